@@ -1,0 +1,18 @@
+include(GoogleTest)
+
+# cardello_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest executable with the shared Qt-aware main and registers
+# each of its tests with CTest under the given label, headless.
+function(cardello_test name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE cardello_testsupport ${T_LIBS} GTest::gtest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CARDELLO_SOURCE_DIR=${CMAKE_SOURCE_DIR};CARDELLO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

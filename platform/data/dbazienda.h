@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/util/dialetto.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// One column of a table as its catalogue describes it, in definition order.
+// `tipo` is the variant type code the program writes and compares:
+// 2 Integer, 3 Long, 4 Single, 5 Double, 6 Currency, 7 Date, 8 Text, 12 Memo.
+struct CampoTabella {
+    QString nome;
+    int tipo = 8;
+    bool chiave = false;  // part of the primary key
+};
+
+// The company database object: opens connections by name and runs statements
+// on them. One Qt SQL connection per opened database; recordsets, statements,
+// transactions and locks of a connection all share it, so one transaction
+// covers them all. Every failure raises ErroreRuntime with the number the
+// program compares (3022 duplicate key, 3059 refused login, 3031 wrong
+// password, 3343 unreadable database file, 3078 missing table ...).
+class DbAzienda {
+public:
+    DbAzienda();
+    ~DbAzienda();
+    DbAzienda(const DbAzienda&) = delete;
+    DbAzienda& operator=(const DbAzienda&) = delete;
+
+    // Opens a database and returns the name of its connection. `nomeDb` is a
+    // database file (opened as SQLite), "ODBC;..." (a full connect string), a
+    // name ending in ".dsn" (a file DSN) or a data-source name without ".".
+    // Credentials come from the properties "DbSqlPubUID"/"DbSqlPubPWD"
+    // (ODBC) and "DbAccPWD" (database file).
+    QString ApriConnessione(const QString& nomeDb, int opzioni = 0, bool esclusivo = false,
+                            bool solaLettura = false, const QString& connect = QString());
+    void ChiudiConnessione(const QString& conn);
+    bool Aperta(const QString& conn) const;
+
+    // Runs a statement; returns the records it affected (also kept for
+    // RecordAggiornati). Option 64 = pass-through (run as written).
+    long Execute(const QString& conn, const QString& sql, int opzioni = 0);
+    long RecordAggiornati(const QString& conn) const;
+
+    // Properties: "DbSqlPubUID", "DbSqlPubPWD", "DbAccPWD" and, per
+    // connection, conn + ":DbTipoSql" (true on a SQL Server connection).
+    QVariant Proprieta(const QString& chiave, long tipo = 12) const;
+    void ImpostaProprieta(const QString& chiave, long tipo, const QVariant& valore);
+
+    // Catalogue.
+    bool EsisteTabella(const QString& conn, const QString& tabella);
+    bool EsisteCampo(const QString& conn, const QString& tabella, const QString& campo);
+    QList<CampoTabella> Campi(const QString& conn, const QString& tabella);
+
+    // Transactions nest: the outermost level is a real transaction, inner
+    // levels are savepoints.
+    void BeginTrans(const QString& conn);
+    void CommitTrans(const QString& conn);
+    void Rollback(const QString& conn);
+    int LivelloTransazione(const QString& conn) const;
+
+    Dialetto DialettoConn(const QString& conn) const;
+    QSqlDatabase Database(const QString& conn) const;
+
+private:
+    struct Stato;
+    Stato* d;
+};
