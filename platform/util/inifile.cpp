@@ -133,6 +133,7 @@ void IniFile::Scrivi(const QString& sezione, const QString& chiave, const QStrin
         nonScrivibile(QStringLiteral("La chiave"), chiave);
     if (contieneFineRiga(valore) || !codificabile(valore)) nonScrivibile(QStringLiteral("Il valore"), valore);
 
+    m_modificato = true;
     const qsizetype intestazioneSezione = rigaSezione(s);
     if (intestazioneSezione < 0) {
         m_righe << u'[' + s + u']' << k + u'=' + valore;
@@ -155,7 +156,9 @@ void IniFile::CancellaChiave(const QString& sezione, const QString& chiave)
     const qsizetype s = rigaSezione(sezione);
     if (s < 0) return;
     const qsizetype k = rigaChiave(s, chiave);
-    if (k >= 0) m_righe.removeAt(k);
+    if (k < 0) return;
+    m_righe.removeAt(k);
+    m_modificato = true;
 }
 
 void IniFile::CancellaSezione(const QString& sezione)
@@ -163,11 +166,13 @@ void IniFile::CancellaSezione(const QString& sezione)
     const qsizetype s = rigaSezione(sezione);
     if (s < 0) return;
     m_righe.remove(s, fineSezione(s) - s);
+    m_modificato = true;
 }
 
 bool IniFile::Salva()
 {
     if (!m_leggibile) return false;
+    if (!m_modificato) return true;
     QStringEncoder encoder(codifica);
     QByteArray dati;
     for (const QString& riga : m_righe) dati += encoder.encode(riga + QStringLiteral("\r\n"));
@@ -178,5 +183,7 @@ bool IniFile::Salva()
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) return false;
+    m_modificato = false;
+    return true;
 }

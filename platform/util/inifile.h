@@ -34,7 +34,8 @@ public:
     void CancellaChiave(const QString& sezione, const QString& chiave);
     void CancellaSezione(const QString& sezione);
 
-    // Writes the file; false when it cannot be written (or was not readable).
+    // Writes the file when it was changed; false when it cannot be written
+    // (or was not readable).
     bool Salva();
 
 private:
@@ -48,4 +49,5 @@ private:
     QString m_percorso;
     QStringList m_righe;
     bool m_leggibile = true;
+    bool m_modificato = false;
 };
