@@ -2,8 +2,9 @@
 
 #include "platform/util/valori.h"
 
-QString UtilComuni::Sostituisci(const QString& testo, const QString& cercato, const QString& sostituto)
+QString UtilComuni::Sostituisci(const QVariant& valore, const QString& cercato, const QString& sostituto)
 {
+    const QString testo = Valori::TestoValore(valore);
     if (cercato.isEmpty()) return testo;
     return QString(testo).replace(cercato, sostituto, Qt::CaseSensitive);
 }

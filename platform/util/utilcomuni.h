@@ -112,8 +112,11 @@ public:
     static long NumeroErrore(long numero);
 
     // --- texts ---
-    // Every occurrence of `cercato` replaced (case counts); an empty `cercato` changes nothing.
-    static QString Sostituisci(const QString& testo, const QString& cercato, const QString& sostituto);
+    // The value as text (as Allinea writes it) with every occurrence of
+    // `cercato` replaced (case counts); an empty `cercato` changes nothing.
+    static QString Sostituisci(const QVariant& valore, const QString& cercato, const QString& sostituto);
+    // The value as text: Italian decimals ("12,5", no grouping), dates
+    // "dd/mm/yyyy" (a time after a blank when it is not midnight), Null empty.
     // Exactly `larghezza` characters: side "S" value on the left with the fill
     // after it, "D" on the right with the fill before it; a longer value keeps
     // its first `larghezza` characters. The fill is the first character of

@@ -19,9 +19,9 @@ QString TestoValore(const QVariant& valore)
     if (Nullo(valore)) return QString();
     switch (valore.userType()) {
     case QMetaType::QDate:
-        return DateTesto::Italiano(QDateTime(valore.toDate(), QTime(0, 0)));
+        return valore.toDate().isValid() ? DateTesto::Italiano(QDateTime(valore.toDate(), QTime(0, 0))) : QString();
     case QMetaType::QDateTime:
-        return DateTesto::Italiano(valore.toDateTime());
+        return valore.toDateTime().isValid() ? DateTesto::Italiano(valore.toDateTime()) : QString();
     case QMetaType::Double:
         return NumeriTesto::Italiano(NumeriTesto::DaDouble(valore.toDouble()), false);
     case QMetaType::Float:

@@ -34,6 +34,9 @@ TEST(Testi, SostituisciDividiCercaIndietro)
     EXPECT_EQ(UtilComuni::Sostituisci("1.234,56", ",", ""), QStringLiteral("1.23456"));
     EXPECT_EQ(UtilComuni::Sostituisci("aXa", "x", "y"), QStringLiteral("aXa"));
     EXPECT_EQ(UtilComuni::Sostituisci("abc", "", "z"), QStringLiteral("abc"));
+    EXPECT_EQ(UtilComuni::Sostituisci(QString("riga 1\r\nriga 2"), "\r\n", "ç§"), QStringLiteral("riga 1ç§riga 2"));
+    EXPECT_EQ(UtilComuni::Sostituisci(1234.5, "\r\n", "ç§"), QStringLiteral("1234,5"));
+    EXPECT_EQ(UtilComuni::Sostituisci(QVariant(), "\r\n", "ç§"), QString());
 
     EXPECT_EQ(UtilComuni::Dividi("CampiAgg:\tT:Colore\t8\t\t", "\t"),
               (QStringList{"CampiAgg:", "T:Colore", "8", "", ""}));
