@@ -28,7 +28,11 @@ struct Decimale {
     int scala = 0;
 };
 
-// The decimal form of a double to 10 decimals, as "%.10f" writes it.
+// The decimal a double stands for: its exact value when that has at most 10
+// decimals (2.5, 0.125); otherwise its decimal form to 10 decimals, as
+// "%.10f" writes it, and to no more than 15 significant digits, so that the
+// binary noise is cleaned from large values too (2.675, stored as
+// 2.67499999..., is 2.675; 1234567.885 is 1234567.885).
 Decimale DaDouble(double valore);
 Decimale DaCurrency(Currency valore);
 Decimale DaIntero(long long valore);
