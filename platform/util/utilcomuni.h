@@ -49,6 +49,10 @@ public:
     // The date a value holds; 01/01/100 for a value without a date.
     static QDate ConvData(const QVariant& valore, bool flag = true);
     static QDate DataVuota() { return QDate(100, 1, 1); }
+    // The check of a date box's text: 0 for an empty text, -657434 (the serial
+    // number of 01/01/100) with "Data non valida" in `messaggio` when the text
+    // is not a date, otherwise the date's serial number (days from 30/12/1899).
+    static long ControllaData(const QString& testo, QString* messaggio = nullptr);
 
     // --- rounding ---
     // The value rounded to a multiple of passo × 10^esponente (no exponent:
