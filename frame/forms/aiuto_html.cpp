@@ -1,5 +1,6 @@
 #include "frame/forms/aiuto_html.h"
 
+#include "frame/forms/forms.h"
 #include "frame/forms/impostazioni_form.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ QTextBrowser* Finestra(const QString& file)
         browser->setOpenExternalLinks(true);
         layout->addWidget(browser);
         s_finestra = finestra;
+        RegistraForm(finestra);
     }
     auto* browser = s_finestra->findChild<QTextBrowser*>(QStringLiteral("browAiuto"));
     const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
