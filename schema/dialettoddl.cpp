@@ -53,19 +53,11 @@ QString ChiaveNome(QString nome)
     return nome.remove(u'"').toLower();
 }
 
-QString AdattaTipi(QString istruzione, Dialetto dialetto)
+QString AggiungiCollazione(QString istruzione, Dialetto dialetto)
 {
-    static const QRegularExpression testo(QStringLiteral("\\bTEXT\\b"));
-    static const QRegularExpression memo(QStringLiteral("\\bLONGTEXT\\b"));
-    static const QRegularExpression doppio(QStringLiteral("\\bDOUBLE PRECISION\\b"));
-    if (dialetto == Dialetto::Sqlite) {
-        istruzione.replace(testo, QStringLiteral("TEXT COLLATE NOCASE"));
-        istruzione.replace(memo, QStringLiteral("LONGTEXT COLLATE NOCASE"));
-        istruzione.replace(doppio, QStringLiteral("REAL"));
-    } else {
-        istruzione.replace(testo, QStringLiteral("TEXT COLLATE ci"));
-    }
-    return istruzione;
+    static const QRegularExpression testo(QStringLiteral("\\b(VARCHAR|TEXT)\\b"));
+    const QString collazione = dialetto == Dialetto::Sqlite ? QStringLiteral("NOCASE") : QStringLiteral("ci");
+    return istruzione.replace(testo, QStringLiteral("\\1 COLLATE ") + collazione);
 }
 
 // Expands the LIKE items of one CREATE TABLE and records its definition.
@@ -118,7 +110,7 @@ QStringList AdattaDdl(const QString& ddlNeutro, Dialetto dialetto)
             }
             risultato = CreaTabella(m.captured(1), m.captured(2), definite);
         }
-        istruzioni << AdattaTipi(risultato, dialetto);
+        istruzioni << AggiungiCollazione(risultato, dialetto);
     }
     return istruzioni;
 }

@@ -8,12 +8,12 @@
 // Turns DDL written once in a neutral form into the statements of a dialect.
 //
 // The neutral form is plain SQL with these conventions:
-// - `TEXT` is a short text (codes, flags, descriptions) and `LONGTEXT` a memo
-//   (long text that may hold line breaks). Both compare without regard to
-//   case: SQLite gets `COLLATE NOCASE`; PostgreSQL gets the case-insensitive
-//   collation `ci`, and `LONGTEXT` is a domain over text with that collation
-//   (created by ApplicaDdl), so the catalogue still tells a memo from a text.
-// - `DOUBLE PRECISION` becomes `REAL` on SQLite.
+// - `VARCHAR` is a text (codes, flags, descriptions) and `TEXT` a memo (long
+//   text that may hold line breaks), as the data layer reads the declared
+//   types back. Both compare without regard to case: SQLite gets
+//   `COLLATE NOCASE` (which folds ASCII letters only), PostgreSQL the
+//   case-insensitive ICU collation `ci` (created by ApplicaDdl).
+// - Doubles are `DOUBLE PRECISION` on both backends (REAL affinity on SQLite).
 // - `LIKE Other` as an item of CREATE TABLE copies the columns and the key of
 //   the table Other defined earlier in the same text; further items add
 //   columns (placed before the copied key) and constraints.

@@ -38,15 +38,11 @@ void Esegui(QSqlQuery& q, const QString& istruzione, const QString& fonte)
     if (!q.exec(istruzione)) ErroreIstruzione(istruzione, q.lastError(), fonte);
 }
 
-// What the neutral types need on PostgreSQL before any table uses them.
+// The case-insensitive collation of the text columns on PostgreSQL.
 void PreparaPostgres(QSqlQuery& q, const QString& fonte)
 {
     Esegui(q, QStringLiteral("CREATE COLLATION IF NOT EXISTS ci "
                              "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"), fonte);
-    Esegui(q, QStringLiteral("SELECT to_regtype('longtext') IS NULL"), fonte);
-    if (q.next() && q.value(0).toBool()) {
-        Esegui(q, QStringLiteral("CREATE DOMAIN longtext AS TEXT COLLATE ci"), fonte);
-    }
 }
 
 // Runs the statements in one transaction; `prima` runs first inside it.

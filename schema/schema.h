@@ -11,8 +11,8 @@
 // connection and raises ErroreRuntime, naming the statement and the driver's
 // text, when something fails; nothing is left half applied.
 //
-// PostgreSQL: the database must use UTF-8 and ICU; the collation `ci` and the
-// domain `longtext` are created when missing.
+// PostgreSQL: the database must use UTF-8 and ICU; the collation `ci` is
+// created when missing.
 
 // Creates every table of the company database.
 void ApplicaSchemaAzienda(QSqlDatabase& db, Dialetto dialetto);

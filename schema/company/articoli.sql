@@ -3,143 +3,143 @@
 -- ScoQua and Sconti hold the same marker cut to the column's width.
 
 CREATE TABLE Articoli (
-  Articolo TEXT NOT NULL,
-  Descrizione TEXT,
-  ArtUM TEXT,
-  ArtUMVen TEXT,
+  Articolo VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  ArtUM VARCHAR,
+  ArtUMVen VARCHAR,
   FatConVen DOUBLE PRECISION,
   FatConAcq DOUBLE PRECISION,
-  DistBase TEXT,
-  Sconto TEXT,
-  IvaAcquisti TEXT,
-  IvaVendite TEXT,
-  ArtMag TEXT,
-  LivGruppo1 TEXT,
-  LivGruppo2 TEXT,
+  DistBase VARCHAR,
+  Sconto VARCHAR,
+  IvaAcquisti VARCHAR,
+  IvaVendite VARCHAR,
+  ArtMag VARCHAR,
+  LivGruppo1 VARCHAR,
+  LivGruppo2 VARCHAR,
   FlagLivLis SMALLINT,
   Maggior DOUBLE PRECISION,
-  Cauzione TEXT,
-  MessProm TEXT,
-  Inattivo TEXT,
-  Settore TEXT,
-  ArtGruppo TEXT,
-  ArtSottoGru TEXT,
-  GruppoForAb TEXT,
-  MastroForAb TEXT,
-  ContoForAb TEXT,
+  Cauzione VARCHAR,
+  MessProm VARCHAR,
+  Inattivo VARCHAR,
+  Settore VARCHAR,
+  ArtGruppo VARCHAR,
+  ArtSottoGru VARCHAR,
+  GruppoForAb VARCHAR,
+  MastroForAb VARCHAR,
+  ContoForAb VARCHAR,
   PRIMARY KEY (Articolo)
 );
 
 CREATE TABLE ArtGruppi (
-  ArtGruppo TEXT NOT NULL,
-  Descrizione TEXT,
+  ArtGruppo VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (ArtGruppo)
 );
 
 CREATE TABLE ArtUnitaMisura (
-  ArtUM TEXT NOT NULL,
-  Descrizione TEXT,
+  ArtUM VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (ArtUM)
 );
 
 -- Level values allowed in each level group (sizes, colours).
 CREATE TABLE LivComp (
-  LivGruppo TEXT NOT NULL,
-  Livello TEXT NOT NULL,
-  Descrizione TEXT,
+  LivGruppo VARCHAR NOT NULL,
+  Livello VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (LivGruppo, Livello)
 );
 
 -- Components of a bill of materials, quantity per stock unit of the parent.
 CREATE TABLE ArtLegami (
-  ArticoloPadre TEXT NOT NULL,
-  ArticoloFiglio TEXT NOT NULL,
+  ArticoloPadre VARCHAR NOT NULL,
+  ArticoloFiglio VARCHAR NOT NULL,
   Qta DOUBLE PRECISION,
-  UM TEXT,
-  QualeImporto TEXT,
-  Listino TEXT,
+  UM VARCHAR,
+  QualeImporto VARCHAR,
+  Listino VARCHAR,
   PRIMARY KEY (ArticoloPadre, ArticoloFiglio)
 );
 
 CREATE TABLE Listini (
-  Listino TEXT NOT NULL,
-  Descrizione TEXT,
-  Moneta TEXT,
-  Ivato TEXT,
-  Sconto TEXT,
-  ScoSomSost TEXT,
+  Listino VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  Moneta VARCHAR,
+  Ivato VARCHAR,
+  Sconto VARCHAR,
+  ScoSomSost VARCHAR,
   PRIMARY KEY (Listino)
 );
 
 -- Price of an article in a price list from a date; DataFine 31/12/9999 is an
 -- open end.
 CREATE TABLE ArtListini (
-  Articolo TEXT NOT NULL,
-  Listino TEXT NOT NULL,
-  Livello1 TEXT NOT NULL,
-  Livello2 TEXT NOT NULL,
+  Articolo VARCHAR NOT NULL,
+  Listino VARCHAR NOT NULL,
+  Livello1 VARCHAR NOT NULL,
+  Livello2 VARCHAR NOT NULL,
   DataInizio DATE NOT NULL,
   DataFine DATE,
   Prezzo DOUBLE PRECISION,
   PrezzoLire DOUBLE PRECISION,
-  Sconto TEXT,
-  ScoSomSost TEXT,
+  Sconto VARCHAR,
+  ScoSomSost VARCHAR,
   PRIMARY KEY (Articolo, Listino, Livello1, Livello2, DataInizio)
 );
 
 CREATE TABLE ArtLisPromozioni (
-  Articolo TEXT NOT NULL,
-  Listino TEXT NOT NULL,
-  Livello1 TEXT NOT NULL,
-  Livello2 TEXT NOT NULL,
+  Articolo VARCHAR NOT NULL,
+  Listino VARCHAR NOT NULL,
+  Livello1 VARCHAR NOT NULL,
+  Livello2 VARCHAR NOT NULL,
   DataInizioProm DATE NOT NULL,
   DataFineProm DATE,
   PrezzoProm NUMERIC(19,4),
   PrezzoLireProm NUMERIC(19,4),
-  ScontoClie TEXT,
-  MessProm TEXT,
-  Descrizione TEXT,
+  ScontoClie VARCHAR,
+  MessProm VARCHAR,
+  Descrizione VARCHAR,
   PRIMARY KEY (Articolo, Listino, Livello1, Livello2, DataInizioProm)
 );
 
 -- Quantity discounts by article, customer, category and article group.
 CREATE TABLE ScoQua (
-  Articolo TEXT NOT NULL,
-  Gruppo TEXT NOT NULL,
-  Mastro TEXT NOT NULL,
-  Conto TEXT NOT NULL,
-  Categoria TEXT NOT NULL,
-  ArtGruppo TEXT NOT NULL,
-  ArtSottoGru TEXT NOT NULL,
+  Articolo VARCHAR NOT NULL,
+  Gruppo VARCHAR NOT NULL,
+  Mastro VARCHAR NOT NULL,
+  Conto VARCHAR NOT NULL,
+  Categoria VARCHAR NOT NULL,
+  ArtGruppo VARCHAR NOT NULL,
+  ArtSottoGru VARCHAR NOT NULL,
   DaQuantita DOUBLE PRECISION NOT NULL,
   Prezzo NUMERIC(19,4),
   PrezzoLire NUMERIC(19,4),
-  Sconto TEXT,
-  ScoTabSost TEXT,
-  ScoCliSost TEXT,
+  Sconto VARCHAR,
+  ScoTabSost VARCHAR,
+  ScoCliSost VARCHAR,
   PRIMARY KEY (Articolo, Gruppo, Mastro, Conto, Categoria, ArtGruppo, ArtSottoGru, DaQuantita)
 );
 
 CREATE TABLE Sconti (
-  Articolo TEXT NOT NULL,
-  Gruppo TEXT NOT NULL,
-  Mastro TEXT NOT NULL,
-  Conto TEXT NOT NULL,
-  Tipo TEXT NOT NULL,
-  Categoria TEXT NOT NULL,
-  ArtGruppo TEXT NOT NULL,
-  ArtSottoGru TEXT NOT NULL,
+  Articolo VARCHAR NOT NULL,
+  Gruppo VARCHAR NOT NULL,
+  Mastro VARCHAR NOT NULL,
+  Conto VARCHAR NOT NULL,
+  Tipo VARCHAR NOT NULL,
+  Categoria VARCHAR NOT NULL,
+  ArtGruppo VARCHAR NOT NULL,
+  ArtSottoGru VARCHAR NOT NULL,
   Prezzo NUMERIC(19,4),
   PrezzoLire NUMERIC(19,4),
-  Sconto TEXT,
-  SommaSost TEXT,
+  Sconto VARCHAR,
+  SommaSost VARCHAR,
   PRIMARY KEY (Articolo, Gruppo, Mastro, Conto, Tipo, Categoria, ArtGruppo, ArtSottoGru)
 );
 
 -- Customer zones and their discount in the company currency.
 CREATE TABLE Zone (
-  Zona TEXT NOT NULL,
-  Descrizione TEXT,
+  Zona VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   Sconto NUMERIC(19,4),
   ScontoLire NUMERIC(19,4),
   PRIMARY KEY (Zona)

@@ -3,130 +3,130 @@
 -- ledger parts of 2 characters, the account part the rest.
 
 CREATE TABLE PianoConti (
-  Gruppo TEXT NOT NULL,
-  Mastro TEXT NOT NULL,
-  Conto TEXT NOT NULL,
-  Tipo TEXT,
-  Descrizione TEXT,
-  RagSoc TEXT,
-  RagSoc2 TEXT,
-  StatoGiurid TEXT,
-  Sesso TEXT,
-  CodFisc TEXT,
-  PartIva TEXT,
-  CodTrascodifica TEXT,
-  FECodIPA TEXT,
+  Gruppo VARCHAR NOT NULL,
+  Mastro VARCHAR NOT NULL,
+  Conto VARCHAR NOT NULL,
+  Tipo VARCHAR,
+  Descrizione VARCHAR,
+  RagSoc VARCHAR,
+  RagSoc2 VARCHAR,
+  StatoGiurid VARCHAR,
+  Sesso VARCHAR,
+  CodFisc VARCHAR,
+  PartIva VARCHAR,
+  CodTrascodifica VARCHAR,
+  FECodIPA VARCHAR,
   DataAp DATE,
-  Indirizzo TEXT,
-  CAP TEXT,
-  Localita TEXT,
-  Comune TEXT,
-  Pr TEXT,
-  Stato TEXT,
-  Telefono TEXT,
-  Telefono1 TEXT,
-  Telefono2 TEXT,
-  Fax TEXT,
-  EMail TEXT,
-  PersRiferimento TEXT,
-  NoteCf LONGTEXT,
+  Indirizzo VARCHAR,
+  CAP VARCHAR,
+  Localita VARCHAR,
+  Comune VARCHAR,
+  Pr VARCHAR,
+  Stato VARCHAR,
+  Telefono VARCHAR,
+  Telefono1 VARCHAR,
+  Telefono2 VARCHAR,
+  Fax VARCHAR,
+  EMail VARCHAR,
+  PersRiferimento VARCHAR,
+  NoteCf TEXT,
   DatNascita DATE,
-  LocalitaNascita TEXT,
-  PrNascita TEXT,
-  StatoNascita TEXT,
-  Listino TEXT,
-  Categoria TEXT,
-  Zona TEXT,
-  Agente1 TEXT,
-  IndSped TEXT,
-  Pagamento TEXT,
-  Banca TEXT,
-  CCorrente TEXT,
-  RagRB TEXT,
-  RagDDT TEXT,
-  Moneta TEXT,
-  CDC TEXT,
+  LocalitaNascita VARCHAR,
+  PrNascita VARCHAR,
+  StatoNascita VARCHAR,
+  Listino VARCHAR,
+  Categoria VARCHAR,
+  Zona VARCHAR,
+  Agente1 VARCHAR,
+  IndSped VARCHAR,
+  Pagamento VARCHAR,
+  Banca VARCHAR,
+  CCorrente VARCHAR,
+  RagRB VARCHAR,
+  RagDDT VARCHAR,
+  Moneta VARCHAR,
+  CDC VARCHAR,
   Fido NUMERIC(19,4),
   Rischio NUMERIC(19,4),
-  Sconto TEXT,
+  Sconto VARCHAR,
   PercRicListClie DOUBLE PRECISION,
-  SpeseBan TEXT,
+  SpeseBan VARCHAR,
   MeseNoEf1 SMALLINT,
   MeseNoEf2 SMALLINT,
   GioMesSucc1 SMALLINT,
   GioMesSucc2 SMALLINT,
-  BlackList TEXT,
-  IvaCassaDisabil TEXT,
+  BlackList VARCHAR,
+  IvaCassaDisabil VARCHAR,
   DataProcConcDa DATE,
   DataProcConcA DATE,
-  BeneServizio TEXT,
-  OperazRilev TEXT,
-  CliForFittizio TEXT,
-  SoggRitAcconto TEXT,
-  Cointest TEXT,
-  GruppoContr TEXT,
-  MastroContr TEXT,
-  ContoContr TEXT,
+  BeneServizio VARCHAR,
+  OperazRilev VARCHAR,
+  CliForFittizio VARCHAR,
+  SoggRitAcconto VARCHAR,
+  Cointest VARCHAR,
+  GruppoContr VARCHAR,
+  MastroContr VARCHAR,
+  ContoContr VARCHAR,
   PRIMARY KEY (Gruppo, Mastro, Conto)
 );
 
 -- Joint holders of an account and their shares.
 CREATE TABLE PdcCointTest (
-  Cointest TEXT NOT NULL,
-  Descrizione TEXT,
+  Cointest VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (Cointest)
 );
 
 CREATE TABLE PdcCointDett (
-  Cointest TEXT NOT NULL,
-  Gruppo TEXT NOT NULL,
-  Mastro TEXT NOT NULL,
-  Conto TEXT NOT NULL,
+  Cointest VARCHAR NOT NULL,
+  Gruppo VARCHAR NOT NULL,
+  Mastro VARCHAR NOT NULL,
+  Conto VARCHAR NOT NULL,
   Perc DOUBLE PRECISION,
   PRIMARY KEY (Cointest, Gruppo, Mastro, Conto)
 );
 
 -- Countries; Cee "N" marks a country outside the European Union.
 CREATE TABLE Stati (
-  Stato TEXT NOT NULL,
-  Descrizione TEXT,
-  Iso TEXT,
-  Cee TEXT,
+  Stato VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  Iso VARCHAR,
+  Cee VARCHAR,
   PRIMARY KEY (Stato)
 );
 
 -- Region of a postcode by its first two characters.
 CREATE TABLE Cap (
-  IniCap TEXT NOT NULL,
-  Regione TEXT,
+  IniCap VARCHAR NOT NULL,
+  Regione VARCHAR,
   PRIMARY KEY (IniCap)
 );
 
 CREATE TABLE Categorie (
-  Categoria TEXT NOT NULL,
-  Descrizione TEXT,
+  Categoria VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (Categoria)
 );
 
 CREATE TABLE Agenti (
-  Agente TEXT NOT NULL,
-  Descrizione TEXT,
-  SubAgente TEXT,
-  TipoCalcolo TEXT,
-  TipoLiquid TEXT,
-  Valuta TEXT,
+  Agente VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  SubAgente VARCHAR,
+  TipoCalcolo VARCHAR,
+  TipoLiquid VARCHAR,
+  Valuta VARCHAR,
   Provv DOUBLE PRECISION,
   PRIMARY KEY (Agente)
 );
 
 CREATE TABLE Banche (
-  Banca TEXT NOT NULL,
-  Descrizione TEXT,
+  Banca VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (Banca)
 );
 
 CREATE TABLE CentriDiCosto (
-  CentroDiCosto TEXT NOT NULL,
-  Descrizione TEXT,
+  CentroDiCosto VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (CentroDiCosto)
 );

@@ -3,15 +3,15 @@
 -- One row per object a multi-step job works on: the lock of a document and
 -- the phase the job has reached. A second insert of the same object must fail.
 CREATE TABLE LockGest (
-  Tipo TEXT NOT NULL,
+  Tipo VARCHAR NOT NULL,
   Anno SMALLINT NOT NULL,
   NumReg INTEGER NOT NULL,
-  Utente TEXT,
-  Stato TEXT,
+  Utente VARCHAR,
+  Stato VARCHAR,
   Ora TIMESTAMP,
-  Gestione TEXT,
-  Varie TEXT,
-  PadreTipo TEXT,
+  Gestione VARCHAR,
+  Varie VARCHAR,
+  PadreTipo VARCHAR,
   PadreAnno SMALLINT,
   PadreNumReg INTEGER,
   PRIMARY KEY (Tipo, Anno, NumReg)
@@ -20,9 +20,9 @@ CREATE INDEX LockGest_Padre ON LockGest (PadreTipo, PadreAnno, PadreNumReg);
 
 -- Worklist of the documents a batch run produced, filled by that run.
 CREATE TABLE DocDaElab (
-  Utente TEXT NOT NULL,
-  Programma TEXT NOT NULL,
-  Comando TEXT,
+  Utente VARCHAR NOT NULL,
+  Programma VARCHAR NOT NULL,
+  Comando VARCHAR,
   Anno SMALLINT NOT NULL,
   NumReg INTEGER NOT NULL,
   PRIMARY KEY (Utente, Programma, Anno, NumReg)

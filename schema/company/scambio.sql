@@ -3,20 +3,20 @@
 
 -- Unused internal codes hold "~ç~".
 CREATE TABLE TabTrascod (
-  Tabella TEXT NOT NULL,
-  CodInt1 TEXT NOT NULL,
-  CodInt2 TEXT NOT NULL,
-  CodInt3 TEXT NOT NULL,
-  CodExt TEXT,
+  Tabella VARCHAR NOT NULL,
+  CodInt1 VARCHAR NOT NULL,
+  CodInt2 VARCHAR NOT NULL,
+  CodInt3 VARCHAR NOT NULL,
+  CodExt VARCHAR,
   PRIMARY KEY (Tabella, CodInt1, CodInt2, CodInt3)
 );
 
 CREATE TABLE FatXmlTest (
   XmlAnno SMALLINT NOT NULL,
   XmlNumRif INTEGER NOT NULL,
-  Stampato TEXT,
-  Contabilizzato TEXT,
-  DGD_TipoDocumento TEXT,
+  Stampato VARCHAR,
+  Contabilizzato VARCHAR,
+  DGD_TipoDocumento VARCHAR,
   DataRicSdi DATE,
   PRIMARY KEY (XmlAnno, XmlNumRif)
 );

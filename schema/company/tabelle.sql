@@ -2,95 +2,95 @@
 -- currencies and the logistics code tables.
 
 CREATE TABLE Causali (
-  Causale TEXT NOT NULL,
-  Descrizione TEXT,
-  TipoCausale TEXT,
-  TipoReg TEXT,
-  InValuta TEXT,
-  RegInsoluto TEXT,
-  CausRit TEXT,
-  IntraCee TEXT,
-  RevCharge TEXT,
-  ImportNoCee TEXT,
-  ImportAutRsm TEXT,
-  CausConcatenata TEXT,
-  CoPartGruppo TEXT,
-  CoPartMastro TEXT,
-  CoPartConto TEXT,
-  IvaGruppo TEXT,
-  IvaMastro TEXT,
-  IvaConto TEXT,
-  PartGruppo TEXT,
-  PartMastro TEXT,
-  PartConto TEXT,
-  NotaVar TEXT,
-  FattDett TEXT,
-  RegimeMargine TEXT,
-  SplitPay TEXT,
-  SegnoPrinc TEXT,
-  Trasportatori TEXT,
+  Causale VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  TipoCausale VARCHAR,
+  TipoReg VARCHAR,
+  InValuta VARCHAR,
+  RegInsoluto VARCHAR,
+  CausRit VARCHAR,
+  IntraCee VARCHAR,
+  RevCharge VARCHAR,
+  ImportNoCee VARCHAR,
+  ImportAutRsm VARCHAR,
+  CausConcatenata VARCHAR,
+  CoPartGruppo VARCHAR,
+  CoPartMastro VARCHAR,
+  CoPartConto VARCHAR,
+  IvaGruppo VARCHAR,
+  IvaMastro VARCHAR,
+  IvaConto VARCHAR,
+  PartGruppo VARCHAR,
+  PartMastro VARCHAR,
+  PartConto VARCHAR,
+  NotaVar VARCHAR,
+  FattDett VARCHAR,
+  RegimeMargine VARCHAR,
+  SplitPay VARCHAR,
+  SegnoPrinc VARCHAR,
+  Trasportatori VARCHAR,
   PRIMARY KEY (Causale)
 );
 
 -- Warehouse causals: what a stock movement does to the progressives.
 CREATE TABLE MagCausali (
-  MagCausale TEXT NOT NULL,
-  Descrizione TEXT,
-  TipoMov TEXT,
-  CarScar TEXT,
-  Segno TEXT,
-  Prov TEXT,
-  Dest TEXT,
+  MagCausale VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  TipoMov VARCHAR,
+  CarScar VARCHAR,
+  Segno VARCHAR,
+  Prov VARCHAR,
+  Dest VARCHAR,
   QualeProgrQta SMALLINT,
-  AggMedioCar TEXT,
-  AggMedioPon TEXT,
-  AggCostoUlt TEXT,
-  AcqVen TEXT,
-  ValorizzScarico TEXT,
-  RipartSpese TEXT,
-  MagCausaleDiBa TEXT,
-  MagScaricoComp TEXT,
+  AggMedioCar VARCHAR,
+  AggMedioPon VARCHAR,
+  AggCostoUlt VARCHAR,
+  AcqVen VARCHAR,
+  ValorizzScarico VARCHAR,
+  RipartSpese VARCHAR,
+  MagCausaleDiBa VARCHAR,
+  MagScaricoComp VARCHAR,
   PRIMARY KEY (MagCausale)
 );
 
 -- Document types: Tipo "F" invoices, "B" DDTs; Segno "-" credit notes.
 CREATE TABLE FattDocumenti (
-  FattDocumento TEXT NOT NULL,
-  Descrizione TEXT,
-  Tipo TEXT,
-  Interno TEXT,
-  Segno TEXT,
-  RegimeMargine TEXT,
-  MagCausale TEXT,
-  MagCausaleRientro TEXT,
-  Causale TEXT,
-  CausaleSosp TEXT,
-  TabSconti TEXT,
+  FattDocumento VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  Tipo VARCHAR,
+  Interno VARCHAR,
+  Segno VARCHAR,
+  RegimeMargine VARCHAR,
+  MagCausale VARCHAR,
+  MagCausaleRientro VARCHAR,
+  Causale VARCHAR,
+  CausaleSosp VARCHAR,
+  TabSconti VARCHAR,
   PRIMARY KEY (FattDocumento)
 );
 
 -- VAT codes: TipoIva "0"/"1" taxable, "2" to "5" exempt.
 CREATE TABLE TabIva (
-  Iva TEXT NOT NULL,
+  Iva VARCHAR NOT NULL,
   Aliquota DOUBLE PRECISION,
-  TipoIva TEXT,
-  DescrizioneBreve TEXT,
-  Descrizione TEXT,
-  DescrMemo LONGTEXT,
-  ApplBolloEse TEXT,
-  RevCharge TEXT,
+  TipoIva VARCHAR,
+  DescrizioneBreve VARCHAR,
+  Descrizione VARCHAR,
+  DescrMemo TEXT,
+  ApplBolloEse VARCHAR,
+  RevCharge VARCHAR,
   PRIMARY KEY (Iva)
 );
 
 CREATE TABLE Spese (
-  Spesa TEXT NOT NULL,
-  Descrizione TEXT,
-  Gruppo TEXT,
-  Mastro TEXT,
-  Conto TEXT,
-  AddebitoIva TEXT,
-  RifStampa TEXT,
-  TipoAddebito TEXT,
+  Spesa VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  Gruppo VARCHAR,
+  Mastro VARCHAR,
+  Conto VARCHAR,
+  AddebitoIva VARCHAR,
+  RifStampa VARCHAR,
+  TipoAddebito VARCHAR,
   Percentuale DOUBLE PRECISION,
   Importo NUMERIC(19,4),
   ImportoLire NUMERIC(19,4),
@@ -98,19 +98,19 @@ CREATE TABLE Spese (
   ImportoMinLire NUMERIC(19,4),
   ImportoMax NUMERIC(19,4),
   ImportoMaxLire NUMERIC(19,4),
-  SoggScontoPagam TEXT,
-  SoggRitAcc TEXT,
-  Iva TEXT,
-  Moneta TEXT,
+  SoggScontoPagam VARCHAR,
+  SoggRitAcc VARCHAR,
+  Iva VARCHAR,
+  Moneta VARCHAR,
   PRIMARY KEY (Spesa)
 );
 
 -- Stamp duty settings; only the first row is read.
 CREATE TABLE TaBolli (
-  CodEseBollo TEXT,
-  GruppoBol TEXT,
-  MastroBol TEXT,
-  ContoBol TEXT,
+  CodEseBollo VARCHAR,
+  GruppoBol VARCHAR,
+  MastroBol VARCHAR,
+  ContoBol VARCHAR,
   PercBolloTratte DOUBLE PRECISION,
   MaxNoBollo NUMERIC(19,4),
   MaxNoBolloLire NUMERIC(19,4),
@@ -142,13 +142,13 @@ CREATE TABLE TaBolli (
 
 -- Payment terms: one Periodo/Percentuale pair per instalment, up to twelve.
 CREATE TABLE Pagamenti (
-  Pagamento TEXT NOT NULL,
-  Descrizione TEXT,
-  PagTipo TEXT,
-  Decorrenza TEXT,
-  Periodicita TEXT,
+  Pagamento VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  PagTipo VARCHAR,
+  Decorrenza VARCHAR,
+  Periodicita VARCHAR,
   NumScad SMALLINT,
-  TrattamIva TEXT,
+  TrattamIva VARCHAR,
   GiornoFisso SMALLINT,
   NumGGMM SMALLINT,
   Periodo1 SMALLINT,
@@ -175,33 +175,33 @@ CREATE TABLE Pagamenti (
   Percentuale11 DOUBLE PRECISION,
   Periodo12 SMALLINT,
   Percentuale12 DOUBLE PRECISION,
-  ScadValuta TEXT,
-  Spesa TEXT,
+  ScadValuta VARCHAR,
+  Spesa VARCHAR,
   PRIMARY KEY (Pagamento)
 );
 
 CREATE TABLE PagTipi (
-  PagTipo TEXT NOT NULL,
-  Descrizione TEXT,
-  TipoEffetto TEXT,
-  AddBolli TEXT,
-  RegIncAut TEXT,
-  Gruppo TEXT,
-  Mastro TEXT,
-  Conto TEXT,
-  Causale TEXT,
+  PagTipo VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  TipoEffetto VARCHAR,
+  AddBolli VARCHAR,
+  RegIncAut VARCHAR,
+  Gruppo VARCHAR,
+  Mastro VARCHAR,
+  Conto VARCHAR,
+  Causale VARCHAR,
   PRIMARY KEY (PagTipo)
 );
 
 -- Currencies: NumDec decimals of amounts, NumDecGest of unit prices;
 -- Operatore "/" when the rate is units per euro, "*" when euro per unit.
 CREATE TABLE Monete (
-  Moneta TEXT NOT NULL,
-  Descrizione TEXT,
+  Moneta VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   NumDec SMALLINT,
   NumDecGest SMALLINT,
-  Operatore TEXT,
-  Cee TEXT,
+  Operatore VARCHAR,
+  Cee VARCHAR,
   PRIMARY KEY (Moneta)
 );
 
@@ -209,58 +209,58 @@ CREATE TABLE Monete (
 CREATE TABLE ArrotLire (
   FinoA DOUBLE PRECISION,
   ValArrot DOUBLE PRECISION,
-  TipoArrot TEXT
+  TipoArrot VARCHAR
 );
 
 CREATE TABLE ArrotEuro (
   FinoA DOUBLE PRECISION,
   ValArrot DOUBLE PRECISION,
-  TipoArrot TEXT
+  TipoArrot VARCHAR
 );
 
 CREATE TABLE Magazzini (
-  Magazzino TEXT NOT NULL,
-  Descrizione TEXT,
+  Magazzino VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (Magazzino)
 );
 
 CREATE TABLE CauTrasporti (
-  CauTrasporto TEXT NOT NULL,
-  Descrizione TEXT,
+  CauTrasporto VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (CauTrasporto)
 );
 
 CREATE TABLE Rese (
-  Resa TEXT NOT NULL,
-  Descrizione TEXT,
+  Resa VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (Resa)
 );
 
 CREATE TABLE Trasporti (
-  Trasporto TEXT NOT NULL,
-  Descrizione TEXT,
+  Trasporto VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (Trasporto)
 );
 
 CREATE TABLE Vettori (
-  Vettore TEXT NOT NULL,
-  Descrizione TEXT,
-  CodTrascodifica TEXT,
-  Targa TEXT,
+  Vettore VARCHAR NOT NULL,
+  Descrizione VARCHAR,
+  CodTrascodifica VARCHAR,
+  Targa VARCHAR,
   PRIMARY KEY (Vettore)
 );
 
 CREATE TABLE Lingue (
-  Lingua TEXT NOT NULL,
-  Descrizione TEXT,
+  Lingua VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (Lingua)
 );
 
 -- Generic code tables, one family per TipoTab ("FETipDoc": e-invoice
 -- document types).
 CREATE TABLE Decodifiche (
-  TipoTab TEXT NOT NULL,
-  Codice TEXT NOT NULL,
-  Descrizione TEXT,
+  TipoTab VARCHAR NOT NULL,
+  Codice VARCHAR NOT NULL,
+  Descrizione VARCHAR,
   PRIMARY KEY (TipoTab, Codice)
 );

@@ -3,16 +3,16 @@
 -- Towns with their province and cadastral code; the exports join them with
 -- PianoConti on Comune and Pr.
 CREATE TABLE Comuni (
-  Comune TEXT NOT NULL,
-  SiglaProv TEXT NOT NULL,
-  CodErariale TEXT,
-  CAP TEXT,
+  Comune VARCHAR NOT NULL,
+  SiglaProv VARCHAR NOT NULL,
+  CodErariale VARCHAR,
+  CAP VARCHAR,
   PRIMARY KEY (Comune, SiglaProv)
 );
 
 -- Company parameters and personal settings by key, the value as text.
 CREATE TABLE ParametriMenu (
-  Chiave TEXT NOT NULL,
-  Valore TEXT,
+  Chiave VARCHAR NOT NULL,
+  Valore VARCHAR,
   PRIMARY KEY (Chiave)
 );

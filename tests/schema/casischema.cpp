@@ -139,7 +139,7 @@ TEST_P(SchemaAzienda, RigheCreateConLaSolaChiavePartonoDaZero)
 
 TEST_P(SchemaAzienda, IstruzioneErrataNonLasciaNulla)
 {
-    const QString ddl = "CREATE TABLE ProvaUno (A TEXT);\nCREATE INDEX ProvaDue_A ON TabellaInesistente (A);";
+    const QString ddl = "CREATE TABLE ProvaUno (A VARCHAR);\nCREATE INDEX ProvaDue_A ON TabellaInesistente (A);";
     try {
         ApplicaDdl(Db(), DialettoDb(), ddl);
         FAIL() << "nessun errore";
