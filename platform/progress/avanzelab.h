@@ -3,9 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
-
-class QWidget;
 
 // The progress controller of the long jobs: it shows, advances and closes a
 // progress window. A job binds the program's progress window (ImpostaForm;

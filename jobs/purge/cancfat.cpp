@@ -1,0 +1,127 @@
+#include "jobs/purge/cancfat.h"
+
+#include "frame/core/globali.h"
+#include "jobs/purge/cornice.h"
+#include "jobs/purge/transazione.h"
+#include "platform/data/dbazienda.h"
+#include "platform/util/utilcomuni.h"
+
+#include <utility>
+
+namespace {
+
+const QString kTestata = QStringLiteral("FatTest");
+
+const QList<Legame> kPerTestata{{QStringLiteral("NumRif"), QStringLiteral("NumRif")},
+                                {QStringLiteral("Anno"), QStringLiteral("Anno")}};
+const QList<Legame> kPerRiga{{QStringLiteral("RigLiv"), QStringLiteral("RigLiv")},
+                             {QStringLiteral("NumRif"), QStringLiteral("NumRif")},
+                             {QStringLiteral("Anno"), QStringLiteral("Anno")}};
+
+const QList<Intervallo> kIntervalli{
+    {10, 20, TipoData, QStringLiteral("Si prega di inserire le date di inserimento in ordine crescente")},
+    {30, 40, TipoLungo, QStringLiteral("Si prega di inserire i numeri di inserimento in ordine crescente")},
+    {50, 60, TipoData, QStringLiteral("Si prega di inserire le date fatture in ordine crescente")},
+    {80, 100, TipoLungo, QStringLiteral("Si prega di inserire i numeri documento in ordine crescente")},
+};
+
+const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40, 80, 100}};
+
+// A range condition on a header column, added when the field is filled.
+void Limite(FiltroCancellazione& filtro, const CancFat::Selezione& s, int campo, const QString& colonna,
+            const QString& operatore, int tipo)
+{
+    if (!Compilato(s, campo)) return;
+    const QString testo = s.txt.value(campo);
+    filtro.Aggiungi(kTestata, colonna, operatore, tipo == TipoTesto ? testo : testo.trimmed(), tipo);
+}
+
+}  // namespace
+
+CancFat::CancFat(FornitoreStampante stampante)
+    : m_stampante(std::move(stampante))
+{
+}
+
+EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia)
+{
+    CorniceCancellazione cornice(QStringLiteral("Cancellazione Fatture"), QStringLiteral("Cancellazione Fatture in corso"));
+    try {
+        const auto anni = ControllaAnni(selezione, QStringLiteral("Confermi cancellazione delle fatture anche dell'anno corrente?"),
+                                        QStringLiteral("Confermi cancellazione delle fatture?"));
+        if (!anni) return EsitoCancellazione::Interrotta;
+        if (DocumentiInElaborazione(*anni, QStringLiteral("F"),
+                                    QStringLiteral("Ci sono delle fatture in elaborazione\r\n"
+                                                   "Impossibile lanciare la cancellazione fatture"))) {
+            return EsitoCancellazione::Interrotta;
+        }
+        if (!IntervalliCrescenti(selezione, kIntervalli) || !CampiValidi(selezione, kCampi, evidenzia))
+            return EsitoCancellazione::Interrotta;
+        for (const ControlloOrfani& controllo : ControlliOrfani()) EseguiControlloOrfani(controllo, m_stampante);
+        cornice.Avvia();
+        EseguiInTransazione(CascataFatture().Istruzioni(Filtro(selezione, *anni, ggDb->DialettoConn(gsNomeConn))));
+        cornice.Termina();
+        return EsitoCancellazione::Terminata;
+    } catch (const ErroreRuntime& errore) {
+        cornice.Errore(errore);
+        return EsitoCancellazione::Errore;
+    }
+}
+
+FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+{
+    FiltroCancellazione filtro(dialetto);
+    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral(">="), anni.da, TipoIntero);
+    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral("<="), anni.a, TipoIntero);
+    if (s.optCanc == 1) filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
+    Limite(filtro, s, 5, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
+    Limite(filtro, s, 10, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
+    Limite(filtro, s, 20, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
+    Limite(filtro, s, 30, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
+    Limite(filtro, s, 40, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
+    Limite(filtro, s, 50, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
+    Limite(filtro, s, 60, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
+    Limite(filtro, s, 70, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
+    Limite(filtro, s, 80, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
+    Limite(filtro, s, 100, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
+    return filtro;
+}
+
+const Cascata& CancFat::CascataFatture()
+{
+    static const QString righe = QStringLiteral("FatDett");
+    static const Cascata cascata(kTestata, {
+        {QStringLiteral("FatDetFe"), righe, kPerRiga},
+        {QStringLiteral("FatTestFe"), kTestata, kPerTestata},
+        {QStringLiteral("FatScadenze"), kTestata, kPerTestata},
+        {QStringLiteral("FatLiv"), righe, kPerRiga},
+        {QStringLiteral("FatMatr"), righe, kPerRiga},
+        {righe, kTestata, kPerTestata},
+        {QStringLiteral("FatSpese"), kTestata, kPerTestata},
+        {QStringLiteral("FatAccum"), kTestata,
+         {{QStringLiteral("FatNumRif"), QStringLiteral("NumRif")}, {QStringLiteral("FatAnno"), QStringLiteral("Anno")}}},
+    });
+    return cascata;
+}
+
+const QList<ControlloOrfani>& CancFat::ControlliOrfani()
+{
+    static const QStringList testata{QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    static const QStringList riga{QStringLiteral("RigLiv"), QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    static const QList<ControlloOrfani> controlli{
+        {QStringLiteral("FatDett"), kTestata, testata, QStringLiteral("Ci sono dei dettagli senza Testata"),
+         QStringLiteral("Elenco dei dettagli Fatture senza Testata"), QStringLiteral("Cod. articolo"),
+         QStringLiteral("Articolo")},
+        {QStringLiteral("FatSpese"), kTestata, testata, QStringLiteral("Ci sono delle spese senza Testata"),
+         QStringLiteral("Elenco delle spese senza Testata"), QStringLiteral("Cod. spesa"), QStringLiteral("Spesa")},
+        {QStringLiteral("FatLiv"), QStringLiteral("FatDett"), riga,
+         QStringLiteral("Ci sono delle righe di Livelli  senza il Dettaglio corrispondente"),
+         QStringLiteral("Elenco delle righe di Livelli Fatture senza il Dettaglio corrispondente"),
+         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
+        {QStringLiteral("FatMatr"), QStringLiteral("FatDett"), riga,
+         QStringLiteral("Ci sono delle Matricole senza il Dettaglio corrispondente"),
+         QStringLiteral("Elenco delle Matricole Fatture senza il Dettaglio corrispondente"),
+         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
+    };
+    return controlli;
+}

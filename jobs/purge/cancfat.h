@@ -1,0 +1,34 @@
+#pragma once
+
+#include "jobs/purge/cascata.h"
+#include "jobs/purge/controllicancellazione.h"
+#include "jobs/purge/filtro.h"
+#include "jobs/purge/orfani.h"
+#include "jobs/purge/selezione.h"
+#include "jobs/purge/stampante.h"
+
+#include <QList>
+
+// The invoice purge, run on the company database without its window: the
+// checks, the orphan-row checks, and the deletion of the selected invoices
+// with every row that hangs on them, in one transaction.
+class CancFat {
+public:
+    // The dialog's fields: txt 110/112 years, 5 document type, 10/20 entry
+    // dates, 30/40 entry numbers, 50/60 document dates, 70 prefix (a lower
+    // bound), 80/100 document numbers; optCanc 0 every state, 1 posted only.
+    struct Selezione : SelezioneCancellazione {
+        int optCanc = 1;
+    };
+
+    explicit CancFat(FornitoreStampante stampante = StampantePredefinita);
+
+    EsitoCancellazione Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia = {});
+
+    static FiltroCancellazione Filtro(const Selezione& selezione, const AnniCancellazione& anni, Dialetto dialetto);
+    static const Cascata& CascataFatture();
+    static const QList<ControlloOrfani>& ControlliOrfani();
+
+private:
+    FornitoreStampante m_stampante;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "jobs/purge/filtro.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A column of a table equal to a column of the table it hangs on.
+struct Legame {
+    QString colonna;
+    QString colonnaPadre;
+};
+
+// A table of a document and the table it hangs on: the header, or the rows
+// of the document (level rows hang on a row through its RigLiv).
+struct TabellaDocumento {
+    QString tabella;
+    QString padre;
+    QList<Legame> legame;
+};
+
+// A table joined to the header so that the filter can test its columns.
+struct Giunzione {
+    QString tabella;
+    QString colonnaTestata;
+    QString colonna;
+};
+
+// The delete statements of a purge: one per table of the document, in the
+// order given, then the header. A statement deletes the rows of its table
+// only, those whose header matches the filter:
+//     DELETE FROM t WHERE EXISTS (SELECT 1 FROM header INNER JOIN ... WHERE
+//     link AND filter)
+// A table that hangs on the rows of the document is reached through an
+// existing row, so the row tables must come before the rows themselves, and
+// every statement reaches the filter through the header, deleted last.
+class Cascata {
+public:
+    Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzione> giunzioni = {});
+
+    QStringList Istruzioni(const FiltroCancellazione& filtro) const;
+
+private:
+    QString IstruzioneFiglia(const TabellaDocumento& tabella, const FiltroCancellazione& filtro) const;
+    QString IstruzioneTestata(const FiltroCancellazione& filtro) const;
+    // The chain from the table's parent up to the header.
+    QList<const TabellaDocumento*> Antenati(const TabellaDocumento& tabella) const;
+    const TabellaDocumento* Tabella(const QString& nome) const;
+    bool Giunta(const QString& tabella) const;
+
+    QString m_testata;
+    QList<TabellaDocumento> m_tabelle;
+    QList<Giunzione> m_giunzioni;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/util/dialetto.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// One condition of a purge filter: a column of a table compared with a value
+// whose SQL literal UtilComuni::ValoreSql made, or tested for no value.
+struct Condizione {
+    QString tabella;
+    QString colonna;
+    QString operatore;  // "=", "<>", ">=", "<=", or "IS NULL" (no literal)
+    QString letterale;
+
+    // "Tabella.Colonna >= letterale".
+    QString Testo() const;
+};
+
+// The selection of a purge, kept as conditions on the columns of the header
+// and of the tables joined to it, so that each delete statement can place
+// every condition where its table is. Values never enter the text other than
+// as literals of the connection's dialect.
+class FiltroCancellazione {
+public:
+    explicit FiltroCancellazione(Dialetto dialetto);
+
+    // Adds "tabella.colonna operatore L(valore, tipo)".
+    void Aggiungi(const QString& tabella, const QString& colonna, const QString& operatore, const QVariant& valore,
+                  int tipo);
+    // Adds "tabella.colonna IS NULL".
+    void AggiungiNullo(const QString& tabella, const QString& colonna);
+
+    const QList<Condizione>& Condizioni() const { return m_condizioni; }
+    // The conditions joined with " and " (an empty text when there are none).
+    QString Testo() const;
+    Dialetto DialettoFiltro() const { return m_dialetto; }
+
+private:
+    Dialetto m_dialetto;
+    QList<Condizione> m_condizioni;
+};

@@ -1,0 +1,75 @@
+#include "jobs/purge/orfani.h"
+
+#include "frame/core/globali.h"
+#include "frame/dialogs/msgcom.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/util/valori.h"
+
+namespace {
+
+enum RispostaOrfani : int { Elimina = 1, Stampa = 2 };
+
+QString SenzaPadre(const ControlloOrfani& c)
+{
+    QStringList uguali;
+    for (const QString& k : c.chiave) uguali.append(c.padre + u'.' + k + QStringLiteral(" = ") + c.tabella + u'.' + k);
+    return QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + c.padre + QStringLiteral(" WHERE ")
+           + uguali.join(QStringLiteral(" AND ")) + u')';
+}
+
+QString Campo(const ControlloOrfani& c, const QString& colonna)
+{
+    return c.tabella + u'.' + colonna;
+}
+
+}  // namespace
+
+QString SelectOrfani(const ControlloOrfani& c)
+{
+    QStringList ordine;
+    for (const QString& k : {QStringLiteral("Anno"), QStringLiteral("NumRif")}) ordine.append(Campo(c, k));
+    for (const QString& k : c.chiave)
+        if (!ordine.contains(Campo(c, k), Qt::CaseInsensitive)) ordine.append(Campo(c, k));
+    return QStringLiteral("SELECT ") + Campo(c, QStringLiteral("Anno")) + QStringLiteral(", ")
+           + Campo(c, QStringLiteral("NumRif")) + QStringLiteral(", ") + Campo(c, c.colonna3) + QStringLiteral(" FROM ")
+           + c.tabella + SenzaPadre(c) + QStringLiteral(" ORDER BY ") + ordine.join(QStringLiteral(", "));
+}
+
+QString DeleteOrfani(const ControlloOrfani& c)
+{
+    return QStringLiteral("DELETE FROM ") + c.tabella + SenzaPadre(c);
+}
+
+ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
+{
+    ElencoOrfani elenco{c.titolo, c.intestazione3, {}};
+    RecDat rs;
+    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), SelectOrfani(c), false, RsSolaLettura);
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+        elenco.righe.append({Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("Anno")))),
+                             Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("NumRif")))),
+                             Valori::TestoValore(rs.Value(nome, Campo(c, c.colonna3)))});
+    }
+    rs.Close(nome);
+    return elenco;
+}
+
+void EseguiControlloOrfani(const ControlloOrfani& c, const FornitoreStampante& stampante)
+{
+    const ElencoOrfani elenco = LeggiOrfani(c);
+    if (elenco.righe.isEmpty()) return;
+    const int risposta = msgCom({.psLabel = c.domanda,
+                                 .psCom1 = QStringLiteral("Elimina"),
+                                 .pvCom2 = QStringLiteral("Stampa"),
+                                 .pvCom3 = QStringLiteral("Ignora"),
+                                 .pbSuona = false,
+                                 .pvFontSize = 16,
+                                 .piComDefault = 1});
+    if (risposta == Elimina) {
+        ggDb->Execute(gsNomeConn, DeleteOrfani(c));
+    } else if (risposta == Stampa) {
+        const std::unique_ptr<QPrinter> stampanteElenco = stampante();
+        StampaElenco(elenco, *stampanteElenco);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "jobs/purge/elencoorfani.h"
+#include "jobs/purge/stampante.h"
+
+#include <QString>
+#include <QStringList>
+
+// A check for rows of a document table whose parent row is missing: rows
+// without their header, or level rows and serial numbers without their row.
+// It looks through the whole table, whatever the selection of the purge.
+struct ControlloOrfani {
+    QString tabella;
+    QString padre;
+    QStringList chiave;     // columns equal by name in the table and in its parent
+    QString domanda;        // the question shown when orphan rows exist
+    QString titolo;         // the title of the printed list
+    QString intestazione3;  // heading and column of the third field of the list
+    QString colonna3;
+};
+
+// The SELECT of the orphan rows: year, entry number and the third column,
+// in the order of their key.
+QString SelectOrfani(const ControlloOrfani& controllo);
+// Deletes every orphan row of the check.
+QString DeleteOrfani(const ControlloOrfani& controllo);
+
+// The orphan rows of the check as their list prints them.
+ElencoOrfani LeggiOrfani(const ControlloOrfani& controllo);
+
+// Runs the check on the company database: when orphan rows exist it asks
+// "Elimina" (they are deleted, whatever their year), "Stampa" (their list
+// is printed on the printer of `stampante`) or "Ignora". Errors raise
+// ErroreRuntime to the run.
+void EseguiControlloOrfani(const ControlloOrfani& controllo, const FornitoreStampante& stampante);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "jobs/purge/selezione.h"
+#include "tests/purge/aziendaprova.h"
+#include "tests/support/messaggi_scriptati.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#ifndef CARDELLO_MOTORE_PROVA
+#define CARDELLO_MOTORE_PROVA Motore::Sqlite
+#endif
+
+// Base of the purge tests: a fresh fixture company on the engine of the
+// test executable (SQLite labelled db, PostgreSQL labelled odbc), its
+// fingerprint before the run, and a folder for printed lists.
+class CasoCancellazione : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The fingerprint expected after deleting these documents of a family.
+    QStringList Senza(const QString& famiglia, const QStringList& documenti) const;
+    // The texts of a printed list go to a PDF file in the test folder.
+    QString FilePdf() const;
+
+    std::unique_ptr<AziendaProva> azienda;
+    QStringList iniziale;
+    QTemporaryDir cartella;
+};
+
+// The fields of a selection, by index of the array "txt".
+SelezioneCancellazione Campi(const QHash<int, QString>& txt, int annoLavoro = 2024);

@@ -1,0 +1,184 @@
+#include "frame/core/globali.h"
+#include "frame/forms/frminelab.h"
+#include "jobs/purge/cancfat.h"
+#include "tests/purge/casiprova.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QWidget>
+
+namespace {
+
+constexpr int kIgnora = 3;
+
+class CancFatTest : public CasoCancellazione {
+protected:
+    CancFat::Selezione Sel(const QHash<int, QString>& txt, int optCanc = 1, int annoLavoro = 2024)
+    {
+        CancFat::Selezione s;
+        static_cast<SelezioneCancellazione&>(s) = Campi(txt, annoLavoro);
+        s.optCanc = optCanc;
+        return s;
+    }
+    CancFat Lavoro()
+    {
+        return CancFat([this] {
+            auto stampante = std::make_unique<QPrinter>();
+            stampante->setOutputFormat(QPrinter::PdfFormat);
+            stampante->setOutputFileName(FilePdf());
+            return stampante;
+        });
+    }
+};
+
+TEST_F(CancFatTest, SelectionsDeleteExactlyTheirInvoices)
+{
+    struct Caso {
+        const char* nome;
+        QHash<int, QString> txt;
+        int optCanc;
+        QStringList cancellate;
+    };
+    const QList<Caso> casi{
+        {"posted invoices of one year", {{110, "2023"}, {112, "2023"}}, 1, {"2023/1", "2023/3", "2023/4", "2023/6"}},
+        {"every state of one year", {{110, "2023"}, {112, "2023"}}, 0, {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"}},
+        {"empty last year is the first", {{110, "2022"}, {112, ""}}, 0, {"2022/1"}},
+        {"span of years", {{110, "2022"}, {112, "2023"}}, 1, {"2022/1", "2023/1", "2023/3", "2023/4", "2023/6"}},
+        {"type typed in lower case", {{110, "2022"}, {112, "2024"}, {5, "nc"}}, 0, {"2023/3"}},
+        {"type stored in lower case", {{110, "2023"}, {112, "2023"}, {5, "FV"}}, 1, {"2023/1", "2023/4", "2023/6"}},
+        {"blank type selects every type", {{110, "2023"}, {112, "2023"}, {5, "   "}}, 1, {"2023/1", "2023/3", "2023/4", "2023/6"}},
+        {"prefix is a lower bound without case", {{110, "2023"}, {112, "2023"}, {70, "B"}}, 0, {"2023/3", "2023/4", "2023/5", "2023/6"}},
+        {"entry numbers", {{110, "2023"}, {112, "2023"}, {30, "2"}, {40, "4"}}, 0, {"2023/2", "2023/3", "2023/4"}},
+        {"entry dates from only", {{110, "2023"}, {112, "2023"}, {10, "01/03/2023"}}, 0, {"2023/3", "2023/4", "2023/5", "2023/6"}},
+        {"document dates to only", {{110, "2023"}, {112, "2023"}, {60, "28/02/2023"}}, 0, {"2023/1", "2023/2"}},
+        {"document numbers", {{110, "2023"}, {112, "2023"}, {80, " 2"}, {100, "5 "}}, 0, {"2023/2", "2023/4", "2023/5"}},
+        {"quote in a text field is a literal", {{110, "2023"}, {112, "2023"}, {5, "F'V"}}, 0, {}},
+        {"nothing matches", {{110, "2020"}, {112, "2020"}}, 0, {}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        {
+            MessaggiScriptati msg;
+            msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
+            EXPECT_EQ(Lavoro().Esegui(Sel(caso.txt, caso.optCanc)), EsitoCancellazione::Terminata);
+            EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+            EXPECT_EQ(msg.Ultimo().richiesta.pvFontSize, 24);
+        }
+        EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("Fat"), caso.cancellate));
+    }
+}
+
+TEST_F(CancFatTest, RefusalsChangeNothing)
+{
+    struct Caso {
+        const char* nome;
+        CancFat::Selezione selezione;
+        QList<int> risposte;
+        QStringList testi;
+        int campo;
+    };
+    const QString domanda = QStringLiteral("Confermi cancellazione delle fatture?");
+    const QString corrente = QStringLiteral("Confermi cancellazione delle fatture anche dell'anno corrente?");
+    const QList<Caso> casi{
+        {"first year empty", Sel({{110, ""}, {112, "2023"}}), {}, {"L'anno di elaborazione è obbligatorio"}, -1},
+        {"first year not a number", Sel({{110, "anno"}}), {}, {"L'anno di elaborazione è obbligatorio"}, -1},
+        {"years descending", Sel({{110, "2024"}, {112, "2023"}}), {}, {"Si prega di inserire gli anni in ordine crescente"}, -1},
+        {"cancelled", Sel({{110, "2023"}, {112, "2023"}}), {2}, {domanda}, -1},
+        {"cancelled in the working year", Sel({{110, "2023"}, {112, "2024"}}), {2}, {corrente}, -1},
+        {"entry dates descending", Sel({{110, "2023"}, {10, "02/02/2023"}, {20, "01/02/2023"}}), {1},
+         {domanda, "Si prega di inserire le date di inserimento in ordine crescente"}, -1},
+        {"entry numbers descending", Sel({{110, "2023"}, {30, "9"}, {40, "10"}, {80, "3"}, {100, "2"}}), {1},
+         {domanda, "Si prega di inserire i numeri documento in ordine crescente"}, -1},
+        {"document dates descending", Sel({{110, "2023"}, {50, "31/12/2023"}, {60, "1/1/2023"}}), {1},
+         {domanda, "Si prega di inserire le date fatture in ordine crescente"}, -1},
+        {"numbers descending", Sel({{110, "2023"}, {30, "10"}, {40, "9"}}), {1},
+         {domanda, "Si prega di inserire i numeri di inserimento in ordine crescente"}, -1},
+        {"wrong date", Sel({{110, "2023"}, {50, "31/02/2023"}}), {1}, {domanda, "Data Errata"}, 50},
+        {"date field shown in error", [&] { auto s = Sel({{110, "2023"}, {10, "01/01/1800"}}); s.campoInErrore = 10; return s; }(),
+         {1}, {domanda, "Data Errata"}, 10},
+        {"number with a letter", Sel({{110, "2023"}, {30, "12a"}}), {1}, {domanda, "Numero Errato: inserire un numero intero"}, 30},
+        {"number with SQL text", Sel({{110, "2023"}, {100, "1 OR 1=1"}}), {1}, {domanda, "Numero Errato: inserire un numero intero"}, 100},
+        {"number with decimals", Sel({{110, "2023"}, {80, "2,5"}}), {1}, {domanda, "Numero Errato: inserire un numero intero"}, 80},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        MessaggiScriptati msg;
+        for (int r : caso.risposte) msg.Rispondi(r);
+        int evidenziato = -1;
+        EXPECT_EQ(Lavoro().Esegui(caso.selezione, [&](int i) { evidenziato = i; }), EsitoCancellazione::Interrotta);
+        EXPECT_EQ(msg.Testi(), caso.testi);
+        EXPECT_EQ(evidenziato, caso.campo);
+        EXPECT_EQ(azienda->Impronta(), iniziale);
+    }
+}
+
+TEST_F(CancFatTest, InvoiceLockOfAnyYearOfTheSpanRefuses)
+{
+    azienda->Blocca(QStringLiteral("D"), 2023);
+    azienda->Blocca(QStringLiteral("F"), 2023);
+    MessaggiScriptati msg;
+    msg.Rispondi(1);
+    EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2022"}, {112, "2024"}, {70, "Z"}})), EsitoCancellazione::Interrotta);
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Ci sono delle fatture in elaborazione\r\nImpossibile lanciare la cancellazione fatture"));
+    EXPECT_EQ(azienda->Impronta(), iniziale);
+}
+
+TEST_F(CancFatTest, OrphanChecksAskInOrderAndEliminaDeletesEveryOrphan)
+{
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1);
+    EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2020"}})), EsitoCancellazione::Terminata);
+    const QStringList domande{"Ci sono dei dettagli senza Testata", "Ci sono delle spese senza Testata",
+                              "Ci sono delle righe di Livelli  senza il Dettaglio corrispondente",
+                              "Ci sono delle Matricole senza il Dettaglio corrispondente"};
+    EXPECT_EQ(msg.Testi().mid(1, 4), domande);
+    const auto& orfani = msg.Mostrati()[1];
+    EXPECT_EQ(orfani.pulsanti, QStringList({"Elimina", "Stampa", "Ignora"}));
+    EXPECT_EQ(orfani.richiesta.pvFontSize, 16);
+    QStringList attesa = iniziale;
+    for (const char* riga : {"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"})
+        attesa.removeOne(QString::fromLatin1(riga));
+    EXPECT_EQ(azienda->Impronta(), attesa);
+}
+
+TEST_F(CancFatTest, StampaPrintsTheListKeepsTheRowsAndTheRunGoesOn)
+{
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(kIgnora).Rispondi(2).Rispondi(kIgnora).Rispondi(kIgnora);
+    EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
+    QFile pdf(FilePdf());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2024/1"}));
+}
+
+TEST_F(CancFatTest, ExpenseListPrintsTheExpenseCode)
+{
+    const ElencoOrfani spese = LeggiOrfani(CancFat::ControlliOrfani()[1]);
+    EXPECT_EQ(spese.titolo, QStringLiteral("Elenco delle spese senza Testata"));
+    EXPECT_EQ(spese.intestazione3, QStringLiteral("Cod. spesa"));
+    ASSERT_EQ(spese.righe.size(), 1);
+    EXPECT_EQ(spese.righe[0], (std::array<QString, 3>{"2021", "9", "INC"}));
+    const ElencoOrfani livelli = LeggiOrfani(CancFat::ControlliOrfani()[2]);
+    ASSERT_EQ(livelli.righe.size(), 1);
+    EXPECT_EQ(livelli.righe[0], (std::array<QString, 3>{"2023", "1", "99"}));
+}
+
+TEST_F(CancFatTest, AFailingStatementUndoesTheWholePurge)
+{
+    // The accumulated-row links go after the rows, the expenses and the
+    // schedules: without their table the eighth statement fails.
+    azienda->Esegui(QStringLiteral("DROP TABLE FatAccum"));
+    const QStringList prima = azienda->Impronta();
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
+    EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Errore);
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
+    EXPECT_EQ(msg.Ultimo().pulsanti, QStringList({"&Ok"}));
+    EXPECT_FALSE(msg.Testi().contains(QStringLiteral("Elaborazione terminata")));
+    EXPECT_FALSE(frmInElab()->isVisible());
+    EXPECT_EQ(azienda->Impronta(), prima);
+}
+
+}  // namespace
