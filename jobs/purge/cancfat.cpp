@@ -12,12 +12,6 @@ namespace {
 
 const QString kTestata = QStringLiteral("FatTest");
 
-const QList<Legame> kPerTestata{{QStringLiteral("NumRif"), QStringLiteral("NumRif")},
-                                {QStringLiteral("Anno"), QStringLiteral("Anno")}};
-const QList<Legame> kPerRiga{{QStringLiteral("RigLiv"), QStringLiteral("RigLiv")},
-                             {QStringLiteral("NumRif"), QStringLiteral("NumRif")},
-                             {QStringLiteral("Anno"), QStringLiteral("Anno")}};
-
 const QList<Intervallo> kIntervalli{
     {10, 20, TipoData, QStringLiteral("Si prega di inserire le date di inserimento in ordine crescente")},
     {30, 40, TipoLungo, QStringLiteral("Si prega di inserire i numeri di inserimento in ordine crescente")},
@@ -90,14 +84,16 @@ FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione&
 const Cascata& CancFat::CascataFatture()
 {
     static const QString righe = QStringLiteral("FatDett");
+    static const QList<Legame> perTestata = StesseColonne(ChiaveDocumento());
+    static const QList<Legame> perRiga = StesseColonne(ChiaveRiga());
     static const Cascata cascata(kTestata, {
-        {QStringLiteral("FatDetFe"), righe, kPerRiga},
-        {QStringLiteral("FatTestFe"), kTestata, kPerTestata},
-        {QStringLiteral("FatScadenze"), kTestata, kPerTestata},
-        {QStringLiteral("FatLiv"), righe, kPerRiga},
-        {QStringLiteral("FatMatr"), righe, kPerRiga},
-        {righe, kTestata, kPerTestata},
-        {QStringLiteral("FatSpese"), kTestata, kPerTestata},
+        {QStringLiteral("FatDetFe"), righe, perRiga},
+        {QStringLiteral("FatTestFe"), kTestata, perTestata},
+        {QStringLiteral("FatScadenze"), kTestata, perTestata},
+        {QStringLiteral("FatLiv"), righe, perRiga},
+        {QStringLiteral("FatMatr"), righe, perRiga},
+        {righe, kTestata, perTestata},
+        {QStringLiteral("FatSpese"), kTestata, perTestata},
         {QStringLiteral("FatAccum"), kTestata,
          {{QStringLiteral("FatNumRif"), QStringLiteral("NumRif")}, {QStringLiteral("FatAnno"), QStringLiteral("Anno")}}},
     });
@@ -106,8 +102,8 @@ const Cascata& CancFat::CascataFatture()
 
 const QList<ControlloOrfani>& CancFat::ControlliOrfani()
 {
-    static const QStringList testata{QStringLiteral("NumRif"), QStringLiteral("Anno")};
-    static const QStringList riga{QStringLiteral("RigLiv"), QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    const QStringList& testata = ChiaveDocumento();
+    const QStringList& riga = ChiaveRiga();
     static const QList<ControlloOrfani> controlli{
         {QStringLiteral("FatDett"), kTestata, testata, QStringLiteral("Ci sono dei dettagli senza Testata"),
          QStringLiteral("Elenco dei dettagli Fatture senza Testata"), QStringLiteral("Cod. articolo"),

@@ -16,6 +16,25 @@ QString Uguaglianze(const QString& figlia, const QString& padre, const QList<Leg
 
 }  // namespace
 
+QList<Legame> StesseColonne(const QStringList& colonne)
+{
+    QList<Legame> legame;
+    for (const QString& c : colonne) legame.append({c, c});
+    return legame;
+}
+
+const QStringList& ChiaveDocumento()
+{
+    static const QStringList chiave{QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    return chiave;
+}
+
+const QStringList& ChiaveRiga()
+{
+    static const QStringList chiave{QStringLiteral("RigLiv"), QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    return chiave;
+}
+
 Cascata::Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzione> giunzioni)
     : m_testata(std::move(testata)), m_tabelle(std::move(tabelle)), m_giunzioni(std::move(giunzioni))
 {

@@ -12,6 +12,12 @@ struct Legame {
     QString colonnaPadre;
 };
 
+// Columns of the same name in a table and in the one it hangs on.
+QList<Legame> StesseColonne(const QStringList& colonne);
+// The key of a document (its number and year), and of one of its rows.
+const QStringList& ChiaveDocumento();
+const QStringList& ChiaveRiga();
+
 // A table of a document and the table it hangs on: the header, or the rows
 // of the document (level rows hang on a row through its RigLiv).
 struct TabellaDocumento {

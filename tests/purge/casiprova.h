@@ -7,6 +7,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Texts in the failure reports of the tests.
+inline void PrintTo(const QString& testo, std::ostream* os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}
 
 #ifndef CARDELLO_MOTORE_PROVA
 #define CARDELLO_MOTORE_PROVA Motore::Sqlite

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "jobs/purge/cascata.h"
+#include "jobs/purge/controllicancellazione.h"
+#include "jobs/purge/filtro.h"
+#include "jobs/purge/orfani.h"
+#include "jobs/purge/selezione.h"
+#include "jobs/purge/stampante.h"
+
+#include <QList>
+
+// The DDT purge, run on the company database without its window: the
+// checks, the orphan-row checks, and the deletion of the selected DDTs with
+// every row that hangs on them; the second pass, when asked for, also
+// deletes the printed DDTs not to be invoiced whose document type has no
+// return causal. Both passes run in one transaction.
+class CancDdt {
+public:
+    // The dialog's fields: txt 110/112 years, 10/20 entry dates, 30/40 entry
+    // numbers, 50/60 document dates, 70/90 prefixes, 80/100 document
+    // numbers; cheTutti: DDTs of every state, not only invoiced ones;
+    // cheAncheQuelli: the second pass.
+    struct Selezione : SelezioneCancellazione {
+        bool cheTutti = false;
+        bool cheAncheQuelli = false;
+    };
+
+    explicit CancDdt(FornitoreStampante stampante = StampantePredefinita);
+
+    EsitoCancellazione Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia = {});
+
+    // The filter of the ranges, before the state condition of the first pass.
+    static FiltroCancellazione FiltroIntervalli(const Selezione& selezione, const AnniCancellazione& anni,
+                                                Dialetto dialetto);
+    // The statements of the run: the first pass and, when asked for, the second.
+    static QStringList Istruzioni(const Selezione& selezione, const AnniCancellazione& anni, Dialetto dialetto);
+    static const QList<ControlloOrfani>& ControlliOrfani();
+
+private:
+    FornitoreStampante m_stampante;
+};
