@@ -41,9 +41,11 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
     if (tipo == TipoNomeDb::FileDatabase) {
         connessione = std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura), Dialetto::Sqlite);
     } else {
-        const QString stringa = StringaOdbc(tipo, nomeDb, Proprieta(QStringLiteral("DbSqlPubUID")).toString(),
-                                            Proprieta(QStringLiteral("DbSqlPubPWD")).toString(), connect);
-        QSqlDatabase db = ApriOrigineOdbc(nomeConn, stringa);
+        // A full connect string carries its own credentials; the others take the properties.
+        const bool conCredenziali = tipo != TipoNomeDb::StringaOdbc;
+        QSqlDatabase db = ApriOrigineOdbc(nomeConn, StringaOdbc(tipo, nomeDb, connect),
+                                          conCredenziali ? Proprieta(QStringLiteral("DbSqlPubUID")).toString() : QString(),
+                                          conCredenziali ? Proprieta(QStringLiteral("DbSqlPubPWD")).toString() : QString());
         const Dialetto dialetto = DialettoOdbc(db);
         connessione = std::make_shared<Connessione>(std::move(db), dialetto);
     }
