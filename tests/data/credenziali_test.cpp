@@ -7,13 +7,12 @@
 
 // Credentials of an ODBC data source come from the database object's
 // properties; a ";" in them cannot add attributes to the connect string.
-// Only on the ODBC server.
+// Built only for the ODBC server.
 
 class Credenziali : public SuDocumenti {
 protected:
     void SetUp() override
     {
-        if (GetParam() != Motore::Postgres) GTEST_SKIP() << "solo su un server ODBC";
         SuDocumenti::SetUp();
         if (IsSkipped()) return;
         m_ruolo = QStringLiteral("cardello_ruolo_%1").arg(QCoreApplication::applicationPid());
