@@ -38,8 +38,8 @@ Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql,
     for (const ColonnaRs& c : m_mappa->colonne) letture.append(c.lettura);
     while (q.next()) {
         Riga riga;
-        riga.valori.resize(n);
-        for (qsizetype i = 0; i < n; ++i) riga.valori[i] = ValoreLetto(q.value(int(i)), letture[i]);
+        riga.valori.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) riga.valori.append(ValoreLetto(q.value(int(i)), letture[i]));
         m_righe.push_back(std::move(riga));
     }
 }
@@ -137,9 +137,22 @@ Recordset::Riga& Recordset::Corrente()
     return riga;
 }
 
+int Recordset::Indice(const QString& colonna)
+{
+    // A name shares its text with the copy kept here (or both are the same
+    // static literal), so equal data pointers and sizes mean the same name.
+    for (const NomeCercato& c : m_cercati) {
+        if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull()) return c.indice;
+    }
+    const int indice = m_mappa->Indice(colonna);
+    m_cercati[m_prossimoCercato] = {colonna, indice};
+    m_prossimoCercato = (m_prossimoCercato + 1) % m_cercati.size();
+    return indice;
+}
+
 QVariant Recordset::Valore(const QString& colonna, bool& presente)
 {
-    const int indice = m_mappa->Indice(colonna);
+    const int indice = Indice(colonna);
     presente = indice >= 0;
     if (!presente) {
         if (m_modifica == Nessuna) Corrente();
@@ -201,7 +214,7 @@ void Recordset::AddNew()
 
 void Recordset::SetValue(const QString& colonna, const QVariant& valore)
 {
-    const int indice = m_mappa->Indice(colonna);
+    const int indice = Indice(colonna);
     if (indice < 0) {
         throw ErroreRuntime(ErroriDb::ElementoNonTrovato,
                             QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna), Fonte());

@@ -213,7 +213,7 @@ Lettura LetturaPer(Memoria memoria, Dialetto dialetto)
     return Lettura::Diretta;
 }
 
-QVariant ValoreLetto(const QVariant& grezzo, Lettura modo)
+QVariant ValoreLetto(QVariant grezzo, Lettura modo)
 {
     if (grezzo.isNull()) return QVariant();
     if (modo == Lettura::Diretta || !EUnTesto(grezzo)) return grezzo;

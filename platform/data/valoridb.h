@@ -16,7 +16,7 @@ enum class Lettura {
 };
 
 // The program's value for a driver value; Null always becomes an invalid QVariant.
-QVariant ValoreLetto(const QVariant& grezzo, Lettura modo);
+QVariant ValoreLetto(QVariant grezzo, Lettura modo);
 
 // The reading mode of a column stored as `memoria` (when its table is known).
 Lettura LetturaPer(Memoria memoria, Dialetto dialetto);
