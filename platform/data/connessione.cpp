@@ -2,6 +2,7 @@
 
 #include "platform/data/erroridb.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -131,6 +132,22 @@ void Connessione::Comando(const QString& sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
+}
+
+QString Connessione::Allega(const QString& file)
+{
+    const QString esistente = m_allegati.value(file);
+    if (!esistente.isEmpty()) return esistente;
+    if (!QFileInfo(file).isFile()) {
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file), Fonte());
+    }
+    const QString alias = QStringLiteral("allegato%1").arg(m_allegati.size() + 1);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
+    q.addBindValue(file);
+    if (!q.exec()) throw ErroreIstruzione(q, m_dialetto, Fonte());
+    m_allegati.insert(file, alias);
+    return alias;
 }
 
 void Connessione::Inizia()

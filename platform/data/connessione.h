@@ -35,6 +35,9 @@ public:
     // The first row of a SELECT with placeholders, as the driver gives it; empty when there is none.
     QList<QVariant> LeggiRiga(const QString& sql, const QList<QVariant>& valori);
 
+    // Attaches another SQLite database file (once) and returns its alias.
+    QString Allega(const QString& file);
+
     void Inizia();
     void Conferma();
     void Annulla();
@@ -51,4 +54,5 @@ private:
     Catalogo m_catalogo;
     int m_livello = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    QHash<QString, QString> m_allegati;  // file -> alias
 };

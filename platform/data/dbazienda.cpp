@@ -5,6 +5,7 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/nomeci.h"
+#include "platform/data/riferimentiesterni.h"
 
 #include <QAtomicInteger>
 
@@ -72,7 +73,8 @@ std::shared_ptr<Connessione> DbAzienda::ConnessioneDi(const QString& conn) const
 
 long DbAzienda::Execute(const QString& conn, const QString& sql, int)
 {
-    const long n = ConnessioneDi(conn)->Esegui(sql);
+    const auto connessione = ConnessioneDi(conn);
+    const long n = connessione->Esegui(RisolviRiferimentiEsterni(*connessione, sql));
     d->recordAggiornati.insert(NomeCI(conn), n);
     return n;
 }

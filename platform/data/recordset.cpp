@@ -4,6 +4,7 @@
 #include "platform/data/criterio.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzioniriga.h"
+#include "platform/data/riferimentiesterni.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -31,8 +32,9 @@ Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql,
 {
     const auto conn = Connessa();
     m_dialetto = conn->DialettoConn();
-    QSqlQuery q = conn->Seleziona(sql);
-    m_mappa = MappaColonne::Costruisci(q.record(), sql, conn->CatalogoConn(), m_dialetto);
+    const QString istruzione = RisolviRiferimentiEsterni(*conn, sql);
+    QSqlQuery q = conn->Seleziona(istruzione);
+    m_mappa = MappaColonne::Costruisci(q.record(), istruzione, conn->CatalogoConn(), m_dialetto);
     const qsizetype n = m_mappa->colonne.size();
     QList<Lettura> letture;
     for (const ColonnaRs& c : m_mappa->colonne) letture.append(c.lettura);
