@@ -44,7 +44,7 @@ public:
     int Livello() const { return m_livello; }
 
 private:
-    template <typename Azione> long Protetta(Azione azione);
+    template <typename Azione> auto Protetta(Azione azione);
     QSqlQuery& Preparata(const QString& sql);
     void Comando(const QString& sql);
 

@@ -43,6 +43,7 @@ public:
 
     QList<ColonnaRs> colonne;
     QList<OrigineRs> origini;
+    bool composta = false;  // grouped, distinct or united rows: not written back
 
 private:
     bool Espandi(const QSqlRecord& record, const QString& sql, Catalogo& catalogo);

@@ -189,6 +189,7 @@ QList<CampoTabella> Recordset::Campi() const
 void Recordset::RichiediAggiornabile() const
 {
     if (!m_aggiornabile) NonAggiornabile(QStringLiteral("il recordset è di sola lettura."));
+    if (m_mappa->composta) NonAggiornabile(QStringLiteral("la query raggruppa o unisce le righe delle sue tabelle."));
 }
 
 void Recordset::Edit()

@@ -79,12 +79,21 @@ TEST_P(RecordsetJoin, SenzaLaChiaveDellaTabellaNonSiScrive)
     EXPECT_EQ(Leggi(QStringLiteral("Select Cliente From Testa Where NumRif = 1")).toString(), QStringLiteral("C1"));
 }
 
-TEST_P(RecordsetJoin, UnaColonnaCalcolataNonSiScrive)
+TEST_P(RecordsetJoin, ColonneCalcolateERigheRaggruppateNonSiScrivono)
 {
     RecDat rec;
     const QString rs = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select Anno, NumRif, Qta * 2 As Doppio From Righe"));
     rec.Edit(rs);
     EXPECT_EQ(ErroreDi([&] { rec.SetValue(rs, QStringLiteral("Doppio"), 1); }), 3027);
+
+    for (const char* sql : {"Select Anno, NumRif, Sum(Qta) As Totale From Righe Group By Anno, NumRif",
+                            "Select Distinct Anno, NumRif From Righe",
+                            "Select Anno, NumRif From Righe Union Select Anno, NumRif From Testa Order By NumRif"}) {
+        SCOPED_TRACE(sql);
+        const QString rg = rec.Open(Db(), Conn(), QString(), QString::fromUtf8(sql));
+        EXPECT_EQ(rec.Value(rg, QStringLiteral("Righe.NumRif")).toInt(), 1);
+        EXPECT_EQ(ErroreDi([&] { rec.Edit(rg); }), 3027);
+    }
 }
 
 ISTANZIA_SU_MOTORE(RecordsetJoin);

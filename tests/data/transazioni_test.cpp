@@ -37,7 +37,7 @@ TEST_P(Transazioni, IlRollbackInternoTieneIlLavoroEsterno)
     EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 4);
 }
 
-TEST_P(Transazioni, LaChiaveDoppiaE3022EInTransazioneNonGuastaIlResto)
+TEST_P(Transazioni, UnErroreInTransazioneNonGuastaIlResto)
 {
     RecDat rec;
     const QString rs = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Testa Where 1 = 0"));
@@ -48,6 +48,7 @@ TEST_P(Transazioni, LaChiaveDoppiaE3022EInTransazioneNonGuastaIlResto)
     rec.SetValue(rs, QStringLiteral("Anno"), 2025);
     rec.SetValue(rs, QStringLiteral("NumRif"), 1);
     EXPECT_EQ(ErroreDi([&] { rec.Update(rs); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { rec.Open(Db(), Conn(), QStringLiteral("Altro"), QStringLiteral("Select * From NonCè")); }), 3078);
     // The retry with the next number goes through, and the commit keeps both rows.
     rec.AddNew(rs);
     rec.SetValue(rs, QStringLiteral("Anno"), 2025);
