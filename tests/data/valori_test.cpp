@@ -27,6 +27,14 @@ TEST_P(Valori, TestiDateEImportiTornanoUguali)
 {
     const QString testo = QStringLiteral("L'ordine \"urgente\" ~ç~ àèìòù €");
     EXPECT_EQ(Giro(QStringLiteral("Note"), testo).toString(), testo);
+    RecDat rec;
+    const QString righe = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Where RigDet = 1"));
+    const QString nota = QStringLiteral("riga lunga ~§\r\n").repeated(2000);
+    rec.Edit(righe);
+    rec.SetValue(righe, QStringLiteral("Nota"), nota);
+    rec.Update(righe);
+    rec.Requery(righe, QStringLiteral("Select Nota From Righe Where RigDet = 1"));
+    EXPECT_EQ(rec.Value(righe, QStringLiteral("Nota")).toString(), nota);
 
     const QVariant data = Giro(QStringLiteral("DataDoc"), QDate(2024, 2, 29));
     EXPECT_EQ(data.metaType(), QMetaType::fromType<QDate>());
