@@ -91,7 +91,7 @@ bool MappaColonne::Espandi(const QSqlRecord& record, const QString& sql, Catalog
                 }
             }
             const int k = (o >= 0 && origini[o].tabella) ? origini[o].tabella->IndiceColonna(voce.colonna) : -1;
-            aggiungi(k >= 0 ? o : -1, k);
+            aggiungi(o, k);
             break;
         }
         case VoceSelect::Espressione:

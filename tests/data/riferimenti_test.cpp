@@ -42,16 +42,18 @@ TEST_P(Riferimenti, UnaTabellaDiUnAltroFileSiUnisceSoloAUnFile)
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         q.exec(QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(40) COLLATE NOCASE, CodErariale VARCHAR(4))"));
-        q.exec(QStringLiteral("INSERT INTO Comuni VALUES ('Ravenna', 'H199')"));
+        q.exec(QStringLiteral("INSERT INTO Comuni VALUES ('RAVENNA', 'H199')"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("menu"));
 
-    const QString sql = QStringLiteral("Select PianoConti.Conto, ComNasc.CodErariale From PianoConti Left Join [;Database=%1;].Comuni As ComNasc "
+    const QString sql = QStringLiteral("Select PianoConti.*, ComNasc.Comune, ComNasc.CodErariale From PianoConti Left Join [;Database=%1;].Comuni As ComNasc "
                                        "On PianoConti.Comune = ComNasc.Comune").arg(menu);
     RecDat rec;
     if (GetParam() == Motore::Sqlite) {
         const QString rs = rec.Open(Db(), Conn(), QString(), sql);
         EXPECT_EQ(rec.Value(rs, QStringLiteral("ComNasc.CodErariale")).toString(), QStringLiteral("H199"));
+        EXPECT_EQ(rec.Value(rs, QStringLiteral("ComNasc.Comune")).toString(), QStringLiteral("RAVENNA"));
+        EXPECT_EQ(rec.Value(rs, QStringLiteral("PianoConti.Comune")).toString(), QStringLiteral("Ravenna"));
         rec.Requery(rs, sql);
         EXPECT_EQ(rec.RecordCount(rs), 1);
     } else {
