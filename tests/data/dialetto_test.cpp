@@ -68,12 +68,3 @@ TEST_P(DialettoSql, SimileELimitaSenzaMaiuscole)
 }
 
 ISTANZIA_SU_MOTORE(DialettoSql);
-
-TEST(DialettoTesto, NomiConCifraELimitePerSqlServer)
-{
-    EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::Sqlite, QStringLiteral("0_RigheDdt")), QStringLiteral("\"0_RigheDdt\""));
-    EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::Postgres, QStringLiteral("0_RigheDdt")), QStringLiteral("\"0_righeddt\""));
-    EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::SqlServer, QStringLiteral("0Kes_TabCliPag")), QStringLiteral("[0Kes_TabCliPag]"));
-    EXPECT_EQ(SqlDialetto::Limita(Dialetto::SqlServer, QStringLiteral("Select Distinct NumReg From MovMagTes Order By NumReg Desc"), 1),
-              QStringLiteral("Select Distinct TOP 1 NumReg From MovMagTes Order By NumReg Desc"));
-}

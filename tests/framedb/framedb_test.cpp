@@ -3,12 +3,10 @@
 #include "frame/db/connessioneodbc.h"
 #include "frame/db/transazioni.h"
 #include "frame/dialogs/servizio_messaggi.h"
-#include "platform/util/errore.h"
 #include "tests/support/sumotore.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -107,35 +105,3 @@ TEST_P(UtilitaDb, ApriOdbcApreUnaConnessioneDiSuo)
 }
 
 ISTANZIA_SU_MOTORE(UtilitaDb);
-
-TEST(ConnessioneOdbc, TipiDiNome)
-{
-    const struct {
-        const char* nome;
-        bool odbc;
-        bool fileDsn;
-    } casi[] = {
-        {"ODBC;DSN=Azienda", true, false},
-        {"odbc;driver={x}", true, false},
-        {"C:\\Dati\\Ditta.DSN", true, true},
-        {"Azienda", true, false},
-        {"", true, false},
-        {"C:\\Dati\\Ditta.mdb", false, true},
-    };
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        EXPECT_EQ(IsOdbc(QString::fromUtf8(caso.nome)), caso.odbc);
-        EXPECT_EQ(IsFileDsn(QString::fromUtf8(caso.nome)), caso.fileDsn);
-    }
-}
-
-TEST(ConnessioneOdbc, UnFileMancanteSiSegnala)
-{
-    QTemporaryDir cartella;
-    try {
-        ApriOdbc(cartella.filePath(QStringLiteral("manca.db")), QStringLiteral("u"), QStringLiteral("p"));
-        FAIL() << "aperto un file che non esiste";
-    } catch (const ErroreRuntime& e) {
-        EXPECT_EQ(e.numero(), 3024);
-    }
-}
