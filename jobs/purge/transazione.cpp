@@ -1,18 +1,19 @@
 #include "jobs/purge/transazione.h"
 
 #include "frame/core/globali.h"
+#include "frame/db/transazioni.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 
 void EseguiInTransazione(const QStringList& istruzioni)
 {
-    ggDb->BeginTrans(gsNomeConn);
+    IniziaTransazione(ggDb, gsNomeConn);
     try {
         for (const QString& istruzione : istruzioni) ggDb->Execute(gsNomeConn, istruzione);
-        ggDb->CommitTrans(gsNomeConn);
+        ConfermaTransazione(ggDb, gsNomeConn);
     } catch (const ErroreRuntime& errore) {
         try {
-            ggDb->Rollback(gsNomeConn);
+            AnnullaTransazione(ggDb, gsNomeConn);
         } catch (const ErroreRuntime& annullamento) {
             throw ErroreRuntime(errore.numero(),
                                 errore.descrizione() + QStringLiteral(" (annullamento non riuscito: ")
