@@ -1,0 +1,116 @@
+#include "bench/purge/aziendebench.h"
+
+#include "bench/purge/fatturebench.h"
+#include "platform/data/dbazienda.h"
+#include "platform/util/errore.h"
+#include "schema/schema.h"
+#include "tools/demogen/generatore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <utility>
+
+void AziendaBench::Crea(int anno, int fatture)
+{
+    DbAzienda db;
+    const QString nome = NuovaBase();
+    const QString conn = db.ApriConnessione(nome);
+    const Dialetto dialetto = db.DialettoConn(conn);
+    {
+        QSqlDatabase sql = db.Database(conn);
+        ApplicaSchemaAzienda(sql, dialetto);
+        OpzioniDemo opzioni;
+        opzioni.azienda = nome;
+        opzioni.documenti = 2000;
+        opzioni.anno = anno + 2;
+        GeneraAziendaDemo(sql, dialetto, opzioni);
+    }
+    ScriviFattureBench(db, conn, anno, fatture);
+    db.ChiudiConnessione(conn);
+}
+
+namespace {
+
+class Sqlite : public AziendaBench {
+public:
+    QString Motore() const override { return QStringLiteral("SQLite"); }
+    QString Copia(const QString& nome) override
+    {
+        const QString file = m_cartella.filePath(nome + QStringLiteral(".db"));
+        QFile::copy(Base(), file);
+        return file;
+    }
+
+protected:
+    QString NuovaBase() override
+    {
+        QFile(Base()).open(QIODevice::WriteOnly);
+        return Base();
+    }
+
+private:
+    QString Base() const { return m_cartella.filePath(QStringLiteral("azienda.db")); }
+    QTemporaryDir m_cartella;
+};
+
+class Postgres : public AziendaBench {
+public:
+    explicit Postgres(QString server)
+        : m_server(std::move(server)), m_prefisso(QStringLiteral("bench_purge_%1_").arg(QCoreApplication::applicationPid()))
+    {
+        m_conn = m_amministrazione.ApriConnessione(m_server);
+    }
+    ~Postgres() override
+    {
+        for (const QString& nome : m_creati) {
+            try {
+                m_amministrazione.Execute(m_conn, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+            } catch (const ErroreRuntime& e) {
+                std::fprintf(stderr, "Database %s non eliminato: %s\n", qPrintable(nome), qPrintable(e.descrizione()));
+            }
+        }
+    }
+    QString Motore() const override { return QStringLiteral("PostgreSQL"); }
+    QString Copia(const QString& nome) override
+    {
+        return Crea(m_prefisso + nome, QStringLiteral(" TEMPLATE ") + m_prefisso + QStringLiteral("base"));
+    }
+
+protected:
+    QString NuovaBase() override
+    {
+        return Crea(m_prefisso + QStringLiteral("base"), QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'"));
+    }
+
+private:
+    QString Crea(const QString& nome, const QString& modello)
+    {
+        m_amministrazione.Execute(m_conn, QStringLiteral("CREATE DATABASE ") + nome + modello);
+        m_creati.append(nome);
+        QString stringa = m_server;
+        static const QRegularExpression database(QStringLiteral("(^|;)\\s*DATABASE\\s*=[^;]*"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        return stringa.replace(database, QStringLiteral("\\1DATABASE=") + nome);
+    }
+
+    QString m_server;
+    QString m_prefisso;
+    DbAzienda m_amministrazione;
+    QString m_conn;
+    QStringList m_creati;
+};
+
+}  // namespace
+
+std::unique_ptr<AziendaBench> AziendaSqlite()
+{
+    return std::make_unique<Sqlite>();
+}
+
+std::unique_ptr<AziendaBench> AziendaPostgres(const QString& stringaServer)
+{
+    return std::make_unique<Postgres>(stringaServer);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The generated company of the benchmark on one database engine, and fresh
+// copies of it, one for each run being timed.
+class AziendaBench {
+public:
+    virtual ~AziendaBench() = default;
+    virtual QString Motore() const = 0;
+    // Creates the company: the demo masters and documents of another year,
+    // then the invoices to purge.
+    void Crea(int anno, int fatture);
+    // A copy of the company under `nome`: what DbAzienda opens.
+    virtual QString Copia(const QString& nome) = 0;
+
+protected:
+    // The name DbAzienda opens for the company being created.
+    virtual QString NuovaBase() = 0;
+};
+
+// A SQLite file in a temporary folder.
+std::unique_ptr<AziendaBench> AziendaSqlite();
+// Databases of the PostgreSQL server of the connect string, dropped at the end.
+std::unique_ptr<AziendaBench> AziendaPostgres(const QString& stringaServer);

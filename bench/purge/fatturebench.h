@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class DbAzienda;
+
+// Adds `numero` invoices of the year `anno` to a company database, each with
+// 10 rows, 15 level rows, 4 serial numbers, 10 e-invoice row records, 2
+// expenses, 3 due dates, its e-invoice header and 2 accumulated-row links:
+// 48 rows per invoice. Written set-based from a table of numbers, so that it
+// is as quick through ODBC as on a database file.
+void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero);
+
+// The rows of the invoice tables, as "table=count" joined by blanks.
+QString ConteggiFatture(DbAzienda& db, const QString& conn);
