@@ -1,0 +1,61 @@
+// The invoice purge as a process of its own, for the test that kills it
+// halfway: it purges every invoice of the year given, confirming what the
+// run asks, on the SQLite company file given.
+//
+//   cancellazione_processo <company file> <year>
+//
+// Writes "avvio" when the run starts and "fine" when it has completed.
+
+#include "frame/core/globali.h"
+#include "frame/dialogs/servizio_messaggi.h"
+#include "jobs/purge/cancfat.h"
+#include "platform/data/dbazienda.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Confirms every question; every text shown goes to the standard error.
+class Conferma : public ServizioMessaggi {
+public:
+    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
+        return 1;
+    }
+    int MostraMsgBox(const QString& testo, int, int, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(testo));
+        return RispOk;
+    }
+    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString MostraSceltaCartella(const QString&) override { return {}; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) return 2;
+    DbAzienda db;
+    gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
+    ggDb = &db;
+    UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));
+    Conferma conferma;
+    ImpostaServizioMessaggi(&conferma);
+    CancFat::Selezione selezione;
+    selezione.txt = {{110, QString::fromLocal8Bit(argv[2])}};
+    selezione.optCanc = 0;
+    std::puts("avvio");
+    std::fflush(stdout);
+    const bool terminata = CancFat().Esegui(selezione) == EsitoCancellazione::Terminata;
+    if (terminata) std::puts("fine");
+    std::fflush(stdout);
+    ImpostaServizioMessaggi(nullptr);
+    ggDb = nullptr;
+    return terminata ? 0 : 1;
+}
