@@ -6,6 +6,7 @@
 #include "frame/dialogs/msgcom.h"
 #include "frame/dialogs/msgerrori.h"
 #include "frame/launch/chiusura.h"
+#include "frame/startup/cercaini.h"
 #include "frame/startup/frmconn.h"
 #include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
@@ -15,7 +16,6 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <functional>
 
 namespace {
@@ -116,26 +116,6 @@ bool PassoConnessione(const std::function<void()>& passo)
 }
 
 }  // namespace
-
-QString CercaIniPrincipale(const QString& opzioneI, const QString& fileInstallazione, const QString& nomeIni,
-                           const QString& cartellaProgramma)
-{
-    const QString opzione = opzioneI.trimmed();
-    if (!opzione.isEmpty() && UtilComuni::EsisteFile(opzione)) return opzione;
-    QString principale;
-    UtilComuni::LeggiIniFile(QStringLiteral("Setup"), QStringLiteral("IniPrincipale"), QString(), principale,
-                             fileInstallazione);
-    if (!principale.isEmpty() && UtilComuni::EsisteFile(principale)) return principale;
-    const QStringList candidati = {
-        UtilComuni::CartellaSistema() + QLatin1Char('/') + nomeIni,
-        cartellaProgramma + QStringLiteral("/main/") + nomeIni,
-        QDir::currentPath() + QLatin1Char('/') + nomeIni,
-        cartellaProgramma + QLatin1Char('/') + nomeIni,
-    };
-    for (const QString& c : candidati)
-        if (UtilComuni::EsisteFile(c)) return c;
-    return QString();
-}
 
 int ApriDatabase(const QString& nomeIni, DbAzienda& db, QString& nomeConn, const QString& fileInstallazione)
 {

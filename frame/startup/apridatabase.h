@@ -5,14 +5,6 @@
 
 class DbAzienda;
 
-// Finds the suite INI: the file of option "I" when it exists, else the one
-// named by section "Setup", key "IniPrincipale" of the install INI when it
-// exists, else the first existing `nomeIni` in the system folder, the
-// program's folder + "/main", the current folder and the program's folder.
-// Empty when there is none.
-QString CercaIniPrincipale(const QString& opzioneI, const QString& fileInstallazione, const QString& nomeIni,
-                           const QString& cartellaProgramma);
-
 // Finds the suite INI (when the menu named none), lets the user choose the
 // company INI, reads the connection keys and opens the company database into
 // `nomeConn`. 0 when the database is open or ChiediPassword ended after its
