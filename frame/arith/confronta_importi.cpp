@@ -1,0 +1,38 @@
+#include "frame/arith/confronta_importi.h"
+
+#include "frame/arith/aritmetica_esatta.h"
+
+namespace {
+
+int ConfrontaArrotondati(const Esatta::Decimale& a, const Esatta::Decimale& b, int esponente)
+{
+    return Esatta::Confronta(Esatta::Arrotondato(a, -esponente, Esatta::Modo::Vicino),
+                             Esatta::Arrotondato(b, -esponente, Esatta::Modo::Vicino));
+}
+
+// No value or an empty text: the values whose length is 0.
+bool LunghezzaZero(const QVariant& valore)
+{
+    if (!valore.isValid()) return true;
+    if (valore.isNull()) return false;
+    const int tipo = valore.userType();
+    return (tipo == QMetaType::QString || tipo == QMetaType::QByteArray) && valore.toString().isEmpty();
+}
+
+}  // namespace
+
+int ConfrontaImporti(const QVariant& primo, const QVariant& secondo, int esponente)
+{
+    if (!secondo.isValid() || secondo.isNull()) return LunghezzaZero(primo) ? 0 : 1;
+    return ConfrontaArrotondati(Esatta::DaVariant(primo), Esatta::DaVariant(secondo), esponente);
+}
+
+int ConfrontaImporti(double primo, double secondo, int esponente)
+{
+    return ConfrontaArrotondati(Esatta::Da(primo), Esatta::Da(secondo), esponente);
+}
+
+int ConfrontaImporti(Currency primo, Currency secondo, int esponente)
+{
+    return ConfrontaArrotondati(Esatta::Da(primo), Esatta::Da(secondo), esponente);
+}
