@@ -2,7 +2,7 @@
 
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
-#include "frame/db/odbc.h"
+#include "frame/db/connessioneodbc.h"
 #include "frame/dialogs/msgcom.h"
 #include "frame/dialogs/msgerrori.h"
 #include "frame/launch/chiusura.h"

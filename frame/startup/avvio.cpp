@@ -24,6 +24,7 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
 #include <memory>
 
 namespace {
@@ -245,6 +246,8 @@ void RilasciaOggettiAvvio()
     ggAiutoDecod = nullptr;
     ggUtilPrg = nullptr;
     o.utilPrg.reset();
+    if (!ggDbDao.isEmpty()) QSqlDatabase::removeDatabase(ggDbDao);
+    ggDbDao.clear();
     ggDb = nullptr;
     o.db.reset();
     ggMenuClient = nullptr;

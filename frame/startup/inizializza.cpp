@@ -4,7 +4,7 @@
 #include "frame/arith/leggi_moneta.h"
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
-#include "frame/db/odbc.h"
+#include "frame/db/connessioneodbc.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
 #include "frame/startup/parametriavvio.h"

@@ -1,5 +1,6 @@
 #include "platform/menu/parametrimenu.h"
 #include "platform/util/errore.h"
+#include "schema/schema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,7 +9,7 @@
 
 namespace {
 
-// The menu database with the parameter table, as the menu schema declares it.
+// The menu database of the schema with a few parameters.
 QString CreaDbMenu(const QTemporaryDir& cartella)
 {
     const QString file = cartella.filePath(QStringLiteral("menu.db"));
@@ -16,9 +17,8 @@ QString CreaDbMenu(const QTemporaryDir& cartella)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("creamenu"));
         db.setDatabaseName(file);
         EXPECT_TRUE(db.open());
+        ApplicaSchemaMenu(db, Dialetto::Sqlite);
         QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral(
-            "CREATE TABLE ParametriMenu (Chiave TEXT COLLATE NOCASE PRIMARY KEY, Valore TEXT COLLATE NOCASE)")));
         EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO ParametriMenu VALUES ('Ditta.Moneta', 'Euro'), "
                                           "('Personal.Tutti.§DataMinima', ''), ('VuotoNull', NULL)")));
     }
