@@ -4,6 +4,7 @@
 #include "platform/util/errore.h"
 
 #include <QHash>
+#include <functional>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ public:
     QHash<QString, QVariant> parametri;  // by key, lower case
     InfoLancio info;
     bool assente = false;  // every call fails as with a menu gone
+    // Called on every parameter read, before the answer (the menu may ask the user then).
+    std::function<void(const QString& chiave)> allaLettura;
 
     void AttivaMenu(const QString& ambito) override { Registra({QStringLiteral("AttivaMenu"), ambito}); }
     void Disconnetti() override { Registra({QStringLiteral("Disconnetti")}); }
@@ -49,6 +52,7 @@ public:
     QVariant LeggiPar(const QString& chiave, const QVariant& predefinito) override
     {
         if (assente) throw ErroreRuntime(5, QStringLiteral("Menu assente"));
+        if (allaLettura) allaLettura(chiave);
         const auto v = parametri.constFind(chiave.toLower());
         if (v != parametri.constEnd()) return *v;
         return chiave.startsWith(QStringLiteral("Personal."), Qt::CaseInsensitive) ? QVariant(QStringLiteral("§ç~$!^"))
