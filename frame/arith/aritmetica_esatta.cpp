@@ -13,21 +13,12 @@ using Arrotonda::Intero128;
     throw ErroreRuntime(6, QStringLiteral("Overflow"));
 }
 
-Intero128 PerPotenza(Intero128 v, int n)
-{
-    Intero128 r = v;
-    for (int i = 0; i < n; ++i) {
-        if (__builtin_mul_overflow(r, 10, &r)) Overflow();
-    }
-    return r;
-}
-
 // Both values brought to the larger of the two scales.
 void StessaScala(const Decimale& a, const Decimale& b, Intero128& ma, Intero128& mb, int& scala)
 {
     scala = a.scala > b.scala ? a.scala : b.scala;
-    ma = PerPotenza(a.mantissa, scala - a.scala);
-    mb = PerPotenza(b.mantissa, scala - b.scala);
+    ma = Arrotonda::PerPotenzaDieci(a.mantissa, scala - a.scala);
+    mb = Arrotonda::PerPotenzaDieci(b.mantissa, scala - b.scala);
 }
 
 [[noreturn]] void TipoNonCorrispondente(const QVariant& valore)
@@ -71,36 +62,13 @@ bool DaTesto(const QString& testo, Decimale& risultato)
 
 }  // namespace
 
-Decimale Somma(const Decimale& a, const Decimale& b)
+Decimale SommaLarga(const Decimale& a, const Decimale& b, bool sottrai)
 {
     Intero128 ma, mb, r;
     int scala;
     StessaScala(a, b, ma, mb, scala);
-    if (__builtin_add_overflow(ma, mb, &r)) Overflow();
+    if (sottrai ? __builtin_sub_overflow(ma, mb, &r) : __builtin_add_overflow(ma, mb, &r)) Overflow();
     return Decimale{r, scala};
-}
-
-Decimale Differenza(const Decimale& a, const Decimale& b)
-{
-    return Somma(a, Decimale{-b.mantissa, b.scala});
-}
-
-Decimale Prodotto(const Decimale& a, const Decimale& b)
-{
-    Intero128 r;
-    if (__builtin_mul_overflow(a.mantissa, b.mantissa, &r)) Overflow();
-    return Decimale{r, a.scala + b.scala};
-}
-
-Decimale DivisoPotenza(Decimale a, int n)
-{
-    a.scala += n;
-    return a;
-}
-
-Decimale Arrotondato(const Decimale& valore, int decimali, Modo modo)
-{
-    return Arrotonda::ArrotondaMultiplo(valore, Decimale{1, 0}, -decimali, modo);
 }
 
 Decimale Quoziente(const Decimale& num, const Decimale& den, int decimali, Modo modo)
@@ -111,9 +79,9 @@ Decimale Quoziente(const Decimale& num, const Decimale& den, int decimali, Modo 
     Intero128 n = num.mantissa;
     Intero128 d = den.mantissa;
     if (esponente >= 0) {
-        n = PerPotenza(n, esponente);
+        n = Arrotonda::PerPotenzaDieci(n, esponente);
     } else {
-        d = PerPotenza(d, -esponente);
+        d = Arrotonda::PerPotenzaDieci(d, -esponente);
     }
     return Decimale{Arrotonda::DividiArrotondando(n, d, modo), decimali};
 }
