@@ -8,15 +8,14 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace Arrotonda {
 
 namespace {
 
 constexpr int MaxPotenza = 38;
-constexpr int MaxPotenza64 = 18;
 
 constexpr std::array<Intero128, MaxPotenza + 1> Potenze = [] {
     std::array<Intero128, MaxPotenza + 1> p{};
@@ -130,7 +129,6 @@ Modo ModoDaTesto(const QString& lettera)
     throw ErroreRuntime(5, QStringLiteral("Tipo di arrotondamento non valido: \"%1\"").arg(lettera));
 }
 
-
 Decimale DaDoubleFrazionario(double valore)
 {
     int64_t m = 0;
@@ -157,11 +155,6 @@ Decimale DaDoubleFrazionario(double valore)
     if (r > meta || (r == meta && (q & 1) != 0)) ++q;
     return Decimale{m < 0 ? -q : q, decimali};
 }
-
-}  // namespace Dettaglio
-
-
-namespace Dettaglio {
 
 double ADoubleLargo(const Decimale& valore)
 {
