@@ -16,3 +16,15 @@ function(cardello_test name)
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CARDELLO_SOURCE_DIR=${CMAKE_SOURCE_DIR};CARDELLO_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, in name order, so
+# that modules written side by side never edit a shared list.
+function(cardello_add_subdirectories)
+  file(GLOB voci LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT voci)
+  foreach(voce IN LISTS voci)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${voce} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${voce}/CMakeLists.txt)
+      add_subdirectory(${voce})
+    endif()
+  endforeach()
+endfunction()

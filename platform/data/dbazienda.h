@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+
+class Connessione;
 
 // One column of a table as its catalogue describes it, in definition order.
 // `tipo` is the variant type code the program writes and compares:
@@ -15,14 +18,19 @@ struct CampoTabella {
     QString nome;
     int tipo = 8;
     bool chiave = false;  // part of the primary key
+    QString tabella;      // the table the column belongs to (empty for a computed column)
 };
 
 // The company database object: opens connections by name and runs statements
 // on them. One Qt SQL connection per opened database; recordsets, statements,
 // transactions and locks of a connection all share it, so one transaction
 // covers them all. Every failure raises ErroreRuntime with the number the
-// program compares (3022 duplicate key, 3059 refused login, 3031 wrong
-// password, 3343 unreadable database file, 3078 missing table ...).
+// program compares (3022 duplicate key, 3059 refused login, 3024 missing
+// database file, 3343 unreadable database file, 3078 missing table, 3260
+// locked, 3197 changed meanwhile; 3000 with the driver's text for the rest).
+// A database file is opened as SQLite, which has no password: "DbAccPWD" is
+// kept but not checked. Recordsets of a connection that was closed, or whose
+// DbAzienda is gone, raise 3420.
 class DbAzienda {
 public:
     DbAzienda();
@@ -40,8 +48,9 @@ public:
     void ChiudiConnessione(const QString& conn);
     bool Aperta(const QString& conn) const;
 
-    // Runs a statement; returns the records it affected (also kept for
-    // RecordAggiornati). Option 64 = pass-through (run as written).
+    // Runs a statement as written (every statement is; option 64,
+    // pass-through, changes nothing); returns the records it affected (also
+    // kept for RecordAggiornati).
     long Execute(const QString& conn, const QString& sql, int opzioni = 0);
     long RecordAggiornati(const QString& conn) const;
 
@@ -56,7 +65,8 @@ public:
     QList<CampoTabella> Campi(const QString& conn, const QString& tabella);
 
     // Transactions nest: the outermost level is a real transaction, inner
-    // levels are savepoints.
+    // levels are savepoints. Commit or rollback with no transaction open does
+    // nothing.
     void BeginTrans(const QString& conn);
     void CommitTrans(const QString& conn);
     void Rollback(const QString& conn);
@@ -66,6 +76,10 @@ public:
     QSqlDatabase Database(const QString& conn) const;
 
 private:
+    friend class RecDat;
+    // The open connection of that name; raises 3420 when there is none.
+    std::shared_ptr<Connessione> ConnessioneDi(const QString& conn) const;
+
     struct Stato;
-    Stato* d;
+    std::unique_ptr<Stato> d;
 };

@@ -18,7 +18,10 @@ enum TipoRecordset : int {
 // without regard to case). An updatable recordset, joined or not, writes each
 // changed column back to the table that owns it, one UPDATE per table keyed by
 // that table's primary key; AddNew inserts into the single table of the query.
-// Failures raise ErroreRuntime.
+// The rows are read when the query opens: later changes made by other
+// statements show only after Requery. Moving abandons a pending Edit or
+// AddNew. Failures raise ErroreRuntime (3021 no current row, 3265 no such
+// column to write, 3027 not updatable, 3420 no recordset of that name ...).
 class RecDat {
 public:
     RecDat();
@@ -27,12 +30,13 @@ public:
     RecDat& operator=(const RecDat&) = delete;
 
     // Opens `sql` on connection `conn` of `db` under `nome` (an empty name
-    // makes the component choose one) and returns the name, standing on the
-    // first row.
+    // makes the component choose one; a name in use is closed first) and
+    // returns the name, standing on the first row.
     QString Open(DbAzienda& db, const QString& conn, const QString& nome, const QString& sql,
                  bool opzione = false, int tipo = RsAggiornabile);
     // Runs a new statement under an existing name.
     void Requery(const QString& nome, const QString& sql, int tipo = RsAggiornabile);
+    // Closing a name that is not open does nothing.
     void Close(const QString& nome);
     bool Esiste(const QString& nome) const;
 
@@ -40,7 +44,9 @@ public:
     bool Eof(const QString& nome) const;
     bool Bof(const QString& nome) const;
     long RecordCount(const QString& nome) const;
+    // 0 for the first row; -1 when there is no current row.
     long AbsolutePosition(const QString& nome) const;
+    // Moving past either end stays there (Eof or Bof).
     void MoveFirst(const QString& nome);
     void MoveNext(const QString& nome);
     void MovePrevious(const QString& nome);
@@ -50,8 +56,11 @@ public:
     bool FindFirst(const QString& nome, const QString& criterio);
 
     // The column's value in the current row. Value never gives Null: a column
-    // without value reads as an empty text (0 when the caller converts it to a
-    // number, an empty date when it converts it to a date). ValueNull keeps Null.
+    // without value, and a column the result does not have, read as an empty
+    // text (0 when the caller converts it to a number, an empty date when it
+    // converts it to a date). ValueNull keeps Null (an invalid QVariant).
+    // Dates come as QDate (DATE columns) or QDateTime (TIMESTAMP columns);
+    // amounts as double, or as their exact decimal text beyond 15 digits.
     QVariant Value(const QString& nome, const QString& colonna) const;
     QVariant ValueNull(const QString& nome, const QString& colonna) const;
     // The columns of the result in order: name (as the query gives it), table and type code.
@@ -59,14 +68,25 @@ public:
 
     void Edit(const QString& nome);
     void AddNew(const QString& nome);
-    // An empty text written to a date or number column is stored as Null.
+    // An empty text written to a date or number column, and the date
+    // 01/01/100, are stored as Null. A column the result lacks raises 3265.
     void SetValue(const QString& nome, const QString& colonna, const QVariant& valore);
     void Update(const QString& nome);
     void CancelUpdate(const QString& nome);
     void GoLastModified(const QString& nome);
+    // Deletes the current row; the position stays on the gap until the next move.
     void Delete(const QString& nome);
 
+    // Copies the current row of `origine` into `destinazione`, column by
+    // column by name: into a new row (`nuova`) or into the current one
+    // (edited), stored at once when `salva`; source columns the destination
+    // lacks are skipped with `saltaMancanti`, else they fail the copy with
+    // 3265. Returns 0, or for a failure -(error number) - 100 (3022 gives
+    // -3122), leaving no pending change behind.
+    long CopyRecord(const QString& origine, const QString& destinazione, bool nuova, bool salva, bool saltaMancanti);
+    // Copies every row of `origine`, from the first, as CopyRecord does; stops at the first failure.
+    long CopyAll(const QString& origine, const QString& destinazione, bool nuova, bool salva, bool saltaMancanti);
+
 private:
-    struct Recordset;
     std::unique_ptr<struct RecDatStato> d;
 };

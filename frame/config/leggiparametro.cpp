@@ -1,0 +1,35 @@
+#include "frame/config/configurazione.h"
+
+#include "frame/core/globali.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+
+namespace {
+
+QVariant leggiPersonale(const QString& sezione, const QString& chiave)
+{
+    if (!ggMenuClient)
+        throw ErroreRuntime(91, QStringLiteral("Il collegamento con il menu principale non è disponibile"),
+                            QStringLiteral("LeggiParametro"));
+    return ggMenuClient->LeggiPar(QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave,
+                                  QVariant(QString()));
+}
+
+bool mancante(const QVariant& valore)
+{
+    return valore.toString().compare(MarcatoreParametroMancante, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QVariant LeggiParametro(const QString& sezione, const QString& chiave, const std::optional<QVariant>& predefinito,
+                        QVariant* valoreGrezzo, const std::optional<QString>& sezioneAlternativa,
+                        const std::optional<QString>& chiaveAlternativa)
+{
+    QVariant grezzo = leggiPersonale(sezione, chiave);
+    if (mancante(grezzo) && sezioneAlternativa && chiaveAlternativa)
+        grezzo = leggiPersonale(*sezioneAlternativa, *chiaveAlternativa);
+    if (valoreGrezzo) *valoreGrezzo = grezzo;
+    if (mancante(grezzo) && predefinito) return *predefinito;
+    return grezzo;
+}

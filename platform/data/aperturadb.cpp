@@ -1,0 +1,86 @@
+#include "platform/data/aperturadb.h"
+
+#include "platform/data/erroridb.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+QString Fonte() { return QStringLiteral("DbAzienda.ApriConnessione"); }
+
+[[noreturn]] void Fallita(QSqlDatabase& db, const QString& nomeConn, const ErroreRuntime& errore)
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nomeConn);
+    throw errore;
+}
+
+// The server tells a refused login only in its message, which Qt passes on as text.
+bool LoginRifiutato(const QString& testo)
+{
+    static const char* const segni[] = {"password authentication failed", "authentication failed", "Login failed",
+                                        "autenticazione", "no password supplied", "role \""};
+    for (const char* segno : segni) {
+        if (testo.contains(QLatin1String(segno), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura)
+{
+    if (!QFileInfo(file).isFile()) {
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file), Fonte());
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
+    db.setDatabaseName(file);
+    if (solaLettura) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte()));
+    // SQLite opens any file; the first read tells whether it is a database.
+    QSqlQuery prova(db);
+    if (!prova.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const ErroreRuntime errore = ErroreIstruzione(prova, Dialetto::Sqlite, Fonte());
+        prova = QSqlQuery();
+        Fallita(db, nomeConn,
+                errore.numero() == ErroriDb::FormatoNonRiconosciuto
+                    ? ErroreRuntime(errore.numero(),
+                                    QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file), Fonte())
+                    : errore);
+    }
+    return db;
+}
+
+QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeConn);
+    db.setDatabaseName(stringaConnessione);
+    if (!db.open()) {
+        const QString testo = db.lastError().text().trimmed();
+        Fallita(db, nomeConn,
+                ErroreRuntime(LoginRifiutato(testo) ? ErroriDb::AccessoNegato : ErroriDb::ConnessioneFallita,
+                              QStringLiteral("Connessione ODBC non riuscita: %1").arg(testo), Fonte()));
+    }
+    return db;
+}
+
+Dialetto DialettoOdbc(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return Dialetto::SqlServer;
+    SQLHANDLE connessione = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLCHAR prodotto[128] = {};
+    SQLSMALLINT lunghezza = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoA(connessione, SQL_DBMS_NAME, prodotto, sizeof prodotto, &lunghezza))) {
+        return Dialetto::SqlServer;
+    }
+    const QString nome = QString::fromLatin1(reinterpret_cast<const char*>(prodotto));
+    return nome.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) ? Dialetto::Postgres : Dialetto::SqlServer;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/util/dialetto.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Opens the Qt SQL connections under the name `nomeConn`. Failures raise
+// ErroreRuntime: 3024 missing database file, 3343 a file that is not a
+// database, 3059 login refused by the server, 3151 any other failed ODBC
+// connection.
+QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura);
+QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione);
+
+// The dialect of an open ODBC connection, from the server's product name.
+Dialetto DialettoOdbc(const QSqlDatabase& db);

@@ -1,0 +1,170 @@
+#include "platform/data/connessione.h"
+
+#include "platform/data/erroridb.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+QString Fonte() { return QStringLiteral("DbAzienda"); }
+
+constexpr qsizetype MassimoPreparate = 256;
+
+bool CambiaSchema(const QString& sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
+QString PuntoDiRipristino(int livello) { return QStringLiteral("cardello_livello_%1").arg(livello); }
+
+}  // namespace
+
+Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
+    : m_nome(db.connectionName()), m_db(std::move(db)), m_dialetto(dialetto), m_catalogo(m_db, dialetto)
+{
+}
+
+Connessione::~Connessione()
+{
+    m_preparate.clear();
+    if (m_livello > 0) m_db.rollback();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_nome);
+}
+
+QSqlQuery Connessione::Seleziona(const QString& sql)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
+    return q;
+}
+
+// On PostgreSQL a failed statement aborts the whole transaction; inside one,
+// every change runs in a savepoint of its own, so that a refused statement
+// (a duplicate key the caller retries) leaves the transaction usable.
+template <typename Azione>
+long Connessione::Protetta(Azione azione)
+{
+    const bool puntoProprio = m_dialetto == Dialetto::Postgres && m_livello > 0;
+    if (!puntoProprio) return azione();
+    Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
+    try {
+        const long n = azione();
+        Comando(QStringLiteral("RELEASE SAVEPOINT cardello_istruzione"));
+        return n;
+    } catch (const ErroreRuntime&) {
+        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione"));
+        Comando(QStringLiteral("RELEASE SAVEPOINT cardello_istruzione"));
+        throw;
+    }
+}
+
+long Connessione::Esegui(const QString& sql)
+{
+    const long n = Protetta([&] {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
+        return long(q.numRowsAffected());
+    });
+    if (CambiaSchema(sql)) {
+        m_catalogo.Svuota();
+        m_preparate.clear();
+    }
+    return n;
+}
+
+long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
+{
+    return Protetta([&] {
+        QSqlQuery& q = Preparata(sql);
+        for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
+        const bool ok = q.exec();
+        const long n = ok ? long(q.numRowsAffected()) : 0;
+        if (!ok) {
+            ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
+            q.finish();
+            throw errore;
+        }
+        q.finish();
+        return n;
+    });
+}
+
+QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>& valori)
+{
+    QSqlQuery& q = Preparata(sql);
+    q.setForwardOnly(true);
+    for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
+    if (!q.exec()) {
+        ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
+        q.finish();
+        throw errore;
+    }
+    QList<QVariant> riga;
+    if (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
+    }
+    q.finish();
+    return riga;
+}
+
+QSqlQuery& Connessione::Preparata(const QString& sql)
+{
+    auto trovata = m_preparate.find(sql);
+    if (trovata != m_preparate.end()) return **trovata;
+    if (m_preparate.size() >= MassimoPreparate) m_preparate.clear();
+    auto q = std::make_shared<QSqlQuery>(m_db);
+    if (!q->prepare(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
+    return **m_preparate.insert(sql, q);
+}
+
+// Transaction commands run unprepared: the PostgreSQL ODBC driver keeps
+// track of savepoints only in statements it is given as plain text.
+void Connessione::Comando(const QString& sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
+}
+
+void Connessione::Inizia()
+{
+    if (m_livello == 0) {
+        if (!m_db.transaction()) throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+    } else {
+        Comando(QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
+    }
+    ++m_livello;
+}
+
+// Committing or rolling back with no transaction open does nothing: every
+// change already stands on its own.
+void Connessione::Conferma()
+{
+    if (m_livello == 0) return;
+    if (m_livello == 1) {
+        if (!m_db.commit()) throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+    } else {
+        Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
+    }
+    --m_livello;
+}
+
+void Connessione::Annulla()
+{
+    if (m_livello == 0) return;
+    if (m_livello == 1) {
+        --m_livello;
+        if (!m_db.rollback()) throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        return;
+    }
+    --m_livello;
+    Comando(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello));
+    Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello));
+}

@@ -1,0 +1,126 @@
+#include "platform/data/dbazienda.h"
+
+#include "platform/data/aperturadb.h"
+#include "platform/data/connessione.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/nomedatabase.h"
+#include "platform/data/nomeci.h"
+
+#include <QAtomicInteger>
+
+namespace {
+
+QString Fonte() { return QStringLiteral("DbAzienda"); }
+
+const QString SuffissoTipoSql = QStringLiteral(":DbTipoSql");
+
+// Qt SQL connection names are process-wide: each open gets a new one.
+QString NuovoNomeConnessione()
+{
+    static QAtomicInteger<int> contatore;
+    return QStringLiteral("DbAzienda%1").arg(++contatore);
+}
+
+}  // namespace
+
+struct DbAzienda::Stato {
+    QHash<NomeCI, std::shared_ptr<Connessione>> connessioni;
+    QHash<NomeCI, long> recordAggiornati;
+    QHash<NomeCI, QVariant> proprieta;
+};
+
+DbAzienda::DbAzienda() : d(std::make_unique<Stato>()) {}
+
+DbAzienda::~DbAzienda() = default;
+
+QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLettura, const QString& connect)
+{
+    const QString nomeConn = NuovoNomeConnessione();
+    const TipoNomeDb tipo = TipoNome(nomeDb);
+    std::shared_ptr<Connessione> connessione;
+    if (tipo == TipoNomeDb::FileDatabase) {
+        connessione = std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura), Dialetto::Sqlite);
+    } else {
+        const QString stringa = StringaOdbc(tipo, nomeDb, Proprieta(QStringLiteral("DbSqlPubUID")).toString(),
+                                            Proprieta(QStringLiteral("DbSqlPubPWD")).toString(), connect);
+        QSqlDatabase db = ApriOrigineOdbc(nomeConn, stringa);
+        const Dialetto dialetto = DialettoOdbc(db);
+        connessione = std::make_shared<Connessione>(std::move(db), dialetto);
+    }
+    d->connessioni.insert(NomeCI(nomeConn), connessione);
+    return nomeConn;
+}
+
+void DbAzienda::ChiudiConnessione(const QString& conn)
+{
+    d->connessioni.remove(NomeCI(conn));
+    d->recordAggiornati.remove(NomeCI(conn));
+}
+
+bool DbAzienda::Aperta(const QString& conn) const { return d->connessioni.contains(NomeCI(conn)); }
+
+std::shared_ptr<Connessione> DbAzienda::ConnessioneDi(const QString& conn) const
+{
+    auto trovata = d->connessioni.constFind(NomeCI(conn));
+    if (trovata == d->connessioni.constEnd()) {
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Connessione '%1' non aperta.").arg(conn), Fonte());
+    }
+    return *trovata;
+}
+
+long DbAzienda::Execute(const QString& conn, const QString& sql, int)
+{
+    const long n = ConnessioneDi(conn)->Esegui(sql);
+    d->recordAggiornati.insert(NomeCI(conn), n);
+    return n;
+}
+
+long DbAzienda::RecordAggiornati(const QString& conn) const
+{
+    ConnessioneDi(conn);
+    return d->recordAggiornati.value(NomeCI(conn), 0);
+}
+
+QVariant DbAzienda::Proprieta(const QString& chiave, long) const
+{
+    if (chiave.endsWith(SuffissoTipoSql, Qt::CaseInsensitive)) {
+        const QString conn = chiave.left(chiave.size() - SuffissoTipoSql.size());
+        return ConnessioneDi(conn)->DialettoConn() == Dialetto::SqlServer;
+    }
+    return d->proprieta.value(NomeCI(chiave), QString());
+}
+
+void DbAzienda::ImpostaProprieta(const QString& chiave, long, const QVariant& valore)
+{
+    d->proprieta.insert(NomeCI(chiave), valore);
+}
+
+bool DbAzienda::EsisteTabella(const QString& conn, const QString& tabella)
+{
+    return ConnessioneDi(conn)->CatalogoConn().TabellaDi(tabella) != nullptr;
+}
+
+bool DbAzienda::EsisteCampo(const QString& conn, const QString& tabella, const QString& campo)
+{
+    const auto t = ConnessioneDi(conn)->CatalogoConn().TabellaDi(tabella);
+    return t && t->IndiceColonna(campo) >= 0;
+}
+
+QList<CampoTabella> DbAzienda::Campi(const QString& conn, const QString& tabella)
+{
+    const auto t = ConnessioneDi(conn)->CatalogoConn().TabellaDi(tabella);
+    if (!t) {
+        throw ErroreRuntime(ErroriDb::TabellaInesistente, QStringLiteral("La tabella '%1' non esiste.").arg(tabella), Fonte());
+    }
+    QList<CampoTabella> campi;
+    for (const ColonnaCatalogo& c : t->colonne) campi.append({c.nome, c.tipo.codice, c.chiave, t->nome});
+    return campi;
+}
+
+void DbAzienda::BeginTrans(const QString& conn) { ConnessioneDi(conn)->Inizia(); }
+void DbAzienda::CommitTrans(const QString& conn) { ConnessioneDi(conn)->Conferma(); }
+void DbAzienda::Rollback(const QString& conn) { ConnessioneDi(conn)->Annulla(); }
+int DbAzienda::LivelloTransazione(const QString& conn) const { return ConnessioneDi(conn)->Livello(); }
+
+Dialetto DbAzienda::DialettoConn(const QString& conn) const { return ConnessioneDi(conn)->DialettoConn(); }
+QSqlDatabase DbAzienda::Database(const QString& conn) const { return ConnessioneDi(conn)->Database(); }

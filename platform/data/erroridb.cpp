@@ -1,0 +1,79 @@
+#include "platform/data/erroridb.h"
+
+#include "platform/data/diagnosticaodbc.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString TestoErrore(const QSqlError& errore)
+{
+    QString testo = errore.databaseText().trimmed();
+    if (testo.isEmpty()) testo = errore.text().trimmed();
+    return testo;
+}
+
+// SQLite reports extended result codes; the primary code is the low byte.
+long NumeroSqlite(const QSqlError& errore)
+{
+    bool ok = false;
+    const int esteso = errore.nativeErrorCode().toInt(&ok);
+    if (!ok) return ErroriDb::Generico;
+    constexpr int VincoloChiavePrimaria = 1555;
+    constexpr int VincoloUnico = 2067;
+    if (esteso == VincoloChiavePrimaria || esteso == VincoloUnico) return ErroriDb::ChiaveDuplicata;
+    switch (esteso & 0xff) {
+    case 5:   // SQLITE_BUSY
+    case 6:   // SQLITE_LOCKED
+        return ErroriDb::DatiBloccati;
+    case 11:  // SQLITE_CORRUPT
+    case 26:  // SQLITE_NOTADB
+        return ErroriDb::FormatoNonRiconosciuto;
+    case 14:  // SQLITE_CANTOPEN
+        return ErroriDb::FileNonTrovato;
+    case 1:   // SQLITE_ERROR: the message tells a missing table apart
+        if (errore.databaseText().startsWith(QLatin1String("no such table"))) return ErroriDb::TabellaInesistente;
+        return ErroriDb::Generico;
+    default:
+        return ErroriDb::Generico;
+    }
+}
+
+long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
+{
+    const QString& stato = diagnostica.statoSql;
+    if (dialetto == Dialetto::SqlServer) {
+        switch (diagnostica.codiceNativo) {
+        case 2627:
+        case 2601: return ErroriDb::ChiaveDuplicata;
+        case 1205:
+        case 1222: return ErroriDb::DatiBloccati;
+        case 208: return ErroriDb::TabellaInesistente;
+        default: break;
+        }
+    }
+    if (stato == QLatin1String("23505")) return ErroriDb::ChiaveDuplicata;
+    if (stato == QLatin1String("40001")) return ErroriDb::DatiModificati;
+    if (stato == QLatin1String("40P01") || stato == QLatin1String("55P03")) return ErroriDb::DatiBloccati;
+    if (stato == QLatin1String("42P01") || stato == QLatin1String("42S02")) return ErroriDb::TabellaInesistente;
+    if (stato.startsWith(QLatin1String("28"))) return ErroriDb::AccessoNegato;
+    if (stato.startsWith(QLatin1String("08"))) return ErroriDb::ConnessioneFallita;
+    return ErroriDb::Generico;
+}
+
+}  // namespace
+
+ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const QString& fonte)
+{
+    const QSqlError errore = query.lastError();
+    const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore)
+                                                     : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
+    return ErroreRuntime(numero, TestoErrore(errore), fonte);
+}
+
+ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte)
+{
+    const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore) : ErroriDb::Generico;
+    return ErroreRuntime(numero, TestoErrore(errore), fonte);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/data/catalogo.h"
+#include "platform/data/nomeci.h"
+#include "platform/data/valoridb.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+class QSqlRecord;
+
+// A table the query reads from, with the name the query uses for it.
+struct OrigineRs {
+    QString alias;
+    std::shared_ptr<const Tabella> tabella;  // null for a subquery or an unknown table
+};
+
+// One column of a result.
+struct ColonnaRs {
+    QString nome;        // as the driver names it
+    int origine = -1;    // index into MappaColonne::origini; -1 when unknown
+    int colonnaTabella = -1;  // index into the owning table's columns; -1 for a computed column
+    TipoColonna tipo;
+    Lettura lettura = Lettura::Diretta;
+
+    bool Scrivibile() const { return origine >= 0 && colonnaTabella >= 0; }
+};
+
+// The columns of a result with their origin, and the lookup of a column by
+// bare name or by "Table.Column" / "Alias.Column", without regard to case.
+// Built once per opened query.
+class MappaColonne {
+public:
+    static std::shared_ptr<const MappaColonne> Costruisci(const QSqlRecord& record, const QString& sql,
+                                                          Catalogo& catalogo, Dialetto dialetto);
+
+    // The index of the column; -1 when the result has no such column.
+    int Indice(const QString& nome) const;
+    // The column of `origine` that holds column `colonnaTabella` of its table; -1 when not in the result.
+    int IndiceDi(int origine, int colonnaTabella) const;
+
+    QList<ColonnaRs> colonne;
+    QList<OrigineRs> origini;
+
+private:
+    bool Espandi(const QSqlRecord& record, const QString& sql, Catalogo& catalogo);
+    void DaDriver(const QSqlRecord& record, Catalogo& catalogo);
+    void Completa(const QSqlRecord& record, Dialetto dialetto);
+    void Registra(const QString& chiave, int indice);
+
+    QHash<NomeCI, int> m_indice;
+    QSet<NomeCI> m_qualificatori;
+    QSet<NomeCI> m_nomiDoppi;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+
+// A name compared without regard to case, usable as a hash key without
+// building a lower-case copy: table, column and recordset names are looked up
+// on every field read, so the lookup must not allocate (copying the key only
+// shares the caller's text).
+class NomeCI {
+public:
+    NomeCI() = default;
+    NomeCI(const QString& nome) : m_nome(nome) {}
+    const QString& testo() const { return m_nome; }
+
+    friend bool operator==(const NomeCI& a, const NomeCI& b)
+    {
+        return a.m_nome.size() == b.m_nome.size() && a.m_nome.compare(b.m_nome, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const NomeCI& chiave, size_t seme = 0) noexcept
+    {
+        size_t h = seme ^ 0x9e3779b97f4a7c15ULL;
+        for (const QChar c : chiave.m_nome) {
+            char16_t u = c.unicode();
+            if (u >= u'A' && u <= u'Z') u = char16_t(u + 32);
+            else if (u > 0x7f) u = QChar::toCaseFolded(u);
+            h = (h ^ u) * 0x100000001b3ULL;
+        }
+        return h;
+    }
+
+private:
+    QString m_nome;
+};

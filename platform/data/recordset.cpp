@@ -1,0 +1,379 @@
+#include "platform/data/recordset.h"
+
+#include "platform/data/connessione.h"
+#include "platform/data/criterio.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/istruzioniriga.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString Fonte() { return QStringLiteral("RecDat"); }
+
+[[noreturn]] void NessunRecord()
+{
+    throw ErroreRuntime(ErroriDb::NessunRecordCorrente, QStringLiteral("Nessun record corrente."), Fonte());
+}
+
+[[noreturn]] void NonAggiornabile(const QString& motivo)
+{
+    throw ErroreRuntime(ErroriDb::SolaLettura, QStringLiteral("Impossibile aggiornare: %1").arg(motivo), Fonte());
+}
+
+bool Nullo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+}  // namespace
+
+Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile)
+    : m_connessione(std::move(connessione)), m_aggiornabile(aggiornabile)
+{
+    const auto conn = Connessa();
+    m_dialetto = conn->DialettoConn();
+    QSqlQuery q = conn->Seleziona(sql);
+    m_mappa = MappaColonne::Costruisci(q.record(), sql, conn->CatalogoConn(), m_dialetto);
+    const qsizetype n = m_mappa->colonne.size();
+    QList<Lettura> letture;
+    for (const ColonnaRs& c : m_mappa->colonne) letture.append(c.lettura);
+    while (q.next()) {
+        Riga riga;
+        riga.valori.resize(n);
+        for (qsizetype i = 0; i < n; ++i) riga.valori[i] = ValoreLetto(q.value(int(i)), letture[i]);
+        m_righe.push_back(std::move(riga));
+    }
+}
+
+std::shared_ptr<Connessione> Recordset::Connessa() const
+{
+    auto conn = m_connessione.lock();
+    if (!conn) {
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("La connessione del recordset è stata chiusa."), Fonte());
+    }
+    return conn;
+}
+
+long Recordset::AbsolutePosition() const
+{
+    if (Bof() || Eof() || m_sulCancellato) return -1;
+    return long(m_pos);
+}
+
+// A move abandons a pending change, as the program relies on.
+void Recordset::Abbandona()
+{
+    m_modifica = Nessuna;
+    m_sulCancellato = false;
+}
+
+void Recordset::MoveFirst()
+{
+    Abbandona();
+    m_pos = 0;
+}
+
+void Recordset::MoveLast()
+{
+    Abbandona();
+    m_pos = m_righe.empty() ? 0 : qsizetype(m_righe.size()) - 1;
+}
+
+void Recordset::MoveNext()
+{
+    // After a delete the rows behind moved up one place: the next row is already at the position.
+    const bool cancellato = m_sulCancellato;
+    Abbandona();
+    if (!cancellato) m_pos = std::min(m_pos + 1, qsizetype(m_righe.size()));
+}
+
+void Recordset::MovePrevious()
+{
+    Abbandona();
+    m_pos = std::max(m_pos - 1, qsizetype(-1));
+}
+
+bool Recordset::FindFirst(const QString& criterio)
+{
+    struct Prova {
+        Condizione condizione;
+        int indice;
+    };
+    QList<Prova> prove;
+    for (const Condizione& c : AnalizzaCriterio(criterio)) {
+        const int indice = m_mappa->Indice(c.colonna);
+        if (indice < 0) {
+            throw ErroreRuntime(ErroriDb::ElementoNonTrovato,
+                                QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(c.colonna), Fonte());
+        }
+        prove.append({c, indice});
+    }
+    for (qsizetype r = 0; r < qsizetype(m_righe.size()); ++r) {
+        Riga& riga = m_righe[size_t(r)];
+        if (riga.daRileggere) Rileggi(riga);
+        bool tutte = true;
+        for (const Prova& p : prove) {
+            if (!Soddisfa(p.condizione, riga.valori[p.indice])) {
+                tutte = false;
+                break;
+            }
+        }
+        if (tutte) {
+            Abbandona();
+            m_pos = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+Recordset::Riga& Recordset::Corrente()
+{
+    if (m_sulCancellato) {
+        throw ErroreRuntime(ErroriDb::RecordEliminato, QStringLiteral("Il record corrente è stato eliminato."), Fonte());
+    }
+    if (Bof() || Eof()) NessunRecord();
+    Riga& riga = m_righe[size_t(m_pos)];
+    if (riga.daRileggere) Rileggi(riga);
+    return riga;
+}
+
+QVariant Recordset::Valore(const QString& colonna, bool& presente)
+{
+    const int indice = m_mappa->Indice(colonna);
+    presente = indice >= 0;
+    if (!presente) {
+        if (m_modifica == Nessuna) Corrente();
+        return QVariant();
+    }
+    return ValoreDi(indice);
+}
+
+QVariant Recordset::ValoreDi(int indice)
+{
+    if (m_modifica != Nessuna) return m_buffer[indice];
+    return Corrente().valori[indice];
+}
+
+QList<CampoTabella> Recordset::Campi() const
+{
+    QList<CampoTabella> campi;
+    for (const ColonnaRs& c : m_mappa->colonne) {
+        CampoTabella campo;
+        campo.nome = c.nome;
+        campo.tipo = c.tipo.codice;
+        if (c.Scrivibile()) {
+            const Tabella& t = *m_mappa->origini[c.origine].tabella;
+            campo.chiave = t.colonne[c.colonnaTabella].chiave;
+            campo.tabella = t.nome;
+        }
+        campi.append(campo);
+    }
+    return campi;
+}
+
+void Recordset::RichiediAggiornabile() const
+{
+    if (!m_aggiornabile) NonAggiornabile(QStringLiteral("il recordset è di sola lettura."));
+}
+
+void Recordset::Edit()
+{
+    RichiediAggiornabile();
+    m_buffer = Corrente().valori;
+    m_daScrivere = QList<QVariant>(m_buffer.size());
+    m_cambiata = QList<bool>(m_buffer.size(), false);
+    m_modifica = InModifica;
+}
+
+void Recordset::AddNew()
+{
+    RichiediAggiornabile();
+    const auto& origini = m_mappa->origini;
+    if (origini.size() != 1 || !origini[0].tabella) {
+        NonAggiornabile(QStringLiteral("si aggiungono righe solo a una query su una sola tabella."));
+    }
+    const qsizetype n = m_mappa->colonne.size();
+    m_buffer = QList<QVariant>(n);
+    m_daScrivere = QList<QVariant>(n);
+    m_cambiata = QList<bool>(n, false);
+    m_modifica = Nuova;
+}
+
+void Recordset::SetValue(const QString& colonna, const QVariant& valore)
+{
+    const int indice = m_mappa->Indice(colonna);
+    if (indice < 0) {
+        throw ErroreRuntime(ErroriDb::ElementoNonTrovato,
+                            QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna), Fonte());
+    }
+    ImpostaDi(indice, valore);
+}
+
+void Recordset::ImpostaDi(int indice, const QVariant& valore)
+{
+    if (m_modifica == Nessuna) {
+        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica senza Edit o AddNew."), Fonte());
+    }
+    const ColonnaRs& c = m_mappa->colonne[indice];
+    if (!c.Scrivibile()) NonAggiornabile(QStringLiteral("la colonna %1 non appartiene a una tabella.").arg(c.nome));
+    const QVariant scritto = ValoreDaScrivere(valore, c.tipo.memoria, m_dialetto, c.nome);
+    m_daScrivere[indice] = scritto;
+    m_buffer[indice] = ValoreScritto(scritto, c.tipo.memoria);
+    m_cambiata[indice] = true;
+}
+
+void Recordset::Update()
+{
+    switch (m_modifica) {
+    case Nessuna:
+        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Update senza Edit o AddNew."), Fonte());
+    case InModifica: ScriviModifica(); break;
+    case Nuova: ScriviNuova(); break;
+    }
+    m_modifica = Nessuna;
+}
+
+QList<QVariant> Recordset::Chiave(int origine, const QList<QVariant>& valori) const
+{
+    const Tabella& tabella = *m_mappa->origini[origine].tabella;
+    if (tabella.chiave.isEmpty()) NonAggiornabile(QStringLiteral("la tabella %1 non ha chiave primaria.").arg(tabella.nome));
+    QList<QVariant> chiave;
+    for (int k : tabella.chiave) {
+        const int indice = m_mappa->IndiceDi(origine, k);
+        if (indice < 0) {
+            NonAggiornabile(QStringLiteral("la chiave della tabella %1 (%2) non è tra le colonne lette.")
+                                .arg(tabella.nome, tabella.colonne[k].nome));
+        }
+        const ColonnaRs& colonna = m_mappa->colonne[indice];
+        if (Nullo(valori[indice])) NonAggiornabile(QStringLiteral("la riga non ha una riga della tabella %1.").arg(tabella.nome));
+        chiave.append(ValoreDaScrivere(valori[indice], colonna.tipo.memoria, m_dialetto, colonna.nome));
+    }
+    return chiave;
+}
+
+void Recordset::ScriviModifica()
+{
+    Riga& riga = Corrente();
+    // The changed columns, table by table.
+    QList<int> originiToccate;
+    for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
+        if (m_cambiata[i] && !originiToccate.contains(m_mappa->colonne[i].origine)) {
+            originiToccate.append(m_mappa->colonne[i].origine);
+        }
+    }
+    const auto conn = Connessa();
+    const bool piuTabelle = originiToccate.size() > 1;
+    if (piuTabelle) conn->Inizia();
+    try {
+        for (int origine : originiToccate) {
+            const Tabella& tabella = *m_mappa->origini[origine].tabella;
+            QList<int> colonne;
+            QList<QVariant> valori;
+            for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
+                if (!m_cambiata[i] || m_mappa->colonne[i].origine != origine) continue;
+                colonne.append(m_mappa->colonne[i].colonnaTabella);
+                valori.append(m_daScrivere[i]);
+            }
+            valori.append(Chiave(origine, riga.valori));
+            const long n = conn->EseguiConValori(IstruzioniRiga::Aggiorna(m_dialetto, tabella, colonne), valori);
+            if (n == 0) {
+                throw ErroreRuntime(ErroriDb::RecordEliminato,
+                                    QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
+                                        .arg(tabella.nome),
+                                    Fonte());
+            }
+        }
+        if (piuTabelle) conn->Conferma();
+    } catch (...) {
+        if (piuTabelle) conn->Annulla();
+        throw;
+    }
+    riga.valori = m_buffer;
+    m_ultimaModificata = m_pos;
+}
+
+void Recordset::ScriviNuova()
+{
+    const Tabella& tabella = *m_mappa->origini[0].tabella;
+    QList<int> colonne;
+    QList<QVariant> valori;
+    for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
+        if (!m_cambiata[i]) continue;
+        colonne.append(m_mappa->colonne[i].colonnaTabella);
+        valori.append(m_daScrivere[i]);
+    }
+    Connessa()->EseguiConValori(IstruzioniRiga::Inserisci(m_dialetto, tabella, colonne), valori);
+
+    Riga riga;
+    riga.valori = m_buffer;
+    // Columns left out took the table's defaults: read them back when the row is first used.
+    bool chiaveCompleta = !tabella.chiave.isEmpty();
+    for (int k : tabella.chiave) {
+        const int indice = m_mappa->IndiceDi(0, k);
+        if (indice < 0 || !m_cambiata[indice] || Nullo(m_buffer[indice])) chiaveCompleta = false;
+    }
+    riga.daRileggere = chiaveCompleta && m_cambiata.contains(false);
+    const bool eraInFondo = m_pos >= qsizetype(m_righe.size());
+    m_righe.push_back(std::move(riga));
+    m_ultimaModificata = qsizetype(m_righe.size()) - 1;
+    if (eraInFondo) m_pos = qsizetype(m_righe.size());
+}
+
+void Recordset::Rileggi(Riga& riga)
+{
+    riga.daRileggere = false;
+    const Tabella& tabella = *m_mappa->origini[0].tabella;
+    QList<int> indici;
+    QList<int> colonne;
+    for (int i = 0; i < m_mappa->colonne.size(); ++i) {
+        const ColonnaRs& c = m_mappa->colonne[i];
+        if (c.origine != 0 || c.colonnaTabella < 0) continue;
+        indici.append(i);
+        colonne.append(c.colonnaTabella);
+    }
+    const QList<QVariant> letti =
+        Connessa()->LeggiRiga(IstruzioniRiga::Rileggi(m_dialetto, tabella, colonne), Chiave(0, riga.valori));
+    if (letti.size() != indici.size()) return;
+    for (qsizetype j = 0; j < indici.size(); ++j) {
+        riga.valori[indici[j]] = ValoreLetto(letti[j], m_mappa->colonne[indici[j]].lettura);
+    }
+}
+
+void Recordset::GoLastModified()
+{
+    if (m_ultimaModificata < 0) NessunRecord();
+    Abbandona();
+    m_pos = m_ultimaModificata;
+}
+
+// Deletes the row from the first table of the query whose key the row holds
+// in full (the detail table of an orphan check, the single table of a plain query).
+void Recordset::Delete()
+{
+    RichiediAggiornabile();
+    Riga& riga = Corrente();
+    int scelta = -1;
+    for (int o = 0; o < m_mappa->origini.size() && scelta < 0; ++o) {
+        const auto& tabella = m_mappa->origini[o].tabella;
+        if (!tabella || tabella->chiave.isEmpty()) continue;
+        bool completa = true;
+        for (int k : tabella->chiave) {
+            const int indice = m_mappa->IndiceDi(o, k);
+            if (indice < 0 || Nullo(riga.valori[indice])) completa = false;
+        }
+        if (completa) scelta = o;
+    }
+    if (scelta < 0) NonAggiornabile(QStringLiteral("la riga non ha la chiave completa di nessuna tabella."));
+    const Tabella& tabella = *m_mappa->origini[scelta].tabella;
+    const long n = Connessa()->EseguiConValori(IstruzioniRiga::Elimina(m_dialetto, tabella), Chiave(scelta, riga.valori));
+    if (n == 0) {
+        throw ErroreRuntime(ErroriDb::RecordEliminato,
+                            QStringLiteral("La riga della tabella %1 è già stata eliminata da un altro utente.").arg(tabella.nome),
+                            Fonte());
+    }
+    m_righe.erase(m_righe.begin() + m_pos);
+    if (m_ultimaModificata == m_pos) m_ultimaModificata = -1;
+    else if (m_ultimaModificata > m_pos) --m_ultimaModificata;
+    m_modifica = Nessuna;
+    m_sulCancellato = true;
+}

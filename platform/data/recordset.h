@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/data/dbazienda.h"
+#include "platform/data/mappacolonne.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class Connessione;
+
+// One open query: its rows (read in full when it opens, so that the count,
+// the position and moving back are known at once), the current position and
+// the pending change of the current or of a new row. Changes go back to the
+// tables that own the columns, one statement per table, keyed by that
+// table's key as the row holds it.
+class Recordset {
+public:
+    Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile);
+
+    bool NoRecords() const { return m_righe.empty(); }
+    bool Eof() const { return m_righe.empty() || m_pos >= qsizetype(m_righe.size()); }
+    bool Bof() const { return m_righe.empty() || m_pos < 0; }
+    long RecordCount() const { return long(m_righe.size()); }
+    long AbsolutePosition() const;
+
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    bool FindFirst(const QString& criterio);
+
+    // The value of the column in the current row (of the pending change, while
+    // one is open); Null as an invalid QVariant. `presente` tells whether the
+    // result has the column at all.
+    QVariant Valore(const QString& colonna, bool& presente);
+    QVariant ValoreDi(int indice);
+    QList<CampoTabella> Campi() const;
+    const MappaColonne& Mappa() const { return *m_mappa; }
+    const std::weak_ptr<Connessione>& ConnessioneRs() const { return m_connessione; }
+    bool ModificaAperta() const { return m_modifica != Nessuna; }
+
+    void Edit();
+    void AddNew();
+    void SetValue(const QString& colonna, const QVariant& valore);
+    void ImpostaDi(int indice, const QVariant& valore);
+    void Update();
+    void CancelUpdate() { m_modifica = Nessuna; }
+    void GoLastModified();
+    void Delete();
+
+private:
+    enum Modifica { Nessuna, InModifica, Nuova };
+    struct Riga {
+        QList<QVariant> valori;
+        bool daRileggere = false;  // added with only some columns: the table's defaults are read on first use
+    };
+
+    std::shared_ptr<Connessione> Connessa() const;
+    Riga& Corrente();
+    void Abbandona();
+    void Rileggi(Riga& riga);
+    void ScriviModifica();
+    void ScriviNuova();
+    // The key values, in the table's key order, of the table read through `origine`; throws when incomplete.
+    QList<QVariant> Chiave(int origine, const QList<QVariant>& valori) const;
+    void RichiediAggiornabile() const;
+
+    std::weak_ptr<Connessione> m_connessione;
+    Dialetto m_dialetto;
+    bool m_aggiornabile;
+    std::shared_ptr<const MappaColonne> m_mappa;
+    std::vector<Riga> m_righe;
+    qsizetype m_pos = 0;
+    bool m_sulCancellato = false;
+    qsizetype m_ultimaModificata = -1;
+
+    Modifica m_modifica = Nessuna;
+    QList<QVariant> m_buffer;       // the row as the program sees it during the change
+    QList<QVariant> m_daScrivere;   // the values to bind, for the columns changed
+    QList<bool> m_cambiata;
+};

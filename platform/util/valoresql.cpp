@@ -1,0 +1,89 @@
+#include "platform/util/utilcomuni.h"
+
+#include "platform/util/errore.h"
+#include "platform/util/numeri_testo.h"
+#include "platform/util/valori.h"
+
+namespace {
+
+Dialetto gDialetto = Dialetto::Sqlite;
+
+const QString operazione = QStringLiteral("ValoreSql");
+
+// An empty box for a number or date column stands for no value.
+bool senzaValore(const QVariant& valore)
+{
+    return Valori::Nullo(valore) || (valore.userType() == QMetaType::QString && valore.toString().trimmed().isEmpty());
+}
+
+QString testoSql(const QVariant& valore, Dialetto dialetto)
+{
+    QString testo = Valori::TestoValore(valore);
+    // A NUL character would end the statement early in the driver: refuse it.
+    if (testo.contains(QChar(u'\0')))
+        throw ErroreRuntime(13, QStringLiteral("Il testo contiene un carattere nullo e non può essere scritto"),
+                            QStringLiteral("UtilComuni.ValoreSql"));
+    testo.replace(u'\'', QStringLiteral("''"));
+    return (dialetto == Dialetto::SqlServer ? QStringLiteral("N'") : QStringLiteral("'")) + testo + u'\'';
+}
+
+QString dataSql(const QVariant& valore, Dialetto dialetto)
+{
+    if (senzaValore(valore)) return QStringLiteral("Null");
+    const QDateTime dataOra = UtilComuni::ConvDataOra(valore);
+    if (dataOra.date() == UtilComuni::DataVuota()) return QStringLiteral("Null");
+    const QDate d = dataOra.date();
+    if (d.year() < 1 || d.year() > 9999) Valori::FuoriIntervallo(valore, operazione);
+    const bool conOra = dataOra.time() != QTime(0, 0);
+    const QString testo = QStringLiteral("%1-%2-%3")
+                              .arg(d.year(), 4, 10, QChar(u'0'))
+                              .arg(d.month(), 2, 10, QChar(u'0'))
+                              .arg(d.day(), 2, 10, QChar(u'0')) +
+                          (conOra ? u' ' + dataOra.time().toString(QStringLiteral("HH:mm:ss")) : QString());
+    switch (dialetto) {
+    case Dialetto::Sqlite:
+        return u'\'' + testo + u'\'';
+    case Dialetto::Postgres:
+        return (conOra ? QStringLiteral("TIMESTAMP '") : QStringLiteral("DATE '")) + testo + u'\'';
+    case Dialetto::SqlServer:
+        return (conOra ? QStringLiteral("{ts '") : QStringLiteral("{d '")) + testo + QStringLiteral("'}");
+    }
+    return QString();
+}
+
+}  // namespace
+
+void UtilComuni::ImpostaDialetto(Dialetto dialetto)
+{
+    gDialetto = dialetto;
+}
+
+Dialetto UtilComuni::DialettoCorrente()
+{
+    return gDialetto;
+}
+
+QString UtilComuni::ValoreSql(const QVariant& valore, int tipo)
+{
+    return ValoreSql(valore, tipo, gDialetto);
+}
+
+QString UtilComuni::ValoreSql(const QVariant& valore, int tipo, Dialetto dialetto)
+{
+    switch (tipo) {
+    case TipoIntero:
+        return senzaValore(valore) ? QStringLiteral("Null") : QString::number(ConvIntero(valore, true));
+    case TipoLungo:
+        return senzaValore(valore) ? QStringLiteral("Null") : QString::number(ConvNumero(valore));
+    case TipoSingolo:
+        return senzaValore(valore) ? QStringLiteral("Null") : NumeriTesto::DaFloat(ConvSingle(valore));
+    case TipoDouble:
+        return senzaValore(valore) ? QStringLiteral("Null") : NumeriTesto::DaDouble(ConvDouble(valore));
+    case TipoValuta:
+        return senzaValore(valore) ? QStringLiteral("Null") : ConvCurrency(valore).toString();
+    case TipoData:
+        return dataSql(valore, dialetto);
+    default:
+        return Valori::Nullo(valore) ? QStringLiteral("Null") : testoSql(valore, dialetto);
+    }
+}

@@ -1,0 +1,80 @@
+#include "tests/support/databaseprova.h"
+
+#include "platform/util/errore.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// The connect string with its DATABASE attribute set to `database`.
+QString ConDatabase(const QString& stringa, const QString& database)
+{
+    QString s = stringa;
+    static const QRegularExpression attributo(QStringLiteral("(^|;)\\s*DATABASE\\s*=[^;]*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (s.contains(attributo)) return s.replace(attributo, QStringLiteral("\\1DATABASE=") + database);
+    return s + QStringLiteral(";DATABASE=") + database;
+}
+
+// Runs one statement on the administration database of the server.
+void SuServer(const QString& sql)
+{
+    DbAzienda amministrazione;
+    const QString conn = amministrazione.ApriConnessione(DatabaseProva::StringaServer());
+    amministrazione.Execute(conn, sql);
+}
+
+}  // namespace
+
+QString NomeMotore(Motore motore) { return motore == Motore::Sqlite ? QStringLiteral("Sqlite") : QStringLiteral("Postgres"); }
+
+QString DatabaseProva::StringaServer() { return qEnvironmentVariable("CARDELLO_ODBC_CONNECT"); }
+
+bool DatabaseProva::Disponibile(Motore motore) { return motore == Motore::Sqlite || !StringaServer().isEmpty(); }
+
+DatabaseProva::DatabaseProva(Motore motore) : m_motore(motore)
+{
+    if (motore == Motore::Sqlite) {
+        m_cartella = std::make_unique<QTemporaryDir>();
+        m_nomeDb = m_cartella->filePath(QStringLiteral("azienda.db"));
+        QFile file(m_nomeDb);
+        if (!file.open(QIODevice::WriteOnly)) {
+            throw ErroreRuntime(1, QStringLiteral("Impossibile creare il database di prova %1").arg(m_nomeDb));
+        }
+        file.close();
+    } else {
+        static QAtomicInteger<int> contatore;
+        m_nomePostgres = QStringLiteral("cardello_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
+        SuServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_nomePostgres));
+        m_nomeDb = ConDatabase(StringaServer(), m_nomePostgres);
+    }
+    m_conn = m_db.ApriConnessione(m_nomeDb);
+    if (motore == Motore::Postgres) {
+        m_db.Execute(m_conn, QStringLiteral("CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
+    }
+}
+
+DatabaseProva::~DatabaseProva()
+{
+    m_db.ChiudiConnessione(m_conn);
+    if (m_motore == Motore::Postgres) {
+        try {
+            SuServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nomePostgres));
+        } catch (const ErroreRuntime& e) {
+            qWarning("Database di prova %s non eliminato: %s", qPrintable(m_nomePostgres), qPrintable(e.descrizione()));
+        }
+    }
+}
+
+void DatabaseProva::Applica(const QString& ddl)
+{
+    QString testo = ddl;
+    if (m_motore == Motore::Postgres) testo.replace(QStringLiteral("COLLATE NOCASE"), QStringLiteral("COLLATE ci"), Qt::CaseInsensitive);
+    for (const QString& istruzione : testo.split(u';')) {
+        if (!istruzione.trimmed().isEmpty()) m_db.Execute(m_conn, istruzione);
+    }
+}

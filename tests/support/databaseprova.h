@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/data/dbazienda.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// The database engines a data test can run on.
+enum class Motore { Sqlite, Postgres };
+
+// The engine named in a test's parameter ("Sqlite", "Postgres").
+QString NomeMotore(Motore motore);
+
+// A fresh, empty company database for one test, opened through DbAzienda:
+// a SQLite file in a temporary folder, or a new database on the PostgreSQL
+// server of CARDELLO_ODBC_CONNECT (with the case-insensitive collation "ci"
+// the schema uses), dropped again at the end.
+class DatabaseProva {
+public:
+    explicit DatabaseProva(Motore motore);
+    ~DatabaseProva();
+    DatabaseProva(const DatabaseProva&) = delete;
+    DatabaseProva& operator=(const DatabaseProva&) = delete;
+
+    // True when the engine can be used here: PostgreSQL needs CARDELLO_ODBC_CONNECT.
+    static bool Disponibile(Motore motore);
+    // The connect string of the test server ("ODBC;..."), empty when unset.
+    static QString StringaServer();
+
+    DbAzienda& Db() { return m_db; }
+    const QString& Conn() const { return m_conn; }
+    Motore MotoreDb() const { return m_motore; }
+    // The name the database was opened by: the file, or the ODBC connect string.
+    const QString& NomeDb() const { return m_nomeDb; }
+
+    // Runs DDL (or any) statements separated by ";". Texts written for SQLite
+    // with "COLLATE NOCASE" get the PostgreSQL collation "ci" instead.
+    void Applica(const QString& ddl);
+
+private:
+    Motore m_motore;
+    DbAzienda m_db;
+    QString m_conn;
+    QString m_nomeDb;
+    std::unique_ptr<QTemporaryDir> m_cartella;
+    QString m_nomePostgres;
+};
