@@ -1,6 +1,7 @@
 #include "frame/arith/aritmetica_esatta.h"
 
 #include "platform/util/errore.h"
+#include "platform/util/numeri_testo.h"
 
 namespace Esatta {
 
@@ -26,36 +27,26 @@ void StessaScala(const Decimale& a, const Decimale& b, Intero128& ma, Intero128&
     throw ErroreRuntime(13, QStringLiteral("Tipo non corrispondente: \"%1\" non è un numero").arg(valore.toString()));
 }
 
-// "12,5", "-1.234,50", "12.5": a comma is the decimal separator and points
-// group thousands; without a comma a single point is the decimal separator.
+// A number text read the program's Italian way ("1.234,5", "12,5", and
+// "12.5" as a database hands decimals over), exactly.
 bool DaTesto(const QString& testo, Decimale& risultato)
 {
-    const QString t = testo.trimmed();
-    const bool conVirgola = t.contains(u',');
-    int i = 0;
-    bool negativo = false;
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
-        negativo = t[0] == u'-';
-        ++i;
-    }
+    const std::optional<QString> forma = NumeriTesto::Normalizza(testo);
+    if (!forma) return false;
+    const QString& t = *forma;
+    const bool negativo = t.startsWith(u'-');
     Intero128 mantissa = 0;
     int scala = 0;
-    bool cifre = false;
-    bool separatore = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c >= u'0' && c <= u'9') {
-            if (__builtin_mul_overflow(mantissa, 10, &mantissa)) return false;
-            mantissa += c.unicode() - u'0';
-            cifre = true;
-            if (separatore) ++scala;
-        } else if (!separatore && (conVirgola ? c == u',' : c == u'.')) {
-            separatore = true;
-        } else if (!(conVirgola && c == u'.' && !separatore)) {
-            return false;
+    bool punto = false;
+    for (qsizetype i = negativo ? 1 : 0; i < t.size(); ++i) {
+        if (t[i] == u'.') {
+            punto = true;
+            continue;
         }
+        if (__builtin_mul_overflow(mantissa, 10, &mantissa)) return false;
+        mantissa += t[i].unicode() - u'0';
+        if (punto) ++scala;
     }
-    if (!cifre) return false;
     risultato = Decimale{negativo ? -mantissa : mantissa, scala};
     return true;
 }

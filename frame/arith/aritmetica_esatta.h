@@ -71,8 +71,9 @@ int Confronta(const Decimale& a, const Decimale& b);
 bool Zero(const Decimale& valore);
 
 // A number held by a variant: currency, double, integer, boolean (-1/0) or a
-// number text ("12,5", "1.234,5", "12.5"); Null, no value and an empty text
-// are 0. Anything else raises ErroreRuntime 13.
+// number text read the Italian way ("12,5", "1.234,5"; "12.5" as a database
+// hands decimals over); Null and an empty text are 0. Anything else raises
+// ErroreRuntime 13.
 Decimale DaVariant(const QVariant& valore);
 
 // The value with a decimal comma and no trailing zeros ("12,5", "-3").
