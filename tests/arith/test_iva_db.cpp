@@ -93,8 +93,8 @@ TEST_P(IvaDb, IvaPerCassaDiUnaNotaDiCredito)
 
 TEST_P(IvaDb, NotaDiCreditoSegueLaFatturaStornata)
 {
-    Esegui(QStringLiteral("INSERT INTO MovPnTes VALUES (2025, 44, '', '7', '2025-03-10', 'S')"));
-    Esegui(QStringLiteral("INSERT INTO MovPnDett VALUES (2025, 44, 1, '05', '10', '00123')"));
+    Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, PreDoc, NumDoc, DataDoc, IvaPerCassa) VALUES (2025, 44, '', '7', '2025-03-10', 'S')"));
+    Esegui(QStringLiteral("INSERT INTO MovPnDett (Anno, NumReg, RigReg, GruppoPartita, MastroPartita, ContoPartita) VALUES (2025, 44, 1, '05', '10', '00123')"));
     Documento nota;
     nota.notaVariazione = -1;
     nota.intraCee = QStringLiteral("S");  // its own causal would exclude it
@@ -116,7 +116,7 @@ TEST_P(IvaDb, IvaPerCassaSegnalaGliErrori)
 
 TEST_P(IvaDb, LeggiIvaRiep)
 {
-    Esegui(QStringLiteral("INSERT INTO IvaRiep VALUES (2025, 'A1', 'T', '2025-01-01', Null)"));
+    Esegui(QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, IvaPerCassaDa, IvaPerCassaA) VALUES (2025, 'A1', 'T', '2025-01-01', Null)"));
     QVariant campi = QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaRiep.IvaPerCassaDa"),
                                   QStringLiteral("null_IvaPerCassaA"), QVariant()};
     EXPECT_EQ(LeggiIvaRiep(campi, 2025, QStringLiteral("a1"), 0), QVariant(true));
@@ -166,8 +166,8 @@ TEST_P(IvaDb, LeggiIvaRiepSegnalaERiprova)
 TEST_P(IvaDb, MessaggioPromozione)
 {
     MessaggiScriptati messaggi;
-    Esegui(QStringLiteral("INSERT INTO Articoli VALUES ('P1', 'Caffè in grani', 's')"));
-    Esegui(QStringLiteral("INSERT INTO Articoli VALUES ('P2', 'Zucchero', 'N')"));
+    Esegui(QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, MessProm) VALUES ('P1', 'Caffè in grani', 's')"));
+    Esegui(QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, MessProm) VALUES ('P2', 'Zucchero', 'N')"));
     RecDat recDat;
     const QString rs = recDat.Open(Db(), Conn(), QString(), QStringLiteral("SELECT * FROM Articoli ORDER BY Articolo"),
                                    false, RsSolaLettura);

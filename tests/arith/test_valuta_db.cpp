@@ -82,8 +82,8 @@ TEST_P(Valuta, ConvertiValuta)
 
 TEST_P(Valuta, FasceDiArrotondamento)
 {
-    Esegui(QStringLiteral("INSERT INTO ArrotEuro VALUES (10, 0.05, 'A')"));
-    Esegui(QStringLiteral("INSERT INTO ArrotEuro VALUES (999999, 1, 'A')"));
+    Esegui(QStringLiteral("INSERT INTO ArrotEuro (FinoA, ValArrot, TipoArrot) VALUES (10, 0.05, 'A')"));
+    Esegui(QStringLiteral("INSERT INTO ArrotEuro (FinoA, ValArrot, TipoArrot) VALUES (999999, 1, 'A')"));
     EXPECT_EQ(ArrotondaPrezzo(7.43, QStringLiteral("E")), 7.45);
     EXPECT_EQ(ArrotondaPrezzo(10, QStringLiteral("E")), 10.0);
     EXPECT_EQ(ArrotondaPrezzo(12.40, QStringLiteral("E")), 12.0);
@@ -92,7 +92,7 @@ TEST_P(Valuta, FasceDiArrotondamento)
     EXPECT_EQ(gsTipoArrotEuro, QStringList({QStringLiteral("A"), QStringLiteral("A")}));
 
     // Read once: a band added later is not seen.
-    Esegui(QStringLiteral("INSERT INTO ArrotEuro VALUES (5, 1, 'S')"));
+    Esegui(QStringLiteral("INSERT INTO ArrotEuro (FinoA, ValArrot, TipoArrot) VALUES (5, 1, 'S')"));
     EXPECT_EQ(ArrotondaPrezzo(3.01, QStringLiteral("E")), 3.0);
 
     // An empty lire table rounds to the lire amount decimals.
@@ -103,7 +103,7 @@ TEST_P(Valuta, FasceDiArrotondamento)
 
 TEST_P(Valuta, LeggiMoneta)
 {
-    Esegui(QStringLiteral("INSERT INTO Monete VALUES ('L.', 0, 3, '/', 'S')"));
+    Esegui(QStringLiteral("INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore, Cee) VALUES ('L.', 0, 3, '/', 'S')"));
     int prezzi = -1, importi = -1;
     QString operatore, cee;
     EXPECT_EQ(LeggiMoneta(QStringLiteral("l."), &prezzi, &importi, &operatore, &cee), 0);
