@@ -97,6 +97,7 @@ TEST_P(Valuta, FasceDiArrotondamento)
 
     // An empty lire table rounds to the lire amount decimals.
     EXPECT_EQ(ArrotondaPrezzo(1234.5, QStringLiteral("L")), 1235.0);
+    EXPECT_EQ(ConvertiInLire(1, -1, 0), 1936.0);
     EXPECT_EQ(gsTipoArrotLire, QStringList({QStringLiteral("Nessuno")}));
     EXPECT_EQ(giArrotLireCaricata, 1);
 }
