@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -29,6 +30,20 @@ QHash<QString, QPointer<JobForm>>& Istanze()
     static QHash<QString, QPointer<JobForm>> istanze;
     return istanze;
 }
+
+// The forms whose launch is under way: a command served while the launch
+// waits for the menu must not replace them.
+QSet<const JobForm*>& InLancio()
+{
+    static QSet<const JobForm*> forms;
+    return forms;
+}
+
+struct LancioInCorso {
+    explicit LancioInCorso(const JobForm& f) : form(&f) { InLancio().insert(form); }
+    ~LancioInCorso() { InLancio().remove(form); }
+    const JobForm* form;
+};
 
 bool Caricata(const QWidget* form)
 {
@@ -101,6 +116,7 @@ bool CaricaEMostra(JobForm& form, const QString& nomeLavoro, bool nuovoLancio, b
     const int modo = ModoFinestra();
     ImpostaVariabili(form, chiaveSec, chiaveLancia, chiaveSecLancia, paramLancia);
     if (!Caricata(&form)) form.Carica();
+    if (ProgrammaChiuso()) return false;
     if (form.oiLoadOk() == -1) {
         ScaricaForm(&form);
         ChiudiProgramma(true);
@@ -133,7 +149,7 @@ void LanciaForm(const QString& nomeLavoro, bool nuovoLancio, const QString& chia
         return;
     }
     QPointer<JobForm>& istanza = Istanze()[nomeForm.toLower()];
-    if (istanza && !Caricata(istanza)) delete istanza.data();
+    if (istanza && !Caricata(istanza) && !InLancio().contains(istanza)) delete istanza.data();
     if (!istanza) istanza = crea();
     LanciaMaschera(*istanza, nome, nuovoLancio, chiaveSec, chiaveLancia, chiaveSecLancia, paramLancia);
 }
@@ -141,6 +157,7 @@ void LanciaForm(const QString& nomeLavoro, bool nuovoLancio, const QString& chia
 bool LanciaMaschera(JobForm& form, const QString& nomeLavoro, bool nuovoLancio, const QString& chiaveSec,
                     const QString& chiaveLancia, const QString& chiaveSecLancia, const QString& paramLancia)
 {
+    const LancioInCorso lancio(form);
     try {
         const int posizione = IndiceForm(nomeLavoro);
         if (posizione <= 0)

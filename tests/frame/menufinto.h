@@ -18,6 +18,9 @@ public:
     bool assente = false;  // every call fails as with a menu gone
     // Called on every parameter read, before the answer (the menu may ask the user then).
     std::function<void(const QString& chiave)> allaLettura;
+    // Called at every read of the launch information (where a command that
+    // the menu sends while the program waits for its answer is served).
+    std::function<void()> allInfoLancio;
 
     void AttivaMenu(const QString& ambito) override { Registra({QStringLiteral("AttivaMenu"), ambito}); }
     void Disconnetti() override { Registra({QStringLiteral("Disconnetti")}); }
@@ -43,6 +46,7 @@ public:
     InfoLancio InfoLancioCorrente() override
     {
         Registra({QStringLiteral("InfoLancio")});
+        if (allInfoLancio) allInfoLancio();
         return info;
     }
     QString IdPostazione() override { return QStringLiteral("PC1"); }

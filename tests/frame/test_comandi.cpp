@@ -1,4 +1,5 @@
 #include "frame/launch/lanciaform.h"
+#include "frame/launch/registromaschere.h"
 #include "frame/menulink/eseguicomandomenu.h"
 #include "frame/menulink/messaggife.h"
 #include "tests/frame/ambienteframe.h"
@@ -54,6 +55,31 @@ TEST_F(Comandi, PassaAApreIlLavoroEPrepPassaALoAnnuncia)
     menu->Comando(QStringLiteral("preppassaa"));
     ASSERT_EQ(menu->Chiamate(QStringLiteral("AnnunciaForm")).size(), 1);
     EXPECT_TRUE(menu->Chiamate(QStringLiteral("AnnunciaForm")).first().endsWith(QStringLiteral("|frmCancFat|K7")));
+}
+
+TEST_F(Comandi, UnComandoArrivatoDuranteIlLancioNonSostituisceLaForm)
+{
+    // The same job asked for again while its first launch, about to load the
+    // form, waits for the menu's launch information.
+    int create = 0;
+    RegistraMaschera(QStringLiteral("frmCancFat"), [&create] {
+        ++create;
+        return new FormProva(QStringLiteral("frmCancFat"));
+    });
+    int letture = 0;
+    menu->allInfoLancio = [&] {
+        if (++letture == 2) menu->Comando(QStringLiteral("passaa"), QStringLiteral("frmCancFat"), QStringLiteral("K2"));
+    };
+    menu->Comando(QStringLiteral("passaa"), QStringLiteral("frmCancFat"), QStringLiteral("K1"));
+    JobForm* form = FormJob(QStringLiteral("frmCancFat"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->oiLoadOk(), 1);
+    EXPECT_EQ(form->osKeySec, "K1");
+    int caricate = 0;
+    for (QWidget* f : FormsCaricate()) caricate += f->objectName() == QLatin1String("frmCancFat");
+    EXPECT_EQ(caricate, 1);
+    EXPECT_EQ(create, 1);
 }
 
 TEST_F(Comandi, AttivaLanciaIlLavoroDelleInformazioniDiLancio)
