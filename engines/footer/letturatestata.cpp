@@ -1,0 +1,85 @@
+#include "engines/footer/sccalcpiedefat.h"
+
+#include "engines/footer/utilpiede.h"
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/arith/sconto_cascata.h"
+#include "frame/config/configurazione.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+
+// Steps "Lettura testata" and "Lettura bolli": the settings of the
+// calculation, the document header and the stamp-duty table.
+
+namespace {
+
+bool ImpostazionePersonale(const QString& sezione, const QString& chiave)
+{
+    return Piede::Uguale(LeggiParametro(sezione, chiave, QVariant(QString())), QStringLiteral("S"));
+}
+
+}  // namespace
+
+bool scCalcPiedeFat::LetturaTestata()
+{
+    msPasso = QStringLiteral("Lettura testata");
+    mbGesTaglie = Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Mag.GesTaglie")), QStringLiteral("S"));
+    msContoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen")) +
+                    Piede::ParametroDitta(QStringLiteral("CauCon.MastroVen")) +
+                    Piede::ParametroDitta(QStringLiteral("CauCon.ContoVen"));
+    mbGestVuotiCauz = ImpostazionePersonale(QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
+    obCassaPrevNoImpon = ImpostazionePersonale(QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
+
+    QString sql;
+    SqlTestata(sql);
+    msRsTesta = Apri(sql);
+    if (mgRsPiede->NoRecords(msRsTesta)) {
+        AccodaErrPiede(0, QStringLiteral("Non è stata trovata la testata del doc. ") + QString::number(mlNumRif) +
+                              u' ' + QString::number(miAnno));
+        return false;
+    }
+    const QString t = osTabTesta + u'.';
+    mbScoPagSuDett = Piede::Uguale(Valore(msRsTesta, t + QStringLiteral("ScoPagSuDett")), QStringLiteral("S"));
+    msRegimeMargine = Valore(msRsTesta, QStringLiteral("FattDocumenti.RegimeMargine")).toString();
+    msPrezziIvati = Piede::Uguale(Valore(msRsTesta, QStringLiteral("PrezziIvati")), QStringLiteral("S"))
+                        ? QStringLiteral("S")
+                        : QStringLiteral("N");
+    miNumDec = UtilComuni::ConvIntero(Valore(msRsTesta, QStringLiteral("Monete.NumDec")), true);
+    msMoneta = Valore(msRsTesta, t + QStringLiteral("Moneta")).toString();
+    msTipoEffetto = Valore(msRsTesta, QStringLiteral("PagTipi.TipoEffetto")).toString();
+    odAbbuono = Importo(msRsTesta, t + QStringLiteral("Abbuono"));
+    odAcconto = Importo(msRsTesta, t + QStringLiteral("Acconto"));
+    osScontoPag = Valore(msRsTesta, t + QStringLiteral("ScontoPag")).toString().trimmed();
+    if (!osScontoPag.isEmpty()) {
+        bool errore = false;
+        odScontoPag = Currency::fromDouble(CalcScontoCascata(osScontoPag, errore, 0, 6));
+    }
+    return true;
+}
+
+void scCalcPiedeFat::LetturaBolli()
+{
+    msPasso = QStringLiteral("Lettura bolli");
+    mbBolli = false;
+    const bool lire = Piede::Uguale(msMoneta, gsCodLira);
+    if (!lire && !Piede::Uguale(msMoneta, gsCodEuro)) return;
+    msRsBolli = Apri(QStringLiteral("Select TaBolli.* , Tabiva.*") +
+                     QStringLiteral(" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva"));
+    if (mgRsPiede->NoRecords(msRsBolli)) return;
+    mbBolli = true;
+    msIvaBollo = Valore(msRsBolli, QStringLiteral("TaBolli.CodEseBollo")).toString();
+    osGruppoBol = Valore(msRsBolli, QStringLiteral("TaBolli.GruppoBol")).toString();
+    osMastroBol = Valore(msRsBolli, QStringLiteral("TaBolli.MastroBol")).toString();
+    osContoBol = Valore(msRsBolli, QStringLiteral("TaBolli.ContoBol")).toString();
+    msContoBollo = osGruppoBol + osMastroBol + osContoBol;
+    mdPercBolloTratte = Importo(msRsBolli, QStringLiteral("TaBolli.PercBolloTratte"));
+    const QString suffisso = lire ? QStringLiteral("Lire") : QString();
+    mdMaxNoBollo = Importo(msRsBolli, QStringLiteral("TaBolli.MaxNoBollo") + suffisso);
+    mdBolloEsente = Importo(msRsBolli, QStringLiteral("TaBolli.BolloEsente") + suffisso);
+    mdArrotondBollo = Importo(msRsBolli, QStringLiteral("TaBolli.Arrotond") + suffisso);
+    for (int i = 1; i <= 5; ++i) {
+        const QVariant limite = Valore(msRsBolli, QStringLiteral("TaBolli.Sca%1BolRB").arg(i) + suffisso);
+        mdScaglioneRB[static_cast<size_t>(i - 1)] =
+            Currency::fromVariant(UtilComuni::Minimo({limite, QVariant(99999999999999.0)}));
+        mdBolloRB[static_cast<size_t>(i - 1)] = Importo(msRsBolli, QStringLiteral("TaBolli.Bollo%1RB").arg(i) + suffisso);
+    }
+}
