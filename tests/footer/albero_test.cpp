@@ -1,5 +1,6 @@
 #include "engines/footer/scive.h"
 #include "platform/util/errore.h"
+#include "tests/footer/stampavaluta.h"
 
 #include <gtest/gtest.h>
 

@@ -55,12 +55,13 @@ void SuPiede::SetUp()
 
     Inserisci(QStringLiteral("Monete"), {{"Moneta", "Euro"}, {"NumDec", 2}});
     Inserisci(QStringLiteral("Monete"), {{"Moneta", "L."}, {"NumDec", 0}});
+    Inserisci(QStringLiteral("Monete"), {{"Moneta", "USD"}, {"NumDec", 2}});
     const struct {
         const char* iva;
         double aliquota;
         const char* tipo;
         const char* applBollo;
-    } codici[] = {{"22", 22, "1", "S"}, {"10", 10, "1", "S"}, {"E1", 0, "3", "S"}, {"E2", 0, "4", "N"}, {"E15", 0, "2", "S"}};
+    } codici[] = {{"22", 22, "1", "S"}, {"10", 10, "1", "S"}, {"E1", 0, "3", "S"}, {"E2", 0, "4", "N"}, {"E15", 0, "2", "S"}, {"04", 4, "1", "S"}};
     for (const auto& c : codici)
         Inserisci(QStringLiteral("TabIva"), {{"Iva", c.iva},
                                              {"Aliquota", c.aliquota},
@@ -119,7 +120,7 @@ void SuPiede::Testata(int numRif, const Valori& altri, const QString& tabella)
                 {"FattDocumento", "FT"},  {"GruppoCli", "06"},   {"MastroCli", "01"},
                 {"ContoCli", "000001"},   {"Moneta", "Euro"},    {"Pagamento", "RD"},
                 {"PrezziIvati", "N"}};
-    if (tabella.compare(QStringLiteral("FatTest"), Qt::CaseInsensitive) == 0) base.append(qMakePair(QStringLiteral("Bolli"), QVariant(QStringLiteral("S"))));
+    if (tabella.compare(QStringLiteral("FatTest"), Qt::CaseInsensitive) == 0) base.append(qMakePair(QStringLiteral("Bolli"), QVariant(QStringLiteral("N"))));
     if (tabella.compare(QStringLiteral("OrdAcqTes"), Qt::CaseInsensitive) == 0)
         base = {{"Anno", 2024}, {"NumRif", numRif}, {"FattDocumento", "FT"}, {"GruppoFor", "08"},
                 {"MastroFor", "01"}, {"ContoFor", "000002"}, {"Moneta", "Euro"}, {"Pagamento", "RD"}};

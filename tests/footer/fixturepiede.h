@@ -2,6 +2,7 @@
 
 #include "engines/footer/sccalcpiedefat.h"
 #include "tests/config/menu_di_prova.h"
+#include "tests/footer/stampavaluta.h"
 #include "tests/support/sumotore.h"
 
 #include <QDate>
@@ -33,7 +34,7 @@ protected:
 
     void Inserisci(const QString& tabella, const Valori& valori);
     void Esegui(const QString& sql);
-    // An invoice header of 2024 on "FT", paid "RD", in euro, prices without VAT; `altri` overrides.
+    // An invoice header of 2024 on "FT", paid "RD", in euro, prices without VAT, no stamp; `altri` overrides.
     void Testata(int numRif, const Valori& altri = {}, const QString& tabella = QStringLiteral("FatTest"));
     // An article line of one unit of the value, revenue account 04 01 000001, subject to withholding.
     void Riga(int numRif, int rigDet, const QString& iva, double valore, const Valori& altri = {},

@@ -1,4 +1,5 @@
 #include "tests/footer/provapiede.h"
+#include "tests/footer/stampavaluta.h"
 
 #include "platform/util/errore.h"
 
