@@ -19,15 +19,15 @@ enum RispostaSistema : int { RispOk = 1, RispAnnulla = 2, RispRiprova = 4, RispS
 struct RichiestaMsgCom {
     QString psLabel;
     QString psCom1 = QStringLiteral("&Ok");
-    std::optional<QString> pvCom2;
-    std::optional<QString> pvCom3;
-    std::optional<QString> pvTitolo;
+    std::optional<QString> pvCom2 = std::nullopt;
+    std::optional<QString> pvCom3 = std::nullopt;
+    std::optional<QString> pvTitolo = std::nullopt;
     int piLargForm = 80;
     bool pbSuona = false;
     int piLatiForm = 600;
-    std::optional<double> pvFontSize;
+    std::optional<double> pvFontSize = std::nullopt;
     int piComDefault = 1;
-    std::optional<double> pvWidthCom;
+    std::optional<double> pvWidthCom = std::nullopt;
     bool pbSempreTxt = false;
 };
 
@@ -40,6 +40,8 @@ public:
     virtual int MostraMsgBox(const QString& testo, int pulsanti, int icona, const QString& titolo) = 0;
     // An input box: the text typed, or an empty text when cancelled.
     virtual QString MostraInputBox(const QString& prompt, const QString& titolo, const QString& predefinito) = 0;
+    // The folder chooser: the full path of the chosen folder, or an empty text when cancelled.
+    virtual QString MostraSceltaCartella(const QString& titolo) = 0;
 };
 
 // The service in use; the real dialogs unless a test installed another.

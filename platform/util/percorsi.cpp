@@ -88,6 +88,17 @@ QString UtilComuni::OpzioneComando(const QString& rigaComando, const QString& le
     }
     if (presente) token << corrente;
 
+    // A switch of more than one letter ("/RO" in a launch parameter) has no
+    // value: its presence is answered with the switch itself.
+    if (lettera.size() > 1) {
+        for (const Token& t : token) {
+            if (!t.virgolette && (t.testo.startsWith(u'/') || t.testo.startsWith(u'-')) &&
+                t.testo.mid(1).compare(lettera, Qt::CaseInsensitive) == 0)
+                return u'/' + t.testo.mid(1);
+        }
+        return QString();
+    }
+
     static const QRegularExpression opzione(QStringLiteral("^-([A-Za-z])(.*)$"),
                                             QRegularExpression::DotMatchesEverythingOption);
     const auto eOpzione = [&](const Token& t) { return !t.virgolette && opzione.match(t.testo).hasMatch(); };

@@ -3,7 +3,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/config/menu_di_prova.h"
-#include "tests/config/messaggi_di_prova.h"
+#include "tests/support/messaggi_scriptati.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +43,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QTemporaryDir m_cartella;
-    MessaggiDiProva m_messaggi;
+    MessaggiScriptati m_messaggi;
 };
 
 TEST_F(Configurazione, LeggiIniELeggiPercorso)
@@ -87,7 +87,7 @@ TEST_F(Configurazione, ScriviIniSceglieIlFile)
         EXPECT_EQ(nellaSuite == "/home/utente/nuovo.txt", c.nellaSuite) << c.caso;
         EXPECT_EQ(nellaDitta == "/home/utente/nuovo.txt", !c.nellaSuite) << c.caso;
     }
-    EXPECT_TRUE(m_messaggi.mostrati.isEmpty());
+    EXPECT_TRUE(m_messaggi.Mostrati().isEmpty());
 }
 
 TEST_F(Configurazione, ScriviIniConUnaSolaIni)
@@ -128,14 +128,14 @@ TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
     EXPECT_FALSE(ScriviIni("Scarico ddt", "NomeFile", nonValido, true));
     EXPECT_EQ(contenuto(gsIniFile), iniSuite);
 
-    ASSERT_EQ(m_messaggi.mostrati.size(), 3);
-    EXPECT_EQ(m_messaggi.mostrati[0], testa + QStringLiteral("durante la ricerca"));
-    EXPECT_EQ(m_messaggi.mostrati[1], testa + QStringLiteral("durante l' aggiornamento(1)"));
-    EXPECT_EQ(m_messaggi.mostrati[2], QStringLiteral("Aggiornamento del valore : ") + nonValido +
+    ASSERT_EQ(m_messaggi.Mostrati().size(), 3);
+    EXPECT_EQ(m_messaggi.Mostrati()[0].testo, testa + QStringLiteral("durante la ricerca"));
+    EXPECT_EQ(m_messaggi.Mostrati()[1].testo, testa + QStringLiteral("durante l' aggiornamento(1)"));
+    EXPECT_EQ(m_messaggi.Mostrati()[2].testo, QStringLiteral("Aggiornamento del valore : ") + nonValido +
                                           QStringLiteral("\r\nnella sezione : Scarico ddt\r\nparametro : NomeFile\r\n"
                                                          "NON RIUSCITO.\r\ndurante l' aggiornamento(2)"));
-    EXPECT_EQ(m_messaggi.ultimiPulsanti, MbOk);
-    EXPECT_EQ(m_messaggi.ultimaIcona, IconaNessuna);
+    EXPECT_EQ(m_messaggi.Ultimo().pulsantiSistema, MbOk);
+    EXPECT_EQ(m_messaggi.Ultimo().icona, IconaNessuna);
 }
 
 class Parametri : public testing::Test {

@@ -22,6 +22,9 @@ TEST(RigaComando, OpzioniPerLettera)
     EXPECT_EQ(UtilComuni::OpzioneComando("-F -M x", "F"), QString());
     EXPECT_EQ(UtilComuni::OpzioneComando("-P \"-M finto\" -M vero", "M"), QStringLiteral("vero"));
     EXPECT_EQ(UtilComuni::OpzioneComando("", "M"), QString());
+    EXPECT_EQ(UtilComuni::OpzioneComando("-Hguida.chm /ro", "RO").toUpper(), QStringLiteral("/RO"));
+    EXPECT_EQ(UtilComuni::OpzioneComando("-Hguida.chm", "RO"), QString());
+    EXPECT_EQ(UtilComuni::OpzioneComando("-R x -O y", "RO"), QString());
 }
 
 TEST(Percorsi, PercorsiWindowsDiventanoPercorsiDelSistema)

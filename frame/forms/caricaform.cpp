@@ -1,0 +1,54 @@
+#include "frame/forms/caricaform.h"
+
+#include "frame/forms/colori.h"
+#include "frame/forms/controlli.h"
+#include "frame/forms/forms.h"
+#include "frame/forms/impostazioni_form.h"
+#include "frame/forms/jobform.h"
+#include "frame/forms/splash.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+void ApplicaColori(JobForm& form, const QString& daNonColorare)
+{
+    if (glColBackForm == 0) return;
+    ImpostaColoreSfondo(&form, glColBackForm);
+    const QList<QWidget*> controlli = ControlliForm(&form);
+    for (QWidget* c : controlli) {
+        if (daNonColorare.contains(NomeControllo(c) + QLatin1Char(','), Qt::CaseInsensitive)) continue;
+        if (StessoColore(ColoreSfondo(c), ColoreFacciaPulsante)) ImpostaColoreSfondo(c, glColBackForm);
+    }
+}
+
+}  // namespace
+
+void CaricaForm(JobForm& form, bool controlloSolaLettura, bool senzaSplash, bool scala,
+                const QString& controlliDaNonColorare)
+{
+    ApplicaColori(form, controlliDaNonColorare);
+    if (!senzaSplash) MostraSplashCaricamento(form.windowTitle());
+    form.setWindowTitle(TitoloForm(form.windowTitle()));
+    form.ImpostaKeyPreview(true);
+    if (controlloSolaLettura) {
+        const QString opzione = UtilComuni::OpzioneComando(form.osParam, QStringLiteral("RO"));
+        form.oiAbilRW = opzione.compare(QLatin1String("/RO"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+    }
+    if (scala) {
+        double fattore = -2;
+        AdattaFormRisVid(&form, true, fattore);
+    }
+}
+
+void FineCaricaForm(JobForm& form, bool tieniSplash, bool scala, const QList<SelezioneRisVid>& extra)
+{
+    bool numerico = false;
+    const int stato = gsStatoFinestra.trimmed().toInt(&numerico);
+    if (numerico && stato == 2) form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    if (numerico && stato == 1) form.setWindowState(form.windowState() | Qt::WindowMinimized);
+    if (!tieniSplash) ChiudiSplash();
+    if (scala) {
+        double fattore = -2;
+        AdattaFormRisVid(&form, false, fattore, extra);
+    }
+}

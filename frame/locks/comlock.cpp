@@ -1,0 +1,261 @@
+#include "frame/locks/comlock.h"
+
+#include "frame/core/globali.h"
+#include "frame/dialogs/msgcom.h"
+#include "frame/dialogs/msgerrori.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kMaxTentativi = 30;
+
+struct UltimoErrore {
+    long numero = 0;
+    QString testo;
+};
+
+UltimoErrore& Errore()
+{
+    static UltimoErrore errore;
+    return errore;
+}
+
+bool Standard(const QString& nome)
+{
+    return nome.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0;
+}
+
+QString Utente()
+{
+    return ggMenuClient ? ggMenuClient->Utente() : QString();
+}
+
+QString MessaggioConflitto(const Blocco& b)
+{
+    return b.descrizione + QStringLiteral(" (anno: ") + QString::number(b.anno) + QStringLiteral(" - Num.: ")
+           + QString::number(b.numReg) + QStringLiteral(") è in uso da:") + kCrLf + b.utente + kCrLf
+           + QStringLiteral("Impossibile effettuare variazioni") + kCrLf
+           + QStringLiteral("Se nessuno lo sta usando sbloccare con l'utility: ") + kCrLf + QStringLiteral("Gestione ")
+           + TitoloGestione(b.gestione);
+}
+
+int Cerca(Blocco& b, QString& nome)
+{
+    RecDat& rs = ggGestRs();
+    const QString sql = QStringLiteral("Select * from LockGest") + QStringLiteral(" Where Tipo = ")
+                        + UtilComuni::ValoreSql(b.tipo, TipoTesto) + QStringLiteral(" AND Anno = ")
+                        + UtilComuni::ValoreSql(b.anno, TipoIntero) + QStringLiteral(" AND NumReg = ")
+                        + UtilComuni::ValoreSql(static_cast<qlonglong>(b.numReg), TipoLungo);
+    nome = rs.Open(*ggDb, gsNomeConn, nome, sql, false, RsAggiornabile);
+    if (rs.NoRecords(nome)) {
+        if (b.soloControllo) return BloccoLibero;
+        rs.AddNew(nome);
+        rs.SetValue(nome, QStringLiteral("Tipo"), b.tipo);
+        rs.SetValue(nome, QStringLiteral("Anno"), static_cast<qint16>(b.anno));
+        rs.SetValue(nome, QStringLiteral("NumReg"), static_cast<qint32>(b.numReg));
+        rs.SetValue(nome, QStringLiteral("Utente"), Utente());
+        rs.SetValue(nome, QStringLiteral("Stato"), b.stato);
+        rs.SetValue(nome, QStringLiteral("Ora"), QDateTime::currentDateTime());
+        rs.SetValue(nome, QStringLiteral("Gestione"), b.gestione);
+        rs.SetValue(nome, QStringLiteral("Varie"), b.varie);
+        rs.SetValue(nome, QStringLiteral("PadreTipo"), b.padreTipo);
+        rs.SetValue(nome, QStringLiteral("PadreAnno"), static_cast<qint16>(b.padreAnno));
+        rs.SetValue(nome, QStringLiteral("PadreNumReg"), static_cast<qint32>(b.padreNumReg));
+        rs.Update(nome);
+        rs.GoLastModified(nome);
+        return BloccoPreso;
+    }
+    b.utente = rs.Value(nome, QStringLiteral("Utente")).toString();
+    b.varie = rs.Value(nome, QStringLiteral("Varie")).toString();
+    b.statoRiga = rs.Value(nome, QStringLiteral("Stato")).toString();
+    b.gestione = rs.Value(nome, QStringLiteral("Gestione")).toString();
+    if (b.utente.compare(Utente(), Qt::CaseInsensitive) == 0 && b.accettaProprio > 0) {
+        return b.soloControllo ? BloccoPreso : BloccoProprio;
+    }
+    if (!b.soloControllo && b.mostraMessaggi) msgCom({.psLabel = MessaggioConflitto(b)});
+    return b.soloControllo ? BloccoPreso : BloccoInUso;
+}
+
+}  // namespace
+
+RecDat& ggGestRs()
+{
+    static RecDat gestore;
+    return gestore;
+}
+
+QString TitoloGestione(const QString& gestione)
+{
+    static const QList<std::pair<QString, QString>> titoli = {
+        {"M", "Movimenti Interrotti"},
+        {"D", "DDT Interrotti"},
+        {"F", "Fatture Interrotte"},
+        {"O", "Ordini Vendita Interrotti"},
+        {"A", "Ordini Acquisto Interrotti"},
+        {"P", "Preventivi Interrotti"},
+        {"E", "Evasione Ddt in fattura: Interrotta"},
+        {"0", "Evasione Ddt in fattura: Interrotta"},
+        {"1", "Ripristino Ddt da stampa: Interrotto"},
+        {"C", "Prima Nota Interrotti"},
+    };
+    for (const auto& [codice, titolo] : titoli) {
+        if (codice.compare(gestione, Qt::CaseInsensitive) == 0) return titolo;
+    }
+    return QString();
+}
+
+int BloccaDocumento(Blocco& b)
+{
+    b.utente.clear();
+    b.varie.clear();
+    b.statoRiga.clear();
+    if (b.soloControllo) b.ricerca = true;
+    const bool standard = Standard(b.nomeRs);
+    QString nome = standard ? gsNomeRsLock : b.nomeRs;
+    int risultato = BloccoInUso;
+    try {
+        if (!b.ricerca) {
+            RecDat& rs = ggGestRs();
+            rs.Edit(nome);
+            rs.SetValue(nome, QStringLiteral("Stato"), b.stato);
+            rs.Update(nome);
+            risultato = BloccoPreso;
+        } else {
+            risultato = Cerca(b, nome);
+        }
+    } catch (const ErroreRuntime& e) {
+        const long numero = UtilComuni::NumeroErrore(e.numero());
+        Errore() = {numero, e.descrizione()};
+        risultato = BloccoErrore;
+        if (numero == 3022 || numero == 3146) {
+            risultato = BloccoDuplicato;
+            if (b.mostraMessaggi) {
+                MsgBox(b.descrizione + QStringLiteral(" è in uso") + kCrLf + QStringLiteral("Impossibile effettuare variazioni"),
+                       MbOk, IconaCritica);
+            }
+        } else if (b.mostraMessaggi) {
+            MsgErrore(e.descrizione(), numero);
+        }
+    }
+    if (standard) {
+        gsNomeRsLock = nome;
+    } else {
+        b.nomeRs = nome;
+    }
+    return risultato;
+}
+
+void SbloccaDocumento(QString& nomeRs, bool chiudi)
+{
+    QString& nome = Standard(nomeRs) ? gsNomeRsLock : nomeRs;
+    try {
+        ggGestRs().Delete(nome);
+    } catch (const ErroreRuntime&) {
+        // A row already gone or a recordset already closed: nothing left to unlock.
+    }
+    if (!chiudi) return;
+    try {
+        ggGestRs().Close(nome);
+    } catch (const ErroreRuntime&) {
+        // Closing a recordset that is not open: nothing to close.
+    }
+    nome.clear();
+}
+
+void SbloccaDocumento(bool chiudi)
+{
+    SbloccaDocumento(gsNomeRsLock, chiudi);
+}
+
+bool EsisteLock(int anno, const QString& tipo)
+{
+    QString sql = QStringLiteral("Select * from LockGest") + QStringLiteral(" Where Tipo = ")
+                  + UtilComuni::ValoreSql(tipo, TipoTesto);
+    if (anno > 0) sql += QStringLiteral(" and Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero);
+    RecDat rs;
+    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    return !rs.NoRecords(nome);
+}
+
+long ProssimoNumero(int anno, const QString& tabella, const QString& campo, bool traAnni, bool usaMassimo)
+{
+    const bool top = !usaMassimo && ggDb->DialettoConn(gsNomeConn) == Dialetto::SqlServer;
+    QString sql = usaMassimo ? QStringLiteral("Select max(") + campo + QStringLiteral(") as MaxNum from ") + tabella
+                             : QStringLiteral("Select ") + (top ? QStringLiteral("top 1 ") : QString()) + campo
+                                   + QStringLiteral(" from ") + tabella;
+    if (!traAnni) {
+        sql += QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero);
+    } else {
+        const QVariant parametro = ggMenuClient->LeggiPar(QStringLiteral("Coge.AnnoAzzera"), QString());
+        const int azzera = UtilComuni::ConvIntero(parametro);
+        if (azzera != 0) {
+            sql += QStringLiteral(" where anno ") + (anno < azzera ? QStringLiteral("<") : QStringLiteral(">="))
+                   + UtilComuni::ValoreSql(azzera, TipoIntero);
+        }
+    }
+    if (!usaMassimo) {
+        sql += QStringLiteral(" order by ") + campo + QStringLiteral(" DESC");
+        if (!top) sql += QStringLiteral(" LIMIT 1");
+    }
+    RecDat rs;
+    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    long risultato = 1;
+    if (usaMassimo) {
+        const QVariant massimo = rs.ValueNull(nome, QStringLiteral("MaxNum"));
+        if (massimo.isValid() && !massimo.isNull()) risultato = UtilComuni::ConvNumero(massimo) + 1;
+    } else if (!rs.NoRecords(nome)) {
+        risultato = UtilComuni::ConvNumero(rs.Value(nome, campo)) + 1;
+    }
+    rs.Close(nome);
+    return risultato;
+}
+
+void RegistraTentativo(long numero, const QString& testo)
+{
+    if (giNumTentativi < kMaxTentativi) {
+        gsLogTentativi += QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(numero))
+                          + QStringLiteral(" : ") + testo;
+    } else if (giNumTentativi == kMaxTentativi) {
+        gsLogTentativi += QStringLiteral("..............");
+    }
+    ++giNumTentativi;
+}
+
+int BloccaConRiprova(bool& abbandona, Blocco& blocco, int& numTentativi, QString& logTentativi)
+{
+    int codice = BloccoPreso;
+    while (true) {
+        Blocco tentativo = blocco;
+        tentativo.accettaProprio = 0;
+        codice = BloccaDocumento(tentativo);
+        const QString statoRiga = blocco.statoRiga;
+        blocco = tentativo;
+        blocco.statoRiga = statoRiga;
+        if (codice == BloccoInUso || codice == BloccoDuplicato) {
+            const int risposta = msgCom({.psLabel = blocco.descrizione + QStringLiteral(" in uso da ") + blocco.utente,
+                                         .psCom1 = QStringLiteral("Riprova"),
+                                         .pvCom2 = QStringLiteral("Esci")});
+            // "Esci", and also no answer at all (the message dialog was
+            // already open and answered 0): asking again could never end.
+            if (risposta != 1) abbandona = true;
+        } else if (codice == BloccoErrore) {
+            RegistraTentativo(Errore().numero, blocco.descrizione + QStringLiteral(" n.rif ")
+                                                   + QString::number(blocco.numReg) + QStringLiteral(" anno ")
+                                                   + QString::number(blocco.anno)
+                                                   + QStringLiteral(" errore nel loccaggio: ") + Errore().testo);
+            abbandona = true;
+            codice = BloccoPreso;
+        }
+        // Only a key in use is asked again: a check-only call (free key: 4)
+        // would otherwise repeat for ever.
+        if (abbandona || (codice != BloccoInUso && codice != BloccoDuplicato)) break;
+    }
+    numTentativi = giNumTentativi;
+    logTentativi = gsLogTentativi;
+    return codice;
+}

@@ -1,0 +1,72 @@
+#include "frame/forms/frmerraggmov.h"
+#include "frame/forms/frminelab.h"
+#include "platform/progress/avanzelab.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T* Figlio(QWidget* w, const char* nome)
+{
+    return w->findChild<T*>(QString::fromLatin1(nome));
+}
+
+TEST(AvanzElab, DrivesTheSharedProgressWindow)
+{
+    QWidget* finestra = frmInElab();
+    EXPECT_FALSE(finestra->isVisible());
+    AvanzElab avanz;
+    avanz.ImpostaForm(frmInElab());
+    EXPECT_EQ(avanz.Form(), finestra);
+    avanz.Avvia(40, QStringLiteral("Trasferimento Fatture"), 0, true, true, 24, QStringLiteral("Trasferimento"), 2, true);
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Trasferimento"));
+    avanz.Avanza(9, QStringLiteral("Trasferimento Fatture in corso"), true);
+    EXPECT_EQ(Figlio<QLabel>(finestra, "LabMsgElab")->text(), QStringLiteral("Trasferimento Fatture in corso"));
+    EXPECT_EQ(Figlio<QLabel>(finestra, "LabFatti")->text(), QStringLiteral("9"));
+    EXPECT_EQ(Figlio<QLabel>(finestra, "labDaFare")->text(), QStringLiteral("40"));
+    EXPECT_EQ(Figlio<QProgressBar>(finestra, "proDaFare")->value(), 9);
+    EXPECT_EQ(Figlio<QLabel>(finestra, "LabMsgElab")->font().pointSizeF(), 24);
+    EXPECT_FALSE(Figlio<QPushButton>(finestra, "comInterrompi")->isVisible());
+    avanz.Messaggio(QStringLiteral("Attendere"));
+    EXPECT_EQ(avanz.TestoMessaggio(), QStringLiteral("Attendere"));
+    avanz.Chiudi(true);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_EQ(frmInElab(), finestra);
+}
+
+TEST(AvanzElab, MessageOnlyAndStopButton)
+{
+    QWidget* propria = nullptr;
+    AvanzElab avanz;
+    avanz.AvviaConForm(propria, 0, QStringLiteral("Cancellazione Ddt"), 0, false, false, 24);
+    ASSERT_NE(propria, nullptr);
+    EXPECT_FALSE(Figlio<QProgressBar>(propria, "proDaFare")->isVisible());
+    EXPECT_FALSE(Figlio<QLabel>(propria, "LabFatti")->isVisible());
+
+    avanz.AbilitaInterruzione(true);
+    auto* stop = Figlio<QPushButton>(propria, "comInterrompi");
+    EXPECT_TRUE(stop->isVisible());
+    avanz.Avanza(1);
+    EXPECT_FALSE(avanz.Interrotto());
+    stop->click();
+    EXPECT_TRUE(avanz.Interrotto());
+    avanz.Chiudi(true);
+}
+
+TEST(FrmErrAggMov, ProseguiReturnsToTheEngine)
+{
+    FrmErrAggMov form;
+    form.Lab(10)->setText(QStringLiteral("1234"));
+    form.LabMsgErr()->setText(QStringLiteral("Articolo inesistente"));
+    EXPECT_EQ(form.Lab(10)->text(), QStringLiteral("1234"));
+    QTimer::singleShot(0, [&form] { Figlio<QPushButton>(&form, "comPresegui")->click(); });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "tests/schema/casischema.h"
+
+#include "platform/util/errore.h"
+#include "schema/schema.h"
+#include "tests/schema/interrogazioni.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlQuery>
+
+void SchemaAzienda::SetUp()
+{
+    if (GetParam() == Dialetto::Postgres && !BaseDatiProva::PostgresDisponibile()) {
+        GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
+    }
+    m_base = std::make_unique<BaseDatiProva>(GetParam());
+    ASSERT_TRUE(m_base->Errore().isEmpty()) << m_base->Errore().toStdString();
+    try {
+        ApplicaSchemaAzienda(m_base->Db(), GetParam());
+    } catch (const ErroreRuntime& e) {
+        FAIL() << e.descrizione().toStdString();
+    }
+}
+
+namespace {
+
+QStringList Colonne(QSqlDatabase& db, const QString& tabella)
+{
+    QStringList nomi;
+    const QSqlRecord record = db.record(db.driverName() == QLatin1String("QODBC") ? tabella.toLower() : tabella);
+    for (int i = 0; i < record.count(); ++i) nomi << record.fieldName(i).toLower();
+    return nomi;
+}
+
+}  // namespace
+
+TEST_P(SchemaAzienda, OgniFamigliaCreataENomiInQualsiasiMaiuscolo)
+{
+    const QStringList tabelle = {
+        "LockGest", "Articoli", "pianoconti", "TABIVA", "MovMagDettApp", "DdtRintracciaApp", "FatTest",
+        "ordventest", "MovPnIvaFitt", "Scadenze", "FatXmlPag", "\"0_RigheDdt\"", "\"0_TiskenTab\"", "\"0Kes_TabCliPag\"",
+    };
+    for (const QString& tabella : tabelle) {
+        EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM " + tabella).toInt(), 0) << tabella.toStdString();
+    }
+}
+
+TEST_P(SchemaAzienda, GemelliConLeColonneDelleTabelleVive)
+{
+    const QList<std::pair<QString, QString>> coppie = {
+        {"DdtDett", "DdtDettApp"}, {"DdtDett", "FatDett"}, {"DdtDett", "FatDettApp"}, {"DdtLiv", "DdtLivApp"},
+        {"DdtLiv", "FatLivApp"}, {"DdtMatr", "FatMatrApp"}, {"MovMagDett", "MovMagDettApp"},
+        {"MovMagLiv", "MovMagLivApp"}, {"MovMagRintraccia", "DdtRintraccia"}, {"MovMagRintraccia", "FattRintracciaApp"},
+        {"MovPnTesFatt", "MovPnTes"}, {"MovPnDettFatt", "MovPnDettFitt"}, {"FatDetFe", "FatDetFeApp"},
+    };
+    for (const auto& [viva, gemella] : coppie) {
+        const QStringList colonne = Colonne(Db(), viva);
+        EXPECT_FALSE(colonne.isEmpty()) << viva.toStdString();
+        EXPECT_EQ(Colonne(Db(), gemella), colonne) << gemella.toStdString();
+    }
+    const QStringList fattura = Colonne(Db(), "FatTest");
+    EXPECT_EQ(fattura.mid(0, Colonne(Db(), "DdtTest").size()), Colonne(Db(), "DdtTest"));
+    EXPECT_TRUE(fattura.contains("annocont"));
+}
+
+TEST_P(SchemaAzienda, CodiciConfrontatiSenzaMaiuscole)
+{
+    Esegui(Db(), "INSERT INTO FattDocumenti (FattDocumento, Tipo, Segno) VALUES ('FV', 'F', '+')");
+    Esegui(Db(), "INSERT INTO FatTest (Anno, NumRif, FattDocumento, Moneta) VALUES (2024, 1, 'fv', 'Eur')");
+    Esegui(Db(), "INSERT INTO Monete (Moneta, NumDec) VALUES ('EUR', 2)");
+    const QList<std::pair<QString, int>> casi = {
+        {"SELECT COUNT(*) FROM FattDocumenti WHERE Tipo = 'f'", 1},
+        {"SELECT COUNT(*) FROM fattdocumenti WHERE TIPO = 'F'", 1},
+        {"SELECT COUNT(*) FROM FatTest INNER JOIN FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento"
+         " WHERE FattDocumenti.Tipo = 'f'", 1},
+        {"SELECT COUNT(*) FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta WHERE Monete.NumDec = 2", 1},
+        {"SELECT COUNT(*) FROM FatTest WHERE FattDocumento IN ('FV', 'NC')", 1},
+        {"SELECT COUNT(*) FROM FattDocumenti WHERE Tipo = 'B'", 0},
+    };
+    for (const auto& [sql, attesi] : casi) EXPECT_EQ(Scalare(Db(), sql).toInt(), attesi) << sql.toStdString();
+}
+
+TEST_P(SchemaAzienda, MarcatoreAssenteConservatoByteAByte)
+{
+    const QString marcatore = QString::fromUtf8("~ç~");
+    QSqlQuery q(Db());
+    ASSERT_TRUE(q.prepare("INSERT INTO DdtLiv (Anno, NumRif, RigLiv, Livello1, Livello2) VALUES (2024, 1, 1, ?, '~ç~')"));
+    q.addBindValue(marcatore);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+
+    ASSERT_TRUE(q.exec("SELECT Livello1, Livello2 FROM DdtLiv"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().toUtf8(), QByteArray("~\xC3\xA7~"));
+    EXPECT_EQ(q.value(1).toString().toUtf8(), QByteArray("~\xC3\xA7~"));
+
+    const QList<std::pair<QString, int>> casi = {
+        {"SELECT COUNT(*) FROM DdtLiv WHERE Livello1 = '~ç~' AND Livello2 = '~ç~'", 1},
+        {"SELECT COUNT(*) FROM DdtLiv WHERE Livello1 = '~c~'", 0},
+        {"SELECT COUNT(*) FROM DdtLiv WHERE Livello1 <> '~ç~'", 0},
+    };
+    for (const auto& [sql, attesi] : casi) EXPECT_EQ(Scalare(Db(), sql).toInt(), attesi) << sql.toStdString();
+}
+
+TEST_P(SchemaAzienda, ChiaveDiLockGestRifiutaIDoppioni)
+{
+    Esegui(Db(), "INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato) VALUES ('F', 2024, 1, 'demo', '0')");
+    const QList<std::pair<QString, bool>> casi = {
+        {"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente) VALUES ('F', 2024, 1, 'altro')", false},
+        {"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente) VALUES ('f', 2024, 1, 'altro')", false},
+        {"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente) VALUES ('F', 2024, 2, 'altro')", true},
+        {"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente) VALUES ('D', 2024, 1, 'altro')", true},
+        {"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente) VALUES ('F', 2025, 1, 'altro')", true},
+    };
+    for (const auto& [sql, accettata] : casi) EXPECT_EQ(Prova(Db(), sql), accettata) << sql.toStdString();
+    EXPECT_EQ(Scalare(Db(), "SELECT Utente FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1").toString(), "demo");
+}
+
+TEST_P(SchemaAzienda, RigheCreateConLaSolaChiavePartonoDaZero)
+{
+    Esegui(Db(), "INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2) VALUES (2024, '01', 'A1', '~ç~', '~ç~')");
+    Esegui(Db(), "INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2) VALUES (2024, 'A1', '~ç~', '~ç~')");
+    Esegui(Db(), "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) VALUES (2024, '1', '60', '01', '0001')");
+    Esegui(Db(), "INSERT INTO Scadenze (Anno, NumProg) VALUES (2024, 1)");
+    const QStringList zeri = {
+        "SELECT QtaCarico + ValCarico + ProgrQta5 + ProgrQtaIniz1 + QtaImpCli FROM ArticoliProg",
+        "SELECT MedioPonderale + CostoUltimo + QtaVenduto + ValMedioCLire FROM ArticoliCosti",
+        "SELECT SaldoIniziale + ProgrDare + ProgrAvere FROM PdcProg",
+        "SELECT NumRegPag + NumDist + NumReg + ImpPagato FROM Scadenze",
+    };
+    for (const QString& sql : zeri) {
+        const QVariant v = Scalare(Db(), sql);
+        EXPECT_FALSE(v.isNull()) << sql.toStdString();
+        EXPECT_EQ(v.toDouble(), 0.0) << sql.toStdString();
+    }
+    EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM ArticoliProg WHERE DataUltCarico IS NULL AND DataUltScarico IS NULL").toInt(), 1);
+    EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM Scadenze WHERE DataDist IS NULL").toInt(), 1);
+}
+
+TEST_P(SchemaAzienda, IstruzioneErrataNonLasciaNulla)
+{
+    const QString ddl = "CREATE TABLE ProvaUno (A VARCHAR);\nCREATE INDEX ProvaDue_A ON TabellaInesistente (A);";
+    try {
+        ApplicaDdl(Db(), DialettoDb(), ddl);
+        FAIL() << "nessun errore";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_TRUE(e.descrizione().contains("TabellaInesistente")) << e.descrizione().toStdString();
+    }
+    EXPECT_FALSE(Prova(Db(), "SELECT COUNT(*) FROM ProvaUno"));
+}
+
+TEST_P(SchemaAzienda, ParametriDelMenuPerChiaveSenzaMaiuscole)
+{
+    ApplicaSchemaMenu(Db(), DialettoDb());
+    const QString tabella = DialettoDb() == Dialetto::Postgres ? "menu.ParametriMenu" : "ParametriMenu";
+    Esegui(Db(), "INSERT INTO " + tabella + " (Chiave, Valore) VALUES ('CoGe.AnnoCorr', '2024')");
+    EXPECT_EQ(Scalare(Db(), "SELECT Valore FROM " + tabella + " WHERE Chiave = 'coge.annocorr'").toString(), "2024");
+    EXPECT_FALSE(Prova(Db(), "INSERT INTO " + tabella + " (Chiave, Valore) VALUES ('COGE.ANNOCORR', '2025')"));
+}
+
+TEST_P(SchemaAzienda, ComuniDelMenuUnitiAlPianoDeiConti)
+{
+    QString fileMenu;
+    if (DialettoDb() == Dialetto::Sqlite) {
+        fileMenu = Base().File("menu.db");
+        {
+            QSqlDatabase menu = QSqlDatabase::addDatabase("QSQLITE", "menu_prova");
+            menu.setDatabaseName(fileMenu);
+            ASSERT_TRUE(menu.open());
+            ApplicaSchemaMenu(menu, Dialetto::Sqlite);
+            Esegui(menu, "INSERT INTO Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', 'RM', 'H501')");
+            menu.close();
+        }
+        QSqlDatabase::removeDatabase("menu_prova");
+    } else {
+        ApplicaSchemaMenu(Db(), Dialetto::Postgres);
+        Esegui(Db(), "INSERT INTO menu.Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', 'RM', 'H501')");
+    }
+    Esegui(Db(), "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Comune, Pr) VALUES ('14', '01', '00001', 'FORLì', 'fc')");
+    Esegui(Db(), "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Comune, Pr) VALUES ('14', '01', '00002', 'Roma', 'MI')");
+
+    CollegaDbMenu(Db(), DialettoDb(), fileMenu);
+    CollegaDbMenu(Db(), DialettoDb(), fileMenu);
+    const QString sql = "SELECT PianoConti.Conto, Comuni.CodErariale FROM PianoConti"
+                        " LEFT JOIN menu.Comuni AS Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv"
+                        " ORDER BY PianoConti.Conto";
+    QSqlQuery q(Db());
+    ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), "D704");
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(1).isNull());
+}
+
+TEST_P(SchemaAzienda, MenuMancanteSegnalato)
+{
+    const QString fileMenu = Base().File("inesistente.db");
+    EXPECT_THROW(CollegaDbMenu(Db(), DialettoDb(), fileMenu), ErroreRuntime);
+    if (DialettoDb() == Dialetto::Sqlite) {
+        EXPECT_FALSE(QFile::exists(fileMenu));
+    }
+}

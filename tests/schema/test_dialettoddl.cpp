@@ -1,0 +1,51 @@
+#include "platform/util/errore.h"
+#include "schema/dialettoddl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Neutro = QStringLiteral(
+    "-- comment with a ; inside\n"
+    "CREATE TABLE Base (\n"
+    "  A SMALLINT NOT NULL,\n"
+    "  B VARCHAR,\n"
+    "  M TEXT,\n"
+    "  D DOUBLE PRECISION DEFAULT 0,\n"
+    "  N NUMERIC(19,4),\n"
+    "  PRIMARY KEY (A)\n"
+    ");\n"
+    "CREATE TABLE Gemella (LIKE Base);\n"
+    "CREATE TABLE Estesa (\n  LIKE Base,\n  X VARCHAR\n);\n"
+    "CREATE INDEX Estesa_X ON Estesa (X);\n"
+    "CREATE TABLE \"0_Cifra\" (Y VARCHAR);\n");
+
+}  // namespace
+
+TEST(AdattaDdl, SqliteCopiaColonneEChiaveEAdattaITipi)
+{
+    const QStringList istruzioni = AdattaDdl(Neutro, Dialetto::Sqlite);
+    ASSERT_EQ(istruzioni.size(), 5);
+    const QString colonne = "  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE NOCASE,\n  M TEXT COLLATE NOCASE,\n"
+                            "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4)";
+    EXPECT_EQ(istruzioni[0], "CREATE TABLE Base (\n" + colonne + ",\n  PRIMARY KEY (A)\n)");
+    EXPECT_EQ(istruzioni[1], "CREATE TABLE Gemella (\n" + colonne + ",\n  PRIMARY KEY (A)\n)");
+    EXPECT_EQ(istruzioni[2], "CREATE TABLE Estesa (\n" + colonne + ",\n  X VARCHAR COLLATE NOCASE,\n  PRIMARY KEY (A)\n)");
+    EXPECT_EQ(istruzioni[3], "CREATE INDEX Estesa_X ON Estesa (X)");
+    EXPECT_EQ(istruzioni[4], "CREATE TABLE \"0_Cifra\" (\n  Y VARCHAR COLLATE NOCASE\n)");
+}
+
+TEST(AdattaDdl, PostgresUsaLaCollazioneCi)
+{
+    const QStringList istruzioni = AdattaDdl(Neutro, Dialetto::Postgres);
+    ASSERT_EQ(istruzioni.size(), 5);
+    EXPECT_EQ(istruzioni[0], "CREATE TABLE Base (\n  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE ci,\n  M TEXT COLLATE ci,\n"
+                             "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4),\n  PRIMARY KEY (A)\n)");
+}
+
+TEST(AdattaDdl, ErroriSegnalati)
+{
+    EXPECT_THROW(AdattaDdl("CREATE TABLE Copia (LIKE Nessuna);", Dialetto::Sqlite), ErroreRuntime);
+    EXPECT_THROW(AdattaDdl("CREATE TABLE Rotta A VARCHAR;", Dialetto::Sqlite), ErroreRuntime);
+    EXPECT_THROW(AdattaDdl("CREATE TABLE T (A VARCHAR);", Dialetto::SqlServer), ErroreRuntime);
+}

@@ -1,0 +1,48 @@
+#include "tools/demogen/comuni.h"
+
+const QList<ComuneDemo>& ElencoComuni()
+{
+    static const QList<ComuneDemo> elenco = {
+        {QStringLiteral("Roma"), QStringLiteral("RM"), QStringLiteral("H501"), QStringLiteral("00184"), QStringLiteral("Lazio")},
+        {QStringLiteral("Milano"), QStringLiteral("MI"), QStringLiteral("F205"), QStringLiteral("20121"), QStringLiteral("Lombardia")},
+        {QStringLiteral("Torino"), QStringLiteral("TO"), QStringLiteral("L219"), QStringLiteral("10121"), QStringLiteral("Piemonte")},
+        {QStringLiteral("Napoli"), QStringLiteral("NA"), QStringLiteral("F839"), QStringLiteral("80133"), QStringLiteral("Campania")},
+        {QStringLiteral("Bologna"), QStringLiteral("BO"), QStringLiteral("A944"), QStringLiteral("40121"), QStringLiteral("Emilia-Romagna")},
+        {QStringLiteral("Firenze"), QStringLiteral("FI"), QStringLiteral("D612"), QStringLiteral("50122"), QStringLiteral("Toscana")},
+        {QStringLiteral("Genova"), QStringLiteral("GE"), QStringLiteral("D969"), QStringLiteral("16121"), QStringLiteral("Liguria")},
+        {QStringLiteral("Venezia"), QStringLiteral("VE"), QStringLiteral("L736"), QStringLiteral("30121"), QStringLiteral("Veneto")},
+        {QStringLiteral("Bari"), QStringLiteral("BA"), QStringLiteral("A662"), QStringLiteral("70121"), QStringLiteral("Puglia")},
+        {QStringLiteral("Palermo"), QStringLiteral("PA"), QStringLiteral("G273"), QStringLiteral("90133"), QStringLiteral("Sicilia")},
+        {QStringLiteral("Verona"), QStringLiteral("VR"), QStringLiteral("L781"), QStringLiteral("37121"), QStringLiteral("Veneto")},
+        {QStringLiteral("Padova"), QStringLiteral("PD"), QStringLiteral("G224"), QStringLiteral("35122"), QStringLiteral("Veneto")},
+        {QStringLiteral("Brescia"), QStringLiteral("BS"), QStringLiteral("B157"), QStringLiteral("25121"), QStringLiteral("Lombardia")},
+        {QStringLiteral("Bergamo"), QStringLiteral("BG"), QStringLiteral("A794"), QStringLiteral("24121"), QStringLiteral("Lombardia")},
+        {QStringLiteral("Trento"), QStringLiteral("TN"), QStringLiteral("L378"), QStringLiteral("38122"), QStringLiteral("Trentino-Alto Adige")},
+        {QStringLiteral("Trieste"), QStringLiteral("TS"), QStringLiteral("L424"), QStringLiteral("34121"), QStringLiteral("Friuli-Venezia Giulia")},
+        {QStringLiteral("Perugia"), QStringLiteral("PG"), QStringLiteral("G478"), QStringLiteral("06121"), QStringLiteral("Umbria")},
+        {QStringLiteral("Ancona"), QStringLiteral("AN"), QStringLiteral("A271"), QStringLiteral("60121"), QStringLiteral("Marche")},
+        {QStringLiteral("Cagliari"), QStringLiteral("CA"), QStringLiteral("B354"), QStringLiteral("09124"), QStringLiteral("Sardegna")},
+        {QStringLiteral("Catania"), QStringLiteral("CT"), QStringLiteral("C351"), QStringLiteral("95121"), QStringLiteral("Sicilia")},
+        {QStringLiteral("Parma"), QStringLiteral("PR"), QStringLiteral("G337"), QStringLiteral("43121"), QStringLiteral("Emilia-Romagna")},
+        {QStringLiteral("Modena"), QStringLiteral("MO"), QStringLiteral("F257"), QStringLiteral("41121"), QStringLiteral("Emilia-Romagna")},
+        {QStringLiteral("Pisa"), QStringLiteral("PI"), QStringLiteral("G702"), QStringLiteral("56121"), QStringLiteral("Toscana")},
+        {QStringLiteral("Udine"), QStringLiteral("UD"), QStringLiteral("L483"), QStringLiteral("33100"), QStringLiteral("Friuli-Venezia Giulia")},
+        {QStringLiteral("Como"), QStringLiteral("CO"), QStringLiteral("C933"), QStringLiteral("22100"), QStringLiteral("Lombardia")},
+        {QStringLiteral("Bolzano"), QStringLiteral("BZ"), QStringLiteral("A952"), QStringLiteral("39100"), QStringLiteral("Trentino-Alto Adige")},
+        {QStringLiteral("Aosta"), QStringLiteral("AO"), QStringLiteral("A326"), QStringLiteral("11100"), QStringLiteral("Valle d'Aosta")},
+        {QStringLiteral("L'Aquila"), QStringLiteral("AQ"), QStringLiteral("A345"), QStringLiteral("67100"), QStringLiteral("Abruzzo")},
+        {QStringLiteral("Pescara"), QStringLiteral("PE"), QStringLiteral("G482"), QStringLiteral("65121"), QStringLiteral("Abruzzo")},
+        {QStringLiteral("Potenza"), QStringLiteral("PZ"), QStringLiteral("G942"), QStringLiteral("85100"), QStringLiteral("Basilicata")},
+        {QStringLiteral("Catanzaro"), QStringLiteral("CZ"), QStringLiteral("C352"), QStringLiteral("88100"), QStringLiteral("Calabria")},
+        {QStringLiteral("Campobasso"), QStringLiteral("CB"), QStringLiteral("B519"), QStringLiteral("86100"), QStringLiteral("Molise")},
+        {QStringLiteral("Lecce"), QStringLiteral("LE"), QStringLiteral("E506"), QStringLiteral("73100"), QStringLiteral("Puglia")},
+        {QStringLiteral("Salerno"), QStringLiteral("SA"), QStringLiteral("H703"), QStringLiteral("84121"), QStringLiteral("Campania")},
+        {QStringLiteral("Sassari"), QStringLiteral("SS"), QStringLiteral("I452"), QStringLiteral("07100"), QStringLiteral("Sardegna")},
+        {QStringLiteral("Rimini"), QStringLiteral("RN"), QStringLiteral("H294"), QStringLiteral("47921"), QStringLiteral("Emilia-Romagna")},
+        {QStringLiteral("Forlì"), QStringLiteral("FC"), QStringLiteral("D704"), QStringLiteral("47121"), QStringLiteral("Emilia-Romagna")},
+        {QStringLiteral("Vicenza"), QStringLiteral("VI"), QStringLiteral("L840"), QStringLiteral("36100"), QStringLiteral("Veneto")},
+        {QStringLiteral("Treviso"), QStringLiteral("TV"), QStringLiteral("L407"), QStringLiteral("31100"), QStringLiteral("Veneto")},
+        {QStringLiteral("Cantù"), QStringLiteral("CO"), QStringLiteral("B639"), QStringLiteral("22063"), QStringLiteral("Lombardia")},
+    };
+    return elenco;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/util/dialetto.h"
+#include "tools/demogen/opzioni.h"
+
+#include <QSqlDatabase>
+#include <functional>
+
+// How many rows of each kind a demo company received.
+struct RiepilogoDemo {
+    int clienti = 0;
+    int articoli = 0;
+    int ddt = 0;
+    int fatture = 0;
+    int righe = 0;
+    int movimenti = 0;
+};
+
+// Called every so many documents with the documents written and the total.
+using AvanzamentoDemo = std::function<void(int fatti, int totale)>;
+
+// Fills a company database that already has the schema, in one transaction:
+// masters, opzioni.documenti documents (half DDTs, half invoices, a tenth of
+// the invoices credit notes) spread over the year opzioni.anno, transit
+// ledger entries of the posted invoices, lock rows of interrupted jobs and
+// staged received e-invoices. The same options give the same rows. Failures
+// raise ErroreRuntime and leave the database as it was.
+RiepilogoDemo GeneraAziendaDemo(QSqlDatabase& db, Dialetto dialetto, const OpzioniDemo& opzioni,
+                                const AvanzamentoDemo& avanzamento = {});
+
+// Fills the menu tables (towns and company parameters) in one transaction.
+void GeneraMenuDemo(QSqlDatabase& db, Dialetto dialetto, const OpzioniDemo& opzioni);
