@@ -8,11 +8,11 @@
 void scCalcPiedeFat::BolliScadenze(Currency netto)
 {
     const QString t = osTabTesta + u'.';
-    std::vector<QDate> scadenze;
-    std::vector<double> importi;
-    std::vector<double> spese;
-    int16_t numScad = 0;
-    int16_t numErrori = 0;
+    QList<QDate> scadenze;
+    QList<double> importi;
+    QList<double> spese;
+    int numScad = 0;
+    int numErrori = 0;
     QString errori;
     QDate decorrenza;
     CalcScadenze(UtilComuni::ConvData(Valore(msRsTesta, t + QStringLiteral("DataRif"))), (netto - odTotIva).toDouble(),
@@ -22,8 +22,8 @@ void scCalcPiedeFat::BolliScadenze(Currency netto)
                  Valore(msRsTesta, t + QStringLiteral("ContoCli")).toString(), miNumDec, scadenze, importi, numScad,
                  numErrori, errori, 1, mdPercBolloTratte, spese, mdArrotondBollo, msBolloSpesaSoggSco, mdBolloSpesaMin,
                  mdBolloSpesaMax, decorrenza);
-    if (numScad < 1 || numErrori != 0) return;
-    mdSpeseScad = std::vector<double>(spese.begin() + 1, spese.begin() + 1 + numScad);
+    if (numScad < 1 || numErrori != 0 || spese.size() <= numScad) return;
+    mdSpeseScad = std::vector<double>(spese.cbegin() + 1, spese.cbegin() + 1 + numScad);
     odTotBolliScad = 0;
     for (double spesa : *mdSpeseScad) odTotBolliScad += spesa;
     AddebitaBollo(Currency::fromDouble(odTotBolliScad));

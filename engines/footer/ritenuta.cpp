@@ -3,7 +3,7 @@
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/percentuale_piede.h"
-#include "frame/dialogs/servizio_messaggi.h"
+#include "frame/dialogs/msgcom.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -85,7 +85,7 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec)
     if (soggetto.oiNumErrori > 0) {
         RichiestaMsgCom richiesta;
         richiesta.psLabel = soggetto.osErrori + QStringLiteral("Totali ritenuta d'acconto non aggiornati");
-        Messaggi().MostraMsgCom(richiesta);
+        msgCom(richiesta);
         return;
     }
     odTotImpRitAcc = soggetto.odTotImponibile + soggetto.odTotEsente;

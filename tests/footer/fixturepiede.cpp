@@ -2,7 +2,7 @@
 
 #include "frame/core/globali.h"
 #include "platform/util/utilcomuni.h"
-#include "tests/footer/tabellepiede.h"
+#include "schema/schema.h"
 
 namespace {
 
@@ -43,8 +43,9 @@ void SuPiede::SetUp()
 {
     SuMotore::SetUp();
     if (IsSkipped()) return;
+    QSqlDatabase database = Db().Database(Conn());
+    ApplicaSchemaAzienda(database, DialettoDb());
     Db().BeginTrans(Conn());
-    Prova().Applica(QString::fromUtf8(DdlPiede).replace(QStringLiteral("TX"), QStringLiteral("TEXT COLLATE NOCASE")));
     ggDb = &Db();
     gsNomeConn = Conn();
     ggMenuClient = &m_menu;

@@ -19,7 +19,7 @@ inline Currency C(double valore)
     return Currency::fromDouble(valore);
 }
 
-// A company database with the footer's tables and a few masters, the menu's
+// A company database with the schema's tables and a few masters, the menu's
 // parameters, and helpers that write documents row by row. Masters:
 // currencies "Euro" (2 decimals) and "L." (0); VAT codes "22" (22 %), "10"
 // (10 %), "E1" (exempt, stamp applies), "E2" (exempt, no stamp), "E15"

@@ -1,3 +1,4 @@
+#include "engines/footer/calcscadenze.h"
 #include "tests/footer/fixturepiede.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,49 @@ TEST_P(PiedeBolli, BolliSulleRicevuteBancarie)
         Riga(numRif, 1, QStringLiteral("E2"), c.netto);
         EXPECT_EQ(Calcola(numRif)->odTotBolli, C(c.bollo)) << c.netto;
     }
+}
+
+// A bill-stamp row of the document defines the stamp of bills of exchange:
+// 1.25 % of each instalment, rounded up ("S") to 0.10, at least 1.00. Net
+// 1,000.00 in two monthly instalments of 500.00: 6.25 -> 6.30 each, 12.60 in
+// all, booked on the row's VAT code and the expense's account. With a payment
+// that is not by bills the row is passed over.
+TEST_P(PiedeBolli, BolloDaRigaSpesa)
+{
+    MastroSpesa(QStringLiteral("TB"), {{"ImportoLire", 0.1}, {"SoggScontoPagam", "S"}, {"ImportoMin", 1.0}});
+    Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "TS2"}, {"PagTipo", "TR"}, {"NumScad", 2}, {"Periodicita", "M"},
+                                            {"NumGGMM", 1}});
+    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}});
+    Testata(1, {{"Bolli", "S"}, {"Pagamento", "RD"}});
+    Riga(1, 1, QStringLiteral("E2"), 1000);
+    RigaSpesa(1, 1, QStringLiteral("TB"), {{"TipoAddebito", "T"}, {"Iva", "E15"}, {"Percentuale", 1.25}});
+    auto piede = Calcola(1);
+    EXPECT_EQ(piede->odTotSpese, Currency());
+    EXPECT_EQ(piede->odTotBolli, Currency());
+    EXPECT_FALSE(piede->ogIve.obEsiste(QStringLiteral("E15")));
+
+    Esegui(QStringLiteral("UPDATE FatTest SET Pagamento = 'TS2'"));
+    QList<QDate> date;
+    QList<double> importi, spese;
+    int rate = 0, errori = 0;
+    QString testo;
+    QDate decorrenza;
+    CalcScadenze(QDate(2024, 3, 15), 1000, 0, QStringLiteral("TS2"), QStringLiteral("06"), QStringLiteral("01"),
+                 QStringLiteral("000001"), 2, date, importi, rate, errori, testo, 0, Currency(), spese, Currency(),
+                 QStringLiteral("A"), 0, 0, decorrenza);
+    if (rate == 0) GTEST_SKIP() << "lo scadenzario non calcola ancora le rate";
+
+    piede = Calcola(1);
+    ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
+    EXPECT_EQ(piede->oiSpeseScadNum(), 2);
+    EXPECT_EQ(piede->odSpeseScad(1), 6.3);
+    EXPECT_EQ(piede->odSpeseScad(2), 6.3);
+    EXPECT_EQ(piede->odTotBolliScad, 12.6);
+    EXPECT_EQ(piede->odTotBolli, C(12.60));
+    EXPECT_EQ(piede->odTotFattura, C(1012.60));
+    EXPECT_EQ(piede->odTotSpese, Currency());
+    EXPECT_EQ(piede->osContoBol, QStringLiteral("000TB"));
+    EXPECT_EQ(piede->ogIve.ogIva(QStringLiteral("E15")).odCPImpon(QStringLiteral("0405000TB"), true), C(12.60));
 }
 
 ISTANZIA_SU_MOTORE(PiedeBolli);

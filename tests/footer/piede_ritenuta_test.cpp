@@ -1,5 +1,5 @@
 #include "tests/footer/fixturepiede.h"
-#include "tests/footer/messaggiregistrati.h"
+#include "tests/support/messaggi_scriptati.h"
 
 #include <gtest/gtest.h>
 
@@ -156,15 +156,15 @@ TEST_P(PiedeRitenuta, CassaPrevidenzaDaRipartire)
 // lines, and no line is subject to withholding.
 TEST_P(PiedeRitenuta, RicalcoloRitenutaConErrori)
 {
-    MessaggiRegistrati messaggi;
+    MessaggiScriptati messaggi;
     MastroSpesa(QStringLiteral("TR"), {{"AddebitoIva", "R"}});
     Testata(1, {{"PercRitAcc", 20.0}});
     Riga(1, 1, QStringLiteral("22"), 1000, {{"SoggRitAcc", "N"}});
     RigaSpesa(1, 1, QStringLiteral("TR"), {{"Importo", 10.0}, {"SoggRitAcc", "S"}});
     const auto piede = Calcola(1);
     EXPECT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
-    ASSERT_EQ(messaggi.mostrati.size(), 1);
-    const RichiestaMsgCom& messaggio = messaggi.mostrati.front();
+    ASSERT_EQ(messaggi.Mostrati().size(), 1);
+    const RichiestaMsgCom& messaggio = messaggi.Ultimo().richiesta;
     EXPECT_EQ(messaggio.psLabel, QStringLiteral("Errore n°0 : Spese da ripartire sull'IVA delle righe, ma il doc. 1 2024 non "
                                                 "ha righe valorizzate in  CalcPiedeFat (Ripartizione IVA spese) \r\n"
                                                 "Totali ritenuta d'acconto non aggiornati"));
