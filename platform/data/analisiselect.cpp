@@ -192,8 +192,17 @@ AnalisiSelect AnalizzaSelect(const QString& sql)
     AnalisiSelect analisi;
     const QList<Simbolo> s = Scomponi(sql);
     if (s.isEmpty() || !s[0].e("select")) return analisi;
+    int profondita = 0;
+    for (const Simbolo& t : s) {
+        if (t.segno(u'(')) ++profondita;
+        else if (t.segno(u')')) --profondita;
+        else if (profondita == 0 && (t.e("group") || t.e("union") || t.e("except") || t.e("intersect"))) analisi.composta = true;
+    }
     qsizetype i = 1;
-    while (i < s.size() && (s[i].e("distinct") || s[i].e("all") || s[i].e("distinctrow"))) ++i;
+    while (i < s.size() && (s[i].e("distinct") || s[i].e("all") || s[i].e("distinctrow"))) {
+        if (!s[i].e("all")) analisi.composta = true;
+        ++i;
+    }
     if (i + 1 < s.size() && s[i].e("top")) i += 2;
 
     QList<Simbolo> voce;

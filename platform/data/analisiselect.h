@@ -22,6 +22,7 @@ struct TabellaFrom {
 
 struct AnalisiSelect {
     bool riuscita = false;  // false when the text is not a SELECT this analysis understands
+    bool composta = false;  // DISTINCT, GROUP BY or UNION: its rows are not rows of its tables
     QList<VoceSelect> voci;
     QList<TabellaFrom> tabelle;
 };

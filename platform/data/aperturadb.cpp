@@ -1,6 +1,7 @@
 #include "platform/data/aperturadb.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/nomedatabase.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -33,6 +34,18 @@ bool LoginRifiutato(const QString& testo)
     return false;
 }
 
+// Qt's ODBC driver puts "DSN=" in front of a name that holds neither
+// "DRIVER=" nor "SERVER=" (and "FILEDSN=" when it mentions ".dsn"): a connect
+// string that begins with "DSN=" goes to it without that prefix.
+QString NomePerQt(const QString& stringa)
+{
+    if (stringa.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive)
+        || stringa.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return stringa;
+    if (stringa.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive)) return stringa.mid(4);
+    return stringa;
+}
+
 }  // namespace
 
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura)
@@ -58,10 +71,13 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
     return db;
 }
 
-QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione)
+QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,
+                             const QString& password)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeConn);
-    db.setDatabaseName(stringaConnessione);
+    db.setDatabaseName(NomePerQt(stringaConnessione));
+    if (!utente.isEmpty()) db.setUserName(ValoreAttributoOdbc(utente));
+    if (!password.isEmpty()) db.setPassword(ValoreAttributoOdbc(password));
     if (!db.open()) {
         const QString testo = db.lastError().text().trimmed();
         Fallita(db, nomeConn,

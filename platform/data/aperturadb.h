@@ -10,7 +10,10 @@
 // database, 3059 login refused by the server, 3151 any other failed ODBC
 // connection.
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura);
-QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione);
+// `stringaConnessione` without "ODBC;"; the login and password, when given,
+// are added as attributes, quoted.
+QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,
+                             const QString& password);
 
 // The dialect of an open ODBC connection, from the server's product name.
 Dialetto DialettoOdbc(const QSqlDatabase& db);

@@ -2,6 +2,7 @@
 
 #include "platform/data/erroridb.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -37,33 +38,35 @@ Connessione::~Connessione()
     QSqlDatabase::removeDatabase(m_nome);
 }
 
-QSqlQuery Connessione::Seleziona(const QString& sql)
-{
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
-    return q;
-}
-
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
-// every change runs in a savepoint of its own, so that a refused statement
+// every statement runs in a savepoint of its own, so that a refused statement
 // (a duplicate key the caller retries) leaves the transaction usable.
 template <typename Azione>
-long Connessione::Protetta(Azione azione)
+auto Connessione::Protetta(Azione azione)
 {
     const bool puntoProprio = m_dialetto == Dialetto::Postgres && m_livello > 0;
     if (!puntoProprio) return azione();
     Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
     try {
-        const long n = azione();
+        auto esito = azione();
         Comando(QStringLiteral("RELEASE SAVEPOINT cardello_istruzione"));
-        return n;
+        return esito;
     } catch (const ErroreRuntime&) {
         Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione"));
         Comando(QStringLiteral("RELEASE SAVEPOINT cardello_istruzione"));
         throw;
     }
+}
+
+QSqlQuery Connessione::Seleziona(const QString& sql)
+{
+    return Protetta([&] {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
+        return q;
+    });
 }
 
 long Connessione::Esegui(const QString& sql)
@@ -99,20 +102,23 @@ long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& val
 
 QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>& valori)
 {
-    QSqlQuery& q = Preparata(sql);
-    q.setForwardOnly(true);
-    for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
-    if (!q.exec()) {
-        ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
+    return Protetta([&] {
+        QSqlQuery& q = Preparata(sql);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
+        if (!q.exec()) {
+            ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
+            q.finish();
+            throw errore;
+        }
+        QList<QVariant> riga;
+        if (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
+        }
         q.finish();
-        throw errore;
-    }
-    QList<QVariant> riga;
-    if (q.next()) {
-        for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
-    }
-    q.finish();
-    return riga;
+        return riga;
+    });
 }
 
 QSqlQuery& Connessione::Preparata(const QString& sql)
@@ -131,6 +137,22 @@ void Connessione::Comando(const QString& sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
+}
+
+QString Connessione::Allega(const QString& file)
+{
+    const QString esistente = m_allegati.value(file);
+    if (!esistente.isEmpty()) return esistente;
+    if (!QFileInfo(file).isFile()) {
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file), Fonte());
+    }
+    const QString alias = QStringLiteral("allegato%1").arg(m_allegati.size() + 1);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
+    q.addBindValue(file);
+    if (!q.exec()) throw ErroreIstruzione(q, m_dialetto, Fonte());
+    m_allegati.insert(file, alias);
+    return alias;
 }
 
 void Connessione::Inizia()

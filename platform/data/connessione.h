@@ -35,13 +35,16 @@ public:
     // The first row of a SELECT with placeholders, as the driver gives it; empty when there is none.
     QList<QVariant> LeggiRiga(const QString& sql, const QList<QVariant>& valori);
 
+    // Attaches another SQLite database file (once) and returns its alias.
+    QString Allega(const QString& file);
+
     void Inizia();
     void Conferma();
     void Annulla();
     int Livello() const { return m_livello; }
 
 private:
-    template <typename Azione> long Protetta(Azione azione);
+    template <typename Azione> auto Protetta(Azione azione);
     QSqlQuery& Preparata(const QString& sql);
     void Comando(const QString& sql);
 
@@ -51,4 +54,5 @@ private:
     Catalogo m_catalogo;
     int m_livello = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    QHash<QString, QString> m_allegati;  // file -> alias
 };

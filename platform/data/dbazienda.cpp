@@ -5,6 +5,7 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/nomeci.h"
+#include "platform/data/riferimentiesterni.h"
 
 #include <QAtomicInteger>
 
@@ -41,9 +42,11 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
     if (tipo == TipoNomeDb::FileDatabase) {
         connessione = std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura), Dialetto::Sqlite);
     } else {
-        const QString stringa = StringaOdbc(tipo, nomeDb, Proprieta(QStringLiteral("DbSqlPubUID")).toString(),
-                                            Proprieta(QStringLiteral("DbSqlPubPWD")).toString(), connect);
-        QSqlDatabase db = ApriOrigineOdbc(nomeConn, stringa);
+        // A full connect string carries its own credentials; the others take the properties.
+        const bool conCredenziali = tipo != TipoNomeDb::StringaOdbc;
+        QSqlDatabase db = ApriOrigineOdbc(nomeConn, StringaOdbc(tipo, nomeDb, connect),
+                                          conCredenziali ? Proprieta(QStringLiteral("DbSqlPubUID")).toString() : QString(),
+                                          conCredenziali ? Proprieta(QStringLiteral("DbSqlPubPWD")).toString() : QString());
         const Dialetto dialetto = DialettoOdbc(db);
         connessione = std::make_shared<Connessione>(std::move(db), dialetto);
     }
@@ -70,7 +73,8 @@ std::shared_ptr<Connessione> DbAzienda::ConnessioneDi(const QString& conn) const
 
 long DbAzienda::Execute(const QString& conn, const QString& sql, int)
 {
-    const long n = ConnessioneDi(conn)->Esegui(sql);
+    const auto connessione = ConnessioneDi(conn);
+    const long n = connessione->Esegui(RisolviRiferimentiEsterni(*connessione, sql));
     d->recordAggiornati.insert(NomeCI(conn), n);
     return n;
 }

@@ -39,10 +39,12 @@ public:
     DbAzienda& operator=(const DbAzienda&) = delete;
 
     // Opens a database and returns the name of its connection. `nomeDb` is a
-    // database file (opened as SQLite), "ODBC;..." (a full connect string), a
-    // name ending in ".dsn" (a file DSN) or a data-source name without ".".
-    // Credentials come from the properties "DbSqlPubUID"/"DbSqlPubPWD"
-    // (ODBC) and "DbAccPWD" (database file).
+    // database file (opened as SQLite; `solaLettura` opens it read-only), "ODBC;..."
+    // (a full connect string, with its own credentials), a name ending in
+    // ".dsn" (a file DSN) or a data-source name without "."; the last two take
+    // their login from the properties "DbSqlPubUID"/"DbSqlPubPWD". `connect`,
+    // the connection text of the configuration, adds its attributes to an
+    // ODBC connect string. `opzioni` and `esclusivo` change nothing here.
     QString ApriConnessione(const QString& nomeDb, int opzioni = 0, bool esclusivo = false,
                             bool solaLettura = false, const QString& connect = QString());
     void ChiudiConnessione(const QString& conn);

@@ -53,6 +53,7 @@ std::shared_ptr<const MappaColonne> MappaColonne::Costruisci(const QSqlRecord& r
 bool MappaColonne::Espandi(const QSqlRecord& record, const QString& sql, Catalogo& catalogo)
 {
     const AnalisiSelect analisi = AnalizzaSelect(sql);
+    composta = analisi.composta;
     if (!analisi.riuscita) return false;
     for (const TabellaFrom& t : analisi.tabelle) {
         origini.append({t.alias, t.nome.isEmpty() ? nullptr : catalogo.TabellaDi(t.nome)});
@@ -90,7 +91,7 @@ bool MappaColonne::Espandi(const QSqlRecord& record, const QString& sql, Catalog
                 }
             }
             const int k = (o >= 0 && origini[o].tabella) ? origini[o].tabella->IndiceColonna(voce.colonna) : -1;
-            aggiungi(k >= 0 ? o : -1, k);
+            aggiungi(o, k);
             break;
         }
         case VoceSelect::Espressione:

@@ -20,7 +20,7 @@ struct OrigineRs {
 // One column of a result.
 struct ColonnaRs {
     QString nome;        // as the driver names it
-    int origine = -1;    // index into MappaColonne::origini; -1 when unknown
+    int origine = -1;    // index into MappaColonne::origini; -1 when unknown (names the column even when not writable)
     int colonnaTabella = -1;  // index into the owning table's columns; -1 for a computed column
     TipoColonna tipo;
     Lettura lettura = Lettura::Diretta;
@@ -43,6 +43,7 @@ public:
 
     QList<ColonnaRs> colonne;
     QList<OrigineRs> origini;
+    bool composta = false;  // grouped, distinct or united rows: not written back
 
 private:
     bool Espandi(const QSqlRecord& record, const QString& sql, Catalogo& catalogo);

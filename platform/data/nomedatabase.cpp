@@ -1,5 +1,39 @@
 #include "platform/data/nomedatabase.h"
 
+#include "platform/data/erroridb.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+namespace {
+
+// The attributes of the [ODBC] section of a file DSN, as a connect string.
+QString LeggiFileDsn(const QString& percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(percorso),
+                            QStringLiteral("DbAzienda.ApriConnessione"));
+    }
+    QTextStream testo(&file);
+    QStringList attributi;
+    bool sezioneOdbc = false;
+    while (!testo.atEnd()) {
+        const QString riga = testo.readLine().trimmed();
+        if (riga.startsWith(u'[')) {
+            sezioneOdbc = riga.compare(QLatin1String("[ODBC]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype uguale = riga.indexOf(u'=');
+        if (!sezioneOdbc || uguale <= 0 || riga.startsWith(u';')) continue;
+        attributi << riga.left(uguale).trimmed() + u'=' + ValoreAttributoOdbc(riga.mid(uguale + 1).trimmed());
+    }
+    return attributi.join(u';');
+}
+
+}  // namespace
+
 TipoNomeDb TipoNome(const QString& nomeDb)
 {
     if (nomeDb.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)) return TipoNomeDb::StringaOdbc;
@@ -18,27 +52,20 @@ QString ValoreAttributoOdbc(const QString& valore)
     return u'{' + t + u'}';
 }
 
-QString StringaOdbc(TipoNomeDb tipo, const QString& nome, const QString& utente, const QString& password,
-                    const QString& altri)
+QString StringaOdbc(TipoNomeDb tipo, const QString& nome, const QString& altri)
 {
     QString s;
     switch (tipo) {
     case TipoNomeDb::StringaOdbc: s = nome.mid(5); break;
-    case TipoNomeDb::FileDsn: s = QStringLiteral("FILEDSN=") + ValoreAttributoOdbc(nome); break;
+    case TipoNomeDb::FileDsn: s = LeggiFileDsn(nome); break;
     case TipoNomeDb::OrigineDati: s = QStringLiteral("DSN=") + ValoreAttributoOdbc(nome); break;
     case TipoNomeDb::FileDatabase: return QString();
     }
-    auto aggiungi = [&s](const QString& attributo) {
-        if (attributo.isEmpty()) return;
-        if (!s.isEmpty() && !s.endsWith(u';')) s += u';';
-        s += attributo;
-    };
-    if (tipo != TipoNomeDb::StringaOdbc && !utente.isEmpty()) {
-        aggiungi(QStringLiteral("UID=") + ValoreAttributoOdbc(utente));
-        if (!password.isEmpty()) aggiungi(QStringLiteral("PWD=") + ValoreAttributoOdbc(password));
-    }
     QString extra = altri.trimmed();
     if (extra.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)) extra = extra.mid(5);
-    aggiungi(extra);
+    if (!extra.isEmpty()) {
+        if (!s.isEmpty() && !s.endsWith(u';')) s += u';';
+        s += extra;
+    }
     return s;
 }

@@ -17,8 +17,9 @@ TipoNomeDb TipoNome(const QString& nomeDb);
 // that a ";" in a password or a login cannot add attributes of its own.
 QString ValoreAttributoOdbc(const QString& valore);
 
-// The ODBC connect string (without the "ODBC;" prefix) for a data source or
-// a file DSN with its credentials; `altri` are further attributes to append
-// ("DATABASE=x;..." from the configuration), or empty.
-QString StringaOdbc(TipoNomeDb tipo, const QString& nome, const QString& utente, const QString& password,
-                    const QString& altri = QString());
+// The ODBC connect string, without "ODBC;" and without credentials, for a
+// name of an ODBC kind; `altri` are further attributes to append ("ODBC;
+// DATABASE=x" from the configuration), or empty. A file DSN is read here
+// (the driver manager's wide-character connect does not read file DSNs):
+// raises 3024 when the file cannot be read.
+QString StringaOdbc(TipoNomeDb tipo, const QString& nome, const QString& altri = QString());

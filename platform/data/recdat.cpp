@@ -15,7 +15,8 @@ struct RecDatStato {
 
     Recordset& Trova(const QString& nome)
     {
-        if (ultimo && nome == ultimoNome) return *ultimo;
+        // The copy kept shares the caller's text: the same data pointer is the same name.
+        if (ultimo && (nome.constData() == ultimoNome.constData() || nome == ultimoNome)) return *ultimo;
         auto trovato = recordset.constFind(NomeCI(nome));
         if (trovato == recordset.constEnd()) {
             throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Recordset '%1' non aperto.").arg(nome),
@@ -35,7 +36,7 @@ struct RecDatStato {
 
 namespace {
 
-QVariant MaiNullo(const QVariant& valore)
+QVariant MaiNullo(QVariant valore)
 {
     if (!valore.isValid() || valore.isNull()) return QVariant(QStringLiteral(""));
     return valore;

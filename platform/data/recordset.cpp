@@ -4,6 +4,7 @@
 #include "platform/data/criterio.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzioniriga.h"
+#include "platform/data/riferimentiesterni.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -31,15 +32,16 @@ Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql,
 {
     const auto conn = Connessa();
     m_dialetto = conn->DialettoConn();
-    QSqlQuery q = conn->Seleziona(sql);
-    m_mappa = MappaColonne::Costruisci(q.record(), sql, conn->CatalogoConn(), m_dialetto);
+    const QString istruzione = RisolviRiferimentiEsterni(*conn, sql);
+    QSqlQuery q = conn->Seleziona(istruzione);
+    m_mappa = MappaColonne::Costruisci(q.record(), istruzione, conn->CatalogoConn(), m_dialetto);
     const qsizetype n = m_mappa->colonne.size();
     QList<Lettura> letture;
     for (const ColonnaRs& c : m_mappa->colonne) letture.append(c.lettura);
     while (q.next()) {
         Riga riga;
-        riga.valori.resize(n);
-        for (qsizetype i = 0; i < n; ++i) riga.valori[i] = ValoreLetto(q.value(int(i)), letture[i]);
+        riga.valori.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) riga.valori.append(ValoreLetto(q.value(int(i)), letture[i]));
         m_righe.push_back(std::move(riga));
     }
 }
@@ -137,9 +139,22 @@ Recordset::Riga& Recordset::Corrente()
     return riga;
 }
 
+int Recordset::Indice(const QString& colonna)
+{
+    // A name shares its text with the copy kept here (or both are the same
+    // static literal), so equal data pointers and sizes mean the same name.
+    for (const NomeCercato& c : m_cercati) {
+        if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull()) return c.indice;
+    }
+    const int indice = m_mappa->Indice(colonna);
+    m_cercati[m_prossimoCercato] = {colonna, indice};
+    m_prossimoCercato = (m_prossimoCercato + 1) % m_cercati.size();
+    return indice;
+}
+
 QVariant Recordset::Valore(const QString& colonna, bool& presente)
 {
-    const int indice = m_mappa->Indice(colonna);
+    const int indice = Indice(colonna);
     presente = indice >= 0;
     if (!presente) {
         if (m_modifica == Nessuna) Corrente();
@@ -174,6 +189,7 @@ QList<CampoTabella> Recordset::Campi() const
 void Recordset::RichiediAggiornabile() const
 {
     if (!m_aggiornabile) NonAggiornabile(QStringLiteral("il recordset è di sola lettura."));
+    if (m_mappa->composta) NonAggiornabile(QStringLiteral("la query raggruppa o unisce le righe delle sue tabelle."));
 }
 
 void Recordset::Edit()
@@ -201,7 +217,7 @@ void Recordset::AddNew()
 
 void Recordset::SetValue(const QString& colonna, const QVariant& valore)
 {
-    const int indice = m_mappa->Indice(colonna);
+    const int indice = Indice(colonna);
     if (indice < 0) {
         throw ErroreRuntime(ErroriDb::ElementoNonTrovato,
                             QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna), Fonte());

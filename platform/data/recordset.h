@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ private:
         bool daRileggere = false;  // added with only some columns: the table's defaults are read on first use
     };
 
+    // The index of a column by name, through a small cache of the names last
+    // asked: loops read the same few columns of every row.
+    int Indice(const QString& colonna);
     std::shared_ptr<Connessione> Connessa() const;
     Riga& Corrente();
     void Abbandona();
@@ -76,6 +80,13 @@ private:
     qsizetype m_pos = 0;
     bool m_sulCancellato = false;
     qsizetype m_ultimaModificata = -1;
+
+    struct NomeCercato {
+        QString nome;  // keeps the text alive: the same data pointer means the same text
+        int indice = -1;
+    };
+    std::array<NomeCercato, 16> m_cercati;
+    size_t m_prossimoCercato = 0;
 
     Modifica m_modifica = Nessuna;
     QList<QVariant> m_buffer;       // the row as the program sees it during the change

@@ -207,15 +207,21 @@ QDateTime MomentoDi(const QVariant& v, const QString& colonna)
 Lettura LetturaPer(Memoria memoria, Dialetto dialetto)
 {
     if (memoria == Memoria::Decimale) return Lettura::DecimaleTesto;
-    if (dialetto != Dialetto::Sqlite) return Lettura::Diretta;
+    if (memoria == Memoria::Booleano) return Lettura::Booleano;
+    if (dialetto != Dialetto::Sqlite) return memoria == Memoria::Reale ? Lettura::RealeTesto : Lettura::Diretta;
     if (memoria == Memoria::Data) return Lettura::DataTesto;
     if (memoria == Memoria::DataOra) return Lettura::DataOraTesto;
     return Lettura::Diretta;
 }
 
-QVariant ValoreLetto(const QVariant& grezzo, Lettura modo)
+QVariant ValoreLetto(QVariant grezzo, Lettura modo)
 {
     if (grezzo.isNull()) return QVariant();
+    if (modo == Lettura::Booleano) {
+        if (!EUnTesto(grezzo)) return grezzo.toLongLong() != 0;
+        const QString t = grezzo.toString().trimmed();
+        return t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
     if (modo == Lettura::Diretta || !EUnTesto(grezzo)) return grezzo;
     const QString testo = grezzo.toString();
     switch (modo) {
@@ -238,7 +244,13 @@ QVariant ValoreLetto(const QVariant& grezzo, Lettura modo)
         return grezzo;
     }
     case Lettura::DecimaleTesto: return Decimale(testo);
-    case Lettura::Diretta: break;
+    case Lettura::RealeTesto: {
+        bool ok = false;
+        const double d = testo.toDouble(&ok);
+        return ok ? QVariant(d) : grezzo;
+    }
+    case Lettura::Diretta:
+    case Lettura::Booleano: break;
     }
     return grezzo;
 }
@@ -282,6 +294,7 @@ QVariant ValoreScritto(const QVariant& scritto, Memoria memoria)
     case Memoria::Data: return ValoreLetto(scritto, Lettura::DataTesto);
     case Memoria::DataOra: return ValoreLetto(scritto, Lettura::DataOraTesto);
     case Memoria::Decimale: return ValoreLetto(scritto, Lettura::DecimaleTesto);
+    case Memoria::Booleano: return ValoreLetto(scritto, Lettura::Booleano);
     default: return scritto;
     }
 }

@@ -13,10 +13,12 @@ enum class Lettura {
     DataOraTesto,    // SQLite TIMESTAMP text 'yyyy-MM-dd HH:mm:ss' -> QDateTime
     DataIndovinata,  // SQLite computed column: a text in either form above becomes a date
     DecimaleTesto,   // exact decimal text of a NUMERIC column -> double when exact, else the text
+    RealeTesto,      // a floating-point column the ODBC driver hands as text -> double
+    Booleano,        // 1/0 (SQLite) or "1"/"0" (ODBC) -> bool
 };
 
 // The program's value for a driver value; Null always becomes an invalid QVariant.
-QVariant ValoreLetto(const QVariant& grezzo, Lettura modo);
+QVariant ValoreLetto(QVariant grezzo, Lettura modo);
 
 // The reading mode of a column stored as `memoria` (when its table is known).
 Lettura LetturaPer(Memoria memoria, Dialetto dialetto);

@@ -79,12 +79,43 @@ TEST_P(RecordsetJoin, SenzaLaChiaveDellaTabellaNonSiScrive)
     EXPECT_EQ(Leggi(QStringLiteral("Select Cliente From Testa Where NumRif = 1")).toString(), QStringLiteral("C1"));
 }
 
-TEST_P(RecordsetJoin, UnaColonnaCalcolataNonSiScrive)
+TEST_P(RecordsetJoin, ColonneCalcolateERigheRaggruppateNonSiScrivono)
 {
     RecDat rec;
     const QString rs = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select Anno, NumRif, Qta * 2 As Doppio From Righe"));
     rec.Edit(rs);
     EXPECT_EQ(ErroreDi([&] { rec.SetValue(rs, QStringLiteral("Doppio"), 1); }), 3027);
+
+    for (const char* sql : {"Select Anno, NumRif, Sum(Qta) As Totale From Righe Group By Anno, NumRif",
+                            "Select Distinct Anno, NumRif From Righe",
+                            "Select Anno, NumRif From Righe Union Select Anno, NumRif From Testa Order By NumRif"}) {
+        SCOPED_TRACE(sql);
+        const QString rg = rec.Open(Db(), Conn(), QString(), QString::fromUtf8(sql));
+        EXPECT_EQ(rec.Value(rg, QStringLiteral("Righe.NumRif")).toInt(), 1);
+        EXPECT_EQ(ErroreDi([&] { rec.Edit(rg); }), 3027);
+    }
+}
+
+TEST_P(RecordsetJoin, UnaTabellaUnitaASeStessaScriveLaRigaDellAlias)
+{
+    Prova().Applica(QStringLiteral(
+        "CREATE TABLE LockGest (Tipo VARCHAR(1) COLLATE NOCASE NOT NULL, Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL,"
+        " Stato VARCHAR(1) COLLATE NOCASE, PadreTipo VARCHAR(1) COLLATE NOCASE, PadreAnno SMALLINT, PadreNumReg INTEGER,"
+        " PRIMARY KEY (Tipo, Anno, NumReg));"
+        "INSERT INTO LockGest VALUES ('F', 2024, 7, '1', '', 0, 0);"
+        "INSERT INTO LockGest VALUES ('M', 2024, 3, '0', 'F', 2024, 7)"));
+    RecDat rec;
+    const QString rs = rec.Open(Db(), Conn(), QString(),
+                                QStringLiteral("Select P.*, F.Tipo, F.Anno, F.NumReg, F.Stato From LockGest P Left Join LockGest F "
+                                               "On F.PadreTipo = P.Tipo And F.PadreAnno = P.Anno And F.PadreNumReg = P.NumReg "
+                                               "Where P.Tipo = 'F'"));
+    EXPECT_EQ(rec.Value(rs, QStringLiteral("P.Stato")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(rec.Value(rs, QStringLiteral("F.Stato")).toString(), QStringLiteral("0"));
+    rec.Edit(rs);
+    rec.SetValue(rs, QStringLiteral("F.Stato"), QStringLiteral("A"));
+    rec.Update(rs);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Stato From LockGest Where Tipo = 'M'")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(Leggi(QStringLiteral("Select Stato From LockGest Where Tipo = 'F'")).toString(), QStringLiteral("1"));
 }
 
 ISTANZIA_SU_MOTORE(RecordsetJoin);

@@ -1,0 +1,216 @@
+// Times the data layer against plain Qt SQL on a SQLite company table:
+// reading every row by column name, and changing some of them through
+// Edit/SetValue/Update, beside the same work done with QSqlQuery.
+//
+//   bench_dati [rows=100000] [changed=10000]
+
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/util/currency.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+struct Somme {
+    Currency importi;
+    qint64 numeri = 0;
+    qint64 caratteri = 0;
+    qint64 date = 0;
+
+    bool operator==(const Somme& o) const
+    {
+        return importi == o.importi && numeri == o.numeri && caratteri == o.caratteri && date == o.date;
+    }
+};
+
+void Crea(const QString& file, int righe)
+{
+    QFile(file).open(QIODevice::WriteOnly);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crea"));
+    db.setDatabaseName(file);
+    db.open();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE MovPnDett (Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL, RigReg INTEGER NOT NULL,"
+                          " Gruppo VARCHAR(2) COLLATE NOCASE, Mastro VARCHAR(2) COLLATE NOCASE, Conto VARCHAR(10) COLLATE NOCASE,"
+                          " Descrizione VARCHAR(40) COLLATE NOCASE, DareAvere VARCHAR(1) COLLATE NOCASE, Importo NUMERIC(19,4),"
+                          " DataReg DATE, Cambio DOUBLE PRECISION, Stato VARCHAR(1) COLLATE NOCASE,"
+                          " PRIMARY KEY (Anno, NumReg, RigReg))"));
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO MovPnDett VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)"));
+    for (int i = 0; i < righe; ++i) {
+        q.bindValue(0, 2024);
+        q.bindValue(1, i / 4 + 1);
+        q.bindValue(2, i % 4 + 1);
+        q.bindValue(3, QStringLiteral("%1").arg(i % 7 + 10));
+        q.bindValue(4, QStringLiteral("%1").arg(i % 13 + 10));
+        q.bindValue(5, QStringLiteral("C%1").arg(i % 997, 6, 10, QChar(u'0')));
+        q.bindValue(6, QStringLiteral("Registrazione numero %1").arg(i));
+        q.bindValue(7, i % 2 ? QStringLiteral("D") : QStringLiteral("A"));
+        q.bindValue(8, QStringLiteral("%1.%2").arg(i % 100000).arg(i % 10000, 4, 10, QChar(u'0')));
+        q.bindValue(9, QDate(2024, 1, 1).addDays(i % 366).toString(Qt::ISODate));
+        q.bindValue(10, 1.0 + (i % 10) / 100.0);
+        q.exec();
+    }
+    db.commit();
+    q = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("crea"));
+}
+
+Somme LeggiConRecDat(DbAzienda& db, const QString& conn)
+{
+    Somme s;
+    RecDat rec;
+    const QString rs = rec.Open(db, conn, QString(), QStringLiteral("Select * From MovPnDett"));
+    for (; !rec.Eof(rs); rec.MoveNext(rs)) {
+        s.numeri += rec.Value(rs, QStringLiteral("NumReg")).toLongLong() + rec.Value(rs, QStringLiteral("RigReg")).toLongLong();
+        s.caratteri += rec.Value(rs, QStringLiteral("MovPnDett.Conto")).toString().size()
+                       + rec.Value(rs, QStringLiteral("Descrizione")).toString().size()
+                       + rec.Value(rs, QStringLiteral("DareAvere")).toString().size();
+        s.importi += Currency::fromVariant(rec.Value(rs, QStringLiteral("Importo")));
+        if (rec.Value(rs, QStringLiteral("DataReg")).toDate().isValid()) ++s.date;
+    }
+    rec.Close(rs);
+    return s;
+}
+
+Somme LeggiConQt(const QSqlDatabase& db)
+{
+    Somme s;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("Select * From MovPnDett"));
+    const QSqlRecord r = q.record();
+    const int numReg = r.indexOf(QStringLiteral("NumReg")), rigReg = r.indexOf(QStringLiteral("RigReg")),
+              conto = r.indexOf(QStringLiteral("Conto")), descrizione = r.indexOf(QStringLiteral("Descrizione")),
+              dareAvere = r.indexOf(QStringLiteral("DareAvere")), importo = r.indexOf(QStringLiteral("Importo")),
+              dataReg = r.indexOf(QStringLiteral("DataReg"));
+    while (q.next()) {
+        s.numeri += q.value(numReg).toLongLong() + q.value(rigReg).toLongLong();
+        s.caratteri += q.value(conto).toString().size() + q.value(descrizione).toString().size()
+                       + q.value(dareAvere).toString().size();
+        s.importi += Currency::fromVariant(q.value(importo));
+        if (q.value(dataReg).toDate().isValid()) ++s.date;
+    }
+    return s;
+}
+
+void AggiornaConRecDat(DbAzienda& db, const QString& conn, int quante)
+{
+    RecDat rec;
+    const QString rs = rec.Open(db, conn, QString(),
+                                QStringLiteral("Select * From MovPnDett Where NumReg <= %1").arg((quante + 3) / 4));
+    db.BeginTrans(conn);
+    for (; !rec.Eof(rs); rec.MoveNext(rs)) {
+        rec.Edit(rs);
+        rec.SetValue(rs, QStringLiteral("Stato"), QStringLiteral("S"));
+        rec.SetValue(rs, QStringLiteral("Importo"), Currency::fromVariant(rec.Value(rs, QStringLiteral("Importo"))).toDouble() * 2);
+        rec.Update(rs);
+    }
+    db.CommitTrans(conn);
+}
+
+void AggiornaConQt(QSqlDatabase db, int quante)
+{
+    QSqlQuery righe(db);
+    righe.setForwardOnly(true);
+    righe.exec(QStringLiteral("Select * From MovPnDett Where NumReg <= %1").arg((quante + 3) / 4));
+    const QSqlRecord r = righe.record();
+    const int anno = r.indexOf(QStringLiteral("Anno")), numReg = r.indexOf(QStringLiteral("NumReg")),
+              rigReg = r.indexOf(QStringLiteral("RigReg")), importo = r.indexOf(QStringLiteral("Importo"));
+    db.transaction();
+    QSqlQuery aggiorna(db);
+    aggiorna.prepare(QStringLiteral("UPDATE MovPnDett SET Stato = ?, Importo = ? WHERE Anno = ? AND NumReg = ? AND RigReg = ?"));
+    while (righe.next()) {
+        aggiorna.bindValue(0, QStringLiteral("S"));
+        aggiorna.bindValue(1, Currency::fromDouble(Currency::fromVariant(righe.value(importo)).toDouble() * 2).toString());
+        aggiorna.bindValue(2, righe.value(anno));
+        aggiorna.bindValue(3, righe.value(numReg));
+        aggiorna.bindValue(4, righe.value(rigReg));
+        aggiorna.exec();
+    }
+    righe.finish();
+    db.commit();
+}
+
+// The CPU time of this thread: the machine's other work does not count.
+class Cronometro {
+public:
+    void start() { m_inizio = Adesso(); }
+    double secondi() const { return Adesso() - m_inizio; }
+
+private:
+    static double Adesso()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    double m_inizio = 0;
+};
+
+void Riga(const char* lavoro, double recDat, double qt, double obiettivo)
+{
+    const double rapporto = recDat / qt;
+    std::printf("%-22s RecDat %7.3f s   Qt SQL %7.3f s   rapporto %.2f (obiettivo %.1f: %s)\n", lavoro, recDat, qt, rapporto,
+                obiettivo, rapporto <= obiettivo ? "rispettato" : "NON rispettato");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int righe = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int cambiate = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    QTemporaryDir cartella;
+    const QString fileRecDat = cartella.filePath(QStringLiteral("recdat.db"));
+    const QString fileQt = cartella.filePath(QStringLiteral("qt.db"));
+    std::printf("Tabella di %d righe, %d aggiornate (tempo di CPU, il migliore di 7 giri)\n", righe, cambiate);
+    Crea(fileRecDat, righe);
+    Crea(fileQt, righe);
+
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(fileRecDat);
+    QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("qt"));
+    qt.setDatabaseName(fileQt);
+    qt.open();
+
+    // Each measure is the best CPU time of several runs, taken in turns, so
+    // that the file cache and the machine's noise weigh the same on both sides.
+    constexpr int Giri = 7;
+    double letturaRecDat = 1e9, letturaQt = 1e9, aggiornaRecDat = 1e9, aggiornaQt = 1e9;
+    Cronometro t;
+    for (int giro = 0; giro < Giri; ++giro) {
+        t.start();
+        LeggiConRecDat(db, conn);
+        letturaRecDat = std::min(letturaRecDat, t.secondi());
+        t.start();
+        LeggiConQt(qt);
+        letturaQt = std::min(letturaQt, t.secondi());
+        t.start();
+        AggiornaConRecDat(db, conn, cambiate);
+        aggiornaRecDat = std::min(aggiornaRecDat, t.secondi());
+        t.start();
+        AggiornaConQt(qt, cambiate);
+        aggiornaQt = std::min(aggiornaQt, t.secondi());
+    }
+
+    Riga("lettura per nome", letturaRecDat, letturaQt, 1.3);
+    Riga("Edit/SetValue/Update", aggiornaRecDat, aggiornaQt, 2.0);
+    const bool uguali = LeggiConRecDat(db, conn) == LeggiConQt(qt);
+    std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
+    return uguali ? 0 : 1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class DbAzienda;
+
+// After a statement run with DbAzienda::Execute on `connessione`: false,
+// with `messaggio` shown to the user ("&Ok"), when it affected fewer than
+// `minimo` records; true otherwise.
+bool ControllaRecordAggiornati(DbAzienda& db, const QString& connessione, const QString& messaggio, long minimo);
+
+// True when `tabella` of the company database has the column `campo` (names
+// without regard to case); a missing table or column, or any other failure,
+// gives false. A blank connection means gsNomeConn.
+bool EsisteCampo(const QString& tabella, const QString& campo, const QString& connessione = QString());

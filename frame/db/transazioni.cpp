@@ -1,0 +1,58 @@
+#include "frame/db/transazioni.h"
+
+#include "frame/core/globali.h"
+#include "platform/data/dbazienda.h"
+#include "platform/util/errore.h"
+
+namespace {
+
+struct Destinazione {
+    DbAzienda& db;
+    QString connessione;
+};
+
+Destinazione Scegli(DbAzienda* db, const QString& connessione)
+{
+    DbAzienda* scelto = db ? db : ggDb;
+    if (!scelto) throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("Transazioni"));
+    return {*scelto, connessione.trimmed().isEmpty() ? gsNomeConn : connessione};
+}
+
+// The isolation statement runs only on SQL Server, after the transaction
+// call, and is best effort: a failure to read the connection's kind or to
+// run the statement leaves the transaction as it is, so it is not reported.
+void Isolamento(const Destinazione& destinazione, const QString& istruzione)
+{
+    try {
+        if (destinazione.db.Proprieta(destinazione.connessione + QStringLiteral(":DbTipoSql"), 12).toBool()) {
+            destinazione.db.Execute(destinazione.connessione, istruzione, 64);
+        }
+    } catch (const ErroreRuntime&) {
+    }
+}
+
+const QString LetturaNonConfermata = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED");
+const QString LetturaConfermata = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
+
+}  // namespace
+
+void IniziaTransazione(DbAzienda* db, const QString& connessione)
+{
+    const Destinazione d = Scegli(db, connessione);
+    d.db.BeginTrans(d.connessione);
+    Isolamento(d, LetturaNonConfermata);
+}
+
+void ConfermaTransazione(DbAzienda* db, const QString& connessione)
+{
+    const Destinazione d = Scegli(db, connessione);
+    d.db.CommitTrans(d.connessione);
+    Isolamento(d, LetturaConfermata);
+}
+
+void AnnullaTransazione(DbAzienda* db, const QString& connessione)
+{
+    const Destinazione d = Scegli(db, connessione);
+    d.db.Rollback(d.connessione);
+    Isolamento(d, LetturaConfermata);
+}

@@ -1,0 +1,35 @@
+#include "platform/data/riferimentiesterni.h"
+
+#include "platform/data/connessione.h"
+#include "platform/data/erroridb.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString MarcatoreProprietario = QStringLiteral("ç§&dbo§&ç");
+
+}  // namespace
+
+QString RisolviRiferimentiEsterni(Connessione& connessione, const QString& sql)
+{
+    if (!sql.contains(u'[') && !sql.contains(MarcatoreProprietario)) return sql;
+    QString risultato = sql;
+    risultato.replace(MarcatoreProprietario,
+                      connessione.DialettoConn() == Dialetto::SqlServer ? QStringLiteral(".dbo.") : QStringLiteral("."));
+
+    static const QRegularExpression fileEsterno(QStringLiteral("\\[\\s*;\\s*Database\\s*=\\s*([^;\\]]+)[^\\]]*\\]"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = fileEsterno.match(risultato);
+    while (m.hasMatch()) {
+        if (connessione.DialettoConn() != Dialetto::Sqlite) {
+            throw ErroreRuntime(ErroriDb::Generico,
+                                QStringLiteral("Il database '%1' non è raggiungibile da una connessione ODBC.").arg(m.captured(1).trimmed()),
+                                QStringLiteral("RecDat"));
+        }
+        const QString alias = connessione.Allega(m.captured(1).trimmed());
+        risultato.replace(m.capturedStart(), m.capturedLength(), alias);
+        m = fileEsterno.match(risultato, m.capturedStart() + alias.size());
+    }
+    return risultato;
+}

@@ -1,0 +1,86 @@
+#include "platform/data/recdat.h"
+#include "tests/data/tabelleprova.h"
+
+// Nested transactions and the duplicate-key error, on every engine.
+
+class Transazioni : public SuDocumenti {
+protected:
+    void Inserisci(int numRif)
+    {
+        Db().Execute(Conn(), QStringLiteral("INSERT INTO Testa (Anno, NumRif, Tipo) VALUES (2025, %1, 'F')").arg(numRif));
+    }
+    int Quante() { return Leggi(QStringLiteral("Select count(*) From Testa Where Anno = 2025")).toInt(); }
+};
+
+TEST_P(Transazioni, IlRollbackEsternoAnnullaAncheILivelliInterni)
+{
+    Db().BeginTrans(Conn());
+    Inserisci(1);
+    Db().BeginTrans(Conn());
+    Inserisci(2);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Db().LivelloTransazione(Conn()), 1);
+    Db().Rollback(Conn());
+    EXPECT_EQ(Db().LivelloTransazione(Conn()), 0);
+    EXPECT_EQ(Quante(), 0);
+}
+
+TEST_P(Transazioni, IlRollbackInternoTieneIlLavoroEsterno)
+{
+    Db().BeginTrans(Conn());
+    Inserisci(1);
+    Db().BeginTrans(Conn());
+    Inserisci(2);
+    Db().Rollback(Conn());
+    Inserisci(3);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 4);
+}
+
+TEST_P(Transazioni, UnErroreInTransazioneNonGuastaIlResto)
+{
+    RecDat rec;
+    const QString rs = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Testa Where 1 = 0"));
+    Db().BeginTrans(Conn());
+    Inserisci(1);
+    EXPECT_EQ(ErroreDi([&] { Inserisci(1); }), 3022);
+    rec.AddNew(rs);
+    rec.SetValue(rs, QStringLiteral("Anno"), 2025);
+    rec.SetValue(rs, QStringLiteral("NumRif"), 1);
+    EXPECT_EQ(ErroreDi([&] { rec.Update(rs); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { rec.Open(Db(), Conn(), QStringLiteral("Altro"), QStringLiteral("Select * From NonCè")); }), 3078);
+    // The retry with the next number goes through, and the commit keeps both rows.
+    rec.AddNew(rs);
+    rec.SetValue(rs, QStringLiteral("Anno"), 2025);
+    rec.SetValue(rs, QStringLiteral("NumRif"), 2);
+    rec.Update(rs);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Quante(), 2);
+    EXPECT_EQ(ErroreDi([&] { Inserisci(2); }), 3022);
+}
+
+TEST_P(Transazioni, UnAggiornamentoSuDueTabelleFallitoNonNeScriveNessuna)
+{
+    Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Note) VALUES (2024, 2, 1, 'riga')"));
+    RecDat rec;
+    const QString rs = rec.Open(Db(), Conn(), QString(),
+                                QStringLiteral("Select Testa.*, Righe.* From Testa Inner Join Righe On Testa.Anno = Righe.Anno "
+                                               "And Testa.NumRif = Righe.NumRif Where Righe.NumRif = 2"));
+    rec.Edit(rs);
+    rec.SetValue(rs, QStringLiteral("Testa.Note"), QStringLiteral("nuova"));
+    rec.SetValue(rs, QStringLiteral("Righe.RigDet"), 1);
+    rec.SetValue(rs, QStringLiteral("Righe.NumRif"), 1);  // the key of an existing row of document 1
+    EXPECT_EQ(ErroreDi([&] { rec.Update(rs); }), 3022);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Testa Where NumRif = 2")).toString(), QStringLiteral("testa due"));
+    EXPECT_EQ(Db().LivelloTransazione(Conn()), 0);
+}
+
+TEST_P(Transazioni, ConfermaEAnnullaSenzaTransazioneNonFannoNulla)
+{
+    Inserisci(1);
+    Db().CommitTrans(Conn());
+    Db().Rollback(Conn());
+    EXPECT_EQ(Quante(), 1);
+}
+
+ISTANZIA_SU_MOTORE(Transazioni);
