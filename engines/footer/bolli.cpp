@@ -2,7 +2,7 @@
 
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/confronta_importi.h"
-#include "platform/data/recdat.h"
+#include "engines/footer/tabellabolli.h"
 #include "platform/util/utilcomuni.h"
 
 // Step "Calcolo Bolli": the stamp on exempt documents above the threshold,
@@ -11,8 +11,7 @@
 
 void scCalcPiedeFat::CalcoloBolli(const std::optional<QVariant>& pvAddBolli)
 {
-    const QString tipoIva = ogIve.obEsiste(msIvaBollo) ? ogIve.osTipoIva(msIvaBollo)
-                                                       : Valore(msRsBolli, QStringLiteral("TabIva.TipoIva")).toString();
+    const QString tipoIva = ogIve.obEsiste(msIvaBollo) ? ogIve.osTipoIva(msIvaBollo) : TabellaDeiBolli().iva.tipoIva;
     obBolliEsenti = Piede::Esente(tipoIva);
     msPasso = QStringLiteral("Calcolo Bolli");
     const QVariant flag = mbAddBolliMancante ? Valore(msRsTesta, osTabTesta + QStringLiteral(".Bolli")) : *pvAddBolli;
@@ -57,7 +56,7 @@ void scCalcPiedeFat::CalcoloBolli(const std::optional<QVariant>& pvAddBolli)
 
     if (ConfrontaImporti(odTotBolli, Currency(), -8) != 0) {
         if (!ogIve.obEsiste(msIvaBollo)) {
-            Piede::AttributiIva attributi = Piede::LeggiAttributiIva(*mgRsPiede, msRsBolli);
+            Piede::AttributiIva attributi = TabellaDeiBolli().iva;
             attributi.esente = obBolliEsenti;
             Piede::AssicuraIva(ogIve, msIvaBollo, attributi);
         }

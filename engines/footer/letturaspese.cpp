@@ -19,6 +19,7 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
     if (!UtilComuni::Vuoto(osTabSpese, TipoTesto)) {
         QString sql;
         SqlSpese(sql);
+        // The rows stay open for the pension-fund rows of the withholding step.
         msRsSpese = Apri(sql);
         const QString s = osTabSpese + u'.';
         for (; !mgRsPiede->Eof(msRsSpese); mgRsPiede->MoveNext(msRsSpese)) {
@@ -61,7 +62,6 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
                             conto, QString(), QString(), importo);
             SommaSpesa(Valore(msRsSpese, QStringLiteral("Spese.RifStampa")).toString(), importo);
         }
-        mgRsPiede->Close(msRsSpese);
     }
     if (Piede::Uguale(msPrezziIvati, QStringLiteral("S"))) CalcIvSpese(miNumDec);
     if (!ogIve.obEsiste(Piede::ChiaveDaRipartire)) CalcScontoPag(msPrezziIvati, miNumDec);

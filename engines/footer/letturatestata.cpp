@@ -4,6 +4,7 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/sconto_cascata.h"
 #include "frame/config/configurazione.h"
+#include "engines/footer/tabellabolli.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -62,24 +63,25 @@ void scCalcPiedeFat::LetturaBolli()
     mbBolli = false;
     const bool lire = Piede::Uguale(msMoneta, gsCodLira);
     if (!lire && !Piede::Uguale(msMoneta, gsCodEuro)) return;
-    msRsBolli = Apri(QStringLiteral("Select TaBolli.* , Tabiva.*") +
-                     QStringLiteral(" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva"));
-    if (mgRsPiede->NoRecords(msRsBolli)) return;
+    const TabellaBolli& tabella = TabellaDeiBolli();
+    if (!tabella.presente) return;
     mbBolli = true;
-    msIvaBollo = Valore(msRsBolli, QStringLiteral("TaBolli.CodEseBollo")).toString();
-    osGruppoBol = Valore(msRsBolli, QStringLiteral("TaBolli.GruppoBol")).toString();
-    osMastroBol = Valore(msRsBolli, QStringLiteral("TaBolli.MastroBol")).toString();
-    osContoBol = Valore(msRsBolli, QStringLiteral("TaBolli.ContoBol")).toString();
+    msIvaBollo = tabella.codEseBollo;
+    osGruppoBol = tabella.gruppo;
+    osMastroBol = tabella.mastro;
+    osContoBol = tabella.conto;
     msContoBollo = osGruppoBol + osMastroBol + osContoBol;
-    mdPercBolloTratte = Importo(msRsBolli, QStringLiteral("TaBolli.PercBolloTratte"));
-    const QString suffisso = lire ? QStringLiteral("Lire") : QString();
-    mdMaxNoBollo = Importo(msRsBolli, QStringLiteral("TaBolli.MaxNoBollo") + suffisso);
-    mdBolloEsente = Importo(msRsBolli, QStringLiteral("TaBolli.BolloEsente") + suffisso);
-    mdArrotondBollo = Importo(msRsBolli, QStringLiteral("TaBolli.Arrotond") + suffisso);
-    for (int i = 1; i <= 5; ++i) {
-        const QVariant limite = Valore(msRsBolli, QStringLiteral("TaBolli.Sca%1BolRB").arg(i) + suffisso);
-        mdScaglioneRB[static_cast<size_t>(i - 1)] =
-            Currency::fromVariant(UtilComuni::Minimo({limite, QVariant(99999999999999.0)}));
-        mdBolloRB[static_cast<size_t>(i - 1)] = Importo(msRsBolli, QStringLiteral("TaBolli.Bollo%1RB").arg(i) + suffisso);
-    }
+    mdPercBolloTratte = tabella.percBolloTratte;
+    const ImportiBollo& importi = lire ? tabella.lire : tabella.euro;
+    mdMaxNoBollo = importi.maxNoBollo;
+    mdBolloEsente = importi.bolloEsente;
+    mdArrotondBollo = importi.arrotond;
+    mdScaglioneRB = importi.scaglione;
+    mdBolloRB = importi.bollo;
+}
+
+const TabellaBolli& scCalcPiedeFat::TabellaDeiBolli()
+{
+    if (!mTabellaBolli) mTabellaBolli = LeggiTabellaBolli(*mgRsPiede);
+    return *mTabellaBolli;
 }

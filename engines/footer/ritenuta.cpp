@@ -26,9 +26,9 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
     ouPercCassaPrev = ouTotCassaPrev = Currency();
     if (UtilComuni::Vuoto(osTabSpese, TipoTesto)) return true;
 
-    QString sql;
-    SqlSpese(sql);
-    msRsSpese = Apri(sql);
+    // The expense rows read by step "Lettura Spese", walked again from the first.
+    if (mgRsPiede->NoRecords(msRsSpese)) return true;
+    mgRsPiede->MoveFirst(msRsSpese);
     const QString s = osTabSpese + u'.';
     bool trovata = false;
     for (; !mgRsPiede->Eof(msRsSpese); mgRsPiede->MoveNext(msRsSpese)) {
@@ -63,7 +63,6 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
             SommaSpesa(Valore(msRsSpese, QStringLiteral("Spese.RifStampa")).toString(), importo);
         }
     }
-    mgRsPiede->Close(msRsSpese);
     if (!trovata) return true;
     if (Piede::Uguale(msPrezziIvati, QStringLiteral("S"))) CalcIvSpese(miNumDec);
     // A contribution whose VAT follows the goods is spread like the other

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/footer/scive.h"
+#include "engines/footer/tabellabolli.h"
 #include "platform/collections/zonpak.h"
 #include "platform/util/currency.h"
 
@@ -128,6 +129,7 @@ private:
     void AccorpaSpese(const scIva& pool, scIva& prima);
     void DistribuisciSpese(const scIva& pool, Currency totale);
     void AddebitaBollo(Currency bollo);
+    const TabellaBolli& TabellaDeiBolli();
     void BolliScadenze(Currency netto);
 
     // Reads of the calculation's recordsets.
@@ -141,7 +143,6 @@ private:
     QString msRsTesta;
     QString msRsDett;
     QString msRsSpese;
-    QString msRsBolli;
     int16_t miAnno = 0;
     int32_t mlNumRif = 0;
     bool mbGesTaglie = false;
@@ -150,6 +151,7 @@ private:
     bool mbScoPagSuDett = false;
     std::optional<std::vector<double>> mdSpeseScad;  // element k (from 1) at index k - 1
     std::vector<double> mdTotMerceSco;                // levels 0 to oiNumSconti
+    std::optional<TabellaBolli> mTabellaBolli;         // read at the first document that needs it
 
     // Working values of one calculation.
     bool mbAddBolliMancante = true;
