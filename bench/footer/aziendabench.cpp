@@ -33,30 +33,33 @@ void Esegui(QSqlDatabase& db, const QString& sql)
 void ScriviAziendaBench(QSqlDatabase& db, int fatture)
 {
     db.transaction();
-    for (const char* sql : {
-             "INSERT INTO Monete (Moneta, NumDec, NumDecGest) VALUES ('Euro', 2, 4)",
-             "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
-             " ('22', 22, '1', 'Iva 22%', 'Aliquota ordinaria 22%', 'S')",
-             "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
-             " ('10', 10, '1', 'Iva 10%', 'Aliquota ridotta 10%', 'S')",
-             "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
-             " ('04', 4, '1', 'Iva 4%', 'Aliquota minima 4%', 'S')",
-             "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
-             " ('E15', 0, '2', 'Esente art. 15', 'Esente art. 15', 'S')",
-             "INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, Segno, RegimeMargine) VALUES"
-             " ('FV', 'Fattura di vendita', 'F', '+', 'N')",
-             "INSERT INTO PagTipi (PagTipo, Descrizione, TipoEffetto, AddBolli) VALUES ('BO', 'Bonifico', '0', 'N')",
-             "INSERT INTO Pagamenti (Pagamento, Descrizione, PagTipo, NumScad) VALUES ('BO30', 'Bonifico 30 gg', 'BO', 1)",
-             "INSERT INTO Spese (Spesa, Descrizione, Gruppo, Mastro, Conto, AddebitoIva, RifStampa, TipoAddebito) VALUES"
-             " ('TR', 'Trasporto', '04', '05', '000001', 'N', 'TRASP', 'F')",
-             "INSERT INTO Spese (Spesa, Descrizione, Gruppo, Mastro, Conto, AddebitoIva, RifStampa, TipoAddebito) VALUES"
-             " ('IN', 'Spese di incasso', '04', '05', '000002', 'R', 'INC', 'F')",
-             "INSERT INTO TaBolli (CodEseBollo, GruppoBol, MastroBol, ContoBol, MaxNoBollo, BolloEsente, Arrotond)"
-             " VALUES ('E15', '07', '05', '000010', 77.47, 2, 0.1)",
-         })
+    for (
+        const char* sql : {
+            "INSERT INTO Monete (Moneta, NumDec, NumDecGest) VALUES ('Euro', 2, 4)",
+            "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
+            " ('22', 22, '1', 'Iva 22%', 'Aliquota ordinaria 22%', 'S')",
+            "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
+            " ('10', 10, '1', 'Iva 10%', 'Aliquota ridotta 10%', 'S')",
+            "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
+            " ('04', 4, '1', 'Iva 4%', 'Aliquota minima 4%', 'S')",
+            "INSERT INTO TabIva (Iva, Aliquota, TipoIva, DescrizioneBreve, Descrizione, ApplBolloEse) VALUES"
+            " ('E15', 0, '2', 'Esente art. 15', 'Esente art. 15', 'S')",
+            "INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, Segno, RegimeMargine) VALUES"
+            " ('FV', 'Fattura di vendita', 'F', '+', 'N')",
+            "INSERT INTO PagTipi (PagTipo, Descrizione, TipoEffetto, AddBolli) VALUES ('BO', 'Bonifico', '0', 'N')",
+            "INSERT INTO Pagamenti (Pagamento, Descrizione, PagTipo, NumScad) VALUES ('BO30', 'Bonifico 30 gg', 'BO', "
+            "1)",
+            "INSERT INTO Spese (Spesa, Descrizione, Gruppo, Mastro, Conto, AddebitoIva, RifStampa, TipoAddebito) VALUES"
+            " ('TR', 'Trasporto', '04', '05', '000001', 'N', 'TRASP', 'F')",
+            "INSERT INTO Spese (Spesa, Descrizione, Gruppo, Mastro, Conto, AddebitoIva, RifStampa, TipoAddebito) VALUES"
+            " ('IN', 'Spese di incasso', '04', '05', '000002', 'R', 'INC', 'F')",
+            "INSERT INTO TaBolli (CodEseBollo, GruppoBol, MastroBol, ContoBol, MaxNoBollo, BolloEsente, Arrotond)"
+            " VALUES ('E15', '07', '05', '000010', 77.47, 2, 0.1)",
+        })
         Esegui(db, QString::fromLatin1(sql));
     QSqlQuery cliente(db);
-    cliente.prepare(QStringLiteral("INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, RagSoc) VALUES ('06', '01', ?, 'C', ?)"));
+    cliente.prepare(
+        QStringLiteral("INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, RagSoc) VALUES ('06', '01', ?, 'C', ?)"));
     for (int c = 1; c <= 200; ++c) {
         cliente.bindValue(0, QStringLiteral("%1").arg(c, 6, 10, QChar(u'0')));
         cliente.bindValue(1, QStringLiteral("Cliente %1").arg(c));

@@ -68,28 +68,42 @@ qint64 QueryPiane(QSqlDatabase& db, int fatture)
     qint64 valori = 0;
     for (int f = 1; f <= fatture; ++f) {
         const QString n = QString::number(f);
-        valori += Leggi(db, QStringLiteral(
-            "SELECT FatTest.Acconto, FatTest.ScoPagSuDett, FatTest.Abbuono, FatTest.Bolli, FatTest.DataRif,"
-            " FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli, FatTest.PercRitAcc, FatTest.Peso, FatTest.Moneta,"
-            " FatTest.Pagamento, FatTest.PrezziIvati, FatTest.ScontoPag, FattDocumenti.RegimeMargine, FattDocumenti.Segno,"
-            " FattDocumenti.FattDocumento, Monete.NumDec, PagTipi.TipoEffetto, PagTipi.AddBolli, Pagamenti.NumScad,"
-            " TabIva.TipoIva, Stati.Cee, Stati.Iso FROM FatTest"
-            " LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta"
-            " LEFT JOIN FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento"
-            " LEFT JOIN Pagamenti ON FatTest.Pagamento = Pagamenti.Pagamento"
-            " LEFT JOIN PagTipi ON Pagamenti.PagTipo = PagTipi.PagTipo LEFT JOIN TabIva ON FatTest.Iva = TabIva.Iva"
-            " LEFT JOIN PianoConti ON FatTest.GruppoCli = PianoConti.Gruppo AND FatTest.MastroCli = PianoConti.Mastro"
-            " AND FatTest.ContoCli = PianoConti.Conto LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
-            " WHERE FatTest.NumRif = %1 AND FatTest.Anno = 2024").arg(n));
-        valori += Leggi(db, QStringLiteral("SELECT TaBolli.*, TabIva.* FROM TaBolli LEFT JOIN TabIva ON TaBolli.CodEseBollo = TabIva.Iva"));
-        valori += Leggi(db, QStringLiteral(
-            "SELECT FatDett.*, FatDett.GruppoVen || FatDett.MastroVen || FatDett.ContoVen AS Conto, TabIva.*,"
-            " 'N' AS ArtCauzione FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva"
-            " WHERE FatDett.NumRif = %1 AND FatDett.Anno = 2024 ORDER BY FatDett.Iva, FatDett.ContoVen, FatDett.RigDet").arg(n));
-        valori += Leggi(db, QStringLiteral(
-            "SELECT FatSpese.*, TabIva.*, Spese.* FROM (FatSpese LEFT JOIN TabIva ON FatSpese.Iva = TabIva.Iva)"
-            " LEFT JOIN Spese ON FatSpese.Spesa = Spese.Spesa WHERE FatSpese.Anno = 2024 AND FatSpese.NumRif = %1"
-            " ORDER BY FatSpese.Iva").arg(n));
+        valori += Leggi(
+            db,
+            QStringLiteral(
+                "SELECT FatTest.Acconto, FatTest.ScoPagSuDett, FatTest.Abbuono, FatTest.Bolli, FatTest.DataRif,"
+                " FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli, FatTest.PercRitAcc, FatTest.Peso, "
+                "FatTest.Moneta,"
+                " FatTest.Pagamento, FatTest.PrezziIvati, FatTest.ScontoPag, FattDocumenti.RegimeMargine, "
+                "FattDocumenti.Segno,"
+                " FattDocumenti.FattDocumento, Monete.NumDec, PagTipi.TipoEffetto, PagTipi.AddBolli, Pagamenti.NumScad,"
+                " TabIva.TipoIva, Stati.Cee, Stati.Iso FROM FatTest"
+                " LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta"
+                " LEFT JOIN FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento"
+                " LEFT JOIN Pagamenti ON FatTest.Pagamento = Pagamenti.Pagamento"
+                " LEFT JOIN PagTipi ON Pagamenti.PagTipo = PagTipi.PagTipo LEFT JOIN TabIva ON FatTest.Iva = TabIva.Iva"
+                " LEFT JOIN PianoConti ON FatTest.GruppoCli = PianoConti.Gruppo AND FatTest.MastroCli = "
+                "PianoConti.Mastro"
+                " AND FatTest.ContoCli = PianoConti.Conto LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato"
+                " WHERE FatTest.NumRif = %1 AND FatTest.Anno = 2024")
+                .arg(n));
+        valori += Leggi(
+            db, QStringLiteral(
+                    "SELECT TaBolli.*, TabIva.* FROM TaBolli LEFT JOIN TabIva ON TaBolli.CodEseBollo = TabIva.Iva"));
+        valori += Leggi(
+            db, QStringLiteral(
+                    "SELECT FatDett.*, FatDett.GruppoVen || FatDett.MastroVen || FatDett.ContoVen AS Conto, TabIva.*,"
+                    " 'N' AS ArtCauzione FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva"
+                    " WHERE FatDett.NumRif = %1 AND FatDett.Anno = 2024 ORDER BY FatDett.Iva, FatDett.ContoVen, "
+                    "FatDett.RigDet")
+                    .arg(n));
+        valori += Leggi(
+            db,
+            QStringLiteral(
+                "SELECT FatSpese.*, TabIva.*, Spese.* FROM (FatSpese LEFT JOIN TabIva ON FatSpese.Iva = TabIva.Iva)"
+                " LEFT JOIN Spese ON FatSpese.Spesa = Spese.Spesa WHERE FatSpese.Anno = 2024 AND FatSpese.NumRif = %1"
+                " ORDER BY FatSpese.Iva")
+                .arg(n));
     }
     return valori;
 }

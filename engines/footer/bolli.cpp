@@ -11,16 +11,19 @@
 
 void scCalcPiedeFat::CalcoloBolli(const std::optional<QVariant>& pvAddBolli)
 {
-    const QString tipoIva = ogIve.obEsiste(msIvaBollo) ? ogIve.osTipoIva(msIvaBollo) : TabellaDeiBolli().iva.tipoIva;
+    const QString tipoIva =
+        ogIve.obEsiste(mLavoro.msIvaBollo) ? ogIve.osTipoIva(mLavoro.msIvaBollo) : TabellaDeiBolli().iva.tipoIva;
     obBolliEsenti = Piede::Esente(tipoIva);
     msPasso = QStringLiteral("Calcolo Bolli");
-    const QVariant flag = mbAddBolliMancante ? Valore(msRsTesta, osTabTesta + QStringLiteral(".Bolli")) : *pvAddBolli;
+    const QVariant flag =
+        mLavoro.mbAddBolliMancante ? Valore(msRsTesta, osTabTesta + QStringLiteral(".Bolli")) : *pvAddBolli;
     const bool bolli = Piede::Uguale(flag, QStringLiteral("S"));
     const QVariant segno = Valore(msRsTesta, QStringLiteral("FattDocumenti.Segno"));
 
-    if (bolli && odTotEsenteAppBol > Currency() && odTotEsenteAppBol > mdMaxNoBollo &&
+    if (bolli && odTotEsenteAppBol > Currency() && odTotEsenteAppBol > mLavoro.mdMaxNoBollo &&
         !Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Fat.Onlus")), QStringLiteral("S"))) {
-        const Currency bollo = Piede::Uguale(segno, QStringLiteral("-")) ? -mdBolloEsente : mdBolloEsente;
+        const Currency bollo =
+            Piede::Uguale(segno, QStringLiteral("-")) ? -mLavoro.mdBolloEsente : mLavoro.mdBolloEsente;
         AddebitaBollo(bollo);
     }
 
@@ -30,40 +33,40 @@ void scCalcPiedeFat::CalcoloBolli(const std::optional<QVariant>& pvAddBolli)
         if (obCassaPrevNoImpon) netto -= ouTotCassaPrev;
         int rate = UtilComuni::ConvIntero(Valore(msRsTesta, QStringLiteral("Pagamenti.NumScad")), true);
         if (rate == 0) rate = 1;
-        if (Piede::Uguale(msTipoEffetto, QStringLiteral("3")) && mbBolloDaSpesa) {
+        if (Piede::Uguale(mLavoro.msTipoEffetto, QStringLiteral("3")) && mLavoro.mbBolloDaSpesa) {
             BolliScadenze(netto);
-        } else if (Piede::Uguale(msTipoEffetto, QStringLiteral("3"))) {
+        } else if (Piede::Uguale(mLavoro.msTipoEffetto, QStringLiteral("3"))) {
             const double media = netto.toDouble() / rate;
-            Currency bollo = Currency::fromDouble(mdPercBolloTratte.toDouble() * media / 1000);
+            Currency bollo = Currency::fromDouble(mLavoro.mdPercBolloTratte.toDouble() * media / 1000);
             // Without a rounding step the stamp is rounded up to the currency's decimals.
-            bollo = mdArrotondBollo.isZero()
-                        ? UtilComuni::ArrotondaValore(bollo, QStringLiteral("S"), 1, -miNumDec)
-                        : UtilComuni::ArrotondaValore(bollo, QStringLiteral("S"), mdArrotondBollo.toDouble());
-            if (bollo < mdBolloRB[1]) bollo = mdBolloRB[1];
+            bollo = mLavoro.mdArrotondBollo.isZero()
+                        ? UtilComuni::ArrotondaValore(bollo, QStringLiteral("S"), 1, -mLavoro.miNumDec)
+                        : UtilComuni::ArrotondaValore(bollo, QStringLiteral("S"), mLavoro.mdArrotondBollo.toDouble());
+            if (bollo < mLavoro.mdBolloRB[1]) bollo = mLavoro.mdBolloRB[1];
             AddebitaBollo(bollo * rate);
-        } else if (Piede::Uguale(msTipoEffetto, QStringLiteral("1"))) {
+        } else if (Piede::Uguale(mLavoro.msTipoEffetto, QStringLiteral("1"))) {
             const double media = netto.toDouble() / rate;
             size_t scaglione = 4;
             for (size_t i = 0; i < 5; ++i) {
-                if (mdScaglioneRB[i].toDouble() >= media + mdBolloRB[i].toDouble()) {
+                if (mLavoro.mdScaglioneRB[i].toDouble() >= media + mLavoro.mdBolloRB[i].toDouble()) {
                     scaglione = i;
                     break;
                 }
             }
-            AddebitaBollo(mdBolloRB[scaglione] * rate);
+            AddebitaBollo(mLavoro.mdBolloRB[scaglione] * rate);
         }
     }
 
     if (ConfrontaImporti(odTotBolli, Currency(), -8) != 0) {
-        if (!ogIve.obEsiste(msIvaBollo)) {
+        if (!ogIve.obEsiste(mLavoro.msIvaBollo)) {
             Piede::AttributiIva attributi = TabellaDeiBolli().iva;
             attributi.esente = obBolliEsenti;
-            Piede::AssicuraIva(ogIve, msIvaBollo, attributi);
+            Piede::AssicuraIva(ogIve, mLavoro.msIvaBollo, attributi);
         }
-        scIva& riga = ogIve.ogIva(msIvaBollo);
-        Piede::AssicuraConto(riga, msContoBollo, QString(), QString());
-        Piede::Aggiungi(riga, &ImportiIva::odSVal, msContoBollo, QString(), QString(), odTotBolli);
-        Piede::Aggiungi(riga, &ImportiIva::odImpon, msContoBollo, QString(), QString(), odTotBolli);
+        scIva& riga = ogIve.ogIva(mLavoro.msIvaBollo);
+        Piede::AssicuraConto(riga, mLavoro.msContoBollo, QString(), QString());
+        Piede::Aggiungi(riga, &ImportiIva::odSVal, mLavoro.msContoBollo, QString(), QString(), odTotBolli);
+        Piede::Aggiungi(riga, &ImportiIva::odImpon, mLavoro.msContoBollo, QString(), QString(), odTotBolli);
         riga.obIvaBolli = true;
     }
 }

@@ -19,9 +19,9 @@ void scCalcPiedeFat::BolliScadenze(Currency netto)
                  odTotIva.toDouble(), Valore(msRsTesta, t + QStringLiteral("Pagamento")).toString(),
                  Valore(msRsTesta, t + QStringLiteral("GruppoCli")).toString(),
                  Valore(msRsTesta, t + QStringLiteral("MastroCli")).toString(),
-                 Valore(msRsTesta, t + QStringLiteral("ContoCli")).toString(), miNumDec, scadenze, importi, numScad,
-                 numErrori, errori, 1, mdPercBolloTratte, spese, mdArrotondBollo, msBolloSpesaSoggSco, mdBolloSpesaMin,
-                 mdBolloSpesaMax, decorrenza);
+                 Valore(msRsTesta, t + QStringLiteral("ContoCli")).toString(), mLavoro.miNumDec, scadenze, importi,
+                 numScad, numErrori, errori, 1, mLavoro.mdPercBolloTratte, spese, mLavoro.mdArrotondBollo,
+                 mLavoro.msBolloSpesaSoggSco, mLavoro.mdBolloSpesaMin, mLavoro.mdBolloSpesaMax, decorrenza);
     if (numScad < 1 || numErrori != 0 || spese.size() <= numScad) return;
     mdSpeseScad = std::vector<double>(spese.cbegin() + 1, spese.cbegin() + 1 + numScad);
     odTotBolliScad = 0;

@@ -71,8 +71,8 @@ void scCalcPiedeFat::CalcIva(const QString& psPrezziIvati, int16_t piNumDec)
                 riga.obForzato = true;
             odTotIva += riga.odImpos;
         }
-        riga.odBaseScoPagam = riga.odSValPerSco + (ivati ? riga.odSValIvSpesePerSco : riga.odSValSpesePerSco) +
-                              riga.odSValOmaggioPerSco;
+        riga.odBaseScoPagam =
+            riga.odSValPerSco + (ivati ? riga.odSValIvSpesePerSco : riga.odSValSpesePerSco) + riga.odSValOmaggioPerSco;
         riga.odTotScoPagam = riga.odScoPagam + riga.odScoPagamOmaggio + riga.odScoPagamSpese;
 
         Currency sommaImpon, sommaImpos, sommaImponPrima, sommaImposPrima;

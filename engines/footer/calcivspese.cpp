@@ -14,8 +14,9 @@ void scCalcPiedeFat::CalcIvSpese(int16_t piNumDec)
         const auto conIva = [&](ImportiIva& nodo) {
             nodo.odSValIvSpese =
                 esente ? nodo.odSValSpese : nodo.odSValSpese + CalcolaIva(nodo.odSValSpese, aliquota, piNumDec);
-            nodo.odSValIvSpesePerSco = esente ? nodo.odSValSpesePerSco
-                                              : nodo.odSValSpesePerSco + CalcolaIva(nodo.odSValSpesePerSco, aliquota, piNumDec);
+            nodo.odSValIvSpesePerSco =
+                esente ? nodo.odSValSpesePerSco
+                       : nodo.odSValSpesePerSco + CalcolaIva(nodo.odSValSpesePerSco, aliquota, piNumDec);
         };
         conIva(riga);
         for (scControP& conto : riga.ocCollControPte) {

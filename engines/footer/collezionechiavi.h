@@ -25,9 +25,10 @@ public:
     {
         const QString normale = chiave.toCaseFolded();
         if (m_indice.contains(normale))
-            throw ErroreRuntime(ErrChiaveDoppia,
-                                QStringLiteral("La chiave \"%1\" è già associata a un elemento dell'insieme").arg(chiave),
-                                QStringLiteral("Riepilogo IVA"));
+            throw ErroreRuntime(
+                ErrChiaveDoppia,
+                QStringLiteral("La chiave \"%1\" è già associata a un elemento dell'insieme").arg(chiave),
+                QStringLiteral("Riepilogo IVA"));
         m_indice.insert(normale, m_voci.size());
         m_voci.push_back(std::move(elemento));
         return *m_voci.back();

@@ -27,7 +27,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
 {
     msPasso = QStringLiteral("Lettura Dettagli Normali");
     QString sql;
-    SqlDettagli(sql, mbGestVuotiCauz);
+    SqlDettagli(sql, mLavoro.mbGestVuotiCauz);
     msRsDett = Apri(sql);
     if (mgRsPiede->NoRecords(msRsDett)) {
         if (obErrNoDett)
@@ -49,28 +49,31 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
         if (Piede::Uguale(omaggio, QStringLiteral("S"))) obOmaTotPres = true;
 
         QString conto = Valore(msRsDett, QStringLiteral("Conto")).toString();
-        if (UtilComuni::Vuoto(conto, TipoTesto)) conto = msContoVenDef;
+        if (UtilComuni::Vuoto(conto, TipoTesto)) conto = mLavoro.msContoVenDef;
         const QString centro = Valore(msRsDett, d + QStringLiteral("CentroDiCosto")).toString();
         QString competenza;
         const QVariant tipoCompetenza = Valore(msRsDett, d + QStringLiteral("CompGiornMens"));
         const QVariant competenzaDa = Valore(msRsDett, d + QStringLiteral("DataCompDa"));
         if (!UtilComuni::Vuoto(tipoCompetenza, TipoTesto) && !UtilComuni::Vuoto(competenzaDa, TipoData))
-            competenza = tipoCompetenza.toString() + Data(competenzaDa) + Data(Valore(msRsDett, d + QStringLiteral("DataCompA")));
+            competenza = tipoCompetenza.toString() + Data(competenzaDa) +
+                         Data(Valore(msRsDett, d + QStringLiteral("DataCompA")));
         QString chiave = Valore(msRsDett, d + QStringLiteral("Iva")).toString();
         const QString beneUsato = Valore(msRsDett, d + QStringLiteral("BeneUsato")).toString();
         if (Piede::Uguale(msRegimeMargine, QStringLiteral("S")) && !UtilComuni::Vuoto(beneUsato, TipoTesto))
             chiave += QStringLiteral("~§") + beneUsato;
 
-        const bool rigaLivello = conLivelli && !UtilComuni::Vuoto(Valore(msRsDett, l + QStringLiteral("Livello1")), TipoTesto);
+        const bool rigaLivello =
+            conLivelli && !UtilComuni::Vuoto(Valore(msRsDett, l + QStringLiteral("Livello1")), TipoTesto);
         const QString origine = rigaLivello ? l : d;
         const Currency valore = Arrotonda(Importo(msRsDett, origine + QStringLiteral("ValTotale")));
 
-        scIva& riga = Piede::AssicuraIva(ogIve, chiave, Piede::LeggiAttributiIva(*mgRsPiede, msRsDett));
+        if (!ogIve.obEsiste(chiave)) Piede::AssicuraIva(ogIve, chiave, Piede::LeggiAttributiIva(*mgRsPiede, msRsDett));
+        scIva& riga = ogIve.ogIva(chiave);
         Piede::AssicuraConto(riga, conto, centro, competenza);
 
-        const bool perSconto = !odScontoPag.isZero() &&
-                               Piede::Uguale(Valore(msRsDett, d + QStringLiteral("FlScontoPag")), QStringLiteral("S")) &&
-                               !mbScoPagSuDett;
+        const bool perSconto =
+            !odScontoPag.isZero() &&
+            Piede::Uguale(Valore(msRsDett, d + QStringLiteral("FlScontoPag")), QStringLiteral("S")) && !mbScoPagSuDett;
         if (Piede::Uguale(omaggio, QStringLiteral("I"))) {
             Piede::Aggiungi(riga, perSconto ? &ImportiIva::odSValOmaggioPerSco : &ImportiIva::odSValOmaggio, conto,
                             centro, competenza, valore);
@@ -79,8 +82,8 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
         } else {
             Piede::Aggiungi(riga, perSconto ? &ImportiIva::odSValPerSco : &ImportiIva::odSVal, conto, centro,
                             competenza, valore);
-            const bool cauzione =
-                mbGestVuotiCauz && Piede::Uguale(Valore(msRsDett, QStringLiteral("ArtCauzione")), QStringLiteral("S"));
+            const bool cauzione = mLavoro.mbGestVuotiCauz &&
+                                  Piede::Uguale(Valore(msRsDett, QStringLiteral("ArtCauzione")), QStringLiteral("S"));
             if (Piede::Uguale(omaggio, QStringLiteral("N")) && !cauzione) {
                 Piede::Aggiungi(riga, &ImportiIva::odMerce, conto, centro, competenza, valore);
                 MerceSconti(riga, Importo(msRsDett, origine + QStringLiteral("ValUnitario")),
@@ -90,10 +93,11 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
         }
     }
 
-    const bool ivati = Piede::Uguale(msPrezziIvati, QStringLiteral("S"));
-    mdTotMerceNetta = Currency();
+    const bool ivati = Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"));
+    mLavoro.mdTotMerceNetta = Currency();
     for (const scIva& riga : ogIve.ocCollIva)
-        mdTotMerceNetta += ivati ? ScorporaIva(riga.odMerce, riga.odAliquota.toDouble(), miNumDec) : riga.odMerce;
+        mLavoro.mdTotMerceNetta +=
+            ivati ? ScorporaIva(riga.odMerce, riga.odAliquota.toDouble(), mLavoro.miNumDec) : riga.odMerce;
     return true;
 }
 
@@ -107,8 +111,9 @@ void scCalcPiedeFat::MerceSconti(scIva& riga, Currency valoreUnitario, double qu
     const auto importoLivello = [&](const QString& testo) {
         bool errore = false;
         const double percentuale = CalcScontoCascata(testo, errore, 0, 6);
-        double importo = ImportoRigaScontato(unitario, quantita, percentuale, arrotondaUnitario, miNumDec);
-        if (!gbArrUnitIntermedio) importo = UtilComuni::ArrotondaValore(importo, QStringLiteral("A"), 1, -miNumDec);
+        double importo = ImportoRigaScontato(unitario, quantita, percentuale, arrotondaUnitario, mLavoro.miNumDec);
+        if (!gbArrUnitIntermedio)
+            importo = UtilComuni::ArrotondaValore(importo, QStringLiteral("A"), 1, -mLavoro.miNumDec);
         return importo;
     };
     const auto aggiungi = [&](int16_t livello, double importo) {
@@ -131,9 +136,9 @@ void scCalcPiedeFat::MerceSconti(scIva& riga, Currency valoreUnitario, double qu
         }
     } else {
         if (riga.oiNumSconti == 0) riga.PrepMerceSco(1);
-        const double intero = UtilComuni::ArrotondaValore(ImportoRigaScontato(unitario, quantita, 0, 0, miNumDec),
-                                                          QStringLiteral("A"), 1, -miNumDec);
+        const double intero = UtilComuni::ArrotondaValore(
+            ImportoRigaScontato(unitario, quantita, 0, 0, mLavoro.miNumDec), QStringLiteral("A"), 1, -mLavoro.miNumDec);
         for (int16_t j = 2; j <= riga.oiNumSconti; ++j) aggiungi(j, intero);
     }
-    aggiungi(1, ImportoRigaScontato(unitario, quantita, 0, 0, miNumDec));
+    aggiungi(1, ImportoRigaScontato(unitario, quantita, 0, 0, mLavoro.miNumDec));
 }

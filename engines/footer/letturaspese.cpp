@@ -15,7 +15,7 @@
 void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
 {
     msPasso = QStringLiteral("Lettura Spese");
-    mbBolloDaSpesa = false;
+    mLavoro.mbBolloDaSpesa = false;
     if (!UtilComuni::Vuoto(osTabSpese, TipoTesto)) {
         QString sql;
         SqlSpese(sql);
@@ -24,10 +24,11 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
         const QString s = osTabSpese + u'.';
         for (; !mgRsPiede->Eof(msRsSpese); mgRsPiede->MoveNext(msRsSpese)) {
             if (Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("CassaPrev")), QStringLiteral("S"))) continue;
-            if (pbCalcRitAcc && !Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("SoggRitAcc")), QStringLiteral("S")))
+            if (pbCalcRitAcc &&
+                !Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("SoggRitAcc")), QStringLiteral("S")))
                 continue;
             if (Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("TipoAddebito")), QStringLiteral("T"))) {
-                if (Piede::Uguale(msTipoEffetto, QStringLiteral("3"))) BolloDaSpesa();
+                if (Piede::Uguale(mLavoro.msTipoEffetto, QStringLiteral("3"))) BolloDaSpesa();
                 continue;
             }
             const QString conto = ContoSpesa();
@@ -40,51 +41,55 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
             Currency importo;
             if (Piede::Uguale(tipoAddebito, QStringLiteral("P")) || Piede::Uguale(tipoAddebito, QStringLiteral("S"))) {
                 if (Piede::Uguale(tipoAddebito, QStringLiteral("P")))
-                    importo = Piede::Percentuale(mdTotMerceNetta,
-                                                 UtilComuni::ConvDouble(Valore(msRsSpese, s + QStringLiteral("Percentuale"))),
-                                                 miNumDec);
+                    importo = Piede::Percentuale(
+                        mLavoro.mdTotMerceNetta,
+                        UtilComuni::ConvDouble(Valore(msRsSpese, s + QStringLiteral("Percentuale"))), mLavoro.miNumDec);
                 else
-                    importo = Piede::Moltiplica(Importo(msRsSpese, s + QStringLiteral("Importo")),
-                                                UtilComuni::ConvDouble(Valore(msRsTesta, osTabTesta + QStringLiteral(".Peso"))),
-                                                miNumDec);
+                    importo = Piede::Moltiplica(
+                        Importo(msRsSpese, s + QStringLiteral("Importo")),
+                        UtilComuni::ConvDouble(Valore(msRsTesta, osTabTesta + QStringLiteral(".Peso"))),
+                        mLavoro.miNumDec);
                 if (massimo > Currency() && importo > massimo) importo = massimo;
                 if (minimo > Currency() && importo < minimo) importo = minimo;
-                ogSpesePerc.ImpostaValore(RigaSpesa(),
-                                          QVariant::fromValue(importo));
+                ogSpesePerc.ImpostaValore(RigaSpesa(), QVariant::fromValue(importo));
             } else if (AddebitoFisso(massimo, minimo)) {
                 importo = Arrotonda(Importo(msRsSpese, s + QStringLiteral("Importo")));
             }
 
-            const bool soggettaSconto = !odScontoPag.isZero() &&
-                                        Piede::Uguale(Valore(msRsSpese, QStringLiteral("Spese.SoggScontoPagam")), QStringLiteral("S"));
-            if (soggettaSconto && mbScoPagSuDett) importo = ApplicaSconto(importo, odScontoPag.toDouble(), miNumDec, 1);
-            Piede::Aggiungi(riga, soggettaSconto && !mbScoPagSuDett ? &ImportiIva::odSValSpesePerSco : &ImportiIva::odSValSpese,
-                            conto, QString(), QString(), importo);
+            const bool soggettaSconto =
+                !odScontoPag.isZero() &&
+                Piede::Uguale(Valore(msRsSpese, QStringLiteral("Spese.SoggScontoPagam")), QStringLiteral("S"));
+            if (soggettaSconto && mbScoPagSuDett)
+                importo = ApplicaSconto(importo, odScontoPag.toDouble(), mLavoro.miNumDec, 1);
+            Piede::Aggiungi(
+                riga, soggettaSconto && !mbScoPagSuDett ? &ImportiIva::odSValSpesePerSco : &ImportiIva::odSValSpese,
+                conto, QString(), QString(), importo);
             SommaSpesa(Valore(msRsSpese, QStringLiteral("Spese.RifStampa")).toString(), importo);
         }
     }
-    if (Piede::Uguale(msPrezziIvati, QStringLiteral("S"))) CalcIvSpese(miNumDec);
-    if (!ogIve.obEsiste(Piede::ChiaveDaRipartire)) CalcScontoPag(msPrezziIvati, miNumDec);
-    CalcIva(msPrezziIvati, miNumDec);
+    if (Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"))) CalcIvSpese(mLavoro.miNumDec);
+    if (!ogIve.obEsiste(Piede::ChiaveDaRipartire)) CalcScontoPag(mLavoro.msPrezziIvati, mLavoro.miNumDec);
+    CalcIva(mLavoro.msPrezziIvati, mLavoro.miNumDec);
 }
 
 // The stamp of bills of exchange defined by an expense row of the document.
 void scCalcPiedeFat::BolloDaSpesa()
 {
     const QString s = osTabSpese + u'.';
-    mbBolli = true;
-    mbBolloDaSpesa = true;
-    msIvaBollo = Valore(msRsSpese, s + QStringLiteral("Iva")).toString();
+    mLavoro.mbBolli = true;
+    mLavoro.mbBolloDaSpesa = true;
+    mLavoro.msIvaBollo = Valore(msRsSpese, s + QStringLiteral("Iva")).toString();
     osGruppoBol = Valore(msRsSpese, QStringLiteral("spese.gruppo")).toString();
     osMastroBol = Valore(msRsSpese, QStringLiteral("spese.Mastro")).toString();
     osContoBol = Valore(msRsSpese, QStringLiteral("spese.conto")).toString();
-    msContoBollo = osGruppoBol + osMastroBol + osContoBol;
-    mdPercBolloTratte = Currency::fromDouble(UtilComuni::ConvDouble(Valore(msRsSpese, s + QStringLiteral("Percentuale"))));
-    mdArrotondBollo = Importo(msRsSpese, QStringLiteral("spese.ImportoLire"));
-    msBolloSpesaSoggSco = Valore(msRsSpese, QStringLiteral("spese.SoggScontoPagam")).toString();
-    msBolloSpesaSoggSco.replace(u'N', u'5');
-    mdBolloSpesaMin = UtilComuni::ConvDouble(Valore(msRsSpese, QStringLiteral("spese.ImportoMin")));
-    mdBolloSpesaMax = UtilComuni::ConvDouble(Valore(msRsSpese, QStringLiteral("spese.ImportoMax")));
+    mLavoro.msContoBollo = osGruppoBol + osMastroBol + osContoBol;
+    mLavoro.mdPercBolloTratte =
+        Currency::fromDouble(UtilComuni::ConvDouble(Valore(msRsSpese, s + QStringLiteral("Percentuale"))));
+    mLavoro.mdArrotondBollo = Importo(msRsSpese, QStringLiteral("spese.ImportoLire"));
+    mLavoro.msBolloSpesaSoggSco = Valore(msRsSpese, QStringLiteral("spese.SoggScontoPagam")).toString();
+    mLavoro.msBolloSpesaSoggSco.replace(u'N', u'5');
+    mLavoro.mdBolloSpesaMin = UtilComuni::ConvDouble(Valore(msRsSpese, QStringLiteral("spese.ImportoMin")));
+    mLavoro.mdBolloSpesaMax = UtilComuni::ConvDouble(Valore(msRsSpese, QStringLiteral("spese.ImportoMax")));
 }
 
 // The expense account of the current expense row: group, ledger and account of the master.
@@ -118,16 +123,18 @@ bool scCalcPiedeFat::AddebitoFisso(Currency pdMax, Currency pdMin) const
     const bool conMax = pdMax > Currency();
     const bool conMin = pdMin > Currency();
     if (conMax && conMin)
-        return ConfrontaImporti(pdMin, mdTotMerceNetta, -8) <= 0 && ConfrontaImporti(mdTotMerceNetta, pdMax, -8) <= 0;
-    if (conMin) return ConfrontaImporti(mdTotMerceNetta, pdMin, -8) <= 0;
-    if (conMax) return ConfrontaImporti(mdTotMerceNetta, pdMax, -8) >= 0;
+        return ConfrontaImporti(pdMin, mLavoro.mdTotMerceNetta, -8) <= 0 &&
+               ConfrontaImporti(mLavoro.mdTotMerceNetta, pdMax, -8) <= 0;
+    if (conMin) return ConfrontaImporti(mLavoro.mdTotMerceNetta, pdMin, -8) <= 0;
+    if (conMax) return ConfrontaImporti(mLavoro.mdTotMerceNetta, pdMax, -8) >= 0;
     return true;
 }
 
 void scCalcPiedeFat::SommaSpesa(const QString& psRifStampa, Currency pdImporto)
 {
     if (!ogSpese.Esiste(psRifStampa)) ogSpese.ImpostaValore(psRifStampa, QVariant::fromValue(Currency()));
-    ogSpese.ImpostaValore(psRifStampa, QVariant::fromValue(Currency::fromVariant(ogSpese.LeggiValore(psRifStampa)) + pdImporto));
+    ogSpese.ImpostaValore(psRifStampa,
+                          QVariant::fromValue(Currency::fromVariant(ogSpese.LeggiValore(psRifStampa)) + pdImporto));
     odTotSpese += pdImporto;
 }
 

@@ -24,10 +24,10 @@ bool scCalcPiedeFat::LetturaTestata()
 {
     msPasso = QStringLiteral("Lettura testata");
     mbGesTaglie = Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Mag.GesTaglie")), QStringLiteral("S"));
-    msContoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen")) +
-                    Piede::ParametroDitta(QStringLiteral("CauCon.MastroVen")) +
-                    Piede::ParametroDitta(QStringLiteral("CauCon.ContoVen"));
-    mbGestVuotiCauz = ImpostazionePersonale(QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
+    mLavoro.msContoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen")) +
+                            Piede::ParametroDitta(QStringLiteral("CauCon.MastroVen")) +
+                            Piede::ParametroDitta(QStringLiteral("CauCon.ContoVen"));
+    mLavoro.mbGestVuotiCauz = ImpostazionePersonale(QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
     obCassaPrevNoImpon = ImpostazionePersonale(QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
 
     QString sql;
@@ -41,12 +41,12 @@ bool scCalcPiedeFat::LetturaTestata()
     const QString t = osTabTesta + u'.';
     mbScoPagSuDett = Piede::Uguale(Valore(msRsTesta, t + QStringLiteral("ScoPagSuDett")), QStringLiteral("S"));
     msRegimeMargine = Valore(msRsTesta, QStringLiteral("FattDocumenti.RegimeMargine")).toString();
-    msPrezziIvati = Piede::Uguale(Valore(msRsTesta, QStringLiteral("PrezziIvati")), QStringLiteral("S"))
-                        ? QStringLiteral("S")
-                        : QStringLiteral("N");
-    miNumDec = UtilComuni::ConvIntero(Valore(msRsTesta, QStringLiteral("Monete.NumDec")), true);
-    msMoneta = Valore(msRsTesta, t + QStringLiteral("Moneta")).toString();
-    msTipoEffetto = Valore(msRsTesta, QStringLiteral("PagTipi.TipoEffetto")).toString();
+    mLavoro.msPrezziIvati = Piede::Uguale(Valore(msRsTesta, QStringLiteral("PrezziIvati")), QStringLiteral("S"))
+                                ? QStringLiteral("S")
+                                : QStringLiteral("N");
+    mLavoro.miNumDec = UtilComuni::ConvIntero(Valore(msRsTesta, QStringLiteral("Monete.NumDec")), true);
+    mLavoro.msMoneta = Valore(msRsTesta, t + QStringLiteral("Moneta")).toString();
+    mLavoro.msTipoEffetto = Valore(msRsTesta, QStringLiteral("PagTipi.TipoEffetto")).toString();
     odAbbuono = Importo(msRsTesta, t + QStringLiteral("Abbuono"));
     odAcconto = Importo(msRsTesta, t + QStringLiteral("Acconto"));
     osScontoPag = Valore(msRsTesta, t + QStringLiteral("ScontoPag")).toString().trimmed();
@@ -60,24 +60,24 @@ bool scCalcPiedeFat::LetturaTestata()
 void scCalcPiedeFat::LetturaBolli()
 {
     msPasso = QStringLiteral("Lettura bolli");
-    mbBolli = false;
-    const bool lire = Piede::Uguale(msMoneta, gsCodLira);
-    if (!lire && !Piede::Uguale(msMoneta, gsCodEuro)) return;
+    mLavoro.mbBolli = false;
+    const bool lire = Piede::Uguale(mLavoro.msMoneta, gsCodLira);
+    if (!lire && !Piede::Uguale(mLavoro.msMoneta, gsCodEuro)) return;
     const TabellaBolli& tabella = TabellaDeiBolli();
     if (!tabella.presente) return;
-    mbBolli = true;
-    msIvaBollo = tabella.codEseBollo;
+    mLavoro.mbBolli = true;
+    mLavoro.msIvaBollo = tabella.codEseBollo;
     osGruppoBol = tabella.gruppo;
     osMastroBol = tabella.mastro;
     osContoBol = tabella.conto;
-    msContoBollo = osGruppoBol + osMastroBol + osContoBol;
-    mdPercBolloTratte = tabella.percBolloTratte;
+    mLavoro.msContoBollo = osGruppoBol + osMastroBol + osContoBol;
+    mLavoro.mdPercBolloTratte = tabella.percBolloTratte;
     const ImportiBollo& importi = lire ? tabella.lire : tabella.euro;
-    mdMaxNoBollo = importi.maxNoBollo;
-    mdBolloEsente = importi.bolloEsente;
-    mdArrotondBollo = importi.arrotond;
-    mdScaglioneRB = importi.scaglione;
-    mdBolloRB = importi.bollo;
+    mLavoro.mdMaxNoBollo = importi.maxNoBollo;
+    mLavoro.mdBolloEsente = importi.bolloEsente;
+    mLavoro.mdArrotondBollo = importi.arrotond;
+    mLavoro.mdScaglioneRB = importi.scaglione;
+    mLavoro.mdBolloRB = importi.bollo;
 }
 
 const TabellaBolli& scCalcPiedeFat::TabellaDeiBolli()

@@ -20,7 +20,8 @@ using Quota = std::function<Currency(Currency)>;
 
 // Moves the fields of every counter-account of the pool, and of its item
 // without centre and accrual, onto the same account of the line.
-void RiportaConti(const scIva& pool, scIva& riga, std::initializer_list<Currency ImportiIva::*> campi, const Quota& quota)
+void RiportaConti(const scIva& pool, scIva& riga, std::initializer_list<Currency ImportiIva::*> campi,
+                  const Quota& quota)
 {
     for (const scControP& conto : pool.ocCollControPte) {
         Piede::AssicuraConto(riga, conto.osConto, QString(), QString());
@@ -50,8 +51,9 @@ bool scCalcPiedeFat::RipartizioneIvaSpese()
     }
     if (!ogIve.obEsiste(Piede::ChiaveDaRipartire)) return true;
     if (!righeReali) {
-        AccodaErrPiede(0, QStringLiteral("Spese da ripartire sull'IVA delle righe, ma il doc. ") + QString::number(mlNumRif) +
-                              u' ' + QString::number(miAnno) + QStringLiteral(" non ha righe valorizzate"));
+        AccodaErrPiede(0, QStringLiteral("Spese da ripartire sull'IVA delle righe, ma il doc. ") +
+                              QString::number(mlNumRif) + u' ' + QString::number(miAnno) +
+                              QStringLiteral(" non ha righe valorizzate"));
         return false;
     }
     const scIva& pool = ogIve.ogIva(Piede::ChiaveDaRipartire);
@@ -60,8 +62,8 @@ bool scCalcPiedeFat::RipartizioneIvaSpese()
     else
         DistribuisciSpese(pool, totale);
     ogIve.ocCollIva.Rimuovi(Piede::ChiaveDaRipartire);
-    CalcScontoPag(msPrezziIvati, miNumDec);
-    CalcIva(msPrezziIvati, miNumDec);
+    CalcScontoPag(mLavoro.msPrezziIvati, mLavoro.miNumDec);
+    CalcIva(mLavoro.msPrezziIvati, mLavoro.miNumDec);
     return true;
 }
 
@@ -71,7 +73,7 @@ bool scCalcPiedeFat::RipartizioneIvaSpese()
 void scCalcPiedeFat::AccorpaSpese(const scIva& pool, scIva& prima)
 {
     const Quota intera = [this](Currency importo) { return Arrotonda(importo); };
-    const bool ivati = Piede::Uguale(msPrezziIvati, QStringLiteral("S"));
+    const bool ivati = Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"));
     prima.odSVal += intera(pool.odSVal);
     prima.odSValPerSco += intera(pool.odSValPerSco);
     prima.odSValSpese += intera(pool.odSValSpese);
@@ -81,8 +83,8 @@ void scCalcPiedeFat::AccorpaSpese(const scIva& pool, scIva& prima)
     prima.odSpeseRipart += ivati ? intera(pool.odSValIvSpese) + intera(pool.odSValIvSpesePerSco)
                                  : intera(pool.odSValSpese) + intera(pool.odSValSpesePerSco);
     RiportaConti(pool, prima,
-                 {&ImportiIva::odSVal, &ImportiIva::odSValPerSco, &ImportiIva::odSValSpese, &ImportiIva::odSValSpesePerSco,
-                  &ImportiIva::odSValIvSpese, &ImportiIva::odSValIvSpesePerSco},
+                 {&ImportiIva::odSVal, &ImportiIva::odSValPerSco, &ImportiIva::odSValSpese,
+                  &ImportiIva::odSValSpesePerSco, &ImportiIva::odSValIvSpese, &ImportiIva::odSValIvSpesePerSco},
                  intera);
 }
 
@@ -111,10 +113,10 @@ void scCalcPiedeFat::DistribuisciSpese(const scIva& pool, Currency totale)
 
     const auto parte = [this](Currency importo, Currency incidenza) {
         const Currency prodotto = importo * incidenza;
-        return Esatta::Come<Currency>(
-            Esatta::Arrotondato(Esatta::DivisoPotenza(Esatta::Da(prodotto), 2), miNumDec, Esatta::Modo::Vicino));
+        return Esatta::Come<Currency>(Esatta::Arrotondato(Esatta::DivisoPotenza(Esatta::Da(prodotto), 2),
+                                                          mLavoro.miNumDec, Esatta::Modo::Vicino));
     };
-    const bool ivati = Piede::Uguale(msPrezziIvati, QStringLiteral("S"));
+    const bool ivati = Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"));
     for (size_t i = 0; i < riceventi.size(); ++i) {
         scIva& riga = *riceventi[i];
         const Quota quota = [&, i](Currency importo) {
@@ -125,7 +127,7 @@ void scCalcPiedeFat::DistribuisciSpese(const scIva& pool, Currency totale)
         };
         const double aliquota = riga.odAliquota.toDouble();
         const auto conIva = [&](Currency importo) {
-            return riga.obIvaEsente ? importo : importo + CalcolaIva(importo, aliquota, miNumDec);
+            return riga.obIvaEsente ? importo : importo + CalcolaIva(importo, aliquota, mLavoro.miNumDec);
         };
         riga.odSVal += quota(pool.odSVal);
         riga.odSValPerSco += quota(pool.odSValPerSco);

@@ -15,11 +15,12 @@
 bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
 {
     const double percentuale =
-        pdPercRitAcc >= 0 ? pdPercRitAcc : UtilComuni::ConvDouble(Valore(msRsTesta, osTabTesta + QStringLiteral(".PercRitAcc")));
+        pdPercRitAcc >= 0 ? pdPercRitAcc
+                          : UtilComuni::ConvDouble(Valore(msRsTesta, osTabTesta + QStringLiteral(".PercRitAcc")));
     msPasso = QStringLiteral("Calcola ritenuta d'acconto");
     const bool conRitenuta = ConfrontaImporti(percentuale, 0.0, -8) == 1;
     if (conRitenuta) {
-        CalcRitAcc(percentuale, miNumDec);
+        CalcRitAcc(percentuale, mLavoro.miNumDec);
     } else {
         odRitAcc = odTotImpRitAcc = odTotImpRitAccEff = Currency();
     }
@@ -33,11 +34,12 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
     bool trovata = false;
     for (; !mgRsPiede->Eof(msRsSpese); mgRsPiede->MoveNext(msRsSpese)) {
         if (!Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("CassaPrev")), QStringLiteral("S"))) continue;
-        trovata = true;
         const QString conto = ContoSpesa();
         const Currency massimo = Arrotonda(Importo(msRsSpese, s + QStringLiteral("ImportoMax")));
         const Currency minimo = Arrotonda(Importo(msRsSpese, s + QStringLiteral("ImportoMin")));
-        if (!conRitenuta) CalcRitAcc(percentuale, miNumDec);
+        // Without withholding the base is still needed for the contribution.
+        if (!conRitenuta && !trovata) CalcRitAcc(percentuale, mLavoro.miNumDec);
+        trovata = true;
 
         Currency importo;
         if (Piede::Uguale(Valore(msRsSpese, QStringLiteral("Spese.TipoAddebito")), QStringLiteral("I"))) {
@@ -47,7 +49,7 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
         } else {
             const double percentualeRiga = UtilComuni::ConvDouble(Valore(msRsSpese, s + QStringLiteral("Percentuale")));
             ouPercCassaPrev = Currency::fromDouble(percentualeRiga);
-            importo = Piede::Percentuale(odTotImpRitAcc, percentualeRiga, miNumDec);
+            importo = Piede::Percentuale(odTotImpRitAcc, percentualeRiga, mLavoro.miNumDec);
             if (massimo > Currency() && importo > massimo) importo = massimo;
             if (minimo > Currency() && importo < minimo) importo = minimo;
             ogSpesePerc.ImpostaValore(RigaSpesa(), QVariant::fromValue(obCassaPrevNoImpon ? Currency() : importo));
@@ -64,11 +66,11 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
         }
     }
     if (!trovata) return true;
-    if (Piede::Uguale(msPrezziIvati, QStringLiteral("S"))) CalcIvSpese(miNumDec);
+    if (Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"))) CalcIvSpese(mLavoro.miNumDec);
     // A contribution whose VAT follows the goods is spread like the other
     // pooled expenses, so that no line "Da ripartire" reaches the callers.
     if (ogIve.obEsiste(Piede::ChiaveDaRipartire)) return RipartizioneIvaSpese();
-    CalcIva(msPrezziIvati, miNumDec);
+    CalcIva(mLavoro.msPrezziIvati, mLavoro.miNumDec);
     return true;
 }
 

@@ -13,7 +13,8 @@ scCalcPiedeFat::~scCalcPiedeFat() = default;
 void scCalcPiedeFat::CalcPiedeFat(int16_t piAnno, int32_t plNumRif, bool pbCalcRitAcc, double pdPercRitAcc,
                                   const std::optional<QVariant>& pvAddBolli)
 {
-    mbAddBolliMancante = !pvAddBolli.has_value();
+    mLavoro = Lavoro();
+    mLavoro.mbAddBolliMancante = !pvAddBolli.has_value();
     try {
         AzzeraVarPiede();
         miAnno = piAnno;
@@ -38,14 +39,15 @@ void scCalcPiedeFat::EseguiPassi(bool pbCalcRitAcc, double pdPercRitAcc, const s
     if (!RipartizioneIvaSpese()) return;
     if (!pbCalcRitAcc && !RitenutaCassaPrev(pdPercRitAcc)) return;
     CalcoloTotali();
-    if (!pbCalcRitAcc && mbBolli) CalcoloBolli(pvAddBolli);
+    if (!pbCalcRitAcc && mLavoro.mbBolli) CalcoloBolli(pvAddBolli);
     ParteFinale();
 }
 
 QString scCalcPiedeFat::Apri(const QString& sql)
 {
     if (!ggDb)
-        throw ErroreRuntime(3420, QStringLiteral("Il database dell'azienda non è aperto"), QStringLiteral("CalcPiedeFat"));
+        throw ErroreRuntime(3420, QStringLiteral("Il database dell'azienda non è aperto"),
+                            QStringLiteral("CalcPiedeFat"));
     return mgRsPiede->Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
 }
 
@@ -61,7 +63,7 @@ Currency scCalcPiedeFat::Importo(const QString& psRs, const QString& psColonna) 
 
 Currency scCalcPiedeFat::Arrotonda(Currency valore) const
 {
-    return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -miNumDec);
+    return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -mLavoro.miNumDec);
 }
 
 void scCalcPiedeFat::AzzeraVarPiede()

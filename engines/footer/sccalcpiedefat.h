@@ -150,29 +150,32 @@ private:
     QString msRegimeMargine;
     bool mbScoPagSuDett = false;
     std::optional<std::vector<double>> mdSpeseScad;  // element k (from 1) at index k - 1
-    std::vector<double> mdTotMerceSco;                // levels 0 to oiNumSconti
-    std::optional<TabellaBolli> mTabellaBolli;         // read at the first document that needs it
+    std::vector<double> mdTotMerceSco;               // levels 0 to oiNumSconti
+    std::optional<TabellaBolli> mTabellaBolli;       // read at the first document that needs it
 
-    // Working values of one calculation.
-    bool mbAddBolliMancante = true;
-    QString msContoVenDef;
-    bool mbGestVuotiCauz = false;
-    QString msPrezziIvati;
-    int16_t miNumDec = 0;
-    QString msMoneta;
-    QString msTipoEffetto;
-    bool mbBolli = false;
-    QString msIvaBollo;
-    QString msContoBollo;
-    Currency mdPercBolloTratte;
-    Currency mdMaxNoBollo;
-    Currency mdBolloEsente;
-    Currency mdArrotondBollo;
-    std::array<Currency, 5> mdScaglioneRB{};
-    std::array<Currency, 5> mdBolloRB{};
-    Currency mdTotMerceNetta;
-    bool mbBolloDaSpesa = false;
-    double mdBolloSpesaMin = 0;
-    double mdBolloSpesaMax = 0;
-    QString msBolloSpesaSoggSco;
+    // Working values of one calculation, reset at its start.
+    struct Lavoro {
+        bool mbAddBolliMancante = true;
+        QString msContoVenDef;
+        bool mbGestVuotiCauz = false;
+        QString msPrezziIvati;
+        int16_t miNumDec = 0;
+        QString msMoneta;
+        QString msTipoEffetto;
+        bool mbBolli = false;
+        QString msIvaBollo;
+        QString msContoBollo;
+        Currency mdPercBolloTratte;
+        Currency mdMaxNoBollo;
+        Currency mdBolloEsente;
+        Currency mdArrotondBollo;
+        std::array<Currency, 5> mdScaglioneRB{};
+        std::array<Currency, 5> mdBolloRB{};
+        Currency mdTotMerceNetta;
+        bool mbBolloDaSpesa = false;
+        double mdBolloSpesaMin = 0;
+        double mdBolloSpesaMax = 0;
+        QString msBolloSpesaSoggSco;
+    };
+    Lavoro mLavoro;
 };

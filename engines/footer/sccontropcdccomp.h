@@ -6,7 +6,7 @@
 
 // One cost centre and accrual period under a counter-account of a VAT line.
 struct scControPCDCComp : ImportiIva {
-    QString osKey;            // "C" + centre + "D" + accrual
+    QString osKey;  // "C" + centre + "D" + accrual
     QString osCentroDiCosto;
     QString osCompetenza;
 };

@@ -15,19 +15,19 @@ class scIva : public ImportiIva {
 public:
     scIva();
 
-    QString osIva;            // VAT code; the line's key in the summary
-    QString osDescrizione;    // TabIva.DescrizioneBreve
-    QString osDescrMemo;      // TabIva.DescrMemo
-    QString osDescrLunga;     // TabIva.Descrizione
+    QString osIva;          // VAT code; the line's key in the summary
+    QString osDescrizione;  // TabIva.DescrizioneBreve
+    QString osDescrMemo;    // TabIva.DescrMemo
+    QString osDescrLunga;   // TabIva.Descrizione
     QString osTipoIva;
     bool obIvaEsente = false;
     Currency odAliquota;
-    bool obForzato = false;   // the VAT pass forced the VAT of this line
+    bool obForzato = false;  // the VAT pass forced the VAT of this line
     Currency odBaseScoPagam;
     Currency odTotScoPagam;
-    QString osApplBolloEse;   // TabIva.ApplBolloEse
-    Currency odIncid;         // share of the line when pooled expenses are distributed
-    Currency odSpeseRipart;   // expenses distributed to the line
+    QString osApplBolloEse;  // TabIva.ApplBolloEse
+    Currency odIncid;        // share of the line when pooled expenses are distributed
+    Currency odSpeseRipart;  // expenses distributed to the line
     CollezioneChiavi<scControP> ocCollControPte;
     int16_t oiNumSconti = 0;  // highest discount level prepared
     bool obIvaBolli = false;  // the line received the stamp duty
@@ -58,11 +58,11 @@ public:
     Currency& ImportoCP(Currency ImportiIva::*membro, const QString& psConto, bool pbConto,
                         const QString& psCentroDiCosto, const QString& psCompetenza) const;
 
-#define CARDELLO_ACCESSO_CP(nome, membro)                                                                    \
-    Currency& nome(const QString& psConto, bool pbConto, const QString& psCentroDiCosto = QString(),        \
-                   const QString& psCompetenza = QString()) const                                           \
-    {                                                                                                        \
-        return ImportoCP(&ImportiIva::membro, psConto, pbConto, psCentroDiCosto, psCompetenza);              \
+#define CARDELLO_ACCESSO_CP(nome, membro)                                                            \
+    Currency& nome(const QString& psConto, bool pbConto, const QString& psCentroDiCosto = QString(), \
+                   const QString& psCompetenza = QString()) const                                    \
+    {                                                                                                \
+        return ImportoCP(&ImportiIva::membro, psConto, pbConto, psCentroDiCosto, psCompetenza);      \
     }
     CARDELLO_ACCESSO_CP(odCPImpon, odImpon)
     CARDELLO_ACCESSO_CP(odCPImpos, odImpos)

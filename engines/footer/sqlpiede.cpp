@@ -2,9 +2,9 @@
 
 #include "engines/footer/utilpiede.h"
 #include "frame/core/globali.h"
+#include "frame/db/aziendautil.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/sqldialetto.h"
-#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 // The three queries of the footer. Every column is qualified with the table
@@ -19,21 +19,11 @@ Dialetto DialettoAzienda()
     return ggDb ? ggDb->DialettoConn(gsNomeConn) : UtilComuni::DialettoCorrente();
 }
 
-// A table whose catalogue cannot be read is queried without the column.
-bool HaColonna(const QString& tabella, const QString& colonna)
-{
-    if (!ggDb) return false;
-    try {
-        return ggDb->EsisteCampo(gsNomeConn, tabella, colonna);
-    } catch (const ErroreRuntime&) {
-        return false;
-    }
-}
-
 QString ContoVendita(const QString& d)
 {
-    return SqlDialetto::Concatena(DialettoAzienda(), {d + QStringLiteral(".gruppoven"), d + QStringLiteral(".MastroVen"),
-                                                      d + QStringLiteral(".contoVen")});
+    return SqlDialetto::Concatena(
+        DialettoAzienda(),
+        {d + QStringLiteral(".gruppoven"), d + QStringLiteral(".MastroVen"), d + QStringLiteral(".contoVen")});
 }
 
 }  // namespace
@@ -44,14 +34,18 @@ void scCalcPiedeFat::SqlTestata(QString& psSql) const
     const bool fattura = Piede::Uguale(t, QStringLiteral("FatTest"));
     const bool ordineFornitore = Piede::Uguale(t, QStringLiteral("OrdAcqTes"));
     psSql = QStringLiteral("SELECT") + u' ' + t + QStringLiteral(".Acconto");
-    if (HaColonna(t, QStringLiteral("ScoPagSuDett"))) psSql += QStringLiteral(", ") + t + QStringLiteral(".ScoPagSuDett");
-    if (fattura) psSql += QStringLiteral(", ") + t + QStringLiteral(".Abbuono") + QStringLiteral(", ") + t + QStringLiteral(".Bolli");
+    if (EsisteCampo(t, QStringLiteral("ScoPagSuDett"), QString()))
+        psSql += QStringLiteral(", ") + t + QStringLiteral(".ScoPagSuDett");
+    if (fattura)
+        psSql +=
+            QStringLiteral(", ") + t + QStringLiteral(".Abbuono") + QStringLiteral(", ") + t + QStringLiteral(".Bolli");
     psSql += QStringLiteral(", ") + t + QStringLiteral(".DataRif");
     if (!ordineFornitore)
         psSql += QStringLiteral(", %1.GruppoCli, %1.MastroCli, %1.ContoCli, %1.PercRitAcc").arg(t);
     else
         psSql += QStringLiteral(", %1.GruppoFor, %1.MastroFor, %1.ContoFor").arg(t);
-    if (fattura || Piede::Uguale(t, QStringLiteral("DdtTest"))) psSql += QStringLiteral(", ") + t + QStringLiteral(".Peso");
+    if (fattura || Piede::Uguale(t, QStringLiteral("DdtTest")))
+        psSql += QStringLiteral(", ") + t + QStringLiteral(".Peso");
     psSql += QStringLiteral(", %1.Moneta, %1.Pagamento, %1.PrezziIvati, %1.ScontoPag").arg(t);
     psSql += QStringLiteral(", FattDocumenti.RegimeMargine, FattDocumenti.Segno, FattDocumenti.FattDocumento");
     psSql += QStringLiteral(", Monete.NumDec");
@@ -70,7 +64,8 @@ void scCalcPiedeFat::SqlTestata(QString& psSql) const
     psSql += QStringLiteral(" AND %1.Mastro%2 = PianoConti.Mastro").arg(t, lato);
     psSql += QStringLiteral(" AND %1.Conto%2 = PianoConti.Conto)").arg(t, lato);
     psSql += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
-    psSql += QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+    psSql +=
+        QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
     psSql += QStringLiteral(" And ") + t + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
 }
 
@@ -78,8 +73,8 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
 {
     const QString& d = osTabDett;
     const QString& l = osTabLiv;
-    const QString cauzione = pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione")
-                                             : QStringLiteral(",'N' as ArtCauzione");
+    const QString cauzione =
+        pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QStringLiteral(",'N' as ArtCauzione");
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
     const QString conto = ContoVendita(d);
     if (!UtilComuni::Vuoto(l, TipoTesto) && mbGesTaglie) {
@@ -96,10 +91,12 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
         psSql += QStringLiteral(" AND %1.NumRif = %2.NumRif").arg(d, l);
         psSql += QStringLiteral(" AND %1.Anno = %2.Anno").arg(d, l);
         if (pbGestVuotiCauz) psSql += articoli;
-        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") +
+                 UtilComuni::ValoreSql(mlNumRif, TipoLungo);
         psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
-        psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto) +
-                 QStringLiteral(" or ") + d + QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto) + u')';
+        psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ") +
+                 UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto) + QStringLiteral(" or ") + d +
+                 QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto) + u')';
     } else {
         psSql = QStringLiteral("SELECT") + u' ' + d + QStringLiteral(".*");
         psSql += u',' + conto + QStringLiteral(" AS Conto");
@@ -109,7 +106,8 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
         if (pbGestVuotiCauz) psSql += u'(';
         psSql += d + QStringLiteral(" LEFT JOIN TabIva ON %1.Iva = TabIva.Iva").arg(d);
         if (pbGestVuotiCauz) psSql += articoli;
-        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") +
+                 UtilComuni::ValoreSql(mlNumRif, TipoLungo);
         psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
     }
     psSql += QStringLiteral(" order by ") + d + QStringLiteral(".Iva,") + conto + u',' + d + QStringLiteral(".RigDet");
@@ -124,9 +122,11 @@ void scCalcPiedeFat::SqlSpese(QString& psSql) const
     psSql += QStringLiteral(" FROM");
     psSql += QStringLiteral(" (%1 LEFT JOIN TabIva ON %1.Iva = TabIva.Iva)").arg(s);
     psSql += QStringLiteral(" LEFT JOIN Spese ON %1.Spesa = Spese.Spesa").arg(s);
-    psSql += QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+    psSql +=
+        QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
     psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
     psSql += QStringLiteral(" Order BY") + u' ' + s + QStringLiteral(".Iva");
-    psSql += u',' + SqlDialetto::Concatena(DialettoAzienda(), {QStringLiteral("spese.gruppo"), QStringLiteral("spese.Mastro"),
-                                                               QStringLiteral("spese.conto")});
+    psSql += u',' +
+             SqlDialetto::Concatena(DialettoAzienda(), {QStringLiteral("spese.gruppo"), QStringLiteral("spese.Mastro"),
+                                                        QStringLiteral("spese.conto")});
 }

@@ -30,11 +30,13 @@ ImportiBollo LeggiImporti(const RecDat& rs, const QString& nome, const QString& 
 TabellaBolli LeggiTabellaBolli(RecDat& rs)
 {
     if (!ggDb)
-        throw ErroreRuntime(3420, QStringLiteral("Il database dell'azienda non è aperto"), QStringLiteral("CalcPiedeFat"));
-    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(),
-                                 QStringLiteral("Select TaBolli.* , Tabiva.*") +
-                                     QStringLiteral(" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva"),
-                                 false, RsSolaLettura);
+        throw ErroreRuntime(3420, QStringLiteral("Il database dell'azienda non è aperto"),
+                            QStringLiteral("CalcPiedeFat"));
+    const QString nome =
+        rs.Open(*ggDb, gsNomeConn, QString(),
+                QStringLiteral("Select TaBolli.* , Tabiva.*") +
+                    QStringLiteral(" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva"),
+                false, RsSolaLettura);
     TabellaBolli tabella;
     tabella.presente = !rs.NoRecords(nome);
     if (tabella.presente) {

@@ -10,9 +10,9 @@ class RecDat;
 
 // The stamp amounts of one currency family (euro, or lire).
 struct ImportiBollo {
-    Currency maxNoBollo;                 // no stamp on exempt documents up to this amount
-    Currency bolloEsente;                // stamp on exempt documents
-    Currency arrotond;                   // rounding step of the stamp on bills
+    Currency maxNoBollo;                  // no stamp on exempt documents up to this amount
+    Currency bolloEsente;                 // stamp on exempt documents
+    Currency arrotond;                    // rounding step of the stamp on bills
     std::array<Currency, 5> scaglione{};  // bank-receipt brackets: upper limits (Null: none)
     std::array<Currency, 5> bollo{};      // bank-receipt brackets: stamp
 };

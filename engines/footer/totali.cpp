@@ -19,16 +19,17 @@ void scCalcPiedeFat::CalcoloTotali()
     for (const scIva& riga : ogIve.ocCollIva) oiNumSconti = std::max(oiNumSconti, riga.oiNumSconti);
     mdTotMerceSco.assign(static_cast<size_t>(oiNumSconti) + 1, 0.0);
 
-    const bool ivati = Piede::Uguale(msPrezziIvati, QStringLiteral("S"));
+    const bool ivati = Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"));
     for (const scIva& riga : ogIve.ocCollIva) {
         const double aliquota = riga.odAliquota.toDouble();
-        odTotMerce += ivati ? ScorporaIva(riga.odMerce, aliquota, miNumDec) : riga.odMerce;
+        odTotMerce += ivati ? ScorporaIva(riga.odMerce, aliquota, mLavoro.miNumDec) : riga.odMerce;
         for (int16_t livello = 1; livello <= oiNumSconti; ++livello) {
             const double merce = riga.odMerceSco(std::min(livello, riga.oiNumSconti));
-            mdTotMerceSco[static_cast<size_t>(livello)] += ivati ? ScorporaIva(merce, aliquota, miNumDec) : merce;
+            mdTotMerceSco[static_cast<size_t>(livello)] +=
+                ivati ? ScorporaIva(merce, aliquota, mLavoro.miNumDec) : merce;
         }
         Currency omaggi = riga.odSValOmaggio + (riga.odSValOmaggioPerSco - riga.odScoPagamOmaggio);
-        if (ivati) omaggi = ScorporaIva(omaggi, aliquota, miNumDec);
+        if (ivati) omaggi = ScorporaIva(omaggi, aliquota, mLavoro.miNumDec);
         odTotOmaggi += omaggi + riga.odImpOmaggioT + riga.odIvaOmaggioT;
         odTotOmaggiNoIva += omaggi + riga.odImpOmaggioT;
         if (riga.obIvaEsente) {

@@ -61,9 +61,9 @@ TEST(AlberoIva, ChiaveMancanteSollevaErrore)
         {"odMerceSco", [&] { ive.odMerceSco(QStringLiteral("10"), 1); }},
         {"ogControp", [&] { riga.ogControp(QStringLiteral("0402")); }},
         {"AddCdcComp conto mancante", [&] { riga.AddCdcComp(QStringLiteral("0402"), QString(), QString()); }},
-        {"obCdcCompEsiste conto mancante",
-         [&] { riga.obCdcCompEsiste(QStringLiteral("0402"), QString(), QString()); }},
-        {"odCP centro mancante", [&] { riga.odCPImpon(QStringLiteral("0401"), false, QStringLiteral("C2"), QString()); }},
+        {"obCdcCompEsiste conto mancante", [&] { riga.obCdcCompEsiste(QStringLiteral("0402"), QString(), QString()); }},
+        {"odCP centro mancante",
+         [&] { riga.odCPImpon(QStringLiteral("0401"), false, QStringLiteral("C2"), QString()); }},
         {"ogCdcComp", [&] { riga.ogCdcComp(QStringLiteral("0401"), QString(), QString()); }},
     };
     for (const auto& [nome, accesso] : accessi) EXPECT_EQ(ErroreDi(accesso), Mancante) << nome;

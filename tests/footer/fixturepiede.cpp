@@ -62,7 +62,8 @@ void SuPiede::SetUp()
         double aliquota;
         const char* tipo;
         const char* applBollo;
-    } codici[] = {{"22", 22, "1", "S"}, {"10", 10, "1", "S"}, {"E1", 0, "3", "S"}, {"E2", 0, "4", "N"}, {"E15", 0, "2", "S"}, {"04", 4, "1", "S"}};
+    } codici[] = {{"22", 22, "1", "S"}, {"10", 10, "1", "S"}, {"E1", 0, "3", "S"},
+                  {"E2", 0, "4", "N"},  {"E15", 0, "2", "S"}, {"04", 4, "1", "S"}};
     for (const auto& c : codici)
         Inserisci(QStringLiteral("TabIva"), {{"Iva", c.iva},
                                              {"Aliquota", c.aliquota},
@@ -81,13 +82,14 @@ void SuPiede::SetUp()
     Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RB1"}, {"PagTipo", "RB"}, {"NumScad", 1}});
     // Stamps: exempt documents above 77.47 pay 2.00; bills 12 per mille,
     // rounded up to 0.10; bank receipts by bracket, the fifth without limit.
-    Inserisci(QStringLiteral("TaBolli"), {{"CodEseBollo", "E15"},   {"GruppoBol", "07"},      {"MastroBol", "05"},
-                                          {"ContoBol", "000010"},   {"PercBolloTratte", 12.0}, {"MaxNoBollo", 77.47},
-                                          {"BolloEsente", 2.0},     {"Arrotond", 0.1},         {"Sca1BolRB", 100.0},
-                                          {"Bollo1RB", 1.0},        {"Sca2BolRB", 200.0},      {"Bollo2RB", 2.0},
-                                          {"Sca3BolRB", 300.0},     {"Bollo3RB", 3.0},         {"Sca4BolRB", 400.0},
-                                          {"Bollo4RB", 4.0},        {"Bollo5RB", 5.0},         {"MaxNoBolloLire", 150000.0},
-                                          {"BolloEsenteLire", 4000.0}, {"ArrotondLire", 100.0}});
+    Inserisci(QStringLiteral("TaBolli"),
+              {{"CodEseBollo", "E15"},      {"GruppoBol", "07"},       {"MastroBol", "05"},
+               {"ContoBol", "000010"},      {"PercBolloTratte", 12.0}, {"MaxNoBollo", 77.47},
+               {"BolloEsente", 2.0},        {"Arrotond", 0.1},         {"Sca1BolRB", 100.0},
+               {"Bollo1RB", 1.0},           {"Sca2BolRB", 200.0},      {"Bollo2RB", 2.0},
+               {"Sca3BolRB", 300.0},        {"Bollo3RB", 3.0},         {"Sca4BolRB", 400.0},
+               {"Bollo4RB", 4.0},           {"Bollo5RB", 5.0},         {"MaxNoBolloLire", 150000.0},
+               {"BolloEsenteLire", 4000.0}, {"ArrotondLire", 100.0}});
     Db().CommitTrans(Conn());
 }
 
@@ -117,37 +119,38 @@ void SuPiede::Inserisci(const QString& tabella, const Valori& valori)
 
 void SuPiede::Testata(int numRif, const Valori& altri, const QString& tabella)
 {
-    Valori base{{"Anno", 2024},           {"NumRif", numRif},    {"DataRif", QDate(2024, 3, 15)},
-                {"FattDocumento", "FT"},  {"GruppoCli", "06"},   {"MastroCli", "01"},
-                {"ContoCli", "000001"},   {"Moneta", "Euro"},    {"Pagamento", "RD"},
-                {"PrezziIvati", "N"}};
-    if (tabella.compare(QStringLiteral("FatTest"), Qt::CaseInsensitive) == 0) base.append(qMakePair(QStringLiteral("Bolli"), QVariant(QStringLiteral("N"))));
+    Valori base{{"Anno", 2024},      {"NumRif", numRif},  {"DataRif", QDate(2024, 3, 15)}, {"FattDocumento", "FT"},
+                {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"},          {"Moneta", "Euro"},
+                {"Pagamento", "RD"}, {"PrezziIvati", "N"}};
+    if (tabella.compare(QStringLiteral("FatTest"), Qt::CaseInsensitive) == 0)
+        base.append(qMakePair(QStringLiteral("Bolli"), QVariant(QStringLiteral("N"))));
     if (tabella.compare(QStringLiteral("OrdAcqTes"), Qt::CaseInsensitive) == 0)
-        base = {{"Anno", 2024}, {"NumRif", numRif}, {"FattDocumento", "FT"}, {"GruppoFor", "08"},
-                {"MastroFor", "01"}, {"ContoFor", "000002"}, {"Moneta", "Euro"}, {"Pagamento", "RD"}};
+        base = {{"Anno", 2024},      {"NumRif", numRif},     {"FattDocumento", "FT"}, {"GruppoFor", "08"},
+                {"MastroFor", "01"}, {"ContoFor", "000002"}, {"Moneta", "Euro"},      {"Pagamento", "RD"}};
     Inserisci(tabella, Unisci(base, altri));
 }
 
-void SuPiede::Riga(int numRif, int rigDet, const QString& iva, double valore, const Valori& altri, const QString& tabella)
+void SuPiede::Riga(int numRif, int rigDet, const QString& iva, double valore, const Valori& altri,
+                   const QString& tabella)
 {
-    const Valori base{{"Anno", 2024},      {"NumRif", numRif},     {"RigDet", rigDet},      {"RigLiv", rigDet},
-                      {"TipoRiga", "A"},   {"Qta", 1.0},           {"ValUnitario", valore}, {"ValTotale", valore},
-                      {"Iva", iva},        {"GruppoVen", "04"},    {"MastroVen", "01"},     {"ContoVen", "000001"},
-                      {"Omaggio", "N"},    {"SoggRitAcc", "S"}};
+    const Valori base{{"Anno", 2024},    {"NumRif", numRif},  {"RigDet", rigDet},      {"RigLiv", rigDet},
+                      {"TipoRiga", "A"}, {"Qta", 1.0},        {"ValUnitario", valore}, {"ValTotale", valore},
+                      {"Iva", iva},      {"GruppoVen", "04"}, {"MastroVen", "01"},     {"ContoVen", "000001"},
+                      {"Omaggio", "N"},  {"SoggRitAcc", "S"}};
     Inserisci(tabella, Unisci(base, altri));
 }
 
 void SuPiede::MastroSpesa(const QString& spesa, const Valori& valori)
 {
-    const Valori base{{"Spesa", spesa}, {"Gruppo", "04"},       {"Mastro", "05"},  {"Conto", "000" + spesa},
+    const Valori base{{"Spesa", spesa},     {"Gruppo", "04"},     {"Mastro", "05"},     {"Conto", "000" + spesa},
                       {"AddebitoIva", "N"}, {"RifStampa", spesa}, {"TipoAddebito", "F"}};
     Inserisci(QStringLiteral("Spese"), Unisci(base, valori));
 }
 
 void SuPiede::RigaSpesa(int numRif, int riga, const QString& spesa, const Valori& altri)
 {
-    const Valori base{{"Anno", 2024}, {"NumRif", numRif}, {"Riga", riga}, {"Spesa", spesa}, {"Iva", "22"},
-                      {"CassaPrev", "N"}, {"SoggRitAcc", "N"}, {"TipoAddebito", "N"}};
+    const Valori base{{"Anno", 2024}, {"NumRif", numRif}, {"Riga", riga},      {"Spesa", spesa},
+                      {"Iva", "22"},  {"CassaPrev", "N"}, {"SoggRitAcc", "N"}, {"TipoAddebito", "N"}};
     Inserisci(QStringLiteral("FatSpese"), Unisci(base, altri));
 }
 

@@ -120,8 +120,8 @@ TEST_P(PiedeBolli, BolliSulleRicevuteBancarie)
 TEST_P(PiedeBolli, BolloDaRigaSpesa)
 {
     MastroSpesa(QStringLiteral("TB"), {{"ImportoLire", 0.1}, {"SoggScontoPagam", "S"}, {"ImportoMin", 1.0}});
-    Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "TS2"}, {"PagTipo", "TR"}, {"NumScad", 2}, {"Periodicita", "M"},
-                                            {"NumGGMM", 1}});
+    Inserisci(QStringLiteral("Pagamenti"),
+              {{"Pagamento", "TS2"}, {"PagTipo", "TR"}, {"NumScad", 2}, {"Periodicita", "M"}, {"NumGGMM", 1}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}});
     Testata(1, {{"Bolli", "S"}, {"Pagamento", "RD"}});
     Riga(1, 1, QStringLiteral("E2"), 1000);

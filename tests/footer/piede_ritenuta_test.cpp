@@ -23,8 +23,8 @@ TEST_P(PiedeRitenuta, PercentualeDiRitenuta)
         double effettiva;
         double ritenuta;
     } casi[] = {
-        {20, 1000, 1000, 200}, {-1, 1000, 1000, 40}, {0, 0, 0, 0}, {2000.5, 1000, 500, 100}, {2000, 1000, 1000, 200},
-        {100, 1000, 1000, 10},
+        {20, 1000, 1000, 200},    {-1, 1000, 1000, 40},    {0, 0, 0, 0},
+        {2000.5, 1000, 500, 100}, {2000, 1000, 1000, 200}, {100, 1000, 1000, 10},
     };
     for (const auto& c : casi) {
         scCalcPiedeFat piede;
@@ -57,8 +57,13 @@ TEST_P(PiedeRitenuta, CassaPrevidenzaPercentuale)
         Testata(numRif);
         Riga(numRif, 1, QStringLiteral("22"), 1000);
         RigaSpesa(numRif, 1, QStringLiteral("CP"),
-                  {{"CassaPrev", "S"}, {"Percentuale", 4.0}, {"ImportoMax", c.massimo}, {"ImportoMin", c.minimo},
-                   {"Gruppo", "05"}, {"Mastro", "02"}, {"Conto", "000004"}});
+                  {{"CassaPrev", "S"},
+                   {"Percentuale", 4.0},
+                   {"ImportoMax", c.massimo},
+                   {"ImportoMin", c.minimo},
+                   {"Gruppo", "05"},
+                   {"Mastro", "02"},
+                   {"Conto", "000004"}});
         const auto piede = Calcola(numRif);
         ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
         EXPECT_EQ(piede->odTotImpRitAcc, C(1000));
@@ -87,9 +92,9 @@ TEST_P(PiedeRitenuta, CassaPrevidenzaFissa)
         double fattura;
         double pagare;
     } casi[] = {
-        {800, "N", 0, 976, 976},           // goods above the minimum: not applied
-        {400, "N", 25, 518.50, 518.50},    // (400 + 25) × 1.22
-        {400, "S", 25, 488, 463},          // 400 × 1.22, less the contribution
+        {800, "N", 0, 976, 976},         // goods above the minimum: not applied
+        {400, "N", 25, 518.50, 518.50},  // (400 + 25) × 1.22
+        {400, "S", 25, 488, 463},        // 400 × 1.22, less the contribution
     };
     int numRif = 0;
     for (const auto& c : casi) {
@@ -165,9 +170,10 @@ TEST_P(PiedeRitenuta, RicalcoloRitenutaConErrori)
     EXPECT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
     ASSERT_EQ(messaggi.Mostrati().size(), 1);
     const RichiestaMsgCom& messaggio = messaggi.Ultimo().richiesta;
-    EXPECT_EQ(messaggio.psLabel, QStringLiteral("Errore n°0 : Spese da ripartire sull'IVA delle righe, ma il doc. 1 2024 non "
-                                                "ha righe valorizzate in  CalcPiedeFat (Ripartizione IVA spese) \r\n"
-                                                "Totali ritenuta d'acconto non aggiornati"));
+    EXPECT_EQ(messaggio.psLabel,
+              QStringLiteral("Errore n°0 : Spese da ripartire sull'IVA delle righe, ma il doc. 1 2024 non "
+                             "ha righe valorizzate in  CalcPiedeFat (Ripartizione IVA spese) \r\n"
+                             "Totali ritenuta d'acconto non aggiornati"));
     EXPECT_EQ(messaggio.psCom1, QStringLiteral("&Ok"));
     EXPECT_FALSE(messaggio.pvCom2.has_value());
     EXPECT_EQ(messaggio.piLargForm, 80);

@@ -54,20 +54,21 @@ TEST_P(PiedeSpese, ImportoFissoEntroILimiti)
         double massimo;
         bool addebitata;
     } casi[] = {
-        {400, 500, 0, true}, {500, 500, 0, true},   {600, 500, 0, false},
-        {400, 0, 500, false}, {500, 0, 500, true},  {600, 0, 500, true},
-        {99, 100, 500, false}, {100, 100, 500, true}, {500, 100, 500, true}, {501, 100, 500, false},
-        {1, 0, 0, true},
+        {400, 500, 0, true},   {500, 500, 0, true},    {600, 500, 0, false},  {400, 0, 500, false},
+        {500, 0, 500, true},   {600, 0, 500, true},    {99, 100, 500, false}, {100, 100, 500, true},
+        {500, 100, 500, true}, {501, 100, 500, false}, {1, 0, 0, true},
     };
     int numRif = 0;
     for (const auto& c : casi) {
         ++numRif;
         Testata(numRif);
         Riga(numRif, 1, QStringLiteral("E2"), c.merce);
-        RigaSpesa(numRif, 1, QStringLiteral("TR"), {{"Importo", 5.0}, {"ImportoMin", c.minimo}, {"ImportoMax", c.massimo}});
+        RigaSpesa(numRif, 1, QStringLiteral("TR"),
+                  {{"Importo", 5.0}, {"ImportoMin", c.minimo}, {"ImportoMax", c.massimo}});
         const auto piede = Calcola(numRif);
         ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
-        EXPECT_EQ(piede->odTotSpese, c.addebitata ? C(5) : Currency()) << c.merce << " " << c.minimo << " " << c.massimo;
+        EXPECT_EQ(piede->odTotSpese, c.addebitata ? C(5) : Currency())
+            << c.merce << " " << c.minimo << " " << c.massimo;
         EXPECT_TRUE(piede->ogIve.ogIva(QStringLiteral("22")).obCPEsiste(ContoTr));
         EXPECT_EQ(piede->ogSpesePerc.Conta(), 0);
     }
@@ -203,8 +204,9 @@ TEST_P(PiedeSpese, SpeseDaRipartireSenzaRighe)
     RigaSpesa(1, 1, QStringLiteral("TR"), {{"Importo", 10.0}});
     const auto piede = Calcola(1);
     EXPECT_EQ(piede->oiNumErrori, 1);
-    EXPECT_EQ(piede->osErrori, QStringLiteral("Errore n°0 : Spese da ripartire sull'IVA delle righe, ma il doc. 1 2024 "
-                                              "non ha righe valorizzate in  CalcPiedeFat (Ripartizione IVA spese) \r\n"));
+    EXPECT_EQ(piede->osErrori,
+              QStringLiteral("Errore n°0 : Spese da ripartire sull'IVA delle righe, ma il doc. 1 2024 "
+                             "non ha righe valorizzate in  CalcPiedeFat (Ripartizione IVA spese) \r\n"));
     EXPECT_EQ(piede->odTotFattura, Currency());
 }
 

@@ -10,8 +10,10 @@ TEST_P(PiedeTestata, TestataMancante)
 {
     const auto piede = Calcola(15);
     EXPECT_EQ(piede->oiNumErrori, 1);
-    EXPECT_EQ(piede->osErrori,
-              QStringLiteral("Errore n°0 : Non è stata trovata la testata del doc. 15 2024 in  CalcPiedeFat (Lettura testata) \r\n"));
+    EXPECT_EQ(
+        piede->osErrori,
+        QStringLiteral(
+            "Errore n°0 : Non è stata trovata la testata del doc. 15 2024 in  CalcPiedeFat (Lettura testata) \r\n"));
     EXPECT_EQ(piede->odTotFattura, Currency());
     EXPECT_EQ(piede->ogIve.ocCollIva.Conta(), 0);
 }
@@ -21,7 +23,8 @@ TEST_P(PiedeTestata, DocumentoSenzaDettagli)
     Testata(3);
     auto piede = Calcola(3);
     EXPECT_EQ(piede->osErrori,
-              QStringLiteral("Errore n°0 : Documento senza dettagli: 3 2024 in  CalcPiedeFat (Lettura Dettagli Normali) \r\n"));
+              QStringLiteral(
+                  "Errore n°0 : Documento senza dettagli: 3 2024 in  CalcPiedeFat (Lettura Dettagli Normali) \r\n"));
 
     // A caller that accepts documents without lines gets the empty footer and no error.
     piede->obErrNoDett = false;

@@ -71,12 +71,16 @@ TEST_P(PiedeTotali, RigheEContropartite)
 {
     Testata(1);
     Riga(1, 1, QStringLiteral("22"), 100, {{"CentroDiCosto", "C1"}});
-    Riga(1, 2, QStringLiteral("22"), 50, {{"GruppoVen", QVariant()}, {"MastroVen", QVariant()}, {"ContoVen", QVariant()}});
+    Riga(1, 2, QStringLiteral("22"), 50,
+         {{"GruppoVen", QVariant()}, {"MastroVen", QVariant()}, {"ContoVen", QVariant()}});
     Riga(1, 3, QStringLiteral("22"), 30, {{"Omaggio", "I"}});
     Riga(1, 4, QStringLiteral("22"), 20, {{"Omaggio", "S"}});
     Riga(1, 5, QStringLiteral("22"), 10, {{"Omaggio", QVariant()}});
     Riga(1, 6, QStringLiteral("22"), 40,
-         {{"CentroDiCosto", "C1"}, {"CompGiornMens", "M"}, {"DataCompDa", QDate(2024, 1, 1)}, {"DataCompA", QDate(2024, 12, 31)}});
+         {{"CentroDiCosto", "C1"},
+          {"CompGiornMens", "M"},
+          {"DataCompDa", QDate(2024, 1, 1)},
+          {"DataCompA", QDate(2024, 12, 31)}});
     Riga(1, 7, QStringLiteral("22"), 999, {{"TipoRiga", "D"}});
     const auto piede = Calcola(1);
     ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
@@ -99,9 +103,11 @@ TEST_P(PiedeTotali, RigheEContropartite)
     // Lines come ordered by account: the one without an account first.
     EXPECT_EQ(conti, QStringList({"0401999999", "0401000001"}));
     QStringList voci;
-    for (const scControPCDCComp& voce : riga.ogControp(QStringLiteral("0401000001")).ocCdcCompetenza) voci << voce.osKey;
+    for (const scControPCDCComp& voce : riga.ogControp(QStringLiteral("0401000001")).ocCdcCompetenza)
+        voci << voce.osKey;
     EXPECT_EQ(voci, QStringList({"CC1D", "CD", "CC1DM01/01/202431/12/2024"}));
-    EXPECT_EQ(riga.odCPMerce(QStringLiteral("0401000001"), false, QStringLiteral("C1"), QStringLiteral("M01/01/202431/12/2024")),
+    EXPECT_EQ(riga.odCPMerce(QStringLiteral("0401000001"), false, QStringLiteral("C1"),
+                             QStringLiteral("M01/01/202431/12/2024")),
               C(40));
     EXPECT_EQ(riga.odCPImpon(QStringLiteral("0401999999"), true), C(50));
 }
@@ -163,10 +169,22 @@ TEST_P(PiedeTotali, RigheDiLivello)
     m_menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
     Testata(1);
     Riga(1, 1, QStringLiteral("22"), 30, {{"Qta", 3.0}, {"ValUnitario", 10.0}});
-    Inserisci(QStringLiteral("FatLiv"), {{"Anno", 2024}, {"NumRif", 1}, {"RigLiv", 1}, {"Livello1", "ROSSO"},
-                                         {"Livello2", "M"}, {"Qta", 2.0}, {"ValUnitario", 10.0}, {"ValTotale", 20.0}});
-    Inserisci(QStringLiteral("FatLiv"), {{"Anno", 2024}, {"NumRif", 1}, {"RigLiv", 1}, {"Livello1", "BLU"},
-                                         {"Livello2", "M"}, {"Qta", 1.0}, {"ValUnitario", 10.0}, {"ValTotale", 10.0}});
+    Inserisci(QStringLiteral("FatLiv"), {{"Anno", 2024},
+                                         {"NumRif", 1},
+                                         {"RigLiv", 1},
+                                         {"Livello1", "ROSSO"},
+                                         {"Livello2", "M"},
+                                         {"Qta", 2.0},
+                                         {"ValUnitario", 10.0},
+                                         {"ValTotale", 20.0}});
+    Inserisci(QStringLiteral("FatLiv"), {{"Anno", 2024},
+                                         {"NumRif", 1},
+                                         {"RigLiv", 1},
+                                         {"Livello1", "BLU"},
+                                         {"Livello2", "M"},
+                                         {"Qta", 1.0},
+                                         {"ValUnitario", 10.0},
+                                         {"ValTotale", 10.0}});
     const auto piede = Calcola(1);
     ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
     EXPECT_EQ(piede->odTotMerce, C(30));
