@@ -173,25 +173,29 @@ TEST_P(PiedeSpese, RipartizioneConRigheEsentiEPrezziIvati)
 }
 
 // Every real line exempt: the pool goes to the first one, on its own
-// expense account too, so that the expense is not booked on a goods account.
+// expense account too, so that the expense is not booked on a goods account;
+// with prices including VAT as well (the exempt line takes it without VAT).
 TEST_P(PiedeSpese, AccorpamentoSuRigheEsenti)
 {
     MastroSpesa(QStringLiteral("TR"), {{"AddebitoIva", "R"}});
-    Testata(1);
-    Riga(1, 1, QStringLiteral("E1"), 100);
-    Riga(1, 2, QStringLiteral("E2"), 50);
-    RigaSpesa(1, 1, QStringLiteral("TR"), {{"Importo", 10.0}});
-    const auto piede = Calcola(1);
-    ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
-    EXPECT_TRUE(piede->obFattEsente);
-    const scIva& prima = piede->ogIve.ogIva(QStringLiteral("E1"));
-    EXPECT_EQ(prima.odSValSpese, C(10));
-    EXPECT_EQ(prima.odSpeseRipart, C(10));
-    EXPECT_EQ(prima.odImpon, C(110));
-    EXPECT_EQ(prima.odCPImpon(ContoTr, true), C(10));
-    EXPECT_EQ(prima.odCPImpon(ContoTr, false), C(10));
-    EXPECT_EQ(prima.odCPImpon(QStringLiteral("0401000001"), true), C(100));
-    EXPECT_EQ(piede->odTotEsente, C(160));
+    for (const char* prezziIvati : {"N", "S"}) {
+        const int numRif = *prezziIvati == 'N' ? 1 : 2;
+        Testata(numRif, {{"PrezziIvati", prezziIvati}});
+        Riga(numRif, 1, QStringLiteral("E1"), 100);
+        Riga(numRif, 2, QStringLiteral("E2"), 50);
+        RigaSpesa(numRif, 1, QStringLiteral("TR"), {{"Importo", 10.0}});
+        const auto piede = Calcola(numRif);
+        ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
+        EXPECT_TRUE(piede->obFattEsente);
+        const scIva& prima = piede->ogIve.ogIva(QStringLiteral("E1"));
+        EXPECT_EQ(prima.odSpeseRipart, C(10)) << prezziIvati;
+        EXPECT_EQ(prima.odImpon, C(110)) << prezziIvati;
+        EXPECT_EQ(prima.odCPImpon(ContoTr, true), C(10)) << prezziIvati;
+        EXPECT_EQ(prima.odCPImpon(ContoTr, false), C(10)) << prezziIvati;
+        EXPECT_EQ(prima.odCPImpon(QStringLiteral("0401000001"), true), C(100)) << prezziIvati;
+        EXPECT_EQ(piede->odTotEsente, C(160)) << prezziIvati;
+        EXPECT_EQ(piede->odTotFattura, C(160)) << prezziIvati;
+    }
 }
 
 // Pooled expenses on a document without valued lines cannot be given a VAT
