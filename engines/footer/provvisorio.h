@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-ins for two values that neighbouring modules provide once they are
-// merged: the start-up's rounding switch of intermediate unit values.
+// Stand-in for the start-up's rounding switch of intermediate unit values
+// until the start-up module is merged; then its own declaration is used.
 #if __has_include("frame/startup/globaliavvio.h")
 #include "frame/startup/globaliavvio.h"
 #else
