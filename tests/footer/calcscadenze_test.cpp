@@ -166,6 +166,14 @@ struct Uscite {
     }
 };
 
+// A schedule computed without errors: its instalments and start date.
+struct CasoRate {
+    const char* nome;
+    Chiamata chiamata;
+    const char* decorrenza;
+    const char* rate;
+};
+
 class CalcScadenzeDb : public ::testing::Test {
 protected:
     void SetUp() override
@@ -194,28 +202,21 @@ protected:
                      QString::fromUtf8(c.modoArrot), c.minSpese, c.maxSpese, u.decorrenza);
     }
 
+    static void VerificaRate(const CasoRate& caso)
+    {
+        SCOPED_TRACE(caso.nome);
+        Uscite u;
+        Esegui(caso.chiamata, u);
+        EXPECT_EQ(u.numErrori, 0) << u.errori.toStdString();
+        EXPECT_EQ(u.errori, QString());
+        EXPECT_EQ(u.Rate(), QString::fromUtf8(caso.rate));
+        EXPECT_EQ(u.importi.size(), u.numScad + 1);
+        EXPECT_EQ(u.decorrenza, D(caso.decorrenza));
+    }
+
 private:
     std::unique_ptr<DatabaseProva> m_prova;
 };
-
-struct CasoRate {
-    const char* nome;
-    Chiamata chiamata;
-    const char* decorrenza;
-    const char* rate;
-};
-
-void VerificaRate(const CasoRate& caso, void (*esegui)(const Chiamata&, Uscite&))
-{
-    SCOPED_TRACE(caso.nome);
-    Uscite u;
-    esegui(caso.chiamata, u);
-    EXPECT_EQ(u.numErrori, 0) << u.errori.toStdString();
-    EXPECT_EQ(u.errori, QString());
-    EXPECT_EQ(u.Rate(), QString::fromUtf8(caso.rate));
-    EXPECT_EQ(u.importi.size(), u.numScad + 1);
-    EXPECT_EQ(u.decorrenza, D(caso.decorrenza));
-}
 
 TEST_F(CalcScadenzeDb, ImportiDelleRateETrattamentoIva)
 {
@@ -245,7 +246,7 @@ TEST_F(CalcScadenzeDb, ImportiDelleRateETrattamentoIva)
         // 100 + 22.005 = 122.005 rounds up to the cent, whatever the binary double holds.
         {"nessuna rata: alla data del documento", {"RD", "000001", doc, 100, 22.005}, "15/01/2025", "15/01/2025 122.01"},
     };
-    for (const CasoRate& caso : casi) VerificaRate(caso, Esegui);
+    for (const CasoRate& caso : casi) VerificaRate(caso);
 }
 
 TEST_F(CalcScadenzeDb, DecorrenzeEMesiEsclusi)
@@ -281,7 +282,7 @@ TEST_F(CalcScadenzeDb, DecorrenzeEMesiEsclusi)
         {"giorno del cliente sul giorno fisso", {"G15F5", "000002", D("20/07/2025"), 100, 0}, "20/07/2025",
          "10/09/2025 50.00; 10/09/2025 50.00"},
     };
-    for (const CasoRate& caso : casi) VerificaRate(caso, Esegui);
+    for (const CasoRate& caso : casi) VerificaRate(caso);
 }
 
 struct CasoSpese {
