@@ -86,7 +86,12 @@ RispostaLink CollegamentoMenu::Chiama(const QString& operazione, const QVariantL
     });
     connect(this, &CollegamentoMenu::Chiuso, &attesa, &QEventLoop::quit);
     Scrivi(messaggio);
-    while (!m_risposte.contains(id) && m_motivoChiusura.isEmpty()) attesa.exec();
+    while (!m_risposte.contains(id) && m_motivoChiusura.isEmpty()) {
+        // An event loop refuses to run once the application is quitting: the
+        // answer can no longer arrive.
+        if (attesa.exec() == -1 && !m_risposte.contains(id))
+            throw ErroreRuntime(ErroreCollegamentoMenu, QStringLiteral("Il programma è in chiusura"), operazione);
+    }
 
     if (!m_risposte.contains(id)) throw ErroreRuntime(ErroreCollegamentoMenu, m_motivoChiusura, operazione);
     const QJsonObject risposta = m_risposte.take(id);

@@ -36,7 +36,6 @@ public:
     ~CollegamentoMenu() override;
 
     void ImpostaGestore(GestoreRichiesta gestore) { m_gestore = std::move(gestore); }
-    bool Aperto() const;
 
     // Sends a request and waits for its answer. An error answered by the
     // other side, or a link that breaks off, raises ErroreRuntime.
@@ -56,6 +55,7 @@ private:
         QVariantList argomenti;
     };
 
+    bool Aperto() const;
     void LeggiMessaggi();
     void Ricevi(const QByteArray& riga);
     void ServiProssima();

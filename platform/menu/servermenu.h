@@ -46,7 +46,6 @@ public:
     // Starts listening; raises ErroreRuntime when another menu with this id
     // is running or the socket cannot be created.
     void Avvia();
-    const QString& IdMenu() const { return m_idMenu; }
     QList<ProgrammaMenu*> Programmi() const { return m_programmi; }
     // The connected program that registered this secondary key, or nullptr.
     ProgrammaMenu* Programma(const QString& chiaveSec) const;
