@@ -2,6 +2,8 @@
 #include "frame/launch/registromaschere.h"
 #include "frame/menulink/eseguicomandomenu.h"
 #include "frame/menulink/messaggife.h"
+#include "frame/menulink/scvelutilprg.h"
+#include "platform/decoder/velaiutodecoddb.h"
 #include "tests/frame/ambienteframe.h"
 
 namespace {
@@ -111,6 +113,30 @@ TEST_F(Comandi, UnNomeCheNonELavoroERifiutatoEChiudeIlProgramma)
         EXPECT_TRUE(ggFrmPrincipale->timChiudi.isActive()) << nome;
         ggFrmPrincipale->timChiudi.stop();
     }
+}
+
+TEST_F(Comandi, EventiDelDecodificatore)
+{
+    ScVelUtilPrg util(std::make_unique<VelAiutoDecodDb>());
+    VelAiutoDecod* decoder = util.ogVelAiuti();
+    emit decoder->LanciaKeyPrim(QStringLiteral("ARTICOLI"));
+    emit decoder->LanciaKeySec(QStringLiteral("A-001"));
+    EXPECT_EQ(menu->Comando(QStringLiteral("keyprgprim")).toString(), "ARTICOLI");
+    EXPECT_EQ(menu->Comando(QStringLiteral("keyprgsec")).toString(), "A-001");
+
+    QVariant base, opzione, tasto, ritorno;
+    emit decoder->ClsPrepDecod(QStringLiteral("Articolo"), QString(), QString(), base, opzione, tasto, ritorno);
+    EXPECT_EQ(ritorno.toInt(), -1);
+    EXPECT_EQ(tasto.toLongLong(), 113);
+    tasto = 114;
+    emit decoder->ClsPrepDecod(QStringLiteral("Articolo"), QString(), QString(), base, opzione, tasto, ritorno);
+    EXPECT_EQ(tasto.toInt(), 114);
+
+    emit decoder->ClsMainMenuFrm();
+    EXPECT_EQ(menu->Chiamate(QStringLiteral("AttivaMenu")), QStringList{QStringLiteral("AttivaMenu|Tutti")});
+    menu->assente = true;
+    emit decoder->ClsMainMenuFrm();
+    EXPECT_EQ(messaggi.Ultimo().testo, "Il menu non è più disponibile");
 }
 
 TEST_F(Comandi, EsitiDellaFatturaElettronica)
