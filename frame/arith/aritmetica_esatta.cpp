@@ -1,6 +1,7 @@
 #include "frame/arith/aritmetica_esatta.h"
 
 #include "platform/util/errore.h"
+#include "platform/util/numeri_testo.h"
 
 namespace Esatta {
 
@@ -13,21 +14,12 @@ using Arrotonda::Intero128;
     throw ErroreRuntime(6, QStringLiteral("Overflow"));
 }
 
-Intero128 PerPotenza(Intero128 v, int n)
-{
-    Intero128 r = v;
-    for (int i = 0; i < n; ++i) {
-        if (__builtin_mul_overflow(r, 10, &r)) Overflow();
-    }
-    return r;
-}
-
 // Both values brought to the larger of the two scales.
 void StessaScala(const Decimale& a, const Decimale& b, Intero128& ma, Intero128& mb, int& scala)
 {
     scala = a.scala > b.scala ? a.scala : b.scala;
-    ma = PerPotenza(a.mantissa, scala - a.scala);
-    mb = PerPotenza(b.mantissa, scala - b.scala);
+    ma = Arrotonda::PerPotenzaDieci(a.mantissa, scala - a.scala);
+    mb = Arrotonda::PerPotenzaDieci(b.mantissa, scala - b.scala);
 }
 
 [[noreturn]] void TipoNonCorrispondente(const QVariant& valore)
@@ -35,72 +27,39 @@ void StessaScala(const Decimale& a, const Decimale& b, Intero128& ma, Intero128&
     throw ErroreRuntime(13, QStringLiteral("Tipo non corrispondente: \"%1\" non è un numero").arg(valore.toString()));
 }
 
-// "12,5", "-1.234,50", "12.5": a comma is the decimal separator and points
-// group thousands; without a comma a single point is the decimal separator.
+// A number text read the program's Italian way ("1.234,5", "12,5", and
+// "12.5" as a database hands decimals over), exactly.
 bool DaTesto(const QString& testo, Decimale& risultato)
 {
-    const QString t = testo.trimmed();
-    const bool conVirgola = t.contains(u',');
-    int i = 0;
-    bool negativo = false;
-    if (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) {
-        negativo = t[0] == u'-';
-        ++i;
-    }
+    const std::optional<QString> forma = NumeriTesto::Normalizza(testo);
+    if (!forma) return false;
+    const QString& t = *forma;
+    const bool negativo = t.startsWith(u'-');
     Intero128 mantissa = 0;
     int scala = 0;
-    bool cifre = false;
-    bool separatore = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c >= u'0' && c <= u'9') {
-            if (__builtin_mul_overflow(mantissa, 10, &mantissa)) return false;
-            mantissa += c.unicode() - u'0';
-            cifre = true;
-            if (separatore) ++scala;
-        } else if (!separatore && (conVirgola ? c == u',' : c == u'.')) {
-            separatore = true;
-        } else if (!(conVirgola && c == u'.' && !separatore)) {
-            return false;
+    bool punto = false;
+    for (qsizetype i = negativo ? 1 : 0; i < t.size(); ++i) {
+        if (t[i] == u'.') {
+            punto = true;
+            continue;
         }
+        if (__builtin_mul_overflow(mantissa, 10, &mantissa)) return false;
+        mantissa += t[i].unicode() - u'0';
+        if (punto) ++scala;
     }
-    if (!cifre) return false;
     risultato = Decimale{negativo ? -mantissa : mantissa, scala};
     return true;
 }
 
 }  // namespace
 
-Decimale Somma(const Decimale& a, const Decimale& b)
+Decimale SommaLarga(const Decimale& a, const Decimale& b, bool sottrai)
 {
     Intero128 ma, mb, r;
     int scala;
     StessaScala(a, b, ma, mb, scala);
-    if (__builtin_add_overflow(ma, mb, &r)) Overflow();
+    if (sottrai ? __builtin_sub_overflow(ma, mb, &r) : __builtin_add_overflow(ma, mb, &r)) Overflow();
     return Decimale{r, scala};
-}
-
-Decimale Differenza(const Decimale& a, const Decimale& b)
-{
-    return Somma(a, Decimale{-b.mantissa, b.scala});
-}
-
-Decimale Prodotto(const Decimale& a, const Decimale& b)
-{
-    Intero128 r;
-    if (__builtin_mul_overflow(a.mantissa, b.mantissa, &r)) Overflow();
-    return Decimale{r, a.scala + b.scala};
-}
-
-Decimale DivisoPotenza(Decimale a, int n)
-{
-    a.scala += n;
-    return a;
-}
-
-Decimale Arrotondato(const Decimale& valore, int decimali, Modo modo)
-{
-    return Arrotonda::ArrotondaMultiplo(valore, Decimale{1, 0}, -decimali, modo);
 }
 
 Decimale Quoziente(const Decimale& num, const Decimale& den, int decimali, Modo modo)
@@ -111,9 +70,9 @@ Decimale Quoziente(const Decimale& num, const Decimale& den, int decimali, Modo 
     Intero128 n = num.mantissa;
     Intero128 d = den.mantissa;
     if (esponente >= 0) {
-        n = PerPotenza(n, esponente);
+        n = Arrotonda::PerPotenzaDieci(n, esponente);
     } else {
-        d = PerPotenza(d, -esponente);
+        d = Arrotonda::PerPotenzaDieci(d, -esponente);
     }
     return Decimale{Arrotonda::DividiArrotondando(n, d, modo), decimali};
 }

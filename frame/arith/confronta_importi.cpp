@@ -10,11 +10,15 @@ int ConfrontaArrotondati(const Esatta::Decimale& a, const Esatta::Decimale& b, i
                              Esatta::Arrotondato(b, -esponente, Esatta::Modo::Vicino));
 }
 
-// No value or an empty text: the values whose length is 0.
+bool Nullo(const QVariant& valore)
+{
+    return !valore.isValid() || valore.isNull();
+}
+
+// An empty text: the value whose length is 0 (a Null has no length).
 bool LunghezzaZero(const QVariant& valore)
 {
-    if (!valore.isValid()) return true;
-    if (valore.isNull()) return false;
+    if (Nullo(valore)) return false;
     const int tipo = valore.userType();
     return (tipo == QMetaType::QString || tipo == QMetaType::QByteArray) && valore.toString().isEmpty();
 }
@@ -23,7 +27,7 @@ bool LunghezzaZero(const QVariant& valore)
 
 int ConfrontaImporti(const QVariant& primo, const QVariant& secondo, int esponente)
 {
-    if (!secondo.isValid() || secondo.isNull()) return LunghezzaZero(primo) ? 0 : 1;
+    if (Nullo(secondo)) return LunghezzaZero(primo) ? 0 : 1;
     return ConfrontaArrotondati(Esatta::DaVariant(primo), Esatta::DaVariant(secondo), esponente);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 bool IvaLontanoDaZero(int decimali)
 {
-    return decimali < 2 || gsArrotIvaEuro.compare(QLatin1StringView("S"), Qt::CaseInsensitive) == 0;
+    return decimali < 2 || (gsArrotIvaEuro.size() == 1 && (gsArrotIvaEuro.front() == u'S' || gsArrotIvaEuro.front() == u's'));
 }
 
 Decimale Iva(const Decimale& importo, const Decimale& aliquota, int decimali)

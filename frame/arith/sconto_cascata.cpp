@@ -3,11 +3,10 @@
 #include "frame/arith/aritmetica_esatta.h"
 #include "platform/util/errore.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int SenzaArrotondamento = -999;
+constexpr int DecimaliIntermedi = 20;
 
 bool Segno(QChar c)
 {
@@ -30,19 +29,24 @@ bool SoloSpazi(const QString& testo)
 // One term of the cascade: an optional sign, then digits with at most one
 // decimal comma; blanks around the term and after its sign are ignored. An
 // empty term is 0. False when the term is not a number.
-bool ValoreTermine(QStringView termine, double& valore)
+bool ValoreTermine(QStringView termine, Esatta::Decimale& valore)
 {
-    termine = termine.trimmed();
+    qsizetype i = 0;
+    qsizetype fine = termine.size();
+    while (i < fine && termine[i] == u' ') ++i;
+    while (fine > i && termine[fine - 1] == u' ') --fine;
     bool negativo = false;
-    if (!termine.isEmpty() && Segno(termine.front())) {
-        negativo = termine.front() == u'-';
-        termine = termine.mid(1).trimmed();
+    if (i < fine && Segno(termine[i])) {
+        negativo = termine[i] == u'-';
+        ++i;
+        while (i < fine && termine[i] == u' ') ++i;
     }
     long long mantissa = 0;
     int scala = 0;
     int cifre = 0;
     bool virgola = false;
-    for (const QChar c : termine) {
+    for (; i < fine; ++i) {
+        const QChar c = termine[i];
         if (Cifra(c)) {
             if (++cifre > 18) return false;
             mantissa = mantissa * 10 + (c.unicode() - u'0');
@@ -54,15 +58,17 @@ bool ValoreTermine(QStringView termine, double& valore)
         }
     }
     if (cifre == 0 && virgola) return false;
-    valore = Arrotonda::ADouble(Arrotonda::Decimale{negativo ? -mantissa : mantissa, scala});
+    valore = Esatta::Decimale{negativo ? -mantissa : mantissa, scala};
     return true;
 }
 
-// The cascade applied after `inizio`; false for a term that is not a number
-// or a result that overflows.
+// The cascade applied after `inizio`, computed exactly; false for a term
+// that is not a number. Overflows raise ErroreRuntime.
 bool Cascata(const QString& sconto, double inizio, int decimali, double& risultato)
 {
-    double acc = inizio;
+    using Esatta::Decimale;
+    const Decimale cento = Esatta::Intero(100);
+    Decimale acc = Esatta::Da(inizio);
     qsizetype inizioTermine = 0;
     const qsizetype ultimo = sconto.size() - 1;
     for (qsizetype i = 0; i <= ultimo; ++i) {
@@ -70,16 +76,16 @@ bool Cascata(const QString& sconto, double inizio, int decimali, double& risulta
         if (!Segno(c) && i != ultimo) continue;
         // A term ends at a sign or at the last character, which belongs to it when it is a digit.
         const qsizetype fine = (i == ultimo && Cifra(c)) ? i + 1 : i;
-        double x = 0;
-        if (!ValoreTermine(QStringView(sconto).mid(inizioTermine, fine - inizioTermine), x)) return false;
-        acc = 100 - (100 - acc) * (100 - x) / 100;
+        Decimale x;
+        if (!ValoreTermine(QStringView(sconto).sliced(inizioTermine, fine - inizioTermine), x)) return false;
+        const Decimale resto = Esatta::Prodotto(Esatta::Differenza(cento, acc), Esatta::Differenza(cento, x));
+        acc = Esatta::Differenza(cento, Esatta::DivisoPotenza(resto, 2));
+        // Far beyond what a percentage needs; keeps long cascades within range.
+        if (acc.scala > DecimaliIntermedi) acc = Esatta::Arrotondato(acc, DecimaliIntermedi, Esatta::Modo::VicinoPari);
         inizioTermine = i;
     }
-    if (!std::isfinite(acc)) return false;
-    if (decimali != SenzaArrotondamento) {
-        acc = Esatta::Come<double>(Esatta::Arrotondato(Esatta::Da(acc), decimali, Esatta::Modo::Vicino));
-    }
-    risultato = acc;
+    if (decimali != SenzaArrotondamento) acc = Esatta::Arrotondato(acc, decimali, Esatta::Modo::Vicino);
+    risultato = Esatta::Come<double>(acc);
     return true;
 }
 
@@ -120,7 +126,7 @@ double CalcScontoCascata(const QString& sconto, bool& errore, double inizio, int
     try {
         errore = !ControllaSconti(sconto) || !Cascata(sconto, inizio, decimali, risultato);
     } catch (const ErroreRuntime&) {
-        // An overflow of the rounding is a malformed discount like any other.
+        // A cascade too large to compute is a malformed discount like any other.
         errore = true;
     }
     return errore ? inizio : risultato;

@@ -6,9 +6,10 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace Arrotonda {
 
@@ -23,64 +24,23 @@ constexpr std::array<Intero128, MaxPotenza + 1> Potenze = [] {
     return p;
 }();
 
-Intero128 Potenza(int n)
-{
-    return Potenze[n];
-}
-
 [[noreturn]] void Overflow()
 {
     throw ErroreRuntime(6, QStringLiteral("Overflow"));
 }
 
-bool Sta64(Intero128 v)
-{
-    return v >= std::numeric_limits<long long>::min() && v <= std::numeric_limits<long long>::max();
-}
-
-// v × 10^n, raising an overflow instead of wrapping.
-Intero128 Scala(Intero128 v, int n)
-{
-    if (v == 0 || n == 0) return v;
-    Intero128 r;
-    if (n > MaxPotenza || __builtin_mul_overflow(v, Potenza(n), &r)) Overflow();
-    return r;
-}
+using Dettaglio::PotenzeDouble;
+using Dettaglio::Sta64;
 
 // Trailing decimal zeros removed while the scale stays non-negative.
 Decimale Normalizzato(Decimale d)
 {
     if (d.mantissa == 0) return Decimale{0, 0};
-    if (Sta64(d.mantissa)) {
-        long long m = static_cast<long long>(d.mantissa);
-        while (d.scala > 0 && m % 10 == 0) { m /= 10; --d.scala; }
-        d.mantissa = m;
-        return d;
+    while (d.scala > 0 && d.mantissa % 10 == 0) {
+        d.mantissa /= 10;
+        --d.scala;
     }
-    while (d.scala > 0 && d.mantissa % 10 == 0) { d.mantissa /= 10; --d.scala; }
     return d;
-}
-
-template <typename T>
-T Dividi(T num, T den, Modo modo)
-{
-    const T q = num / den;
-    const T r = num % den;
-    if (r == 0) return q;
-    const T verso = r < 0 ? -1 : 1;
-    const T resto = r < 0 ? -r : r;
-    switch (modo) {
-    case Modo::VersoZero: return q;
-    case Modo::Su: return r > 0 ? q + 1 : q;
-    case Modo::Giu: return r < 0 ? q - 1 : q;
-    case Modo::Vicino: return resto >= den - resto ? q + verso : q;
-    case Modo::VicinoPari: {
-        const T mancante = den - resto;
-        if (resto > mancante || (resto == mancante && q % 2 != 0)) return q + verso;
-        return q;
-    }
-    }
-    return q;
 }
 
 QByteArray TestoIntero(Intero128 v)
@@ -96,137 +56,132 @@ QByteArray TestoIntero(Intero128 v)
     return cifre;
 }
 
+// The integer m × 2^e of a finite double, m odd (or 0).
+void Binario(double valore, int64_t& m, int& e)
+{
+    const uint64_t bit = std::bit_cast<uint64_t>(valore);
+    const int esponente = static_cast<int>((bit >> 52) & 0x7ff);
+    if (esponente == 0x7ff) Overflow();
+    uint64_t mantissa = bit & ((uint64_t(1) << 52) - 1);
+    if (esponente == 0) {
+        e = -1074;
+    } else {
+        mantissa |= uint64_t(1) << 52;
+        e = esponente - 1075;
+    }
+    if (mantissa == 0) {
+        m = 0;
+        e = 0;
+        return;
+    }
+    const int zeri = std::countr_zero(mantissa);
+    mantissa >>= zeri;
+    e += zeri;
+    m = (bit >> 63) ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+}
+
+// The decimals to which an inexact binary fraction is written: 10, but no
+// more than 15 significant digits in all.
+int DecimaliSignificativi(double valore)
+{
+    const double assoluto = std::abs(valore);
+    if (assoluto < 1e5) return 10;
+    int cifreIntere = 6;
+    while (cifreIntere < 16 && assoluto >= PotenzeDouble[cifreIntere]) ++cifreIntere;
+    return std::max(1, 15 - cifreIntere);
+}
+
 }  // namespace
 
-Modo ModoDaLettera(const QString& lettera)
+namespace Dettaglio {
+
+Intero128 PerPotenzaDieciLargo(Intero128 v, int n)
 {
-    const QString l = lettera.trimmed();
-    if (l.isEmpty()) return Modo::Vicino;
-    if (l.size() == 1) {
-        switch (l.at(0).toUpper().unicode()) {
-        case u'A': return Modo::Vicino;
-        case u'S': return Modo::Su;
-        case u'I': return Modo::Giu;
-        case u'T': return Modo::VersoZero;
-        default: break;
-        }
-    }
-    throw ErroreRuntime(5, QStringLiteral("Tipo di arrotondamento non valido: \"%1\"").arg(lettera));
+    if (v == 0 || n == 0) return v;
+    Intero128 r;
+    if (n < 0 || n > MaxPotenza || __builtin_mul_overflow(v, Potenze[n], &r)) Overflow();
+    return r;
 }
 
-Decimale DaDouble(double valore)
+Intero128 MoltiplicaLargo(Intero128 a, Intero128 b)
 {
-    if (!std::isfinite(valore)) Overflow();
-    if (valore == 0) return Decimale{};
-    if (std::fabs(valore) < 9.2e18 && valore == std::trunc(valore)) {
-        return Decimale{static_cast<long long>(valore), 0};
-    }
-    // valore = m × 2^esponente exactly, with |m| < 2^53.
-    int esponente = 0;
-    const double frazione = std::frexp(valore, &esponente);
-    long long m = static_cast<long long>(std::ldexp(frazione, 53));
-    esponente -= 53;
-    if (esponente >= 0) {
-        if (esponente > 70) Overflow();
-        return Decimale{static_cast<Intero128>(m) << esponente, 0};
-    }
-    const int zeri = __builtin_ctzll(static_cast<unsigned long long>(std::llabs(m)));
-    int spostamento = -esponente;
-    const int togli = zeri < spostamento ? zeri : spostamento;
-    m >>= togli;
-    spostamento -= togli;
-    if (spostamento <= 10) {
-        // m / 2^k = m × 5^k / 10^k: exact with k decimals.
-        Intero128 cinque = 1;
-        for (int i = 0; i < spostamento; ++i) cinque *= 5;
-        return Decimale{m * cinque, spostamento};
-    }
-    // An inexact binary fraction: its decimal form to 10 decimals, but to no
-    // more than 15 significant digits, beyond which a double holds only noise.
-    int decimali = 10;
-    const double assoluto = std::fabs(valore);
-    if (assoluto >= 1e5) {
-        int cifreIntere = 6;
-        while (cifreIntere < 16 && assoluto >= static_cast<double>(Potenza(cifreIntere))) ++cifreIntere;
-        decimali = std::max(1, 15 - cifreIntere);
-    }
-    if (spostamento > 100) return Decimale{};
-    // Round m × 10^decimali / 2^k to an integer, halves to even, as printf does.
-    Intero128 num = static_cast<Intero128>(m) * Potenza(decimali);
-    const bool negativo = num < 0;
-    if (negativo) num = -num;
-    Intero128 q = num >> spostamento;
-    const Intero128 r = num - (q << spostamento);
-    const Intero128 meta = static_cast<Intero128>(1) << (spostamento - 1);
-    if (r > meta || (r == meta && (q & 1) != 0)) ++q;
-    return Normalizzato(Decimale{negativo ? -q : q, decimali});
+    Intero128 r;
+    if (__builtin_mul_overflow(a, b, &r)) Overflow();
+    return r;
 }
 
-Decimale DaCurrency(Currency valore)
-{
-    return Decimale{valore.raw(), 4};
-}
-
-Decimale DaIntero(long long valore)
-{
-    return Decimale{valore, 0};
-}
-
-double ADouble(const Decimale& valore)
-{
-    const Decimale d = Normalizzato(valore);
-    if (d.scala <= 0) return static_cast<double>(Scala(d.mantissa, -d.scala));
-    constexpr Intero128 limiteEsatto = static_cast<Intero128>(1) << 53;
-    if (d.scala <= 22 && d.mantissa < limiteEsatto && d.mantissa > -limiteEsatto) {
-        // Both operands are exact doubles, so the quotient is correctly rounded.
-        return static_cast<double>(static_cast<long long>(d.mantissa)) / static_cast<double>(Potenza(d.scala));
-    }
-    QByteArray testo = TestoIntero(d.mantissa);
-    return std::strtod((testo + "e-" + QByteArray::number(d.scala)).constData(), nullptr);
-}
-
-Currency ACurrency(const Decimale& valore)
-{
-    Intero128 raw;
-    if (valore.scala <= 4) {
-        raw = Scala(valore.mantissa, 4 - valore.scala);
-    } else if (valore.scala - 4 > MaxPotenza) {
-        raw = 0;
-    } else {
-        raw = DividiArrotondando(valore.mantissa, Potenza(valore.scala - 4), Modo::VicinoPari);
-    }
-    if (!Sta64(raw)) Overflow();
-    return Currency::fromRaw(static_cast<long long>(raw));
-}
-
-Intero128 DividiArrotondando(Intero128 num, Intero128 den, Modo modo)
+Intero128 DividiLargo(Intero128 num, Intero128 den, Modo modo)
 {
     if (den == 0) throw ErroreRuntime(11, QStringLiteral("Divisione per zero"));
     if (den < 0) {
         num = -num;
         den = -den;
     }
-    if (Sta64(num) && Sta64(den)) {
-        return Dividi<long long>(static_cast<long long>(num), static_cast<long long>(den), modo);
-    }
+    if (Sta64(num) && Sta64(den)) return Dividi<int64_t>(static_cast<int64_t>(num), static_cast<int64_t>(den), modo);
     return Dividi<Intero128>(num, den, modo);
 }
 
-Decimale ArrotondaMultiplo(const Decimale& valore, const Decimale& passo, int esponente, Modo modo)
+Modo ModoDaTesto(const QString& lettera)
 {
-    if (passo.mantissa == 0) return valore;
-    const Intero128 unita = passo.mantissa < 0 ? -passo.mantissa : passo.mantissa;
-    const int scalaUnita = passo.scala - esponente;
-    // A unit of one at the value's own precision or finer leaves it unchanged.
-    if (unita == 1 && scalaUnita >= valore.scala) return valore;
-    const int scala = valore.scala > scalaUnita ? valore.scala : scalaUnita;
-    const Intero128 v = Scala(valore.mantissa, scala - valore.scala);
-    const Intero128 u = Scala(unita, scala - scalaUnita);
-    const Intero128 multipli = DividiArrotondando(v, u, modo);
-    Intero128 risultato;
-    if (__builtin_mul_overflow(multipli, u, &risultato)) Overflow();
-    return Decimale{risultato, scala};
+    const QString pulita = lettera.trimmed();
+    if (pulita.isEmpty()) return Modo::Vicino;
+    if (pulita.size() == 1 && pulita != lettera) return ModoDaLettera(pulita);
+    throw ErroreRuntime(5, QStringLiteral("Tipo di arrotondamento non valido: \"%1\"").arg(lettera));
 }
+
+Decimale DaDoubleFrazionario(double valore)
+{
+    int64_t m = 0;
+    int e = 0;
+    Binario(valore, m, e);
+    if (e >= 0) {
+        if (e > 70) Overflow();
+        return Decimale{static_cast<Intero128>(m) << e, 0};
+    }
+    const int spostamento = -e;
+    if (spostamento <= 10) {
+        // m / 2^k = m × 5^k / 10^k: exact with k decimals.
+        Intero128 cinque = 1;
+        for (int i = 0; i < spostamento; ++i) cinque *= 5;
+        return Decimale{m * cinque, spostamento};
+    }
+    if (spostamento > 100) return Decimale{};
+    // Round m × 10^decimali / 2^k to an integer, halves to even, as printf does.
+    const int decimali = DecimaliSignificativi(valore);
+    Intero128 num = static_cast<Intero128>(m < 0 ? -m : m) * Potenze[decimali];
+    Intero128 q = num >> spostamento;
+    const Intero128 r = num - (q << spostamento);
+    const Intero128 meta = static_cast<Intero128>(1) << (spostamento - 1);
+    if (r > meta || (r == meta && (q & 1) != 0)) ++q;
+    return Decimale{m < 0 ? -q : q, decimali};
+}
+
+double ADoubleLargo(const Decimale& valore)
+{
+    const Decimale d = Normalizzato(valore);
+    if (d.scala <= 0) return static_cast<double>(PerPotenzaDieci(d.mantissa, -d.scala));
+    if (d.scala <= 22 && Sta64(d.mantissa) && d.mantissa < (int64_t(1) << 53) && d.mantissa > -(int64_t(1) << 53)) {
+        return static_cast<double>(static_cast<int64_t>(d.mantissa)) / PotenzeDouble[d.scala];
+    }
+    const QByteArray testo = TestoIntero(d.mantissa) + "e-" + QByteArray::number(d.scala);
+    return std::strtod(testo.constData(), nullptr);
+}
+
+Currency ACurrencyLargo(const Decimale& valore)
+{
+    Intero128 raw;
+    if (valore.scala <= 4) {
+        raw = PerPotenzaDieci(valore.mantissa, 4 - valore.scala);
+    } else if (valore.scala - 4 > MaxPotenza) {
+        raw = 0;
+    } else {
+        raw = DividiArrotondando(valore.mantissa, Potenze[valore.scala - 4], Modo::VicinoPari);
+    }
+    if (!Sta64(raw)) Overflow();
+    return Currency::fromRaw(static_cast<int64_t>(raw));
+}
+
+}  // namespace Dettaglio
 
 }  // namespace Arrotonda
 

@@ -145,6 +145,7 @@ TEST(ConfrontaImporti, ArrotondaPrimaDiConfrontare)
     EXPECT_EQ(ConfrontaImporti(-0.000000006, 0.0, -8), -1);
     EXPECT_EQ(ConfrontaImporti(C(1.0049), C(1), -2), 0);
     EXPECT_EQ(ConfrontaImporti(QVariant(QStringLiteral("12,5")), QVariant(12.5), -2), 0);
+    EXPECT_EQ(ConfrontaImporti(QVariant(QStringLiteral("1.234,565")), QVariant(1234.57), -2), 0);
     EXPECT_EQ(ConfrontaImporti(QVariant::fromValue(C(2.5)), QVariant(3), 0), 0);
     EXPECT_THROW(ConfrontaImporti(QVariant(QStringLiteral("abc")), QVariant(1), -2), ErroreRuntime);
 }
@@ -153,7 +154,8 @@ TEST(ConfrontaImporti, SecondoValoreNull)
 {
     const QVariant nullo(QMetaType::fromType<double>());
     EXPECT_EQ(ConfrontaImporti(QVariant(QString()), nullo, -2), 0);
-    EXPECT_EQ(ConfrontaImporti(QVariant(), nullo, -2), 0);
+    EXPECT_EQ(ConfrontaImporti(QVariant(), nullo, -2), 1);
+    EXPECT_EQ(ConfrontaImporti(QVariant(QString()), QVariant(), -2), 0);
     EXPECT_EQ(ConfrontaImporti(QVariant(0), nullo, -2), 1);
     EXPECT_EQ(ConfrontaImporti(nullo, nullo, -2), 1);
     EXPECT_EQ(ConfrontaImporti(QVariant(QStringLiteral("x")), QVariant(), -2), 1);

@@ -1,0 +1,9 @@
+#include "app/cardello/lavori.h"
+
+#include "frame/launch/registromaschere.h"
+
+// Each job dialog adds its registration here as it is built:
+//     RegistraMaschera(QStringLiteral("frmCancFat"), [] { return new FrmCancFat; });
+void RegistraLavori()
+{
+}

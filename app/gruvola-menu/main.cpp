@@ -1,0 +1,109 @@
+#include "app/gruvola-menu/azioni.h"
+#include "app/gruvola-menu/finestramenu.h"
+#include "app/gruvola-menu/menusostitutivo.h"
+#include "app/gruvola-menu/senzafinestra.h"
+#include "platform/util/errore.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QSysInfo>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+bool SchermoDisponibile()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void Opzioni(QCommandLineParser& p)
+{
+    p.setApplicationDescription(QStringLiteral(
+        "Menu principale sostitutivo: custodisce i parametri, lancia cardello per un lavoro e gli invia i comandi.\n"
+        "Passi eseguiti in ordine: --imposta CHIAVE=VALORE, --lancia LAVORO, --attendi-form NOME,\n"
+        "--comando PAROLA[=PARAMETRO] (parametro [a,b,...] = matrice), --attendi-fine."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("db"), QStringLiteral("Database del menu (SQLite)."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("ini"), QStringLiteral("File INI della suite comunicato ai programmi."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("id"), QStringLiteral("Identificativo del menu."), QStringLiteral("id")});
+    p.addOption({QStringLiteral("programma"), QStringLiteral("Eseguibile di cardello."), QStringLiteral("percorso")});
+    p.addOption({QStringLiteral("utente"), QStringLiteral("Utente collegato."), QStringLiteral("nome"), QStringLiteral("Amministratore")});
+    p.addOption({QStringLiteral("postazione"), QStringLiteral("Identificativo della postazione."), QStringLiteral("id")});
+    p.addOption({QStringLiteral("data-lavoro"), QStringLiteral("Data di lavoro (gg/mm/aaaa)."), QStringLiteral("data")});
+    p.addOption({QStringLiteral("senza-finestra"), QStringLiteral("Esegue i passi senza finestra ed esce.")});
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool schermo = SchermoDisponibile();
+    if (!schermo) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("gruvola-menu"));
+    QTextStream uscita(stdout);
+    QTextStream errori(stderr);
+
+    QStringList argomenti;
+    QList<Azione> azioni;
+    try {
+        azioni = LeggiAzioni(QApplication::arguments(), argomenti);
+    } catch (const ErroreRuntime& e) {
+        errori << e.descrizione() << Qt::endl;
+        return 2;
+    }
+    QCommandLineParser parser;
+    Opzioni(parser);
+    parser.process(argomenti);
+    if (!parser.isSet(QStringLiteral("db"))) {
+        errori << "Manca il database del menu (--db)" << Qt::endl;
+        return 2;
+    }
+
+    ImpostazioniMenu imp;
+    imp.idMenu = parser.isSet(QStringLiteral("id")) ? parser.value(QStringLiteral("id"))
+                                                    : QStringLiteral("gruvola-%1").arg(QApplication::applicationPid());
+    imp.fileDbMenu = parser.value(QStringLiteral("db"));
+    imp.fileIni = parser.value(QStringLiteral("ini"));
+    imp.programma = parser.isSet(QStringLiteral("programma"))
+                        ? parser.value(QStringLiteral("programma"))
+                        : QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("cardello"));
+    imp.utente = parser.value(QStringLiteral("utente"));
+    imp.postazione = parser.isSet(QStringLiteral("postazione")) ? parser.value(QStringLiteral("postazione"))
+                                                                : QSysInfo::machineHostName();
+    imp.dataLavoro = parser.isSet(QStringLiteral("data-lavoro"))
+                         ? QDate::fromString(parser.value(QStringLiteral("data-lavoro")), QStringLiteral("dd/MM/yyyy"))
+                         : QDate::currentDate();
+    if (!imp.dataLavoro.isValid()) {
+        errori << "Data di lavoro non valida: " << parser.value(QStringLiteral("data-lavoro")) << Qt::endl;
+        return 2;
+    }
+
+    MenuSostitutivo menu(imp);
+    QObject::connect(&menu, &MenuSostitutivo::Evento, &app, [&uscita](const QString& riga) {
+        uscita << riga << Qt::endl;
+    });
+    try {
+        menu.Avvia();
+    } catch (const ErroreRuntime& e) {
+        errori << e.descrizione() << Qt::endl;
+        return 1;
+    }
+
+    const bool senzaFinestra = parser.isSet(QStringLiteral("senza-finestra")) || !schermo;
+    if (senzaFinestra) {
+        if (!schermo) uscita << "nessuno schermo: esecuzione senza finestra" << Qt::endl;
+        QTimer::singleShot(0, &app, [&] { QApplication::exit(EseguiSenzaFinestra(menu, azioni)); });
+        return QApplication::exec();
+    }
+    FinestraMenu finestra(menu);
+    finestra.show();
+    QTimer::singleShot(0, &app, [&] {
+        if (EseguiSenzaFinestra(menu, azioni) != 0) errori << "passi non riusciti" << Qt::endl;
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,101 @@
+// Times the money helpers against the same arithmetic written directly on
+// 64-bit integers, and prints the ratio of each pair.
+#include "bench/arith/aritmetica_int64.h"
+#include "frame/arith/iva.h"
+#include "frame/arith/sconto_cascata.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Chiamate = 1000000;
+constexpr int Analisi = 100000;
+constexpr int Ripetizioni = 15;
+
+// The best of a few runs, in milliseconds.
+double Millisecondi(const std::function<void()>& lavoro)
+{
+    double migliore = 1e300;
+    for (int i = 0; i < Ripetizioni; ++i) {
+        const auto inizio = std::chrono::steady_clock::now();
+        lavoro();
+        const std::chrono::duration<double, std::milli> durata = std::chrono::steady_clock::now() - inizio;
+        if (durata.count() < migliore) migliore = durata.count();
+    }
+    return migliore;
+}
+
+void Riporta(const char* nome, int volte, double helper, double int64)
+{
+    std::printf("%-40s %8d calls  helper %8.2f ms  int64 %8.2f ms  ratio %.2fx\n", nome, volte, helper, int64,
+                helper / int64);
+}
+
+}  // namespace
+
+int main()
+{
+    // Deterministic amounts between -5000 and 5000 euro, in ten-thousandths.
+    std::vector<int64_t> importi(Chiamate);
+    uint64_t seme = 12345;
+    for (auto& importo : importi) {
+        seme = seme * 6364136223846793005ULL + 1442695040888963407ULL;
+        importo = static_cast<int64_t>(seme >> 33) % 100000000 - 50000000;
+    }
+    const double aliquote[] = {22, 10, 4, 5};
+    const QStringList sconti = {QStringLiteral("10+5"),     QStringLiteral("20+10+5"), QStringLiteral("12,5-3"),
+                                QStringLiteral("50+50"),    QStringLiteral("3"),       QStringLiteral("10+5+2,5"),
+                                QStringLiteral("33,3+0,5"), QStringLiteral("40 + 10 - 2")};
+
+    int64_t sommaInt = 0;
+    Currency sommaValuta;
+    double sommaDouble = 0;
+
+    const double iva = Millisecondi([&] {
+        for (int i = 0; i < Chiamate; ++i) sommaValuta += CalcolaIva(Currency::fromRaw(importi[i]), aliquote[i & 3], 2);
+    });
+    const double ivaInt = Millisecondi([&] {
+        for (int i = 0; i < Chiamate; ++i) sommaInt += Int64::CalcolaIva(importi[i], aliquote[i & 3], 2);
+    });
+    Riporta("CalcolaIva (currency)", Chiamate, iva, ivaInt);
+
+    const QString vicino = QStringLiteral("A");
+    const double arrotonda = Millisecondi([&] {
+        for (int i = 0; i < Chiamate; ++i) sommaValuta += UtilComuni::ArrotondaValore(Currency::fromRaw(importi[i]), vicino, 1, -2);
+    });
+    const double arrotondaInt = Millisecondi([&] {
+        for (int i = 0; i < Chiamate; ++i) sommaInt += Int64::Arrotonda(importi[i], 2);
+    });
+    Riporta("ArrotondaValore (currency)", Chiamate, arrotonda, arrotondaInt);
+
+    std::vector<double> valori(Chiamate);
+    for (int i = 0; i < Chiamate; ++i) valori[i] = static_cast<double>(importi[i]) / 7777.0;
+    const double arrotondaDouble = Millisecondi([&] {
+        for (int i = 0; i < Chiamate; ++i) sommaDouble += UtilComuni::ArrotondaValore(valori[i], vicino, 1, -2);
+    });
+    const double arrotondaDoubleInt = Millisecondi([&] {
+        for (int i = 0; i < Chiamate; ++i) sommaDouble += Int64::ArrotondaDouble(valori[i], 2);
+    });
+    Riporta("ArrotondaValore (double)", Chiamate, arrotondaDouble, arrotondaDoubleInt);
+
+    const double cascata = Millisecondi([&] {
+        bool errore = false;
+        for (int i = 0; i < Analisi; ++i) sommaDouble += CalcScontoCascata(sconti[i & 7], errore, 0, 6);
+    });
+    const double cascataInt = Millisecondi([&] {
+        double risultato = 0;
+        for (int i = 0; i < Analisi; ++i) {
+            if (Int64::ScontoCascata(sconti[i & 7], risultato)) sommaDouble += risultato;
+        }
+    });
+    Riporta("CalcScontoCascata", Analisi, cascata, cascataInt);
+
+    std::printf("(checksums %lld %s %.2f)\n", static_cast<long long>(sommaInt), qPrintable(sommaValuta.toString()),
+                sommaDouble);
+    return 0;
+}

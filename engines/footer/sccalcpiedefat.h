@@ -1,0 +1,181 @@
+#pragma once
+
+#include "engines/footer/scive.h"
+#include "engines/footer/tabellabolli.h"
+#include "platform/collections/zonpak.h"
+#include "platform/util/currency.h"
+
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class RecDat;
+
+// The footer of one document (invoice, DDT, order): goods, gifts, discounts,
+// expenses, VAT by code, counter-account and cost centre, withholding tax,
+// pension fund, stamp duty and totals. The caller names the document's four
+// tables, calls CalcPiedeFat and reads oiNumErrori/osErrori, the totals and
+// the VAT summary ogIve. Nothing is written to the database, and no failure
+// leaves the object: every error becomes a line of osErrori.
+class scCalcPiedeFat {
+public:
+    scCalcPiedeFat();
+    ~scCalcPiedeFat();
+    scCalcPiedeFat(const scCalcPiedeFat&) = delete;
+    scCalcPiedeFat& operator=(const scCalcPiedeFat&) = delete;
+
+    scIve ogIve;
+    Currency odTotMerce;
+    Currency odTotEsente;
+    Currency odTotEsenteAppBol;
+    Currency odTotSpese;
+    Currency odTotFattura;
+    Currency odTotPagare;
+    Currency odTotImponibile;
+    Currency odTotIva;
+    Currency odTotBolli;
+    Currency odTotImpOmaggi;
+    Currency odTotOmaggiNoIva;
+    Currency odTotOmaggi;
+    Currency odTotImpRitAcc;
+    Currency odTotImpRitAccEff;
+    Currency odRitAcc;
+    Currency ouPercCassaPrev;
+    Currency ouTotCassaPrev;
+    Currency odAbbuono;
+    Currency odAcconto;
+    bool obFattEsente = false;
+    QString osGruppoBol;
+    QString osMastroBol;
+    QString osContoBol;
+    Currency odScontoPag;
+    QString osScontoPag;
+    bool obApplScontoPag = false;
+    Zonpak ogSpese;      // expense amounts by print reference
+    Zonpak ogSpesePerc;  // amounts of percentage, weight and pension-fund rows by expense row
+    bool obOmaSIvaPres = false;
+    bool obOmaTotPres = false;
+    QString osTabTesta;
+    QString osTabDett;
+    QString osTabLiv;
+    QString osTabSpese;
+    double odTotBolliScad = 0;
+    bool obBolliEsenti = false;
+    QString osTipoGest;  // "A": purchase document
+    bool obErrNoDett = true;
+    QString osErrori;
+    int16_t oiNumErrori = 0;
+    int16_t oiNumSconti = 0;
+    bool obCassaPrevNoImpon = false;
+    QString osCassaPrevGruppo;
+    QString osCassaPrevMastro;
+    QString osCassaPrevConto;
+
+    // Computes the footer of document (piAnno, plNumRif). With pbCalcRitAcc
+    // only what is subject to withholding tax is taken; a negative
+    // pdPercRitAcc takes the header's withholding percentage; pvAddBolli,
+    // when given, replaces the header's stamp-duty flag.
+    void CalcPiedeFat(int16_t piAnno, int32_t plNumRif, bool pbCalcRitAcc = false, double pdPercRitAcc = -1,
+                      const std::optional<QVariant>& pvAddBolli = std::nullopt);
+    void AzzeraVarPiede();
+    // The withholding tax of the last document, from a second calculation
+    // restricted to what is subject to it.
+    void CalcRitAcc(double pdPercRitAcc, int16_t piNumDec);
+    // Charge of instalment piNumScad (from 1); out of range raises error 9.
+    double odSpeseScad(int16_t piNumScad) const;
+    void odSpeseScad(int16_t piNumScad, double mdSpesaScad);
+    // Number of per-instalment charges; a single charge of 0 counts as none.
+    int16_t oiSpeseScadNum() const;
+    // Expenses including VAT of every VAT line, counter-account and "CD" item.
+    void CalcIvSpese(int16_t piNumDec);
+    // Goods total at a discount level 1 to oiNumSconti (a double); any other level gives the integer 0.
+    QVariant odTotMerceSco(int16_t piIndSco) const;
+
+private:
+    // The tests reach the error log and the passes directly.
+    friend class ProvaPiede;
+
+    void AccodaErrPiede(long plNumero, const QString& psDescrizione);
+    void SqlTestata(QString& psSql) const;
+    void SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const;
+    void SqlSpese(QString& psSql) const;
+    void CalcScontoPag(const QString& psPrezziIvati, int16_t piNumDec);
+    void CalcIva(const QString& psPrezziIvati, int16_t piNumDec);
+
+    // The steps of CalcPiedeFat; those answering false end the calculation.
+    void EseguiPassi(bool pbCalcRitAcc, double pdPercRitAcc, const std::optional<QVariant>& pvAddBolli);
+    bool LetturaTestata();
+    void LetturaBolli();
+    bool LetturaDettagli(bool pbCalcRitAcc);
+    void LetturaSpese(bool pbCalcRitAcc);
+    bool RipartizioneIvaSpese();
+    bool RitenutaCassaPrev(double pdPercRitAcc);
+    void CalcoloTotali();
+    void CalcoloBolli(const std::optional<QVariant>& pvAddBolli);
+    void ParteFinale();
+
+    // Pieces of the steps.
+    void MerceSconti(scIva& riga, Currency valoreUnitario, double quantita, const QString& sconto);
+    void BolloDaSpesa();
+    QString ContoSpesa() const;
+    scIva& IvaSpesa();
+    QString RigaSpesa() const;
+    bool AddebitoFisso(Currency pdMax, Currency pdMin) const;
+    void SommaSpesa(const QString& psRifStampa, Currency pdImporto);
+    void AccorpaSpese(const scIva& pool, scIva& prima);
+    void DistribuisciSpese(const scIva& pool, Currency totale);
+    void AddebitaBollo(Currency bollo);
+    const TabellaBolli& TabellaDeiBolli();
+    void BolliScadenze(Currency netto);
+
+    // Reads of the calculation's recordsets.
+    QString Apri(const QString& sql);
+    QVariant Valore(const QString& psRs, const QString& psColonna) const;
+    Currency Importo(const QString& psRs, const QString& psColonna) const;
+    // Rounded to the decimals of the document's currency, mode "A".
+    Currency Arrotonda(Currency valore) const;
+
+    std::unique_ptr<RecDat> mgRsPiede;
+    QString msRsTesta;
+    QString msRsDett;
+    QString msRsSpese;
+    int16_t miAnno = 0;
+    int32_t mlNumRif = 0;
+    bool mbGesTaglie = false;
+    QString msPasso;
+    QString msRegimeMargine;
+    bool mbScoPagSuDett = false;
+    std::optional<std::vector<double>> mdSpeseScad;  // element k (from 1) at index k - 1
+    std::vector<double> mdTotMerceSco;               // levels 0 to oiNumSconti
+    std::optional<TabellaBolli> mTabellaBolli;       // read at the first document that needs it
+
+    // Working values of one calculation, reset at its start.
+    struct Lavoro {
+        bool mbAddBolliMancante = true;
+        QString msContoVenDef;
+        bool mbGestVuotiCauz = false;
+        QString msPrezziIvati;
+        int16_t miNumDec = 0;
+        QString msMoneta;
+        QString msTipoEffetto;
+        bool mbBolli = false;
+        QString msIvaBollo;
+        QString msContoBollo;
+        Currency mdPercBolloTratte;
+        Currency mdMaxNoBollo;
+        Currency mdBolloEsente;
+        Currency mdArrotondBollo;
+        std::array<Currency, 5> mdScaglioneRB{};
+        std::array<Currency, 5> mdBolloRB{};
+        Currency mdTotMerceNetta;
+        bool mbBolloDaSpesa = false;
+        double mdBolloSpesaMin = 0;
+        double mdBolloSpesaMax = 0;
+        QString msBolloSpesaSoggSco;
+    };
+    Lavoro mLavoro;
+};

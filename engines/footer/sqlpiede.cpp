@@ -1,0 +1,132 @@
+#include "engines/footer/sccalcpiedefat.h"
+
+#include "engines/footer/utilpiede.h"
+#include "frame/core/globali.h"
+#include "frame/db/aziendautil.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/sqldialetto.h"
+#include "platform/util/utilcomuni.h"
+
+// The three queries of the footer. Every column is qualified with the table
+// names the caller gave, so that one builder serves invoices, DDTs and
+// orders; the revenue and expense accounts are concatenated as the dialect
+// writes it, a Null part counting as empty text.
+
+namespace {
+
+Dialetto DialettoAzienda()
+{
+    return ggDb ? ggDb->DialettoConn(gsNomeConn) : UtilComuni::DialettoCorrente();
+}
+
+QString ContoVendita(const QString& d)
+{
+    return SqlDialetto::Concatena(
+        DialettoAzienda(),
+        {d + QStringLiteral(".gruppoven"), d + QStringLiteral(".MastroVen"), d + QStringLiteral(".contoVen")});
+}
+
+}  // namespace
+
+void scCalcPiedeFat::SqlTestata(QString& psSql) const
+{
+    const QString& t = osTabTesta;
+    const bool fattura = Piede::Uguale(t, QStringLiteral("FatTest"));
+    const bool ordineFornitore = Piede::Uguale(t, QStringLiteral("OrdAcqTes"));
+    psSql = QStringLiteral("SELECT") + u' ' + t + QStringLiteral(".Acconto");
+    if (EsisteCampo(t, QStringLiteral("ScoPagSuDett"), QString()))
+        psSql += QStringLiteral(", ") + t + QStringLiteral(".ScoPagSuDett");
+    if (fattura)
+        psSql +=
+            QStringLiteral(", ") + t + QStringLiteral(".Abbuono") + QStringLiteral(", ") + t + QStringLiteral(".Bolli");
+    psSql += QStringLiteral(", ") + t + QStringLiteral(".DataRif");
+    if (!ordineFornitore)
+        psSql += QStringLiteral(", %1.GruppoCli, %1.MastroCli, %1.ContoCli, %1.PercRitAcc").arg(t);
+    else
+        psSql += QStringLiteral(", %1.GruppoFor, %1.MastroFor, %1.ContoFor").arg(t);
+    if (fattura || Piede::Uguale(t, QStringLiteral("DdtTest")))
+        psSql += QStringLiteral(", ") + t + QStringLiteral(".Peso");
+    psSql += QStringLiteral(", %1.Moneta, %1.Pagamento, %1.PrezziIvati, %1.ScontoPag").arg(t);
+    psSql += QStringLiteral(", FattDocumenti.RegimeMargine, FattDocumenti.Segno, FattDocumenti.FattDocumento");
+    psSql += QStringLiteral(", Monete.NumDec");
+    psSql += QStringLiteral(", PagTipi.TipoEffetto, PagTipi.AddBolli, Pagamenti.NumScad");
+    psSql += QStringLiteral(", TabIva.TipoIva");
+    psSql += QStringLiteral(", Stati.Cee,Stati.Iso");
+    psSql += QStringLiteral(" FROM") + QStringLiteral(" ((((((") + t + u' ';
+    psSql += QStringLiteral(" LEFT JOIN Monete ON %1.Moneta = Monete.Moneta)").arg(t);
+    psSql += QStringLiteral(" LEFT JOIN FattDocumenti ON %1.FattDocumento = FattDocumenti.FattDocumento)").arg(t);
+    psSql += QStringLiteral(" LEFT JOIN Pagamenti ON %1.Pagamento = Pagamenti.Pagamento)").arg(t);
+    psSql += QStringLiteral(" LEFT JOIN PagTipi ON Pagamenti.PagTipo = PagTipi.PagTipo)");
+    psSql += QStringLiteral(" LEFT JOIN TabIva ON %1.Iva = TabIva.Iva)").arg(t);
+    psSql += QStringLiteral(" LEFT JOIN PianoConti");
+    const QString lato = Piede::Uguale(osTipoGest, QStringLiteral("A")) ? QStringLiteral("For") : QStringLiteral("Cli");
+    psSql += QStringLiteral(" ON %1.Gruppo%2 = PianoConti.Gruppo").arg(t, lato);
+    psSql += QStringLiteral(" AND %1.Mastro%2 = PianoConti.Mastro").arg(t, lato);
+    psSql += QStringLiteral(" AND %1.Conto%2 = PianoConti.Conto)").arg(t, lato);
+    psSql += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
+    psSql +=
+        QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+    psSql += QStringLiteral(" And ") + t + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+}
+
+void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
+{
+    const QString& d = osTabDett;
+    const QString& l = osTabLiv;
+    const QString cauzione =
+        pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QStringLiteral(",'N' as ArtCauzione");
+    const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
+    const QString conto = ContoVendita(d);
+    if (!UtilComuni::Vuoto(l, TipoTesto) && mbGesTaglie) {
+        psSql = QStringLiteral("SELECT") + u' ' + d + QStringLiteral(".* ");
+        psSql += u',' + conto + QStringLiteral(" AS Conto");
+        psSql += u',' + l + QStringLiteral(".* ");
+        psSql += QStringLiteral(",TabIva.*");
+        psSql += cauzione;
+        psSql += QStringLiteral(" FROM ");
+        if (pbGestVuotiCauz) psSql += u'(';
+        psSql += u'(' + d + QStringLiteral("  ");
+        psSql += QStringLiteral(" LEFT JOIN TabIva ON %1.Iva = TabIva.Iva)").arg(d);
+        psSql += QStringLiteral(" LEFT JOIN %2 ON %1.RigLiv = %2.RigLiv").arg(d, l);
+        psSql += QStringLiteral(" AND %1.NumRif = %2.NumRif").arg(d, l);
+        psSql += QStringLiteral(" AND %1.Anno = %2.Anno").arg(d, l);
+        if (pbGestVuotiCauz) psSql += articoli;
+        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") +
+                 UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+        psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ") +
+                 UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto) + QStringLiteral(" or ") + d +
+                 QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto) + u')';
+    } else {
+        psSql = QStringLiteral("SELECT") + u' ' + d + QStringLiteral(".*");
+        psSql += u',' + conto + QStringLiteral(" AS Conto");
+        psSql += QStringLiteral(",TabIva.*");
+        psSql += cauzione;
+        psSql += QStringLiteral(" FROM ");
+        if (pbGestVuotiCauz) psSql += u'(';
+        psSql += d + QStringLiteral(" LEFT JOIN TabIva ON %1.Iva = TabIva.Iva").arg(d);
+        if (pbGestVuotiCauz) psSql += articoli;
+        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") +
+                 UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+    }
+    psSql += QStringLiteral(" order by ") + d + QStringLiteral(".Iva,") + conto + u',' + d + QStringLiteral(".RigDet");
+}
+
+void scCalcPiedeFat::SqlSpese(QString& psSql) const
+{
+    const QString& s = osTabSpese;
+    psSql = QStringLiteral("SELECT") + u' ' + s + QStringLiteral(".*");
+    psSql += QStringLiteral(",TabIva.*");
+    psSql += QStringLiteral(",Spese.*");
+    psSql += QStringLiteral(" FROM");
+    psSql += QStringLiteral(" (%1 LEFT JOIN TabIva ON %1.Iva = TabIva.Iva)").arg(s);
+    psSql += QStringLiteral(" LEFT JOIN Spese ON %1.Spesa = Spese.Spesa").arg(s);
+    psSql +=
+        QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+    psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+    psSql += QStringLiteral(" Order BY") + u' ' + s + QStringLiteral(".Iva");
+    psSql += u',' +
+             SqlDialetto::Concatena(DialettoAzienda(), {QStringLiteral("spese.gruppo"), QStringLiteral("spese.Mastro"),
+                                                        QStringLiteral("spese.conto")});
+}

@@ -1,0 +1,169 @@
+#include "frame/arith/conversione_valuta.h"
+
+#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/arrotonda_prezzo.h"
+#include "frame/arith/impostazioni_arith.h"
+#include "platform/util/utilcomuni.h"
+
+using Esatta::Decimale;
+
+namespace {
+
+// Decimals kept by an unrounded quotient of two values.
+constexpr int DecimaliQuoziente = 10;
+
+bool StessaMoneta(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool MonetaDittaLira()
+{
+    return StessaMoneta(gsMonetaDitta, gsCodLira);
+}
+
+// valore ÷ cambio, or valore × cambio; a zero rate leaves the value as it is.
+Decimale Applica(const QVariant& valore, const Decimale& cambio, bool dividi)
+{
+    const Decimale x = Esatta::DaVariant(valore);
+    if (!dividi) return Esatta::Prodotto(x, cambio);
+    if (Esatta::Zero(cambio)) return x;
+    return Esatta::Quoziente(x, cambio, DecimaliQuoziente, Esatta::Modo::VicinoPari);
+}
+
+// The converted value through the price-rounding table, rounded to the
+// decimals, or as it is.
+double Concludi(const Decimale& x, int tabella, const QString& letteraTabella, int arrotonda, int decimali)
+{
+    if (tabella != 0) return ArrotondaPrezzo(Esatta::Come<double>(x), letteraTabella);
+    if (arrotonda != 0) return Esatta::Come<double>(Esatta::Arrotondato(x, decimali, Esatta::Modo::Vicino));
+    return Esatta::Come<double>(x);
+}
+
+double ComeDouble(const QVariant& valore)
+{
+    return Esatta::Come<double>(Esatta::DaVariant(valore));
+}
+
+}  // namespace
+
+double ConvertiVersoEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
+                         const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali,
+                         int tabella)
+{
+    const QString monetaValore = moneta.value_or(gsMonetaDitta);
+    Decimale tasso;
+    QString op;
+    if (StessaMoneta(monetaValore, gsCodLira)) {
+        tasso = Esatta::DaVariant(gsCambioLiraEuro);
+        op = gsOperCambio;
+    } else if (StessaMoneta(monetaValore, gsCodEuro)) {
+        tasso = Esatta::Intero(1);
+        op = QStringLiteral("*");
+    } else {
+        tasso = Esatta::DaVariant(cambio);
+        op = operatore.value_or(gsOperCambio);
+    }
+    const Decimale x = Applica(valore, tasso, op == u"/");
+    return Concludi(x, tabella, QStringLiteral("E"), arrotonda, decimali.value_or(giDecImportiEuro));
+}
+
+double ConvertiDaEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
+                      const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali, int tabella)
+{
+    const QString monetaValore = moneta.value_or(gsMonetaDitta);
+    Decimale tasso;
+    QString op;
+    if (StessaMoneta(monetaValore, gsCodLira)) {
+        tasso = Esatta::DaVariant(gsCambioLiraEuro);
+        op = gsOperCambio;
+    } else if (StessaMoneta(monetaValore, gsCodEuro)) {
+        tasso = Esatta::Intero(1);
+        op = QStringLiteral("/");
+    } else {
+        tasso = UtilComuni::Vuoto(cambio, TipoTesto) ? Esatta::Intero(1) : Esatta::DaVariant(cambio);
+        op = operatore.value_or(gsOperCambio);
+    }
+    // A rate of units per euro ("/") is reached by multiplying, one of euro per unit by dividing.
+    const Decimale x = Applica(valore, tasso, op == u"*");
+    return Concludi(x, tabella, QStringLiteral("L"), arrotonda, decimali.value_or(giDecImportiLire));
+}
+
+double ConvertiValuta(const QVariant& valore, const QVariant& cambio, const QString& operatore,
+                      const std::optional<QString>& moneta, double& valoreLire, double& valoreEuro,
+                      double& valoreMoneta, int arrotondaLire, int arrotondaEuro, int arrotondaMoneta,
+                      std::optional<int> decimaliLire, std::optional<int> decimaliEuro,
+                      std::optional<int> decimaliMoneta, int tabellaLire, int tabellaEuro, const QString& modo,
+                      const QString& monetaValore, int deriva)
+{
+    const QString monetaDocumento = moneta.value_or(gsMonetaDitta);
+    const int decLire = decimaliLire.value_or(giDecImportiLire);
+    const int decEuro = decimaliEuro.value_or(giDecImportiEuro);
+    const QVariant uno(1);
+    const auto inLire = [&](const QVariant& euro) {
+        return ConvertiDaEuro(euro, uno, gsOperCambio, gsCodLira, arrotondaLire, decLire, tabellaLire);
+    };
+    const auto inEuroDaLire = [&](const QVariant& lire) {
+        return ConvertiVersoEuro(lire, uno, gsOperCambio, gsCodLira, arrotondaEuro, decEuro, tabellaEuro);
+    };
+
+    if (modo.compare(u"M", Qt::CaseInsensitive) == 0) {
+        double euro = 0;
+        if (monetaValore.compare(u"L", Qt::CaseInsensitive) == 0) {
+            euro = ConvertiVersoEuro(valore, uno, gsOperCambio, gsCodLira, 0, std::nullopt, 0);
+            valoreLire = ComeDouble(valore);
+        } else {
+            euro = ComeDouble(valore);
+            valoreLire = inLire(euro);
+        }
+        valoreEuro = euro;
+        valoreMoneta = ConvertiDaEuro(euro, cambio, operatore, monetaDocumento, arrotondaMoneta,
+                                      decimaliMoneta.value_or(giDecImportiEuro), 0);
+        return valoreMoneta;
+    }
+
+    if (StessaMoneta(monetaDocumento, gsCodEuro)) {
+        valoreLire = inLire(valore);
+        valoreEuro = deriva == -1 ? inEuroDaLire(valoreLire) : ComeDouble(valore);
+        valoreMoneta = valoreEuro;
+    } else if (StessaMoneta(monetaDocumento, gsCodLira)) {
+        valoreEuro = inEuroDaLire(valore);
+        valoreLire = deriva == -1 ? inLire(valoreEuro) : ComeDouble(valore);
+        valoreMoneta = valoreLire;
+    } else {
+        const double euroNonArrotondato =
+            ConvertiVersoEuro(valore, cambio, operatore, monetaDocumento, 0, std::nullopt, 0);
+        const auto euroDelValore = [&] {
+            return ConvertiVersoEuro(valore, cambio, operatore, monetaDocumento, arrotondaEuro, decEuro, tabellaEuro);
+        };
+        if (modo.compare(u"E", Qt::CaseInsensitive) == 0) {
+            valoreEuro = euroDelValore();
+            valoreLire = inLire(deriva == -1 ? valoreEuro : euroNonArrotondato);
+        } else {
+            valoreLire = inLire(euroNonArrotondato);
+            valoreEuro = deriva == -1 ? inEuroDaLire(valoreLire) : euroDelValore();
+        }
+        valoreMoneta = ComeDouble(valore);
+    }
+    return MonetaDittaLira() ? valoreLire : valoreEuro;
+}
+
+double ConvertiInEuro(const QVariant& valore, int tabella, int arrotonda, std::optional<int> decimali)
+{
+    double lire = 0;
+    double euro = 0;
+    double documento = 0;
+    ConvertiValuta(valore, QVariant(1), gsOperCambio, gsCodLira, lire, euro, documento, 0, arrotonda, 0, std::nullopt,
+                   decimali, std::nullopt, 0, tabella, QStringLiteral("E"), QString(), 0);
+    return euro;
+}
+
+double ConvertiInLire(const QVariant& valore, int tabella, int arrotonda, std::optional<int> decimali)
+{
+    double lire = 0;
+    double euro = 0;
+    double documento = 0;
+    ConvertiValuta(valore, QVariant(1), gsOperCambio, gsCodEuro, lire, euro, documento, arrotonda, 0, 0, decimali,
+                   std::nullopt, std::nullopt, tabella, 0, QStringLiteral("E"), QString(), 0);
+    return lire;
+}

@@ -1,0 +1,39 @@
+#include "frame/arith/leggi_moneta.h"
+
+#include "frame/core/globali.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+
+int LeggiMoneta(const QString& moneta, int* decimaliPrezzi, int* decimaliImporti, QString* operatore, QString* cee)
+{
+    int numDec = 2;
+    int numDecGest = 2;
+    QString operatoreMoneta = QStringLiteral("/");
+    QString ceeMoneta = QStringLiteral("N");
+
+    RecDat recDat;
+    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
+                                   QStringLiteral("Select * from Monete") + QStringLiteral(" where moneta = ") +
+                                       UtilComuni::ValoreSql(moneta, TipoTesto),
+                                   false, RsSolaLettura);
+    if (!recDat.NoRecords(rs)) {
+        numDec = UtilComuni::ConvIntero(recDat.Value(rs, QStringLiteral("NumDec")));
+        numDecGest = UtilComuni::ConvIntero(recDat.Value(rs, QStringLiteral("NumDecGest")));
+        operatoreMoneta = recDat.Value(rs, QStringLiteral("Operatore")).toString();
+        ceeMoneta = recDat.Value(rs, QStringLiteral("Cee")).toString();
+    }
+    recDat.Close(rs);
+
+    if (operatore) *operatore = operatoreMoneta;
+    if (cee) *cee = ceeMoneta;
+    if (decimaliImporti) {
+        *decimaliImporti = numDec;
+        if (decimaliPrezzi) *decimaliPrezzi = numDecGest;
+        return numDec;
+    }
+    if (decimaliPrezzi) {
+        *decimaliPrezzi = numDecGest;
+        return numDecGest;
+    }
+    return numDec;
+}

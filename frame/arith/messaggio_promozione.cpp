@@ -1,0 +1,17 @@
+#include "frame/arith/messaggio_promozione.h"
+
+#include "frame/dialogs/msgcom.h"
+#include "platform/data/recdat.h"
+
+void MessaggioPromozione(RecDat& recDat, const QString& nome)
+{
+    if (recDat.Value(nome, QStringLiteral("MessProm")).toString().compare(u"S", Qt::CaseInsensitive) != 0) return;
+    msgCom({.psLabel = QStringLiteral("Articolo con prezzo in promozione: ") + QStringLiteral("\r\n") +
+                       recDat.Value(nome, QStringLiteral("Descrizione")).toString(),
+            .psCom1 = QStringLiteral("&Ok"),
+            .piLargForm = 80,
+            .pbSuona = false,
+            .piLatiForm = 600,
+            .piComDefault = 1,
+            .pbSempreTxt = false});
+}

@@ -1,0 +1,59 @@
+#include "frame/arith/trascodifica.h"
+
+#include "frame/arith/livello_assente.h"
+#include "frame/core/globali.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QHash>
+
+namespace {
+
+// Every key looked up in this run, found or not, with its external code.
+QHash<QString, QString>& Cache()
+{
+    static QHash<QString, QString> cache;
+    return cache;
+}
+
+// The four parts of a key, compared without regard to case.
+QString Chiave(const QString& tabella, const QString& codice1, const QString& codice2, const QString& codice3)
+{
+    return QStringList{tabella, codice1, codice2, codice3}.join(QChar(0x1f)).toCaseFolded();
+}
+
+QString CodiceEsterno(const QString& tabella, const QString& codice1, const QString& codice2, const QString& codice3)
+{
+    RecDat recDat;
+    const auto letterale = [](const QString& testo) { return UtilComuni::ValoreSql(testo, TipoTesto); };
+    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
+                                   QStringLiteral("Select CodExt from TabTrascod") + QStringLiteral(" Where Tabella = ") +
+                                       letterale(tabella) + QStringLiteral(" And CodInt1 = ") + letterale(codice1) +
+                                       QStringLiteral(" And CodInt2 = ") + letterale(codice2) +
+                                       QStringLiteral(" And CodInt3 = ") + letterale(codice3),
+                                   false, RsSolaLettura);
+    QString esterno;
+    if (!recDat.NoRecords(rs)) {
+        esterno = recDat.Value(rs, QStringLiteral("CodExt")).toString();
+    } else {
+        esterno = codice1;
+        if (codice2 != gsLivelloAssente) esterno += codice2;
+        if (codice3 != gsLivelloAssente) esterno += codice3;
+    }
+    recDat.Close(rs);
+    return esterno;
+}
+
+}  // namespace
+
+QString Trascodifica(const QVariant& tabella, const QString& codice1, const QString& codice2, const QString& codice3)
+{
+    if (codice1.isEmpty()) return QString();
+    const QString nomeTabella = tabella.toString();
+    const QString chiave = Chiave(nomeTabella, codice1, codice2, codice3);
+    const auto trovata = Cache().constFind(chiave);
+    if (trovata != Cache().constEnd()) return *trovata;
+    const QString esterno = CodiceEsterno(nomeTabella, codice1, codice2, codice3);
+    Cache().insert(chiave, esterno);
+    return esterno;
+}

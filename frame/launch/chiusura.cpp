@@ -1,0 +1,221 @@
+#include "frame/launch/chiusura.h"
+
+#include "frame/core/globali.h"
+#include "frame/dialogs/msgcom.h"
+#include "frame/forms/forms.h"
+#include "frame/forms/jobform.h"
+#include "frame/launch/frmprincipale.h"
+#include "frame/menulink/attivamenu.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString kAiuto = QStringLiteral("Aiuto");
+bool s_programmaChiuso = false;
+bool s_chiusuraInCorso = false;
+
+bool StessoTitolo(const QWidget* form, const QString& titolo)
+{
+    return form->windowTitle().compare(titolo, Qt::CaseInsensitive) == 0;
+}
+
+void ArmaChiusura()
+{
+    FrmPrincipale* p = ggFrmPrincipale;
+    p->oiChiudi = 1;
+    p->oiTmpAttesa = 100;
+    p->timChiudi.stop();
+    p->timChiudi.setInterval(1);
+    p->timChiudi.start();
+}
+
+void ScaricaFormPrincipale()
+{
+    FrmPrincipale* p = ggFrmPrincipale;
+    ggFrmPrincipale = nullptr;
+    RimuoviForm(p);
+    p->hide();
+    p->deleteLater();
+    s_programmaChiuso = true;
+    QCoreApplication::quit();
+}
+
+bool PreparaChiusuraForms()
+{
+    QCoreApplication::processEvents();
+    if (s_programmaChiuso) return true;
+    if (QApplication::activeModalWidget()) {
+        gsMotivoNonChiuso = QStringLiteral("Maschera Modal");
+        return false;
+    }
+    ggFrmPrincipale->show();
+    if (!ChiudiFinestreAiuto(ggFrmPrincipale->windowTitle())) return false;
+    ScollegaMenu();
+    ScaricaFormPrincipale();
+    return true;
+}
+
+}  // namespace
+
+bool ProgrammaChiuso()
+{
+    return s_programmaChiuso;
+}
+
+void FineMaschera(JobForm& form, bool restituisci)
+{
+    if (restituisci && !gbChiusuraInCorso) {
+        if (UtilComuni::Vuoto(form.osKeyLancia)) {
+            RichiamaMenu();
+        } else {
+            try {
+                RitornaAChiamante(form.osKeyLancia, form.osKeySecLancia, form.osParamLancia);
+            } catch (const ErroreRuntime& e) {
+                MsgBox(QStringLiteral("Impossibile tornare al programma chiamante: ") + e.descrizione());
+            }
+        }
+    }
+    gbChiusuraInCorso = false;
+    ChiudiProgramma(false);
+    if (form.osKeySec.isEmpty() || !ggMenuClient) return;
+    try {
+        ggMenuClient->FineChiaveSec(form.osKeySec);
+    } catch (const ErroreRuntime&) {
+        // The menu learns of the end from the closed link as well.
+    }
+}
+
+void RitornaAChiamante(const QString& chiave, const QString& chiaveSec, const QString& param)
+{
+    ggMenuClient->RitornaChiamante(chiave, chiaveSec, param);
+}
+
+void ChiudiProgramma(bool subito)
+{
+    if (!ggFrmPrincipale) {
+        if (!s_programmaChiuso) MsgBox(QStringLiteral("Non riesco a chiudere il programma"));
+        return;
+    }
+    if (subito) {
+        int tipo = 1;
+        if (TentaChiusura(tipo) || !ggFrmPrincipale) return;
+    }
+    ArmaChiusura();
+}
+
+bool ChiudiSubito()
+{
+    if (!ggFrmPrincipale) return true;
+    ggFrmPrincipale->oiChiudi = 0;
+    ggFrmPrincipale->oiTmpAttesa = 100;
+    ggFrmPrincipale->timChiudi.start();
+    return true;
+}
+
+void timChiudi_Timer()
+{
+    FrmPrincipale* p = ggFrmPrincipale;
+    if (!p) return;
+    p->timChiudi.stop();
+    const int tipo = p->oiChiudi;
+    if (TentaChiusura(p->oiChiudi) || !ggFrmPrincipale) return;
+    p->oiChiudi = tipo;
+    p->timChiudi.setInterval(p->oiTmpAttesa);
+    p->timChiudi.start();
+}
+
+bool TentaChiusura(int& tipoChiusura)
+{
+    const int tipo = tipoChiusura;
+    tipoChiusura = 0;
+    if (tipo != 0) {
+        try {
+            if (ScaricaForms(FormsCaricate())) return false;
+        } catch (const ErroreRuntime&) {
+            // The close goes on and unloads what is left.
+        }
+    }
+    return PreparaChiusura();
+}
+
+bool PreparaChiusura()
+{
+    if (s_programmaChiuso) return true;
+    if (s_chiusuraInCorso || !ggFrmPrincipale) return false;
+    s_chiusuraInCorso = true;
+    const bool chiuso = PreparaChiusuraForms();
+    s_chiusuraInCorso = false;
+    return chiuso;
+}
+
+bool ScaricaForm(QWidget* form)
+{
+    if (auto* job = qobject_cast<JobForm*>(form)) return job->Scarica();
+    if (!form->close()) return false;
+    RimuoviForm(form);
+    return true;
+}
+
+bool ScaricaForms(const QList<QWidget*>& forms)
+{
+    if (QApplication::activeModalWidget()) return true;
+    for (auto f = forms.crbegin(); f != forms.crend(); ++f) {
+        if (*f == ggFrmPrincipale || StessoTitolo(*f, kAiuto)) continue;
+        if (!ScaricaForm(*f)) return true;
+    }
+    return false;
+}
+
+bool ChiudiFinestreAiuto(const QString& captionPrincipale)
+{
+    qsizetype saltate = 0;
+    bool aiutoVisto = false;
+    qsizetype rifiutata = -1;
+    while (FormsCaricate().size() > saltate) {
+        const QList<QWidget*> forms = FormsCaricate();
+        QWidget* form = forms.at(forms.size() - 1 - saltate);
+        if (StessoTitolo(form, captionPrincipale)) {
+            ++saltate;
+        } else if (StessoTitolo(form, kAiuto)) {
+            aiutoVisto = true;
+            ++saltate;
+        } else if (!ScaricaForm(form) || FormsCaricate().size() == forms.size()) {
+            rifiutata = forms.size() - 1;
+            break;
+        }
+    }
+    if (FormsCaricate().size() > saltate) {
+        if (rifiutata > 0 && rifiutata < FormsCaricate().size()) FormsCaricate().at(rifiutata)->show();
+        return false;
+    }
+    if (!aiutoVisto) return true;
+    for (QWidget* form : FormsCaricate()) {
+        if (!StessoTitolo(form, kAiuto)) continue;
+        QMetaObject::invokeMethod(form, "ChiudiAiuto");
+        if (form->isVisible()) {
+            form->show();
+            return false;
+        }
+        RimuoviForm(form);
+    }
+    return true;
+}
+
+void ScollegaMenu()
+{
+    if (!ggMenuClient) return;
+    try {
+        ggMenuClient->Disconnetti();
+    } catch (const ErroreRuntime&) {
+        // A menu already gone leaves nothing to disconnect.
+    }
+}
+
+void FineProgramma(bool scollega)
+{
+    if (scollega) ScollegaMenu();
+}

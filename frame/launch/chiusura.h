@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class JobForm;
+class QWidget;
+
+// The end of a job and of the process. A close attempt shows the main form
+// with "Chiusura in corso", unloads every other window (the last loaded
+// first, the lookup windows at the end), disconnects from the menu and
+// unloads the main form, after which the process ends. An attempt that a
+// window prevents (a modal window open, a job form refusing to unload) leaves
+// everything loaded; the timer of the main form tries again every 100
+// milliseconds until the close goes through, so that a requested close never
+// leaves a hidden process behind.
+
+// Why the last close attempt failed ("Maschera Modal"); empty while none did.
+inline QString gsMotivoNonChiuso;
+
+// Called by a job form's unload once it had loaded: hands control back to the
+// launching program (or brings the menu forward), schedules the close and
+// tells the menu that the job window ended.
+void FineMaschera(JobForm& form, bool restituisci);
+void RitornaAChiamante(const QString& chiave, const QString& chiaveSec, const QString& param);
+// True: one attempt now (retried by the timer when it fails); False: the
+// deferred close through the timer.
+void ChiudiProgramma(bool subito);
+// The close without unloading the forms first, on the next tick of the timer.
+bool ChiudiSubito();
+// One attempt of kind `tipoChiusura` (reset to 0): True when the program closed.
+bool TentaChiusura(int& tipoChiusura);
+// Shows the main form, closes every other window, disconnects from the menu
+// and unloads the main form; False, with everything left loaded, when a
+// window prevents it.
+bool PreparaChiusura();
+// Unloads every form except the main one, the last loaded first; the lookup
+// windows ("Aiuto") are closed at the end. False when a form refused.
+bool ChiudiFinestreAiuto(const QString& captionPrincipale = QString());
+void ScollegaMenu();
+// Disconnects from the menu when asked, ignoring errors (failed database opening).
+void FineProgramma(bool scollega);
+// Unloads the forms of the collection except the main form and the lookup
+// windows; True when one refused (or a modal window is open), so that the
+// close must be tried again later.
+bool ScaricaForms(const QList<QWidget*>& forms);
+// Unloads one form; False when it refused.
+bool ScaricaForm(QWidget* form);
+// True once the main form was unloaded: the process is ending.
+bool ProgrammaChiuso();
+
+// Event of the main form's timChiudi.
+void timChiudi_Timer();

@@ -1,0 +1,258 @@
+#include "frame/startup/avvio.h"
+
+#include "frame/config/configurazione.h"
+#include "frame/core/globali.h"
+#include "frame/dialogs/msgcom.h"
+#include "frame/forms/forms.h"
+#include "frame/forms/impostazioni_form.h"
+#include "frame/forms/risvid.h"
+#include "frame/launch/chiusura.h"
+#include "frame/launch/frmprincipale.h"
+#include "frame/launch/lanciaform.h"
+#include "frame/menulink/scmenucomandiclie.h"
+#include "frame/menulink/scvelutilprg.h"
+#include "frame/startup/apridatabase.h"
+#include "frame/startup/frmconn.h"
+#include "frame/startup/globaliavvio.h"
+#include "frame/startup/inizializza.h"
+#include "frame/startup/opzioniavvio.h"
+#include "frame/startup/parametriavvio.h"
+#include "platform/data/dbazienda.h"
+#include "platform/decoder/velaiutodecoddb.h"
+#include "platform/menu/menuclientsocket.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <memory>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct OggettiAvvio {
+    std::unique_ptr<ScMenuComandiClie> menuComandi;
+    std::unique_ptr<DbAzienda> db;
+    std::unique_ptr<ScVelUtilPrg> utilPrg;
+};
+
+OggettiAvvio& Oggetti()
+{
+    static OggettiAvvio oggetti;
+    return oggetti;
+}
+
+void MessaggioAvvio(const QString& testo)
+{
+    RichiestaMsgCom richiesta;
+    richiesta.psLabel = testo;
+    msgCom(richiesta);
+}
+
+double FattoreIni(const QString& chiave, const QString& predefinito)
+{
+    QString valore;
+    LeggiIni(QStringLiteral("Risoluzione Video"), chiave, predefinito, valore);
+    return UtilComuni::ConvDouble(valore);
+}
+
+// "VersMenu" as a number; missing or not numeric reads as 0.
+double VersioneMenu()
+{
+    try {
+        return UtilComuni::ConvDouble(ggMenuClient->LeggiPar(QStringLiteral("VersMenu"), QString()));
+    } catch (const ErroreRuntime& e) {
+        if (e.numero() != 13) throw;
+        return 0;
+    }
+}
+
+bool CollegaMenu(const OpzioniAvvio& opzioni)
+{
+    try {
+        Oggetti().menuComandi = std::make_unique<ScMenuComandiClie>(std::make_unique<MenuClientSocket>());
+        ggMenuComandi = Oggetti().menuComandi.get();
+        ggMenuClient = ggMenuComandi->ogMenuClient();
+        ggMenuClient->Connetti(opzioni.idMenu, opzioni.chiavePrg, opzioni.chiaveSecPrg);
+        QVariant nessuno;
+        gsProcCorr = ggMenuClient->EseguiFunzione(QStringLiteral("PrepProcCorr"), QStringLiteral("Tutti"), nessuno).toString();
+        return true;
+    } catch (const ErroreRuntime&) {
+        MessaggioAvvio(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf +
+                       QStringLiteral("Questo programma non può essere eseguito autonomamente"));
+        return false;
+    }
+}
+
+bool LeggiInfoLancio()
+{
+    try {
+        gsFileHelp = UtilComuni::OpzioneComando(ggMenuClient->InfoLancioCorrente().osParam, QStringLiteral("H")).trimmed();
+        return true;
+    } catch (const ErroreRuntime&) {
+        MessaggioAvvio(QStringLiteral("Problemi col collegamento col menù") + kCrLf +
+                       QStringLiteral("Forse questo programma non è stato lanciato correttamente"));
+        return false;
+    }
+}
+
+void CreaDecodificatore(double fattoreHelp)
+{
+    Oggetti().utilPrg = std::make_unique<ScVelUtilPrg>(std::make_unique<VelAiutoDecodDb>());
+    ggUtilPrg = Oggetti().utilPrg.get();
+    ggAiutoDecod = ggUtilPrg->ogVelAiuti();
+    // The lookup window takes the help factor when it is built; a scaling
+    // that fails leaves it as designed.
+    try {
+        double fattore = fattoreHelp;
+        AdattaFormRisVid(ggAiutoDecod->Form(), false, fattore);
+    } catch (const ErroreRuntime&) {
+        // The window keeps its design size.
+    }
+    ggAiutoDecod->Inizializza(ggFrmPrincipale, ggMenuClient, ggDb->Database(gsNomeConn), ggDb->DialettoConn(gsNomeConn),
+                              glColSfondo, glColErrore, gsTipoPrg, gsFormatoData);
+    RegistraForm(ggAiutoDecod->Form());
+    const QString spostamento = LeggiParametro(QStringLiteral("Help"), QStringLiteral("HlpSpost"), QVariant(QString())).toString();
+    if (!spostamento.isEmpty()) {
+        ggAiutoDecod->ParametroDecod(QStringLiteral("obLockSpostaCurs"), 12, true);
+        ggAiutoDecod->ParametroDecod(QStringLiteral("oiSpostaCurs"), 12, UtilComuni::ConvIntero(spostamento));
+    }
+}
+
+// Steps 6 to 17; false when the program must close without a message.
+bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
+{
+    gsIniFile = ggMenuClient->FileIni();
+    MostraVersione(true, true);
+    gsNomeDBAzie = ggMenuClient->LeggiPar(QStringLiteral("NomeDBAzie"), QString()).toString();
+    gsConnectDBAzie = ggMenuClient->LeggiPar(QStringLiteral("ConnectDBAzie"), QString()).toString();
+
+    Oggetti().db = std::make_unique<DbAzienda>();
+    ggDb = Oggetti().db.get();
+    if (ApriDatabase(QStringLiteral("velmar.ini"), *ggDb, gsNomeConn, QStringLiteral("C:\\VelmarInst.ini")) != 0)
+        return false;
+    if (UtilComuni::Vuoto(gsNomeConn) || gsNomeConn.left(4).compare(QLatin1String("Err:"), Qt::CaseInsensitive) == 0)
+        return false;
+    UtilComuni::ImpostaDialetto(ggDb->DialettoConn(gsNomeConn));
+
+    InizializzaProgramma();
+
+    int larghezza = 0;
+    int altezza = 0;
+    const FattoriRisVid f = CalcolaFattoriRisVid(
+        FattoreIni(QStringLiteral("Generale"), QStringLiteral("0")), FattoreIni(QStringLiteral("PersBase"), QStringLiteral("0")),
+        FattoreIni(QStringLiteral("MsgCom"), QStringLiteral("-2")), FattoreIni(QStringLiteral("Help"), QStringLiteral("-2")),
+        FattoreRisoluzione(larghezza, altezza));
+    gdRisVidGenerale = f.generale;
+    gdRisVidBase = f.base;
+    gdRisVidMsgCom = f.msgCom;
+
+    CreaDecodificatore(f.help);
+
+    QVariant seg;
+    if (VersioneMenu() >= 1.07) {
+        seg = QVariantList{static_cast<qlonglong>(segmento), gsProcCorr};
+        gsProcCorr = ggMenuClient->EseguiFunzione(QStringLiteral("AddSeg"), QStringLiteral("Tutti"), seg).toString();
+    } else {
+        seg = static_cast<qlonglong>(segmento);
+        ggMenuClient->EseguiFunzione(QStringLiteral("AddSeg"), QStringLiteral("Tutti"), seg);
+    }
+    LeggiIni(QStringLiteral("Parametri Generali"), QStringLiteral("BeepCome"), QString(), gsBeepCome);
+    gsDataMinima = LeggiParametro(QStringLiteral("Tutti"), QStringLiteral("DataMinima"), QVariant(QStringLiteral("01/01/1900"))).toString();
+
+    const InfoLancio info = ggMenuClient->InfoLancioCorrente();
+    LanciaForm(opzioni.lavoro, true, gsKeySecPrg, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
+    return true;
+}
+
+void GestoreC(const ErroreRuntime& e)
+{
+    if (e.numero() == UtilComuni::NumeroErrore(5)) {
+        MsgBox(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf +
+                   QStringLiteral("Questo programma non può essere eseguito autonomamente"),
+               MbOk, IconaCritica);
+    } else if (e.numero() == UtilComuni::NumeroErrore(7)) {
+        MsgBox(QStringLiteral("Memoria esaurita") + kCrLf + QStringLiteral("Chiudere qualche programma e riprovare"),
+               MbOk, IconaCritica);
+    } else {
+        MsgBox(QStringLiteral("Errore (") + QString::number(UtilComuni::NumeroErrore(e.numero())) + QStringLiteral("): ") +
+                   e.descrizione() + kCrLf + QStringLiteral("Probabilmente il menù non è stato avviato correttamente"),
+               MbOk, IconaNessuna);
+    }
+}
+
+// Steps 18 to 20: the menu database of the exports, handed to the decoder;
+// a missing key only gives its message.
+void PassaDbMenu()
+{
+    gsPathDbMenu.clear();
+    if (LeggiIni(QStringLiteral("Menu"), QStringLiteral("NomeDB"), QString(), gsPathDbMenu) == 0)
+        MsgBox(QStringLiteral("File di inizializzazioni: \n") + gsIniFile + QStringLiteral("\n non trovato ") +
+                   QStringLiteral(" o con informazioni non corrette.\nCorreggere e rieseguire il programma."),
+               MbOk, IconaCritica);
+    if (gsPathDbMenu.mid(1, 1) != QLatin1String(":") && !gsPathDbMenu.startsWith(QLatin1String("\\\\"))) {
+        LeggiIni(QStringLiteral("Menu"), QStringLiteral("DriveDB"), QString(), gsDriveDbMenu);
+        gsPathDbMenu = gsDriveDbMenu + gsPathDbMenu;
+    } else {
+        gsDriveDbMenu.clear();
+    }
+    if (ggAiutoDecod) ggAiutoDecod->ParametroDecod(QStringLiteral("PathDbMenu"), 12, gsPathDbMenu);
+}
+
+}  // namespace
+
+void AvvioProgramma(long segmento)
+{
+    gsTipoPrg = QStringLiteral("p");
+    gbSuona = false;
+    gsMotivoNonChiuso.clear();
+
+    gsRigaComando = RigaComando(QCoreApplication::arguments());
+    const OpzioniAvvio opzioni = LeggiOpzioniAvvio(gsRigaComando);
+    gsIdMenu = opzioni.idMenu;
+    gsKeyPrg = opzioni.chiavePrg;
+    gsKeySecPrg = opzioni.chiaveSecPrg;
+
+    // The close unloads the main form; RilasciaOggettiAvvio deletes one left loaded.
+    ggFrmPrincipale = new FrmPrincipale;
+    RegistraForm(ggFrmPrincipale);
+
+    if (!CollegaMenu(opzioni) || !LeggiInfoLancio()) {
+        ChiudiSubito();
+        return;
+    }
+    try {
+        if (!AvviaDatabaseELavoro(segmento, opzioni)) ChiudiSubito();
+    } catch (const ErroreRuntime& e) {
+        GestoreC(e);
+        ChiudiSubito();
+    }
+}
+
+void Main()
+{
+    AvvioProgramma(40);
+    try {
+        PassaDbMenu();
+    } catch (const ErroreRuntime&) {
+        // The menu database only serves two exports; they report its absence.
+    }
+}
+
+void RilasciaOggettiAvvio()
+{
+    OggettiAvvio& o = Oggetti();
+    ggAiutoDecod = nullptr;
+    ggUtilPrg = nullptr;
+    o.utilPrg.reset();
+    if (!ggDbDao.isEmpty()) QSqlDatabase::removeDatabase(ggDbDao);
+    ggDbDao.clear();
+    ggDb = nullptr;
+    o.db.reset();
+    ggMenuClient = nullptr;
+    ggMenuComandi = nullptr;
+    o.menuComandi.reset();
+    delete ggFrmPrincipale;
+    ggFrmPrincipale = nullptr;
+}

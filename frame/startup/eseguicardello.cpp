@@ -1,0 +1,42 @@
+#include "frame/startup/eseguicardello.h"
+
+#include "frame/forms/jobform.h"
+#include "frame/forms/splash.h"
+#include "frame/launch/chiusura.h"
+#include "frame/startup/avvio.h"
+#include "frame/startup/frmconn.h"
+#include "frame/startup/serviziosenzaschermo.h"
+
+#include <QApplication>
+
+namespace {
+
+bool SchermoAssente()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen");
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int EseguiCardello(int argc, char** argv, const std::function<void()>& registraLavori)
+{
+    const bool senzaSchermo = SchermoAssente();
+    if (senzaSchermo) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("cardello"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ServizioSenzaSchermo servizio;
+    if (senzaSchermo) ImpostaServizioMessaggi(&servizio);
+
+    registraLavori();
+    JobForm::ImpostaFineMaschera(&FineMaschera);
+    ImpostaCaricaSplash([] { return static_cast<QWidget*>(MostraVersione(true, false)); });
+
+    Main();
+    const int codice = ProgrammaChiuso() ? 0 : QApplication::exec();
+    RilasciaOggettiAvvio();
+    ImpostaServizioMessaggi(nullptr);
+    return codice;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <functional>
+
+// Runs the program: builds the application (offscreen, with the message
+// service of ServizioSenzaSchermo, when there is no screen), lets
+// `registraLavori` register the job forms, runs Main and then the message
+// loop until the close ends the process. Returns the exit code.
+int EseguiCardello(int argc, char** argv, const std::function<void()>& registraLavori);

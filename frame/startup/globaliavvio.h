@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Process-wide values that the start-up sets once and the rest of the
+// program reads (the colours, screen factors and form settings live in
+// frame/forms/impostazioni_form.h, the currency settings in
+// frame/arith/impostazioni_arith.h).
+inline QString gsIdMenu;             // option "M"
+inline QString gsKeySecPrg;          // option "P" after its first blank
+inline QString gsRigaComando;        // the command line, as the option reader takes it
+inline QString gsProcCorr;           // answer of the menu functions "PrepProcCorr" and "AddSeg"
+inline QString gsNomeDBAzie;         // company database name (menu parameter "NomeDBAzie")
+inline QString gsConnectDBAzie;      // connect text of the company database (INI "Connessioni"/"Connect")
+inline QString gsPwdDbAzie;          // menu parameter "PwdDbAzie"
+inline QString gsAccMenuPwd;         // menu parameter "AccMenuPwd"
+inline QString gsPwdDbMenu;          // ";pwd=" & gsAccMenuPwd, appended to the menu database path
+inline QString gsSepDec;             // decimal separator of the program
+inline QDate gtDataLavoro;           // the menu's working date
+inline int giNumDecQtaIni = 0;       // "Mag.NumDecQta" as first read
+inline int giDecPrezziLire = 0;      // unit-price decimals of the lira
+inline int giDecPrezziEuro = 0;      // unit-price decimals of the euro
+inline int giDecImportiDitta = 0;    // amount decimals of the company currency
+inline int giDecPrezziDitta = 0;     // unit-price decimals of the company currency
+inline QString gsGesArtFor;          // "Mag.GesArtFor"
+inline bool gbArrUnitIntermedio = false;
+inline int giDecodHelpStato = 0;
+inline QString ggDbDao;              // the direct connection handed to the lookup decoder
+inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
+inline QString gsTipoPrg;            // "p"
+inline QString gsPathDbMenu;         // menu database (towns table), INI "Menu"/"NomeDB"
+inline QString gsDriveDbMenu;        // INI "Menu"/"DriveDB" for a relative "NomeDB"
+
+// The document table-name set: the family of document tables that the shared
+// update and restore routines work on (the start-up sets the DDT family).
+inline QString gsTabTesta;
+inline QString gsTabDett;
+inline QString gsTabDettApp;
+inline QString gsTabLiv;
+inline QString gsTabLivApp;
+inline QString gsTabSpese;
+inline QString gsTabNumer;
+inline QString gsTabMatr;
+inline QString gsTabMatrApp;
+inline QString gsTabRintraccia;
+inline QString gsTabRintracciaApp;
+inline QString gsTabTestFe;
+inline QString gsTabDetFe;
+inline QString gsTabDetFeApp;

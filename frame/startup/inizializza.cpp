@@ -1,0 +1,103 @@
+#include "frame/startup/inizializza.h"
+
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/arith/leggi_moneta.h"
+#include "frame/config/configurazione.h"
+#include "frame/core/globali.h"
+#include "frame/db/connessioneodbc.h"
+#include "frame/forms/impostazioni_form.h"
+#include "frame/startup/globaliavvio.h"
+#include "frame/startup/parametriavvio.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+QVariant Parametro(const QString& chiave)
+{
+    return ggMenuClient->LeggiPar(chiave, QString());
+}
+
+QString TestoOPredefinito(const QString& chiave, const QString& predefinito)
+{
+    const QVariant v = Parametro(chiave);
+    return UtilComuni::Vuoto(v) ? predefinito : v.toString();
+}
+
+QString Personale(const QString& chiave, const QString& predefinito)
+{
+    return LeggiParametro(QStringLiteral("Tutti"), chiave, QVariant(predefinito)).toString();
+}
+
+long Colore(const QString& chiave, long predefinito)
+{
+    const QVariant v = Parametro(chiave);
+    return UtilComuni::Vuoto(v) ? predefinito : UtilComuni::ConvNumero(v);
+}
+
+}  // namespace
+
+void ImpostaTabelleDdt()
+{
+    gsTabTesta = QStringLiteral("DdtTest");
+    gsTabDett = QStringLiteral("DdtDett");
+    gsTabDettApp = QStringLiteral("DdtDettApp");
+    gsTabLiv = QStringLiteral("DdtLiv");
+    gsTabLivApp = QStringLiteral("DdtLivApp");
+    gsTabSpese = QStringLiteral("DdtSpese");
+    gsTabNumer = QStringLiteral("NumerDdt");
+    gsTabMatr = QStringLiteral("DdtMatr");
+    gsTabMatrApp = QStringLiteral("DdtMatrApp");
+    gsTabTestFe.clear();
+    gsTabDetFe.clear();
+    gsTabDetFeApp.clear();
+}
+
+void CaricaParametriDitta()
+{
+    gtDataLavoro = ggMenuClient->DataLavoro();
+    gsDescAzie = Parametro(QStringLiteral("DescAzie")).toString();
+    giNumDecQtaIni = UtilComuni::ConvIntero(Parametro(QStringLiteral("Mag.NumDecQta")));
+
+    gsMonetaDitta = TestoOPredefinito(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
+    gsCodLira = TestoOPredefinito(QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
+    gsCodEuro = TestoOPredefinito(QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
+    gsOperCambio = TestoOPredefinito(QStringLiteral("Ditta.OperCambio"), QStringLiteral("/"));
+    gsCambioLiraEuro = TestoOPredefinito(QStringLiteral("Ditta.CambioLiraEuro"), QStringLiteral("1936,27"));
+
+    LeggiMoneta(gsCodLira, &giDecPrezziLire, &giDecImportiLire);
+    LeggiMoneta(gsCodEuro, &giDecPrezziEuro, &giDecImportiEuro);
+    const bool ditta_in_lire = gsMonetaDitta.compare(gsCodLira, Qt::CaseInsensitive) == 0;
+    giDecImportiDitta = ditta_in_lire ? giDecImportiLire : giDecImportiEuro;
+    giDecPrezziDitta = ditta_in_lire ? giDecPrezziLire : giDecPrezziEuro;
+    giNumDecQta = UtilComuni::ConvIntero(Parametro(QStringLiteral("Mag.NumDecQta")));
+
+    glColErrore = 255;
+    glColSfondo = 0x80000005;
+    glColBackGotFocus = Colore(QStringLiteral("ColBackGotFocus"), 0xFFFF80);
+    glColBackLostFocus = Colore(QStringLiteral("ColBacklostFocus"), 0x80000005);
+    glColBackForm = NumeroIniziale(Personale(QStringLiteral("ColBackForm"), QStringLiteral("0")));
+
+    gsStatoFinestra = StatoFinestra(Personale(QStringLiteral("Massimizzato"), QString()), ggMenuClient->IdPostazione());
+
+    gsArrotIvaEuro = Personale(QStringLiteral("ArrotIvaEuro"), QStringLiteral("A"));
+    gsTastierinoVirgola = Personale(QStringLiteral("TastierinoVirgola"), QString());
+    gsDecodHelpAbil = Personale(QStringLiteral("DecodHelpAbil"), QStringLiteral("N"));
+    gbDecodHelpPersKey = Personale(QStringLiteral("DecodHelpPersKey"), QStringLiteral("N")).compare(
+                             QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    giDecodHelpStato = 0;
+
+    ggDbDao = ApriOdbc(gsNomeDBAzie, Parametro(QStringLiteral("SqlLogin")).toString(),
+                       Parametro(QStringLiteral("SqlPwd")).toString());
+    LeggiIni(QStringLiteral("Configurazioni"), QStringLiteral("FormatData"), QStringLiteral("dd/mm/yyyy"), gsFormatoData);
+    gbChiusuraInCorso = false;
+}
+
+void InizializzaProgramma()
+{
+    CaricaParametriDitta();
+    ImpostaTabelleDdt();
+    gsGesArtFor = Parametro(QStringLiteral("Mag.GesArtFor")).toString();
+    gbArrUnitIntermedio = Personale(QStringLiteral("ArrUnitIntermedio"), QStringLiteral("N")).toUpper() ==
+                          QLatin1String("S");
+}

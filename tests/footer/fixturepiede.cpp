@@ -1,0 +1,166 @@
+#include "tests/footer/fixturepiede.h"
+
+#include "frame/core/globali.h"
+#include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+
+namespace {
+
+QString Letterale(const QVariant& valore)
+{
+    switch (valore.userType()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return UtilComuni::ValoreSql(valore, TipoLungo);
+    case QMetaType::Double:
+        return UtilComuni::ValoreSql(valore, TipoDouble);
+    case QMetaType::QDate:
+        return UtilComuni::ValoreSql(valore, TipoData);
+    default:
+        return UtilComuni::ValoreSql(valore, TipoTesto);
+    }
+}
+
+// The defaults with the overrides applied, columns compared without regard to case.
+Valori Unisci(Valori base, const Valori& altri)
+{
+    for (const auto& [colonna, valore] : altri) {
+        bool trovata = false;
+        for (auto& voce : base) {
+            if (voce.first.compare(colonna, Qt::CaseInsensitive) == 0) {
+                voce.second = valore;
+                trovata = true;
+            }
+        }
+        if (!trovata) base.append(qMakePair(colonna, valore));
+    }
+    return base;
+}
+
+}  // namespace
+
+void SuPiede::SetUp()
+{
+    SuMotore::SetUp();
+    if (IsSkipped()) return;
+    QSqlDatabase database = Db().Database(Conn());
+    ApplicaSchemaAzienda(database, DialettoDb());
+    Db().BeginTrans(Conn());
+    ggDb = &Db();
+    gsNomeConn = Conn();
+    ggMenuClient = &m_menu;
+    UtilComuni::ImpostaDialetto(DialettoDb());
+    m_menu.parametri.insert(QStringLiteral("CauCon.GruppoVen"), QStringLiteral("04"));
+    m_menu.parametri.insert(QStringLiteral("CauCon.MastroVen"), QStringLiteral("01"));
+    m_menu.parametri.insert(QStringLiteral("CauCon.ContoVen"), QStringLiteral("999999"));
+
+    Inserisci(QStringLiteral("Monete"), {{"Moneta", "Euro"}, {"NumDec", 2}});
+    Inserisci(QStringLiteral("Monete"), {{"Moneta", "L."}, {"NumDec", 0}});
+    Inserisci(QStringLiteral("Monete"), {{"Moneta", "USD"}, {"NumDec", 2}});
+    const struct {
+        const char* iva;
+        double aliquota;
+        const char* tipo;
+        const char* applBollo;
+    } codici[] = {{"22", 22, "1", "S"}, {"10", 10, "1", "S"}, {"E1", 0, "3", "S"},
+                  {"E2", 0, "4", "N"},  {"E15", 0, "2", "S"}, {"04", 4, "1", "S"}};
+    for (const auto& c : codici)
+        Inserisci(QStringLiteral("TabIva"), {{"Iva", c.iva},
+                                             {"Aliquota", c.aliquota},
+                                             {"TipoIva", c.tipo},
+                                             {"DescrizioneBreve", QStringLiteral("Iva %1").arg(c.iva)},
+                                             {"Descrizione", QStringLiteral("Codice IVA %1").arg(c.iva)},
+                                             {"ApplBolloEse", c.applBollo}});
+    Inserisci(QStringLiteral("FattDocumenti"), {{"FattDocumento", "FT"}, {"Segno", "+"}, {"RegimeMargine", "N"}});
+    Inserisci(QStringLiteral("FattDocumenti"), {{"FattDocumento", "NC"}, {"Segno", "-"}, {"RegimeMargine", "N"}});
+    Inserisci(QStringLiteral("FattDocumenti"), {{"FattDocumento", "FM"}, {"Segno", "+"}, {"RegimeMargine", "S"}});
+    Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "BO"}, {"TipoEffetto", "0"}, {"AddBolli", "N"}});
+    Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "TR"}, {"TipoEffetto", "3"}, {"AddBolli", "S"}});
+    Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "RB"}, {"TipoEffetto", "1"}, {"AddBolli", "S"}});
+    Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RD"}, {"PagTipo", "BO"}, {"NumScad", 1}});
+    Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "TR2"}, {"PagTipo", "TR"}, {"NumScad", 2}});
+    Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RB1"}, {"PagTipo", "RB"}, {"NumScad", 1}});
+    // Stamps: exempt documents above 77.47 pay 2.00; bills 12 per mille,
+    // rounded up to 0.10; bank receipts by bracket, the fifth without limit.
+    Inserisci(QStringLiteral("TaBolli"),
+              {{"CodEseBollo", "E15"},      {"GruppoBol", "07"},       {"MastroBol", "05"},
+               {"ContoBol", "000010"},      {"PercBolloTratte", 12.0}, {"MaxNoBollo", 77.47},
+               {"BolloEsente", 2.0},        {"Arrotond", 0.1},         {"Sca1BolRB", 100.0},
+               {"Bollo1RB", 1.0},           {"Sca2BolRB", 200.0},      {"Bollo2RB", 2.0},
+               {"Sca3BolRB", 300.0},        {"Bollo3RB", 3.0},         {"Sca4BolRB", 400.0},
+               {"Bollo4RB", 4.0},           {"Bollo5RB", 5.0},         {"MaxNoBolloLire", 150000.0},
+               {"BolloEsenteLire", 4000.0}, {"ArrotondLire", 100.0}});
+    Db().CommitTrans(Conn());
+}
+
+void SuPiede::TearDown()
+{
+    ggDb = nullptr;
+    gsNomeConn.clear();
+    ggMenuClient = nullptr;
+    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    SuMotore::TearDown();
+}
+
+void SuPiede::Esegui(const QString& sql)
+{
+    Db().Execute(Conn(), sql);
+}
+
+void SuPiede::Inserisci(const QString& tabella, const Valori& valori)
+{
+    QStringList colonne, letterali;
+    for (const auto& [colonna, valore] : valori) {
+        colonne << colonna;
+        letterali << Letterale(valore);
+    }
+    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+}
+
+void SuPiede::Testata(int numRif, const Valori& altri, const QString& tabella)
+{
+    Valori base{{"Anno", 2024},      {"NumRif", numRif},  {"DataRif", QDate(2024, 3, 15)}, {"FattDocumento", "FT"},
+                {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"},          {"Moneta", "Euro"},
+                {"Pagamento", "RD"}, {"PrezziIvati", "N"}};
+    if (tabella.compare(QStringLiteral("FatTest"), Qt::CaseInsensitive) == 0)
+        base.append(qMakePair(QStringLiteral("Bolli"), QVariant(QStringLiteral("N"))));
+    if (tabella.compare(QStringLiteral("OrdAcqTes"), Qt::CaseInsensitive) == 0)
+        base = {{"Anno", 2024},      {"NumRif", numRif},     {"FattDocumento", "FT"}, {"GruppoFor", "08"},
+                {"MastroFor", "01"}, {"ContoFor", "000002"}, {"Moneta", "Euro"},      {"Pagamento", "RD"}};
+    Inserisci(tabella, Unisci(base, altri));
+}
+
+void SuPiede::Riga(int numRif, int rigDet, const QString& iva, double valore, const Valori& altri,
+                   const QString& tabella)
+{
+    const Valori base{{"Anno", 2024},    {"NumRif", numRif},  {"RigDet", rigDet},      {"RigLiv", rigDet},
+                      {"TipoRiga", "A"}, {"Qta", 1.0},        {"ValUnitario", valore}, {"ValTotale", valore},
+                      {"Iva", iva},      {"GruppoVen", "04"}, {"MastroVen", "01"},     {"ContoVen", "000001"},
+                      {"Omaggio", "N"},  {"SoggRitAcc", "S"}};
+    Inserisci(tabella, Unisci(base, altri));
+}
+
+void SuPiede::MastroSpesa(const QString& spesa, const Valori& valori)
+{
+    const Valori base{{"Spesa", spesa},     {"Gruppo", "04"},     {"Mastro", "05"},     {"Conto", "000" + spesa},
+                      {"AddebitoIva", "N"}, {"RifStampa", spesa}, {"TipoAddebito", "F"}};
+    Inserisci(QStringLiteral("Spese"), Unisci(base, valori));
+}
+
+void SuPiede::RigaSpesa(int numRif, int riga, const QString& spesa, const Valori& altri)
+{
+    const Valori base{{"Anno", 2024}, {"NumRif", numRif}, {"Riga", riga},      {"Spesa", spesa},
+                      {"Iva", "22"},  {"CassaPrev", "N"}, {"SoggRitAcc", "N"}, {"TipoAddebito", "N"}};
+    Inserisci(QStringLiteral("FatSpese"), Unisci(base, altri));
+}
+
+std::unique_ptr<scCalcPiedeFat> SuPiede::Calcola(int numRif, const std::optional<QVariant>& addBolli)
+{
+    auto piede = std::make_unique<scCalcPiedeFat>();
+    piede->osTabTesta = QStringLiteral("FatTest");
+    piede->osTabDett = QStringLiteral("FatDett");
+    piede->osTabLiv = QStringLiteral("FatLiv");
+    piede->osTabSpese = QStringLiteral("FatSpese");
+    piede->CalcPiedeFat(2024, numRif, false, -1, addBolli);
+    return piede;
+}

@@ -1,0 +1,99 @@
+#include "tests/frame/apridb.h"
+
+namespace {
+
+TEST_F(ApriDb, IniDellAziendaSceltoDallElenco)
+{
+    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=2\nOrdIniDBase=base.ini\n"
+                                                      "[Lista File Ini]\nOrdIniDBase1=prima.ini\nOrdIniDBase2=seconda.ini\n"
+                                                      "[Base]\nDirDB=dati\n"));
+    messaggi.RispondiTesto(QStringLiteral("2"));
+    EXPECT_EQ(Apri(), 0);
+    EXPECT_EQ(gsIniFile2, "seconda.ini");
+    EXPECT_TRUE(Aperto()) << gsNomeConn.toStdString();
+    EXPECT_EQ(gsNomeDBAzie, "dati/azienda.db");
+    EXPECT_EQ(messaggi.Mostrati().first().testo,
+              "Numero di ini scelto\r\n(da 0 a  2)\r\n 1 -> prima.ini\r\n 2 -> seconda.ini");
+    EXPECT_EQ(messaggi.Mostrati().first().titolo, "Scelta dell'INI");
+
+    // A choice outside the list, or a text, falls back on the default company INI.
+    for (const QString& risposta : {QStringLiteral("5"), QStringLiteral("terza"), QString()}) {
+        db.ChiudiConnessione(gsNomeConn);
+        gsNomeDBAzie = QStringLiteral("azienda.db");
+        messaggi.RispondiTesto(risposta);
+        EXPECT_EQ(Apri(), 0);
+        EXPECT_EQ(gsIniFile2, "base.ini") << risposta.toStdString();
+    }
+}
+
+TEST_F(ApriDb, ConfermaDeiParametriLettiRichiedeLaScelta)
+{
+    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=1\nOrdIniDBase=base.ini\nVisParam=tutto\n"
+                                                      "[Lista File Ini]\nOrdIniDBase1=prima.ini\n[Base]\nDirDB=dati\n"));
+    messaggi.RispondiTesto(QStringLiteral("1")).RispondiBox(RispNo).RispondiTesto(QStringLiteral("0")).RispondiBox(RispSi);
+    EXPECT_EQ(Apri(), 0);
+    EXPECT_EQ(gsIniFile2, "base.ini");
+    // Asking again completes the name as the menu gave it, once.
+    EXPECT_EQ(gsNomeDBAzie, "dati/azienda.db");
+    EXPECT_TRUE(Aperto());
+    EXPECT_EQ(messaggi.Ultimo().testo, "Parametri letti:\r\nFile dei parametri: base.ini\r\nDatabase: dati/azienda.db\r\n"
+                                       "Tipo Connessione: \r\n");
+
+    db.ChiudiConnessione(gsNomeConn);
+    gsNomeConn.clear();
+    gsNomeDBAzie = QStringLiteral("azienda.db");
+    messaggi.RispondiTesto(QStringLiteral("1")).RispondiBox(RispAnnulla);
+    EXPECT_EQ(Apri(), -1);
+    EXPECT_FALSE(Aperto());
+    EXPECT_EQ(menu->Chiamate(QStringLiteral("Disconnetti")).size(), 1);
+}
+
+TEST_F(ApriDb, IniMancantiFermanoIlProgramma)
+{
+    struct Caso {
+        QString suite;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {QString(), QStringLiteral("File ini non trovato\r\nSistemare e rieseguire")},
+        {QStringLiteral("[Parametri Generali]\nNumIni=0\n"),
+         QStringLiteral("File di inizializzazione non trovato\no con informazioni non corrette.\n"
+                        "Correggere e rieseguire il programma.")},
+    };
+    for (const Caso& c : casi) {
+        if (c.suite.isEmpty()) {
+            gsIniFile.clear();
+        } else {
+            gsIniFile = cartella.filePath(QStringLiteral("velmar.ini"));
+            Scrivi(QStringLiteral("velmar.ini"), c.suite);
+        }
+        EXPECT_EQ(Apri(), -1);
+        EXPECT_EQ(messaggi.Ultimo().testo, c.messaggio);
+        EXPECT_EQ(messaggi.Ultimo().icona, IconaCritica);
+    }
+    EXPECT_EQ(menu->Chiamate(QStringLiteral("Disconnetti")).size(), 2);
+}
+
+TEST_F(ApriDb, FileDatabaseConPasswordOMancanteOIlleggibile)
+{
+    menu->parametri.insert(QStringLiteral("pwddbazie"), QStringLiteral("segreta"));
+    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nOrdIniDBase=base.ini\n[Base]\nDirDB=dati\n"));
+    EXPECT_EQ(Apri(), 0);
+    EXPECT_TRUE(Aperto());
+    EXPECT_EQ(db.Proprieta(QStringLiteral("DbAccPWD"), 12).toString(), "segreta");
+
+    Scrivi(QStringLiteral("dati/rotto.db"), QStringLiteral("questo non è un database, ma testo qualunque\n").repeated(200));
+    struct Caso {
+        const char* nome;
+        const char* risultato;
+    };
+    for (const Caso& c : {Caso{"manca.db", "Err: 3024"}, Caso{"rotto.db", "Err: 3343"}}) {
+        const QString nome = ChiediPassword(db, QStringLiteral("dati/") + QString::fromLatin1(c.nome), QString(), QString());
+        EXPECT_EQ(nome, QString::fromLatin1(c.risultato));
+        EXPECT_TRUE(messaggi.Ultimo().testo.startsWith(QStringLiteral("Errore(") + nome.mid(5) + QStringLiteral("): ")))
+            << messaggi.Ultimo().testo.toStdString();
+        EXPECT_EQ(messaggi.Ultimo().pulsanti, QStringList{QStringLiteral("&Ok")});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "platform/menu/menuclientsocket.h"
+#include "platform/menu/protocollomenu.h"
+#include "platform/menu/servermenu.h"
+#include "platform/util/errore.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ProtocolloMenu;
+
+// A menu and a program in one process, joined by a real local socket.
+class Collegamento : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        idMenu = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        server = std::make_unique<ServerMenu>(idMenu, [this](ProgrammaMenu& p, const QString& op, const QVariantList& a) {
+            chiamate.append(op + QLatin1Char('|') + QVariant(a).toStringList().join(QLatin1Char('|')));
+            return gestore ? gestore(p, op, a) : RispostaLink{};
+        });
+        server->Avvia();
+    }
+
+    ProgrammaMenu& Programma()
+    {
+        EXPECT_EQ(server->Programmi().size(), 1);
+        return *server->Programmi().first();
+    }
+
+    QString idMenu;
+    std::unique_ptr<ServerMenu> server;
+    std::function<RispostaLink(ProgrammaMenu&, const QString&, const QVariantList&)> gestore;
+    QStringList chiamate;
+    MenuClientSocket client;
+};
+
+TEST_F(Collegamento, OgniOperazioneArrivaAlMenuEneRiportaLaRisposta)
+{
+    gestore = [](ProgrammaMenu&, const QString& op, const QVariantList& a) -> RispostaLink {
+        if (op == OpLeggiPar) return {a.at(0).toString() == QLatin1String("Ditta.Moneta") ? QVariant("Euro") : a.at(1), {}};
+        if (op == OpDataLavoro) return {QDate(2026, 3, 31), {}};
+        if (op == OpFileIni) return {QStringLiteral("/srv/gruvola/velmar.ini"), {}};
+        if (op == OpUtente) return {QStringLiteral("Rossi"), {}};
+        if (op == OpIdPostazione) return {QStringLiteral("PC1"), {}};
+        if (op == OpInfoLancio)
+            return {QVariantList{QStringLiteral("-F frmCancFat -H aiuto.chm"), QStringLiteral("FATT"), QStringLiteral("K9"),
+                                 QStringLiteral("p"), QStringLiteral("1")},
+                    {}};
+        if (op == OpEseguiFunzione) return {QStringLiteral("P17"), {QVariantList{40, QStringLiteral("P17")}}};
+        return {};
+    };
+    client.Connetti(idMenu, QStringLiteral("CARDELLO"), QStringLiteral("K1"));
+    EXPECT_EQ(Programma().chiavePrg, "CARDELLO");
+    EXPECT_EQ(Programma().chiaveSec, "K1");
+
+    EXPECT_EQ(client.LeggiPar(QStringLiteral("Ditta.Moneta"), QString()).toString(), "Euro");
+    EXPECT_EQ(client.LeggiPar(QStringLiteral("Ditta.CodLira"), QStringLiteral("L.")).toString(), "L.");
+    EXPECT_EQ(client.DataLavoro(), QDate(2026, 3, 31));
+    EXPECT_EQ(client.FileIni(), "/srv/gruvola/velmar.ini");
+    EXPECT_EQ(client.Utente(), "Rossi");
+    EXPECT_EQ(client.IdPostazione(), "PC1");
+    const InfoLancio info = client.InfoLancioCorrente();
+    EXPECT_EQ(info.osParam, "-F frmCancFat -H aiuto.chm");
+    EXPECT_EQ(info.osChiLancia, "FATT");
+    EXPECT_EQ(info.osKeySecLancia, "K9");
+    EXPECT_EQ(info.osParamLancia, "p");
+    EXPECT_EQ(info.osTipoForm, "1");
+
+    QVariant param = QVariantList{40, QStringLiteral("P1")};
+    EXPECT_EQ(client.EseguiFunzione(QStringLiteral("AddSeg"), QStringLiteral("Tutti"), param).toString(), "P17");
+    EXPECT_EQ(param.toList().at(1).toString(), "P17");
+
+    client.AnnunciaForm(QStringLiteral("Cancellazione DDT"), QStringLiteral("frmCancDdt"), QStringLiteral("K1"));
+    client.RitornaChiamante(QStringLiteral("FATT"), QStringLiteral("K9"), QStringLiteral("p"));
+    client.Attiva(QStringLiteral("K1"));
+    client.FineChiaveSec(QStringLiteral("K1"));
+    client.AttivaMenu(QStringLiteral("Tutti"));
+    EXPECT_TRUE(chiamate.contains(QStringLiteral("AnnunciaForm|Cancellazione DDT|frmCancDdt|K1")));
+    EXPECT_TRUE(chiamate.contains(QStringLiteral("RitornaChiamante|FATT|K9|p")));
+    EXPECT_EQ(chiamate.last(), "AttivaMenu|Tutti");
+}
+
+TEST_F(Collegamento, UnComandoArrivatoDuranteUnaChiamataVieneServito)
+{
+    gestore = [this](ProgrammaMenu& p, const QString& op, const QVariantList&) -> RispostaLink {
+        if (op != OpLeggiPar) return {};
+        return {p.InviaComando(idMenu, QStringLiteral("K1"), QStringLiteral("ESISTE"), QVariant()), {}};
+    };
+    client.ImpostaGestoreComando([](const QString&, const QString& keySec, const QString& com, const QVariant&,
+                                    QVariant& ritorno) {
+        if (com.compare(QLatin1String("esiste"), Qt::CaseInsensitive) == 0 && keySec == QLatin1String("K1"))
+            ritorno = true;
+    });
+    client.Connetti(idMenu, QStringLiteral("CARDELLO"), QStringLiteral("K1"));
+
+    const QVariant risposta = client.LeggiPar(QStringLiteral("qualsiasi"), QString());
+    EXPECT_EQ(risposta.typeId(), QMetaType::Bool);
+    EXPECT_TRUE(risposta.toBool());
+}
+
+TEST_F(Collegamento, GliErroriDelMenuArrivanoComeErroriDiEsecuzione)
+{
+    gestore = [](ProgrammaMenu&, const QString& op, const QVariantList&) -> RispostaLink {
+        if (op == OpUtente) throw ErroreRuntime(3146, QStringLiteral("Archivio utenti illeggibile"), QStringLiteral("Menu"));
+        return {};
+    };
+    client.Connetti(idMenu, QStringLiteral("CARDELLO"), QString());
+    try {
+        client.Utente();
+        FAIL() << "nessun errore";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), 3146);
+        EXPECT_EQ(e.descrizione(), "Archivio utenti illeggibile");
+        EXPECT_EQ(e.fonte(), "Menu");
+    }
+}
+
+TEST_F(Collegamento, SenzaMenuInAscoltoIlCollegamentoFallisce)
+{
+    MenuClientSocket solitario;
+    try {
+        solitario.Connetti(QStringLiteral("nessun-menu-") + idMenu, QStringLiteral("CARDELLO"), QString());
+        FAIL() << "collegato a un menu inesistente";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), ErroreCollegamentoMenu);
+    }
+    EXPECT_THROW(solitario.Utente(), ErroreRuntime);
+}
+
+TEST_F(Collegamento, IlComandoCheScollegaRispondeComunque)
+{
+    client.ImpostaGestoreComando([this](const QString&, const QString&, const QString&, const QVariant&,
+                                        QVariant& ritorno) {
+        client.Disconnetti();
+        ritorno = QString();
+    });
+    client.Connetti(idMenu, QStringLiteral("CARDELLO"), QStringLiteral("K1"));
+    ProgrammaMenu& p = Programma();
+
+    const QVariant risposta = p.InviaComando(idMenu, QStringLiteral("K1"), QStringLiteral("fine"), QVariant());
+    EXPECT_EQ(risposta.typeId(), QMetaType::QString);
+    EXPECT_TRUE(chiamate.contains(QStringLiteral("Disconnetti|")));
+    try {
+        client.Utente();
+        FAIL() << "chiamata riuscita dopo la disconnessione";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), ErroreCollegamentoMenu);
+    }
+}
+
+TEST_F(Collegamento, UnSecondoMenuConLoStessoIdentificativoERifiutato)
+{
+    ServerMenu doppio(idMenu, [](ProgrammaMenu&, const QString&, const QVariantList&) { return RispostaLink{}; });
+    EXPECT_THROW(doppio.Avvia(), ErroreRuntime);
+}
+
+}  // namespace
