@@ -36,3 +36,15 @@ SelezioneCancellazione Campi(const QHash<int, QString>& txt, int annoLavoro)
     s.txt = txt;
     return s;
 }
+
+::testing::AssertionResult StessaImpronta(const QStringList& trovata, const QStringList& attesa)
+{
+    if (trovata == attesa) return ::testing::AssertionSuccess();
+    QStringList mancanti = attesa;
+    QStringList inPiu;
+    for (const QString& riga : trovata) {
+        if (!mancanti.removeOne(riga)) inPiu.append(riga);
+    }
+    return ::testing::AssertionFailure() << "righe mancanti: " << mancanti.join(QStringLiteral(", ")).toStdString()
+                                         << "\nrighe in più: " << inPiu.join(QStringLiteral(", ")).toStdString();
+}

@@ -37,5 +37,8 @@ protected:
     QTemporaryDir cartella;
 };
 
+// Two fingerprints compared; a failure names the rows missing and the rows in excess.
+::testing::AssertionResult StessaImpronta(const QStringList& trovata, const QStringList& attesa);
+
 // The fields of a selection, by index of the array "txt".
 SelezioneCancellazione Campi(const QHash<int, QString>& txt, int annoLavoro = 2024);

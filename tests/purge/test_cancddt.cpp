@@ -47,7 +47,7 @@ TEST_F(CancDdtTest, SelectionsAndSecondPassDeleteExactlyTheirDdts)
             EXPECT_EQ(CancDdt().Esegui(caso.selezione), EsitoCancellazione::Terminata);
             EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
         }
-        EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("Ddt"), caso.cancellati));
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Ddt"), caso.cancellati)));
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(CancDdtTest, RefusalsChangeNothing)
         s.annoLavoro = caso.annoLavoro;
         EXPECT_EQ(CancDdt().Esegui(s), EsitoCancellazione::Interrotta);
         EXPECT_EQ(msg.Testi(), caso.testi);
-        EXPECT_EQ(azienda->Impronta(), prima);
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), prima));
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(CancDdtTest, InvoiceLockDoesNotStopTheDdtPurge)
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
     EXPECT_EQ(CancDdt().Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
-    EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("Ddt"), {"2024/1"}));
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Ddt"), {"2024/1"})));
 }
 
 TEST_F(CancDdtTest, OrphanChecksOfTheDdtTables)
@@ -108,7 +108,7 @@ TEST_F(CancDdtTest, OrphanChecksOfTheDdtTables)
     QStringList attesa = iniziale;
     for (const char* riga : {"DdtDett 2021/9 1", "DdtSpese 2021/9 1", "DdtLiv 2023/1 99", "DdtMatr 2023/1 98"})
         attesa.removeOne(QString::fromLatin1(riga));
-    EXPECT_EQ(azienda->Impronta(), attesa);
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
 }
 
 TEST_F(CancDdtTest, AFailingSecondPassUndoesTheFirst)
@@ -120,7 +120,7 @@ TEST_F(CancDdtTest, AFailingSecondPassUndoesTheFirst)
     msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
     EXPECT_EQ(CancDdt().Esegui(Sel({{110, "2023"}}, false, true)), EsitoCancellazione::Errore);
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
-    EXPECT_EQ(azienda->Impronta(), iniziale);
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
 }
 
 }  // namespace

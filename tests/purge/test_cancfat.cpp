@@ -65,7 +65,7 @@ TEST_F(CancFatTest, SelectionsDeleteExactlyTheirInvoices)
             EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
             EXPECT_EQ(msg.Ultimo().richiesta.pvFontSize, 24);
         }
-        EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("Fat"), caso.cancellate));
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), caso.cancellate)));
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(CancFatTest, RefusalsChangeNothing)
         EXPECT_EQ(Lavoro().Esegui(caso.selezione, [&](int i) { evidenziato = i; }), EsitoCancellazione::Interrotta);
         EXPECT_EQ(msg.Testi(), caso.testi);
         EXPECT_EQ(evidenziato, caso.campo);
-        EXPECT_EQ(azienda->Impronta(), iniziale);
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(CancFatTest, InvoiceLockOfAnyYearOfTheSpanRefuses)
     msg.Rispondi(1);
     EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2022"}, {112, "2024"}, {70, "Z"}})), EsitoCancellazione::Interrotta);
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Ci sono delle fatture in elaborazione\r\nImpossibile lanciare la cancellazione fatture"));
-    EXPECT_EQ(azienda->Impronta(), iniziale);
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
 }
 
 TEST_F(CancFatTest, OrphanChecksAskInOrderAndEliminaDeletesEveryOrphan)
@@ -139,7 +139,7 @@ TEST_F(CancFatTest, OrphanChecksAskInOrderAndEliminaDeletesEveryOrphan)
     QStringList attesa = iniziale;
     for (const char* riga : {"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"})
         attesa.removeOne(QString::fromLatin1(riga));
-    EXPECT_EQ(azienda->Impronta(), attesa);
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
 }
 
 TEST_F(CancFatTest, StampaPrintsTheListKeepsTheRowsAndTheRunGoesOn)
@@ -150,7 +150,7 @@ TEST_F(CancFatTest, StampaPrintsTheListKeepsTheRowsAndTheRunGoesOn)
     QFile pdf(FilePdf());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
-    EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2024/1"}));
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2024/1"})));
 }
 
 TEST_F(CancFatTest, ExpenseListPrintsTheExpenseCode)
@@ -178,7 +178,7 @@ TEST_F(CancFatTest, AFailingStatementUndoesTheWholePurge)
     EXPECT_EQ(msg.Ultimo().pulsanti, QStringList({"&Ok"}));
     EXPECT_FALSE(msg.Testi().contains(QStringLiteral("Elaborazione terminata")));
     EXPECT_FALSE(frmInElab()->isVisible());
-    EXPECT_EQ(azienda->Impronta(), prima);
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), prima));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(CancFatPassTest, SelectionsDeleteExactlyTheirInvoices)
             EXPECT_EQ(CancFatPass().Esegui(caso.selezione), EsitoCancellazione::Terminata);
             EXPECT_EQ(msg.Testi(), QStringList({"Confermi cancellazione delle fatture?", "Elaborazione terminata"}));
         }
-        EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("FatXml"), caso.cancellate));
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("FatXml"), caso.cancellate)));
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(CancFatPassTest, RefusalsChangeNothing)
         EXPECT_EQ(CancFatPass().Esegui(caso.selezione, [&](int i) { evidenziato = i; }), EsitoCancellazione::Interrotta);
         EXPECT_EQ(msg.Ultimo().testo, caso.messaggio);
         EXPECT_EQ(evidenziato, caso.campo);
-        EXPECT_EQ(azienda->Impronta(), iniziale);
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(CancFatPassTest, LooksAtNoLock)
     MessaggiScriptati msg;
     msg.Rispondi(1);
     EXPECT_EQ(CancFatPass().Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
-    EXPECT_EQ(azienda->Impronta(), Senza(QStringLiteral("FatXml"), {"2024/1"}));
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("FatXml"), {"2024/1"})));
 }
 
 }  // namespace
