@@ -1,7 +1,9 @@
 #include "jobs/purge/cancddt.h"
 
 #include "frame/core/globali.h"
+#include "jobs/purge/cascata.h"
 #include "jobs/purge/cornice.h"
+#include "jobs/purge/filtro.h"
 #include "jobs/purge/transazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
@@ -24,14 +26,6 @@ const Intervallo kNumeriDocumento{80, 100, TipoLungo,
                                   QStringLiteral("Si prega di inserire i numeri documento in ordine crescente")};
 
 const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40, 80, 100}};
-
-void Limite(FiltroCancellazione& filtro, const CancDdt::Selezione& s, int campo, const QString& colonna,
-            const QString& operatore, int tipo)
-{
-    if (!Compilato(s, campo)) return;
-    const QString testo = s.txt.value(campo);
-    filtro.Aggiungi(kTestata, colonna, operatore, tipo == TipoTesto ? testo : testo.trimmed(), tipo);
-}
 
 QList<TabellaDocumento> TabelleDdt()
 {
@@ -65,6 +59,42 @@ bool StessiPrefissi(const CancDdt::Selezione& s)
     return s.txt.value(70).compare(s.txt.value(90), Qt::CaseInsensitive) == 0;
 }
 
+// The filter of the ranges, before the state condition of the first pass.
+FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+{
+    FiltroCancellazione filtro(dialetto);
+    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral(">="), anni.da, TipoIntero);
+    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral("<="), anni.a, TipoIntero);
+    filtro.AggiungiCampo(s, 10, kTestata, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
+    filtro.AggiungiCampo(s, 20, kTestata, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
+    filtro.AggiungiCampo(s, 30, kTestata, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 40, kTestata, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
+    filtro.AggiungiCampo(s, 50, kTestata, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
+    filtro.AggiungiCampo(s, 60, kTestata, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
+    filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
+    filtro.AggiungiCampo(s, 90, kTestata, QStringLiteral("PreDoc"), QStringLiteral("<="), TipoTesto);
+    filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 100, kTestata, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
+    return filtro;
+}
+
+// The statements of the run: the first pass and, when asked for, the second.
+QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+{
+    const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, dialetto);
+    FiltroCancellazione primo = intervalli;
+    if (!s.cheTutti) primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
+    QStringList istruzioni = PrimoPassaggio().Istruzioni(primo);
+    if (s.cheAncheQuelli && !s.cheTutti) {
+        FiltroCancellazione secondo = intervalli;
+        secondo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("S"), TipoTesto);
+        secondo.Aggiungi(kTestata, QStringLiteral("DaFatturare"), QStringLiteral("<>"), QStringLiteral("S"), TipoTesto);
+        secondo.AggiungiNullo(kTipi, QStringLiteral("MagCausaleRientro"));
+        istruzioni += SecondoPassaggio().Istruzioni(secondo);
+    }
+    return istruzioni;
+}
+
 }  // namespace
 
 CancDdt::CancDdt(FornitoreStampante stampante)
@@ -96,40 +126,6 @@ EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCa
         cornice.Errore(errore);
         return EsitoCancellazione::Errore;
     }
-}
-
-FiltroCancellazione CancDdt::FiltroIntervalli(const Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
-{
-    FiltroCancellazione filtro(dialetto);
-    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral(">="), anni.da, TipoIntero);
-    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral("<="), anni.a, TipoIntero);
-    Limite(filtro, s, 10, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
-    Limite(filtro, s, 20, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
-    Limite(filtro, s, 30, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
-    Limite(filtro, s, 40, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
-    Limite(filtro, s, 50, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
-    Limite(filtro, s, 60, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
-    Limite(filtro, s, 70, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
-    Limite(filtro, s, 90, QStringLiteral("PreDoc"), QStringLiteral("<="), TipoTesto);
-    Limite(filtro, s, 80, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
-    Limite(filtro, s, 100, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
-    return filtro;
-}
-
-QStringList CancDdt::Istruzioni(const Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
-{
-    const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, dialetto);
-    FiltroCancellazione primo = intervalli;
-    if (!s.cheTutti) primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
-    QStringList istruzioni = PrimoPassaggio().Istruzioni(primo);
-    if (s.cheAncheQuelli && !s.cheTutti) {
-        FiltroCancellazione secondo = intervalli;
-        secondo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("S"), TipoTesto);
-        secondo.Aggiungi(kTestata, QStringLiteral("DaFatturare"), QStringLiteral("<>"), QStringLiteral("S"), TipoTesto);
-        secondo.AggiungiNullo(kTipi, QStringLiteral("MagCausaleRientro"));
-        istruzioni += SecondoPassaggio().Istruzioni(secondo);
-    }
-    return istruzioni;
 }
 
 const QList<ControlloOrfani>& CancDdt::ControlliOrfani()

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "jobs/purge/cascata.h"
 #include "jobs/purge/controllicancellazione.h"
-#include "jobs/purge/filtro.h"
 #include "jobs/purge/orfani.h"
 #include "jobs/purge/selezione.h"
 #include "jobs/purge/stampante.h"
@@ -29,11 +27,6 @@ public:
 
     EsitoCancellazione Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia = {});
 
-    // The filter of the ranges, before the state condition of the first pass.
-    static FiltroCancellazione FiltroIntervalli(const Selezione& selezione, const AnniCancellazione& anni,
-                                                Dialetto dialetto);
-    // The statements of the run: the first pass and, when asked for, the second.
-    static QStringList Istruzioni(const Selezione& selezione, const AnniCancellazione& anni, Dialetto dialetto);
     static const QList<ControlloOrfani>& ControlliOrfani();
 
 private:

@@ -21,15 +21,6 @@ const QList<Intervallo> kIntervalli{
 
 const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40, 80, 100}};
 
-// A range condition on a header column, added when the field is filled.
-void Limite(FiltroCancellazione& filtro, const CancFat::Selezione& s, int campo, const QString& colonna,
-            const QString& operatore, int tipo)
-{
-    if (!Compilato(s, campo)) return;
-    const QString testo = s.txt.value(campo);
-    filtro.Aggiungi(kTestata, colonna, operatore, tipo == TipoTesto ? testo : testo.trimmed(), tipo);
-}
-
 }  // namespace
 
 CancFat::CancFat(FornitoreStampante stampante)
@@ -68,16 +59,16 @@ FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione&
     filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral(">="), anni.da, TipoIntero);
     filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral("<="), anni.a, TipoIntero);
     if (s.optCanc == 1) filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
-    Limite(filtro, s, 5, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
-    Limite(filtro, s, 10, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
-    Limite(filtro, s, 20, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
-    Limite(filtro, s, 30, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
-    Limite(filtro, s, 40, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
-    Limite(filtro, s, 50, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
-    Limite(filtro, s, 60, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
-    Limite(filtro, s, 70, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
-    Limite(filtro, s, 80, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
-    Limite(filtro, s, 100, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
+    filtro.AggiungiCampo(s, 5, kTestata, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
+    filtro.AggiungiCampo(s, 10, kTestata, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
+    filtro.AggiungiCampo(s, 20, kTestata, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
+    filtro.AggiungiCampo(s, 30, kTestata, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 40, kTestata, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
+    filtro.AggiungiCampo(s, 50, kTestata, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
+    filtro.AggiungiCampo(s, 60, kTestata, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
+    filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
+    filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 100, kTestata, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
     return filtro;
 }
 

@@ -1,7 +1,10 @@
 #include "jobs/purge/cancfatpass.h"
 
 #include "frame/core/globali.h"
+#include "jobs/purge/cascata.h"
+#include "jobs/purge/controllicancellazione.h"
 #include "jobs/purge/cornice.h"
+#include "jobs/purge/filtro.h"
 #include "jobs/purge/transazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
@@ -18,17 +21,40 @@ const QList<Intervallo> kIntervalli{
 
 const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40}};
 
-void Limite(FiltroCancellazione& filtro, const CancFatPass::Selezione& s, int campo, const QString& colonna,
-            const QString& operatore, int tipo)
-{
-    if (!Compilato(s, campo)) return;
-    const QString testo = s.txt.value(campo);
-    filtro.Aggiungi(kTestata, colonna, operatore, tipo == TipoTesto ? testo : testo.trimmed(), tipo);
-}
-
 void Segnato(FiltroCancellazione& filtro, const QString& colonna)
 {
     filtro.Aggiungi(kTestata, colonna, QStringLiteral("="), QStringLiteral("S"), TipoTesto);
+}
+
+FiltroCancellazione Filtro(const CancFatPass::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+{
+    FiltroCancellazione filtro(dialetto);
+    filtro.Aggiungi(kTestata, QStringLiteral("XmlAnno"), QStringLiteral(">="), anni.da, TipoIntero);
+    filtro.Aggiungi(kTestata, QStringLiteral("XmlAnno"), QStringLiteral("<="), anni.a, TipoIntero);
+    if (s.optCanc == 1 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Stampato"));
+    if (s.optCanc == 2 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Contabilizzato"));
+    filtro.AggiungiCampo(s, 5, kTestata, QStringLiteral("DGD_TipoDocumento"), QStringLiteral("="), TipoTesto);
+    filtro.AggiungiCampo(s, 30, kTestata, QStringLiteral("XmlNumRif"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 40, kTestata, QStringLiteral("XmlNumRif"), QStringLiteral("<="), TipoLungo);
+    filtro.AggiungiCampo(s, 50, kTestata, QStringLiteral("DataRicSdi"), QStringLiteral(">="), TipoData);
+    filtro.AggiungiCampo(s, 60, kTestata, QStringLiteral("DataRicSdi"), QStringLiteral("<="), TipoData);
+    // The reference range narrows the selection too: a purge never deletes
+    // more than the user asked for.
+    filtro.AggiungiCampo(s, 10, kTestata, QStringLiteral("DataRicSdi"), QStringLiteral(">="), TipoData);
+    filtro.AggiungiCampo(s, 20, kTestata, QStringLiteral("DataRicSdi"), QStringLiteral("<="), TipoData);
+    return filtro;
+}
+
+const Cascata& CascataRicevute()
+{
+    static const QList<Legame> legame = StesseColonne({QStringLiteral("XmlNumRif"), QStringLiteral("XmlAnno")});
+    static const Cascata cascata(kTestata, {
+        {QStringLiteral("FatXmlPag"), kTestata, legame},
+        {QStringLiteral("FatXmlIva"), kTestata, legame},
+        {QStringLiteral("FatXmlDatiGen"), kTestata, legame},
+        {QStringLiteral("FatXmlDett"), kTestata, legame},
+    });
+    return cascata;
 }
 
 }  // namespace
@@ -53,33 +79,3 @@ EsitoCancellazione CancFatPass::Esegui(const Selezione& selezione, const Evidenz
     }
 }
 
-FiltroCancellazione CancFatPass::Filtro(const Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
-{
-    FiltroCancellazione filtro(dialetto);
-    filtro.Aggiungi(kTestata, QStringLiteral("XmlAnno"), QStringLiteral(">="), anni.da, TipoIntero);
-    filtro.Aggiungi(kTestata, QStringLiteral("XmlAnno"), QStringLiteral("<="), anni.a, TipoIntero);
-    if (s.optCanc == 1 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Stampato"));
-    if (s.optCanc == 2 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Contabilizzato"));
-    Limite(filtro, s, 5, QStringLiteral("DGD_TipoDocumento"), QStringLiteral("="), TipoTesto);
-    Limite(filtro, s, 30, QStringLiteral("XmlNumRif"), QStringLiteral(">="), TipoLungo);
-    Limite(filtro, s, 40, QStringLiteral("XmlNumRif"), QStringLiteral("<="), TipoLungo);
-    Limite(filtro, s, 50, QStringLiteral("DataRicSdi"), QStringLiteral(">="), TipoData);
-    Limite(filtro, s, 60, QStringLiteral("DataRicSdi"), QStringLiteral("<="), TipoData);
-    // The reference range narrows the selection too: a purge never deletes
-    // more than the user asked for.
-    Limite(filtro, s, 10, QStringLiteral("DataRicSdi"), QStringLiteral(">="), TipoData);
-    Limite(filtro, s, 20, QStringLiteral("DataRicSdi"), QStringLiteral("<="), TipoData);
-    return filtro;
-}
-
-const Cascata& CancFatPass::CascataRicevute()
-{
-    static const QList<Legame> legame = StesseColonne({QStringLiteral("XmlNumRif"), QStringLiteral("XmlAnno")});
-    static const Cascata cascata(kTestata, {
-        {QStringLiteral("FatXmlPag"), kTestata, legame},
-        {QStringLiteral("FatXmlIva"), kTestata, legame},
-        {QStringLiteral("FatXmlDatiGen"), kTestata, legame},
-        {QStringLiteral("FatXmlDett"), kTestata, legame},
-    });
-    return cascata;
-}

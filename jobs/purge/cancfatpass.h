@@ -1,8 +1,5 @@
 #pragma once
 
-#include "jobs/purge/cascata.h"
-#include "jobs/purge/controllicancellazione.h"
-#include "jobs/purge/filtro.h"
 #include "jobs/purge/selezione.h"
 
 // The purge of the received electronic invoices staged in FatXmlTest and its
@@ -19,7 +16,4 @@ public:
     };
 
     EsitoCancellazione Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia = {});
-
-    static FiltroCancellazione Filtro(const Selezione& selezione, const AnniCancellazione& anni, Dialetto dialetto);
-    static const Cascata& CascataRicevute();
 };

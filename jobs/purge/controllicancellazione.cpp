@@ -19,6 +19,17 @@ bool DataValida(const QString& testo)
     return testo.trimmed().isEmpty() || UtilComuni::ControllaData(testo) != kDataNonValida;
 }
 
+// True when a text is empty or a whole number of 32 bits (digits, a sign).
+bool NumeroIntero(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression cifre(QStringLiteral("^[+-]?\\d{1,10}$"));
+    if (!cifre.match(t).hasMatch()) return false;
+    const qlonglong numero = t.toLongLong();
+    return numero >= std::numeric_limits<int32_t>::min() && numero <= std::numeric_limits<int32_t>::max();
+}
+
 }  // namespace
 
 std::optional<AnniCancellazione> ControllaAnni(const SelezioneCancellazione& selezione,
@@ -65,16 +76,6 @@ bool IntervalliCrescenti(const SelezioneCancellazione& selezione, const QList<In
         }
     }
     return true;
-}
-
-bool NumeroIntero(const QString& testo)
-{
-    const QString t = testo.trimmed();
-    if (t.isEmpty()) return true;
-    static const QRegularExpression cifre(QStringLiteral("^[+-]?\\d{1,10}$"));
-    if (!cifre.match(t).hasMatch()) return false;
-    const qlonglong numero = t.toLongLong();
-    return numero >= std::numeric_limits<int32_t>::min() && numero <= std::numeric_limits<int32_t>::max();
 }
 
 bool CampiValidi(const SelezioneCancellazione& selezione, const CampiTipizzati& campi,

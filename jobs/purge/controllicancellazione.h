@@ -44,11 +44,9 @@ struct CampiTipizzati {
     QList<int> numeri;
 };
 
-// True when a text is empty or a whole number of 32 bits (digits, a sign).
-bool NumeroIntero(const QString& testo);
-
-// The wrong-field test: the first field whose text is not a date, or not a
-// whole number, else the field the dialog shows in error, is handed to
+// The wrong-field test: the first field (in tab order, which is the order of
+// their indexes) whose text is not a date, or not a whole number, else the
+// field the dialog shows in error, is handed to
 // `evidenzia` and refused with "Data Errata" or, for a number field, with
 // "Numero Errato: inserire un numero intero". False when a field is refused.
 bool CampiValidi(const SelezioneCancellazione& selezione, const CampiTipizzati& campi,

@@ -22,6 +22,14 @@ void FiltroCancellazione::Aggiungi(const QString& tabella, const QString& colonn
     m_condizioni.append({tabella, colonna, operatore, UtilComuni::ValoreSql(valore, tipo, m_dialetto)});
 }
 
+void FiltroCancellazione::AggiungiCampo(const SelezioneCancellazione& selezione, int campo, const QString& tabella,
+                                        const QString& colonna, const QString& operatore, int tipo)
+{
+    if (!Compilato(selezione, campo)) return;
+    const QString testo = selezione.txt.value(campo);
+    Aggiungi(tabella, colonna, operatore, tipo == TipoTesto ? testo : testo.trimmed(), tipo);
+}
+
 void FiltroCancellazione::AggiungiNullo(const QString& tabella, const QString& colonna)
 {
     m_condizioni.append({tabella, colonna, QStringLiteral("IS NULL"), QString()});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/purge/selezione.h"
 #include "platform/util/dialetto.h"
 
 #include <QList>
@@ -29,13 +30,17 @@ public:
     // Adds "tabella.colonna operatore L(valore, tipo)".
     void Aggiungi(const QString& tabella, const QString& colonna, const QString& operatore, const QVariant& valore,
                   int tipo);
+    // Adds the condition with the text of the field `campo` of the selection
+    // when the field is filled: a text as typed, a number or a date without
+    // the blanks around it.
+    void AggiungiCampo(const SelezioneCancellazione& selezione, int campo, const QString& tabella,
+                       const QString& colonna, const QString& operatore, int tipo);
     // Adds "tabella.colonna IS NULL".
     void AggiungiNullo(const QString& tabella, const QString& colonna);
 
     const QList<Condizione>& Condizioni() const { return m_condizioni; }
     // The conditions joined with " and " (an empty text when there are none).
     QString Testo() const;
-    Dialetto DialettoFiltro() const { return m_dialetto; }
 
 private:
     Dialetto m_dialetto;

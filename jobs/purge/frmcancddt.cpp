@@ -39,5 +39,5 @@ void FrmCancDdt::comOk_Click()
     static_cast<SelezioneCancellazione&>(selezione) = Selezione();
     selezione.cheTutti = findChild<QCheckBox*>(QStringLiteral("CheTutti"))->isChecked();
     selezione.cheAncheQuelli = findChild<QCheckBox*>(QStringLiteral("CheAncheQuelli"))->isChecked();
-    Concludi(CancDdt(m_stampante).Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
+    Concludi(CancDdt().Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
 }

@@ -3,7 +3,6 @@
 #include "frame/forms/jobform.h"
 #include "jobs/purge/controllicancellazione.h"
 #include "jobs/purge/selezione.h"
-#include "jobs/purge/stampante.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,9 +20,6 @@ class FrmCancellazione : public JobForm {
     Q_OBJECT
 public:
     void PassaA() override;
-    // Where "Stampa" prints the orphan lists: the default printer unless a
-    // test gives a PDF file.
-    void ImpostaStampante(FornitoreStampante stampante) { m_stampante = std::move(stampante); }
 
 protected:
     // `campi` names the date and whole-number fields; `titoloAnnuncio` is the
@@ -62,8 +58,6 @@ protected:
     // A completed run unloads the dialog, which ends the job.
     void Concludi(EsitoCancellazione esito);
     virtual void comOk_Click() = 0;
-
-    FornitoreStampante m_stampante = StampantePredefinita;
 
 private:
     long m_helpContext;

@@ -39,5 +39,5 @@ void FrmCancFat::comOk_Click()
     CancFat::Selezione selezione;
     static_cast<SelezioneCancellazione&>(selezione) = Selezione();
     selezione.optCanc = OpzioneScelta();
-    Concludi(CancFat(m_stampante).Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
+    Concludi(CancFat().Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
 }

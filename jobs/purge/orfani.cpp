@@ -23,8 +23,7 @@ QString Campo(const ControlloOrfani& c, const QString& colonna)
     return c.tabella + u'.' + colonna;
 }
 
-}  // namespace
-
+// The SELECT of the orphan rows: year, entry number and the third column.
 QString SelectOrfani(const ControlloOrfani& c)
 {
     QStringList ordine;
@@ -36,10 +35,13 @@ QString SelectOrfani(const ControlloOrfani& c)
            + c.tabella + SenzaPadre(c) + QStringLiteral(" ORDER BY ") + ordine.join(QStringLiteral(", "));
 }
 
+// Deletes every orphan row of the check.
 QString DeleteOrfani(const ControlloOrfani& c)
 {
     return QStringLiteral("DELETE FROM ") + c.tabella + SenzaPadre(c);
 }
+
+}  // namespace
 
 ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
 {

@@ -19,13 +19,8 @@ struct ControlloOrfani {
     QString colonna3;
 };
 
-// The SELECT of the orphan rows: year, entry number and the third column,
-// in the order of their key.
-QString SelectOrfani(const ControlloOrfani& controllo);
-// Deletes every orphan row of the check.
-QString DeleteOrfani(const ControlloOrfani& controllo);
-
-// The orphan rows of the check as their list prints them.
+// The orphan rows of the check as their list prints them, in the order of
+// their key.
 ElencoOrfani LeggiOrfani(const ControlloOrfani& controllo);
 
 // Runs the check on the company database: when orphan rows exist it asks

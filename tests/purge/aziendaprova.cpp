@@ -225,18 +225,6 @@ QStringList AziendaProva::RigheDi(const QStringList& impronta, const QString& do
     return righe;
 }
 
-QStringList DocumentiProva(const QString& famiglia)
-{
-    QStringList documenti;
-    if (famiglia == QLatin1String("FatXml")) {
-        for (const Ricevuta& r : kRicevute) documenti.append(QStringLiteral("%1/%2").arg(r.anno).arg(r.numRif));
-    } else {
-        for (const Testata& t : famiglia == QLatin1String("Fat") ? kFatture : kDdt)
-            documenti.append(QStringLiteral("%1/%2").arg(t.anno).arg(t.numRif));
-    }
-    return documenti;
-}
-
 QStringList OrfaniProva()
 {
     return {QStringLiteral("DdtDett 2021/9 1"),  QStringLiteral("DdtLiv 2023/1 99"),    QStringLiteral("DdtMatr 2023/1 98"),

@@ -31,7 +31,5 @@ private:
     std::unique_ptr<DatabaseProva> m_prova;
 };
 
-// The documents of the fixture as "year/number", by family ("Fat", "Ddt", "FatXml").
-QStringList DocumentiProva(const QString& famiglia);
 // The orphan rows of the fixture, as the fingerprint writes them.
 QStringList OrfaniProva();
