@@ -14,7 +14,7 @@ function(cardello_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CARDELLO_SOURCE_DIR=${CMAKE_SOURCE_DIR};CARDELLO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order, so

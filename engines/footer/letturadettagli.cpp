@@ -4,7 +4,7 @@
 #include "frame/arith/iva.h"
 #include "frame/arith/sconti.h"
 #include "frame/arith/sconto_cascata.h"
-#include "engines/footer/provvisorio.h"
+#include "frame/startup/globaliavvio.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 

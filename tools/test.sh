@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The whole test suite, from a clean clone and without standard input: installs
+# the Debian packages the build and the tests need, builds with warnings as
+# errors, starts a private PostgreSQL server on a loopback port for the odbc
+# tests, runs every test, stops the server and ends with CTest's summary and
+# its exit code.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+
+radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$radice/build-test"
+
+"$radice/tools/installa-pacchetti"
+
+cmake -S "$radice" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDELLO_WERROR=ON < /dev/null
+cmake --build "$build" < /dev/null
+
+# The server runs as the postgres user when this runs as root: its folder
+# must be reachable by that user, else it goes to a temporary folder.
+server="$build/pg"
+mkdir -p "$server"
+if [[ $(id -u) -eq 0 ]] && ! runuser -u postgres -- test -x "$server" 2> /dev/null; then
+  server=$(mktemp -d /tmp/cardello-pg.XXXXXX)
+fi
+CARDELLO_ODBC_CONNECT=$("$radice/tools/pg-server" start "$server")
+export CARDELLO_ODBC_CONNECT
+trap '"$radice/tools/pg-server" stop "$server"' EXIT
+
+set +e
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" < /dev/null
+esito=$?
+set -e
+exit "$esito"
