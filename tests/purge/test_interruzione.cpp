@@ -102,15 +102,15 @@ TEST_F(InterruzioneTest, KilledHalfwayEveryInvoiceIsWhollyThereOrWhollyGone)
     ASSERT_TRUE(processo.readAll().contains("fine"));
     EXPECT_TRUE(RighePerFattura(completa).isEmpty());
 
+    // Kills at growing fractions of that duration, until two of them have
+    // cut into the deletes (whatever the load of the machine).
     int transazioniInterrotte = 0;
-    for (const int percento : {20, 40, 60, 80}) {
-        SCOPED_TRACE(percento);
-        const QString file = Copia(QStringLiteral("interrotta%1.db").arg(percento));
+    for (int decimi = 1; decimi <= 9 && transazioniInterrotte < 2; ++decimi) {
+        SCOPED_TRACE(decimi);
+        const QString file = Copia(QStringLiteral("interrotta%1.db").arg(decimi));
         QProcess interrotto;
         Avvia(interrotto, file);
-        QElapsedTimer attesa;
-        attesa.start();
-        if (!interrotto.waitForFinished(int(ms * percento / 100))) interrotto.kill();
+        if (!interrotto.waitForFinished(int(ms * decimi / 10))) interrotto.kill();
         ASSERT_TRUE(interrotto.waitForFinished(30000));
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;
         // A journal left behind means the kill cut into the deletes.
