@@ -89,8 +89,14 @@ TEST_F(Chiusura, LaChiusuraRimandataRiprovaFinoAChiudere)
     ASSERT_NE(form, nullptr);
     // The job ends while a modal window stays open for a while: every
     // attempt fails until it closes, then the program ends.
-    ConModaleAperta([&] { form->close(); }, 300);
-    EXPECT_FALSE(ProgrammaChiuso());
+    bool chiusoConModaleAperta = true;
+    ConModaleAperta(
+        [&] {
+            form->close();
+            QTimer::singleShot(200, [&] { chiusoConModaleAperta = ProgrammaChiuso(); });
+        },
+        300);
+    EXPECT_FALSE(chiusoConModaleAperta);
     EXPECT_TRUE(Attendi([] { return ProgrammaChiuso(); }));
     EXPECT_EQ(menu->Chiamate(QStringLiteral("Disconnetti")).size(), 1);
 }
