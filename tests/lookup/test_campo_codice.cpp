@@ -7,6 +7,7 @@
 #include "tests/lookup/form_codici.h"
 #include "tests/lookup/stampa_testo.h"
 #include "tests/support/databaseprova.h"
+#include "tests/support/messaggi_scriptati.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
@@ -228,6 +229,18 @@ TEST_F(CampoCodiceTest, UnCodiceSconosciutoApreDaSoloLElencoSeLUtenteLoVuole)
     EXPECT_EQ(aperte, 2);
     EXPECT_EQ(form.Casella(0)->text(), "ca");
     EXPECT_EQ(form.Etichetta(0)->text(), Inesistente);
+}
+
+TEST_F(CampoCodiceTest, UnErroreDellaRicercaSiMostraELaFinestraTornaComEra)
+{
+    MessaggiScriptati msg;
+    form.tipoDoc.identificativo = QStringLiteral("Ombrelloni");
+    form.Apri();
+    form.Casella(1)->setFocus();
+    QTest::keyClick(form.Casella(1), Qt::Key_F2);
+    EXPECT_EQ(msg.Ultimo().testo, "Errore(5): Decodifica sconosciuta: Ombrelloni - VelAiutoDecod");
+    EXPECT_EQ(decoder.OggettoForm().olColBackOk, 0x80000005);
+    EXPECT_EQ(decoder.ValoreParametro(QStringLiteral("MostraImg")), QVariant(false));
 }
 
 }  // namespace
