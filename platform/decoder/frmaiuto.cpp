@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
+#include <QPalette>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -83,6 +84,17 @@ QString FrmAiuto::CodiceCorrente() const
 {
     const QModelIndex corrente = m_griglia->currentIndex();
     return corrente.isValid() ? m_filtro->index(corrente.row(), 0).data().toString() : QString();
+}
+
+void FrmAiuto::ImpostaColoreCerca(long colore)
+{
+    if ((colore & 0x80000000L) != 0) {
+        m_cerca->setPalette(QPalette());
+        return;
+    }
+    QPalette tavolozza = m_cerca->palette();
+    tavolozza.setColor(QPalette::Base, QColor(colore & 0xFF, (colore >> 8) & 0xFF, (colore >> 16) & 0xFF));
+    m_cerca->setPalette(tavolozza);
 }
 
 void FrmAiuto::Conferma()

@@ -34,6 +34,9 @@ public:
     // The row chosen by the last "&Ok"; empty code when none.
     RigaAiuto Scelta() const { return m_scelta; }
     QString CodiceCorrente() const;
+    // The background of the search box (suite colour notation; a system
+    // colour leaves the window's own).
+    void ImpostaColoreCerca(long colore);
 
     QPointer<QWidget> formAttiva;
 

@@ -24,6 +24,25 @@ const QHash<QString, TabellaDecodifica>& Tabelle()
     return tabelle;
 }
 
+// The position of the parenthesis that closes the one opened just before
+// `inizio`, skipping quoted texts; -1 when it is missing.
+qsizetype ChiusuraDi(const QString& testo, qsizetype inizio)
+{
+    int livello = 1;
+    bool inTesto = false;
+    for (qsizetype i = inizio; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        if (c == QLatin1Char('\'')) {
+            inTesto = !inTesto;
+        } else if (!inTesto && c == QLatin1Char('(')) {
+            ++livello;
+        } else if (!inTesto && c == QLatin1Char(')') && --livello == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 TabellaDecodifica TabellaDi(const QString& identificativo)
@@ -52,6 +71,19 @@ QString CondizioneCodice(const QString& identificativo, const QString& codice, D
 QString FiltroPortabile(const QString& filtro)
 {
     static const QRegularExpression ucase(QStringLiteral("\\bucase\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QString apertura = QStringLiteral("upper(COALESCE(");
     QString f = filtro;
-    return f.replace(ucase, QStringLiteral("upper("));
+    qsizetype da = 0;
+    for (QRegularExpressionMatch m = ucase.match(f, da); m.hasMatch(); m = ucase.match(f, da)) {
+        const qsizetype chiusura = ChiusuraDi(f, m.capturedEnd());
+        if (chiusura < 0) {
+            f.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("upper("));
+            da = m.capturedStart();
+            continue;
+        }
+        f.insert(chiusura, QStringLiteral(", '')"));
+        f.replace(m.capturedStart(), m.capturedLength(), apertura);
+        da = m.capturedStart() + apertura.size();
+    }
+    return f;
 }

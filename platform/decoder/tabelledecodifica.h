@@ -26,5 +26,7 @@ QString EspressioneCodice(const QString& identificativo, Dialetto dialetto);
 QString CondizioneCodice(const QString& identificativo, const QString& codice, Dialetto dialetto);
 
 // A caller's filter as the database understands it: the Access function
-// ucase() becomes upper().
+// ucase(x) becomes upper(COALESCE(x, '')), so that a flag never set (Null)
+// reads as a flag that is off: " (ucase(Inattivo)<>'S') " keeps the rows
+// whose Inattivo is Null instead of dropping them.
 QString FiltroPortabile(const QString& filtro);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/decoder/parametriaiuto.h"
 #include "platform/util/dialetto.h"
 
 #include <QObject>
@@ -23,6 +24,9 @@ class VelAiutoDecod : public QObject {
 public:
     using QObject::QObject;
     ~VelAiutoDecod() override = default;
+
+    // The label of a code that does not exist.
+    static inline const QString Inesistente = QStringLiteral("** INESISTENTE **");
 
     // Hands the decoder what it works with: the program's main form, the menu
     // client, the company database and its dialect, the background and error
@@ -52,10 +56,15 @@ public:
     virtual QVariant LeggiCampi(const QString& identificativo, const QVariant& codice, QString& descrizione,
                                 const QVariant& base, int flagA, int tipo, const QString& testoC, int flagD,
                                 QVariant& campi, const QString& filtro) = 0;
-    // Named settings of the lookups ("RetZeroRec", "MostraImg", "CFHelpRic11",
-    // the margins ...), kept by name without regard to case.
+    // Named settings of the lookups ("RetZeroRec", "MostraImg", "DirImgArt"
+    // ...), kept by name without regard to case; the same settings that the
+    // parameter object reads and writes.
     virtual void ParametroDecod(const QString& nome, int tipo, const QVariant& valore) = 0;
     virtual QVariant ValoreParametro(const QString& nome) const = 0;
+    // The options of the lookups and the settings of the lookup window, which
+    // the program adjusts before opening a lookup.
+    virtual OggettoParametriAiuto& OggettoParametri() = 0;
+    virtual OggettoFormAiuto& OggettoForm() = 0;
 
     // The lookup window.
     virtual QWidget* Form() const = 0;

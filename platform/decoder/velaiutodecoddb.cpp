@@ -160,6 +160,7 @@ QVariant VelAiutoDecodDb::Decodifica(const QString& identificativo, QLineEdit* c
         m_finestra->Cerca(modo, QString());
     }
     m_finestra->formAttiva = formAttiva;
+    m_finestra->ImpostaColoreCerca(m_oggettoForm.olColBackOk);
     if (m_finestra->exec() != QDialog::Accepted || m_finestra->Scelta().codice.isEmpty()) return 0;
     codice->setText(m_finestra->Scelta().codice);
     descrizione->setText(m_finestra->Scelta().descrizione);
@@ -169,12 +170,22 @@ QVariant VelAiutoDecodDb::Decodifica(const QString& identificativo, QLineEdit* c
 
 void VelAiutoDecodDb::ParametroDecod(const QString& nome, int, const QVariant& valore)
 {
-    m_parametri.insert(nome.toLower(), valore);
+    m_oggettoParametri.ImpostaLeggiPar(nome, valore);
 }
 
 QVariant VelAiutoDecodDb::ValoreParametro(const QString& nome) const
 {
-    return m_parametri.value(nome.toLower());
+    return m_oggettoParametri.ovLeggiPar(nome);
+}
+
+OggettoParametriAiuto& VelAiutoDecodDb::OggettoParametri()
+{
+    return m_oggettoParametri;
+}
+
+OggettoFormAiuto& VelAiutoDecodDb::OggettoForm()
+{
+    return m_oggettoForm;
 }
 
 QWidget* VelAiutoDecodDb::Form() const

@@ -2,7 +2,6 @@
 
 #include "platform/decoder/velaiutodecod.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QSqlRecord>
 #include <optional>
@@ -31,14 +30,14 @@ public:
                         QVariant& campi, const QString& filtro) override;
     void ParametroDecod(const QString& nome, int tipo, const QVariant& valore) override;
     QVariant ValoreParametro(const QString& nome) const override;
+    OggettoParametriAiuto& OggettoParametri() override;
+    OggettoFormAiuto& OggettoForm() override;
 
     QWidget* Form() const override;
     bool FinestraVisibile() const override;
     void HideFrm() override;
     QWidget* ofrmAttiva() const override;
     void ButtonComando(const QString& comando) override;
-
-    static inline const QString Inesistente = QStringLiteral("** INESISTENTE **");
 
 private:
     struct Lookup {
@@ -52,7 +51,8 @@ private:
 
     QSqlDatabase m_db;
     Dialetto m_dialetto = Dialetto::Sqlite;
-    QHash<QString, QVariant> m_parametri;
+    OggettoParametriAiuto m_oggettoParametri;
+    OggettoFormAiuto m_oggettoForm;
     QPointer<FrmAiuto> m_finestra;
     Lookup m_ultimo;
 };
