@@ -101,9 +101,10 @@ void FrmCancellazione::Pulsanti(QGridLayout* griglia, int riga)
     griglia->addLayout(pulsanti, riga, 0, 1, -1);
 }
 
-void FrmCancellazione::TipoDocumento(QGridLayout* griglia, int riga, int etichetta)
+void FrmCancellazione::TipoDocumento(QGridLayout* griglia, int riga, int etichetta, const QString& identificativo,
+                                     const QString& filtro, bool soloDecodifica)
 {
-    Campo(griglia, riga, 0, etichetta, QStringLiteral("Tipo doc.:"), kTipoDoc, 855);
+    QLineEdit* codice = Campo(griglia, riga, 0, etichetta, QStringLiteral("Tipo doc.:"), kTipoDoc, 855);
     auto* descrizione = new QLabel(this);
     descrizione->setObjectName(NomeElemento(QStringLiteral("lab"), kTipoDoc));
     descrizione->setFrameShape(QFrame::Box);
@@ -111,6 +112,9 @@ void FrmCancellazione::TipoDocumento(QGridLayout* griglia, int riga, int etichet
     auto* suggerimento = new QLabel(QStringLiteral("(Sbiancare per cancellare TUTTE le fatture)"), this);
     suggerimento->setObjectName(QStringLiteral("Label2"));
     griglia->addWidget(suggerimento, riga, 7, 1, 3);
+    constexpr int TastoF7 = 118;
+    m_tipoDoc = {identificativo, codice, descrizione, filtro, TastoF7};
+    m_tipoDocSoloDecodifica = soloDecodifica;
 }
 
 void FrmCancellazione::PulsanteAiuto(QGridLayout* griglia, int riga)
@@ -154,6 +158,7 @@ void FrmCancellazione::Form_Load()
     Casella(kAnnoDa)->setText(anno);
     Casella(kAnnoA)->setText(anno);
     ValoriIniziali();
+    if (m_tipoDoc.codice) txt_LostFocus(kTipoDoc);
     FineCaricaForm(*this);
     ImpostaLoadOk(1);
 }
@@ -166,6 +171,12 @@ void FrmCancellazione::txt_LostFocus(int indice)
     if (m_campi.date.contains(indice)) ControllaData(casella, SegnalaColore);
     if (m_campi.numeri.contains(indice)) UtilForm::ControllaNumero(casella, TipoLungo, QStringLiteral("#"));
     if (indice == kAnnoA && casella->text().isEmpty()) casella->setText(Casella(kAnnoDa)->text());
+    if (indice == kTipoDoc && m_tipoDoc.codice) m_tipoDoc.Lasciato(m_tipoDocSoloDecodifica);
+}
+
+void FrmCancellazione::txt_KeyUp(int indice, int& codiceTasto, int shift)
+{
+    if (indice == kTipoDoc && m_tipoDoc.codice) m_tipoDoc.TastoRilasciato(codiceTasto, shift);
 }
 
 SelezioneCancellazione FrmCancellazione::Selezione() const

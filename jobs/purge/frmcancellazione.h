@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/forms/jobform.h"
+#include "frame/lookup/campo_codice.h"
 #include "jobs/purge/controllicancellazione.h"
 #include "jobs/purge/selezione.h"
 
@@ -38,18 +39,23 @@ protected:
     void Pulsanti(QGridLayout* griglia, int riga);
     // The document type txt(5) with its description lab(5) and the hint
     // Label2; its lookup button ComHlp(5), added last so that it comes last
-    // in the tab order.
-    void TipoDocumento(QGridLayout* griglia, int riga, int etichetta);
+    // in the tab order. F2 to F7 in the field (or the button) open the
+    // lookup `identificativo` restricted by `filtro`; leaving the field
+    // decodes it into lab(5), opening the lookup by itself for an unknown
+    // code unless `soloDecodifica`.
+    void TipoDocumento(QGridLayout* griglia, int riga, int etichetta, const QString& identificativo,
+                       const QString& filtro, bool soloDecodifica);
     void PulsanteAiuto(QGridLayout* griglia, int riga);
     // The frame "Cancello " with the options OptCanc(0) onwards.
     void OpzioniCancello(QGridLayout* griglia, int riga, const QStringList& captions, int selezionata);
     int OpzioneScelta() const;
 
     // Loads the dialog: the common steps, both years at the working year - 1,
-    // then ValoriIniziali().
+    // then ValoriIniziali() and the decode of the document type.
     void Form_Load() override;
     virtual void ValoriIniziali() {}
     void txt_LostFocus(int indice) override;
+    void txt_KeyUp(int indice, int& codiceTasto, int shift) override;
 
     // The texts of the fields, the working year and the field shown in error.
     SelezioneCancellazione Selezione() const;
@@ -60,6 +66,8 @@ protected:
     virtual void comOk_Click() = 0;
 
 private:
+    CampoCodice m_tipoDoc;
+    bool m_tipoDocSoloDecodifica = false;
     long m_helpContext;
     CampiTipizzati m_campi;
     QString m_titoloAnnuncio;

@@ -3,6 +3,7 @@
 #include "frame/core/globali.h"
 #include "jobs/purge/cancfat.h"
 #include "platform/menu/menuclient.h"
+#include "platform/util/utilcomuni.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ FrmCancFat::FrmCancFat()
     Intestazione(g, QStringLiteral("Questo programma effettua la cancellazione delle Fatture"));
     Campo(g, 1, 0, 1, QStringLiteral("Anno da:"), 110, 855);
     Campo(g, 1, 2, 2, QStringLiteral("a:"), 112, 855);
-    TipoDocumento(g, 2, 3);
+    TipoDocumento(g, 2, 3, QStringLiteral("FattDocumento"), QStringLiteral("tipo=") + UtilComuni::ValoreSql(QStringLiteral("F"), TipoTesto), false);
     Campo(g, 3, 0, 4, QStringLiteral("Inserimento:  data dal:"), 10, 1215);
     Campo(g, 3, 2, 5, QStringLiteral("al:"), 20, 1215);
     Campo(g, 3, 4, 6, QStringLiteral("Numero dal:"), 30, 915);

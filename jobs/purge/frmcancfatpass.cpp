@@ -1,6 +1,7 @@
 #include "jobs/purge/frmcancfatpass.h"
 
 #include "jobs/purge/cancfatpass.h"
+#include "platform/util/utilcomuni.h"
 
 #include <QGridLayout>
 
@@ -12,7 +13,7 @@ FrmCancFatPass::FrmCancFatPass()
                                    "caricate sulla tabella di appoggio "));
     Campo(g, 1, 0, 1, QStringLiteral("Anno da:"), 110, 855);
     Campo(g, 1, 2, 7, QStringLiteral("a:"), 112, 855);
-    TipoDocumento(g, 2, 2);
+    TipoDocumento(g, 2, 2, QStringLiteral("Decodifiche"), QStringLiteral("TipoTab = ") + UtilComuni::ValoreSql(QStringLiteral("FETipDoc"), TipoTesto), true);
     Campo(g, 3, 0, 6, QStringLiteral("Riferimento:  data dal:"), 10, 1215);
     Campo(g, 3, 2, 5, QStringLiteral("al:"), 20, 1215);
     Campo(g, 3, 4, 4, QStringLiteral("Numero dal:"), 30, 915);

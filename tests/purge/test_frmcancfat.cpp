@@ -6,6 +6,7 @@
 #include "frame/launch/registromaschere.h"
 #include "jobs/purge/frmcancfat.h"
 #include "jobs/purge/registracancellazioni.h"
+#include "platform/decoder/velaiutodecoddb.h"
 #include "tests/purge/casiprova.h"
 #include "tests/purge/menuprova.h"
 
@@ -32,6 +33,13 @@ protected:
         gtDataLavoro = QDate(2024, 3, 15);
         menu.parametri.insert(QStringLiteral("Fat.DocFatt"), QStringLiteral("FV"));
         ggMenuClient = &menu;
+        // The document types decode through the program's decoder over the company.
+        azienda->Esegui(QStringLiteral("UPDATE FattDocumenti SET Tipo = 'F', Descrizione = 'Fattura di vendita' "
+                                       "WHERE FattDocumento IN ('FV', 'NC')"));
+        DatabaseProva& prova = azienda->Prova();
+        decoder.Inizializza(nullptr, &menu, prova.Db().Database(prova.Conn()), prova.Db().DialettoConn(prova.Conn()),
+                            0x80000005, 255, QStringLiteral("p"), QStringLiteral("dd/mm/yyyy"));
+        ggAiutoDecod = &decoder;
         JobForm::ImpostaFineMaschera([this](JobForm& form, bool) { chiuse.append(form.NomeForm()); });
         form = std::make_unique<FrmCancFat>();
         form->osKeySec = QStringLiteral("K1");
@@ -41,6 +49,7 @@ protected:
     {
         form.reset();
         JobForm::ImpostaFineMaschera(nullptr);
+        ggAiutoDecod = nullptr;
         ggMenuClient = nullptr;
         CasoCancellazione::TearDown();
     }
@@ -70,6 +79,7 @@ protected:
     bool Rosso(int indice) { return StessoColore(ColoreSfondo(Txt(indice)), glColErrore); }
 
     MenuProva menu;
+    VelAiutoDecodDb decoder;
     QStringList chiuse;
     std::unique_ptr<FrmCancFat> form;
 };
@@ -82,6 +92,7 @@ TEST_F(FrmCancFatTest, OpensWithItsControlsAndDefaults)
     EXPECT_EQ(Txt(110)->text(), QStringLiteral("2023"));
     EXPECT_EQ(Txt(112)->text(), QStringLiteral("2023"));
     EXPECT_EQ(Txt(5)->text(), QStringLiteral("FV"));
+    EXPECT_EQ(Controllo<QLabel>(QStringLiteral("lab(5)"))->text(), QStringLiteral("Fattura di vendita"));
     for (int indice : {10, 20, 30, 40, 50, 60, 70, 80, 100}) EXPECT_TRUE(Txt(indice)->text().isEmpty()) << indice;
     EXPECT_TRUE(Controllo<QRadioButton>(QStringLiteral("OptCanc(1)"))->isChecked());
     EXPECT_EQ(Controllo<QRadioButton>(QStringLiteral("OptCanc(0)"))->text(), QStringLiteral("Tutte le fatture"));
@@ -113,6 +124,20 @@ TEST_F(FrmCancFatTest, PurgesWhatItsFieldsSelectAndEndsTheJob)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/2", "2023/3", "2023/4", "2023/5"})));
     EXPECT_EQ(chiuse, QStringList({"frmCancFat"}));
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FrmCancFatTest, TheDocumentTypeIsDecodedAmongInvoiceTypesOnly)
+{
+    Apri();
+    struct Caso {
+        const char* codice;
+        const char* descrizione;
+    };
+    // "DDT" exists but is not an invoice type.
+    for (const Caso& caso : {Caso{"nc", "Fattura di vendita"}, Caso{"DDT", "** INESISTENTE **"}, Caso{"ZZ", "** INESISTENTE **"}}) {
+        Scrivi(5, QString::fromLatin1(caso.codice));
+        EXPECT_EQ(Controllo<QLabel>(QStringLiteral("lab(5)"))->text(), QString::fromUtf8(caso.descrizione)) << caso.codice;
+    }
 }
 
 TEST_F(FrmCancFatTest, AWrongFieldTurnsRedAndTheRunStopsOnIt)
