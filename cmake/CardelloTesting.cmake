@@ -17,6 +17,27 @@ function(cardello_test name)
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# cardello_test_su_motori(<name> SOURCES <files...> LIBS <targets...>
+#                         [SOLO_SQLITE <files...>] [SOLO_POSTGRES <files...>])
+# Builds the tests once per database engine: <name>_Sqlite on SQLite (label
+# db) and <name>_Postgres on the PostgreSQL server of CARDELLO_ODBC_CONNECT
+# (label odbc), each compiled with CARDELLO_MOTORE_PROVA set to its engine.
+# The SOLO_ files join the sources of that engine's build only.
+function(cardello_test_su_motori name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;SOLO_SQLITE;SOLO_POSTGRES" ${ARGN})
+  foreach(motore Sqlite Postgres)
+    if(motore STREQUAL "Sqlite")
+      set(etichetta db)
+      set(solo_motore ${T_SOLO_SQLITE})
+    else()
+      set(etichetta odbc)
+      set(solo_motore ${T_SOLO_POSTGRES})
+    endif()
+    cardello_test(${name}_${motore} LABEL ${etichetta} SOURCES ${T_SOURCES} ${solo_motore} LIBS ${T_LIBS})
+    target_compile_definitions(${name}_${motore} PRIVATE CARDELLO_MOTORE_PROVA=Motore::${motore})
+  endforeach()
+endfunction()
+
 # Adds every immediate subfolder that has a CMakeLists.txt, in name order, so
 # that modules written side by side never edit a shared list.
 function(cardello_add_subdirectories)

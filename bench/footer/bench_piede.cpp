@@ -10,9 +10,9 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/globali.h"
 #include "platform/data/dbazienda.h"
-#include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/menuprova.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,31 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-// The parameter store of the menu with the company's default revenue account.
-class MenuBench : public MenuClient {
-public:
-    QVariant LeggiPar(const QString& chiave, const QVariant& predefinito) override
-    {
-        if (chiave == u"CauCon.GruppoVen") return QStringLiteral("04");
-        if (chiave == u"CauCon.MastroVen") return QStringLiteral("01");
-        if (chiave == u"CauCon.ContoVen") return QStringLiteral("000001");
-        return chiave.startsWith(u"Personal.") ? QVariant(QStringLiteral("§ç~$!^")) : predefinito;
-    }
-    void AttivaMenu(const QString&) override {}
-    void Disconnetti() override {}
-    void Connetti(const QString&, const QString&, const QString&) override {}
-    void RitornaChiamante(const QString&, const QString&, const QString&) override {}
-    QVariant EseguiFunzione(const QString&, const QString&, QVariant&) override { return {}; }
-    void AnnunciaForm(const QString&, const QString&, const QString&) override {}
-    QDate DataLavoro() override { return {}; }
-    QString FileIni() override { return {}; }
-    InfoLancio InfoLancioCorrente() override { return {}; }
-    QString IdPostazione() override { return {}; }
-    QString Utente() override { return {}; }
-    void Attiva(const QString&) override {}
-    void FineChiaveSec(const QString&) override {}
-};
 
 // Reads every column of every row of the query; returns the number of values read.
 qint64 Leggi(QSqlDatabase& db, const QString& sql)
@@ -127,7 +102,11 @@ int main(int argc, char** argv)
     ScriviAziendaBench(sql, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese in %.1f s\n", fatture, orologio.elapsed() / 1000.0);
 
-    MenuBench menu;
+    // The parameter store of the menu with the company's default revenue account.
+    MenuProva menu;
+    menu.parametri = {{QStringLiteral("CauCon.GruppoVen"), QStringLiteral("04")},
+                      {QStringLiteral("CauCon.MastroVen"), QStringLiteral("01")},
+                      {QStringLiteral("CauCon.ContoVen"), QStringLiteral("000001")}};
     ggDb = &db;
     gsNomeConn = conn;
     ggMenuClient = &menu;

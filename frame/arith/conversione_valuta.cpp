@@ -22,6 +22,26 @@ bool MonetaDittaLira()
     return StessaMoneta(gsMonetaDitta, gsCodLira);
 }
 
+// A rate, and whether the value is divided by it rather than multiplied.
+struct Tasso {
+    Decimale cambio;
+    bool dividi = false;
+};
+
+// The rate of a value in `moneta` for one direction of conversion, whose
+// dividing operator is `operatoreDivisione`: the lira's fixed rate with
+// gsOperCambio; for the euro 1, multiplied; for any other currency the rate
+// given (`cambioVuoto` when that is an empty text and a value for it is
+// given) with its operator (missing: gsOperCambio).
+Tasso TassoMoneta(const QString& moneta, const QVariant& cambio, const std::optional<QString>& operatore,
+                  const QString& operatoreDivisione, const std::optional<Decimale>& cambioVuoto)
+{
+    if (StessaMoneta(moneta, gsCodLira)) return {Esatta::DaVariant(gsCambioLiraEuro), gsOperCambio == operatoreDivisione};
+    if (StessaMoneta(moneta, gsCodEuro)) return {Esatta::Intero(1), false};
+    const bool vuoto = cambioVuoto && UtilComuni::Vuoto(cambio, TipoTesto);
+    return {vuoto ? *cambioVuoto : Esatta::DaVariant(cambio), operatore.value_or(gsOperCambio) == operatoreDivisione};
+}
+
 // valore ÷ cambio, or valore × cambio; a zero rate leaves the value as it is.
 Decimale Applica(const QVariant& valore, const Decimale& cambio, bool dividi)
 {
@@ -51,41 +71,19 @@ double ConvertiVersoEuro(const QVariant& valore, const QVariant& cambio, const s
                          const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali,
                          int tabella)
 {
-    const QString monetaValore = moneta.value_or(gsMonetaDitta);
-    Decimale tasso;
-    QString op;
-    if (StessaMoneta(monetaValore, gsCodLira)) {
-        tasso = Esatta::DaVariant(gsCambioLiraEuro);
-        op = gsOperCambio;
-    } else if (StessaMoneta(monetaValore, gsCodEuro)) {
-        tasso = Esatta::Intero(1);
-        op = QStringLiteral("*");
-    } else {
-        tasso = Esatta::DaVariant(cambio);
-        op = operatore.value_or(gsOperCambio);
-    }
-    const Decimale x = Applica(valore, tasso, op == u"/");
+    const Tasso tasso =
+        TassoMoneta(moneta.value_or(gsMonetaDitta), cambio, operatore, QStringLiteral("/"), std::nullopt);
+    const Decimale x = Applica(valore, tasso.cambio, tasso.dividi);
     return Concludi(x, tabella, QStringLiteral("E"), arrotonda, decimali.value_or(giDecImportiEuro));
 }
 
 double ConvertiDaEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
                       const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali, int tabella)
 {
-    const QString monetaValore = moneta.value_or(gsMonetaDitta);
-    Decimale tasso;
-    QString op;
-    if (StessaMoneta(monetaValore, gsCodLira)) {
-        tasso = Esatta::DaVariant(gsCambioLiraEuro);
-        op = gsOperCambio;
-    } else if (StessaMoneta(monetaValore, gsCodEuro)) {
-        tasso = Esatta::Intero(1);
-        op = QStringLiteral("/");
-    } else {
-        tasso = UtilComuni::Vuoto(cambio, TipoTesto) ? Esatta::Intero(1) : Esatta::DaVariant(cambio);
-        op = operatore.value_or(gsOperCambio);
-    }
     // A rate of units per euro ("/") is reached by multiplying, one of euro per unit by dividing.
-    const Decimale x = Applica(valore, tasso, op == u"*");
+    const Tasso tasso =
+        TassoMoneta(moneta.value_or(gsMonetaDitta), cambio, operatore, QStringLiteral("*"), Esatta::Intero(1));
+    const Decimale x = Applica(valore, tasso.cambio, tasso.dividi);
     return Concludi(x, tabella, QStringLiteral("L"), arrotonda, decimali.value_or(giDecImportiLire));
 }
 

@@ -1,11 +1,8 @@
 #include "jobs/purge/cancddt.h"
 
-#include "frame/core/globali.h"
 #include "jobs/purge/cascata.h"
-#include "jobs/purge/cornice.h"
+#include "jobs/purge/eseguicancellazione.h"
 #include "jobs/purge/filtro.h"
-#include "jobs/purge/transazione.h"
-#include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
 #include <utility>
@@ -63,14 +60,8 @@ bool StessiPrefissi(const CancDdt::Selezione& s)
 FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
 {
     FiltroCancellazione filtro(dialetto);
-    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral(">="), anni.da, TipoIntero);
-    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral("<="), anni.a, TipoIntero);
-    filtro.AggiungiCampo(s, 10, kTestata, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
-    filtro.AggiungiCampo(s, 20, kTestata, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
-    filtro.AggiungiCampo(s, 30, kTestata, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
-    filtro.AggiungiCampo(s, 40, kTestata, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
-    filtro.AggiungiCampo(s, 50, kTestata, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
-    filtro.AggiungiCampo(s, 60, kTestata, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
+    filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
+    filtro.AggiungiRiferimenti(s, kTestata);
     filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
     filtro.AggiungiCampo(s, 90, kTestata, QStringLiteral("PreDoc"), QStringLiteral("<="), TipoTesto);
     filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
@@ -104,48 +95,34 @@ CancDdt::CancDdt(FornitoreStampante stampante)
 
 EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia)
 {
-    CorniceCancellazione cornice(QStringLiteral("Cancellazione Ddt"), QStringLiteral("Cancellazione DDT in corso"));
-    try {
-        const auto anni = ControllaAnni(selezione, QStringLiteral("Confermi cancellazione dei Ddt anche dell'anno corrente?"),
-                                        QStringLiteral("Confermi cancellazione dei Ddt?"));
-        if (!anni) return EsitoCancellazione::Interrotta;
-        if (DocumentiInElaborazione(*anni, QStringLiteral("D"),
-                                    QStringLiteral("Ci sono dei Ddt in elaborazione\r\nImpossibile lanciare la cancellazione"))) {
-            return EsitoCancellazione::Interrotta;
-        }
-        QList<Intervallo> intervalli = kIntervalli;
-        if (StessiPrefissi(selezione)) intervalli.append(kNumeriDocumento);
-        if (!IntervalliCrescenti(selezione, intervalli) || !CampiValidi(selezione, kCampi, evidenzia))
-            return EsitoCancellazione::Interrotta;
-        for (const ControlloOrfani& controllo : ControlliOrfani()) EseguiControlloOrfani(controllo, m_stampante);
-        cornice.Avvia();
-        EseguiInTransazione(Istruzioni(selezione, *anni, ggDb->DialettoConn(gsNomeConn)));
-        cornice.Termina();
-        return EsitoCancellazione::Terminata;
-    } catch (const ErroreRuntime& errore) {
-        cornice.Errore(errore);
-        return EsitoCancellazione::Errore;
-    }
+    QList<Intervallo> intervalli = kIntervalli;
+    if (StessiPrefissi(selezione)) intervalli.append(kNumeriDocumento);
+    const PassiCancellazione passi{
+        .titolo = QStringLiteral("Cancellazione Ddt"),
+        .testo = QStringLiteral("Cancellazione DDT in corso"),
+        .domandaAnnoCorrente = QStringLiteral("Confermi cancellazione dei Ddt anche dell'anno corrente?"),
+        .domanda = QStringLiteral("Confermi cancellazione dei Ddt?"),
+        .tipoLock = QStringLiteral("D"),
+        .messaggioLock = QStringLiteral("Ci sono dei Ddt in elaborazione\r\nImpossibile lanciare la cancellazione"),
+        .intervalli = intervalli,
+        .campi = kCampi,
+        .controlliOrfani = ControlliOrfani(),
+        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
+            return Istruzioni(selezione, anni, dialetto);
+        },
+    };
+    return EseguiCancellazione(passi, selezione, evidenzia, m_stampante);
+}
+
+const CampiTipizzati& CancDdt::Campi()
+{
+    return kCampi;
 }
 
 const QList<ControlloOrfani>& CancDdt::ControlliOrfani()
 {
-    const QStringList& testata = ChiaveDocumento();
-    const QStringList& riga = ChiaveRiga();
-    static const QList<ControlloOrfani> controlli{
-        {QStringLiteral("DdtDett"), kTestata, testata, QStringLiteral("Ci sono dei dettagli senza Testata"),
-         QStringLiteral("Elenco dei dettagli DDT senza Testata"), QStringLiteral("Cod. articolo"),
-         QStringLiteral("Articolo")},
-        {QStringLiteral("DdtSpese"), kTestata, testata, QStringLiteral("Ci sono delle spese senza Testata"),
-         QStringLiteral("Elenco delle spese senza Testata"), QStringLiteral("Cod. spesa"), QStringLiteral("Spesa")},
-        {QStringLiteral("DdtLiv"), QStringLiteral("DdtDett"), riga,
-         QStringLiteral("Ci sono delle righe di Livelli  senza il Dettaglio corrispondente"),
-         QStringLiteral("Elenco delle righe di Livelli DDT senza il Dettaglio corrispondente"),
-         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
-        {QStringLiteral("DdtMatr"), QStringLiteral("DdtDett"), riga,
-         QStringLiteral("Ci sono delle matricole senza il Dettaglio corrispondente"),
-         QStringLiteral("Elenco delle Matricole DDT senza il Dettaglio corrispondente"),
-         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
-    };
+    static const QList<ControlloOrfani> controlli = ControlliFamiglia(
+        {kTestata, QStringLiteral("DdtDett"), QStringLiteral("DdtSpese"), QStringLiteral("DdtLiv"), QStringLiteral("DdtMatr")},
+        QStringLiteral("DDT"), QStringLiteral("Ci sono delle matricole senza il Dettaglio corrispondente"));
     return controlli;
 }

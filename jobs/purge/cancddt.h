@@ -27,6 +27,8 @@ public:
 
     EsitoCancellazione Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia = {});
 
+    // The fields of the selection that must hold a date or a whole number.
+    static const CampiTipizzati& Campi();
     static const QList<ControlloOrfani>& ControlliOrfani();
 
 private:

@@ -1,9 +1,6 @@
 #include "jobs/purge/cancfat.h"
 
-#include "frame/core/globali.h"
-#include "jobs/purge/cornice.h"
-#include "jobs/purge/transazione.h"
-#include "platform/data/dbazienda.h"
+#include "jobs/purge/eseguicancellazione.h"
 #include "platform/util/utilcomuni.h"
 
 #include <utility>
@@ -30,42 +27,36 @@ CancFat::CancFat(FornitoreStampante stampante)
 
 EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia)
 {
-    CorniceCancellazione cornice(QStringLiteral("Cancellazione Fatture"), QStringLiteral("Cancellazione Fatture in corso"));
-    try {
-        const auto anni = ControllaAnni(selezione, QStringLiteral("Confermi cancellazione delle fatture anche dell'anno corrente?"),
-                                        QStringLiteral("Confermi cancellazione delle fatture?"));
-        if (!anni) return EsitoCancellazione::Interrotta;
-        if (DocumentiInElaborazione(*anni, QStringLiteral("F"),
-                                    QStringLiteral("Ci sono delle fatture in elaborazione\r\n"
-                                                   "Impossibile lanciare la cancellazione fatture"))) {
-            return EsitoCancellazione::Interrotta;
-        }
-        if (!IntervalliCrescenti(selezione, kIntervalli) || !CampiValidi(selezione, kCampi, evidenzia))
-            return EsitoCancellazione::Interrotta;
-        for (const ControlloOrfani& controllo : ControlliOrfani()) EseguiControlloOrfani(controllo, m_stampante);
-        cornice.Avvia();
-        EseguiInTransazione(CascataFatture().Istruzioni(Filtro(selezione, *anni, ggDb->DialettoConn(gsNomeConn))));
-        cornice.Termina();
-        return EsitoCancellazione::Terminata;
-    } catch (const ErroreRuntime& errore) {
-        cornice.Errore(errore);
-        return EsitoCancellazione::Errore;
-    }
+    const PassiCancellazione passi{
+        .titolo = QStringLiteral("Cancellazione Fatture"),
+        .testo = QStringLiteral("Cancellazione Fatture in corso"),
+        .domandaAnnoCorrente = QStringLiteral("Confermi cancellazione delle fatture anche dell'anno corrente?"),
+        .domanda = QStringLiteral("Confermi cancellazione delle fatture?"),
+        .tipoLock = QStringLiteral("F"),
+        .messaggioLock = QStringLiteral("Ci sono delle fatture in elaborazione\r\n"
+                                        "Impossibile lanciare la cancellazione fatture"),
+        .intervalli = kIntervalli,
+        .campi = kCampi,
+        .controlliOrfani = ControlliOrfani(),
+        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
+            return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto));
+        },
+    };
+    return EseguiCancellazione(passi, selezione, evidenzia, m_stampante);
+}
+
+const CampiTipizzati& CancFat::Campi()
+{
+    return kCampi;
 }
 
 FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
 {
     FiltroCancellazione filtro(dialetto);
-    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral(">="), anni.da, TipoIntero);
-    filtro.Aggiungi(kTestata, QStringLiteral("Anno"), QStringLiteral("<="), anni.a, TipoIntero);
+    filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
     if (s.optCanc == 1) filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
     filtro.AggiungiCampo(s, 5, kTestata, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
-    filtro.AggiungiCampo(s, 10, kTestata, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
-    filtro.AggiungiCampo(s, 20, kTestata, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
-    filtro.AggiungiCampo(s, 30, kTestata, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
-    filtro.AggiungiCampo(s, 40, kTestata, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
-    filtro.AggiungiCampo(s, 50, kTestata, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
-    filtro.AggiungiCampo(s, 60, kTestata, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
+    filtro.AggiungiRiferimenti(s, kTestata);
     filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
     filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
     filtro.AggiungiCampo(s, 100, kTestata, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
@@ -93,22 +84,8 @@ const Cascata& CancFat::CascataFatture()
 
 const QList<ControlloOrfani>& CancFat::ControlliOrfani()
 {
-    const QStringList& testata = ChiaveDocumento();
-    const QStringList& riga = ChiaveRiga();
-    static const QList<ControlloOrfani> controlli{
-        {QStringLiteral("FatDett"), kTestata, testata, QStringLiteral("Ci sono dei dettagli senza Testata"),
-         QStringLiteral("Elenco dei dettagli Fatture senza Testata"), QStringLiteral("Cod. articolo"),
-         QStringLiteral("Articolo")},
-        {QStringLiteral("FatSpese"), kTestata, testata, QStringLiteral("Ci sono delle spese senza Testata"),
-         QStringLiteral("Elenco delle spese senza Testata"), QStringLiteral("Cod. spesa"), QStringLiteral("Spesa")},
-        {QStringLiteral("FatLiv"), QStringLiteral("FatDett"), riga,
-         QStringLiteral("Ci sono delle righe di Livelli  senza il Dettaglio corrispondente"),
-         QStringLiteral("Elenco delle righe di Livelli Fatture senza il Dettaglio corrispondente"),
-         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
-        {QStringLiteral("FatMatr"), QStringLiteral("FatDett"), riga,
-         QStringLiteral("Ci sono delle Matricole senza il Dettaglio corrispondente"),
-         QStringLiteral("Elenco delle Matricole Fatture senza il Dettaglio corrispondente"),
-         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
-    };
+    static const QList<ControlloOrfani> controlli = ControlliFamiglia(
+        {kTestata, QStringLiteral("FatDett"), QStringLiteral("FatSpese"), QStringLiteral("FatLiv"), QStringLiteral("FatMatr")},
+        QStringLiteral("Fatture"), QStringLiteral("Ci sono delle Matricole senza il Dettaglio corrispondente"));
     return controlli;
 }

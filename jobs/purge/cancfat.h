@@ -25,6 +25,8 @@ public:
 
     EsitoCancellazione Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia = {});
 
+    // The fields of the selection that must hold a date or a whole number.
+    static const CampiTipizzati& Campi();
     static FiltroCancellazione Filtro(const Selezione& selezione, const AnniCancellazione& anni, Dialetto dialetto);
     static const Cascata& CascataFatture();
     static const QList<ControlloOrfani>& ControlliOrfani();

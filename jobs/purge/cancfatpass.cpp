@@ -1,12 +1,8 @@
 #include "jobs/purge/cancfatpass.h"
 
-#include "frame/core/globali.h"
 #include "jobs/purge/cascata.h"
-#include "jobs/purge/controllicancellazione.h"
-#include "jobs/purge/cornice.h"
+#include "jobs/purge/eseguicancellazione.h"
 #include "jobs/purge/filtro.h"
-#include "jobs/purge/transazione.h"
-#include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
@@ -29,8 +25,7 @@ void Segnato(FiltroCancellazione& filtro, const QString& colonna)
 FiltroCancellazione Filtro(const CancFatPass::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
 {
     FiltroCancellazione filtro(dialetto);
-    filtro.Aggiungi(kTestata, QStringLiteral("XmlAnno"), QStringLiteral(">="), anni.da, TipoIntero);
-    filtro.Aggiungi(kTestata, QStringLiteral("XmlAnno"), QStringLiteral("<="), anni.a, TipoIntero);
+    filtro.AggiungiAnni(kTestata, QStringLiteral("XmlAnno"), anni);
     if (s.optCanc == 1 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Stampato"));
     if (s.optCanc == 2 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Contabilizzato"));
     filtro.AggiungiCampo(s, 5, kTestata, QStringLiteral("DGD_TipoDocumento"), QStringLiteral("="), TipoTesto);
@@ -61,21 +56,21 @@ const Cascata& CascataRicevute()
 
 EsitoCancellazione CancFatPass::Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia)
 {
-    CorniceCancellazione cornice(QStringLiteral("Cancellazione tabella appoggio Fatture Passive"),
-                                 QStringLiteral("Cancellazione Tabella Fatture Passive in corso"));
-    try {
-        const auto anni = ControllaAnni(selezione, QStringLiteral("Confermi cancellazione delle fatture anche dell'anno corrente?"),
-                                        QStringLiteral("Confermi cancellazione delle fatture?"));
-        if (!anni) return EsitoCancellazione::Interrotta;
-        if (!IntervalliCrescenti(selezione, kIntervalli) || !CampiValidi(selezione, kCampi, evidenzia))
-            return EsitoCancellazione::Interrotta;
-        cornice.Avvia();
-        EseguiInTransazione(CascataRicevute().Istruzioni(Filtro(selezione, *anni, ggDb->DialettoConn(gsNomeConn))));
-        cornice.Termina();
-        return EsitoCancellazione::Terminata;
-    } catch (const ErroreRuntime& errore) {
-        cornice.Errore(errore);
-        return EsitoCancellazione::Errore;
-    }
+    const PassiCancellazione passi{
+        .titolo = QStringLiteral("Cancellazione tabella appoggio Fatture Passive"),
+        .testo = QStringLiteral("Cancellazione Tabella Fatture Passive in corso"),
+        .domandaAnnoCorrente = QStringLiteral("Confermi cancellazione delle fatture anche dell'anno corrente?"),
+        .domanda = QStringLiteral("Confermi cancellazione delle fatture?"),
+        .intervalli = kIntervalli,
+        .campi = kCampi,
+        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
+            return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto));
+        },
+    };
+    return EseguiCancellazione(passi, selezione, evidenzia, FornitoreStampante());
 }
 
+const CampiTipizzati& CancFatPass::Campi()
+{
+    return kCampi;
+}

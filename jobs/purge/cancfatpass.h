@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/purge/controllicancellazione.h"
 #include "jobs/purge/selezione.h"
 
 // The purge of the received electronic invoices staged in FatXmlTest and its
@@ -16,4 +17,7 @@ public:
     };
 
     EsitoCancellazione Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia = {});
+
+    // The fields of the selection that must hold a date or a whole number.
+    static const CampiTipizzati& Campi();
 };

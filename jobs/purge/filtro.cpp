@@ -30,6 +30,22 @@ void FiltroCancellazione::AggiungiCampo(const SelezioneCancellazione& selezione,
     Aggiungi(tabella, colonna, operatore, tipo == TipoTesto ? testo : testo.trimmed(), tipo);
 }
 
+void FiltroCancellazione::AggiungiAnni(const QString& tabella, const QString& colonna, const AnniCancellazione& anni)
+{
+    Aggiungi(tabella, colonna, QStringLiteral(">="), anni.da, TipoIntero);
+    Aggiungi(tabella, colonna, QStringLiteral("<="), anni.a, TipoIntero);
+}
+
+void FiltroCancellazione::AggiungiRiferimenti(const SelezioneCancellazione& selezione, const QString& testata)
+{
+    AggiungiCampo(selezione, 10, testata, QStringLiteral("DataRif"), QStringLiteral(">="), TipoData);
+    AggiungiCampo(selezione, 20, testata, QStringLiteral("DataRif"), QStringLiteral("<="), TipoData);
+    AggiungiCampo(selezione, 30, testata, QStringLiteral("NumRif"), QStringLiteral(">="), TipoLungo);
+    AggiungiCampo(selezione, 40, testata, QStringLiteral("NumRif"), QStringLiteral("<="), TipoLungo);
+    AggiungiCampo(selezione, 50, testata, QStringLiteral("DataDoc"), QStringLiteral(">="), TipoData);
+    AggiungiCampo(selezione, 60, testata, QStringLiteral("DataDoc"), QStringLiteral("<="), TipoData);
+}
+
 void FiltroCancellazione::AggiungiNullo(const QString& tabella, const QString& colonna)
 {
     m_condizioni.append({tabella, colonna, QStringLiteral("IS NULL"), QString()});

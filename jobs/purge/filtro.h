@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/purge/controllicancellazione.h"
 #include "jobs/purge/selezione.h"
 #include "platform/util/dialetto.h"
 
@@ -35,6 +36,13 @@ public:
     // the blanks around it.
     void AggiungiCampo(const SelezioneCancellazione& selezione, int campo, const QString& tabella,
                        const QString& colonna, const QString& operatore, int tipo);
+    // Adds the span of years: "tabella.colonna >= first year" and
+    // "tabella.colonna <= last year".
+    void AggiungiAnni(const QString& tabella, const QString& colonna, const AnniCancellazione& anni);
+    // Adds the ranges that the headers of DDTs and invoices share: entry
+    // dates (fields 10 and 20, DataRif), entry numbers (30 and 40, NumRif)
+    // and document dates (50 and 60, DataDoc).
+    void AggiungiRiferimenti(const SelezioneCancellazione& selezione, const QString& testata);
     // Adds "tabella.colonna IS NULL".
     void AggiungiNullo(const QString& tabella, const QString& colonna);
 

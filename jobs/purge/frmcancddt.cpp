@@ -7,8 +7,7 @@
 #include <QGridLayout>
 
 FrmCancDdt::FrmCancDdt()
-    : FrmCancellazione(QStringLiteral("Cancellazione DDT"), 31100, {{10, 20, 50, 60}, {30, 40, 80, 100}},
-                       QStringLiteral("Cancellazione DDT"))
+    : FrmCancellazione(QStringLiteral("Cancellazione DDT"), 31100, CancDdt::Campi(), QStringLiteral("Cancellazione DDT"))
 {
     auto* g = new QGridLayout(this);
     Intestazione(g, QStringLiteral("Questo programma effettua la cancellazione dei DDT"));

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 
 FrmCancFat::FrmCancFat()
-    : FrmCancellazione(QStringLiteral("Cancellazione Fatture"), 31150, {{10, 20, 50, 60}, {30, 40, 80, 100}})
+    : FrmCancellazione(QStringLiteral("Cancellazione Fatture"), 31150, CancFat::Campi())
 {
     auto* g = new QGridLayout(this);
     Intestazione(g, QStringLiteral("Questo programma effettua la cancellazione delle Fatture"));

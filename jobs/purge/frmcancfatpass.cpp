@@ -6,7 +6,7 @@
 #include <QGridLayout>
 
 FrmCancFatPass::FrmCancFatPass()
-    : FrmCancellazione(QStringLiteral("Cancellazione Fatture Passive"), 31155, {{10, 20, 50, 60}, {30, 40}})
+    : FrmCancellazione(QStringLiteral("Cancellazione Fatture Passive"), 31155, CancFatPass::Campi())
 {
     auto* g = new QGridLayout(this);
     Intestazione(g, QStringLiteral("Questo programma effettua la cancellazione delle Fatture Elettroniche Passive "

@@ -2,6 +2,7 @@
 
 #include "frame/core/globali.h"
 #include "frame/dialogs/msgcom.h"
+#include "jobs/purge/cascata.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/valori.h"
@@ -42,6 +43,26 @@ QString DeleteOrfani(const ControlloOrfani& c)
 }
 
 }  // namespace
+
+QList<ControlloOrfani> ControlliFamiglia(const TabelleFamiglia& t, const QString& famiglia,
+                                         const QString& domandaMatricole)
+{
+    const QStringList& testata = ChiaveDocumento();
+    const QStringList& riga = ChiaveRiga();
+    return {
+        {t.righe, t.testata, testata, QStringLiteral("Ci sono dei dettagli senza Testata"),
+         QStringLiteral("Elenco dei dettagli %1 senza Testata").arg(famiglia), QStringLiteral("Cod. articolo"),
+         QStringLiteral("Articolo")},
+        {t.spese, t.testata, testata, QStringLiteral("Ci sono delle spese senza Testata"),
+         QStringLiteral("Elenco delle spese senza Testata"), QStringLiteral("Cod. spesa"), QStringLiteral("Spesa")},
+        {t.livelli, t.righe, riga, QStringLiteral("Ci sono delle righe di Livelli  senza il Dettaglio corrispondente"),
+         QStringLiteral("Elenco delle righe di Livelli %1 senza il Dettaglio corrispondente").arg(famiglia),
+         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
+        {t.matricole, t.righe, riga, domandaMatricole,
+         QStringLiteral("Elenco delle Matricole %1 senza il Dettaglio corrispondente").arg(famiglia),
+         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
+    };
+}
 
 ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
 {

@@ -3,6 +3,7 @@
 #include "jobs/purge/elencoorfani.h"
 #include "jobs/purge/stampante.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,22 @@ struct ControlloOrfani {
     QString intestazione3;  // heading and column of the third field of the list
     QString colonna3;
 };
+
+// The tables of a document family that its orphan-row checks look at.
+struct TabelleFamiglia {
+    QString testata;
+    QString righe;
+    QString spese;
+    QString livelli;
+    QString matricole;
+};
+
+// The orphan-row checks of a document family, in the order they run: rows
+// and expenses without their header, level rows and serial numbers without
+// their row. `famiglia` names the documents in the titles of the lists;
+// `domandaMatricole` is the question about the serial numbers.
+QList<ControlloOrfani> ControlliFamiglia(const TabelleFamiglia& tabelle, const QString& famiglia,
+                                         const QString& domandaMatricole);
 
 // The orphan rows of the check as their list prints them, in the order of
 // their key.

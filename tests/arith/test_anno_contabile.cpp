@@ -1,5 +1,6 @@
 #include "frame/arith/anno_contabile.h"
-#include "tests/arith/menu_finto.h"
+#include "frame/core/globali.h"
+#include "tests/support/menuprova.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@ namespace {
 
 class AnnoContabile : public ::testing::Test {
 protected:
+    void SetUp() override { ggMenuClient = &menu; }
+    void TearDown() override { ggMenuClient = nullptr; }
+
     void Imposta(const char* annoCorr, const char* inizio, const char* fine, const char* apertoPrec)
     {
         menu.parametri[QStringLiteral("CoGe.AnnoCorr")] = QString::fromLatin1(annoCorr);
@@ -15,7 +19,7 @@ protected:
         menu.parametri[QStringLiteral("CoGe.ApertoPrec")] = QString::fromLatin1(apertoPrec);
     }
 
-    MenuFinto menu;
+    MenuProva menu;
 };
 
 struct Caso {

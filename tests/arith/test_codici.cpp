@@ -1,8 +1,9 @@
 #include "frame/arith/chiave_iva.h"
 #include "frame/arith/livelli.h"
 #include "frame/arith/separa_conto.h"
+#include "frame/core/globali.h"
 #include "platform/util/utilcomuni.h"
-#include "tests/arith/menu_finto.h"
+#include "tests/support/menuprova.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ TEST(Livelli, NormalizzaLivello)
 TEST(Livelli, FiltroLivelli)
 {
     UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
-    MenuFinto menu;
+    MenuProva menu;
+    ggMenuClient = &menu;
     const QVariant l1(QStringLiteral("XL")), l2(QStringLiteral("Rosso"));
     const QString nessuno = QStringLiteral(" And Livello1 = '~ç~' And Livello2 = '~ç~'");
 
@@ -64,6 +66,7 @@ TEST(Livelli, FiltroLivelli)
     EXPECT_EQ(FiltroLivelli(2, l1, l2, true, true), nessuno);
     EXPECT_EQ(FiltroLivelli(2, l1), QStringLiteral(" And Livello1 = 'XL' And Livello2 = '~ç~'"));
     EXPECT_EQ(FiltroLivelli(2, QStringLiteral("O'Neil")), QStringLiteral(" And Livello1 = 'O''Neil' And Livello2 = '~ç~'"));
+    ggMenuClient = nullptr;
 }
 
 }  // namespace

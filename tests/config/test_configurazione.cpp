@@ -2,10 +2,10 @@
 #include "frame/core/globali.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
-#include "tests/config/menu_di_prova.h"
+#include "tests/support/fileprova.h"
+#include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,16 +31,7 @@ protected:
     }
     QString scrivi(const QString& nome, const QByteArray& contenuto)
     {
-        const QString percorso = m_cartella.filePath(nome);
-        QFile f(percorso);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenuto);
-        return percorso;
-    }
-    static QByteArray contenuto(const QString& percorso)
-    {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return ScriviFileProva(m_cartella.filePath(nome), contenuto);
     }
     QTemporaryDir m_cartella;
     MessaggiScriptati m_messaggi;
@@ -100,16 +91,16 @@ TEST_F(Configurazione, ScriviIniConUnaSolaIni)
 
     const QString esplicita = scrivi("altra.ini", "");
     ASSERT_TRUE(ScriviIni("Zona", "Chiave", "1", false, true, 1, false, false, esplicita));
-    EXPECT_EQ(contenuto(esplicita), QByteArray("[Zona]\r\nChiave=1\r\n"));
+    EXPECT_EQ(LeggiFileProva(esplicita), QByteArray("[Zona]\r\nChiave=1\r\n"));
 }
 
 TEST_F(Configurazione, ScriviIniCancellaChiaviESezioni)
 {
     ASSERT_TRUE(ScriviIni("Base", "DirDB", "valore ignorato", false, true, 1, true));
-    EXPECT_EQ(contenuto(gsIniFile2),
+    EXPECT_EQ(LeggiFileProva(gsIniFile2),
               QByteArray("[Connessioni]\r\nDriveDB=C:\r\n; cartella della ditta\r\n[Scarico Mov Pn Fat]\r\nNomeFile=mov.txt\r\n"));
     ASSERT_TRUE(ScriviIni("Scarico ddt", "NomeFile", "", false, true, 1, false, true));
-    EXPECT_EQ(contenuto(gsIniFile), QByteArray("[Base]\r\nDirCarica=\\Export\r\n[Scarico ddt]\r\n"));
+    EXPECT_EQ(LeggiFileProva(gsIniFile), QByteArray("[Base]\r\nDirCarica=\\Export\r\n[Scarico ddt]\r\n"));
 }
 
 TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
@@ -118,7 +109,7 @@ TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
                                          "NON RIUSCITO.\r\n");
     EXPECT_FALSE(ScriviIni("Manca", "Chiave", "x", true, false));
     EXPECT_FALSE(ScriviIni("Manca", "Chiave", "x", false, false));
-    EXPECT_EQ(contenuto(gsIniFile), iniSuite);
+    EXPECT_EQ(LeggiFileProva(gsIniFile), iniSuite);
 
     gsIniFile = m_cartella.filePath("cartella-assente/velmar.ini");
     EXPECT_FALSE(ScriviIni("Manca", "Chiave", "x", true));
@@ -126,7 +117,7 @@ TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
     SetUp();
     const QString nonValido = QStringLiteral("x\r\n[Connessioni]\r\nConnect=ODBC;DSN=Altra");
     EXPECT_FALSE(ScriviIni("Scarico ddt", "NomeFile", nonValido, true));
-    EXPECT_EQ(contenuto(gsIniFile), iniSuite);
+    EXPECT_EQ(LeggiFileProva(gsIniFile), iniSuite);
 
     ASSERT_EQ(m_messaggi.Mostrati().size(), 3);
     EXPECT_EQ(m_messaggi.Mostrati()[0].testo, testa + QStringLiteral("durante la ricerca"));
@@ -140,9 +131,13 @@ TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
 
 class Parametri : public testing::Test {
 protected:
-    void SetUp() override { ggMenuClient = &m_menu; }
+    void SetUp() override
+    {
+        m_menu.registra = true;
+        ggMenuClient = &m_menu;
+    }
     void TearDown() override { ggMenuClient = nullptr; }
-    MenuDiProva m_menu;
+    MenuProva m_menu;
 };
 
 TEST_F(Parametri, LeggiParametroConMarcatorePredefinitoEAlternativa)
@@ -154,7 +149,7 @@ TEST_F(Parametri, LeggiParametroConMarcatorePredefinitoEAlternativa)
 
     const auto N = std::optional<QVariant>(QStringLiteral("N"));
     EXPECT_EQ(LeggiParametro("Tutti", "DataMinima", QStringLiteral("01/01/1900")).toString(), "01/01/2000");
-    EXPECT_EQ(m_menu.chiesti.last(), QStringLiteral("Personal.Tutti.§DataMinima"));
+    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("LeggiPar")).last(), QStringLiteral("LeggiPar|Personal.Tutti.§DataMinima"));
     EXPECT_EQ(LeggiParametro("Tutti", "Manca", N).toString(), "N");
     EXPECT_EQ(LeggiParametro("Tutti", "Manca").toString(), MarcatoreParametroMancante);
     EXPECT_EQ(LeggiParametro("Tutti", "Vuoto", N).toString(), QString());
@@ -168,9 +163,9 @@ TEST_F(Parametri, LeggiParametroConMarcatorePredefinitoEAlternativa)
               "N");
     EXPECT_EQ(grezzo.toString(), MarcatoreParametroMancante);
     // Without both parts of the alternative pair only the first key is read.
-    m_menu.chiesti.clear();
+    m_menu.chiamate.clear();
     EXPECT_EQ(LeggiParametro("Tutti", "Manca", N, nullptr, QStringLiteral("Vecchia")).toString(), "N");
-    EXPECT_EQ(m_menu.chiesti, QStringList{QStringLiteral("Personal.Tutti.§Manca")});
+    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("LeggiPar")), QStringList{QStringLiteral("LeggiPar|Personal.Tutti.§Manca")});
 }
 
 TEST(ParametriSenzaMenu, ErroreAlChiamante)

@@ -1,39 +1,13 @@
 #include "frame/core/globali.h"
 #include "frame/dialogs/msgcom.h"
 #include "frame/dialogs/msgerrori.h"
-#include "platform/menu/menuclient.h"
+#include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A menu that only records the functions asked of it.
-class MenuRegistra : public MenuClient {
-public:
-    QStringList funzioni;
-    QVariantList parametri;
-    void AttivaMenu(const QString&) override {}
-    void Disconnetti() override {}
-    void Connetti(const QString&, const QString&, const QString&) override {}
-    void RitornaChiamante(const QString&, const QString&, const QString&) override {}
-    QVariant EseguiFunzione(const QString& funzione, const QString&, QVariant& param) override
-    {
-        funzioni.append(funzione);
-        parametri.append(param);
-        return {};
-    }
-    void AnnunciaForm(const QString&, const QString&, const QString&) override {}
-    QDate DataLavoro() override { return {}; }
-    QString FileIni() override { return {}; }
-    InfoLancio InfoLancioCorrente() override { return {}; }
-    QString IdPostazione() override { return {}; }
-    QString Utente() override { return {}; }
-    void Attiva(const QString&) override {}
-    void FineChiaveSec(const QString&) override {}
-    QVariant LeggiPar(const QString&, const QVariant& predefinito) override { return predefinito; }
-};
 
 TEST(ErrorReports, TextsAsShown)
 {
@@ -64,16 +38,16 @@ TEST(ErrorReports, TextsAsShown)
 
 TEST(ErrorReports, ThroughTheMenu)
 {
-    MenuRegistra menu;
+    MenuProva menu;
+    menu.registra = true;
     ggMenuClient = &menu;
     SegnalaErroreMenu(ErroreRuntime(91, "Variabile oggetto non impostata", "frmCancDdt"), "Cancellazione DDT\r\n");
     SegnalaErroreMenu("Impossibile aprire il programma richiesto", -95);
     ggMenuClient = nullptr;
 
-    EXPECT_EQ(menu.funzioni, QStringList({"MsgBox", "MsgBox"}));
-    EXPECT_EQ(menu.parametri.at(0).toString(),
-              "Cancellazione DDT\r\nErrore(91): Variabile oggetto non impostata - frmCancDdt");
-    EXPECT_EQ(menu.parametri.at(1).toString(), "Errore(-95): Impossibile aprire il programma richiesto");
+    EXPECT_EQ(menu.Chiamate("EseguiFunzione"),
+              QStringList({"EseguiFunzione|MsgBox|Tutti|Cancellazione DDT\r\nErrore(91): Variabile oggetto non impostata - frmCancDdt",
+                           "EseguiFunzione|MsgBox|Tutti|Errore(-95): Impossibile aprire il programma richiesto"}));
 }
 
 TEST(ScriptedService, AnswersQuestionsInOrderAndNoticesByThemselves)

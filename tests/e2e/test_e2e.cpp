@@ -1,6 +1,7 @@
+#include "tests/support/processoprova.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -13,22 +14,8 @@ QString Binario(const QString& relativo)
     return QDir(QStringLiteral(CARDELLO_CARTELLA_BUILD)).filePath(relativo);
 }
 
-struct Esito {
-    int codice = -1;
-    QString uscita;
-};
-
-Esito Esegui(const QString& programma, const QStringList& argomenti, const QString& cartella)
-{
-    QProcess p;
-    p.setWorkingDirectory(cartella);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programma, argomenti);
-    const bool finito = p.waitForFinished(90000);
-    if (!finito) p.kill();
-    EXPECT_TRUE(finito) << programma.toStdString() << " non è terminato";
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
-}
+// How long a program of the test may run.
+constexpr int kAttesa = 90000;
 
 // A generated demo company with its menu database and suite INI; the menu
 // runs without window and launches the program with the test job forms:
@@ -38,10 +25,10 @@ protected:
     static void SetUpTestSuite()
     {
         cartella = new QTemporaryDir;
-        const Esito demo = Esegui(Binario(QStringLiteral("tools/demogen/cardello-demogen")),
-                                  {QStringLiteral("--azienda"), File(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
-                                   File(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QStringLiteral("20")},
-                                  cartella->path());
+        const EsitoProgramma demo = EseguiProgramma(Binario(QStringLiteral("tools/demogen/cardello-demogen")),
+                                                    {QStringLiteral("--azienda"), File(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
+                                                     File(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QStringLiteral("20")},
+                                                    cartella->path(), kAttesa);
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
         QFile ini(File(QStringLiteral("velmar.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -57,26 +44,23 @@ protected:
 
     static QString File(const QString& nome) { return cartella->filePath(nome); }
 
-    Esito Menu(const QStringList& passi)
+    EsitoProgramma Menu(const QStringList& passi)
     {
-        return Esegui(Binario(QStringLiteral("bin/gruvola-menu")),
-                      QStringList{QStringLiteral("--senza-finestra"), QStringLiteral("--db"), File(QStringLiteral("menu.db")),
-                                  QStringLiteral("--ini"), File(QStringLiteral("velmar.ini")), QStringLiteral("--id"),
-                                  QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("--programma"),
-                                  Binario(QStringLiteral("bin/cardello-prova"))} +
-                          passi,
-                      cartella->path());
+        return EseguiProgramma(Binario(QStringLiteral("bin/gruvola-menu")),
+                               QStringList{QStringLiteral("--senza-finestra"), QStringLiteral("--db"), File(QStringLiteral("menu.db")),
+                                           QStringLiteral("--ini"), File(QStringLiteral("velmar.ini")), QStringLiteral("--id"),
+                                           QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("--programma"),
+                                           Binario(QStringLiteral("bin/cardello-prova"))} +
+                                   passi,
+                               cartella->path(), kAttesa);
     }
 
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-#define EXPECT_CONTAINS(testo, parte) \
-    EXPECT_TRUE((testo).contains(parte)) << "manca: " << QString(parte).toStdString() << "\n" << (testo).toStdString()
-
 TEST_F(EndToEnd, UnLavoroRegistratoSiApreRispondeEChiudeConFine)
 {
-    const Esito e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "esiste", "--comando",
+    const EsitoProgramma e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "esiste", "--comando",
                           "FINE", "--attendi-fine"});
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "AnnunciaForm da K1: Testo \"Lavoro di prova - Cardello Demo S.r.l.\", Testo \"frmCancFat\", Testo \"K1\"");
@@ -89,7 +73,7 @@ TEST_F(EndToEnd, UnLavoroRegistratoSiApreRispondeEChiudeConFine)
 
 TEST_F(EndToEnd, PassaAUnNomeSconosciutoLoSegnalaEChiude)
 {
-    const Esito e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "passaa=frmPippo",
+    const EsitoProgramma e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "passaa=frmPippo",
                           "--attendi-fine"});
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "cardello messaggio [Prog. di utilità di fatturazione]: La form richiesta e' inesistente -> Ok");
@@ -99,7 +83,7 @@ TEST_F(EndToEnd, PassaAUnNomeSconosciutoLoSegnalaEChiude)
 
 TEST_F(EndToEnd, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
 {
-    const Esito e = Menu({"--lancia", "frmCancDdt", "--attendi-fine"});
+    const EsitoProgramma e = Menu({"--lancia", "frmCancDdt", "--attendi-fine"});
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "MsgBox: Lavoro di prova - Cardello Demo S.r.l.");
     EXPECT_CONTAINS(e.uscita, "Errore(3078): Tabella di prova inesistente - FormProva");
@@ -109,10 +93,10 @@ TEST_F(EndToEnd, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
 
 TEST_F(EndToEnd, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)
 {
-    const Esito e = Esegui(Binario(QStringLiteral("bin/cardello-prova")),
-                           {QStringLiteral("-M"), QStringLiteral("nessun-menu-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
-                            QStringLiteral("-P"), QStringLiteral("CARDELLO K1"), QStringLiteral("-F"), QStringLiteral("frmCancFat")},
-                           cartella->path());
+    const EsitoProgramma e = EseguiProgramma(Binario(QStringLiteral("bin/cardello-prova")),
+                                             {QStringLiteral("-M"), QStringLiteral("nessun-menu-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                              QStringLiteral("-P"), QStringLiteral("CARDELLO K1"), QStringLiteral("-F"), QStringLiteral("frmCancFat")},
+                                             cartella->path(), kAttesa);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Il menu principale non è in esecuzione | Questo programma non può essere eseguito autonomamente");
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engines/footer/sccalcpiedefat.h"
-#include "tests/config/menu_di_prova.h"
 #include "tests/footer/stampavaluta.h"
+#include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
 
 #include <QDate>
@@ -46,5 +46,5 @@ protected:
     // The footer of invoice (2024, numRif) computed by a new calculator.
     std::unique_ptr<scCalcPiedeFat> Calcola(int numRif, const std::optional<QVariant>& addBolli = std::nullopt);
 
-    MenuDiProva m_menu;
+    MenuProva m_menu;
 };

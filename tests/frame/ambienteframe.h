@@ -7,7 +7,7 @@
 #include "frame/launch/frmprincipale.h"
 #include "frame/menulink/scmenucomandiclie.h"
 #include "tests/frame/formprova.h"
-#include "tests/frame/menufinto.h"
+#include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QApplication>
@@ -24,16 +24,20 @@ inline JobForm* FormJob(const QString& nome)
 }
 
 // The program as the start-up leaves it, without a database: the hidden main
-// form, the menu link over a MenuFinto, the test job forms registered and the
+// form, the menu link over a MenuProva, the test job forms registered and the
 // messages scripted. A close that goes through ends the program for good, so
 // a test that closes it runs in its own process (as CTest runs each test).
 class AmbienteFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto client = std::make_unique<MenuFinto>();
+        auto client = std::make_unique<MenuProva>();
         menu = client.get();
+        menu->registra = true;
         menu->info.osParam = QStringLiteral("-F frmCancFat");
+        menu->utente = QStringLiteral("Rossi");
+        menu->idPostazione = QStringLiteral("PC1");
+        menu->dataLavoro = QDate(2026, 3, 31);
         comandi = std::make_unique<ScMenuComandiClie>(std::move(client));
         ggMenuComandi = comandi.get();
         ggMenuClient = menu;
@@ -72,6 +76,6 @@ protected:
     }
 
     MessaggiScriptati messaggi;
-    MenuFinto* menu = nullptr;
+    MenuProva* menu = nullptr;
     std::unique_ptr<ScMenuComandiClie> comandi;
 };

@@ -1,9 +1,9 @@
 #include "frame/startup/cercaini.h"
 #include "frame/startup/opzioniavvio.h"
 #include "frame/startup/parametriavvio.h"
+#include "tests/support/fileprova.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -97,10 +97,7 @@ protected:
 
     QString Crea(const QString& file, const QByteArray& testo = "[Menu]\r\n")
     {
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(testo);
-        return file;
+        return ScriviFileProva(file, testo);
     }
 
     QString Cerca(const QString& opzioneI)

@@ -1,10 +1,10 @@
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
-#include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/databaseprova.h"
+#include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QDateTime>
@@ -13,11 +13,7 @@
 
 namespace {
 
-#ifdef CARDELLO_LOCK_POSTGRES
-constexpr Motore kMotore = Motore::Postgres;
-#else
-constexpr Motore kMotore = Motore::Sqlite;
-#endif
+constexpr Motore kMotore = CARDELLO_MOTORE_PROVA;
 
 const QString kDdl = QStringLiteral(
     "CREATE TABLE LockGest (Tipo TEXT COLLATE NOCASE NOT NULL, Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL,"
@@ -25,30 +21,6 @@ const QString kDdl = QStringLiteral(
     " Varie TEXT COLLATE NOCASE, PadreTipo TEXT COLLATE NOCASE, PadreAnno SMALLINT, PadreNumReg INTEGER,"
     " PRIMARY KEY (Tipo, Anno, NumReg));"
     "CREATE TABLE MovMagTes (Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL, PRIMARY KEY (Anno, NumReg))");
-
-// The menu as the locks see it: the current user and the company parameters.
-class MenuProva : public MenuClient {
-public:
-    QString utente;
-    QVariantMap parametri;
-    void AttivaMenu(const QString&) override {}
-    void Disconnetti() override {}
-    void Connetti(const QString&, const QString&, const QString&) override {}
-    void RitornaChiamante(const QString&, const QString&, const QString&) override {}
-    QVariant EseguiFunzione(const QString&, const QString&, QVariant&) override { return {}; }
-    void AnnunciaForm(const QString&, const QString&, const QString&) override {}
-    QDate DataLavoro() override { return {}; }
-    QString FileIni() override { return {}; }
-    InfoLancio InfoLancioCorrente() override { return {}; }
-    QString IdPostazione() override { return {}; }
-    QString Utente() override { return utente; }
-    void Attiva(const QString&) override {}
-    void FineChiaveSec(const QString&) override {}
-    QVariant LeggiPar(const QString& chiave, const QVariant& predefinito) override
-    {
-        return parametri.value(chiave, predefinito);
-    }
-};
 
 // Two workstations on one company database: each has its own connection and
 // user; Usa() makes one of them the program's current one.

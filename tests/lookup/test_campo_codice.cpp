@@ -3,7 +3,7 @@
 #include "platform/decoder/frmaiuto.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "schema/schema.h"
-#include "tests/config/menu_di_prova.h"
+#include "tests/support/menuprova.h"
 #include "tests/lookup/form_codici.h"
 #include "tests/lookup/stampa_testo.h"
 #include "tests/support/databaseprova.h"
@@ -126,7 +126,7 @@ protected:
 
     DatabaseProva prova{Motore::Sqlite};
     VelAiutoDecodDb decoder;
-    MenuDiProva menu;
+    MenuProva menu;
     FormCodici form;
     std::unique_ptr<QTimer> sorveglianza;
     int aperte = 0;

@@ -4,7 +4,7 @@
 #include "platform/decoder/velaiutodecoddb.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
-#include "tests/config/menu_di_prova.h"
+#include "tests/support/menuprova.h"
 #include "tests/lookup/stampa_testo.h"
 #include "tests/support/sumotore.h"
 
@@ -47,7 +47,7 @@ protected:
     }
 
     VelAiutoDecodDb decoder;
-    MenuDiProva menu;
+    MenuProva menu;
 };
 
 TEST_P(DecodificaCampoTest, UnCampoOUnElencoDiCampiDelCodice)

@@ -1,9 +1,9 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "tests/support/processoprova.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -11,24 +11,8 @@
 
 namespace {
 
-struct Esito {
-    int codice = -1;
-    QString uscita;
-};
-
-Esito Esegui(const QString& programma, const QStringList& argomenti, const QString& cartella,
-             const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setWorkingDirectory(cartella);
-    p.setProcessEnvironment(ambiente);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programma, argomenti);
-    const bool finito = p.waitForFinished(120000);
-    if (!finito) p.kill();
-    EXPECT_TRUE(finito) << programma.toStdString() << " non è terminato";
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
-}
+// How long a program of the test may run.
+constexpr int kAttesa = 120000;
 
 // The rows of a table, optionally of one year.
 long Righe(const QString& file, const QString& tabella, const QString& dove = QString())
@@ -44,9 +28,6 @@ long Righe(const QString& file, const QString& tabella, const QString& dove = QS
     return n;
 }
 
-#define EXPECT_CONTAINS(testo, parte) \
-    EXPECT_TRUE((testo).contains(parte)) << "manca: " << QString(parte).toStdString() << "\n" << (testo).toStdString()
-
 // A generated demo company of 2025 with its menu database and suite INI; the
 // stand-in menu, without window, launches the program with the purge dialogs,
 // whose fields and buttons the program works as the user would.
@@ -54,9 +35,9 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
 {
     QTemporaryDir cartella;
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
-    const Esito demo = Esegui(QStringLiteral(CARDELLO_DEMOGEN),
-                              {"--azienda", file("azienda.db"), "--menu", file("menu.db"), "--documenti", "200", "--anno", "2025"},
-                              cartella.path());
+    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
+                                                {"--azienda", file("azienda.db"), "--menu", file("menu.db"), "--documenti", "200", "--anno", "2025"},
+                                                cartella.path(), kAttesa);
     ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
     {
         // The demo leaves interrupted invoice jobs, whose locks would refuse the purge.
@@ -77,12 +58,12 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("110=2025;112=;5=;OptCanc=0"));
-    const Esito e = Esegui(QStringLiteral(CARDELLO_MENU),
-                           {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
-                            QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
-                            "--programma", QStringLiteral(CARDELLO_CANCELLAZIONE), "--lancia", "frmCancFat",
-                            "--attendi-fine"},
-                           cartella.path(), ambiente);
+    const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
+                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
+                                              "--programma", QStringLiteral(CARDELLO_CANCELLAZIONE), "--lancia", "frmCancFat",
+                                              "--attendi-fine"},
+                                             cartella.path(), kAttesa, ambiente);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Confermi cancellazione delle fatture? -> &Ok");
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");

@@ -8,7 +8,7 @@
 #include "jobs/purge/registracancellazioni.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "tests/purge/casiprova.h"
-#include "tests/purge/menuprova.h"
+#include "tests/support/menuprova.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,6 +31,8 @@ protected:
         gdRisVidGenerale = -1;
         gbChiusuraInCorso = false;
         gtDataLavoro = QDate(2024, 3, 15);
+        menu.utente = QStringLiteral("PROVA");
+        menu.registra = true;
         menu.parametri.insert(QStringLiteral("Fat.DocFatt"), QStringLiteral("FV"));
         ggMenuClient = &menu;
         // The document types decode through the program's decoder over the company.
@@ -103,7 +105,8 @@ TEST_F(FrmCancFatTest, OpensWithItsControlsAndDefaults)
     EXPECT_EQ(Controllo<QLabel>(QStringLiteral("Label1(0)"))->text(),
               QStringLiteral("Questo programma effettua la cancellazione delle Fatture"));
     form->PassaA();
-    EXPECT_EQ(menu.annunci, QStringList({"Cancellazione Fatture - Ditta Prova Srl|frmCancFat|K1"}));
+    EXPECT_EQ(menu.Chiamate(QStringLiteral("AnnunciaForm")),
+              QStringList({"AnnunciaForm|Cancellazione Fatture - Ditta Prova Srl|frmCancFat|K1"}));
 }
 
 TEST_F(FrmCancFatTest, PurgesWhatItsFieldsSelectAndEndsTheJob)

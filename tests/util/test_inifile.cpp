@@ -1,6 +1,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/inifile.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/fileprova.h"
 
 #include <QFile>
 #include <QFileDevice>
@@ -33,17 +34,7 @@ class Ini : public testing::Test {
 protected:
     QString scrivi(const QString& nome, const QByteArray& contenuto)
     {
-        const QString percorso = m_cartella.filePath(nome);
-        QFile f(percorso);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenuto);
-        return percorso;
-    }
-    static QByteArray leggi(const QString& percorso)
-    {
-        QFile f(percorso);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
+        return ScriviFileProva(m_cartella.filePath(nome), contenuto);
     }
     QTemporaryDir m_cartella;
 };
@@ -106,7 +97,7 @@ TEST_F(Ini, ScritturaConservaCommentiEOrdine)
         "Lettere=abc\r\n"
         "[Scarico ddt]\r\n"
         "NomeFile=/home/utente/Per\xf9.Ddt\r\n";
-    EXPECT_EQ(leggi(percorso), atteso);
+    EXPECT_EQ(LeggiFileProva(percorso), atteso);
     EXPECT_EQ(IniFile(percorso).Valore("SCARICO DDT", "nomefile"), QStringLiteral("/home/utente/Perù.Ddt"));
 }
 
@@ -130,7 +121,7 @@ TEST_F(Ini, CancellazioneDiChiaveEDiSezione)
         "NumIni=3 ditte\r\n"
         "Vuoto=\r\n"
         "Lettere=abc\r\n";
-    EXPECT_EQ(leggi(percorso), atteso);
+    EXPECT_EQ(LeggiFileProva(percorso), atteso);
 }
 
 TEST_F(Ini, UnFileNuovoEUnFileIllegibile)
@@ -139,7 +130,7 @@ TEST_F(Ini, UnFileNuovoEUnFileIllegibile)
     IniFile ini(nuovo);
     ini.Scrivi("Base", "DirDB", "/srv/dati");
     ASSERT_TRUE(ini.Salva());
-    EXPECT_EQ(leggi(nuovo), QByteArray("[Base]\r\nDirDB=/srv/dati\r\n"));
+    EXPECT_EQ(LeggiFileProva(nuovo), QByteArray("[Base]\r\nDirDB=/srv/dati\r\n"));
 
     IniFile senzaCartella(m_cartella.filePath("manca/nuovo.ini"));
     senzaCartella.Scrivi("Base", "DirDB", "x");
@@ -153,7 +144,7 @@ TEST_F(Ini, UnFileNuovoEUnFileIllegibile)
         illeggibile.Scrivi("Base", "DirDB", "x");
         EXPECT_FALSE(illeggibile.Salva());
         QFile::setPermissions(chiuso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        EXPECT_EQ(leggi(chiuso), iniSuite);
+        EXPECT_EQ(LeggiFileProva(chiuso), iniSuite);
     }
 }
 
@@ -175,7 +166,7 @@ TEST_F(Ini, NomiEValoriCheRomperebberoIlFileSonoRifiutati)
     };
     for (const auto& c : casi) EXPECT_THROW(ini.Scrivi(c.sezione, c.chiave, c.valore), ErroreRuntime) << c.chiave;
     ASSERT_TRUE(ini.Salva());
-    EXPECT_EQ(leggi(percorso), iniSuite);
+    EXPECT_EQ(LeggiFileProva(percorso), iniSuite);
 }
 
 TEST_F(Ini, LetturaDaUnoODaDueFile)
