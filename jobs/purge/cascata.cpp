@@ -14,6 +14,12 @@ QString Uguaglianze(const QString& figlia, const QString& padre, const QList<Leg
     return parti.join(QStringLiteral(" AND "));
 }
 
+// The temporary table of the selected keys of a table.
+QString Selezionati(const QString& tabella)
+{
+    return QStringLiteral("CancSel") + tabella;
+}
+
 }  // namespace
 
 QList<Legame> StesseColonne(const QStringList& colonne)
@@ -42,33 +48,74 @@ Cascata::Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzio
 
 QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro) const
 {
+    const QList<Padre> padri = Padri();
     QStringList istruzioni;
-    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t, filtro));
+    for (const Padre& p : padri) istruzioni += IstruzioniSelezione(p, filtro);
+    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
     istruzioni.append(IstruzioneTestata(filtro));
+    for (auto it = padri.crbegin(); it != padri.crend(); ++it) istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
     return istruzioni;
 }
 
-QString Cascata::IstruzioneFiglia(const TabellaDocumento& tabella, const FiltroCancellazione& filtro) const
+QList<Cascata::Padre> Cascata::Padri() const
 {
-    // The header first, then each table down to the table's parent.
-    const QList<const TabellaDocumento*> catena = Antenati(tabella);
-    QString da = m_testata;
-    for (auto it = catena.crbegin(); it != catena.crend(); ++it) {
-        const TabellaDocumento* t = *it;
-        da += QStringLiteral(" INNER JOIN ") + t->tabella + QStringLiteral(" ON ")
-              + Uguaglianze(t->tabella, t->padre, t->legame);
+    QList<Padre> padri;
+    const auto padre = [&padri](const QString& nome) -> Padre& {
+        for (Padre& p : padri)
+            if (p.tabella.compare(nome, Qt::CaseInsensitive) == 0) return p;
+        padri.append({nome, {}});
+        return padri.last();
+    };
+    for (const TabellaDocumento& t : m_tabelle) {
+        // Down the chain from the header, so that every parent comes after its own.
+        const QList<const TabellaDocumento*> catena = Antenati(t);
+        padre(m_testata);
+        for (auto it = catena.crbegin(); it != catena.crend(); ++it) padre((*it)->tabella);
+        Padre& p = padre(t.padre);
+        for (const Legame& l : t.legame)
+            if (!p.colonne.contains(l.colonnaPadre, Qt::CaseInsensitive)) p.colonne.append(l.colonnaPadre);
     }
-    for (const Giunzione& g : m_giunzioni) {
-        da += QStringLiteral(" INNER JOIN ") + g.tabella + QStringLiteral(" ON ") + m_testata + u'.' + g.colonnaTestata
-              + QStringLiteral(" = ") + g.tabella + u'.' + g.colonna;
-    }
-    QString dove = Uguaglianze(tabella.tabella, tabella.padre, tabella.legame);
-    if (!filtro.Condizioni().isEmpty()) dove += QStringLiteral(" AND ") + filtro.Testo();
-    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + da
-           + QStringLiteral(" WHERE ") + dove + u')';
+    return padri;
 }
 
-QString Cascata::IstruzioneTestata(const FiltroCancellazione& filtro) const
+QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro) const
+{
+    QStringList definizioni;
+    QStringList colonne;
+    QStringList dove;
+    for (const QString& c : padre.colonne) {
+        definizioni.append(c + QStringLiteral(" INTEGER NOT NULL"));
+        colonne.append(padre.tabella + u'.' + c);
+        // A key without a value matches no link.
+        dove.append(padre.tabella + u'.' + c + QStringLiteral(" IS NOT NULL"));
+    }
+    if (padre.tabella.compare(m_testata, Qt::CaseInsensitive) == 0) {
+        const QString testate = DoveTestata(filtro);
+        if (!testate.isEmpty()) dove.append(testate);
+    } else {
+        const TabellaDocumento* t = Tabella(padre.tabella);
+        const QString nonno = Selezionati(t->padre);
+        dove.append(QStringLiteral("EXISTS (SELECT 1 FROM ") + nonno + QStringLiteral(" WHERE ")
+                    + Uguaglianze(t->tabella, nonno, t->legame) + u')');
+    }
+    const QString selezionati = Selezionati(padre.tabella);
+    return {
+        QStringLiteral("CREATE TEMP TABLE ") + selezionati + QStringLiteral(" (") + definizioni.join(QStringLiteral(", "))
+            + QStringLiteral(", PRIMARY KEY (") + padre.colonne.join(QStringLiteral(", ")) + QStringLiteral("))"),
+        QStringLiteral("INSERT INTO ") + selezionati + QStringLiteral(" (") + padre.colonne.join(QStringLiteral(", "))
+            + QStringLiteral(") SELECT DISTINCT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+            + padre.tabella + QStringLiteral(" WHERE ") + dove.join(QStringLiteral(" AND ")),
+    };
+}
+
+QString Cascata::IstruzioneFiglia(const TabellaDocumento& tabella) const
+{
+    const QString selezionati = Selezionati(tabella.padre);
+    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + selezionati
+           + QStringLiteral(" WHERE ") + Uguaglianze(tabella.tabella, selezionati, tabella.legame) + u')';
+}
+
+QString Cascata::DoveTestata(const FiltroCancellazione& filtro) const
 {
     QStringList suTestata;
     QStringList suGiunte;
@@ -80,8 +127,14 @@ QString Cascata::IstruzioneTestata(const FiltroCancellazione& filtro) const
         suTestata.append(QStringLiteral("EXISTS (SELECT 1 FROM ") + g.tabella + QStringLiteral(" WHERE ")
                          + dove.join(QStringLiteral(" AND ")) + u')');
     }
+    return suTestata.join(QStringLiteral(" AND "));
+}
+
+QString Cascata::IstruzioneTestata(const FiltroCancellazione& filtro) const
+{
     QString istruzione = QStringLiteral("DELETE FROM ") + m_testata;
-    if (!suTestata.isEmpty()) istruzione += QStringLiteral(" WHERE ") + suTestata.join(QStringLiteral(" AND "));
+    const QString dove = DoveTestata(filtro);
+    if (!dove.isEmpty()) istruzione += QStringLiteral(" WHERE ") + dove;
     return istruzione;
 }
 

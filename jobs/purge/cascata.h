@@ -34,13 +34,16 @@ struct Giunzione {
 };
 
 // The delete statements of a purge: one per table of the document, in the
-// order given, then the header. A statement deletes the rows of its table
-// only, those whose header matches the filter:
-//     DELETE FROM t WHERE EXISTS (SELECT 1 FROM header INNER JOIN ... WHERE
-//     link AND filter)
+// order given, then the header. The keys of the selected headers are
+// gathered once into a temporary table, and so are the keys of the rows of
+// those headers that other tables hang on; a statement deletes the rows of
+// its table only, those whose key is in the temporary table of its parent:
+//     DELETE FROM t WHERE EXISTS (SELECT 1 FROM selected parents WHERE link)
 // A table that hangs on the rows of the document is reached through an
-// existing row, so the row tables must come before the rows themselves, and
-// every statement reaches the filter through the header, deleted last.
+// existing row, as a join through the rows would reach it: a level row whose
+// row is gone stays. The header is deleted last, by the filter itself, and
+// the temporary tables are dropped at the end: every statement belongs to
+// the caller's one transaction. Document and row keys are whole numbers.
 class Cascata {
 public:
     Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzione> giunzioni = {});
@@ -48,7 +51,17 @@ public:
     QStringList Istruzioni(const FiltroCancellazione& filtro) const;
 
 private:
-    QString IstruzioneFiglia(const TabellaDocumento& tabella, const FiltroCancellazione& filtro) const;
+    // A table that others hang on, with the columns their links name.
+    struct Padre {
+        QString tabella;
+        QStringList colonne;
+    };
+
+    QList<Padre> Padri() const;
+    QStringList IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro) const;
+    QString IstruzioneFiglia(const TabellaDocumento& tabella) const;
+    // The selection of the headers, after WHERE (empty: every header).
+    QString DoveTestata(const FiltroCancellazione& filtro) const;
     QString IstruzioneTestata(const FiltroCancellazione& filtro) const;
     // The chain from the table's parent up to the header.
     QList<const TabellaDocumento*> Antenati(const TabellaDocumento& tabella) const;

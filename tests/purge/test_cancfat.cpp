@@ -69,6 +69,21 @@ TEST_F(CancFatTest, SelectionsDeleteExactlyTheirInvoices)
     }
 }
 
+TEST_F(CancFatTest, RowsSharingALevelLinkOrWithoutOneGoWithTheirInvoice)
+{
+    // Two rows of one invoice may name the same level rows, and a row may
+    // name none: the invoice goes wholly, and the level rows of a row that is
+    // not there stay.
+    azienda->Esegui(QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, Articolo) VALUES (2023, 1, 3, 1, 'ART1')"));
+    azienda->Esegui(QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, Articolo) VALUES (2023, 1, 4, 'NOTA')"));
+    iniziale = azienda->Impronta();
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
+    EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}, {112, "2023"}})), EsitoCancellazione::Terminata);
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
+}
+
 TEST_F(CancFatTest, RefusalsChangeNothing)
 {
     struct Caso {
