@@ -29,6 +29,7 @@ void AziendaBench::Crea(int anno, int fatture)
         GeneraAziendaDemo(sql, dialetto, opzioni);
     }
     ScriviFattureBench(db, conn, anno, fatture);
+    if (dialetto == Dialetto::Postgres) db.Execute(conn, QStringLiteral("ANALYZE"));
     db.ChiudiConnessione(conn);
 }
 
@@ -40,8 +41,13 @@ public:
     QString Copia(const QString& nome) override
     {
         const QString file = m_cartella.filePath(nome + QStringLiteral(".db"));
-        QFile::copy(Base(), file);
+        if (!QFile::copy(Base(), file)) throw ErroreRuntime(0, QStringLiteral("Copia non riuscita: ") + file);
         return file;
+    }
+    void Rilascia(const QString& nome) override
+    {
+        const QString file = m_cartella.filePath(nome + QStringLiteral(".db"));
+        if (!QFile::remove(file)) throw ErroreRuntime(0, QStringLiteral("Copia non eliminata: ") + file);
     }
 
 protected:
@@ -67,7 +73,7 @@ public:
     {
         for (const QString& nome : m_creati) {
             try {
-                m_amministrazione.Execute(m_conn, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+                Elimina(nome);
             } catch (const ErroreRuntime& e) {
                 std::fprintf(stderr, "Database %s non eliminato: %s\n", qPrintable(nome), qPrintable(e.descrizione()));
             }
@@ -78,6 +84,11 @@ public:
     {
         return Crea(m_prefisso + nome, QStringLiteral(" TEMPLATE ") + m_prefisso + QStringLiteral("base"));
     }
+    void Rilascia(const QString& nome) override
+    {
+        Elimina(m_prefisso + nome);
+        m_creati.removeAll(m_prefisso + nome);
+    }
 
 protected:
     QString NuovaBase() override
@@ -86,6 +97,10 @@ protected:
     }
 
 private:
+    void Elimina(const QString& nome)
+    {
+        m_amministrazione.Execute(m_conn, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+    }
     QString Crea(const QString& nome, const QString& modello)
     {
         m_amministrazione.Execute(m_conn, QStringLiteral("CREATE DATABASE ") + nome + modello);

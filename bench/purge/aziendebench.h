@@ -11,10 +11,14 @@ public:
     virtual ~AziendaBench() = default;
     virtual QString Motore() const = 0;
     // Creates the company: the demo masters and documents of another year,
-    // then the invoices to purge.
+    // then the invoices to purge. On PostgreSQL the tables are analysed
+    // once, as on a live company, so that every copy plans with the same
+    // statistics whenever the autovacuum comes round.
     void Crea(int anno, int fatture);
     // A copy of the company under `nome`: what DbAzienda opens.
     virtual QString Copia(const QString& nome) = 0;
+    // Removes the copy `nome`, closed by then.
+    virtual void Rilascia(const QString& nome) = 0;
 
 protected:
     // The name DbAzienda opens for the company being created.

@@ -1,12 +1,13 @@
 // Times the invoice purge on a generated company against the bare DELETE
-// statements that remove the same rows, each on its own copy of the same
-// company: the whole run of the job (checks, orphan-row checks over the
+// statements that remove the same rows, each on its own fresh copy of the
+// same company: the whole run of the job (checks, orphan-row checks over the
 // whole tables, the cascade in one transaction), its cascade alone, and the
-// nine bare statements in one transaction. Every copy must end with the same
-// rows. Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names
-// a server.
+// nine bare statements in one transaction. The three run in turn for a few
+// rounds, so that a busy moment of the machine weighs on all of them, and
+// the best time of each counts. Every copy must end with the same rows. Runs
+// on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a server.
 //
-//   bench_purge [invoices=20000]
+//   bench_purge [invoices=20000] [rounds=3]
 
 #include "bench/purge/aziendebench.h"
 #include "bench/purge/fatturebench.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -35,14 +37,24 @@ public:
     QString MostraSceltaCartella(const QString&) override { return {}; }
 };
 
+// The times of one kind of run, round by round, and the rows it left.
 struct Misura {
-    qint64 ms = 0;
-    QString righe;
+    QList<qint64> ms;
+    QStringList righe;
+
+    qint64 Migliore() const { return *std::min_element(ms.cbegin(), ms.cend()); }
+    QString Tempi() const
+    {
+        QStringList testi;
+        for (const qint64 t : ms) testi.append(QString::number(t));
+        return testi.join(u' ');
+    }
 };
 
-// Runs `lavoro` with a fresh copy of the company as the company database.
+// Runs `lavoro` with a fresh copy of the company as the company database and
+// adds its time and the rows left to `misura`.
 template <typename Lavoro>
-Misura SuCopia(AziendaBench& azienda, const QString& nome, Lavoro lavoro)
+void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro lavoro)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(azienda.Copia(nome));
@@ -52,13 +64,20 @@ Misura SuCopia(AziendaBench& azienda, const QString& nome, Lavoro lavoro)
     QElapsedTimer cronometro;
     cronometro.start();
     lavoro();
-    Misura misura{cronometro.elapsed(), ConteggiFatture(db, conn)};
+    misura.ms.append(cronometro.elapsed());
+    misura.righe.append(ConteggiFatture(db, conn));
     ggDb = nullptr;
     db.ChiudiConnessione(conn);
-    return misura;
+    azienda.Rilascia(nome);
 }
 
-bool Confronta(AziendaBench& azienda, int fatture)
+void Riporta(const char* nome, const Misura& misura, double base)
+{
+    std::printf("  %-45s %6lld ms  rapporto %.2f  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
+                double(misura.Migliore()) / base, qPrintable(misura.Tempi()));
+}
+
+bool Confronta(AziendaBench& azienda, int fatture, int giri)
 {
     azienda.Crea(kAnnoPurge, fatture);
     CancFat::Selezione selezione;
@@ -66,35 +85,43 @@ bool Confronta(AziendaBench& azienda, int fatture)
     selezione.txt = {{110, QString::number(kAnnoPurge)}, {112, QString::number(kAnnoPurge)}};
     selezione.optCanc = 0;
 
-    const Misura lavoro = SuCopia(azienda, QStringLiteral("lavoro"), [&] {
-        if (CancFat().Esegui(selezione) != EsitoCancellazione::Terminata)
-            throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
-    });
-    const Misura cascata = SuCopia(azienda, QStringLiteral("cascata"), [&] {
-        EseguiInTransazione(CancFat::CascataFatture().Istruzioni(
-            CancFat::Filtro(selezione, {kAnnoPurge, kAnnoPurge}, ggDb->DialettoConn(gsNomeConn))));
-    });
-    const Misura semplici = SuCopia(azienda, QStringLiteral("semplici"), [&] {
-        QStringList istruzioni;
-        for (const char* tabella : {"FatDetFe", "FatTestFe", "FatScadenze", "FatLiv", "FatMatr", "FatDett", "FatSpese", "FatTest"})
-            istruzioni.append(QStringLiteral("DELETE FROM %1 WHERE Anno = %2").arg(QString::fromLatin1(tabella)).arg(kAnnoPurge));
-        istruzioni.append(QStringLiteral("DELETE FROM FatAccum WHERE FatAnno = %1").arg(kAnnoPurge));
-        EseguiInTransazione(istruzioni);
-    });
-
-    const double base = double(qMax<qint64>(1, semplici.ms));
-    std::printf("%s: cancellazione di %d fatture (48 righe ciascuna)\n", qPrintable(azienda.Motore()), fatture);
-    std::printf("  lavoro completo (controlli, orfani, cascata): %6lld ms  rapporto %.2f\n",
-                static_cast<long long>(lavoro.ms), double(lavoro.ms) / base);
-    std::printf("  sola cascata:                                %6lld ms  rapporto %.2f\n",
-                static_cast<long long>(cascata.ms), double(cascata.ms) / base);
-    std::printf("  DELETE semplici:                             %6lld ms\n", static_cast<long long>(semplici.ms));
-    if (lavoro.righe != semplici.righe || cascata.righe != semplici.righe) {
-        std::printf("  RIGHE DIVERSE:\n    lavoro   %s\n    cascata  %s\n    semplici %s\n", qPrintable(lavoro.righe),
-                    qPrintable(cascata.righe), qPrintable(semplici.righe));
-        return false;
+    Misura lavoro;
+    Misura cascata;
+    Misura semplici;
+    for (int giro = 0; giro < giri; ++giro) {
+        SuCopia(azienda, QStringLiteral("lavoro"), lavoro, [&] {
+            if (CancFat().Esegui(selezione) != EsitoCancellazione::Terminata)
+                throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
+        });
+        SuCopia(azienda, QStringLiteral("cascata"), cascata, [&] {
+            EseguiInTransazione(CancFat::CascataFatture().Istruzioni(
+                CancFat::Filtro(selezione, {kAnnoPurge, kAnnoPurge}, ggDb->DialettoConn(gsNomeConn))));
+        });
+        SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] {
+            QStringList istruzioni;
+            for (const char* tabella : {"FatDetFe", "FatTestFe", "FatScadenze", "FatLiv", "FatMatr", "FatDett", "FatSpese", "FatTest"})
+                istruzioni.append(QStringLiteral("DELETE FROM %1 WHERE Anno = %2").arg(QString::fromLatin1(tabella)).arg(kAnnoPurge));
+            istruzioni.append(QStringLiteral("DELETE FROM FatAccum WHERE FatAnno = %1").arg(kAnnoPurge));
+            EseguiInTransazione(istruzioni);
+        });
     }
-    std::printf("  righe rimaste, uguali nelle tre copie: %s\n", qPrintable(semplici.righe));
+
+    const double base = double(qMax<qint64>(1, semplici.Migliore()));
+    std::printf("%s: cancellazione di %d fatture (48 righe ciascuna), il migliore di %d giri\n", qPrintable(azienda.Motore()),
+                fatture, giri);
+    Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, base);
+    Riporta("sola cascata:", cascata, base);
+    Riporta("DELETE semplici:", semplici, base);
+    const QString attese = semplici.righe.first();
+    for (const Misura* m : {&lavoro, &cascata, &semplici}) {
+        if (m->righe.count(attese) != giri) {
+            std::printf("  RIGHE DIVERSE:\n    lavoro   %s\n    cascata  %s\n    semplici %s\n",
+                        qPrintable(lavoro.righe.join(QStringLiteral(" | "))), qPrintable(cascata.righe.join(QStringLiteral(" | "))),
+                        qPrintable(semplici.righe.join(QStringLiteral(" | "))));
+            return false;
+        }
+    }
+    std::printf("  righe rimaste, uguali in ogni copia: %s\n", qPrintable(attese));
     return true;
 }
 
@@ -105,13 +132,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    const int giri = qMax(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3);
     Conferma conferma;
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;
     try {
-        riuscito = Confronta(*AziendaSqlite(), fatture);
+        riuscito = Confronta(*AziendaSqlite(), fatture, giri);
         const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) riuscito = Confronta(*AziendaPostgres(server), fatture) && riuscito;
+        if (!server.isEmpty()) riuscito = Confronta(*AziendaPostgres(server), fatture, giri) && riuscito;
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));
         riuscito = false;
