@@ -91,6 +91,43 @@ int DecimaliSignificativi(double valore)
     return std::max(1, 15 - cifreIntere);
 }
 
+// The rounding of a double to `decimali` decimals (0 to 22) decided in
+// floating point; false when it cannot be. The decimal DaDouble reads from
+// the double differs from it by at most half a unit of its last decimal, and
+// the scaled product from the exact one by at most half a unit in its last
+// place: when the scaled double lies clearly away from every boundary of the
+// mode (a half for "A", a whole number for the others), that decimal lies on
+// the same side and rounds to the same whole number, from which ADouble makes
+// the value just as the exact path does.
+bool ArrotondaInVirgolaMobile(double valore, int decimali, Modo modo, double& risultato)
+{
+    const double scalato = valore * PotenzeDouble[decimali];
+    // Also false for infinities and NaN.
+    if (!(std::abs(scalato) < 0x1p52)) return false;
+    const int cifreLette = DecimaliSignificativi(valore);
+    if (decimali >= cifreLette) return false;
+    // Both bounds doubled, for the rounding of this very computation.
+    const double scarto = std::abs(scalato) * 0x1p-52 + 1.0 / PotenzeDouble[cifreLette - decimali];
+    if (!(scarto < 0.25)) return false;
+    const double intero = std::floor(scalato);
+    const double frazione = scalato - intero;
+    double arrotondato;
+    if (modo == Modo::Vicino) {
+        if (std::abs(frazione - 0.5) <= scarto) return false;
+        arrotondato = frazione > 0.5 ? intero + 1 : intero;
+    } else {
+        if (frazione <= scarto || frazione >= 1 - scarto) return false;
+        switch (modo) {
+        case Modo::Su: arrotondato = intero + 1; break;
+        case Modo::Giu: arrotondato = intero; break;
+        case Modo::VersoZero: arrotondato = intero >= 0 ? intero : intero + 1; break;
+        default: return false;
+        }
+    }
+    risultato = ADouble(Decimale{static_cast<int64_t>(arrotondato), decimali});
+    return true;
+}
+
 }  // namespace
 
 namespace Dettaglio {
@@ -188,7 +225,12 @@ Currency ACurrencyLargo(const Decimale& valore)
 double UtilComuni::ArrotondaValore(double valore, const QString& modo, double passo, std::optional<int> esponente)
 {
     using namespace Arrotonda;
-    return ADouble(ArrotondaMultiplo(DaDouble(valore), DaDouble(passo), esponente.value_or(0), ModoDaLettera(modo)));
+    const Modo m = ModoDaLettera(modo);
+    const int e = esponente.value_or(0);
+    double risultato;
+    // Rounding to decimals, far from a boundary, needs no exact decimal.
+    if (passo == 1 && e <= 0 && e >= -22 && ArrotondaInVirgolaMobile(valore, -e, m, risultato)) return risultato;
+    return ADouble(ArrotondaMultiplo(DaDouble(valore), DaDouble(passo), e, m));
 }
 
 Currency UtilComuni::ArrotondaValore(Currency valore, const QString& modo, double passo, std::optional<int> esponente)
