@@ -3,6 +3,8 @@
 #include "frame/arith/aritmetica_esatta.h"
 #include "platform/util/errore.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int SenzaArrotondamento = -999;
@@ -26,64 +28,120 @@ bool SoloSpazi(const QString& testo)
     return true;
 }
 
-// One term of the cascade: an optional sign, then digits with at most one
-// decimal comma; blanks around the term and after its sign are ignored. An
-// empty term is 0. False when the term is not a number.
-bool ValoreTermine(QStringView termine, Esatta::Decimale& valore)
-{
-    qsizetype i = 0;
-    qsizetype fine = termine.size();
-    while (i < fine && termine[i] == u' ') ++i;
-    while (fine > i && termine[fine - 1] == u' ') --fine;
-    bool negativo = false;
-    if (i < fine && Segno(termine[i])) {
-        negativo = termine[i] == u'-';
-        ++i;
-        while (i < fine && termine[i] == u' ') ++i;
+// One term of the cascade, read a character at a time: an optional sign,
+// then digits with at most one decimal comma; blanks before the digits and
+// after them are ignored, blanks among them are not. An empty term is 0.
+class Termine {
+public:
+    explicit Termine(bool negativo = false)
+        : m_negativo(negativo)
+    {
     }
-    long long mantissa = 0;
-    int scala = 0;
-    int cifre = 0;
-    bool virgola = false;
-    for (; i < fine; ++i) {
-        const QChar c = termine[i];
-        if (Cifra(c)) {
-            if (++cifre > 18) return false;
-            mantissa = mantissa * 10 + (c.unicode() - u'0');
-            if (virgola) ++scala;
-        } else if (c == u',' && !virgola) {
-            virgola = true;
-        } else {
-            return false;
+
+    // False when the character cannot belong to the term.
+    bool Aggiungi(QChar c)
+    {
+        if (c == u' ') {
+            m_finito = m_cifre > 0 || m_virgola;
+            return true;
         }
+        if (m_finito) return false;
+        if (Cifra(c)) {
+            if (++m_cifre > 18) return false;
+            m_mantissa = m_mantissa * 10 + (c.unicode() - u'0');
+            if (m_virgola) ++m_scala;
+            return true;
+        }
+        if (c == u',' && !m_virgola) {
+            m_virgola = true;
+            return true;
+        }
+        return false;
     }
-    if (cifre == 0 && virgola) return false;
-    valore = Esatta::Decimale{negativo ? -mantissa : mantissa, scala};
+
+    // The value of the term; false when a comma stands without digits.
+    bool Valore(Esatta::Decimale& valore) const
+    {
+        if (m_cifre == 0 && m_virgola) return false;
+        valore = Esatta::Decimale{m_negativo ? -m_mantissa : m_mantissa, m_scala};
+        return true;
+    }
+
+private:
+    bool m_negativo;
+    long long m_mantissa = 0;
+    int m_scala = 0;
+    int m_cifre = 0;
+    bool m_virgola = false;
+    bool m_finito = false;
+};
+
+// The step of Applica on 64 bits, giving the same digits and scale, when
+// every value on the way fits; false when one does not. Inlined, as Applica
+// is, so that the values stay in registers.
+[[gnu::always_inline]] inline bool Applica64(const Esatta::Decimale& acc, const Esatta::Decimale& x, int64_t& mantissa,
+                                             int& scala)
+{
+    using Arrotonda::Dettaglio::Potenze64;
+    scala = acc.scala + x.scala + 2;
+    if (acc.scala < 0 || x.scala < 0 || scala > 16 || !Arrotonda::Dettaglio::Sta64(acc.mantissa)) return false;
+    // 100 − acc, 100 − x, their product ÷ 100, and 100 less that.
+    int64_t restoAcc, restoX, prodotto;
+    if (__builtin_sub_overflow(Potenze64[acc.scala + 2], static_cast<int64_t>(acc.mantissa), &restoAcc)
+        || __builtin_sub_overflow(Potenze64[x.scala + 2], static_cast<int64_t>(x.mantissa), &restoX)
+        || __builtin_mul_overflow(restoAcc, restoX, &prodotto)
+        || __builtin_sub_overflow(Potenze64[scala + 2], prodotto, &mantissa))
+        return false;
     return true;
 }
 
-// The cascade applied after `inizio`, computed exactly; false for a term
-// that is not a number. Overflows raise ErroreRuntime.
+// The accumulated percentage after one more term, computed exactly.
+// Overflows raise ErroreRuntime.
+[[gnu::always_inline]] inline Esatta::Decimale Applica(const Esatta::Decimale& acc, const Esatta::Decimale& x)
+{
+    int64_t mantissa;
+    int scala;
+    if (Applica64(acc, x, mantissa, scala)) return Esatta::Decimale{mantissa, scala};
+    const Esatta::Decimale cento = Esatta::Intero(100);
+    const Esatta::Decimale resto = Esatta::Prodotto(Esatta::Differenza(cento, acc), Esatta::Differenza(cento, x));
+    const Esatta::Decimale nuovo = Esatta::Differenza(cento, Esatta::DivisoPotenza(resto, 2));
+    // Far beyond what a percentage needs; keeps long cascades within range.
+    if (nuovo.scala > DecimaliIntermedi) return Esatta::Arrotondato(nuovo, DecimaliIntermedi, Esatta::Modo::VicinoPari);
+    return nuovo;
+}
+
+// The cascade of a text that is not only blanks applied after `inizio`,
+// checked and computed in one pass; false for a text that is not a cascade.
+// A term ends at a sign, which starts the next one, or at the end of the
+// text. Overflows raise ErroreRuntime.
 bool Cascata(const QString& sconto, double inizio, int decimali, double& risultato)
 {
-    using Esatta::Decimale;
-    const Decimale cento = Esatta::Intero(100);
-    Decimale acc = Esatta::Da(inizio);
-    qsizetype inizioTermine = 0;
-    const qsizetype ultimo = sconto.size() - 1;
-    for (qsizetype i = 0; i <= ultimo; ++i) {
-        const QChar c = sconto[i];
-        if (!Segno(c) && i != ultimo) continue;
-        // A term ends at a sign or at the last character, which belongs to it when it is a digit.
-        const qsizetype fine = (i == ultimo && Cifra(c)) ? i + 1 : i;
-        Decimale x;
-        if (!ValoreTermine(QStringView(sconto).sliced(inizioTermine, fine - inizioTermine), x)) return false;
-        const Decimale resto = Esatta::Prodotto(Esatta::Differenza(cento, acc), Esatta::Differenza(cento, x));
-        acc = Esatta::Differenza(cento, Esatta::DivisoPotenza(resto, 2));
-        // Far beyond what a percentage needs; keeps long cascades within range.
-        if (acc.scala > DecimaliIntermedi) acc = Esatta::Arrotondato(acc, DecimaliIntermedi, Esatta::Modo::VicinoPari);
-        inizioTermine = i;
+    Esatta::Decimale acc = Esatta::Da(inizio);
+    Esatta::Decimale x;
+    Termine termine;
+    QChar precedente;
+    const QChar* c = sconto.cbegin();
+    const QChar* const ultimo = sconto.cend() - 1;
+    for (; c != ultimo; ++c) {
+        if (Segno(*c)) {
+            // No two signs in a row, blanks between them or not.
+            if (Segno(precedente) || !termine.Valore(x)) return false;
+            acc = Applica(acc, x);
+            termine = Termine(*c == u'-');
+        } else if (!termine.Aggiungi(*c)) {
+            return false;
+        }
+        if (*c != u' ') precedente = *c;
     }
+    // The last character: a sign ends the term before it and starts none, a
+    // blank or a comma is left out of the term.
+    if (Segno(*ultimo)) {
+        if (Segno(precedente)) return false;
+    } else if (*ultimo != u' ' && *ultimo != u',' && !termine.Aggiungi(*ultimo)) {
+        return false;
+    }
+    if (!termine.Valore(x)) return false;
+    acc = Applica(acc, x);
     if (decimali != SenzaArrotondamento) acc = Esatta::Arrotondato(acc, decimali, Esatta::Modo::Vicino);
     risultato = Esatta::Come<double>(acc);
     return true;
@@ -124,7 +182,7 @@ double CalcScontoCascata(const QString& sconto, bool& errore, double inizio, int
     if (SoloSpazi(sconto)) return inizio;
     double risultato = inizio;
     try {
-        errore = !ControllaSconti(sconto) || !Cascata(sconto, inizio, decimali, risultato);
+        errore = !Cascata(sconto, inizio, decimali, risultato);
     } catch (const ErroreRuntime&) {
         // A cascade too large to compute is a malformed discount like any other.
         errore = true;
