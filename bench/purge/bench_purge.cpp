@@ -12,7 +12,7 @@
 #include "bench/purge/aziendebench.h"
 #include "bench/purge/fatturebench.h"
 #include "frame/core/globali.h"
-#include "frame/dialogs/servizio_messaggi.h"
+#include "frame/messages/servizio_messaggi.h"
 #include "jobs/purge/cancfat.h"
 #include "jobs/purge/transazione.h"
 #include "platform/data/dbazienda.h"

@@ -3,7 +3,7 @@
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/percentuale_piede.h"
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 

@@ -2,7 +2,7 @@
 
 #include "frame/arith/separa_conto.h"
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 

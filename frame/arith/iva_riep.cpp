@@ -1,7 +1,7 @@
 #include "frame/arith/iva_riep.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 

@@ -1,6 +1,6 @@
 #include "frame/arith/messaggio_promozione.h"
 
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
 
 void MessaggioPromozione(RecDat& recDat, const QString& nome)

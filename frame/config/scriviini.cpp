@@ -1,7 +1,7 @@
 #include "frame/config/configurazione.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/servizio_messaggi.h"
+#include "frame/messages/servizio_messaggi.h"
 #include "platform/util/errore.h"
 #include "platform/util/inifile.h"
 #include "platform/util/utilcomuni.h"

@@ -1,7 +1,7 @@
 #include "frame/db/aziendautil.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/servizio_messaggi.h"
+#include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 

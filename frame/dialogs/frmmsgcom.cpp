@@ -1,7 +1,7 @@
 #include "frame/dialogs/frmmsgcom.h"
 
 #include "frame/dialogs/suona.h"
-#include "frame/dialogs/titolo_applicazione.h"
+#include "frame/messages/titolo_applicazione.h"
 #include "frame/forms/aiuto_html.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/dialogs/servizio_messaggi.h"
+#include "frame/messages/servizio_messaggi.h"
 
 // The message service of the program: the real dialogs on screen.
 class ServizioMessaggiReale : public ServizioMessaggi {

@@ -1,6 +1,6 @@
 #include "frame/forms/campi.h"
 
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"

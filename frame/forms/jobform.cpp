@@ -1,7 +1,7 @@
 #include "frame/forms/jobform.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgerrori.h"
 #include "frame/forms/campi.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/forms.h"

@@ -1,6 +1,6 @@
 #include "frame/forms/trova_sostituisci.h"
 
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "frame/forms/casella_testo.h"
 #include "frame/forms/tasti.h"
 

@@ -1,7 +1,7 @@
 #include "frame/launch/lanciaform.h"
 
-#include "frame/dialogs/msgcom.h"
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/jobform.h"

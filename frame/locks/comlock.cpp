@@ -1,8 +1,8 @@
 #include "frame/locks/comlock.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgcom.h"
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"

@@ -1,7 +1,7 @@
 #include "frame/menulink/attivamenu.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 

@@ -1,7 +1,7 @@
 #include "frame/menulink/eseguicomandomenu.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/jobform.h"
 #include "frame/launch/chiusura.h"

@@ -1,6 +1,6 @@
 #include "frame/menulink/scmenucomandiclie.h"
 
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgerrori.h"
 #include "frame/menulink/eseguicomandomenu.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"

@@ -2,7 +2,7 @@
 
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/risvid.h"

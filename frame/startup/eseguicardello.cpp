@@ -1,6 +1,8 @@
 #include "frame/startup/eseguicardello.h"
 
+#include "frame/dialogs/servizio_reale.h"
 #include "frame/forms/jobform.h"
+#include "frame/messages/msgerrori.h"
 #include "frame/forms/splash.h"
 #include "frame/launch/chiusura.h"
 #include "frame/startup/avvio.h"
@@ -27,8 +29,10 @@ int EseguiCardello(int argc, char** argv, const std::function<void()>& registraL
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cardello"));
     QApplication::setQuitOnLastWindowClosed(false);
-    ServizioSenzaSchermo servizio;
-    if (senzaSchermo) ImpostaServizioMessaggi(&servizio);
+    ServizioSenzaSchermo senzaFinestre;
+    ServizioMessaggiReale finestre;
+    ImpostaServizioPredefinito(senzaSchermo ? static_cast<ServizioMessaggi*>(&senzaFinestre) : &finestre);
+    ImpostaChiusuraSplash(&ChiudiSplash);
 
     registraLavori();
     JobForm::ImpostaFineMaschera(&FineMaschera);
@@ -37,6 +41,7 @@ int EseguiCardello(int argc, char** argv, const std::function<void()>& registraL
     Main();
     const int codice = ProgrammaChiuso() ? 0 : QApplication::exec();
     RilasciaOggettiAvvio();
-    ImpostaServizioMessaggi(nullptr);
+    ImpostaChiusuraSplash(nullptr);
+    ImpostaServizioPredefinito(nullptr);
     return codice;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/core/tabelledocumento.h"
+
 #include <QDate>
 #include <QString>
 
@@ -32,19 +34,4 @@ inline QString gsTipoPrg;            // "p"
 inline QString gsPathDbMenu;         // menu database (towns table), INI "Menu"/"NomeDB"
 inline QString gsDriveDbMenu;        // INI "Menu"/"DriveDB" for a relative "NomeDB"
 
-// The document table-name set: the family of document tables that the shared
-// update and restore routines work on (the start-up sets the DDT family).
-inline QString gsTabTesta;
-inline QString gsTabDett;
-inline QString gsTabDettApp;
-inline QString gsTabLiv;
-inline QString gsTabLivApp;
-inline QString gsTabSpese;
-inline QString gsTabNumer;
-inline QString gsTabMatr;
-inline QString gsTabMatrApp;
-inline QString gsTabRintraccia;
-inline QString gsTabRintracciaApp;
-inline QString gsTabTestFe;
-inline QString gsTabDetFe;
-inline QString gsTabDetFeApp;
+// The document table-name set lives with the document families.

@@ -3,6 +3,7 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/leggi_moneta.h"
 #include "frame/config/configurazione.h"
+#include "frame/core/famigliadocumento.h"
 #include "frame/core/globali.h"
 #include "frame/db/connessioneodbc.h"
 #include "frame/forms/impostazioni_form.h"
@@ -39,18 +40,11 @@ long Colore(const QString& chiave, long predefinito)
 
 void ImpostaTabelleDdt()
 {
-    gsTabTesta = QStringLiteral("DdtTest");
-    gsTabDett = QStringLiteral("DdtDett");
-    gsTabDettApp = QStringLiteral("DdtDettApp");
-    gsTabLiv = QStringLiteral("DdtLiv");
-    gsTabLivApp = QStringLiteral("DdtLivApp");
-    gsTabSpese = QStringLiteral("DdtSpese");
-    gsTabNumer = QStringLiteral("NumerDdt");
-    gsTabMatr = QStringLiteral("DdtMatr");
-    gsTabMatrApp = QStringLiteral("DdtMatrApp");
-    gsTabTestFe.clear();
-    gsTabDetFe.clear();
-    gsTabDetFeApp.clear();
+    // The start-up leaves the lot tables as they are.
+    FamigliaDocumento ddt = FamigliaDocumento::Ddt();
+    ddt.Rintraccia = gsTabRintraccia;
+    ddt.RintracciaApp = gsTabRintracciaApp;
+    ddt.RendiCorrente();
 }
 
 void CaricaParametriDitta()

@@ -1,6 +1,6 @@
 #include "frame/startup/serviziosenzaschermo.h"
 
-#include "frame/dialogs/titolo_applicazione.h"
+#include "frame/messages/titolo_applicazione.h"
 
 #include <QTextStream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/dialogs/servizio_messaggi.h"
+#include "frame/messages/servizio_messaggi.h"
 
 #include <QTextStream>
 

@@ -1,6 +1,6 @@
 #include "jobs/purge/controllicancellazione.h"
 
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "frame/forms/campi.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/locks/comlock.h"

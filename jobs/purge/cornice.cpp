@@ -1,7 +1,7 @@
 #include "jobs/purge/cornice.h"
 
-#include "frame/dialogs/msgcom.h"
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/frminelab.h"
 #include "frame/forms/impostazioni_form.h"

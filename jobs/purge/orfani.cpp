@@ -1,7 +1,7 @@
 #include "jobs/purge/orfani.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 #include "jobs/purge/cascata.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"

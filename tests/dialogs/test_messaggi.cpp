@@ -1,6 +1,6 @@
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgcom.h"
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 

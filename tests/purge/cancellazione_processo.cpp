@@ -7,7 +7,7 @@
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/servizio_messaggi.h"
+#include "frame/messages/servizio_messaggi.h"
 #include "jobs/purge/cancfat.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"

@@ -5,8 +5,8 @@
 // confirmation, "Ignora" to the orphan-row checks. Every message is printed
 // on the standard error as the program without screen prints it.
 
-#include "frame/dialogs/servizio_messaggi.h"
-#include "frame/dialogs/titolo_applicazione.h"
+#include "frame/messages/servizio_messaggi.h"
+#include "frame/messages/titolo_applicazione.h"
 #include "frame/forms/controlli.h"
 #include "frame/startup/eseguicardello.h"
 #include "jobs/purge/frmcancellazione.h"

@@ -1,6 +1,6 @@
 #include "tests/support/messaggi_scriptati.h"
 
-#include "frame/dialogs/titolo_applicazione.h"
+#include "frame/messages/titolo_applicazione.h"
 
 #include <gtest/gtest.h>
 

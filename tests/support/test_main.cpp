@@ -1,3 +1,5 @@
+#include "frame/dialogs/servizio_reale.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    ServizioMessaggiReale finestre;
+    ImpostaServizioPredefinito(&finestre);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -44,6 +44,10 @@ public:
     virtual QString MostraSceltaCartella(const QString& titolo) = 0;
 };
 
-// The service in use; the real dialogs unless a test installed another.
+// The service in use: the one installed (a test's scripted service), else the
+// default that the program sets at start-up (the real dialogs, or the
+// headless service without a screen). With neither the program stops at
+// once rather than lose a question.
 ServizioMessaggi& Messaggi();
 void ImpostaServizioMessaggi(ServizioMessaggi* servizio);
+void ImpostaServizioPredefinito(ServizioMessaggi* servizio);

@@ -3,6 +3,7 @@
 #include "platform/util/errore.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Error reports: prefix & "Errore(" & number & "): " & text & suffix, nothing
@@ -21,7 +22,9 @@ int MsgErrfrm(const QString& testo, long numero, const QString& prefisso = QStri
 int MsgErrore(const ErroreRuntime& errore, const QString& prefisso = QString(), const QString& suffisso = QString());
 int MsgErrore(const QString& testo, long numero, const QString& prefisso = QString(),
               const QString& suffisso = QString());
-// Through the main menu (its function "MsgBox"); then the loading splash is closed.
+// Through the main menu (its function "MsgBox"); then the loading splash is
+// closed through the hook that the start-up sets (none: nothing to close).
+void ImpostaChiusuraSplash(std::function<void()> chiudi);
 void SegnalaErroreMenu(const ErroreRuntime& errore, const QString& prefisso = QString(),
                        const QString& suffisso = QString());
 void SegnalaErroreMenu(const QString& testo, long numero, const QString& prefisso = QString(),

@@ -1,10 +1,20 @@
-#include "frame/dialogs/msgerrori.h"
+#include "frame/messages/msgerrori.h"
 
 #include "frame/core/globali.h"
-#include "frame/dialogs/msgcom.h"
-#include "frame/forms/splash.h"
+#include "frame/messages/msgcom.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
+
+namespace {
+
+std::function<void()> s_chiudiSplash;
+
+}  // namespace
+
+void ImpostaChiusuraSplash(std::function<void()> chiudi)
+{
+    s_chiudiSplash = std::move(chiudi);
+}
 
 QString TestoErrore(const ErroreRuntime& errore)
 {
@@ -53,5 +63,5 @@ void SegnalaErroreMenu(const QString& testo, long numero, const QString& prefiss
         // Without the menu link the report still reaches the user.
         MsgBox(messaggio.toString(), MbOk, IconaCritica);
     }
-    ChiudiSplash();
+    if (s_chiudiSplash) s_chiudiSplash();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/dialogs/servizio_messaggi.h"
-#include "frame/dialogs/titolo_applicazione.h"
+#include "frame/messages/servizio_messaggi.h"
+#include "frame/messages/titolo_applicazione.h"
 
 #include <QString>
 

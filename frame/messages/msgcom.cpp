@@ -1,4 +1,4 @@
-#include "frame/dialogs/msgcom.h"
+#include "frame/messages/msgcom.h"
 
 int msgCom(const RichiestaMsgCom& richiesta)
 {
