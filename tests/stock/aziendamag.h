@@ -13,6 +13,11 @@
 #include <QVariant>
 #include <memory>
 
+#include <ostream>
+
+// Texts in the failure messages of the tests.
+inline void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStdString() << '"'; }
+
 using Valori = QList<QPair<QString, QVariant>>;
 
 // The windows of the stock engine as a test sees them: the error reports
