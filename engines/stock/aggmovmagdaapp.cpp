@@ -181,7 +181,12 @@ bool CreaMovApp(int piAnno, long plNumReg, const QString& psTabDett, const QStri
         blocco.gestione = QStringLiteral("M");
         if (BloccaDocumento(blocco) > 0) return false;
     }
-    if (!CancMovApp(piAnno, plNumReg, psTabDettApp, psTabLivApp, 0, QString(), psTabRintrApp, false)) return false;
+    try {
+        if (!CancMovApp(piAnno, plNumReg, psTabDettApp, psTabLivApp, 0, QString(), psTabRintrApp, false)) return false;
+    } catch (const ErroreRuntime& errore) {
+        MsgErrore(errore);
+        return false;
+    }
     const struct {
         const QString& da;
         const QString& a;

@@ -1,8 +1,11 @@
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/disaggmovimenti.h"
 #include "frame/locks/comlock.h"
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "tests/stock/aziendamag.h"
+
+#include <functional>
 
 namespace {
 
@@ -205,5 +208,100 @@ TEST_P(AggMovMag, StagingEraserRefusesLiveTables)
 }
 
 ISTANZIA_SU_MOTORE(AggMovMag);
+
+}  // namespace
+
+namespace {
+
+class ConflittiMag : public SuMagazzino {};
+
+// The scripted messages, with a hook after each question of the system box.
+class MessaggiConAzione : public MessaggiScriptati {
+public:
+    std::function<void(int risposta)> dopoDomanda;
+    int MostraMsgBox(const QString& testo, int pulsanti, int icona, const QString& titolo) override
+    {
+        const int risposta = MessaggiScriptati::MostraMsgBox(testo, pulsanti, icona, titolo);
+        if (dopoDomanda) dopoDomanda(risposta);
+        return risposta;
+    }
+};
+
+// Another user holds the article's summary row: the posting retries the row,
+// asks after the tenth conflict, asks again after a "Yes", and with "No"
+// finishes the row without its effect, as the warning says.
+TEST_P(ConflittiMag, LockedSummaryAsksToRetry)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    Testata(2, "SCA", Marzo);
+    RigaApp(2, 1, "ART1", 3, 4);
+    QString lock = Blocca(2);
+
+    // The other user takes the summary row while the row is being posted, and
+    // lets it go after the second question.
+    DbAzienda altro;
+    const QString conn = altro.ApriConnessione(Prova().NomeDb());
+    if (Prova().MotoreDb() == Motore::Sqlite)
+        Esegui("PRAGMA busy_timeout = 0");
+    else
+        Esegui("SET lock_timeout = '20ms'");
+    m_menu.allaLettura = [&](const QString&) {
+        if (altro.LivelloTransazione(conn) > 0) return;
+        altro.BeginTrans(conn);
+        altro.Execute(conn, "UPDATE ArticoliProg SET QtaScarico = QtaScarico WHERE Articolo = 'ART1'");
+    };
+    m_msg.reset();
+    auto messaggi = std::make_unique<MessaggiConAzione>();
+    messaggi->dopoDomanda = [&](int risposta) {
+        if (risposta != RispNo) return;
+        altro.Rollback(conn);
+        m_menu.allaLettura = nullptr;
+    };
+    messaggi->RispondiBox(RispSi).RispondiBox(RispNo);
+    m_msg = std::move(messaggi);
+
+    EXPECT_EQ(AggMovMagDaApp(2024, 2, true, false, lock, false), 0);
+
+    altro.ChiudiConnessione(conn);
+    SbloccaDocumento(lock, true);
+    QStringList domande;
+    for (const auto& m : m_msg->Mostrati())
+        if (m.tipo == MessaggiScriptati::Tipo::MsgBox) domande << m.testo;
+    EXPECT_EQ(domande, QStringList(2, "Dati in uso da altri: RIPROVARE\r\n(In caso contrario i dati delle sintesi movimenti "
+                                      "potrebbero non essere giusti)"));
+    QStringList tentativi;
+    for (const QString& testo : m_finestre.testi)
+        if (testo.contains("tentativo")) tentativi << testo.section("tentativo n. ", 1);
+    EXPECT_EQ(tentativi, (QStringList{"2", "3", "4", "5", "6", "7", "8", "9", "10", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(Riga("SELECT QtaScarico FROM ArticoliProg"), QStringList{"0"});
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 1);
+    EXPECT_EQ(Conta("MovMagDettApp"), 0);
+}
+
+// The staging copy of a movement's live rows under the caller's lock.
+TEST_P(ConflittiMag, StagingCopyOfALiveMovement)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    Inserisci("MovMagRintraccia", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Articolo", "ART1"}, {"GruppoCliFor", "08"},
+                                   {"MastroCliFor", "01"}, {"ContoCliFor", "000002"}, {"Lotto", "L1"}, {"NrProgLotto", 1}});
+    Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "VECCHIA"}, {"TipOpe", "C"}});
+    RigaApp(1, 7, "ART2", 1, 1);
+    QString lock = Blocca(1);
+    EXPECT_TRUE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr", "MovMagMatrApp",
+                           "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
+    EXPECT_EQ(StatoLock(1), "1");
+    EXPECT_EQ(Righe("SELECT Articolo, Qta, ValScarico FROM MovMagDettApp"), (QList<QStringList>{{"ART1", "10", "NULL"}}));
+    EXPECT_EQ(Conta("MovMagRintracciaApp"), 1);
+    EXPECT_EQ(Righe("SELECT Matricola FROM MovMagMatrApp"), QList<QStringList>{{"VECCHIA"}});
+
+    Esegui("DROP TABLE MovMagRintraccia");
+    EXPECT_FALSE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr", "MovMagMatrApp",
+                            "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
+    EXPECT_EQ(m_msg->Ultimo().testo, "Impossibile copiare dati rintracciabilità nella tabella d'appoggio");
+    EXPECT_EQ(StatoLock(1), "9");
+    SbloccaDocumento(lock, true);
+}
+
+ISTANZIA_SU_MOTORE(ConflittiMag);
 
 }  // namespace
