@@ -237,7 +237,12 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
         } else if (corsa.posting) {
             corsa.metodoRipart =
                 LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("RipartSpesePercVal"), QStringLiteral("V")).toString();
-            corsa.baseRipart = TotaliMov(Txt(tes, QStringLiteral("RipartSpese")), piAnno, plNumReg, QStringLiteral("App"));
+            // The movement's rows already moved live by an interrupted posting
+            // count too, so that a resumed posting shares the expenses as the
+            // whole one would.
+            const QString ripart = Txt(tes, QStringLiteral("RipartSpese"));
+            corsa.baseRipart = TotaliMov(ripart, piAnno, plNumReg, QStringLiteral("App"));
+            if (corsa.daAppoggio) corsa.baseRipart += TotaliMov(ripart, piAnno, plNumReg, QString());
         }
     } catch (const ErroreRuntime& errore) {
         MsgErrore(errore);

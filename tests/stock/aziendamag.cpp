@@ -1,13 +1,12 @@
 #include "tests/stock/aziendamag.h"
 
-#include "frame/arith/impostazioni_arith.h"
+#include "engines/stock/aggmovmagdaapp.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
-#include "frame/startup/globaliavvio.h"
-#include "engines/stock/aggmovmagdaapp.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/stock/impostazionimag.h"
 
 namespace {
 
@@ -70,16 +69,7 @@ void SuMagazzino::SetUp()
     gsNomeConn = Conn();
     ggMenuClient = &m_menu;
     UtilComuni::ImpostaDialetto(DialettoDb());
-    giNumDecQta = 2;
-    giNumDecQtaIni = 2;
-    giDecPrezziEuro = 2;
-    giDecPrezziLire = 0;
-    giDecImportiEuro = 2;
-    giDecImportiLire = 0;
-    giDecPrezziDitta = 2;
-    giDecImportiDitta = 2;
-    gsGesArtFor = QStringLiteral("S");
-    gsMonetaDitta = QStringLiteral("Euro");
+    ImpostaAziendaMagazzinoProva();
     m_menu.utente = QStringLiteral("prova");
     m_menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
     m_menu.parametri.insert(QStringLiteral("Mag.AggForArt"), QStringLiteral("S"));

@@ -1,0 +1,111 @@
+// The re-posting of one stock movement as a process of its own, for the test
+// that kills it halfway, on a SQLite company file. It takes the movement's
+// lock (or finds the one an interrupted run left) and resumes from its phase
+// as the recovery does: the removal reversing the old rows unless the phase
+// is "B", the removal skipped when the phase is "3".
+//
+//   ripostaggio_processo <company file> <year> <number>
+//
+// Writes "avvio" when the run starts, "inizio <text>" and "passo <n>" as the
+// runs progress, and "fine" when the movement has been posted and unlocked.
+
+#include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/finestremagazzino.h"
+#include "frame/core/globali.h"
+#include "frame/locks/comlock.h"
+#include "frame/messages/servizio_messaggi.h"
+#include "platform/data/dbazienda.h"
+#include "platform/util/utilcomuni.h"
+#include "tests/stock/impostazionimag.h"
+#include "tests/support/menuprova.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// Every text shown goes to the standard error; questions get "No".
+class MessaggiSuErrore : public ServizioMessaggi {
+public:
+    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
+        return 1;
+    }
+    int MostraMsgBox(const QString& testo, int, int, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(testo));
+        return RispNo;
+    }
+    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString MostraSceltaCartella(const QString&) override { return {}; }
+};
+
+// The progress of the runs, one line per step on the standard output.
+class Progresso : public FinestreMagazzino, public Avanzamento {
+public:
+    Avanzamento& AvanzamentoMov() override { return *this; }
+    void MostraErrAggMov(const DatiErrAggMov& dati) override { std::fprintf(stderr, "%s\n", qPrintable(dati.testo)); }
+    void ApriCreaDiba() override {}
+    void ArticoloCreaDiba(const QString&, const QString&) override {}
+    void ChiudiCreaDiba() override {}
+    void Inizia(long, const QString& testo) override { Scrivi("inizio " + testo); }
+    void Avanza(long valore, const std::optional<QString>&) override { Scrivi("passo " + QString::number(valore)); }
+    void Chiudi() override {}
+
+private:
+    static void Scrivi(const QString& riga)
+    {
+        std::puts(qPrintable(riga));
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4) return 2;
+    DbAzienda db;
+    gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
+    ggDb = &db;
+    UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));
+    MenuProva menu;
+    menu.utente = QStringLiteral("prova");
+    menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
+    ggMenuClient = &menu;
+    ImpostaAziendaMagazzinoProva();
+    MessaggiSuErrore messaggi;
+    ImpostaServizioMessaggi(&messaggi);
+    Progresso progresso;
+    ImpostaFinestreMagazzino(&progresso);
+
+    const int anno = QString::fromLocal8Bit(argv[2]).toInt();
+    const long numero = QString::fromLocal8Bit(argv[3]).toLong();
+    Blocco blocco;
+    blocco.stato = QStringLiteral("0");
+    blocco.tipo = QStringLiteral("M");
+    blocco.anno = anno;
+    blocco.numReg = numero;
+    blocco.nomeRs = QString();
+    blocco.descrizione = QStringLiteral("Il movimento");
+    blocco.gestione = QStringLiteral("M");
+    blocco.accettaProprio = 1;
+    const int esitoBlocco = BloccaDocumento(blocco);
+    if (esitoBlocco != BloccoPreso && esitoBlocco != BloccoProprio) return 3;
+    const QString fase = blocco.statoRiga;
+    std::puts("avvio");
+    std::fflush(stdout);
+    const int esito = AggMovMagDaApp(anno, numero, true, fase != QLatin1String("B"), blocco.nomeRs, fase == QLatin1String("3"));
+    if (esito == 0) {
+        SbloccaDocumento(blocco.nomeRs, true);
+        std::puts("fine");
+    }
+    std::fflush(stdout);
+    ImpostaFinestreMagazzino(nullptr);
+    ImpostaServizioMessaggi(nullptr);
+    ggMenuClient = nullptr;
+    ggDb = nullptr;
+    return esito == 0 ? 0 : 1;
+}
