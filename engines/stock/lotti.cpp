@@ -3,6 +3,10 @@
 #include "engines/stock/datimag.h"
 #include "frame/arith/separa_conto.h"
 #include "frame/messages/msgerrori.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
+
+#include <QSqlQuery>
 
 using namespace Mag;
 
@@ -160,10 +164,16 @@ bool SaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, SaldiLot
 {
     saldi = SaldiLotto();
     try {
-        for (const Riga& riga : LeggiRighe(SqlSaldoLotto(psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc))) {
-            const int tipo = Int(riga, QStringLiteral("tipoFile"));
-            const double scarico = Num(riga, QStringLiteral("QtaScarico"));
-            const double carico = Num(riga, QStringLiteral("QtaCarico"));
+        // Six rows of three numbers: read straight from the query, as the
+        // balance is asked for every lot of a document.
+        ContestoAzienda& contesto = Contesto();
+        QSqlQuery query(contesto.db->Database(contesto.connessione));
+        if (!query.exec(SqlSaldoLotto(psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc)))
+            throw ErroreIstruzione(query, contesto.dialetto, QStringLiteral("SaldoLotto"));
+        while (query.next()) {
+            const int tipo = UtilComuni::ConvIntero(query.value(0));
+            const double scarico = UtilComuni::ConvDouble(query.value(1));
+            const double carico = UtilComuni::ConvDouble(query.value(2));
             if (tipo == 1 || tipo == 2) {
                 saldi.scaricoMov += scarico;
                 saldi.caricoMov += carico;
