@@ -19,13 +19,13 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
-#include "frame/messages/servizio_messaggi.h"
 #include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/messaggiconsole.h"
 #include "tools/demogen/magazzinodemo.h"
 
 #include <QCoreApplication>
@@ -40,22 +40,6 @@
 namespace {
 
 constexpr int kAnno = 2024;
-
-class Silenzio : public ServizioMessaggi {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& r) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(r.psLabel));
-        return 1;
-    }
-    int MostraMsgBox(const QString& t, int, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(t));
-        return RispNo;
-    }
-    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString MostraSceltaCartella(const QString&) override { return {}; }
-};
 
 // The company parameters the engine reads, from memory.
 class MenuBench : public MenuClient {
@@ -256,8 +240,8 @@ int main(int argc, char** argv)
     giDecImportiEuro = 2;
     gsMonetaDitta = QStringLiteral("Euro");
     gsGesArtFor = QStringLiteral("S");
-    Silenzio silenzio;
-    ImpostaServizioMessaggi(&silenzio);
+    MessaggiConsole messaggi(RispNo);
+    ImpostaServizioMessaggi(&messaggi);
     MenuBench menu;
     ggMenuClient = &menu;
 

@@ -4,6 +4,7 @@
 #include "engines/stock/disaggmovimenti.h"
 #include "engines/stock/finestremagazzino.h"
 #include "engines/stock/valoriscarico.h"
+#include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
@@ -52,12 +53,16 @@ QStringList RigheRimaste(int anno, long numReg)
 }
 
 // Copies the staged rows of one table into the live one and empties the
-// staging rows only once the copy went through.
+// staging rows once the copy went through, both in one transaction.
 int SpostaRighe(int anno, long numReg, const QString& tabellaApp, const QString& tabella)
 {
+    ContestoAzienda& contesto = Contesto();
+    Transazione transazione(contesto.db, contesto.connessione);
     const int esito = CopiaRigheMov(anno, numReg, tabellaApp, tabella);
-    if (esito == 0) Esegui(EliminaRighe(tabellaApp, anno, numReg));
-    return esito;
+    if (esito != 0) return esito;
+    Esegui(EliminaRighe(tabellaApp, anno, numReg));
+    transazione.Conferma();
+    return 0;
 }
 
 }  // namespace
@@ -70,25 +75,34 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
     QString rsLiv;
     QString rsDett;
     try {
-        if (!pbSoloAggiorna) {
-            if (pbGiaAggiornato) {
-                if (!Fase(QStringLiteral("2"), psRsLock)) return 1;
-                for (const char* tipo : {"L", "D"}) {
-                    int modoErr = 0;
-                    QString& rsRighe = tipo[0] == 'L' ? rsLiv : rsDett;
-                    const int esito = DisaggMovimenti(piAnno, plNumReg, recDat, rsRighe, QLatin1String(tipo), pbAvanzProprio,
-                                                      rsTes, true, QStringLiteral("2"), modoErr);
-                    if (esito != 0) return esito;
-                }
-            } else {
-                if (!Fase(QStringLiteral("B"), psRsLock)) return 1;
-                Esegui(EliminaRighe(QStringLiteral("MovMagDett"), piAnno, plNumReg));
-                Esegui(EliminaRighe(QStringLiteral("MovMagLiv"), piAnno, plNumReg));
+        ContestoAzienda& contesto = Contesto();
+        if (!pbSoloAggiorna && pbGiaAggiornato) {
+            if (!Fase(QStringLiteral("2"), psRsLock)) return 1;
+            for (const char* tipo : {"L", "D"}) {
+                int modoErr = 0;
+                QString& rsRighe = tipo[0] == 'L' ? rsLiv : rsDett;
+                const int esito = DisaggMovimenti(piAnno, plNumReg, recDat, rsRighe, QLatin1String(tipo), pbAvanzProprio,
+                                                  rsTes, true, QStringLiteral("2"), modoErr);
+                if (esito != 0) return esito;
             }
-            Esegui(EliminaRighe(QStringLiteral("MovMagMatr"), piAnno, plNumReg));
-            Esegui(EliminaRighe(QStringLiteral("MovMagRintraccia"), piAnno, plNumReg));
         }
-        if (!Fase(QStringLiteral("3"), psRsLock)) return 1;
+        {
+            // The removal of what is left of the old rows and the start of the
+            // posting are one unit: a run stopped before its end shows the
+            // earlier phase, from which the whole removal is repeated.
+            Transazione transazione(contesto.db, contesto.connessione);
+            if (!pbSoloAggiorna) {
+                if (!pbGiaAggiornato) {
+                    if (!Fase(QStringLiteral("B"), psRsLock)) return 1;
+                    Esegui(EliminaRighe(QStringLiteral("MovMagDett"), piAnno, plNumReg));
+                    Esegui(EliminaRighe(QStringLiteral("MovMagLiv"), piAnno, plNumReg));
+                }
+                Esegui(EliminaRighe(QStringLiteral("MovMagMatr"), piAnno, plNumReg));
+                Esegui(EliminaRighe(QStringLiteral("MovMagRintraccia"), piAnno, plNumReg));
+            }
+            if (!Fase(QStringLiteral("3"), psRsLock)) return 1;
+            transazione.Conferma();
+        }
         for (const char* tipo : {"L", "D"}) {
             int modoErr = 0;
             QString rsRighe;
@@ -108,7 +122,9 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
         const int matricole = SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagMatr"));
         const int lotti = SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagRintracciaApp"), QStringLiteral("MovMagRintraccia"));
         if (matricole != 0 || lotti != 0) return 1;
+        Transazione transazione(contesto.db, contesto.connessione);
         AggValoriScarico(Finestre().AvanzamentoMov(), piAnno, plNumReg, QString(), QString());
+        transazione.Conferma();
         return 0;
     } catch (const ErroreRuntime& errore) {
         MsgErrore(errore);
@@ -140,6 +156,8 @@ int CopiaRigheMov(int piAnno, long plNumReg, const QString& psTabDa, const QStri
 {
     ContestoAzienda& contesto = Contesto();
     try {
+        // A savepoint of the caller's transaction, so that a failed copy leaves it usable.
+        Transazione copia(contesto.db, contesto.connessione);
         const auto conta = LeggiRiga(QStringLiteral("Select Count(*) as Righe From ") + psTabDa + QStringLiteral(" Where ") +
                                      ChiaveMov(piAnno, plNumReg));
         const long righe = conta ? Val(*conta, QStringLiteral("Righe")).toLongLong() : 0;
@@ -153,6 +171,7 @@ int CopiaRigheMov(int piAnno, long plNumReg, const QString& psTabDa, const QStri
                                     QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
         if (copiate != righe)
             throw ErroreRuntime(3000, QStringLiteral("Copiate %1 righe su %2 in %3").arg(copiate).arg(righe).arg(psTabA));
+        copia.Conferma();
         return 0;
     } catch (const ErroreRuntime& errore) {
         MsgErrore(errore);

@@ -5,12 +5,15 @@
 // Re-posting of a stock movement from its staging rows, and the staging helpers.
 //
 // Unit of atomicity: one movement row. Every detail or level row is posted
-// (its effect on the article summaries, its copy into the live table and its
-// removal from staging) in one transaction. The movement as a whole is
-// resumable from the phase of its LockGest row ("M"): "2" or "B" while the
-// old live rows are removed (repeatable), "3" while the staged rows are
-// posted, the serial and lot rows moved and the unload values recomputed;
-// a new call with `pbSoloAggiorna` true finishes a movement left at "3".
+// or reversed (its effect on the article summaries, its copy into the live
+// table, its removal) in one transaction. The other steps are units of their
+// own: the deletion of the old rows together with the start of phase "3";
+// the move of the serial rows, then of the lot rows, each copy with the
+// emptying of its staging table; the unload values of the movement. The
+// movement as a whole is resumable from the phase of its LockGest row ("M"):
+// at "2" (old rows being reversed) call again with `pbGiaAggiornato` true, at
+// "B" or an earlier phase with false, at "3" (staged rows being posted and
+// moved) with `pbSoloAggiorna` true.
 
 // Re-posts movement (piAnno, plNumReg): removes its live rows (reversing
 // their effect first when `pbGiaAggiornato`, phase "2"; deleting them when

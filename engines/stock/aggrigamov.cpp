@@ -40,8 +40,8 @@ void ValoriUnitari(const RigaInLavoro& r, ValoriMov& v)
         return;
     }
     const QString moneta = Txt(r.tes, QStringLiteral("Moneta"));
-    QString operatore;
-    LeggiMoneta(moneta, nullptr, nullptr, &operatore);
+    QString operatore = r.operatoreMoneta;
+    if (operatore.isEmpty()) LeggiMoneta(moneta, nullptr, nullptr, &operatore);
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;

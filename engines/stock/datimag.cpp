@@ -2,8 +2,12 @@
 
 #include "frame/arith/livello_assente.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace Mag {
 
@@ -44,26 +48,51 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome)
     return riga;
 }
 
-QList<Riga> LeggiRighe(const QString& sql)
+namespace {
+
+// Reads straight from the driver: the engine reads one small row per lookup,
+// many times per movement row, and needs neither positions nor updates.
+// Numbers come as numbers or decimal texts, dates as dates or ISO texts; the
+// engine converts them with UtilComuni where it uses them.
+template <typename Riceve>
+void Interroga(const QString& sql, Riceve riceve)
 {
     ContestoAzienda& contesto = Contesto();
-    RecDat recDat;
-    const QString nome = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
-    QList<Riga> righe;
-    while (!recDat.Eof(nome)) {
-        righe.append(RigaCorrente(recDat, nome));
-        recDat.MoveNext(nome);
+    QSqlQuery query(contesto.db->Database(contesto.connessione));
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) throw ErroreIstruzione(query, contesto.dialetto, QStringLiteral("Magazzino"));
+    QStringList nomi;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) nomi << record.fieldName(i).section(u'.', -1).toLower();
+    while (query.next()) {
+        Riga riga;
+        for (int i = 0; i < nomi.size(); ++i) {
+            if (!riga.contains(nomi[i])) riga.insert(nomi[i], query.value(i));
+        }
+        if (!riceve(std::move(riga))) break;
     }
+}
+
+}  // namespace
+
+QList<Riga> LeggiRighe(const QString& sql)
+{
+    QList<Riga> righe;
+    Interroga(sql, [&](Riga riga) {
+        righe.append(std::move(riga));
+        return true;
+    });
     return righe;
 }
 
 std::optional<Riga> LeggiRiga(const QString& sql)
 {
-    ContestoAzienda& contesto = Contesto();
-    RecDat recDat;
-    const QString nome = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
-    if (recDat.NoRecords(nome)) return std::nullopt;
-    return RigaCorrente(recDat, nome);
+    std::optional<Riga> prima;
+    Interroga(sql, [&](Riga riga) {
+        prima = std::move(riga);
+        return false;
+    });
+    return prima;
 }
 
 long Esegui(const QString& sql)

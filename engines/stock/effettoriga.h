@@ -33,6 +33,8 @@ struct RigaInLavoro {
     Mag::Riga& riga;
     QString tipoRighe;
     QString tabella;
+    // The rate operator of the header's currency, when the caller has read it already.
+    QString operatoreMoneta = QString();
     bool Livello() const { return !Mag::Uguale(tipoRighe, "D"); }
     // The condition that finds this row by key in its own table.
     QString Chiave() const;

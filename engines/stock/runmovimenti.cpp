@@ -33,6 +33,7 @@ struct Corsa {
     double baseRipart = 0;
     QString metodoRipart;
     const Riga* tes = nullptr;
+    QString operatoreMoneta;  // of the header's currency, read once per run
     QString messaggio;
 };
 
@@ -64,8 +65,7 @@ void Disponi(const Corsa& corsa, const RigaInLavoro& r)
 void RicalcolaValori(const Corsa& corsa, RigaInLavoro& r)
 {
     const QString moneta = Txt(*corsa.tes, QStringLiteral("Moneta"));
-    QString operatore;
-    LeggiMoneta(moneta, nullptr, nullptr, &operatore);
+    const QString& operatore = r.operatoreMoneta;
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;
@@ -215,6 +215,7 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
+        LeggiMoneta(Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
         if (vistaPropria) {
             psRsRighe = pgRecDat.Open(*contesto.db, contesto.connessione, QString(), sqlRighe, false, RsSolaLettura);
         } else {
@@ -254,7 +255,7 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
     long passo = 0;
     for (; !pgRecDat.Eof(psRsRighe); pgRecDat.MoveNext(psRsRighe)) {
         Riga riga = RigaCorrente(pgRecDat, psRsRighe);
-        RigaInLavoro r{tes, riga, corsa.tipoRighe, corsa.tabellaRighe};
+        RigaInLavoro r{tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
         if (numero == 0) continue;

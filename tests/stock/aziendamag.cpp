@@ -10,37 +10,6 @@
 
 namespace {
 
-QString Letterale(const QVariant& valore)
-{
-    if (valore.isNull()) return QStringLiteral("Null");
-    switch (valore.userType()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return UtilComuni::ValoreSql(valore, TipoLungo);
-    case QMetaType::Double:
-        return UtilComuni::ValoreSql(valore, TipoDouble);
-    case QMetaType::QDate:
-        return UtilComuni::ValoreSql(valore, TipoData);
-    default:
-        return UtilComuni::ValoreSql(valore, TipoTesto);
-    }
-}
-
-Valori Unisci(Valori base, const Valori& altri)
-{
-    for (const auto& [colonna, valore] : altri) {
-        bool trovata = false;
-        for (auto& voce : base) {
-            if (voce.first.compare(colonna, Qt::CaseInsensitive) == 0) {
-                voce.second = valore;
-                trovata = true;
-            }
-        }
-        if (!trovata) base.append(qMakePair(colonna, valore));
-    }
-    return base;
-}
-
 QString Testo(const QVariant& valore)
 {
     if (!valore.isValid() || valore.isNull()) return QStringLiteral("NULL");
@@ -146,7 +115,7 @@ void SuMagazzino::Inserisci(const QString& tabella, const Valori& valori)
     QStringList colonne, letterali;
     for (const auto& [colonna, valore] : valori) {
         colonne << colonna;
-        letterali << Letterale(valore);
+        letterali << LetteraleProva(valore);
     }
     Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
 }
@@ -159,7 +128,7 @@ void SuMagazzino::Testata(long numReg, const QString& causale, const QDate& data
                       {"GruppoCliFor", "08"}, {"MastroCliFor", "01"},
                       {"ContoCliFor", "000002"}, {"Moneta", "Euro"},
                       {"Cambio", 1.0},       {"ImportoSpese", 0.0}};
-    Inserisci(QStringLiteral("MovMagTes"), Unisci(base, altri));
+    Inserisci(QStringLiteral("MovMagTes"), UnisciValori(base, altri));
 }
 
 void SuMagazzino::RigaApp(long numReg, long rigReg, const QString& articolo, double qta, double valUnitario,
@@ -174,7 +143,7 @@ void SuMagazzino::RigaApp(long numReg, long rigReg, const QString& articolo, dou
                       {"ValTotale", totale},   {"ValEuro", totale},
                       {"ValLire", UtilComuni::ArrotondaValore(totale * 1936.27, QStringLiteral("A"), 1, 0)},
                       {"FlagStato", "0"}};
-    Inserisci(QStringLiteral("MovMagDettApp"), Unisci(base, altri));
+    Inserisci(QStringLiteral("MovMagDettApp"), UnisciValori(base, altri));
 }
 
 void SuMagazzino::LivelloApp(long numReg, long rigLiv, const QString& l1, const QString& l2, double qta,
@@ -188,7 +157,7 @@ void SuMagazzino::LivelloApp(long numReg, long rigLiv, const QString& l1, const 
                       {"ValUnitario", valUnitario}, {"ValTotale", totale},
                       {"ValEuro", totale},   {"ValLire", UtilComuni::ArrotondaValore(totale * 1936.27, QStringLiteral("A"), 1, 0)},
                       {"FlagStato", "0"}};
-    Inserisci(QStringLiteral("MovMagLivApp"), Unisci(base, altri));
+    Inserisci(QStringLiteral("MovMagLivApp"), UnisciValori(base, altri));
 }
 
 QString SuMagazzino::Blocca(long numReg)

@@ -4,6 +4,7 @@
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"
+#include "tests/support/valoriprova.h"
 
 #include <QDate>
 #include <QList>
@@ -18,7 +19,6 @@
 // Texts in the failure messages of the tests.
 inline void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStdString() << '"'; }
 
-using Valori = QList<QPair<QString, QVariant>>;
 
 // The windows of the stock engine as a test sees them: the error reports
 // shown, the articles of the explosion, and the progress texts.

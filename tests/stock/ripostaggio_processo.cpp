@@ -18,28 +18,12 @@
 #include "platform/util/utilcomuni.h"
 #include "tests/stock/impostazionimag.h"
 #include "tests/support/menuprova.h"
+#include "tests/support/messaggiconsole.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 namespace {
-
-// Every text shown goes to the standard error; questions get "No".
-class MessaggiSuErrore : public ServizioMessaggi {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
-        return 1;
-    }
-    int MostraMsgBox(const QString& testo, int, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(testo));
-        return RispNo;
-    }
-    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString MostraSceltaCartella(const QString&) override { return {}; }
-};
 
 // The progress of the runs, one line per step on the standard output.
 class Progresso : public FinestreMagazzino, public Avanzamento {
@@ -76,7 +60,7 @@ int main(int argc, char** argv)
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
     ggMenuClient = &menu;
     ImpostaAziendaMagazzinoProva();
-    MessaggiSuErrore messaggi;
+    MessaggiConsole messaggi(RispNo);
     ImpostaServizioMessaggi(&messaggi);
     Progresso progresso;
     ImpostaFinestreMagazzino(&progresso);
