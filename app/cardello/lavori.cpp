@@ -1,5 +1,6 @@
 #include "app/cardello/lavori.h"
 
+#include "engines/stock/dialoghi/finestremagazzinoreali.h"
 #include "frame/launch/registromaschere.h"
 #include "jobs/purge/registracancellazioni.h"
 
@@ -7,5 +8,8 @@
 //     RegistraMaschera(QStringLiteral("frmCancFat"), [] { return new FrmCancFat; });
 void RegistraLavori()
 {
+    // The windows of the stock engine, for the whole life of the program.
+    static FinestreMagazzinoReali* const finestreMagazzino = new FinestreMagazzinoReali;
+    ImpostaFinestreMagazzino(finestreMagazzino);
     RegistraCancellazioni();
 }

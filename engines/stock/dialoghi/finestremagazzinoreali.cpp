@@ -8,9 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
-FinestreMagazzinoReali::FinestreMagazzinoReali() : m_avanzamento(frmInElab()) {}
+FinestreMagazzinoReali::FinestreMagazzinoReali() = default;
 
 FinestreMagazzinoReali::~FinestreMagazzinoReali() = default;
+
+Avanzamento& FinestreMagazzinoReali::AvanzamentoMov()
+{
+    if (!m_avanzamento) m_avanzamento = std::make_unique<AvanzamentoFinestra>(frmInElab());
+    return *m_avanzamento;
+}
 
 void FinestreMagazzinoReali::MostraErrAggMov(const DatiErrAggMov& dati)
 {

@@ -9,13 +9,14 @@ class FrmCreaDiba;
 
 // The stock engine's windows in the program: the progress window, the
 // error report frmErrAggMov shown modally, and the wait display frmCreaDiba.
-// The program installs one with ImpostaFinestreMagazzino.
+// The program installs one, for its whole life, with ImpostaFinestreMagazzino.
 class FinestreMagazzinoReali : public FinestreMagazzino {
 public:
     FinestreMagazzinoReali();
     ~FinestreMagazzinoReali() override;
 
-    Avanzamento& AvanzamentoMov() override { return m_avanzamento; }
+    // The program's progress window, taken on first use.
+    Avanzamento& AvanzamentoMov() override;
     void MostraErrAggMov(const DatiErrAggMov& dati) override;
     void ApriCreaDiba() override;
     void ArticoloCreaDiba(const QString& articolo, const QString& descrizione) override;
@@ -25,6 +26,6 @@ public:
     FrmCreaDiba* CreaDiba() const { return m_creaDiba.get(); }
 
 private:
-    AvanzamentoFinestra m_avanzamento;
+    std::unique_ptr<AvanzamentoFinestra> m_avanzamento;
     std::unique_ptr<FrmCreaDiba> m_creaDiba;
 };
