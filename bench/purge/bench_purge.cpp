@@ -13,13 +13,13 @@
 #include "bench/purge/fatturebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
-#include "jobs/purge/cancfat.h"
-#include "jobs/purge/transazione.h"
+#include "jobs/purge/run/cancfat.h"
+#include "jobs/purge/run/eseguiintransazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -129,8 +129,7 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     const int giri = qMax(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3);
     Conferma conferma;

@@ -123,6 +123,19 @@ void JobForm::txtAppo_KeyUp(int, int&, int)
 {
 }
 
+void JobForm::InoltraTasto(int indice, int codiceTasto, bool txtAppo)
+{
+    const QString array = txtAppo ? QStringLiteral("txtAppo") : QStringLiteral("txt");
+    if (QWidget* casella = Elemento(this, array, indice)) casella->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    int shift = 0;
+    if (txtAppo) {
+        txtAppo_KeyUp(indice, codiceTasto, shift);
+    } else {
+        txt_KeyUp(indice, codiceTasto, shift);
+    }
+}
+
 bool JobForm::FiltraTastoPremuto(QWidget* ricevente, QKeyEvent* evento)
 {
     int codice = CodiceTasto(evento);

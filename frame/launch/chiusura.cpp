@@ -5,7 +5,7 @@
 #include "frame/forms/forms.h"
 #include "frame/forms/jobform.h"
 #include "frame/launch/frmprincipale.h"
-#include "frame/menulink/attivamenu.h"
+#include "frame/launch/attivamenu.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"

@@ -46,10 +46,8 @@ void SuPiede::SetUp()
     QSqlDatabase database = Db().Database(Conn());
     ApplicaSchemaAzienda(database, DialettoDb());
     Db().BeginTrans(Conn());
-    ggDb = &Db();
-    gsNomeConn = Conn();
+    m_azienda.emplace(Prova());
     ggMenuClient = &m_menu;
-    UtilComuni::ImpostaDialetto(DialettoDb());
     m_menu.parametri.insert(QStringLiteral("CauCon.GruppoVen"), QStringLiteral("04"));
     m_menu.parametri.insert(QStringLiteral("CauCon.MastroVen"), QStringLiteral("01"));
     m_menu.parametri.insert(QStringLiteral("CauCon.ContoVen"), QStringLiteral("999999"));
@@ -95,10 +93,8 @@ void SuPiede::SetUp()
 
 void SuPiede::TearDown()
 {
-    ggDb = nullptr;
-    gsNomeConn.clear();
     ggMenuClient = nullptr;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    m_azienda.reset();
     SuMotore::TearDown();
 }
 

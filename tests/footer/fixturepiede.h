@@ -2,6 +2,7 @@
 
 #include "engines/footer/sccalcpiedefat.h"
 #include "tests/footer/stampavaluta.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
 
@@ -47,4 +48,5 @@ protected:
     std::unique_ptr<scCalcPiedeFat> Calcola(int numRif, const std::optional<QVariant>& addBolli = std::nullopt);
 
     MenuProva m_menu;
+    std::optional<AziendaInstallata> m_azienda;
 };

@@ -79,7 +79,7 @@ TEST_P(PiedeRitenuta, CassaPrevidenzaPercentuale)
 }
 
 // A fixed contribution of 25.00 with a lone minimum of 500.00 applies up to
-// goods of 500.00. Set as not taxable it stays fixed (it used to be taken as
+// goods of 500.00. Set as not taxable it stays fixed (never taken as
 // a percentage), stays out of the VAT summary and the expenses, and comes
 // off the amount to pay.
 TEST_P(PiedeRitenuta, CassaPrevidenzaFissa)

@@ -8,11 +8,11 @@
 
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
-#include "jobs/purge/cancfat.h"
+#include "jobs/purge/run/cancfat.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -38,8 +38,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc < 3) return 2;
     DbAzienda db;
     gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));

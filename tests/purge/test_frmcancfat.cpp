@@ -4,7 +4,7 @@
 #include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
 #include "frame/launch/registromaschere.h"
-#include "jobs/purge/frmcancfat.h"
+#include "jobs/purge/dialogs/frmcancfat.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "tests/purge/casiprova.h"
