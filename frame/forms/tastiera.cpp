@@ -85,8 +85,8 @@ int TastiForm(int& codiceTasto, int shift, QWidget* form, bool controlloMultiRig
     }
     if (shift == (ShiftCtrl | ShiftAlt) || shift == (ShiftCtrl | ShiftAlt | ShiftMaiuscole)) {
         ImpostaModoConfronto(codiceTasto, shift);
-        const bool tastoRicerca = codiceTasto == TastoF || codiceTasto == TastoS || codiceTasto == TastoPagSu
-                                  || codiceTasto == TastoPagGiu;
+        const bool tastoRicerca =
+            codiceTasto == TastoF || codiceTasto == TastoS || codiceTasto == TastoPagSu || codiceTasto == TastoPagGiu;
         QWidget* attivo = form->focusWidget();
         if (tastoRicerca && attivo && CasellaTesto::E(attivo)) {
             TrovaSostituisci(attivo, codiceTasto, shift);

@@ -15,7 +15,8 @@ TEST(AccumulatoreErrori, ThirtyLinesThenTheDotsOnceThenOnlyTheCount)
         for (int i = 0; i < errori; ++i)
             accumulatore.Accoda(3022, QStringLiteral("Chiave duplicata"), QStringLiteral("Passo (Lettura)"));
         EXPECT_EQ(accumulatore.Numero(), errori);
-        const QString attesa = riga.repeated(qMin(errori, 30)) + (errori > 30 ? QStringLiteral("..............") : QString());
+        const QString attesa =
+            riga.repeated(qMin(errori, 30)) + (errori > 30 ? QStringLiteral("..............") : QString());
         EXPECT_EQ(accumulatore.Testo(), attesa);
     }
 

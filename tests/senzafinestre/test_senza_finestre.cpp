@@ -45,7 +45,8 @@ TEST_F(SenzaFinestre, AnInvoicePurgeDeletesItsInvoicesAndReportsItsProgress)
     EXPECT_EQ(CancFat(avanzamento, {}).Esegui(selezione), EsitoCancellazione::Terminata);
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
     EXPECT_TRUE(avanzamento.Coerente());
-    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
+    EXPECT_TRUE(
+        StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ void AvanzamentoRegistrato::Inizia(long massimo, const QString& testo)
 
 void AvanzamentoRegistrato::Avanza(long valore, const std::optional<QString>& testo)
 {
-    m_passi.append(testo ? QStringLiteral("Avanza %1 %2").arg(valore).arg(*testo) : QStringLiteral("Avanza %1").arg(valore));
+    m_passi.append(testo ? QStringLiteral("Avanza %1 %2").arg(valore).arg(*testo)
+                         : QStringLiteral("Avanza %1").arg(valore));
     ++m_avanzamenti;
     if (!m_errore.isEmpty()) return;
     if (!m_aperto) {
@@ -41,5 +42,6 @@ bool AvanzamentoRegistrato::InterruzioneRichiesta() const
     QString errore = m_errore;
     if (errore.isEmpty() && m_aperto) errore = QStringLiteral("lasciato aperto");
     if (errore.isEmpty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << errore.toStdString() << " in: " << m_passi.join(QStringLiteral(" | ")).toStdString();
+    return ::testing::AssertionFailure() << errore.toStdString()
+                                         << " in: " << m_passi.join(QStringLiteral(" | ")).toStdString();
 }

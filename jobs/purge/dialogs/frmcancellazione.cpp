@@ -1,8 +1,8 @@
 #include "jobs/purge/dialogs/frmcancellazione.h"
 
 #include "frame/core/globali.h"
-#include "frame/forms/caricaform.h"
 #include "frame/forms/campi.h"
+#include "frame/forms/caricaform.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
@@ -188,7 +188,8 @@ SelezioneCancellazione FrmCancellazione::Selezione() const
     }
     QString nome;
     int indice = -1;
-    if (UtilForm::CampoInErrore(this, glColErrore, nome, indice) && nome.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
+    if (UtilForm::CampoInErrore(this, glColErrore, nome, indice)
+        && nome.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0)
         selezione.campoInErrore = indice;
     return selezione;
 }

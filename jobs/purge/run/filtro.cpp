@@ -11,10 +11,7 @@ QString Condizione::Testo() const
     return testo;
 }
 
-FiltroCancellazione::FiltroCancellazione(Dialetto dialetto)
-    : m_dialetto(dialetto)
-{
-}
+FiltroCancellazione::FiltroCancellazione(Dialetto dialetto) : m_dialetto(dialetto) {}
 
 void FiltroCancellazione::Aggiungi(const QString& tabella, const QString& colonna, const QString& operatore,
                                    const QVariant& valore, int tipo)

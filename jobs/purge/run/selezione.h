@@ -7,9 +7,9 @@
 // What a purge dialog hands to its run: the texts of its fields by their
 // index in the text-box array "txt", as typed.
 struct SelezioneCancellazione {
-    int annoLavoro = 0;        // the year of the menu's working date
+    int annoLavoro = 0;  // the year of the menu's working date
     QHash<int, QString> txt;
-    int campoInErrore = -1;    // the first field the dialog shows in the error colour, -1 none
+    int campoInErrore = -1;  // the first field the dialog shows in the error colour, -1 none
 };
 
 // How a run ends: completed (the dialog closes), stopped by a check or by the
