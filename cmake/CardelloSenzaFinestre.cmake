@@ -1,7 +1,8 @@
 # Engines and job runs work without windows: they link Qt Core and Sql only,
 # so that they run in batch programs and in tests without a screen. The check
-# below walks the link interface of every such library and stops the
-# configuration when one of them reaches a windowing or printing module of Qt.
+# below walks the link interface of every such library, and reads the
+# includes of its sources, and stops the configuration when one of them
+# reaches a windowing or printing module of Qt or a header of the window side.
 #
 # Which libraries are checked, by convention:
 #   - every target named cardello_* defined under engines/ (an engine);
@@ -86,8 +87,35 @@ function(_cardello_cerca_finestre bersaglio catena uscita)
   endforeach()
 endfunction()
 
+# Headers of the window side, which a header-only include would reach
+# without a link: the frame's dialog folders, the lookup window, the progress
+# window and the jobs' dialog libraries.
+set(CARDELLO_INCLUDE_FINESTRE
+  "^#include \"(frame/(forms|dialogs|launch|menulink|startup|lookup)/|platform/decoder/|jobs/[a-z0-9_]+/dialogs/|platform/progress/(avanzelab|avanzamentofinestra|finestra_avanzamento)\\.h)")
+
+# The sources of `bersaglio` that include a header of the window side, as
+# "file: include" lines.
+function(_cardello_include_finestre bersaglio uscita)
+  set(trovati)
+  get_target_property(sorgenti ${bersaglio} SOURCES)
+  get_target_property(cartella ${bersaglio} SOURCE_DIR)
+  foreach(sorgente IN LISTS sorgenti)
+    if(NOT IS_ABSOLUTE ${sorgente})
+      set(sorgente ${cartella}/${sorgente})
+    endif()
+    if(EXISTS ${sorgente})
+      file(STRINGS ${sorgente} righe REGEX "${CARDELLO_INCLUDE_FINESTRE}")
+      foreach(riga IN LISTS righe)
+        file(RELATIVE_PATH relativa ${CMAKE_SOURCE_DIR} ${sorgente})
+        list(APPEND trovati "  ${relativa}: ${riga}")
+      endforeach()
+    endif()
+  endforeach()
+  set(${uscita} ${trovati} PARENT_SCOPE)
+endfunction()
+
 # Stops the configuration when a library of the convention, or one of the
-# `altri` targets, reaches a windowing module.
+# `altri` targets, reaches a windowing module by a link or by an include.
 function(cardello_controlla_senza_finestre)
   cardello_librerie_senza_finestre(librerie)
   set(errori)
@@ -97,6 +125,8 @@ function(cardello_controlla_senza_finestre)
     if(catena)
       list(APPEND errori "  ${catena}")
     endif()
+    _cardello_include_finestre(${bersaglio} inclusi)
+    list(APPEND errori ${inclusi})
   endforeach()
   if(errori)
     list(JOIN errori "\n" testo)
