@@ -127,7 +127,8 @@ TEST_F(CancDdtTest, AFailingSecondPassUndoesTheFirst)
 // The progress opens once the checks have passed, shows the run's title and
 // step text, and is closed again whether the run completes or fails; a run
 // refused by its checks never opens it. The orphan rows the user chose to
-// delete go with the purge's own transaction: a purge that fails keeps them.
+// delete go with the purge's own transaction: a purge that fails keeps them,
+// also those of a check answered before the failing one.
 TEST_F(CancDdtTest, ProgressAndOrphanDeletesFollowTheOutcomeOfTheRun)
 {
     const QStringList passi{"Inizia 0 Cancellazione Ddt", "Avanza 0 Cancellazione DDT in corso", "Chiudi"};
@@ -143,6 +144,8 @@ TEST_F(CancDdtTest, ProgressAndOrphanDeletesFollowTheOutcomeOfTheRun)
         {"completed", false, {1, 1, 1, 1, 1}, EsitoCancellazione::Terminata, passi, true},
         {"cancelled at the question", false, {2}, EsitoCancellazione::Interrotta, {}, false},
         {"failing statement", true, {1, 1, 1, 1, 1}, EsitoCancellazione::Errore, passi, false},
+        // A run given no way to print refuses "Stampa" rather than skip the list.
+        {"print without a printer", false, {1, 1, 2}, EsitoCancellazione::Errore, {}, false},
     };
     const QStringList orfani{"DdtDett 2021/9 1", "DdtSpese 2021/9 1", "DdtLiv 2023/1 99", "DdtMatr 2023/1 98"};
     for (const Caso& caso : casi) {
