@@ -17,7 +17,7 @@
 #include "jobs/purge/run/eseguiintransazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,15 +58,14 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro 
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(azienda.Copia(nome));
-    ggDb = &db;
-    gsNomeConn = conn;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
-    QElapsedTimer cronometro;
-    cronometro.start();
-    lavoro();
-    misura.ms.append(cronometro.elapsed());
-    misura.righe.append(ConteggiFatture(db, conn));
-    ggDb = nullptr;
+    {
+        const AziendaInstallata installata(db, conn);
+        QElapsedTimer cronometro;
+        cronometro.start();
+        lavoro();
+        misura.ms.append(cronometro.elapsed());
+        misura.righe.append(ConteggiFatture(db, conn));
+    }
     db.ChiudiConnessione(conn);
     azienda.Rilascia(nome);
 }
