@@ -226,5 +226,7 @@ void AdattaControlliRisVid(QWidget* form, double fattore, const QList<SelezioneR
             controllo->setFont(fontOriginale);
         }
     }
+    // A window of fixed size (the progress window) grows with its controls.
+    ScalaLimiti(form, fattore);
     form->resize(Scala(dimensione.width(), fattore), Scala(dimensione.height(), fattore));
 }

@@ -129,9 +129,11 @@ void AvanzElab::ImpostaMassimo(long massimo, long minimo)
 void AvanzElab::Avanza(long valore, const std::optional<QString>& testo, bool ridisegna)
 {
     m_valore = valore;
+    // A new message is shown at once: a job may not advance again for long.
+    const bool nuovoMessaggio = testo && *testo != m_messaggio;
     if (testo) m_messaggio = *testo;
     Aggiorna();
-    if (ridisegna || m_interruzione) Dipingi(false);
+    if (ridisegna || m_interruzione) Dipingi(nuovoMessaggio);
 }
 
 // A job that can be stopped handles every pending event, so that the stop

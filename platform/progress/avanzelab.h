@@ -43,8 +43,9 @@ public:
     }
     void ImpostaMassimo(long massimo, long minimo = 0);
     // Moves the bar to `valore`; a text replaces the message line; with
-    // `ridisegna` the window is repainted, at most once every
-    // IntervalloDisegnoMs so that a long run is not slowed by its window.
+    // `ridisegna` the window is repainted: at once for a new message, else
+    // at most once every IntervalloDisegnoMs so that a long run is not
+    // slowed by its window.
     // Painting lets no user input through: only a job that can be stopped
     // lets the stop button's click reach it.
     void Avanza(long valore, const std::optional<QString>& testo = std::nullopt, bool ridisegna = true);

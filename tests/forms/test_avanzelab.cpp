@@ -75,7 +75,8 @@ protected:
 };
 
 // A job runs without an event loop: the window must paint its message when
-// it opens and again once the interval has passed as the job advances.
+// it opens, a new message at once, and again once the interval has passed
+// as the job advances.
 TEST(AvanzElab, PaintsWhileTheJobRuns)
 {
     QWidget* propria = nullptr;
@@ -87,10 +88,13 @@ TEST(AvanzElab, PaintsWhileTheJobRuns)
     avanz.Avvia(3, QStringLiteral("Cancellazione Fatture"));
     EXPECT_GT(disegni.volte, 0) << "la finestra non si e' disegnata all'apertura";
 
-    avanz.Avanza(1, QStringLiteral("Fattura 1"));
+    const int aperta = disegni.volte;
+    avanz.Avanza(0, QStringLiteral("Cancellazione Fatture in corso"));
+    EXPECT_GT(disegni.volte, aperta) << "il nuovo messaggio non e' stato disegnato subito";
+
     const int primaDelLavoro = disegni.volte;
     QThread::msleep(AvanzElab::IntervalloDisegnoMs + 20);
-    avanz.Avanza(2, QStringLiteral("Fattura 2"));
+    avanz.Avanza(1);
     EXPECT_GT(disegni.volte, primaDelLavoro) << "la finestra non si e' ridisegnata durante il lavoro";
     avanz.Chiudi(true);
 }
