@@ -28,6 +28,23 @@ long Righe(const QString& file, const QString& tabella, const QString& dove = QS
     return n;
 }
 
+// A demo company generated with the options into the folder, with its menu
+// database and the suite INI that names it.
+void AziendaDemo(const QTemporaryDir& cartella, const QStringList& opzioni)
+{
+    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
+                                                QStringList{"--azienda", cartella.filePath("azienda.db"), "--menu",
+                                                            cartella.filePath("menu.db")} +
+                                                    opzioni,
+                                                cartella.path(), kAttesa);
+    ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
+    QFile ini(cartella.filePath("velmar.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
+                  .arg(cartella.filePath("velmar.ini"), cartella.filePath("menu.db"))
+                  .toUtf8());
+}
+
 // A generated demo company of 2025 with its menu database and suite INI; the
 // stand-in menu, without window, launches the program with the purge dialogs,
 // whose fields and buttons the program works as the user would.
@@ -35,11 +52,7 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
 {
     QTemporaryDir cartella;
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
-    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                {"--azienda", file("azienda.db"), "--menu", file("menu.db"), "--documenti", "200", "--anno", "2025",
-                                                 "--anni", "1"},
-                                                cartella.path(), kAttesa);
-    ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
+    ASSERT_NO_FATAL_FAILURE(AziendaDemo(cartella, {"--documenti", "200", "--anno", "2025", "--anni", "1"}));
     {
         // The demo leaves interrupted invoice jobs, whose locks would refuse the purge.
         DbAzienda db;
@@ -47,12 +60,6 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest"));
         db.ChiudiConnessione(conn);
     }
-    QFile ini(file("velmar.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                  .arg(file("velmar.ini"), file("menu.db"))
-                  .toUtf8());
-    ini.close();
     const long fatture = Righe(file("azienda.db"), QStringLiteral("FatTest"));
     const long ddt = Righe(file("azienda.db"), QStringLiteral("DdtTest"));
     ASSERT_GT(fatture, 0);
@@ -83,16 +90,7 @@ TEST(CancellazioneE2E, IlMenuGuidaIlProgrammaSenzaSchermo)
 {
     QTemporaryDir cartella;
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
-    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                {"--azienda", file("azienda.db"), "--menu", file("menu.db"), "--documenti", "150", "--anno", "2026"},
-                                                cartella.path(), kAttesa);
-    ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-    QFile ini(file("velmar.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                  .arg(file("velmar.ini"), file("menu.db"))
-                  .toUtf8());
-    ini.close();
+    ASSERT_NO_FATAL_FAILURE(AziendaDemo(cartella, {"--documenti", "150", "--anno", "2026"}));
     const auto anno = [](int a) { return QStringLiteral(" WHERE Anno = %1").arg(a); };
     const long prima2024 = Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2024));
     const long prima2026 = Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2026));
