@@ -9,6 +9,7 @@
 //
 //   bench_purge [invoices=20000] [rounds=3]
 
+#include "bench/argomentibench.h"
 #include "bench/purge/aziendebench.h"
 #include "bench/purge/fatturebench.h"
 #include "frame/core/globali.h"
@@ -128,9 +129,11 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{20000, 3};
+    if (!LeggiArgomentiBench(argc, argv, {"fatture", "giri"}, argomenti)) return 2;
     QCoreApplication app(argc, argv);
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int giri = qMax(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3);
+    const int fatture = static_cast<int>(argomenti[0]);
+    const int giri = static_cast<int>(argomenti[1]);
     Conferma conferma;
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;

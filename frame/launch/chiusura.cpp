@@ -66,6 +66,14 @@ bool ProgrammaChiuso()
     return s_programmaChiuso;
 }
 
+void AzzeraStatoChiusura()
+{
+    s_programmaChiuso = false;
+    s_chiusuraInCorso = false;
+    gsMotivoNonChiuso.clear();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+}
+
 void FineMaschera(JobForm& form, bool restituisci)
 {
     if (restituisci && !gbChiusuraInCorso) {

@@ -150,6 +150,15 @@ void SuPiede::RigaSpesa(int numRif, int riga, const QString& spesa, const Valori
     Inserisci(QStringLiteral("FatSpese"), Unisci(base, altri));
 }
 
+void SuPiede::FatturaIvataConTrasporto(int numRif)
+{
+    MastroSpesa(QStringLiteral("TP"), {{"AddebitoIva", "R"}, {"SoggScontoPagam", "S"}});
+    Testata(numRif, {{"PrezziIvati", "S"}, {"ScontoPag", "2"}});
+    Riga(numRif, 1, QStringLiteral("22"), 244, {{"FlScontoPag", "S"}});
+    Riga(numRif, 2, QStringLiteral("10"), 110, {{"FlScontoPag", "S"}});
+    RigaSpesa(numRif, 1, QStringLiteral("TP"), {{"Importo", 30.0}});
+}
+
 std::unique_ptr<scCalcPiedeFat> SuPiede::Calcola(int numRif, const std::optional<QVariant>& addBolli)
 {
     auto piede = std::make_unique<scCalcPiedeFat>();

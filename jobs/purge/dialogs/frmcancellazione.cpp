@@ -9,6 +9,7 @@
 #include "frame/forms/tasti.h"
 #include "frame/forms/twip.h"
 #include "frame/forms/utilform.h"
+#include "frame/messages/msgcom.h"
 #include "frame/startup/globaliavvio.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
@@ -93,7 +94,9 @@ void FrmCancellazione::Pulsanti(QGridLayout* griglia, int riga)
         return p;
     };
     connect(pulsante(QStringLiteral("comOk"), QStringLiteral("&Ok")), &QPushButton::clicked, this,
-            [this] { comOk_Click(); });
+            [this] {
+                if (AnniNumerici()) comOk_Click();
+            });
     connect(pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")), &QPushButton::clicked, this,
             [this] { Scarica(); });
     pulsanti->addStretch();
@@ -169,6 +172,7 @@ void FrmCancellazione::txt_LostFocus(int indice)
     if (!casella) return;
     if (m_campi.date.contains(indice)) ControllaData(casella, SegnalaColore);
     if (m_campi.numeri.contains(indice)) UtilForm::ControllaNumero(casella, TipoLungo, QStringLiteral("#"));
+    if (indice == kAnnoDa || indice == kAnnoA) UtilForm::ControllaNumero(casella, TipoIntero, QStringLiteral("#"));
     if (indice == kAnnoA && casella->text().isEmpty()) casella->setText(Casella(kAnnoDa)->text());
     if (indice == kTipoDoc && m_tipoDoc.codice) m_tipoDoc.Lasciato(m_tipoDocSoloDecodifica);
 }
@@ -200,6 +204,21 @@ void FrmCancellazione::EvidenziaErrato(int indice)
     if (!casella) return;
     ImpostaColoreSfondo(casella, glColErrore);
     casella->setFocus(Qt::OtherFocusReason);
+}
+
+bool FrmCancellazione::AnniNumerici()
+{
+    for (int indice : {kAnnoDa, kAnnoA}) {
+        QLineEdit* casella = Casella(indice);
+        if (!casella || UtilForm::ControllaNumero(casella, TipoIntero, QStringLiteral("#"))) continue;
+        EvidenziaErrato(indice);
+        msgCom({.psLabel = QStringLiteral("Numero Errato: inserire un numero intero"), .pbSuona = gbSuona,
+                .pvFontSize = 12});
+        // Closing the message box must not leave the focus on its button.
+        casella->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void FrmCancellazione::Concludi(EsitoCancellazione esito)

@@ -61,6 +61,9 @@ protected:
     SelezioneCancellazione Selezione() const;
     // Shows a refused field in the error colour and gives it the focus.
     void EvidenziaErrato(int indice);
+    // The years must be whole numbers before a run: a text read as 0 would
+    // stand for the other year. A wrong one is shown in error, with the focus.
+    bool AnniNumerici();
     // A completed run unloads the dialog, which ends the job.
     void Concludi(EsitoCancellazione esito);
     virtual void comOk_Click() = 0;
