@@ -4,7 +4,6 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/progressivi_articolo.h"
 #include "frame/config/configurazione.h"
-#include "frame/startup/globaliavvio.h"
 
 #include <QDate>
 #include <algorithm>

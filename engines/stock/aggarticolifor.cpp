@@ -1,7 +1,7 @@
 #include "engines/stock/effettoriga.h"
 
 #include "frame/arith/confronta_importi.h"
-#include "frame/startup/globaliavvio.h"
+#include "frame/arith/impostazioni_arith.h"
 
 #include <QDate>
 

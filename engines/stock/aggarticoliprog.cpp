@@ -1,7 +1,6 @@
 #include "engines/stock/effettoriga.h"
 
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/startup/globaliavvio.h"
 
 #include <QDate>
 

@@ -8,7 +8,6 @@
 #include "frame/arith/validita_listino.h"
 #include "frame/db/transazione.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/sqldialetto.h"
 
 #include <QDate>

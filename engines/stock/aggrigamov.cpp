@@ -3,7 +3,6 @@
 #include "frame/arith/conversione_valuta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/leggi_moneta.h"
-#include "frame/startup/globaliavvio.h"
 
 using namespace Mag;
 

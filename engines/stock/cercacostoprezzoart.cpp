@@ -8,7 +8,6 @@
 #include "frame/arith/sconto_cascata.h"
 #include "frame/arith/separa_conto.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"

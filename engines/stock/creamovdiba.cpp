@@ -11,7 +11,6 @@
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"

@@ -11,7 +11,7 @@
 #include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/startup/globaliavvio.h"
+#include "frame/arith/impostazioni_arith.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/arith/impostazioni_arith.h"
 #include "frame/core/tabelledocumento.h"
 
 #include <QDate>
@@ -20,13 +21,6 @@ inline QString gsAccMenuPwd;         // menu parameter "AccMenuPwd"
 inline QString gsPwdDbMenu;          // ";pwd=" & gsAccMenuPwd, appended to the menu database path
 inline QString gsSepDec;             // decimal separator of the program
 inline QDate gtDataLavoro;           // the menu's working date
-inline int giNumDecQtaIni = 0;       // "Mag.NumDecQta" as first read
-inline int giDecPrezziLire = 0;      // unit-price decimals of the lira
-inline int giDecPrezziEuro = 0;      // unit-price decimals of the euro
-inline int giDecImportiDitta = 0;    // amount decimals of the company currency
-inline int giDecPrezziDitta = 0;     // unit-price decimals of the company currency
-inline QString gsGesArtFor;          // "Mag.GesArtFor"
-inline bool gbArrUnitIntermedio = false;
 inline int giDecodHelpStato = 0;
 inline QString ggDbDao;              // the direct connection handed to the lookup decoder
 inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/startup/globaliavvio.h"
 
 // The decimals and settings of the stock tests' company: euro amounts and
 // prices with 2 decimals, lire with none, quantities with 2; supplier data kept.

@@ -1,7 +1,7 @@
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/creamovdiba.h"
-#include "engines/stock/dialoghi/finestremagazzinoreali.h"
-#include "engines/stock/dialoghi/frmcreadiba.h"
+#include "app/finestremagazzino/finestremagazzinoreali.h"
+#include "app/finestremagazzino/frmcreadiba.h"
 #include "frame/locks/comlock.h"
 #include "tests/stock/aziendamag.h"
 
