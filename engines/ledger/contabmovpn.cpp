@@ -2,6 +2,7 @@
 
 #include "engines/ledger/aggiornapdcprog.h"
 #include "engines/ledger/scadenzeregistrazione.h"
+#include "engines/ledger/tabelleprimanota.h"
 #include "engines/ledger/updatenokeydoppia.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
@@ -14,24 +15,6 @@
 #include <memory>
 
 namespace {
-
-// The target tables of a kind; empty for an unknown kind.
-struct Destinazione {
-    QString testate;
-    QString righe;
-    QString iva;
-};
-
-Destinazione DestinazioneDi(const QString& tipo)
-{
-    if (StessoCodice(tipo, "N"))
-        return {QStringLiteral("MovPnTes"), QStringLiteral("MovPnDett"), QStringLiteral("MovPnIva")};
-    if (StessoCodice(tipo, "F"))
-        return {QStringLiteral("MovPnTesFitt"), QStringLiteral("MovPnDettFitt"), QStringLiteral("MovPnIvaFitt")};
-    if (StessoCodice(tipo, "A"))
-        return {QStringLiteral("MovPnTesFatt"), QStringLiteral("MovPnDettFatt"), QStringLiteral("MovPnIvaFatt")};
-    return {};
-}
 
 QString Intero(int valore) { return UtilComuni::ValoreSql(valore, TipoIntero); }
 QString Lungo(long valore) { return UtilComuni::ValoreSql(static_cast<qlonglong>(valore), TipoLungo); }
@@ -101,7 +84,7 @@ void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, c
 class Trasferimento {
 public:
     explicit Trasferimento(ArgContabMovPn& a)
-        : m_a(a), m_contesto(ContestoAzienda::Corrente()), m_destinazione(DestinazioneDi(a.psTipo))
+        : m_a(a), m_contesto(ContestoAzienda::Corrente()), m_destinazione(TabellePrimaNota::DiTipo(a.psTipo))
     {
         m_contFatt = Parametro(m_contesto, "Fat.ContFatt");
         if (m_contFatt.isEmpty()) m_contFatt = QStringLiteral("N");
@@ -241,7 +224,7 @@ private:
 
     ArgContabMovPn& m_a;
     ContestoAzienda m_contesto;
-    Destinazione m_destinazione;
+    TabellePrimaNota m_destinazione;
     QString m_contFatt;
     QString m_fattCreaScad;
     RecDat m_rd;
