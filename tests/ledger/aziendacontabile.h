@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <ostream>
 
 using Valori = QList<QPair<QString, QVariant>>;
 
@@ -71,3 +72,6 @@ protected:
 };
 
 QString Formatta(const QVariant& valore);
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStdString() << '"'; }
