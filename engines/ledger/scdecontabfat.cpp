@@ -183,6 +183,10 @@ private:
             StornaContabilita();
             RipristinaTestata();
         }
+        if (m_run.obRipri) {
+            CancellaBlocchiFigli(QStringLiteral("T"));
+            CancellaBlocchiFigli(QStringLiteral("C"));
+        }
         QString nome = kRsLock;
         SbloccaDocumento(nome, true);
         m_bloccata = false;
