@@ -4,6 +4,7 @@
 
 #include "frame/core/contestoazienda.h"
 #include "frame/startup/globaliavvio.h"
+#include "platform/data/recdat.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
@@ -33,6 +34,21 @@ QString Somma(const QString& colonna, const QString& addendo)
 }
 
 }  // namespace
+
+RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale)
+{
+    const auto valore = [&](const char* colonna) { return rd.Value(nome, QLatin1String(colonna)); };
+    RigaProgressivi riga;
+    riga.anno = UtilComuni::ConvIntero(valore("Anno"));
+    riga.tipoPartita = valore("TipoPartita").toString();
+    riga.gruppo = valore("GruppoPartita").toString();
+    riga.mastro = valore("MastroPartita").toString();
+    riga.conto = valore("ContoPartita").toString();
+    riga.dareAvere = valore("DareAvere").toString();
+    riga.importo = UtilComuni::ConvCurrency(valore("Importo"));
+    riga.tipoCausale = tipoCausale;
+    return riga;
+}
 
 void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QDate& dataReg)
 {

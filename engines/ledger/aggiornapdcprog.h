@@ -6,6 +6,7 @@
 #include <QString>
 
 struct ContestoAzienda;
+class RecDat;
 
 // One journal row as the account progressives see it.
 struct RigaProgressivi {
@@ -18,6 +19,10 @@ struct RigaProgressivi {
     Currency importo;   // accounting-currency amount
     QString tipoCausale;  // "AP": opening registration
 };
+
+// The journal row on which the recordset `nome` stands (columns Anno,
+// TipoPartita, GruppoPartita, MastroPartita, ContoPartita, DareAvere, Importo).
+RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale);
 
 // Posts the row to PdcProg: an opening registration ("AP") moves
 // SaldoIniziale (debit adds, credit subtracts), any other ProgrDare (debit)

@@ -209,17 +209,7 @@ private:
         }
         m_rd.Update(rsDestRighe);
         if (!StessoCodice(m_a.psTipo, "N")) return;
-        const auto valore = [&](const char* colonna) { return m_rd.Value(rsRighe, QLatin1String(colonna)); };
-        RigaProgressivi riga;
-        riga.anno = UtilComuni::ConvIntero(valore("Anno"));
-        riga.tipoPartita = valore("TipoPartita").toString();
-        riga.gruppo = valore("GruppoPartita").toString();
-        riga.mastro = valore("MastroPartita").toString();
-        riga.conto = valore("ContoPartita").toString();
-        riga.dareAvere = valore("DareAvere").toString();
-        riga.importo = UtilComuni::ConvCurrency(valore("Importo"));
-        riga.tipoCausale = reg.causale.TipoCausale;
-        AggiornaPdcProg(m_contesto, riga, dataReg);
+        AggiornaPdcProg(m_contesto, RigaProgressiviDi(m_rd, rsRighe, reg.causale.TipoCausale), dataReg);
     }
 
     ArgContabMovPn& m_a;

@@ -37,17 +37,7 @@ void StornaProgressivi(const ContestoAzienda& contesto, const TabellePrimaNota& 
                                       + t.righe + Chiave(t.righe, anno, numReg),
                                   false, RsSolaLettura);
     for (; !rd.Eof(righe); rd.MoveNext(righe)) {
-        const auto valore = [&](const char* colonna) { return rd.Value(righe, QLatin1String(colonna)); };
-        RigaProgressivi riga;
-        riga.anno = UtilComuni::ConvIntero(valore("Anno"));
-        riga.tipoPartita = valore("TipoPartita").toString();
-        riga.gruppo = valore("GruppoPartita").toString();
-        riga.mastro = valore("MastroPartita").toString();
-        riga.conto = valore("ContoPartita").toString();
-        riga.dareAvere = valore("DareAvere").toString();
-        riga.importo = UtilComuni::ConvCurrency(valore("Importo"));
-        riga.tipoCausale = tipoCausale;
-        StornaPdcProg(contesto, riga);
+        StornaPdcProg(contesto, RigaProgressiviDi(rd, righe, tipoCausale));
     }
 }
 

@@ -4,41 +4,6 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 
-namespace {
-
-QString Letterale(const QVariant& valore)
-{
-    switch (valore.userType()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return UtilComuni::ValoreSql(valore, TipoLungo);
-    case QMetaType::Double:
-        return UtilComuni::ValoreSql(valore, TipoDouble);
-    case QMetaType::QDate:
-        return UtilComuni::ValoreSql(valore, TipoData);
-    default:
-        return UtilComuni::ValoreSql(valore, TipoTesto);
-    }
-}
-
-// The defaults with the overrides applied, columns compared without regard to case.
-Valori Unisci(Valori base, const Valori& altri)
-{
-    for (const auto& [colonna, valore] : altri) {
-        bool trovata = false;
-        for (auto& voce : base) {
-            if (voce.first.compare(colonna, Qt::CaseInsensitive) == 0) {
-                voce.second = valore;
-                trovata = true;
-            }
-        }
-        if (!trovata) base.append(qMakePair(colonna, valore));
-    }
-    return base;
-}
-
-}  // namespace
-
 void SuPiede::SetUp()
 {
     SuMotore::SetUp();
@@ -112,7 +77,7 @@ void SuPiede::Inserisci(const QString& tabella, const Valori& valori)
     QStringList colonne, letterali;
     for (const auto& [colonna, valore] : valori) {
         colonne << colonna;
-        letterali << Letterale(valore);
+        letterali << LetteraleProva(valore);
     }
     Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
 }
@@ -127,7 +92,7 @@ void SuPiede::Testata(int numRif, const Valori& altri, const QString& tabella)
     if (tabella.compare(QStringLiteral("OrdAcqTes"), Qt::CaseInsensitive) == 0)
         base = {{"Anno", 2024},      {"NumRif", numRif},     {"FattDocumento", "FT"}, {"GruppoFor", "08"},
                 {"MastroFor", "01"}, {"ContoFor", "000002"}, {"Moneta", "Euro"},      {"Pagamento", "RD"}};
-    Inserisci(tabella, Unisci(base, altri));
+    Inserisci(tabella, UnisciValori(base, altri));
 }
 
 void SuPiede::Riga(int numRif, int rigDet, const QString& iva, double valore, const Valori& altri,
@@ -137,21 +102,21 @@ void SuPiede::Riga(int numRif, int rigDet, const QString& iva, double valore, co
                       {"TipoRiga", "A"}, {"Qta", 1.0},        {"ValUnitario", valore}, {"ValTotale", valore},
                       {"Iva", iva},      {"GruppoVen", "04"}, {"MastroVen", "01"},     {"ContoVen", "000001"},
                       {"Omaggio", "N"},  {"SoggRitAcc", "S"}};
-    Inserisci(tabella, Unisci(base, altri));
+    Inserisci(tabella, UnisciValori(base, altri));
 }
 
 void SuPiede::MastroSpesa(const QString& spesa, const Valori& valori)
 {
     const Valori base{{"Spesa", spesa},     {"Gruppo", "04"},     {"Mastro", "05"},     {"Conto", "000" + spesa},
                       {"AddebitoIva", "N"}, {"RifStampa", spesa}, {"TipoAddebito", "F"}};
-    Inserisci(QStringLiteral("Spese"), Unisci(base, valori));
+    Inserisci(QStringLiteral("Spese"), UnisciValori(base, valori));
 }
 
 void SuPiede::RigaSpesa(int numRif, int riga, const QString& spesa, const Valori& altri)
 {
     const Valori base{{"Anno", 2024}, {"NumRif", numRif}, {"Riga", riga},      {"Spesa", spesa},
                       {"Iva", "22"},  {"CassaPrev", "N"}, {"SoggRitAcc", "N"}, {"TipoAddebito", "N"}};
-    Inserisci(QStringLiteral("FatSpese"), Unisci(base, altri));
+    Inserisci(QStringLiteral("FatSpese"), UnisciValori(base, altri));
 }
 
 std::unique_ptr<scCalcPiedeFat> SuPiede::Calcola(int numRif, const std::optional<QVariant>& addBolli)

@@ -4,6 +4,7 @@
 #include "tests/footer/stampavaluta.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
+#include "tests/support/valoriprova.h"
 
 #include <QDate>
 #include <QList>
@@ -11,8 +12,6 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
-
-using Valori = QList<QPair<QString, QVariant>>;
 
 inline Currency C(double valore)
 {

@@ -11,41 +11,6 @@
 #include <QStringList>
 #include <cmath>
 
-namespace {
-
-QString Letterale(const QVariant& valore)
-{
-    if (!valore.isValid() || valore.isNull()) return QStringLiteral("NULL");
-    switch (valore.userType()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return UtilComuni::ValoreSql(valore, TipoLungo);
-    case QMetaType::Double:
-        return UtilComuni::ValoreSql(valore, TipoDouble);
-    case QMetaType::QDate:
-        return UtilComuni::ValoreSql(valore, TipoData);
-    default:
-        return UtilComuni::ValoreSql(valore, TipoTesto);
-    }
-}
-
-Valori Unisci(Valori base, const Valori& altri)
-{
-    for (const auto& [colonna, valore] : altri) {
-        bool trovata = false;
-        for (auto& voce : base) {
-            if (voce.first.compare(colonna, Qt::CaseInsensitive) == 0) {
-                voce.second = valore;
-                trovata = true;
-            }
-        }
-        if (!trovata) base.append(qMakePair(colonna, valore));
-    }
-    return base;
-}
-
-}  // namespace
-
 QString Formatta(const QVariant& valore)
 {
     if (!valore.isValid() || valore.isNull()) return QStringLiteral("-");
@@ -119,7 +84,7 @@ void SuContabilita::SetUp()
         {"VUSD", "V", "V", {{"InValuta", "S"}}},
     };
     for (const auto& c : causali)
-        Inserisci("Causali", Unisci({{"Causale", c.causale}, {"TipoCausale", c.tipoCausale}, {"TipoReg", c.tipoReg}},
+        Inserisci("Causali", UnisciValori({{"Causale", c.causale}, {"TipoCausale", c.tipoCausale}, {"TipoReg", c.tipoReg}},
                                     c.altri));
     Inserisci("PianoConti", {{"Gruppo", "05"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "3"}, {"Banca", "B1"},
                              {"CCorrente", "CC1"}, {"RagRB", "R1"}});
@@ -149,7 +114,7 @@ void SuContabilita::Inserisci(const QString& tabella, const Valori& valori)
     QStringList colonne, letterali;
     for (const auto& [colonna, valore] : valori) {
         colonne << colonna;
-        letterali << Letterale(valore);
+        letterali << LetteraleProva(valore);
     }
     Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
 }
@@ -166,7 +131,7 @@ void SuContabilita::Registrazione(const QString& famiglia, long numReg, const QS
                       {"Cambio", 1.0},         {"AnnoFat", 2026},
                       {"NumRifFat", 15},       {"Banca", "HB"},
                       {"RagRB", "HR"}};
-    const Valori t = Unisci(base, testata);
+    const Valori t = UnisciValori(base, testata);
     Inserisci(QStringLiteral("MovPnTes") + famiglia, t);
     const auto daTestata = [&](const char* colonna) {
         for (const auto& [c, v] : t)
@@ -196,7 +161,7 @@ void SuContabilita::Registrazione(const QString& famiglia, long numReg, const QS
 
 void SuContabilita::Fattura(long numRif, const Valori& altri)
 {
-    Inserisci("FatTest", Unisci({{"Anno", 2026},
+    Inserisci("FatTest", UnisciValori({{"Anno", 2026},
                                  {"NumRif", static_cast<qlonglong>(numRif)},
                                  {"FattDocumento", "FT"},
                                  {"PreDoc", "A"},

@@ -2,6 +2,7 @@
 
 #include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
+#include "tests/support/valoriprova.h"
 
 #include <QDate>
 #include <QList>
@@ -9,8 +10,6 @@
 #include <QString>
 #include <QVariant>
 #include <ostream>
-
-using Valori = QList<QPair<QString, QVariant>>;
 
 // One row of a journal registration: account kind and code, side, amount
 // (the same in both currencies unless `mon` is set), VAT.
