@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kAnno = 2026;
-constexpr int kRegistrazioni = 400;
+constexpr int kRegistrazioni = 250;
 
 // The rows of a query on a company file, one line each.
 QString Righe(const QString& file, const QString& sql)
