@@ -175,20 +175,22 @@ private:
                             : QStringLiteral(" non è ripristinabile a causa di movimenti di prima nota o IVA stampati")));
         } else if (senzaMov) {
             CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
-            RipristinaTestata();
         } else if (transito) {
             CancellaTransito();
-            RipristinaTestata();
         } else {
             StornaContabilita();
-            RipristinaTestata();
         }
+        // The header back to printed and the lock released together: an
+        // interruption leaves the invoice either done or still locked.
+        Transazione fine(m_contesto.db, m_contesto.connessione);
+        if (codice == DecontabPossibile) RipristinaTestata();
         if (m_run.obRipri) {
             CancellaBlocchiFigli(QStringLiteral("T"));
             CancellaBlocchiFigli(QStringLiteral("C"));
         }
         QString nome = kRsLock;
         SbloccaDocumento(nome, true);
+        fine.Conferma();
         m_bloccata = false;
     }
 
@@ -275,9 +277,9 @@ private:
             Esegui(QStringLiteral("Delete from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt")));
             CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
             CancellaBlocchiFigli(QStringLiteral("T"));
+            AvanzaFase(QStringLiteral("8"));
             transazione.Conferma();
         }
-        AvanzaFase(QStringLiteral("8"));
     }
 
     void StornaContabilita()
@@ -309,9 +311,9 @@ private:
                     CancellaScadenzeDocumento(preProt, numProt, dataProt);
             }
             CancellaBlocchiFigli(QStringLiteral("C"));
+            AvanzaFase(QStringLiteral("A"));
             transazione.Conferma();
         }
-        AvanzaFase(QStringLiteral("A"));
         m_rd.Close(rs);
     }
 

@@ -10,10 +10,11 @@ class Avanzamento;
 // invoice's transit entry, or reverses its ledger registrations out of the
 // progressives, deletes its open items, and sets Stato "S", AnnoCont and
 // NumCont 0. Unit of atomicity: one invoice, under its LockGest row (type
-// "F", Gestione "7") whose phase says how far it went: "0" locked, "7"/"8"
-// before/after the transaction that deletes the transit entry, "9"/"A"
-// before/after the transaction that reverses the ledger registrations; the
-// header reset and the lock release follow the commit. Outside resume mode
+// "F", Gestione "7") whose phase says how far it went: "0" locked, "7" before
+// the transaction that deletes the transit entry, "8" committed with it, "9"
+// before the transaction that reverses the ledger registrations, "A"
+// committed with it; the header reset and the lock release follow in one
+// transaction of their own. Outside resume mode
 // every movement of the invoice gets a child lock ("T" transit, "C" ledger)
 // first. Resume mode (obRipri) redoes an interrupted invoice from the check
 // on, under the lock row it finds. Messages go through the message service;
