@@ -185,9 +185,11 @@ int main(int argc, char** argv)
         QFile(base).open(QIODevice::WriteOnly);
         DbAzienda db;
         const QString conn = db.ApriConnessione(base);
-        QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        PreparaAziendaTransito(sql, Dialetto::Sqlite, kAnno, registrazioni);
+        {
+            QSqlDatabase sql = db.Database(conn);
+            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+            PreparaAziendaTransito(sql, Dialetto::Sqlite, kAnno, registrazioni);
+        }
         db.ChiudiConnessione(conn);
     }
     MenuProva menu;

@@ -133,7 +133,7 @@ protected:
             processo.start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO), QStringList{file} + argomenti);
             ASSERT_TRUE(processo.waitForReadyRead(30000));
             if (!processo.waitForFinished(int(ms * decimi / 10))) processo.kill();
-            ASSERT_TRUE(processo.waitForFinished(30000));
+            if (processo.state() != QProcess::NotRunning) ASSERT_TRUE(processo.waitForFinished(30000));
             if (processo.exitStatus() != QProcess::CrashExit) continue;
             ++uccisi;
             verifica(file);
@@ -181,7 +181,10 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
 
     Interrompi("dacontabilizzare.db", {"decontabilizza", QString::number(kAnno)}, ms, [&](const QString& file) {
         EXPECT_EQ(Incoerenze(file), "");
-        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM LockGest WHERE Tipo <> 'F' OR Stato NOT IN ('0', '7', '8', '9', 'A')"),
+        // Left behind: the invoice's lock at a phase, and the child locks it took.
+        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM LockGest l WHERE NOT (l.Tipo = 'F' AND l.Stato IN ('0', '7', '8', '9', 'A'))"
+                              " AND NOT (l.Tipo IN ('T', 'C') AND EXISTS (SELECT 1 FROM LockGest p WHERE p.Tipo = 'F'"
+                              " AND p.NumReg = l.PadreNumReg))"),
                   "0");
         // The recovery: a lock at "0" is only deleted, a later phase is resumed.
         const QString bloccate = Righe(file, "SELECT NumReg, Stato FROM LockGest WHERE Tipo = 'F'");
@@ -190,7 +193,9 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
             if (campi.value(1) == QLatin1String("0")) {
                 DbAzienda db;
                 const QString conn = db.ApriConnessione(file);
-                db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND NumReg = ") + campi.value(0));
+                db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE (Tipo = 'F' AND NumReg = %1)"
+                                                " OR (PadreTipo = 'F' AND PadreNumReg = %1)")
+                                     .arg(campi.value(0)));
                 db.ChiudiConnessione(conn);
             } else {
                 EXPECT_TRUE(Esegui(file, {"decontabilizza", QString::number(kAnno), campi.value(0)}).contains("fine 0"));
