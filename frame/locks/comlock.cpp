@@ -16,14 +16,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-struct UltimoErrore {
-    long numero = 0;
-    QString testo;
-};
-
-UltimoErrore& Errore()
+UltimoErroreBlocco& Errore()
 {
-    static UltimoErrore errore;
+    static UltimoErroreBlocco errore;
     return errore;
 }
 
@@ -110,6 +105,8 @@ QString TitoloGestione(const QString& gestione)
     }
     return QString();
 }
+
+UltimoErroreBlocco UltimoErroreDiBlocco() { return Errore(); }
 
 int BloccaDocumento(Blocco& b)
 {

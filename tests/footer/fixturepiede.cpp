@@ -4,7 +4,6 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 
-
 void SuPiede::SetUp()
 {
     SuMotore::SetUp();

@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <memory>
 
-
 inline Currency C(double valore)
 {
     return Currency::fromDouble(valore);

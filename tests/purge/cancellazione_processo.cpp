@@ -6,34 +6,13 @@
 //
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
-#include "frame/messages/servizio_messaggi.h"
 #include "jobs/purge/run/cancfat.h"
 #include "platform/data/dbazienda.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/primopulsante.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-
-namespace {
-
-// Confirms every question; every text shown goes to the standard error.
-class Conferma : public ServizioMessaggi {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
-        return 1;
-    }
-    int MostraMsgBox(const QString& testo, int, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(testo));
-        return RispOk;
-    }
-    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString MostraSceltaCartella(const QString&) override { return {}; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,7 +20,7 @@ int main(int argc, char** argv)
     if (argc < 3) return 2;
     DbAzienda db;
     const AziendaInstallata azienda(db, db.ApriConnessione(QString::fromLocal8Bit(argv[1])));
-    Conferma conferma;
+    PrimoPulsante conferma;
     ImpostaServizioMessaggi(&conferma);
     CancFat::Selezione selezione;
     selezione.txt = {{110, QString::fromLocal8Bit(argv[2])}};

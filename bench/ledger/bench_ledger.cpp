@@ -1,0 +1,244 @@
+// Times the ledger transfer and the un-posting on a generated SQLite company
+// against the plain SQL that does the same work, one transaction per
+// registration or invoice, and prints both times, their ratio and the peak
+// memory of the process.
+//
+//   bench_ledger [registrations to transfer (50000)] [invoices to un-post (5000)]
+
+#include "engines/ledger/contabmovpn.h"
+#include "engines/ledger/scdecontabfat.h"
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/core/globali.h"
+#include "frame/startup/globaliavvio.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/primopulsante.h"
+#include "tools/demogen/transitodemo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kAnno = 2026;
+
+long PiccoMemoriaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+QString Intero(long valore) { return QString::number(valore); }
+
+// The company open for one timed run: a copy of the generated file.
+struct Copia {
+    Copia(const QString& base, const QString& file) : m_file(file)
+    {
+        QFile::remove(file);
+        QFile::copy(base, file);
+        conn = db.ApriConnessione(file);
+        ggDb = &db;
+        gsNomeConn = conn;
+        UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
+    }
+    ~Copia()
+    {
+        ggDb = nullptr;
+        db.ChiudiConnessione(conn);
+        QFile::remove(m_file);
+    }
+    QList<long> Numeri(const QString& sql)
+    {
+        RecDat rs;
+        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+        QList<long> numeri;
+        for (; !rs.Eof(nome); rs.MoveNext(nome)) numeri << UtilComuni::ConvNumero(rs.Value(nome, rs.Fields(nome).first().nome));
+        return numeri;
+    }
+    long Numero(const QString& sql) { return Numeri(sql).value(0); }
+    long Esegui(const QString& sql) { return db.Execute(conn, sql); }
+
+    DbAzienda db;
+    QString conn;
+    QString m_file;
+};
+
+QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella, const QString& numReg)
+{
+    QStringList nomi, valori;
+    for (const CampoTabella& campo : db.Campi(conn, tabella)) {
+        nomi << campo.nome;
+        valori << (campo.nome.compare(QLatin1String("NumReg"), Qt::CaseInsensitive) == 0 ? numReg : campo.nome);
+    }
+    return QStringLiteral("(%1) SELECT %2").arg(nomi.join(u','), valori.join(u','));
+}
+
+// The plain SQL of the transfer: per registration, in one transaction, the
+// renumbered copies, the progressives, one open item and the source deletes.
+void TrasferimentoSql(Copia& c)
+{
+    const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2");
+    for (long k : c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTesFatt WHERE Anno = %1 ORDER BY NumReg").arg(kAnno))) {
+        c.db.BeginTrans(c.conn);
+        const long n = c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(kAnno));
+        const QString sorgente = chiave.arg(kAnno).arg(k);
+        for (const auto& [destinazione, origine] :
+             {std::pair{"MovPnTes", "MovPnTesFatt"}, {"MovPnDett", "MovPnDettFatt"}, {"MovPnIva", "MovPnIvaFatt"}})
+            c.Esegui(QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(destinazione))
+                     + Colonne(c.db, c.conn, QLatin1String(origine), Intero(n)) + QStringLiteral(" FROM %1").arg(QLatin1String(origine))
+                     + sorgente);
+        c.Esegui(QStringLiteral(
+                     "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare,"
+                     " ProgrAvere, UltAgg) SELECT d.Anno, d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita, 0,"
+                     " CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END, CASE WHEN d.DareAvere = 'D' THEN 0 ELSE d.Importo END,"
+                     " t.DataReg FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
+                     " WHERE d.Anno = %1 AND d.NumReg = %2"
+                     " ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET"
+                     " ProgrDare = ROUND(PdcProg.ProgrDare + excluded.ProgrDare, 2),"
+                     " ProgrAvere = ROUND(PdcProg.ProgrAvere + excluded.ProgrAvere, 2),"
+                     " UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg"
+                     " ELSE PdcProg.UltAgg END")
+                     .arg(kAnno)
+                     .arg(k));
+        c.Esegui(QStringLiteral(
+                     "INSERT INTO Scadenze (Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento,"
+                     " NumReg, AnnoReg, PreProt, NumProt, DataProt, Rata, ImportoScad, ImportoFatt, Manuale)"
+                     " SELECT d.Anno, (SELECT COALESCE(MAX(NumProg), 0) + 1 FROM Scadenze WHERE Anno = %1), '3',"
+                     " d.GruppoPartita, d.MastroPartita, d.ContoPartita, d.DataDoc, t.Pagamento, %3, d.Anno, d.PreProt,"
+                     " d.NumProt, d.DataProt, 1, d.Importo, d.Importo, 'N' FROM MovPnDettFatt d JOIN MovPnTesFatt t"
+                     " ON t.Anno = d.Anno AND t.NumReg = d.NumReg WHERE d.Anno = %1 AND d.NumReg = %2 AND d.RigReg = 1")
+                     .arg(kAnno)
+                     .arg(k)
+                     .arg(n));
+        c.Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + sorgente);
+        c.Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + sorgente);
+        c.db.CommitTrans(c.conn);
+    }
+    c.Esegui(QStringLiteral("DELETE FROM MovPnTesFatt WHERE Anno = %1").arg(kAnno));
+}
+
+// The plain SQL of the un-posting: per invoice, in one transaction, the
+// progressives taken back, the registrations and open items deleted and the
+// header reset.
+void DecontabilizzazioneSql(Copia& c, long fatture)
+{
+    const QString conto = QStringLiteral(
+        "d.TipoPartita = PdcProg.PartTipo AND d.GruppoPartita = PdcProg.CoPartGruppo AND d.MastroPartita ="
+        " PdcProg.CoPartMastro AND d.ContoPartita = PdcProg.CoPartConto AND d.Anno = %1 AND d.NumReg = %2");
+    for (long f : c.Numeri(QStringLiteral("SELECT NumRif FROM FatTest WHERE Anno = %1 AND Stato = 'C' AND NumRif <= %2")
+                               .arg(kAnno)
+                               .arg(fatture))) {
+        c.db.BeginTrans(c.conn);
+        for (long r : c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTes WHERE AnnoFat = %1 AND NumRifFat = %2").arg(kAnno).arg(f))) {
+            const QString righe = conto.arg(kAnno).arg(r);
+            c.Esegui(QStringLiteral("UPDATE PdcProg SET ProgrDare = ROUND(ProgrDare - COALESCE((SELECT SUM(d.Importo) FROM"
+                                    " MovPnDett d WHERE d.DareAvere = 'D' AND %1), 0), 2), ProgrAvere = ROUND(ProgrAvere -"
+                                    " COALESCE((SELECT SUM(d.Importo) FROM MovPnDett d WHERE d.DareAvere <> 'D' AND %1), 0), 2)"
+                                    " WHERE EXISTS (SELECT 1 FROM MovPnDett d WHERE %1)")
+                         .arg(righe));
+            for (const char* tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
+                c.Esegui(QStringLiteral("DELETE FROM %1 WHERE Anno = %2 AND NumReg = %3").arg(QLatin1String(tabella)).arg(kAnno).arg(r));
+            c.Esegui(QStringLiteral("DELETE FROM Scadenze WHERE AnnoReg = %1 AND NumReg = %2").arg(kAnno).arg(r));
+        }
+        c.Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0 WHERE Anno = %1 AND NumRif = %2")
+                     .arg(kAnno)
+                     .arg(f));
+        c.db.CommitTrans(c.conn);
+    }
+}
+
+double Cronometra(const std::function<void()>& lavoro)
+{
+    QElapsedTimer t;
+    t.start();
+    lavoro();
+    return t.elapsed() / 1000.0;
+}
+
+void Stampa(const char* cosa, double motore, double sql)
+{
+    std::printf("%-16s motore %8.1f s   SQL %8.1f s   rapporto %.2f   picco memoria %ld kB\n", cosa, motore, sql,
+                sql > 0 ? motore / sql : 0.0, PiccoMemoriaKb());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int registrazioni = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    const long fatture = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLong() : 5000;
+    QTemporaryDir cartella;
+    const QString base = cartella.filePath(QStringLiteral("base.db"));
+    {
+        QFile(base).open(QIODevice::WriteOnly);
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(base);
+        {
+            QSqlDatabase sql = db.Database(conn);
+            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+            PreparaAziendaTransito(sql, Dialetto::Sqlite, kAnno, registrazioni);
+        }
+        db.ChiudiConnessione(conn);
+    }
+    MenuProva menu;
+    menu.utente = QStringLiteral("BENCH");
+    menu.parametri = {{"CoGe.AnnoCorr", QString::number(kAnno)}, {"CoGe.DataInizCont", "01/01/2026"},
+                      {"CoGe.DataFineCont", "31/12/2026"}, {"CoGe.ApertoPrec", "N"}, {"Coge.Azzera", "S"},
+                      {"Fat.ContFatt", "N"}, {"Fat.FattCreaScad", "N"}};
+    ggMenuClient = &menu;
+    gsMonetaDitta = gsCodEuro = QStringLiteral("EUR");
+    giDecImportiDitta = giDecImportiEuro = 2;
+    PrimoPulsante silenzio;
+    ImpostaServizioMessaggi(&silenzio);
+    std::printf("SQLite, %d registrazioni in transito, %ld fatture da decontabilizzare\n", registrazioni, fatture);
+
+    const QString trasferita = cartella.filePath(QStringLiteral("trasferita.db"));
+    double motore = 0;
+    {
+        Copia c(base, cartella.filePath(QStringLiteral("motore.db")));
+        motore = Cronometra([] {
+            ArgContabMovPn a;
+            a.piAnno = kAnno;
+            ContabMovPn(a);
+            if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
+        });
+        QFile::copy(c.m_file, trasferita);
+    }
+    double sql = 0;
+    {
+        Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
+        sql = Cronometra([&] { TrasferimentoSql(c); });
+    }
+    Stampa("trasferimento", motore, sql);
+
+    {
+        Copia c(trasferita, cartella.filePath(QStringLiteral("motore.db")));
+        motore = Cronometra([&] {
+            AvanzamentoNullo avanzamento;
+            scDeContabFat run(avanzamento);
+            run.oiAnno = kAnno;
+            run.olNumRifA = fatture;
+            run.LanciaDeContab();
+        });
+    }
+    {
+        Copia c(trasferita, cartella.filePath(QStringLiteral("sql.db")));
+        sql = Cronometra([&] { DecontabilizzazioneSql(c, fatture); });
+    }
+    Stampa("decontabilizzo", motore, sql);
+    ImpostaServizioMessaggi(nullptr);
+    ggMenuClient = nullptr;
+    return 0;
+}
