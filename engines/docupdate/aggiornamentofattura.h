@@ -30,14 +30,54 @@ public:
     void CreaProvvigioni(QString& nomeRsLock, const QString& rsTesta, const QString& rsDati, const QString& rsRighe,
                          int& numErrori, QString& errori);
 
+    // Finishes the update of an invoice: a summary invoice (`riepilogativa`)
+    // brings the stock movements of its DDTs (the list `rsMovimenti` of
+    // LockMovDdtCollegati) into line with its prices; any other invoice gets
+    // its own movement rebuilt and posted (AggiornaBolla on the movement
+    // header `rsMovimenti`, the posting lock `rsLockMov`). Commissions follow
+    // only when nothing failed. A stopped re-pricing is shown ("2 - " count,
+    // then the text).
+    void AggiornaFattura(QString& rsLockFat, QString& rsLockMov, const QString& rsMovimenti, const QString& tabDett,
+                         const QString& tabLiv, int& numErrori, QString& errori, bool riepilogativa, bool accumulo,
+                         const QString& rsTesta, const QString& rsDati, const QString& rsRighe,
+                         const QString& tipoOpeMatr, const QString& tabMatr, const QString& tabRintraccia,
+                         int faseRipresa, const QString& tabTesta);
+
+    // Takes the re-pricing of the invoice's DDT movements back (restore mode),
+    // when the invoice has stock article rows and linked movements.
+    void DisaggiornaFattura(QString& rsLockFat, const QString& rsMovimenti, int& numErrori, QString& errori,
+                            bool accumulo, const QString& rsTesta, const QString& rsDati, const QString& rsRighe,
+                            int faseRipresa);
+
+    // The stock movements of the DDTs the invoice was made from (through
+    // FatAccum when it accumulates equal articles), by movement number,
+    // opened read-only in `gestRs`; returns the recordset's name.
+    QString LockMovDdtCollegati(int16_t anno, int32_t numero, bool accumulo);
+
+    // Each linked movement in turn: copied into staging (phases "9", "1"),
+    // re-priced or restored ("2"), its old effect reversed, its rate written
+    // ("4"), posted ("B", "3") and unlocked. The first movement resumes at
+    // the module's resume step (1 copy, 2 re-price, 3 rate, 4 posting).
+    // 0 at the end of the list, 2 when a movement stopped the run (its lock
+    // keeps its phase for the recovery).
+    int AggMovDdtCollegati(QString& rsLockFat, const QString& rsMovimenti, bool accumulo, bool ripristino);
+
     StatoStFat& Stato() { return m_stato; }
 
 private:
+    // The staged rows of the current movement re-priced from (or restored to)
+    // the DDT values; 2 when no invoice row matches the movement.
+    int AggImportiMov(const QString& rsDettApp, const QString& rsMovimenti, bool accumulo, bool ripristino);
+    void Riprezza(const QString& rsDettApp, const QString& rsAbbinate, bool accumulo);
+    void Ripristina(const QString& rsDettApp);
+    // One movement of the list; false when it stopped the run.
+    bool AggiornaMovimento(QString& rsLockMov, const QString& rsMovimenti, int16_t anno, int32_t numero, bool accumulo,
+                           bool ripristino);
+
     struct Slot;
 
     void ApriSlot(Slot& slot, const QString& tipoProvv, const QString& agente);
     void ChiudiSlot(Slot& slot);
-    void ScriviFase(QString& nomeRsLock, const QString& fase);
     void Provvigione(Slot& slot, double percentuale, const QString& rsTesta, const QString& rsDati,
                      const QString& rsRighe);
     // The commission header of the slot's agent; returns its IdTest.

@@ -2,6 +2,7 @@
 
 #include "engines/docupdate/aggbollofe.h"
 #include "engines/docupdate/codici.h"
+#include "engines/docupdate/faselock.h"
 #include "engines/docupdate/lireeuro.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/arith/impostazioni_arith.h"
@@ -137,15 +138,8 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
     cerca.gestione = QStringLiteral("0");
     cerca.soloControllo = true;
     BloccaDocumento(cerca);
-    Blocco fase;
-    fase.stato = QStringLiteral("2");
-    fase.ricerca = false;
-    fase.mostraMessaggi = true;
-    fase.nomeRs = cerca.nomeRs;
-    fase.descrizione = QStringLiteral("Il movimento");
-    fase.gestione = QStringLiteral("M");
-    BloccaDocumento(fase);
-    const QString nomeLock = fase.nomeRs;
+    QString nomeLock = cerca.nomeRs;
+    ScriviFaseLock(nomeLock, QStringLiteral("2"), QStringLiteral("Il movimento"), true, QStringLiteral("M"));
 
     const QString chiave = QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
                            + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);

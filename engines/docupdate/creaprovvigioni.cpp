@@ -1,8 +1,8 @@
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/codici.h"
+#include "engines/docupdate/faselock.h"
 #include "engines/docupdate/slotprovv.h"
 #include "frame/db/transazione.h"
-#include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -55,18 +55,6 @@ void AggiornamentoFattura::ChiudiSlot(Slot& slot)
     }
 }
 
-void AggiornamentoFattura::ScriviFase(QString& nomeRsLock, const QString& fase)
-{
-    Blocco fasi;
-    fasi.stato = fase;
-    fasi.ricerca = false;
-    fasi.mostraMessaggi = true;
-    fasi.nomeRs = nomeRsLock;
-    fasi.descrizione = QStringLiteral("La fattura");
-    BloccaDocumento(fasi);
-    nomeRsLock = fasi.nomeRs;
-}
-
 void AggiornamentoFattura::Provvigione(Slot& slot, double percentuale, const QString& rsTesta, const QString& rsDati,
                                        const QString& rsRighe)
 {
@@ -98,7 +86,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
             transazione.Conferma();
             consegna = false;
         } else {
-            ScriviFase(nomeRsLock, QStringLiteral("E"));
+            ScriviFaseLock(nomeRsLock, QStringLiteral("E"), QStringLiteral("La fattura"), true);
             if (!m_rs.NoRecords(rsRighe)) m_rs.MoveFirst(rsRighe);
 
             const QString percTesta[2] = {QStringLiteral("PercProvv1"), QStringLiteral("PercProvv2")};
@@ -132,7 +120,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
                         m_rs.MoveNext(rsRighe);
                 }
             }
-            ScriviFase(nomeRsLock, QStringLiteral("F"));
+            ScriviFaseLock(nomeRsLock, QStringLiteral("F"), QStringLiteral("La fattura"), true);
             transazione.Conferma();
         }
     } catch (const ErroreRuntime& errore) {

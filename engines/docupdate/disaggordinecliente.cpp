@@ -1,5 +1,6 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
+#include "engines/docupdate/faselock.h"
 #include "engines/docupdate/impegniarticolo.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
@@ -25,13 +26,7 @@ QString Lit(const QVariant& valore, int tipo)
 // The lock recordset's journal row moved to a phase; a missing row changes nothing.
 void Fase(QString& nomeLock, const QString& fase)
 {
-    Blocco blocco;
-    blocco.stato = fase;
-    blocco.ricerca = false;
-    blocco.nomeRs = nomeLock;
-    blocco.descrizione = QStringLiteral("Ordini clienti");
-    BloccaDocumento(blocco);
-    nomeLock = blocco.nomeRs;
+    ScriviFaseLock(nomeLock, fase, QStringLiteral("Ordini clienti"), false);
 }
 
 }  // namespace
