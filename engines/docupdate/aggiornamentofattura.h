@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class RecDat;
+class scCalcPiedeFat;
 
 // The invoice update routines: the update run of an interrupted invoice and
 // the agents' commissions of an invoice. They share one working state (the
@@ -19,6 +22,7 @@ class RecDat;
 class AggiornamentoFattura {
 public:
     AggiornamentoFattura(const ContestoAzienda& contesto, RecDat& gestRs);
+    ~AggiornamentoFattura();
 
     // The agents' commissions of the invoice: per agent slot (Agente1,
     // Agente2) at most one FattProvTes header and its FattProvDett rows, all
@@ -88,7 +92,14 @@ private:
     void CreaDettagliProvv(double percentuale, Slot& slot, const QString& rsTesta, const QString& rsDati,
                            const QString& rsRighe);
 
+    // Gifts plus withholding tax of the invoice's footer (0 when the footer
+    // has errors), computed at the first header of a run and kept for the
+    // second: the run writes nothing the footer reads.
+    double OmaggiRitenuta(const QString& rsTesta);
+
     ContestoAzienda m_contesto;
     RecDat& m_rs;
     StatoStFat m_stato;
+    std::unique_ptr<scCalcPiedeFat> m_piede;
+    std::optional<double> m_omaggiRitenuta;
 };

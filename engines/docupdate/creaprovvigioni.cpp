@@ -2,6 +2,7 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/faselock.h"
 #include "engines/docupdate/slotprovv.h"
+#include "engines/footer/sccalcpiedefat.h"
 #include "frame/db/transazione.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
@@ -22,6 +23,8 @@ AggiornamentoFattura::AggiornamentoFattura(const ContestoAzienda& contesto, RecD
     : m_contesto(contesto), m_rs(gestRs)
 {
 }
+
+AggiornamentoFattura::~AggiornamentoFattura() = default;
 
 void AggiornamentoFattura::ApriSlot(Slot& slot, const QString& tipoProvv, const QString& agente)
 {
@@ -70,6 +73,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
 {
     m_stato.passo = PassoStFat::CreaProvvigioni;
     m_stato.errori.Azzera();
+    m_omaggiRitenuta.reset();
     Slot slot[2];
     bool consegna = true;
     try {

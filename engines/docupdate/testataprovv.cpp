@@ -5,7 +5,6 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "platform/data/recdat.h"
-#include "platform/data/sqldialetto.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -14,13 +13,24 @@
 int32_t AggiornamentoFattura::NuovoIdTestProvv()
 {
     const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                   SqlDialetto::Limita(m_contesto.dialetto,
-                                                       QStringLiteral("Select * from FattProvTes order by IdTest DESC"), 1),
-                                   false,
-                                   RsSolaLettura);
-    const int32_t ultimo = m_rs.NoRecords(nome) ? 0 : UtilComuni::ConvNumero(m_rs.Value(nome, QStringLiteral("IdTest")));
+                                   QStringLiteral("Select Max(IdTest) AS Ultimo from FattProvTes"), false, RsSolaLettura);
+    const int32_t ultimo = UtilComuni::ConvNumero(m_rs.Value(nome, QStringLiteral("Ultimo")));
     m_rs.Close(nome);
     return ultimo;
+}
+
+double AggiornamentoFattura::OmaggiRitenuta(const QString& rsTesta)
+{
+    if (m_omaggiRitenuta) return *m_omaggiRitenuta;
+    if (!m_piede) m_piede = std::make_unique<scCalcPiedeFat>();
+    m_piede->osTabTesta = QStringLiteral("FatTest");
+    m_piede->osTabDett = QStringLiteral("FatDett");
+    m_piede->osTabLiv = QStringLiteral("FatLiv");
+    m_piede->osTabSpese = QStringLiteral("FatSpese");
+    m_piede->CalcPiedeFat(UtilComuni::ConvIntero(m_rs.Value(rsTesta, QStringLiteral("FatTest.Anno"))),
+                          UtilComuni::ConvNumero(m_rs.Value(rsTesta, QStringLiteral("FatTest.NumRif"))), false, -1);
+    m_omaggiRitenuta = m_piede->oiNumErrori > 0 ? 0.0 : m_piede->odTotOmaggi.toDouble() + m_piede->odRitAcc.toDouble();
+    return *m_omaggiRitenuta;
 }
 
 int32_t AggiornamentoFattura::CreaTestataProvv(const Slot& slot, const QString& rsTesta, const QString& rsDati)
@@ -33,21 +43,6 @@ int32_t AggiornamentoFattura::CreaTestataProvv(const Slot& slot, const QString& 
     const auto testa = [&](const QString& colonna) { return m_rs.Value(rsTesta, colonna); };
     const auto agente = [&](const QString& colonna) { return m_rs.Value(slot.rsAgente, colonna); };
 
-    double omaggi = 0;
-    double ritenuta = 0;
-    {
-        scCalcPiedeFat piede;
-        piede.osTabTesta = QStringLiteral("FatTest");
-        piede.osTabDett = QStringLiteral("FatDett");
-        piede.osTabLiv = QStringLiteral("FatLiv");
-        piede.osTabSpese = QStringLiteral("FatSpese");
-        piede.CalcPiedeFat(UtilComuni::ConvIntero(testa(QStringLiteral("FatTest.Anno"))),
-                           UtilComuni::ConvNumero(testa(QStringLiteral("FatTest.NumRif"))), false, -1);
-        if (piede.oiNumErrori <= 0) {
-            omaggi = piede.odTotOmaggi.toDouble();
-            ritenuta = piede.odRitAcc.toDouble();
-        }
-    }
     const int segno = Uguale(m_rs.Value(rsDati, QStringLiteral("FattDocumenti.Segno")), QStringLiteral("-")) ? -1 : 1;
 
     const QString& nome = slot.rsTestata;
@@ -84,7 +79,7 @@ int32_t AggiornamentoFattura::CreaTestataProvv(const Slot& slot, const QString& 
     m_rs.SetValue(nome, QStringLiteral("SubAgente"), agente(QStringLiteral("Agenti.SubAgente")));
     for (const char* colonna : {"StatoSubAge", "Stato", "Sospeso"})
         m_rs.SetValue(nome, QLatin1String(colonna), QStringLiteral("N"));
-    const double acconto = UtilComuni::ConvDouble(testa(QStringLiteral("FatTest.Acconto"))) + omaggi + ritenuta;
+    const double acconto = UtilComuni::ConvDouble(testa(QStringLiteral("FatTest.Acconto"))) + OmaggiRitenuta(rsTesta);
     m_rs.SetValue(nome, QStringLiteral("Acconto"), acconto);
     m_rs.SetValue(nome, QStringLiteral("TipoCalcoloAge"), agente(QStringLiteral("Agenti.TipoCalcolo")));
     m_rs.SetValue(nome, QStringLiteral("TipoLiquidAge"), agente(QStringLiteral("Agenti.TipoLiquid")));

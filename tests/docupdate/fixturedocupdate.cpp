@@ -1,5 +1,6 @@
 #include "tests/docupdate/fixturedocupdate.h"
 
+#include "engines/docupdate/recordsetfattura.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
@@ -64,25 +65,12 @@ QString SuAggiornamento::ApriLock(int numRif, const QString& tipo, int anno)
 
 QString SuAggiornamento::ApriTestata(int numRif)
 {
-    return ggGestRs().Open(Db(), Conn(), QString(),
-                           QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.* FROM (FatTest LEFT JOIN "
-                                          "FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento) "
-                                          "LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
-                                          "WHERE FatTest.Anno = 2024 AND FatTest.NumRif = %1")
-                               .arg(numRif));
+    return ApriTestataFattura(ggGestRs(), Contesto(), 2024, numRif);
 }
 
 QString SuAggiornamento::ApriRighe(int numRif)
 {
-    return ggGestRs().Open(
-        Db(), Conn(), QString(),
-        QStringLiteral("SELECT FatDett.*, FatLiv.*, Articoli.*, TabIva.* FROM ((FatDett LEFT JOIN FatLiv ON "
-                       "FatDett.Anno = FatLiv.Anno AND FatDett.NumRif = FatLiv.NumRif AND FatDett.RigLiv = FatLiv.RigLiv) "
-                       "LEFT JOIN Articoli ON FatDett.Articolo = Articoli.Articolo) "
-                       "LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
-                       "WHERE FatDett.Anno = 2024 AND FatDett.NumRif = %1 "
-                       "ORDER BY FatDett.RigDet, FatLiv.Livello1, FatLiv.Livello2")
-            .arg(numRif));
+    return ApriRigheFattura(ggGestRs(), Contesto(), 2024, numRif);
 }
 
 QStringList SuAggiornamento::Righe(const QString& sql)
