@@ -5,8 +5,13 @@
 // worklist invoices with bands and bank charges (with the footer of each
 // invoice beside the plain reading of its rows). Prints both times, their
 // ratio and the peak memory. Usage: bench_docupdate [invoices] (10000).
+// "bench_docupdate movimenti [invoices]" (2000) times instead the own stock
+// movements of invoices of 10 rows: staged and posted row by row, beside the
+// plain SQL that writes the same movement rows and unload quantities with
+// one transaction per row.
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
+#include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/recordsetfattura.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/globali.h"
@@ -285,12 +290,79 @@ void PiedeLettura(Azienda& a, int fatture)
     }
 }
 
+void MovimentiMotore(Azienda& a, int fatture)
+{
+    for (int f = 1; f <= fatture; ++f) {
+        const auto apri = [&](const QString& sql) { return ggGestRs().Open(a.db, a.conn, QString(), sql.arg(kAnno).arg(f)); };
+        DocumentoBolla documento{
+            .rsLockFase = apri(QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")),
+            .rsLockMov = apri(QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = %1 AND NumReg = %2")),
+            .rsTestaMov = apri(QStringLiteral("SELECT * FROM MovMagTes WHERE Anno = %1 AND NumReg = %2")),
+            .tabDett = QStringLiteral("FatDett"),
+            .tabLiv = QStringLiteral("FatLiv"),
+            .rsTesta = ApriTestataFattura(ggGestRs(), a.Contesto(), kAnno, f),
+            .rsDati = QString(),
+            .rsRighe = ApriRigheFattura(ggGestRs(), a.Contesto(), kAnno, f),
+            .tipoOpeMatr = QString(),
+            .tabMatr = QStringLiteral("FatMatr"),
+            .tabRintraccia = QStringLiteral("FattRintraccia"),
+            .campoNumMovim = QStringLiteral("NumMovim"),
+            .campoAnnoMovim = QStringLiteral("AnnoMovim"),
+            .tabTesta = QString()};
+        documento.rsDati = documento.rsTesta;
+        int numErrori = 0;
+        QString errori;
+        AggiornamentoBolla(a.Contesto(), ggGestRs()).AggiornaBolla(documento, numErrori, errori);
+        if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
+        for (const QString& nome : {documento.rsLockFase, documento.rsTestaMov, documento.rsTesta, documento.rsRighe})
+            ggGestRs().Close(nome);
+    }
+}
+
+// The same reads (the invoice, its rows with article and VAT code) and the
+// same writes: phases, each movement row and its unload quantity in a
+// transaction of its own, the posting lock deleted.
+void MovimentiSql(Azienda& a, int fatture)
+{
+    QSqlDatabase sql = a.Sql();
+    for (int f = 1; f <= fatture; ++f) {
+        Esegui(sql, "UPDATE LockGest SET Stato = '2' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+        Esegui(sql, "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
+                    "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
+               {kAnno, f});
+        QSqlQuery& righe = Esegui(sql, "SELECT FatDett.*, Articoli.ArtMag, TabIva.Aliquota FROM (FatDett LEFT JOIN Articoli ON "
+                                       "FatDett.Articolo = Articoli.Articolo) LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
+                                       "WHERE FatDett.Anno = ? AND FatDett.NumRif = ? ORDER BY FatDett.RigDet",
+                                  {kAnno, f});
+        QList<QVariantList> valori;
+        while (righe.next())
+            valori << QVariantList{righe.value("RigLiv"), righe.value("RigDet"), righe.value("Articolo"), righe.value("Qta"),
+                                   righe.value("ValTotale")};
+        Esegui(sql, "UPDATE LockGest SET Stato = '3' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+        int rigReg = 0;
+        for (const QVariantList& r : valori) {
+            sql.transaction();
+            const double qta = r[3].toDouble();
+            Esegui(sql, "INSERT INTO MovMagDett (Anno, NumReg, RigReg, RigLiv, RigDoc, Articolo, Qta, QtaAggMag, ValUnitario, "
+                        "ValTotale, FlagStato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', 'D', ?, ?, ?)",
+                   {kAnno, f, ++rigReg, r[0], r[1], r[2], qta, qta, r[4].toDouble() / qta, r[4], kAnno, f, r[0]});
+            Esegui(sql, "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ? WHERE Anno = ? AND Magazzino = '01' AND "
+                        "Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
+                   {qta, kAnno, r[2]});
+            sql.commit();
+        }
+        Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, f});
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int fatture = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const bool movimenti = argc > 1 && QLatin1String(argv[1]) == QLatin1String("movimenti");
+    const int fatture = argc > (movimenti ? 2 : 1) ? std::atoi(argv[movimenti ? 2 : 1]) : (movimenti ? 2000 : 10000);
     // In memory where the system offers it: the runs are compared, not the disk's flushes.
     QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_docupdate-XXXXXX")
                                                                       : QDir::tempPath() + QStringLiteral("/bench_docupdate-XXXXXX"));
@@ -311,9 +383,30 @@ int main(int argc, char** argv)
         return file;
     };
 
-    crea(base, false);
     double motore = 0;
     double sql = 0;
+    if (movimenti) {
+        QFile(base).open(QIODevice::WriteOnly);
+        {
+            Azienda a(base);
+            QSqlDatabase db = a.Sql();
+            ApplicaSchemaAzienda(db, Dialetto::Sqlite);
+            GeneraMovimentiAggiornamento(db, Dialetto::Sqlite,
+                                         {.tipo = OpzioniMovimenti::MovimentoProprio, .documenti = fatture, .righe = 10,
+                                          .anno = kAnno});
+        }
+        {
+            Azienda a(copia(QStringLiteral("motore.db")));
+            motore = Secondi([&] { MovimentiMotore(a, fatture); });
+        }
+        {
+            Azienda a(copia(QStringLiteral("sql.db")));
+            sql = Secondi([&] { MovimentiSql(a, fatture); });
+        }
+        Stampa("Movimenti propri", fatture, motore, sql, 2.0);
+        return 0;
+    }
+    crea(base, false);
     {
         Azienda a(copia(QStringLiteral("motore.db")));
         motore = Secondi([&] { ProvvigioniMotore(a, fatture); });

@@ -12,14 +12,9 @@ void AggiornamentoFattura::AggiornaFattura(QString& rsLockFat, QString& rsLockMo
                                            const QString& tabMatr, const QString& tabRintraccia, int faseRipresa,
                                            const QString& tabTesta)
 {
-    m_stato.errori.Azzera();
+    m_stato.Inizia(PassoStFat::AggiornaFattura, rsTesta, rsDati, rsRighe, faseRipresa);
     m_stato.tabDettFat = tabDett;
     m_stato.tabLivFat = tabLiv;
-    m_stato.rsTestaFat = rsTesta;
-    m_stato.rsDatiFat = rsDati;
-    m_stato.rsRigheFat = rsRighe;
-    m_stato.faseRipresaFat = faseRipresa;
-    m_stato.passo = PassoStFat::AggiornaFattura;
     try {
         if (riepilogativa) {
             const int esito = AggMovDdtCollegati(rsLockFat, rsMovimenti, accumulo, false);
@@ -65,12 +60,7 @@ void AggiornamentoFattura::DisaggiornaFattura(QString& rsLockFat, const QString&
                                               QString& errori, bool accumulo, const QString& rsTesta,
                                               const QString& rsDati, const QString& rsRighe, int faseRipresa)
 {
-    m_stato.errori.Azzera();
-    m_stato.rsTestaFat = rsTesta;
-    m_stato.rsDatiFat = rsDati;
-    m_stato.rsRigheFat = rsRighe;
-    m_stato.faseRipresaFat = faseRipresa;
-    m_stato.passo = PassoStFat::DisaggiornaFattura;
+    m_stato.Inizia(PassoStFat::DisaggiornaFattura, rsTesta, rsDati, rsRighe, faseRipresa);
     try {
         bool magazzino = false;
         if (!m_rs.NoRecords(rsRighe)) {

@@ -17,10 +17,17 @@ bool Omaggio(const QString& omaggio)
     return Uguale(omaggio, QStringLiteral("S")) || Uguale(omaggio, QStringLiteral("I"));
 }
 
-double FattoreConversione(const QVariant& fatCon)
+// UM, FatCon (1 when not above 0), Qta and QtaAggMag of a staged row from
+// the document columns with prefix `p`.
+void Quantita(RecDat& rs, const QString& destinazione, const QString& righe, const QString& p)
 {
-    const double valore = UtilComuni::ConvDouble(fatCon);
-    return valore > 0 ? valore : 1.0;
+    rs.SetValue(destinazione, QStringLiteral("UM"), rs.Value(righe, p + QStringLiteral("UM")));
+    const double letto = UtilComuni::ConvDouble(rs.Value(righe, p + QStringLiteral("FatCon")));
+    const double fatCon = letto > 0 ? letto : 1.0;
+    const double qta = UtilComuni::ConvDouble(rs.Value(righe, p + QStringLiteral("Qta")));
+    rs.SetValue(destinazione, QStringLiteral("FatCon"), fatCon);
+    rs.SetValue(destinazione, QStringLiteral("Qta"), qta);
+    rs.SetValue(destinazione, QStringLiteral("QtaAggMag"), qta * fatCon);
 }
 
 }  // namespace
@@ -45,12 +52,8 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32
     m_rs.SetValue(dett, QStringLiteral("RigLiv"), riga(d + QStringLiteral("RigLiv")));
     m_rs.SetValue(dett, QStringLiteral("RigDoc"), rigDet);
     m_rs.SetValue(dett, QStringLiteral("Articolo"), riga(d + QStringLiteral("Articolo")));
-    m_rs.SetValue(dett, QStringLiteral("UM"), riga(d + QStringLiteral("UM")));
-    const double fatCon = FattoreConversione(riga(d + QStringLiteral("FatCon")));
+    Quantita(m_rs, dett, rs, d);
     const double qta = UtilComuni::ConvDouble(riga(d + QStringLiteral("Qta")));
-    m_rs.SetValue(dett, QStringLiteral("FatCon"), fatCon);
-    m_rs.SetValue(dett, QStringLiteral("Qta"), qta);
-    m_rs.SetValue(dett, QStringLiteral("QtaAggMag"), qta * fatCon);
 
     const QString prezziIvati = m_rs.Value(documento.rsTesta, QStringLiteral("PrezziIvati")).toString();
     const QString tipoIva = riga(QStringLiteral("TabIva.TipoIva")).toString();
@@ -101,12 +104,7 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32
             m_rs.SetValue(liv, QStringLiteral("Livello1"), riga(l + QStringLiteral("Livello1")));
             m_rs.SetValue(liv, QStringLiteral("Livello2"), riga(l + QStringLiteral("Livello2")));
             m_rs.SetValue(liv, QStringLiteral("RigLivDoc"), riga(l + QStringLiteral("RigLiv")));
-            m_rs.SetValue(liv, QStringLiteral("UM"), riga(l + QStringLiteral("UM")));
-            const double fatConLiv = FattoreConversione(riga(l + QStringLiteral("FatCon")));
-            const double qtaLiv = UtilComuni::ConvDouble(riga(l + QStringLiteral("Qta")));
-            m_rs.SetValue(liv, QStringLiteral("FatCon"), fatConLiv);
-            m_rs.SetValue(liv, QStringLiteral("Qta"), qtaLiv);
-            m_rs.SetValue(liv, QStringLiteral("QtaAggMag"), qtaLiv * fatConLiv);
+            Quantita(m_rs, liv, rs, l);
             const struct {
                 const char* colonna;
                 int decimali;

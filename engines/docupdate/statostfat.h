@@ -20,6 +20,8 @@ struct StatoStFat {
     QString rsRigheFat;
     int faseRipresaFat = 0;
 
+    // A new run: no errors, the routine's title and the invoice's recordsets.
+    void Inizia(const QString& titolo, const QString& testa, const QString& dati, const QString& righe, int ripresa);
     // Adds "Errore n°" + number + " : " + description + " in " + step + " di StFat".
     void AccodaErroreStFat(long numero, const QString& descrizione);
 };

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -41,15 +42,20 @@ QStringList Righe(const QString& file, const QString& sql)
 
 class Interruzione : public ::testing::Test {
 protected:
-    void Crea(const OpzioniAggiornamento& opzioni)
+    // The base company: the schema, then what `genera` writes.
+    void Crea(const std::function<void(QSqlDatabase&)>& genera)
     {
         QFile(Base()).open(QIODevice::WriteOnly);
         DbAzienda db;
         const QString conn = db.ApriConnessione(Base());
         QSqlDatabase sql = db.Database(conn);
         ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        GeneraAziendaAggiornamento(sql, Dialetto::Sqlite, opzioni);
+        genera(sql);
         db.ChiudiConnessione(conn);
+    }
+    void Crea(const OpzioniAggiornamento& opzioni)
+    {
+        Crea([&](QSqlDatabase& sql) { GeneraAziendaAggiornamento(sql, Dialetto::Sqlite, opzioni); });
     }
     QString Base() const { return m_cartella.filePath(QStringLiteral("base.db")); }
     QString Copia(const QString& nome) const
@@ -181,6 +187,70 @@ TEST_F(Interruzione, ClosingKilledLeavesEachInvoiceClosedOrKeptAndClosingAgainEn
         EXPECT_TRUE(Righe(file, kLavoro).isEmpty());
     }
     EXPECT_GT(interrotte, 0) << "nessuna interruzione durante la chiusura (" << ms << " ms)";
+}
+
+}  // namespace
+
+namespace {
+
+// A run of the stock side killed at growing fractions, then resumed from its
+// journal phases as the recovery does: every table it touches ends as after
+// an uninterrupted run.
+class RipresaMovimenti : public Interruzione {
+protected:
+    void Verifica(const OpzioniMovimenti& opzioni, const QString& lavoro, const QStringList& tabelle)
+    {
+        Crea([&](QSqlDatabase& sql) { GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, opzioni); });
+        const QStringList argomenti{lavoro, QString::number(opzioni.anno)};
+        const QString completa = Copia(QStringLiteral("completa.db"));
+        const qint64 ms = Durata(completa, argomenti);
+        QList<QStringList> attese;
+        for (const QString& sql : tabelle) attese << Righe(completa, sql);
+
+        int interrotte = 0;
+        for (int decimi : {1, 3, 5, 7, 9}) {
+            SCOPED_TRACE(decimi);
+            const QString file = Copia(QStringLiteral("interrotta.db"));
+            if (!Esegui(file, argomenti, ms * decimi / 10)) continue;
+            ++interrotte;
+            EXPECT_FALSE(Esegui(file, argomenti));
+            for (int i = 0; i < tabelle.size(); ++i) EXPECT_EQ(Righe(file, tabelle[i]), attese[i]) << tabelle[i].toStdString();
+        }
+        EXPECT_GT(interrotte, 0) << "nessuna interruzione (" << ms << " ms)";
+    }
+};
+
+const QString kLockTutti = QStringLiteral("SELECT Tipo, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
+const QString kStaging = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM MovMagDettApp), (SELECT COUNT(*) FROM MovMagLivApp) FROM MagCausali");
+
+TEST_F(RipresaMovimenti, AnInvoicesOwnMovementResumedFromItsPhases)
+{
+    Verifica({.tipo = OpzioniMovimenti::MovimentoProprio, .documenti = 1, .righe = 2000, .anno = kAnno},
+             QStringLiteral("bolla"),
+             {QStringLiteral("SELECT NumReg, RigReg, Articolo, Qta, ValUnitario, ValTotale, FlagStato FROM MovMagDett "
+                             "ORDER BY NumReg, RigReg"),
+              QStringLiteral("SELECT Articolo, QtaScarico FROM ArticoliProg ORDER BY Articolo"), kStaging, kLockTutti});
+}
+
+TEST_F(RipresaMovimenti, TheDdtMovementsOfASummaryInvoiceResumedAtTheStepOfTheirPhase)
+{
+    Verifica({.tipo = OpzioniMovimenti::Riepilogativa, .documenti = 4, .righe = 2000, .anno = kAnno},
+             QStringLiteral("riprezza"),
+             {QStringLiteral("SELECT NumReg, RigReg, Qta, ValUnitario, ValTotale, ValLire, ValEuro, ValUnitDocOrig, "
+                             "ValTotDocOrig, FlagStato FROM MovMagDett ORDER BY NumReg, RigReg"),
+              QStringLiteral("SELECT NumReg, Cambio, CambioDocOrig FROM MovMagTes ORDER BY NumReg"),
+              QStringLiteral("SELECT Articolo, QtaScarico, ValScarico FROM ArticoliProg ORDER BY Articolo"), kStaging,
+              kLockTutti});
+}
+
+TEST_F(RipresaMovimenti, AnOrderDeUpdateResumedNeverGivesQuantitiesBackTwice)
+{
+    Verifica({.tipo = OpzioniMovimenti::DaOrdini, .documenti = 300, .righe = 10, .anno = kAnno}, QStringLiteral("ordini"),
+             {QStringLiteral("SELECT NumRif, RigLiv, QtaEvasa, StatoRiga FROM OrdVenDett ORDER BY NumRif, RigLiv"),
+              QStringLiteral("SELECT NumRif, Stato FROM OrdVenTest ORDER BY NumRif"),
+              QStringLiteral("SELECT Articolo, QtaImpCli, ValImpCli, ValImpCliLire FROM ArticoliProg ORDER BY Articolo"),
+              kLockTutti});
 }
 
 }  // namespace

@@ -112,3 +112,134 @@ void GeneraAziendaAggiornamento(QSqlDatabase& db, Dialetto dialetto, const Opzio
     }
     if (!db.commit()) throw ErroreRuntime(0, db.lastError().text(), fonte);
 }
+
+namespace {
+
+QString ArticoloDemo(int indice)
+{
+    return QStringLiteral("ART%1").arg(indice % 20 + 1, 2, 10, QChar(u'0'));
+}
+
+void AnagraficheMagazzino(Scrittura& s, int anno)
+{
+    s.Inserisci("Monete", {{"Moneta", "Euro"}, {"NumDec", 2}, {"NumDecGest", 2}, {"Operatore", "/"}});
+    s.Inserisci("TabIva", {{"Iva", "22"}, {"Aliquota", 22.0}, {"TipoIva", "1"}});
+    s.Inserisci("FattDocumenti", {{"FattDocumento", "FT"}, {"Segno", "+"}, {"MagCausale", "SCA"}});
+    s.Inserisci("FattDocumenti", {{"FattDocumento", "OV"}, {"Segno", "+"}, {"MagCausale", "SCA"}});
+    s.Inserisci("MagCausali", {{"MagCausale", "SCA"}, {"TipoMov", "N"}, {"CarScar", "S"}, {"Segno", "+"}, {"Prov", "M"},
+                               {"Dest", "F"}, {"QualeProgrQta", 0}, {"ValorizzScarico", "N"}});
+    for (int a = 0; a < 20; ++a) {
+        s.Inserisci("Articoli", {{"Articolo", ArticoloDemo(a)}, {"ArtUM", "PZ"}, {"ArtMag", "S"}, {"FlagLivLis", 0}});
+        s.Inserisci("ArticoliProg", {{"Anno", anno}, {"Magazzino", "01"}, {"Articolo", ArticoloDemo(a)},
+                                     {"Livello1", "~ç~"}, {"Livello2", "~ç~"}, {"QtaImpCli", 0.0}});
+    }
+}
+
+void Lock(Scrittura& s, const char* tipo, int anno, int numero, const char* stato, const char* gestione)
+{
+    s.Inserisci("LockGest", {{"Tipo", tipo}, {"Anno", anno}, {"NumReg", numero}, {"Utente", UtenteAggiornamento},
+                             {"Stato", stato}, {"Ora", QDateTime(QDate(anno, 12, 31), QTime(18, 0))},
+                             {"Gestione", gestione}});
+}
+
+void TestataMovimento(Scrittura& s, int anno, int numero)
+{
+    s.Inserisci("MovMagTes", {{"Anno", anno}, {"NumReg", numero}, {"DataReg", QDate(anno, 3, 15)}, {"MagCausale", "SCA"},
+                              {"MagazzinoProv", "01"}, {"GruppoCliFor", "06"}, {"MastroCliFor", "01"},
+                              {"ContoCliFor", "000001"}, {"Moneta", "Euro"}, {"Cambio", 1.0}});
+}
+
+void TestataFattura(Scrittura& s, int anno, int numero, const Campo& movim, const char* riepilogativa,
+                    const char* provenienza, double cambio)
+{
+    s.Inserisci("FatTest", {{"Anno", anno}, {"NumRif", numero}, {"FattDocumento", "FT"}, {"NumDoc", numero},
+                            {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"}, {"Moneta", "Euro"},
+                            {"Cambio", cambio}, {"PrezziIvati", "N"}, {"AnnoMovim", anno}, movim,
+                            {"Riepilogativa", riepilogativa}, {"Provenienza", provenienza}, {"RagDDT", "N"}});
+}
+
+void RigaFattura(Scrittura& s, int anno, int numero, int riga, double qta, double valore, const char* tipoProv,
+                 int numProv, int rigaProv)
+{
+    s.Inserisci("FatDett", {{"Anno", anno}, {"NumRif", numero}, {"RigDet", riga}, {"RigLiv", riga}, {"TipoRiga", "A"},
+                            {"Articolo", ArticoloDemo(riga)}, {"UM", "PZ"}, {"Qta", qta}, {"FatCon", 1.0},
+                            {"ValUnitario", valore / qta}, {"ValTotale", valore}, {"ValEuro", valore},
+                            {"ValLire", double(qRound(valore * 1936.27))}, {"Iva", "22"}, {"Omaggio", "N"},
+                            {"TipoProv", *tipoProv ? QVariant(tipoProv) : QVariant()}, {"AnnoRifProv", anno},
+                            {"NumRifProv", numProv}, {"RigaRifProv", rigaProv}, {"QtaProv", qta}});
+}
+
+void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
+{
+    const int anno = o.anno;
+    switch (o.tipo) {
+    case OpzioniMovimenti::MovimentoProprio:
+        for (int f = 1; f <= o.documenti; ++f) {
+            TestataFattura(s, anno, f, {"NumMovim", f}, "N", "", 1.0);
+            for (int r = 1; r <= o.righe; ++r) RigaFattura(s, anno, f, r, 1 + r % 4, 10.0 + r % 7, "", 0, 0);
+            TestataMovimento(s, anno, f);
+            Lock(s, "F", anno, f, "C", "F");
+            Lock(s, "M", anno, f, "0", "F");
+        }
+        break;
+    case OpzioniMovimenti::Riepilogativa: {
+        TestataFattura(s, anno, 1, {"NumMovim", 0}, "S", "D", 1.25);
+        int rigaFattura = 0;
+        for (int d = 1; d <= o.documenti; ++d) {
+            s.Inserisci("DdtTest", {{"Anno", anno}, {"NumRif", d}, {"NumDoc", d}, {"Stato", "E"}, {"AnnoMovim", anno},
+                                    {"NumMovim", d}});
+            TestataMovimento(s, anno, d);
+            for (int r = 1; r <= o.righe; ++r) {
+                const double qta = 1 + r % 4;
+                const double valore = (10.0 + r % 7) * qta;
+                s.Inserisci("MovMagDett", {{"Anno", anno}, {"NumReg", d}, {"RigReg", r}, {"RigLiv", r},
+                                           {"Articolo", ArticoloDemo(r)}, {"UM", "PZ"}, {"FatCon", 1.0}, {"Qta", qta},
+                                           {"QtaAggMag", qta}, {"ValUnitario", valore / qta}, {"ValTotale", valore},
+                                           {"ValLire", double(qRound(valore * 1936.27))}, {"ValEuro", valore},
+                                           {"FlagStato", "0"}, {"TipoProv", "D"}, {"AnnoRifProv", anno},
+                                           {"NumRifProv", d}, {"RigaRifProv", r}, {"ValUnitDocOrig", 0.0},
+                                           {"ValTotDocOrig", 0.0}});
+                RigaFattura(s, anno, 1, ++rigaFattura, qta, valore * 1.25, "D", d, r);
+            }
+            Lock(s, "M", anno, d, "0", "F");
+        }
+        Lock(s, "F", anno, 1, "C", "F");
+        break;
+    }
+    case OpzioniMovimenti::DaOrdini: {
+        TestataFattura(s, anno, 1, {"NumMovim", 0}, "N", "O", 1.0);
+        int rigaFattura = 0;
+        for (int o2 = 1; o2 <= o.documenti; ++o2) {
+            s.Inserisci("OrdVenTest", {{"Anno", anno}, {"NumRif", o2}, {"FattDocumento", "OV"}, {"MagazzProv", "01"},
+                                       {"PrezziIvati", "N"}, {"NumDoc", o2}, {"Stato", "E"}});
+            for (int r = 1; r <= o.righe; ++r) {
+                const double qta = 2 + r % 5;
+                s.Inserisci("OrdVenDett", {{"Anno", anno}, {"NumRif", o2}, {"RigLiv", r}, {"TipoRiga", "A"},
+                                           {"StatoRiga", "E"}, {"Articolo", ArticoloDemo(r)}, {"Iva", "22"}, {"Qta", qta},
+                                           {"QtaEvasa", qta}, {"ValEuro", qta * 10}, {"ValLire", qta * 19362.7}});
+                RigaFattura(s, anno, 1, ++rigaFattura, qta, qta * 10, "O", o2, r);
+            }
+            Lock(s, "O", anno, o2, "D", "F");
+        }
+        Lock(s, "F", anno, 1, "D", "F");
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+void GeneraMovimentiAggiornamento(QSqlDatabase& db, Dialetto dialetto, const OpzioniMovimenti& opzioni)
+{
+    const QString fonte = QStringLiteral("GeneraMovimentiAggiornamento");
+    if (!db.transaction()) throw ErroreRuntime(0, db.lastError().text(), fonte);
+    try {
+        Scrittura scrittura(db, dialetto);
+        AnagraficheMagazzino(scrittura, opzioni.anno);
+        Movimenti(scrittura, opzioni);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) throw ErroreRuntime(0, db.lastError().text(), fonte);
+}

@@ -30,3 +30,27 @@ void GeneraAziendaAggiornamento(QSqlDatabase& db, Dialetto dialetto, const Opzio
 
 // Parameters the runs read from the menu: the user of the journal rows.
 inline constexpr const char UtenteAggiornamento[] = "DEMO";
+
+// The stock side of the document update: the sale causal "SCA" (the stock
+// causal of "FT"), articles ART01 .. ART20 kept in stock, the order document
+// type "OV", and one of:
+//  - MovimentoProprio: `documenti` invoices of `righe` stock rows, each with
+//    its empty movement header (number = invoice number), journal row "F" at
+//    phase "C" and posting lock "M" at "0";
+//  - Riepilogativa: one summary invoice made from `documenti` DDTs of
+//    `righe` rows, each DDT with its posted movement (number = DDT number,
+//    rate 1) and lock "M" at "0"; the invoice prices every row at 1,25 its DDT
+//    value, at the rate 1,25, with journal row "F" at "C";
+//  - DaOrdini: one invoice made from `documenti` customer orders of `righe`
+//    rows, each order fulfilled and locked ("O" at "D"), the invoice's journal
+//    row "F" at "D", with the committed quantities of the articles.
+// No DDT price is 0. One transaction; the same options give the same rows.
+struct OpzioniMovimenti {
+    enum Tipo { MovimentoProprio, Riepilogativa, DaOrdini };
+    Tipo tipo = MovimentoProprio;
+    int documenti = 1;
+    int righe = 10;
+    int anno = 2024;
+};
+
+void GeneraMovimentiAggiornamento(QSqlDatabase& db, Dialetto dialetto, const OpzioniMovimenti& opzioni);
