@@ -8,10 +8,14 @@
 // "bench_docupdate movimenti [invoices]" (2000) times instead the own stock
 // movements of invoices of 10 rows: staged and posted row by row, beside the
 // plain SQL that writes the same movement rows and unload quantities with
-// one transaction per row.
+// one transaction per row. "bench_docupdate riprezza [invoices]" (500): the
+// DDT movements of summary invoices of 4 DDTs re-priced; "bench_docupdate
+// ordini [invoices]" (2000): the orders of invoices made from orders given
+// back; each beside the plain SQL of the same reads and writes.
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
 #include "engines/docupdate/aggiornamentobolla.h"
+#include "engines/docupdate/disaggiornamentoprovenienza.h"
 #include "engines/docupdate/recordsetfattura.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/globali.h"
@@ -356,13 +360,179 @@ void MovimentiSql(Azienda& a, int fatture)
     }
 }
 
+void RiprezzaMotore(Azienda& a, int fatture)
+{
+    AggiornamentoFattura aggiornamento(a.Contesto(), ggGestRs());
+    for (int f = 1; f <= fatture; ++f) {
+        QString lockFat = ggGestRs().Open(a.db, a.conn, QString(),
+                                          QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
+                                              .arg(kAnno)
+                                              .arg(f));
+        QString lockMov;
+        const QString lista = aggiornamento.LockMovDdtCollegati(kAnno, f, false);
+        const QString testa = ApriTestataFattura(ggGestRs(), a.Contesto(), kAnno, f);
+        const QString righe = ApriRigheFattura(ggGestRs(), a.Contesto(), kAnno, f);
+        int numErrori = 0;
+        QString errori;
+        aggiornamento.AggiornaFattura(lockFat, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"), numErrori,
+                                      errori, true, false, testa, testa, righe, QString(), QStringLiteral("FatMatr"),
+                                      QStringLiteral("FattRintraccia"), 0, QString());
+        if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
+        for (const QString& nome : {lockFat, lista, testa, righe}) ggGestRs().Close(nome);
+    }
+}
+
+// Per movement: staging copy, re-pricing from the invoice rows, reversal of
+// the live rows one per transaction, the rate, posting one row per
+// transaction, with the same phases.
+void RiprezzaSql(Azienda& a, int fatture)
+{
+    QSqlDatabase sql = a.Sql();
+    const auto fase = [&](const char* tipo, int numero, const char* stato) {
+        Esegui(sql, "UPDATE LockGest SET Stato = ? WHERE Tipo = ? AND Anno = ? AND NumReg = ?", {stato, tipo, kAnno, numero});
+    };
+    for (int f = 1; f <= fatture; ++f) {
+        fase("F", f, "C");
+        QSqlQuery& movimenti = Esegui(sql, "SELECT DISTINCT DdtTest.NumMovim FROM FatDett JOIN DdtTest ON FatDett.AnnoRifProv "
+                                           "= DdtTest.Anno AND FatDett.NumRifProv = DdtTest.NumRif WHERE FatDett.Anno = ? AND "
+                                           "FatDett.NumRif = ? ORDER BY DdtTest.NumMovim",
+                                      {kAnno, f});
+        QList<int> numeri;
+        while (movimenti.next()) numeri << movimenti.value(0).toInt();
+        for (int m : numeri) {
+            Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
+            fase("M", m, "9");
+            Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ?", {kAnno, m});
+            Esegui(sql, "INSERT INTO MovMagDettApp SELECT * FROM MovMagDett WHERE Anno = ? AND NumReg = ?", {kAnno, m});
+            fase("M", m, "1");
+            QSqlQuery& coppie = Esegui(sql, "SELECT MovMagDettApp.RigReg, FatDett.Qta, FatDett.ValTotale, FatDett.ValLire, "
+                                            "FatDett.ValEuro, MovMagDettApp.ValUnitario, MovMagDettApp.ValTotale AS TotDdt "
+                                            "FROM MovMagDettApp JOIN FatDett ON MovMagDettApp.TipoProv = FatDett.TipoProv AND "
+                                            "MovMagDettApp.AnnoRifProv = FatDett.AnnoRifProv AND MovMagDettApp.NumRifProv = "
+                                            "FatDett.NumRifProv AND MovMagDettApp.RigaRifProv = FatDett.RigaRifProv WHERE "
+                                            "MovMagDettApp.Anno = ? AND MovMagDettApp.NumReg = ? ORDER BY MovMagDettApp.RigaRifProv",
+                                       {kAnno, m});
+            QList<QVariantList> nuovi;
+            while (coppie.next()) {
+                const double totale = coppie.value("ValTotale").toDouble();
+                nuovi << QVariantList{coppie.value("ValUnitario"), coppie.value("TotDdt"), totale / coppie.value("Qta").toDouble(),
+                                      totale, coppie.value("ValLire"), coppie.value("ValEuro"), kAnno, m,
+                                      coppie.value("RigReg")};
+            }
+            for (const QVariantList& v : nuovi)
+                Esegui(sql, "UPDATE MovMagDettApp SET ValUnitDocOrig = ?, ValTotDocOrig = ?, ValUnitario = ?, ValTotale = ?, "
+                            "ValLire = ?, ValEuro = ? WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
+                       v);
+            fase("M", m, "2");
+            QSqlQuery& vive = Esegui(sql, "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDett WHERE Anno = ? AND "
+                                          "NumReg = ? ORDER BY RigReg",
+                                     {kAnno, m});
+            QList<QVariantList> righe;
+            while (vive.next()) righe << QVariantList{vive.value(0), vive.value(1), vive.value(2), vive.value(3)};
+            for (const QVariantList& r : righe) {
+                sql.transaction();
+                Esegui(sql, "UPDATE ArticoliProg SET QtaScarico = QtaScarico - ?, ValScarico = ValScarico - ? WHERE Anno = ? "
+                            "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
+                       {r[2], r[3], kAnno, r[1]});
+                Esegui(sql, "DELETE FROM MovMagDett WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
+                sql.commit();
+            }
+            Esegui(sql, "SELECT * FROM MovMagTes WHERE Anno = ? AND NumReg = ?", {kAnno, m});
+            fase("M", m, "4");
+            Esegui(sql, "UPDATE MovMagTes SET CambioDocOrig = Cambio, Cambio = 1.25 WHERE Anno = ? AND NumReg = ?", {kAnno, m});
+            fase("M", m, "B");
+            fase("M", m, "3");
+            QSqlQuery& staged = Esegui(sql, "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDettApp WHERE Anno = ? AND "
+                                            "NumReg = ? ORDER BY RigReg",
+                                       {kAnno, m});
+            righe.clear();
+            while (staged.next()) righe << QVariantList{staged.value(0), staged.value(1), staged.value(2), staged.value(3)};
+            for (const QVariantList& r : righe) {
+                sql.transaction();
+                Esegui(sql, "INSERT INTO MovMagDett SELECT * FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
+                       {kAnno, m, r[0]});
+                Esegui(sql, "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ?, ValScarico = ValScarico + ? WHERE Anno = ? "
+                            "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
+                       {r[2], r[3], kAnno, r[1]});
+                Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
+                sql.commit();
+            }
+            Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
+        }
+    }
+}
+
+void OrdiniMotore(Azienda& a, int fatture)
+{
+    DisaggiornamentoProvenienza disagg(a.Contesto(), FamigliaDocumento::Fatture());
+    for (int f = 1; f <= fatture; ++f) {
+        QString lock;
+        QString messaggio;
+        disagg.DisaggDocProvenienza(QStringLiteral("N"), QStringLiteral("O"), kAnno, f, lock, QStringLiteral("F"),
+                                    QStringLiteral("F"), true, messaggio, true, true);
+        ggGestRs().Close(lock);
+    }
+}
+
+// Per order: its lock, header and rows read, phase "L", in one transaction
+// the rows given back with the committed quantities and phase "M", the
+// header state, the lock deleted.
+void OrdiniSql(Azienda& a, int fatture)
+{
+    QSqlDatabase sql = a.Sql();
+    for (int f = 1; f <= fatture; ++f) {
+        Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+        QSqlQuery& ordini = Esegui(sql, "SELECT DISTINCT NumRifProv FROM FatDett WHERE Anno = ? AND NumRif = ? AND TipoProv = 'O' "
+                                        "AND EXISTS (SELECT 1 FROM LockGest WHERE Tipo = 'O' AND Anno = FatDett.AnnoRifProv AND "
+                                        "NumReg = FatDett.NumRifProv)",
+                                   {kAnno, f});
+        QList<int> numeri;
+        while (ordini.next()) numeri << ordini.value(0).toInt();
+        for (int o : numeri) {
+            Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
+            Esegui(sql, "SELECT * FROM OrdVenTest WHERE Anno = ? AND NumRif = ?", {kAnno, o});
+            QSqlQuery& righe = Esegui(sql, "SELECT FatDett.QtaProv, OrdVenDett.* FROM FatDett JOIN OrdVenDett ON FatDett.RigaRifProv "
+                                           "= OrdVenDett.RigLiv AND FatDett.NumRifProv = OrdVenDett.NumRif AND "
+                                           "FatDett.AnnoRifProv = OrdVenDett.Anno WHERE FatDett.Anno = ? AND FatDett.NumRif = ? "
+                                           "AND OrdVenDett.NumRif = ?",
+                                      {kAnno, f, o});
+            QList<QVariantList> valori;
+            while (righe.next())
+                valori << QVariantList{righe.value("RigLiv"), righe.value("QtaEvasa").toDouble() - righe.value("QtaProv").toDouble(),
+                                       righe.value("Articolo"), righe.value("QtaProv"), righe.value("ValEuro"), righe.value("Qta")};
+            Esegui(sql, "UPDATE LockGest SET Stato = 'L' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
+            sql.transaction();
+            for (const QVariantList& v : valori) {
+                Esegui(sql, "SELECT * FROM OrdVenDett WHERE Anno = ? AND NumRif = ? AND RigLiv = ?", {kAnno, o, v[0]});
+                Esegui(sql, "UPDATE OrdVenDett SET QtaEvasa = ?, StatoRiga = ? WHERE Anno = ? AND NumRif = ? AND RigLiv = ?",
+                       {v[1], v[1].toDouble() == 0 ? "" : "P", kAnno, o, v[0]});
+                Esegui(sql, "UPDATE ArticoliProg SET QtaImpCli = QtaImpCli + ?, ValImpCli = ValImpCli + ? WHERE Anno >= ? AND "
+                            "Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
+                       {v[5], v[4], kAnno, v[2]});
+            }
+            Esegui(sql, "UPDATE LockGest SET Stato = 'M' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
+            sql.commit();
+            QSqlQuery& aperte = Esegui(sql, "SELECT COUNT(*) FROM OrdVenDett WHERE Anno = ? AND NumRif = ? AND TipoRiga IN ('A', "
+                                            "'M') AND StatoRiga IN ('E', 'P')",
+                                       {kAnno, o});
+            aperte.next();
+            Esegui(sql, "UPDATE OrdVenTest SET Stato = ? WHERE Anno = ? AND NumRif = ?",
+                   {aperte.value(0).toInt() ? "P" : "", kAnno, o});
+            Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool movimenti = argc > 1 && QLatin1String(argv[1]) == QLatin1String("movimenti");
-    const int fatture = argc > (movimenti ? 2 : 1) ? std::atoi(argv[movimenti ? 2 : 1]) : (movimenti ? 2000 : 10000);
+    const QString modo = argc > 1 && !QChar(QLatin1Char(argv[1][0])).isDigit() ? QString::fromLatin1(argv[1]) : QString();
+    const bool movimenti = !modo.isEmpty();
+    const int predefinite = modo == QLatin1String("movimenti") ? 2000 : modo == QLatin1String("riprezza") ? 500
+                            : modo == QLatin1String("ordini")  ? 2000 : 10000;
+    const int fatture = argc > (movimenti ? 2 : 1) ? std::atoi(argv[movimenti ? 2 : 1]) : predefinite;
     // In memory where the system offers it: the runs are compared, not the disk's flushes.
     QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_docupdate-XXXXXX")
                                                                       : QDir::tempPath() + QStringLiteral("/bench_docupdate-XXXXXX"));
@@ -387,23 +557,38 @@ int main(int argc, char** argv)
     double sql = 0;
     if (movimenti) {
         QFile(base).open(QIODevice::WriteOnly);
+        OpzioniMovimenti opzioni{.tipo = OpzioniMovimenti::MovimentoProprio, .documenti = fatture, .righe = 10, .anno = kAnno};
+        if (modo == QLatin1String("riprezza"))
+            opzioni = {.tipo = OpzioniMovimenti::Riepilogativa, .documenti = 4, .righe = 10, .anno = kAnno, .fatture = fatture};
+        else if (modo == QLatin1String("ordini"))
+            opzioni = {.tipo = OpzioniMovimenti::DaOrdini, .documenti = 1, .righe = 10, .anno = kAnno, .fatture = fatture};
         {
             Azienda a(base);
             QSqlDatabase db = a.Sql();
             ApplicaSchemaAzienda(db, Dialetto::Sqlite);
-            GeneraMovimentiAggiornamento(db, Dialetto::Sqlite,
-                                         {.tipo = OpzioniMovimenti::MovimentoProprio, .documenti = fatture, .righe = 10,
-                                          .anno = kAnno});
+            GeneraMovimentiAggiornamento(db, Dialetto::Sqlite, opzioni);
         }
+        const auto esegui = [&](Azienda& a, bool conMotore) {
+            if (modo == QLatin1String("riprezza")) conMotore ? RiprezzaMotore(a, fatture) : RiprezzaSql(a, fatture);
+            else if (modo == QLatin1String("ordini")) conMotore ? OrdiniMotore(a, fatture) : OrdiniSql(a, fatture);
+            else conMotore ? MovimentiMotore(a, fatture) : MovimentiSql(a, fatture);
+        };
         {
             Azienda a(copia(QStringLiteral("motore.db")));
-            motore = Secondi([&] { MovimentiMotore(a, fatture); });
+            motore = Secondi([&] { esegui(a, true); });
+            // What is left for the journal: a run that did its work leaves no source or movement lock.
+            QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
+            if (rimasti.next() && rimasti.value(0).toInt() > 0)
+                std::fprintf(stderr, "%d lock rimasti dopo il motore\n", rimasti.value(0).toInt());
         }
         {
             Azienda a(copia(QStringLiteral("sql.db")));
-            sql = Secondi([&] { MovimentiSql(a, fatture); });
+            sql = Secondi([&] { esegui(a, false); });
         }
-        Stampa("Movimenti propri", fatture, motore, sql, 2.0);
+        const char* titolo = modo == QLatin1String("riprezza") ? "Riprezzatura dei movimenti dei DDT (4 per fattura)"
+                             : modo == QLatin1String("ordini")  ? "Disaggiornamento degli ordini"
+                                                                : "Movimenti propri";
+        Stampa(titolo, fatture, motore, sql, 2.0);
         return 0;
     }
     crea(base, false);

@@ -182,48 +182,51 @@ void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
             Lock(s, "M", anno, f, "0", "F");
         }
         break;
-    case OpzioniMovimenti::Riepilogativa: {
-        TestataFattura(s, anno, 1, {"NumMovim", 0}, "S", "D", 1.25);
-        int rigaFattura = 0;
-        for (int d = 1; d <= o.documenti; ++d) {
-            s.Inserisci("DdtTest", {{"Anno", anno}, {"NumRif", d}, {"NumDoc", d}, {"Stato", "E"}, {"AnnoMovim", anno},
-                                    {"NumMovim", d}});
-            TestataMovimento(s, anno, d);
-            for (int r = 1; r <= o.righe; ++r) {
-                const double qta = 1 + r % 4;
-                const double valore = (10.0 + r % 7) * qta;
-                s.Inserisci("MovMagDett", {{"Anno", anno}, {"NumReg", d}, {"RigReg", r}, {"RigLiv", r},
-                                           {"Articolo", ArticoloDemo(r)}, {"UM", "PZ"}, {"FatCon", 1.0}, {"Qta", qta},
-                                           {"QtaAggMag", qta}, {"ValUnitario", valore / qta}, {"ValTotale", valore},
-                                           {"ValLire", double(qRound(valore * 1936.27))}, {"ValEuro", valore},
-                                           {"FlagStato", "0"}, {"TipoProv", "D"}, {"AnnoRifProv", anno},
-                                           {"NumRifProv", d}, {"RigaRifProv", r}, {"ValUnitDocOrig", 0.0},
-                                           {"ValTotDocOrig", 0.0}});
-                RigaFattura(s, anno, 1, ++rigaFattura, qta, valore * 1.25, "D", d, r);
+    case OpzioniMovimenti::Riepilogativa:
+        for (int f = 1; f <= o.fatture; ++f) {
+            TestataFattura(s, anno, f, {"NumMovim", 0}, "S", "D", 1.25);
+            int rigaFattura = 0;
+            for (int d = (f - 1) * o.documenti + 1; d <= f * o.documenti; ++d) {
+                s.Inserisci("DdtTest", {{"Anno", anno}, {"NumRif", d}, {"NumDoc", d}, {"Stato", "E"}, {"AnnoMovim", anno},
+                                        {"NumMovim", d}});
+                TestataMovimento(s, anno, d);
+                for (int r = 1; r <= o.righe; ++r) {
+                    const double qta = 1 + r % 4;
+                    const double valore = (10.0 + r % 7) * qta;
+                    s.Inserisci("MovMagDett", {{"Anno", anno}, {"NumReg", d}, {"RigReg", r}, {"RigLiv", r},
+                                               {"Articolo", ArticoloDemo(r)}, {"UM", "PZ"}, {"FatCon", 1.0}, {"Qta", qta},
+                                               {"QtaAggMag", qta}, {"ValUnitario", valore / qta}, {"ValTotale", valore},
+                                               {"ValLire", double(qRound(valore * 1936.27))}, {"ValEuro", valore},
+                                               {"FlagStato", "0"}, {"TipoProv", "D"}, {"AnnoRifProv", anno},
+                                               {"NumRifProv", d}, {"RigaRifProv", r}, {"ValUnitDocOrig", 0.0},
+                                               {"ValTotDocOrig", 0.0}});
+                    RigaFattura(s, anno, f, ++rigaFattura, qta, valore * 1.25, "D", d, r);
+                }
+                Lock(s, "M", anno, d, "0", "F");
             }
-            Lock(s, "M", anno, d, "0", "F");
+            Lock(s, "F", anno, f, "C", "F");
         }
-        Lock(s, "F", anno, 1, "C", "F");
         break;
-    }
-    case OpzioniMovimenti::DaOrdini: {
-        TestataFattura(s, anno, 1, {"NumMovim", 0}, "N", "O", 1.0);
-        int rigaFattura = 0;
-        for (int o2 = 1; o2 <= o.documenti; ++o2) {
-            s.Inserisci("OrdVenTest", {{"Anno", anno}, {"NumRif", o2}, {"FattDocumento", "OV"}, {"MagazzProv", "01"},
-                                       {"PrezziIvati", "N"}, {"NumDoc", o2}, {"Stato", "E"}});
-            for (int r = 1; r <= o.righe; ++r) {
-                const double qta = 2 + r % 5;
-                s.Inserisci("OrdVenDett", {{"Anno", anno}, {"NumRif", o2}, {"RigLiv", r}, {"TipoRiga", "A"},
-                                           {"StatoRiga", "E"}, {"Articolo", ArticoloDemo(r)}, {"Iva", "22"}, {"Qta", qta},
-                                           {"QtaEvasa", qta}, {"ValEuro", qta * 10}, {"ValLire", qta * 19362.7}});
-                RigaFattura(s, anno, 1, ++rigaFattura, qta, qta * 10, "O", o2, r);
+    case OpzioniMovimenti::DaOrdini:
+        for (int f = 1; f <= o.fatture; ++f) {
+            TestataFattura(s, anno, f, {"NumMovim", 0}, "N", "O", 1.0);
+            int rigaFattura = 0;
+            for (int o2 = (f - 1) * o.documenti + 1; o2 <= f * o.documenti; ++o2) {
+                s.Inserisci("OrdVenTest", {{"Anno", anno}, {"NumRif", o2}, {"FattDocumento", "OV"}, {"MagazzProv", "01"},
+                                           {"PrezziIvati", "N"}, {"NumDoc", o2}, {"Stato", "E"}});
+                for (int r = 1; r <= o.righe; ++r) {
+                    const double qta = 2 + r % 5;
+                    s.Inserisci("OrdVenDett", {{"Anno", anno}, {"NumRif", o2}, {"RigLiv", r}, {"TipoRiga", "A"},
+                                               {"StatoRiga", "E"}, {"Articolo", ArticoloDemo(r)}, {"Iva", "22"},
+                                               {"Qta", qta}, {"QtaEvasa", qta}, {"ValEuro", qta * 10},
+                                               {"ValLire", qta * 19362.7}});
+                    RigaFattura(s, anno, f, ++rigaFattura, qta, qta * 10, "O", o2, r);
+                }
+                Lock(s, "O", anno, o2, "D", "F");
             }
-            Lock(s, "O", anno, o2, "D", "F");
+            Lock(s, "F", anno, f, "D", "F");
         }
-        Lock(s, "F", anno, 1, "D", "F");
         break;
-    }
     }
 }
 

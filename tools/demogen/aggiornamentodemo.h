@@ -37,11 +37,11 @@ inline constexpr const char UtenteAggiornamento[] = "DEMO";
 //  - MovimentoProprio: `documenti` invoices of `righe` stock rows, each with
 //    its empty movement header (number = invoice number), journal row "F" at
 //    phase "C" and posting lock "M" at "0";
-//  - Riepilogativa: one summary invoice made from `documenti` DDTs of
+//  - Riepilogativa: `fatture` summary invoices, each made from `documenti` DDTs of
 //    `righe` rows, each DDT with its posted movement (number = DDT number,
 //    rate 1) and lock "M" at "0"; the invoice prices every row at 1,25 its DDT
 //    value, at the rate 1,25, with journal row "F" at "C";
-//  - DaOrdini: one invoice made from `documenti` customer orders of `righe`
+//  - DaOrdini: `fatture` invoices, each made from `documenti` customer orders of `righe`
 //    rows, each order fulfilled and locked ("O" at "D"), the invoice's journal
 //    row "F" at "D", with the committed quantities of the articles.
 // No DDT price is 0. One transaction; the same options give the same rows.
@@ -51,6 +51,7 @@ struct OpzioniMovimenti {
     int documenti = 1;
     int righe = 10;
     int anno = 2024;
+    int fatture = 1;  // summary invoices, or invoices made from orders; sources numbered on after each other
 };
 
 void GeneraMovimentiAggiornamento(QSqlDatabase& db, Dialetto dialetto, const OpzioniMovimenti& opzioni);
