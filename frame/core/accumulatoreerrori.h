@@ -16,6 +16,8 @@ public:
     // descrizione, with no step and no line break, under the same 30 rule.
     void Accoda(long numero, const QString& descrizione);
     void Azzera();
+    // Adds the count and the text that a called routine handed back, as they are.
+    void Aggiungi(int numero, const QString& testo);
 
     int Numero() const { return m_numero; }
     const QString& Testo() const { return m_testo; }

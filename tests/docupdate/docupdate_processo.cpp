@@ -1,0 +1,182 @@
+// Runs one document-update batch on a SQLite company file, for the tests
+// that kill it halfway: "provvigioni <anno> <numero>" creates the
+// commissions of one invoice; "chiusura <anno>" closes the invoices of the
+// worklist; "bolla <anno>" rebuilds the own movement of every invoice still
+// in its journal, "riprezza <anno>" re-prices the DDT movements of invoice 1
+// and "ordini <anno>" gives its orders back, each resuming from the journal
+// phases as the recovery does. Prints "avvio" when the run starts and "fine"
+// when it ended.
+#include "engines/docupdate/aggiornamentofattura.h"
+#include "engines/docupdate/chiusurafatture.h"
+#include "engines/docupdate/disaggiornamentoprovenienza.h"
+#include "engines/stock/aggmovmagdaapp.h"
+#include "engines/docupdate/recordsetfattura.h"
+#include "frame/core/globali.h"
+#include "frame/locks/comlock.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+#include "tests/support/menuprova.h"
+#include "tools/demogen/aggiornamentodemo.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+QString ApriLock(DbAzienda& db, const QString& tipo, int anno, int numero)
+{
+    return ggGestRs().Open(db, gsNomeConn, QString(),
+                           QStringLiteral("SELECT * FROM LockGest WHERE Tipo = '%1' AND Anno = %2 AND NumReg = %3")
+                               .arg(tipo)
+                               .arg(anno)
+                               .arg(numero));
+}
+
+QString Fase(const QString& rsLock)
+{
+    return ggGestRs().NoRecords(rsLock) ? QString() : ggGestRs().Value(rsLock, QStringLiteral("Stato")).toString();
+}
+
+int Riporta(int numErrori, const QString& errori)
+{
+    if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
+    return numErrori;
+}
+
+// Each invoice still in the journal: staged rows at phase "2" are emptied and
+// the run starts again; at "3" the posting resumes, without the removal when
+// the posting lock shows "3".
+void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
+{
+    RecDat elenco;
+    const QString fatture = elenco.Open(db, gsNomeConn, QString(),
+                                        QStringLiteral("SELECT NumReg FROM LockGest WHERE Tipo = 'F' ORDER BY NumReg"), false,
+                                        RsSolaLettura);
+    for (; !elenco.Eof(fatture); elenco.MoveNext(fatture)) {
+        const int32_t numero = elenco.Value(fatture, QStringLiteral("NumReg")).toInt();
+        QString lockFat = ApriLock(db, QStringLiteral("F"), anno, numero);
+        QString lockMov = ApriLock(db, QStringLiteral("M"), anno, numero);
+        const QString fase = Fase(lockFat);
+        if (fase == QLatin1String("3")) {
+            if (!ggGestRs().NoRecords(lockMov)) {
+                const bool soloAggiorna = Fase(lockMov) == QLatin1String("3");
+                if (AggMovMagDaApp(anno, numero, true, false, lockMov, soloAggiorna) == 0) SbloccaDocumento(lockMov, true);
+            }
+            continue;
+        }
+        if (fase == QLatin1String("2")) {
+            for (const char* tabella : {"MovMagDettApp", "MovMagLivApp", "MovMagMatrApp", "MovMagRintracciaApp"})
+                db.Execute(gsNomeConn, QStringLiteral("DELETE FROM %1 WHERE Anno = %2 AND NumReg = %3")
+                                           .arg(QLatin1String(tabella))
+                                           .arg(anno)
+                                           .arg(numero));
+            db.Execute(gsNomeConn, QStringLiteral("UPDATE LockGest SET Stato = '1' WHERE Tipo = 'F' AND NumReg = %1").arg(numero));
+            lockFat = ApriLock(db, QStringLiteral("F"), anno, numero);
+        }
+        const QString testa = ApriTestataFattura(ggGestRs(), contesto, anno, numero);
+        const QString righe = ApriRigheFattura(ggGestRs(), contesto, anno, numero);
+        const QString testaMov = ggGestRs().Open(db, gsNomeConn, QString(),
+                                                 QStringLiteral("SELECT * FROM MovMagTes WHERE Anno = %1 AND NumReg = %2")
+                                                     .arg(anno)
+                                                     .arg(numero));
+        int numErrori = 0;
+        QString errori;
+        AggiornamentoFattura(contesto, ggGestRs())
+            .AggiornaFattura(lockFat, lockMov, testaMov, QStringLiteral("FatDett"), QStringLiteral("FatLiv"), numErrori,
+                             errori, false, false, testa, testa, righe, QString(), QStringLiteral("FatMatr"),
+                             QStringLiteral("FattRintraccia"), 0, QString());
+        Riporta(numErrori, errori);
+    }
+}
+
+// The DDT movements of invoice 1 from the first one still locked, at the
+// step its phase gives.
+void Riprezza(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
+{
+    AggiornamentoFattura aggiornamento(contesto, ggGestRs());
+    const QString lista = aggiornamento.LockMovDdtCollegati(anno, 1, false);
+    int ripresa = -1;
+    for (ggGestRs().MoveFirst(lista); !ggGestRs().Eof(lista); ggGestRs().MoveNext(lista)) {
+        const QString lock = ApriLock(db, QStringLiteral("M"), anno, ggGestRs().Value(lista, QStringLiteral("DdtTest.NumMovim")).toInt());
+        const QString fase = Fase(lock);
+        ggGestRs().Close(lock);
+        if (fase.isEmpty()) continue;
+        if (fase == QLatin1String("2")) ripresa = 2;
+        else if (fase == QLatin1String("4")) ripresa = 3;
+        else if (fase == QLatin1String("B") || fase == QLatin1String("3")) ripresa = 4;
+        else ripresa = 1;
+        break;
+    }
+    if (ripresa < 0) return;
+    QString lockFat = ApriLock(db, QStringLiteral("F"), anno, 1);
+    QString lockMov;
+    const QString testa = ApriTestataFattura(ggGestRs(), contesto, anno, 1);
+    const QString righe = ApriRigheFattura(ggGestRs(), contesto, anno, 1);
+    int numErrori = 0;
+    QString errori;
+    aggiornamento.AggiornaFattura(lockFat, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"), numErrori,
+                                  errori, true, false, testa, testa, righe, QString(), QStringLiteral("FatMatr"),
+                                  QStringLiteral("FattRintraccia"), ripresa, QString());
+    Riporta(numErrori, errori);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments();
+    if (argomenti.size() < 4) return 2;
+    DbAzienda db;
+    MenuProva menu;
+    menu.utente = QLatin1String(UtenteAggiornamento);
+    menu.parametri.insert(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"), QStringLiteral("S"));
+    ggDb = &db;
+    gsNomeConn = db.ApriConnessione(argomenti[1]);
+    ggMenuClient = &menu;
+    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    ContestoAzienda contesto{&db, gsNomeConn, Dialetto::Sqlite, &menu};
+    const int16_t anno = int16_t(argomenti[3].toInt());
+    std::puts("avvio");
+    std::fflush(stdout);
+    try {
+        if (argomenti[2] == QLatin1String("provvigioni")) {
+            const int32_t numero = argomenti.value(4).toInt();
+            QString lock = ggGestRs().Open(db, gsNomeConn, QString(),
+                                           QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
+                                               .arg(anno)
+                                               .arg(numero));
+            const QString testa = ApriTestataFattura(ggGestRs(), contesto, anno, numero);
+            const QString righe = ApriRigheFattura(ggGestRs(), contesto, anno, numero);
+            int numErrori = 0;
+            QString errori;
+            AggiornamentoFattura(contesto, ggGestRs()).CreaProvvigioni(lock, testa, testa, righe, numErrori, errori);
+            if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
+        } else if (argomenti[2] == QLatin1String("bolla")) {
+            Bolle(db, contesto, anno);
+        } else if (argomenti[2] == QLatin1String("riprezza")) {
+            Riprezza(db, contesto, anno);
+        } else if (argomenti[2] == QLatin1String("ordini")) {
+            QString lock;
+            QString messaggio;
+            DisaggiornamentoProvenienza(contesto, FamigliaDocumento::Fatture())
+                .DisaggDocProvenienza(QStringLiteral("N"), QStringLiteral("O"), anno, 1, lock, QStringLiteral("F"),
+                                      QStringLiteral("F"), true, messaggio, true, true);
+        } else {
+            const QString lavoro = ggGestRs().Open(db, gsNomeConn, QString(),
+                                                   QStringLiteral("SELECT * FROM DocDaElab WHERE Comando = 'C' ORDER BY Anno, NumReg"));
+            int numErrori = 0;
+            QString errori;
+            ChiusuraFatture(contesto, ggGestRs()).ChiudiFatture(lavoro, anno, errori, numErrori);
+            if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
+        }
+    } catch (const ErroreRuntime& errore) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore.descrizione()));
+        return 1;
+    }
+    std::puts("fine");
+    std::fflush(stdout);
+    return 0;
+}
