@@ -1,6 +1,5 @@
 #include "tests/schema/casischema.h"
 
-#include "platform/data/sqldialetto.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
 #include "tests/schema/interrogazioni.h"
@@ -41,14 +40,11 @@ TEST_P(SchemaAzienda, OgniFamigliaCreataENomiInQualsiasiMaiuscolo)
     const QStringList tabelle = {
         "LockGest", "Articoli", "pianoconti", "TABIVA", "MovMagDettApp", "DdtRintracciaApp", "FatTest",
         "ordventest", "MovPnIvaFitt", "Scadenze", "FatXmlPag",
+        // Names that begin with a digit stand quoted, in lower case as the program writes them.
+        "\"0_righeddt\"", "\"0_tiskentab\"", "\"0kes_tabclipag\"",
     };
     for (const QString& tabella : tabelle) {
         EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM " + tabella).toInt(), 0) << tabella.toStdString();
-    }
-    // Names that begin with a digit stand quoted, as the program writes them.
-    for (const QString& tabella : {QStringLiteral("0_RigheDdt"), QStringLiteral("0_TiskenTab"), QStringLiteral("0Kes_TabCliPag")}) {
-        const QString nome = SqlDialetto::NomeSql(DialettoDb(), tabella);
-        EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM " + nome).toInt(), 0) << nome.toStdString();
     }
 }
 
