@@ -30,6 +30,16 @@ QString NumeroTesto(const QVariant& valore)
     return intero == 0 ? QString() : QString::number(intero);
 }
 
+// The description on one line: the run joins the error lines of several
+// invoices, and a driver's text may hold line breaks of its own.
+QString UnaRiga(QString testo)
+{
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    testo.replace(u'\n', u' ');
+    testo.replace(u'\r', u' ');
+    return testo;
+}
+
 }  // namespace
 
 void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, const QString& psCausale,
@@ -71,7 +81,7 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
         if (transazione) transazione->Conferma();
     } catch (const ErroreRuntime& errore) {
         psErr += QStringLiteral("(creaMovpnFatt) Err. n°") + QString::number(UtilComuni::NumeroErrore(errore.numero())) +
-                 QStringLiteral(" : ") + errore.descrizione();
+                 QStringLiteral(" : ") + UnaRiga(errore.descrizione());
         transazione.reset();
         ++piNerr;
     }

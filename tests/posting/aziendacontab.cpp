@@ -6,6 +6,7 @@
 #include "platform/data/sqldialetto.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QFile>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -24,6 +25,23 @@ QString Testo(const QString& colonna, const QVariant& valore)
 }
 
 }  // namespace
+
+// The expected entry of a case, from tests/posting/attesi/<nome>.txt.
+// CARDELLO_RIGENERA_ATTESI=1 writes the files from what the engine gives
+// instead, for a reviewer to check line by line.
+void ConfrontaAtteso(const QString& nome, const QString& ottenuto)
+{
+    const QString percorso = QStringLiteral(CARDELLO_ATTESI_DIR "/") + nome + QStringLiteral(".txt");
+    QFile file(percorso);
+    if (qEnvironmentVariableIntValue("CARDELLO_RIGENERA_ATTESI") == 1) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ottenuto.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << percorso.toStdString();
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), ottenuto.toStdString()) << nome.toStdString();
+}
+
 
 void SuContab::SetUp()
 {
@@ -206,9 +224,9 @@ long SuContab::Conta(const QString& sql)
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
-void SuContab::Guasto(const QString& tabella, const QString& colonna, const QString& valore)
+void SuContab::Guasto(const QString& tabella, const QString& condizione)
 {
-    const QString condizione = QStringLiteral("NEW.%1 = '%2'").arg(colonna, valore);
+    m_guasti << tabella;
     if (GetParam() == Motore::Sqlite) {
         Esegui(QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, "
                               "'guasto iniettato'); END")
@@ -220,4 +238,38 @@ void SuContab::Guasto(const QString& tabella, const QString& colonna, const QStr
                .arg(tabella, condizione));
     Esegui(QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION guasto_%1()")
                .arg(tabella));
+}
+
+void SuContab::TogliGuasti()
+{
+    for (const QString& tabella : std::as_const(m_guasti))
+        Esegui(QStringLiteral("DROP TRIGGER guasto_%1").arg(tabella) +
+               (GetParam() == Motore::Sqlite ? QString() : QStringLiteral(" ON ") + tabella));
+    m_guasti.clear();
+}
+
+// The rows of one registration of the invoice (0 the main, 1 the next ...)
+// as "rigreg tipo gruppo.mastro.conto side importo/importoMon [c counter-account]".
+QStringList SuContab::Righe(int numRif, int quale)
+{
+    QSqlQuery q(Db().Database(Conn()));
+    q.exec(QStringLiteral("SELECT NumReg FROM MovPnTesFatt WHERE AnnoFat = 2024 AND NumRifFat = %1 ORDER BY NumReg")
+               .arg(numRif));
+    for (int i = 0; i <= quale; ++i)
+        if (!q.next()) return {};
+    const long numReg = q.value(0).toLongLong();
+    q.exec(QStringLiteral("SELECT RigReg, TipoPartita, GruppoPartita, MastroPartita, ContoPartita, DareAvere, Importo, "
+                          "ImportoMon, GruppoCPartita, MastroCPartita, ContoCPartita FROM MovPnDettFatt "
+                          "WHERE Anno = 2024 AND NumReg = %1 ORDER BY RigReg")
+               .arg(numReg));
+    QStringList righe;
+    while (q.next()) {
+        QString r = QStringLiteral("%1 %2 %3.%4.%5 %6 %7/%8")
+                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                             Currency::fromVariant(q.value(6)).toString(), Currency::fromVariant(q.value(7)).toString());
+        if (!q.isNull(8)) r += QStringLiteral(" c %1.%2.%3").arg(q.value(8).toString(), q.value(9).toString(), q.value(10).toString());
+        righe << r;
+    }
+    return righe;
 }

@@ -18,6 +18,11 @@
 // "ANT" advances (side "A"), "INC" collection (side "D"), "INV" collection in
 // currency. Customers: 06 01 000001 (VAT number), 06 01 000002 (none).
 // Payment "RIM" collects automatically on 05 02 000001 with "INC".
+// The expected text of a case, from tests/posting/attesi/<nome>.txt;
+// CARDELLO_RIGENERA_ATTESI=1 writes the files from what the engine gives
+// instead, for a reviewer to check line by line.
+void ConfrontaAtteso(const QString& nome, const QString& ottenuto);
+
 class SuContab : public SuPiede {
 protected:
     void SetUp() override;
@@ -46,6 +51,10 @@ protected:
     QString Movimenti(int numRif);
     // Registrations of the invoice whose "D" and "A" rows differ, in either amount column.
     QStringList Sbilanciate(int numRif);
+    // The rows of one registration of the invoice (0 the main, 1 the next
+    // ...) as "rigreg tipo gruppo.mastro.conto side importo/importoMon
+    // [c counter-account]".
+    QStringList Righe(int numRif, int quale);
     long Conta(const QString& sql);
 
     void Parametro(const QString& chiave, const QVariant& valore) { m_menu.parametri.insert(chiave, valore); }
@@ -53,8 +62,11 @@ protected:
     {
         m_menu.parametri.insert(QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave, valore);
     }
-    // Makes every insert into `tabella` whose `colonna` equals `valore` fail.
-    void Guasto(const QString& tabella, const QString& colonna, const QString& valore);
+    // Makes every insert into `tabella` fail whose new row meets `condizione`
+    // (an SQL condition on NEW.<column>); TogliGuasti removes them all.
+    void Guasto(const QString& tabella, const QString& condizione);
+    void TogliGuasti();
+    QStringList m_guasti;
 
     std::unique_ptr<scContabFat> m_contab;
 };

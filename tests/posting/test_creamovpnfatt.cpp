@@ -1,38 +1,8 @@
 #include "tests/posting/aziendacontab.h"
 
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QTextStream>
 
-namespace {
-
-// The expected entry of a case, from tests/posting/attesi/<nome>.txt.
-// CARDELLO_RIGENERA_ATTESI=1 writes the files from what the engine gives
-// instead, for a reviewer to check line by line.
-void ConfrontaAtteso(const QString& nome, const QString& ottenuto)
-{
-    const QString percorso = QStringLiteral(CARDELLO_ATTESI_DIR "/") + nome + QStringLiteral(".txt");
-    QFile file(percorso);
-    if (qEnvironmentVariableIntValue("CARDELLO_RIGENERA_ATTESI") == 1) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(ottenuto.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << percorso.toStdString();
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), ottenuto.toStdString()) << nome.toStdString();
-}
-
-}  // namespace
 
 class CreaMovPnFatt : public SuContab {};
-
-// One case of the table: the invoice written by `prepara`, its causal, and
-// the name of its expected entry.
-struct CasoEntrata {
-    const char* nome;
-    const char* causale;
-    void (*prepara)(CreaMovPnFatt&, int numRif);
-};
 
 TEST_P(CreaMovPnFatt, OgniCasoScriveLaSuaRegistrazioneEBilancia)
 {
