@@ -6,33 +6,26 @@
 
 namespace {
 
-constexpr int MassimoRitenti = 10;
+constexpr long ChiaveDuplicata = 3022;
+constexpr long ChiamataOdbcFallita = 3146;
+constexpr int TentativiUlteriori = 10;
 
-bool ChiaveDoppia(long numero)
-{
-    return numero == 3022 || numero == 3146;
-}
+bool ChiaveOccupata(long numero) { return numero == ChiaveDuplicata || numero == ChiamataOdbcFallita; }
 
 }  // namespace
 
 void UpdateNoKeyDoppia(RecDat& pgRecDat, const QString& psNomeRec, const QString& psCampoChiave, long& plChiave)
 {
-    const QString fonte = QStringLiteral("UpdateNoKeyDoppia");
-    int tentativi = 0;
-    try {
-        plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave));
-    } catch (const ErroreRuntime& errore) {
-        throw ErroreRuntime(errore.numero(), errore.descrizione(), fonte);
-    }
-    for (;;) {
+    plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave));
+    for (int rifiuti = 0;;) {
         try {
             pgRecDat.Update(psNomeRec);
             return;
         } catch (const ErroreRuntime& errore) {
-            if (!ChiaveDoppia(errore.numero()) || ++tentativi > MassimoRitenti)
-                throw ErroreRuntime(errore.numero(), errore.descrizione(), fonte);
+            if (!ChiaveOccupata(errore.numero()) || ++rifiuti > TentativiUlteriori)
+                throw ErroreRuntime(errore.numero(), errore.descrizione(), QStringLiteral("UpdateNoKeyDoppia"));
+            plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave)) + 1;
+            pgRecDat.SetValue(psNomeRec, psCampoChiave, static_cast<qlonglong>(plChiave));
         }
-        plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave)) + 1;
-        pgRecDat.SetValue(psNomeRec, psCampoChiave, static_cast<qlonglong>(plChiave));
     }
 }

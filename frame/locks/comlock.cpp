@@ -14,14 +14,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMaxTentativi = 30;
 
-struct UltimoErrore {
-    long numero = 0;
-    QString testo;
-};
-
-UltimoErrore& Errore()
+UltimoErroreBlocco& Errore()
 {
-    static UltimoErrore errore;
+    static UltimoErroreBlocco errore;
     return errore;
 }
 
@@ -108,6 +103,8 @@ QString TitoloGestione(const QString& gestione)
     }
     return QString();
 }
+
+UltimoErroreBlocco UltimoErroreDiBlocco() { return Errore(); }
 
 int BloccaDocumento(Blocco& b)
 {

@@ -55,6 +55,13 @@ inline int giNumTentativi = 0;
 inline QString gsLogTentativi;
 
 int BloccaDocumento(Blocco& blocco);
+// The error behind the last result 3 (or 2) of BloccaDocumento, which the
+// service clears before it returns: its number and text, for the caller's message.
+struct UltimoErroreBlocco {
+    long numero = 0;
+    QString testo;
+};
+UltimoErroreBlocco UltimoErroreDiBlocco();
 // Deletes the lock row the recordset stands on (the module's own without a
 // name); with `chiudi` also closes the recordset and clears the name.
 // Never fails.

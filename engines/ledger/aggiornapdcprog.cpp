@@ -1,0 +1,72 @@
+#include "engines/ledger/aggiornapdcprog.h"
+
+#include "engines/ledger/anagrafichecontabili.h"
+
+#include "frame/core/contestoazienda.h"
+#include "frame/startup/globaliavvio.h"
+#include "platform/data/dbazienda.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QStringList>
+
+namespace {
+
+// The column a row moves and the sign of its amount there.
+struct Movimento {
+    QString colonna;
+    Currency importo;
+};
+
+Movimento MovimentoDi(const RigaProgressivi& riga)
+{
+    const bool dare = StessoCodice(riga.dareAvere, "D");
+    if (StessoCodice(riga.tipoCausale, "AP"))
+        return {QStringLiteral("SaldoIniziale"), dare ? riga.importo : -riga.importo};
+    return {dare ? QStringLiteral("ProgrDare") : QStringLiteral("ProgrAvere"), riga.importo};
+}
+
+QString Testo(const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); }
+
+QString Somma(const QString& colonna, const QString& addendo)
+{
+    return QStringLiteral("ROUND(COALESCE(PdcProg.%1, 0) + %2, %3)").arg(colonna, addendo).arg(giDecImportiDitta);
+}
+
+}  // namespace
+
+void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QDate& dataReg)
+{
+    const Movimento m = MovimentoDi(riga);
+    const QString importo = UtilComuni::ValoreSql(QVariant::fromValue(m.importo), TipoValuta);
+    const QString data = UtilComuni::ValoreSql(dataReg.isValid() ? QVariant(dataReg) : QVariant(), TipoData);
+    const auto importoIn = [&](const char* colonna) {
+        return m.colonna == QLatin1String(colonna)
+                   ? QStringLiteral("ROUND(%1, %2)").arg(importo).arg(giDecImportiDitta)
+                   : QStringLiteral("0");
+    };
+    const QString sql =
+        QStringLiteral("INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto,"
+                       " SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES (")
+        + QStringList{UtilComuni::ValoreSql(riga.anno, TipoIntero), Testo(riga.tipoPartita), Testo(riga.gruppo),
+                      Testo(riga.mastro), Testo(riga.conto), importoIn("SaldoIniziale"), importoIn("ProgrDare"),
+                      importoIn("ProgrAvere"), data}
+              .join(QStringLiteral(", "))
+        + QStringLiteral(") ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET ")
+        + m.colonna + QStringLiteral(" = ") + Somma(m.colonna, importo)
+        + QStringLiteral(", UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg"
+                         " THEN excluded.UltAgg ELSE PdcProg.UltAgg END");
+    contesto.db->Execute(contesto.connessione, sql);
+}
+
+void StornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga)
+{
+    const Movimento m = MovimentoDi(riga);
+    const QString storno = UtilComuni::ValoreSql(QVariant::fromValue(-m.importo), TipoValuta);
+    const QString sql = QStringLiteral("UPDATE PdcProg SET ") + m.colonna + QStringLiteral(" = ")
+                        + Somma(m.colonna, storno) + QStringLiteral(" WHERE Anno = ")
+                        + UtilComuni::ValoreSql(riga.anno, TipoIntero) + QStringLiteral(" AND PartTipo = ")
+                        + Testo(riga.tipoPartita) + QStringLiteral(" AND CoPartGruppo = ") + Testo(riga.gruppo)
+                        + QStringLiteral(" AND CoPartMastro = ") + Testo(riga.mastro)
+                        + QStringLiteral(" AND CoPartConto = ") + Testo(riga.conto);
+    contesto.db->Execute(contesto.connessione, sql);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/util/currency.h"
+
+#include <QDate>
+#include <QString>
+
+struct ContestoAzienda;
+
+// One journal row as the account progressives see it.
+struct RigaProgressivi {
+    int anno = 0;
+    QString tipoPartita;
+    QString gruppo;
+    QString mastro;
+    QString conto;
+    QString dareAvere;  // "D" debit, anything else credit
+    Currency importo;   // accounting-currency amount
+    QString tipoCausale;  // "AP": opening registration
+};
+
+// Posts the row to PdcProg: an opening registration ("AP") moves
+// SaldoIniziale (debit adds, credit subtracts), any other ProgrDare (debit)
+// or ProgrAvere (credit); the result rounded to the company's amount decimals
+// to the nearest. UltAgg becomes dataReg when that is later, or when the row
+// has none. One statement that adds to the stored value (a missing row is
+// inserted with the amount), so postings made at the same time by other
+// workstations all count.
+void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QDate& dataReg);
+
+// The exact inverse of AggiornaPdcProg on an existing row; UltAgg untouched.
+// A row missing from PdcProg changes nothing.
+void StornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga);

@@ -1,0 +1,254 @@
+#include "engines/ledger/contabmovpn.h"
+
+#include "engines/ledger/aggiornapdcprog.h"
+#include "engines/ledger/scadenzeregistrazione.h"
+#include "engines/ledger/tabelleprimanota.h"
+#include "engines/ledger/updatenokeydoppia.h"
+#include "frame/db/transazione.h"
+#include "frame/locks/comlock.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QHash>
+#include <memory>
+
+namespace {
+
+QString Intero(int valore) { return UtilComuni::ValoreSql(valore, TipoIntero); }
+QString Lungo(long valore) { return UtilComuni::ValoreSql(static_cast<qlonglong>(valore), TipoLungo); }
+
+QString Parametro(const ContestoAzienda& contesto, const char* chiave)
+{
+    return contesto.menu->LeggiPar(QLatin1String(chiave), QString()).toString();
+}
+
+// Copies the current source row into a new pending row of the target.
+void Copia(RecDat& rd, const QString& origine, const QString& destinazione)
+{
+    const long esito = rd.CopyRecord(origine, destinazione, true, false, true);
+    if (esito != 0)
+        throw ErroreRuntime(-esito - 100, QStringLiteral("Copia della riga in %1 non riuscita").arg(destinazione),
+                            QStringLiteral("RecDat.CopyRecord"));
+}
+
+// Opens an empty updatable recordset on a target table.
+QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& tabella)
+{
+    if (tabella.isEmpty())
+        throw ErroreRuntime(3078, QStringLiteral("Tipo di prima nota di destinazione sconosciuto"),
+                            QStringLiteral("ContabMovPn"));
+    return rd.Open(*contesto.db, contesto.connessione, QString(),
+                   QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
+}
+
+QString FiltroIntervallo(const ArgContabMovPn& a, const char* e)
+{
+    QString filtro = QStringLiteral(" Anno = ") + Intero(a.piAnno);
+    if (a.plNumRegDa > 0) filtro += QStringLiteral(" %1 NumReg >= ").arg(QLatin1String(e)) + Lungo(a.plNumRegDa);
+    if (a.plNumRegA > 0) filtro += QStringLiteral(" %1 NumReg <= ").arg(QLatin1String(e)) + Lungo(a.plNumRegA);
+    return filtro;
+}
+
+// Deletes the rows and VAT rows of a source registration; the number of rows
+// deleted tells whether this call is the one that moves it.
+long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
+{
+    const auto chiave = [&](const QString& t) {
+        return QStringLiteral(" where ") + t + QStringLiteral(".Anno=") + Intero(anno) + QStringLiteral(" and ") + t
+               + QStringLiteral(".NumReg=") + Lungo(numReg);
+    };
+    const long righe = contesto.db->Execute(contesto.connessione,
+                                            QStringLiteral("Delete From ") + a.psTabDett + chiave(a.psTabDett));
+    contesto.db->Execute(contesto.connessione, QStringLiteral("Delete From ") + a.psTabIva + chiave(a.psTabIva));
+    return righe;
+}
+
+// Deletes the selected source headers that have no rows left, a slice of keys per statement.
+void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, const QList<long>& numeri)
+{
+    constexpr qsizetype Fetta = 500;
+    for (qsizetype inizio = 0; inizio < numeri.size(); inizio += Fetta) {
+        QStringList chiavi;
+        for (long n : numeri.mid(inizio, Fetta)) chiavi.append(Lungo(n));
+        contesto.db->Execute(contesto.connessione,
+                             QStringLiteral("Delete From %1 where Anno = ").arg(a.psTabTes) + Intero(a.piAnno)
+                                 + QStringLiteral(" and NumReg in (") + chiavi.join(QLatin1Char(','))
+                                 + QStringLiteral(") and not exists (Select 1 from %1 where %1.Anno = %2.Anno"
+                                                  " and %1.NumReg = %2.NumReg)")
+                                       .arg(a.psTabDett, a.psTabTes));
+    }
+}
+
+class Trasferimento {
+public:
+    explicit Trasferimento(ArgContabMovPn& a)
+        : m_a(a), m_contesto(ContestoAzienda::Corrente()), m_destinazione(TabellePrimaNota::DiTipo(a.psTipo))
+    {
+        m_contFatt = Parametro(m_contesto, "Fat.ContFatt");
+        if (m_contFatt.isEmpty()) m_contFatt = QStringLiteral("N");
+        m_fattCreaScad = Parametro(m_contesto, "Fat.FattCreaScad");
+    }
+
+    // Returns false when the selection is empty.
+    bool Esegui()
+    {
+        m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                QStringLiteral("Select * from ") + m_a.psTabTes + QStringLiteral(" where")
+                                    + FiltroIntervallo(m_a, "And") + QStringLiteral(" Order by Anno, Numreg"),
+                                false, RsSolaLettura);
+        if (m_rd.NoRecords(m_rsTestate)) return false;
+        for (; !m_rd.Eof(m_rsTestate); m_rd.MoveNext(m_rsTestate)) {
+            const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
+            const long numReg = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
+            m_selezionate.append(numReg);
+            Registrazione(anno, numReg);
+        }
+        return true;
+    }
+
+    void CancellaTestateSelezionate()
+    {
+        if (m_a.pbSoloScad == 0 && m_a.pbRinumera == -1 && m_a.piNerr == 0)
+            CancellaTestate(m_contesto, m_a, m_selezionate);
+    }
+
+private:
+    const DatiCausale& Causale(const QString& codice)
+    {
+        const QString chiave = codice.trimmed().toCaseFolded();
+        auto trovata = m_causali.find(chiave);
+        if (trovata == m_causali.end()) trovata = m_causali.insert(chiave, LeggiDatiCausale(m_contesto, codice));
+        return *trovata;
+    }
+
+    void Registrazione(int anno, long numReg)
+    {
+        const QString r = m_a.psTabDett;
+        const QString rsRighe = m_rd.Open(
+            *m_contesto.db, m_contesto.connessione, QStringLiteral("rsRigheTrasf"),
+            QStringLiteral("Select %1.*, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
+                    .arg(r)
+                + Intero(anno) + QStringLiteral(" and %1.NumReg=").arg(r) + Lungo(numReg)
+                + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
+            false, RsSolaLettura);
+        if (m_rd.NoRecords(rsRighe)) return;
+        const bool copia = m_a.pbSoloScad == 0;
+        const bool rinumera = m_a.pbRinumera == -1;
+        QString rsIva, rsDestTestate, rsDestRighe, rsDestIva;
+        if (copia) {
+            rsIva = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsIvaTrasf"),
+                              QStringLiteral("Select * from %1 where %1.Anno=").arg(m_a.psTabIva) + Intero(anno)
+                                  + QStringLiteral(" and %1.NumReg=").arg(m_a.psTabIva) + Lungo(numReg),
+                              false, RsSolaLettura);
+            if (rinumera) rsDestTestate = ApriVuoto(m_rd, m_contesto, m_destinazione.testate);
+            rsDestRighe = ApriVuoto(m_rd, m_contesto, m_destinazione.righe);
+            rsDestIva = ApriVuoto(m_rd, m_contesto, m_destinazione.iva);
+        }
+        RegistrazioneInCorso reg{m_a, m_contesto, m_rd, m_rsTestate, m_destinazione.righe, m_contFatt, m_fattCreaScad,
+                                 Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
+        reg.annoSorgente = anno;
+        reg.numRegSorgente = numReg;
+        if (StessoCodice(reg.causale.ImportNoCee, "S"))
+            LeggiCausale(reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
+
+        Transazione transazione(m_contesto.db, m_contesto.connessione);
+        if (copia && Reclama(m_contesto, m_a, anno, numReg) == 0) return;
+
+        const long numeroRighe = UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg")));
+        reg.numRegCont = numeroRighe;
+        if (copia && rinumera) reg.numRegCont = CopiaTestata(rsDestTestate, numReg);
+        m_a.plNumRegCont = reg.numRegCont;
+
+        TotaliRegistrazione totali;
+        const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
+        for (; !m_rd.Eof(rsRighe); m_rd.MoveNext(rsRighe)) {
+            AccumulaRiga(reg, totali, m_rd, rsRighe);
+            if (copia) CopiaRiga(rsRighe, rsDestRighe, reg, dataReg);
+        }
+        if (copia) {
+            for (; !m_rd.Eof(rsIva); m_rd.MoveNext(rsIva)) {
+                Copia(m_rd, rsIva, rsDestIva);
+                if (rinumera) m_rd.SetValue(rsDestIva, QStringLiteral("NumReg"), static_cast<qlonglong>(reg.numRegCont));
+                m_rd.Update(rsDestIva);
+            }
+        }
+        int errori = 0;
+        QString testo;
+        ScadenzeRegistrazione(reg, totali, errori, testo);
+        if (errori != 0) {
+            m_a.piNerr += errori;
+            m_a.psErr += testo;
+            return;
+        }
+        transazione.Conferma();
+    }
+
+    long CopiaTestata(const QString& rsDestTestate, long numRegSorgente)
+    {
+        const bool perAnno = StessoCodice(Parametro(m_contesto, "Coge.Azzera"), "S");
+        long numero = ProssimoNumero(m_a.piAnno, m_destinazione.testate, QStringLiteral("NumReg"), !perAnno, true);
+        if (m_a.pbNumMinOrig != 0 && numRegSorgente > numero) numero = numRegSorgente;
+        Copia(m_rd, m_rsTestate, rsDestTestate);
+        m_rd.SetValue(rsDestTestate, QStringLiteral("NumReg"), static_cast<qlonglong>(numero));
+        UpdateNoKeyDoppia(m_rd, rsDestTestate, QStringLiteral("NumReg"), numero);
+        return numero;
+    }
+
+    void CopiaRiga(const QString& rsRighe, const QString& rsDestRighe, const RegistrazioneInCorso& reg,
+                   const QDate& dataReg)
+    {
+        Copia(m_rd, rsRighe, rsDestRighe);
+        if (m_a.pbRinumera == -1) {
+            m_rd.SetValue(rsDestRighe, QStringLiteral("NumReg"), static_cast<qlonglong>(reg.numRegCont));
+            if (m_primaRiga) {
+                m_a.piAnnoCont = UtilComuni::ConvIntero(m_rd.Value(rsRighe, QStringLiteral("Anno")));
+                m_primaRiga = false;
+            }
+        }
+        m_rd.Update(rsDestRighe);
+        if (!StessoCodice(m_a.psTipo, "N")) return;
+        const auto valore = [&](const char* colonna) { return m_rd.Value(rsRighe, QLatin1String(colonna)); };
+        RigaProgressivi riga;
+        riga.anno = UtilComuni::ConvIntero(valore("Anno"));
+        riga.tipoPartita = valore("TipoPartita").toString();
+        riga.gruppo = valore("GruppoPartita").toString();
+        riga.mastro = valore("MastroPartita").toString();
+        riga.conto = valore("ContoPartita").toString();
+        riga.dareAvere = valore("DareAvere").toString();
+        riga.importo = UtilComuni::ConvCurrency(valore("Importo"));
+        riga.tipoCausale = reg.causale.TipoCausale;
+        AggiornaPdcProg(m_contesto, riga, dataReg);
+    }
+
+    ArgContabMovPn& m_a;
+    ContestoAzienda m_contesto;
+    TabellePrimaNota m_destinazione;
+    QString m_contFatt;
+    QString m_fattCreaScad;
+    RecDat m_rd;
+    QString m_rsTestate;
+    QList<long> m_selezionate;
+    QHash<QString, DatiCausale> m_causali;
+    bool m_primaRiga = true;
+};
+
+}  // namespace
+
+void ContabMovPn(ArgContabMovPn& a)
+{
+    a.piNerr = 0;
+    try {
+        Trasferimento trasferimento(a);
+        if (!trasferimento.Esegui()) {
+            a.psMsg = QStringLiteral("Non ci sono movimenti nell'intervallo");
+            return;
+        }
+        trasferimento.CancellaTestateSelezionate();
+    } catch (const ErroreRuntime& errore) {
+        ++a.piNerr;
+        a.psErr += QStringLiteral(" (ContabMovPn) Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
+                   + QStringLiteral(" ") + errore.descrizione();
+    }
+}

@@ -1,0 +1,289 @@
+#include "engines/ledger/scadenzeregistrazione.h"
+
+#include "engines/ledger/contabmovpn.h"
+#include "engines/ledger/creascadenze.h"
+#include "frame/arith/confronta_importi.h"
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/arith/leggi_moneta.h"
+#include "frame/startup/globaliavvio.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+QString Testo(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); }
+QString Intero(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoIntero); }
+QString Lungo(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoLungo); }
+QString Data(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoData); }
+
+bool Vuoto(const QVariant& valore) { return UtilComuni::Vuoto(valore); }
+
+bool Negativo(double valore) { return ConfrontaImporti(valore, 0.0, -8) < 0; }
+// The signs differ when one value is below 0 and the other is 0 or above.
+bool SegniDiversi(double a, double b) { return Negativo(a) != Negativo(b); }
+
+bool UnoDi(const QString& codice, std::initializer_list<const char*> codici)
+{
+    for (const char* c : codici)
+        if (StessoCodice(codice, c)) return true;
+    return false;
+}
+
+// The registration qualifies for open items.
+bool Ammessa(const RegistrazioneInCorso& reg)
+{
+    return reg.arg.pbCreaScad == -1 && !Vuoto(reg.Testata("Pagamento"))
+           && (UnoDi(reg.causale.TipoCausale, {"A", "AS", "V", "VS"}) || StessoCodice(reg.causale.RegInsoluto, "S"));
+}
+
+// The payment terms of the registration's payment.
+struct DatiPagamento {
+    QString regIncAut;
+    QString pagTipo;
+    QString scadValuta;
+    int numScad = 0;
+};
+
+DatiPagamento LeggiPagamento(const RegistrazioneInCorso& reg)
+{
+    RecDat rs;
+    const QString nome = rs.Open(*reg.contesto.db, reg.contesto.connessione, QString(),
+                                 QStringLiteral("Select PagTipi.RegIncAut, Pagamenti.PagTipo, Pagamenti.ScadValuta,"
+                                                " Pagamenti.NumScad from Pagamenti left join PagTipi"
+                                                " on PagTipi.PagTipo = Pagamenti.PagTipo where Pagamenti.Pagamento = ")
+                                     + Testo(reg.Testata("Pagamento")),
+                                 false, RsSolaLettura);
+    DatiPagamento dati;
+    if (rs.NoRecords(nome)) return dati;
+    dati.regIncAut = rs.Value(nome, QStringLiteral("PagTipi.RegIncAut")).toString();
+    dati.pagTipo = rs.Value(nome, QStringLiteral("Pagamenti.PagTipo")).toString();
+    dati.scadValuta = rs.Value(nome, QStringLiteral("Pagamenti.ScadValuta")).toString();
+    dati.numScad = UtilComuni::ConvIntero(rs.Value(nome, QStringLiteral("Pagamenti.NumScad")));
+    return dati;
+}
+
+// A sum over no rows reads as 0.
+std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql, const char* mon, const char* cont)
+{
+    RecDat rs;
+    const QString nome = rs.Open(*reg.contesto.db, reg.contesto.connessione, QString(), sql, false, RsSolaLettura);
+    if (rs.NoRecords(nome)) return {0.0, 0.0};
+    return {UtilComuni::ConvDouble(rs.Value(nome, QLatin1String(mon))),
+            UtilComuni::ConvDouble(rs.Value(nome, QLatin1String(cont)))};
+}
+
+// Credit rows on the customer of the invoice's other registrations still in
+// the source (gifts, advances, discounts), the withholding one left out.
+std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& annoFat, const QVariant& numRifFat)
+{
+    const QString h = reg.arg.psTabTes;
+    const QString r = reg.arg.psTabDett;
+    const QString sql =
+        QStringLiteral("Select sum(%2.ImportoMon) as TotOmaAntMon, sum(%2.Importo) as TotOmaAnt from %1"
+                       " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.AnnoFat =")
+            .arg(h, r)
+        + Intero(annoFat) + QStringLiteral(" and %1.NumRifFat =").arg(h) + Lungo(numRifFat)
+        + QStringLiteral(" and %1.Anno =").arg(h) + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
+        + Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.DareAvere =").arg(r)
+        + Testo(QStringLiteral("A")) + QStringLiteral(" and %1.Causale <>").arg(h) + Testo(reg.causale.CausRit)
+        + QStringLiteral(" and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')").arg(r);
+    return Somme(reg, sql, "TotOmaAntMon", "TotOmaAnt");
+}
+
+// The withholding registration of the same protocol and document.
+std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& numRifFat)
+{
+    const QString h = reg.arg.psTabTes;
+    const QString t = UtilComuni::ConvNumero(numRifFat) != 0 ? reg.arg.psTabDett : reg.tabellaRigheDestinazione;
+    const QString sql =
+        QStringLiteral("Select sum(%2.ImportoMon) as TotRitAccMon, sum(%2.Importo) as TotRitAcc from %1"
+                       " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
+            .arg(h, t)
+        + Testo(reg.causale.CausRit) + QStringLiteral(" and %1.PreProt =").arg(t) + Testo(reg.Testata("PreProt"))
+        + QStringLiteral(" and %1.NumProt =").arg(t) + Lungo(reg.Testata("NumProt"))
+        + QStringLiteral(" and %1.DataProt =").arg(t) + Data(reg.Testata("DataProt"))
+        + QStringLiteral(" and %1.PreDoc =").arg(t) + Testo(reg.Testata("PreDoc"))
+        + QStringLiteral(" and %1.NumDoc =").arg(t) + Testo(reg.Testata("NumDoc"))
+        + QStringLiteral(" and %1.DataDoc =").arg(t) + Data(reg.Testata("DataDoc"))
+        + QStringLiteral(" and %1.Anno =").arg(h) + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
+        + Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.DareAvere =").arg(t)
+        + Testo(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"));
+    return Somme(reg, sql, "TotRitAccMon", "TotRitAcc");
+}
+
+}  // namespace
+
+QVariant RegistrazioneInCorso::Testata(const char* colonna) const { return rd.Value(rsTestata, QLatin1String(colonna)); }
+
+void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RecDat& rd,
+                  const QString& rsRighe)
+{
+    const auto valore = [&](const char* colonna) { return rd.Value(rsRighe, QLatin1String(colonna)); };
+    const auto importo = [&](const char* colonna) { return UtilComuni::ConvDouble(valore(colonna)); };
+    const QString tipo = valore("TipoPartita").toString();
+    if (totali.primaRiga) {
+        totali.tipoPrimaRiga = tipo;
+        totali.primaRiga = false;
+    }
+    const std::array<double, 2> imposta{importo("ImpostaMon"), importo("Imposta")};
+    const std::array<double, 2> riga{importo("ImportoMon"), importo("Importo")};
+    const bool revCharge = StessoCodice(rd.Value(rsRighe, QStringLiteral("Tabiva.RevCharge")).toString(), "S");
+    for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont}) {
+        totali.iva[i] += imposta[i];
+        if (revCharge) totali.revCharge[i] += imposta[i];
+    }
+    const DatiCausale& c = reg.causale;
+    const QString gruppo = valore("GruppoPartita").toString();
+    const QString mastro = valore("MastroPartita").toString();
+    const QString conto = valore("ContoPartita").toString();
+    const bool tipoContropartita =
+        (StessoCodice(c.TipoReg, "A") && StessoCodice(tipo, "2"))
+        || ((StessoCodice(c.TipoReg, "V") || StessoCodice(c.RegInsoluto, "S")) && StessoCodice(tipo, "3"));
+    const bool stessoConto = gruppo == totali.gruppo && mastro == totali.mastro && conto == totali.conto;
+    const bool dare = StessoCodice(valore("DareAvere").toString(), "D");
+    if (tipoContropartita && (UtilComuni::ConvNumero(valore("RigReg")) == 1 || stessoConto)) {
+        totali.gruppo = gruppo;
+        totali.mastro = mastro;
+        totali.conto = conto;
+        for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont})
+            totali.contropartita[i] += dare ? riga[i] : -riga[i];
+        return;
+    }
+    const QVariant forzatura = rd.ValueNull(rsRighe, QStringLiteral("Forzatura"));
+    const bool merce = Ammessa(reg) && reg.senzaCoPart && !rd.ValueNull(rsRighe, QStringLiteral("Iva")).isNull()
+                       && (forzatura.isNull() || !StessoCodice(forzatura.toString(), "I"))
+                       && ContoBeneServizio(gruppo, mastro, conto);
+    if (merce)
+        for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont})
+            totali.merce[i] += StessoCodice(valore("DareAvere").toString(), "A") ? riga[i] : -riga[i];
+}
+
+void AggNumRegScadenze(int piAnnoReg, const QString& psPreProt, long plNumProt, const QVariant& pvDataProt,
+                       long plNumReg)
+{
+    const ContestoAzienda contesto = ContestoAzienda::Corrente();
+    contesto.db->Execute(contesto.connessione,
+                         QStringLiteral("UPDATE Scadenze SET NumReg = ") + Lungo(static_cast<qlonglong>(plNumReg))
+                             + QStringLiteral(" where  AnnoReg =") + Intero(piAnnoReg) + QStringLiteral(" and PreProt =")
+                             + Testo(psPreProt) + QStringLiteral(" and NumProt =")
+                             + Lungo(static_cast<qlonglong>(plNumProt)) + QStringLiteral(" and DataProt =")
+                             + Data(pvDataProt));
+}
+
+void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistrazione& totali, int& numErrori,
+                           QString& errori)
+{
+    const ArgContabMovPn& a = reg.arg;
+    const DatiCausale& c = reg.causale;
+    if (!Ammessa(reg)) return;
+    if (StessoCodice(a.psTipo, "N") && StessoCodice(reg.fattCreaScad, "S") && StessoCodice(reg.contFatt, "A")
+        && a.pbSoloScad == 0 && a.pbForzaScad == 0) {
+        AggNumRegScadenze(a.piAnno, reg.Testata("PreProt").toString(),
+                          UtilComuni::ConvNumero(reg.Testata("NumProt")), reg.Testata("DataProt"), reg.numRegCont);
+        return;
+    }
+    // Purchases get open items only when forced.
+    if (!StessoCodice(c.TipoReg, "V") && a.pbForzaScad == 0) return;
+    const QVariant annoFat = reg.Testata("AnnoFat");
+    const QVariant numRifFat = reg.Testata("NumRifFat");
+    const DatiPagamento pagamento = LeggiPagamento(reg);
+    if (!((!StessoCodice(pagamento.regIncAut, "S") || a.pbForzaScad != 0) && pagamento.numScad >= 0)) return;
+
+    std::array<double, 2> omaggi{};
+    if (UtilComuni::ConvNumero(numRifFat) != 0) omaggi = Omaggi(reg, annoFat, numRifFat);
+    std::array<double, 2> ritenute{};
+    if (!Vuoto(c.CausRit) && UnoDi(c.TipoReg, {"A", "V"})) ritenute = Ritenute(reg, numRifFat);
+
+    const DatiConto conto = LeggiDatiConto(reg.contesto, totali.gruppo, totali.mastro, totali.conto);
+    QString operatoreMoneta;
+    int decimaliMoneta = 0;
+    const QString monetaTestata = reg.Testata("Moneta").toString();
+    LeggiMoneta(monetaTestata, nullptr, &decimaliMoneta, &operatoreMoneta);
+
+    QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata("Banca").toString();
+    QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata("RagRB").toString();
+    if (a.pvBanca) banca = a.pvBanca->toString();
+    if (a.pvRagRB) ragRB = a.pvRagRB->toString();
+
+    const bool inValuta = !StessoCodice(pagamento.scadValuta, "N") && StessoCodice(c.InValuta, "S");
+    const int k = inValuta ? TotaliRegistrazione::Mon : TotaliRegistrazione::Cont;
+    double cp = totali.contropartita[k];
+    double iva = totali.iva[k];
+    const double rc = totali.revCharge[k];
+    const double merce = totali.merce[k];
+
+    const bool importazione = StessoCodice(c.ImportNoCee, "S");
+    const bool kk = !importazione || reg.nonVendita || reg.senzaCoPart;
+    if (!StessoCodice(c.IntraCee, "S") && !StessoCodice(c.RevCharge, "S") && kk) {
+        if (StessoCodice(c.RevCharge, "M")) {
+            cp = SegniDiversi(cp, iva) ? cp + rc : cp - rc;
+        } else if (importazione) {
+            if (reg.nonVendita) {
+                cp = SegniDiversi(cp, iva) ? merce - iva : merce + iva;
+            } else {
+                cp = merce;
+                iva = 0;
+            }
+        }
+    } else {
+        cp = SegniDiversi(cp, iva) ? cp + iva : cp - iva;
+        iva = 0;
+    }
+    QString segno = QStringLiteral("+");
+    if (Negativo(totali.contropartita[TotaliRegistrazione::Cont])) {
+        cp = -cp;
+        segno = QStringLiteral("-");
+    }
+
+    ArgCreaScadenze s;
+    s.psTabScad = QStringLiteral("Scadenze");
+    s.piAnno = a.piAnno;
+    s.piAnnoReg = a.piAnno;
+    s.pdTotPagare = cp - omaggi[k] - ritenute[k];
+    s.pdTotIva = iva;
+    s.pdTotFattura = cp;
+    s.psPagamento = reg.Testata("Pagamento").toString();
+    s.psPagTipo = pagamento.pagTipo;
+    s.pvTipo = totali.tipoPrimaRiga;
+    s.psGruppo = totali.gruppo;
+    s.psMastro = totali.mastro;
+    s.psConto = totali.conto;
+    s.psBancaCF = banca;
+    s.psCCorrente = conto.CCorrente;
+    s.psSegno = segno;
+    s.psPreDoc = reg.Testata("PreDoc").toString();
+    s.psNumDoc = reg.Testata("NumDoc").toString();
+    s.pvDataDoc = reg.Testata("DataDoc");
+    s.psPreDocOrig = s.psPreDoc;
+    s.psNumDocOrig = s.psNumDoc;
+    s.pvDataDocOrig = s.pvDataDoc;
+    s.psPreProt = reg.Testata("PreProt").toString();
+    s.psNumProt = reg.Testata("NumProt").toString();
+    s.pvDataProt = reg.Testata("DataProt");
+    s.psCausale = reg.Testata("Causale").toString();
+    s.psRagRB = ragRB;
+    s.psMoneta = inValuta ? monetaTestata : gsMonetaDitta;
+    s.piNumDec = inValuta ? decimaliMoneta : giDecImportiDitta;
+    s.psOperatore = inValuta ? operatoreMoneta : gsOperCambio;
+    s.psCIG = reg.Testata("CIG").toString();
+    s.psCUP = reg.Testata("CUP").toString();
+    s.pdCambio = UtilComuni::ConvDouble(reg.Testata("Cambio"));
+    s.psNotaVar = a.psNotaVar;
+    s.pbCopiaOrig = a.pbCopiaOrig != 0;
+    s.pbSplitPaym = false;
+    s.plNumReg = StessoCodice(a.psTipo, "A") ? -reg.numRegCont : reg.numRegCont;
+    s.piTipoSpese = a.piTipoSpese;
+    s.puPercSpese = a.puPercSpese;
+    if (a.pvSpeseScad) s.pvSpeseScad = *a.pvSpeseScad;
+    s.puArrotSpese = a.puArrotSpese;
+    s.psArrotSpese = a.psArrotSpese;
+    s.pdSpeseMin = a.pdSpeseMin;
+    s.pdSpeseMax = a.pdSpeseMax;
+    s.pbInsoluto = StessoCodice(c.RegInsoluto, "S");
+    s.piAnnoFat = UtilComuni::ConvIntero(annoFat);
+    s.plNumRifFat = UtilComuni::ConvNumero(numRifFat);
+    s.psScadValuta = pagamento.scadValuta;
+    CreaScadenze(s);
+    numErrori += s.piNerr;
+    errori += s.psErr;
+}

@@ -1,0 +1,371 @@
+#include "engines/ledger/scdecontabfat.h"
+
+#include "engines/ledger/decontabmovpn.h"
+#include "engines/ledger/verifdecontab.h"
+#include "frame/arith/anno_contabile.h"
+#include "frame/db/transazione.h"
+#include "frame/locks/comlock.h"
+#include "frame/messages/msgcom.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace {
+
+const QString kRsLock = QStringLiteral("rsLockDeContab");
+const QString kRsLockMov = QStringLiteral("rsLockMovDeContab");
+
+QString Testo(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoTesto); }
+QString Intero(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoIntero); }
+QString Lungo(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoLungo); }
+QString Data(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoData); }
+
+void Avviso(const QString& testo) { msgCom({.psLabel = testo}); }
+
+// The run ends at the current invoice: its reason is already shown.
+struct FineElaborazione {};
+
+Blocco BloccoFattura(int anno, long numRif, bool soloControllo)
+{
+    return {.stato = QStringLiteral("0"), .tipo = QStringLiteral("F"), .anno = anno, .numReg = numRif,
+            .nomeRs = kRsLock, .descrizione = QStringLiteral("La fattura "), .gestione = QStringLiteral("7"),
+            .soloControllo = soloControllo};
+}
+
+Blocco BloccoMovimento(const QString& tipo, int anno, long numReg, int annoFat, long numRif, bool soloControllo)
+{
+    return {.stato = QStringLiteral("0"), .tipo = tipo, .anno = anno, .numReg = numReg, .nomeRs = kRsLockMov,
+            .descrizione = QStringLiteral("Il movimento"), .gestione = QStringLiteral("7"),
+            .soloControllo = soloControllo, .padreTipo = QStringLiteral("F"), .padreAnno = annoFat,
+            .padreNumReg = numRif};
+}
+
+void AvanzaFase(const QString& fase)
+{
+    Blocco fasi{.stato = fase, .ricerca = false, .nomeRs = kRsLock};
+    BloccaDocumento(fasi);
+}
+
+// One run of LanciaDeContab: the selection, the invoice in hand and its lock.
+class DeContabilizzazione {
+public:
+    DeContabilizzazione(scDeContabFat& run, const ContestoAzienda& contesto, Avanzamento& avanzamento,
+                        const std::function<void(const QString&)>& avviso)
+        : m_run(run), m_contesto(contesto), m_avanzamento(avanzamento), m_avviso(avviso)
+    {
+    }
+
+    void Esegui()
+    {
+        m_rsFat = m_rd.Open(*m_contesto.db, m_contesto.connessione, QString(), Selezione());
+        if (m_rd.NoRecords(m_rsFat)) {
+            if (m_run.obRipri) LiberaRipresaConclusa();
+            Avviso(QStringLiteral("Non ci sono fatture da elaborare"));
+            return;
+        }
+        m_avanzamento.Inizia(m_rd.RecordCount(m_rsFat), QStringLiteral("Decontabilizzazione fatture e annullamento  scadenze"));
+        m_avviato = true;
+        long passo = 0;
+        m_avanzamento.Avanza(passo, QStringLiteral("Decontabilizzazione fatture e annullamento scadenze"));
+        for (; !m_rd.Eof(m_rsFat); m_rd.MoveNext(m_rsFat)) {
+            m_avanzamento.Avanza(++passo);
+            Fattura();
+        }
+    }
+
+    // The end of the run, whatever happened: the lock of an invoice left in
+    // the middle goes, with the child locks of this user.
+    void Chiudi()
+    {
+        if (m_avviato) m_avanzamento.Chiudi();
+        if (m_bloccata) {
+            CancellaBlocchiFigli(QStringLiteral("T"));
+            CancellaBlocchiFigli(QStringLiteral("C"));
+            QString nome = kRsLock;
+            SbloccaDocumento(nome, true);
+            m_bloccata = false;
+        }
+    }
+
+private:
+    QVariant Fat(const char* colonna) const { return m_rd.Value(m_rsFat, QLatin1String(colonna)); }
+    int Anno() const { return UtilComuni::ConvIntero(Fat("Anno")); }
+    long NumRif() const { return UtilComuni::ConvNumero(Fat("NumRif")); }
+
+    QString Selezione() const
+    {
+        QString sql = QStringLiteral("SELECT FatTest.* FROM FatTest  WHERE  FatTest.Stato=") + Testo(QStringLiteral("C"));
+        if (m_run.oiAnno > 0) sql += QStringLiteral(" and FatTest.Anno = ") + Intero(m_run.oiAnno);
+        if (!m_run.osFattDocFat.trimmed().isEmpty())
+            sql += QStringLiteral(" and FatTest.FattDocumento =") + Testo(m_run.osFattDocFat);
+        if (m_run.olNumRifDa > 0)
+            sql += QStringLiteral(" and FatTest.NumRif >=") + Lungo(static_cast<qlonglong>(m_run.olNumRifDa));
+        if (m_run.olNumRifA > 0)
+            sql += QStringLiteral(" and FatTest.NumRif <=") + Lungo(static_cast<qlonglong>(m_run.olNumRifA));
+        if (!m_run.osPrefFat.trimmed().isEmpty()) sql += QStringLiteral(" and FatTest.PreDoc =") + Testo(m_run.osPrefFat);
+        if (m_run.olNumDocDa > 0)
+            sql += QStringLiteral(" and FatTest.NumDoc >=") + Lungo(static_cast<qlonglong>(m_run.olNumDocDa));
+        if (m_run.olNumDocA > 0)
+            sql += QStringLiteral(" and FatTest.NumDoc <=") + Lungo(static_cast<qlonglong>(m_run.olNumDocA));
+        return sql;
+    }
+
+    void Esegui(const QString& sql) { m_contesto.db->Execute(m_contesto.connessione, sql); }
+
+    void CancellaBlocchiFigli(const QString& tipo)
+    {
+        const QString utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
+        Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =") + Testo(QStringLiteral("F"))
+               + QStringLiteral(" and PadreAnno =") + Intero(m_anno) + QStringLiteral(" and PadreNumReg =")
+               + Lungo(static_cast<qlonglong>(m_numRif)) + QStringLiteral(" and Utente =") + Testo(utente)
+               + QStringLiteral(" and Tipo =") + Testo(tipo));
+    }
+
+    void CancellaScadenzeDocumento(const QVariant& prefisso, const QVariant& numero, const QVariant& data)
+    {
+        Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + Intero(m_annoCont)
+               + QStringLiteral(" and PreProt =") + Testo(prefisso) + QStringLiteral(" and NumProt =") + Lungo(numero)
+               + QStringLiteral(" and DataProt =") + Data(data) + QStringLiteral(" and Tipo =") + Testo(QStringLiteral("3")));
+    }
+
+    // A resumed un-posting whose invoice was already taken back to printed:
+    // its lock row and this user's child locks are freed.
+    void LiberaRipresaConclusa()
+    {
+        m_anno = m_run.oiAnno;
+        m_numRif = m_run.olNumRifDa;
+        if (m_anno <= 0 || m_numRif <= 0) return;
+        Blocco blocco = BloccoFattura(m_anno, m_numRif, true);
+        if (BloccaDocumento(blocco) != BloccoPreso || blocco.gestione != QLatin1String("7")) return;
+        RecDat rd;
+        const QString fat = rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                    QStringLiteral("Select Stato from FatTest where Anno = ") + Intero(m_anno)
+                                        + QStringLiteral(" and NumRif = ") + Lungo(static_cast<qlonglong>(m_numRif)),
+                                    false, RsSolaLettura);
+        if (!rd.NoRecords(fat) && rd.Value(fat, QStringLiteral("Stato")).toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
+            return;
+        m_bloccata = true;
+    }
+
+    void Fattura()
+    {
+        m_anno = Anno();
+        m_numRif = NumRif();
+        m_annoCont = 0;
+        if (LeggiAnnoContabile(UtilComuni::ConvData(Fat("DataDoc")), m_annoCont) != AnnoContabileAperto) {
+            Avviso(QStringLiteral("Fattura di anno contabile chiuso: impossibile decontabilizzare"));
+            throw FineElaborazione{};
+        }
+        BloccaFattura();
+        FatturaDaVerificare verifica{m_anno, m_numRif, Fat("PreDoc").toString(), UtilComuni::ConvNumero(Fat("NumDoc")),
+                                     UtilComuni::ConvData(Fat("DataDoc")), m_annoCont};
+        bool transito = false;
+        bool senzaMov = false;
+        const int codice = VerifDecontab(verifica, transito, senzaMov);
+        if (codice != DecontabPossibile) {
+            m_avviso(QStringLiteral("La fatt. ") + Fat("PreDoc").toString() + QStringLiteral("/") + Fat("NumDoc").toString()
+                     + QStringLiteral(" del ") + UtilComuni::ConvData(Fat("DataDoc")).toString(QStringLiteral("dd/MM/yyyy"))
+                     + (codice == DecontabScadenzePagate
+                            ? QStringLiteral(" non è ripristinabile a causa di scadenze in distinta")
+                            : QStringLiteral(" non è ripristinabile a causa di movimenti di prima nota o IVA stampati")));
+        } else if (senzaMov) {
+            CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
+            RipristinaTestata();
+        } else if (transito) {
+            CancellaTransito();
+            RipristinaTestata();
+        } else {
+            StornaContabilita();
+            RipristinaTestata();
+        }
+        if (m_run.obRipri) {
+            CancellaBlocchiFigli(QStringLiteral("T"));
+            CancellaBlocchiFigli(QStringLiteral("C"));
+        }
+        QString nome = kRsLock;
+        SbloccaDocumento(nome, true);
+        m_bloccata = false;
+    }
+
+    void BloccaFattura()
+    {
+        Blocco blocco = BloccoFattura(m_anno, m_numRif, m_run.obRipri);
+        if (m_run.obRipri) {
+            if (BloccaDocumento(blocco) != BloccoPreso) throw FineElaborazione{};
+            m_bloccata = true;
+            return;
+        }
+        for (;;) {
+            blocco = BloccoFattura(m_anno, m_numRif, false);
+            const int esito = BloccaDocumento(blocco);
+            if (esito == BloccoPreso) break;
+            if (esito == BloccoInUso || esito == BloccoDuplicato) {
+                const int risposta = msgCom({.psLabel = QStringLiteral("Fattura in uso da ") + blocco.utente,
+                                             .psCom1 = QStringLiteral("Riprova"), .pvCom2 = QStringLiteral("Esci")});
+                if (risposta == 1) continue;
+                throw FineElaborazione{};
+            }
+            const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
+            Avviso(QStringLiteral("Errore n°") + QString::number(errore.numero) + QStringLiteral(" Fattura n.rif ")
+                   + QString::number(m_numRif) + QStringLiteral(" anno ") + QString::number(m_anno)
+                   + QStringLiteral(" errore nel loccaggio della testata fattura: ") + errore.testo);
+            throw FineElaborazione{};
+        }
+        m_bloccata = true;
+    }
+
+    // Outside resume mode, a child lock on every movement of the recordset;
+    // on abandon those already taken are released and the run ends.
+    void BloccaMovimenti(const QString& rs, const QString& tipo)
+    {
+        if (m_run.obRipri) return;
+        for (m_rd.MoveFirst(rs); !m_rd.Eof(rs); m_rd.MoveNext(rs)) {
+            bool abbandona = false;
+            int tentativi = 0;
+            QString log;
+            Blocco blocco = Movimento(rs, tipo, false);
+            BloccaConRiprova(abbandona, blocco, tentativi, log);
+            if (!abbandona) continue;
+            for (m_rd.MovePrevious(rs); !m_rd.Bof(rs); m_rd.MovePrevious(rs)) {
+                Blocco preso = Movimento(rs, tipo, true);
+                if (BloccaDocumento(preso) == BloccoPreso) {
+                    QString nome = kRsLockMov;
+                    SbloccaDocumento(nome, false);
+                }
+            }
+            throw FineElaborazione{};
+        }
+        ggGestRs().Close(kRsLockMov);
+    }
+
+    Blocco Movimento(const QString& rs, const QString& tipo, bool soloControllo) const
+    {
+        return BloccoMovimento(tipo, UtilComuni::ConvIntero(m_rd.Value(rs, QStringLiteral("Anno"))),
+                               UtilComuni::ConvNumero(m_rd.Value(rs, QStringLiteral("NumReg"))), m_anno, m_numRif,
+                               soloControllo);
+    }
+
+    QString Filtro(const QString& tabella) const
+    {
+        return QStringLiteral(" where %1.AnnoFat=").arg(tabella) + Intero(m_anno)
+               + QStringLiteral(" and %1.NumRifFat=").arg(tabella) + Lungo(static_cast<qlonglong>(m_numRif));
+    }
+
+    void CancellaTransito()
+    {
+        const QString rs = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsMovTransito"),
+                                     QStringLiteral("Select MovPnTesFatt.Anno,MovPnTesFatt.NumReg From MovPnTesFatt")
+                                         + Filtro(QStringLiteral("MovPnTesFatt")),
+                                     false, RsSolaLettura);
+        BloccaMovimenti(rs, QStringLiteral("T"));
+        m_rd.Close(rs);
+        AvanzaFase(QStringLiteral("7"));
+        {
+            Transazione transazione(m_contesto.db, m_contesto.connessione);
+            const QString movimenti = QStringLiteral(" where exists (Select 1 from MovPnTesFatt")
+                                      + Filtro(QStringLiteral("MovPnTesFatt"))
+                                      + QStringLiteral(" and MovPnTesFatt.Anno = %1.Anno and MovPnTesFatt.NumReg = %1.NumReg)");
+            Esegui(QStringLiteral("Delete from MovPnIvaFatt") + movimenti.arg(QStringLiteral("MovPnIvaFatt")));
+            Esegui(QStringLiteral("Delete from MovPnDettFatt") + movimenti.arg(QStringLiteral("MovPnDettFatt")));
+            Esegui(QStringLiteral("Delete from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt")));
+            CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
+            CancellaBlocchiFigli(QStringLiteral("T"));
+            transazione.Conferma();
+        }
+        AvanzaFase(QStringLiteral("8"));
+    }
+
+    void StornaContabilita()
+    {
+        const QString rs = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsMovContabili"),
+                                     QStringLiteral("Select MovPnTes.* From MovPnTes") + Filtro(QStringLiteral("MovPnTes"))
+                                         + QStringLiteral(" Order by MovPnTes.Anno, MovPnTes.NumReg"),
+                                     false, RsSolaLettura);
+        const QVariant preProt = m_rd.Value(rs, QStringLiteral("PreProt"));
+        const QVariant numProt = m_rd.Value(rs, QStringLiteral("NumProt"));
+        const QVariant dataProt = m_rd.Value(rs, QStringLiteral("DataProt"));
+        BloccaMovimenti(rs, QStringLiteral("C"));
+        AvanzaFase(QStringLiteral("9"));
+        {
+            Transazione transazione(m_contesto.db, m_contesto.connessione);
+            for (m_rd.MoveFirst(rs); !m_rd.Eof(rs); m_rd.MoveNext(rs)) {
+                const int anno = UtilComuni::ConvIntero(m_rd.Value(rs, QStringLiteral("Anno")));
+                const long numReg = UtilComuni::ConvNumero(m_rd.Value(rs, QStringLiteral("NumReg")));
+                long numErr = 0;
+                QString errore;
+                if (!DeContabMovPn(anno, numReg, numErr, errore, true, true, QStringLiteral("N"))) {
+                    Avviso(QStringLiteral("Errore n°") + QString::number(numErr) + QStringLiteral(" : ") + errore);
+                    throw FineElaborazione{};
+                }
+                if (numReg != 0)
+                    Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + Intero(m_annoCont)
+                           + QStringLiteral(" and NumReg =") + Lungo(static_cast<qlonglong>(numReg)));
+                else
+                    CancellaScadenzeDocumento(preProt, numProt, dataProt);
+            }
+            CancellaBlocchiFigli(QStringLiteral("C"));
+            transazione.Conferma();
+        }
+        AvanzaFase(QStringLiteral("A"));
+        m_rd.Close(rs);
+    }
+
+    void RipristinaTestata()
+    {
+        m_rd.Edit(m_rsFat);
+        m_rd.SetValue(m_rsFat, QStringLiteral("Stato"), QStringLiteral("S"));
+        m_rd.SetValue(m_rsFat, QStringLiteral("AnnoCont"), 0);
+        m_rd.SetValue(m_rsFat, QStringLiteral("NumCont"), 0);
+        m_rd.Update(m_rsFat);
+    }
+
+    scDeContabFat& m_run;
+    ContestoAzienda m_contesto;
+    Avanzamento& m_avanzamento;
+    std::function<void(const QString&)> m_avviso;
+    RecDat m_rd;
+    QString m_rsFat;
+    bool m_avviato = false;
+    bool m_bloccata = false;
+    int m_anno = 0;
+    long m_numRif = 0;
+    int m_annoCont = 0;
+};
+
+}  // namespace
+
+scDeContabFat::scDeContabFat(Avanzamento& avanzamento, ContestoAzienda contesto)
+    : m_avanzamento(avanzamento), m_contesto(contesto)
+{
+}
+
+void scDeContabFat::AccodaAvviso(const QString& testo)
+{
+    if (++m_avvisi < 30) osErrori += testo + QStringLiteral("\r\n");
+    obWarning = true;
+}
+
+void scDeContabFat::LanciaDeContab()
+{
+    osErrori.clear();
+    obErrore = false;
+    obWarning = false;
+    DeContabilizzazione run(*this, m_contesto, m_avanzamento, [this](const QString& testo) { AccodaAvviso(testo); });
+    try {
+        run.Esegui();
+    } catch (const FineElaborazione&) {
+    } catch (const ErroreRuntime& errore) {
+        obErrore = true;
+        Avviso(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero())) + QStringLiteral(" : ")
+               + errore.descrizione());
+    }
+    try {
+        run.Chiudi();
+    } catch (const ErroreRuntime&) {
+    }
+}
