@@ -76,7 +76,7 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
         ScriviRegCliente(m, m.abbuoni, pgPiede.odAbbuono, pgPiedeVal.odAbbuono, psMonetaVal, pdCambioVal);
         ScriviRitenuta(m, pgPiede, pgPiedeVal, psMonetaVal, pdCambioVal, pbMancaCausRitAtt, pbMancaContoRitAtt);
         ScriviIncasso(m, pgPiede, pgPiedeVal, psMonetaVal, pdCambioVal, pbSplitPaym);
-        ScriviCommissioni(m, pgPiede, pgPiedeVal, pdCambioVal);
+        ScriviCommissioni(m, pgPiede, pgPiedeVal);
 
         if (transazione) transazione->Conferma();
     } catch (const ErroreRuntime& errore) {

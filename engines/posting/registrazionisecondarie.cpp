@@ -6,7 +6,7 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/posting/impianto.h"
 #include "engines/posting/sccontabfat.h"
-#include "frame/arith/conversione_valuta.h"
+#include "engines/ledger/convpiedevaluta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/config/configurazione.h"
 #include "frame/db/campicodice.h"
@@ -183,8 +183,7 @@ void scContabFat::ScriviIncasso(const Impianto& m, scCalcPiedeFat& pgPiede, scCa
     SalvaRiga();
 }
 
-void scContabFat::ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
-                                    double pdCambioVal)
+void scContabFat::ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal)
 {
     const QVariant tipoDocumento = CampoNull(QStringLiteral("FatTest.FattDocumento"));
     const QString commerciale =
@@ -202,14 +201,9 @@ void scContabFat::ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, 
     const Currency base = pgPiedeVal.odTotImponibile + pgPiedeVal.odTotEsente - peso;
     double diritti = base.toDouble() / 100 * percentuale;
     // The totals are in the main registration's currency; the registration is
-    // in the accounting currency, so a foreign amount is converted first.
-    if (&pgPiedeVal != &pgPiede) {
-        double lire = 0, euro = 0, moneta = 0;
-        ConvertiValuta(diritti, pdCambioVal, Testo(QStringLiteral("Monete.Operatore")), Testo(QStringLiteral("FatTest.Moneta")),
-                       lire, euro, moneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0,
-                       QStringLiteral("E"), QString(), 0);
-        diritti = Uguale(gsMonetaDitta, gsCodEuro) ? euro : lire;
-    }
+    // in the accounting currency, so a foreign amount is converted first, as
+    // the footer conversion of this invoice converts an amount.
+    if (&pgPiedeVal != &pgPiede) diritti = ConvImporto(diritti);
     const QVariant importo = UtilComuni::ArrotondaValore(diritti, QStringLiteral("A"), 1, -giDecImportiDitta);
     const QString gruppoConf = campo(u"GrConferimenti").toString(), mastroConf = campo(u"MaConferimenti").toString(),
                   contoConf = campo(u"ContoConferimenti").toString();

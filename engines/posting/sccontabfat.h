@@ -116,8 +116,9 @@ private:
                         bool& pbMancaContoRitAtt);
     void ScriviIncasso(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
                        const QString& psMonetaVal, double pdCambioVal, bool pbSplitPaym);
-    void ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
-                           double pdCambioVal);
+    // The amount in a foreign main registration's currency is converted with
+    // the settings of the invoice's footer conversion (ConvPiedeValuta).
+    void ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal);
 
     ContestoAzienda m_azienda;
     RecDat m_recFat;   // the run's selection

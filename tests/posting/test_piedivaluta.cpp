@@ -1,3 +1,4 @@
+#include "engines/ledger/convpiedevaluta.h"
 #include "tests/posting/aziendacontab.h"
 
 #include "platform/util/utilcomuni.h"
@@ -111,10 +112,11 @@ TEST_P(PiediValuta, DirittiDiCommissioneInValutaConvertiti)
     Fattura(1, {{"FattDocumento", "FC"}, {"Peso", 100.0}, {"Moneta", "USD"}, {"Cambio", 1.1}}, {1000.0});
     Riga(1, 2, QStringLiteral("E2"), 200.0, {{"SoggRitAcc", "N"}});
     auto documento = Calcola(1);
-    scCalcPiedeFat convertito;
-    LineaIva(convertito, QStringLiteral("22"), 909.09, 200.00, {{"0401000001", "", "", 909.09, 200.00}});
-    LineaIva(convertito, QStringLiteral("E2"), 181.82, 0, {{"0401000001", "", "", 181.82, 0}});
-    const Esito e = Registra(1, QStringLiteral("VD"), convertito, *documento, QStringLiteral("USD"), 1.1, 0);
+    scCalcPiedeFat destinazione;
+    scCalcPiedeFat* convertito = &destinazione;
+    double diff = 0;
+    ConvPiedeValuta(*documento, convertito, QStringLiteral("USD"), 1.1, QStringLiteral("/"), diff);
+    const Esito e = Registra(1, QStringLiteral("VD"), *convertito, *documento, QStringLiteral("USD"), 1.1, diff);
     EXPECT_EQ(e.nerr, 0) << e.err.toStdString();
     // (1000 + 200 - 100) × 5 % = 55 USD, at 1.1 USD per euro 50.00 euro.
     QSqlQuery q(Db().Database(Conn()));
