@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+class Avanzamento;
 class scCalcPiedeFat;
 struct ContoCausale;
 
@@ -41,6 +42,22 @@ public:
     scContabFat(const scContabFat&) = delete;
     scContabFat& operator=(const scContabFat&) = delete;
 
+    // Normal mode: the printed invoices dated up to otFinoAData. Resume
+    // (obRipri): the invoice (oiAnnoFat, olNumRifFat) from the step that
+    // osRiprendiDa names ("1" transit entry, "3" transfer, "5" open items,
+    // "6" only the final update; any other value: from its first step).
+    QDate otFinoAData;
+    bool obRipri = false;
+    int16_t oiAnnoFat = 0;
+    int32_t olNumRifFat = 0;
+    QString osRiprendiDa;
+
+    // Posts the selection as "Fat.ContFatt" ("N", "A", "D") and
+    // "Fat.FattCreaScad" say, each invoice under its LockGest row (Tipo "F",
+    // Gestione "4") whose phase goes from "0" to "6"; the invoice ends with
+    // Stato "C" and its row deleted. Messages go through the message service.
+    void LanciaContab(Avanzamento* avanzamento = nullptr);
+
     // Writes the transit entry of the current invoice. A failure never leaves
     // the call: its line "(creaMovpnFatt) Err. n°" + number + " : " +
     // description is appended to psErr, piNerr grows by 1 and, unless the
@@ -68,6 +85,14 @@ public:
 private:
     struct Impianto;
     struct Riferimento;
+    struct StatoRun;
+    struct Tracce;
+
+    bool ControlliIniziali(StatoRun& s);
+    // One invoice of the selection; false ends the run.
+    bool ContabilizzaFattura(StatoRun& s);
+    Tracce CercaTracce(int16_t anno, int32_t numRif);
+    bool EsistonoScadenze(int annoCont);
 
     // The run's selection with its filter (" WHERE ...").
     QString SqlSelezione(const QString& filtro) const;
@@ -130,4 +155,7 @@ private:
     bool m_copiaOrigInDoc = false;
     QString m_intraCee, m_revCharge, m_importNoCee, m_importAutRsm, m_fattDett, m_regimeMargine;
     bool m_splitPay = false;
+    QString m_contFatt = QStringLiteral("N");
+    QString m_fattCreaScad = QStringLiteral("N");
+    bool m_faseIniziale = true;  // the invoice's journal row is still at phase "0"
 };

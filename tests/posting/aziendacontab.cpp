@@ -89,7 +89,8 @@ void SuContab::SetUp()
                  {"SegnoPrinc", c.segnoPrinc}, {c.altro, c.valoreAltro}};
         if (QString::fromLatin1(c.causale).startsWith(u'V') || QString::fromLatin1(c.causale) == u"NC")
             v << qMakePair(QStringLiteral("IvaGruppo"), QVariant("06")) << qMakePair(QStringLiteral("IvaMastro"), QVariant("06"))
-              << qMakePair(QStringLiteral("IvaConto"), QVariant("000001"));
+              << qMakePair(QStringLiteral("IvaConto"), QVariant("000001"))
+              << qMakePair(QStringLiteral("TipoCausale"), QVariant("V")) << qMakePair(QStringLiteral("TipoReg"), QVariant("V"));
         Inserisci(QStringLiteral("Causali"), v);
     }
     Inserisci(QStringLiteral("Causali"), {{"Causale", "RIT"}, {"SegnoPrinc", "D"}, {"PartGruppo", "06"},
@@ -100,7 +101,9 @@ void SuContab::SetUp()
     Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "RI"}, {"TipoEffetto", "0"}, {"AddBolli", "N"},
                                          {"RegIncAut", "S"}, {"Gruppo", "05"}, {"Mastro", "02"}, {"Conto", "000001"},
                                          {"Causale", "INC"}});
-    Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RIM"}, {"PagTipo", "RI"}, {"NumScad", 1}});
+    Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RIM"}, {"PagTipo", "RI"}, {"NumScad", 0}});
+    // Payments at sight: one instalment of the whole amount.
+    Esegui(QStringLiteral("UPDATE Pagamenti SET Decorrenza = 'D', Periodicita = 'M', NumScad = 0, NumGGMM = 1"));
     Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "A"}, {"Attivita", "1"}});
     Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "T"}, {"Attivita", "2"}});
     Inserisci(QStringLiteral("IvaRiep"), {{"Anno", 2024}, {"DitAttivita", "1"}, {"TipoLiq", "M"},
@@ -116,7 +119,8 @@ void SuContab::SetUp()
 
 void SuContab::Fattura(int numRif, const Valori& testata, const QList<double>& righe)
 {
-    Valori base{{"DataDoc", QDate(2024, 3, 15)}, {"PreDoc", "A"}, {"NumDoc", numRif}, {"Stato", "S"}, {"Cambio", 1.0}};
+    Valori base{{"DataDoc", QDate(2024, 3, 15)}, {"PreDoc", "A"}, {"NumDoc", numRif}, {"Stato", "S"}, {"Cambio", 1.0},
+                {"Tipo", "3"}};
     for (const auto& voce : testata) {
         bool trovata = false;
         for (auto& b : base)
