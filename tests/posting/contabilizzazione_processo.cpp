@@ -12,36 +12,15 @@
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
-#include "frame/messages/servizio_messaggi.h"
 #include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/menuprova.h"
+#include "tests/support/messaggiconferma.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-
-namespace {
-
-// Answers every question with its first button; every text shown goes to the standard error.
-class Primo : public ServizioMessaggi {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
-        return 1;
-    }
-    int MostraMsgBox(const QString& testo, int, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(testo));
-        return RispOk;
-    }
-    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString MostraSceltaCartella(const QString&) override { return {}; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -65,8 +44,8 @@ int main(int argc, char** argv)
     menu.parametri.insert(QStringLiteral("Fat.FattCreaScad"), QString::fromLocal8Bit(argv[3]));
     ggMenuClient = &menu;
     giDecImportiDitta = 2;
-    Primo primo;
-    ImpostaServizioMessaggi(&primo);
+    MessaggiConferma conferma;
+    ImpostaServizioMessaggi(&conferma);
 
     scContabFat run;
     const int anno = QString::fromLocal8Bit(argv[4]).toInt();

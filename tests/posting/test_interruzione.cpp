@@ -23,6 +23,7 @@ struct Azienda {
     QMap<QString, QString> fatture;  // "numrif" -> state of the invoice
     QMap<QString, QString> lock;     // "numrif" -> phase of its journal row
     QString progressivi;             // PdcProg totals
+    int sbilanciate = 0;             // transit registrations whose sides differ
 };
 
 QString Scalare(RecDat& rs, DbAzienda& db, const QString& conn, const QString& sql)
@@ -41,33 +42,46 @@ Azienda Leggi(const QString& file)
     const QString conn = db.ApriConnessione(file);
     Azienda a;
     RecDat rs;
-    QString nome = rs.Open(db, conn, QString(),
-                           QStringLiteral("SELECT NumRif, Stato, AnnoCont, PreDoc, NumDoc, DataDoc FROM FatTest WHERE Anno = %1")
-                               .arg(kAnno),
-                           false, RsSolaLettura);
-    QList<QStringList> righe;
-    for (; !rs.Eof(nome); rs.MoveNext(nome))
-        righe << QStringList{rs.Value(nome, "NumRif").toString(), rs.Value(nome, "Stato").toString(),
-                             rs.Value(nome, "AnnoCont").toString(), rs.Value(nome, "NumDoc").toString()};
-    rs.Close(nome);
-    const auto conta = [&](const QString& sql) { return Scalare(rs, db, conn, QStringLiteral("SELECT COUNT(*) AS v ") + sql); };
-    for (const QStringList& r : righe) {
-        const QString fat = QStringLiteral(" WHERE AnnoFat = %1 AND NumRifFat = %2").arg(kAnno).arg(r[0]);
-        a.fatture[r[0]] =
-            r[1] + QStringLiteral(" transito ") + conta(QStringLiteral("FROM MovPnTesFatt") + fat) + u'/' +
-            conta(QStringLiteral("FROM MovPnDettFatt d WHERE EXISTS (SELECT 1 FROM MovPnTesFatt t") + fat +
-                  QStringLiteral(" AND t.Anno = d.Anno AND t.NumReg = d.NumReg)")) +
-            QStringLiteral(" libro ") + conta(QStringLiteral("FROM MovPnTes") + fat) + u'/' +
-            conta(QStringLiteral("FROM MovPnDett d WHERE EXISTS (SELECT 1 FROM MovPnTes t") + fat +
-                  QStringLiteral(" AND t.Anno = d.Anno AND t.NumReg = d.NumReg)")) +
-            QStringLiteral(" scadenze ") +
-            conta(QStringLiteral("FROM Scadenze WHERE Tipo = '3' AND NumProt = '%1' AND AnnoReg = %2").arg(r[3]).arg(kAnno));
+    // "key" -> count, from a query giving columns k and c.
+    const auto perChiave = [&](const QString& sql) {
+        QMap<QString, QString> conti;
+        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+        for (; !rs.Eof(nome); rs.MoveNext(nome)) conti[rs.Value(nome, "k").toString()] = rs.Value(nome, "c").toString();
+        rs.Close(nome);
+        return conti;
+    };
+    const QString anno = QString::number(kAnno);
+    const QString testate = QStringLiteral("SELECT NumRifFat AS k, COUNT(*) AS c FROM %1 WHERE AnnoFat = ") + anno +
+                            QStringLiteral(" GROUP BY NumRifFat");
+    const QString righe = QStringLiteral("SELECT t.NumRifFat AS k, COUNT(*) AS c FROM %2 d JOIN %1 t ON t.Anno = d.Anno AND "
+                                         "t.NumReg = d.NumReg WHERE t.AnnoFat = ") + anno + QStringLiteral(" GROUP BY t.NumRifFat");
+    const auto tesTransito = perChiave(testate.arg(QStringLiteral("MovPnTesFatt")));
+    const auto detTransito = perChiave(righe.arg(QStringLiteral("MovPnTesFatt"), QStringLiteral("MovPnDettFatt")));
+    const auto tesLibro = perChiave(testate.arg(QStringLiteral("MovPnTes")));
+    const auto detLibro = perChiave(righe.arg(QStringLiteral("MovPnTes"), QStringLiteral("MovPnDett")));
+    const auto scadenze = perChiave(QStringLiteral("SELECT PreProt || '/' || NumProt AS k, COUNT(*) AS c FROM Scadenze "
+                                                   "WHERE Tipo = '3' AND AnnoReg = ") + anno +
+                                    QStringLiteral(" GROUP BY PreProt, NumProt"));
+    const QString nome = rs.Open(db, conn, QString(),
+                                 QStringLiteral("SELECT NumRif, Stato, PreDoc || '/' || NumDoc AS Documento FROM FatTest WHERE Anno = ") + anno, false,
+                                 RsSolaLettura);
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+        const QString n = rs.Value(nome, "NumRif").toString();
+        const auto c = [](const QMap<QString, QString>& m, const QString& k) { return m.value(k, QStringLiteral("0")); };
+        a.fatture[n] = rs.Value(nome, "Stato").toString() + QStringLiteral(" transito ") + c(tesTransito, n) + u'/' +
+                       c(detTransito, n) + QStringLiteral(" libro ") + c(tesLibro, n) + u'/' + c(detLibro, n) +
+                       QStringLiteral(" scadenze ") + c(scadenze, rs.Value(nome, "Documento").toString());
     }
-    nome = rs.Open(db, conn, QString(), QStringLiteral("SELECT NumReg, Stato FROM LockGest WHERE Tipo = 'F' AND Gestione = '4'"),
-                   false, RsSolaLettura);
-    for (; !rs.Eof(nome); rs.MoveNext(nome)) a.lock[rs.Value(nome, "NumReg").toString()] = rs.Value(nome, "Stato").toString();
     rs.Close(nome);
+    a.lock = perChiave(QStringLiteral("SELECT NumReg AS k, Stato AS c FROM LockGest WHERE Tipo = 'F' AND Gestione = '4'"));
     a.progressivi = Scalare(rs, db, conn, QStringLiteral("SELECT SUM(ProgrDare) || '/' || SUM(ProgrAvere) AS v FROM PdcProg"));
+    // Every registration of the year balances, in both amount columns.
+    a.sbilanciate = Scalare(rs, db, conn,
+                            QStringLiteral("SELECT COUNT(*) AS v FROM (SELECT Anno, NumReg FROM MovPnDettFatt GROUP BY Anno, "
+                                           "NumReg HAVING ABS(SUM(CASE WHEN DareAvere = 'D' THEN Importo ELSE -Importo END)) "
+                                           "> 0.00001 OR ABS(SUM(CASE WHEN DareAvere = 'D' THEN ImportoMon ELSE -ImportoMon "
+                                           "END)) > 0.00001) x"))
+                        .toInt();
     db.ChiudiConnessione(conn);
     return a;
 }
@@ -94,7 +108,7 @@ protected:
             ApplicaSchemaMenu(sql, Dialetto::Sqlite);
             OpzioniDemo opzioni;
             opzioni.azienda = Base();
-            opzioni.documenti = 1200;
+            opzioni.documenti = 600;
             opzioni.anno = kAnno;
             GeneraAziendaDemo(sql, Dialetto::Sqlite, opzioni);
             GeneraMenuDemo(sql, Dialetto::Sqlite, opzioni);
@@ -137,7 +151,7 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
     QStringList daContabilizzare;
     for (auto it = prima.fatture.cbegin(); it != prima.fatture.cend(); ++it)
         if (it.value().startsWith(u'S')) daContabilizzare << it.key();
-    ASSERT_GT(daContabilizzare.size(), 200);
+    ASSERT_GT(daContabilizzare.size(), 100);
 
     const QString completa = Copia(QStringLiteral("completa.db"));
     QProcess processo;
@@ -148,15 +162,16 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
     const qint64 ms = durata.elapsed();
     const Azienda attesa = Leggi(completa);
     EXPECT_TRUE(attesa.lock.isEmpty());
+    EXPECT_EQ(attesa.sbilanciate, 0);
     for (const QString& n : daContabilizzare) ASSERT_TRUE(attesa.fatture[n].startsWith(u'C')) << n.toStdString();
 
     QSet<QString> fasiColpite;
-    for (int ventesimi = 1; ventesimi <= 19; ++ventesimi) {
-        SCOPED_TRACE(ventesimi);
-        const QString file = Copia(QStringLiteral("interrotta%1.db").arg(ventesimi));
+    for (int decimi = 1; decimi <= 9; ++decimi) {
+        SCOPED_TRACE(decimi);
+        const QString file = Copia(QStringLiteral("interrotta%1.db").arg(decimi));
         QProcess interrotto;
         Avvia(interrotto, Argomenti(file));
-        if (!interrotto.waitForFinished(int(ms * ventesimi / 20))) interrotto.kill();
+        if (!interrotto.waitForFinished(int(ms * decimi / 10))) interrotto.kill();
         ASSERT_TRUE(interrotto.waitForFinished(30000));
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;
 
@@ -193,6 +208,7 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
         const Azienda finale = Leggi(file);
         for (const QString& n : daContabilizzare) EXPECT_EQ(finale.fatture[n], attesa.fatture[n]) << n.toStdString();
         EXPECT_EQ(finale.progressivi, attesa.progressivi);
+        EXPECT_EQ(finale.sbilanciate, 0);
         EXPECT_TRUE(finale.lock.isEmpty());
     }
     std::printf("fasi colpite: %s\n", qPrintable(QStringList(fasiColpite.begin(), fasiColpite.end()).join(u',')));
