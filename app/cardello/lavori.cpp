@@ -1,10 +1,9 @@
 #include "app/cardello/lavori.h"
 
-#include "frame/launch/registromaschere.h"
 #include "jobs/purge/registracancellazioni.h"
 
-// Each job dialog adds its registration here as it is built:
-//     RegistraMaschera(QStringLiteral("frmCancFat"), [] { return new FrmCancFat; });
+// One call per job: each job's registration function registers its dialogs
+// with RegistraMaschera under their job names.
 void RegistraLavori()
 {
     RegistraCancellazioni();

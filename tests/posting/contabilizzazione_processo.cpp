@@ -16,6 +16,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggiconferma.h"
 
@@ -27,9 +28,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc != 5 && argc != 7) return 2;
     DbAzienda db;
-    gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
-    ggDb = &db;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));
+    const AziendaInstallata azienda(db, db.ApriConnessione(QString::fromLocal8Bit(argv[1])));
     MenuProva menu;
     menu.utente = QStringLiteral("prova");
     {
@@ -64,6 +63,5 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
-    ggDb = nullptr;
     return 0;
 }
