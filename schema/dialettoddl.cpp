@@ -108,7 +108,12 @@ QStringList AdattaDdl(const QString& ddlNeutro, Dialetto dialetto)
             if (!m.hasMatch()) {
                 throw ErroreRuntime(0, QStringLiteral("Istruzione CREATE TABLE non riconosciuta:\n%1").arg(istruzione), Fonte);
             }
-            risultato = CreaTabella(m.captured(1), m.captured(2), definite);
+            // PostgreSQL keeps a quoted name as written: the company's quoted
+            // names are stored in lower case, as SqlDialetto::NomeSql writes them.
+            const QString nome = m.captured(1).startsWith(u'"') && dialetto == Dialetto::Postgres
+                                     ? m.captured(1).toLower()
+                                     : m.captured(1);
+            risultato = CreaTabella(nome, m.captured(2), definite);
         }
         istruzioni << AggiungiCollazione(risultato, dialetto);
     }

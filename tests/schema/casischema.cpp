@@ -39,7 +39,9 @@ TEST_P(SchemaAzienda, OgniFamigliaCreataENomiInQualsiasiMaiuscolo)
 {
     const QStringList tabelle = {
         "LockGest", "Articoli", "pianoconti", "TABIVA", "MovMagDettApp", "DdtRintracciaApp", "FatTest",
-        "ordventest", "MovPnIvaFitt", "Scadenze", "FatXmlPag", "\"0_RigheDdt\"", "\"0_TiskenTab\"", "\"0Kes_TabCliPag\"",
+        "ordventest", "MovPnIvaFitt", "Scadenze", "FatXmlPag",
+        // Names that begin with a digit stand quoted, in lower case as the program writes them.
+        "\"0_righeddt\"", "\"0_tiskentab\"", "\"0kes_tabclipag\"",
     };
     for (const QString& tabella : tabelle) {
         EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM " + tabella).toInt(), 0) << tabella.toStdString();

@@ -1,0 +1,217 @@
+// Times the transit entries of a generated company (10 article rows and 2
+// expenses per invoice, a tenth of them with an advance, a tenth with
+// automatic collection) written by CreaMovPnFatt from their computed
+// footers, against plain SQL inserting the same rows, captured from that
+// run, in one transaction per invoice. Then times the whole posting run in
+// mode "D" (footers, entries, ledger transfer with progressives and open
+// items, final update) when asked: "D" as second argument.
+//
+//   bench_contab [invoices=20000] [D]
+
+#include "bench/footer/aziendabench.h"
+#include "engines/footer/sccalcpiedefat.h"
+#include "engines/posting/sccontabfat.h"
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/core/globali.h"
+#include "frame/startup/globaliavvio.h"
+#include "platform/data/dbazienda.h"
+#include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+#include "tests/support/menuprova.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+long PiccoMemoriaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024;
+}
+
+void Esegui(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) std::printf("%s\n", qPrintable(sql));
+}
+
+// The masters the posting needs beside those of the footer's company.
+void Contabilita(QSqlDatabase& db, int fatture)
+{
+    Esegui(db, QStringLiteral("INSERT INTO Causali (Causale, TipoCausale, TipoReg, InValuta, NotaVar, SplitPay, "
+                              "SegnoPrinc, IvaGruppo, IvaMastro, IvaConto) VALUES ('V', 'V', 'V', 'N', 'N', 'N', 'D', "
+                              "'06', '06', '000001')"));
+    Esegui(db, QStringLiteral("INSERT INTO Causali (Causale, SegnoPrinc) VALUES ('ANT', 'A')"));
+    Esegui(db, QStringLiteral("INSERT INTO Causali (Causale, SegnoPrinc) VALUES ('INC', 'D')"));
+    Esegui(db, QStringLiteral("UPDATE FattDocumenti SET Causale = 'V'"));
+    Esegui(db, QStringLiteral("INSERT INTO PagTipi (PagTipo, TipoEffetto, AddBolli, RegIncAut, Gruppo, Mastro, Conto, "
+                              "Causale) VALUES ('RI', '0', 'N', 'S', '05', '02', '000001', 'INC')"));
+    Esegui(db, QStringLiteral("INSERT INTO Pagamenti (Pagamento, PagTipo, NumScad) VALUES ('RIM', 'RI', 0)"));
+    Esegui(db, QStringLiteral("UPDATE FatTest SET Stato = 'S', PreDoc = 'A', Tipo = '3'"));
+    Esegui(db, QStringLiteral("UPDATE FatTest SET Acconto = 10 WHERE NumRif % 10 = 3"));
+    Esegui(db, QStringLiteral("UPDATE FatTest SET Pagamento = 'RIM' WHERE NumRif % 10 = 7"));
+    Q_UNUSED(fatture);
+}
+
+void Parametri(MenuProva& menu)
+{
+    menu.parametri = {
+        {"CauCon.GruppoVen", "04"},         {"CauCon.MastroVen", "01"},        {"CauCon.ContoVen", "000001"},
+        {"CoGe.AnnoCorr", "2024"},          {"CoGe.DataInizCont", "01/01/2024"}, {"CoGe.DataFineCont", "31/12/2024"},
+        {"CoGe.ApertoPrec", "N"},           {"CoGe.IvaCassaAttiva", "N"},       {"CauCon.GruppoAnt", "06"},
+        {"CauCon.MastroAnt", "05"},         {"CauCon.ContoAnt", "000001"},      {"CauCon.CausAnticipi", "ANT"},
+        {"CauCon.CausFatt", "V"},           {"CauCon.GruppoArr", "05"},         {"CauCon.MastroArr", "03"},
+        {"CauCon.ContoArr", "000099"},
+    };
+    menu.utente = QStringLiteral("bench");
+}
+
+struct Azienda {
+    QTemporaryDir cartella;
+    DbAzienda db;
+    QString conn;
+    MenuProva menu;
+
+    explicit Azienda(const QString& base)
+    {
+        const QString file = cartella.filePath(QStringLiteral("azienda.db"));
+        QFile::copy(base, file);
+        conn = db.ApriConnessione(file);
+        Parametri(menu);
+        ggDb = &db;
+        gsNomeConn = conn;
+        ggMenuClient = &menu;
+    }
+    ~Azienda()
+    {
+        ggDb = nullptr;
+        ggMenuClient = nullptr;
+    }
+};
+
+// The rows of the transit tables as INSERT statements, one list per invoice.
+std::vector<QStringList> Cattura(QSqlDatabase& sql, int fatture)
+{
+    std::vector<QStringList> righe(static_cast<size_t>(fatture) + 1);
+    const auto cattura = [&](const QString& tabella, const QString& join) {
+        QSqlQuery q(sql);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT t.NumRifFat AS Fattura, x.* FROM %1 x %2").arg(tabella, join));
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            QStringList colonne, valori;
+            for (int i = 1; i < r.count(); ++i) {
+                if (r.isNull(i)) continue;
+                colonne << r.fieldName(i);
+                valori << UtilComuni::ValoreSql(r.value(i), r.value(i).typeId() == QMetaType::QString ? TipoTesto : TipoDouble);
+            }
+            righe[static_cast<size_t>(q.value(0).toInt())]
+                << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), valori.join(u','));
+        }
+    };
+    cattura(QStringLiteral("MovPnTesFatt"), QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
+    cattura(QStringLiteral("MovPnIvaFatt"), QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
+    cattura(QStringLiteral("MovPnDettFatt"), QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
+    return righe;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
+    giDecImportiDitta = 2;
+    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    QTemporaryDir cartella;
+    const QString base = cartella.filePath(QStringLiteral("base.db"));
+    {
+        QFile(base).open(QIODevice::WriteOnly);
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(base);
+        QSqlDatabase sql = db.Database(conn);
+        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+        ScriviAziendaBench(sql, fatture);
+        Contabilita(sql, fatture);
+        db.ChiudiConnessione(conn);
+    }
+    std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);
+
+    // The footers, computed once and not timed.
+    std::vector<std::unique_ptr<scCalcPiedeFat>> piedi;
+    std::vector<QStringList> catturate;
+    double tempoMotore = 0;
+    {
+        Azienda a(base);
+        for (int f = 1; f <= fatture; ++f) {
+            auto piede = std::make_unique<scCalcPiedeFat>();
+            piede->osTabTesta = QStringLiteral("FatTest");
+            piede->osTabDett = QStringLiteral("FatDett");
+            piede->osTabLiv = QStringLiteral("FatLiv");
+            piede->osTabSpese = QStringLiteral("FatSpese");
+            piede->CalcPiedeFat(2024, f, false, -1);
+            piedi.push_back(std::move(piede));
+        }
+        scContabFat contab;
+        contab.LeggiImpostazioni();
+        QString err;
+        int nerr = 0;
+        QElapsedTimer orologio;
+        orologio.start();
+        for (int f = 1; f <= fatture; ++f) {
+            contab.ApriFattura(2024, f);
+            const CampiCausale c = contab.LeggiCausale(QStringLiteral("V"));
+            bool mancaCaus = false, mancaConto = false, split = false;
+            scCalcPiedeFat& p = *piedi[static_cast<size_t>(f - 1)];
+            contab.CreaMovPnFatt(p, p, QStringLiteral("V"), c.InValuta, QStringLiteral("Euro"), 1, QStringLiteral("Euro"), 1,
+                                 0, c.IvaGruppo, c.IvaMastro, c.IvaConto, err, nerr, mancaCaus, mancaConto, c.NotaVar,
+                                 split);
+        }
+        tempoMotore = orologio.elapsed() / 1000.0;
+        std::printf("CreaMovPnFatt: %8.2f s (%d errori%s)\n", tempoMotore, nerr,
+                    nerr ? qPrintable(QStringLiteral(": ") + err.left(200)) : "");
+        QSqlDatabase sql = a.db.Database(a.conn);
+        catturate = Cattura(sql, fatture);
+    }
+    piedi.clear();
+
+    double tempoSql = 0;
+    {
+        Azienda a(base);
+        QSqlDatabase sql = a.db.Database(a.conn);
+        QElapsedTimer orologio;
+        orologio.start();
+        for (int f = 1; f <= fatture; ++f) {
+            sql.transaction();
+            for (const QString& istruzione : catturate[static_cast<size_t>(f)]) Esegui(sql, istruzione);
+            sql.commit();
+        }
+        tempoSql = orologio.elapsed() / 1000.0;
+        std::printf("SQL piano:     %8.2f s\n", tempoSql);
+    }
+    std::printf("Rapporto CreaMovPnFatt / SQL piano: %.2f\n", tempoMotore / tempoSql);
+
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == u"D") {
+        Azienda a(base);
+        a.menu.parametri.insert(QStringLiteral("Fat.ContFatt"), QStringLiteral("D"));
+        scContabFat run;
+        run.otFinoAData = QDate(2024, 12, 31);
+        QElapsedTimer orologio;
+        orologio.start();
+        run.LanciaContab();
+        std::printf("LanciaContab modo D (piedi, registrazioni, trasferimento, scadenze): %8.2f s\n",
+                    orologio.elapsed() / 1000.0);
+    }
+    std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaMb());
+    return 0;
+}

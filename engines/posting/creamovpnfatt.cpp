@@ -1,0 +1,270 @@
+#include "engines/footer/sccalcpiedefat.h"
+#include "engines/posting/impianto.h"
+#include "engines/posting/sccontabfat.h"
+#include "frame/arith/anno_contabile.h"
+#include "frame/db/campicodice.h"
+#include "frame/db/transazione.h"
+#include "frame/locks/comlock.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Errors this engine raises itself.
+constexpr long ErrAnnoContabile = 1001;
+constexpr long ErrContoIva = 1002;
+
+// A document number as text with the "#" format: the whole number when it is
+// one (no value and 0 give an empty text), otherwise the text as it stands.
+QString NumeroTesto(const QVariant& valore)
+{
+    const QString testo = valore.toString().trimmed();
+    bool numero = false;
+    const double n = testo.toDouble(&numero);
+    if (!numero) return testo;
+    const qlonglong intero = qRound64(n);
+    return intero == 0 ? QString() : QString::number(intero);
+}
+
+// The description on one line: the run joins the error lines of several
+// invoices, and a driver's text may hold line breaks of its own.
+QString UnaRiga(QString testo)
+{
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    testo.replace(u'\n', u' ');
+    testo.replace(u'\r', u' ');
+    return testo;
+}
+
+}  // namespace
+
+void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, const QString& psCausale,
+                                const QString& psInValuta, const QString& psMoneta, double pdCambio,
+                                const QString& psMonetaVal, double pdCambioVal, double pdDiffCambi,
+                                const QString& psIvaGruppo, const QString& psIvaMastro, const QString& psIvaConto,
+                                QString& psErr, int& piNerr, bool& pbMancaCausRitAtt, bool& pbMancaContoRitAtt,
+                                const QString& psNotaVar, bool& pbSplitPaym, bool pbTranEsterna,
+                                int32_t* plNumRegPrinc)
+{
+    pbMancaContoRitAtt = false;
+    pbMancaCausRitAtt = false;
+    std::unique_ptr<Transazione> transazione;
+    try {
+        Impianto m;
+        Imposta(m, pgPiede, psCausale, psIvaGruppo, psNotaVar);
+        m.numReg = ProssimoNumero(m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
+        ApriTransito();
+        if (!pbTranEsterna) transazione = std::make_unique<Transazione>(m_azienda.db, m_azienda.connessione);
+
+        ScriviTestata(m, psCausale, psInValuta, psMoneta, pdCambio, psNotaVar, pbSplitPaym);
+        if (plNumRegPrinc) *plNumRegPrinc = static_cast<int32_t>(m.numReg);
+        ScriviRigheIva(m, pgPiede, pgPiedeVal);
+        ScriviRigaCliente(m, pgPiede, pgPiedeVal, pdCambio);
+        if (m.dettaglio) {
+            ScriviRigaCliCorr(m, pgPiede, pgPiedeVal, pdCambio);
+        } else {
+            ScriviRigheRicavi(m, pgPiede, pgPiedeVal, pdCambio);
+            ScriviRigheIvaConto(m, pgPiede, pgPiedeVal, psIvaGruppo, psIvaMastro, psIvaConto, pbSplitPaym, pdCambio);
+            ScriviRigaDiffCambi(m, pdDiffCambi, psInValuta, pdCambio);
+        }
+        ScriviRegCliente(m, m.omaggi, pgPiede.odTotOmaggi, pgPiedeVal.odTotOmaggi, psMonetaVal, pdCambioVal);
+        ScriviRegCliente(m, m.anticipi, pgPiede.odAcconto, pgPiedeVal.odAcconto, psMonetaVal, pdCambioVal);
+        ScriviRegCliente(m, m.abbuoni, pgPiede.odAbbuono, pgPiedeVal.odAbbuono, psMonetaVal, pdCambioVal);
+        ScriviRitenuta(m, pgPiede, pgPiedeVal, psMonetaVal, pdCambioVal, pbMancaCausRitAtt, pbMancaContoRitAtt);
+        ScriviIncasso(m, pgPiede, pgPiedeVal, psMonetaVal, pdCambioVal, pbSplitPaym);
+        ScriviCommissioni(m, pgPiede, pgPiedeVal);
+
+        if (transazione) transazione->Conferma();
+    } catch (const ErroreRuntime& errore) {
+        psErr += QStringLiteral("(creaMovpnFatt) Err. n°") + QString::number(UtilComuni::NumeroErrore(errore.numero())) +
+                 QStringLiteral(" : ") + UnaRiga(errore.descrizione());
+        transazione.reset();
+        ++piNerr;
+    }
+    ChiudiTransito();
+}
+
+void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& psCausale, const QString& psIvaGruppo,
+                          const QString& psNotaVar)
+{
+    const auto parametro = [this](const char16_t* chiave) {
+        return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
+    };
+    m.dettaglio = Uguale(Testo(QStringLiteral("FatTest.FattAccomp")), u"D");
+    const QDate dataDoc = UtilComuni::ConvData(Campo(QStringLiteral("FatTest.DataDoc")));
+    if (LeggiAnnoContabile(dataDoc, m.anno) != AnnoContabileAperto || m.anno == 0)
+        throw ErroreRuntime(ErrAnnoContabile,
+                            QStringLiteral("La data della fattura %1 non è in un anno contabile aperto")
+                                .arg(dataDoc.toString(QStringLiteral("dd/MM/yyyy"))),
+                            QStringLiteral("CreaMovPnFatt"));
+    m.gruppoCli = Testo(QStringLiteral("FatTest.GruppoCli"));
+    m.mastroCli = Testo(QStringLiteral("FatTest.MastroCli"));
+    m.contoCli = Testo(QStringLiteral("FatTest.ContoCli"));
+    m.positivo = Uguale(Testo(QStringLiteral("fattdocumenti.segno")), u"+");
+    m.fattoreSegno = m.positivo ? 1 : -1;
+
+    m.protocollo.pre = Testo(QStringLiteral("PreDoc"));
+    m.protocollo.numero = UtilComuni::ConvNumero(Campo(QStringLiteral("NumDoc")));
+    m.protocollo.num = NumeroTesto(Campo(QStringLiteral("NumDoc")));
+    m.protocollo.data = UtilComuni::ConvData(Campo(QStringLiteral("DataDoc")));
+    m.documento = m.protocollo;
+    if (Uguale(psNotaVar, u"S") && m_copiaOrigInDoc && !UtilComuni::Vuoto(CampoNull(QStringLiteral("DataDocOrig")), TipoData) &&
+        !UtilComuni::Vuoto(CampoNull(QStringLiteral("NumDocOrig"))) && !Testo(QStringLiteral("PreDocOrig")).isEmpty()) {
+        m.documento.pre = Testo(QStringLiteral("PreDocOrig"));
+        m.documento.num = NumeroTesto(Campo(QStringLiteral("NumDocOrig")));
+        m.documento.data = UtilComuni::ConvData(Campo(QStringLiteral("DataDocOrig")));
+    }
+    m.dataReg = dataDoc;
+    m.blackList = CampoNull(QStringLiteral("PianoConti.BlackList"));
+    m.annoFat = Campo(QStringLiteral("FatTest.Anno"));
+    m.numRifFat = Campo(QStringLiteral("FatTest.NumRif"));
+
+    m.gruppoArr = parametro(u"CauCon.GruppoArr");
+    m.mastroArr = parametro(u"CauCon.MastroArr");
+    m.contoArr = parametro(u"CauCon.ContoArr");
+    const auto leggiCausale = [](ContoCausale& c) {
+        if (c.causale.isEmpty()) return;
+        const QVariantList v =
+            LeggiCampiCodice(QStringLiteral("Causale"), c.causale, {QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
+        c.inValuta = v[0].toString();
+        c.segnoPrinc = v[1].toString();
+    };
+    const auto contoCausale = [&](const char16_t* gruppo, const char16_t* mastro, const char16_t* conto,
+                                  const char16_t* causale) {
+        ContoCausale c{parametro(gruppo), parametro(mastro), parametro(conto), parametro(causale), QString(), QStringLiteral("D")};
+        leggiCausale(c);
+        return c;
+    };
+    m.omaggi = contoCausale(u"CauCon.GruppoOmaggi", u"CauCon.MastroOmaggi", u"CauCon.ContoOmaggi", u"CauCon.CausOmaggi");
+    m.anticipi = contoCausale(u"CauCon.GruppoAnt", u"CauCon.MastroAnt", u"CauCon.ContoAnt", u"CauCon.CausAnticipi");
+    m.abbuoni =
+        contoCausale(u"CauCon.GruppoAbbPass", u"CauCon.MastroAbbPass", u"CauCon.ContoAbbPass", u"CauCon.CausAnticipi");
+    m.incasso = {Testo(QStringLiteral("PagTipi.Gruppo")), Testo(QStringLiteral("PagTipi.Mastro")),
+                 Testo(QStringLiteral("PagTipi.Conto")), Testo(QStringLiteral("PagTipi.Causale")), QString(),
+                 QStringLiteral("D")};
+    if (m.incasso.conto.isEmpty()) {
+        m.incasso.gruppo = parametro(u"CauCon.GruppoCassaCont");
+        m.incasso.mastro = parametro(u"CauCon.MastroCassaCont");
+        m.incasso.conto = parametro(u"CauCon.ContoCassaCont");
+    }
+    if (m.incasso.causale.isEmpty()) m.incasso.causale = parametro(u"CauCon.CausIncasso");
+    leggiCausale(m.incasso);
+
+    const QVariantList causale =
+        LeggiCampiCodice(QStringLiteral("Causale"), psCausale, {QStringLiteral("Trasportatori"), QStringLiteral("CausRit")});
+    m.trasportatori = causale[0].toString();
+    m.causRit = causale[1].toString();
+
+    // Without a VAT account the VAT of the invoice would have no row and the
+    // registration would not balance: the invoice is refused before anything is written.
+    if (!m.dettaglio && !pgPiede.odTotIva.isZero() && psIvaGruppo.isEmpty())
+        throw ErroreRuntime(ErrContoIva,
+                            QStringLiteral("Manca il conto IVA vendite della causale %1: indicarlo nella causale o nei "
+                                           "conti comuni (CauCon.GruppoIvaVen, CauCon.MastroIvaVen, CauCon.ContoIvaVen)")
+                                .arg(psCausale),
+                            QStringLiteral("CreaMovPnFatt"));
+}
+
+void scContabFat::ApriTransito()
+{
+    const auto apri = [this](const QString& tabella) {
+        return m_gestRs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                             QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
+    };
+    m_rsTes = apri(QStringLiteral("MovPnTesFatt"));
+    m_rsDett = apri(QStringLiteral("MovPnDettFatt"));
+    m_rsIva = apri(QStringLiteral("MovPnIvaFatt"));
+}
+
+void scContabFat::ChiudiTransito()
+{
+    for (QString* nome : {&m_rsTes, &m_rsDett, &m_rsIva}) {
+        try {
+            m_gestRs.Close(*nome);
+        } catch (const ErroreRuntime&) {
+        }
+        nome->clear();
+    }
+}
+
+void scContabFat::AzzeraImportiIva(const QString& psNomeRs)
+{
+    for (const char16_t* colonna : {u"ImpostaIndetr", u"Cambio", u"Imposta", u"ImpostaMon", u"ImportoMon", u"Importo",
+                                    u"ImpostaIndetrMon"})
+        m_gestRs.SetValue(psNomeRs, QString::fromUtf16(colonna), 0);
+}
+
+void scContabFat::NuovaRiga(const Impianto& m, long numReg, long rigReg, const Riferimento& documento)
+{
+    m_gestRs.AddNew(m_rsDett);
+    AzzeraImportiIva(m_rsDett);
+    Scrivi(QStringLiteral("Anno"), m.anno);
+    Scrivi(QStringLiteral("NumReg"), static_cast<qlonglong>(numReg));
+    Scrivi(QStringLiteral("RigReg"), static_cast<qlonglong>(rigReg));
+    Scrivi(QStringLiteral("RigLiv"), static_cast<qlonglong>(rigReg));
+    Scrivi(QStringLiteral("PreProt"), m.protocollo.pre);
+    Scrivi(QStringLiteral("NumProt"), static_cast<qlonglong>(m.protocollo.numero));
+    Scrivi(QStringLiteral("DataProt"), m.protocollo.data);
+    Scrivi(QStringLiteral("PreDoc"), documento.pre);
+    Scrivi(QStringLiteral("NumDoc"), documento.num);
+    Scrivi(QStringLiteral("DataDoc"), documento.data);
+}
+
+void scContabFat::Scrivi(const QString& colonna, const QVariant& valore)
+{
+    m_gestRs.SetValue(m_rsDett, colonna, valore);
+}
+
+void scContabFat::ImpostaConto(const QString& prefisso, const QString& tipo, const QString& gruppo,
+                               const QString& mastro, const QString& conto)
+{
+    Scrivi(QStringLiteral("Tipo") + prefisso + QStringLiteral("Partita"), tipo);
+    Scrivi(QStringLiteral("Gruppo") + prefisso + QStringLiteral("Partita"), gruppo);
+    Scrivi(QStringLiteral("Mastro") + prefisso + QStringLiteral("Partita"), mastro);
+    Scrivi(QStringLiteral("Conto") + prefisso + QStringLiteral("Partita"), conto);
+}
+
+void scContabFat::Importi(const QVariant& importoMon, const QVariant& importo, double cambio)
+{
+    Scrivi(QStringLiteral("ImportoMon"), importoMon);
+    Scrivi(QStringLiteral("Importo"), importo);
+    Scrivi(QStringLiteral("Cambio"), cambio);
+    Scrivi(QStringLiteral("DataCompDa"), QString());
+    Scrivi(QStringLiteral("DataCompA"), QString());
+}
+
+long scContabFat::NuovoNumero(const Impianto& m)
+{
+    return ProssimoNumero(m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
+}
+
+void scContabFat::NuovaTestataSecondaria(const Impianto& m, long numReg, const QString& causale,
+                                         const QString& inValuta, const QString& moneta, double cambio,
+                                         const QString& descrAgg)
+{
+    const auto imposta = [this](const QString& colonna, const QVariant& valore) {
+        m_gestRs.SetValue(m_rsTes, colonna, valore);
+    };
+    m_gestRs.AddNew(m_rsTes);
+    imposta(QStringLiteral("Anno"), m.anno);
+    imposta(QStringLiteral("NumReg"), static_cast<qlonglong>(numReg));
+    imposta(QStringLiteral("DataReg"), m.dataReg);
+    imposta(QStringLiteral("Causale"), causale);
+    imposta(QStringLiteral("InValuta"), inValuta);
+    if (!descrAgg.isNull()) imposta(QStringLiteral("DescrAgg"), descrAgg);
+    imposta(QStringLiteral("PreDoc"), m.protocollo.pre);
+    imposta(QStringLiteral("NumDoc"), m.protocollo.num);
+    imposta(QStringLiteral("DataDoc"), m.protocollo.data);
+    imposta(QStringLiteral("PreProt"), m.protocollo.pre);
+    imposta(QStringLiteral("NumProt"), static_cast<qlonglong>(m.protocollo.numero));
+    imposta(QStringLiteral("DataProt"), m.protocollo.data);
+    imposta(QStringLiteral("Moneta"), moneta);
+    imposta(QStringLiteral("Cambio"), cambio);
+    imposta(QStringLiteral("AnnoFat"), m.annoFat);
+    imposta(QStringLiteral("NumRifFat"), m.numRifFat);
+    m_gestRs.Update(m_rsTes);
+}

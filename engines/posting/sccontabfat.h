@@ -1,0 +1,161 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/util/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+class Avanzamento;
+class scCalcPiedeFat;
+struct ContoCausale;
+
+// The fields of an invoice's ledger causal that the posting reads, in the
+// order of the lookup.
+struct CampiCausale {
+    QString InValuta, IvaGruppo, IvaMastro, IvaConto, IntraCee, RevCharge, ImportNoCee, NotaVar, ImportAutRsm,
+        FattDett, RegimeMargine, SplitPay;
+};
+
+// Posting of printed sales invoices to the accounts.
+//
+// CreaMovPnFatt writes the journal entry of one invoice into the transit
+// tables MovPnTesFatt, MovPnDettFatt and MovPnIvaFatt: the main registration
+// (header with VAT period and cash-basis flag, VAT rows, customer line,
+// retail-customer or revenue rows, split-payment, VAT-account and
+// exchange-difference rows) and the gift, advance, discount, withholding,
+// collection and commission-rights registrations the invoice calls for.
+// Unit of atomicity: the invoice. All its registrations are written in one
+// transaction (the caller's, with pbTranEsterna): every one of them is stored
+// or none is. Every registration balances, in the accounting currency and in
+// its own.
+//
+// The invoice is the current row of the run's selection (ApriFattura opens it
+// for one invoice, with the tables' names as aliases), and the causal's flags
+// are those LeggiCausale read last.
+class scContabFat {
+public:
+    explicit scContabFat(const ContestoAzienda& azienda = ContestoAzienda::Corrente());
+    ~scContabFat();
+    scContabFat(const scContabFat&) = delete;
+    scContabFat& operator=(const scContabFat&) = delete;
+
+    // Normal mode: the printed invoices dated up to otFinoAData. Resume
+    // (obRipri): the invoice (oiAnnoFat, olNumRifFat) from the step that
+    // osRiprendiDa names ("1" transit entry, "3" transfer, "5" open items,
+    // "6" only the final update; any other value: from its first step).
+    QDate otFinoAData;
+    bool obRipri = false;
+    int16_t oiAnnoFat = 0;
+    int32_t olNumRifFat = 0;
+    QString osRiprendiDa;
+
+    // Posts the selection as "Fat.ContFatt" ("N", "A", "D") and
+    // "Fat.FattCreaScad" say, each invoice under its LockGest row (Tipo "F",
+    // Gestione "4") whose phase goes from "0" to "6"; the invoice ends with
+    // Stato "C" and its row deleted. Messages go through the message service.
+    void LanciaContab(Avanzamento* avanzamento = nullptr);
+
+    // Writes the transit entry of the current invoice. A failure never leaves
+    // the call: its line "(creaMovpnFatt) Err. n°" + number + " : " +
+    // description is appended to psErr, piNerr grows by 1 and, unless the
+    // caller runs the transaction, nothing of the invoice remains.
+    void CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, const QString& psCausale,
+                       const QString& psInValuta, const QString& psMoneta, double pdCambio, const QString& psMonetaVal,
+                       double pdCambioVal, double pdDiffCambi, const QString& psIvaGruppo, const QString& psIvaMastro,
+                       const QString& psIvaConto, QString& psErr, int& piNerr, bool& pbMancaCausRitAtt,
+                       bool& pbMancaContoRitAtt, const QString& psNotaVar, bool& pbSplitPaym,
+                       bool pbTranEsterna = false, int32_t* plNumRegPrinc = nullptr);
+
+    // The settings read once per run: "CigCupDaFe" (section "Contabil") and
+    // "CopiaOrigInDoc" (section "Fatture").
+    void LeggiImpostazioni();
+    // Opens the run's selection (the invoice header joined with its document
+    // type, currency, customer, payment and e-invoice header) on the invoice
+    // (anno, numRif); false when there is no such invoice.
+    bool ApriFattura(int16_t anno, int32_t numRif);
+    // The fields of a causal (empty texts for a code that Causali lacks); the
+    // six flags that the cash-basis rule reads and the split-payment flag are
+    // kept for the entry.
+    CampiCausale LeggiCausale(const QString& causale);
+    bool SplitPay() const { return m_splitPay; }
+
+private:
+    struct Impianto;
+    struct Riferimento;
+    struct StatoRun;
+    struct Tracce;
+
+    bool ControlliIniziali(StatoRun& s);
+    // One invoice of the selection; false ends the run.
+    bool ContabilizzaFattura(StatoRun& s);
+    Tracce CercaTracce(int16_t anno, int32_t numRif);
+    bool EsistonoScadenze(int annoCont);
+
+    // The run's selection with its filter (" WHERE ...").
+    QString SqlSelezione(const QString& filtro) const;
+    // The current invoice's field: Value reads a column the selection lacks
+    // as an empty text, CampoNull keeps Null.
+    QVariant Campo(const QString& nome) const;
+    QString Testo(const QString& nome) const;
+    QVariant CampoNull(const QString& nome) const;
+
+    void Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& psCausale, const QString& psIvaGruppo,
+                 const QString& psNotaVar);
+    void ApriTransito();
+    void ChiudiTransito();
+    // Sets the seven amount columns of the new row of `psNomeRs` to 0.
+    void AzzeraImportiIva(const QString& psNomeRs);
+    // Starts a new row of MovPnDettFatt with its amounts at 0, its key and references.
+    void NuovaRiga(const Impianto& m, long numReg, long rigReg, const Riferimento& documento);
+    // A column of the new MovPnDettFatt row.
+    void Scrivi(const QString& colonna, const QVariant& valore);
+    // The account (prefisso "") or counter-account ("C") of the new row.
+    void ImpostaConto(const QString& prefisso, const QString& tipo, const QString& gruppo, const QString& mastro,
+                      const QString& conto);
+    // The two amounts and the rate of the new row, its accrual dates empty.
+    void Importi(const QVariant& importoMon, const QVariant& importo, double cambio);
+    void SalvaRiga() { m_gestRs.Update(m_rsDett); }
+    long NuovoNumero(const Impianto& m);
+    // Adds and stores the header of a secondary registration; a null descrAgg is not written.
+    void NuovaTestataSecondaria(const Impianto& m, long numReg, const QString& causale, const QString& inValuta,
+                                const QString& moneta, double cambio, const QString& descrAgg = QString());
+
+    void ScriviTestata(Impianto& m, const QString& psCausale, const QString& psInValuta, const QString& psMoneta,
+                       double pdCambio, const QString& psNotaVar, bool pbSplitPaym);
+    void ScriviRigheIva(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal);
+    void ScriviRigaCliente(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio);
+    void ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio);
+    void ScriviRigheRicavi(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio);
+    void ScriviRigheIvaConto(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
+                             const QString& psIvaGruppo, const QString& psIvaMastro, const QString& psIvaConto,
+                             bool pbSplitPaym, double pdCambio);
+    void ScriviRigaDiffCambi(Impianto& m, double pdDiffCambi, const QString& psInValuta, double pdCambio);
+    // The gift, advance or discount registration: the amount from the customer to an account of its own.
+    void ScriviRegCliente(const Impianto& m, const ContoCausale& reg, Currency importo, Currency importoVal,
+                          const QString& psMonetaVal, double pdCambioVal);
+    void ScriviRitenuta(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
+                        const QString& psMonetaVal, double pdCambioVal, bool& pbMancaCausRitAtt,
+                        bool& pbMancaContoRitAtt);
+    void ScriviIncasso(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
+                       const QString& psMonetaVal, double pdCambioVal, bool pbSplitPaym);
+    // The amount in a foreign main registration's currency is converted with
+    // the settings of the invoice's footer conversion (ConvPiedeValuta).
+    void ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal);
+
+    ContestoAzienda m_azienda;
+    RecDat m_recFat;   // the run's selection
+    QString m_nomeRecFat;
+    RecDat m_gestRs;   // the transit recordsets of an entry
+    QString m_rsTes, m_rsDett, m_rsIva;
+
+    QString m_cigCupDaFe = QStringLiteral("N");
+    bool m_copiaOrigInDoc = false;
+    QString m_intraCee, m_revCharge, m_importNoCee, m_importAutRsm, m_fattDett, m_regimeMargine;
+    bool m_splitPay = false;
+    QString m_contFatt = QStringLiteral("N");
+    QString m_fattCreaScad = QStringLiteral("N");
+    bool m_faseIniziale = true;  // the invoice's journal row is still at phase "0"
+};

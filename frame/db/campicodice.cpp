@@ -1,0 +1,57 @@
+#include "frame/db/campicodice.h"
+
+#include "frame/core/globali.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+struct TabellaCodici {
+    const char16_t* identificativo;
+    const char16_t* tabella;
+    const char16_t* colonna;
+};
+
+constexpr TabellaCodici Tabelle[] = {
+    {u"Causale", u"Causali", u"Causale"},
+    {u"Moneta", u"Monete", u"Moneta"},
+    {u"FattDocumento", u"FattDocumenti", u"FattDocumento"},
+};
+
+const TabellaCodici& TabellaDi(const QString& identificativo)
+{
+    for (const TabellaCodici& t : Tabelle)
+        if (identificativo.compare(QStringView(t.identificativo), Qt::CaseInsensitive) == 0) return t;
+    throw ErroreRuntime(5, QStringLiteral("Decodifica sconosciuta: %1").arg(identificativo),
+                        QStringLiteral("LeggiCampiCodice"));
+}
+
+}  // namespace
+
+QVariantList LeggiCampiCodice(const QString& identificativo, const QString& codice, const QStringList& campi)
+{
+    const TabellaCodici& t = TabellaDi(identificativo);
+    const QString sql = QStringLiteral("SELECT * FROM ") + QString::fromUtf16(t.tabella) + QStringLiteral(" WHERE ") +
+                        QString::fromUtf16(t.colonna) + QStringLiteral(" = ") +
+                        UtilComuni::ValoreSql(codice.trimmed(), TipoTesto);
+    RecDat recDat;
+    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    const bool trovato = !recDat.NoRecords(rs);
+    QVariantList valori;
+    for (const QString& campo : campi) {
+        if (!trovato) {
+            valori.append(QString());
+            continue;
+        }
+        bool esiste = false;
+        for (const CampoTabella& c : recDat.Fields(rs)) esiste = esiste || c.nome.compare(campo, Qt::CaseInsensitive) == 0;
+        if (!esiste)
+            throw ErroreRuntime(3265, QStringLiteral("Campo %1 non trovato nella decodifica %2").arg(campo, identificativo),
+                                QStringLiteral("LeggiCampiCodice"));
+        valori.append(recDat.ValueNull(rs, campo));
+    }
+    recDat.Close(rs);
+    return valori;
+}

@@ -1,0 +1,199 @@
+#include "tests/posting/aziendacontab.h"
+#include "tests/support/messaggi_scriptati.h"
+
+#include <QSqlQuery>
+
+class LanciaContab : public SuContab {
+protected:
+    void SetUp() override
+    {
+        SuContab::SetUp();
+        if (IsSkipped()) return;
+        Parametro("CauCon.CausFatt", "V");
+        Parametro("CauCon.CausNC", "NC");
+        m_menu.utente = QStringLiteral("mario");
+    }
+
+    // A normal run up to the end of 2024.
+    void Lancia(const QString& modo, const QString& scadenze = QStringLiteral("N"))
+    {
+        Parametro("Fat.ContFatt", modo);
+        Parametro("Fat.FattCreaScad", scadenze);
+        scContabFat run;
+        run.otFinoAData = QDate(2024, 12, 31);
+        run.LanciaContab();
+    }
+    void Riprendi(int numRif, const QString& da)
+    {
+        scContabFat run;
+        run.obRipri = true;
+        run.oiAnnoFat = 2024;
+        run.olNumRifFat = numRif;
+        run.osRiprendiDa = da;
+        run.LanciaContab();
+    }
+    QString Fat(int numRif)
+    {
+        QSqlQuery q(Db().Database(Conn()));
+        q.exec(QStringLiteral("SELECT Stato, AnnoCont, NumCont FROM FatTest WHERE Anno = 2024 AND NumRif = %1").arg(numRif));
+        q.next();
+        return q.value(0).toString() + u' ' + QString::number(q.value(1).toInt()) + u' ' + QString::number(q.value(2).toLongLong());
+    }
+    // Headers of the invoice in transit and in the ledger, and its open items.
+    QString Conti(int numRif)
+    {
+        const QString dove = QStringLiteral(" WHERE AnnoFat = 2024 AND NumRifFat = %1").arg(numRif);
+        return QStringLiteral("transito %1 libro %2 scadenze %3")
+            .arg(Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt") + dove))
+            .arg(Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnTes") + dove))
+            .arg(Conta(QStringLiteral("SELECT COUNT(*) FROM Scadenze WHERE NumProt = %1 AND Tipo = '3'").arg(numRif)));
+    }
+    // The ledger year and number of the invoice's main registration.
+    QString Principale(int numRif)
+    {
+        QSqlQuery q(Db().Database(Conn()));
+        q.exec(QStringLiteral("SELECT Anno, NumReg FROM MovPnTes WHERE AnnoFat = 2024 AND NumRifFat = %1 AND "
+                              "IvaPerCassa IS NOT NULL").arg(numRif));
+        return q.next() ? q.value(0).toString() + u' ' + q.value(1).toString() : QString();
+    }
+    long Lock() { return Conta(QStringLiteral("SELECT COUNT(*) FROM LockGest")); }
+    void LockA(int numRif, const QString& fase)
+    {
+        Inserisci(QStringLiteral("LockGest"), {{"Tipo", "F"}, {"Anno", 2024}, {"NumReg", numRif}, {"Utente", "mario"},
+                                              {"Stato", fase}, {"Gestione", "4"}});
+    }
+
+    MessaggiScriptati m_msg;
+};
+
+// Each posting mode does its own steps and ends every invoice posted, its
+// journal row gone. In mode "D" the invoice keeps the ledger number of its
+// own main registration, not of the last registration moved.
+TEST_P(LanciaContab, OgniModoFaISuoiPassi)
+{
+    const struct {
+        const char* modo;
+        const char* scadenze;
+        const char* conti;  // for the invoice with a gift registration
+        bool numeroLibro;
+    } casi[] = {
+        {"N", "N", "transito 0 libro 0 scadenze 0", false}, {"N", "S", "transito 0 libro 0 scadenze 1", false},
+        {"A", "N", "transito 2 libro 0 scadenze 0", false}, {"A", "S", "transito 2 libro 0 scadenze 1", false},
+        {"D", "N", "transito 0 libro 2 scadenze 1", true},  {"X", "S", "transito 2 libro 0 scadenze 0", false},
+    };
+    int numRif = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.modo);
+        Fattura(++numRif, {{"Acconto", 20.0}});
+        Fattura(++numRif);
+        Lancia(QString::fromLatin1(caso.modo), QString::fromLatin1(caso.scadenze));
+        EXPECT_EQ(Conti(numRif - 1), QString::fromLatin1(caso.conti));
+        for (int n : {numRif - 1, numRif})
+            EXPECT_EQ(Fat(n), caso.numeroLibro ? QStringLiteral("C ") + Principale(n) : QStringLiteral("C 0 0"));
+        EXPECT_EQ(Lock(), 0);
+        EXPECT_EQ(Sbilanciate(numRif - 1), QStringList());
+        EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+    }
+}
+
+// An interrupted invoice resumed from the point its stored phase maps to
+// ("1"/"2"/"3" -> "1", "4"/"5" -> "5", "6" -> "6", none -> first step) ends
+// as an uninterrupted posting: nothing doubled, nothing missing.
+TEST_P(LanciaContab, RipresaDaOgniFaseSenzaDoppioni)
+{
+    const struct {
+        const char* modo;
+        const char* scadenze;
+        const char* fase;      // stored phase
+        const char* riprendi;  // resume point
+        bool entrataFatta;     // the transit entry was committed before the stop
+        bool trasferita;       // and transferred
+        bool scadenzeFatte;    // the open items were committed (in mode "D" with the transfer)
+        const char* conti;
+    } casi[] = {
+        {"A", "S", "1", "1", false, false, false, "transito 1 libro 0 scadenze 1"},
+        {"A", "S", "2", "1", true, false, false, "transito 1 libro 0 scadenze 1"},
+        {"A", "S", "5", "5", true, false, false, "transito 1 libro 0 scadenze 1"},
+        {"A", "S", "6", "6", true, false, true, "transito 1 libro 0 scadenze 1"},
+        {"A", "S", "0", "", false, false, false, "transito 1 libro 0 scadenze 1"},
+        {"D", "N", "2", "1", true, false, false, "transito 0 libro 1 scadenze 1"},
+        {"D", "N", "3", "1", true, true, true, "transito 0 libro 1 scadenze 1"},
+        {"D", "N", "4", "5", true, true, true, "transito 0 libro 1 scadenze 1"},
+        {"N", "S", "5", "5", false, false, true, "transito 0 libro 0 scadenze 1"},
+    };
+    int numRif = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.modo) + " fase " + caso.fase);
+        Fattura(++numRif);
+        Parametro("Fat.ContFatt", QString::fromLatin1(caso.modo));
+        Parametro("Fat.FattCreaScad", QString::fromLatin1(caso.scadenze));
+        if (caso.entrataFatta || caso.scadenzeFatte) {
+            // What the interrupted run had committed: the same run up to the
+            // step reached (an entry not yet transferred: mode "A"), the invoice back at "S".
+            const bool soloEntrata = QString::fromLatin1(caso.modo) == u"D" && !caso.trasferita;
+            Lancia(soloEntrata ? QStringLiteral("A") : QString::fromLatin1(caso.modo), QString::fromLatin1(caso.scadenze));
+            if (!caso.scadenzeFatte) Esegui(QStringLiteral("DELETE FROM Scadenze WHERE NumProt = %1").arg(numRif));
+            Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0 WHERE NumRif = %1").arg(numRif));
+            Parametro("Fat.ContFatt", QString::fromLatin1(caso.modo));
+            Parametro("Fat.FattCreaScad", QString::fromLatin1(caso.scadenze));
+        }
+        LockA(numRif, QString::fromLatin1(caso.fase));
+        Riprendi(numRif, QString::fromLatin1(caso.riprendi));
+        EXPECT_EQ(Conti(numRif), QString::fromLatin1(caso.conti));
+        EXPECT_EQ(Fat(numRif).left(1), QStringLiteral("C"));
+        if (QString::fromLatin1(caso.modo) == u"D") {
+            EXPECT_EQ(Fat(numRif), QStringLiteral("C ") + Principale(numRif));
+        }
+        EXPECT_EQ(Lock(), 0);
+        EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+    }
+}
+
+// What the run tells the user, text by text.
+TEST_P(LanciaContab, Messaggi)
+{
+    Lancia(QStringLiteral("A"));
+    EXPECT_EQ(m_msg.Ultimo().testo, QStringLiteral("Non ci sono fatture da elaborare"));
+
+    Esegui(QStringLiteral("UPDATE TaBolli SET CodEseBollo = NULL, ContoBol = ''"));
+    Fattura(1);
+    Lancia(QStringLiteral("A"));
+    EXPECT_EQ(m_msg.Ultimo().testo,
+              QStringLiteral("Tabella Bolli: Manca codice esenzione per bolli e  conto bolli"));
+    EXPECT_EQ(Fat(1), QStringLiteral("S 0 0"));
+    Esegui(QStringLiteral("UPDATE TaBolli SET CodEseBollo = 'E15', ContoBol = '000010'"));
+
+    // Withholding without a causal or account of its own: both warnings at the end.
+    Parametro("CauCon.ContoRitAccVen", QString());
+    Fattura(2, {{"PercRitAcc", 20.0}});
+    Esegui(QStringLiteral("UPDATE FatDett SET SoggRitAcc = 'S' WHERE NumRif = 2"));
+    Lancia(QStringLiteral("A"));
+    const QStringList testi = m_msg.Testi().mid(m_msg.Testi().size() - 2);
+    EXPECT_EQ(testi, (QStringList{
+                         "Manca la causale per la ritenuta d'acconto: usata quella per gli acconti clienti\r\n"
+                         "Si consiglia di correggere i movimenti delle ritenute d'acconto\r\n"
+                         "e di inserire la causale nella tabella causali comuni",
+                         "Manca il conto per la ritenuta d'acconto: usata quella per gli acconti clienti\r\n"
+                         "Si consiglia di correggere i movimenti delle ritenute d'acconto\r\n"
+                         "e di inserire il conto nella tabella conti comuni"}));
+    EXPECT_EQ(Fat(2).left(1), QStringLiteral("C"));
+
+    // A foreign invoice without its rate is left alone, named.
+    Fattura(3, {{"Moneta", "USD"}, {"Cambio", 0.0}});
+    Lancia(QStringLiteral("A"));
+    EXPECT_EQ(m_msg.Ultimo().testo, QStringLiteral("Fattura in USD senza cambio, non contabilizzata: rif.2024/3"));
+    EXPECT_EQ(Fat(3), QStringLiteral("S 0 0"));
+    Esegui(QStringLiteral("UPDATE FatTest SET Cambio = 1.1 WHERE NumRif = 3"));
+
+    // A journal row held by another user: "Esci" ends the run with the error count set.
+    LockA(3, QStringLiteral("0"));
+    Esegui(QStringLiteral("UPDATE LockGest SET Utente = 'giulia'"));
+    m_msg.Rispondi(2);
+    Lancia(QStringLiteral("A"));
+    EXPECT_EQ(m_msg.Testi().mid(m_msg.Testi().size() - 2),
+              (QStringList{"Fattura in uso da giulia", "(contab. fatt.) Errori: "}));
+    EXPECT_EQ(Fat(3), QStringLiteral("S 0 0"));
+    EXPECT_EQ(Lock(), 1);
+}
+
+ISTANZIA_SU_MOTORE(LanciaContab);
