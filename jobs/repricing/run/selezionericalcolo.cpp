@@ -1,0 +1,65 @@
+#include "jobs/repricing/run/selezionericalcolo.h"
+
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+struct Filtro {
+    int campo;
+    const char* pezzo;
+    int tipo;
+};
+
+// In the order the conditions are appended.
+const Filtro kFiltri[] = {
+    {5, ".Anno = ", TipoIntero},       {10, ".DataRif >= ", TipoData}, {20, ".DataRif <= ", TipoData},
+    {30, ".NumRif >= ", TipoLungo},    {40, ".NumRif <= ", TipoLungo}, {50, ".DataDoc >= ", TipoData},
+    {60, ".DataDoc <= ", TipoData},    {80, ".NumDoc >= ", TipoLungo}, {90, ".NumDoc <= ", TipoLungo},
+    {70, ".PreDoc = ", TipoTesto},     {100, ".FattDocumento = ", TipoTesto},
+};
+
+}  // namespace
+
+QString CreaSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
+                      const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie)
+{
+    const int base = tipoPassata.compare(u"Fat", Qt::CaseInsensitive) == 0 ? 200 : 0;
+    const QString& t = testata;
+    const QString& d = dettagli;
+    QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".*, ") + d + QStringLiteral(".*, Monete.*");
+    if (gesTaglie) sql += QStringLiteral(", ") + livelli + QStringLiteral(".*");
+    sql += QStringLiteral(
+        ", Articoli.Articolo, Articoli.Settore, Articoli.FlagLivLis, Articoli.LivGruppo1, Articoli.LivGruppo2"
+        ", Articoli.ArtGruppo, Articoli.ArtSottoGru"
+        ", Listini.Listino, Listini.Ivato, Listini.Sconto, Listini.ScoSomSost"
+        ", PianoConti.Categoria, PianoConti.IndSped"
+        ", TabIva.Aliquota, FattDocumenti.TabSconti FROM ");
+    sql += t + QStringLiteral(" INNER JOIN Monete ON ") + t + QStringLiteral(".Moneta = Monete.Moneta");
+    sql += QStringLiteral(" LEFT JOIN PianoConti ON ") + t + QStringLiteral(".GruppoCli = PianoConti.Gruppo AND ") + t +
+           QStringLiteral(".MastroCli = PianoConti.Mastro AND ") + t + QStringLiteral(".ContoCli = PianoConti.Conto");
+    sql += selezione.aggListino ? QStringLiteral(" LEFT JOIN Listini ON PianoConti.Listino = Listini.Listino")
+                                : QStringLiteral(" LEFT JOIN Listini ON ") + t + QStringLiteral(".Listino = Listini.Listino");
+    sql += QStringLiteral(" LEFT JOIN FattDocumenti ON ") + t + QStringLiteral(".FattDocumento = FattDocumenti.FattDocumento");
+    sql += QStringLiteral(" INNER JOIN ") + d + QStringLiteral(" ON ") + t + QStringLiteral(".NumRif = ") + d +
+           QStringLiteral(".NumRif AND ") + t + QStringLiteral(".Anno = ") + d + QStringLiteral(".Anno");
+    sql += QStringLiteral(" INNER JOIN Articoli ON Articoli.Articolo = ") + d + QStringLiteral(".Articolo");
+    sql += QStringLiteral(" LEFT JOIN TabIva ON ") + d + QStringLiteral(".Iva = TabIva.Iva");
+    if (gesTaglie) {
+        sql += QStringLiteral(" LEFT JOIN ") + livelli + QStringLiteral(" ON ") + livelli + QStringLiteral(".RigLiv = ") + d +
+               QStringLiteral(".RigLiv AND ") + livelli + QStringLiteral(".NumRif = ") + d + QStringLiteral(".NumRif AND ") +
+               livelli + QStringLiteral(".Anno = ") + d + QStringLiteral(".Anno");
+    }
+    sql += QStringLiteral(" WHERE ") + t + QStringLiteral(".Stato IS NULL");
+    if (tipoPassata.compare(u"DDT", Qt::CaseInsensitive) == 0)
+        sql += QStringLiteral(" AND ") + t + QStringLiteral(".Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto);
+    sql += QStringLiteral(" AND ") + d + QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto);
+    for (const Filtro& f : kFiltri) {
+        const QString testo = selezione.txt.value(base + f.campo);
+        if (UtilComuni::Vuoto(testo)) continue;
+        sql += QStringLiteral(" AND ") + t + QLatin1String(f.pezzo) + UtilComuni::ValoreSql(f.tipo == TipoTesto ? testo : testo.trimmed(), f.tipo);
+    }
+    sql += QStringLiteral(" ORDER BY ") + t + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif, ") + d +
+           QStringLiteral(".RigDet");
+    if (gesTaglie) sql += QStringLiteral(", ") + livelli + QStringLiteral(".Livello1, ") + livelli + QStringLiteral(".Livello2");
+    return sql;
+}

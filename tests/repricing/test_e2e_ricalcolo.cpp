@@ -1,0 +1,74 @@
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "tests/support/processoprova.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kAttesa = 300000;
+
+// A number read from the company: the first column of the first row of `sql`.
+double Numero(const QString& file, const QString& sql)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    RecDat rs;
+    const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+    const double n = rs.Value(nome, QStringLiteral("n")).toDouble();
+    rs.Close(nome);
+    db.ChiudiConnessione(conn);
+    return n;
+}
+
+// A generated demo company; the stand-in menu, without window, launches the
+// program with the price recalculation, whose fields and buttons the program
+// works as the user would.
+TEST(RicalcoloE2E, UnRicalcoloLanciatoDalMenu)
+{
+    QTemporaryDir cartella;
+    const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
+    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
+                                                {"--azienda", file("azienda.db"), "--menu", file("menu.db"), "--documenti", "200", "--anno", "2025"},
+                                                cartella.path(), kAttesa);
+    ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
+    QFile ini(file("velmar.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
+                  .arg(file("velmar.ini"), file("menu.db"))
+                  .toUtf8());
+    ini.close();
+    const QString stampate = QStringLiteral("SELECT SUM(d.ValTotale) AS n FROM FatDett d INNER JOIN FatTest t ON t.Anno = d.Anno"
+                                            " AND t.NumRif = d.NumRif WHERE t.Stato IS NOT NULL");
+    const QString senzaTotali = QStringLiteral("SELECT COUNT(*) AS n FROM FatTest WHERE Stato IS NULL AND TotDocum IS NULL");
+    const double primaStampate = Numero(file("azienda.db"), stampate);
+    {
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(file("azienda.db"));
+        db.Execute(conn, QStringLiteral("UPDATE FatTest SET TotDocum = NULL WHERE Stato IS NULL"));
+        db.ChiudiConnessione(conn);
+    }
+    ASSERT_GT(Numero(file("azienda.db"), senzaTotali), 0);
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("CheDdt=1;CheFatture=1"));
+    const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
+                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
+                                              "--programma", QStringLiteral(CARDELLO_RICALCOLO), "--lancia", "frmRicalcPrezDdtFat",
+                                              "--attendi-fine"},
+                                             cartella.path(), kAttesa, ambiente);
+    EXPECT_EQ(e.codice, 0);
+    EXPECT_CONTAINS(e.uscita, "Confermare ricalcolo dei prezzi -> &Sì");
+    EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");
+    EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
+    // Every unprinted invoice got its totals again; printed ones were not touched.
+    EXPECT_EQ(Numero(file("azienda.db"), senzaTotali), 0);
+    EXPECT_DOUBLE_EQ(Numero(file("azienda.db"), stampate), primaStampate);
+}
+
+}  // namespace
