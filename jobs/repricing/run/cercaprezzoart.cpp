@@ -6,7 +6,7 @@
 #include "frame/arith/messaggio_promozione.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/messages/msgerrori.h"
-#include "platform/data/recdat.h"
+#include "jobs/repricing/run/letturaanagrafiche.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/util/utilcomuni.h"
 
@@ -29,38 +29,31 @@ QString FiltroDeiLivelli(const RichiestaPrezzo& r)
 
 }  // namespace
 
-std::optional<PrezzoTrovato> CercaPrezzoArt(DbAzienda& db, const QString& connessione, const RichiestaPrezzo& r)
+std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& r)
 {
     PrezzoTrovato trovato;
     QString ivatoConfrontato = QStringLiteral("N");
     double prezzo = 0;
     try {
         if (!r.listino.trimmed().isEmpty()) {
-            const Dialetto dialetto = db.DialettoConn(connessione);
             const QString livelli = FiltroDeiLivelli(r);
             const QString data = Lit(r.data, TipoData);
-            RecDat rec;
-            QString rs = rec.Open(
-                db, connessione, QString(),
+            const bool lire = Uguale(r.moneta, gsCodLira);
+            const std::optional<QVariantList> promozione = lettura.Prima(
                 SqlDialetto::Limita(dialetto,
                                     QStringLiteral("SELECT * FROM ArtLisPromozioni WHERE Articolo = ") + Lit(r.articolo, TipoTesto) +
                                         QStringLiteral(" AND Listino = ") + Lit(r.listino, TipoTesto) + livelli +
                                         QStringLiteral(" AND DataInizioProm <= ") + data + QStringLiteral(" AND DataFineProm >= ") +
                                         data + QStringLiteral(" ORDER BY DataInizioProm DESC"),
                                     1),
-                false, RsSolaLettura);
-            QString suffisso;
-            if (!rec.NoRecords(rs)) {
-                suffisso = QStringLiteral("Prom");
-                if (Uguale(rec.Value(rs, QStringLiteral("MessProm")).toString(), QStringLiteral("S")))
-                    trovato.annuncio = rec.Value(rs, QStringLiteral("Descrizione")).toString();
-                trovato.tipo = Uguale(rec.Value(rs, QStringLiteral("ScontoClie")).toString(), QStringLiteral("S"))
-                                   ? QStringLiteral("Q")
-                                   : QStringLiteral("P");
+                {lire ? QStringLiteral("PrezzoLireProm") : QStringLiteral("PrezzoProm"), QStringLiteral("ScontoClie"),
+                 QStringLiteral("MessProm"), QStringLiteral("Descrizione")});
+            if (promozione) {
+                prezzo = AiDecimali(UtilComuni::ConvDouble(promozione->at(0)), r.decimaliPrezzo);
+                if (Uguale(promozione->at(2).toString(), QStringLiteral("S"))) trovato.annuncio = promozione->at(3).toString();
+                trovato.tipo = Uguale(promozione->at(1).toString(), QStringLiteral("S")) ? QStringLiteral("Q") : QStringLiteral("P");
             } else {
-                rec.Close(rs);
-                rs = rec.Open(
-                    db, connessione, QString(),
+                const std::optional<QVariantList> listino = lettura.Prima(
                     SqlDialetto::Limita(
                         dialetto,
                         QStringLiteral("SELECT ArtListini.*, Listini.ScoSomSost, Listini.Sconto FROM ArtListini LEFT JOIN Listini"
@@ -68,21 +61,16 @@ std::optional<PrezzoTrovato> CercaPrezzoArt(DbAzienda& db, const QString& connes
                             Lit(r.articolo, TipoTesto) + QStringLiteral(" AND ArtListini.Listino = ") + Lit(r.listino, TipoTesto) +
                             livelli + QStringLiteral(" AND DataInizio <= ") + data + QStringLiteral(" ORDER BY DataInizio DESC"),
                         1),
-                    false, RsSolaLettura);
-            }
-            if (!rec.NoRecords(rs)) {
-                const QString colonna = (Uguale(r.moneta, gsCodLira) ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo")) + suffisso;
-                prezzo = AiDecimali(UtilComuni::ConvDouble(rec.Value(rs, colonna)), r.decimaliPrezzo);
-                if (suffisso.isEmpty()) {
-                    const QString modo = rec.Value(rs, QStringLiteral("ArtListini.ScoSomSost")).toString();
-                    trovato.tipo = Uguale(modo, QStringLiteral("L")) ? rec.Value(rs, QStringLiteral("Listini.ScoSomSost")).toString() : modo;
-                    const QVariant sconto = rec.Value(rs, QStringLiteral("ArtListini.Sconto"));
-                    trovato.sconto = UtilComuni::Vuoto(sconto) ? rec.Value(rs, QStringLiteral("Listini.Sconto")).toString()
-                                                               : sconto.toString();
+                    {lire ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo"), QStringLiteral("ArtListini.ScoSomSost"),
+                     QStringLiteral("Listini.ScoSomSost"), QStringLiteral("ArtListini.Sconto"), QStringLiteral("Listini.Sconto")});
+                if (listino) {
+                    prezzo = AiDecimali(UtilComuni::ConvDouble(listino->at(0)), r.decimaliPrezzo);
+                    const QString modo = listino->at(1).toString();
+                    trovato.tipo = Uguale(modo, QStringLiteral("L")) ? listino->at(2).toString() : modo;
+                    trovato.sconto = UtilComuni::Vuoto(listino->at(3)) ? listino->at(4).toString() : listino->at(3).toString();
                 }
             }
             ivatoConfrontato = r.listinoIvato;
-            rec.Close(rs);
         }
         if (!Uguale(r.documentoIvato, ivatoConfrontato)) {
             prezzo = Uguale(r.documentoIvato, QStringLiteral("S"))

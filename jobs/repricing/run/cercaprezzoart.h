@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/util/dialetto.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-class DbAzienda;
+class LetturaAnagrafiche;
 
 // What the price search needs of one row.
 struct RichiestaPrezzo {
@@ -40,4 +42,4 @@ struct PrezzoTrovato {
 // document states its prices; to the price decimals. The promotion's
 // announcement is shown before the answer. A failure of a query is shown in
 // the system message box and answers nothing.
-std::optional<PrezzoTrovato> CercaPrezzoArt(DbAzienda& db, const QString& connessione, const RichiestaPrezzo& richiesta);
+std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& richiesta);

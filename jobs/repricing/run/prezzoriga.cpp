@@ -41,7 +41,7 @@ bool RicalcoloPrezzi::CercaPrezzo()
             r.livello1 = Val(L(".Livello1"));
             r.livello2 = Val(L(".Livello2"));
         }
-        m_ricerca = CercaPrezzoArt(*m_contesto.db, m_contesto.connessione, r);
+        m_ricerca = CercaPrezzoArt(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), r);
         // A search that failed has been shown; the row keeps its price rather than going to 0.
         if (!m_ricerca) return false;
         m_tipoPrezzo = m_ricerca->tipo;
@@ -115,7 +115,7 @@ void RicalcoloPrezzi::LeggiScontiRiga(const ChiaviSconto& chiavi, double quantit
     }
     caselle.s520 = scontoCli;
 
-    const ScontoTrovato qta = LeggiScontiQta(*m_contesto.db, m_contesto.connessione, chiavi, quantita);
+    const ScontoTrovato qta = LeggiScontiQta(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), chiavi, quantita);
     m_prezzoQta = qta.prezzo;
     m_sostQta = qta.codice;
     m_scontoQta = qta.sconto;
@@ -159,7 +159,7 @@ void RicalcoloPrezzi::ImpostaScontoArt()
 
 void RicalcoloPrezzi::ApplicaScontoTab(const ChiaviSconto& chiavi, bool senzaScontoQta)
 {
-    const ScontoTrovato tab = LeggiScontiTab(*m_contesto.db, m_contesto.connessione, chiavi);
+    const ScontoTrovato tab = LeggiScontiTab(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), chiavi);
     if (Uguale(tab.codice, QStringLiteral("T"))) return;
     caselle.s540 = tab.sconto;
     if (tab.prezzo > 0 && senzaScontoQta) caselle.s560 = PrezzoInCasella(tab.prezzo, true);

@@ -11,8 +11,12 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
+
+// Documents whose rows are read at once.
+constexpr qsizetype kDocumentiPerLettura = 200;
 
 bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -47,14 +51,11 @@ void RendiCorrente(const FamigliaDocumento& f)
 RicalcoloPrezzi::RicalcoloPrezzi(const ContestoAzienda& contesto) : m_contesto(contesto)
 {
     m_letturaZona = [this](const QString& zona, double& sconto, double& scontoLire) {
-        RecDat rec;
-        const QString rs = rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                    QStringLiteral("SELECT Sconto, ScontoLire FROM Zone WHERE Zona = ") +
-                                        UtilComuni::ValoreSql(zona, TipoTesto),
-                                    false, RsSolaLettura);
-        sconto = UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("Sconto")));
-        scontoLire = UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("ScontoLire")));
-        rec.Close(rs);
+        const std::optional<QVariantList> riga =
+            m_lettura->Prima(QStringLiteral("SELECT Sconto, ScontoLire FROM Zone WHERE Zona = ") + UtilComuni::ValoreSql(zona, TipoTesto),
+                             {QStringLiteral("Sconto"), QStringLiteral("ScontoLire")});
+        sconto = riga ? UtilComuni::ConvDouble(riga->at(0)) : 0;
+        scontoLire = riga ? UtilComuni::ConvDouble(riga->at(1)) : 0;
     };
 }
 
@@ -68,6 +69,7 @@ RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezio
 {
     m_selezione = selezione;
     m_fine = false;
+    m_lettura = std::make_unique<LetturaAnagrafiche>(*m_contesto.db, m_contesto.connessione);
     Esito esito = Esito::Terminata;
     try {
         m_scoZona = LeggiParametro(QStringLiteral("Ddt"), QStringLiteral("ScoZona"), QString()).toString();
@@ -123,20 +125,41 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     m_famiglia = famiglia;
     RendiCorrente(famiglia);
     m_rigaDecisa.clear();
+    // The documents of the selection first; their rows are then read a batch
+    // of documents at a time, so that a large run holds one batch in memory.
+    struct Chiave {
+        int anno;
+        long numRif;
+    };
+    QList<Chiave> documenti;
+    long record = 0;
     m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                      CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie),
-                      false, RsAggiornabile);
-    if (m_rec.NoRecords(m_rs)) {
+                      CreaDocumentiSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie),
+                      false, RsSolaLettura);
+    for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
+        documenti.append({UtilComuni::ConvIntero(Val(T(".Anno"))), UtilComuni::ConvNumero(Val(T(".NumRif")))});
+        record += UtilComuni::ConvNumero(Val(QStringLiteral("Righe")));
+    }
+    m_rec.Close(m_rs);
+    if (documenti.isEmpty()) {
         Avvisa(nessunRecord);
         return true;
     }
     m_posizione = Posizione{.famiglia = caption};
-    avanzamento.Inizia(m_rec.RecordCount(m_rs), caption);
-    m_rec.MoveFirst(m_rs);
+    avanzamento.Inizia(record, caption);
     long posizione = 0;
-    while (!m_rec.Eof(m_rs)) {
-        Documento(avanzamento, posizione);
-        if (m_fine) return false;
+    for (qsizetype primo = 0; primo < documenti.size(); primo += kDocumentiPerLettura) {
+        const Chiave& da = documenti[primo];
+        const Chiave& a = documenti[std::min(primo + kDocumentiPerLettura, documenti.size()) - 1];
+        m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                          CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
+                                        CondizioneDocumenti(famiglia.Testata, da.anno, da.numRif, a.anno, a.numRif)),
+                          false, RsAggiornabile);
+        while (!m_rec.Eof(m_rs)) {
+            Documento(avanzamento, posizione);
+            if (m_fine) return false;
+        }
+        m_rec.Close(m_rs);
     }
     return true;
 }
@@ -182,7 +205,11 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
     }
     if (!RigaDaRicalcolare()) return;
 
-    Transazione riga(m_contesto.db, m_contesto.connessione);
+    // A sized row is written before its main row is summed from it: a failure
+    // of the main row rolls it back.
+    const bool livello = RecordDiLivello();
+    std::optional<Transazione> riga;
+    if (livello) riga.emplace(m_contesto.db, m_contesto.connessione);
     if (!CercaPrezzo()) return;
     m_rec.Edit(m_rs);
     if (!LeggiSconti()) {
@@ -191,7 +218,6 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
     }
     const bool promozione = Uguale(m_tipoPrezzo, QStringLiteral("P")) || Uguale(m_tipoPrezzo, QStringLiteral("Q"));
     Scrivi(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
-    const bool livello = RecordDiLivello();
     Scrivi(livello ? L(".ValUnitario") : D(".ValUnitario"), m_valUnitario);
     if (!CalcDaUnitario()) {
         m_rec.CancelUpdate(m_rs);
@@ -201,7 +227,7 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
     if (livello && !aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
                                  UtilComuni::ConvNumero(Val(D(".RigLiv")))))
         return;
-    riga.Conferma();
+    if (riga) riga->Conferma();
 }
 
 bool RicalcoloPrezzi::RigaDaRicalcolare()

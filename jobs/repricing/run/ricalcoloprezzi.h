@@ -3,12 +3,14 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/core/famigliadocumento.h"
 #include "jobs/repricing/run/cercaprezzoart.h"
+#include "jobs/repricing/run/letturaanagrafiche.h"
 #include "jobs/repricing/run/scontiriga.h"
 #include "jobs/repricing/run/selezionericalcolo.h"
 #include "platform/data/recdat.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Avanzamento;
@@ -24,8 +26,8 @@ class Avanzamento;
 // Unit of atomicity: the document. Its price list, its rows and its totals
 // are written in one transaction, committed when the document is done; a
 // failure, or the program closing, rolls back the document in progress and
-// leaves the documents before it done. Inside it each row is a savepoint: a
-// row whose step fails is left as it was.
+// leaves the documents before it done. A row whose step fails is left as it
+// was (a sized row, whose main row is written after it, through a savepoint).
 //
 // Messages go through the message service; progress through Avanzamento,
 // once per record, with the document and row in Posizione().
@@ -98,6 +100,7 @@ private:
     FamigliaDocumento m_famiglia;
     Posizione m_posizione;
     RecDat m_rec;
+    std::unique_ptr<LetturaAnagrafiche> m_lettura;
     QString m_rs;
     bool m_fine = false;  // the program is closing: the document in progress is rolled back
 

@@ -4,9 +4,8 @@
 #include "frame/arith/livello_assente.h"
 #include "frame/arith/separa_conto.h"
 #include "frame/core/globali.h"
-#include "frame/db/transazione.h"
 #include "frame/messages/msgerrori.h"
-#include "platform/data/recdat.h"
+#include "jobs/repricing/run/letturaanagrafiche.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
@@ -56,12 +55,6 @@ QString SqlLivello(const QString& tabella, int numero, const Livello& l, const C
     return sql;
 }
 
-double PrezzoInMoneta(RecDat& rec, const QString& rs, const QString& moneta)
-{
-    if (Uguale(moneta, gsCodLira)) return UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("PrezzoLire")));
-    if (Uguale(moneta, gsCodEuro)) return UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("Prezzo")));
-    return 0;
-}
 
 }  // namespace
 
@@ -97,7 +90,20 @@ QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviS
            (articoli ? QStringLiteral(", DaQuantita DESC") : QString());
 }
 
-ScontoTrovato LeggiScontiQta(DbAzienda& db, const QString& connessione, const ChiaviSconto& chiavi,
+namespace {
+
+const QStringList kColonneSconto{QStringLiteral("Prezzo"), QStringLiteral("PrezzoLire"), QStringLiteral("Sconto")};
+
+double PrezzoInMoneta(const QVariantList& riga, const QString& moneta)
+{
+    if (Uguale(moneta, gsCodLira)) return UtilComuni::ConvDouble(riga.at(1));
+    if (Uguale(moneta, gsCodEuro)) return UtilComuni::ConvDouble(riga.at(0));
+    return 0;
+}
+
+}  // namespace
+
+ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi,
                              const QVariant& quantita)
 {
     ScontoTrovato trovato;
@@ -105,47 +111,36 @@ ScontoTrovato LeggiScontiQta(DbAzienda& db, const QString& connessione, const Ch
         return trovato;
     try {
         if (!(UtilComuni::ConvDouble(quantita) > 0)) return trovato;
-        // A failing lookup must not leave the row's transaction unusable.
-        Transazione ricerca(&db, connessione);
-        RecDat rec;
-        const QString rs = rec.Open(db, connessione, QString(),
-                                    SqlDialetto::Limita(db.DialettoConn(connessione),
-                                                        SqlScontoPrior(QStringLiteral("ScoQua"), false, chiavi, quantita), 1),
-                                    false, RsSolaLettura);
-        if (!rec.NoRecords(rs)) {
-            trovato.prezzo = PrezzoInMoneta(rec, rs, chiavi.moneta);
-            trovato.sconto = rec.Value(rs, QStringLiteral("Sconto")).toString();
+        const std::optional<QVariantList> riga =
+            lettura.Prima(SqlDialetto::Limita(dialetto, SqlScontoPrior(QStringLiteral("ScoQua"), false, chiavi, quantita), 1),
+                          kColonneSconto + QStringList{QStringLiteral("ScoTabSost"), QStringLiteral("ScoCliSost")});
+        if (riga) {
+            trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
+            trovato.sconto = riga->at(2).toString();
             int codice = 0;
-            if (Uguale(rec.Value(rs, QStringLiteral("ScoTabSost")).toString(), QStringLiteral("S"))) codice += 2;
-            if (Uguale(rec.Value(rs, QStringLiteral("ScoCliSost")).toString(), QStringLiteral("S"))) codice += 1;
+            if (Uguale(riga->at(3).toString(), QStringLiteral("S"))) codice += 2;
+            if (Uguale(riga->at(4).toString(), QStringLiteral("S"))) codice += 1;
             trovato.codice = QString::number(codice);
         }
-        rec.Close(rs);
-        ricerca.Conferma();
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);
     }
     return trovato;
 }
 
-ScontoTrovato LeggiScontiTab(DbAzienda& db, const QString& connessione, const ChiaviSconto& chiavi)
+ScontoTrovato LeggiScontiTab(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi)
 {
     ScontoTrovato trovato;
     if (UtilComuni::Vuoto(chiavi.conto)) return trovato;
     try {
-        Transazione ricerca(&db, connessione);
-        RecDat rec;
-        const QString rs = rec.Open(
-            db, connessione, QString(),
-            SqlDialetto::Limita(db.DialettoConn(connessione), SqlScontoPrior(QStringLiteral("Sconti"), true, chiavi, -1), 1),
-            false, RsSolaLettura);
-        if (!rec.NoRecords(rs)) {
-            trovato.prezzo = PrezzoInMoneta(rec, rs, chiavi.moneta);
-            trovato.sconto = rec.Value(rs, QStringLiteral("Sconto")).toString();
-            trovato.codice = rec.Value(rs, QStringLiteral("SommaSost")).toString();
+        const std::optional<QVariantList> riga =
+            lettura.Prima(SqlDialetto::Limita(dialetto, SqlScontoPrior(QStringLiteral("Sconti"), true, chiavi, -1), 1),
+                          kColonneSconto + QStringList{QStringLiteral("SommaSost")});
+        if (riga) {
+            trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
+            trovato.sconto = riga->at(2).toString();
+            trovato.codice = riga->at(3).toString();
         }
-        rec.Close(rs);
-        ricerca.Conferma();
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);
     }

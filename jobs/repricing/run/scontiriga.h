@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/util/dialetto.h"
+
 #include <QString>
 #include <QVariant>
 
-class DbAzienda;
+class LetturaAnagrafiche;
 
 // The keys by which a row's discounts are looked up in the quantity-discount
 // table ScoQua and the discount table Sconti.
@@ -38,7 +40,7 @@ QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviS
 // The quantity discount of a row: none when "Fat.ScontoQta" is "N" or the
 // quantity is not above 0. A failing lookup is shown and answers what was set
 // before it.
-ScontoTrovato LeggiScontiQta(DbAzienda& db, const QString& connessione, const ChiaviSconto& chiavi,
+ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi,
                              const QVariant& quantita);
 // The discount-table discount of a row with a customer; as LeggiScontiQta on failure.
-ScontoTrovato LeggiScontiTab(DbAzienda& db, const QString& connessione, const ChiaviSconto& chiavi);
+ScontoTrovato LeggiScontiTab(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi);

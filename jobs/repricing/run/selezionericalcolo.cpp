@@ -18,22 +18,15 @@ const Filtro kFiltri[] = {
     {70, ".PreDoc = ", TipoTesto},     {100, ".FattDocumento = ", TipoTesto},
 };
 
-}  // namespace
 
-QString CreaSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
-                      const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie)
+// FROM and WHERE of the selection.
+QString DaDove(const QString& testata, const QString& dettagli, const QString& livelli, const QString& tipoPassata,
+               const SelezioneRicalcolo& selezione, bool gesTaglie)
 {
     const int base = tipoPassata.compare(u"Fat", Qt::CaseInsensitive) == 0 ? 200 : 0;
     const QString& t = testata;
     const QString& d = dettagli;
-    QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".*, ") + d + QStringLiteral(".*, Monete.*");
-    if (gesTaglie) sql += QStringLiteral(", ") + livelli + QStringLiteral(".*");
-    sql += QStringLiteral(
-        ", Articoli.Articolo, Articoli.Settore, Articoli.FlagLivLis, Articoli.LivGruppo1, Articoli.LivGruppo2"
-        ", Articoli.ArtGruppo, Articoli.ArtSottoGru"
-        ", Listini.Listino, Listini.Ivato, Listini.Sconto, Listini.ScoSomSost"
-        ", PianoConti.Categoria, PianoConti.IndSped"
-        ", TabIva.Aliquota, FattDocumenti.TabSconti FROM ");
+    QString sql = QStringLiteral(" FROM ");
     sql += t + QStringLiteral(" INNER JOIN Monete ON ") + t + QStringLiteral(".Moneta = Monete.Moneta");
     sql += QStringLiteral(" LEFT JOIN PianoConti ON ") + t + QStringLiteral(".GruppoCli = PianoConti.Gruppo AND ") + t +
            QStringLiteral(".MastroCli = PianoConti.Mastro AND ") + t + QStringLiteral(".ContoCli = PianoConti.Conto");
@@ -56,10 +49,52 @@ QString CreaSelezione(const QString& testata, const QString& dettagli, const QSt
     for (const Filtro& f : kFiltri) {
         const QString testo = selezione.txt.value(base + f.campo);
         if (UtilComuni::Vuoto(testo)) continue;
-        sql += QStringLiteral(" AND ") + t + QLatin1String(f.pezzo) + UtilComuni::ValoreSql(f.tipo == TipoTesto ? testo : testo.trimmed(), f.tipo);
+        sql += QStringLiteral(" AND ") + t + QLatin1String(f.pezzo) +
+               UtilComuni::ValoreSql(f.tipo == TipoTesto ? testo : testo.trimmed(), f.tipo);
     }
+    return sql;
+}
+
+}  // namespace
+
+QString CreaSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
+                      const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie,
+                      const QString& condizione)
+{
+    const QString& t = testata;
+    const QString& d = dettagli;
+    QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".*, ") + d + QStringLiteral(".*, Monete.*");
+    if (gesTaglie) sql += QStringLiteral(", ") + livelli + QStringLiteral(".*");
+    sql += QStringLiteral(
+        ", Articoli.Articolo, Articoli.Settore, Articoli.FlagLivLis, Articoli.LivGruppo1, Articoli.LivGruppo2"
+        ", Articoli.ArtGruppo, Articoli.ArtSottoGru"
+        ", Listini.Listino, Listini.Ivato, Listini.Sconto, Listini.ScoSomSost"
+        ", PianoConti.Categoria, PianoConti.IndSped"
+        ", TabIva.Aliquota, FattDocumenti.TabSconti");
+    sql += DaDove(testata, dettagli, livelli, tipoPassata, selezione, gesTaglie) + condizione;
     sql += QStringLiteral(" ORDER BY ") + t + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif, ") + d +
            QStringLiteral(".RigDet");
     if (gesTaglie) sql += QStringLiteral(", ") + livelli + QStringLiteral(".Livello1, ") + livelli + QStringLiteral(".Livello2");
     return sql;
+}
+
+QString CreaDocumentiSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
+                               const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie)
+{
+    const QString& t = testata;
+    return QStringLiteral("SELECT ") + t + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif, COUNT(*) AS Righe") +
+           DaDove(testata, dettagli, livelli, tipoPassata, selezione, gesTaglie) + QStringLiteral(" GROUP BY ") + t +
+           QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif ORDER BY ") + t + QStringLiteral(".Anno, ") + t +
+           QStringLiteral(".NumRif");
+}
+
+QString CondizioneDocumenti(const QString& testata, int anno1, long numRif1, int anno2, long numRif2)
+{
+    const QString& t = testata;
+    const auto lit = [](qlonglong v, int tipo) { return UtilComuni::ValoreSql(v, tipo); };
+    return QStringLiteral(" AND (") + t + QStringLiteral(".Anno > ") + lit(anno1, TipoIntero) + QStringLiteral(" OR (") + t +
+           QStringLiteral(".Anno = ") + lit(anno1, TipoIntero) + QStringLiteral(" AND ") + t + QStringLiteral(".NumRif >= ") +
+           lit(numRif1, TipoLungo) + QStringLiteral(")) AND (") + t + QStringLiteral(".Anno < ") + lit(anno2, TipoIntero) +
+           QStringLiteral(" OR (") + t + QStringLiteral(".Anno = ") + lit(anno2, TipoIntero) + QStringLiteral(" AND ") + t +
+           QStringLiteral(".NumRif <= ") + lit(numRif2, TipoLungo) + QStringLiteral("))");
 }

@@ -22,5 +22,15 @@ struct SelezioneRicalcolo {
 // type, article and VAT code, and with its level rows when `gesTaglie`. Rows
 // come by header year, number and row number (level rows by their levels).
 // Every value of the fields reaches the text through ValoreSql.
+// `condizione`, when given, is one more condition of the WHERE clause.
 QString CreaSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
-                      const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie);
+                      const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie,
+                      const QString& condizione = QString());
+
+// The documents of that selection in its order: Anno, NumRif and the number
+// of its records (column Righe).
+QString CreaDocumentiSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
+                               const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie);
+
+// The condition that keeps the documents from (anno1, numRif1) to (anno2, numRif2) of the header table.
+QString CondizioneDocumenti(const QString& testata, int anno1, long numRif1, int anno2, long numRif2);
