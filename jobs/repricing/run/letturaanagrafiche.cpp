@@ -3,6 +3,8 @@
 #include "frame/db/transazione.h"
 #include "platform/data/recdat.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 // Enough for the distinct lookups of a large run; past it the memory starts again.
@@ -12,7 +14,8 @@ constexpr qsizetype kMassimo = 500000;
 
 std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const QStringList& colonne)
 {
-    const auto trovata = m_memoria.constFind(sql);
+    const QByteArray chiave = QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1);
+    const auto trovata = m_memoria.constFind(chiave);
     if (trovata != m_memoria.constEnd()) return *trovata;
     Transazione lettura(&m_db, m_connessione);
     RecDat rec;
@@ -25,6 +28,6 @@ std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const 
     rec.Close(rs);
     lettura.Conferma();
     if (m_memoria.size() >= kMassimo) m_memoria.clear();
-    m_memoria.insert(sql, riga);
+    m_memoria.insert(chiave, riga);
     return riga;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -24,5 +25,5 @@ public:
 private:
     DbAzienda& m_db;
     QString m_connessione;
-    QHash<QString, std::optional<QVariantList>> m_memoria;
+    QHash<QByteArray, std::optional<QVariantList>> m_memoria;  // by a digest of the text
 };

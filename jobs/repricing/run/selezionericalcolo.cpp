@@ -63,8 +63,33 @@ QString CreaSelezione(const QString& testata, const QString& dettagli, const QSt
 {
     const QString& t = testata;
     const QString& d = dettagli;
-    QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".*, ") + d + QStringLiteral(".*, Monete.*");
-    if (gesTaglie) sql += QStringLiteral(", ") + livelli + QStringLiteral(".*");
+    const auto colonne = [](const QString& tabella, const QStringList& nomi) {
+        QString testo;
+        for (const QString& nome : nomi) testo += QStringLiteral(", ") + tabella + u'.' + nome;
+        return testo;
+    };
+    // The columns the steps read and write, with the keys of the tables written.
+    QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".Anno") +
+                  colonne(t, {QStringLiteral("NumRif"), QStringLiteral("Tipo"), QStringLiteral("DataRif"), QStringLiteral("Moneta"),
+                              QStringLiteral("GruppoCli"), QStringLiteral("MastroCli"), QStringLiteral("ContoCli"),
+                              QStringLiteral("Listino"), QStringLiteral("IndSped"), QStringLiteral("PrezziIvati"),
+                              QStringLiteral("Cambio"), QStringLiteral("DescPers1"), QStringLiteral("ScontoCli"),
+                              QStringLiteral("TotDocum"), QStringLiteral("TotImpon"), QStringLiteral("TotIva"),
+                              QStringLiteral("TotMerce"), QStringLiteral("TotSpese")}) +
+                  colonne(d, {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigDet"), QStringLiteral("RigLiv"),
+                              QStringLiteral("Qta"), QStringLiteral("ValUnitario"), QStringLiteral("ValTotale"),
+                              QStringLiteral("ValLire"), QStringLiteral("ValEuro"), QStringLiteral("Promozione"),
+                              QStringLiteral("ScontoArt"), QStringLiteral("ScontoCli"), QStringLiteral("ScontoQuant"),
+                              QStringLiteral("ScontoTab"), QStringLiteral("ScontoTot")}) +
+                  colonne(QStringLiteral("Monete"), {QStringLiteral("Moneta"), QStringLiteral("NumDec"),
+                                                     QStringLiteral("NumDecGest"), QStringLiteral("Operatore")});
+    if (gesTaglie) {
+        sql += colonne(livelli, {QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv"),
+                                 QStringLiteral("Livello1"), QStringLiteral("Livello2"), QStringLiteral("LivGruppo1"),
+                                 QStringLiteral("LivGruppo2"), QStringLiteral("Qta"), QStringLiteral("ValUnitario"),
+                                 QStringLiteral("ValTotale"), QStringLiteral("ValLire"), QStringLiteral("ValEuro"),
+                                 QStringLiteral("ScontoTot")});
+    }
     sql += QStringLiteral(
         ", Articoli.Articolo, Articoli.Settore, Articoli.FlagLivLis, Articoli.LivGruppo1, Articoli.LivGruppo2"
         ", Articoli.ArtGruppo, Articoli.ArtSottoGru"
