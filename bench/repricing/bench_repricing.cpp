@@ -9,13 +9,13 @@
 #include "bench/repricing/ricalcolosql.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
-#include "frame/messages/servizio_messaggi.h"
 #include "jobs/repricing/run/ricalcoloprezzi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/menuprova.h"
+#include "tests/support/messaggiconfermati.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,24 +25,6 @@
 namespace {
 
 constexpr int kAnno = 2024;
-
-// Answers every message with its first button and counts them.
-class Risponde : public ServizioMessaggi {
-public:
-    int messaggi = 0;
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        if (++messaggi <= 3) std::fprintf(stderr, "  messaggio: %s\n", qPrintable(richiesta.psLabel.left(200)));
-        return 1;
-    }
-    int MostraMsgBox(const QString& testo, int, int, const QString&) override
-    {
-        if (++messaggi <= 3) std::fprintf(stderr, "  messaggio: %s\n", qPrintable(testo.left(200)));
-        return RispOk;
-    }
-    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString MostraSceltaCartella(const QString&) override { return {}; }
-};
 
 long PiccoMemoriaKb()
 {
@@ -113,8 +95,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int documenti = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
-    Risponde risponde;
-    ImpostaServizioMessaggi(&risponde);
+    MessaggiConfermati conferma;
+    ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;
     try {
         riuscito = Confronta(*AziendaSqlite(), documenti);

@@ -7,34 +7,13 @@
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
 #include "frame/core/globali.h"
-#include "frame/messages/servizio_messaggi.h"
 #include "jobs/purge/cancfat.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/messaggiconfermati.h"
 
 #include <QApplication>
 #include <cstdio>
-
-namespace {
-
-// Confirms every question; every text shown goes to the standard error.
-class Conferma : public ServizioMessaggi {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
-        return 1;
-    }
-    int MostraMsgBox(const QString& testo, int, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(testo));
-        return RispOk;
-    }
-    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString MostraSceltaCartella(const QString&) override { return {}; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,7 +24,7 @@ int main(int argc, char** argv)
     gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
     ggDb = &db;
     UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));
-    Conferma conferma;
+    MessaggiConfermati conferma;
     ImpostaServizioMessaggi(&conferma);
     CancFat::Selezione selezione;
     selezione.txt = {{110, QString::fromLocal8Bit(argv[2])}};

@@ -2,11 +2,8 @@
 #include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,9 +32,7 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
 {
     QTemporaryDir cartella;
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
-    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                {"--azienda", file("azienda.db"), "--menu", file("menu.db"), "--documenti", "200", "--anno", "2025"},
-                                                cartella.path(), kAttesa);
+    const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(), 200, 2025);
     ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
     {
         // The demo leaves interrupted invoice jobs, whose locks would refuse the purge.
@@ -46,24 +41,14 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest"));
         db.ChiudiConnessione(conn);
     }
-    QFile ini(file("velmar.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                  .arg(file("velmar.ini"), file("menu.db"))
-                  .toUtf8());
-    ini.close();
     const long fatture = Righe(file("azienda.db"), QStringLiteral("FatTest"));
     const long ddt = Righe(file("azienda.db"), QStringLiteral("DdtTest"));
     ASSERT_GT(fatture, 0);
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("110=2025;112=;5=;OptCanc=0"));
-    const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
-                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
-                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
-                                              "--programma", QStringLiteral(CARDELLO_CANCELLAZIONE), "--lancia", "frmCancFat",
-                                              "--attendi-fine"},
-                                             cartella.path(), kAttesa, ambiente);
+    const EsitoProgramma e = LanciaDalMenu(QStringLiteral(CARDELLO_MENU), QStringLiteral(CARDELLO_CANCELLAZIONE),
+                                           QStringLiteral("frmCancFat"), cartella.path(), kAttesa, ambiente);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Confermi cancellazione delle fatture? -> &Ok");
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");

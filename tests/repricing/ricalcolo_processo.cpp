@@ -8,36 +8,15 @@
 
 #include "bench/repricing/aziendaricalcolo.h"
 #include "frame/core/globali.h"
-#include "frame/messages/servizio_messaggi.h"
 #include "jobs/repricing/run/ricalcoloprezzi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/menuprova.h"
+#include "tests/support/messaggiconfermati.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-
-namespace {
-
-// Answers every message with its first button; every text shown goes to the standard error.
-class Risponde : public ServizioMessaggi {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
-        return 1;
-    }
-    int MostraMsgBox(const QString& testo, int, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(testo));
-        return RispOk;
-    }
-    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString MostraSceltaCartella(const QString&) override { return {}; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -51,8 +30,8 @@ int main(int argc, char** argv)
     menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"), QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QLatin1String(ParametriAziendaRicalcolo::GesTaglie));
     ggMenuClient = &menu;
-    Risponde risponde;
-    ImpostaServizioMessaggi(&risponde);
+    MessaggiConfermati conferma;
+    ImpostaServizioMessaggi(&conferma);
     SelezioneRicalcolo selezione;
     selezione.ddt = true;
     selezione.fatture = true;

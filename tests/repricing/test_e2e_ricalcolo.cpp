@@ -2,10 +2,8 @@
 #include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
 
-#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,16 +30,8 @@ TEST(RicalcoloE2E, UnRicalcoloLanciatoDalMenu)
 {
     QTemporaryDir cartella;
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
-    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                {"--azienda", file("azienda.db"), "--menu", file("menu.db"), "--documenti", "200", "--anno", "2025"},
-                                                cartella.path(), kAttesa);
+    const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(), 200, 2025);
     ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-    QFile ini(file("velmar.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                  .arg(file("velmar.ini"), file("menu.db"))
-                  .toUtf8());
-    ini.close();
     const QString stampate = QStringLiteral("SELECT SUM(d.ValTotale) AS n FROM FatDett d INNER JOIN FatTest t ON t.Anno = d.Anno"
                                             " AND t.NumRif = d.NumRif WHERE t.Stato IS NOT NULL");
     const QString senzaTotali = QStringLiteral("SELECT COUNT(*) AS n FROM FatTest WHERE Stato IS NULL AND TotDocum IS NULL");
@@ -56,12 +46,8 @@ TEST(RicalcoloE2E, UnRicalcoloLanciatoDalMenu)
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("CheDdt=1;CheFatture=1"));
-    const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
-                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
-                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
-                                              "--programma", QStringLiteral(CARDELLO_RICALCOLO), "--lancia", "frmRicalcPrezDdtFat",
-                                              "--attendi-fine"},
-                                             cartella.path(), kAttesa, ambiente);
+    const EsitoProgramma e = LanciaDalMenu(QStringLiteral(CARDELLO_MENU), QStringLiteral(CARDELLO_RICALCOLO),
+                                           QStringLiteral("frmRicalcPrezDdtFat"), cartella.path(), kAttesa, ambiente);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Confermare ricalcolo dei prezzi -> &Sì");
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");

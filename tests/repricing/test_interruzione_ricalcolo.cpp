@@ -5,13 +5,11 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/interruzione.h"
 #include "tests/support/menuprova.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -122,48 +120,31 @@ protected:
         QFile::copy(Base(), file);
         return file;
     }
-    static void Avvia(QProcess& processo, const QString& file)
-    {
-        processo.start(QStringLiteral(CARDELLO_RICALCOLO_PROCESSO), {file});
-        ASSERT_TRUE(processo.waitForReadyRead(30000));
-        ASSERT_TRUE(processo.readLine().startsWith("avvio"));
-    }
 
     static inline QTemporaryDir* cartella = nullptr;
 };
 
 TEST_F(InterruzioneRicalcolo, KilledHalfwayEveryDocumentIsUntouchedOrWhollyRecalculated)
 {
-    // The undisturbed run gives the duration to cut into.
-    const QString completa = Copia(QStringLiteral("completa.db"));
-    QProcess processo;
-    Avvia(processo, completa);
-    QElapsedTimer durata;
-    durata.start();
-    ASSERT_TRUE(processo.waitForFinished(600000));
-    const qint64 ms = durata.elapsed();
-    ASSERT_TRUE(processo.readAll().contains("fine"));
-    const Stato finale = StatoDocumenti(completa);
+    // Killed at growing fractions of an undisturbed run, until two kills have
+    // cut into a document's transaction.
+    qint64 ms = 0;
+    const int interruzioni = InterrompiAFrazioni(
+        QStringLiteral(CARDELLO_RICALCOLO_PROCESSO),
+        [&](int decimi) {
+            return Copia(decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
+        },
+        [&](const QString& file) {
+            const Stato stato = StatoDocumenti(file);
+            EXPECT_TRUE(stato.parziali.isEmpty()) << stato.parziali.size() << " documenti ricalcolati in parte, per esempio "
+                                                  << stato.parziali.mid(0, 3).join("; ").toStdString();
+            EXPECT_EQ(stato.intatti + stato.ricalcolati, 2 * kDocumenti);
+        },
+        ms);
+    ASSERT_GT(ms, 0) << "il ricalcolo indisturbato non è terminato";
+    const Stato finale = StatoDocumenti(cartella->filePath(QStringLiteral("completa.db")));
     EXPECT_EQ(finale.ricalcolati, 2 * kDocumenti);
     EXPECT_TRUE(finale.parziali.isEmpty()) << finale.parziali.mid(0, 3).join("; ").toStdString();
-
-    // Kills at growing fractions of that duration, until two kills have cut into a document's transaction.
-    int interruzioni = 0;
-    for (int decimi = 1; decimi <= 9 && interruzioni < 2; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = Copia(QStringLiteral("interrotta%1.db").arg(decimi));
-        QProcess interrotto;
-        Avvia(interrotto, file);
-        if (!interrotto.waitForFinished(int(ms * decimi / 10))) interrotto.kill();
-        ASSERT_TRUE(interrotto.waitForFinished(30000));
-        if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-        if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interruzioni;
-        const Stato stato = StatoDocumenti(file);
-        EXPECT_TRUE(stato.parziali.isEmpty()) << stato.parziali.size() << " documenti ricalcolati in parte, per esempio "
-                                              << stato.parziali.mid(0, 3).join("; ").toStdString();
-        EXPECT_EQ(stato.intatti + stato.ricalcolati, 2 * kDocumenti);
-        EXPECT_GT(stato.ricalcolati, 0);
-    }
     EXPECT_GT(interruzioni, 0) << "nessuna interruzione è caduta dentro un documento (durata " << ms << " ms)";
 }
 
