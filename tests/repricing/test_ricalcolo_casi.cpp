@@ -188,6 +188,36 @@ TEST_P(RicalcoloCasi, StoppingRollsBackTheDocumentInProgress)
     EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 2, 1), "ValTotale"), 1);
 }
 
+
+// "Fat.ScontoQta" "n" switches quantity discounts off, and a discount-table
+// price then replaces the unit price; with them on, the quantity row keeps
+// the price against the table row.
+TEST_P(RicalcoloCasi, QuantityDiscountsCanBeSwitchedOff)
+{
+    ScontoChiave("ScoQua", {{"Articolo", "ART"}, {"DaQuantita", 1.0}, {"Sconto", "5"}});
+    ScontoChiave("Sconti", {{"Articolo", "ART"}, {"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "3"},
+                            {"Prezzo", 8.0}, {"Sconto", "2"}, {"SommaSost", "N"}});
+    DocumentoSemplice("Fat", 1);
+    struct Caso {
+        const char* parametro;
+        const char* scontoQuant;
+        double valUnitario;
+        double valTotale;
+    };
+    const Caso casi[] = {{"", "5", 10, 9.31}, {"n", "", 8, 7.84}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.parametro);
+        m_menu.parametri.insert("Fat.ScontoQta", c.parametro);
+        SelezioneRicalcolo selezione;
+        selezione.fatture = true;
+        ASSERT_EQ(Ricalcola(selezione), RicalcoloPrezzi::Esito::Terminata);
+        EXPECT_EQ(Leggi("FatDett", Riga(2024, 1), "ScontoQuant").toString(), c.scontoQuant);
+        EXPECT_EQ(Leggi("FatDett", Riga(2024, 1), "ScontoTab").toString(), "2");
+        EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 1), "ValUnitario"), c.valUnitario);
+        EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 1), "ValTotale"), c.valTotale);
+    }
+}
+
 ISTANZIA_SU_MOTORE(RicalcoloCasi);
 
 }  // namespace
