@@ -1,29 +1,83 @@
 #!/usr/bin/env bash
 # The demo: installs what the program needs, builds it, generates a demo
-# company with its menu database and suite INI under build/demo, and starts
-# the stand-in main menu on it; pick a job in its window to open it.
-# Without a screen the menu runs without window: it launches one job, waits
-# for its window, asks the program whether it is there, closes it and prints
-# everything it did.
+# company with its menu database and suite INI under build/demo (replacing
+# the one of an earlier run), documents of the last three years, and runs a
+# real job on it through the stand-in main menu: the purge of last year's
+# posted invoices, with the confirmation answered by the menu. It ends with
+# what changed, table by table. With a screen the menu window then stays
+# open to try the jobs; `--dettagli` also prints the menu link's protocol.
+#
+#   tools/demo.sh [--dettagli]      build, generate and run
+#   tools/demo.sh --menu            only reopen the menu on the demo company
 set -euo pipefail
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$radice/build"
 demo="$build/demo"
 
+dettagli=()
+solo_menu=0
+for argomento in "$@"; do
+  case "$argomento" in
+    --dettagli) dettagli=(--dettagli) ;;
+    --menu) solo_menu=1 ;;
+    *)
+      echo "uso: $0 [--dettagli | --menu]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+schermo=0
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  schermo=1
+fi
+menu=("$build/bin/gruvola-menu" --db "$demo/menu.db" --ini "$demo/velmar.ini")
+
+if ((solo_menu)); then
+  if [[ ! -x "$build/bin/gruvola-menu" || ! -f "$demo/menu.db" ]]; then
+    echo "Manca la demo: eseguire prima $0" >&2
+    exit 1
+  fi
+  exec "${menu[@]}"
+fi
+
 "$radice/tools/installa-pacchetti"
 cmake -S "$radice" -B "$build" -G Ninja < /dev/null
-cmake --build "$build" --target gruvola-menu cardello cardello-demogen < /dev/null
+cmake --build "$build" --target gruvola-menu cardello cardello-demogen cardello-riepilogo < /dev/null
 
 mkdir -p "$demo"
+anno=$(date +%Y)
 "$build/tools/demogen/cardello-demogen" --azienda "$demo/azienda.db" --menu "$demo/menu.db" \
-  --documenti 200 --sovrascrivi < /dev/null
+  --documenti 600 --anni 3 --anno "$anno" --sovrascrivi < /dev/null
 printf '[Parametri Generali]\r\nOrdIniDBase=%s\r\n[Menu]\r\nNomeDB=%s\r\n' "$demo/velmar.ini" "$demo/menu.db" \
   > "$demo/velmar.ini"
 
-menu=("$build/bin/gruvola-menu" --db "$demo/menu.db" --ini "$demo/velmar.ini")
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  exec "${menu[@]}" --senza-finestra --lancia frmCancFat --attendi-form frmCancFat \
-    --comando esiste --comando fine --attendi-fine < /dev/null
+riepilogo="$build/tools/riepilogo/cardello-riepilogo"
+"$riepilogo" --azienda "$demo/azienda.db" --salva "$demo/conteggi-prima.txt" < /dev/null
+
+echo
+echo "Lavoro dimostrativo: Cancellazione Fatture dell'anno $((anno - 1)) (le fatture contabilizzate)."
+# The job runs without window even with a screen, so that the menu's answers
+# stand in for the user; the menu prints the questions and the answers given.
+# The notices of the windowless display (no runtime folder, no raise()) say
+# nothing to the user: unless the protocol is asked for, they are left out.
+silenzio=()
+if ((${#dettagli[@]} == 0)); then
+  silenzio=(QT_LOGGING_RULES='default.warning=false')
 fi
-exec "${menu[@]}"
+env "${silenzio[@]}" QT_QPA_PLATFORM=offscreen "${menu[@]}" "${dettagli[@]}" --senza-finestra \
+  --lancia frmCancFat --attendi-form frmCancFat --comando 'rispondi=[&Ok]' --comando premi=comOk \
+  --attendi-fine < /dev/null
+
+echo
+"$riepilogo" --azienda "$demo/azienda.db" --confronta "$demo/conteggi-prima.txt" < /dev/null
+echo
+echo "Le fatture dell'anno $anno hanno lavori interrotti: la loro cancellazione risponde"
+echo "\"Ci sono delle fatture in elaborazione\"."
+
+if ((schermo)); then
+  echo "Il menu resta aperto per provare i lavori; per riaprirlo in seguito: $0 --menu"
+  exec "${menu[@]}" "${dettagli[@]}"
+fi
+echo "Senza schermo la demo finisce qui; con uno schermo, $0 --menu apre il menu."

@@ -1,11 +1,10 @@
 #include "app/cardello/lavori.h"
 
-#include "frame/launch/registromaschere.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "jobs/repricing/registraricalcolo.h"
 
-// Each job dialog adds its registration here as it is built:
-//     RegistraMaschera(QStringLiteral("frmCancFat"), [] { return new FrmCancFat; });
+// One call per job: each job's registration function registers its dialogs
+// with RegistraMaschera under their job names.
 void RegistraLavori()
 {
     RegistraCancellazioni();

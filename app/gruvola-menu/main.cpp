@@ -5,6 +5,7 @@
 #include "platform/util/errore.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QSysInfo>
@@ -20,13 +21,35 @@ bool SchermoDisponibile()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The window system of the screen, with the headless one as the last choice:
+// a display that cannot be reached then gives a menu without window instead
+// of stopping the program.
+void ScegliPiattaforma()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb;offscreen" : "wayland;xcb;offscreen");
+}
+
 void Opzioni(QCommandLineParser& p)
 {
     p.setApplicationDescription(QStringLiteral(
         "Menu principale sostitutivo: custodisce i parametri, lancia cardello per un lavoro e gli invia i comandi.\n"
-        "Passi eseguiti in ordine: --imposta CHIAVE=VALORE, --lancia LAVORO, --attendi-form NOME,\n"
-        "--comando PAROLA[=PARAMETRO] (parametro [a,b,...] = matrice), --attendi-fine."));
+        "I passi (--imposta, --lancia, --attendi-form, --comando, --attendi-fine) si eseguono nell'ordine dati;\n"
+        "senza finestra il menu esce dopo l'ultimo, con la finestra resta aperto."));
     p.addHelpOption();
+    p.addOption({QStringLiteral("imposta"), QStringLiteral("Passo: imposta un parametro del menu."),
+                 QStringLiteral("CHIAVE=VALORE")});
+    p.addOption({QStringLiteral("lancia"), QStringLiteral("Passo: lancia cardello per il lavoro."), QStringLiteral("LAVORO")});
+    p.addOption({QStringLiteral("attendi-form"),
+                 QStringLiteral("Passo: attende che il programma dell'ultimo lancio apra la finestra."),
+                 QStringLiteral("NOME")});
+    p.addOption({QStringLiteral("comando"),
+                 QStringLiteral("Passo: invia un comando al programma dell'ultimo lancio (PARAMETRO [a,b,...] = "
+                                "matrice), per esempio esiste, fine, rispondi=[&Ok,Ignora], premi=comOk."),
+                 QStringLiteral("PAROLA[=PARAMETRO]")});
+    p.addOption({QStringLiteral("attendi-fine"), QStringLiteral("Passo: attende che il programma dell'ultimo lancio termini.")});
+    p.addOption({QStringLiteral("dettagli"),
+                 QStringLiteral("Stampa anche le richieste e le risposte del collegamento con i programmi.")});
     p.addOption({QStringLiteral("db"), QStringLiteral("Database del menu (SQLite)."), QStringLiteral("file")});
     p.addOption({QStringLiteral("ini"), QStringLiteral("File INI della suite comunicato ai programmi."), QStringLiteral("file")});
     p.addOption({QStringLiteral("id"), QStringLiteral("Identificativo del menu."), QStringLiteral("id")});
@@ -41,12 +64,18 @@ void Opzioni(QCommandLineParser& p)
 
 int main(int argc, char** argv)
 {
-    const bool schermo = SchermoDisponibile();
-    if (!schermo) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool schermo = SchermoDisponibile();
+    if (schermo) {
+        ScegliPiattaforma();
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gruvola-menu"));
     QTextStream uscita(stdout);
     QTextStream errori(stderr);
+    const bool irraggiungibile = schermo && QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (irraggiungibile) schermo = false;
 
     QStringList argomenti;
     QList<Azione> azioni;
@@ -67,6 +96,11 @@ int main(int argc, char** argv)
     ImpostazioniMenu imp;
     imp.idMenu = parser.isSet(QStringLiteral("id")) ? parser.value(QStringLiteral("id"))
                                                     : QStringLiteral("gruvola-%1").arg(QApplication::applicationPid());
+    if (!IdMenuValido(imp.idMenu)) {
+        errori << "Identificativo del menu non valido: \"" << imp.idMenu
+               << "\" (ammessi lettere, cifre, punto, trattino e trattino basso, fino a 64)" << Qt::endl;
+        return 2;
+    }
     imp.fileDbMenu = parser.value(QStringLiteral("db"));
     imp.fileIni = parser.value(QStringLiteral("ini"));
     imp.programma = parser.isSet(QStringLiteral("programma"))
@@ -84,8 +118,9 @@ int main(int argc, char** argv)
     }
 
     MenuSostitutivo menu(imp);
-    QObject::connect(&menu, &MenuSostitutivo::Evento, &app, [&uscita](const QString& riga) {
-        uscita << riga << Qt::endl;
+    const bool dettagli = parser.isSet(QStringLiteral("dettagli"));
+    QObject::connect(&menu, &MenuSostitutivo::Evento, &app, [&uscita, dettagli](const QString& riga, bool protocollo) {
+        if (dettagli || !protocollo) uscita << riga << Qt::endl;
     });
     try {
         menu.Avvia();
@@ -96,7 +131,8 @@ int main(int argc, char** argv)
 
     const bool senzaFinestra = parser.isSet(QStringLiteral("senza-finestra")) || !schermo;
     if (senzaFinestra) {
-        if (!schermo) uscita << "nessuno schermo: esecuzione senza finestra" << Qt::endl;
+        if (irraggiungibile) uscita << "schermo non raggiungibile: esecuzione senza finestra" << Qt::endl;
+        else if (!schermo) uscita << "nessuno schermo: esecuzione senza finestra" << Qt::endl;
         QTimer::singleShot(0, &app, [&] { QApplication::exit(EseguiSenzaFinestra(menu, azioni)); });
         return QApplication::exec();
     }

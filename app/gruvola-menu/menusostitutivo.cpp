@@ -3,6 +3,9 @@
 #include "platform/menu/protocollomenu.h"
 #include "platform/util/errore.h"
 
+#include <QGuiApplication>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 
 using namespace ProtocolloMenu;
@@ -19,6 +22,12 @@ QString Elenco(const QVariantList& a)
 }
 
 }  // namespace
+
+bool IdMenuValido(const QString& idMenu)
+{
+    static const QRegularExpression ammesso(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
+    return ammesso.match(idMenu).hasMatch();
+}
 
 QString DescriviVariante(const QVariant& valore)
 {
@@ -49,7 +58,7 @@ MenuSostitutivo::MenuSostitutivo(ImpostazioniMenu impostazioni, QObject* parent)
           [this](ProgrammaMenu& p, const QString& op, const QVariantList& a) { return Rispondi(p, op, a); }, this))
 {
     connect(m_server, &ServerMenu::ProgrammaScollegato, this, [this](ProgrammaMenu* p) {
-        emit Evento(QStringLiteral("collegamento chiuso: %1").arg(p->chiaveSec));
+        emit Evento(QStringLiteral("collegamento chiuso: %1").arg(p->chiaveSec), true);
     });
 }
 
@@ -66,7 +75,7 @@ void MenuSostitutivo::Avvia()
 {
     m_parametri = std::make_unique<ParametriMenu>(m_impostazioni.fileDbMenu);
     m_server->Avvia();
-    emit Evento(QStringLiteral("menu principale \"%1\" in ascolto").arg(m_impostazioni.idMenu));
+    emit Evento(QStringLiteral("menu principale \"%1\" in ascolto").arg(m_impostazioni.idMenu), true);
 }
 
 QString MenuSostitutivo::Lancia(const QString& nomeLavoro)
@@ -78,19 +87,37 @@ QString MenuSostitutivo::Lancia(const QString& nomeLavoro)
 
     auto* processo = new QProcess(this);
     processo->setProcessChannelMode(QProcess::ForwardedChannels);
+    // A menu without a screen starts its programs without one as well.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        processo->setProcessEnvironment(ambiente);
+    }
     m_lanci.insert(chiaveSec, {nomeLavoro, processo});
-    connect(processo, &QProcess::finished, this, [this, chiaveSec](int codice) {
-        emit Evento(QStringLiteral("programma %1 terminato (codice %2)").arg(chiaveSec).arg(codice));
+    connect(processo, &QProcess::finished, this, [this, chiaveSec](int codice, QProcess::ExitStatus stato) {
+        if (stato == QProcess::CrashExit) {
+            m_lanci[chiaveSec].anomalo = true;
+            emit Evento(QStringLiteral("programma %1 terminato in modo anomalo (arresto forzato o errore grave)")
+                            .arg(chiaveSec));
+        } else {
+            emit Evento(QStringLiteral("programma %1 terminato (codice %2)").arg(chiaveSec).arg(codice));
+        }
         emit ProgrammaTerminato(chiaveSec, codice);
     });
     QStringList riga{m_impostazioni.programma};
     for (const QString& a : argomenti) riga << (a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
-    emit Evento(QStringLiteral("lancio %1 per %2: %3").arg(chiaveSec, nomeLavoro, riga.join(QLatin1Char(' '))));
+    emit Evento(QStringLiteral("riga di comando di %1: %2").arg(chiaveSec, riga.join(QLatin1Char(' '))), true);
     processo->start(m_impostazioni.programma, argomenti);
     if (!processo->waitForStarted(10000))
         throw ErroreRuntime(53, QStringLiteral("Impossibile avviare %1: %2").arg(m_impostazioni.programma,
                                                                                processo->errorString()));
+    emit Evento(QStringLiteral("lancio %1 per %2 (processo %3)").arg(chiaveSec, nomeLavoro).arg(processo->processId()));
     return chiaveSec;
+}
+
+bool MenuSostitutivo::TerminatoRegolarmente(const QString& chiaveSec) const
+{
+    return !m_lanci.value(chiaveSec).anomalo;
 }
 
 bool MenuSostitutivo::InEsecuzione(const QString& chiaveSec) const
@@ -105,21 +132,22 @@ QVariant MenuSostitutivo::InviaComando(const QString& chiaveSec, const QString& 
     if (!programma)
         throw ErroreRuntime(ErroreCollegamentoMenu,
                             QStringLiteral("Nessun programma collegato con la chiave %1").arg(chiaveSec));
-    emit Evento(QStringLiteral("comando %1 a %2, parametro %3").arg(comando, chiaveSec, DescriviVariante(parametro)));
+    emit Evento(QStringLiteral("comando %1 a %2, parametro %3").arg(comando, chiaveSec, DescriviVariante(parametro)),
+                true);
     const QVariant risposta = programma->InviaComando(m_impostazioni.idMenu, chiaveSec, comando, parametro);
-    emit Evento(QStringLiteral("risposta %1: %2").arg(comando, DescriviVariante(risposta)));
+    emit Evento(QStringLiteral("risposta %1: %2").arg(comando, DescriviVariante(risposta)), true);
     return risposta;
 }
 
 void MenuSostitutivo::ImpostaParametro(const QString& chiave, const QString& valore)
 {
     m_parametri->ImpostaPar(chiave, valore);
-    emit Evento(QStringLiteral("parametro %1 = \"%2\"").arg(chiave, valore));
+    emit Evento(QStringLiteral("parametro %1 = \"%2\"").arg(chiave, valore), true);
 }
 
 RispostaLink MenuSostitutivo::Rispondi(ProgrammaMenu& programma, const QString& op, const QVariantList& a)
 {
-    if (op != OpLeggiPar) emit Evento(QStringLiteral("%1 da %2: %3").arg(op, programma.chiaveSec, Elenco(a)));
+    if (op != OpLeggiPar) emit Evento(QStringLiteral("%1 da %2: %3").arg(op, programma.chiaveSec, Elenco(a)), true);
     if (op == OpLeggiPar) return {m_parametri->LeggiPar(a.value(0).toString(), a.value(1)), {}};
     if (op == OpDataLavoro) return {m_impostazioni.dataLavoro, {}};
     if (op == OpFileIni) return {m_impostazioni.fileIni, {}};

@@ -45,8 +45,13 @@ public:
     bool InEsecuzione(const QString& chiaveSec) const;
     const ImpostazioniMenu& Impostazioni() const { return m_impostazioni; }
 
+    // False once the program of the launch ended abnormally (a crash or a kill).
+    bool TerminatoRegolarmente(const QString& chiaveSec) const;
+
 signals:
-    void Evento(const QString& riga);
+    // One line of what the menu did; `protocollo` marks the requests and
+    // answers of the link, which are printed only on request.
+    void Evento(const QString& riga, bool protocollo = false);
     void FormAnnunciata(const QString& chiaveSec, const QString& nomeForm);
     // A text that a program asked the menu to show (menu function "MsgBox").
     void Messaggio(const QString& testo);
@@ -56,6 +61,7 @@ private:
     struct Lancio {
         QString nomeLavoro;
         QProcess* processo = nullptr;
+        bool anomalo = false;
     };
 
     RispostaLink Rispondi(ProgrammaMenu& programma, const QString& operazione, const QVariantList& a);
@@ -71,3 +77,7 @@ private:
 
 // A variant as the menu prints it: its type and its value ("Boolean True").
 QString DescriviVariante(const QVariant& valore);
+
+// An identifier of the menu that the program's command line and the link's
+// name can carry as it is: letters, digits, ".", "_" and "-", up to 64.
+bool IdMenuValido(const QString& idMenu);

@@ -47,15 +47,18 @@ void AttendiForm(MenuSostitutivo& menu, const QString& chiaveSec, const QString&
 
 void AttendiFine(MenuSostitutivo& menu, const QString& chiaveSec)
 {
-    if (!menu.InEsecuzione(chiaveSec)) return;
-    QEventLoop attesa;
-    QObject::connect(&menu, &MenuSostitutivo::ProgrammaTerminato, &attesa, [&](const QString& chiave) {
-        if (chiave == chiaveSec) attesa.quit();
-    });
-    QTimer::singleShot(kAttesaMassimaMs, &attesa, &QEventLoop::quit);
-    attesa.exec();
+    if (menu.InEsecuzione(chiaveSec)) {
+        QEventLoop attesa;
+        QObject::connect(&menu, &MenuSostitutivo::ProgrammaTerminato, &attesa, [&](const QString& chiave) {
+            if (chiave == chiaveSec) attesa.quit();
+        });
+        QTimer::singleShot(kAttesaMassimaMs, &attesa, &QEventLoop::quit);
+        attesa.exec();
+    }
     if (menu.InEsecuzione(chiaveSec))
         throw ErroreRuntime(0, QStringLiteral("Il programma %1 non è terminato").arg(chiaveSec));
+    if (!menu.TerminatoRegolarmente(chiaveSec))
+        throw ErroreRuntime(0, QStringLiteral("Il programma %1 si è interrotto in modo anomalo").arg(chiaveSec));
 }
 
 }  // namespace

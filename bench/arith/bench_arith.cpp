@@ -1,5 +1,6 @@
 // Times the money helpers against the same arithmetic written directly on
 // 64-bit integers, and prints the ratio of each pair.
+#include "bench/argomentibench.h"
 #include "bench/arith/aritmetica_int64.h"
 #include "frame/arith/iva.h"
 #include "frame/arith/sconto_cascata.h"
@@ -38,8 +39,10 @@ void Riporta(const char* nome, int volte, double helper, double int64)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::vector<long> nessuno;
+    if (!LeggiArgomentiBench(argc, argv, {}, nessuno)) return 2;
     // Deterministic amounts between -5000 and 5000 euro, in ten-thousandths.
     std::vector<int64_t> importi(Chiamate);
     uint64_t seme = 12345;

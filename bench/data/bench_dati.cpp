@@ -4,6 +4,7 @@
 //
 //   bench_dati [rows=100000] [changed=10000]
 
+#include "bench/argomentibench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/currency.h"
@@ -172,9 +173,11 @@ void Riga(const char* lavoro, double recDat, double qt, double obiettivo)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{100000, 10000};
+    if (!LeggiArgomentiBench(argc, argv, {"righe", "righe aggiornate"}, argomenti)) return 2;
     QCoreApplication app(argc, argv);
-    const int righe = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int cambiate = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    const int righe = static_cast<int>(argomenti[0]);
+    const int cambiate = static_cast<int>(argomenti[1]);
     QTemporaryDir cartella;
     const QString fileRecDat = cartella.filePath(QStringLiteral("recdat.db"));
     const QString fileQt = cartella.filePath(QStringLiteral("qt.db"));

@@ -6,6 +6,7 @@
 //
 //   bench_piede [invoices=10000]
 
+#include "bench/argomentibench.h"
 #include "bench/footer/aziendabench.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/globali.h"
@@ -87,8 +88,10 @@ qint64 QueryPiane(QSqlDatabase& db, int fatture)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{10000};
+    if (!LeggiArgomentiBench(argc, argv, {"fatture"}, argomenti)) return 2;
     QCoreApplication app(argc, argv);
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int fatture = static_cast<int>(argomenti[0]);
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("azienda.db"));
     QFile(file).open(QIODevice::WriteOnly);

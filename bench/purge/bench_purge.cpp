@@ -9,17 +9,18 @@
 //
 //   bench_purge [invoices=20000] [rounds=3]
 
+#include "bench/argomentibench.h"
 #include "bench/purge/aziendebench.h"
 #include "bench/purge/fatturebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
-#include "jobs/purge/cancfat.h"
-#include "jobs/purge/transazione.h"
+#include "jobs/purge/run/cancfat.h"
+#include "jobs/purge/run/eseguiintransazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -58,15 +59,14 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro 
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(azienda.Copia(nome));
-    ggDb = &db;
-    gsNomeConn = conn;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
-    QElapsedTimer cronometro;
-    cronometro.start();
-    lavoro();
-    misura.ms.append(cronometro.elapsed());
-    misura.righe.append(ConteggiFatture(db, conn));
-    ggDb = nullptr;
+    {
+        const AziendaInstallata installata(db, conn);
+        QElapsedTimer cronometro;
+        cronometro.start();
+        lavoro();
+        misura.ms.append(cronometro.elapsed());
+        misura.righe.append(ConteggiFatture(db, conn));
+    }
     db.ChiudiConnessione(conn);
     azienda.Rilascia(nome);
 }
@@ -129,10 +129,11 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    const int giri = qMax(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3);
+    std::vector<long> argomenti{20000, 3};
+    if (!LeggiArgomentiBench(argc, argv, {"fatture", "giri"}, argomenti)) return 2;
+    QCoreApplication app(argc, argv);
+    const int fatture = static_cast<int>(argomenti[0]);
+    const int giri = static_cast<int>(argomenti[1]);
     Conferma conferma;
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;

@@ -4,7 +4,9 @@
 #include "platform/util/utilcomuni.h"
 
 // The stamps of bills of exchange whose stamp an expense row defines: one
-// charge per instalment of the document's payment schedule.
+// charge per instalment of the document's payment schedule. A schedule that
+// fails adds no stamps and leaves its errors in the footer's log, so that the
+// missing stamps are not taken for none due.
 void scCalcPiedeFat::BolliScadenze(Currency netto)
 {
     const QString t = osTabTesta + u'.';
@@ -22,7 +24,11 @@ void scCalcPiedeFat::BolliScadenze(Currency netto)
                  Valore(msRsTesta, t + QStringLiteral("ContoCli")).toString(), mLavoro.miNumDec, scadenze, importi,
                  numScad, numErrori, errori, 1, mLavoro.mdPercBolloTratte, spese, mLavoro.mdArrotondBollo,
                  mLavoro.msBolloSpesaSoggSco, mLavoro.mdBolloSpesaMin, mLavoro.mdBolloSpesaMax, decorrenza);
-    if (numScad < 1 || numErrori != 0 || spese.size() <= numScad) return;
+    if (numErrori != 0) {
+        AccodaErrPiede(0, QStringLiteral("Bolli delle tratte non calcolati: ") + errori.trimmed());
+        return;
+    }
+    if (numScad < 1 || spese.size() <= numScad) return;
     mdSpeseScad = std::vector<double>(spese.cbegin() + 1, spese.cbegin() + 1 + numScad);
     odTotBolliScad = 0;
     for (double spesa : *mdSpeseScad) odTotBolliScad += spesa;

@@ -9,13 +9,9 @@
 
 void ErroriScad::AccodaErrScad(long plNumero, const QString& psTesto)
 {
-    if (giNumErrScad < 30) {
-        gsErroriScad += QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(plNumero)) +
-                        QStringLiteral(" : ") + psTesto + QStringLiteral(" in ") + gsPassoScad + QStringLiteral("\r\n");
-    } else if (giNumErrScad == 30) {
-        gsErroriScad += QStringLiteral("..............");
-    }
-    ++giNumErrScad;
+    mErrori.Accoda(plNumero, psTesto, gsPassoScad);
+    giNumErrScad = mErrori.Numero();
+    gsErroriScad = mErrori.Testo();
 }
 
 namespace {

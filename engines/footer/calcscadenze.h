@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/core/accumulatoreerrori.h"
 #include "platform/util/currency.h"
 
 #include <QDate>
@@ -15,6 +16,9 @@ struct ErroriScad {
     QString gsPassoScad = QStringLiteral("Calcolo scadenze");
 
     void AccodaErrScad(long plNumero, const QString& psTesto);
+
+private:
+    AccumulatoreErrori mErrori;
 };
 
 // The payment schedule of a document: due dates and instalment amounts from

@@ -1,10 +1,10 @@
 #include "engines/footer/sccalcpiedefat.h"
 
 #include "engines/footer/utilpiede.h"
+#include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/iva.h"
 #include "frame/arith/sconti.h"
 #include "frame/arith/sconto_cascata.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 

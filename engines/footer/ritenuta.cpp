@@ -2,6 +2,7 @@
 
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/confronta_importi.h"
+#include "frame/arith/iva.h"
 #include "frame/arith/percentuale_piede.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
@@ -31,6 +32,7 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
     if (mgRsPiede->NoRecords(msRsSpese)) return true;
     mgRsPiede->MoveFirst(msRsSpese);
     const QString s = osTabSpese + u'.';
+    const bool ivati = Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"));
     bool trovata = false;
     for (; !mgRsPiede->Eof(msRsSpese); mgRsPiede->MoveNext(msRsSpese)) {
         if (!Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("CassaPrev")), QStringLiteral("S"))) continue;
@@ -62,11 +64,20 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
             scIva& riga = IvaSpesa();
             Piede::AssicuraConto(riga, conto, QString(), QString());
             Piede::Aggiungi(riga, &ImportiIva::odSValSpese, conto, QString(), QString(), importo);
+            // With prices including VAT the contribution adds its own amount
+            // with VAT: the expenses already spread over the lines exist only
+            // with VAT, and recomputing every line from the amounts without
+            // VAT would drop them.
+            if (ivati) {
+                const Currency conIva =
+                    riga.obIvaEsente ? importo
+                                     : importo + CalcolaIva(importo, riga.odAliquota.toDouble(), mLavoro.miNumDec);
+                Piede::Aggiungi(riga, &ImportiIva::odSValIvSpese, conto, QString(), QString(), conIva);
+            }
             SommaSpesa(Valore(msRsSpese, QStringLiteral("Spese.RifStampa")).toString(), importo);
         }
     }
     if (!trovata) return true;
-    if (Piede::Uguale(mLavoro.msPrezziIvati, QStringLiteral("S"))) CalcIvSpese(mLavoro.miNumDec);
     // A contribution whose VAT follows the goods is spread like the other
     // pooled expenses, so that no line "Da ripartire" reaches the callers.
     if (ogIve.obEsiste(Piede::ChiaveDaRipartire)) return RipartizioneIvaSpese();

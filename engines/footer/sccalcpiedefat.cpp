@@ -1,6 +1,7 @@
 #include "engines/footer/sccalcpiedefat.h"
 
 #include "frame/arith/confronta_importi.h"
+#include "frame/core/famigliadocumento.h"
 #include "frame/core/globali.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
@@ -72,6 +73,7 @@ void scCalcPiedeFat::AzzeraVarPiede()
     odTotMerce = odTotEsente = odTotEsenteAppBol = odTotSpese = odTotFattura = odTotIva = Currency();
     odTotBolli = odAbbuono = odAcconto = odTotOmaggi = odTotOmaggiNoIva = Currency();
     obFattEsente = false;
+    mErrori.Azzera();
     osErrori.clear();
     oiNumErrori = 0;
     odTotPagare = odTotImponibile = odTotImpOmaggi = odTotImpRitAcc = odTotImpRitAccEff = odRitAcc = Currency();
@@ -91,13 +93,17 @@ void scCalcPiedeFat::AzzeraVarPiede()
 
 void scCalcPiedeFat::AccodaErrPiede(long plNumero, const QString& psDescrizione)
 {
-    if (oiNumErrori < 30)
-        osErrori += QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(plNumero)) +
-                    QStringLiteral(" : ") + psDescrizione + QStringLiteral(" in ") + QStringLiteral(" CalcPiedeFat (") +
-                    msPasso + QStringLiteral(") ") + QStringLiteral("\r\n");
-    else if (oiNumErrori == 30)
-        osErrori += QStringLiteral("..............");
-    ++oiNumErrori;
+    mErrori.Accoda(plNumero, psDescrizione, QStringLiteral(" CalcPiedeFat (") + msPasso + QStringLiteral(") "));
+    osErrori = mErrori.Testo();
+    oiNumErrori = static_cast<int16_t>(mErrori.Numero());
+}
+
+void scCalcPiedeFat::ImpostaTabelle(const FamigliaDocumento& famiglia)
+{
+    osTabTesta = famiglia.Testata;
+    osTabDett = famiglia.Dettagli;
+    osTabLiv = famiglia.Livelli;
+    osTabSpese = famiglia.Spese;
 }
 
 double scCalcPiedeFat::odSpeseScad(int16_t piNumScad) const

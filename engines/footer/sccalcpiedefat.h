@@ -2,6 +2,7 @@
 
 #include "engines/footer/scive.h"
 #include "engines/footer/tabellabolli.h"
+#include "frame/core/accumulatoreerrori.h"
 #include "platform/collections/zonpak.h"
 #include "platform/util/currency.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class RecDat;
+struct FamigliaDocumento;
 
 // The footer of one document (invoice, DDT, order): goods, gifts, discounts,
 // expenses, VAT by code, counter-account and cost centre, withholding tax,
@@ -63,6 +65,8 @@ public:
     QString osTabDett;
     QString osTabLiv;
     QString osTabSpese;
+    // Names the four tables from a document family: header, rows, levels, expenses.
+    void ImpostaTabelle(const FamigliaDocumento& famiglia);
     double odTotBolliScad = 0;
     bool obBolliEsenti = false;
     QString osTipoGest;  // "A": purchase document
@@ -118,7 +122,7 @@ private:
     void CalcoloBolli(const std::optional<QVariant>& pvAddBolli);
     void ParteFinale();
 
-    // Pieces of the steps.
+    // Helpers of the steps.
     void MerceSconti(scIva& riga, Currency valoreUnitario, double quantita, const QString& sconto);
     void BolloDaSpesa();
     QString ContoSpesa() const;
@@ -147,6 +151,7 @@ private:
     int32_t mlNumRif = 0;
     bool mbGesTaglie = false;
     QString msPasso;
+    AccumulatoreErrori mErrori;  // the lines of osErrori and their count oiNumErrori
     QString msRegimeMargine;
     bool mbScoPagSuDett = false;
     std::optional<std::vector<double>> mdSpeseScad;  // element k (from 1) at index k - 1

@@ -33,7 +33,9 @@ void scCalcPiedeFat::CalcScontoPag(const QString& psPrezziIvati, int16_t piNumDe
                 for (scControPCDCComp& voce : conto.ocCdcCompetenza) scontaMerce(voce);
             }
         }
-        if (riga.odSValSpesePerSco > Currency()) {
+        // On documents with prices including VAT the expenses spread over the
+        // VAT lines carry only their VAT-inclusive amount: the base is tested.
+        if (baseSpese(riga) > Currency()) {
             obApplScontoPag = true;
             riga.odScoPagamSpese = sconto(baseSpese(riga));
             for (scControP& conto : riga.ocCollControPte) {

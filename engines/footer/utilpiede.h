@@ -8,7 +8,7 @@
 
 class RecDat;
 
-// Small pieces shared by the steps of the footer calculation.
+// Small helpers shared by the steps of the footer calculation.
 namespace Piede {
 
 // The key of the VAT line that collects the expenses whose VAT follows the goods.

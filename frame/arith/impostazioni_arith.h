@@ -14,3 +14,4 @@ inline QString gsCambioLiraEuro = QStringLiteral("1936,27");  // "Ditta.CambioLi
 inline int giDecImportiLire = 0;   // Monete.NumDec of gsCodLira
 inline int giDecImportiEuro = 2;   // Monete.NumDec of gsCodEuro
 inline int giNumDecQta = 0;        // "Mag.NumDecQta": decimals of quantities
+inline bool gbArrUnitIntermedio = false;  // personal "ArrUnitIntermedio" = "S": intermediate unit values rounded

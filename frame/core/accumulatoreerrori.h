@@ -12,12 +12,17 @@ public:
     static constexpr int MassimoRighe = 30;
 
     void Accoda(long numero, const QString& descrizione, const QString& dove);
+    // The short form of a log read as one text: "Errore n°" + number + " : " +
+    // descrizione, with no step and no line break, under the same 30 rule.
+    void Accoda(long numero, const QString& descrizione);
     void Azzera();
 
     int Numero() const { return m_numero; }
     const QString& Testo() const { return m_testo; }
 
 private:
+    void Aggiungi(const QString& riga);
+
     int m_numero = 0;
     QString m_testo;
 };

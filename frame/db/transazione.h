@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/guardiatransazione.h"
+
 #include <QString>
 
 class DbAzienda;
@@ -12,16 +14,15 @@ class DbAzienda;
 class Transazione {
 public:
     explicit Transazione(DbAzienda* db = nullptr, const QString& connessione = QString());
-    ~Transazione();
-    Transazione(const Transazione&) = delete;
-    Transazione& operator=(const Transazione&) = delete;
 
     // Commits; a failure raises ErroreRuntime and leaves the guard to roll back.
     void Conferma();
+    // Rolls back at once, raising ErroreRuntime when the rollback fails (for
+    // a caller that reports that failure with its own error).
+    void Annulla();
     bool Confermata() const { return m_confermata; }
 
 private:
-    DbAzienda* m_db;
-    QString m_connessione;
+    GuardiaTransazione m_guardia;
     bool m_confermata = false;
 };

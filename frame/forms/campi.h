@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/utilcomuni.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,7 +21,6 @@ void RipristinaColoreCampo(QWidget* controllo, bool forza);
 
 // Marking of a wrong date: 1 the error colour, 2 the focus back to the box, 3 both.
 enum ModoSegnala : int { SegnalaColore = 1, SegnalaFuoco = 2, SegnalaEntrambi = 3 };
-constexpr long kDataNonValida = -657434;
 
 // The date check of a date box on leaving it: the utility's check of its text;
 // a text that is no date, or a date before gsDataMinima ("Data troppo

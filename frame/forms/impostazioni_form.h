@@ -19,7 +19,6 @@ inline QString gsStatoFinestra;                // "2" = job dialogs open maximis
 inline QString gsTastierinoVirgola;            // "S" = the keypad decimal key types a comma
 inline QString gsDataMinima = QStringLiteral("01/01/1900");
 inline QString gsBeepCome;                     // INI "Parametri Generali" / "BeepCome"
-inline bool gbSuona = false;                   // never set: job dialogs stay silent
 inline QString gsKeyPrg;                       // program key of the command line
 inline QString gsFileHelp;                     // help file, option "H" of the launch parameter
 inline QString gsDecodHelpAbil = QStringLiteral("N");

@@ -1,12 +1,12 @@
 #include "frame/forms/jobform.h"
 
 #include "frame/core/globali.h"
-#include "frame/messages/msgerrori.h"
 #include "frame/forms/campi.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/tasti.h"
 #include "frame/forms/tastiera.h"
+#include "frame/messages/msgerrori.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,10 +29,7 @@ ErroreRuntime ComeErrore(const std::exception& e)
 
 }  // namespace
 
-JobForm::JobForm(QWidget* parent)
-    : QDialog(parent)
-{
-}
+JobForm::JobForm(QWidget* parent) : QDialog(parent) {}
 
 JobForm::~JobForm()
 {
@@ -115,12 +112,21 @@ void JobForm::txt_LostFocus(int indice)
     if (QWidget* casella = Elemento(this, QStringLiteral("txt"), indice)) RipristinaColoreCampo(casella, false);
 }
 
-void JobForm::txt_KeyUp(int, int&, int)
-{
-}
+void JobForm::txt_KeyUp(int, int&, int) {}
 
-void JobForm::txtAppo_KeyUp(int, int&, int)
+void JobForm::txtAppo_KeyUp(int, int&, int) {}
+
+void JobForm::InoltraTasto(int indice, int codiceTasto, bool txtAppo)
 {
+    const QString array = txtAppo ? QStringLiteral("txtAppo") : QStringLiteral("txt");
+    if (QWidget* casella = Elemento(this, array, indice)) casella->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    int shift = 0;
+    if (txtAppo) {
+        txtAppo_KeyUp(indice, codiceTasto, shift);
+    } else {
+        txt_KeyUp(indice, codiceTasto, shift);
+    }
 }
 
 bool JobForm::FiltraTastoPremuto(QWidget* ricevente, QKeyEvent* evento)
@@ -150,8 +156,7 @@ bool JobForm::FiltraTastoPremuto(QWidget* ricevente, QKeyEvent* evento)
 bool JobForm::eventFilter(QObject* oggetto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::FocusIn
-        && tipo != QEvent::FocusOut) {
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut) {
         return false;
     }
     auto* ricevente = qobject_cast<QWidget*>(oggetto);

@@ -6,11 +6,11 @@
 
 // The base of every job dialog: the launch variables the dispatcher sets, the
 // load state the launcher reads and the announcement of the window to the
-// menu. A job dialog builds its controls (objectName = the control names of
-// the original, "comOk", "txtAnno"; an element of a control array is named
-// "txt(5)", see frame/forms/controlli.h), sets its objectName to its form
-// name and its help context (property HelpContextID), and implements
-// Form_Load (which calls CaricaForm first and FineCaricaForm last) and
+// menu. A job dialog builds its controls (objectName = the control names
+// that the job's tests and scripts drive, "comOk", "txtAnno"; an element of
+// a control array is named "txt(5)", see frame/forms/controlli.h), sets its
+// objectName to its form name and its help context (property HelpContextID),
+// and implements Form_Load (which calls CaricaForm first and FineCaricaForm last) and
 // PassaA; closing the dialog runs Form_Unload, which ends the job through
 // FineMaschera.
 //
@@ -66,6 +66,10 @@ public:
     // called by InoltraTasto and on every key release in those boxes.
     virtual void txt_KeyUp(int indice, int& codiceTasto, int shift);
     virtual void txtAppo_KeyUp(int indice, int& codiceTasto, int shift);
+    // Gives the focus to the box `indice` of the array "txt" (or "txtAppo")
+    // and calls its key-up handler with `codiceTasto` and shift 0, as the
+    // "..." buttons beside the fields do with F2.
+    void InoltraTasto(int indice, int codiceTasto, bool txtAppo = false);
 
 protected:
     virtual void Form_Load() = 0;

@@ -48,7 +48,7 @@ double FattoreConfigurato(const QWidget* form)
     }
     if (chiave.isEmpty()) return gdRisVidBase;
     const double f = LeggiFattoreIni(chiave);
-    return f == -2 ? gdRisVidBase : f;
+    return f == -2 || !FattoreRisVidAmmesso(f) ? gdRisVidBase : f;
 }
 
 int FlagControllo(const QWidget* controllo, const QList<SelezioneRisVid>& lista)
@@ -101,6 +101,11 @@ bool ImmagineNonStirata(const QWidget* controllo)
 }
 
 }  // namespace
+
+bool FattoreRisVidAmmesso(double fattore)
+{
+    return fattore == -1 || fattore == -2 || fattore == 0 || (fattore >= RisVidMinimo && fattore <= RisVidMassimo);
+}
 
 double FattoreDaSchermo(int larghezza, int altezza)
 {
@@ -221,5 +226,7 @@ void AdattaControlliRisVid(QWidget* form, double fattore, const QList<SelezioneR
             controllo->setFont(fontOriginale);
         }
     }
+    // A window of fixed size (the progress window) grows with its controls.
+    ScalaLimiti(form, fattore);
     form->resize(Scala(dimensione.width(), fattore), Scala(dimensione.height(), fattore));
 }

@@ -17,6 +17,13 @@ struct SelezioneRisVid {
 
 enum FlagRisVid : int { RisVidTieniPosizione = 1, RisVidTieniDimensione = 2, RisVidTieniCarattere = 4 };
 
+// A scale factor the windows can be drawn with: -1 (none), -2 (not given),
+// 0 (automatic), or from 0.5 to 4 (50 % to 400 %). Larger factors exhaust
+// the memory and crash the painting, smaller ones leave nothing readable.
+inline constexpr double RisVidMinimo = 0.5;
+inline constexpr double RisVidMassimo = 4;
+bool FattoreRisVidAmmesso(double fattore);
+
 // Scales a window once, when it loads, by the factor `fattore` (-1 none, -2
 // from the configuration, 0 automatic, > 0 that factor), reduced so that the
 // window fits the usable screen. With `soloRegistra` the factor is only

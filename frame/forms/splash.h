@@ -7,7 +7,7 @@ class QWidget;
 
 // The loading splash of the job dialogs is the start-up's connection splash
 // (frmConn). The start-up installs how it is loaded (its MostraVersione with
-// the Access picture hidden, returning the loaded frmConn); until then the
+// the database picture hidden, returning the loaded frmConn); until then the
 // job dialogs load without a splash.
 void ImpostaCaricaSplash(std::function<QWidget*()> caricaSplash);
 // Shows frmConn with the caption "Caricamento maschera" and, in its text box

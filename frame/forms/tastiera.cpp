@@ -5,13 +5,11 @@
 #include "frame/forms/casella_testo.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
-#include "frame/forms/jobform.h"
 #include "frame/forms/tasti.h"
 #include "frame/forms/trova_sostituisci.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -87,8 +85,8 @@ int TastiForm(int& codiceTasto, int shift, QWidget* form, bool controlloMultiRig
     }
     if (shift == (ShiftCtrl | ShiftAlt) || shift == (ShiftCtrl | ShiftAlt | ShiftMaiuscole)) {
         ImpostaModoConfronto(codiceTasto, shift);
-        const bool tastoRicerca = codiceTasto == TastoF || codiceTasto == TastoS || codiceTasto == TastoPagSu
-                                  || codiceTasto == TastoPagGiu;
+        const bool tastoRicerca =
+            codiceTasto == TastoF || codiceTasto == TastoS || codiceTasto == TastoPagSu || codiceTasto == TastoPagGiu;
         QWidget* attivo = form->focusWidget();
         if (tastoRicerca && attivo && CasellaTesto::E(attivo)) {
             TrovaSostituisci(attivo, codiceTasto, shift);
@@ -162,19 +160,4 @@ void SelezionaTesto(QWidget* form)
     if (!attivo || !CasellaTesto::E(attivo)) return;
     CasellaTesto casella(attivo);
     casella.Seleziona(0, static_cast<int>(casella.Testo().size()));
-}
-
-void InoltraTasto(QWidget* form, int indice, int codiceTasto, bool txtAppo)
-{
-    const QString array = txtAppo ? QStringLiteral("txtAppo") : QStringLiteral("txt");
-    if (QWidget* casella = Elemento(form, array, indice)) casella->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    auto* job = qobject_cast<JobForm*>(form);
-    if (!job) return;
-    int shift = 0;
-    if (txtAppo) {
-        job->txtAppo_KeyUp(indice, codiceTasto, shift);
-    } else {
-        job->txt_KeyUp(indice, codiceTasto, shift);
-    }
 }

@@ -28,7 +28,3 @@ int FiltraTasto(int carattere);
 bool ProssimoControllo(QWidget* form, int passo, std::optional<int> shift = std::nullopt);
 // Selects the whole text of the form's active control.
 void SelezionaTesto(QWidget* form);
-// Gives the focus to the box `indice` of the array "txt" (or "txtAppo") and
-// calls the form's key-up handler for it with `codiceTasto` and shift 0, as
-// the "..." buttons beside the fields do with F2.
-void InoltraTasto(QWidget* form, int indice, int codiceTasto, bool txtAppo = false);

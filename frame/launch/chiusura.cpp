@@ -5,7 +5,7 @@
 #include "frame/forms/forms.h"
 #include "frame/forms/jobform.h"
 #include "frame/launch/frmprincipale.h"
-#include "frame/menulink/attivamenu.h"
+#include "frame/launch/attivamenu.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -64,6 +64,14 @@ bool PreparaChiusuraForms()
 bool ProgrammaChiuso()
 {
     return s_programmaChiuso;
+}
+
+void AzzeraStatoChiusura()
+{
+    s_programmaChiuso = false;
+    s_chiusuraInCorso = false;
+    gsMotivoNonChiuso.clear();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
 }
 
 void FineMaschera(JobForm& form, bool restituisci)

@@ -48,6 +48,9 @@ bool ScaricaForms(const QList<QWidget*>& forms);
 bool ScaricaForm(QWidget* form);
 // True once the main form was unloaded: the process is ending.
 bool ProgrammaChiuso();
+// Forgets a close that went through, and the quit it asked for, for a
+// process that sets the program up again on a new main form (the tests).
+void AzzeraStatoChiusura();
 
 // Event of the main form's timChiudi.
 void timChiudi_Timer();

@@ -1,9 +1,12 @@
 #include "frame/locks/comlock.h"
 
+#include "frame/core/accumulatoreerrori.h"
 #include "frame/core/globali.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
@@ -12,7 +15,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr int kMaxTentativi = 30;
 
 struct UltimoErrore {
     long numero = 0;
@@ -184,10 +186,8 @@ bool EsisteLock(int anno, const QString& tipo)
 
 long ProssimoNumero(int anno, const QString& tabella, const QString& campo, bool traAnni, bool usaMassimo)
 {
-    const bool top = !usaMassimo && ggDb->DialettoConn(gsNomeConn) == Dialetto::SqlServer;
     QString sql = usaMassimo ? QStringLiteral("Select max(") + campo + QStringLiteral(") as MaxNum from ") + tabella
-                             : QStringLiteral("Select ") + (top ? QStringLiteral("top 1 ") : QString()) + campo
-                                   + QStringLiteral(" from ") + tabella;
+                             : QStringLiteral("Select ") + campo + QStringLiteral(" from ") + tabella;
     if (!traAnni) {
         sql += QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero);
     } else {
@@ -200,7 +200,7 @@ long ProssimoNumero(int anno, const QString& tabella, const QString& campo, bool
     }
     if (!usaMassimo) {
         sql += QStringLiteral(" order by ") + campo + QStringLiteral(" DESC");
-        if (!top) sql += QStringLiteral(" LIMIT 1");
+        sql = SqlDialetto::Limita(ggDb->DialettoConn(gsNomeConn), sql, 1);
     }
     RecDat rs;
     const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
@@ -217,13 +217,10 @@ long ProssimoNumero(int anno, const QString& tabella, const QString& campo, bool
 
 void RegistraTentativo(long numero, const QString& testo)
 {
-    if (giNumTentativi < kMaxTentativi) {
-        gsLogTentativi += QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(numero))
-                          + QStringLiteral(" : ") + testo;
-    } else if (giNumTentativi == kMaxTentativi) {
-        gsLogTentativi += QStringLiteral("..............");
-    }
-    ++giNumTentativi;
+    static AccumulatoreErrori tentativi;
+    tentativi.Accoda(numero, testo);
+    giNumTentativi = tentativi.Numero();
+    gsLogTentativi = tentativi.Testo();
 }
 
 int BloccaConRiprova(bool& abbandona, Blocco& blocco, int& numTentativi, QString& logTentativi)

@@ -2,6 +2,7 @@
 
 #include "frame/core/globali.h"
 #include "frame/messages/msgcom.h"
+#include "frame/messages/servizio_messaggi.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/jobform.h"
 #include "frame/launch/chiusura.h"
@@ -13,6 +14,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace {
@@ -85,6 +87,39 @@ QVariantList Matrice(const QString& comando, const QVariant& pvParam)
     return pvParam.toList();
 }
 
+// Answers for the questions to come, when the program has no screen: the
+// parameter is one text or an array of texts.
+void Rispondi(const QVariant& pvParam)
+{
+    QStringList risposte;
+    if (pvParam.typeId() == QMetaType::QVariantList || pvParam.typeId() == QMetaType::QStringList) {
+        for (const QVariant& v : pvParam.toList()) risposte << v.toString();
+    } else {
+        risposte << pvParam.toString();
+    }
+    AccodaRisposteSenzaSchermo(risposte);
+}
+
+// Presses a button of the job window opened last, as the user would; the
+// answer comes once what the button does is over. An empty answer: pressed.
+QString Premi(const QString& nomePulsante)
+{
+    const QList<QWidget*> forms = FormsCaricate();
+    for (auto f = forms.crbegin(); f != forms.crend(); ++f) {
+        auto* job = qobject_cast<JobForm*>(*f);
+        if (!job) continue;
+        for (QAbstractButton* pulsante : job->findChildren<QAbstractButton*>()) {
+            if (pulsante->objectName().compare(nomePulsante, Qt::CaseInsensitive) != 0) continue;
+            if (!pulsante->isVisible() || !pulsante->isEnabled())
+                return QStringLiteral("Pulsante non disponibile: %1").arg(nomePulsante);
+            pulsante->click();
+            return QString();
+        }
+        return QStringLiteral("Pulsante inesistente: %1").arg(nomePulsante);
+    }
+    return QStringLiteral("Nessuna finestra di lavoro aperta");
+}
+
 void PassaA(const QString& psKeySec, const QVariant& pvParam)
 {
     const InfoLancio info = ggMenuClient->InfoLancioCorrente();
@@ -116,6 +151,10 @@ void EseguiComandoMenu(const QString&, const QString& psKeySec, const QString& p
         pvRitComando = gsLanciaKeySec;
     } else if (comando == QLatin1String("paramprgclie")) {
         pvRitComando = QStringLiteral("$Default$");
+    } else if (comando == QLatin1String("rispondi")) {
+        Rispondi(pvParam);
+    } else if (comando == QLatin1String("premi")) {
+        pvRitComando = Premi(pvParam.toString());
     } else if (comando == QLatin1String("feinvio")) {
         Mostra(MessaggioFEInvio(Matrice(psCom, pvParam)));
     } else if (comando == QLatin1String("feattesa")) {

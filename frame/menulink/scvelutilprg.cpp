@@ -1,6 +1,6 @@
 #include "frame/menulink/scvelutilprg.h"
 
-#include "frame/menulink/attivamenu.h"
+#include "frame/launch/attivamenu.h"
 #include "frame/menulink/eseguicomandomenu.h"
 #include "platform/decoder/velaiutodecod.h"
 

@@ -8,6 +8,9 @@
 // The program's questions and notices, all through the message service
 // (Messaggi()), so that tests can script the answers.
 
+// Whether the jobs' notices sound (pbSuona); never set: job dialogs stay silent.
+inline bool gbSuona = false;
+
 // The message dialog: the 1-based button pressed; 0 when it was already showing.
 // msgCom({.psLabel = "Confermi?", .psCom1 = "&Esegui", .pvCom2 = "&Annulla", .pvFontSize = 12})
 int msgCom(const RichiestaMsgCom& richiesta);

@@ -5,6 +5,8 @@
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
+#include <utility>
+
 namespace {
 
 std::function<void()> s_chiudiSplash;

@@ -1,11 +1,13 @@
 #include "frame/messages/servizio_messaggi.h"
 
+#include <QQueue>
 #include <QtGlobal>
 
 namespace {
 
 ServizioMessaggi* s_servizio = nullptr;
 ServizioMessaggi* s_predefinito = nullptr;
+QQueue<QString> s_risposteSenzaSchermo;
 
 }  // namespace
 
@@ -26,4 +28,15 @@ void ImpostaServizioMessaggi(ServizioMessaggi* servizio)
 void ImpostaServizioPredefinito(ServizioMessaggi* servizio)
 {
     s_predefinito = servizio;
+}
+
+void AccodaRisposteSenzaSchermo(const QStringList& risposte)
+{
+    for (const QString& risposta : risposte) s_risposteSenzaSchermo.enqueue(risposta);
+}
+
+std::optional<QString> ProssimaRispostaSenzaSchermo()
+{
+    if (s_risposteSenzaSchermo.isEmpty()) return std::nullopt;
+    return s_risposteSenzaSchermo.dequeue();
 }

@@ -51,3 +51,10 @@ public:
 ServizioMessaggi& Messaggi();
 void ImpostaServizioMessaggi(ServizioMessaggi* servizio);
 void ImpostaServizioPredefinito(ServizioMessaggi* servizio);
+
+// Answers given beforehand to a program that runs without a screen (the
+// menu's command "rispondi"): the captions of the buttons to press, or the
+// texts to type, taken in order by the headless service before it falls back
+// on the Esc key. The real dialogs leave them unused.
+void AccodaRisposteSenzaSchermo(const QStringList& risposte);
+std::optional<QString> ProssimaRispostaSenzaSchermo();

@@ -22,6 +22,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kParametriGenerali = QStringLiteral("Parametri Generali");
+// The most company INI files the start-up list offers to choose from.
+constexpr int kMassimoIni = 999;
 
 // A number as the suite writes it in its messages: a blank in the sign
 // position when it is not negative.
@@ -57,20 +59,29 @@ int Interrompi(const QString& messaggio)
 // the one of "Parametri Generali"; empty (after the message) when none.
 std::optional<QString> ScegliIniAzienda()
 {
-    const int numero = IniFile(UtilComuni::PercorsoLocale(gsIniFile)).ValoreIntero(kParametriGenerali,
-                                                                                 QStringLiteral("NumIni"), 0);
+    const IniFile ini(UtilComuni::PercorsoLocale(gsIniFile));
+    int numero = ini.ValoreIntero(kParametriGenerali, QStringLiteral("NumIni"), 0);
+    if (numero > kMassimoIni) {
+        Interrompi(QStringLiteral("Il parametro NumIni della sezione \"Parametri Generali\" vale ") +
+                   QString::number(numero) + QStringLiteral(": i file INI in elenco possono essere al massimo ") +
+                   QString::number(kMassimoIni) + QStringLiteral(".\nCorreggere e rieseguire il programma."));
+        return std::nullopt;
+    }
+    // The list is read from the file once, up to its first missing entry.
+    QStringList elenco;
+    for (int i = 1; i <= numero; ++i) {
+        const std::optional<QString> valore =
+            ini.Valore(QStringLiteral("Lista File Ini"), QStringLiteral("OrdIniDBase") + QString::number(i));
+        if (!valore) break;
+        elenco << *valore;
+    }
+    numero = static_cast<int>(elenco.size());
     QString nome;
     int scelta = 0;
     if (numero > 0) {
         QString prompt = QStringLiteral("Numero di ini scelto") + kCrLf + QStringLiteral("(da 0 a ") + ConSegno(numero) +
                          QLatin1Char(')');
-        for (int i = 1; i <= numero; ++i) {
-            QString valore;
-            const long trovato = UtilComuni::LeggiIniFile(QStringLiteral("Lista File Ini"),
-                                                          QStringLiteral("OrdIniDBase") + QString::number(i), QString(),
-                                                          valore, gsIniFile);
-            prompt += kCrLf + ConSegno(i) + QStringLiteral(" -> ") + (trovato > 0 ? valore : QString());
-        }
+        for (int i = 1; i <= numero; ++i) prompt += kCrLf + ConSegno(i) + QStringLiteral(" -> ") + elenco.at(i - 1);
         const QString risposta = InputBox(prompt, QStringLiteral("Scelta dell'INI"), QStringLiteral("0"));
         try {
             scelta = UtilComuni::ConvIntero(risposta);

@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QSqlDatabase>
+#include <QStringList>
+#include <QTextStream>
 #include <memory>
 
 namespace {
@@ -50,11 +52,13 @@ void MessaggioAvvio(const QString& testo)
     msgCom(richiesta);
 }
 
-double FattoreIni(const QString& chiave, const QString& predefinito)
+// A factor outside the range the windows can be drawn with takes the key's
+// default, and is listed in `scartati` to be told to the user.
+double FattoreIni(const QString& chiave, const QString& predefinito, QStringList& scartati)
 {
     QString valore;
     LeggiIni(QStringLiteral("Risoluzione Video"), chiave, predefinito, valore);
-    return UtilComuni::ConvDouble(valore);
+    return FattoreAmmesso(chiave, UtilComuni::ConvDouble(valore), valore, UtilComuni::ConvDouble(predefinito), scartati);
 }
 
 // "VersMenu" as a number; missing or not numeric reads as 0.
@@ -68,10 +72,21 @@ double VersioneMenu()
     }
 }
 
+// The program lives for its menu: once the link breaks, nothing more is
+// started and the program closes (a job at work finishes its unit first,
+// since the close runs from the event loop).
+void CollegamentoInterrotto(const QString& motivo)
+{
+    QTextStream(stderr) << "cardello: " << motivo << ": il programma termina" << Qt::endl;
+    if (ggFrmPrincipale) ChiudiProgramma(false);
+}
+
 bool CollegaMenu(const OpzioniAvvio& opzioni)
 {
     try {
-        Oggetti().menuComandi = std::make_unique<ScMenuComandiClie>(std::make_unique<MenuClientSocket>());
+        auto client = std::make_unique<MenuClientSocket>();
+        client->ImpostaAllaRottura(&CollegamentoInterrotto);
+        Oggetti().menuComandi = std::make_unique<ScMenuComandiClie>(std::move(client));
         ggMenuComandi = Oggetti().menuComandi.get();
         ggMenuClient = ggMenuComandi->ogMenuClient();
         ggMenuClient->Connetti(opzioni.idMenu, opzioni.chiavePrg, opzioni.chiaveSecPrg);
@@ -140,10 +155,16 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
 
     int larghezza = 0;
     int altezza = 0;
-    const FattoriRisVid f = CalcolaFattoriRisVid(
-        FattoreIni(QStringLiteral("Generale"), QStringLiteral("0")), FattoreIni(QStringLiteral("PersBase"), QStringLiteral("0")),
-        FattoreIni(QStringLiteral("MsgCom"), QStringLiteral("-2")), FattoreIni(QStringLiteral("Help"), QStringLiteral("-2")),
-        FattoreRisoluzione(larghezza, altezza));
+    QStringList scartati;
+    const double generale = FattoreIni(QStringLiteral("Generale"), QStringLiteral("0"), scartati);
+    const double persBase = FattoreIni(QStringLiteral("PersBase"), QStringLiteral("0"), scartati);
+    const double msgCom = FattoreIni(QStringLiteral("MsgCom"), QStringLiteral("-2"), scartati);
+    const double help = FattoreIni(QStringLiteral("Help"), QStringLiteral("-2"), scartati);
+    if (!scartati.isEmpty())
+        MessaggioAvvio(QStringLiteral("Fattori di scala della sezione \"Risoluzione Video\" fuori dai valori ammessi "
+                                      "(da 0,5 a 4, cioè dal 50% al 400%): ") +
+                       scartati.join(QStringLiteral(", ")) + QStringLiteral(". Si usano i valori predefiniti."));
+    const FattoriRisVid f = CalcolaFattoriRisVid(generale, persBase, msgCom, help, FattoreRisoluzione(larghezza, altezza));
     gdRisVidGenerale = f.generale;
     gdRisVidBase = f.base;
     gdRisVidMsgCom = f.msgCom;

@@ -26,7 +26,6 @@ inline int giDecPrezziEuro = 0;      // unit-price decimals of the euro
 inline int giDecImportiDitta = 0;    // amount decimals of the company currency
 inline int giDecPrezziDitta = 0;     // unit-price decimals of the company currency
 inline QString gsGesArtFor;          // "Mag.GesArtFor"
-inline bool gbArrUnitIntermedio = false;
 inline int giDecodHelpStato = 0;
 inline QString ggDbDao;              // the direct connection handed to the lookup decoder
 inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");

@@ -1,5 +1,7 @@
 #include "frame/startup/parametriavvio.h"
 
+#include "frame/forms/risvid.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -24,6 +26,14 @@ FattoriRisVid CalcolaFattoriRisVid(double generale, double persBase, double msgC
     f.msgCom = Fattore(msgCom, f, fattoreSchermo);
     f.help = Fattore(help, f, fattoreSchermo);
     return f;
+}
+
+double FattoreAmmesso(const QString& chiave, double valore, const QString& testo, double predefinito,
+                      QStringList& scartati)
+{
+    if (FattoreRisVidAmmesso(valore)) return valore;
+    scartati << chiave + QStringLiteral(" = ") + testo.trimmed();
+    return predefinito;
 }
 
 QString StatoFinestra(const QString& massimizzato, const QString& idPostazione)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The screen-resolution factors of the INI section "Risoluzione Video"
 // (-2 = not given).
@@ -18,6 +19,12 @@ struct FattoriRisVid {
 // or 0.
 FattoriRisVid CalcolaFattoriRisVid(double generale, double persBase, double msgCom, double help,
                                    double fattoreSchermo);
+
+// A factor of "Risoluzione Video" as the INI gives it (`valore`, already a
+// number): itself when the windows can be drawn with it, else the key's
+// default, with "key = text" added to `scartati` so that the user is told.
+double FattoreAmmesso(const QString& chiave, double valore, const QString& testo, double predefinito,
+                      QStringList& scartati);
 
 // The window state of the job dialogs for this workstation from the setting
 // "Massimizzato" (a comma-separated list of workstations): "2" when the list

@@ -9,7 +9,8 @@
 // line each, and answered as the Esc key would: the only button, the
 // cancelling one where there is one (the second of two buttons, "Annulla",
 // "No"), the default button of three; an input box is cancelled. Nothing
-// unattended is ever confirmed.
+// unattended is ever confirmed: only an answer that the menu gave beforehand
+// (AccodaRisposteSenzaSchermo) presses another button or types a text.
 class ServizioSenzaSchermo : public ServizioMessaggi {
 public:
     int MostraMsgCom(const RichiestaMsgCom& richiesta) override;

@@ -1,9 +1,9 @@
 #include "jobs/purge/registracancellazioni.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/purge/frmcancddt.h"
-#include "jobs/purge/frmcancfat.h"
-#include "jobs/purge/frmcancfatpass.h"
+#include "jobs/purge/dialogs/frmcancddt.h"
+#include "jobs/purge/dialogs/frmcancfat.h"
+#include "jobs/purge/dialogs/frmcancfatpass.h"
 
 void RegistraCancellazioni()
 {

@@ -39,7 +39,11 @@ class AvanzamentoDialogo : public Avanzamento {
 public:
     AvanzamentoDialogo(QWidget* form, const RicalcoloPrezzi& ricalcolo) : m_form(form), m_ricalcolo(ricalcolo) {}
 
-    void Inizia(long, const QString& testo) override { Testo(QStringLiteral("LabElem"), testo); }
+    void Inizia(long, const QString& testo) override
+    {
+        Testo(QStringLiteral("LabElem"), testo);
+        if (auto* box = m_form->findChild<QWidget*>(QStringLiteral("PicInElab"))) box->show();
+    }
     void Avanza(long, const std::optional<QString>& = std::nullopt) override
     {
         const RicalcoloPrezzi::Posizione& p = m_ricalcolo.PosizioneCorrente();
@@ -207,7 +211,7 @@ void FrmRicalcPrezDdtFat::Blocco(QGridLayout* griglia, int base)
     aiuto->setFixedWidth(PixelDaTwip(255));
     griglia->addWidget(aiuto, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     const int indice = base + kTipoDocumento;
-    connect(aiuto, &QPushButton::clicked, this, [this, indice] { InoltraTasto(this, indice, TastoF2); });
+    connect(aiuto, &QPushButton::clicked, this, [this, indice] { InoltraTasto(indice, TastoF2); });
     auto* descrizione = new QLabel(this);
     descrizione->setObjectName(NomeElemento(QStringLiteral("lab"), base + kTipoDocumento));
     descrizione->setFrameShape(QFrame::Box);

@@ -178,13 +178,26 @@ void Connessione::Conferma()
     --m_livello;
 }
 
+// SQLite undoes a whole transaction by itself on some failures (a full disk,
+// an interrupted statement), after which a rollback finds nothing to undo:
+// the work is undone all the same, and no failure is to be reported. A
+// transaction that can be begun shows that none was left open.
+bool Connessione::TransazioneGiaAnnullata()
+{
+    if (m_dialetto != Dialetto::Sqlite) return false;
+    QSqlQuery prova(m_db);
+    if (!prova.exec(QStringLiteral("BEGIN"))) return false;
+    prova.exec(QStringLiteral("ROLLBACK"));
+    return true;
+}
+
 void Connessione::Annulla()
 {
     if (m_livello == 0) return;
     if (m_livello == 1) {
         --m_livello;
-        if (!m_db.rollback()) throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
-        return;
+        if (m_db.rollback() || TransazioneGiaAnnullata()) return;
+        throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
     }
     --m_livello;
     Comando(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PuntoDiRipristino(m_livello));

@@ -47,6 +47,7 @@ private:
     template <typename Azione> auto Protetta(Azione azione);
     QSqlQuery& Preparata(const QString& sql);
     void Comando(const QString& sql);
+    bool TransazioneGiaAnnullata();
 
     QString m_nome;
     QSqlDatabase m_db;

@@ -14,6 +14,23 @@ QString TestoErrore(const QSqlError& errore)
     return testo;
 }
 
+// The failures a user can put right without the engine's words get an
+// Italian text; the others keep the driver's text.
+QString TestoPerUtente(long numero, Dialetto dialetto, const QSqlError& errore)
+{
+    switch (numero) {
+    case ErroriDb::DiscoPieno:
+        return QStringLiteral("Disco pieno: il database non può essere aggiornato");
+    case ErroriDb::SolaLettura:
+        return QStringLiteral("Database di sola lettura: non può essere aggiornato");
+    case ErroriDb::DatiBloccati:
+        if (dialetto == Dialetto::Sqlite) return QStringLiteral("Database bloccato da un altro programma");
+        return QStringLiteral("Dati bloccati da un altro utente");
+    default:
+        return TestoErrore(errore);
+    }
+}
+
 // SQLite reports extended result codes; the primary code is the low byte.
 long NumeroSqlite(const QSqlError& errore)
 {
@@ -27,6 +44,10 @@ long NumeroSqlite(const QSqlError& errore)
     case 5:   // SQLITE_BUSY
     case 6:   // SQLITE_LOCKED
         return ErroriDb::DatiBloccati;
+    case 8:   // SQLITE_READONLY
+        return ErroriDb::SolaLettura;
+    case 13:  // SQLITE_FULL
+        return ErroriDb::DiscoPieno;
     case 11:  // SQLITE_CORRUPT
     case 26:  // SQLITE_NOTADB
         return ErroriDb::FormatoNonRiconosciuto;
@@ -54,6 +75,8 @@ long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
         }
     }
     if (stato == QLatin1String("23505")) return ErroriDb::ChiaveDuplicata;
+    if (stato == QLatin1String("53100")) return ErroriDb::DiscoPieno;
+    if (stato == QLatin1String("25006")) return ErroriDb::SolaLettura;
     if (stato == QLatin1String("40001")) return ErroriDb::DatiModificati;
     if (stato == QLatin1String("40P01") || stato == QLatin1String("55P03")) return ErroriDb::DatiBloccati;
     if (stato == QLatin1String("42P01") || stato == QLatin1String("42S02")) return ErroriDb::TabellaInesistente;
@@ -69,11 +92,11 @@ ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const 
     const QSqlError errore = query.lastError();
     const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore)
                                                      : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
-    return ErroreRuntime(numero, TestoErrore(errore), fonte);
+    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, errore), fonte);
 }
 
 ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte)
 {
     const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore) : ErroriDb::Generico;
-    return ErroreRuntime(numero, TestoErrore(errore), fonte);
+    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, errore), fonte);
 }

@@ -10,6 +10,7 @@ class QSqlQuery;
 
 // Error numbers the data layer raises; the program compares several of them.
 namespace ErroriDb {
+constexpr long DiscoPieno = 61;               // the disk (or the database's size limit) is full
 constexpr long Generico = 3000;               // any other database failure, with the driver's text
 constexpr long UpdateSenzaModifica = 3020;    // Update without Edit or AddNew
 constexpr long NessunRecordCorrente = 3021;

@@ -3,11 +3,13 @@
 #include "platform/data/connessione.h"
 #include "platform/data/criterio.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/guardiatransazione.h"
 #include "platform/data/istruzioniriga.h"
 #include "platform/data/riferimentiesterni.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -278,32 +280,29 @@ void Recordset::ScriviModifica()
         }
     }
     const auto conn = Connessa();
-    const bool piuTabelle = originiToccate.size() > 1;
-    if (piuTabelle) conn->Inizia();
-    try {
-        for (int origine : originiToccate) {
-            const Tabella& tabella = *m_mappa->origini[origine].tabella;
-            QList<int> colonne;
-            QList<QVariant> valori;
-            for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
-                if (!m_cambiata[i] || m_mappa->colonne[i].origine != origine) continue;
-                colonne.append(m_mappa->colonne[i].colonnaTabella);
-                valori.append(m_daScrivere[i]);
-            }
-            valori.append(Chiave(origine, riga.valori));
-            const long n = conn->EseguiConValori(IstruzioniRiga::Aggiorna(m_dialetto, tabella, colonne), valori);
-            if (n == 0) {
-                throw ErroreRuntime(ErroriDb::RecordEliminato,
-                                    QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
-                                        .arg(tabella.nome),
-                                    Fonte());
-            }
+    // Two tables or more change together or not at all.
+    std::optional<GuardiaTransazione> transazione;
+    if (originiToccate.size() > 1)
+        transazione.emplace([&conn] { conn->Inizia(); }, [conn] { conn->Conferma(); }, [conn] { conn->Annulla(); });
+    for (int origine : originiToccate) {
+        const Tabella& tabella = *m_mappa->origini[origine].tabella;
+        QList<int> colonne;
+        QList<QVariant> valori;
+        for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
+            if (!m_cambiata[i] || m_mappa->colonne[i].origine != origine) continue;
+            colonne.append(m_mappa->colonne[i].colonnaTabella);
+            valori.append(m_daScrivere[i]);
         }
-        if (piuTabelle) conn->Conferma();
-    } catch (...) {
-        if (piuTabelle) conn->Annulla();
-        throw;
+        valori.append(Chiave(origine, riga.valori));
+        const long n = conn->EseguiConValori(IstruzioniRiga::Aggiorna(m_dialetto, tabella, colonne), valori);
+        if (n == 0) {
+            throw ErroreRuntime(ErroriDb::RecordEliminato,
+                                QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
+                                    .arg(tabella.nome),
+                                Fonte());
+        }
     }
+    if (transazione) transazione->Conferma();
     riga.valori = m_buffer;
     m_ultimaModificata = m_pos;
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// Pieces of SQL text that differ between the company database's dialects.
+// SQL constructs whose text differs between the company database's dialects.
 // The program builds its statements as text; these helpers give each
 // construct the form the connection understands, with the meaning the
 // program relies on.
@@ -29,7 +29,7 @@ QString Limita(Dialetto dialetto, const QString& select, int righe);
 // compared with ILIKE under the database's deterministic default collation.
 QString Simile(Dialetto dialetto, const QString& espressione, const QString& modello);
 
-// The texts joined, a Null part counting as an empty text (as "&" did).
+// The texts joined, a Null part counting as an empty text.
 QString Concatena(Dialetto dialetto, const QStringList& parti);
 
 // The number at the start of a text ("12/A" gives 12), 0 when there is none.

@@ -1,5 +1,6 @@
 #include "platform/decoder/tabelledecodifica.h"
 
+#include "platform/data/sqldialetto.h"
 #include "platform/util/errore.h"
 
 #include <QHash>
@@ -58,8 +59,7 @@ QString EspressioneCodice(const QString& identificativo, Dialetto dialetto)
 {
     const TabellaDecodifica t = TabellaDi(identificativo);
     if (!t.colonnaCodice.isEmpty()) return t.colonnaCodice;
-    return dialetto == Dialetto::SqlServer ? QStringLiteral("(Gruppo + Mastro + Conto)")
-                                           : QStringLiteral("(Gruppo || Mastro || Conto)");
+    return SqlDialetto::Concatena(dialetto, {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")});
 }
 
 QString CondizioneCodice(const QString& identificativo, const QString& codice, Dialetto dialetto)

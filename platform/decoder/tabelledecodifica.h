@@ -25,8 +25,8 @@ QString EspressioneCodice(const QString& identificativo, Dialetto dialetto);
 // caller's filter restricts to one group and account.
 QString CondizioneCodice(const QString& identificativo, const QString& codice, Dialetto dialetto);
 
-// A caller's filter as the database understands it: the Access function
-// ucase(x) becomes upper(COALESCE(x, '')), so that a flag never set (Null)
+// A caller's filter as the database understands it: ucase(x), which the
+// callers write, becomes upper(COALESCE(x, '')), so that a flag never set (Null)
 // reads as a flag that is off: " (ucase(Inattivo)<>'S') " keeps the rows
 // whose Inattivo is Null instead of dropping them.
 QString FiltroPortabile(const QString& filtro);

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace {
 
@@ -85,12 +86,23 @@ RispostaLink CollegamentoMenu::Chiama(const QString& operazione, const QVariantL
         if (arrivata == id) attesa.quit();
     });
     connect(this, &CollegamentoMenu::Chiuso, &attesa, &QEventLoop::quit);
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    connect(&scadenza, &QTimer::timeout, &attesa, &QEventLoop::quit);
     Scrivi(messaggio);
+    if (m_attesaMassimaMs > 0) scadenza.start(m_attesaMassimaMs);
     while (!m_risposte.contains(id) && m_motivoChiusura.isEmpty()) {
         // An event loop refuses to run once the application is quitting: the
         // answer can no longer arrive.
         if (attesa.exec() == -1 && !m_risposte.contains(id))
             throw ErroreRuntime(ErroreCollegamentoMenu, QStringLiteral("Il programma è in chiusura"), operazione);
+        if (m_attesaMassimaMs > 0 && !scadenza.isActive() && !m_risposte.contains(id)) {
+            m_abbandonate.insert(id);
+            throw ErroreRuntime(ErroreCollegamentoMenu,
+                                QStringLiteral("Il menu principale non ha risposto entro %1 secondi")
+                                    .arg(m_attesaMassimaMs / 1000.0, 0, 'g', 3),
+                                operazione);
+        }
     }
 
     if (!m_risposte.contains(id)) throw ErroreRuntime(ErroreCollegamentoMenu, m_motivoChiusura, operazione);
@@ -115,7 +127,17 @@ void CollegamentoMenu::Chiudi()
 
 void CollegamentoMenu::LeggiMessaggi()
 {
-    while (m_socket->canReadLine()) Ricevi(m_socket->readLine());
+    const auto troppoLunga = [this] {
+        Interrompi(QStringLiteral("Messaggio troppo lungo sul collegamento col menu (oltre %1 byte)")
+                       .arg(MassimaRigaCollegamento));
+        m_socket->abort();
+    };
+    while (m_motivoChiusura.isEmpty() && m_socket->canReadLine()) {
+        const QByteArray riga = m_socket->readLine(MassimaRigaCollegamento + 2);
+        if (!riga.endsWith('\n')) return troppoLunga();
+        Ricevi(riga);
+    }
+    if (m_motivoChiusura.isEmpty() && m_socket->bytesAvailable() > MassimaRigaCollegamento) troppoLunga();
 }
 
 void CollegamentoMenu::Ricevi(const QByteArray& riga)
@@ -132,6 +154,7 @@ void CollegamentoMenu::Ricevi(const QByteArray& riga)
     }
     const qint64 id = messaggio.value(kId).toInteger();
     if (tipo == kRisposta) {
+        if (m_abbandonate.remove(id)) return;
         m_risposte.insert(id, messaggio);
         emit RispostaArrivata(id);
         return;
@@ -160,13 +183,29 @@ void CollegamentoMenu::ServiProssima()
         risposta.insert(kErrore, Errore(0, QString::fromLocal8Bit(e.what()), richiesta.operazione));
     }
     --m_inServizio;
-    if (m_socket->state() == QLocalSocket::ConnectedState) Scrivi(risposta);
+    if (m_socket->state() == QLocalSocket::ConnectedState) {
+        try {
+            Scrivi(risposta);
+        } catch (const ErroreRuntime& e) {
+            risposta.remove(kValore);
+            risposta.remove(kRif);
+            risposta.insert(kErrore, Errore(e.numero(), e.descrizione(), richiesta.operazione));
+            Scrivi(risposta);
+        }
+    }
     if (m_chiudiDopo && m_inServizio == 0 && m_inAttesa.isEmpty()) m_socket->disconnectFromServer();
 }
 
 void CollegamentoMenu::Scrivi(const QJsonObject& messaggio)
 {
-    m_socket->write(QJsonDocument(messaggio).toJson(QJsonDocument::Compact) + '\n');
+    const QByteArray riga = QJsonDocument(messaggio).toJson(QJsonDocument::Compact) + '\n';
+    if (riga.size() > MassimaRigaCollegamento)
+        throw ErroreRuntime(ErroreCollegamentoMenu,
+                            QStringLiteral("Messaggio troppo lungo per il collegamento col menu (%1 byte, al massimo %2)")
+                                .arg(riga.size())
+                                .arg(MassimaRigaCollegamento),
+                            messaggio.value(kOp).toString());
+    m_socket->write(riga);
     m_socket->flush();
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -13,6 +14,10 @@ class QLocalSocket;
 // Error number of a menu link that cannot be opened or broke off; the start-up
 // reads it as "the main menu is not running".
 inline constexpr long ErroreCollegamentoMenu = 5;
+
+// The longest message one line of the link may carry, on either side; a
+// longer one breaks the link rather than being held in memory whole.
+inline constexpr qint64 MassimaRigaCollegamento = 16 * 1024 * 1024;
 
 // What a request answers: its result and the by-reference arguments as the
 // other side left them.
@@ -38,8 +43,13 @@ public:
     void ImpostaGestore(GestoreRichiesta gestore) { m_gestore = std::move(gestore); }
 
     // Sends a request and waits for its answer. An error answered by the
-    // other side, or a link that breaks off, raises ErroreRuntime.
+    // other side, a link that breaks off, or no answer within the longest
+    // wait (when one is set) raises ErroreRuntime.
     RispostaLink Chiama(const QString& operazione, const QVariantList& argomenti = {});
+    // The longest wait for an answer, in milliseconds; 0 waits for ever.
+    void ImpostaAttesaMassima(int millisecondi) { m_attesaMassimaMs = millisecondi; }
+    // Why the link closed; empty while it is open.
+    const QString& MotivoChiusura() const { return m_motivoChiusura; }
 
     // Closes the link as soon as every request being served has been answered.
     void Chiudi();
@@ -66,6 +76,8 @@ private:
     GestoreRichiesta m_gestore;
     qint64 m_ultimoId = 0;
     QHash<qint64, QJsonObject> m_risposte;
+    QSet<qint64> m_abbandonate;  // requests whose answer came too late
+    int m_attesaMassimaMs = 0;
     QQueue<Richiesta> m_inAttesa;
     int m_inServizio = 0;
     bool m_chiudiDopo = false;

@@ -32,6 +32,11 @@ void MenuClientSocket::Connetti(const QString& idMenu, const QString& chiavePrg,
                             QStringLiteral("Il menu principale \"%1\" non risponde: %2").arg(idMenu, socket->errorString()),
                             OpConnetti);
     m_link = std::make_unique<CollegamentoMenu>(socket.release());
+    m_link->ImpostaAttesaMassima(m_attesaMassimaMs);
+    m_scollegando = false;
+    QObject::connect(m_link.get(), &CollegamentoMenu::Chiuso, m_link.get(), [this] {
+        if (!m_scollegando && m_allaRottura) m_allaRottura(m_link->MotivoChiusura());
+    });
     m_link->ImpostaGestore([this](const QString& operazione, const QVariantList& a) -> RispostaLink {
         if (operazione != OpEseguiComando || a.size() < 4)
             throw ErroreRuntime(438, QStringLiteral("Operazione non disponibile: %1").arg(operazione));
@@ -45,6 +50,7 @@ void MenuClientSocket::Connetti(const QString& idMenu, const QString& chiavePrg,
 void MenuClientSocket::Disconnetti()
 {
     CollegamentoMenu& link = Link(OpDisconnetti);
+    m_scollegando = true;
     link.Chiama(OpDisconnetti);
     link.Chiudi();
 }

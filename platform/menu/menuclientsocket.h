@@ -2,6 +2,7 @@
 
 #include "platform/menu/menuclient.h"
 
+#include <functional>
 #include <memory>
 
 class CollegamentoMenu;
@@ -12,10 +13,21 @@ class CollegamentoMenu;
 // ImpostaGestoreComando. Calls wait for their answer while still serving the
 // menu's commands. A menu that does not listen or goes away raises
 // ErroreRuntime number ErroreCollegamentoMenu.
+//
+// A request the menu leaves unanswered for AttesaMassimaMs fails; when the
+// link breaks without the program asking (the menu ended, closed the link or
+// sent a line that is not a message), the handler of ImpostaAllaRottura is
+// called once with the reason.
 class MenuClientSocket : public MenuClient {
 public:
+    static constexpr int AttesaMassimaMs = 30000;
+
     MenuClientSocket();
     ~MenuClientSocket() override;
+
+    void ImpostaAllaRottura(std::function<void(const QString& motivo)> gestore) { m_allaRottura = std::move(gestore); }
+    // For the tests: a shorter wait for the menu's answers.
+    void ImpostaAttesaMassima(int millisecondi) { m_attesaMassimaMs = millisecondi; }
 
     void AttivaMenu(const QString& ambito) override;
     void Disconnetti() override;
@@ -37,4 +49,7 @@ private:
     QVariant Chiedi(const QString& operazione, const QVariantList& argomenti = {});
 
     std::unique_ptr<CollegamentoMenu> m_link;
+    std::function<void(const QString&)> m_allaRottura;
+    int m_attesaMassimaMs = AttesaMassimaMs;
+    bool m_scollegando = false;
 };

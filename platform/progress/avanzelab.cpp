@@ -3,12 +3,14 @@
 #include "platform/progress/finestra_avanzamento.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 
@@ -19,6 +21,9 @@ T* Controllo(QWidget* form, const char* nome)
 {
     return form ? form->findChild<T*>(QString::fromLatin1(nome)) : nullptr;
 }
+
+// The longest wait for the window system to expose a window being opened.
+constexpr int AttesaEsposizioneMs = 500;
 
 int Intero(long valore)
 {
@@ -89,7 +94,17 @@ void AvanzElab::Avvia(long massimo, const QString& messaggio, long minimo, bool 
     }
     Aggiorna();
     m_form->show();
-    m_form->repaint();
+    // A window paints only once the window system has exposed it: wait a
+    // little for that before the job starts, letting neither the user's input
+    // nor the menu's commands through.
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!attesa.hasExpired(AttesaEsposizioneMs)) {
+        const QWindow* finestra = m_form->windowHandle();
+        if (!finestra || finestra->isExposed()) break;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 20);
+    }
+    Dipingi(true);
 }
 
 void AvanzElab::Configura(long minimo, bool mostraContatori, std::optional<double> dimensioneCarattere)
@@ -114,10 +129,26 @@ void AvanzElab::ImpostaMassimo(long massimo, long minimo)
 void AvanzElab::Avanza(long valore, const std::optional<QString>& testo, bool ridisegna)
 {
     m_valore = valore;
+    // A new message is shown at once: a job may not advance again for long.
+    const bool nuovoMessaggio = testo && *testo != m_messaggio;
     if (testo) m_messaggio = *testo;
     Aggiorna();
-    if (ridisegna && m_form) m_form->repaint();
-    if (m_interruzione) QCoreApplication::processEvents();
+    if (ridisegna || m_interruzione) Dipingi(nuovoMessaggio);
+}
+
+// A job that can be stopped handles every pending event, so that the stop
+// button's click reaches it; any other job only repaints its window, so that
+// nothing else (a click, a timer, a command of the menu) runs in the middle
+// of its work.
+void AvanzElab::Dipingi(bool sempre)
+{
+    if (!m_form || !m_form->isVisible()) return;
+    if (!sempre && m_ultimoDisegno.isValid() && !m_ultimoDisegno.hasExpired(IntervalloDisegnoMs)) return;
+    if (m_interruzione)
+        QCoreApplication::processEvents();
+    else
+        m_form->repaint();
+    m_ultimoDisegno.start();
 }
 
 void AvanzElab::Messaggio(const QString& testo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -42,7 +43,11 @@ public:
     }
     void ImpostaMassimo(long massimo, long minimo = 0);
     // Moves the bar to `valore`; a text replaces the message line; with
-    // `ridisegna` the window is repainted at once.
+    // `ridisegna` the window is repainted: at once for a new message, else
+    // at most once every IntervalloDisegnoMs so that a long run is not
+    // slowed by its window.
+    // Painting lets no user input through: only a job that can be stopped
+    // lets the stop button's click reach it.
     void Avanza(long valore, const std::optional<QString>& testo = std::nullopt, bool ridisegna = true);
     void Messaggio(const QString& testo);
     // Closes the window (a window the controller made itself is also destroyed).
@@ -61,8 +66,13 @@ public:
     QString Titolo() const { return m_titolo; }
     QWidget* Form() const { return m_form; }
 
+    static constexpr int IntervalloDisegnoMs = 100;
+
 private:
     void Aggiorna();
+    // Repaints the window (for a job that can be stopped: handles every
+    // pending event), when `sempre` or once the interval has passed.
+    void Dipingi(bool sempre);
     void RichiestaInterruzione();
 
     QPointer<QWidget> m_form;
@@ -77,4 +87,5 @@ private:
     long m_valore = 0;
     QString m_messaggio;
     QString m_titolo;
+    QElapsedTimer m_ultimoDisegno;
 };

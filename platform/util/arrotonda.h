@@ -20,8 +20,9 @@ __extension__ typedef __int128 Intero128;
 // letter names it.
 enum class Modo { Vicino, Su, Giu, VersoZero, VicinoPari };
 
-// The mode of a letter, case ignored; an empty text is "A". Any other letter
-// raises ErroreRuntime 5.
+// The mode of a letter, case ignored; an empty text is "A". "5" rounds to the
+// nearest like "A", halves away from zero: it is the mode of charges that are
+// not subject to the payment discount. Any other letter raises ErroreRuntime 5.
 Modo ModoDaLettera(const QString& lettera);
 
 // mantissa × 10^-scala; scala may be negative (whole tens, hundreds ...).
@@ -151,7 +152,7 @@ inline Modo ModoDaLettera(const QString& lettera)
 {
     if (lettera.size() == 1) {
         switch (lettera.front().unicode()) {
-        case u'A': case u'a': return Modo::Vicino;
+        case u'A': case u'a': case u'5': return Modo::Vicino;
         case u'S': case u's': return Modo::Su;
         case u'I': case u'i': return Modo::Giu;
         case u'T': case u't': return Modo::VersoZero;

@@ -40,6 +40,11 @@ long UtilComuni::ControllaData(const QString& testo, QString* messaggio)
     return DateTesto::DataBase().daysTo(letta->date());
 }
 
+bool UtilComuni::DataAccettabile(const QString& testo)
+{
+    return testo.trimmed().isEmpty() || ControllaData(testo) != kDataNonValida;
+}
+
 QDate UtilComuni::FineMese(const QDate& data)
 {
     return QDate(data.year(), data.month(), data.daysInMonth());

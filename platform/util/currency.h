@@ -7,8 +7,7 @@
 
 // Fixed-point money value: a signed 64-bit count of ten-thousandths, as the
 // suite's currency type. Amounts are exact to four decimals; conversions from
-// double clean the binary noise first, then round halves to even as the
-// original currency conversion did.
+// double clean the binary noise first, then round halves to even.
 class Currency {
 public:
     static constexpr int64_t Scala = 10000;

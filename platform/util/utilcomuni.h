@@ -23,6 +23,10 @@ enum CodiceTipo : int {
     TipoMemo = 12,
 };
 
+// What the date check answers for a text that is not a date: the serial
+// number of 01/01/100.
+inline constexpr long kDataNonValida = -657434;
+
 // The suite's utility operations. Conventions are Italian whatever the
 // machine's locale: decimal comma, "." grouping, "dd/mm/yyyy" dates.
 // Failures raise ErroreRuntime: 13 for a value that does not convert, 6 for a
@@ -80,6 +84,9 @@ public:
     // number of 01/01/100) with "Data non valida" in `messaggio` when the text
     // is not a date, otherwise the date's serial number (days from 30/12/1899).
     static long ControllaData(const QString& testo, QString* messaggio = nullptr);
+    // True when a date field's text is blank or a date: the check a run makes
+    // of the dates its dialog hands over.
+    static bool DataAccettabile(const QString& testo);
     // The last day of the date's month.
     static QDate FineMese(const QDate& data);
 
@@ -122,8 +129,8 @@ public:
     // its first `larghezza` characters. The fill is the first character of
     // `riempimento` (a blank when it is empty).
     static QString Allinea(const QVariant& valore, int larghezza, const QString& riempimento, const QString& lato);
-    // The pieces of a text between separators; piece 1 of the callers is
-    // element 0. An empty text gives no pieces.
+    // The parts of a text between separators, in order: the caller's first
+    // part is element 0. An empty text gives no parts.
     static QStringList Dividi(const QString& testo, const QString& separatore);
     // The 1-based position of the last occurrence of `cercato` that lies
     // within the first `inizio` characters (-1: the whole text); 0 when there

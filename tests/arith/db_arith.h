@@ -3,6 +3,7 @@
 #include "frame/core/globali.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/sumotore.h"
 
 // A fresh company database per test, with every table of the company schema,
@@ -15,17 +16,17 @@ protected:
         if (IsSkipped()) return;
         QSqlDatabase base = Db().Database(Conn());
         ApplicaSchemaAzienda(base, DialettoDb());
-        ggDb = &Db();
-        gsNomeConn = Conn();
-        UtilComuni::ImpostaDialetto(DialettoDb());
+        m_azienda.emplace(Prova());
     }
 
     void TearDown() override
     {
-        ggDb = nullptr;
-        gsNomeConn.clear();
+        m_azienda.reset();
         SuMotore::TearDown();
     }
 
     void Esegui(const QString& sql) { Db().Execute(Conn(), sql); }
+
+private:
+    std::optional<AziendaInstallata> m_azienda;
 };

@@ -74,3 +74,32 @@ TEST(GeneratoreDemo, ErroreAnnullaTutto)
     EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM Monete").toInt(), 0);
     EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM LockGest").toInt(), 1);
 }
+
+// The demo spreads its documents over the last years, each year numbered
+// from 1; only the last year is at work, so the lock rows of its interrupted
+// jobs name its documents and the earlier years are wholly posted.
+TEST(GeneratoreDemo, DocumentiSuPiuAnniBlocchiSoloNellUltimo)
+{
+    BaseDatiProva base(Dialetto::Sqlite);
+    ASSERT_TRUE(base.Errore().isEmpty());
+    ApplicaSchemaAzienda(base.Db(), Dialetto::Sqlite);
+    OpzioniDemo opzioni = Opzioni(300, 4);
+    opzioni.anni = 3;
+    const RiepilogoDemo r = GeneraAziendaDemo(base.Db(), Dialetto::Sqlite, opzioni);
+    EXPECT_EQ(r.ddt + r.fatture, 300);
+    for (int anno : {2022, 2023, 2024}) {
+        for (const char* tabella : {"FatTest", "DdtTest"}) {
+            const QString dove = QStringLiteral(" FROM %1 WHERE Anno = %2").arg(QLatin1String(tabella)).arg(anno);
+            EXPECT_GE(Scalare(base.Db(), "SELECT COUNT(*)" + dove).toInt(), 40) << tabella << anno;
+            EXPECT_EQ(Scalare(base.Db(), "SELECT MIN(NumRif)" + dove).toInt(), 1) << tabella << anno;
+        }
+    }
+    EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM FatTest WHERE Anno < 2024 AND Stato <> 'C'").toInt(), 0);
+    EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM LockGest WHERE Anno <> 2024").toInt(), 0);
+    EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM LockGest").toInt(), 3);
+    EXPECT_EQ(Scalare(base.Db(),
+                      "SELECT COUNT(*) FROM LockGest WHERE Tipo = 'F' AND NumReg NOT IN "
+                      "(SELECT NumRif FROM FatTest WHERE Anno = 2024)")
+                  .toInt(),
+              0);
+}

@@ -19,6 +19,8 @@ TEST(OpzioniDemo, RigaDiComando)
         {{"--azienda", "a.db", "--documenti", "5", "--anno", "24"}, "L'anno deve essere compreso tra 1990 e 2099: 24"},
         {{"--azienda", "a.db", "--documenti"}, "Manca il valore dell'opzione --documenti"},
         {{"--azienda", "a.db", "--documenti", "5", "--righe", "3"}, "Opzione sconosciuta: --righe"},
+        {{"--azienda", "a.db", "--documenti", "5", "--anni", "0"}, "Il numero di anni deve essere compreso tra 1 e 10: 0"},
+        {{"--azienda", "a.db", "--documenti", "5", "--anni", "1"}, ""},
     };
     for (const Caso& caso : casi) {
         OpzioniDemo opzioni;
@@ -30,4 +32,5 @@ TEST(OpzioniDemo, RigaDiComando)
     EXPECT_EQ(opzioni.seme, 9u);
     EXPECT_EQ(opzioni.anno, 2025);
     EXPECT_EQ(opzioni.menu, "m.db");
+    EXPECT_EQ(opzioni.anni, 3);
 }

@@ -1,8 +1,12 @@
 #include "tests/support/processoprova.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -46,13 +50,17 @@ protected:
 
     EsitoProgramma Menu(const QStringList& passi)
     {
-        return EseguiProgramma(Binario(QStringLiteral("bin/gruvola-menu")),
-                               QStringList{QStringLiteral("--senza-finestra"), QStringLiteral("--db"), File(QStringLiteral("menu.db")),
+        return EseguiProgramma(Binario(QStringLiteral("bin/gruvola-menu")), ArgomentiMenu() + passi, cartella->path(),
+                               kAttesa);
+    }
+    // The menu without window on the demo company, with the link's protocol
+    // printed, launching the program with the test job forms.
+    static QStringList ArgomentiMenu()
+    {
+        return QStringList{QStringLiteral("--senza-finestra"), QStringLiteral("--dettagli"), QStringLiteral("--db"), File(QStringLiteral("menu.db")),
                                            QStringLiteral("--ini"), File(QStringLiteral("velmar.ini")), QStringLiteral("--id"),
                                            QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("--programma"),
-                                           Binario(QStringLiteral("bin/cardello-prova"))} +
-                                   passi,
-                               cartella->path(), kAttesa);
+                                           Binario(QStringLiteral("bin/cardello-prova"))};
     }
 
     static inline QTemporaryDir* cartella = nullptr;
@@ -89,6 +97,60 @@ TEST_F(EndToEnd, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
     EXPECT_CONTAINS(e.uscita, "Errore(3078): Tabella di prova inesistente - FormProva");
     EXPECT_FALSE(e.uscita.contains("AnnunciaForm")) << e.uscita.toStdString();
     EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
+}
+
+// A program that crashes is reported as such, and waiting for its end fails.
+TEST_F(EndToEnd, UnProgrammaCheSiArrestaEUnErrore)
+{
+    const QString script = File(QStringLiteral("si-arresta.sh"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nkill -SEGV $$\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const EsitoProgramma e = Menu({"--programma", script, "--lancia", "frmCancFat", "--attendi-fine"});
+    EXPECT_NE(e.codice, 0);
+    EXPECT_CONTAINS(e.uscita, "programma K1 terminato in modo anomalo");
+    EXPECT_CONTAINS(e.uscita, "Il programma K1 si è interrotto in modo anomalo");
+}
+
+// An identifier that the program's command line could not carry is refused.
+TEST_F(EndToEnd, UnIdentificativoDelMenuConVirgoletteEBianchiERifiutato)
+{
+    const EsitoProgramma e = Menu({"--id", "a\"b c", "--lancia", "frmCancFat"});
+    EXPECT_EQ(e.codice, 2);
+    EXPECT_CONTAINS(e.uscita, "Identificativo del menu non valido: \"a\"b c\"");
+    EXPECT_FALSE(e.uscita.contains("lancio K1")) << e.uscita.toStdString();
+}
+
+// When the menu dies, the program it launched ends by itself.
+TEST_F(EndToEnd, IlProgrammaFinisceQuandoIlMenuMuore)
+{
+    QProcess menu;
+    menu.setProcessChannelMode(QProcess::MergedChannels);
+    menu.setWorkingDirectory(cartella->path());
+    menu.start(Binario(QStringLiteral("bin/gruvola-menu")),
+               ArgomentiMenu() + QStringList{"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--attendi-fine"});
+    QString uscita;
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!uscita.contains(QStringLiteral("AnnunciaForm da K1")) && tempo.elapsed() < kAttesa) {
+        menu.waitForReadyRead(500);
+        uscita += QString::fromUtf8(menu.readAll());
+    }
+    const QRegularExpressionMatch processo = QRegularExpression(QStringLiteral("lancio K1 per frmCancFat \\(processo (\\d+)\\)")).match(uscita);
+    ASSERT_TRUE(processo.hasMatch()) << uscita.toStdString();
+    const QString stato = QStringLiteral("/proc/%1/stat").arg(processo.captured(1));
+    menu.kill();
+    menu.waitForFinished(10000);
+    // Ended: gone, or a zombie that nobody reaps.
+    const auto vivo = [&stato] {
+        QFile f(stato);
+        return f.open(QIODevice::ReadOnly) && !QString::fromLatin1(f.readAll()).section(u')', -1).trimmed().startsWith(u'Z');
+    };
+    tempo.restart();
+    while (vivo() && tempo.elapsed() < 20000) QThread::msleep(100);
+    EXPECT_FALSE(vivo()) << "il programma e' ancora in esecuzione dopo la fine del menu";
 }
 
 TEST_F(EndToEnd, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)

@@ -1,8 +1,10 @@
 #include "engines/footer/calcscadenze.h"
 #include "frame/core/globali.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QStringList>
 #include <memory>
@@ -184,15 +186,10 @@ protected:
         for (const Termini& t : Pagamenti) righe << InserisciTermini(t);
         m_prova->Applica(righe.join(u';'));
         m_prova->Applica(QString::fromUtf8(Clienti));
-        ggDb = &m_prova->Db();
-        gsNomeConn = m_prova->Conn();
+        m_azienda.emplace(*m_prova);
     }
 
-    void TearDown() override
-    {
-        ggDb = nullptr;
-        gsNomeConn.clear();
-    }
+    void TearDown() override { m_azienda.reset(); }
 
     static void Esegui(const Chiamata& c, Uscite& u)
     {
@@ -216,6 +213,7 @@ protected:
 
 private:
     std::unique_ptr<DatabaseProva> m_prova;
+    std::optional<AziendaInstallata> m_azienda;
 };
 
 TEST_F(CalcScadenzeDb, ImportiDelleRateETrattamentoIva)

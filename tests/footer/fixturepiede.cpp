@@ -46,10 +46,8 @@ void SuPiede::SetUp()
     QSqlDatabase database = Db().Database(Conn());
     ApplicaSchemaAzienda(database, DialettoDb());
     Db().BeginTrans(Conn());
-    ggDb = &Db();
-    gsNomeConn = Conn();
+    m_azienda.emplace(Prova());
     ggMenuClient = &m_menu;
-    UtilComuni::ImpostaDialetto(DialettoDb());
     m_menu.parametri.insert(QStringLiteral("CauCon.GruppoVen"), QStringLiteral("04"));
     m_menu.parametri.insert(QStringLiteral("CauCon.MastroVen"), QStringLiteral("01"));
     m_menu.parametri.insert(QStringLiteral("CauCon.ContoVen"), QStringLiteral("999999"));
@@ -95,10 +93,8 @@ void SuPiede::SetUp()
 
 void SuPiede::TearDown()
 {
-    ggDb = nullptr;
-    gsNomeConn.clear();
     ggMenuClient = nullptr;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    m_azienda.reset();
     SuMotore::TearDown();
 }
 
@@ -152,6 +148,15 @@ void SuPiede::RigaSpesa(int numRif, int riga, const QString& spesa, const Valori
     const Valori base{{"Anno", 2024}, {"NumRif", numRif}, {"Riga", riga},      {"Spesa", spesa},
                       {"Iva", "22"},  {"CassaPrev", "N"}, {"SoggRitAcc", "N"}, {"TipoAddebito", "N"}};
     Inserisci(QStringLiteral("FatSpese"), Unisci(base, altri));
+}
+
+void SuPiede::FatturaIvataConTrasporto(int numRif)
+{
+    MastroSpesa(QStringLiteral("TP"), {{"AddebitoIva", "R"}, {"SoggScontoPagam", "S"}});
+    Testata(numRif, {{"PrezziIvati", "S"}, {"ScontoPag", "2"}});
+    Riga(numRif, 1, QStringLiteral("22"), 244, {{"FlScontoPag", "S"}});
+    Riga(numRif, 2, QStringLiteral("10"), 110, {{"FlScontoPag", "S"}});
+    RigaSpesa(numRif, 1, QStringLiteral("TP"), {{"Importo", 30.0}});
 }
 
 std::unique_ptr<scCalcPiedeFat> SuPiede::Calcola(int numRif, const std::optional<QVariant>& addBolli)

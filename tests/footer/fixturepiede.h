@@ -2,6 +2,7 @@
 
 #include "engines/footer/sccalcpiedefat.h"
 #include "tests/footer/stampavaluta.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
 
@@ -43,8 +44,14 @@ protected:
     void MastroSpesa(const QString& spesa, const Valori& valori);
     void RigaSpesa(int numRif, int riga, const QString& spesa, const Valori& altri = {});
 
+    // An invoice with prices including VAT and a 2 % payment discount: 244.00
+    // at 22 % (200.00 + 44.00) and 110.00 at 10 % (100.00 + 10.00), and a
+    // 30.00 transport "TP" whose VAT follows the goods, subject to the discount.
+    void FatturaIvataConTrasporto(int numRif);
+
     // The footer of invoice (2024, numRif) computed by a new calculator.
     std::unique_ptr<scCalcPiedeFat> Calcola(int numRif, const std::optional<QVariant>& addBolli = std::nullopt);
 
     MenuProva m_menu;
+    std::optional<AziendaInstallata> m_azienda;
 };

@@ -131,7 +131,7 @@ TEST(ScontoPagamento, QuandoNonSiApplica)
 }
 
 // With prices including VAT the expense discount is taken on the expenses
-// including VAT, but only where the expenses without VAT are positive.
+// including VAT, where they are positive.
 TEST(ScontoPagamento, SpeseConPrezziIvati)
 {
     scCalcPiedeFat piede;

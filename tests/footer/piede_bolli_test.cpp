@@ -155,6 +155,38 @@ TEST_P(PiedeBolli, BolloDaRigaSpesa)
     EXPECT_EQ(piede->ogIve.ogIva(QStringLiteral("E15")).odCPImpon(QStringLiteral("0405000TB"), true), C(12.60));
 }
 
+// A bill-stamp row not subject to the payment discount rounds the stamp to
+// the nearest step: 1,220.00 in two bills of 610.00, 1.2 % of each is 7.32,
+// 7.30 to the nearest 0.10; 14.60 in all. A schedule that cannot be computed
+// (the customer is missing from the chart of accounts) adds no stamps and
+// says so in the log.
+TEST_P(PiedeBolli, BolloDaRigaSpesaNonScontata)
+{
+    MastroSpesa(QStringLiteral("TB"), {{"ImportoLire", 0.1}, {"SoggScontoPagam", "N"}});
+    Inserisci(QStringLiteral("Pagamenti"),
+              {{"Pagamento", "TS2"}, {"PagTipo", "TR"}, {"NumScad", 2}, {"Periodicita", "M"}, {"NumGGMM", 1}});
+    Testata(1, {{"Bolli", "S"}, {"Pagamento", "TS2"}});
+    Riga(1, 1, QStringLiteral("E2"), 1220);
+    RigaSpesa(1, 1, QStringLiteral("TB"), {{"TipoAddebito", "T"}, {"Iva", "E15"}, {"Percentuale", 1.2}});
+
+    auto piede = Calcola(1);
+    EXPECT_EQ(piede->odTotBolli, Currency());
+    EXPECT_EQ(piede->oiNumErrori, 1);
+    EXPECT_TRUE(piede->osErrori.contains(QStringLiteral("Bolli delle tratte non calcolati")))
+        << piede->osErrori.toStdString();
+    EXPECT_TRUE(piede->osErrori.contains(QStringLiteral("Manca il cliente con codice :06-01-000001")))
+        << piede->osErrori.toStdString();
+
+    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}});
+    piede = Calcola(1);
+    ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
+    EXPECT_EQ(piede->oiSpeseScadNum(), 2);
+    EXPECT_EQ(piede->odSpeseScad(1), 7.3);
+    EXPECT_EQ(piede->odSpeseScad(2), 7.3);
+    EXPECT_EQ(piede->odTotBolli, C(14.60));
+    EXPECT_EQ(piede->odTotFattura, C(1234.60));
+}
+
 ISTANZIA_SU_MOTORE(PiedeBolli);
 
 }  // namespace

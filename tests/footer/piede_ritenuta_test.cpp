@@ -79,7 +79,7 @@ TEST_P(PiedeRitenuta, CassaPrevidenzaPercentuale)
 }
 
 // A fixed contribution of 25.00 with a lone minimum of 500.00 applies up to
-// goods of 500.00. Set as not taxable it stays fixed (it used to be taken as
+// goods of 500.00. Set as not taxable it stays fixed (never taken as
 // a percentage), stays out of the VAT summary and the expenses, and comes
 // off the amount to pay.
 TEST_P(PiedeRitenuta, CassaPrevidenzaFissa)
@@ -153,6 +153,36 @@ TEST_P(PiedeRitenuta, CassaPrevidenzaDaRipartire)
     EXPECT_EQ(piede->ogIve.ogIva(QStringLiteral("10")).odCPImpon(ContoCp, true), C(4));
     EXPECT_EQ(piede->odTotImponibile, C(312));
     EXPECT_EQ(piede->odTotIva, C(45.76 + 10.40));
+}
+
+// A 4 % pension-fund contribution spread over the lines of the invoice with
+// prices including VAT, beside its spread transport. Base: the goods net of
+// discount and VAT, 239.12 / 1.22 = 196.00 and 107.80 / 1.10 = 98.00, so
+// 294.00 and a contribution of 11.76. It is spread by the taxable amounts
+// with the transport, 215.60 and 107.80 (66.667 % and 33.333 %): 7.84 and
+// 3.92, with VAT 9.56 and 4.31. The transport's shares stay: lines 263.03 +
+// 9.56 = 272.59 and 118.58 + 4.31 = 122.89, total 395.48; taxable
+// 272.59 / 1.22 = 223.43 and 122.89 / 1.10 = 111.72.
+TEST_P(PiedeRitenuta, CassaPrevidenzaRipartitaConPrezziIvati)
+{
+    FatturaIvataConTrasporto(1);
+    MastroSpesa(QStringLiteral("CP"), {{"TipoAddebito", "P"}, {"AddebitoIva", "R"}});
+    RigaSpesa(1, 2, QStringLiteral("CP"), {{"CassaPrev", "S"}, {"Percentuale", 4.0}});
+    const auto piede = Calcola(1);
+    ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
+    EXPECT_EQ(piede->odTotImpRitAcc, C(294));
+    EXPECT_EQ(piede->ouTotCassaPrev, C(11.76));
+    const scIva& ventidue = piede->ogIve.ogIva(QStringLiteral("22"));
+    const scIva& dieci = piede->ogIve.ogIva(QStringLiteral("10"));
+    EXPECT_EQ(ventidue.odSValIvSpesePerSco, C(24.40));
+    EXPECT_EQ(ventidue.odSValIvSpese, C(9.56));
+    EXPECT_EQ(dieci.odSValIvSpese, C(4.31));
+    EXPECT_EQ(ventidue.odTotImpoImpos, C(272.59));
+    EXPECT_EQ(dieci.odTotImpoImpos, C(122.89));
+    EXPECT_EQ(ventidue.odImpon, C(223.43));
+    EXPECT_EQ(dieci.odImpon, C(111.72));
+    EXPECT_EQ(piede->odTotImponibile, C(335.15));
+    EXPECT_EQ(piede->odTotFattura, C(395.48));
 }
 
 // When the restricted second calculation fails, its log is shown with

@@ -172,6 +172,34 @@ TEST_P(PiedeSpese, RipartizioneConRigheEsentiEPrezziIvati)
     EXPECT_EQ(piede->odTotImponibile, C(110));
 }
 
+// Prices including VAT and a 2 % payment discount: the 30.00 transport
+// spread over the lines by their taxable 200.00 and 100.00 (66.667 % and
+// 33.333 %) gives shares of 20.00 and 10.00, with VAT 24.40 and 11.00. Each
+// share takes the discount as a charge on the line's own code would: 0.49
+// (from 0.488) and 0.22, beside the goods' 4.88 and 2.20. Lines: 244.00 -
+// 4.88 + 24.40 - 0.49 = 263.03 and 110.00 - 2.20 + 11.00 - 0.22 = 118.58;
+// total 381.61 (382.32 when the shares escaped the discount).
+TEST_P(PiedeSpese, SpeseRipartiteConPrezziIvatiScontate)
+{
+    FatturaIvataConTrasporto(1);
+    const auto piede = Calcola(1);
+    ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
+    const scIva& ventidue = piede->ogIve.ogIva(QStringLiteral("22"));
+    const scIva& dieci = piede->ogIve.ogIva(QStringLiteral("10"));
+    EXPECT_EQ(ventidue.odSValIvSpesePerSco, C(24.40));
+    EXPECT_EQ(dieci.odSValIvSpesePerSco, C(11));
+    EXPECT_EQ(ventidue.odScoPagamSpese, C(0.49));
+    EXPECT_EQ(dieci.odScoPagamSpese, C(0.22));
+    EXPECT_EQ(ventidue.odTotScoPagam, C(4.88 + 0.49));
+    EXPECT_EQ(ventidue.odTotImpoImpos, C(263.03));
+    EXPECT_EQ(dieci.odTotImpoImpos, C(118.58));
+    // 263.03 / 1.22 = 215.598 -> 215.60; 118.58 / 1.10 = 107.80.
+    EXPECT_EQ(ventidue.odImpon, C(215.60));
+    EXPECT_EQ(dieci.odImpon, C(107.80));
+    EXPECT_EQ(piede->odTotFattura, C(381.61));
+    EXPECT_TRUE(piede->obApplScontoPag);
+}
+
 // Every real line exempt: the pool goes to the first one, on its own
 // expense account too, so that the expense is not booked on a goods account;
 // with prices including VAT as well (the exempt line takes it without VAT).

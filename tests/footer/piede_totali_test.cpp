@@ -163,7 +163,7 @@ TEST_P(PiedeTotali, MerceAiLivelliDiSconto)
 }
 
 // With level rows each level row is valued on its own; the line's quantity
-// serves every level row of the line (3 here), as the footer always did.
+// serves every level row of the line (3 here).
 TEST_P(PiedeTotali, RigheDiLivello)
 {
     m_menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));

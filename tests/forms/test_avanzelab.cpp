@@ -2,9 +2,11 @@
 #include "frame/forms/frminelab.h"
 #include "platform/progress/avanzelab.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,44 @@ TEST(AvanzElab, MessageOnlyAndStopButton)
     EXPECT_FALSE(avanz.Interrotto());
     stop->click();
     EXPECT_TRUE(avanz.Interrotto());
+    avanz.Chiudi(true);
+}
+
+// Counts the paint events a widget receives.
+class ContaDisegni : public QObject {
+public:
+    int volte = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint) ++volte;
+        return false;
+    }
+};
+
+// A job runs without an event loop: the window must paint its message when
+// it opens, a new message at once, and again once the interval has passed
+// as the job advances.
+TEST(AvanzElab, PaintsWhileTheJobRuns)
+{
+    QWidget* propria = nullptr;
+    AvanzElab avanz;
+    avanz.ImpostaForm(propria);
+    ContaDisegni disegni;
+    Figlio<QLabel>(propria, "LabMsgElab")->installEventFilter(&disegni);
+
+    avanz.Avvia(3, QStringLiteral("Cancellazione Fatture"));
+    EXPECT_GT(disegni.volte, 0) << "la finestra non si e' disegnata all'apertura";
+
+    const int aperta = disegni.volte;
+    avanz.Avanza(0, QStringLiteral("Cancellazione Fatture in corso"));
+    EXPECT_GT(disegni.volte, aperta) << "il nuovo messaggio non e' stato disegnato subito";
+
+    const int primaDelLavoro = disegni.volte;
+    QThread::msleep(AvanzElab::IntervalloDisegnoMs + 20);
+    avanz.Avanza(1);
+    EXPECT_GT(disegni.volte, primaDelLavoro) << "la finestra non si e' ridisegnata durante il lavoro";
     avanz.Chiudi(true);
 }
 

@@ -243,7 +243,7 @@ TEST_F(JobFormTest, ForwardedKeyReachesTheBoxHandler)
     FormProva form;
     form.Carica();
     form.Apri(form.Casella(1));
-    InoltraTasto(&form, 0, 113);
+    form.InoltraTasto(0, 113);
     EXPECT_EQ(form.focusWidget(), form.Casella(0));
     EXPECT_EQ(form.tastiRilasciati, QList<int>({113}));
 }

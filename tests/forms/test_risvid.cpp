@@ -71,6 +71,14 @@ TEST(RisVid, FactorScalesWindowControlsAndFontsExceptWhereExempted)
     EXPECT_EQ(f.pulsante1->geometry(), QRect(300, 150, 40, 20));
     EXPECT_EQ(f.immagine->geometry(), QRect(300, 10, 16, 16));
 
+    // A window of fixed size grows with its controls instead of cutting them off.
+    Finestra fissa;
+    fissa.form.setFixedSize(400, 200);
+    double fattoreFissa = -2;
+    AdattaFormRisVid(&fissa.form, false, fattoreFissa);
+    EXPECT_EQ(fissa.form.size(), QSize(600, 300));
+    EXPECT_EQ(fissa.form.minimumSize(), QSize(600, 300));
+
     // Determining only records the factor and changes nothing.
     Finestra g;
     double registra = -2;

@@ -25,12 +25,13 @@ inline JobForm* FormJob(const QString& nome)
 
 // The program as the start-up leaves it, without a database: the hidden main
 // form, the menu link over a MenuProva, the test job forms registered and the
-// messages scripted. A close that goes through ends the program for good, so
-// a test that closes it runs in its own process (as CTest runs each test).
+// messages scripted. A close that goes through is forgotten before each
+// test, so that the tests also run one after the other in one process.
 class AmbienteFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        AzzeraStatoChiusura();
         auto client = std::make_unique<MenuProva>();
         menu = client.get();
         menu->registra = true;

@@ -26,6 +26,31 @@ TEST_F(ApriDb, IniDellAziendaSceltoDallElenco)
     }
 }
 
+// A count larger than the list offers what the list holds, read once; a count
+// beyond any real list stops the program with a message instead of reading
+// the file for ever.
+TEST_F(ApriDb, NumIniOltreLElencoOAssurdo)
+{
+    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=50\nOrdIniDBase=base.ini\n"
+                                                      "[Lista File Ini]\nOrdIniDBase1=prima.ini\nOrdIniDBase2=seconda.ini\n"
+                                                      "[Base]\nDirDB=dati\n"));
+    messaggi.RispondiTesto(QStringLiteral("1"));
+    EXPECT_EQ(Apri(), 0);
+    EXPECT_EQ(gsIniFile2, "prima.ini");
+    EXPECT_EQ(messaggi.Mostrati().first().testo,
+              "Numero di ini scelto\r\n(da 0 a  2)\r\n 1 -> prima.ini\r\n 2 -> seconda.ini");
+
+    db.ChiudiConnessione(gsNomeConn);
+    gsNomeDBAzie = QStringLiteral("azienda.db");
+    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=999999999\nOrdIniDBase=base.ini\n"
+                                                      "[Base]\nDirDB=dati\n"));
+    EXPECT_EQ(Apri(), -1);
+    EXPECT_EQ(messaggi.Ultimo().testo,
+              "Il parametro NumIni della sezione \"Parametri Generali\" vale 999999999: i file INI in elenco possono "
+              "essere al massimo 999.\nCorreggere e rieseguire il programma.");
+    EXPECT_EQ(messaggi.Ultimo().icona, IconaCritica);
+}
+
 TEST_F(ApriDb, ConfermaDeiParametriLettiRichiedeLaScelta)
 {
     Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=1\nOrdIniDBase=base.ini\nVisParam=tutto\n"

@@ -60,6 +60,26 @@ TEST(Avvio, FattoriDiRisoluzione)
     }
 }
 
+// Factors the windows cannot be drawn with take the key's default and are
+// listed for the one message to the user; -1, -2 and 0 keep their meaning.
+TEST(Avvio, FattoriDiRisoluzioneFuoriMisura)
+{
+    struct Caso {
+        double valore;
+        double atteso;
+        bool scartato;
+    };
+    const Caso casi[] = {{1.5, 1.5, false}, {0.5, 0.5, false}, {4, 4, false},  {-1, -1, false}, {-2, -2, false},
+                         {0, 0, false},     {100, 0, true},    {4.01, 0, true}, {0.3, 0, true},  {-5, 0, true}};
+    QStringList scartati;
+    for (const Caso& c : casi) {
+        const QString testo = QString::number(c.valore);
+        EXPECT_DOUBLE_EQ(FattoreAmmesso(QStringLiteral("Generale"), c.valore, testo, 0, scartati), c.atteso) << c.valore;
+        EXPECT_EQ(scartati.contains(QStringLiteral("Generale = ") + testo), c.scartato) << c.valore;
+    }
+    EXPECT_EQ(scartati.size(), 4);
+}
+
 TEST(Avvio, FinestraMassimizzataEColori)
 {
     struct Caso {

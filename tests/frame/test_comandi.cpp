@@ -3,8 +3,11 @@
 #include "frame/menulink/eseguicomandomenu.h"
 #include "frame/menulink/messaggife.h"
 #include "frame/menulink/scvelutilprg.h"
+#include "frame/startup/serviziosenzaschermo.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "tests/frame/ambienteframe.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -35,6 +38,42 @@ TEST_F(Comandi, RisposteDelleInterrogazioni)
     }
     EXPECT_TRUE(messaggi.Mostrati().isEmpty());
     EXPECT_EQ(comandi->UltCom, "");
+}
+
+// Without a screen the menu answers the questions to come ("rispondi") and
+// presses a button of the job window ("premi"); a question beyond the
+// answers, or one that names no button, gets the Esc key.
+TEST_F(Comandi, IlMenuRispondeEPremeSenzaSchermo)
+{
+    EXPECT_EQ(menu->Comando(QStringLiteral("rispondi"), QVariantList{"&ok", "Ignora", "si", "2023"}).toString(), "");
+    EXPECT_EQ(menu->Comando(QStringLiteral("RISPONDI"), QStringLiteral("Tutte")).toString(), "");
+    ServizioSenzaSchermo senzaSchermo;
+    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Confermi?"), .pvCom2 = QStringLiteral("&Annulla")}), 1);
+    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Orfani"),
+                                         .psCom1 = QStringLiteral("Elimina"),
+                                         .pvCom2 = QStringLiteral("Stampa"),
+                                         .pvCom3 = QStringLiteral("Ignora")}),
+              3);
+    EXPECT_EQ(senzaSchermo.MostraMsgBox(QStringLiteral("Continuo?"), MbSiNo, IconaDomanda, QString()), RispSi);
+    EXPECT_EQ(senzaSchermo.MostraInputBox(QStringLiteral("Anno"), QString(), QString()), "2023");
+    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Di nuovo?"), .pvCom2 = QStringLiteral("&Annulla")}), 2);
+    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Ancora?"), .pvCom2 = QStringLiteral("&Annulla")}), 2);
+
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString(), "Nessuna finestra di lavoro aperta");
+    menu->Comando(QStringLiteral("passaa"), QStringLiteral("frmCancFat"));
+    JobForm* form = FormJob(QStringLiteral("frmCancFat"));
+    ASSERT_NE(form, nullptr);
+    auto* pulsante = new QPushButton(QStringLiteral("&Ok"), form);
+    pulsante->setObjectName(QStringLiteral("comOk"));
+    pulsante->show();
+    int premuto = 0;
+    QObject::connect(pulsante, &QPushButton::clicked, [&premuto] { ++premuto; });
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("COMOK")).toString(), "");
+    EXPECT_EQ(premuto, 1);
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comStampa")).toString(), "Pulsante inesistente: comStampa");
+    pulsante->setEnabled(false);
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString(), "Pulsante non disponibile: comOk");
+    EXPECT_EQ(premuto, 1);
 }
 
 TEST_F(Comandi, PassaAApreIlLavoroEPrepPassaALoAnnuncia)

@@ -2,6 +2,7 @@
 #include "frame/db/aziendautil.h"
 #include "frame/db/connessioneodbc.h"
 #include "frame/db/transazioni.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"
 
@@ -17,14 +18,9 @@ protected:
         SuMotore::SetUp();
         if (IsSkipped()) return;
         Prova().Applica(QStringLiteral("CREATE TABLE Lotti (Lotto VARCHAR(20) COLLATE NOCASE PRIMARY KEY, Chiuso VARCHAR(1) COLLATE NOCASE)"));
-        ggDb = &Db();
-        gsNomeConn = Conn();
+        m_azienda.emplace(Prova());
     }
-    void TearDown() override
-    {
-        ggDb = nullptr;
-        gsNomeConn.clear();
-    }
+    void TearDown() override { m_azienda.reset(); }
     int Lotti()
     {
         QSqlQuery q(Db().Database(Conn()));
@@ -34,6 +30,9 @@ protected:
     }
 
     MessaggiScriptati m_messaggi;
+
+private:
+    std::optional<AziendaInstallata> m_azienda;
 };
 
 TEST_P(UtilitaDb, LeTransazioniUsanoIlDatabaseAziendale)

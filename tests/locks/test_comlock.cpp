@@ -3,6 +3,7 @@
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -32,7 +34,6 @@ protected:
         prova = std::make_unique<DatabaseProva>(kMotore);
         prova->Applica(kDdl);
         connB = dbB.ApriConnessione(prova->NomeDb());
-        UtilComuni::ImpostaDialetto(prova->Db().DialettoConn(prova->Conn()));
         ggMenuClient = &menu;
         Usa("A");
     }
@@ -41,13 +42,13 @@ protected:
         ggGestRs().Close(gsNomeRsLock);
         gsNomeRsLock.clear();
         ggMenuClient = nullptr;
-        ggDb = nullptr;
+        m_postazione.reset();
     }
     void Usa(const QString& postazione)
     {
         const bool a = postazione == QLatin1String("A");
-        ggDb = a ? &prova->Db() : &dbB;
-        gsNomeConn = a ? prova->Conn() : connB;
+        m_postazione.reset();
+        m_postazione.emplace(a ? prova->Db() : dbB, a ? prova->Conn() : connB);
         menu.utente = a ? QStringLiteral("ANNA") : QStringLiteral("BRUNO");
     }
     QString Campo(const QString& sql)
@@ -58,6 +59,7 @@ protected:
     }
 
     std::unique_ptr<DatabaseProva> prova;
+    std::optional<AziendaInstallata> m_postazione;
     DbAzienda dbB;
     QString connB;
     MenuProva menu;

@@ -1,9 +1,15 @@
+#include "platform/menu/collegamento.h"
 #include "platform/menu/menuclientsocket.h"
 #include "platform/menu/protocollomenu.h"
 #include "platform/menu/servermenu.h"
 #include "platform/util/errore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -155,6 +161,119 @@ TEST_F(Collegamento, UnSecondoMenuConLoStessoIdentificativoERifiutato)
 {
     ServerMenu doppio(idMenu, [](ProgrammaMenu&, const QString&, const QVariantList&) { return RispostaLink{}; });
     EXPECT_THROW(doppio.Avvia(), ErroreRuntime);
+}
+
+// A menu that misbehaves: it answers the connection, then does what the
+// test asks of it on the raw socket.
+class MenuGuasto : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        idMenu = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QLocalServer::removeServer(NomeServer(idMenu));
+        ASSERT_TRUE(server.listen(NomeServer(idMenu)));
+        QObject::connect(&server, &QLocalServer::newConnection, [this] {
+            socket = server.nextPendingConnection();
+            QObject::connect(socket, &QLocalSocket::readyRead, [this] {
+                while (socket->canReadLine()) {
+                    const QJsonObject richiesta = QJsonDocument::fromJson(socket->readLine()).object();
+                    if (richiesta.value(QStringLiteral("op")).toString() != OpConnetti) continue;
+                    socket->write(QStringLiteral("{\"tipo\":\"risposta\",\"id\":%1,\"valore\":null}\n")
+                                      .arg(richiesta.value(QStringLiteral("id")).toInteger())
+                                      .toUtf8());
+                    socket->flush();
+                }
+            });
+        });
+        client.ImpostaAllaRottura([this](const QString& motivo) { motivi << motivo; });
+        client.ImpostaAttesaMassima(1500);
+        client.Connetti(idMenu, QStringLiteral("CARDELLO"), QStringLiteral("K1"));
+        ASSERT_NE(socket, nullptr);
+    }
+
+    // Lets the events run until the link broke or two seconds passed.
+    void AttendiRottura()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (motivi.isEmpty() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QString idMenu;
+    QLocalServer server;
+    QLocalSocket* socket = nullptr;
+    MenuClientSocket client;
+    QStringList motivi;
+};
+
+// A request the menu never answers fails after the longest wait, in Italian,
+// and the link stays usable for the requests that follow.
+TEST_F(MenuGuasto, UnaRichiestaSenzaRispostaScadeConUnMessaggio)
+{
+    QElapsedTimer t;
+    t.start();
+    try {
+        client.Utente();
+        FAIL() << "risposta mai data ma chiamata riuscita";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), ErroreCollegamentoMenu);
+        EXPECT_EQ(e.descrizione(), "Il menu principale non ha risposto entro 1.5 secondi");
+    }
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_TRUE(motivi.isEmpty());
+}
+
+// A line that is not a message, or one longer than the link carries, breaks
+// the link; the program learns it once, with the reason.
+TEST_F(MenuGuasto, UnaRigaGuastaOTroppoLungaInterrompeIlCollegamento)
+{
+    socket->write("questo non e' un messaggio\n");
+    socket->flush();
+    AttendiRottura();
+    ASSERT_EQ(motivi.size(), 1);
+    EXPECT_TRUE(motivi.first().startsWith("Messaggio non valido sul collegamento col menu")) << motivi.first().toStdString();
+    EXPECT_THROW(client.Utente(), ErroreRuntime);
+}
+
+TEST_F(MenuGuasto, UnaRigaSenzaFineOltreIlLimiteInterrompeIlCollegamento)
+{
+    const QByteArray blocco(1024 * 1024, 'x');
+    for (qint64 scritti = 0; scritti <= MassimaRigaCollegamento && socket->state() == QLocalSocket::ConnectedState;
+         scritti += blocco.size()) {
+        socket->write(blocco);
+        socket->waitForBytesWritten(1000);
+        QCoreApplication::processEvents();
+    }
+    AttendiRottura();
+    ASSERT_EQ(motivi.size(), 1);
+    EXPECT_TRUE(motivi.first().startsWith("Messaggio troppo lungo sul collegamento col menu")) << motivi.first().toStdString();
+}
+
+// Nor does the program send a line the menu could not take: the request
+// fails and the link stays.
+TEST_F(MenuGuasto, UnaRichiestaTroppoLungaNonParte)
+{
+    try {
+        client.LeggiPar(QString(MassimaRigaCollegamento, u'x'), QString());
+        FAIL() << "richiesta oltre il limite spedita";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_TRUE(e.descrizione().startsWith("Messaggio troppo lungo per il collegamento col menu"))
+            << e.descrizione().toStdString();
+    }
+    EXPECT_TRUE(motivi.isEmpty());
+}
+
+// The program's own disconnection is no break of the link.
+TEST_F(MenuGuasto, LaDisconnessioneDelProgrammaNonEUnaRottura)
+{
+    try {
+        client.Disconnetti();
+    } catch (const ErroreRuntime&) {
+        // This menu answers only the connection.
+    }
+    socket->disconnectFromServer();
+    AttendiRottura();
+    EXPECT_TRUE(motivi.isEmpty());
 }
 
 }  // namespace

@@ -111,9 +111,7 @@ AziendaProva::AziendaProva(Motore motore)
     QSqlDatabase db = m_prova->Db().Database(m_prova->Conn());
     const Dialetto dialetto = m_prova->Db().DialettoConn(m_prova->Conn());
     ApplicaSchemaAzienda(db, dialetto);
-    ggDb = &m_prova->Db();
-    gsNomeConn = m_prova->Conn();
-    UtilComuni::ImpostaDialetto(dialetto);
+    m_installata = std::make_unique<AziendaInstallata>(*m_prova);
 
     const auto ins = [this](const QString& tabella, const QVariantList& valori) {
         QStringList letterali;
@@ -174,11 +172,7 @@ AziendaProva::AziendaProva(Motore motore)
     m_prova->Db().CommitTrans(m_prova->Conn());
 }
 
-AziendaProva::~AziendaProva()
-{
-    ggDb = nullptr;
-    gsNomeConn.clear();
-}
+AziendaProva::~AziendaProva() = default;
 
 void AziendaProva::Esegui(const QString& sql)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 
 #include <QMap>
@@ -29,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<DatabaseProva> m_prova;
+    std::unique_ptr<AziendaInstallata> m_installata;
 };
 
 // The orphan rows of the fixture, as the fingerprint writes them.

@@ -6,24 +6,20 @@
 //
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
-#include "frame/core/globali.h"
-#include "jobs/purge/cancfat.h"
+#include "jobs/purge/run/cancfat.h"
 #include "platform/data/dbazienda.h"
-#include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/messaggiconfermati.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     if (argc < 3) return 2;
     DbAzienda db;
-    gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
-    ggDb = &db;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));
+    const AziendaInstallata azienda(db, db.ApriConnessione(QString::fromLocal8Bit(argv[1])));
     MessaggiConfermati conferma;
     ImpostaServizioMessaggi(&conferma);
     CancFat::Selezione selezione;
@@ -35,6 +31,5 @@ int main(int argc, char** argv)
     if (terminata) std::puts("fine");
     std::fflush(stdout);
     ImpostaServizioMessaggi(nullptr);
-    ggDb = nullptr;
     return terminata ? 0 : 1;
 }

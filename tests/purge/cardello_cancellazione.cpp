@@ -9,7 +9,7 @@
 #include "frame/messages/titolo_applicazione.h"
 #include "frame/forms/controlli.h"
 #include "frame/startup/eseguicardello.h"
-#include "jobs/purge/frmcancellazione.h"
+#include "jobs/purge/dialogs/frmcancellazione.h"
 #include "jobs/purge/registracancellazioni.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/purge/selezione.h"
+#include "jobs/purge/run/selezione.h"
 #include "tests/purge/aziendaprova.h"
 #include "tests/support/messaggi_scriptati.h"
 

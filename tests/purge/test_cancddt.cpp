@@ -1,5 +1,6 @@
-#include "jobs/purge/cancddt.h"
+#include "jobs/purge/run/cancddt.h"
 #include "tests/purge/casiprova.h"
+#include "tests/support/avanzamentoregistrato.h"
 
 namespace {
 
@@ -121,6 +122,50 @@ TEST_F(CancDdtTest, AFailingSecondPassUndoesTheFirst)
     EXPECT_EQ(CancDdt().Esegui(Sel({{110, "2023"}}, false, true)), EsitoCancellazione::Errore);
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
+}
+
+// The progress opens once the checks have passed, shows the run's title and
+// step text, and is closed again whether the run completes or fails; a run
+// refused by its checks never opens it. The orphan rows the user chose to
+// delete go with the purge's own transaction: a purge that fails keeps them,
+// also those of a check answered before the failing one.
+TEST_F(CancDdtTest, ProgressAndOrphanDeletesFollowTheOutcomeOfTheRun)
+{
+    const QStringList passi{"Inizia 0 Cancellazione Ddt", "Avanza 0 Cancellazione DDT in corso", "Chiudi"};
+    struct Caso {
+        const char* nome;
+        bool senzaTipi;
+        QList<int> risposte;
+        EsitoCancellazione esito;
+        QStringList passi;
+        bool orfaniEliminati;
+    };
+    const QList<Caso> casi{
+        {"completed", false, {1, 1, 1, 1, 1}, EsitoCancellazione::Terminata, passi, true},
+        {"cancelled at the question", false, {2}, EsitoCancellazione::Interrotta, {}, false},
+        {"failing statement", true, {1, 1, 1, 1, 1}, EsitoCancellazione::Errore, passi, false},
+        // A run given no way to print refuses "Stampa" rather than skip the list.
+        {"print without a printer", false, {1, 1, 2}, EsitoCancellazione::Errore, {}, false},
+    };
+    const QStringList orfani{"DdtDett 2021/9 1", "DdtSpese 2021/9 1", "DdtLiv 2023/1 99", "DdtMatr 2023/1 98"};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        if (caso.senzaTipi) azienda->Esegui(QStringLiteral("DROP TABLE FattDocumenti"));
+        const QStringList prima = azienda->Impronta();
+        AvanzamentoRegistrato avanzamento;
+        {
+            MessaggiScriptati msg;
+            for (int risposta : caso.risposte) msg.Rispondi(risposta);
+            EXPECT_EQ(CancDdt(avanzamento, {}).Esegui(Sel({{110, "2020"}}, false, true)), caso.esito);
+        }
+        EXPECT_EQ(avanzamento.Passi(), caso.passi);
+        EXPECT_TRUE(avanzamento.Coerente());
+        QStringList attesa = prima;
+        if (caso.orfaniEliminati)
+            for (const QString& riga : orfani) attesa.removeOne(riga);
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "frame/core/globali.h"
 #include "frame/forms/frminelab.h"
-#include "jobs/purge/cancfat.h"
+#include "jobs/purge/dialogs/avanzamentocancellazione.h"
+#include "jobs/purge/dialogs/stampaelenco.h"
+#include "jobs/purge/run/cancfat.h"
 #include "tests/purge/casiprova.h"
 
 #include <QFile>
@@ -22,13 +24,15 @@ protected:
     }
     CancFat Lavoro()
     {
-        return CancFat([this] {
-            auto stampante = std::make_unique<QPrinter>();
-            stampante->setOutputFormat(QPrinter::PdfFormat);
-            stampante->setOutputFileName(FilePdf());
-            return stampante;
+        return CancFat(avanzamento, [this](const ElencoOrfani& elenco) {
+            QPrinter stampante;
+            stampante.setOutputFormat(QPrinter::PdfFormat);
+            stampante.setOutputFileName(FilePdf());
+            StampaElenco(elenco, stampante);
         });
     }
+
+    AvanzamentoCancellazione avanzamento;
 };
 
 TEST_F(CancFatTest, SelectionsDeleteExactlyTheirInvoices)

@@ -1,4 +1,4 @@
-#include "jobs/purge/cancfatpass.h"
+#include "jobs/purge/run/cancfatpass.h"
 #include "tests/purge/casiprova.h"
 
 namespace {

@@ -2,8 +2,11 @@
 #include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +28,23 @@ long Righe(const QString& file, const QString& tabella, const QString& dove = QS
     return n;
 }
 
+// A demo company generated with the options into the folder, with its menu
+// database and the suite INI that names it.
+void AziendaDemo(const QTemporaryDir& cartella, const QStringList& opzioni)
+{
+    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
+                                                QStringList{"--azienda", cartella.filePath("azienda.db"), "--menu",
+                                                            cartella.filePath("menu.db")} +
+                                                    opzioni,
+                                                cartella.path(), kAttesa);
+    ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
+    QFile ini(cartella.filePath("velmar.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
+                  .arg(cartella.filePath("velmar.ini"), cartella.filePath("menu.db"))
+                  .toUtf8());
+}
+
 // A generated demo company of 2025 with its menu database and suite INI; the
 // stand-in menu, without window, launches the program with the purge dialogs,
 // whose fields and buttons the program works as the user would.
@@ -32,8 +52,7 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
 {
     QTemporaryDir cartella;
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
-    const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(), 200, 2025);
-    ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
+    ASSERT_NO_FATAL_FAILURE(AziendaDemo(cartella, {"--documenti", "200", "--anno", "2025", "--anni", "1"}));
     {
         // The demo leaves interrupted invoice jobs, whose locks would refuse the purge.
         DbAzienda db;
@@ -47,8 +66,12 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("110=2025;112=;5=;OptCanc=0"));
-    const EsitoProgramma e = LanciaDalMenu(QStringLiteral(CARDELLO_MENU), QStringLiteral(CARDELLO_CANCELLAZIONE),
-                                           QStringLiteral("frmCancFat"), cartella.path(), kAttesa, ambiente);
+    const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
+                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
+                                              "--programma", QStringLiteral(CARDELLO_CANCELLAZIONE), "--lancia", "frmCancFat",
+                                              "--attendi-fine"},
+                                             cartella.path(), kAttesa, ambiente);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Confermi cancellazione delle fatture? -> &Ok");
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");
@@ -56,6 +79,42 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
     for (const char* tabella : {"FatTest", "FatDett", "FatLiv", "FatMatr", "FatSpese", "FatScadenze", "FatTestFe"})
         EXPECT_EQ(Righe(file("azienda.db"), QString::fromLatin1(tabella)), 0) << tabella;
     EXPECT_EQ(Righe(file("azienda.db"), QStringLiteral("DdtTest")), ddt);
+}
+
+// The program itself, without a screen, driven by the menu's steps as the
+// demo runs it: the menu answers the confirmation and presses "&Ok"; the
+// dialog's defaults (the working year's previous one, the company's invoice
+// type, the posted invoices) purge last year's invoices of a company of
+// three years.
+TEST(CancellazioneE2E, IlMenuGuidaIlProgrammaSenzaSchermo)
+{
+    QTemporaryDir cartella;
+    const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
+    ASSERT_NO_FATAL_FAILURE(AziendaDemo(cartella, {"--documenti", "150", "--anno", "2026"}));
+    const auto anno = [](int a) { return QStringLiteral(" WHERE Anno = %1").arg(a); };
+    const long prima2024 = Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2024));
+    const long prima2026 = Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2026));
+    // The dialog proposes the company's invoice type: its credit notes stay.
+    const QString note = QStringLiteral(" AND FattDocumento = 'NC'");
+    const long note2025 = Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2025) + note);
+    ASSERT_GT(Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2025)), note2025);
+
+    const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
+                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
+                                              "--programma", QStringLiteral(CARDELLO_PROGRAMMA), "--lancia", "frmCancFat",
+                                              "--attendi-form", "frmCancFat", "--comando", "rispondi=[&Ok]", "--comando",
+                                              "premi=comOk", "--attendi-fine"},
+                                             cartella.path(), kAttesa);
+    EXPECT_EQ(e.codice, 0);
+    EXPECT_CONTAINS(e.uscita, "Confermi cancellazione delle fatture? -> &Ok");
+    EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");
+    EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
+    EXPECT_FALSE(e.uscita.contains("InfoLancio da K1")) << "protocollo stampato senza --dettagli";
+    EXPECT_EQ(Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2025)), note2025);
+    EXPECT_EQ(Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2025) + note), note2025);
+    EXPECT_EQ(Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2024)), prima2024);
+    EXPECT_EQ(Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2026)), prima2026);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "jobs/purge/elencoorfani.h"
+#include "jobs/purge/dialogs/stampaelenco.h"
 #include "platform/util/errore.h"
 
 #include <QFile>

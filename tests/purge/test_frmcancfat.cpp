@@ -4,7 +4,7 @@
 #include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
 #include "frame/launch/registromaschere.h"
-#include "jobs/purge/frmcancfat.h"
+#include "jobs/purge/dialogs/frmcancfat.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "tests/purge/casiprova.h"
@@ -150,19 +150,25 @@ TEST_F(FrmCancFatTest, AWrongFieldTurnsRedAndTheRunStopsOnIt)
         const char* testo;
         const char* messaggio;
     };
-    for (const Caso& caso : {Caso{50, "31/02/2023", "Data Errata"}, Caso{30, "12a", "Numero Errato: inserire un numero intero"}}) {
+    for (const Caso& caso : {Caso{50, "31/02/2023", "Data Errata"}, Caso{30, "12a", "Numero Errato: inserire un numero intero"},
+                             Caso{112, "abc", "Numero Errato: inserire un numero intero"},
+                             Caso{110, "20 23", "Numero Errato: inserire un numero intero"}}) {
         SCOPED_TRACE(caso.indice);
         Apri();
         Scrivi(caso.indice, QString::fromLatin1(caso.testo));
         EXPECT_TRUE(Rosso(caso.indice));
+        // A wrong year stops the run before its confirmation; the other fields after it.
         MessaggiScriptati msg;
-        msg.Rispondi(1);
+        if (caso.indice < 110) msg.Rispondi(1);
         QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton);
         EXPECT_EQ(msg.Ultimo().testo, QString::fromUtf8(caso.messaggio));
         EXPECT_EQ(form->focusWidget(), Txt(caso.indice));
         EXPECT_TRUE(Rosso(caso.indice));
-        Scrivi(caso.indice, QString());
+        Scrivi(caso.indice, caso.indice >= 110 ? QStringLiteral("2023") : QString());
         EXPECT_FALSE(Rosso(caso.indice));
+        if (caso.indice >= 110) {
+            EXPECT_EQ(msg.Mostrati().size(), 1) << "nessuna domanda dopo un anno errato";
+        }
     }
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
     EXPECT_TRUE(chiuse.isEmpty());

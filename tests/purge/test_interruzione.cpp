@@ -101,7 +101,7 @@ TEST_F(InterruzioneTest, KilledHalfwayEveryInvoiceIsWhollyThereOrWhollyGone)
             EXPECT_TRUE(parziali.isEmpty()) << parziali.size() << " fatture in parte cancellate, per esempio "
                                             << parziali.mid(0, 3).join(QStringLiteral("; ")).toStdString();
         },
-        ms);
+        ms, {QString::number(kAnno)});
     ASSERT_GT(ms, 0) << "la cancellazione indisturbata non è terminata";
     EXPECT_TRUE(RighePerFattura(completa).isEmpty());
     EXPECT_GT(transazioniInterrotte, 0) << "nessuna interruzione è caduta durante le cancellazioni (durata " << ms << " ms)";

@@ -1,26 +1,10 @@
 #pragma once
 
 #include "jobs/repricing/run/ricalcoloprezzi.h"
-#include "platform/progress/avanzamento.h"
+#include "tests/support/avanzamentoregistrato.h"
 #include "tests/footer/fixturepiede.h"
 #include "tests/support/messaggi_scriptati.h"
 
-#include <QStringList>
-
-// Progress as the run reports it: the maximum, the captions and every position.
-class AvanzamentoRegistrato : public Avanzamento {
-public:
-    QStringList inizi;
-    QList<long> posizioni;
-    bool chiuso = false;
-    // Asks the run to stop once this many records have been reported (0: never).
-    long fermaDopo = 0;
-
-    void Inizia(long massimo, const QString& testo) override { inizi << QStringLiteral("%1 %2").arg(testo).arg(massimo); }
-    void Avanza(long valore, const std::optional<QString>& = std::nullopt) override { posizioni << valore; }
-    void Chiudi() override { chiuso = true; }
-    bool InterruzioneRichiesta() const override { return fermaDopo > 0 && posizioni.size() >= fermaDopo; }
-};
 
 // The company of the price recalculation tests, on the footer's masters
 // (currencies "Euro" 2/3 decimals, "L." 0/0, "USD" 2/2 with "/"; VAT "22";

@@ -99,9 +99,10 @@ TEST_P(RicalcoloCasi, ProgressCountsTheRecordsOfEachPass)
     DocumentoSemplice("Fat", 1);
     RigaArticolo("FatDett", 1, 2, "ART", 1);
     ASSERT_EQ(Ricalcola(Entrambe()), RicalcoloPrezzi::Esito::Terminata);
-    EXPECT_EQ(m_avanzamento.inizi, QStringList({"DDT 1", "Fatture 2"}));
-    EXPECT_EQ(m_avanzamento.posizioni, QList<long>({1, 1, 2}));
-    EXPECT_TRUE(m_avanzamento.chiuso);
+    EXPECT_EQ(m_avanzamento.Passi(),
+              QStringList({"Inizia 1 DDT", "Avanza 1 Anno: 2024  Numero: 1  Riga: 1", "Chiudi", "Inizia 2 Fatture",
+                           "Avanza 1 Anno: 2024  Numero: 1  Riga: 1", "Avanza 2 Anno: 2024  Numero: 1  Riga: 2", "Chiudi"}));
+    EXPECT_TRUE(m_avanzamento.Coerente());
 }
 
 TEST_P(RicalcoloCasi, AnAnnouncedPromotionIsAnnouncedForTheRunAndForTheDiscounts)
@@ -178,7 +179,7 @@ TEST_P(RicalcoloCasi, StoppingRollsBackTheDocumentInProgress)
     DocumentoSemplice("Fat", 1, {{"Listino", ""}});
     DocumentoSemplice("Fat", 2, {{"Listino", ""}});
     RigaArticolo("FatDett", 2, 2, "ART", 1);
-    m_avanzamento.fermaDopo = 3;
+    m_avanzamento.InterrompiDopo(3);
     SelezioneRicalcolo selezione;
     selezione.fatture = true;
     EXPECT_EQ(Ricalcola(selezione), RicalcoloPrezzi::Esito::Interrotta);

@@ -12,12 +12,13 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
 }
 
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
-                        const std::function<void(const QString& file)>& verifica, qint64& durataMs, int volute)
+                        const std::function<void(const QString& file)>& verifica, qint64& durataMs,
+                        const QStringList& altri, int volute)
 {
     durataMs = -1;
     {
         QProcess completo;
-        AvviaRun(completo, programma, {copia(0)});
+        AvviaRun(completo, programma, QStringList{copia(0)} + altri);
         QElapsedTimer durata;
         durata.start();
         if (!completo.waitForFinished(900000) || !completo.readAll().contains("fine")) return 0;
@@ -28,7 +29,7 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         SCOPED_TRACE(decimi);
         const QString file = copia(decimi);
         QProcess interrotto;
-        AvviaRun(interrotto, programma, {file});
+        AvviaRun(interrotto, programma, QStringList{file} + altri);
         if (!interrotto.waitForFinished(int(durataMs * decimi / 10))) interrotto.kill();
         EXPECT_TRUE(interrotto.waitForFinished(30000));
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;

@@ -66,31 +66,51 @@ public:
         m_riepilogo.articoli = qBound(12, documenti / 50, 2000);
         ScriviTabelleDemo(m_s, m_anno, m_a);
         ScriviContiDemo(m_s, m_caso, m_riepilogo.clienti, m_anno, m_a);
-        ScriviArticoliDemo(m_s, m_caso, m_riepilogo.articoli, m_anno, m_a);
+        // The price lists are valid from the first year of the documents.
+        const int anni = qBound(1, m_opzioni.anni, 10);
+        ScriviArticoliDemo(m_s, m_caso, m_riepilogo.articoli, m_anno - (anni - 1), m_a);
 
-        const int numeroDdt = documenti / 2;
-        const int numeroFatture = documenti - numeroDdt;
-        for (int i = 0; i < numeroDdt; ++i) {
-            Ddt(i, numeroDdt);
-            Avanza(avanzamento, documenti);
+        // Each year its share of the documents, the last year the rest; only
+        // the last year is still at work, with the lock rows of its
+        // interrupted jobs, the earlier ones are wholly handled.
+        for (int k = 0; k < anni; ++k) {
+            const bool ultimo = k == anni - 1;
+            const int documentiAnno = ultimo ? documenti - documenti / anni * (anni - 1) : documenti / anni;
+            GeneraAnno(m_anno - (anni - 1 - k), documentiAnno, ultimo, avanzamento);
         }
-        for (int i = 0; i < numeroFatture; ++i) {
-            Fattura(i, numeroFatture);
-            Avanza(avanzamento, documenti);
-        }
-        ScriviLockDemo(m_s, m_anno, numeroFatture, numeroFatture - 1, numeroDdt, DataDocumento(m_anno, documenti, documenti + 1));
-        ScriviFattureRicevuteDemo(m_s, m_caso, m_anno, qBound(3, documenti / 20, 5000));
         if (avanzamento && documenti % 1000 != 0) avanzamento(documenti, documenti);
         return m_riepilogo;
     }
 
 private:
+    void GeneraAnno(int anno, int documenti, bool ultimo, const AvanzamentoDemo& avanzamento)
+    {
+        m_annoDoc = anno;
+        m_annoInCorso = ultimo;
+        m_numeroFatture = 0;
+        m_numeroNote = 0;
+        const int numeroDdt = documenti / 2;
+        const int numeroFatture = documenti - numeroDdt;
+        for (int i = 0; i < numeroDdt; ++i) {
+            Ddt(i, numeroDdt);
+            Avanza(avanzamento, m_opzioni.documenti);
+        }
+        for (int i = 0; i < numeroFatture; ++i) {
+            Fattura(i, numeroFatture);
+            Avanza(avanzamento, m_opzioni.documenti);
+        }
+        if (ultimo)
+            ScriviLockDemo(m_s, anno, numeroFatture, numeroFatture - 1, numeroDdt,
+                           DataDocumento(anno, documenti, documenti + 1));
+        ScriviFattureRicevuteDemo(m_s, m_caso, anno, qBound(3, documenti / 20, 5000));
+    }
+
     Documento Nuovo(bool fattura, const QString& tipo, int numRif, QDate data)
     {
         Documento doc;
         doc.fattura = fattura;
         doc.fattDocumento = tipo;
-        doc.anno = m_anno;
+        doc.anno = m_annoDoc;
         doc.numRif = numRif;
         doc.data = data;
         doc.cliente = &m_caso.Scegli(m_a.clienti);
@@ -104,10 +124,11 @@ private:
 
     void Ddt(int indice, int totale)
     {
-        Documento doc = Nuovo(false, QStringLiteral("DDT"), indice + 1, DataDocumento(m_anno, indice, totale));
+        Documento doc = Nuovo(false, QStringLiteral("DDT"), indice + 1, DataDocumento(m_annoDoc, indice, totale));
         doc.numDoc = indice + 1;
-        doc.stato = StatoDdt(indice, totale, m_caso);
-        doc.trasferito = indice < totale / 10;
+        doc.stato = m_annoInCorso ? StatoDdt(indice, totale, m_caso)
+                                  : (m_caso.Probabile(60) ? QStringLiteral("E") : QStringLiteral("S"));
+        doc.trasferito = !m_annoInCorso || indice < totale / 10;
         ComponiDocumento(doc, m_caso, m_a, m_matricole);
         ScriviDdt(m_s, doc);
         RegistraLotti(doc);
@@ -119,15 +140,15 @@ private:
     {
         const bool notaCredito = indice > 0 && m_caso.Probabile(10);
         Documento doc = Nuovo(true, notaCredito ? QStringLiteral("NC") : QStringLiteral("FV"), indice + 1,
-                              DataDocumento(m_anno, indice, totale));
+                              DataDocumento(m_annoDoc, indice, totale));
         doc.preDoc = notaCredito ? QStringLiteral("NC") : QStringLiteral("A");
         doc.numDoc = notaCredito ? ++m_numeroNote : ++m_numeroFatture;
-        doc.stato = StatoFattura(indice, totale);
-        doc.trasferito = indice < totale * 15 / 100;
+        doc.stato = m_annoInCorso ? StatoFattura(indice, totale) : QStringLiteral("C");
+        doc.trasferito = !m_annoInCorso || indice < totale * 15 / 100;
         if (notaCredito) {
             doc.preDocOrig = QStringLiteral("A");
             doc.numDocOrig = qMax(1, m_numeroFatture - m_caso.Intero(0, 10));
-            doc.dataDocOrig = DataDocumento(m_anno, qMax(0, indice - 10), totale);
+            doc.dataDocOrig = DataDocumento(m_annoDoc, qMax(0, indice - 10), totale);
         }
         ComponiDocumento(doc, m_caso, m_a, m_matricole);
         ScriviFattura(m_s, doc);
@@ -164,6 +185,8 @@ private:
     Casuale m_caso;
     const OpzioniDemo& m_opzioni;
     int m_anno;
+    int m_annoDoc = 0;          // the year of the documents being written
+    bool m_annoInCorso = true;  // that year is the last one, still at work
     Anagrafiche m_a;
     RiepilogoDemo m_riepilogo;
     int m_matricole = 0;

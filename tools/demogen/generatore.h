@@ -21,10 +21,12 @@ using AvanzamentoDemo = std::function<void(int fatti, int totale)>;
 
 // Fills a company database that already has the schema, in one transaction:
 // masters, opzioni.documenti documents (half DDTs, half invoices, a tenth of
-// the invoices credit notes) spread over the year opzioni.anno, transit
-// ledger entries of the posted invoices, lock rows of interrupted jobs and
-// staged received e-invoices. The same options give the same rows. Failures
-// raise ErroreRuntime and leave the database as it was.
+// the invoices credit notes) spread over the opzioni.anni years that end with
+// opzioni.anno, each year numbered from 1, transit ledger entries of the
+// posted invoices, staged received e-invoices, and lock rows of interrupted
+// jobs on documents of the last year only (the earlier years are wholly
+// printed, posted and transferred). The same options give the same rows.
+// Failures raise ErroreRuntime and leave the database as it was.
 RiepilogoDemo GeneraAziendaDemo(QSqlDatabase& db, Dialetto dialetto, const OpzioniDemo& opzioni,
                                 const AvanzamentoDemo& avanzamento = {});
 

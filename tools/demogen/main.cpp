@@ -83,8 +83,13 @@ int Esegui(const OpzioniDemo& opzioni)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(1);
+    if (argomenti.contains(QStringLiteral("--help")) || argomenti.contains(QStringLiteral("-h"))) {
+        Scrivi(stdout, UsoDemo());
+        return 0;
+    }
     OpzioniDemo opzioni;
-    const QString errore = LeggiOpzioni(app.arguments().mid(1), opzioni);
+    const QString errore = LeggiOpzioni(argomenti, opzioni);
     if (!errore.isEmpty()) {
         Scrivi(stderr, errore);
         Scrivi(stderr, UsoDemo());

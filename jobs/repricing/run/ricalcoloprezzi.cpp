@@ -90,12 +90,10 @@ RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezio
         }
     } catch (const ErroreRuntime& errore) {
         m_rec.Close(m_rs);
-        avanzamento.Chiudi();
         MsgErrfrm(errore);
         return Esito::Errore;
     }
     m_rec.Close(m_rs);
-    avanzamento.Chiudi();
     if (esito == Esito::Terminata) Avvisa(QStringLiteral("Elaborazione terminata"), 24);
     return esito;
 }
@@ -147,6 +145,8 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     }
     m_posizione = Posizione{.famiglia = caption};
     avanzamento.Inizia(record, caption);
+    // The progress of the pass closes with it, however it ends.
+    const std::unique_ptr<Avanzamento, void (*)(Avanzamento*)> chiusura(&avanzamento, [](Avanzamento* a) { a->Chiudi(); });
     long posizione = 0;
     for (qsizetype primo = 0; primo < documenti.size(); primo += kDocumentiPerLettura) {
         const Chiave& da = documenti[primo];

@@ -1,0 +1,122 @@
+#include "jobs/purge/run/cancddt.h"
+
+#include "frame/core/famigliadocumento.h"
+#include "jobs/purge/run/cascata.h"
+#include "jobs/purge/run/eseguicancellazione.h"
+#include "jobs/purge/run/filtro.h"
+#include "platform/util/utilcomuni.h"
+
+
+namespace {
+
+const FamigliaDocumento kDdt = FamigliaDocumento::Ddt();
+const QString kTestata = kDdt.Testata;
+const QString kTipi = QStringLiteral("FattDocumenti");
+
+const QList<Intervallo> kIntervalli{
+    {10, 20, TipoData, QStringLiteral("Si prega di inserire le date di inserimento in ordine crescente")},
+    {30, 40, TipoLungo, QStringLiteral("Si prega di inserire i numeri di inserimento in ordine crescente")},
+    {50, 60, TipoData, QStringLiteral("Si prega di inserire le date di ddt in ordine crescente")},
+    {70, 90, TipoTesto, QStringLiteral("Si prega di inserire i prefissi in ordine crescente")},
+};
+// Document numbers run in order only within one prefix.
+const Intervallo kNumeriDocumento{80, 100, TipoLungo,
+                                  QStringLiteral("Si prega di inserire i numeri documento in ordine crescente")};
+
+const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40, 80, 100}};
+
+QList<TabellaDocumento> TabelleDdt()
+{
+    const QList<Legame> perTestata = StesseColonne(ChiaveDocumento());
+    const QList<Legame> perRiga = StesseColonne(ChiaveRiga());
+    return {
+        {kDdt.Matricole, kDdt.Dettagli, perRiga},
+        {kDdt.Livelli, kDdt.Dettagli, perRiga},
+        {kDdt.Dettagli, kTestata, perTestata},
+        {kDdt.Spese, kTestata, perTestata},
+    };
+}
+
+const Cascata& PrimoPassaggio()
+{
+    static const Cascata cascata(kTestata, TabelleDdt());
+    return cascata;
+}
+
+// The second pass tests the document type of each DDT.
+const Cascata& SecondoPassaggio()
+{
+    static const Cascata cascata(kTestata, TabelleDdt(),
+                                 {{kTipi, QStringLiteral("FattDocumento"), QStringLiteral("FattDocumento")}});
+    return cascata;
+}
+
+bool StessiPrefissi(const CancDdt::Selezione& s)
+{
+    return s.txt.value(70).compare(s.txt.value(90), Qt::CaseInsensitive) == 0;
+}
+
+// The filter of the ranges, before the state condition of the first pass.
+FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+{
+    FiltroCancellazione filtro(dialetto);
+    filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
+    filtro.AggiungiRiferimenti(s, kTestata);
+    filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
+    filtro.AggiungiCampo(s, 90, kTestata, QStringLiteral("PreDoc"), QStringLiteral("<="), TipoTesto);
+    filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 100, kTestata, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
+    return filtro;
+}
+
+// The statements of the run: the first pass and, when asked for, the second.
+QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+{
+    const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, dialetto);
+    FiltroCancellazione primo = intervalli;
+    if (!s.cheTutti) primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
+    QStringList istruzioni = PrimoPassaggio().Istruzioni(primo);
+    if (s.cheAncheQuelli && !s.cheTutti) {
+        FiltroCancellazione secondo = intervalli;
+        secondo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("S"), TipoTesto);
+        secondo.Aggiungi(kTestata, QStringLiteral("DaFatturare"), QStringLiteral("<>"), QStringLiteral("S"), TipoTesto);
+        secondo.AggiungiNullo(kTipi, QStringLiteral("MagCausaleRientro"));
+        istruzioni += SecondoPassaggio().Istruzioni(secondo);
+    }
+    return istruzioni;
+}
+
+}  // namespace
+
+EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia)
+{
+    QList<Intervallo> intervalli = kIntervalli;
+    if (StessiPrefissi(selezione)) intervalli.append(kNumeriDocumento);
+    const PassiCancellazione passi{
+        .titolo = QStringLiteral("Cancellazione Ddt"),
+        .testo = QStringLiteral("Cancellazione DDT in corso"),
+        .domandaAnnoCorrente = QStringLiteral("Confermi cancellazione dei Ddt anche dell'anno corrente?"),
+        .domanda = QStringLiteral("Confermi cancellazione dei Ddt?"),
+        .tipoLock = QStringLiteral("D"),
+        .messaggioLock = QStringLiteral("Ci sono dei Ddt in elaborazione\r\nImpossibile lanciare la cancellazione"),
+        .intervalli = intervalli,
+        .campi = kCampi,
+        .controlliOrfani = ControlliOrfani(),
+        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
+            return Istruzioni(selezione, anni, dialetto);
+        },
+    };
+    return EseguiPassi(passi, selezione, evidenzia);
+}
+
+const CampiTipizzati& CancDdt::Campi()
+{
+    return kCampi;
+}
+
+const QList<ControlloOrfani>& CancDdt::ControlliOrfani()
+{
+    static const QList<ControlloOrfani> controlli = ControlliFamiglia(
+        kDdt, QStringLiteral("DDT"), QStringLiteral("Ci sono delle matricole senza il Dettaglio corrispondente"));
+    return controlli;
+}

@@ -1,0 +1,86 @@
+#include "jobs/purge/run/cancfat.h"
+
+#include "frame/core/famigliadocumento.h"
+#include "jobs/purge/run/eseguicancellazione.h"
+#include "platform/util/utilcomuni.h"
+
+
+namespace {
+
+const FamigliaDocumento kFatture = FamigliaDocumento::Fatture();
+const QString kTestata = kFatture.Testata;
+
+const QList<Intervallo> kIntervalli{
+    {10, 20, TipoData, QStringLiteral("Si prega di inserire le date di inserimento in ordine crescente")},
+    {30, 40, TipoLungo, QStringLiteral("Si prega di inserire i numeri di inserimento in ordine crescente")},
+    {50, 60, TipoData, QStringLiteral("Si prega di inserire le date fatture in ordine crescente")},
+    {80, 100, TipoLungo, QStringLiteral("Si prega di inserire i numeri documento in ordine crescente")},
+};
+
+const CampiTipizzati kCampi{{10, 20, 50, 60}, {30, 40, 80, 100}};
+
+}  // namespace
+
+EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCampoErrato& evidenzia)
+{
+    const PassiCancellazione passi{
+        .titolo = QStringLiteral("Cancellazione Fatture"),
+        .testo = QStringLiteral("Cancellazione Fatture in corso"),
+        .domandaAnnoCorrente = QStringLiteral("Confermi cancellazione delle fatture anche dell'anno corrente?"),
+        .domanda = QStringLiteral("Confermi cancellazione delle fatture?"),
+        .tipoLock = QStringLiteral("F"),
+        .messaggioLock = QStringLiteral("Ci sono delle fatture in elaborazione\r\n"
+                                        "Impossibile lanciare la cancellazione fatture"),
+        .intervalli = kIntervalli,
+        .campi = kCampi,
+        .controlliOrfani = ControlliOrfani(),
+        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
+            return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto));
+        },
+    };
+    return EseguiPassi(passi, selezione, evidenzia);
+}
+
+const CampiTipizzati& CancFat::Campi()
+{
+    return kCampi;
+}
+
+FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+{
+    FiltroCancellazione filtro(dialetto);
+    filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
+    if (s.optCanc == 1) filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
+    filtro.AggiungiCampo(s, 5, kTestata, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
+    filtro.AggiungiRiferimenti(s, kTestata);
+    filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
+    filtro.AggiungiCampo(s, 80, kTestata, QStringLiteral("NumDoc"), QStringLiteral(">="), TipoLungo);
+    filtro.AggiungiCampo(s, 100, kTestata, QStringLiteral("NumDoc"), QStringLiteral("<="), TipoLungo);
+    return filtro;
+}
+
+const Cascata& CancFat::CascataFatture()
+{
+    static const QString& righe = kFatture.Dettagli;
+    static const QList<Legame> perTestata = StesseColonne(ChiaveDocumento());
+    static const QList<Legame> perRiga = StesseColonne(ChiaveRiga());
+    static const Cascata cascata(kTestata, {
+        {kFatture.DettagliFe, righe, perRiga},
+        {kFatture.TestataFe, kTestata, perTestata},
+        {QStringLiteral("FatScadenze"), kTestata, perTestata},
+        {kFatture.Livelli, righe, perRiga},
+        {kFatture.Matricole, righe, perRiga},
+        {righe, kTestata, perTestata},
+        {kFatture.Spese, kTestata, perTestata},
+        {QStringLiteral("FatAccum"), kTestata,
+         {{QStringLiteral("FatNumRif"), QStringLiteral("NumRif")}, {QStringLiteral("FatAnno"), QStringLiteral("Anno")}}},
+    });
+    return cascata;
+}
+
+const QList<ControlloOrfani>& CancFat::ControlliOrfani()
+{
+    static const QList<ControlloOrfani> controlli = ControlliFamiglia(
+        kFatture, QStringLiteral("Fatture"), QStringLiteral("Ci sono delle Matricole senza il Dettaglio corrispondente"));
+    return controlli;
+}

@@ -1,0 +1,168 @@
+#include "jobs/purge/run/cascata.h"
+
+#include "platform/util/errore.h"
+
+#include <utility>
+
+namespace {
+
+// "figlia.a = padre.b AND ..." for the link of a table.
+QString Uguaglianze(const QString& figlia, const QString& padre, const QList<Legame>& legame)
+{
+    QStringList parti;
+    for (const Legame& l : legame) parti.append(padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + figlia + u'.' + l.colonna);
+    return parti.join(QStringLiteral(" AND "));
+}
+
+// The temporary table of the selected keys of a table.
+QString Selezionati(const QString& tabella)
+{
+    return QStringLiteral("CancSel") + tabella;
+}
+
+}  // namespace
+
+QList<Legame> StesseColonne(const QStringList& colonne)
+{
+    QList<Legame> legame;
+    for (const QString& c : colonne) legame.append({c, c});
+    return legame;
+}
+
+const QStringList& ChiaveDocumento()
+{
+    static const QStringList chiave{QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    return chiave;
+}
+
+const QStringList& ChiaveRiga()
+{
+    static const QStringList chiave{QStringLiteral("RigLiv"), QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    return chiave;
+}
+
+Cascata::Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzione> giunzioni)
+    : m_testata(std::move(testata)), m_tabelle(std::move(tabelle)), m_giunzioni(std::move(giunzioni))
+{
+}
+
+QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro) const
+{
+    const QList<Padre> padri = Padri();
+    QStringList istruzioni;
+    for (const Padre& p : padri) istruzioni += IstruzioniSelezione(p, filtro);
+    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
+    istruzioni.append(IstruzioneTestata(filtro));
+    for (auto it = padri.crbegin(); it != padri.crend(); ++it) istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
+    return istruzioni;
+}
+
+QList<Cascata::Padre> Cascata::Padri() const
+{
+    QList<Padre> padri;
+    const auto padre = [&padri](const QString& nome) -> Padre& {
+        for (Padre& p : padri)
+            if (p.tabella.compare(nome, Qt::CaseInsensitive) == 0) return p;
+        padri.append({nome, {}});
+        return padri.last();
+    };
+    for (const TabellaDocumento& t : m_tabelle) {
+        // Down the chain from the header, so that every parent comes after its own.
+        const QList<const TabellaDocumento*> catena = Antenati(t);
+        padre(m_testata);
+        for (auto it = catena.crbegin(); it != catena.crend(); ++it) padre((*it)->tabella);
+        Padre& p = padre(t.padre);
+        for (const Legame& l : t.legame)
+            if (!p.colonne.contains(l.colonnaPadre, Qt::CaseInsensitive)) p.colonne.append(l.colonnaPadre);
+    }
+    return padri;
+}
+
+QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro) const
+{
+    QStringList definizioni;
+    QStringList colonne;
+    QStringList dove;
+    for (const QString& c : padre.colonne) {
+        definizioni.append(c + QStringLiteral(" INTEGER NOT NULL"));
+        colonne.append(padre.tabella + u'.' + c);
+        // A key without a value matches no link.
+        dove.append(padre.tabella + u'.' + c + QStringLiteral(" IS NOT NULL"));
+    }
+    if (padre.tabella.compare(m_testata, Qt::CaseInsensitive) == 0) {
+        const QString testate = DoveTestata(filtro);
+        if (!testate.isEmpty()) dove.append(testate);
+    } else {
+        const TabellaDocumento* t = Tabella(padre.tabella);
+        const QString nonno = Selezionati(t->padre);
+        dove.append(QStringLiteral("EXISTS (SELECT 1 FROM ") + nonno + QStringLiteral(" WHERE ")
+                    + Uguaglianze(t->tabella, nonno, t->legame) + u')');
+    }
+    const QString selezionati = Selezionati(padre.tabella);
+    return {
+        QStringLiteral("CREATE TEMP TABLE ") + selezionati + QStringLiteral(" (") + definizioni.join(QStringLiteral(", "))
+            + QStringLiteral(", PRIMARY KEY (") + padre.colonne.join(QStringLiteral(", ")) + QStringLiteral("))"),
+        QStringLiteral("INSERT INTO ") + selezionati + QStringLiteral(" (") + padre.colonne.join(QStringLiteral(", "))
+            + QStringLiteral(") SELECT DISTINCT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+            + padre.tabella + QStringLiteral(" WHERE ") + dove.join(QStringLiteral(" AND ")),
+    };
+}
+
+QString Cascata::IstruzioneFiglia(const TabellaDocumento& tabella) const
+{
+    const QString selezionati = Selezionati(tabella.padre);
+    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + selezionati
+           + QStringLiteral(" WHERE ") + Uguaglianze(tabella.tabella, selezionati, tabella.legame) + u')';
+}
+
+QString Cascata::DoveTestata(const FiltroCancellazione& filtro) const
+{
+    QStringList suTestata;
+    QStringList suGiunte;
+    for (const Condizione& c : filtro.Condizioni()) (Giunta(c.tabella) ? suGiunte : suTestata).append(c.Testo());
+    for (const Giunzione& g : m_giunzioni) {
+        QStringList dove{g.tabella + u'.' + g.colonna + QStringLiteral(" = ") + m_testata + u'.' + g.colonnaTestata};
+        for (const Condizione& c : filtro.Condizioni())
+            if (c.tabella.compare(g.tabella, Qt::CaseInsensitive) == 0) dove.append(c.Testo());
+        suTestata.append(QStringLiteral("EXISTS (SELECT 1 FROM ") + g.tabella + QStringLiteral(" WHERE ")
+                         + dove.join(QStringLiteral(" AND ")) + u')');
+    }
+    return suTestata.join(QStringLiteral(" AND "));
+}
+
+QString Cascata::IstruzioneTestata(const FiltroCancellazione& filtro) const
+{
+    QString istruzione = QStringLiteral("DELETE FROM ") + m_testata;
+    const QString dove = DoveTestata(filtro);
+    if (!dove.isEmpty()) istruzione += QStringLiteral(" WHERE ") + dove;
+    return istruzione;
+}
+
+QList<const TabellaDocumento*> Cascata::Antenati(const TabellaDocumento& tabella) const
+{
+    QList<const TabellaDocumento*> catena;
+    QString padre = tabella.padre;
+    while (padre.compare(m_testata, Qt::CaseInsensitive) != 0) {
+        const TabellaDocumento* t = Tabella(padre);
+        if (!t || catena.contains(t))
+            throw ErroreRuntime(5, QStringLiteral("La tabella %1 non è legata alla testata %2").arg(tabella.tabella, m_testata),
+                                QStringLiteral("Cascata"));
+        catena.append(t);
+        padre = t->padre;
+    }
+    return catena;
+}
+
+const TabellaDocumento* Cascata::Tabella(const QString& nome) const
+{
+    for (const TabellaDocumento& t : m_tabelle)
+        if (t.tabella.compare(nome, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+bool Cascata::Giunta(const QString& tabella) const
+{
+    for (const Giunzione& g : m_giunzioni)
+        if (g.tabella.compare(tabella, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "jobs/purge/run/controllicancellazione.h"
+#include "jobs/purge/run/orfani.h"
+#include "jobs/purge/run/selezione.h"
+#include "platform/util/dialetto.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Avanzamento;
+
+// What tells one purge run from another: the texts of its progress window
+// and of its confirmation, the journal lock that marks its documents in
+// processing, the ranges and typed fields of its selection, its orphan-row
+// checks, and the delete statements it runs.
+struct PassiCancellazione {
+    QString titolo;  // heads the progress window
+    QString testo;   // the step text of the progress window
+    QString domandaAnnoCorrente;
+    QString domanda;
+    QString tipoLock{};  // empty: the run does not look at the journal
+    QString messaggioLock{};
+    QList<Intervallo> intervalli;
+    CampiTipizzati campi;
+    QList<ControlloOrfani> controlliOrfani{};
+    std::function<QStringList(const AnniCancellazione& anni, Dialetto dialetto)> istruzioni;
+};
+
+// A purge run: the years and the confirmation, the documents in processing,
+// the ranges and the fields, each ending the run with its message when it
+// fails; then the orphan-row checks (lists printed through `stampa`) and,
+// within the progress on `avanzamento`, the deletes of the orphan rows the
+// user chose to delete and the purge's own statements in one transaction:
+// the whole run takes effect or nothing does. An error ends the run, shown
+// by the frame.
+EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
+                                       const EvidenziaCampoErrato& evidenzia, Avanzamento& avanzamento,
+                                       const StampaOrfani& stampa);
+
+// What the purge runs share: where they report their progress and print
+// their orphan lists. Made without them, a run shows no progress and refuses
+// "Stampa" (a run called by another one, a test).
+class LavoroCancellazione {
+public:
+    LavoroCancellazione() = default;
+    LavoroCancellazione(Avanzamento& avanzamento, StampaOrfani stampa);
+
+protected:
+    EsitoCancellazione EseguiPassi(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
+                                   const EvidenziaCampoErrato& evidenzia) const;
+
+private:
+    Avanzamento* m_avanzamento = nullptr;
+    StampaOrfani m_stampa;
+};

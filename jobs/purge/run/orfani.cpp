@@ -1,0 +1,104 @@
+#include "jobs/purge/run/orfani.h"
+
+#include "frame/core/famigliadocumento.h"
+#include "frame/core/globali.h"
+#include "frame/messages/msgcom.h"
+#include "jobs/purge/run/cascata.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/util/errore.h"
+#include "platform/util/valori.h"
+
+namespace {
+
+enum RispostaOrfani : int { Elimina = 1, Stampa = 2 };
+
+QString SenzaPadre(const ControlloOrfani& c)
+{
+    QStringList uguali;
+    for (const QString& k : c.chiave) uguali.append(c.padre + u'.' + k + QStringLiteral(" = ") + c.tabella + u'.' + k);
+    return QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + c.padre + QStringLiteral(" WHERE ")
+           + uguali.join(QStringLiteral(" AND ")) + u')';
+}
+
+QString Campo(const ControlloOrfani& c, const QString& colonna)
+{
+    return c.tabella + u'.' + colonna;
+}
+
+// The SELECT of the orphan rows: year, entry number and the third column.
+QString SelectOrfani(const ControlloOrfani& c)
+{
+    QStringList ordine;
+    for (const QString& k : {QStringLiteral("Anno"), QStringLiteral("NumRif")}) ordine.append(Campo(c, k));
+    for (const QString& k : c.chiave)
+        if (!ordine.contains(Campo(c, k), Qt::CaseInsensitive)) ordine.append(Campo(c, k));
+    return QStringLiteral("SELECT ") + Campo(c, QStringLiteral("Anno")) + QStringLiteral(", ")
+           + Campo(c, QStringLiteral("NumRif")) + QStringLiteral(", ") + Campo(c, c.colonna3) + QStringLiteral(" FROM ")
+           + c.tabella + SenzaPadre(c) + QStringLiteral(" ORDER BY ") + ordine.join(QStringLiteral(", "));
+}
+
+// Deletes every orphan row of the check.
+QString DeleteOrfani(const ControlloOrfani& c)
+{
+    return QStringLiteral("DELETE FROM ") + c.tabella + SenzaPadre(c);
+}
+
+}  // namespace
+
+QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& t, const QString& famiglia,
+                                         const QString& domandaMatricole)
+{
+    const QStringList& testata = ChiaveDocumento();
+    const QStringList& riga = ChiaveRiga();
+    return {
+        {t.Dettagli, t.Testata, testata, QStringLiteral("Ci sono dei dettagli senza Testata"),
+         QStringLiteral("Elenco dei dettagli %1 senza Testata").arg(famiglia), QStringLiteral("Cod. articolo"),
+         QStringLiteral("Articolo")},
+        {t.Spese, t.Testata, testata, QStringLiteral("Ci sono delle spese senza Testata"),
+         QStringLiteral("Elenco delle spese senza Testata"), QStringLiteral("Cod. spesa"), QStringLiteral("Spesa")},
+        {t.Livelli, t.Dettagli, riga,
+         QStringLiteral("Ci sono delle righe di Livelli  senza il Dettaglio corrispondente"),
+         QStringLiteral("Elenco delle righe di Livelli %1 senza il Dettaglio corrispondente").arg(famiglia),
+         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
+        {t.Matricole, t.Dettagli, riga, domandaMatricole,
+         QStringLiteral("Elenco delle Matricole %1 senza il Dettaglio corrispondente").arg(famiglia),
+         QStringLiteral("Rig. Liv."), QStringLiteral("RigLiv")},
+    };
+}
+
+ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
+{
+    ElencoOrfani elenco{c.titolo, c.intestazione3, {}};
+    RecDat rs;
+    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), SelectOrfani(c), false, RsSolaLettura);
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+        elenco.righe.append({Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("Anno")))),
+                             Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("NumRif")))),
+                             Valori::TestoValore(rs.Value(nome, Campo(c, c.colonna3)))});
+    }
+    rs.Close(nome);
+    return elenco;
+}
+
+std::optional<QString> EseguiControlloOrfani(const ControlloOrfani& c, const StampaOrfani& stampa)
+{
+    const ElencoOrfani elenco = LeggiOrfani(c);
+    if (elenco.righe.isEmpty()) return std::nullopt;
+    const int risposta = msgCom({.psLabel = c.domanda,
+                                 .psCom1 = QStringLiteral("Elimina"),
+                                 .pvCom2 = QStringLiteral("Stampa"),
+                                 .pvCom3 = QStringLiteral("Ignora"),
+                                 .pbSuona = false,
+                                 .pvFontSize = 16,
+                                 .piComDefault = 1});
+    if (risposta == Elimina) return DeleteOrfani(c);
+    if (risposta == Stampa) {
+        if (!stampa) {
+            throw ErroreRuntime(482, QStringLiteral("Impossibile stampare: la stampante non è disponibile"),
+                                QStringLiteral("EseguiControlloOrfani"));
+        }
+        stampa(elenco);
+    }
+    return std::nullopt;
+}

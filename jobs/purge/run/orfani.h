@@ -1,0 +1,44 @@
+#pragma once
+
+#include "jobs/purge/run/elencoorfani.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct FamigliaDocumento;
+
+// A check for rows of a document table whose parent row is missing: rows
+// without their header, or level rows and serial numbers without their row.
+// It looks through the whole table, whatever the selection of the purge.
+struct ControlloOrfani {
+    QString tabella;
+    QString padre;
+    QStringList chiave;     // columns equal by name in the table and in its parent
+    QString domanda;        // the question shown when orphan rows exist
+    QString titolo;         // the title of the printed list
+    QString intestazione3;  // heading and column of the third field of the list
+    QString colonna3;
+};
+
+// The orphan-row checks of a document family (its header, rows, expenses,
+// levels and serial numbers), in the order they run: rows and expenses
+// without their header, level rows and serial numbers without their row.
+// `nome` names the documents in the titles of the lists; `domandaMatricole`
+// is the question about the serial numbers.
+QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& famiglia, const QString& nome,
+                                         const QString& domandaMatricole);
+
+// The orphan rows of the check as their list prints them, in the order of
+// their key.
+ElencoOrfani LeggiOrfani(const ControlloOrfani& controllo);
+
+// Runs the check on the company database: when orphan rows exist it asks
+// "Elimina", "Stampa" (their list goes to `stampa`) or "Ignora". For
+// "Elimina" it returns the statement that deletes every orphan row of the
+// check, whatever its year, for the purge to run in its own transaction, so
+// that a purge that fails leaves them as they were; nothing otherwise. A
+// "Stampa" without a way to print raises ErroreRuntime, as do the errors of
+// the reading and of the printing.
+std::optional<QString> EseguiControlloOrfani(const ControlloOrfani& controllo, const StampaOrfani& stampa);

@@ -1,0 +1,109 @@
+#include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
+#include "tests/data/tabelleprova.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+// Writes that the file or its disk refuse: the error numbers the program
+// compares, Italian texts, and a rollback that SQLite has already done.
+
+namespace {
+
+// A raw connection to the file with the driver options given, closed at the end.
+class Raw {
+public:
+    Raw(const QString& file, const QString& nome, const QString& opzioni)
+        : m_nome(nome)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(file);
+        db.setConnectOptions(opzioni);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~Raw() { QSqlDatabase::removeDatabase(m_nome); }
+    QSqlDatabase Db() const { return QSqlDatabase::database(m_nome, false); }
+
+private:
+    QString m_nome;
+};
+
+class ErroriScrittura : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = cartella.filePath(QStringLiteral("azienda.db"));
+        QFile(file).open(QIODevice::WriteOnly);
+        conn = db.ApriConnessione(file);
+        db.Execute(conn, QStringLiteral("CREATE TABLE Note (Riga INTEGER PRIMARY KEY, Testo TEXT)"));
+    }
+
+    QTemporaryDir cartella;
+    QString file;
+    DbAzienda db;
+    QString conn;
+};
+
+}  // namespace
+
+TEST_F(ErroriScrittura, DiscoPienoESolaLetturaEBloccoInItaliano)
+{
+    // A database that may not grow behaves as a full disk.
+    {
+        Raw pieno(file, QStringLiteral("pieno"), QString());
+        QSqlQuery q(pieno.Db());
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA max_page_count = 3")));
+        bool fallito = false;
+        for (int i = 0; i < 200 && !fallito; ++i)
+            fallito = !q.exec(QStringLiteral("INSERT INTO Note (Testo) VALUES (printf('%.2000c', 'x'))"));
+        ASSERT_TRUE(fallito);
+        const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, QStringLiteral("prova"));
+        EXPECT_EQ(e.numero(), ErroriDb::DiscoPieno);
+        EXPECT_EQ(e.descrizione(), QStringLiteral("Disco pieno: il database non può essere aggiornato"));
+    }
+    {
+        Raw lettura(file, QStringLiteral("lettura"), QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery q(lettura.Db());
+        ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO Note (Testo) VALUES ('a')")));
+        const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, QStringLiteral("prova"));
+        EXPECT_EQ(e.numero(), ErroriDb::SolaLettura);
+        EXPECT_EQ(e.descrizione(), QStringLiteral("Database di sola lettura: non può essere aggiornato"));
+    }
+    {
+        Raw altro(file, QStringLiteral("altro"), QString());
+        QSqlQuery blocca(altro.Db());
+        ASSERT_TRUE(blocca.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        ASSERT_TRUE(blocca.exec(QStringLiteral("INSERT INTO Note (Testo) VALUES ('b')")));
+        Raw subito(file, QStringLiteral("subito"), QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QSqlQuery q(subito.Db());
+        ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO Note (Testo) VALUES ('c')")));
+        const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, QStringLiteral("prova"));
+        EXPECT_EQ(e.numero(), ErroriDb::DatiBloccati);
+        EXPECT_EQ(e.descrizione(), QStringLiteral("Database bloccato da un altro programma"));
+        blocca.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+// When the engine has already undone the transaction (as SQLite does on a
+// full disk), the rollback reports no failure and the work is gone.
+TEST_F(ErroriScrittura, AnnullamentoGiaFattoDalMotore)
+{
+    db.BeginTrans(conn);
+    db.Execute(conn, QStringLiteral("INSERT INTO Note (Testo) VALUES ('a')"));
+    QSqlQuery motore(db.Database(conn));
+    ASSERT_TRUE(motore.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(ErroreDi([&] { db.Rollback(conn); }), 0);
+    EXPECT_EQ(db.LivelloTransazione(conn), 0);
+    QSqlQuery conta(db.Database(conn));
+    ASSERT_TRUE(conta.exec(QStringLiteral("SELECT COUNT(*) FROM Note")) && conta.next());
+    EXPECT_EQ(conta.value(0).toInt(), 0);
+    // The probe left no transaction open.
+    db.BeginTrans(conn);
+    db.Execute(conn, QStringLiteral("INSERT INTO Note (Testo) VALUES ('b')"));
+    db.CommitTrans(conn);
+    ASSERT_TRUE(conta.exec(QStringLiteral("SELECT COUNT(*) FROM Note")) && conta.next());
+    EXPECT_EQ(conta.value(0).toInt(), 1);
+}

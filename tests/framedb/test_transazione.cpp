@@ -1,0 +1,123 @@
+#include "frame/db/transazione.h"
+#include "platform/util/errore.h"
+#include "tests/support/sumotore.h"
+
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace {
+
+// The transaction guard on the test's company database, given explicitly.
+class GuardiaTransazioneDb : public SuMotore {
+protected:
+    void SetUp() override
+    {
+        SuMotore::SetUp();
+        if (IsSkipped()) return;
+        Prova().Applica(QStringLiteral("CREATE TABLE Lotti (Lotto VARCHAR(20) COLLATE NOCASE PRIMARY KEY)"));
+    }
+    void Inserisci(const QString& lotto)
+    {
+        Db().Execute(Conn(), QStringLiteral("INSERT INTO Lotti VALUES ('%1')").arg(lotto));
+    }
+    QStringList Lotti()
+    {
+        QSqlQuery q(Db().Database(Conn()));
+        q.exec(QStringLiteral("SELECT Lotto FROM Lotti ORDER BY Lotto"));
+        QStringList lotti;
+        while (q.next()) lotti.append(q.value(0).toString());
+        return lotti;
+    }
+    int Livello() { return Db().LivelloTransazione(Conn()); }
+};
+
+TEST_P(GuardiaTransazioneDb, ConfirmedWorkStaysAndUnconfirmedWorkIsUndoneAtScopeExit)
+{
+    {
+        Transazione transazione(&Db(), Conn());
+        Inserisci(QStringLiteral("L1"));
+        EXPECT_EQ(Livello(), 1);
+        transazione.Conferma();
+        EXPECT_TRUE(transazione.Confermata());
+    }
+    {
+        Transazione transazione(&Db(), Conn());
+        Inserisci(QStringLiteral("L2"));
+    }
+    EXPECT_EQ(Lotti(), QStringList({"L1"}));
+    EXPECT_EQ(Livello(), 0);
+}
+
+TEST_P(GuardiaTransazioneDb, AnExceptionRollsBackEveryStatementOfTheUnit)
+{
+    const auto unita = [this] {
+        Transazione transazione(&Db(), Conn());
+        Inserisci(QStringLiteral("L1"));
+        Inserisci(QStringLiteral("L1"));  // duplicate key: the statement fails
+        transazione.Conferma();
+    };
+    EXPECT_THROW(unita(), ErroreRuntime);
+    const auto altra = [this] {
+        Transazione transazione(&Db(), Conn());
+        Inserisci(QStringLiteral("L3"));
+        throw std::runtime_error("fuori dal database");
+    };
+    EXPECT_THROW(altra(), std::runtime_error);
+    EXPECT_TRUE(Lotti().isEmpty());
+    EXPECT_EQ(Livello(), 0);
+}
+
+TEST_P(GuardiaTransazioneDb, AnInnerGuardIsASavepointOfTheOuterOne)
+{
+    {
+        Transazione esterna(&Db(), Conn());
+        Inserisci(QStringLiteral("L1"));
+        {
+            Transazione interna(&Db(), Conn());
+            Inserisci(QStringLiteral("L2"));
+            EXPECT_EQ(Livello(), 2);
+        }
+        EXPECT_EQ(Livello(), 1);
+        {
+            Transazione interna(&Db(), Conn());
+            Inserisci(QStringLiteral("L3"));
+            interna.Conferma();
+        }
+        esterna.Conferma();
+    }
+    EXPECT_EQ(Lotti(), QStringList({"L1", "L3"}));
+
+    // Work an inner guard confirmed is still undone with its outer one.
+    {
+        Transazione esterna(&Db(), Conn());
+        Inserisci(QStringLiteral("L4"));
+        Transazione interna(&Db(), Conn());
+        Inserisci(QStringLiteral("L5"));
+        interna.Conferma();
+    }
+    EXPECT_EQ(Lotti(), QStringList({"L1", "L3"}));
+    EXPECT_EQ(Livello(), 0);
+}
+
+TEST_P(GuardiaTransazioneDb, AnExplicitRollbackEndsTheGuard)
+{
+    {
+        Transazione esterna(&Db(), Conn());
+        Inserisci(QStringLiteral("L1"));
+        {
+            Transazione interna(&Db(), Conn());
+            Inserisci(QStringLiteral("L2"));
+            interna.Annulla();
+            EXPECT_EQ(Livello(), 1);
+            Inserisci(QStringLiteral("L3"));
+        }
+        // The inner guard, already rolled back, leaves the outer level alone.
+        EXPECT_EQ(Livello(), 1);
+        esterna.Conferma();
+    }
+    EXPECT_EQ(Lotti(), QStringList({"L1", "L3"}));
+}
+
+ISTANZIA_SU_MOTORE(GuardiaTransazioneDb);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "engines/footer/sccalcpiedefat.h"
+#include "frame/core/famigliadocumento.h"
+#include "frame/core/globali.h"
+#include "jobs/purge/run/cancfat.h"
+#include "tests/purge/casiprova.h"
+#include "tests/support/avanzamentoregistrato.h"
+#include "tests/support/menuprova.h"
+
+#include <QCoreApplication>
+
+// These tests run in a program that links no windowing module: the build
+// refuses to make it otherwise. They prove that the engines and the job runs
+// do their work with a Core application alone.
+
+namespace {
+
+using SenzaFinestre = CasoCancellazione;
+
+TEST_F(SenzaFinestre, TheProgramHasNoWindowingApplication)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(QCoreApplication::instance()->metaObject()->className(), QByteArray("QCoreApplication"));
+}
+
+TEST_F(SenzaFinestre, TheFooterReadsTheCompanyAndReportsAMissingHeader)
+{
+    MenuProva menu;
+    ggMenuClient = &menu;
+    scCalcPiedeFat piede;
+    piede.ImpostaTabelle(FamigliaDocumento::Fatture());
+    piede.CalcPiedeFat(2030, 1, false, -1);
+    EXPECT_EQ(piede.oiNumErrori, 1);
+    EXPECT_EQ(piede.osErrori, QStringLiteral("Errore n°0 : Non è stata trovata la testata del doc. 1 2030 in  "
+                                             "CalcPiedeFat (Lettura testata) \r\n"));
+    ggMenuClient = nullptr;
+}
+
+TEST_F(SenzaFinestre, AnInvoicePurgeDeletesItsInvoicesAndReportsItsProgress)
+{
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(3).Rispondi(3).Rispondi(3).Rispondi(3);
+    AvanzamentoRegistrato avanzamento;
+    CancFat::Selezione selezione;
+    static_cast<SelezioneCancellazione&>(selezione) = Campi({{110, "2023"}, {112, "2023"}});
+    EXPECT_EQ(CancFat(avanzamento, {}).Esegui(selezione), EsitoCancellazione::Terminata);
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_TRUE(avanzamento.Coerente());
+    EXPECT_TRUE(
+        StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
+}
+
+}  // namespace
