@@ -2,6 +2,7 @@
 
 #include "app/finestremagazzino/finestremagazzinoreali.h"
 #include "jobs/purge/registracancellazioni.h"
+#include "jobs/repricing/registraricalcolo.h"
 
 // One call per job: each job's registration function registers its dialogs
 // with RegistraMaschera under their job names.
@@ -11,4 +12,5 @@ void RegistraLavori()
     static FinestreMagazzinoReali* const finestreMagazzino = new FinestreMagazzinoReali;
     ImpostaFinestreMagazzino(finestreMagazzino);
     RegistraCancellazioni();
+    RegistraRicalcoloPrezzi();
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+class DbAzienda;
 
 // The generated company of the benchmark on one database engine, and fresh
 // copies of it, one for each run being timed.
@@ -15,6 +18,9 @@ public:
     // once, as on a live company, so that every copy plans with the same
     // statistics whenever the autovacuum comes round.
     void Crea(int anno, int fatture);
+    // Creates a company with the schema and what `scrivi` writes on its
+    // connection, analysed on PostgreSQL as Crea does.
+    void CreaCon(const std::function<void(DbAzienda& db, const QString& conn)>& scrivi);
     // A copy of the company under `nome`: what DbAzienda opens.
     virtual QString Copia(const QString& nome) = 0;
     // Removes the copy `nome`, closed by then.

@@ -6,8 +6,12 @@
 void MessaggioPromozione(RecDat& recDat, const QString& nome)
 {
     if (recDat.Value(nome, QStringLiteral("MessProm")).toString().compare(u"S", Qt::CaseInsensitive) != 0) return;
-    msgCom({.psLabel = QStringLiteral("Articolo con prezzo in promozione: ") + QStringLiteral("\r\n") +
-                       recDat.Value(nome, QStringLiteral("Descrizione")).toString(),
+    AnnunciaPromozione(recDat.Value(nome, QStringLiteral("Descrizione")).toString());
+}
+
+void AnnunciaPromozione(const QString& descrizione)
+{
+    msgCom({.psLabel = QStringLiteral("Articolo con prezzo in promozione: ") + QStringLiteral("\r\n") + descrizione,
             .psCom1 = QStringLiteral("&Ok"),
             .piLargForm = 80,
             .pbSuona = false,

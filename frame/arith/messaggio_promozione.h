@@ -7,3 +7,7 @@ class RecDat;
 // Tells the user that the article of the open recordset `nome` has a
 // promotional price, when its MessProm is "S".
 void MessaggioPromozione(RecDat& recDat, const QString& nome);
+
+// The same notice for a promotion described by `descrizione`, for a caller
+// that announces again a promotion it has already read.
+void AnnunciaPromozione(const QString& descrizione);

@@ -1,13 +1,11 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
+#include "tests/support/interruzione.h"
 #include "tools/demogen/generatore.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,18 +67,12 @@ protected:
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
 
-    // A copy of the company, and the purge of its invoices started on it.
+    // A copy of the company.
     QString Copia(const QString& nome)
     {
         const QString file = cartella->filePath(nome);
         QFile::copy(Base(), file);
         return file;
-    }
-    static void Avvia(QProcess& processo, const QString& file)
-    {
-        processo.start(QStringLiteral(CARDELLO_CANCELLAZIONE_PROCESSO), {file, QString::number(kAnno)});
-        ASSERT_TRUE(processo.waitForReadyRead(30000));
-        ASSERT_TRUE(processo.readLine().startsWith("avvio"));
     }
 
     static inline QTemporaryDir* cartella = nullptr;
@@ -91,38 +83,27 @@ TEST_F(InterruzioneTest, KilledHalfwayEveryInvoiceIsWhollyThereOrWhollyGone)
     const QMap<QString, QString> prima = RighePerFattura(Base());
     ASSERT_GT(prima.size(), 5000);
 
-    // The undisturbed run gives the duration to cut into.
-    const QString completa = Copia(QStringLiteral("completa.db"));
-    QProcess processo;
-    Avvia(processo, completa);
-    QElapsedTimer durata;
-    durata.start();
-    ASSERT_TRUE(processo.waitForFinished(120000));
-    const qint64 ms = durata.elapsed();
-    ASSERT_TRUE(processo.readAll().contains("fine"));
-    EXPECT_TRUE(RighePerFattura(completa).isEmpty());
-
-    // Kills at growing fractions of that duration, until two of them have
+    // Killed at growing fractions of an undisturbed run, until two kills have
     // cut into the deletes (whatever the load of the machine).
-    int transazioniInterrotte = 0;
-    for (int decimi = 1; decimi <= 9 && transazioniInterrotte < 2; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = Copia(QStringLiteral("interrotta%1.db").arg(decimi));
-        QProcess interrotto;
-        Avvia(interrotto, file);
-        if (!interrotto.waitForFinished(int(ms * decimi / 10))) interrotto.kill();
-        ASSERT_TRUE(interrotto.waitForFinished(30000));
-        if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-        // A journal left behind means the kill cut into the deletes.
-        if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++transazioniInterrotte;
-        const QMap<QString, QString> dopo = RighePerFattura(file);
-        QStringList parziali;
-        for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
-            if (it.value() != prima.value(it.key())) parziali.append(it.key() + QStringLiteral(": ") + it.value());
-        }
-        EXPECT_TRUE(parziali.isEmpty()) << parziali.size() << " fatture in parte cancellate, per esempio "
-                                        << parziali.mid(0, 3).join(QStringLiteral("; ")).toStdString();
-    }
+    const QString completa = cartella->filePath(QStringLiteral("completa.db"));
+    qint64 ms = 0;
+    const int transazioniInterrotte = InterrompiAFrazioni(
+        QStringLiteral(CARDELLO_CANCELLAZIONE_PROCESSO),
+        [&](int decimi) {
+            return Copia(decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
+        },
+        [&](const QString& file) {
+            const QMap<QString, QString> dopo = RighePerFattura(file);
+            QStringList parziali;
+            for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
+                if (it.value() != prima.value(it.key())) parziali.append(it.key() + QStringLiteral(": ") + it.value());
+            }
+            EXPECT_TRUE(parziali.isEmpty()) << parziali.size() << " fatture in parte cancellate, per esempio "
+                                            << parziali.mid(0, 3).join(QStringLiteral("; ")).toStdString();
+        },
+        ms, {QString::number(kAnno)});
+    ASSERT_GT(ms, 0) << "la cancellazione indisturbata non è terminata";
+    EXPECT_TRUE(RighePerFattura(completa).isEmpty());
     EXPECT_GT(transazioniInterrotte, 0) << "nessuna interruzione è caduta durante le cancellazioni (durata " << ms << " ms)";
 }
 

@@ -18,6 +18,16 @@ EsitoProgramma EseguiProgramma(const QString& programma, const QStringList& argo
                                int attesaMs,
                                const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment());
 
+// A demo company of `documenti` documents of year `anno` made by the demo
+// generator in `cartella` (azienda.db, menu.db), with the suite INI
+// velmar.ini that names the menu database; the generator's outcome.
+EsitoProgramma CreaAziendaDemo(const QString& generatore, const QString& cartella, int documenti, int anno);
+
+// The stand-in menu without window, on the demo company of `cartella`,
+// launching `programma` for the job `lavoro` and waiting for its end.
+EsitoProgramma LanciaDalMenu(const QString& menu, const QString& programma, const QString& lavoro,
+                             const QString& cartella, int attesaMs, const QProcessEnvironment& ambiente);
+
 // Checks that a text holds a part; a failure shows the part and the whole text.
 #define EXPECT_CONTAINS(testo, parte) \
     EXPECT_TRUE((testo).contains(parte)) << "manca: " << QString(parte).toStdString() << "\n" << (testo).toStdString()

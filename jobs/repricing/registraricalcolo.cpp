@@ -1,0 +1,9 @@
+#include "jobs/repricing/registraricalcolo.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/repricing/frmricalcprezddtfat.h"
+
+void RegistraRicalcoloPrezzi()
+{
+    RegistraMaschera(QStringLiteral("frmRicalcPrezDdtFat"), [] { return new FrmRicalcPrezDdtFat; });
+}

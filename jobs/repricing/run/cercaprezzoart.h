@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/util/dialetto.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class LetturaAnagrafiche;
+
+// What the price search needs of one row.
+struct RichiestaPrezzo {
+    QString articolo;
+    QString listino;
+    QString listinoIvato;    // "S": the list's prices include VAT
+    QString documentoIvato;  // "S": the document's prices include VAT
+    QVariant data;           // registration date of the document
+    QString moneta;
+    int decimaliPrezzo = 2;
+    double aliquota = 0;
+    // Articles with levels: the number of levels the list prices depend on and
+    // the row's two level values; missing for articles without levels.
+    std::optional<int> numeroLivelli;
+    QVariant livello1;
+    QVariant livello2;
+};
+
+// What it found. `tipo` is "M" when there is no list or no price, "P" or "Q"
+// for a promotion (without or with the customer's discounts), otherwise the
+// discount mode of the list price; `sconto` is the discount of a list price.
+// A promotion that asks to be announced leaves its announcement in `annuncio`.
+struct PrezzoTrovato {
+    double prezzo = 0;
+    QString tipo = QStringLiteral("M");
+    QString sconto;
+    std::optional<QString> annuncio;
+};
+
+// The price of an article in a price list at a date: a promotion valid at the
+// date first (the latest start), else the list price with the latest start
+// not after the date; VAT added or removed so that the price is stated as the
+// document states its prices; to the price decimals. The promotion's
+// announcement is shown before the answer. A failure of a query is shown in
+// the system message box and answers nothing.
+std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& richiesta);

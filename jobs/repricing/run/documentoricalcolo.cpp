@@ -1,0 +1,84 @@
+// The price list and the footer totals of the current document.
+
+#include "engines/footer/sccalcpiedefat.h"
+#include "frame/db/transazione.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
+#include "jobs/repricing/run/ricalcoloprezzi.h"
+#include "platform/util/utilcomuni.h"
+
+#include <array>
+
+bool RicalcoloPrezzi::AggListino()
+{
+    try {
+        // A failing write must not leave the document's transaction unusable.
+        Transazione scrittura(m_contesto.db, m_contesto.connessione);
+        if (!UtilComuni::Vuoto(Val(QStringLiteral("Listini.Listino")))) {
+            m_listino = Testo(QStringLiteral("Listini.Listino"));
+            m_listinoIvato = Testo(QStringLiteral("Listini.Ivato"));
+            m_listinoSconto = Testo(QStringLiteral("Listini.Sconto"));
+            m_listinoScoSomSost = Testo(QStringLiteral("Listini.ScoSomSost"));
+        } else {
+            m_listino = m_listinoPrinc;
+            m_listinoIvato = m_ivatoPrinc;
+            m_listinoSconto = m_scontoPrinc;
+            m_listinoScoSomSost = m_scoSomSostPrinc;
+        }
+        m_rec.Edit(m_rs);
+        Scrivi(T(".Listino"), m_listino);
+        if (UtilComuni::Vuoto(ValNull(T(".IndSped")))) Scrivi(T(".IndSped"), ValNull(QStringLiteral("PianoConti.IndSped")));
+        m_rec.Update(m_rs);
+        scrittura.Conferma();
+        return true;
+    } catch (const ErroreRuntime& errore) {
+        m_rec.CancelUpdate(m_rs);
+        MsgErrfrm(errore);
+        return false;
+    }
+}
+
+bool RicalcoloPrezzi::AggPiede()
+{
+    try {
+        scCalcPiedeFat piede;
+        piede.osTabTesta = m_famiglia.Testata;
+        piede.osTabDett = m_famiglia.Dettagli;
+        piede.osTabLiv = m_famiglia.Livelli;
+        piede.osTabSpese = m_famiglia.Spese;
+        piede.obErrNoDett = false;
+        {
+            // The calculation's own failures become error lines; a failed
+            // statement among them must not leave the document's transaction unusable.
+            Transazione calcolo(m_contesto.db, m_contesto.connessione);
+            piede.CalcPiedeFat(UtilComuni::ConvIntero(Val(T(".Anno"))),
+                               static_cast<int32_t>(UtilComuni::ConvDouble(Val(T(".NumRif")))), false, -1);
+            if (piede.oiNumErrori == 0) calcolo.Conferma();
+        }
+        if (piede.oiNumErrori > 0) {
+            msgCom({.psLabel = piede.osErrori + QStringLiteral("Totali non aggiornati"),
+                    .psCom1 = QStringLiteral("&Ok"),
+                    .piLargForm = 80,
+                    .pbSuona = false,
+                    .piLatiForm = 600,
+                    .piComDefault = 1,
+                    .pbSempreTxt = false});
+            return false;
+        }
+        // All five totals are computed before any is written: either all are written or none.
+        const int decimali = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDec")));
+        const std::array<std::pair<const char*, Currency>, 5> totali{{{".TotDocum", piede.odTotFattura},
+                                                                      {".TotImpon", piede.odTotImponibile},
+                                                                      {".TotIva", piede.odTotIva},
+                                                                      {".TotMerce", piede.odTotMerce},
+                                                                      {".TotSpese", piede.odTotSpese}}};
+        std::array<double, 5> arrotondati{};
+        for (size_t i = 0; i < totali.size(); ++i)
+            arrotondati[i] = UtilComuni::ArrotondaValore(totali[i].second.toDouble(), QStringLiteral("A"), 1, -decimali);
+        for (size_t i = 0; i < totali.size(); ++i) Scrivi(T(totali[i].first), arrotondati[i]);
+        return true;
+    } catch (const ErroreRuntime& errore) {
+        MsgErrfrm(errore);
+        return false;
+    }
+}

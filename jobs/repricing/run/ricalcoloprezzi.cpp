@@ -1,0 +1,249 @@
+#include "jobs/repricing/run/ricalcoloprezzi.h"
+
+#include "frame/config/configurazione.h"
+#include "frame/core/globali.h"
+#include "frame/core/tabelledocumento.h"
+#include "frame/db/transazione.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
+#include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+
+// Documents whose rows are read at once.
+constexpr qsizetype kDocumentiPerLettura = 200;
+
+bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+void Avvisa(const QString& testo, std::optional<double> dimensione = std::nullopt)
+{
+    msgCom({.psLabel = testo,
+            .psCom1 = QStringLiteral("&Ok"),
+            .piLargForm = 80,
+            .pbSuona = false,
+            .piLatiForm = 600,
+            .pvFontSize = dimensione,
+            .piComDefault = 1});
+}
+
+// The table names of the family, as the shared routines read them; the
+// traceability and e-invoice names stay as they are.
+void RendiCorrente(const FamigliaDocumento& f)
+{
+    gsTabTesta = f.Testata;
+    gsTabDett = f.Dettagli;
+    gsTabLiv = f.Livelli;
+    gsTabSpese = f.Spese;
+    gsTabDettApp = f.DettagliApp;
+    gsTabLivApp = f.LivelliApp;
+    gsTabMatr = f.Matricole;
+    gsTabMatrApp = f.MatricoleApp;
+    gsTabNumer = f.Numerazione;
+}
+
+}  // namespace
+
+RicalcoloPrezzi::RicalcoloPrezzi(const ContestoAzienda& contesto) : m_contesto(contesto)
+{
+    m_letturaZona = [this](const QString& zona, double& sconto, double& scontoLire) {
+        const std::optional<QVariantList> riga =
+            m_lettura->Prima(QStringLiteral("SELECT Sconto, ScontoLire FROM Zone WHERE Zona = ") + UtilComuni::ValoreSql(zona, TipoTesto),
+                             {QStringLiteral("Sconto"), QStringLiteral("ScontoLire")});
+        sconto = riga ? UtilComuni::ConvDouble(riga->at(0)) : 0;
+        scontoLire = riga ? UtilComuni::ConvDouble(riga->at(1)) : 0;
+    };
+}
+
+QVariant RicalcoloPrezzi::Val(const QString& colonna) const { return m_rec.Value(m_rs, colonna); }
+
+QVariant RicalcoloPrezzi::ValNull(const QString& colonna) const { return m_rec.ValueNull(m_rs, colonna); }
+
+void RicalcoloPrezzi::Scrivi(const QString& colonna, const QVariant& valore) { m_rec.SetValue(m_rs, colonna, valore); }
+
+RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezione, Avanzamento& avanzamento)
+{
+    m_selezione = selezione;
+    m_fine = false;
+    m_lettura = std::make_unique<LetturaAnagrafiche>(*m_contesto.db, m_contesto.connessione);
+    Esito esito = Esito::Terminata;
+    try {
+        m_scoZona = LeggiParametro(QStringLiteral("Ddt"), QStringLiteral("ScoZona"), QString()).toString();
+        m_gesTaglie = Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString(), QStringLiteral("S"));
+        LeggiListinoPrincipale();
+        if (selezione.ddt &&
+            !Passata(FamigliaDocumento::Ddt(), QStringLiteral("DDT"),
+                     QStringLiteral("Non è stato trovato alcun DDT fra gli estremi di selezione"), QStringLiteral("DDT"),
+                     avanzamento)) {
+            esito = Esito::Interrotta;
+        }
+        m_rec.Close(m_rs);
+        if (esito == Esito::Terminata && selezione.fatture &&
+            !Passata(FamigliaDocumento::Fatture(), QStringLiteral("Fat"),
+                     QStringLiteral("Non è stato trovato nessuna Fattura fra gli estremi di selezione"),
+                     QStringLiteral("Fatture"), avanzamento)) {
+            esito = Esito::Interrotta;
+        }
+    } catch (const ErroreRuntime& errore) {
+        m_rec.Close(m_rs);
+        MsgErrfrm(errore);
+        return Esito::Errore;
+    }
+    m_rec.Close(m_rs);
+    if (esito == Esito::Terminata) Avvisa(QStringLiteral("Elaborazione terminata"), 24);
+    return esito;
+}
+
+void RicalcoloPrezzi::LeggiListinoPrincipale()
+{
+    m_listinoPrinc = m_contesto.menu->LeggiPar(QStringLiteral("Mag.ListinoPrincipale"), QString()).toString();
+    m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                      QStringLiteral("SELECT Ivato, Sconto, ScoSomSost FROM Listini WHERE Listini.Listino = ") +
+                          UtilComuni::ValoreSql(m_listinoPrinc, TipoTesto),
+                      false, RsSolaLettura);
+    if (m_rec.NoRecords(m_rs)) {
+        m_ivatoPrinc = QStringLiteral("N");
+        m_scontoPrinc.clear();
+        m_scoSomSostPrinc = QStringLiteral("M");
+    } else {
+        m_ivatoPrinc = Testo(QStringLiteral("Ivato"));
+        m_scontoPrinc = Testo(QStringLiteral("Sconto"));
+        m_scoSomSostPrinc = Testo(QStringLiteral("ScoSomSost"));
+    }
+    m_rec.Close(m_rs);
+}
+
+bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& tipo, const QString& nessunRecord,
+                              const QString& caption, Avanzamento& avanzamento)
+{
+    m_famiglia = famiglia;
+    RendiCorrente(famiglia);
+    m_rigaDecisa.clear();
+    // The documents of the selection first; their rows are then read a batch
+    // of documents at a time, so that a large run holds one batch in memory.
+    struct Chiave {
+        int anno;
+        long numRif;
+    };
+    QList<Chiave> documenti;
+    long record = 0;
+    m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                      CreaDocumentiSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie),
+                      false, RsSolaLettura);
+    for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
+        documenti.append({UtilComuni::ConvIntero(Val(T(".Anno"))), UtilComuni::ConvNumero(Val(T(".NumRif")))});
+        record += UtilComuni::ConvNumero(Val(QStringLiteral("Righe")));
+    }
+    m_rec.Close(m_rs);
+    if (documenti.isEmpty()) {
+        Avvisa(nessunRecord);
+        return true;
+    }
+    m_posizione = Posizione{.famiglia = caption};
+    avanzamento.Inizia(record, caption);
+    // The progress of the pass closes with it, however it ends.
+    const std::unique_ptr<Avanzamento, void (*)(Avanzamento*)> chiusura(&avanzamento, [](Avanzamento* a) { a->Chiudi(); });
+    long posizione = 0;
+    for (qsizetype primo = 0; primo < documenti.size(); primo += kDocumentiPerLettura) {
+        const Chiave& da = documenti[primo];
+        const Chiave& a = documenti[std::min(primo + kDocumentiPerLettura, documenti.size()) - 1];
+        m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                          CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
+                                        CondizioneDocumenti(famiglia.Testata, da.anno, da.numRif, a.anno, a.numRif)),
+                          false, RsAggiornabile);
+        while (!m_rec.Eof(m_rs)) {
+            Documento(avanzamento, posizione);
+            if (m_fine) return false;
+        }
+        m_rec.Close(m_rs);
+    }
+    return true;
+}
+
+void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
+{
+    const int anno = UtilComuni::ConvIntero(Val(T(".Anno")));
+    const long numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
+    Transazione documento(m_contesto.db, m_contesto.connessione);
+    AggListino();
+    while (!m_rec.Eof(m_rs) && UtilComuni::ConvIntero(Val(T(".Anno"))) == anno &&
+           UtilComuni::ConvNumero(Val(T(".NumRif"))) == numRif) {
+        Record(avanzamento, ++posizione);
+        if (m_fine) return;
+        m_rec.MoveNext(m_rs);
+    }
+    if (m_rec.Eof(m_rs))
+        m_rec.MoveLast(m_rs);
+    else
+        m_rec.MovePrevious(m_rs);
+    m_rec.Edit(m_rs);
+    if (AggPiede())
+        m_rec.Update(m_rs);
+    else
+        m_rec.CancelUpdate(m_rs);
+    documento.Conferma();
+    m_rec.MoveNext(m_rs);
+}
+
+void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
+{
+    m_posizione.anno = UtilComuni::ConvIntero(Val(T(".Anno")));
+    m_posizione.numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
+    m_posizione.rigDet = UtilComuni::ConvNumero(Val(D(".RigDet")));
+    avanzamento.Avanza(posizione, QStringLiteral("Anno: %1  Numero: %2  Riga: %3")
+                                      .arg(m_posizione.anno)
+                                      .arg(m_posizione.numRif)
+                                      .arg(m_posizione.rigDet));
+    QCoreApplication::processEvents();
+    if (gbChiusuraInCorso || avanzamento.InterruzioneRichiesta()) {
+        m_fine = true;
+        return;
+    }
+    if (!RigaDaRicalcolare()) return;
+
+    // A sized row is written before its main row is summed from it: a failure
+    // of the main row rolls it back.
+    const bool livello = RecordDiLivello();
+    std::optional<Transazione> riga;
+    if (livello) riga.emplace(m_contesto.db, m_contesto.connessione);
+    if (!CercaPrezzo()) return;
+    m_rec.Edit(m_rs);
+    if (!LeggiSconti()) {
+        m_rec.CancelUpdate(m_rs);
+        return;
+    }
+    const bool promozione = Uguale(m_tipoPrezzo, QStringLiteral("P")) || Uguale(m_tipoPrezzo, QStringLiteral("Q"));
+    Scrivi(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
+    Scrivi(livello ? L(".ValUnitario") : D(".ValUnitario"), m_valUnitario);
+    if (!CalcDaUnitario()) {
+        m_rec.CancelUpdate(m_rs);
+        return;
+    }
+    m_rec.Update(m_rs);
+    if (livello && !aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
+                                 UtilComuni::ConvNumero(Val(D(".RigLiv")))))
+        return;
+    if (riga) riga->Conferma();
+}
+
+bool RicalcoloPrezzi::RigaDaRicalcolare()
+{
+    if (!m_selezione.soloDetVuoti) return true;
+    const QString chiave = Testo(D(".Anno")) + u'/' + Testo(D(".NumRif")) + u'/' + Testo(D(".RigDet"));
+    if (chiave != m_rigaDecisa) {
+        m_rigaDecisa = chiave;
+        const QVariant valore = ValNull(D(".ValTotale"));
+        m_rigaDaRicalcolare = valore.isValid() && !valore.isNull() && !UtilComuni::Vuoto(valore) &&
+                              UtilComuni::ConvDouble(valore) == 0;
+    }
+    return m_rigaDaRicalcolare;
+}
+
+bool RicalcoloPrezzi::RecordDiLivello() const
+{
+    return m_gesTaglie && (!UtilComuni::Vuoto(Val(L(".LivGruppo1"))) || !UtilComuni::Vuoto(Val(L(".LivGruppo2"))));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/util/dialetto.h"
+
+#include <QString>
+#include <QVariant>
+
+class LetturaAnagrafiche;
+
+// The keys by which a row's discounts are looked up in the quantity-discount
+// table ScoQua and the discount table Sconti.
+struct ChiaviSconto {
+    QString articolo;
+    QString conto;  // customer account, group, ledger and account joined; empty without customer
+    QString tipo;   // the header's Tipo, matched on the customer levels of Sconti
+    QString categoria;
+    QString artGruppo;
+    QString artSottoGru;
+    QString priorita;  // the document type's TabSconti: "1" puts the article levels first
+    QString moneta;
+};
+
+// The row a lookup chose: its price in the document currency (0 when the
+// currency is neither the lira nor the euro), its discount and its code:
+// "T" when no row applies; for ScoQua "0" to "3" (1 replaces the customer
+// discount, 2 the table discount, 3 both); for Sconti its SommaSost.
+struct ScontoTrovato {
+    double prezzo = 0;
+    QString codice = QStringLiteral("T");
+    QString sconto;
+};
+
+// The SQL of a priority lookup: one SELECT per key level that applies (the
+// customer levels only with a customer, the article and group levels only
+// with a quantity of 0 or more), joined by UNION and ordered so that the
+// first row is the one that applies: the lowest level, then the highest
+// DaQuantita not above the quantity.
+QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviSconto& chiavi, const QVariant& quantita);
+
+// The quantity discount of a row: none when "Fat.ScontoQta" is "N" or the
+// quantity is not above 0. A failing lookup is shown and answers what was set
+// before it.
+ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi,
+                             const QVariant& quantita);
+// The discount-table discount of a row with a customer; as LeggiScontiQta on failure.
+ScontoTrovato LeggiScontiTab(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi);

@@ -1,0 +1,40 @@
+#include "tests/support/interruzione.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+void AvviaRun(QProcess& processo, const QString& programma, const QStringList& argomenti)
+{
+    processo.start(programma, argomenti);
+    ASSERT_TRUE(processo.waitForReadyRead(60000)) << programma.toStdString() << " non è partito";
+    ASSERT_TRUE(processo.readLine().startsWith("avvio"));
+}
+
+int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
+                        const std::function<void(const QString& file)>& verifica, qint64& durataMs,
+                        const QStringList& altri, int volute)
+{
+    durataMs = -1;
+    {
+        QProcess completo;
+        AvviaRun(completo, programma, QStringList{copia(0)} + altri);
+        QElapsedTimer durata;
+        durata.start();
+        if (!completo.waitForFinished(900000) || !completo.readAll().contains("fine")) return 0;
+        durataMs = durata.elapsed();
+    }
+    int interrotte = 0;
+    for (int decimi = 1; decimi <= 9 && interrotte < volute; ++decimi) {
+        SCOPED_TRACE(decimi);
+        const QString file = copia(decimi);
+        QProcess interrotto;
+        AvviaRun(interrotto, programma, QStringList{file} + altri);
+        if (!interrotto.waitForFinished(int(durataMs * decimi / 10))) interrotto.kill();
+        EXPECT_TRUE(interrotto.waitForFinished(30000));
+        if (interrotto.exitStatus() != QProcess::CrashExit) continue;
+        if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
+        verifica(file);
+    }
+    return interrotte;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The kill tests of the batch runs: a run started as a process of its own
+// on a SQLite file, which writes "avvio" when it starts and "fine" when it
+// has completed.
+
+// Starts the run and waits for its "avvio" (failing the test otherwise).
+void AvviaRun(QProcess& processo, const QString& programma, const QStringList& argomenti);
+
+// Runs `programma` (arguments: the file, then `altri`) undisturbed on the copy `copia(0)` and returns how long it
+// took (-1 when it did not end with "fine"), then kills it at growing tenths
+// of that time, each on a fresh copy `copia(decimi)`, until `volute` kills
+// have fallen inside a transaction (the file's rollback journal left
+// behind); `verifica` checks every killed copy. Returns the kills that fell
+// inside a transaction.
+int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
+                        const std::function<void(const QString& file)>& verifica, qint64& durataMs,
+                        const QStringList& altri = {}, int volute = 2);
