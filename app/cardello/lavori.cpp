@@ -1,6 +1,8 @@
 #include "app/cardello/lavori.h"
 
 #include "frame/launch/registromaschere.h"
+#include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/trasffat/registratrasffat.h"
 #include "jobs/purge/registracancellazioni.h"
 
 // Each job dialog adds its registration here as it is built:
@@ -8,4 +10,6 @@
 void RegistraLavori()
 {
     RegistraCancellazioni();
+    RegistraTrasfFat();
+    RegistraScaMoFat();
 }
