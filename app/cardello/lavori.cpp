@@ -2,6 +2,7 @@
 
 #include "frame/launch/registromaschere.h"
 #include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
 #include "jobs/purge/registracancellazioni.h"
 
@@ -12,4 +13,5 @@ void RegistraLavori()
     RegistraCancellazioni();
     RegistraTrasfFat();
     RegistraScaMoFat();
+    RegistraScaMoFaTeamS();
 }

@@ -118,20 +118,24 @@ void SuEsportazioni::Anagrafiche()
     Inserisci(QStringLiteral("FattDocumenti"), {{"FattDocumento", "NC"}, {"Segno", "-"}, {"RegimeMargine", "N"}});
     Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "BO"}, {"Descrizione", "Bonifico"}, {"TipoEffetto", "0"}, {"AddBolli", "N"}});
     Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RD"}, {"Descrizione", "Rimessa diretta"}, {"PagTipo", "BO"}, {"NumScad", 1}});
-    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "3"},
-                                             {"Descrizione", "Rossi Mario"}, {"RagSoc", "Rossi Mario"}, {"Pagamento", "RD"},
-                                             {"Moneta", "Euro"}});
-    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "3"},
-                                             {"Descrizione", "Bianchi Srl"}, {"RagSoc", "Bianchi Srl"}, {"Pagamento", "RD"},
-                                             {"Moneta", "Euro"}});
+    Inserisci(QStringLiteral("PianoConti"),
+              {{"Gruppo", "06"},      {"Mastro", "01"},      {"Conto", "000001"},         {"Tipo", "3"},
+               {"Descrizione", "Rossi Mario"}, {"RagSoc", "Rossi_Mario"}, {"StatoGiurid", "F"},
+               {"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Localita", "Roma"},    {"Pr", "RM"},
+               {"CodFisc", "RSSMRA80A01H501U"}, {"Telefono", "06 123"}, {"Pagamento", "RD"}, {"Moneta", "Euro"}});
+    Inserisci(QStringLiteral("PianoConti"),
+              {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "3"}, {"Descrizione", "Bianchi Srl"},
+               {"RagSoc", "Bianchi Srl"}, {"RagSoc2", "Commerciale"}, {"StatoGiurid", "G"}, {"PartIva", "01234567890"},
+               {"CodTrascodifica", "C2"}, {"Pagamento", "RD"}, {"Moneta", "Euro"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "04"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "1"},
-                                             {"Descrizione", "Ricavi vendite"}});
+                                             {"Descrizione", "Ricavi vendite"}, {"CodTrascodifica", "5801"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "04"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "1"},
-                                             {"Descrizione", "Ricavi servizi"}});
+                                             {"Descrizione", "Ricavi servizi"}, {"CodTrascodifica", "5802"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "05"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "1"},
-                                             {"Descrizione", "Iva vendite"}});
+                                             {"Descrizione", "Iva vendite"}, {"CodTrascodifica", "2601"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "10"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "1"},
-                                             {"Descrizione", "Banca\r\nsede"}, {"Banca", "B01"}, {"Moneta", "Euro"}});
+                                             {"Descrizione", "Banca\r\nsede"}, {"Banca", "B01"}, {"Moneta", "Euro"},
+                                             {"CodTrascodifica", "1801"}});
     Inserisci(QStringLiteral("Causali"), {{"Causale", "V"}, {"Descrizione", "Vendite"}, {"TipoCausale", "V"}});
     Inserisci(QStringLiteral("Causali"), {{"Causale", "I"}, {"Descrizione", "Incasso"}, {"TipoCausale", "G"}});
     Inserisci(QStringLiteral("CentriDiCosto"), {{"CentroDiCosto", "CD1"}, {"Descrizione", "Sede"}});
