@@ -2,6 +2,7 @@
 
 #include "frame/launch/registromaschere.h"
 #include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
 #include "jobs/purge/registracancellazioni.h"
@@ -14,4 +15,5 @@ void RegistraLavori()
     RegistraTrasfFat();
     RegistraScaMoFat();
     RegistraScaMoFaTeamS();
+    RegistraScaMoFaPragma();
 }

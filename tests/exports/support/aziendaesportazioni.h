@@ -18,6 +18,9 @@ using ValoriRiga = QList<QPair<QString, QVariant>>;
 // translation code) and 06 01 000002 "Bianchi Srl" (translation code "C2");
 // revenue accounts 04 01 000001 and 04 01 000002 (codes "5801", "5802"), VAT
 // account 05 01 000001 ("2601"), bank 10 01 000001 ("1801", bank "B01").
+// Causal "V" is a sales causal (TipoReg "V"); translations: causal "V" ->
+// "FV", prefix "A" -> "1", region "LAZ" (postcodes "00...") -> "12";
+// customer 2 lives in "DE" (ISO "DE").
 //
 // Invoices of 2024 for the transfer (prefix "A", number = NumRif):
 //   1  printed, 15/03/2024, euro: 100 and 50,50 at "22" on two accounts, 30 at "8"
@@ -60,7 +63,7 @@ protected:
     QTemporaryDir m_cartella;
 
 private:
-    void Anagrafiche();
-    void Fatture();
-    void Movimenti();
+    void CaricaAnagrafiche();
+    void CaricaFatture();
+    void CaricaMovimenti();
 };
