@@ -52,13 +52,15 @@ FrmEsportazione::SceltaFile& Scelta()
     return scelta;
 }
 
-QLabel* Nota(QWidget* genitore, int indice, const QString& testo)
+// A bold note across the dialog; the heading a little larger than the warning.
+QLabel* Nota(QWidget* genitore, int indice, const QString& testo, double scala)
 {
     auto* label = new QLabel(testo, genitore);
     label->setObjectName(NomeElemento(QStringLiteral("Label1"), indice));
     label->setWordWrap(true);
     QFont carattere = label->font();
     carattere.setBold(true);
+    carattere.setPointSizeF(carattere.pointSizeF() * scala);
     label->setFont(carattere);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -85,8 +87,11 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
 {
     setWindowTitle(m_imp.caption);
     auto* g = new QGridLayout(this);
-    g->addWidget(Nota(this, 0, m_imp.descrizione), 0, 0, 1, -1);
-    g->addWidget(Nota(this, 1, QStringLiteral("Verificare che nessuno stia modificando i dati delle fatture da trasferire")),
+    // The wrapped notes take the height their width needs.
+    g->setSizeConstraint(QLayout::SetMinimumSize);
+    setMinimumWidth(PixelDaTwip(8000));
+    g->addWidget(Nota(this, 0, m_imp.descrizione, 1.2), 0, 0, 1, -1);
+    g->addWidget(Nota(this, 1, QStringLiteral("Verificare che nessuno stia modificando i dati delle fatture da trasferire"), 1.0),
                  1, 0, 1, -1);
 
     m_tipoEstra = new QComboBox(this);
