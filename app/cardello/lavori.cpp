@@ -1,6 +1,11 @@
 #include "app/cardello/lavori.h"
 
 #include "app/finestremagazzino/finestremagazzinoreali.h"
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/pragma/registrascamofapragma.h"
+#include "jobs/exports/teamsystem/registrascamofateams.h"
+#include "jobs/exports/trasffat/registratrasffat.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "jobs/repricing/registraricalcolo.h"
 
@@ -13,4 +18,8 @@ void RegistraLavori()
     ImpostaFinestreMagazzino(finestreMagazzino);
     RegistraCancellazioni();
     RegistraRicalcoloPrezzi();
+    RegistraTrasfFat();
+    RegistraScaMoFat();
+    RegistraScaMoFaTeamS();
+    RegistraScaMoFaPragma();
 }

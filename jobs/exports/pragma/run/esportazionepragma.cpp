@@ -1,0 +1,114 @@
+#include "jobs/exports/pragma/run/esportazionepragma.h"
+
+#include "frame/config/configurazione.h"
+#include "frame/files/codiciusati.h"
+#include "frame/files/erroredato.h"
+#include "frame/files/esecuzioneesportazione.h"
+#include "frame/files/formativalori.h"
+#include "frame/files/rapporto.h"
+#include "frame/files/righepermovimento.h"
+#include "frame/files/selezionemovimenti.h"
+#include "jobs/exports/pragma/run/lineepragma.h"
+#include "platform/data/cursore.h"
+#include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+QString T(const Cursore& c, const QString& colonna)
+{
+    return FormatoValori::Semplice(c.Valore(colonna));
+}
+
+// The customers file: the collected accounts in batches of at most 27, in account order.
+QByteArray Clienti(DbAzienda& db, const QString& conn, Dialetto dialetto, const CodiciUsati& clienti,
+                   const QString& contoClienti, RapportoNonTrasferiti& rapporto)
+{
+    QByteArray file;
+    RecDat rs;
+    const QString sql = QStringLiteral("Select PianoConti.*, Cap.Regione, Stati.Iso From PianoConti"
+                                       " Left Join Cap On %1 = Cap.IniCap"
+                                       " Left Join Stati On PianoConti.Stato = Stati.Stato Where ")
+                            .arg(QStringLiteral("substr(") +
+                                 SqlDialetto::Concatena(dialetto, {QStringLiteral("PianoConti.CAP"), QStringLiteral("'xx'")}) +
+                                 QStringLiteral(", 1, 2)"));
+    for (const QString& condizione : clienti.Condizioni({QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, dialetto)) {
+        const QString nome = rs.Open(db, conn, QString(),
+                                     sql + condizione +
+                                         QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"),
+                                     false, RsSolaLettura);
+        for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+            try {
+                file += LineePragma::RigaCliente(rs, nome, contoClienti);
+            } catch (const ErroreDato& errore) {
+                rapporto.Aggiungi(QStringLiteral("Cliente %1 %2 %3")
+                                      .arg(rs.Value(nome, QStringLiteral("PianoConti.Gruppo")).toString(),
+                                           rs.Value(nome, QStringLiteral("PianoConti.Mastro")).toString(),
+                                           rs.Value(nome, QStringLiteral("PianoConti.Conto")).toString()),
+                                  errore.Motivo());
+            }
+        }
+        rs.Close(nome);
+    }
+    return file;
+}
+
+}  // namespace
+
+EsportazionePragma::EsportazionePragma(const ContestoAzienda& contesto, Avanzamento& avanzamento)
+    : m_contesto(contesto), m_avanzamento(avanzamento)
+{
+}
+
+std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s)
+{
+    DbAzienda& db = *m_contesto.db;
+    const QString& conn = m_contesto.connessione;
+    const QString where = CondizioneMovimenti(s, m_contesto.dialetto);
+    EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
+    if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
+
+    const QString contoClienti = LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("PragmaContoCli"), QString()).toString();
+    FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
+    FileUscita& fileClienti = esecuzione.File(LineePragma::NomeFileClienti(s.nomeFile), s.accoda);
+    CodiciUsati clienti;
+    {
+        Cursore testate(db, conn,
+                        QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
+                                       " On MovPnTesFatt.Causale = Causali.Causale") +
+                            where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+        Cursore righe(db, conn, SqlRigheMovimenti(where));
+        RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
+        while (testate.Avanza()) {
+            const QVariant anno = testate.Valore(QStringLiteral("MovPnTesFatt.Anno"));
+            const QVariant numReg = testate.Valore(QStringLiteral("MovPnTesFatt.NumReg"));
+            const bool vendita = T(testate, QStringLiteral("Causali.TipoReg")).compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
+            QByteArray linee;
+            std::optional<QString> motivo;
+            QStringList cliente;
+            bool prima = true;
+            righeMov.PerOgni({anno.toLongLong(), numReg.toLongLong()}, [&](const Cursore& r) {
+                const bool primaRiga = prima;
+                prima = false;
+                if (motivo) return;
+                try {
+                    ControllaConto(r);
+                    if (primaRiga && vendita) {
+                        cliente = {T(r, QStringLiteral("MovPnDettFatt.GruppoPartita")),
+                                   T(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
+                                   T(r, QStringLiteral("MovPnDettFatt.ContoPartita"))};
+                    }
+                    linee += LineePragma::RigaMovimento(testate, r, vendita, primaRiga, contoClienti);
+                } catch (const ErroreDato& errore) {
+                    motivo = errore.Motivo();
+                }
+            });
+            if (!motivo && !cliente.isEmpty()) clienti.Aggiungi(cliente);
+            esecuzione.Registra({anno, numReg}, file, linee, motivo);
+        }
+    }
+    fileClienti.Scrivi(Clienti(db, conn, m_contesto.dialetto, clienti, contoClienti, esecuzione.Rapporto()));
+    return esecuzione.Concludi(primaDellaConclusione);
+}
