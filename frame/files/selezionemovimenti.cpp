@@ -26,3 +26,32 @@ QString CondizioneMovimenti(const SelezioneEsportazione& s, Dialetto d)
     if (s.dataA.isValid()) where += QStringLiteral(" And MovPnTesFatt.DataDoc <= ") + UtilComuni::ValoreSql(s.dataA, TipoData, d);
     return where;
 }
+
+namespace {
+
+QString UnioneTestate(const QString& tabella, const QString& unione)
+{
+    return QStringLiteral(" Inner Join MovPnTesFatt On MovPnTesFatt.Anno = %1.Anno And MovPnTesFatt.NumReg = %1.NumReg")
+               .arg(tabella) +
+           unione;
+}
+
+}  // namespace
+
+QString SqlRigheMovimenti(const QString& where, const QString& unione)
+{
+    return QStringLiteral("Select MovPnDettFatt.*, PianoConti.*, Pagamenti.PagTipo From MovPnDettFatt") +
+           UnioneTestate(QStringLiteral("MovPnDettFatt"), unione) +
+           QStringLiteral(" Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+                          " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+                          " And MovPnDettFatt.ContoPartita = PianoConti.Conto"
+                          " Left Join Pagamenti On Pagamenti.Pagamento = PianoConti.Pagamento") +
+           where +
+           QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv, MovPnDettFatt.RigReg");
+}
+
+QString SqlIvaMovimenti(const QString& where, const QString& unione)
+{
+    return QStringLiteral("Select MovPnIvaFatt.* From MovPnIvaFatt") + UnioneTestate(QStringLiteral("MovPnIvaFatt"), unione) +
+           where + QStringLiteral(" Order By MovPnIvaFatt.Anno, MovPnIvaFatt.NumReg, MovPnIvaFatt.RigaIva");
+}

@@ -12,3 +12,11 @@
 // `NumDoc`, 0 when there is none) and the document dates; a bound left empty
 // (no prefix, number 0, no date) limits nothing. Answers " Where ...".
 QString CondizioneMovimenti(const SelezioneEsportazione& selezione, Dialetto dialetto);
+
+// The rows of the selected movements (`where` as CondizioneMovimenti gives
+// it, with `unione` joined after MovPnTesFatt), each with its account
+// (PianoConti.*) and that account's payment kind (Pagamenti.PagTipo), ordered
+// by movement, RigLiv and RigReg.
+QString SqlRigheMovimenti(const QString& where, const QString& unione = QString());
+// The VAT rows of the selected movements, ordered by movement and RigaIva.
+QString SqlIvaMovimenti(const QString& where, const QString& unione = QString());

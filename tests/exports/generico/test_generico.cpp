@@ -71,23 +71,10 @@ QByteArray FileMovimenti(const char* tipo)
 
 class GenericoTest : public SuEsportazioni {
 protected:
-    SelezioneEsportazione Prima()
-    {
-        SelezioneEsportazione s;
-        s.finoAData = QDate(2024, 3, 31);
-        s.nomeFile = m_file;
-        return s;
-    }
-
     std::optional<QString> Esegui(const SelezioneEsportazione& s)
     {
         EsportazioneGenerica run({&Db(), Conn(), DialettoDb(), &m_menu}, m_avanzamento);
         return run.Esegui(s);
-    }
-
-    QStringList Trasferiti()
-    {
-        return Righe(QStringLiteral("Select NumReg From MovPnTesFatt Where Trasferito = 'S' Order By NumReg"));
     }
 
     // PostgreSQL spells the catalogue's names in lower case: compare those files without regard to case.
@@ -103,7 +90,7 @@ protected:
 
 TEST_P(GenericoTest, PrimaEstrazioneFileMovimentiESegni)
 {
-    const std::optional<QString> messaggio = Esegui(Prima());
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
     ASSERT_TRUE(messaggio);
     Uguali(Leggi(m_file), PrimaRiga() + FileMovimenti("E"));
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
@@ -111,14 +98,14 @@ TEST_P(GenericoTest, PrimaEstrazioneFileMovimentiESegni)
                                          "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
                                          "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
     // Nothing left to extract but what failed; nothing new marked, the first line written again.
-    ASSERT_TRUE(Esegui(Prima()));
+    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
     Uguali(Leggi(m_file), PrimaRiga());
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
 }
 
 TEST_P(GenericoTest, FileDelleTabelle)
 {
-    Esegui(Prima());
+    Esegui(PrimaEstrazione(m_file));
     const QByteArray tabelle = Leggi(Percorso(QStringLiteral("MovPN1Tab.txt")));
     const QList<QByteArray> righe = tabelle.split('\n');
     // Accounts in key order, each once; a line break in a text written "ç§".
@@ -156,7 +143,7 @@ TEST_P(GenericoTest, FileDelleTabelle)
 
 TEST_P(GenericoTest, RiestrazioneEColonnaAggiunta)
 {
-    Esegui(Prima());
+    Esegui(PrimaEstrazione(m_file));
     SuEsportazioni::Esegui(QStringLiteral("ALTER TABLE MovPnIvaFatt ADD NotaIva VARCHAR(20)"));
     SelezioneEsportazione s;
     s.riestrazione = true;

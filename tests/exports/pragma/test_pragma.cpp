@@ -75,23 +75,10 @@ protected:
         m_menu.parametri.insert(QStringLiteral("Personal.Fatture.§PragmaContoCli"), QStringLiteral("0601"));
     }
 
-    SelezioneEsportazione Prima()
-    {
-        SelezioneEsportazione s;
-        s.finoAData = QDate(2024, 3, 31);
-        s.nomeFile = m_file;
-        return s;
-    }
-
     std::optional<QString> Esegui(const SelezioneEsportazione& s)
     {
         EsportazionePragma run({&Db(), Conn(), DialettoDb(), &m_menu}, m_avanzamento);
         return run.Esegui(s);
-    }
-
-    QStringList Trasferiti()
-    {
-        return Righe(QStringLiteral("Select NumReg From MovPnTesFatt Where Trasferito = 'S' Order By NumReg"));
     }
 
     QString m_file = Percorso(QStringLiteral("Movimenti_1.txt"));
@@ -100,7 +87,7 @@ protected:
 
 TEST_P(PragmaTest, PrimaEstrazioneMovimentiEClienti)
 {
-    const std::optional<QString> messaggio = Esegui(Prima());
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
     ASSERT_TRUE(messaggio);
     EXPECT_EQ(Leggi(m_file).toStdString(), Movimenti().toStdString());
     EXPECT_EQ(Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(),
@@ -117,7 +104,7 @@ TEST_P(PragmaTest, PrimaEstrazioneMovimentiEClienti)
 
 TEST_P(PragmaTest, RiestrazioneConLimitiFacoltativi)
 {
-    Esegui(Prima());
+    Esegui(PrimaEstrazione(m_file));
     SelezioneEsportazione s;
     s.riestrazione = true;
     s.numeroDa = 2;  // "3/B" reads as 3; the other bounds are left empty

@@ -90,6 +90,34 @@ QStringList SuEsportazioni::Righe(const QString& sql)
     return righe;
 }
 
+SelezioneEsportazione SuEsportazioni::PrimaEstrazione(const QString& file)
+{
+    SelezioneEsportazione s;
+    s.finoAData = QDate(2024, 3, 31);
+    s.nomeFile = file;
+    return s;
+}
+
+QStringList SuEsportazioni::Trasferiti(const QString& tabella, const QString& chiave)
+{
+    return Righe(QStringLiteral("Select %2 From %1 Where Trasferito = 'S' Order By %2").arg(tabella, chiave));
+}
+
+ValoriRiga SuEsportazioni::Unisci(ValoriRiga base, const ValoriRiga& altri)
+{
+    for (const auto& [colonna, valore] : altri) {
+        bool sostituito = false;
+        for (auto& voce : base) {
+            if (voce.first == colonna) {
+                voce.second = valore;
+                sostituito = true;
+            }
+        }
+        if (!sostituito) base.append({colonna, valore});
+    }
+    return base;
+}
+
 QByteArray SuEsportazioni::Leggi(const QString& percorso)
 {
     QFile f(percorso);
@@ -155,22 +183,12 @@ void SuEsportazioni::CaricaAnagrafiche()
 void SuEsportazioni::CaricaFatture()
 {
     const auto testata = [this](int numRif, const QDate& data, const ValoriRiga& altri) {
-        ValoriRiga v{{"Anno", 2024},        {"NumRif", numRif},  {"DataRif", data},        {"DataDoc", data},
+        const ValoriRiga v{{"Anno", 2024},        {"NumRif", numRif},  {"DataRif", data},        {"DataDoc", data},
                      {"FattDocumento", "FT"}, {"PreDoc", "A"},   {"NumDoc", numRif},       {"Stato", "S"},
                      {"GruppoCli", "06"},    {"MastroCli", "01"}, {"ContoCli", "000001"},  {"Moneta", "Euro"},
                      {"Pagamento", "RD"},    {"PrezziIvati", "N"}, {"IvaSosp", "N"},       {"Bolli", "N"},
                      {"Acconto", 0.0}};
-        for (const auto& [colonna, valore] : altri) {
-            bool sostituito = false;
-            for (auto& voce : v) {
-                if (voce.first == colonna) {
-                    voce.second = valore;
-                    sostituito = true;
-                }
-            }
-            if (!sostituito) v.append({colonna, valore});
-        }
-        Inserisci(QStringLiteral("FatTest"), v);
+        Inserisci(QStringLiteral("FatTest"), Unisci(v, altri));
     };
     const auto riga = [this](int numRif, int rigDet, const QString& iva, double valore, const QString& conto) {
         Inserisci(QStringLiteral("FatDett"), {{"Anno", 2024},       {"NumRif", numRif},    {"RigDet", rigDet},
@@ -205,21 +223,11 @@ void SuEsportazioni::CaricaMovimenti()
 {
     const auto testata = [this](int numReg, const QString& causale, const QString& numDoc, const QDate& data,
                                 const ValoriRiga& altri) {
-        ValoriRiga v{{"Anno", 2024},         {"NumReg", numReg},   {"DataReg", data},       {"DataDoc", data},
+        const ValoriRiga v{{"Anno", 2024},         {"NumReg", numReg},   {"DataReg", data},       {"DataDoc", data},
                      {"Causale", causale},   {"PreDoc", "A"},      {"NumDoc", numDoc},      {"Moneta", "Euro"},
                      {"Cambio", 1.0},        {"PeriodoIva", 3},    {"AnnoIva", 2024},       {"Pagamento", "RD"},
                      {"AnnoFat", 2024},      {"NumRifFat", 0},     {"DescrCausale", causale == "V" ? "Vendite" : "Incasso"}};
-        for (const auto& [colonna, valore] : altri) {
-            bool sostituito = false;
-            for (auto& voce : v) {
-                if (voce.first == colonna) {
-                    voce.second = valore;
-                    sostituito = true;
-                }
-            }
-            if (!sostituito) v.append({colonna, valore});
-        }
-        Inserisci(QStringLiteral("MovPnTesFatt"), v);
+        Inserisci(QStringLiteral("MovPnTesFatt"), Unisci(v, altri));
     };
     const auto riga = [this](int numReg, int rigReg, const QString& conto, const QString& dareAvere, double importo,
                              const ValoriRiga& altri) {

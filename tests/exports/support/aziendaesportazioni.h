@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/files/selezioneesportazione.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
 
@@ -55,6 +56,13 @@ protected:
     void Esegui(const QString& sql);
     // The column values of `sql`'s rows, "|" between columns, one text per row.
     QStringList Righe(const QString& sql);
+    // A first extraction up to 31/03/2024 into `file`.
+    static SelezioneEsportazione PrimaEstrazione(const QString& file = QString());
+    // The keys of the rows of `tabella` marked as transferred, in order.
+    QStringList Trasferiti(const QString& tabella = QStringLiteral("MovPnTesFatt"),
+                           const QString& chiave = QStringLiteral("NumReg"));
+    // The values of `base` with those of `altri` put in place or added.
+    static ValoriRiga Unisci(ValoriRiga base, const ValoriRiga& altri);
     // A file's bytes.
     static QByteArray Leggi(const QString& percorso);
     QString Percorso(const QString& nome) const { return m_cartella.filePath(nome); }

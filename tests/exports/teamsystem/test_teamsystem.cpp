@@ -82,23 +82,10 @@ QByteArray Movimento8()
 
 class TeamSystemTest : public SuEsportazioni {
 protected:
-    SelezioneEsportazione Prima()
-    {
-        SelezioneEsportazione s;
-        s.finoAData = QDate(2024, 3, 31);
-        s.nomeFile = m_file;
-        return s;
-    }
-
     std::optional<QString> Esegui(const SelezioneEsportazione& s)
     {
         EsportazioneTeamSystem run({&Db(), Conn(), DialettoDb(), &m_menu}, m_avanzamento);
         return run.Esegui(s);
-    }
-
-    QStringList Trasferiti()
-    {
-        return Righe(QStringLiteral("Select NumReg From MovPnTesFatt Where Trasferito = 'S' Order By NumReg"));
     }
 
     QString m_file = Percorso(QStringLiteral("MovPN1.txt"));
@@ -108,7 +95,7 @@ protected:
 TEST_P(TeamSystemTest, PrimaEstrazioneRigheDiLunghezzaFissaESegni)
 {
     m_menu.parametri.insert(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
-    const std::optional<QString> messaggio = Esegui(Prima());
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
     ASSERT_TRUE(messaggio);
     const QByteArray file = Leggi(m_file);
     EXPECT_EQ(file.size(), 4 * 6094);
@@ -127,7 +114,7 @@ TEST_P(TeamSystemTest, MovimentiCheLaRigaNonPuoPortare)
                                                    {"Imponibile", 1.0}, {"Imposta", 0.22}});
     }
     SuEsportazioni::Esegui(QStringLiteral("Update PianoConti Set CodTrascodifica = 'ABCDEF' Where Conto = '000001' And Gruppo = '06'"));
-    const std::optional<QString> messaggio = Esegui(Prima());
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
     ASSERT_TRUE(messaggio);
     EXPECT_EQ(Leggi(m_file).toStdString(), Movimento5().toStdString());
     EXPECT_EQ(Trasferiti(), (QStringList{"5", "7"}));

@@ -40,13 +40,6 @@ QByteArray Fattura3(const char* tipo)
 
 class TrasfFatTest : public SuEsportazioni {
 protected:
-    SelezioneEsportazione Prima()
-    {
-        SelezioneEsportazione s;
-        s.finoAData = QDate(2024, 3, 31);
-        return s;
-    }
-
     SelezioneEsportazione Riestrazione(bool accoda)
     {
         SelezioneEsportazione s;
@@ -56,11 +49,6 @@ protected:
         s.numeroA = 3;
         s.accoda = accoda;
         return s;
-    }
-
-    QStringList Trasferite()
-    {
-        return Righe(QStringLiteral("Select NumRif From FatTest Where Trasferito = 'S' Order By NumRif"));
     }
 
     std::optional<QString> Esegui(const SelezioneEsportazione& s)
@@ -75,10 +63,10 @@ protected:
 
 TEST_P(TrasfFatTest, PrimaEstrazioneScriveESegnaSoloCioCheENelFile)
 {
-    const std::optional<QString> messaggio = Esegui(Prima());
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione());
     ASSERT_TRUE(messaggio);
     EXPECT_EQ(Leggi(m_file), Fattura1("E") + Fattura2("E") + Fattura3("E"));
-    EXPECT_EQ(Trasferite(), (QStringList{"1", "2", "3", "7"}));
+    EXPECT_EQ(Trasferiti(QStringLiteral("FatTest"), QStringLiteral("NumRif")), (QStringList{"1", "2", "3", "7"}));
     const QStringList righe = messaggio->split(QStringLiteral("\r\n"));
     ASSERT_EQ(righe.size(), 5) << qPrintable(*messaggio);
     EXPECT_EQ(righe[0], QStringLiteral("Elaborazione terminata"));
@@ -90,19 +78,19 @@ TEST_P(TrasfFatTest, PrimaEstrazioneScriveESegnaSoloCioCheENelFile)
               (QStringList{"Inizia 6 Trasferimento Fatture", "Trasferimento Fatture in corso", "Chiudi"}));
 
     // A second first extraction finds only what failed, and marks nothing new.
-    Esegui(Prima());
+    Esegui(PrimaEstrazione());
     EXPECT_EQ(Leggi(m_file), QByteArray());
-    EXPECT_EQ(Trasferite(), (QStringList{"1", "2", "3", "7"}));
+    EXPECT_EQ(Trasferiti(QStringLiteral("FatTest"), QStringLiteral("NumRif")), (QStringList{"1", "2", "3", "7"}));
 }
 
 TEST_P(TrasfFatTest, RiestrazioneNonSegnaEAccoda)
 {
-    Esegui(Prima());
+    Esegui(PrimaEstrazione());
     ASSERT_TRUE(Esegui(Riestrazione(false)));
     EXPECT_EQ(Leggi(m_file), Fattura1("R") + Fattura2("R") + Fattura3("R"));
     Esegui(Riestrazione(true));
     EXPECT_EQ(Leggi(m_file), (Fattura1("R") + Fattura2("R") + Fattura3("R")).repeated(2));
-    EXPECT_EQ(Trasferite(), (QStringList{"1", "2", "3", "7"}));
+    EXPECT_EQ(Trasferiti(QStringLiteral("FatTest"), QStringLiteral("NumRif")), (QStringList{"1", "2", "3", "7"}));
 }
 
 TEST_P(TrasfFatTest, NienteDaEstrarreLasciaIlFile)
@@ -111,7 +99,7 @@ TEST_P(TrasfFatTest, NienteDaEstrarreLasciaIlFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("vecchio\r\n");
     f.close();
-    SelezioneEsportazione s = Prima();
+    SelezioneEsportazione s = PrimaEstrazione();
     s.finoAData = QDate(2024, 1, 1);
     EXPECT_FALSE(Esegui(s));
     EXPECT_EQ(Leggi(m_file), QByteArray("vecchio\r\n"));
@@ -120,8 +108,8 @@ TEST_P(TrasfFatTest, NienteDaEstrarreLasciaIlFile)
 TEST_P(TrasfFatTest, CartellaMancanteNessunSegno)
 {
     TrasferimentoFatture run({&Db(), Conn(), DialettoDb(), &m_menu}, m_avanzamento);
-    EXPECT_THROW(run.Esegui(Prima(), Percorso(QStringLiteral("manca/Mov1.txt"))), ErroreRuntime);
-    EXPECT_EQ(Trasferite(), QStringList{"7"});
+    EXPECT_THROW(run.Esegui(PrimaEstrazione(), Percorso(QStringLiteral("manca/Mov1.txt"))), ErroreRuntime);
+    EXPECT_EQ(Trasferiti(QStringLiteral("FatTest"), QStringLiteral("NumRif")), QStringList{"7"});
 }
 
 ISTANZIA_SU_MOTORE(TrasfFatTest);

@@ -1,9 +1,8 @@
 #include "jobs/exports/generico/run/esportazionegenerica.h"
 
 #include "frame/files/erroredato.h"
-#include "frame/files/esportazione.h"
+#include "frame/files/esecuzioneesportazione.h"
 #include "frame/files/formativalori.h"
-#include "frame/files/rapporto.h"
 #include "frame/files/righepermovimento.h"
 #include "frame/files/selezionemovimenti.h"
 #include "jobs/exports/generico/run/lineegeneriche.h"
@@ -63,53 +62,29 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
     const QString where = CondizioneMovimenti(s, m_contesto.dialetto);
-    long totale = 0;
-    {
-        Cursore conta(db, conn, QStringLiteral("Select Count(*) From MovPnTesFatt") + where);
-        if (conta.Avanza()) totale = conta.Valore(0).toLongLong();
-    }
-    if (totale == 0) return std::nullopt;
+    EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
+    if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
 
     LineeGeneriche linee(db, conn);
     const QHash<QString, Crediti> crediti = CreditiPerFattura(db, conn);
-    RapportoNonTrasferiti rapporto(QStringLiteral("Movimenti non trasferiti:"));
-    Esportazione esportazione(m_contesto);
-    FileUscita& file = esportazione.File(s.nomeFile, s.accoda);
-    FileUscita& fileTabelle = esportazione.File(TabelleGeneriche::NomeFile(s.nomeFile), s.accoda);
-    MarcheTrasferito& marche = esportazione.Marche(QStringLiteral("MovPnTesFatt"),
-                                                   {QStringLiteral("Anno"), QStringLiteral("NumReg")},
-                                                   {TipoIntero, TipoLungo});
+    FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
+    FileUscita& fileTabelle = esecuzione.File(TabelleGeneriche::NomeFile(s.nomeFile), s.accoda);
     TabelleGeneriche tabelle;
     file.Scrivi(linee.PrimaRiga());
-
-    m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Movimenti"));
     {
-        const QString unione = QStringLiteral(" Inner Join MovPnTesFatt On MovPnTesFatt.Anno = %1.Anno"
-                                              " And MovPnTesFatt.NumReg = %1.NumReg");
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
                                        " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento") +
                             where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Cursore righe(db, conn,
-                      QStringLiteral("Select MovPnDettFatt.*, PianoConti.*, Pagamenti.PagTipo From MovPnDettFatt") +
-                          unione.arg(QStringLiteral("MovPnDettFatt")) +
-                          QStringLiteral(" Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                         " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                         " And MovPnDettFatt.ContoPartita = PianoConti.Conto"
-                                         " Left Join Pagamenti On Pagamenti.Pagamento = PianoConti.Pagamento") +
-                          where +
-                          QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv,"
-                                         " MovPnDettFatt.RigReg"));
-        Cursore iva(db, conn,
-                    QStringLiteral("Select MovPnIvaFatt.* From MovPnIvaFatt") + unione.arg(QStringLiteral("MovPnIvaFatt")) +
-                        where + QStringLiteral(" Order By MovPnIvaFatt.Anno, MovPnIvaFatt.NumReg, MovPnIvaFatt.RigaIva"));
+        Cursore righe(db, conn, SqlRigheMovimenti(where));
+        Cursore iva(db, conn, SqlIvaMovimenti(where));
         linee.Collega(testate, righe, iva);
         const int tAnno = testate.Indice(QStringLiteral("MovPnTesFatt.Anno"));
         const int tNumReg = testate.Indice(QStringLiteral("MovPnTesFatt.NumReg"));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         RighePerMovimento righeIva(iva, QStringLiteral("MovPnIvaFatt"));
 
-        for (long posizione = 0; testate.Avanza(); ++posizione) {
+        while (testate.Avanza()) {
             const QVariant anno = testate.Valore(tAnno);
             const QVariant numReg = testate.Valore(tNumReg);
             const RighePerMovimento::Chiave chiave{anno.toLongLong(), numReg.toLongLong()};
@@ -123,12 +98,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
             righeMov.PerOgni(chiave, [&](const Cursore& righe) {
                 if (motivo) return;
                 try {
-                    if (righe.Valore(QStringLiteral("PianoConti.Gruppo")).isNull()) {
-                        throw ErroreDato(QStringLiteral("conto %1 %2 %3 inesistente")
-                                             .arg(Testo(righe, QStringLiteral("MovPnDettFatt.GruppoPartita")),
-                                                  Testo(righe, QStringLiteral("MovPnDettFatt.MastroPartita")),
-                                                  Testo(righe, QStringLiteral("MovPnDettFatt.ContoPartita"))));
-                    }
+                    ControllaConto(righe);
                     blocco += linee.RigaD(righe);
                     codici.pianoConti.Aggiungi({Testo(righe, QStringLiteral("MovPnDettFatt.GruppoPartita")),
                                                 Testo(righe, QStringLiteral("MovPnDettFatt.MastroPartita")),
@@ -183,25 +153,15 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                     codici.banche.Aggiungi(Testo(testate, QStringLiteral("MovPnTesFatt.Banca")));
                     codici.pagamenti.Aggiungi(Testo(testate, QStringLiteral("MovPnTesFatt.Pagamento")));
                     codici.pagTipi.Aggiungi(Testo(testate, QStringLiteral("Pagamenti.PagTipo")));
-                    file.Scrivi(t + blocco);
+                    blocco.prepend(t);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
             }
-            const QString voce = QStringLiteral("Anno:%1 Num.Rif.%2").arg(anno.toString(), numReg.toString());
-            if (motivo) {
-                rapporto.Aggiungi(voce, *motivo);
-            } else {
-                tabelle.Unisci(codici);
-                if (!s.riestrazione) marche.Aggiungi({anno, numReg}, voce);
-            }
-            m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento movimenti in corso"));
+            if (!motivo) tabelle.Unisci(codici);
+            esecuzione.Registra({anno, numReg}, file, blocco, motivo);
         }
     }
-    fileTabelle.Scrivi(tabelle.Scrivi(db, conn, rapporto));
-    if (primaDellaConclusione) primaDellaConclusione(esportazione);
-    const EsitoEsportazione esito = esportazione.Concludi();
-    m_avanzamento.Chiudi();
-    rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Trasferito ma non aggiornato "));
-    return rapporto.MessaggioFinale();
+    fileTabelle.Scrivi(tabelle.Scrivi(db, conn, esecuzione.Rapporto()));
+    return esecuzione.Concludi(primaDellaConclusione);
 }

@@ -3,7 +3,7 @@
 #include "frame/config/configurazione.h"
 #include "frame/files/codiciusati.h"
 #include "frame/files/erroredato.h"
-#include "frame/files/esportazione.h"
+#include "frame/files/esecuzioneesportazione.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rapporto.h"
 #include "frame/files/righepermovimento.h"
@@ -67,41 +67,21 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
     const QString where = CondizioneMovimenti(s, m_contesto.dialetto);
-    long totale = 0;
-    {
-        Cursore conta(db, conn, QStringLiteral("Select Count(*) From MovPnTesFatt") + where);
-        if (conta.Avanza()) totale = conta.Valore(0).toLongLong();
-    }
-    if (totale == 0) return std::nullopt;
+    EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
+    if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
 
     const QString contoClienti = LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("PragmaContoCli"), QString()).toString();
-    RapportoNonTrasferiti rapporto(QStringLiteral("Movimenti non trasferiti:"));
-    Esportazione esportazione(m_contesto);
-    FileUscita& file = esportazione.File(s.nomeFile, s.accoda);
-    FileUscita& fileClienti = esportazione.File(LineePragma::NomeFileClienti(s.nomeFile), s.accoda);
-    MarcheTrasferito& marche = esportazione.Marche(QStringLiteral("MovPnTesFatt"),
-                                                   {QStringLiteral("Anno"), QStringLiteral("NumReg")},
-                                                   {TipoIntero, TipoLungo});
+    FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
+    FileUscita& fileClienti = esecuzione.File(LineePragma::NomeFileClienti(s.nomeFile), s.accoda);
     CodiciUsati clienti;
-    m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Movimenti"));
     {
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
                                        " On MovPnTesFatt.Causale = Causali.Causale") +
                             where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Cursore righe(db, conn,
-                      QStringLiteral("Select MovPnDettFatt.*, PianoConti.*, Pagamenti.PagTipo From MovPnDettFatt"
-                                     " Inner Join MovPnTesFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
-                                     " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
-                                     " Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                     " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                     " And MovPnDettFatt.ContoPartita = PianoConti.Conto"
-                                     " Left Join Pagamenti On Pagamenti.Pagamento = PianoConti.Pagamento") +
-                          where +
-                          QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv,"
-                                         " MovPnDettFatt.RigReg"));
+        Cursore righe(db, conn, SqlRigheMovimenti(where));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
-        for (long posizione = 0; testate.Avanza(); ++posizione) {
+        while (testate.Avanza()) {
             const QVariant anno = testate.Valore(QStringLiteral("MovPnTesFatt.Anno"));
             const QVariant numReg = testate.Valore(QStringLiteral("MovPnTesFatt.NumReg"));
             const bool vendita = T(testate, QStringLiteral("Causali.TipoReg")).compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
@@ -114,12 +94,7 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                 prima = false;
                 if (motivo) return;
                 try {
-                    if (r.Valore(QStringLiteral("PianoConti.Gruppo")).isNull()) {
-                        throw ErroreDato(QStringLiteral("conto %1 %2 %3 inesistente")
-                                             .arg(T(r, QStringLiteral("MovPnDettFatt.GruppoPartita")),
-                                                  T(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
-                                                  T(r, QStringLiteral("MovPnDettFatt.ContoPartita"))));
-                    }
+                    ControllaConto(r);
                     if (primaRiga && vendita) {
                         cliente = {T(r, QStringLiteral("MovPnDettFatt.GruppoPartita")),
                                    T(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
@@ -130,21 +105,10 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                     motivo = errore.Motivo();
                 }
             });
-            const QString voce = QStringLiteral("Anno:%1 Num.Rif.%2").arg(anno.toString(), numReg.toString());
-            if (motivo) {
-                rapporto.Aggiungi(voce, *motivo);
-            } else {
-                file.Scrivi(linee);
-                if (!cliente.isEmpty()) clienti.Aggiungi(cliente);
-                if (!s.riestrazione) marche.Aggiungi({anno, numReg}, voce);
-            }
-            m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento movimenti in corso"));
+            if (!motivo && !cliente.isEmpty()) clienti.Aggiungi(cliente);
+            esecuzione.Registra({anno, numReg}, file, linee, motivo);
         }
     }
-    fileClienti.Scrivi(Clienti(db, conn, m_contesto.dialetto, clienti, contoClienti, rapporto));
-    if (primaDellaConclusione) primaDellaConclusione(esportazione);
-    const EsitoEsportazione esito = esportazione.Concludi();
-    m_avanzamento.Chiudi();
-    rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Trasferito ma non aggiornato "));
-    return rapporto.MessaggioFinale();
+    fileClienti.Scrivi(Clienti(db, conn, m_contesto.dialetto, clienti, contoClienti, esecuzione.Rapporto()));
+    return esecuzione.Concludi(primaDellaConclusione);
 }

@@ -2,9 +2,8 @@
 
 #include "frame/config/configurazione.h"
 #include "frame/files/erroredato.h"
-#include "frame/files/esportazione.h"
+#include "frame/files/esecuzioneesportazione.h"
 #include "frame/files/formativalori.h"
-#include "frame/files/rapporto.h"
 #include "frame/files/righepermovimento.h"
 #include "frame/files/selezionemovimenti.h"
 #include "jobs/exports/teamsystem/run/rigateamsystem.h"
@@ -99,58 +98,34 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
     const QString& conn = m_contesto.connessione;
     const QString where = CondizioneMovimenti(s, m_contesto.dialetto) + QStringLiteral(" And Causali.TipoCausale = 'V'");
     const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
-    long totale = 0;
-    {
-        Cursore conta(db, conn, QStringLiteral("Select Count(*) From MovPnTesFatt") + causali + where);
-        if (conta.Avanza()) totale = conta.Valore(0).toLongLong();
-    }
-    if (totale == 0) return std::nullopt;
+    EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
+    if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + causali + where) == 0) return std::nullopt;
 
     const QString ditta = Impostazione(QStringLiteral("ScarTSDitta"), QStringLiteral("0"));
     const QString seriePredefinita = Impostazione(QStringLiteral("ScarTSSerie"), QStringLiteral("00"));
     const int decimali = DecimaliDitta(db, conn, m_contesto);
     const QHash<QString, QList<MovimentoTeamSystem::Pagamento>> pagamenti = Pagamenti(db, conn);
     QHash<QString, QString> seriePerPrefisso;
-
-    RapportoNonTrasferiti rapporto(QStringLiteral("Movimenti non trasferiti:"));
-    Esportazione esportazione(m_contesto);
-    FileUscita& file = esportazione.File(s.nomeFile, s.accoda);
-    MarcheTrasferito& marche = esportazione.Marche(QStringLiteral("MovPnTesFatt"),
-                                                   {QStringLiteral("Anno"), QStringLiteral("NumReg")},
-                                                   {TipoIntero, TipoLungo});
-    m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Movimenti"));
+    FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
     {
-        const QString unione = QStringLiteral(" Inner Join MovPnTesFatt On MovPnTesFatt.Anno = %1.Anno"
-                                              " And MovPnTesFatt.NumReg = %1.NumReg") + causali;
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + where +
                             QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Cursore righe(db, conn,
-                      QStringLiteral("Select MovPnDettFatt.*, PianoConti.* From MovPnDettFatt") +
-                          unione.arg(QStringLiteral("MovPnDettFatt")) +
-                          QStringLiteral(" Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                         " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                         " And MovPnDettFatt.ContoPartita = PianoConti.Conto") +
-                          where +
-                          QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv,"
-                                         " MovPnDettFatt.RigReg"));
-        Cursore iva(db, conn,
-                    QStringLiteral("Select MovPnIvaFatt.* From MovPnIvaFatt") + unione.arg(QStringLiteral("MovPnIvaFatt")) +
-                        where + QStringLiteral(" Order By MovPnIvaFatt.Anno, MovPnIvaFatt.NumReg, MovPnIvaFatt.RigaIva"));
+        Cursore righe(db, conn, SqlRigheMovimenti(where, causali));
+        Cursore iva(db, conn, SqlIvaMovimenti(where, causali));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         RighePerMovimento righeIva(iva, QStringLiteral("MovPnIvaFatt"));
-        for (long posizione = 0; testate.Avanza(); ++posizione) {
+        while (testate.Avanza()) {
             const RighePerMovimento::Chiave k{testate.Valore(QStringLiteral("MovPnTesFatt.Anno")).toLongLong(),
                                               testate.Valore(QStringLiteral("MovPnTesFatt.NumReg")).toLongLong()};
             MovimentoTeamSystem m;
             std::optional<QString> motivo;
             bool prima = true;
             righeMov.PerOgni(k, [&](const Cursore& r) {
-                if (r.Valore(QStringLiteral("PianoConti.Gruppo")).isNull() && !motivo) {
-                    motivo = QStringLiteral("conto %1 %2 %3 inesistente")
-                                 .arg(T(r, QStringLiteral("MovPnDettFatt.GruppoPartita")),
-                                      T(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
-                                      T(r, QStringLiteral("MovPnDettFatt.ContoPartita")));
+                try {
+                    ControllaConto(r);
+                } catch (const ErroreDato& errore) {
+                    if (!motivo) motivo = errore.Motivo();
                 }
                 if (prima) {
                     m.codTrascodifica = T(r, QStringLiteral("PianoConti.CodTrascodifica"));
@@ -192,24 +167,18 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
             m.pagamenti = pagamenti.value(ChiaveDocumento(testate.Valore(QStringLiteral("MovPnTesFatt.PreDoc")),
                                                           testate.Valore(QStringLiteral("MovPnTesFatt.NumDoc")),
                                                           testate.Valore(QStringLiteral("MovPnTesFatt.DataDoc"))));
-            const QVariant anno = testate.Valore(QStringLiteral("MovPnTesFatt.Anno"));
-            const QVariant numReg = testate.Valore(QStringLiteral("MovPnTesFatt.NumReg"));
-            const QString voce = QStringLiteral("Anno:%1 Num.Rif.%2").arg(anno.toString(), numReg.toString());
+            QByteArray linea;
             if (!motivo) {
                 try {
-                    file.Scrivi(RigaTeamSystem(ditta, m, decimali));
-                    if (!s.riestrazione) marche.Aggiungi({anno, numReg}, voce);
+                    linea = RigaTeamSystem(ditta, m, decimali);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
             }
-            if (motivo) rapporto.Aggiungi(voce, *motivo);
-            m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento movimenti in corso"));
+            esecuzione.Registra({testate.Valore(QStringLiteral("MovPnTesFatt.Anno")),
+                                 testate.Valore(QStringLiteral("MovPnTesFatt.NumReg"))},
+                                file, linea, motivo);
         }
     }
-    if (primaDellaConclusione) primaDellaConclusione(esportazione);
-    const EsitoEsportazione esito = esportazione.Concludi();
-    m_avanzamento.Chiudi();
-    rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Trasferito ma non aggiornato "));
-    return rapporto.MessaggioFinale();
+    return esecuzione.Concludi(primaDellaConclusione);
 }

@@ -3,9 +3,8 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/config/configurazione.h"
 #include "frame/files/erroredato.h"
-#include "frame/files/esportazione.h"
+#include "frame/files/esecuzioneesportazione.h"
 #include "frame/files/formativalori.h"
-#include "frame/files/rapporto.h"
 #include "jobs/exports/trasffat/run/lineefattura.h"
 #include "platform/data/cursore.h"
 #include "platform/menu/menuclient.h"
@@ -17,11 +16,6 @@ namespace {
 QString Parametro(const ContestoAzienda& contesto, const QString& chiave, const QString& predefinito)
 {
     return contesto.menu ? contesto.menu->LeggiPar(chiave, predefinito).toString() : predefinito;
-}
-
-QString Voce(const QVariant& anno, const QVariant& numRif)
-{
-    return QStringLiteral("Anno:%1 Num.Rif.%2").arg(anno.toString(), numRif.toString());
 }
 
 // The first line of the footer's error text, as the reason of a left-out invoice.
@@ -70,28 +64,24 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
 {
     const QString selezione = Selezione(s);
     DbAzienda& db = *m_contesto.db;
-    long totale = 0;
-    {
-        Cursore conta(db, m_contesto.connessione,
-                      QStringLiteral("Select Count(*) As n From (") + selezione + QStringLiteral(") Conteggio"));
-        if (conta.Avanza()) totale = conta.Valore(0).toLongLong();
-    }
-    if (totale == 0) return std::nullopt;
+    EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento,
+                                      {QStringLiteral("FatTest"),
+                                       {QStringLiteral("Anno"), QStringLiteral("NumRif")},
+                                       {TipoIntero, TipoLungo},
+                                       QStringLiteral("Documenti non trasferiti:"),
+                                       QStringLiteral("Trasferimento Fatture"),
+                                       QStringLiteral("Trasferimento Fatture in corso")},
+                                      s.riestrazione);
+    if (esecuzione.Conta(QStringLiteral("From (") + selezione + QStringLiteral(") Conteggio")) == 0) return std::nullopt;
 
     const QString codLira = Parametro(m_contesto, QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
     const QString codEuro = Parametro(m_contesto, QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
-    RapportoNonTrasferiti rapporto(QStringLiteral("Documenti non trasferiti:"));
-    Esportazione esportazione(m_contesto);
-    FileUscita& file = esportazione.File(percorso, s.accoda);
-    MarcheTrasferito& marche = esportazione.Marche(QStringLiteral("FatTest"), {QStringLiteral("Anno"), QStringLiteral("NumRif")},
-                                                   {TipoIntero, TipoLungo});
-
-    m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Fatture"));
+    FileUscita& file = esecuzione.File(percorso, s.accoda);
     {
         Cursore fatture(db, m_contesto.connessione, selezione);
         const int iAnno = fatture.Indice(QStringLiteral("Anno"));
         const int iNumRif = fatture.Indice(QStringLiteral("NumRif"));
-        for (long posizione = 0; fatture.Avanza(); ++posizione) {
+        while (fatture.Avanza()) {
             const QVariant anno = fatture.Valore(iAnno);
             const QVariant numRif = fatture.Valore(iNumRif);
             scCalcPiedeFat piede;
@@ -100,8 +90,10 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
             piede.osTabLiv = QStringLiteral("FatLiv");
             piede.osTabSpese = QStringLiteral("FatSpese");
             piede.CalcPiedeFat(int16_t(anno.toInt()), int32_t(numRif.toLongLong()), false, -1);
+            std::optional<QString> motivo;
+            QByteArray linee;
             if (piede.oiNumErrori > 0) {
-                rapporto.Aggiungi(Voce(anno, numRif), MotivoPiede(piede));
+                motivo = MotivoPiede(piede);
             } else {
                 try {
                     TestataTrasferimento t;
@@ -127,18 +119,13 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
                     } else {
                         t.cambio = FormatoValori::NumeroInvariante(cambio);
                     }
-                    file.Scrivi(LineeFattura(t, piede));
-                    if (!s.riestrazione) marche.Aggiungi({anno, numRif}, Voce(anno, numRif));
+                    linee = LineeFattura(t, piede);
                 } catch (const ErroreDato& errore) {
-                    rapporto.Aggiungi(Voce(anno, numRif), errore.Motivo());
+                    motivo = errore.Motivo();
                 }
             }
-            m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento Fatture in corso"));
+            esecuzione.Registra({anno, numRif}, file, linee, motivo);
         }
     }
-    if (primaDellaConclusione) primaDellaConclusione(esportazione);
-    const EsitoEsportazione esito = esportazione.Concludi();
-    m_avanzamento.Chiudi();
-    rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Trasferito ma non aggiornato "));
-    return rapporto.MessaggioFinale();
+    return esecuzione.Concludi(primaDellaConclusione);
 }
