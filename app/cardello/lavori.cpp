@@ -5,6 +5,7 @@
 #include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
+#include "jobs/exports/zucchetti/registrazucchetti.h"
 #include "jobs/purge/registracancellazioni.h"
 
 // Each job dialog adds its registration here as it is built:
@@ -16,4 +17,5 @@ void RegistraLavori()
     RegistraScaMoFat();
     RegistraScaMoFaTeamS();
     RegistraScaMoFaPragma();
+    RegistraZucchetti();
 }
