@@ -6,6 +6,7 @@
 #include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
+#include "jobs/exports/zucchetti/registrazucchetti.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "jobs/repricing/registraricalcolo.h"
 
@@ -22,4 +23,5 @@ void RegistraLavori()
     RegistraScaMoFat();
     RegistraScaMoFaTeamS();
     RegistraScaMoFaPragma();
+    RegistraZucchetti();
 }

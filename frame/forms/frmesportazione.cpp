@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -123,11 +124,14 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
         campo(r, 1, 2, QStringLiteral("al:"), kDataA, 1215);
     }
 
+    m_aggiuntiva = new QVBoxLayout;
+    g->addLayout(m_aggiuntiva, 5, 0, 1, -1);
+
     m_accoda = new QComboBox(this);
     m_accoda->setObjectName(QStringLiteral("cobAccoda"));
     m_accoda->addItems({QStringLiteral("NON accodare alla precedente estrazione"),
                         QStringLiteral("Accodare alla precedente estrazione")});
-    g->addWidget(m_accoda, 5, 0, 1, -1, Qt::AlignLeft);
+    g->addWidget(m_accoda, 6, 0, 1, -1, Qt::AlignLeft);
 
     if (!m_imp.sezioneIni.isEmpty()) {
         auto* riga = new QHBoxLayout;
@@ -141,7 +145,7 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
         cambia->setAutoDefault(false);
         connect(cambia, &QPushButton::clicked, this, [this] { ComOpz_Click(); });
         riga->addWidget(cambia);
-        g->addLayout(riga, 6, 0, 1, -1);
+        g->addLayout(riga, 7, 0, 1, -1);
     }
 
     auto* pulsanti = new QHBoxLayout;
@@ -159,7 +163,7 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
     connect(pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")), &QPushButton::clicked, this,
             [this] { Scarica(); });
     pulsanti->addStretch();
-    g->addLayout(pulsanti, 7, 0, 1, -1);
+    g->addLayout(pulsanti, 8, 0, 1, -1);
 }
 
 QWidget* FrmEsportazione::Pannello(QGridLayout* griglia, int riga, const QString& nome)
@@ -190,7 +194,8 @@ void FrmEsportazione::Form_Load()
         LeggiIni(m_imp.sezioneIni, m_imp.chiaveIni, QString(), m_nomeFile);
         m_nomeFile = m_nomeFile.trimmed();
         if (m_nomeFile.isEmpty()) {
-            const QString id = ggMenuClient->LeggiPar(QStringLiteral("IdAzienda"), QString()).toString();
+            QString id = ggMenuClient->LeggiPar(QStringLiteral("IdAzienda"), QString()).toString();
+            if (m_imp.idSeiCifre) id = (QStringLiteral("000000") + id).right(6);
             m_nomeFile = LeggiPercorso(m_imp.nomePredefinito.arg(id), QStringLiteral("Connessioni"), QStringLiteral("DriveDB"),
                                        QStringLiteral("Base"), QStringLiteral("DirCarica"));
         }
@@ -277,6 +282,7 @@ bool FrmEsportazione::Controlla()
             return false;
         }
     }
+    if (!ControllaAggiuntivi()) return false;
     // A date that does not read as one is shown in error, as leaving the field would.
     const QList<int> date = m_tipoEstra->currentIndex() == 0 ? QList<int>{kFinoAData}
                             : m_imp.dateRiestrazione        ? QList<int>{kDataDa, kDataA}
@@ -319,7 +325,7 @@ SelezioneEsportazione FrmEsportazione::Selezione() const
 
 void FrmEsportazione::DopoEsecuzione(bool riestrazione)
 {
-    if (!riestrazione) {
+    if (!riestrazione || m_imp.chiudiSempre) {
         Scarica();
         return;
     }

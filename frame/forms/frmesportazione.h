@@ -11,6 +11,7 @@
 class Avanzamento;
 class QComboBox;
 class QGridLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -40,6 +41,11 @@ public:
         QString chiaveIni;
         QString nomePredefinito;
         QString filtroFile = QStringLiteral("Testo|*.txt");
+        // The company's "IdAzienda" in the default name as its last 6 digits,
+        // zero-filled ("000042").
+        bool idSeiCifre = false;
+        // The job ends after every run that went through, a re-extraction too.
+        bool chiudiSempre = false;
     };
 
     explicit FrmEsportazione(Impostazioni impostazioni);
@@ -56,6 +62,11 @@ protected:
     void txt_LostFocus(int indice) override;
 
     QLineEdit* Casella(int indice) const;
+    // Where a dialog adds its own controls, between the panels and `cobAccoda`.
+    QVBoxLayout* AreaAggiuntiva() const { return m_aggiuntiva; }
+    // The checks of the dialog's own fields, after the ranges and before the
+    // fields left in error; false (after the message) when one fails.
+    virtual bool ControllaAggiuntivi() { return true; }
     // The message dialog with "&Ok", as every export dialog shows its texts.
     static void Messaggio(const QString& testo, bool grande = false);
     // The checks of the fields; false (after the message) when one fails.
@@ -88,6 +99,7 @@ private:
     QComboBox* m_accoda = nullptr;
     QWidget* m_estrae = nullptr;
     QWidget* m_riestrai = nullptr;
+    QVBoxLayout* m_aggiuntiva = nullptr;
     QString m_nomeFile;
     QString m_nomeFileIni;
 };

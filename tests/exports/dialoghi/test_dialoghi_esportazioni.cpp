@@ -7,6 +7,7 @@
 #include "jobs/exports/generico/frmscamofat.h"
 #include "jobs/exports/pragma/frmscamofapragma.h"
 #include "jobs/exports/trasffat/frmtrasffat.h"
+#include "jobs/exports/zucchetti/frmzucchetti.h"
 #include "tests/exports/support/aziendaesportazioni.h"
 #include "tests/support/messaggi_scriptati.h"
 
@@ -15,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -193,6 +197,79 @@ TEST_P(DialoghiEsportazioniTest, NienteDaEstrarreELimitiFacoltativi)
     Ok();
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
     EXPECT_TRUE(Leggi(Txt(50)->text()).startsWith("7\t20240310\t"));
+}
+
+TEST_P(DialoghiEsportazioniTest, ZucchettiValoriInizialiEControlli)
+{
+    MessaggiScriptati msg;
+    m_menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("42"));
+    Apri<FrmScaMoFaZucchetti>();
+    EXPECT_EQ(form->oiLoadOk(), 1);
+    EXPECT_EQ(Txt(50)->text(), m_cartella.path() + QStringLiteral("/IM000042.D"));
+    EXPECT_TRUE(Controllo<QRadioButton>(QStringLiteral("OptAnaTrasf(1)"))->isChecked());
+    EXPECT_EQ(Controllo<QRadioButton>(QStringLiteral("OptAnaTrasf(0)"))->text(), QStringLiteral("Tutti i clienti"));
+    EXPECT_EQ(Txt(95), nullptr);
+    const struct {
+        int indice;
+        const char* testo;
+        const char* messaggio;
+        const char* fuoco;
+    } passi[] = {
+        {10, "", "La data è obbligatoria", "txt(10)"},
+        {10, "31/03/2024", "Numero spedizione obbligatorio", "txt(80)"},
+        {80, "100", "Data spedizione obbligatoria", "txt(90)"},
+        {90, "32/03/2024", "Dato Errato", "txt(90)"},
+        {90, "03/03/2024", "Il numero spedizione deve essere compreso fra 1 e 99", "txt(80)"},
+    };
+    for (const auto& p : passi) {
+        Scrivi(p.indice, QString::fromUtf8(p.testo));
+        Ok();
+        EXPECT_EQ(msg.Ultimo().testo, QString::fromUtf8(p.messaggio)) << p.indice;
+        EXPECT_EQ(Focus(), QLatin1String(p.fuoco)) << p.messaggio;
+    }
+    EXPECT_FALSE(QFile::exists(Txt(50)->text()));
+
+    m_menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("12"));
+    Apri<FrmScaMoFaZucc2016>();
+    EXPECT_EQ(form->HelpContextID, 31870);
+    EXPECT_EQ(Txt(50)->text(), m_cartella.path() + QStringLiteral("/AGO000012.TXT"));
+    Scrivi(80, QStringLiteral("12345678901"));
+    Scrivi(90, QStringLiteral("03/03/2024"));
+    Ok();
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Codice applicazione registrata obbligatorio"));
+    EXPECT_EQ(Focus(), QStringLiteral("txt(95)"));
+    Scrivi(95, QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(Txt(95)->text(), QStringLiteral("ABCDE"));
+    Ok();
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Il numero spedizione deve avere al massimo 10 cifre"));
+}
+
+TEST_P(DialoghiEsportazioniTest, ZucchettiEsecuzioneDalDialogo)
+{
+    MessaggiScriptati msg;
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set PreProt = 'A', NumProt = NumReg"));
+    Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "A"}, {"Attivita", "1"}});
+    gsPathDbMenu = Percorso(QStringLiteral("menu.mdb"));
+    {
+        QSqlDatabase menu = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menudialogo"));
+        menu.setDatabaseName(gsPathDbMenu);
+        ASSERT_TRUE(menu.open());
+        QSqlQuery(menu).exec(QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4))"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("menudialogo"));
+    Apri<FrmScaMoFaZucc2016>();
+    Tipo(1);
+    Scrivi(80, QStringLiteral("3"));
+    Scrivi(90, QStringLiteral("03/03/2024"));
+    Scrivi(95, QStringLiteral("AB"));
+    Ok();
+    // A re-extraction that wrote its file closes the job too.
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_EQ(chiuse, QStringList{QStringLiteral("frmScaMoFaZucc_2016")});
+    const QByteArray file = Leggi(Txt(50)->text());
+    EXPECT_EQ(file.size(), 300 * 5);
+    EXPECT_EQ(file.mid(23, 10).toStdString(), "0000000003");
+    gsPathDbMenu.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motore, DialoghiEsportazioniTest, ::testing::Values(Motore::Sqlite), NomeParametroMotore);

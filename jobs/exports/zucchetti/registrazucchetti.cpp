@@ -1,0 +1,10 @@
+#include "jobs/exports/zucchetti/registrazucchetti.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/zucchetti/frmzucchetti.h"
+
+void RegistraZucchetti()
+{
+    RegistraMaschera(QStringLiteral("frmScaMoFaZucchetti"), [] { return new FrmScaMoFaZucchetti; });
+    RegistraMaschera(QStringLiteral("frmScaMoFaZucc_2016"), [] { return new FrmScaMoFaZucc2016; });
+}

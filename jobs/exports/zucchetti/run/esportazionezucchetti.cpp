@@ -1,0 +1,413 @@
+#include "jobs/exports/zucchetti/run/esportazionezucchetti.h"
+
+#include "frame/arith/livello_assente.h"
+#include "frame/arith/trascodifica.h"
+#include "frame/db/connessioneodbc.h"
+#include "frame/files/bloccotemporaneo.h"
+#include "frame/files/erroredato.h"
+#include "frame/files/esportazione.h"
+#include "frame/files/formativalori.h"
+#include "frame/files/rapporto.h"
+#include "frame/files/selezionemovimenti.h"
+#include "jobs/exports/zucchetti/run/recordago.h"
+#include "jobs/exports/zucchetti/run/recordzucchetti.h"
+#include "platform/data/cursore.h"
+#include "platform/data/sqldialetto.h"
+#include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+using Formato = ImpostazioniZucchetti::Formato;
+using Chiave = std::pair<qint64, qint64>;
+
+constexpr long erroreSpedizione = 5;
+
+QString T(const Cursore& c, int colonna)
+{
+    return FormatoValori::Semplice(c.Valore(colonna));
+}
+
+QString Traduci(const char* tabella, const QString& codice)
+{
+    return Trascodifica(QString::fromUtf8(tabella), codice, gsLivelloAssente, gsLivelloAssente);
+}
+
+QString Voce(Chiave k)
+{
+    return QStringLiteral("Anno:%1 Num.Rif.%2").arg(k.first).arg(k.second);
+}
+
+QString Conto(const QString& gruppo, const QString& mastro, const QString& conto)
+{
+    return gruppo + u' ' + mastro + u' ' + conto;
+}
+
+long Conta(DbAzienda& db, const QString& conn, const QString& daDove)
+{
+    Cursore c(db, conn, QStringLiteral("Select Count(*)") + daDove);
+    return c.Avanza() ? c.Valore(0).toLongLong() : 0;
+}
+
+// The columns of the customer query, in this order.
+enum ColonnaCliente {
+    CGruppo, CMastro, CConto, CRagSoc, CRagSoc2, CDescrizione, CStatoGiurid, CCodFisc, CPartIva, CIndirizzo, CCap,
+    CComune, CPr, CLocalita, CStato, CDatNascita, CSesso, COperazRilev, CCliForFittizio, CBlackList, CCee, CIso,
+    CCodErariale, CCodErarialeNascita
+};
+
+const char* const colonneCliente =
+    "Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto, PianoConti.RagSoc, PianoConti.RagSoc2,"
+    " PianoConti.Descrizione, PianoConti.StatoGiurid, PianoConti.CodFisc, PianoConti.PartIva, PianoConti.Indirizzo,"
+    " PianoConti.CAP, PianoConti.Comune, PianoConti.Pr, PianoConti.Localita, PianoConti.Stato, PianoConti.DatNascita,"
+    " PianoConti.Sesso, PianoConti.OperazRilev, PianoConti.CliForFittizio, PianoConti.BlackList, Stati.Cee, Stati.Iso,"
+    " Comuni.CodErariale As CodErarialeResidenza, ComNasc.CodErariale As CodErarialeNascita";
+
+ClienteZucchetti LeggiCliente(const Cursore& c)
+{
+    ClienteZucchetti k;
+    k.gruppo = T(c, CGruppo);
+    k.mastro = T(c, CMastro);
+    k.conto = T(c, CConto);
+    k.ragSoc = T(c, CRagSoc);
+    k.ragSoc2 = T(c, CRagSoc2);
+    k.descrizione = T(c, CDescrizione);
+    k.statoGiurid = T(c, CStatoGiurid);
+    k.statoGiuridAssente = c.Valore(CStatoGiurid).isNull();
+    k.codFisc = T(c, CCodFisc);
+    k.partIva = T(c, CPartIva);
+    k.indirizzo = T(c, CIndirizzo);
+    k.cap = T(c, CCap);
+    k.comune = T(c, CComune);
+    k.pr = T(c, CPr);
+    k.localita = T(c, CLocalita);
+    k.stato = T(c, CStato);
+    k.datNascita = c.Valore(CDatNascita);
+    k.sesso = T(c, CSesso);
+    k.operazRilev = T(c, COperazRilev);
+    k.cliForFittizio = T(c, CCliForFittizio);
+    k.blackList = T(c, CBlackList);
+    k.cee = T(c, CCee);
+    k.ceeAssente = c.Valore(CCee).isNull();
+    k.iso = T(c, CIso);
+    k.codErariale = T(c, CCodErariale);
+    k.codErarialeNascita = T(c, CCodErarialeNascita);
+    return k;
+}
+
+// The columns of the movement queries, in this order.
+enum ColonnaMovimento {
+    MAnno, MNumReg, MCausale, MPreDoc, MNumProt, MDataReg, MDataDoc, MDataDocOrig, MContratto, MAnnoFat, MNumRifFat,
+    MBlackList, MDescrAgg, MSegnoPrinc, MSplitPay, MRigReg, MForzatura, MDareAvere, MImporto, MImposta, MIva,
+    MGruppoPartita, MMastroPartita, MContoPartita, MPdcGruppo, MTipo, MPartIva, MCodFisc, MBeneServizio,
+    MCodTrascodifica, MAttivita
+};
+
+QString ColonneMovimento(bool conRegistro)
+{
+    return QStringLiteral(
+               "Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnTesFatt.Causale, MovPnTesFatt.PreDoc,"
+               " MovPnTesFatt.NumProt, MovPnTesFatt.DataReg, MovPnTesFatt.DataDoc, MovPnTesFatt.DataDocOrig,"
+               " MovPnTesFatt.Contratto, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat, MovPnTesFatt.BlackList,"
+               " MovPnTesFatt.DescrAgg, Causali.SegnoPrinc, Causali.SplitPay, MovPnDettFatt.RigReg,"
+               " MovPnDettFatt.Forzatura, MovPnDettFatt.DareAvere, MovPnDettFatt.Importo, MovPnDettFatt.Imposta,"
+               " MovPnDettFatt.Iva, MovPnDettFatt.GruppoPartita, MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita,"
+               " PianoConti.Gruppo As PdcGruppo, PianoConti.Tipo, PianoConti.PartIva, PianoConti.CodFisc,"
+               " PianoConti.BeneServizio, PianoConti.CodTrascodifica") +
+           (conRegistro ? QStringLiteral(", LibriIva.Attivita") : QString());
+}
+
+MovimentoZucchetti NuovoMovimento(const Cursore& c, bool conRegistro)
+{
+    MovimentoZucchetti m;
+    m.anno = c.Valore(MAnno).toLongLong();
+    m.numReg = c.Valore(MNumReg).toLongLong();
+    m.dataReg = c.Valore(MDataReg);
+    m.dataDoc = c.Valore(MDataDoc);
+    m.dataDocOrig = c.Valore(MDataDocOrig);
+    m.numProt = c.Valore(MNumProt);
+    m.annoFat = c.Valore(MAnnoFat);
+    m.numRifFat = c.Valore(MNumRifFat);
+    if (conRegistro) m.attivitaTradotta = Traduci("DitAttivita", T(c, MAttivita));
+    m.prefissoTradotto = Traduci("§Prefissi", T(c, MPreDoc));
+    m.causaleTradotta = Traduci("Causali", T(c, MCausale));
+    m.contrattoTradotto = Traduci("Contratti", T(c, MContratto));
+    m.segnoPrinc = T(c, MSegnoPrinc);
+    m.splitPay = T(c, MSplitPay);
+    m.blackList = T(c, MBlackList);
+    m.descrAgg = T(c, MDescrAgg);
+    return m;
+}
+
+RigaZucchetti LeggiRiga(const Cursore& c)
+{
+    RigaZucchetti r;
+    r.rigReg = c.Valore(MRigReg).toLongLong();
+    r.forzatura = T(c, MForzatura);
+    r.dareAvere = T(c, MDareAvere);
+    r.importo = Currency::fromVariant(c.Valore(MImporto));
+    r.imposta = Currency::fromVariant(c.Valore(MImposta));
+    r.iva = T(c, MIva);
+    r.ivaTradotta = Traduci("TabIva", r.iva);
+    r.gruppo = T(c, MGruppoPartita);
+    r.mastro = T(c, MMastroPartita);
+    r.conto = T(c, MContoPartita);
+    r.contoEsiste = !c.Valore(MPdcGruppo).isNull();
+    r.tipo = T(c, MTipo);
+    r.partIva = T(c, MPartIva);
+    r.codFisc = T(c, MCodFisc);
+    r.beneServizio = T(c, MBeneServizio);
+    r.codTrascodifica = T(c, MCodTrascodifica);
+    return r;
+}
+
+// One extraction step over the movements of a query: each movement handed
+// whole to `movimento`, progress per row.
+void PerMovimento(Cursore& c, long totale, bool conRegistro, Avanzamento& avanzamento, const QString& titolo,
+                  const std::function<void(const MovimentoZucchetti&)>& movimento)
+{
+    avanzamento.Inizia(totale, titolo);
+    const QString inCorso = titolo + QStringLiteral(" in corso");
+    std::optional<MovimentoZucchetti> corrente;
+    for (long posizione = 0; c.Avanza(); ++posizione) {
+        const Chiave k{c.Valore(MAnno).toLongLong(), c.Valore(MNumReg).toLongLong()};
+        if (!corrente || Chiave{corrente->anno, corrente->numReg} != k) {
+            if (corrente) movimento(*corrente);
+            corrente = NuovoMovimento(c, conRegistro);
+        }
+        corrente->righe.append(LeggiRiga(c));
+        avanzamento.Avanza(posizione, inCorso);
+    }
+    if (corrente) movimento(*corrente);
+}
+
+}  // namespace
+
+EsportazioneZucchetti::EsportazioneZucchetti(const ContestoAzienda& contesto, Avanzamento& avanzamento)
+    : m_contesto(contesto), m_avanzamento(avanzamento)
+{
+}
+
+std::optional<QString> EsportazioneZucchetti::ControllaSpedizione(Formato formato, qint64 numero)
+{
+    if (formato == Formato::Record200) {
+        if (numero < 1 || numero > 99) return QStringLiteral("Il numero spedizione deve essere compreso fra 1 e 99");
+    } else if (numero < 0 || numero > 9999999999LL) {
+        return QStringLiteral("Il numero spedizione deve avere al massimo 10 cifre");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione& s, const ImpostazioniZucchetti& imp)
+{
+    if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
+        throw ErroreRuntime(erroreSpedizione, *messaggio);
+    }
+    const bool ago = imp.formato == Formato::AgoInfinity;
+    DbAzienda& db = *m_contesto.db;
+    const QString& conn = m_contesto.connessione;
+    const Dialetto d = m_contesto.dialetto;
+    const QString where = CondizioneMovimenti(s, d);
+    const QString righe = QStringLiteral(" From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
+                                         " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
+                                         " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
+    const QString contoRiga = QStringLiteral(" PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+                                             " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+                                             " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
+    const QString vendite = QStringLiteral(" And Causali.TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
+
+    RapportoNonTrasferiti rapporto(QStringLiteral("Movimenti non trasferiti:"));
+    QSet<Chiave> segnalati;
+    QSet<QString> clientiScartati;
+    QList<Chiave> esportati;
+    QSet<Chiave> insiemeEsportati;
+    const auto segnala = [&](Chiave k, const QString& motivo) {
+        rapporto.Aggiungi(Voce(k), motivo);
+        segnalati.insert(k);
+    };
+
+    // Customers.
+    BloccoTemporaneo clienti;
+    qint64 recordClienti = 0;
+    {
+        const QString comuni = IsOdbc(imp.pathDbMenu)
+                                   ? QStringLiteral("Velmenu") + QStringLiteral("ç§&dbo§&ç") + QStringLiteral("Comuni")
+                                   : QStringLiteral("[;Database=") + imp.pathDbMenu + imp.pwdDbMenu + QStringLiteral(";].Comuni");
+        const QString anagrafiche =
+            QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni +
+            QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ") + comuni +
+            QStringLiteral(" As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune And PianoConti.PrNascita = ComNasc.SiglaProv");
+        const QString daDove =
+            imp.tuttiClienti
+                ? QStringLiteral(" From PianoConti") + anagrafiche + QStringLiteral(" Where PianoConti.Tipo = ") +
+                      UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d)
+                : righe + QStringLiteral(" Inner Join") + contoRiga + anagrafiche + where +
+                      QStringLiteral(" And MovPnDettFatt.RigReg = 1") + vendite;
+        const long totale = Conta(db, conn, daDove);
+        if (totale == 0) return std::nullopt;
+        m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Anagrafiche"));
+        Cursore c(db, conn,
+                  QString::fromLatin1(colonneCliente) + daDove +
+                      QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+        QString precedente;
+        bool primo = true;
+        for (long posizione = 0; c.Avanza(); ++posizione) {
+            m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento Anagrafiche in corso"));
+            const ClienteZucchetti cliente = LeggiCliente(c);
+            const QString conto = Conto(cliente.gruppo, cliente.mastro, cliente.conto);
+            if (!primo && conto.compare(precedente, Qt::CaseInsensitive) == 0) continue;
+            primo = false;
+            precedente = conto;
+            try {
+                clienti.Scrivi(ago ? RecordAgo::Cliente(cliente) : RecordZucchetti::Cliente(cliente));
+                recordClienti += 2;
+            } catch (const ErroreDato& errore) {
+                clientiScartati.insert(conto.toCaseFolded());
+                rapporto.Aggiungi(QStringLiteral("Cliente ") + conto, errore.Motivo());
+            }
+        }
+    }
+
+    Esportazione esportazione(m_contesto);
+    MarcheTrasferito& marche =
+        esportazione.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")},
+                            {TipoIntero, TipoLungo});
+    // A movement the step wrote, or the reason it could not.
+    const auto esporta = [&](const MovimentoZucchetti& m, BloccoTemporaneo& blocco, qint64& conteggio,
+                             const std::function<QByteArray(qint64&)>& record) {
+        const Chiave k{m.anno, m.numReg};
+        for (const RigaZucchetti& r : m.righe) {
+            const QString conto = Conto(r.gruppo, r.mastro, r.conto);
+            if (!r.contoEsiste) return segnala(k, QStringLiteral("conto %1 inesistente").arg(conto));
+            if (clientiScartati.contains(conto.toCaseFolded())) {
+                return segnala(k, QStringLiteral("cliente %1 non trasferito").arg(conto));
+            }
+        }
+        qint64 n = 0;
+        QByteArray byte;
+        try {
+            byte = record(n);
+        } catch (const ErroreDato& errore) {
+            return segnala(k, errore.Motivo());
+        }
+        if (n == 0) return segnala(k, QStringLiteral("nessuna riga da trasferire"));
+        blocco.Scrivi(byte);
+        conteggio += n;
+        esportati.append(k);
+        insiemeEsportati.insert(k);
+        if (!s.riestrazione) marche.Aggiungi({m.anno, m.numReg}, Voce(k));
+    };
+
+    // Invoices: the sales movements whose protocol prefix has a VAT register for the year.
+    BloccoTemporaneo fatture;
+    qint64 recordFatture = 0;
+    {
+        const QString daDove = righe +
+                               QStringLiteral(" Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
+                                              " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ") +
+                               SqlDialetto::Anno(d, QStringLiteral("MovPnTesFatt.DataReg")) + QStringLiteral(" Left Join") +
+                               contoRiga + where + vendite;
+        const long totale = Conta(db, conn, daDove);
+        if (totale == 0) {
+            m_avanzamento.Chiudi();
+            return std::nullopt;
+        }
+        Cursore c(db, conn,
+                  ColonneMovimento(true) + daDove +
+                      QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+        PerMovimento(c, totale, true, m_avanzamento, QStringLiteral("Trasferimento Fatture"), [&](const MovimentoZucchetti& m) {
+            esporta(m, fatture, recordFatture, [&](qint64& n) {
+                return ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n);
+            });
+        });
+    }
+
+    // Payments: the movements whose causal has no register type.
+    BloccoTemporaneo pagamenti;
+    qint64 recordPagamenti = 0;
+    bool pagamentiTrovati = false;
+    {
+        const QString daDove = righe + QStringLiteral(" Left Join") + contoRiga + where +
+                               QStringLiteral(" And Causali.TipoReg Is Null");
+        const long totale = Conta(db, conn, daDove);
+        pagamentiTrovati = totale > 0;
+        if (pagamentiTrovati) {
+            Cursore c(db, conn,
+                      ColonneMovimento(false) + daDove +
+                          QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+            PerMovimento(c, totale, false, m_avanzamento, QStringLiteral("Trasferimento Pagamenti"),
+                         [&](const MovimentoZucchetti& m) {
+                             esporta(m, pagamenti, recordPagamenti, [&](qint64& n) {
+                                 n = 1;
+                                 return ago ? RecordAgo::Pagamento(m) : RecordZucchetti::Pagamento(m);
+                             });
+                         });
+        }
+    }
+
+    // The selected movements that no step wrote.
+    {
+        Cursore c(db, conn,
+                  QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, Causali.Causale, Causali.TipoReg"
+                                 " From MovPnTesFatt Left Join Causali On MovPnTesFatt.Causale = Causali.Causale") +
+                      where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+        while (c.Avanza()) {
+            const Chiave k{c.Valore(0).toLongLong(), c.Valore(1).toLongLong()};
+            if (insiemeEsportati.contains(k) || segnalati.contains(k)) continue;
+            const QString tipoReg = T(c, 3);
+            if (c.Valore(2).isNull()) {
+                segnala(k, QStringLiteral("causale inesistente"));
+            } else if (tipoReg.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
+                segnala(k, QStringLiteral("nessun registro IVA per prefisso e anno, o movimento senza righe"));
+            } else if (!c.Valore(3).isNull()) {
+                segnala(k, QStringLiteral("causale con tipo registro %1 non esportata").arg(tipoReg));
+            } else {
+                segnala(k, QStringLiteral("movimento senza righe"));
+            }
+        }
+    }
+
+    // The file: header, sections, trailer.
+    m_avanzamento.Avanza(0, QStringLiteral("Scrittura del file"));
+    SpedizioneZucchetti spedizione;
+    if (m_contesto.menu) {
+        spedizione.idAzienda = m_contesto.menu->LeggiPar(QStringLiteral("IdAzienda"), QString()).toString();
+        spedizione.tipoContabilita = m_contesto.menu->LeggiPar(QStringLiteral("TabEseCoge.TipoContabilita"), QString()).toString();
+    }
+    spedizione.numero = imp.numeroSpedizione;
+    spedizione.data = imp.dataSpedizione;
+    spedizione.appReg = imp.appReg;
+    FileUscita& file = esportazione.File(s.nomeFile, false);
+    if (ago) {
+        const QByteArray testata = RecordAgo::Testata('I', spedizione);
+        file.Scrivi(testata);
+        clienti.CopiaIn(file);
+        fatture.CopiaIn(file);
+        if (pagamentiTrovati) pagamenti.CopiaIn(file);
+        file.Scrivi(RecordAgo::Testata('C', spedizione));
+    } else {
+        const int sezioni = pagamentiTrovati ? 3 : 2;
+        const qint64 conteggio =
+            recordClienti + 2 + recordFatture + 2 + (pagamentiTrovati ? recordPagamenti + 2 : 0);
+        file.Scrivi(RecordZucchetti::Testata('I', sezioni, conteggio, spedizione));
+        const auto sezione = [&](const char* apertura, const char* chiusura, BloccoTemporaneo& blocco, qint64 record) {
+            file.Scrivi(RecordZucchetti::Apertura(apertura));
+            blocco.CopiaIn(file);
+            file.Scrivi(RecordZucchetti::Chiusura(chiusura, record));
+        };
+        sezione("FCLIEFORN", "ECLIEFORN", clienti, recordClienti);
+        sezione("FFATTVEND", "EFATTVEND", fatture, recordFatture);
+        if (pagamentiTrovati) sezione("FMOCONTAB", "EMOCONTAB", pagamenti, recordPagamenti);
+        file.Scrivi(RecordZucchetti::Testata('C', sezioni, conteggio, spedizione));
+    }
+    if (primaDellaConclusione) primaDellaConclusione(esportazione);
+    const EsitoEsportazione esito = esportazione.Concludi();
+    m_avanzamento.Chiudi();
+    rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Scaricati ma non segnati come trasferiti "));
+    return rapporto.MessaggioFinale();
+}
