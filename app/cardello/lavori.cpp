@@ -1,6 +1,7 @@
 #include "app/cardello/lavori.h"
 
 #include "frame/launch/registromaschere.h"
+#include "jobs/exports/vansales/registratentatavendita.h"
 #include "jobs/purge/registracancellazioni.h"
 
 // Each job dialog adds its registration here as it is built:
@@ -8,4 +9,5 @@
 void RegistraLavori()
 {
     RegistraCancellazioni();
+    RegistraTentataVendita();
 }
