@@ -1,6 +1,8 @@
 #include "app/cardello/lavori.h"
 
 #include "frame/launch/registromaschere.h"
+#include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/trasffat/registratrasffat.h"
 #include "jobs/exports/vansales/registratentatavendita.h"
 #include "jobs/purge/registracancellazioni.h"
 
@@ -9,5 +11,7 @@
 void RegistraLavori()
 {
     RegistraCancellazioni();
+    RegistraTrasfFat();
+    RegistraScaMoFat();
     RegistraTentataVendita();
 }

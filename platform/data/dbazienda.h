@@ -79,6 +79,7 @@ public:
 
 private:
     friend class RecDat;
+    friend class Cursore;
     // The open connection of that name; raises 3420 when there is none.
     std::shared_ptr<Connessione> ConnessioneDi(const QString& conn) const;
 

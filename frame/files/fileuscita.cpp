@@ -1,0 +1,84 @@
+#include "frame/files/fileuscita.h"
+
+#include "platform/util/errore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long erroreFile = 75;
+
+// The folder's entry for the renamed file reaches the disk.
+void sincronizzaCartella(const QString& cartella)
+{
+    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazione(destinazione)
+{
+    const QFileInfo info(destinazione);
+    if (!info.absoluteDir().exists()) errore(QStringLiteral("La cartella del file non esiste"));
+    {
+        QTemporaryFile nome(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                            QStringLiteral(".XXXXXX.tmp"));
+        nome.setAutoRemove(false);
+        if (!nome.open()) errore(QStringLiteral("Impossibile creare il file temporaneo"));
+        m_temporaneo = nome.fileName();
+    }
+    if (accoda && info.exists()) {
+        QFile::remove(m_temporaneo);
+        if (!QFile::copy(destinazione, m_temporaneo)) errore(QStringLiteral("Impossibile copiare il file"));
+        QFile(m_temporaneo).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                           QFile::ReadOther);
+    }
+    m_file.setFileName(m_temporaneo);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) errore(QStringLiteral("Impossibile aprire il file"));
+}
+
+FileUscita::~FileUscita()
+{
+    if (!m_rinominato) {
+        m_file.close();
+        QFile::remove(m_temporaneo);
+    }
+}
+
+void FileUscita::errore(const QString& cosa) const
+{
+    throw ErroreRuntime(erroreFile, QStringLiteral("%1: %2").arg(cosa, QDir::toNativeSeparators(m_destinazione)),
+                        QStringLiteral("FileUscita"));
+}
+
+void FileUscita::Scrivi(const QByteArray& byte)
+{
+    if (m_file.write(byte) != byte.size()) errore(QStringLiteral("Scrittura non riuscita (disco pieno?)"));
+    m_scritti += byte.size();
+}
+
+void FileUscita::Completa()
+{
+    if (!m_file.isOpen()) return;
+    if (!m_file.flush()) errore(QStringLiteral("Scrittura non riuscita (disco pieno?)"));
+    if (::fsync(m_file.handle()) != 0) errore(QStringLiteral("Scrittura su disco non riuscita"));
+    m_file.close();
+}
+
+void FileUscita::Rinomina()
+{
+    Completa();
+    if (std::rename(QFile::encodeName(m_temporaneo).constData(), QFile::encodeName(m_destinazione).constData()) != 0) {
+        errore(QStringLiteral("Impossibile sostituire il file"));
+    }
+    m_rinominato = true;
+    sincronizzaCartella(QFileInfo(m_destinazione).absolutePath());
+}

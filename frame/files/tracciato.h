@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <initializer_list>
+
+// What a field may hold. A code (account, translation code, number, amount,
+// date) is a data error when it holds a TAB, CR or LF; a descriptive text
+// (name, address, description) has each CR LF replaced by the file's own
+// sign for a line break and any other TAB, CR or LF by a blank.
+enum class Contenuto { Codice, Descrittivo };
+
+// How a value longer than its field is treated: a data error that names the
+// field (the value must fit), or cut to its first characters.
+enum class Taglio { Errore, Tronca };
+
+// Side of the value in a fixed field: on the left with the fill after it, on
+// the right with the fill before it.
+enum class Lato { Sinistra, Destra };
+
+// One field of a fixed-width record.
+struct CampoFisso {
+    CampoFisso(QString nome, int larghezza, Lato lato = Lato::Sinistra, char riempimento = ' ',
+               Taglio taglio = Taglio::Errore, Contenuto contenuto = Contenuto::Codice, QString suggerimento = {})
+        : nome(std::move(nome)), larghezza(larghezza), lato(lato), riempimento(riempimento), taglio(taglio),
+          contenuto(contenuto), suggerimento(std::move(suggerimento))
+    {
+    }
+
+    QString nome;
+    int larghezza = 0;
+    Lato lato = Lato::Sinistra;
+    char riempimento = ' ';
+    Taglio taglio = Taglio::Errore;
+    Contenuto contenuto = Contenuto::Codice;
+    // Added to the reason of an over-long value ("accorciare CodTrascodifica").
+    QString suggerimento;
+};
+
+// A fixed-width record layout: its fields in order. Positions count from 1.
+class TracciatoFisso {
+public:
+    TracciatoFisso(std::initializer_list<CampoFisso> campi);
+    explicit TracciatoFisso(QList<CampoFisso> campi);
+
+    const QList<CampoFisso>& Campi() const { return m_campi; }
+    int Larghezza() const { return m_larghezza; }
+    // The 1-based position of the field, by name; 0 when there is none.
+    int Posizione(const QString& nome) const;
+
+private:
+    QList<CampoFisso> m_campi;
+    int m_larghezza = 0;
+};
+
+// A value made fit for a file: descriptive texts cleaned of line breaks and
+// TABs (`aCapo` replaces each CR LF), codes refused when they hold one.
+// Throws ErroreDato naming `campo`.
+QString TestoPerFile(const QString& valore, Contenuto contenuto, const QString& campo,
+                     const QString& aCapo = QStringLiteral(" "));
+
+// The bytes of one value in a fixed field: encoded in Windows-1252, then
+// padded on its side or, when longer, cut or refused as the field says.
+// Throws ErroreDato.
+QByteArray ValoreFisso(const QString& valore, const CampoFisso& campo);
+
+// Builds one fixed-width record field by field, in the layout's order.
+// Throws ErroreDato at the first value the record cannot carry.
+class RecordFisso {
+public:
+    explicit RecordFisso(const TracciatoFisso& tracciato);
+
+    // The next field's value.
+    RecordFisso& operator<<(const QString& valore);
+    // The next field made of bytes already laid out (a block of slots): padded
+    // with the field's fill, refused when longer than the field.
+    RecordFisso& Byte(const QByteArray& bytes);
+
+    // The record: exactly the layout's width. Every field must have been given.
+    QByteArray Risultato() const;
+
+private:
+    const CampoFisso& prossimo();
+
+    const TracciatoFisso& m_tracciato;
+    QByteArray m_byte;
+    qsizetype m_campo = 0;
+};

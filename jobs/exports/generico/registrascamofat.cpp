@@ -1,0 +1,9 @@
+#include "jobs/exports/generico/registrascamofat.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/generico/frmscamofat.h"
+
+void RegistraScaMoFat()
+{
+    RegistraMaschera(QStringLiteral("frmScaMoFat"), [] { return new FrmScaMoFat; });
+}

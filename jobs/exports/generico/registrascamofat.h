@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the generic ledger export dialog "frmScaMoFat" with the dispatcher.
+void RegistraScaMoFat();

@@ -1,0 +1,99 @@
+#include "jobs/exports/generico/run/tabellegeneriche.h"
+
+#include "frame/files/erroredato.h"
+#include "frame/files/formativalori.h"
+#include "frame/files/rapporto.h"
+#include "frame/files/rigadelimitata.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+FormatoDelimitato Formato()
+{
+    FormatoDelimitato f;
+    f.aCapo = QStringLiteral("ç§");
+    return f;
+}
+
+QString Valore(const QVariant& valore, int tipo)
+{
+    if (valore.isNull() || !valore.isValid()) return QString();
+    if (tipo == TipoData) return FormatoValori::Data(valore, QStringLiteral("dd/MM/yyyy"));
+    return FormatoValori::Semplice(valore);
+}
+
+void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const CodiciUsati& codici,
+                   const QString& tabella, const QStringList& chiave, RapportoNonTrasferiti& rapporto)
+{
+    const Dialetto dialetto = db.DialettoConn(conn);
+    const int massimo = 80;
+    bool primo = true;
+    RecDat rs;
+    for (const QString& condizione : codici.Condizioni(chiave, dialetto, massimo)) {
+        const QString nome = rs.Open(db, conn, QString(),
+                                     QStringLiteral("Select * From ") + tabella + QStringLiteral(" Where ") +
+                                         condizione + QStringLiteral(" Order By ") + chiave.join(QStringLiteral(", ")),
+                                     false, RsSolaLettura);
+        const QList<CampoTabella> colonne = rs.Fields(nome);
+        if (!rs.NoRecords(nome) && primo) {
+            RigaDelimitata descrizione(Formato());
+            descrizione.Fisso(QStringLiteral("Tabella:")).Fisso(tabella).Fisso(QString::number(colonne.size()));
+            for (const CampoTabella& c : colonne) descrizione.Testo(c.nome, c.nome).Fisso(UtilComuni::TipoCampo(c.tipo));
+            file += descrizione.Chiudi(Chiusura::SeparatoreFinale);
+            primo = false;
+        }
+        for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+            try {
+                RigaDelimitata riga(Formato());
+                for (const CampoTabella& c : colonne) riga.Testo(Valore(rs.ValueNull(nome, c.nome), c.tipo), c.nome);
+                file += riga.Chiudi(Chiusura::SeparatoreFinale);
+            } catch (const ErroreDato& errore) {
+                QStringList valori;
+                for (const QString& k : chiave) valori << rs.Value(nome, k).toString();
+                rapporto.Aggiungi(QStringLiteral("Tabella ") + tabella + u' ' + valori.join(u' '), errore.Motivo());
+            }
+        }
+        rs.Close(nome);
+    }
+}
+
+}  // namespace
+
+void TabelleGeneriche::Unisci(const TabelleGeneriche& altre)
+{
+    pianoConti.Unisci(altre.pianoConti);
+    causali.Unisci(altre.causali);
+    monete.Unisci(altre.monete);
+    centriDiCosto.Unisci(altre.centriDiCosto);
+    banche.Unisci(altre.banche);
+    pagamenti.Unisci(altre.pagamenti);
+    pagTipi.Unisci(altre.pagTipi);
+    tabIva.Unisci(altre.tabIva);
+}
+
+QByteArray TabelleGeneriche::Scrivi(DbAzienda& db, const QString& conn, RapportoNonTrasferiti& rapporto) const
+{
+    QByteArray file;
+    ScriviTabella(file, db, conn, pianoConti, QStringLiteral("PianoConti"),
+                  {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, rapporto);
+    ScriviTabella(file, db, conn, causali, QStringLiteral("Causali"), {QStringLiteral("Causale")}, rapporto);
+    ScriviTabella(file, db, conn, monete, QStringLiteral("Monete"), {QStringLiteral("Moneta")}, rapporto);
+    ScriviTabella(file, db, conn, centriDiCosto, QStringLiteral("CentriDiCosto"), {QStringLiteral("CentroDiCosto")},
+                  rapporto);
+    ScriviTabella(file, db, conn, banche, QStringLiteral("Banche"), {QStringLiteral("Banca")}, rapporto);
+    ScriviTabella(file, db, conn, pagamenti, QStringLiteral("Pagamenti"), {QStringLiteral("Pagamento")}, rapporto);
+    ScriviTabella(file, db, conn, pagTipi, QStringLiteral("PagTipi"), {QStringLiteral("PagTipo")}, rapporto);
+    ScriviTabella(file, db, conn, tabIva, QStringLiteral("TabIva"), {QStringLiteral("Iva")}, rapporto);
+    return file;
+}
+
+QString TabelleGeneriche::NomeFile(const QString& nomeMovimenti)
+{
+    if (nomeMovimenti.right(4).compare(QStringLiteral(".txt"), Qt::CaseInsensitive) == 0) {
+        return nomeMovimenti.left(nomeMovimenti.size() - 4) + QStringLiteral("Tab.txt");
+    }
+    return nomeMovimenti + QStringLiteral("Tab.txt");
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "frame/files/codiciusati.h"
+
+#include <QByteArray>
+#include <QString>
+
+class DbAzienda;
+class RapportoNonTrasferiti;
+
+// The master records the exported movements use, for the master-tables file
+// beside the movement file: per table a description line ("Tabella:", name,
+// column count, each column's name and type code) and a line per row, every
+// value followed by TAB (Null empty, dates "dd/mm/yyyy", each CR LF of a text
+// written "ç§"). Tables in a fixed order; rows fetched in batches of at most
+// 80 codes (27 accounts) and written in key order.
+struct TabelleGeneriche {
+    CodiciUsati pianoConti;  // group, ledger, account
+    CodiciUsati causali;
+    CodiciUsati monete;
+    CodiciUsati centriDiCosto;
+    CodiciUsati banche;
+    CodiciUsati pagamenti;
+    CodiciUsati pagTipi;
+    CodiciUsati tabIva;
+
+    void Unisci(const TabelleGeneriche& altre);
+
+    // The file's content. A row holding a value the file cannot carry is left
+    // out and reported ("Tabella PianoConti 06 01 000001").
+    QByteArray Scrivi(DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto) const;
+
+    // The name of the master-tables file: a final ".txt" (any case) becomes
+    // "Tab.txt"; a name without it gets "Tab.txt" added.
+    static QString NomeFile(const QString& nomeMovimenti);
+};

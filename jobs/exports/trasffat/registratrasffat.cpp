@@ -1,0 +1,9 @@
+#include "jobs/exports/trasffat/registratrasffat.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/trasffat/frmtrasffat.h"
+
+void RegistraTrasfFat()
+{
+    RegistraMaschera(QStringLiteral("frmTrasfFat"), [] { return new FrmTrasfFat; });
+}

@@ -1,0 +1,144 @@
+#include "jobs/exports/trasffat/run/trasferimentofatture.h"
+
+#include "engines/footer/sccalcpiedefat.h"
+#include "frame/config/configurazione.h"
+#include "frame/files/erroredato.h"
+#include "frame/files/esportazione.h"
+#include "frame/files/formativalori.h"
+#include "frame/files/rapporto.h"
+#include "jobs/exports/trasffat/run/lineefattura.h"
+#include "platform/data/cursore.h"
+#include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+QString Parametro(const ContestoAzienda& contesto, const QString& chiave, const QString& predefinito)
+{
+    return contesto.menu ? contesto.menu->LeggiPar(chiave, predefinito).toString() : predefinito;
+}
+
+QString Voce(const QVariant& anno, const QVariant& numRif)
+{
+    return QStringLiteral("Anno:%1 Num.Rif.%2").arg(anno.toString(), numRif.toString());
+}
+
+// The first line of the footer's error text, as the reason of a left-out invoice.
+QString MotivoPiede(const scCalcPiedeFat& piede)
+{
+    return piede.osErrori.section(QStringLiteral("\r\n"), 0, 0).trimmed();
+}
+
+}  // namespace
+
+TrasferimentoFatture::TrasferimentoFatture(const ContestoAzienda& contesto, Avanzamento& avanzamento)
+    : m_contesto(contesto), m_avanzamento(avanzamento)
+{
+}
+
+QString TrasferimentoFatture::PercorsoFile(const ContestoAzienda& contesto)
+{
+    return LeggiPercorso(QStringLiteral("Mov") + Parametro(contesto, QStringLiteral("IdAzienda"), QString()) +
+                             QStringLiteral(".txt"),
+                         QStringLiteral("Connessioni"), QStringLiteral("DriveDB"), QStringLiteral("Base"),
+                         QStringLiteral("DirDB"));
+}
+
+QString TrasferimentoFatture::Selezione(const SelezioneEsportazione& s) const
+{
+    const Dialetto d = m_contesto.dialetto;
+    QString sql = QStringLiteral(
+        "Select FatTest.Anno, FatTest.NumRif, FatTest.PreDoc, FatTest.NumDoc, FatTest.DataDoc"
+        ", FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli"
+        ", FatTest.Pagamento, FatTest.IvaSosp, FatTest.Cambio, FatTest.Acconto"
+        ", FattDocumenti.Segno, FatTest.Trasferito, FatTest.Moneta"
+        " From FatTest Left Join FattDocumenti On FatTest.FattDocumento = FattDocumenti.FattDocumento");
+    if (!s.riestrazione) {
+        sql += QStringLiteral(" Where FatTest.Trasferito Is Null And FatTest.Stato Is Not Null And FatTest.DataDoc <= ") +
+               UtilComuni::ValoreSql(s.finoAData, TipoData, d);
+    } else {
+        sql += QStringLiteral(" Where FatTest.Trasferito = 'S' And FatTest.PreDoc = ") +
+               UtilComuni::ValoreSql(s.prefisso, TipoTesto, d) + QStringLiteral(" And FatTest.NumDoc >= ") +
+               UtilComuni::ValoreSql(qlonglong(s.numeroDa), TipoLungo, d) + QStringLiteral(" And FatTest.NumDoc <= ") +
+               UtilComuni::ValoreSql(qlonglong(s.numeroA), TipoLungo, d);
+    }
+    return sql + QStringLiteral(" Order by FatTest.Anno, FatTest.NumRif");
+}
+
+std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione& s, const QString& percorso)
+{
+    const QString selezione = Selezione(s);
+    DbAzienda& db = *m_contesto.db;
+    long totale = 0;
+    {
+        Cursore conta(db, m_contesto.connessione,
+                      QStringLiteral("Select Count(*) As n From (") + selezione + QStringLiteral(") Conteggio"));
+        if (conta.Avanza()) totale = conta.Valore(0).toLongLong();
+    }
+    if (totale == 0) return std::nullopt;
+
+    const QString codLira = Parametro(m_contesto, QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
+    const QString codEuro = Parametro(m_contesto, QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
+    RapportoNonTrasferiti rapporto(QStringLiteral("Documenti non trasferiti:"));
+    Esportazione esportazione(m_contesto);
+    FileUscita& file = esportazione.File(percorso, s.accoda);
+    MarcheTrasferito& marche = esportazione.Marche(QStringLiteral("FatTest"), {QStringLiteral("Anno"), QStringLiteral("NumRif")},
+                                                   {TipoIntero, TipoLungo});
+
+    m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Fatture"));
+    {
+        Cursore fatture(db, m_contesto.connessione, selezione);
+        const int iAnno = fatture.Indice(QStringLiteral("Anno"));
+        const int iNumRif = fatture.Indice(QStringLiteral("NumRif"));
+        for (long posizione = 0; fatture.Avanza(); ++posizione) {
+            const QVariant anno = fatture.Valore(iAnno);
+            const QVariant numRif = fatture.Valore(iNumRif);
+            scCalcPiedeFat piede;
+            piede.osTabTesta = QStringLiteral("FatTest");
+            piede.osTabDett = QStringLiteral("FatDett");
+            piede.osTabLiv = QStringLiteral("FatLiv");
+            piede.osTabSpese = QStringLiteral("FatSpese");
+            piede.CalcPiedeFat(int16_t(anno.toInt()), int32_t(numRif.toLongLong()), false, -1);
+            if (piede.oiNumErrori > 0) {
+                rapporto.Aggiungi(Voce(anno, numRif), MotivoPiede(piede));
+            } else {
+                try {
+                    TestataTrasferimento t;
+                    t.estrazione = s.riestrazione ? QStringLiteral("R") : QStringLiteral("E");
+                    t.conto = FormatoValori::Semplice(fatture.Valore(QStringLiteral("GruppoCli"))) +
+                              FormatoValori::Semplice(fatture.Valore(QStringLiteral("MastroCli"))) +
+                              FormatoValori::Semplice(fatture.Valore(QStringLiteral("ContoCli")));
+                    t.dataDoc = fatture.Valore(QStringLiteral("DataDoc"));
+                    t.preDoc = fatture.Valore(QStringLiteral("PreDoc"));
+                    t.numDoc = fatture.Valore(QStringLiteral("NumDoc"));
+                    t.pagamento = fatture.Valore(QStringLiteral("Pagamento"));
+                    t.segno = fatture.Valore(QStringLiteral("FattDocumenti.Segno"));
+                    t.ivaSosp = fatture.Valore(QStringLiteral("IvaSosp"));
+                    t.acconto = fatture.Valore(QStringLiteral("Acconto"));
+                    const QString moneta = fatture.Valore(QStringLiteral("Moneta")).toString();
+                    const QVariant cambio = fatture.Valore(QStringLiteral("Cambio"));
+                    if (moneta.compare(codLira, Qt::CaseInsensitive) == 0) {
+                        t.cambio = QStringLiteral("-1");
+                    } else if (moneta.compare(codEuro, Qt::CaseInsensitive) == 0) {
+                        t.cambio = QStringLiteral("-2");
+                    } else if (cambio.isNull() || !cambio.isValid() || cambio.toDouble() == 0) {
+                        throw ErroreDato(QStringLiteral("cambio mancante per la moneta %1").arg(moneta));
+                    } else {
+                        t.cambio = FormatoValori::NumeroInvariante(cambio);
+                    }
+                    file.Scrivi(LineeFattura(t, piede));
+                    if (!s.riestrazione) marche.Aggiungi({anno, numRif}, Voce(anno, numRif));
+                } catch (const ErroreDato& errore) {
+                    rapporto.Aggiungi(Voce(anno, numRif), errore.Motivo());
+                }
+            }
+            m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento Fatture in corso"));
+        }
+    }
+    if (primaDellaConclusione) primaDellaConclusione(esportazione);
+    const EsitoEsportazione esito = esportazione.Concludi();
+    m_avanzamento.Chiudi();
+    rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Trasferito ma non aggiornato "));
+    return rapporto.MessaggioFinale();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/data/dbazienda.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class Connessione;
+class MappaColonne;
+
+// A query read forward, one row at a time, for runs that walk more rows than
+// they should hold: the values are those RecDat gives (dates as QDate,
+// amounts as double), Null kept as an invalid QVariant. Columns are found by
+// bare name or "Table.Column", without regard to case.
+class Cursore {
+public:
+    Cursore(DbAzienda& db, const QString& conn, const QString& sql);
+    ~Cursore();
+    Cursore(const Cursore&) = delete;
+    Cursore& operator=(const Cursore&) = delete;
+
+    // Moves to the next row; false past the last one.
+    bool Avanza();
+    // The index of a column; -1 when the result has none.
+    int Indice(const QString& colonna) const;
+    // The value of a column of the current row (Null: an invalid QVariant).
+    QVariant Valore(int indice) const;
+    QVariant Valore(const QString& colonna) const;
+
+private:
+    std::shared_ptr<Connessione> m_connessione;
+    QSqlQuery m_query;
+    std::shared_ptr<const MappaColonne> m_mappa;
+};

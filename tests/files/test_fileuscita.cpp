@@ -1,0 +1,73 @@
+#include "frame/files/fileuscita.h"
+
+#include "platform/util/errore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Leggi(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
+}
+
+void Scrivi(const QString& percorso, const QByteArray& byte)
+{
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(byte);
+}
+
+TEST(FileUscita, SostituisceOAccodaSoloAllaRinomina)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Mov1.txt"));
+    Scrivi(target, "vecchio\r\n");
+    for (const bool accoda : {false, true}) {
+        Scrivi(target, "vecchio\r\n");
+        FileUscita f(target, accoda);
+        f.Scrivi("nuovo\r\n");
+        f.Completa();
+        EXPECT_EQ(Leggi(target), QByteArray("vecchio\r\n"));
+        f.Rinomina();
+        EXPECT_EQ(Leggi(target), accoda ? QByteArray("vecchio\r\nnuovo\r\n") : QByteArray("nuovo\r\n"));
+        EXPECT_EQ(f.ByteScritti(), 7);
+    }
+    // Only the target is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Mov1.txt")});
+}
+
+TEST(FileUscita, AbbandonatoLasciaIlVecchioENessunTemporaneo)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Mov1.txt"));
+    Scrivi(target, "vecchio\r\n");
+    {
+        FileUscita f(target, true);
+        f.Scrivi("mezza riga");
+    }
+    EXPECT_EQ(Leggi(target), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    // Appending to a file that is not there creates it.
+    FileUscita nuovo(dir.filePath(QStringLiteral("Nuovo.txt")), true);
+    nuovo.Scrivi("x");
+    nuovo.Rinomina();
+    EXPECT_EQ(Leggi(dir.filePath(QStringLiteral("Nuovo.txt"))), QByteArray("x"));
+}
+
+TEST(FileUscita, CartellaMancante)
+{
+    QTemporaryDir dir;
+    try {
+        FileUscita f(dir.filePath(QStringLiteral("manca/Mov1.txt")), false);
+        ADD_FAILURE();
+    } catch (const ErroreRuntime& e) {
+        EXPECT_TRUE(e.descrizione().startsWith(QStringLiteral("La cartella del file non esiste: "))) << qPrintable(e.descrizione());
+    }
+}
+
+}  // namespace
