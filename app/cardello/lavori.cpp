@@ -2,6 +2,8 @@
 
 #include "frame/launch/registromaschere.h"
 #include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/pragma/registrascamofapragma.h"
+#include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
 #include "jobs/exports/vansales/registratentatavendita.h"
 #include "jobs/purge/registracancellazioni.h"
@@ -14,4 +16,6 @@ void RegistraLavori()
     RegistraTrasfFat();
     RegistraScaMoFat();
     RegistraTentataVendita();
+    RegistraScaMoFaTeamS();
+    RegistraScaMoFaPragma();
 }

@@ -15,6 +15,20 @@
 
 void AziendaBench::Crea(int anno, int fatture)
 {
+    CreaCon([&](DbAzienda& db, const QString& conn) {
+        {
+            QSqlDatabase sql = db.Database(conn);
+            OpzioniDemo opzioni;
+            opzioni.documenti = 2000;
+            opzioni.anno = anno + 2;
+            GeneraAziendaDemo(sql, db.DialettoConn(conn), opzioni);
+        }
+        ScriviFattureBench(db, conn, anno, fatture);
+    });
+}
+
+void AziendaBench::CreaCon(const std::function<void(DbAzienda& db, const QString& conn)>& popola)
+{
     DbAzienda db;
     const QString nome = NuovaBase();
     const QString conn = db.ApriConnessione(nome);
@@ -22,13 +36,8 @@ void AziendaBench::Crea(int anno, int fatture)
     {
         QSqlDatabase sql = db.Database(conn);
         ApplicaSchemaAzienda(sql, dialetto);
-        OpzioniDemo opzioni;
-        opzioni.azienda = nome;
-        opzioni.documenti = 2000;
-        opzioni.anno = anno + 2;
-        GeneraAziendaDemo(sql, dialetto, opzioni);
     }
-    ScriviFattureBench(db, conn, anno, fatture);
+    popola(db, conn);
     if (dialetto == Dialetto::Postgres) db.Execute(conn, QStringLiteral("ANALYZE"));
     db.ChiudiConnessione(conn);
 }

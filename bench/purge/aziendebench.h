@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+class DbAzienda;
 
 // The generated company of the benchmark on one database engine, and fresh
 // copies of it, one for each run being timed.
@@ -15,6 +18,9 @@ public:
     // once, as on a live company, so that every copy plans with the same
     // statistics whenever the autovacuum comes round.
     void Crea(int anno, int fatture);
+    // Creates the company with the schema, filled by `popola`; on PostgreSQL
+    // the tables are analysed afterwards.
+    void CreaCon(const std::function<void(DbAzienda& db, const QString& conn)>& popola);
     // A copy of the company under `nome`: what DbAzienda opens.
     virtual QString Copia(const QString& nome) = 0;
     // Removes the copy `nome`, closed by then.

@@ -251,7 +251,7 @@ bool FrmEsportazione::Controlla()
     };
     if (m_tipoEstra->currentIndex() == 0) {
         if (UtilComuni::Vuoto(Casella(kFinoAData)->text())) return manca(kFinoAData, QStringLiteral("La data è obbligatoria"));
-    } else {
+    } else if (!m_imp.limitiFacoltativi) {
         if (UtilComuni::Vuoto(Casella(kPrefisso)->text())) return manca(kPrefisso, QStringLiteral("Il prefisso è obbligatorio"));
         if (NumeroCampo(Casella(kNumeroDa)) <= 0) return manca(kNumeroDa, QStringLiteral("Numero Documento obbligatorio"));
         if (NumeroCampo(Casella(kNumeroA)) <= 0) return manca(kNumeroA, QStringLiteral("Numero Documento obbligatorio"));
@@ -259,7 +259,10 @@ bool FrmEsportazione::Controlla()
             if (UtilComuni::Vuoto(Casella(kDataDa)->text())) return manca(kDataDa, QStringLiteral("La data è obbligatoria"));
             if (UtilComuni::Vuoto(Casella(kDataA)->text())) return manca(kDataA, QStringLiteral("La data è obbligatoria"));
         }
-        if (NumeroCampo(Casella(kNumeroDa)) > NumeroCampo(Casella(kNumeroA))) {
+    }
+    if (m_tipoEstra->currentIndex() != 0) {
+        if (NumeroCampo(Casella(kNumeroDa)) > 0 && NumeroCampo(Casella(kNumeroA)) > 0 &&
+            NumeroCampo(Casella(kNumeroDa)) > NumeroCampo(Casella(kNumeroA))) {
             Messaggio(QStringLiteral("Si prega di inserire i numeri documento in ordine crescente"));
             return false;
         }
@@ -298,8 +301,11 @@ SelezioneEsportazione FrmEsportazione::Selezione() const
         s.numeroDa = NumeroCampo(Casella(kNumeroDa));
         s.numeroA = NumeroCampo(Casella(kNumeroA));
         if (m_imp.dateRiestrazione) {
-            s.dataDa = UtilComuni::ConvData(Casella(kDataDa)->text());
-            s.dataA = UtilComuni::ConvData(Casella(kDataA)->text());
+            const auto data = [](const QLineEdit* casella) {
+                return UtilComuni::Vuoto(casella->text()) ? QDate() : UtilComuni::ConvData(casella->text());
+            };
+            s.dataDa = data(Casella(kDataDa));
+            s.dataA = data(Casella(kDataA));
         }
     }
     s.nomeFile = m_imp.sezioneIni.isEmpty() ? QString() : Casella(kFile)->text().trimmed();

@@ -30,6 +30,8 @@ public:
         long helpContext = 0;
         QString descrizione;  // the first bold note
         bool dateRiestrazione = true;
+        // The re-extraction bounds may be left empty (only their order is checked).
+        bool limitiFacoltativi = false;
         // The file name field: its INI section and key, and the default file
         // name ("%1" stands for the company's "IdAzienda"; placed in
         // [Connessioni] "DriveDB" + [Base] "DirCarica"). No section: the

@@ -9,6 +9,7 @@ FrmScaMoFat::FrmScaMoFat()
                        .descrizione = QStringLiteral("Questo programma effettua il trasferimento movimenti contabili "
                                                      "provenienti da Fatture su file"),
                        .dateRiestrazione = true,
+                       .limitiFacoltativi = false,
                        .sezioneIni = QStringLiteral("Scarico Mov Pn Fat"),
                        .chiaveIni = QStringLiteral("NomeFile"),
                        .nomePredefinito = QStringLiteral("MovPN%1.txt"),

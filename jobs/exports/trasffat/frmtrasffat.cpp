@@ -8,6 +8,7 @@ FrmTrasfFat::FrmTrasfFat()
                        .helpContext = 31850,
                        .descrizione = QStringLiteral("Questo programma effettua il trasferimento Fatture su file"),
                        .dateRiestrazione = false,
+                       .limitiFacoltativi = false,
                        .sezioneIni = {},
                        .chiaveIni = {},
                        .nomePredefinito = {},

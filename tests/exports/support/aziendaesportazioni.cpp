@@ -45,9 +45,9 @@ void SuEsportazioni::SetUp()
     m_menu.parametri.insert(QStringLiteral("CauCon.MastroVen"), QStringLiteral("01"));
     m_menu.parametri.insert(QStringLiteral("CauCon.ContoVen"), QStringLiteral("000001"));
     Db().BeginTrans(Conn());
-    Anagrafiche();
-    Fatture();
-    Movimenti();
+    CaricaAnagrafiche();
+    CaricaFatture();
+    CaricaMovimenti();
     Db().CommitTrans(Conn());
 }
 
@@ -96,7 +96,7 @@ QByteArray SuEsportazioni::Leggi(const QString& percorso)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
 }
 
-void SuEsportazioni::Anagrafiche()
+void SuEsportazioni::CaricaAnagrafiche()
 {
     Inserisci(QStringLiteral("Monete"), {{"Moneta", "Euro"}, {"Descrizione", "Euro"}, {"NumDec", 2}, {"NumDecGest", 2}});
     Inserisci(QStringLiteral("Monete"), {{"Moneta", "L."}, {"Descrizione", "Lire"}, {"NumDec", 0}, {"NumDecGest", 0}});
@@ -118,27 +118,41 @@ void SuEsportazioni::Anagrafiche()
     Inserisci(QStringLiteral("FattDocumenti"), {{"FattDocumento", "NC"}, {"Segno", "-"}, {"RegimeMargine", "N"}});
     Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "BO"}, {"Descrizione", "Bonifico"}, {"TipoEffetto", "0"}, {"AddBolli", "N"}});
     Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RD"}, {"Descrizione", "Rimessa diretta"}, {"PagTipo", "BO"}, {"NumScad", 1}});
-    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "3"},
-                                             {"Descrizione", "Rossi Mario"}, {"RagSoc", "Rossi Mario"}, {"Pagamento", "RD"},
-                                             {"Moneta", "Euro"}});
-    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "3"},
-                                             {"Descrizione", "Bianchi Srl"}, {"RagSoc", "Bianchi Srl"}, {"Pagamento", "RD"},
-                                             {"Moneta", "Euro"}});
+    Inserisci(QStringLiteral("PianoConti"),
+              {{"Gruppo", "06"},      {"Mastro", "01"},      {"Conto", "000001"},         {"Tipo", "3"},
+               {"Descrizione", "Rossi Mario"}, {"RagSoc", "Rossi_Mario"}, {"StatoGiurid", "F"},
+               {"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Localita", "Roma"},    {"Pr", "RM"},
+               {"CodFisc", "RSSMRA80A01H501U"}, {"Telefono", "06 123"}, {"Pagamento", "RD"}, {"Moneta", "Euro"}});
+    Inserisci(QStringLiteral("PianoConti"),
+              {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "3"}, {"Descrizione", "Bianchi Srl"},
+               {"RagSoc", "Bianchi Srl"}, {"RagSoc2", "Commerciale"}, {"StatoGiurid", "G"}, {"PartIva", "01234567890"},
+               {"Stato", "DE"},
+               {"CodTrascodifica", "C2"}, {"Pagamento", "RD"}, {"Moneta", "Euro"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "04"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "1"},
-                                             {"Descrizione", "Ricavi vendite"}});
+                                             {"Descrizione", "Ricavi vendite"}, {"CodTrascodifica", "5801"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "04"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "1"},
-                                             {"Descrizione", "Ricavi servizi"}});
+                                             {"Descrizione", "Ricavi servizi"}, {"CodTrascodifica", "5802"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "05"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "1"},
-                                             {"Descrizione", "Iva vendite"}});
+                                             {"Descrizione", "Iva vendite"}, {"CodTrascodifica", "2601"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "10"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "1"},
-                                             {"Descrizione", "Banca\r\nsede"}, {"Banca", "B01"}, {"Moneta", "Euro"}});
-    Inserisci(QStringLiteral("Causali"), {{"Causale", "V"}, {"Descrizione", "Vendite"}, {"TipoCausale", "V"}});
+                                             {"Descrizione", "Banca\r\nsede"}, {"Banca", "B01"}, {"Moneta", "Euro"},
+                                             {"CodTrascodifica", "1801"}});
+    Inserisci(QStringLiteral("Causali"), {{"Causale", "V"}, {"Descrizione", "Vendite"}, {"TipoCausale", "V"}, {"TipoReg", "V"}});
     Inserisci(QStringLiteral("Causali"), {{"Causale", "I"}, {"Descrizione", "Incasso"}, {"TipoCausale", "G"}});
     Inserisci(QStringLiteral("CentriDiCosto"), {{"CentroDiCosto", "CD1"}, {"Descrizione", "Sede"}});
     Inserisci(QStringLiteral("Banche"), {{"Banca", "B01"}, {"Descrizione", "Banca prova"}});
+    Inserisci(QStringLiteral("Cap"), {{"IniCap", "00"}, {"Regione", "LAZ"}});
+    Inserisci(QStringLiteral("Stati"), {{"Stato", "DE"}, {"Descrizione", "Germania"}, {"Iso", "DE"}});
+    const auto trascodifica = [this](const char* tabella, const char* interno, const char* esterno) {
+        Inserisci(QStringLiteral("TabTrascod"), {{"Tabella", QString::fromUtf8(tabella)}, {"CodInt1", interno},
+                                                 {"CodInt2", "~ç~"}, {"CodInt3", "~ç~"}, {"CodExt", esterno}});
+    };
+    trascodifica("Causali", "V", "FV");
+    trascodifica("§Prefissi", "A", "1");
+    trascodifica("Regioni", "LAZ", "12");
 }
 
-void SuEsportazioni::Fatture()
+void SuEsportazioni::CaricaFatture()
 {
     const auto testata = [this](int numRif, const QDate& data, const ValoriRiga& altri) {
         ValoriRiga v{{"Anno", 2024},        {"NumRif", numRif},  {"DataRif", data},        {"DataDoc", data},
@@ -187,7 +201,7 @@ void SuEsportazioni::Fatture()
     riga(9, 1, QStringLiteral("22"), 10, QStringLiteral("000001"));
 }
 
-void SuEsportazioni::Movimenti()
+void SuEsportazioni::CaricaMovimenti()
 {
     const auto testata = [this](int numReg, const QString& causale, const QString& numDoc, const QDate& data,
                                 const ValoriRiga& altri) {

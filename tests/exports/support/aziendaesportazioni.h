@@ -14,8 +14,13 @@ using ValoriRiga = QList<QPair<QString, QVariant>>;
 // The small company of the export tests, on each engine: currencies "Euro"
 // (2 decimals), "L." and "USD"; VAT codes "22" (22 %), "10" and "8" (rate 0);
 // document kinds "FT" (+) and "NC" (-); payment "RD" of kind "BO"; customers
-// 06 01 000001 "Rossi Mario" and 06 01 000002 "Bianchi Srl"; revenue accounts
-// 04 01 000001 and 04 01 000002.
+// 06 01 000001 "Rossi_Mario" (natural person, telephone "06 123", no
+// translation code) and 06 01 000002 "Bianchi Srl" (translation code "C2");
+// revenue accounts 04 01 000001 and 04 01 000002 (codes "5801", "5802"), VAT
+// account 05 01 000001 ("2601"), bank 10 01 000001 ("1801", bank "B01").
+// Causal "V" is a sales causal (TipoReg "V"); translations: causal "V" ->
+// "FV", prefix "A" -> "1", region "LAZ" (postcodes "00...") -> "12";
+// customer 2 lives in "DE" (ISO "DE").
 //
 // Invoices of 2024 for the transfer (prefix "A", number = NumRif):
 //   1  printed, 15/03/2024, euro: 100 and 50,50 at "22" on two accounts, 30 at "8"
@@ -58,7 +63,7 @@ protected:
     QTemporaryDir m_cartella;
 
 private:
-    void Anagrafiche();
-    void Fatture();
-    void Movimenti();
+    void CaricaAnagrafiche();
+    void CaricaFatture();
+    void CaricaMovimenti();
 };

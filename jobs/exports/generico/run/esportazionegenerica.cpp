@@ -4,6 +4,7 @@
 #include "frame/files/esportazione.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rapporto.h"
+#include "frame/files/righepermovimento.h"
 #include "frame/files/selezionemovimenti.h"
 #include "jobs/exports/generico/run/lineegeneriche.h"
 #include "jobs/exports/generico/run/tabellegeneriche.h"
@@ -14,13 +15,6 @@
 #include <QHash>
 
 namespace {
-
-using Chiave = std::pair<qint64, qint64>;
-
-Chiave ChiaveDi(const Cursore& c, int anno, int numReg)
-{
-    return {c.Valore(anno).toLongLong(), c.Valore(numReg).toLongLong()};
-}
 
 QString Testo(const Cursore& c, const QString& colonna)
 {
@@ -112,19 +106,13 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
         linee.Collega(testate, righe, iva);
         const int tAnno = testate.Indice(QStringLiteral("MovPnTesFatt.Anno"));
         const int tNumReg = testate.Indice(QStringLiteral("MovPnTesFatt.NumReg"));
-        const int rAnno = righe.Indice(QStringLiteral("MovPnDettFatt.Anno"));
-        const int rNumReg = righe.Indice(QStringLiteral("MovPnDettFatt.NumReg"));
-        const int iAnno = iva.Indice(QStringLiteral("MovPnIvaFatt.Anno"));
-        const int iNumReg = iva.Indice(QStringLiteral("MovPnIvaFatt.NumReg"));
-        bool rigaPronta = righe.Avanza();
-        bool ivaPronta = iva.Avanza();
+        RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
+        RighePerMovimento righeIva(iva, QStringLiteral("MovPnIvaFatt"));
 
         for (long posizione = 0; testate.Avanza(); ++posizione) {
-            const Chiave chiave = ChiaveDi(testate, tAnno, tNumReg);
             const QVariant anno = testate.Valore(tAnno);
             const QVariant numReg = testate.Valore(tNumReg);
-            while (rigaPronta && ChiaveDi(righe, rAnno, rNumReg) < chiave) rigaPronta = righe.Avanza();
-            while (ivaPronta && ChiaveDi(iva, iAnno, iNumReg) < chiave) ivaPronta = iva.Avanza();
+            const RighePerMovimento::Chiave chiave{anno.toLongLong(), numReg.toLongLong()};
 
             std::optional<QString> motivo;
             QByteArray blocco;
@@ -132,9 +120,8 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
             Currency primaMon, prima;
             Crediti propri;
             bool primaRiga = true;
-            // Every row and VAT row of the movement is read, also after an error, so the next one starts clean.
-            for (; rigaPronta && ChiaveDi(righe, rAnno, rNumReg) == chiave; rigaPronta = righe.Avanza()) {
-                if (motivo) continue;
+            righeMov.PerOgni(chiave, [&](const Cursore& righe) {
+                if (motivo) return;
                 try {
                     if (righe.Valore(QStringLiteral("PianoConti.Gruppo")).isNull()) {
                         throw ErroreDato(QStringLiteral("conto %1 %2 %3 inesistente")
@@ -167,16 +154,16 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
-            }
-            for (; ivaPronta && ChiaveDi(iva, iAnno, iNumReg) == chiave; ivaPronta = iva.Avanza()) {
-                if (motivo) continue;
+            });
+            righeIva.PerOgni(chiave, [&](const Cursore& iva) {
+                if (motivo) return;
                 try {
                     blocco += linee.RigaI(iva);
                     codici.tabIva.Aggiungi(Testo(iva, QStringLiteral("MovPnIvaFatt.Iva")));
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
-            }
+            });
             if (!motivo) {
                 try {
                     // The net amounts: the first row less the credit rows of the invoice's other movements.

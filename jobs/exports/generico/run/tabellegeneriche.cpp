@@ -2,6 +2,7 @@
 
 #include "frame/files/erroredato.h"
 #include "frame/files/formativalori.h"
+#include "frame/files/nomifile.h"
 #include "frame/files/rapporto.h"
 #include "frame/files/rigadelimitata.h"
 #include "platform/data/dbazienda.h"
@@ -92,8 +93,5 @@ QByteArray TabelleGeneriche::Scrivi(DbAzienda& db, const QString& conn, Rapporto
 
 QString TabelleGeneriche::NomeFile(const QString& nomeMovimenti)
 {
-    if (nomeMovimenti.right(4).compare(QStringLiteral(".txt"), Qt::CaseInsensitive) == 0) {
-        return nomeMovimenti.left(nomeMovimenti.size() - 4) + QStringLiteral("Tab.txt");
-    }
-    return nomeMovimenti + QStringLiteral("Tab.txt");
+    return NomeFileTab(nomeMovimenti);
 }

@@ -1,0 +1,9 @@
+#include "jobs/exports/pragma/registrascamofapragma.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/pragma/frmscamofapragma.h"
+
+void RegistraScaMoFaPragma()
+{
+    RegistraMaschera(QStringLiteral("frmScaMoFaPragma"), [] { return new FrmScaMoFaPragma; });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the Pragma export dialog "frmScaMoFaPragma" with the dispatcher.
+void RegistraScaMoFaPragma();

@@ -1,0 +1,9 @@
+#include "jobs/exports/teamsystem/registrascamofateams.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/teamsystem/frmscamofateams.h"
+
+void RegistraScaMoFaTeamS()
+{
+    RegistraMaschera(QStringLiteral("frmScaMoFaTeamS"), [] { return new FrmScaMoFaTeamS; });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the TeamSystem export dialog "frmScaMoFaTeamS" with the dispatcher.
+void RegistraScaMoFaTeamS();

@@ -1,0 +1,200 @@
+#include "frame/config/configurazione.h"
+#include "frame/core/globali.h"
+#include "frame/forms/colori.h"
+#include "frame/forms/controlli.h"
+#include "frame/forms/impostazioni_form.h"
+#include "frame/startup/globaliavvio.h"
+#include "jobs/exports/generico/frmscamofat.h"
+#include "jobs/exports/pragma/frmscamofapragma.h"
+#include "jobs/exports/trasffat/frmtrasffat.h"
+#include "tests/exports/support/aziendaesportazioni.h"
+#include "tests/support/messaggi_scriptati.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class DialoghiEsportazioniTest : public SuEsportazioni {
+protected:
+    void SetUp() override
+    {
+        SuEsportazioni::SetUp();
+        gsDescAzie = QStringLiteral("Ditta Prova Srl");
+        gdRisVidGenerale = -1;
+        gbChiusuraInCorso = false;
+        gtDataLavoro = QDate(2024, 3, 31);
+        gsIniFile = Percorso(QStringLiteral("velmar.ini"));
+        QFile ini(gsIniFile);
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[Connessioni]\r\nDriveDB=%1\r\n[Base]\r\nDirCarica=/\r\nDirDB=/\r\n")
+                      .arg(m_cartella.path())
+                      .toLatin1());
+        ini.close();
+        JobForm::ImpostaFineMaschera([this](JobForm& form, bool) { chiuse.append(form.NomeForm()); });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        JobForm::ImpostaFineMaschera(nullptr);
+        FrmEsportazione::ImpostaSceltaFile(nullptr);
+        gsIniFile.clear();
+        SuEsportazioni::TearDown();
+    }
+
+    template <class Form>
+    void Apri()
+    {
+        form = std::make_unique<Form>();
+        form->osKeySec = QStringLiteral("K1");
+        form->Carica();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
+    template <class T = QWidget>
+    T* Controllo(const QString& nome) { return form->findChild<T*>(nome); }
+    void Scrivi(int indice, const QString& testo)
+    {
+        QLineEdit* casella = Txt(indice);
+        casella->setFocus(Qt::TabFocusReason);
+        casella->selectAll();
+        if (testo.isEmpty()) QTest::keyClick(casella, Qt::Key_Delete);
+        else QTest::keyClicks(casella, testo);
+        QTest::keyClick(casella, Qt::Key_Tab);
+    }
+    void Ok() { QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton); }
+    void Tipo(int indice) { Controllo<QComboBox>(QStringLiteral("cobTipoEstra"))->setCurrentIndex(indice); }
+    QString Focus() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+
+    QStringList chiuse;
+    std::unique_ptr<FrmEsportazione> form;
+};
+
+TEST_P(DialoghiEsportazioniTest, ControlliEValoriIniziali)
+{
+    Apri<FrmScaMoFat>();
+    EXPECT_EQ(form->oiLoadOk(), 1);
+    EXPECT_EQ(form->HelpContextID, 31860);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Scarico movimenti contabili generati da fatture - Ditta Prova Srl"));
+    auto* tipo = Controllo<QComboBox>(QStringLiteral("cobTipoEstra"));
+    EXPECT_EQ(tipo->currentIndex(), 0);
+    EXPECT_EQ(tipo->itemText(1), QStringLiteral("Riestrazione dati già scaricati"));
+    EXPECT_EQ(Controllo<QComboBox>(QStringLiteral("cobAccoda"))->currentText(),
+              QStringLiteral("NON accodare alla precedente estrazione"));
+    EXPECT_TRUE(Controllo(QStringLiteral("PicEstrae"))->isVisible());
+    EXPECT_FALSE(Controllo(QStringLiteral("PicRiestrai"))->isVisible());
+    EXPECT_EQ(Txt(10)->text(), QStringLiteral("31/03/2024"));
+    EXPECT_EQ(Txt(20)->text(), QStringLiteral("A"));
+    EXPECT_EQ(Txt(50)->text(), m_cartella.path() + QStringLiteral("/MovPN1.txt"));
+    EXPECT_EQ(Controllo<QPushButton>(QStringLiteral("ComOpz"))->text(), QStringLiteral("Cambia"));
+    Tipo(1);
+    EXPECT_FALSE(Controllo(QStringLiteral("PicEstrae"))->isVisible());
+    EXPECT_TRUE(Controllo(QStringLiteral("PicRiestrai"))->isVisible());
+    // The transfer has no file field and no date range.
+    Apri<FrmTrasfFat>();
+    EXPECT_EQ(form->HelpContextID, 31850);
+    EXPECT_EQ(Txt(50), nullptr);
+    EXPECT_EQ(Txt(60), nullptr);
+}
+
+TEST_P(DialoghiEsportazioniTest, ControlliDeiCampiNelLoroOrdine)
+{
+    MessaggiScriptati msg;
+    Apri<FrmScaMoFat>();
+    Scrivi(10, QString());
+    Ok();
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("La data è obbligatoria"));
+    EXPECT_EQ(Focus(), QStringLiteral("txt(10)"));
+    Tipo(1);
+    const struct {
+        int indice;
+        const char* testo;
+        const char* messaggio;
+        const char* fuoco;
+    } passi[] = {
+        {20, "", "Il prefisso è obbligatorio", "txt(20)"},
+        {20, "A", "Numero Documento obbligatorio", "txt(30)"},
+        {30, "50", "Numero Documento obbligatorio", "txt(40)"},
+        {40, "40", "La data è obbligatoria", "txt(60)"},
+        {60, "01/03/2024", "La data è obbligatoria", "txt(70)"},
+        {70, "01/02/2024", "Si prega di inserire i numeri documento in ordine crescente", ""},
+        {40, "60", "Si prega di inserire le date documento in ordine crescente", ""},
+        {70, "31/13/2024", "Dato Errato", "txt(70)"},
+    };
+    for (const auto& p : passi) {
+        Scrivi(p.indice, QString::fromUtf8(p.testo));
+        Ok();
+        EXPECT_EQ(msg.Ultimo().testo, QString::fromUtf8(p.messaggio)) << p.indice;
+        if (*p.fuoco) {
+            EXPECT_EQ(Focus(), QLatin1String(p.fuoco)) << p.messaggio;
+        }
+    }
+    EXPECT_EQ(msg.Ultimo().richiesta.pvFontSize, 12);
+    EXPECT_TRUE(StessoColore(ColoreSfondo(Txt(70)), glColErrore));
+    EXPECT_FALSE(QFile::exists(Txt(50)->text()));
+}
+
+TEST_P(DialoghiEsportazioniTest, PrimaEstrazioneChiudeRiestrazioneResta)
+{
+    MessaggiScriptati msg;
+    Apri<FrmScaMoFat>();
+    const QString scelto = Percorso(QStringLiteral("Scelto.txt"));
+    FrmEsportazione::ImpostaSceltaFile([&](const QString& titolo, const QString& filtro, const QString&) {
+        EXPECT_EQ(titolo, QStringLiteral("Nome del file di estrazione"));
+        EXPECT_EQ(filtro, QStringLiteral("Testo|*.txt"));
+        return scelto;
+    });
+    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("ComOpz")), Qt::LeftButton);
+    EXPECT_EQ(Txt(50)->text(), scelto);
+    QString salvato;
+    LeggiIni(QStringLiteral("Scarico Mov Pn Fat"), QStringLiteral("NomeFile"), QString(), salvato);
+    EXPECT_EQ(salvato, scelto);
+
+    Tipo(1);
+    Scrivi(30, QStringLiteral("1"));
+    Scrivi(40, QStringLiteral("9"));
+    Scrivi(60, QStringLiteral("01/01/2024"));
+    Scrivi(70, QStringLiteral("31/12/2024"));
+    Ok();
+    // Only movement 7 was transferred before: it is written again, the dialog stays set to append.
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_TRUE(QFile::exists(scelto));
+    EXPECT_EQ(Controllo<QComboBox>(QStringLiteral("cobAccoda"))->currentIndex(), 1);
+    EXPECT_TRUE(Txt(30)->text().isEmpty());
+    EXPECT_TRUE(Txt(40)->text().isEmpty());
+    EXPECT_EQ(Focus(), QStringLiteral("txt(20)"));
+    EXPECT_TRUE(chiuse.isEmpty());
+
+    Tipo(0);
+    Ok();
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:")));
+    EXPECT_EQ(chiuse, QStringList{QStringLiteral("frmScaMoFat")});
+}
+
+TEST_P(DialoghiEsportazioniTest, NienteDaEstrarreELimitiFacoltativi)
+{
+    MessaggiScriptati msg;
+    Apri<FrmTrasfFat>();
+    Scrivi(10, QStringLiteral("01/01/2020"));
+    Ok();
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Non ci sono dati da estrarre"));
+    EXPECT_TRUE(chiuse.isEmpty());
+    // Pragma: a re-extraction with every bound left empty takes every transferred movement.
+    Apri<FrmScaMoFaPragma>();
+    EXPECT_EQ(Txt(50)->text(), m_cartella.path() + QStringLiteral("/Movimenti_1.txt"));
+    Tipo(1);
+    Scrivi(20, QString());
+    Ok();
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_TRUE(Leggi(Txt(50)->text()).startsWith("7\t20240310\t"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motore, DialoghiEsportazioniTest, ::testing::Values(Motore::Sqlite), NomeParametroMotore);
+
+}  // namespace

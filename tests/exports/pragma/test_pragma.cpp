@@ -1,0 +1,158 @@
+#include "jobs/exports/pragma/run/esportazionepragma.h"
+#include "jobs/exports/pragma/run/lineepragma.h"
+#include "tests/exports/support/avanzamentoprova.h"
+#include "tests/exports/support/aziendaesportazioni.h"
+
+namespace {
+
+// A movement line: 37 fields joined by TAB (field 37 empty), CR LF. `campi`
+// gives fields by number; the others are empty.
+QByteArray Mov(const QMap<int, QString>& campi)
+{
+    QStringList f;
+    for (int i = 1; i <= 37; ++i) f << campi.value(i);
+    return f.join(u'\t').toLatin1() + "\r\n";
+}
+
+// The header fields of a fixture movement: number, dates, VAT period, document, causal, prefix.
+QMap<int, QString> Testata(int numReg, const QString& data, const QString& numDoc, const QString& causale,
+                           const QString& descr = QString())
+{
+    return {{1, QString::number(numReg)}, {2, data}, {4, "20240301"}, {5, data}, {6, numDoc},
+            {7, causale}, {8, descr}, {10, "1"}};
+}
+
+QMap<int, QString> Con(QMap<int, QString> base, const QMap<int, QString>& altri)
+{
+    for (auto i = altri.begin(); i != altri.end(); ++i) base[i.key()] = i.value();
+    return base;
+}
+
+QByteArray Movimenti()
+{
+    const auto t1 = Testata(1, "20240315", "1", "FV", "Vendita merce");
+    const auto t2 = Testata(2, "20240315", "1", "I");
+    const auto t3 = Testata(3, "20240316", "3/B", "FV");
+    return Mov(Con(t1, {{12, "0601"}, {14, "010000"}, {16, "122,00"}, {20, "0"}, {29, "S"}})) +
+           Mov(Con(t1, {{12, "5801"}, {16, "-100,00"}, {17, "100,00"}, {18, "22"}, {20, "0"}})) +
+           Mov(Con(t1, {{12, "2601"}, {16, "-22,00"}, {29, "I"}})) +
+           Mov(Con(t2, {{12, "0601"}, {14, "010000"}, {16, "-50,00"}, {29, "S"}})) +
+           Mov(Con(t2, {{12, "1801"}, {16, "50,00"}})) +
+           Mov(Con(t3, {{12, "0601"}, {14, "C2"}, {16, "110,00"}, {20, "0"}, {29, "S"}})) +
+           Mov(Con(t3, {{12, "5802"}, {16, "-100,00"}, {17, "100,00"}, {18, "10"}, {20, "0"}})) +
+           Mov(Con(t3, {{12, "2601"}, {16, "-10,00"}, {29, "I"}}));
+}
+
+QString P(const QString& testo, int n)
+{
+    return testo.leftJustified(n, u' ', true);
+}
+
+// A customer line: 49 fields, each followed by TAB, CR LF.
+QByteArray Cliente(const QString& codice, const QString& nome, const QString& nome2, const QString& indirizzo,
+                   const QString& localita, const QString& cap, const QString& pr, const QString& regione,
+                   const QString& paese, const QString& fisica, const QString& iso, const QString& partIva,
+                   const QString& codFisc)
+{
+    const QStringList f{codice,       P(nome, 40),  P(nome2, 40), P(indirizzo, 40), P(localita, 62), P(cap, 9),
+                        P(pr, 2),     P(regione, 3), paese,       P("", 40),        P("", 5),        P("", 5),
+                        P("", 10),    P("", 5),     P("", 5),     P("", 10),        P("", 5),        P("", 5),
+                        P("", 10),    P("", 30),    nome,         P("", 80),        fisica,          " ",
+                        "",           P("", 62),    P("", 25),    P("", 25),        P("", 40),       P("", 62),
+                        P("", 9),     P("", 2),     P("", 3),     P(iso, 2),        P(partIva, 12),  P(codFisc, 16),
+                        P("", 16),    P("0601", 12), P("", 12),   P("", 12),        P("", 3),        P("", 3),
+                        P("", 1),     "",           P("", 1),     partIva.isEmpty() ? "N" : "S", P("", 24),
+                        P("", 35),    P("", 24)};
+    EXPECT_EQ(f.size(), 49);
+    return (f.join(u'\t') + u'\t').toLatin1() + "\r\n";
+}
+
+class PragmaTest : public SuEsportazioni {
+protected:
+    void SetUp() override
+    {
+        SuEsportazioni::SetUp();
+        m_menu.parametri.insert(QStringLiteral("Personal.Fatture.§PragmaContoCli"), QStringLiteral("0601"));
+    }
+
+    SelezioneEsportazione Prima()
+    {
+        SelezioneEsportazione s;
+        s.finoAData = QDate(2024, 3, 31);
+        s.nomeFile = m_file;
+        return s;
+    }
+
+    std::optional<QString> Esegui(const SelezioneEsportazione& s)
+    {
+        EsportazionePragma run({&Db(), Conn(), DialettoDb(), &m_menu}, m_avanzamento);
+        return run.Esegui(s);
+    }
+
+    QStringList Trasferiti()
+    {
+        return Righe(QStringLiteral("Select NumReg From MovPnTesFatt Where Trasferito = 'S' Order By NumReg"));
+    }
+
+    QString m_file = Percorso(QStringLiteral("Movimenti_1.txt"));
+    AvanzamentoProva m_avanzamento;
+};
+
+TEST_P(PragmaTest, PrimaEstrazioneMovimentiEClienti)
+{
+    const std::optional<QString> messaggio = Esegui(Prima());
+    ASSERT_TRUE(messaggio);
+    EXPECT_EQ(Leggi(m_file).toStdString(), Movimenti().toStdString());
+    EXPECT_EQ(Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(),
+              (Cliente("010000", "Rossi Mario", "", "Via Roma 1", "Roma", "00100", "RM", "12", "390", "S", "", "",
+                       "RSSMRA80A01H501U") +
+               Cliente("C2    ", "Bianchi Srl", "Commerciale", "", "", "", "", "", "DE ", "N", "DE", "01234567890", ""))
+                  .toStdString());
+    // The movement without rows is marked too; those left out are not.
+    EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
+    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+                                         "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
+}
+
+TEST_P(PragmaTest, RiestrazioneConLimitiFacoltativi)
+{
+    Esegui(Prima());
+    SelezioneEsportazione s;
+    s.riestrazione = true;
+    s.numeroDa = 2;  // "3/B" reads as 3; the other bounds are left empty
+    s.nomeFile = m_file;
+    ASSERT_TRUE(Esegui(s));
+    const QByteArrayList righe = Leggi(m_file).split('\n');
+    // Movements 3 (three rows), 5 (no row) and 7 (one row).
+    ASSERT_EQ(righe.size(), 5);
+    EXPECT_TRUE(righe[0].startsWith("3\t20240316\t")) << righe[0].constData();
+    EXPECT_TRUE(righe[3].startsWith("7\t20240310\t")) << righe[3].constData();
+    EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
+}
+
+TEST(LineePragma, FormeDeiCampi)
+{
+    EXPECT_EQ(LineePragma::Importo(12.5), QStringLiteral("12,50"));
+    EXPECT_EQ(LineePragma::Importo(-0.005), QStringLiteral("-0,01"));
+    EXPECT_EQ(LineePragma::Importo(0.0), QString());
+    EXPECT_EQ(LineePragma::Taglia(QStringLiteral("12345678"), 6), QStringLiteral("123456"));
+    EXPECT_EQ(LineePragma::Taglia(QStringLiteral("ab   "), 6), QStringLiteral("ab"));
+    EXPECT_EQ(LineePragma::CodiceCliente(QString(), QStringLiteral("01"), QStringLiteral("23")), QStringLiteral("000123"));
+    EXPECT_EQ(LineePragma::CodiceCliente(QStringLiteral("ABCDEFGH"), {}, {}), QStringLiteral("ABCDEF"));
+    const struct {
+        const char* movimenti;
+        const char* clienti;
+    } nomi[] = {{"/dati/Movimenti_12.txt", "/dati/Clienti_12.txt"},
+                {"/dati/export.TXT", "/dati/exportTab.txt"},
+                {"/dati/export.csv", "/dati/export.csvTab.txt"},
+                {"/dati/MOVIMENTI.txt", "/dati/Clienti.txt"},
+                {"/Movimenti/export.txt", "/Movimenti/exportTab.txt"}};
+    for (const auto& n : nomi) {
+        EXPECT_EQ(LineePragma::NomeFileClienti(QString::fromLatin1(n.movimenti)), QString::fromLatin1(n.clienti));
+    }
+}
+
+ISTANZIA_SU_MOTORE(PragmaTest);
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
+#include "jobs/exports/teamsystem/run/rigateamsystem.h"
+#include "tests/exports/support/avanzamentoprova.h"
+#include "tests/exports/support/aziendaesportazioni.h"
+
+namespace {
+
+// A line of the layout table: blanks, with each value put at its 1-based
+// position, right-aligned (D) or left-aligned (S) in its width.
+class Linea {
+public:
+    Linea() : m_byte(6092, ' ') {}
+    Linea& S(int posizione, int larghezza, const QByteArray& valore)
+    {
+        m_byte.replace(posizione - 1, valore.size(), valore);
+        EXPECT_LE(valore.size(), larghezza);
+        return *this;
+    }
+    Linea& D(int posizione, int larghezza, const QByteArray& valore)
+    {
+        return S(posizione + larghezza - int(valore.size()), int(valore.size()), valore);
+    }
+    QByteArray Byte() const { return m_byte + "\r\n"; }
+
+private:
+    QByteArray m_byte;
+};
+
+// The counterpart 06 01 000001 of the fixture, natural person "Rossi_Mario".
+Linea Rossi()
+{
+    Linea l;
+    l.D(1, 5, "0").S(6, 2, "30").D(8, 5, "0").S(13, 32, "Rossi_Mario").S(45, 30, "Via Roma 1").D(75, 5, "00100");
+    l.S(80, 25, "Roma").S(105, 2, "RM").S(107, 16, "RSSMRA80A01H501U").S(134, 1, "S").D(135, 2, "6");
+    l.D(209, 4, "06").D(213, 20, "123");
+    return l;
+}
+
+Linea Comune(Linea l, const QByteArray& data, const QByteArray& numDoc)
+{
+    l.D(268, 3, "V").S(271, 15, "Vendite").S(372, 8, data).S(380, 8, data).D(396, 5, numDoc).S(401, 2, "00");
+    return l;
+}
+
+QByteArray Movimento1()
+{
+    Linea l = Comune(Rossi(), "15032024", "1");
+    l.D(475, 12, "10000").D(487, 3, "22").D(495, 11, "2200");  // VAT slot
+    l.D(723, 12, "12200");                                        // total
+    l.D(735, 7, "5801").D(742, 12, "10000");                      // account slot
+    // Payments of document A 1 of 15/03/2024: the bank's debit, then the customer's credit.
+    l.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "5000");
+    l.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "5000");
+    return l.Byte();
+}
+
+QByteArray Movimento3()
+{
+    Linea l;
+    l.D(1, 5, "0").S(6, 2, "30").D(8, 5, "C2").S(13, 32, "Bianchi Srl Commerciale").D(123, 11, "01234567890");
+    l.S(134, 1, "N").D(135, 2, "0");
+    l = Comune(l, "16032024", "3/B");
+    l.D(475, 12, "10000").D(487, 3, "10").D(495, 11, "1000").D(723, 12, "11000").D(735, 7, "5802").D(742, 12, "10000");
+    return l.Byte();
+}
+
+QByteArray Movimento5()
+{
+    Linea l;
+    l.D(1, 5, "0").S(6, 2, "30").D(8, 5, "0").S(134, 1, "N").D(135, 2, "0");
+    l = Comune(l, "18032024", "5");
+    l.D(475, 12, "4000").D(487, 3, "8").D(495, 11, "0").D(723, 12, "000");
+    return l.Byte();
+}
+
+QByteArray Movimento8()
+{
+    Linea l = Comune(Rossi(), "19032024", "8");
+    l.D(723, 12, "1000");
+    return l.Byte();
+}
+
+class TeamSystemTest : public SuEsportazioni {
+protected:
+    SelezioneEsportazione Prima()
+    {
+        SelezioneEsportazione s;
+        s.finoAData = QDate(2024, 3, 31);
+        s.nomeFile = m_file;
+        return s;
+    }
+
+    std::optional<QString> Esegui(const SelezioneEsportazione& s)
+    {
+        EsportazioneTeamSystem run({&Db(), Conn(), DialettoDb(), &m_menu}, m_avanzamento);
+        return run.Esegui(s);
+    }
+
+    QStringList Trasferiti()
+    {
+        return Righe(QStringLiteral("Select NumReg From MovPnTesFatt Where Trasferito = 'S' Order By NumReg"));
+    }
+
+    QString m_file = Percorso(QStringLiteral("MovPN1.txt"));
+    AvanzamentoProva m_avanzamento;
+};
+
+TEST_P(TeamSystemTest, PrimaEstrazioneRigheDiLunghezzaFissaESegni)
+{
+    m_menu.parametri.insert(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
+    const std::optional<QString> messaggio = Esegui(Prima());
+    ASSERT_TRUE(messaggio);
+    const QByteArray file = Leggi(m_file);
+    EXPECT_EQ(file.size(), 4 * 6094);
+    EXPECT_EQ(file.toStdString(), (Movimento1() + Movimento3() + Movimento5() + Movimento8()).toStdString());
+    // Only sales movements; the collection movement 2 stays as it was.
+    EXPECT_EQ(Trasferiti(), (QStringList{"1", "3", "5", "7", "8"}));
+    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"));
+}
+
+TEST_P(TeamSystemTest, MovimentiCheLaRigaNonPuoPortare)
+{
+    // A ninth VAT row, and a translation code longer than its field.
+    for (int riga = 2; riga <= 9; ++riga) {
+        Inserisci(QStringLiteral("MovPnIvaFatt"), {{"Anno", 2024}, {"NumReg", 3}, {"RigaIva", riga}, {"Iva", "22"},
+                                                   {"Imponibile", 1.0}, {"Imposta", 0.22}});
+    }
+    SuEsportazioni::Esegui(QStringLiteral("Update PianoConti Set CodTrascodifica = 'ABCDEF' Where Conto = '000001' And Gruppo = '06'"));
+    const std::optional<QString> messaggio = Esegui(Prima());
+    ASSERT_TRUE(messaggio);
+    EXPECT_EQ(Leggi(m_file).toStdString(), Movimento5().toStdString());
+    EXPECT_EQ(Trasferiti(), (QStringList{"5", "7"}));
+    EXPECT_EQ(*messaggio,
+              QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+                             "\r\nAnno:2024 Num.Rif.1 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"
+                             "\r\nAnno:2024 Num.Rif.3 (più di 8 righe IVA)"
+                             "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+                             "\r\nAnno:2024 Num.Rif.8 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"));
+}
+
+TEST(RigaTeamSystem, Serie)
+{
+    EXPECT_EQ(SerieTeamSystem(QString(), QStringLiteral("00")), QStringLiteral("00"));
+    EXPECT_EQ(SerieTeamSystem(QStringLiteral("7"), QStringLiteral("00")), QStringLiteral("07"));
+    EXPECT_EQ(SerieTeamSystem(QString(), QStringLiteral("7")), QStringLiteral(" 7"));
+}
+
+ISTANZIA_SU_MOTORE(TeamSystemTest);
+
+}  // namespace
