@@ -2,6 +2,7 @@
 
 #include "frame/launch/registromaschere.h"
 #include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/passepartout/registrascamofapass.h"
 #include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
@@ -18,4 +19,5 @@ void RegistraLavori()
     RegistraTentataVendita();
     RegistraScaMoFaTeamS();
     RegistraScaMoFaPragma();
+    RegistraScaMoFaPass();
 }

@@ -123,6 +123,7 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
     m_accoda->addItems({QStringLiteral("NON accodare alla precedente estrazione"),
                         QStringLiteral("Accodare alla precedente estrazione")});
     g->addWidget(m_accoda, 5, 0, 1, -1, Qt::AlignLeft);
+    if (m_imp.altriControlli) m_imp.altriControlli(*this, g, 6);
 
     if (!m_imp.sezioneIni.isEmpty()) {
         auto* riga = new QHBoxLayout;
@@ -136,7 +137,7 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
         cambia->setAutoDefault(false);
         connect(cambia, &QPushButton::clicked, this, [this] { ComOpz_Click(); });
         riga->addWidget(cambia);
-        g->addLayout(riga, 6, 0, 1, -1);
+        g->addLayout(riga, 7, 0, 1, -1);
     }
 
     auto* pulsanti = new QHBoxLayout;
@@ -154,7 +155,7 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
     connect(pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")), &QPushButton::clicked, this,
             [this] { Scarica(); });
     pulsanti->addStretch();
-    g->addLayout(pulsanti, 7, 0, 1, -1);
+    g->addLayout(pulsanti, 8, 0, 1, -1);
 }
 
 QWidget* FrmEsportazione::Pannello(QGridLayout* griglia, int riga, const QString& nome)
@@ -228,7 +229,9 @@ void FrmEsportazione::NomeFileCambiato(const QString& nome)
 
 void FrmEsportazione::ComOpz_Click()
 {
-    const QString scelto = Scelta()(QStringLiteral("Nome del file di estrazione"), m_imp.filtroFile, m_nomeFile);
+    const QString scelto = m_imp.cartella
+                               ? ScegliCartella(QStringLiteral("Directory per Scarico File"))
+                               : Scelta()(QStringLiteral("Nome del file di estrazione"), m_imp.filtroFile, m_nomeFile);
     if (scelto.isEmpty()) return;
     Casella(kFile)->setText(scelto);
     NomeFileCambiato(scelto);

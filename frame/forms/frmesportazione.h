@@ -25,10 +25,10 @@ class FrmEsportazione : public JobForm {
     Q_OBJECT
 public:
     struct Impostazioni {
-        QString caption;
-        QString nomeForm;
+        QString caption{};
+        QString nomeForm{};
         long helpContext = 0;
-        QString descrizione;  // the first bold note
+        QString descrizione{};  // the first bold note
         bool dateRiestrazione = true;
         // The re-extraction bounds may be left empty (only their order is checked).
         bool limitiFacoltativi = false;
@@ -36,10 +36,15 @@ public:
         // name ("%1" stands for the company's "IdAzienda"; placed in
         // [Connessioni] "DriveDB" + [Base] "DirCarica"). No section: the
         // export has no file field.
-        QString sezioneIni;
-        QString chiaveIni;
-        QString nomePredefinito;
+        QString sezioneIni{};
+        QString chiaveIni{};
+        QString nomePredefinito{};
         QString filtroFile = QStringLiteral("Testo|*.txt");
+        // The file field holds a folder: "Cambia" opens the folder chooser.
+        bool cartella = false;
+        // Controls of the export's own, laid out in the row given, after the
+        // append choice and before the file field.
+        std::function<void(FrmEsportazione& form, QGridLayout* griglia, int riga)> altriControlli{};
     };
 
     explicit FrmEsportazione(Impostazioni impostazioni);

@@ -146,6 +146,8 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
         da += QStringLiteral(" LEFT JOIN ") + comuni +
               QStringLiteral(" Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv");
         colonne += QStringLiteral(", Comuni.CodErariale AS CodErariale");
+    } else {
+        colonne += QStringLiteral(", NULL AS CodErariale");
     }
     da += QStringLiteral(" LEFT JOIN PianoConti PianoConti1 ON PianoConti.ContoContr = PianoConti1.Conto"
                          " AND PianoConti.MastroContr = PianoConti1.Mastro"
