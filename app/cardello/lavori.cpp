@@ -3,9 +3,11 @@
 #include "app/finestremagazzino/finestremagazzinoreali.h"
 #include "frame/launch/registromaschere.h"
 #include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/passepartout/registrascamofapass.h"
 #include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
+#include "jobs/exports/vansales/registratentatavendita.h"
 #include "jobs/exports/zucchetti/registrazucchetti.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "jobs/repricing/registraricalcolo.h"
@@ -21,7 +23,9 @@ void RegistraLavori()
     RegistraRicalcoloPrezzi();
     RegistraTrasfFat();
     RegistraScaMoFat();
+    RegistraTentataVendita();
     RegistraScaMoFaTeamS();
     RegistraScaMoFaPragma();
     RegistraZucchetti();
+    RegistraScaMoFaPass();
 }

@@ -238,7 +238,9 @@ void FrmEsportazione::NomeFileCambiato(const QString& nome)
 
 void FrmEsportazione::ComOpz_Click()
 {
-    const QString scelto = Scelta()(QStringLiteral("Nome del file di estrazione"), m_imp.filtroFile, m_nomeFile);
+    const QString scelto = m_imp.cartella
+                               ? ScegliCartella(QStringLiteral("Directory per Scarico File"))
+                               : Scelta()(QStringLiteral("Nome del file di estrazione"), m_imp.filtroFile, m_nomeFile);
     if (scelto.isEmpty()) return;
     Casella(kFile)->setText(scelto);
     NomeFileCambiato(scelto);

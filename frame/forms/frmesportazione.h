@@ -46,6 +46,8 @@ public:
         bool idSeiCifre = false;
         // The job ends after every run that went through, a re-extraction too.
         bool chiudiSempre = false;
+        // The file field holds a folder: "Cambia" opens the folder chooser.
+        bool cartella = false;
     };
 
     explicit FrmEsportazione(Impostazioni impostazioni);

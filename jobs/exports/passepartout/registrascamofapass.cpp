@@ -1,0 +1,9 @@
+#include "jobs/exports/passepartout/registrascamofapass.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/passepartout/frmscamofapass.h"
+
+void RegistraScaMoFaPass()
+{
+    RegistraMaschera(QStringLiteral("frmScaMoFaPass"), [] { return new FrmScaMoFaPass; });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the Passepartout export dialog known to the dispatcher ("frmScaMoFaPass").
+void RegistraScaMoFaPass();

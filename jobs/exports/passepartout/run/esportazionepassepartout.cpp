@@ -1,0 +1,317 @@
+#include "jobs/exports/passepartout/run/esportazionepassepartout.h"
+
+#include "frame/db/connessioneodbc.h"
+#include "frame/files/erroredato.h"
+#include "frame/files/esportazione.h"
+#include "frame/files/fileuscita.h"
+#include "frame/files/formativalori.h"
+#include "frame/files/selezionemovimenti.h"
+#include "frame/messages/msgcom.h"
+#include "jobs/exports/passepartout/run/formatipassepartout.h"
+#include "jobs/exports/passepartout/run/lineepassepartout.h"
+#include "platform/data/cursore.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/currency.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+const QString ColonneCliente = QStringLiteral(
+    "SELECT PianoConti.Gruppo AS Gruppo, PianoConti.Mastro AS Mastro, PianoConti.Conto AS Conto,"
+    " PianoConti.CodTrascodifica AS CodTrascodifica, PianoConti.RagSoc AS RagSoc, PianoConti.RagSoc2 AS RagSoc2,"
+    " PianoConti.Descrizione AS Descrizione, PianoConti.StatoGiurid AS StatoGiurid, PianoConti.DataAp AS DataAp,"
+    " PianoConti.Indirizzo AS Indirizzo, PianoConti.CAP AS CAP, PianoConti.Localita AS Localita,"
+    " PianoConti.Pr AS Pr, PianoConti.PartIva AS PartIva, PianoConti.Stato AS Stato, PianoConti.Moneta AS Moneta,"
+    " PianoConti.CodFisc AS CodFisc, PianoConti.DatNascita AS DatNascita,"
+    " PianoConti.LocalitaNascita AS LocalitaNascita, PianoConti.PrNascita AS PrNascita,"
+    " PianoConti.Telefono AS Telefono, PianoConti.SoggRitAcconto AS SoggRitAcconto, PianoConti.Fax AS Fax,"
+    " PianoConti.Categoria AS Categoria, PianoConti.Zona AS Zona, PianoConti.MeseNoEf1 AS MeseNoEf1,"
+    " PianoConti.MeseNoEf2 AS MeseNoEf2, PianoConti.GioMesSucc1 AS GioMesSucc1,"
+    " PianoConti.GioMesSucc2 AS GioMesSucc2, PianoConti.Pagamento AS Pagamento, PianoConti.RagDDT AS RagDDT,"
+    " PianoConti.RagRB AS RagRB, PianoConti.Fido AS Fido, PianoConti.Sconto AS Sconto, PianoConti.EMail AS EMail,"
+    " PianoConti.OperazRilev AS OperazRilev, PianoConti.FECodIPA AS FECodIPA, Stati.Iso AS Iso, Stati.Cee AS Cee,"
+    " PianoConti1.CodTrascodifica AS CodContr");
+
+const QString MovimentiDa = QStringLiteral(
+    " FROM MovPnTesFatt INNER JOIN MovPnDettFatt ON MovPnTesFatt.Anno = MovPnDettFatt.Anno"
+    " AND MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
+    " INNER JOIN Causali ON MovPnTesFatt.Causale = Causali.Causale");
+
+const QString ColonneMovimento = QStringLiteral(
+    "SELECT MovPnTesFatt.Anno AS Anno, MovPnTesFatt.NumReg AS NumReg, MovPnTesFatt.DataReg AS DataReg,"
+    " MovPnTesFatt.Causale AS Causale, MovPnTesFatt.DescrAgg AS DescrAgg, MovPnTesFatt.PreDoc AS PreDoc,"
+    " MovPnTesFatt.NumProt AS NumProt, MovPnTesFatt.NumDoc AS NumDoc, MovPnTesFatt.DataDoc AS DataDoc,"
+    " Causali.TipoCausale AS TipoCausale, MovPnDettFatt.RigReg AS RigReg,"
+    " MovPnDettFatt.GruppoPartita AS GruppoPartita, MovPnDettFatt.MastroPartita AS MastroPartita,"
+    " MovPnDettFatt.ContoPartita AS ContoPartita, MovPnDettFatt.DareAvere AS DareAvere,"
+    " MovPnDettFatt.Importo AS Importo, MovPnDettFatt.Imposta AS Imposta, MovPnDettFatt.Iva AS Iva,"
+    " MovPnDettFatt.Forzatura AS Forzatura, PianoConti.Gruppo AS PcGruppo, PianoConti.Mastro AS PcMastro,"
+    " PianoConti.Conto AS PcConto, PianoConti.CodTrascodifica AS CodTrascodifica");
+
+QString T(const Cursore& riga, const char* colonna)
+{
+    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
+}
+
+QString Chiave(const QString& gruppo, const QString& mastro, const QString& conto)
+{
+    return gruppo.toCaseFolded() + u'\x1f' + mastro.toCaseFolded() + u'\x1f' + conto.toCaseFolded();
+}
+
+}  // namespace
+
+const QString& EsportazionePassepartout::IntestazioneRubrica()
+{
+    static const QString testo = QStringLiteral(
+        "_PCCOD;_PCDES;TIPO;_PCDCR;_PCIND;_PCCAP;_PCLOC;_PCPRO;_PCNPI;_PCNAZ;_PCVAL;_PCPAE;_PCCFI;POSIZ;_PCDTN;"
+        "_PCLON;_PCPRN;_PCTEL;_PCRIC;_PCSRA;_PCFAX;_PCCST;_PCONA;_PCMES(1);_PCMES(2);_PCMAP(1);_PCMAP(2);_PCPAG;"
+        "_PCRBL;_PCREF;_PCFID;_PCSCO;_PCINTI;_PCCTRPPC;_PCCATASTD;PCNOSPESOM;PCCODUPA;PCFATELEPA");
+    return testo;
+}
+
+const QString& EsportazionePassepartout::IntestazioneTestate()
+{
+    static const QString testo = QStringLiteral(
+        "PNPRN;PNDRE;PNOPE;PNCAU;PNTDE;PNRPR;PNSPR;PNNPR;PNNDO;PNDDO;PNCIC1;PNCIC2;PNCIC3;PNCIC4;PNCIC5;PNCIC6;"
+        "PNCIC7;PNCIC8;PNCIP1;PNCIP2;PNCIP3;PNCIP4;PNCIP5;PNCIP6;PNCIP7;PNCIP8");
+    return testo;
+}
+
+const QString& EsportazionePassepartout::IntestazioneRighe()
+{
+    static const QString testo = QStringLiteral(
+        "PNPRN;PNDRE;PNCTO;PNIMP;PNIMB1;PNIVA1;PNALI1;PNALD1;PNIMB2;PNIVA2;PNALI2;PNALD2;PNIMB3;PNIVA3;PNALI3;"
+        "PNALD3;PNIMB4;PNIVA4;PNALI4;PNALD4");
+    return testo;
+}
+
+EsportazionePassepartout::EsportazionePassepartout(const ContestoAzienda& contesto, Avanzamento& avanzamento)
+    : m_contesto(contesto), m_avanzamento(avanzamento)
+{
+}
+
+QString EsportazionePassepartout::nomeFile(const char* prefisso) const
+{
+    return FormatiPassepartout::NomeFile(m_selezione.cartella, QLatin1String(prefisso), m_selezione.idAzienda);
+}
+
+std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepartout& selezione)
+{
+    m_selezione = selezione;
+    m_dove = CondizioneMovimenti(selezione.estrazione, m_contesto.dialetto);
+    m_rapporto = RapportoNonTrasferiti(QStringLiteral("Movimenti non trasferiti:"));
+    m_contestoErrore.clear();
+    m_clientiEsclusi.clear();
+    m_cointestatari.clear();
+
+    Esportazione esportazione(m_contesto);
+    if (selezione.anagrafiche != AnagrafichePassepartout::Nessuna) estraiAnag(esportazione);
+    FileUscita& testate = esportazione.File(nomeFile("pnt1_"), false);
+    FileUscita& righe = esportazione.File(nomeFile("pnr1_"), false);
+    testate.Scrivi(IntestazioneTestate().toLatin1() + "\r\n");
+    righe.Scrivi(IntestazioneRighe().toLatin1() + "\r\n");
+    MarcheTrasferito& marche =
+        esportazione.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")},
+                            {TipoIntero, TipoLungo});
+    if (!estraiMovimenti(testate, righe, marche, true)) {
+        m_avanzamento.Chiudi();
+        return std::nullopt;
+    }
+    estraiMovimenti(testate, righe, marche, false);
+    m_contestoErrore.clear();
+    if (primaDellaConclusione) primaDellaConclusione(esportazione);
+    const EsitoEsportazione esito = esportazione.Concludi();
+    m_avanzamento.Chiudi();
+    m_rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Scaricati ma non segnati come trasferiti "));
+    return m_rapporto.MessaggioFinale();
+}
+
+void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
+{
+    m_contestoErrore = QStringLiteral("Anag");
+    const Dialetto d = m_contesto.dialetto;
+    const bool soloFatture = m_selezione.anagrafiche == AnagrafichePassepartout::SoloFatture;
+    QString da = soloFatture ? MovimentiDa + QStringLiteral(" INNER JOIN PianoConti"
+                                                           " ON MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+                                                           " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+                                                           " AND MovPnDettFatt.ContoPartita = PianoConti.Conto")
+                             : QStringLiteral(" FROM PianoConti");
+    da += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
+    QString colonne = ColonneCliente;
+    if (!m_selezione.dbMenu.isEmpty()) {
+        const QString comuni = IsOdbc(m_selezione.dbMenu)
+                                   ? QStringLiteral("Velmenuç§&dbo§&çComuni")
+                                   : QStringLiteral("[;Database=") + m_selezione.dbMenu + QStringLiteral(";].Comuni");
+        da += QStringLiteral(" LEFT JOIN ") + comuni +
+              QStringLiteral(" Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv");
+        colonne += QStringLiteral(", Comuni.CodErariale AS CodErariale");
+    } else {
+        colonne += QStringLiteral(", NULL AS CodErariale");
+    }
+    da += QStringLiteral(" LEFT JOIN PianoConti PianoConti1 ON PianoConti.ContoContr = PianoConti1.Conto"
+                         " AND PianoConti.MastroContr = PianoConti1.Mastro"
+                         " AND PianoConti.GruppoContr = PianoConti1.Gruppo");
+    QString dove;
+    if (soloFatture) {
+        dove = m_dove + QStringLiteral(" AND MovPnDettFatt.RigReg = 1 AND Causali.TipoReg = ") +
+               UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
+    } else {
+        dove = QStringLiteral(" WHERE PianoConti.Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d);
+    }
+    if (m_selezione.creazioneDa.isValid())
+        dove += QStringLiteral(" AND PianoConti.DataAp >= ") +
+                UtilComuni::ValoreSql(m_selezione.creazioneDa, TipoData, d);
+
+    Cursore conteggio(*m_contesto.db, m_contesto.connessione,
+                      QStringLiteral("SELECT COUNT(*)") + da + dove);
+    const long righe = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
+    if (righe == 0) {
+        msgCom({.psLabel = QStringLiteral("Non ci sono Clienti da estrarre")});
+        return;
+    }
+    m_avanzamento.Inizia(righe, QStringLiteral("Trasferimento Anagrafiche"));
+    FileUscita& file = esportazione.File(nomeFile("rubr_"), false);
+    file.Scrivi(IntestazioneRubrica().toLatin1() + "\r\n");
+    Cursore clienti(*m_contesto.db, m_contesto.connessione,
+                    colonne + da + dove +
+                        QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+    QString precedente;
+    for (long posizione = 0; clienti.Avanza(); ++posizione) {
+        const QString gruppo = T(clienti, "Gruppo");
+        const QString mastro = T(clienti, "Mastro");
+        const QString conto = T(clienti, "Conto");
+        m_contestoErrore = QStringLiteral("Anag - ") + gruppo + QStringLiteral(" / ") + mastro +
+                           QStringLiteral(" / ") + conto;
+        m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento Anagrafiche in corso"));
+        const QString chiave = Chiave(gruppo, mastro, conto);
+        if (chiave == precedente) continue;
+        precedente = chiave;
+        try {
+            file.Scrivi(LineePassepartout::RigaRubrica(clienti, m_selezione.ragDdt));
+        } catch (const ErroreDato& errore) {
+            m_clientiEsclusi.insert(chiave);
+            m_rapporto.Aggiungi(QStringLiteral("Cliente ") + gruppo + u' ' + mastro + u' ' + conto + u' ' +
+                                    LineePassepartout::NomeCliente(clienti),
+                                errore.Motivo());
+        }
+    }
+}
+
+QStringList EsportazionePassepartout::cointestatari(const QString& gruppo, const QString& mastro,
+                                                    const QString& conto)
+{
+    const QString chiave = Chiave(gruppo, mastro, conto);
+    const auto trovato = m_cointestatari.constFind(chiave);
+    if (trovato != m_cointestatari.constEnd()) return *trovato;
+    const Dialetto d = m_contesto.dialetto;
+    Cursore cursore(*m_contesto.db, m_contesto.connessione,
+                    QStringLiteral("SELECT PianoConti_1.CodTrascodifica AS CodTrascodifica,"
+                                   " PianoConti_1.Gruppo AS Gruppo, PianoConti_1.Mastro AS Mastro,"
+                                   " PianoConti_1.Conto AS Conto, PdcCointDett.Perc AS Perc"
+                                   " FROM PianoConti INNER JOIN PdcCointTest ON PianoConti.Cointest = PdcCointTest.Cointest"
+                                   " INNER JOIN PdcCointDett ON PdcCointTest.Cointest = PdcCointDett.Cointest"
+                                   " INNER JOIN PianoConti PianoConti_1 ON PdcCointDett.Conto = PianoConti_1.Conto"
+                                   " AND PdcCointDett.Mastro = PianoConti_1.Mastro"
+                                   " AND PdcCointDett.Gruppo = PianoConti_1.Gruppo"
+                                   " WHERE PianoConti.Gruppo = ") +
+                        UtilComuni::ValoreSql(gruppo, TipoTesto, d) + QStringLiteral(" AND PianoConti.Mastro = ") +
+                        UtilComuni::ValoreSql(mastro, TipoTesto, d) + QStringLiteral(" AND PianoConti.Conto = ") +
+                        UtilComuni::ValoreSql(conto, TipoTesto, d) +
+                        QStringLiteral(" ORDER BY PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
+    QStringList codici;
+    QStringList quote;
+    while (cursore.Avanza() && codici.size() < 8) {
+        codici += LineePassepartout::CodiceConto(T(cursore, "CodTrascodifica"), T(cursore, "Gruppo"),
+                                                 T(cursore, "Mastro"), T(cursore, "Conto"));
+        quote += FormatiPassepartout::Importo(Currency::fromVariant(cursore.Valore(QStringLiteral("Perc"))));
+    }
+    while (codici.size() < 8) {
+        codici += QString();
+        quote += QString();
+    }
+    const QStringList blocco = codici + quote;
+    m_cointestatari.insert(chiave, blocco);
+    return blocco;
+}
+
+bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& righe, MarcheTrasferito& marche,
+                                               bool fatture)
+{
+    const char* tipo = fatture ? "Fat" : "Pag";
+    m_contestoErrore = QLatin1String(tipo);
+    const QString da = MovimentiDa + QStringLiteral(" LEFT JOIN PianoConti"
+                                                    " ON MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+                                                    " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+                                                    " AND MovPnDettFatt.ContoPartita = PianoConti.Conto") +
+                       m_dove +
+                       (fatture ? QStringLiteral(" AND Causali.TipoReg = ") +
+                                      UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
+                                : QStringLiteral(" AND Causali.TipoReg IS NULL"));
+    Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + da);
+    const long numero = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
+    if (numero == 0) {
+        if (fatture) msgCom({.psLabel = QStringLiteral("Non ci sono Fatture da estrarre")});
+        return false;
+    }
+    const QString testo = fatture ? QStringLiteral("Trasferimento Fatture") : QStringLiteral("Trasferimento Pagamenti");
+    m_avanzamento.Inizia(numero, testo);
+    Cursore cursore(*m_contesto.db, m_contesto.connessione,
+                    ColonneMovimento + da +
+                        QStringLiteral(" ORDER BY MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+
+    // The lines of one movement are gathered and written only when all of
+    // them could be built: a movement goes into the files whole or not at all.
+    QVariant anno;
+    QVariant numReg;
+    QByteArray lineeTestata;
+    QByteArray lineeRighe;
+    QString motivo;
+    bool aperto = false;
+    const auto chiudi = [&] {
+        if (!aperto) return;
+        const QString voce = QStringLiteral("Anno:%1 Num.Reg.%2").arg(anno.toString(), numReg.toString());
+        if (!motivo.isEmpty()) {
+            m_rapporto.Aggiungi(voce, motivo);
+        } else {
+            testate.Scrivi(lineeTestata);
+            righe.Scrivi(lineeRighe);
+            if (!m_selezione.estrazione.riestrazione) marche.Aggiungi({anno, numReg}, voce);
+        }
+        lineeTestata.clear();
+        lineeRighe.clear();
+        motivo.clear();
+    };
+    for (long posizione = 0; cursore.Avanza(); ++posizione) {
+        const QVariant annoRiga = cursore.Valore(QStringLiteral("Anno"));
+        const QVariant numRegRiga = cursore.Valore(QStringLiteral("NumReg"));
+        if (!aperto || annoRiga.toLongLong() != anno.toLongLong() || numRegRiga.toLongLong() != numReg.toLongLong()) {
+            chiudi();
+            anno = annoRiga;
+            numReg = numRegRiga;
+            aperto = true;
+        }
+        m_contestoErrore = QLatin1String(tipo) + QStringLiteral(" - ") + anno.toString() + QStringLiteral(" / ") +
+                           numReg.toString();
+        m_avanzamento.Avanza(posizione, testo + QStringLiteral(" in corso"));
+        if (!motivo.isEmpty()) continue;
+        const QString gruppo = T(cursore, "GruppoPartita");
+        const QString mastro = T(cursore, "MastroPartita");
+        const QString conto = T(cursore, "ContoPartita");
+        try {
+            if (cursore.Valore(QStringLiteral("PcGruppo")).isNull())
+                throw ErroreDato(QStringLiteral("conto %1 %2 %3 inesistente nel piano dei conti").arg(gruppo, mastro, conto));
+            if (cursore.Valore(QStringLiteral("RigReg")).toLongLong() == 1) {
+                if (m_clientiEsclusi.contains(Chiave(gruppo, mastro, conto)))
+                    throw ErroreDato(QStringLiteral("cliente %1 %2 %3 non trasferito").arg(gruppo, mastro, conto));
+                lineeTestata += LineePassepartout::RigaTestata(
+                    cursore, fatture, fatture ? cointestatari(gruppo, mastro, conto) : QStringList());
+            }
+            lineeRighe += LineePassepartout::RigaMovimento(cursore, fatture);
+        } catch (const ErroreDato& errore) {
+            motivo = errore.Motivo();
+        }
+    }
+    chiudi();
+    return true;
+}

@@ -1,0 +1,175 @@
+#include "jobs/exports/passepartout/run/lineepassepartout.h"
+
+#include "frame/arith/trascodifica.h"
+#include "frame/files/formativalori.h"
+#include "frame/files/rigadelimitata.h"
+#include "jobs/exports/passepartout/run/formatipassepartout.h"
+#include "platform/data/cursore.h"
+#include "platform/util/currency.h"
+
+namespace {
+
+const FormatoDelimitato Csv{.separatore = ';', .aCapo = QStringLiteral(" "), .virgoletteCsv = true};
+const QString Nessuno = QStringLiteral("~ç~");
+
+QString T(const Cursore& riga, const char* colonna)
+{
+    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
+}
+
+bool Uguale(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QString Trascodifica(const char* tabella, const QString& codice)
+{
+    return ::Trascodifica(QString::fromUtf8(tabella), codice, Nessuno, Nessuno);
+}
+
+QString Intero(const Cursore& riga, const char* colonna)
+{
+    const QVariant valore = riga.Valore(QLatin1String(colonna));
+    return valore.isNull() ? QString() : QString::number(valore.toLongLong());
+}
+
+}  // namespace
+
+namespace LineePassepartout {
+
+QString CodiceConto(const QString& codTrascodifica, const QString& gruppo, const QString& mastro, const QString& conto)
+{
+    return codTrascodifica.trimmed().isEmpty() ? gruppo + mastro + conto : codTrascodifica;
+}
+
+QString NomeCliente(const Cursore& riga)
+{
+    const QString ragSoc = T(riga, "RagSoc");
+    if (ragSoc.trimmed().isEmpty()) return T(riga, "Descrizione");
+    return (ragSoc + u' ' + T(riga, "RagSoc2")).trimmed();
+}
+
+QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
+{
+    const QString nome = NomeCliente(r);
+    const QString partIva = T(r, "PartIva");
+    const bool persona = Uguale(T(r, "StatoGiurid"), "F");
+    const QString iso = T(r, "Iso").toUpper();
+    const QString stato = T(r, "Stato");
+    const bool italia = stato.isEmpty() || Uguale(stato, "IT");
+
+    QString lettera = partIva.isEmpty() ? QStringLiteral("P") : persona ? QStringLiteral("A") : QStringLiteral("N");
+    const QString partitaIva = lettera + (iso == QLatin1String("IT") ? QString() : iso) + partIva;
+    QString nazione = QStringLiteral("E");
+    if (italia) {
+        nazione = QStringLiteral("I");
+    } else if (iso == QLatin1String("SM")) {
+        nazione = QStringLiteral("R");
+    } else if (iso == QLatin1String("VA")) {
+        nazione = QStringLiteral("V");
+    } else if (Uguale(T(r, "Cee"), "S")) {
+        nazione = QStringLiteral("C");
+    }
+    const QString moneta = T(r, "Moneta");
+    const QString valuta =
+        moneta.isEmpty() || Uguale(moneta, "EURO") ? QStringLiteral("0") : Trascodifica("Monete", moneta).toUpper();
+    int posizione = 0;
+    if (persona) {
+        const int cognome = FormatiPassepartout::CercoInizioNome(nome);
+        if (cognome > 0) posizione = cognome + 2;
+    }
+    QString ragDdt = T(r, "RagDDT");
+    if (Uguale(ragDdt, "T")) ragDdt = ragDdtAzienda;
+    static const QStringList raggruppa = {"S", "A", "D", "E", "O", "C"};
+    const bool raggruppaDdt = raggruppa.contains(ragDdt, Qt::CaseInsensitive);
+    const Currency fido = Currency::fromVariant(r.Valore(QStringLiteral("Fido")));
+    const QString codIpa = T(r, "FECodIPA");
+
+    RigaDelimitata riga(Csv);
+    riga.Codice(CodiceConto(T(r, "CodTrascodifica"), T(r, "Gruppo"), T(r, "Mastro"), T(r, "Conto")),
+                QStringLiteral("CodTrascodifica"))
+        .Testo(nome, QStringLiteral("RagSoc"))
+        .Fisso(QStringLiteral("C"))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataAp"))))
+        .Testo(T(r, "Indirizzo"), QStringLiteral("Indirizzo"))
+        .Testo(T(r, "CAP"), QStringLiteral("CAP"))
+        .Testo(T(r, "Localita"), QStringLiteral("Localita"))
+        .Testo(T(r, "Pr").toUpper(), QStringLiteral("Pr"))
+        .Testo(partitaIva, QStringLiteral("PartIva"))
+        .Fisso(nazione)
+        .Testo(valuta, QStringLiteral("Moneta"))
+        .Testo(italia ? QStringLiteral("IT") : iso, QStringLiteral("Stato"))
+        .Testo(T(r, "CodFisc").toUpper(), QStringLiteral("CodFisc"))
+        .Fisso(QString::number(posizione))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DatNascita"))))
+        .Testo(T(r, "LocalitaNascita"), QStringLiteral("LocalitaNascita"))
+        .Testo(T(r, "PrNascita"), QStringLiteral("PrNascita"))
+        .Testo(T(r, "Telefono"), QStringLiteral("Telefono"))
+        .Testo(nome.trimmed().left(20), QStringLiteral("RagSoc"))
+        .Fisso(Uguale(T(r, "SoggRitAcconto"), "S") ? T(r, "SoggRitAcconto") : QStringLiteral("N"))
+        .Testo(T(r, "Fax"), QStringLiteral("Fax"))
+        .Testo(Trascodifica("Categorie", T(r, "Categoria")), QStringLiteral("Categoria"))
+        .Testo(Trascodifica("Zone", T(r, "Zona")), QStringLiteral("Zona"))
+        .Fisso(Intero(r, "MeseNoEf1"))
+        .Fisso(Intero(r, "MeseNoEf2"))
+        .Fisso(Intero(r, "GioMesSucc1"))
+        .Fisso(Intero(r, "GioMesSucc2"))
+        .Testo(Trascodifica("Pagamenti", T(r, "Pagamento")), QStringLiteral("Pagamento"))
+        .Fisso(raggruppaDdt ? QStringLiteral("S") : QStringLiteral("N"))
+        .Testo(T(r, "RagRB"), QStringLiteral("RagRB"))
+        .Fisso(fido > Currency() ? QString::number(fido.raw() / 10000) : QString())
+        .Testo(T(r, "Sconto"), QStringLiteral("Sconto"))
+        .Testo(T(r, "EMail"), QStringLiteral("EMail"))
+        .Testo(T(r, "CodContr"), QStringLiteral("CodTrascodifica"))
+        .Testo(T(r, "CodErariale"), QStringLiteral("CodErariale"))
+        .Fisso(Uguale(T(r, "OperazRilev"), "E") ? QStringLiteral("S") : QStringLiteral("N"))
+        .Testo(codIpa, QStringLiteral("FECodIPA"))
+        .Fisso(codIpa.isEmpty() ? QString() : QStringLiteral("F"));
+    // Without an office code the line keeps the separator after its last field.
+    return riga.Chiudi(codIpa.isEmpty() ? Chiusura::SeparatoreFinale : Chiusura::SenzaSeparatore);
+}
+
+QByteArray RigaTestata(const Cursore& r, bool fattura, const QStringList& cointestatari)
+{
+    const QString preDoc = T(r, "PreDoc");
+    RigaDelimitata riga(Csv);
+    riga.Fisso(Intero(r, "NumReg"))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataReg"))))
+        .Fisso(QStringLiteral("0"))
+        .Testo(Trascodifica("Causali", T(r, "Causale")), QStringLiteral("Causale"))
+        .Testo(T(r, "DescrAgg"), QStringLiteral("DescrAgg"))
+        .Fisso(!fattura ? QString() : Uguale(T(r, "TipoCausale"), "V") ? QStringLiteral("V") : QStringLiteral("S"))
+        .Testo(preDoc.isEmpty() ? QString() : Trascodifica("§Prefissi", preDoc), QStringLiteral("PreDoc"))
+        .Fisso(Intero(r, "NumProt"))
+        .Testo(T(r, "NumDoc"), QStringLiteral("NumDoc"))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataDoc"))));
+    for (int campo = 0; campo < 16; ++campo)
+        riga.Testo(campo < cointestatari.size() ? cointestatari[campo] : QString(), QStringLiteral("Cointestatari"));
+    return riga.Chiudi(Chiusura::SenzaSeparatore);
+}
+
+QByteArray RigaMovimento(const Cursore& r, bool fattura)
+{
+    const Currency importo = Currency::fromVariant(r.Valore(QStringLiteral("Importo")));
+    const QString segno = Uguale(T(r, "DareAvere"), "D") ? QString() : QStringLiteral("-");
+    const bool conIva =
+        fattura && r.Valore(QStringLiteral("RigReg")).toLongLong() != 1 && !Uguale(T(r, "Forzatura"), "I");
+    RigaDelimitata riga(Csv);
+    riga.Fisso(Intero(r, "NumReg"))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataReg"))))
+        .Codice(CodiceConto(T(r, "CodTrascodifica"), T(r, "PcGruppo"), T(r, "PcMastro"), T(r, "PcConto")),
+                QStringLiteral("CodTrascodifica"))
+        .Fisso(segno + FormatiPassepartout::Importo(importo));
+    int vuoti = 16;
+    if (conIva) {
+        riga.Fisso(FormatiPassepartout::Importo(importo))
+            .Fisso(FormatiPassepartout::Importo(Currency::fromVariant(r.Valore(QStringLiteral("Imposta")))))
+            .Testo(Trascodifica("Tabiva", T(r, "Iva")), QStringLiteral("Iva"))
+            .Fisso(QString());
+        vuoti = 12;
+    }
+    for (int campo = 0; campo < vuoti; ++campo) riga.Fisso(QString());
+    return riga.Chiudi(Chiusura::SenzaSeparatore);
+}
+
+}  // namespace LineePassepartout

@@ -1,0 +1,9 @@
+#include "jobs/exports/vansales/registratentatavendita.h"
+
+#include "frame/launch/registromaschere.h"
+#include "jobs/exports/vansales/frmscantenven.h"
+
+void RegistraTentataVendita()
+{
+    RegistraMaschera(QStringLiteral("frmScAnTenVen"), [] { return new FrmScAnTenVen; });
+}

@@ -1,0 +1,78 @@
+#include "jobs/exports/vansales/run/scaricotentatavendita.h"
+
+#include "frame/files/erroredato.h"
+#include "frame/files/fileuscita.h"
+#include "frame/files/formativalori.h"
+#include "frame/files/rigadelimitata.h"
+#include "frame/messages/msgcom.h"
+#include "platform/data/cursore.h"
+
+namespace {
+
+const QString DaArticoli = QStringLiteral(
+    " FROM Articoli LEFT JOIN ArtGruppi ON Articoli.ArtGruppo = ArtGruppi.ArtGruppo"
+    " LEFT JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva");
+
+QString Testo(const Cursore& riga, const char* colonna)
+{
+    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
+}
+
+}  // namespace
+
+void ScaricoTentataVendita::leggiArticoli(FileUscita* file)
+{
+    const QString sql =
+        QStringLiteral("SELECT Articoli.Articolo AS Articolo, Articoli.Descrizione AS Descrizione,"
+                       " Articoli.ArtGruppo AS ArtGruppo, Articoli.ArtSottoGru AS ArtSottoGru,"
+                       " Articoli.ArtUM AS ArtUM, Articoli.IvaVendite AS IvaVendite,"
+                       " ArtGruppi.Descrizione AS DescrGruppo, TabIva.Iva AS Iva, TabIva.Descrizione AS DescrIva") +
+        DaArticoli + QStringLiteral(" ORDER BY Articoli.Articolo");
+    const QString sqlConta = QStringLiteral("SELECT COUNT(*) FROM Articoli");
+    const QString testo =
+        file ? QStringLiteral("Trasferimento Articoli") : QStringLiteral("Lettura Articoli x SIATAB");
+    RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
+    scorri(sql, sqlConta, testo, testo + QStringLiteral(" in corso"), file, [&](const Cursore& r) {
+        const QString gruppo = Testo(r, "ArtGruppo");
+        const QString ivaVendite = Testo(r, "IvaVendite");
+        m_codici.gruppi.Aggiungi(gruppo, gruppo);
+        m_codici.gruppiDescr.Aggiungi(Testo(r, "DescrGruppo"), gruppo);
+        m_codici.iva.Aggiungi(Testo(r, "Iva"), ivaVendite);
+        m_codici.ivaDescr.Aggiungi(Testo(r, "DescrIva"), ivaVendite);
+        if (!file) return QByteArray();
+        const QString articolo = Testo(r, "Articolo");
+        riga.Reimposta();
+        try {
+            riga.Testo(articolo, QStringLiteral("Articolo"))
+                .Testo(Testo(r, "Descrizione"), QStringLiteral("Descrizione"))
+                .Fisso(QString())
+                .Testo(gruppo, QStringLiteral("ArtGruppo"))
+                .Fisso(QString())
+                .Testo(Testo(r, "ArtUM"), QStringLiteral("ArtUM"))
+                .Fisso(QString())
+                .Fisso(QStringLiteral("0"))
+                .Testo(ivaVendite, QStringLiteral("IvaVendite"))
+                .Testo(gruppo, QStringLiteral("ArtGruppo"))
+                .Fisso(QString())
+                .Testo(gruppo + u' ' + Testo(r, "ArtSottoGru"), QStringLiteral("ArtSottoGru"))
+                .Fisso(QString());
+            return riga.Chiudi(Chiusura::SenzaSeparatore);
+        } catch (const ErroreDato& errore) {
+            m_rapporto.Aggiungi(QStringLiteral("ANAPRO articolo ") + articolo, errore.Motivo());
+            return QByteArray();
+        }
+    });
+}
+
+bool ScaricoTentataVendita::ScaricoArticoli()
+{
+    if (conta(QStringLiteral("SELECT COUNT(*) FROM Articoli")) == 0) {
+        msgCom({.psLabel = QStringLiteral("Non ci sono Articoli dati da estrarre")});
+        return false;
+    }
+    FileUscita file(nomeFile(QStringLiteral("ANAPRO")), false);
+    leggiArticoli(&file);
+    file.Completa();
+    file.Rinomina();
+    return true;
+}

@@ -1,0 +1,39 @@
+#include "jobs/exports/vansales/run/scaricotentatavendita.h"
+
+#include "frame/files/erroredato.h"
+#include "frame/files/fileuscita.h"
+#include "frame/files/rigadelimitata.h"
+
+void ScaricoTentataVendita::scriviCodDescr(FileUscita& file, const Zonpak& codici, const Zonpak& descrizioni,
+                                          const QString& gruppo)
+{
+    RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
+    for (const ElemZonpak& elemento : codici.Elementi()) {
+        const QString codice = elemento.Valore.toString();
+        if (codice.trimmed().isEmpty()) continue;
+        riga.Reimposta();
+        try {
+            riga.Fisso(gruppo)
+                .Testo(codice, QStringLiteral("Codice"))
+                .Testo(descrizioni.LeggiValore(elemento.Chiave).toString(), QStringLiteral("Descrizione"));
+            file.Scrivi(riga.Chiudi(Chiusura::SenzaSeparatore));
+        } catch (const ErroreDato& errore) {
+            m_rapporto.Aggiungi(QStringLiteral("SIATAB ") + gruppo + u' ' + codice, errore.Motivo());
+        }
+    }
+}
+
+bool ScaricoTentataVendita::ScaricoSiaTab()
+{
+    if (!m_selezione.clienti) leggiClienti(false, nullptr);
+    if (!m_selezione.articoli) leggiArticoli(nullptr);
+    FileUscita file(nomeFile(QStringLiteral("SIATAB")), false);
+    scriviCodDescr(file, m_codici.pagamenti, m_codici.pagamentiDescr, QStringLiteral("PAG"));
+    scriviCodDescr(file, m_codici.categorie, m_codici.categorieDescr, QStringLiteral("CAN"));
+    scriviCodDescr(file, m_codici.gruppi, m_codici.gruppiDescr, QStringLiteral("GRU"));
+    scriviCodDescr(file, m_codici.iva, m_codici.ivaDescr, QStringLiteral("IVA"));
+    file.Scrivi(QByteArrayLiteral("PRB\t1\tPrezzo in DDt\r\n"));
+    file.Completa();
+    file.Rinomina();
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "frame/files/rapporto.h"
+#include "jobs/exports/vansales/run/codicitentatavendita.h"
+#include "jobs/exports/vansales/run/selezionetentatavendita.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Avanzamento;
+class Cursore;
+class FileUscita;
+
+// The master data of the company for one van-sales agent, written into the
+// chosen folder as tab-separated files named after the table with the agent
+// code as extension: customers (ANACLI), articles (ANAPRO), prices (ARTLIS)
+// and code tables (SIATAB), each only when ticked and when every earlier
+// download succeeded. Open items (PARAPE) are offered but write nothing.
+//
+// Unit of atomicity: one file. Each file is written beside its target and
+// replaces it only once complete, so a failing download leaves the previous
+// version of its file; files already replaced by earlier downloads stay.
+// A line whose value cannot be written in Windows-1252 is left out and listed
+// after "Elaborazione terminata".
+class ScaricoTentataVendita {
+public:
+    ScaricoTentataVendita(ContestoAzienda contesto, QString listinoPrincipale, Avanzamento& avanzamento);
+
+    // The checks of the selection, then the downloads; every message through
+    // the message service. True when the run got to its end without a
+    // run-time error ("Elaborazione terminata" shown).
+    bool Esegui(const SelezioneTentataVendita& selezione);
+
+    // The downloads, each true when its step succeeded; a run-time error
+    // (database, file) is raised as ErroreRuntime.
+    bool ScaricoClienti();
+    bool ScaricoArticoli();
+    bool ScaricoListini();
+    bool ScaricoPartite();
+    bool ScaricoSiaTab();
+
+    const CodiciTentataVendita& Codici() const { return m_codici; }
+    const RapportoNonTrasferiti& Rapporto() const { return m_rapporto; }
+
+private:
+    bool controlla(const SelezioneTentataVendita& selezione) const;
+    QString nomeFile(const QString& tabella) const;
+    // Walks the rows of `sql` with the progress window; `riga` gives each
+    // row's line (empty: nothing to write) and adds its codes.
+    void scorri(const QString& sql, const QString& sqlConta, const QString& testo, const QString& testoInCorso,
+                FileUscita* file, const std::function<QByteArray(const Cursore&)>& riga);
+    long conta(const QString& sqlConta) const;
+    // The customers (of the agent, or all) and the articles read into the
+    // code collections, each row also giving its file line when `file` is set.
+    void leggiClienti(bool soloAgente, FileUscita* file);
+    void leggiArticoli(FileUscita* file);
+    QString valore(const QString& testo) const;
+    void scriviCodDescr(FileUscita& file, const Zonpak& codici, const Zonpak& descrizioni, const QString& gruppo);
+
+    ContestoAzienda m_contesto;
+    QString m_listinoPrincipale;
+    Avanzamento& m_avanzamento;
+    SelezioneTentataVendita m_selezione;
+    QString m_agente;
+    QString m_cartella;
+    CodiciTentataVendita m_codici;
+    RapportoNonTrasferiti m_rapporto{QStringLiteral("Righe non scaricate:")};
+};

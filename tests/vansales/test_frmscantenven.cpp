@@ -1,0 +1,151 @@
+#include "frame/core/globali.h"
+#include "frame/forms/colori.h"
+#include "frame/forms/controlli.h"
+#include "frame/forms/impostazioni_form.h"
+#include "frame/startup/globaliavvio.h"
+#include "jobs/exports/vansales/frmscantenven.h"
+#include "platform/decoder/velaiutodecoddb.h"
+#include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+#include "tests/support/databaseprova.h"
+#include "tests/support/fileprova.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/messaggi_scriptati.h"
+#include "tests/vansales/aziendavendita.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The van-sales dialog on the fixture company, driven by control name.
+class FrmScAnTenVenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cartella.isValid());
+        QSqlDatabase db = prova.Db().Database(prova.Conn());
+        const Dialetto dialetto = prova.Db().DialettoConn(prova.Conn());
+        ApplicaSchemaAzienda(db, dialetto);
+        UtilComuni::ImpostaDialetto(dialetto);
+        ApplicaDdl(db, dialetto, AziendaVendita());
+        ggDb = &prova.Db();
+        gsNomeConn = prova.Conn();
+        gsIniFile = ScriviFileProva(ini.filePath("velmar.ini"),
+                                    "[Scarico Mov Tent Vend]\r\nNomeFile=" + cartella.path().toUtf8() + "\r\n");
+        gsDescAzie = QStringLiteral("Ditta Prova Srl");
+        gdRisVidGenerale = -1;
+        gbChiusuraInCorso = false;
+        menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"), QStringLiteral("BASE"));
+        menu.registra = true;
+        ggMenuClient = &menu;
+        decoder.Inizializza(nullptr, &menu, db, dialetto, 0x80000005, 255, QStringLiteral("p"),
+                            QStringLiteral("dd/mm/yyyy"));
+        ggAiutoDecod = &decoder;
+        JobForm::ImpostaFineMaschera([this](JobForm& f, bool) { chiuse.append(f.NomeForm()); });
+        form = std::make_unique<FrmScAnTenVen>();
+        form->osKeySec = QStringLiteral("K1");
+        form->Carica();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        JobForm::ImpostaFineMaschera(nullptr);
+        ggAiutoDecod = nullptr;
+        ggMenuClient = nullptr;
+        ggDb = nullptr;
+        gsNomeConn.clear();
+        gsIniFile.clear();
+    }
+
+    QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
+    template <class T = QWidget>
+    T* Controllo(const QString& nome)
+    {
+        return form->findChild<T*>(nome);
+    }
+    void Apri()
+    {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void Scrivi(int indice, const QString& testo)
+    {
+        QLineEdit* casella = Txt(indice);
+        casella->setFocus(Qt::TabFocusReason);
+        casella->selectAll();
+        QTest::keyClick(casella, Qt::Key_Delete);
+        if (!testo.isEmpty()) QTest::keyClicks(casella, testo);
+        QTest::keyClick(casella, Qt::Key_Tab);
+    }
+    QStringList Files() const { return QDir(cartella.path()).entryList(QDir::Files); }
+
+    DatabaseProva prova{Motore::Sqlite};
+    QTemporaryDir cartella;
+    QTemporaryDir ini;
+    MenuProva menu;
+    VelAiutoDecodDb decoder;
+    QStringList chiuse;
+    std::unique_ptr<FrmScAnTenVen> form;
+};
+
+TEST_F(FrmScAnTenVenTest, OpensWithEveryTableTickedAndTheStoredFolder)
+{
+    EXPECT_EQ(form->oiLoadOk(), 1);
+    EXPECT_EQ(form->HelpContextID, 31860);
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Tentata Vendita - Scarico anagrafiche su file")));
+    for (const char* nome : {"CheScaClienti", "CheScaArticoli", "CheScaPart", "CheScaListini", "CheScaSiaTab"})
+        EXPECT_TRUE(Controllo<QCheckBox>(QLatin1String(nome))->isChecked()) << nome;
+    EXPECT_EQ(Controllo<QCheckBox>(QStringLiteral("CheScaPart"))->text(), QStringLiteral("Partite Aperte (PARAPE)"));
+    EXPECT_EQ(Txt(20)->text(), cartella.path());
+    EXPECT_TRUE(Txt(10)->text().isEmpty());
+    EXPECT_NE(Controllo(QStringLiteral("ComHlp(10)")), nullptr);
+    EXPECT_NE(Controllo(QStringLiteral("DriBackup")), nullptr);
+    EXPECT_NE(Controllo(QStringLiteral("DirBackup")), nullptr);
+}
+
+TEST_F(FrmScAnTenVenTest, DownloadsTheTickedTablesAndStaysOpen)
+{
+    Apri();
+    Scrivi(10, QStringLiteral("7"));
+    EXPECT_EQ(Controllo<QLabel>(QStringLiteral("lab(10)"))->text(), QStringLiteral("Mario Agente"));
+    Controllo<QCheckBox>(QStringLiteral("CheScaListini"))->setChecked(false);
+    MessaggiScriptati msg;
+    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton);
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata"))) << msg.Ultimo().testo.toStdString();
+    EXPECT_EQ(Files(), QStringList({"ANACLI.007", "ANAPRO.007", "SIATAB.007"}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(chiuse.isEmpty());
+}
+
+TEST_F(FrmScAnTenVenTest, ANewFolderIsKeptInTheIniFile)
+{
+    Apri();
+    QTemporaryDir altra;
+    Scrivi(20, altra.path());
+    QSettings letto(gsIniFile, QSettings::IniFormat);
+    EXPECT_EQ(letto.value(QStringLiteral("Scarico Mov Tent Vend/NomeFile")).toString(), altra.path());
+}
+
+TEST_F(FrmScAnTenVenTest, AFieldInErrorStopsTheRunWithDatoErrato)
+{
+    Apri();
+    Scrivi(10, QStringLiteral("7"));
+    ImpostaColoreSfondo(Txt(20), glColErrore);
+    MessaggiScriptati msg;
+    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton);
+    EXPECT_EQ(msg.Testi(), QStringList({"Dato Errato"}));
+    EXPECT_EQ(msg.Ultimo().richiesta.pvFontSize, 12);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+}  // namespace
