@@ -26,10 +26,10 @@ class FrmEsportazione : public JobForm {
     Q_OBJECT
 public:
     struct Impostazioni {
-        QString caption;
-        QString nomeForm;
+        QString caption{};
+        QString nomeForm{};
         long helpContext = 0;
-        QString descrizione;  // the first bold note
+        QString descrizione{};  // the first bold note
         bool dateRiestrazione = true;
         // The re-extraction bounds may be left empty (only their order is checked).
         bool limitiFacoltativi = false;
@@ -37,9 +37,9 @@ public:
         // name ("%1" stands for the company's "IdAzienda"; placed in
         // [Connessioni] "DriveDB" + [Base] "DirCarica"). No section: the
         // export has no file field.
-        QString sezioneIni;
-        QString chiaveIni;
-        QString nomePredefinito;
+        QString sezioneIni{};
+        QString chiaveIni{};
+        QString nomePredefinito{};
         QString filtroFile = QStringLiteral("Testo|*.txt");
         // The company's "IdAzienda" in the default name as its last 6 digits,
         // zero-filled ("000042").
