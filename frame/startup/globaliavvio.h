@@ -23,7 +23,6 @@ inline QDate gtDataLavoro;           // the menu's working date
 inline int giNumDecQtaIni = 0;       // "Mag.NumDecQta" as first read
 inline int giDecPrezziLire = 0;      // unit-price decimals of the lira
 inline int giDecPrezziEuro = 0;      // unit-price decimals of the euro
-inline int giDecImportiDitta = 0;    // amount decimals of the company currency
 inline int giDecPrezziDitta = 0;     // unit-price decimals of the company currency
 inline QString gsGesArtFor;          // "Mag.GesArtFor"
 inline int giDecodHelpStato = 0;
