@@ -9,7 +9,6 @@
 #include "engines/ledger/scdecontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"

@@ -13,6 +13,7 @@ inline QString gsOperCambio = QStringLiteral("/");        // "Ditta.OperCambio":
 inline QString gsCambioLiraEuro = QStringLiteral("1936,27");  // "Ditta.CambioLiraEuro": lire per euro, decimal comma
 inline int giDecImportiLire = 0;   // Monete.NumDec of gsCodLira
 inline int giDecImportiEuro = 2;   // Monete.NumDec of gsCodEuro
+inline int giDecImportiDitta = 0;  // amount decimals of the company currency (of the lira or of the euro)
 inline int giNumDecQta = 0;        // "Mag.NumDecQta": decimals of quantities
 inline int giNumDecQtaIni = 0;     // "Mag.NumDecQta" as first read
 inline int giDecPrezziLire = 0;    // Monete.NumDecGest of gsCodLira: unit-price decimals of the lira

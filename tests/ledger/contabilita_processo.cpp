@@ -11,7 +11,6 @@
 #include "engines/ledger/scdecontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
