@@ -3,7 +3,7 @@
 #include "engines/ledger/anagrafichecontabili.h"
 
 #include "frame/core/contestoazienda.h"
-#include "frame/startup/globaliavvio.h"
+#include "frame/arith/impostazioni_arith.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 

@@ -5,7 +5,6 @@
 #include "frame/arith/conversione_valuta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/iva.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/leggi_moneta.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 

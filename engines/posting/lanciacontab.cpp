@@ -18,7 +18,6 @@
 #include "frame/config/configurazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"

@@ -10,7 +10,6 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/config/configurazione.h"
 #include "frame/db/campicodice.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"

@@ -13,5 +13,6 @@ inline QString gsOperCambio = QStringLiteral("/");        // "Ditta.OperCambio":
 inline QString gsCambioLiraEuro = QStringLiteral("1936,27");  // "Ditta.CambioLiraEuro": lire per euro, decimal comma
 inline int giDecImportiLire = 0;   // Monete.NumDec of gsCodLira
 inline int giDecImportiEuro = 2;   // Monete.NumDec of gsCodEuro
+inline int giDecImportiDitta = 0;  // amount decimals of the company currency (gsMonetaDitta)
 inline int giNumDecQta = 0;        // "Mag.NumDecQta": decimals of quantities
 inline bool gbArrUnitIntermedio = false;  // personal "ArrUnitIntermedio" = "S": intermediate unit values rounded

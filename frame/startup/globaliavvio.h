@@ -8,7 +8,7 @@
 // Process-wide values that the start-up sets once and the rest of the
 // program reads (the colours, screen factors and form settings live in
 // frame/forms/impostazioni_form.h, the currency settings in
-// frame/arith/impostazioni_arith.h).
+// frame/arith/impostazioni_arith.h, with the amount decimals of the company currency).
 inline QString gsIdMenu;             // option "M"
 inline QString gsKeySecPrg;          // option "P" after its first blank
 inline QString gsRigaComando;        // the command line, as the option reader takes it
@@ -23,7 +23,6 @@ inline QDate gtDataLavoro;           // the menu's working date
 inline int giNumDecQtaIni = 0;       // "Mag.NumDecQta" as first read
 inline int giDecPrezziLire = 0;      // unit-price decimals of the lira
 inline int giDecPrezziEuro = 0;      // unit-price decimals of the euro
-inline int giDecImportiDitta = 0;    // amount decimals of the company currency
 inline int giDecPrezziDitta = 0;     // unit-price decimals of the company currency
 inline QString gsGesArtFor;          // "Mag.GesArtFor"
 inline int giDecodHelpStato = 0;

@@ -3,7 +3,6 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"

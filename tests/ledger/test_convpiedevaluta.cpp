@@ -1,7 +1,6 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/ledger/convpiedevaluta.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/startup/globaliavvio.h"
 
 #include <gtest/gtest.h>
 
