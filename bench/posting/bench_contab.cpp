@@ -13,7 +13,6 @@
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"

@@ -18,7 +18,6 @@ inline int giNumDecQta = 0;        // "Mag.NumDecQta": decimals of quantities
 inline int giNumDecQtaIni = 0;     // "Mag.NumDecQta" as first read
 inline int giDecPrezziLire = 0;    // Monete.NumDecGest of gsCodLira: unit-price decimals of the lira
 inline int giDecPrezziEuro = 0;    // Monete.NumDecGest of gsCodEuro: unit-price decimals of the euro
-inline int giDecImportiDitta = 0;  // amount decimals of the company currency
 inline int giDecPrezziDitta = 0;   // unit-price decimals of the company currency
 inline QString gsGesArtFor;        // "Mag.GesArtFor": "S" keeps the suppliers' last purchase data of the articles
 inline bool gbArrUnitIntermedio = false;  // personal "ArrUnitIntermedio" = "S": intermediate unit values rounded

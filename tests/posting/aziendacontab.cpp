@@ -1,7 +1,6 @@
 #include "tests/posting/aziendacontab.h"
 
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/util/utilcomuni.h"
