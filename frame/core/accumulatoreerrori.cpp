@@ -17,3 +17,9 @@ void AccumulatoreErrori::Azzera()
     m_numero = 0;
     m_testo.clear();
 }
+
+void AccumulatoreErrori::Aggiungi(int numero, const QString& testo)
+{
+    m_numero += numero;
+    m_testo += testo;
+}

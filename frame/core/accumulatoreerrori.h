@@ -13,6 +13,8 @@ public:
 
     void Accoda(long numero, const QString& descrizione, const QString& dove);
     void Azzera();
+    // Adds the count and the text that a called routine handed back, as they are.
+    void Aggiungi(int numero, const QString& testo);
 
     int Numero() const { return m_numero; }
     const QString& Testo() const { return m_testo; }

@@ -1,0 +1,129 @@
+#include "engines/docupdate/aggiornamentobolla.h"
+
+#include "engines/docupdate/codici.h"
+#include "engines/docupdate/faselock.h"
+#include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/creamovdiba.h"
+#include "frame/db/transazione.h"
+#include "frame/locks/comlock.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+const QString kPasso = QStringLiteral("Aggiornamento della bolla");
+
+void Fase(QString& nomeLock, const QString& fase)
+{
+    ScriviFaseLock(nomeLock, fase, QStringLiteral("Il movimento"), true, QStringLiteral("M"));
+}
+
+}  // namespace
+
+AggiornamentoBolla::AggiornamentoBolla(const ContestoAzienda& contesto, RecDat& gestRs)
+    : m_contesto(contesto), m_rs(gestRs)
+{
+}
+
+void AggiornamentoBolla::Accoda(long numero, const QString& descrizione)
+{
+    m_errori.Accoda(numero, descrizione, kPasso + QStringLiteral(" di AggDdt"));
+}
+
+void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori, QString& errori)
+{
+    m_errori.Azzera();
+    m_rsDettApp.clear();
+    m_rsLivApp.clear();
+    try {
+        Fase(documento.rsLockFase, QStringLiteral("2"));
+        const int32_t numReg = UtilComuni::ConvNumero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.NumReg")));
+        const int16_t anno = UtilComuni::ConvIntero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.Anno")));
+        DbAzienda& db = *m_contesto.db;
+        m_rsDettApp = m_rs.Open(db, m_contesto.connessione, QString(), QStringLiteral("Select * from MovMagDettApp where Anno = -1"));
+        m_rsLivApp = m_rs.Open(db, m_contesto.connessione, QString(), QStringLiteral("Select * from MovMagLivApp where Anno = -1"));
+
+        int32_t righe = 0;
+        const QString& righeDoc = documento.rsRighe;
+        if (!m_rs.NoRecords(righeDoc)) {
+            for (m_rs.MoveFirst(righeDoc); !m_rs.Eof(righeDoc); m_rs.MoveNext(righeDoc)) {
+                if (Uguale(m_rs.Value(righeDoc, documento.tabDett + QStringLiteral(".TipoRiga")), QStringLiteral("A"))
+                    && Uguale(m_rs.Value(righeDoc, QStringLiteral("Articoli.ArtMag")), QStringLiteral("S")))
+                    CreaRigaMovDaDoc(documento, numReg, righe, anno);
+            }
+        }
+        if (righe == 0) {
+            AnnullaMovDopoErrore(documento);
+        } else {
+            Fase(documento.rsLockFase, QStringLiteral("3"));
+            MovimentiDiBa(documento, anno, numReg);
+            const int esito = AggMovMagDaApp(anno, numReg, true, false, documento.rsLockMov, false);
+            if (esito != 0) {
+                // The posting stopped: its lock keeps the phase from which the recovery resumes it.
+                Accoda(esito, QStringLiteral("La registrazione del movimento n° %1 anno %2 non è terminata").arg(numReg).arg(anno));
+            } else {
+                SbloccaDocumento(documento.rsLockMov, true);
+            }
+        }
+    } catch (const ErroreRuntime& errore) {
+        Accoda(errore.numero(), errore.descrizione());
+    }
+    m_rs.Close(m_rsDettApp);
+    m_rs.Close(m_rsLivApp);
+    m_rsDettApp.clear();
+    m_rsLivApp.clear();
+    numErrori = m_errori.Numero();
+    errori = m_errori.Testo();
+}
+
+void AggiornamentoBolla::MovimentiDiBa(const DocumentoBolla& documento, int16_t anno, int32_t numReg)
+{
+    const QString causaleDiBa = m_rs.Value(documento.rsDati, QStringLiteral("MagCausali.MagCausaleDiBa")).toString();
+    const QString diBa = m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString()
+                                         : QString();
+    if (UtilComuni::Vuoto(documento.tabTesta) || !Uguale(diBa, QStringLiteral("S")) || causaleDiBa.isEmpty()) return;
+    const QString magazzino = m_rs.Value(documento.rsTesta, documento.tabTesta + QStringLiteral(".MagazzProv")).toString();
+    const QString data = m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.DataReg")).toString();
+    int annoProd = 0;
+    long numProd = 0;
+    int annoComp = 0;
+    long numComp = 0;
+    if (!CreaMovDiBa(causaleDiBa, magazzino, anno, numReg, data, annoProd, numProd, annoComp, numComp, QString(),
+                     QStringLiteral("S")))
+        return;
+    if (numProd <= 0 && numComp <= 0) return;
+    const QString& t = documento.tabTesta;
+    m_rs.Edit(documento.rsTesta);
+    if (numProd > 0) {
+        m_rs.SetValue(documento.rsTesta, t + QStringLiteral(".AnnoMovProd"), annoProd);
+        m_rs.SetValue(documento.rsTesta, t + QStringLiteral(".NumMovProd"), qlonglong(numProd));
+    }
+    if (numComp > 0) {
+        m_rs.SetValue(documento.rsTesta, t + QStringLiteral(".AnnoMovDiBa"), annoComp);
+        m_rs.SetValue(documento.rsTesta, t + QStringLiteral(".NumMovDiBa"), qlonglong(numComp));
+    }
+    m_rs.Update(documento.rsTesta);
+}
+
+void AggiornamentoBolla::AnnullaMovDopoErrore(DocumentoBolla& documento)
+{
+    try {
+        Transazione pulizia(m_contesto.db, m_contesto.connessione);
+        m_rs.Delete(documento.rsTestaMov);
+        SbloccaDocumento(documento.rsLockMov, false);
+        m_rs.Edit(documento.rsTesta);
+        m_rs.SetValue(documento.rsTesta, documento.campoNumMovim, 0);
+        m_rs.SetValue(documento.rsTesta, documento.campoAnnoMovim, 0);
+        m_rs.Update(documento.rsTesta);
+        pulizia.Conferma();
+    } catch (const ErroreRuntime& errore) {
+        ggGestRs().Close(documento.rsLockMov);
+        documento.rsLockMov.clear();
+        Accoda(errore.numero(), errore.descrizione());
+        return;
+    }
+    ggGestRs().Close(documento.rsLockMov);
+    documento.rsLockMov.clear();
+}

@@ -1,0 +1,137 @@
+#include "engines/docupdate/aggiornamentofattura.h"
+#include "engines/docupdate/codici.h"
+#include "engines/docupdate/faselock.h"
+#include "engines/docupdate/slotprovv.h"
+#include "engines/footer/sccalcpiedefat.h"
+#include "frame/db/transazione.h"
+#include "platform/data/recdat.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <optional>
+
+namespace {
+
+bool TipoSuFattura(const QString& tipoCalcolo)
+{
+    return Uguale(tipoCalcolo, QStringLiteral("T")) || Uguale(tipoCalcolo, QStringLiteral("P"));
+}
+
+}  // namespace
+
+AggiornamentoFattura::AggiornamentoFattura(const ContestoAzienda& contesto, RecDat& gestRs)
+    : m_contesto(contesto), m_rs(gestRs)
+{
+}
+
+AggiornamentoFattura::~AggiornamentoFattura() = default;
+
+void AggiornamentoFattura::ApriSlot(Slot& slot, const QString& tipoProvv, const QString& agente)
+{
+    slot.agente = agente;
+    if (Uguale(tipoProvv, QStringLiteral("N")) || agente.trimmed().isEmpty()) return;
+    DbAzienda& db = *m_contesto.db;
+    const QString& conn = m_contesto.connessione;
+    slot.rsTestata = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvTes where 1=2"));
+    slot.rsDettagli = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvDett where 1=2"));
+    slot.rsAgente = m_rs.Open(db, conn, QString(),
+                              QStringLiteral("Select Agenti.*,SubAgenti.* ")
+                                  + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
+                                                   "SubAgenti.Agente")
+                                  + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto));
+    if (m_rs.NoRecords(slot.rsAgente)) return;
+    m_rs.MoveLast(slot.rsAgente);
+    m_rs.MoveFirst(slot.rsAgente);
+    slot.usabile = true;
+}
+
+void AggiornamentoFattura::ChiudiSlot(Slot& slot)
+{
+    for (QString* nome : {&slot.rsTestata, &slot.rsDettagli, &slot.rsAgente}) {
+        if (nome->isEmpty()) continue;
+        try {
+            m_rs.Close(*nome);
+        } catch (const ErroreRuntime&) {
+            // Closing after the run: a failure here changes nothing written.
+        }
+        nome->clear();
+    }
+}
+
+void AggiornamentoFattura::Provvigione(Slot& slot, double percentuale, const QString& rsTesta, const QString& rsDati,
+                                       const QString& rsRighe)
+{
+    if (!slot.testataScritta) {
+        slot.idTest = CreaTestataProvv(slot, rsTesta, rsDati);
+        slot.testataScritta = true;
+    }
+    CreaDettagliProvv(percentuale, slot, rsTesta, rsDati, rsRighe);
+}
+
+void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& rsTesta, const QString& rsDati,
+                                           const QString& rsRighe, int& numErrori, QString& errori)
+{
+    m_stato.passo = PassoStFat::CreaProvvigioni;
+    m_stato.errori.Azzera();
+    m_omaggiRitenuta.reset();
+    Slot slot[2];
+    bool consegna = true;
+    try {
+        const QString tipo[2] = {m_rs.Value(rsTesta, QStringLiteral("TipoProvv")).toString(),
+                                 m_rs.Value(rsTesta, QStringLiteral("TipoProvv2")).toString()};
+        if (Uguale(tipo[0], QStringLiteral("N")) && Uguale(tipo[1], QStringLiteral("N"))) return;
+        const QString agente[2] = {m_rs.Value(rsTesta, QStringLiteral("Agente1")).toString(),
+                                   m_rs.Value(rsTesta, QStringLiteral("Agente2")).toString()};
+        if (agente[0].isEmpty() && agente[1].isEmpty()) return;
+
+        Transazione transazione(m_contesto.db, m_contesto.connessione);
+        for (int i = 0; i < 2; ++i) ApriSlot(slot[i], tipo[i], agente[i]);
+        if (!slot[0].usabile && !slot[1].usabile) {
+            transazione.Conferma();
+            consegna = false;
+        } else {
+            ScriviFaseLock(nomeRsLock, QStringLiteral("E"), QStringLiteral("La fattura"), true);
+            if (!m_rs.NoRecords(rsRighe)) m_rs.MoveFirst(rsRighe);
+
+            const QString percTesta[2] = {QStringLiteral("PercProvv1"), QStringLiteral("PercProvv2")};
+            for (int i = 0; i < 2; ++i) {
+                if (!slot[i].usabile) continue;
+                const QString tipoCalcolo = m_rs.Value(slot[i].rsAgente, QStringLiteral("Agenti.TipoCalcolo")).toString();
+                slot[i].perRiga = !TipoSuFattura(tipoCalcolo);
+                if (slot[i].perRiga) continue;
+                const double perc = UtilComuni::ConvDouble(m_rs.Value(rsTesta, QStringLiteral("FatTest.") + percTesta[i]));
+                if (perc != 0) Provvigione(slot[i], perc, rsTesta, rsDati, rsRighe);
+            }
+
+            if (slot[0].perRiga || slot[1].perRiga) {
+                if (!m_rs.NoRecords(rsRighe)) {
+                    m_rs.MoveLast(rsRighe);
+                    m_rs.MoveFirst(rsRighe);
+                }
+                const QString percRiga[2] = {QStringLiteral("FatDett.PercProvv1"), QStringLiteral("FatDett.PercProvv2")};
+                while (!m_rs.Eof(rsRighe)) {
+                    const QString tipoRiga = m_rs.Value(rsRighe, QStringLiteral("FatDett.TipoRiga")).toString();
+                    if (Uguale(tipoRiga, QStringLiteral("A")) || Uguale(tipoRiga, QStringLiteral("M"))) {
+                        for (int i = 0; i < 2; ++i) {
+                            if (!slot[i].perRiga) continue;
+                            const double perc = UtilComuni::ConvDouble(m_rs.Value(rsRighe, percRiga[i]));
+                            if (perc != 0) Provvigione(slot[i], perc, rsTesta, rsDati, rsRighe);
+                        }
+                    }
+                    const QVariant rigLiv = m_rs.Value(rsRighe, QStringLiteral("FatDett.RigLiv"));
+                    m_rs.MoveNext(rsRighe);
+                    while (!m_rs.Eof(rsRighe) && m_rs.Value(rsRighe, QStringLiteral("FatDett.RigLiv")) == rigLiv)
+                        m_rs.MoveNext(rsRighe);
+                }
+            }
+            ScriviFaseLock(nomeRsLock, QStringLiteral("F"), QStringLiteral("La fattura"), true);
+            transazione.Conferma();
+        }
+    } catch (const ErroreRuntime& errore) {
+        m_stato.AccodaErroreStFat(errore.numero(), errore.descrizione());
+    }
+    for (Slot& s : slot) ChiudiSlot(s);
+    if (!consegna && m_stato.errori.Numero() == 0) return;
+    numErrori = m_stato.errori.Numero();
+    errori = m_stato.errori.Testo();
+}

@@ -1,0 +1,136 @@
+#include "engines/docupdate/codici.h"
+#include "engines/docupdate/disaggiornamentoprovenienza.h"
+#include "frame/locks/comlock.h"
+#include "frame/messages/msgcom.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+DisaggiornamentoProvenienza::DisaggiornamentoProvenienza(const ContestoAzienda& contesto,
+                                                         const FamigliaDocumento& famiglia)
+    : m_contesto(contesto), m_famiglia(famiglia), m_rs(std::make_unique<RecDat>())
+{
+}
+
+DisaggiornamentoProvenienza::~DisaggiornamentoProvenienza() = default;
+
+QString DisaggiornamentoProvenienza::Apri(const QString& sql, int tipo)
+{
+    return m_rs->Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, tipo);
+}
+
+QString DisaggiornamentoProvenienza::QuerySorgenti(const QString& ragDdt, const QString& tipo,
+                                                   const QString& tabellaSorgente, const QString& tipoDoc,
+                                                   int16_t anno, int32_t numero) const
+{
+    const QString& d = m_famiglia.Dettagli;
+    const QString filtro = QStringLiteral(" WHERE ") + d + QStringLiteral(".TipoProv = ") + UtilComuni::ValoreSql(tipo, TipoTesto)
+                           + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
+                           + QStringLiteral(" AND ") + d + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);
+    const bool accumulo = (Uguale(ragDdt, QStringLiteral("E")) || Uguale(ragDdt, QStringLiteral("A")))
+                          && Uguale(tipoDoc, QStringLiteral("F"));
+    if (accumulo) {
+        return QStringLiteral("SELECT DdtTest.Anno AS AnnoRiferim, DdtTest.NumRif AS NumRiferim, DdtTest.Anno AS AnnoDocOrg, "
+                              "DdtTest.NumRif AS NumrifDocOrg, DdtTest.PreDoc AS PrefDoc, DdtTest.NumDoc AS NumDoc, "
+                              "DdtTest.DataDoc AS DataDoc FROM ")
+               + d + QStringLiteral(" LEFT JOIN (FatAccum LEFT JOIN DdtTest ON FatAccum.DdtAnno = DdtTest.Anno AND "
+                                    "FatAccum.DdtNumRif = DdtTest.NumRif) ON ")
+               + d + QStringLiteral(".Anno = FatAccum.FatAnno AND ") + d + QStringLiteral(".NumRif = FatAccum.FatNumRif AND ")
+               + d + QStringLiteral(".RigLiv = FatAccum.FatRigDet") + filtro
+               + QStringLiteral(" GROUP BY DdtTest.Anno, DdtTest.NumRif, DdtTest.PreDoc, DdtTest.NumDoc, DdtTest.DataDoc");
+    }
+    const QString& s = tabellaSorgente;
+    QString sql = QStringLiteral("SELECT ") + d + QStringLiteral(".AnnoRifProv AS AnnoRiferim, ") + d
+                  + QStringLiteral(".NumRifProv AS NumRiferim, MIN(") + s + QStringLiteral(".Anno) AS AnnoDocOrg, MIN(") + s
+                  + QStringLiteral(".NumRif) AS NumrifDocOrg, MIN(") + s + QStringLiteral(".PreDoc) AS PrefDoc, MIN(") + s
+                  + QStringLiteral(".NumDoc) AS NumDoc, MIN(") + s + QStringLiteral(".DataDoc) AS DataDoc FROM ") + d
+                  + QStringLiteral(" LEFT JOIN ") + s + QStringLiteral(" ON ") + d + QStringLiteral(".AnnoRifProv = ") + s
+                  + QStringLiteral(".Anno AND ") + d + QStringLiteral(".NumRifProv = ") + s + QStringLiteral(".NumRif") + filtro;
+    if (!Uguale(tipo, QStringLiteral("D")))
+        sql += QStringLiteral(" And Exists (Select LockGest.Utente From LockGest where LockGest.Tipo = ")
+               + UtilComuni::ValoreSql(tipo.toUpper(), TipoTesto) + QStringLiteral(" and LockGest.Anno = ") + s
+               + QStringLiteral(".Anno and LockGest.NumReg = ") + s + QStringLiteral(".NumRif)");
+    return sql + QStringLiteral(" GROUP BY ") + d + QStringLiteral(".AnnoRifProv, ") + d + QStringLiteral(".NumRifProv, ") + d
+           + QStringLiteral(".TipoProv");
+}
+
+int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, const QString& provenienza, int16_t anno,
+                                                      int32_t numero, QString& nomeRsLock, const QString& tipoLock,
+                                                      const QString& tipoDoc, bool ricerca, QString& messaggio,
+                                                      bool silenzioso, bool ripristino)
+{
+    m_rsProvenienza.clear();
+    m_ripristino = ripristino;
+    m_gesTaglie = m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString()
+                                  : QString();
+    QString sorgente;
+    if (Uguale(provenienza, QStringLiteral("D"))) sorgente = QStringLiteral("DdtTest");
+    else if (Uguale(provenienza, QStringLiteral("O"))) sorgente = QStringLiteral("OrdVenTest");
+    else if (Uguale(provenienza, QStringLiteral("P"))) sorgente = QStringLiteral("PrevTest");
+    else return ProvenienzaRipristinata;
+
+    Blocco lock;
+    lock.stato = QStringLiteral("D");
+    lock.tipo = tipoLock;
+    lock.anno = anno;
+    lock.numReg = numero;
+    lock.ricerca = ricerca;
+    lock.mostraMessaggi = true;
+    lock.nomeRs = nomeRsLock;
+    lock.descrizione = QStringLiteral("Il movimento");
+    lock.gestione = tipoDoc.trimmed();
+    lock.soloControllo = true;
+    const int esitoLock = BloccaDocumento(lock);
+    nomeRsLock = lock.nomeRs;
+    if (esitoLock == BloccoLibero) {
+        messaggio = QStringLiteral("Lock documento Non trovato: Non è possibile proseguire con il ripristino");
+        if (!silenzioso) msgCom({.psLabel = messaggio});
+        return ProvenienzaBloccata;
+    }
+
+    int esito = ProvenienzaRipristinata;
+    try {
+        m_rsProvenienza = Apri(QuerySorgenti(ragDdt, provenienza, sorgente, tipoDoc, anno, numero), RsSolaLettura);
+        bool mancanti = false;
+        for (; !m_rs->Eof(m_rsProvenienza) && !mancanti; m_rs->MoveNext(m_rsProvenienza))
+            mancanti = UtilComuni::ConvIntero(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoDocOrg"))) == 0;
+        if (mancanti) {
+            messaggio = QStringLiteral("Attenzione, alcuni documenti di provenienza sono stati cancellati");
+            const int scelta = msgCom({.psLabel = messaggio + kCrLf + QStringLiteral("Continuo con la cancellazione?"),
+                                       .psCom1 = QStringLiteral("SI"),
+                                       .pvCom2 = QStringLiteral("NO"),
+                                       .pvTitolo = QStringLiteral("Attenzione!")});
+            esito = scelta == 2 ? ProvenienzaRinuncia : ProvenienzaMancante;
+        } else if (!m_rs->NoRecords(m_rsProvenienza)) {
+            m_rs->MoveFirst(m_rsProvenienza);
+            if (Uguale(provenienza, QStringLiteral("D"))) {
+                for (; !m_rs->Eof(m_rsProvenienza); m_rs->MoveNext(m_rsProvenienza)) {
+                    if (UtilComuni::ConvDouble(m_rs->Value(m_rsProvenienza, QStringLiteral("NumDoc"))) == 0) continue;
+                    m_contesto.db->Execute(
+                        m_contesto.connessione,
+                        QStringLiteral("UPDATE DdtTest SET Stato = ") + UtilComuni::ValoreSql(QStringLiteral("S"), TipoTesto)
+                            + QStringLiteral(" WHERE Anno = ")
+                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")), TipoIntero)
+                            + QStringLiteral(" AND NumRif = ")
+                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")), TipoLungo));
+                }
+            } else if (Uguale(provenienza, QStringLiteral("O"))) {
+                if (DisaggOrdineCliente(tipoDoc, anno, numero) == 2) esito = ProvenienzaBloccata;
+            }
+        }
+    } catch (const ErroreRuntime&) {
+        m_rs->Close(m_rsProvenienza);
+        m_rsProvenienza.clear();
+        throw;
+    }
+    m_rs->Close(m_rsProvenienza);
+    m_rsProvenienza.clear();
+    return esito;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "frame/core/famigliadocumento.h"
+#include "platform/util/currency.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class RecDat;
+
+// Result codes of DisaggDocProvenienza.
+enum EsitoProvenienza : int {
+    ProvenienzaRipristinata = 0,  // nothing to undo, or undone: the caller removes the document
+    ProvenienzaMancante = 1,      // sources missing, the user goes on; nothing undone
+    ProvenienzaBloccata = 2,      // the document's lock row is missing, or an order's lock check failed
+    ProvenienzaRinuncia = 3,      // sources missing, the user stops
+};
+
+// Undoes what a document (an invoice or a DDT of the family given) did to
+// the documents it was made from, before the caller removes it: source DDTs
+// go back to "S" (those with a document number), customer orders get back
+// the quantities the document took, with their row and header states and the
+// articles' committed quantities; quotes are only looked up. Orders and
+// quotes are taken only while they carry their own lock row ("O"/"P"), which
+// the interrupted removal left.
+//
+// Unit of atomicity of the order de-update: one order. Its journal row goes
+// to "L", then its rows, level rows, committed quantities and the phase "M"
+// are written in one transaction; its header state follows and its journal
+// row is deleted. An order found at "M" goes straight to its header state, so
+// that resuming never gives its quantities back twice. A run-time error rolls
+// the current order back and reaches the caller.
+class DisaggiornamentoProvenienza {
+public:
+    DisaggiornamentoProvenienza(const ContestoAzienda& contesto, const FamigliaDocumento& famiglia);
+    ~DisaggiornamentoProvenienza();
+
+    // `ragDdt` and `provenienza` are the document header's RagDDT and
+    // Provenienza; `nomeRsLock` receives the recordset (in ggGestRs()) standing
+    // on the document's own lock row of type `tipoLock`, which stays for the
+    // caller; `tipoDoc` is "F" (invoice) or "D" (DDT). `messaggio` receives the
+    // last warning. With `silenzioso` the missing-lock message is not shown.
+    int DisaggDocProvenienza(const QString& ragDdt, const QString& provenienza, int16_t anno, int32_t numero,
+                             QString& nomeRsLock, const QString& tipoLock, const QString& tipoDoc, bool ricerca,
+                             QString& messaggio, bool silenzioso, bool ripristino);
+
+    // The de-update of every customer order of the open source list; 0 done,
+    // 2 stopped on a failed order lock check.
+    int DisaggOrdineCliente(const QString& tipoDoc, int16_t anno, int32_t numero);
+
+private:
+    struct Causali;
+
+    QString QuerySorgenti(const QString& ragDdt, const QString& tipo, const QString& tabellaSorgente,
+                          const QString& tipoDoc, int16_t anno, int32_t numero) const;
+    Causali LeggiCausali(const QVariant& fattDocumento);
+    // True when the order was de-updated (or skipped); false when its lock check failed.
+    bool DisaggOrdine(const QString& tipoDoc, int16_t anno, int32_t numero);
+    void RigheOrdine(const QString& rsRighe, const Causali& causali);
+    void StatoRigaDaLivelli(const QString& rsRigaOrdine, const QString& rsRighe, Currency resa);
+    void StatoTestataOrdine(const QString& rsTesta);
+    QString Apri(const QString& sql, int tipo);
+
+    ContestoAzienda m_contesto;
+    FamigliaDocumento m_famiglia;
+    std::unique_ptr<RecDat> m_rs;
+    QString m_rsProvenienza;
+    QString m_gesTaglie;
+    bool m_ripristino = true;
+};

@@ -1,0 +1,280 @@
+#include "engines/docupdate/codici.h"
+#include "engines/docupdate/disaggiornamentoprovenienza.h"
+#include "engines/docupdate/faselock.h"
+#include "engines/docupdate/impegniarticolo.h"
+#include "frame/db/transazione.h"
+#include "frame/locks/comlock.h"
+#include "frame/messages/msgcom.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+struct DisaggiornamentoProvenienza::Causali {
+    QString carScar;
+    QString causaleDiBa;
+    QString magScaricoComp;
+};
+
+namespace {
+
+QString Lit(const QVariant& valore, int tipo)
+{
+    return UtilComuni::ValoreSql(valore, tipo);
+}
+
+// The lock recordset's journal row moved to a phase; a missing row changes nothing.
+void Fase(QString& nomeLock, const QString& fase)
+{
+    ScriviFaseLock(nomeLock, fase, QStringLiteral("Ordini clienti"), false);
+}
+
+}  // namespace
+
+DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(const QVariant& fattDocumento)
+{
+    // The stock causal of the order's document type, its load/unload code and
+    // bill-of-materials causal, and that causal's component warehouse.
+    Causali causali;
+    const auto leggi = [&](const QString& sql, const QString& colonna) {
+        const QString nome = Apri(sql, RsSolaLettura);
+        const QString valore = m_rs->NoRecords(nome) ? QString() : m_rs->Value(nome, colonna).toString();
+        m_rs->Close(nome);
+        return valore;
+    };
+    const QString causale = leggi(QStringLiteral("Select MagCausale from FattDocumenti where FattDocumento = ")
+                                      + Lit(fattDocumento, TipoTesto),
+                                  QStringLiteral("MagCausale"));
+    if (causale.isEmpty()) return causali;
+    const QString sqlCausale = QStringLiteral("Select * from MagCausali where MagCausale = ");
+    causali.carScar = leggi(sqlCausale + Lit(causale, TipoTesto), QStringLiteral("CarScar"));
+    causali.causaleDiBa = leggi(sqlCausale + Lit(causale, TipoTesto), QStringLiteral("MagCausaleDiBa"));
+    if (!causali.causaleDiBa.isEmpty())
+        causali.magScaricoComp = leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), QStringLiteral("MagScaricoComp"));
+    return causali;
+}
+
+int DisaggiornamentoProvenienza::DisaggOrdineCliente(const QString& tipoDoc, int16_t anno, int32_t numero)
+{
+    for (m_rs->MoveFirst(m_rsProvenienza); !m_rs->Eof(m_rsProvenienza); m_rs->MoveNext(m_rsProvenienza)) {
+        if (!DisaggOrdine(tipoDoc, anno, numero)) return 2;
+    }
+    return 0;
+}
+
+bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t anno, int32_t numero)
+{
+    const QVariant annoOrdine = UtilComuni::ConvIntero(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")));
+    const QVariant numOrdine = UtilComuni::ConvNumero(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")));
+    const QString rsTesta = Apri(QStringLiteral("Select OrdVenTest.*") + QStringLiteral(" from  OrdVenTest")
+                                     + QStringLiteral(" WHERE OrdVenTest.Anno= ") + Lit(annoOrdine, TipoIntero)
+                                     + QStringLiteral(" AND OrdVenTest.NumRif=") + Lit(numOrdine, TipoLungo),
+                                 RsAggiornabile);
+
+    Blocco lock;
+    lock.stato = QStringLiteral("D");
+    lock.tipo = QStringLiteral("O");
+    lock.anno = annoOrdine.toInt();
+    lock.numReg = numOrdine.toInt();
+    lock.nomeRs = QString();
+    lock.descrizione = QStringLiteral("Ordini clienti");
+    lock.gestione = tipoDoc;
+    lock.padreTipo = tipoDoc;
+    lock.padreAnno = anno;
+    lock.padreNumReg = numero;
+    lock.soloControllo = true;
+    const int esito = BloccaDocumento(lock);
+    QString nomeLock = lock.nomeRs;
+    const QString utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
+    if (esito != BloccoLibero && !(esito == BloccoPreso && Uguale(lock.utente, utente))) {
+        msgCom({.psLabel = QString::number(UtilComuni::NumeroErrore(0)),
+                .psCom1 = QStringLiteral("Errore nella riapertura del recordset di lock, Ordine n.rif ")
+                          + numOrdine.toString() + QStringLiteral(" anno ") + annoOrdine.toString()
+                          + QStringLiteral(" in uso da ") + lock.utente + QStringLiteral(" : ")});
+        if (esito != BloccoPreso) ggGestRs().Close(nomeLock);
+        m_rs->Close(rsTesta);
+        return false;
+    }
+
+    QString rsRighe;
+    try {
+        const bool aperto = !m_rs->NoRecords(rsTesta) && Uguale(m_rs->Value(rsTesta, QStringLiteral("OrdAperto")), QStringLiteral("S"));
+        if (!aperto && !m_rs->NoRecords(rsTesta)) {
+            // A lock at "M" says the rows are committed: only the header state is left.
+            if (lock.statoRiga != QLatin1String("M")) {
+                const Causali causali = LeggiCausali(m_rs->Value(rsTesta, QStringLiteral("FattDocumento")));
+                const QString& t = m_famiglia.Testata;
+                const QString& d = m_famiglia.Dettagli;
+                const QString& l = m_famiglia.Livelli;
+                rsRighe = Apri(
+                    QStringLiteral("SELECT ") + t + QStringLiteral(".Anno, ") + d + QStringLiteral(".QtaProv, ") + l
+                        + QStringLiteral(".QtaProv, ") + l + QStringLiteral(".*, OrdVenTest.*, OrdVenDett.*, OrdVenLiv.*, "
+                                                                            "Articoli.ArtMag, TabIva.* FROM ((((((")
+                        + t + QStringLiteral(" LEFT JOIN ") + d + QStringLiteral(" ON ") + t + QStringLiteral(".NumRif = ") + d
+                        + QStringLiteral(".NumRif AND ") + t + QStringLiteral(".Anno = ") + d
+                        + QStringLiteral(".Anno) LEFT JOIN OrdVenDett ON ") + d
+                        + QStringLiteral(".RigaRifProv = OrdVenDett.RigLiv AND ") + d
+                        + QStringLiteral(".NumRifProv = OrdVenDett.NumRif AND ") + d
+                        + QStringLiteral(".AnnoRifProv = OrdVenDett.Anno) LEFT JOIN OrdVenTest ON OrdVenDett.NumRif = "
+                                         "OrdVenTest.NumRif AND OrdVenDett.Anno = OrdVenTest.Anno) LEFT JOIN ")
+                        + l + QStringLiteral(" ON ") + d + QStringLiteral(".RigLiv = ") + l + QStringLiteral(".RigLiv AND ") + d
+                        + QStringLiteral(".NumRif = ") + l + QStringLiteral(".NumRif AND ") + d + QStringLiteral(".Anno = ") + l
+                        + QStringLiteral(".Anno) LEFT JOIN OrdVenLiv ON OrdVenDett.RigLiv = OrdVenLiv.RigLiv AND "
+                                         "OrdVenDett.NumRif = OrdVenLiv.NumRif AND OrdVenDett.Anno = OrdVenLiv.Anno) "
+                                         "LEFT JOIN Articoli ON OrdVenDett.Articolo = Articoli.Articolo) "
+                                         "LEFT JOIN TabIva ON OrdVenDett.Iva = TabIva.Iva WHERE (")
+                        + l + QStringLiteral(".Livello1 = OrdVenLiv.Livello1 OR ") + l + QStringLiteral(".Livello2 IS NULL) AND (")
+                        + l + QStringLiteral(".Livello2 = OrdVenLiv.Livello2 OR ") + l + QStringLiteral(".Livello2 IS NULL) AND ")
+                        + d + QStringLiteral(".TipoProv = ") + Lit(QStringLiteral("O"), TipoTesto)
+                        + QStringLiteral(" AND OrdVenDett.Anno = ") + Lit(annoOrdine, TipoIntero)
+                        + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(numOrdine, TipoLungo) + QStringLiteral(" AND ") + d
+                        + QStringLiteral(".Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + d
+                        + QStringLiteral(".NumRif = ") + Lit(numero, TipoLungo) + QStringLiteral(" ORDER BY ") + d
+                        + QStringLiteral(".RigDet, ") + l + QStringLiteral(".Livello1, ") + l + QStringLiteral(".Livello2"),
+                    RsSolaLettura);
+                Fase(nomeLock, QStringLiteral("L"));
+                Transazione ordine(m_contesto.db, m_contesto.connessione);
+                RigheOrdine(rsRighe, causali);
+                // The phase inside the order's transaction: committed rows are never left under an "L".
+                Fase(nomeLock, QStringLiteral("M"));
+                ordine.Conferma();
+                m_rs->Close(rsRighe);
+            }
+            StatoTestataOrdine(rsTesta);
+        }
+        m_rs->Close(rsTesta);
+    } catch (const ErroreRuntime&) {
+        m_rs->Close(rsRighe);
+        m_rs->Close(rsTesta);
+        throw;
+    }
+    SbloccaDocumento(nomeLock, true);
+    return true;
+}
+
+void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Causali& causali)
+{
+    const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
+    const auto importo = [](const QVariant& valore) { return UtilComuni::ConvCurrency(valore); };
+    const QString& d = m_famiglia.Dettagli;
+    const QString& l = m_famiglia.Livelli;
+    // The commitment of the current row of the rows query, from the order row or level just written.
+    const auto impegno = [&](const QString& rs, bool livello, Currency prima, Currency resa, bool eraChiusa) {
+        RigaImpegno r;
+        r.anno = UtilComuni::ConvIntero(riga(QStringLiteral("OrdVenDett.Anno")));
+        r.magazzino = riga(QStringLiteral("OrdVenTest.MagazzProv")).toString();
+        r.articolo = riga(QStringLiteral("OrdVenDett.Articolo")).toString();
+        if (livello) {
+            r.livello1 = riga(QStringLiteral("OrdVenLiv.Livello1")).toString();
+            r.livello2 = riga(QStringLiteral("OrdVenLiv.Livello2")).toString();
+        }
+        r.qtaOrdinata = importo(m_rs->Value(rs, QStringLiteral("Qta")));
+        r.qtaEvasaDopo = importo(m_rs->Value(rs, QStringLiteral("QtaEvasa")));
+        r.qtaEvasaPrima = prima;
+        r.qtaResa = resa;
+        r.valEuro = importo(m_rs->Value(rs, QStringLiteral("ValEuro")));
+        r.valLire = importo(m_rs->Value(rs, QStringLiteral("ValLire")));
+        r.chiusa = eraChiusa;
+        r.tipoIva = riga(QStringLiteral("TabIva.TipoIva")).toString();
+        r.aliquota = UtilComuni::ConvDouble(riga(QStringLiteral("TabIva.Aliquota")));
+        r.prezziIvati = riga(QStringLiteral("OrdVenTest.PrezziIvati")).toString();
+        r.artMag = riga(QStringLiteral("Articoli.ArtMag")).toString();
+        r.carScar = causali.carScar;
+        if (!livello) {
+            r.causaleDiBa = causali.causaleDiBa;
+            r.magScaricoComp = causali.magScaricoComp;
+        }
+        AggImpegniArticolo(m_contesto, r);
+    };
+
+    while (!m_rs->Eof(rsRighe)) {
+        const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
+                                        + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                                        + QStringLiteral(" AND NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                                        + QStringLiteral(" AND RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo),
+                                    RsAggiornabile);
+        const Currency prima = importo(m_rs->Value(rsRiga, QStringLiteral("QtaEvasa")));
+        const Currency resa = importo(riga(d + QStringLiteral(".QtaProv")));
+        const bool livelli = !riga(QStringLiteral("OrdVenLiv.Livello1")).toString().isEmpty()
+                             && Uguale(m_gesTaglie, QStringLiteral("S"));
+        if (!livelli) {
+            const bool descrittiva = Uguale(m_rs->Value(rsRiga, QStringLiteral("TipoRiga")), QStringLiteral("D"));
+            const Currency dopo = descrittiva ? Currency() : prima - resa;
+            const bool eraChiusa = Uguale(m_rs->Value(rsRiga, QStringLiteral("StatoRiga")), QStringLiteral("E"));
+            m_rs->Edit(rsRiga);
+            m_rs->SetValue(rsRiga, QStringLiteral("QtaEvasa"), dopo.toVariant());
+            m_rs->SetValue(rsRiga, QStringLiteral("StatoRiga"), dopo.isZero() ? TestoVuoto() : QStringLiteral("P"));
+            m_rs->Update(rsRiga);
+            impegno(rsRiga, false, prima, resa, eraChiusa);
+            m_rs->MoveNext(rsRighe);
+        } else {
+            const QVariant rigLiv = riga(QStringLiteral("OrdVenLiv.RigLiv"));
+            Currency somma;
+            do {
+                const Currency resaLivello = importo(riga(l + QStringLiteral(".QtaProv")));
+                somma += resaLivello;
+                const QString rsLivello = Apri(
+                    QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+                        + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                        + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                        + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
+                        + QStringLiteral(" AND OrdVenLiv.Livello1=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
+                        + QStringLiteral(" AND OrdVenLiv.Livello2=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
+                    RsAggiornabile);
+                const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
+                const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
+                const Currency dopo = primaLivello - resaLivello;
+                m_rs->Edit(rsLivello);
+                m_rs->SetValue(rsLivello, QStringLiteral("QtaEvasa"), dopo.toVariant());
+                m_rs->SetValue(rsLivello, QStringLiteral("StatoRiga"), dopo <= Currency() ? TestoVuoto() : QStringLiteral("P"));
+                m_rs->Update(rsLivello);
+                impegno(rsLivello, true, primaLivello, resaLivello, eraChiusa);
+                m_rs->Close(rsLivello);
+                m_rs->MoveNext(rsRighe);
+            } while (!m_rs->Eof(rsRighe) && riga(QStringLiteral("OrdVenLiv.RigLiv")) == rigLiv);
+            if (m_rs->Eof(rsRighe)) m_rs->MoveLast(rsRighe);
+            else m_rs->MovePrevious(rsRighe);
+            StatoRigaDaLivelli(rsRiga, rsRighe, somma);
+            m_rs->MoveNext(rsRighe);
+        }
+        m_rs->Close(rsRiga);
+    }
+}
+
+void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine, const QString& rsRighe, Currency resa)
+{
+    const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
+    const QString nome = Apri(QStringLiteral("SELECT *") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+                                  + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                                  + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                                  + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
+                                  + QStringLiteral(" AND (Ordvenliv.StatoRiga=") + Lit(QStringLiteral("E"), TipoTesto)
+                                  + QStringLiteral(" OR Ordvenliv.StatoRiga=") + Lit(QStringLiteral("P"), TipoTesto)
+                                  + QStringLiteral(")"),
+                              RsSolaLettura);
+    const QString stato = m_rs->NoRecords(nome) ? TestoVuoto() : QStringLiteral("P");
+    m_rs->Close(nome);
+    const Currency evasa = UtilComuni::ConvCurrency(m_rs->Value(rsRigaOrdine, QStringLiteral("QtaEvasa"))) - resa;
+    m_rs->Edit(rsRigaOrdine);
+    m_rs->SetValue(rsRigaOrdine, QStringLiteral("QtaEvasa"), evasa.toVariant());
+    m_rs->SetValue(rsRigaOrdine, QStringLiteral("StatoRiga"), stato);
+    m_rs->Update(rsRigaOrdine);
+}
+
+void DisaggiornamentoProvenienza::StatoTestataOrdine(const QString& rsTesta)
+{
+    const QString nome = Apri(QStringLiteral("Select OrdVenDett.*") + QStringLiteral(" from OrdVenDett")
+                                  + QStringLiteral(" Where OrdVenDett.Anno = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
+                                  + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
+                                  + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("A"), TipoTesto)
+                                  + QStringLiteral(" OR OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("M"), TipoTesto)
+                                  + QStringLiteral(") AND (OrdVenDett.StatoRiga=") + Lit(QStringLiteral("E"), TipoTesto)
+                                  + QStringLiteral(" OR OrdVenDett.StatoRiga =") + Lit(QStringLiteral("P"), TipoTesto)
+                                  + QStringLiteral(")"),
+                              RsSolaLettura);
+    const QString stato = m_rs->NoRecords(nome) ? TestoVuoto() : QStringLiteral("P");
+    m_rs->Close(nome);
+    m_rs->Edit(rsTesta);
+    m_rs->SetValue(rsTesta, QStringLiteral("Stato"), stato);
+    m_rs->Update(rsTesta);
+}

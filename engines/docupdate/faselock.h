@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Moves the journal row that the named lock recordset (in ggGestRs()) stands
+// on to `fase`; the lock service reports its own failures when asked to.
+void ScriviFaseLock(QString& nomeRs, const QString& fase, const QString& descrizione, bool mostraMessaggi,
+                    const QString& gestione = QString());

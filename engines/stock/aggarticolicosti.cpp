@@ -1,0 +1,176 @@
+#include "engines/stock/effettoriga.h"
+
+#include "frame/arith/confronta_importi.h"
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/arith/progressivi_articolo.h"
+#include "frame/config/configurazione.h"
+#include "frame/startup/globaliavvio.h"
+
+#include <QDate>
+#include <algorithm>
+
+using namespace Mag;
+
+namespace {
+
+// The cost record's values as they are being changed, and the columns changed.
+struct Record {
+    Riga& valori;
+    Valori modifiche;
+    double Num(const char* colonna) const { return Mag::Num(valori, QLatin1String(colonna)); }
+    void Imposta(const char* colonna, const QVariant& valore, int tipo)
+    {
+        const QString nome = QLatin1String(colonna);
+        valori.insert(nome.toLower(), valore);
+        const QString letterale = Lit(valore, tipo);
+        for (auto& voce : modifiche) {
+            if (voce.first == nome) {
+                voce.second = letterale;
+                return;
+            }
+        }
+        modifiche.append({nome, letterale});
+    }
+    void Imposta(const char* colonna, double valore) { Imposta(colonna, valore, TipoDouble); }
+};
+
+// Direction of the row for the averages, whatever the mode: a load counts +1
+// (-1 with Segno "-"), an unload -1 with Segno "+" and +1 otherwise; 0 neither.
+int Direzione(const QString& carScar, const QString& segno)
+{
+    if (Uguale(carScar, "C")) return segno == QLatin1String("-") ? -1 : 1;
+    if (Uguale(carScar, "S")) return segno == QLatin1String("+") ? -1 : 1;
+    return 0;
+}
+
+}  // namespace
+
+void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, double pdDeltaGiac, int piDirMedio,
+                      double pdBaseRipart, const QString& psMetodoRipart)
+{
+    const Riga& tes = r.tes;
+    const bool applica = psModo != QLatin1String("D");
+    if (!costi.esiste && !applica) return;
+    const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
+    const QVariant anno = Val(tes, QStringLiteral("Anno"));
+    Record rec{costi.valori, {}};
+
+    const QString carScar = Txt(tes, QStringLiteral("CarScar"));
+    const QString segno = Txt(tes, QStringLiteral("Segno"));
+    const QString tipoMov = Txt(tes, QStringLiteral("TipoMov"));
+    const int d = Direzione(carScar, segno);
+    ValoriMov& v = ValoriCorrenti();
+    const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
+
+    if (Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S") && d != 0 && v.gdQtaMov >= 0) {
+        if (!applica) {
+            rec.Imposta("CMPValido", QStringLiteral("N"), TipoTesto);
+        } else {
+            // An opening-values movement makes the average unreliable when it
+            // disagrees with the replaced opening value per unit.
+            if (Uguale(tipoMov, "V") && v.gdQtaInizialePrec != 0 && rec.Num("MedioPonderale") != 0 &&
+                Arr(rec.Num("MedioPonderale"), giDecPrezziEuro) !=
+                    Arr(v.gdValInizialePrec / v.gdQtaInizialePrec, giDecPrezziEuro))
+                rec.Imposta("CMPValido", QStringLiteral("N"), TipoTesto);
+            const double g = ProgressiviArticolo(articolo, anno.toInt(), QVariant(), costi.livelli.l1,
+                                                 costi.livelli.l2, nullptr, nullptr, nullptr, QStringLiteral("G"));
+            const double p = g - pdDeltaGiac;
+            const bool positiva = ConfrontaImporti(g, 0.0, -8) == 1;
+            if (positiva) {
+                const double aggLire = v.gdQtaMov > 0 ? d * v.gdValUnitLireMov * v.gdQtaMov : d * v.gdValLireMov;
+                const double aggEuro = v.gdQtaMov > 0 ? d * v.gdValUnitEuroMov * v.gdQtaMov : d * v.gdValEuroMov;
+                rec.Imposta("MedioPonderaleLire", Arr((rec.Num("MedioPonderaleLire") * p + aggLire) / g, giDecPrezziLire));
+                rec.Imposta("MedioPonderale", Arr((rec.Num("MedioPonderale") * p + aggEuro) / g, giDecPrezziEuro));
+            }
+            if (rec.Num("MedioPonderaleLire") <= 0 || g <= 0)
+                rec.Imposta("MedioPonderaleLire", std::max(d * v.gdValUnitLireMov, 0.0));
+            if (rec.Num("MedioPonderale") <= 0 || g <= 0)
+                rec.Imposta("MedioPonderale", std::max(d * v.gdValUnitEuroMov, 0.0));
+        }
+    }
+
+    const bool costoValido = applica && d != 0 && v.gdValUnitEuroMov != 0 && v.gdQtaMov > 0;
+    if (costoValido && Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S")) {
+        // An empty date of the last cost counts as earlier than any date.
+        const QDate dataCosto = UtilComuni::ConvData(Val(costi.valori, QStringLiteral("DataCostoUltimo")));
+        if (dataCosto == UtilComuni::DataVuota() || dataReg >= dataCosto) {
+            rec.Imposta("DataCostoUltimo", dataReg, TipoData);
+            rec.Imposta("CostoUltimoLire", v.gdValUnitLireMov);
+            const double quota =
+                QuotaSpeseRiga(Txt(tes, QStringLiteral("RipartSpese")), Num(tes, QStringLiteral("ImportoSpese")),
+                               pdBaseRipart, psMetodoRipart, Num(r.riga, QStringLiteral("Qta")),
+                               Num(r.riga, QStringLiteral("ValTotale")), v.gdValUnitEuroMov);
+            rec.Imposta("CostoUltimo", v.gdValUnitEuroMov + quota);
+            const QString listino = Txt(r.riga, QStringLiteral("ListDaAgg"));
+            if (!UtilComuni::Vuoto(listino)) {
+                AggListinoDaCosto(articolo, costi.livelli.l1, costi.livelli.l2, listino, dataReg, v.gdValUnitEuroMov,
+                                  v.gdValUnitLireMov, QString(), QString(), QString(), QString(), QString(), QString());
+            }
+            const QString listinoClie = Txt(r.riga, QStringLiteral("ListDaAggClie"));
+            if (!UtilComuni::Vuoto(listinoClie)) {
+                const QString ordine = LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("ListVenDaAggOrd"),
+                                                      QString())
+                                           .toString()
+                                           .trimmed();
+                AggListinoDaCosto(articolo, costi.livelli.l1, costi.livelli.l2, listinoClie, dataReg,
+                                  v.gdValUnitEuroMov, v.gdValUnitLireMov, QString(), QString(), ordine,
+                                  Txt(tes, QStringLiteral("GruppoCliFor")), Txt(tes, QStringLiteral("MastroCliFor")),
+                                  Txt(tes, QStringLiteral("ContoCliFor")));
+            }
+        }
+    }
+
+    if (costoValido && (Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S") ||
+                        Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S") ||
+                        Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S"))) {
+        if (v.gdValUnitEuroMov > rec.Num("CostoPiu")) {
+            rec.Imposta("DataCostoPiu", dataReg, TipoData);
+            rec.Imposta("CostoPiuLire", v.gdValUnitLireMov);
+            rec.Imposta("CostoPiu", v.gdValUnitEuroMov);
+        }
+    }
+
+    int t = applica ? 1 : -1;
+    const QString acqVen = Txt(tes, QStringLiteral("AcqVen"));
+    auto totali = [&](const char* qta, const char* lire, const char* euro) {
+        rec.Imposta(qta, Arr(rec.Num(qta) + t * v.gdQtaMov, giNumDecQta));
+        rec.Imposta(lire, Arr(rec.Num(lire) + t * v.gdValLireMov, giDecImportiLire));
+        rec.Imposta(euro, Arr(rec.Num(euro) + t * v.gdValEuroMov, giDecImportiEuro));
+    };
+    if (Uguale(acqVen, "A")) {
+        if ((Uguale(carScar, "C") && segno == QLatin1String("-")) || (Uguale(carScar, "S") && segno == QLatin1String("+")))
+            t = -t;
+        totali("QtaAcquisti", "ValAcquistiLire", "ValAcquisti");
+    } else if (Uguale(acqVen, "V")) {
+        if ((Uguale(carScar, "C") && segno == QLatin1String("+")) || (Uguale(carScar, "S") && segno == QLatin1String("-")))
+            t = -t;
+        totali("QtaVenduto", "ValVendutoLire", "ValVenduto");
+    }
+
+    if (piDirMedio != 0) {
+        if (!Uguale(tipoMov, "V")) {
+            v.gdQtaInizialePrec = 0;
+            v.gdValInizialePrec = 0;
+            v.gdValInizialeLirePrec = 0;
+        }
+        rec.Imposta("QtaMedioC", Arr(rec.Num("QtaMedioC") + piDirMedio * v.gdQtaMov - v.gdQtaInizialePrec, giNumDecQta));
+        rec.Imposta("ValMedioCLire",
+                    Arr(rec.Num("ValMedioCLire") + piDirMedio * v.gdValLireMov - v.gdValInizialeLirePrec, giDecImportiLire));
+        rec.Imposta("ValMedioC",
+                    Arr(rec.Num("ValMedioC") + piDirMedio * v.gdValEuroMov - v.gdValInizialePrec, giDecImportiEuro));
+    }
+
+    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Articolo = ") +
+                               LitTesto(articolo) + costi.livelli.Filtro();
+    if (costi.esiste) {
+        Aggiorna(QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
+    } else {
+        Valori valori{{QStringLiteral("Anno"), Lit(anno, TipoIntero)},
+                      {QStringLiteral("Articolo"), LitTesto(articolo)},
+                      {QStringLiteral("Livello1"), LitTesto(costi.livelli.l1)},
+                      {QStringLiteral("Livello2"), LitTesto(costi.livelli.l2)}};
+        valori << rec.modifiche;
+        Inserisci(QStringLiteral("ArticoliCosti"), valori);
+        costi.esiste = true;
+    }
+}

@@ -1,0 +1,73 @@
+#include "engines/stock/effettoriga.h"
+
+#include "frame/arith/confronta_importi.h"
+#include "frame/startup/globaliavvio.h"
+
+#include <QDate>
+
+using namespace Mag;
+
+double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, double pdTotMov, const QString& psPercVal,
+                      double pdQta, double pdValTotale, double pdValUnitario)
+{
+    double importo = pdImportoSpese;
+    QString modo = psPercVal;
+    if (pdImportoSpese < 0) {
+        importo = -pdImportoSpese;
+        modo = Uguale(psPercVal, "V") ? QStringLiteral("P") : QStringLiteral("V");
+    }
+    const bool perQuantita = Uguale(psRipartSpese, "Q");
+    if ((!perQuantita && !Uguale(psRipartSpese, "V")) || ConfrontaImporti(importo, 0.0, -8) == 0 ||
+        ConfrontaImporti(pdTotMov, 0.0, -8) == 0 || pdQta == 0)
+        return 0;
+    double quota = 0;
+    if (Uguale(modo, "P")) {
+        quota = importo * pdValUnitario / 100;
+    } else {
+        const double base = perQuantita ? pdQta : pdValTotale;
+        quota = base / pdTotMov * importo / pdQta;
+    }
+    return Arr(quota, giDecPrezziEuro);
+}
+
+int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal)
+{
+    const Riga& tes = r.tes;
+    const double valUnitario = Num(r.riga, QStringLiteral("ValUnitario"));
+    if (valUnitario <= 0 || Num(r.riga, QStringLiteral("QtaAggMag")) < 0) return 0;
+    const int numLivelli = Int(r.riga, QStringLiteral("FlagLivLis"));
+    const Livelli livelli = r.Livello() ? LivelliCerca(numLivelli, Val(r.riga, QStringLiteral("Livello1")),
+                                                       Val(r.riga, QStringLiteral("Livello2")), false, false)
+                                        : LivelliCerca(numLivelli, QString(), QString(), true, false);
+    const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
+    const QString condizione = QStringLiteral("Articolo = ") + LitTesto(articolo) + livelli.Filtro() +
+                               QStringLiteral(" And GruppoFor = ") + LitTesto(Txt(tes, QStringLiteral("GruppoCliFor"))) +
+                               QStringLiteral(" And MastroFor = ") + LitTesto(Txt(tes, QStringLiteral("MastroCliFor"))) +
+                               QStringLiteral(" And ContoFor = ") + LitTesto(Txt(tes, QStringLiteral("ContoCliFor")));
+    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliFor Where ") + condizione);
+    const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
+    if (trovata) {
+        const QDate ultimo = UtilComuni::ConvData(Val(*trovata, QStringLiteral("DataUltAcq")));
+        if (ultimo != UtilComuni::DataVuota() && dataReg < ultimo) return 0;
+    }
+    const double quota = QuotaSpeseRiga(Txt(tes, QStringLiteral("RipartSpese")), Num(tes, QStringLiteral("ImportoSpese")),
+                                        pdTotMov, psPercVal, Num(r.riga, QStringLiteral("Qta")),
+                                        Num(r.riga, QStringLiteral("ValTotale")), valUnitario);
+    const Valori dati{{QStringLiteral("Moneta"), LitTesto(Txt(tes, QStringLiteral("Moneta")))},
+                      {QStringLiteral("CostoUltimo"), LitNum(valUnitario + quota)},
+                      {QStringLiteral("UltUM"), LitTesto(Txt(r.riga, QStringLiteral("UM")))},
+                      {QStringLiteral("DataUltAcq"), Lit(dataReg, TipoData)}};
+    if (trovata) {
+        Aggiorna(QStringLiteral("ArticoliFor"), dati, condizione);
+    } else {
+        Valori valori{{QStringLiteral("Articolo"), LitTesto(articolo)},
+                      {QStringLiteral("Livello1"), LitTesto(livelli.l1)},
+                      {QStringLiteral("Livello2"), LitTesto(livelli.l2)},
+                      {QStringLiteral("GruppoFor"), LitTesto(Txt(tes, QStringLiteral("GruppoCliFor")))},
+                      {QStringLiteral("MastroFor"), LitTesto(Txt(tes, QStringLiteral("MastroCliFor")))},
+                      {QStringLiteral("ContoFor"), LitTesto(Txt(tes, QStringLiteral("ContoCliFor")))}};
+        valori << dati;
+        Inserisci(QStringLiteral("ArticoliFor"), valori);
+    }
+    return 0;
+}

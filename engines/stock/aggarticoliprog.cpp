@@ -1,0 +1,232 @@
+#include "engines/stock/effettoriga.h"
+
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/startup/globaliavvio.h"
+
+#include <QDate>
+
+using namespace Mag;
+
+namespace {
+
+// The values of the ArticoliProg row as they are being changed.
+class RigaProg {
+public:
+    explicit RigaProg(Riga valori) : m_valori(std::move(valori)) {}
+    double Num(const QString& colonna) const { return Mag::Num(m_valori, colonna); }
+    QVariant Val(const QString& colonna) const { return Mag::Val(m_valori, colonna); }
+    void Imposta(const QString& colonna, double valore)
+    {
+        m_valori.insert(colonna.toLower(), valore);
+        Segna(colonna, LitNum(valore));
+    }
+    void ImpostaData(const QString& colonna, const QDate& data)
+    {
+        m_valori.insert(colonna.toLower(), data);
+        Segna(colonna, Lit(data, TipoData));
+    }
+    const Valori& Modifiche() const { return m_modifiche; }
+
+private:
+    void Segna(const QString& colonna, const QString& letterale)
+    {
+        for (auto& voce : m_modifiche) {
+            if (voce.first == colonna) {
+                voce.second = letterale;
+                return;
+            }
+        }
+        m_modifiche.append({colonna, letterale});
+    }
+
+    Riga m_valori;
+    Valori m_modifiche;
+};
+
+// A date moves forward only; an empty stored date stays empty.
+void AvanzaData(RigaProg& prog, const QString& colonna, const QDate& dataReg)
+{
+    const QDate memorizzata = UtilComuni::ConvData(prog.Val(colonna));
+    if (memorizzata == UtilComuni::DataVuota() || !dataReg.isValid()) return;
+    if (dataReg > memorizzata) prog.ImpostaData(colonna, dataReg);
+}
+
+// Unit costs of an unload at the cost the causal chooses (posting).
+void CostiScarico(const QString& valorizza, const RecCosti& costi, const RigaProg& prog, double& lire, double& euro)
+{
+    const Riga& c = costi.valori;
+    lire = 0;
+    euro = 0;
+    if (Uguale(valorizza, "C")) {
+        const double qta = Num(c, QStringLiteral("QtaMedioC"));
+        if (qta != 0) {
+            lire = Num(c, QStringLiteral("ValMedioCLire")) / qta;
+            euro = Num(c, QStringLiteral("ValMedioC")) / qta;
+        }
+    } else if (Uguale(valorizza, "P")) {
+        lire = Num(c, QStringLiteral("MedioPonderaleLire"));
+        euro = Num(c, QStringLiteral("MedioPonderale"));
+    } else if (Uguale(valorizza, "U")) {
+        lire = Num(c, QStringLiteral("CostoUltimoLire"));
+        euro = Num(c, QStringLiteral("CostoUltimo"));
+    }
+    const double qtaIniziale = prog.Num(QStringLiteral("QtaIniziale"));
+    if (euro == 0 && qtaIniziale != 0) {
+        lire = prog.Num(QStringLiteral("ValInizialeLire")) / qtaIniziale;
+        euro = prog.Num(QStringLiteral("ValIniziale")) / qtaIniziale;
+    }
+    lire = Arr(lire, giDecPrezziLire);
+    euro = Arr(euro, giDecPrezziEuro);
+}
+
+}  // namespace
+
+int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QString& psModo, RigaInLavoro& r,
+                    const RecCosti& costi, double& pdDeltaGiac, int& piDirMedio, bool pbAggForArt, int piRitValScar,
+                    double& pdValScarLire, double& pdValScarEuro)
+{
+    const Riga& tes = r.tes;
+    const int s = psModo == QLatin1String("D") ? -1 : 1;
+    piDirMedio = 0;
+    QString carScar = Txt(tes, QStringLiteral("CarScar"));
+    if (pbInvertiCarScar) {
+        if (Uguale(carScar, "C"))
+            carScar = QStringLiteral("S");
+        else if (Uguale(carScar, "S"))
+            carScar = QStringLiteral("C");
+    }
+
+    const Livelli livelli = r.Livello() ? LivelliCerca(0, Val(r.riga, QStringLiteral("Livello1")),
+                                                       Val(r.riga, QStringLiteral("Livello2")), false, true)
+                                        : LivelliCerca(0, QString(), QString(), true, false);
+    const QVariant anno = Val(tes, QStringLiteral("Anno"));
+    const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
+    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Magazzino = ") +
+                               LitTesto(psMagazzino) + QStringLiteral(" And Articolo = ") + LitTesto(articolo) +
+                               livelli.Filtro();
+    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliProg Where ") + condizione);
+    if (!trovata && psModo == QLatin1String("D")) return 0;
+    const bool nuova = !trovata;
+    RigaProg prog(trovata.value_or(Riga()));
+    const double giacenzaPrima = nuova ? 0
+                                       : prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico")) -
+                                             prog.Num(QStringLiteral("QtaScarico"));
+
+    ValoriMov& v = ValoriCorrenti();
+    const QString tipoMov = Txt(tes, QStringLiteral("TipoMov"));
+    const QString segno = Txt(tes, QStringLiteral("Segno"));
+    const bool aggMedio = Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S");
+    const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
+    if (!Uguale(carScar, "N")) {
+        int vs = 0;
+        if (Uguale(tipoMov, "V")) {
+            if (!Nullo(tes, QStringLiteral("QualeProgrQta")) && Int(tes, QStringLiteral("QualeProgrQta")) == 0) {
+                if (aggMedio) piDirMedio = 1;
+                v.gdQtaInizialePrec = prog.Num(QStringLiteral("QtaIniziale"));
+                v.gdValInizialePrec = prog.Num(QStringLiteral("ValIniziale"));
+                v.gdValInizialeLirePrec = prog.Num(QStringLiteral("ValInizialeLire"));
+                prog.Imposta(QStringLiteral("QtaIniziale"), Arr(v.gdQtaMov, giNumDecQta));
+                prog.Imposta(QStringLiteral("ValInizialeLire"), Arr(v.gdValLireMov, giDecImportiLire));
+                prog.Imposta(QStringLiteral("ValIniziale"), Arr(v.gdValEuroMov, giDecImportiEuro));
+                AvanzaData(prog, QStringLiteral("DataUltCarico"), dataReg);
+            }
+        } else {
+            int qs = s;
+            vs = s;
+            auto aggiungi = [&](const char* qta, const char* lire, const char* euro) {
+                prog.Imposta(QLatin1String(qta), Arr(prog.Num(QLatin1String(qta)) + qs * v.gdQtaMov, giNumDecQta));
+                prog.Imposta(QLatin1String(lire),
+                             Arr(prog.Num(QLatin1String(lire)) + qs * v.gdValLireMov, giDecImportiLire));
+                prog.Imposta(QLatin1String(euro),
+                             Arr(prog.Num(QLatin1String(euro)) + qs * v.gdValEuroMov, giDecImportiEuro));
+            };
+            if (Uguale(carScar, "C")) {
+                if (segno == QLatin1String("-"))
+                    qs = -s;
+                else
+                    vs = -s;
+                aggiungi("QtaCarico", "ValCaricoLire", "ValCarico");
+                if (aggMedio) piDirMedio = qs;
+                AvanzaData(prog, QStringLiteral("DataUltCarico"), dataReg);
+            } else if (Uguale(carScar, "S")) {
+                if (segno == QLatin1String("-")) {
+                    qs = -s;
+                    vs = -s;
+                }
+                aggiungi("QtaScarico", "ValScaricoLire", "ValScarico");
+                if (aggMedio) piDirMedio = -qs;
+                AvanzaData(prog, QStringLiteral("DataUltScarico"), dataReg);
+            }
+        }
+
+        const QString valorizza = Txt(tes, QStringLiteral("ValorizzScarico"));
+        if (vs != 0 && !Uguale(valorizza, "N")) {
+            double lire = 0;
+            double euro = 0;
+            if (psModo == QLatin1String("D")) {
+                lire = Num(r.riga, QStringLiteral("ValScaricoLire"));
+                euro = Num(r.riga, QStringLiteral("ValScarico"));
+            } else {
+                CostiScarico(valorizza, costi, prog, lire, euro);
+            }
+            prog.Imposta(QStringLiteral("ValScaUCLire"),
+                         Arr(prog.Num(QStringLiteral("ValScaUCLire")) + vs * lire * v.gdQtaMov, giDecImportiLire));
+            prog.Imposta(QStringLiteral("ValScaUC"),
+                         Arr(prog.Num(QStringLiteral("ValScaUC")) + vs * euro * v.gdQtaMov, giDecImportiEuro));
+            if (psModo == QLatin1String("A")) {
+                if (piRitValScar != 1) {
+                    Aggiorna(r.tabella, {{QStringLiteral("ValScaricoLire"), LitNum(lire)}, {QStringLiteral("ValScarico"), LitNum(euro)}},
+                             r.Chiave());
+                    r.riga.insert(QStringLiteral("valscaricolire"), lire);
+                    r.riga.insert(QStringLiteral("valscarico"), euro);
+                } else {
+                    pdValScarLire = lire;
+                    pdValScarEuro = euro;
+                }
+            }
+        }
+
+        if (Uguale(Txt(tes, QStringLiteral("Prov")), "F") || Uguale(Txt(tes, QStringLiteral("Dest")), "F")) {
+            if (pbAggForArt && Uguale(Parametro(QStringLiteral("Mag.AggForArt")), "S")) {
+                Aggiorna(QStringLiteral("Articoli"),
+                         {{QStringLiteral("GruppoForAb"), LitTesto(Txt(tes, QStringLiteral("GruppoCliFor")))},
+                          {QStringLiteral("MastroForAb"), LitTesto(Txt(tes, QStringLiteral("MastroCliFor")))},
+                          {QStringLiteral("ContoForAb"), LitTesto(Txt(tes, QStringLiteral("ContoCliFor")))}},
+                         QStringLiteral("Articolo = ") + LitTesto(articolo));
+            }
+        }
+    }
+
+    const int contatore = Int(tes, QStringLiteral("QualeProgrQta"));
+    if (contatore > 0) {
+        const QString n = QString::number(contatore);
+        if (Uguale(tipoMov, "V")) {
+            prog.Imposta(QStringLiteral("ProgrQtaIniz") + n, v.gdQtaMov);
+        } else {
+            const bool provM = Uguale(Txt(tes, QStringLiteral("Prov")), "M");
+            int ps = s;
+            if ((Uguale(carScar, "C") && segno == QLatin1String("-")) || (Uguale(carScar, "S") && segno == QLatin1String("+")) ||
+                (!Uguale(carScar, "C") && !Uguale(carScar, "S") &&
+                 ((provM && segno == QLatin1String("+")) || (!provM && segno == QLatin1String("-")))))
+                ps = -s;
+            const QString colonna = QStringLiteral("ProgrQta") + n;
+            prog.Imposta(colonna, Arr(prog.Num(colonna) + ps * v.gdQtaMov, giNumDecQta));
+        }
+    }
+
+    pdDeltaGiac = Arr(prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico")) -
+                          prog.Num(QStringLiteral("QtaScarico")) - giacenzaPrima,
+                      giNumDecQta);
+    if (nuova) {
+        Valori valori{{QStringLiteral("Anno"), Lit(anno, TipoIntero)},
+                      {QStringLiteral("Magazzino"), LitTesto(psMagazzino)},
+                      {QStringLiteral("Articolo"), LitTesto(articolo)},
+                      {QStringLiteral("Livello1"), LitTesto(livelli.l1)},
+                      {QStringLiteral("Livello2"), LitTesto(livelli.l2)}};
+        valori << prog.Modifiche();
+        Inserisci(QStringLiteral("ArticoliProg"), valori);
+    } else {
+        Aggiorna(QStringLiteral("ArticoliProg"), prog.Modifiche(), condizione);
+    }
+    return 0;
+}

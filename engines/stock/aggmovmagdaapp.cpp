@@ -1,0 +1,201 @@
+#include "engines/stock/aggmovmagdaapp.h"
+
+#include "engines/stock/datimag.h"
+#include "engines/stock/disaggmovimenti.h"
+#include "engines/stock/finestremagazzino.h"
+#include "engines/stock/valoriscarico.h"
+#include "frame/locks/comlock.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+
+using namespace Mag;
+
+namespace {
+
+const QString DescrizioneLock = QStringLiteral("Il movimento");
+
+// Advances the movement's lock row to `fase`; false when the lock service failed (it told the user).
+bool Fase(const QString& fase, QString& nomeRs)
+{
+    Blocco blocco;
+    blocco.stato = fase;
+    blocco.ricerca = false;
+    blocco.mostraMessaggi = true;
+    blocco.nomeRs = nomeRs;
+    blocco.descrizione = DescrizioneLock;
+    blocco.gestione = QStringLiteral("M");
+    const int esito = BloccaDocumento(blocco);
+    nomeRs = blocco.nomeRs;
+    return esito == BloccoPreso;
+}
+
+QString EliminaRighe(const QString& tabella, int anno, long numReg)
+{
+    return QStringLiteral("Delete from ") + tabella + QStringLiteral(" Where ") + ChiaveMov(anno, numReg);
+}
+
+// The staged detail and level rows of the movement still waiting, named for the user.
+QStringList RigheRimaste(int anno, long numReg)
+{
+    QStringList rimaste;
+    for (const Riga& riga : LeggiRighe(QStringLiteral("Select RigReg, Articolo From MovMagDettApp Where ") +
+                                        ChiaveMov(anno, numReg) + QStringLiteral(" Order By RigReg")))
+        rimaste << QStringLiteral("riga %1 articolo %2").arg(Txt(riga, QStringLiteral("RigReg")), Txt(riga, QStringLiteral("Articolo")));
+    for (const Riga& riga : LeggiRighe(QStringLiteral("Select RigLiv, Livello1, Livello2 From MovMagLivApp Where ") +
+                                        ChiaveMov(anno, numReg) + QStringLiteral(" Order By RigLiv, Livello1, Livello2")))
+        rimaste << QStringLiteral("livelli %1/%2 della riga %3")
+                       .arg(Txt(riga, QStringLiteral("Livello1")), Txt(riga, QStringLiteral("Livello2")),
+                            Txt(riga, QStringLiteral("RigLiv")));
+    return rimaste;
+}
+
+// Copies the staged rows of one table into the live one and empties the
+// staging rows only once the copy went through.
+int SpostaRighe(int anno, long numReg, const QString& tabellaApp, const QString& tabella)
+{
+    const int esito = CopiaRigheMov(anno, numReg, tabellaApp, tabella);
+    if (esito == 0) Esegui(EliminaRighe(tabellaApp, anno, numReg));
+    return esito;
+}
+
+}  // namespace
+
+int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAggiornato, QString& psRsLock,
+                   bool pbSoloAggiorna)
+{
+    RecDat recDat;
+    QString rsTes;
+    QString rsLiv;
+    QString rsDett;
+    try {
+        if (!pbSoloAggiorna) {
+            if (pbGiaAggiornato) {
+                if (!Fase(QStringLiteral("2"), psRsLock)) return 1;
+                for (const char* tipo : {"L", "D"}) {
+                    int modoErr = 0;
+                    QString& rsRighe = tipo[0] == 'L' ? rsLiv : rsDett;
+                    const int esito = DisaggMovimenti(piAnno, plNumReg, recDat, rsRighe, QLatin1String(tipo), pbAvanzProprio,
+                                                      rsTes, true, QStringLiteral("2"), modoErr);
+                    if (esito != 0) return esito;
+                }
+            } else {
+                if (!Fase(QStringLiteral("B"), psRsLock)) return 1;
+                Esegui(EliminaRighe(QStringLiteral("MovMagDett"), piAnno, plNumReg));
+                Esegui(EliminaRighe(QStringLiteral("MovMagLiv"), piAnno, plNumReg));
+            }
+            Esegui(EliminaRighe(QStringLiteral("MovMagMatr"), piAnno, plNumReg));
+            Esegui(EliminaRighe(QStringLiteral("MovMagRintraccia"), piAnno, plNumReg));
+        }
+        if (!Fase(QStringLiteral("3"), psRsLock)) return 1;
+        for (const char* tipo : {"L", "D"}) {
+            int modoErr = 0;
+            QString rsRighe;
+            const int esito = AggMovimenti(piAnno, plNumReg, recDat, QLatin1String(tipo), pbAvanzProprio, rsTes, rsRighe,
+                                           true, QStringLiteral("0"), modoErr, true);
+            if (esito != 0) return esito;
+        }
+        const QStringList rimaste = RigheRimaste(piAnno, plNumReg);
+        if (!rimaste.isEmpty()) {
+            msgCom({.psLabel = QStringLiteral("Il movimento %1 del %2 non è stato aggiornato del tutto: restano da "
+                                              "aggiornare %3.\r\nMatricole e lotti non sono stati spostati.")
+                                   .arg(plNumReg)
+                                   .arg(piAnno)
+                                   .arg(rimaste.join(QStringLiteral(", ")))});
+            return 1;
+        }
+        const int matricole = SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagMatr"));
+        const int lotti = SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagRintracciaApp"), QStringLiteral("MovMagRintraccia"));
+        if (matricole != 0 || lotti != 0) return 1;
+        AggValoriScarico(Finestre().AvanzamentoMov(), piAnno, plNumReg, QString(), QString());
+        return 0;
+    } catch (const ErroreRuntime& errore) {
+        MsgErrore(errore);
+        return static_cast<int>(UtilComuni::NumeroErrore(errore.numero()));
+    }
+}
+
+bool CancMovApp(int piAnno, long plNumReg, const QString& pvTabDett, const QString& pvTabLiv, long pvRigLiv,
+                const QString& pvTabMatr, const QString& pvTabRintr, bool pbForza)
+{
+    const struct {
+        const QString& tabella;
+        bool perRiga;
+    } tabelle[] = {{pvTabLiv, true}, {pvTabDett, false}, {pvTabMatr, true}, {pvTabRintr, true}};
+    for (const auto& [tabella, perRiga] : tabelle) {
+        if (tabella.isEmpty()) continue;
+        if (tabella.right(3).compare(QLatin1String("app"), Qt::CaseInsensitive) != 0 && !pbForza) {
+            MsgBox(QStringLiteral("Nome File non valido"));
+            return false;
+        }
+        QString sql = EliminaRighe(tabella, piAnno, plNumReg);
+        if (perRiga && pvRigLiv > 0) sql += QStringLiteral(" AND RigLiv = ") + Lit(static_cast<qlonglong>(pvRigLiv), TipoLungo);
+        Esegui(sql);
+    }
+    return true;
+}
+
+int CopiaRigheMov(int piAnno, long plNumReg, const QString& psTabDa, const QString& psTabA)
+{
+    ContestoAzienda& contesto = Contesto();
+    try {
+        const auto conta = LeggiRiga(QStringLiteral("Select Count(*) as Righe From ") + psTabDa + QStringLiteral(" Where ") +
+                                     ChiaveMov(piAnno, plNumReg));
+        const long righe = conta ? Val(*conta, QStringLiteral("Righe")).toLongLong() : 0;
+        if (righe == 0) return 0;
+        Esegui(EliminaRighe(psTabA, piAnno, plNumReg));
+        QStringList colonne;
+        for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, psTabA)) colonne << campo.nome;
+        const QString elenco = colonne.join(QStringLiteral(", "));
+        const long copiate = Esegui(QStringLiteral("Insert into ") + psTabA + QStringLiteral(" (") + elenco +
+                                    QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + psTabDa +
+                                    QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
+        if (copiate != righe)
+            throw ErroreRuntime(3000, QStringLiteral("Copiate %1 righe su %2 in %3").arg(copiate).arg(righe).arg(psTabA));
+        return 0;
+    } catch (const ErroreRuntime& errore) {
+        MsgErrore(errore);
+        Esegui(EliminaRighe(psTabA, piAnno, plNumReg));
+        return 1;
+    }
+}
+
+bool CreaMovApp(int piAnno, long plNumReg, const QString& psTabDett, const QString& psTabDettApp,
+                const QString& psTabLiv, const QString& psTabLivApp, const QString& psTabMatr,
+                const QString& psTabMatrApp, const QString& psTabRintr, const QString& psTabRintrApp,
+                int piChiamata, bool pbLockDato, QString& psRsLock)
+{
+    QString standard = QStringLiteral("Standard");
+    QString& nomeLock = pbLockDato ? psRsLock : standard;
+    if (pbLockDato || piChiamata > 1) {
+        if (!Fase(QStringLiteral("9"), nomeLock)) return false;
+    } else if (plNumReg > 0) {
+        Blocco blocco;
+        blocco.stato = QStringLiteral("0");
+        blocco.tipo = QStringLiteral("M");
+        blocco.anno = piAnno;
+        blocco.numReg = plNumReg;
+        blocco.mostraMessaggi = true;
+        blocco.descrizione = DescrizioneLock;
+        blocco.gestione = QStringLiteral("M");
+        if (BloccaDocumento(blocco) > 0) return false;
+    }
+    if (!CancMovApp(piAnno, plNumReg, psTabDettApp, psTabLivApp, 0, QString(), psTabRintrApp, false)) return false;
+    const struct {
+        const QString& da;
+        const QString& a;
+        const char* messaggio;
+    } copie[] = {{psTabDett, psTabDettApp, "Impossibile copiare dati dettaglio nella tabella d'appoggio"},
+                 {psTabMatr, psTabMatrApp, "Impossibile copiare dati matricole nella tabella d'appoggio"},
+                 {psTabRintr, psTabRintrApp, "Impossibile copiare dati rintracciabilità nella tabella d'appoggio"},
+                 {psTabLiv, psTabLivApp, nullptr}};
+    for (const auto& copia : copie) {
+        if (CopiaRigheMov(piAnno, plNumReg, copia.da, copia.a) != 0) {
+            if (copia.messaggio) msgCom({.psLabel = QString::fromUtf8(copia.messaggio)});
+            return false;
+        }
+    }
+    const QString chiusura = pbLockDato || piChiamata <= 1 ? QStringLiteral("1") : QStringLiteral("A");
+    return Fase(chiusura, nomeLock);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class RecDat;
+
+// Small helpers shared by the stock engine: rows read into memory, literals,
+// numbers and company parameters.
+namespace Mag {
+
+// One row read from a query: column values by lower-cased bare name. Where a
+// join brings two columns of one name, the first one of the result wins, so
+// the view's own table (listed first) decides. A name the row lacks reads as
+// an invalid value: empty text, number 0.
+using Riga = QHash<QString, QVariant>;
+
+ContestoAzienda& Contesto();
+
+QVariant Val(const Riga& riga, const QString& colonna);
+double Num(const Riga& riga, const QString& colonna);
+QString Txt(const Riga& riga, const QString& colonna);
+int Int(const Riga& riga, const QString& colonna);
+bool Nullo(const Riga& riga, const QString& colonna);
+
+// The current row of a named recordset.
+Riga RigaCorrente(const RecDat& recDat, const QString& nome);
+// Every row of a query, or the first one.
+QList<Riga> LeggiRighe(const QString& sql);
+std::optional<Riga> LeggiRiga(const QString& sql);
+// Runs a statement on the company connection; the records it affected.
+long Esegui(const QString& sql);
+
+inline QString Lit(const QVariant& valore, int tipo) { return UtilComuni::ValoreSql(valore, tipo); }
+inline QString LitTesto(const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); }
+inline QString LitNum(double valore) { return UtilComuni::ValoreSql(valore, TipoDouble); }
+
+// Texts compared as the program compares codes: without regard to case.
+bool Uguale(const QString& a, const char* b);
+bool Uguale(const QString& a, const QString& b);
+
+// Rounding "A" to that many decimals.
+double Arr(double valore, int decimali);
+
+// A company parameter read from the menu's store (empty when absent or without a menu).
+QString Parametro(const QString& chiave);
+
+// The level values a lookup of the article tables uses: the given level when
+// the company manages levels ("Mag.GesTaglie" "S"), the level was given,
+// `nessuno` is false and `livelli` reaches it or `tutti`; otherwise "~ç~".
+struct Livelli {
+    QString l1;
+    QString l2;
+    QString Filtro() const;
+};
+Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti);
+
+// Column values to write, as SQL literals, in order.
+using Valori = QList<QPair<QString, QString>>;
+// UPDATE of the columns given on the rows that match `condizione`; the records changed.
+long Aggiorna(const QString& tabella, const Valori& valori, const QString& condizione);
+// INSERT of one row with the columns given; the records inserted.
+long Inserisci(const QString& tabella, const Valori& valori);
+
+// "Anno = y AND NumReg = n" of a table, with its own prefix when `tabella` is not empty.
+QString ChiaveMov(int anno, long numReg, const QString& tabella = QString());
+
+}  // namespace Mag

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engines/stock/datimag.h"
+
+#include <QString>
+
+// The effect of one movement row on the article summaries: progressives per
+// warehouse, yearly costs, supplier data and price lists. Everything here runs
+// inside the transaction of the row (see the posting and reversal runs) and
+// raises ErroreRuntime on failure; nothing here catches, except the
+// price-list update, which undoes and reports its own failure.
+
+// Working values of the row being processed, kept between the calls that
+// make up one row's effect. The opening values replaced by an
+// opening-values movement stay until a later row clears them.
+struct ValoriMov {
+    double gdQtaMov = 0;
+    double gdValLireMov = 0;
+    double gdValEuroMov = 0;
+    double gdValUnitLireMov = 0;
+    double gdValUnitEuroMov = 0;
+    double gdQtaInizialePrec = 0;
+    double gdValInizialePrec = 0;
+    double gdValInizialeLirePrec = 0;
+};
+ValoriMov& ValoriCorrenti();
+
+// One row in work: the header view (movement joined with its causal), the
+// row view (row joined with its article), the kind ("D" detail, "L" level)
+// and the table the row really lives in, which its writes address.
+struct RigaInLavoro {
+    const Mag::Riga& tes;
+    Mag::Riga& riga;
+    QString tipoRighe;
+    QString tabella;
+    bool Livello() const { return !Mag::Uguale(tipoRighe, "D"); }
+    // The condition that finds this row by key in its own table.
+    QString Chiave() const;
+};
+
+// The article's cost record of the movement's year as the row's lookup found
+// it (`esiste` false: none yet; its values then read as zero costs) and the
+// level values that lookup used.
+struct RecCosti {
+    bool esiste = false;
+    Mag::Riga valori;
+    Mag::Livelli livelli;
+};
+
+// Applies ("A") or reverses ("D") the row. Returns 0 once done or skipped.
+int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piRitValScar, double& pdValScarLire,
+               double& pdValScarEuro, bool pbAggProg, bool pbAggCosti, double& pdBaseRipart, QString& psMetodoRipart);
+
+// The warehouse side of the row in ArticoliProg.
+int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QString& psModo, RigaInLavoro& r,
+                    const RecCosti& costi, double& pdDeltaGiac, int& piDirMedio, bool pbAggForArt, int piRitValScar,
+                    double& pdValScarLire, double& pdValScarEuro);
+
+// The yearly cost record of the article variant.
+void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, double pdDeltaGiac, int piDirMedio,
+                      double pdBaseRipart, const QString& psMetodoRipart);
+
+// The supplier's last purchase data of the row (posting only).
+int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal);
+
+// The share of the movement's expenses that falls on one unit of a row,
+// rounded to the euro price decimals.
+double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, double pdTotMov, const QString& psPercVal,
+                      double pdQta, double pdValTotale, double pdValUnitario);
+
+// Writes the price derived from a unit cost into the period of a price list
+// in force at `ptData` (a new period when none has started). Runs in a
+// savepoint: on failure its writes are undone, "Listino non aggiornato" is
+// shown, and false is returned; the row's posting goes on.
+bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, const QString& psLivello2,
+                       const QString& psListino, const QDate& ptData, double pdCostoEuro, double pdCostoLire,
+                       const QString& psSconto, const QString& psScoSomSost, const QString& psOrdineRic,
+                       const QString& psGruppoCliFor, const QString& psMastroCliFor, const QString& psContoCliFor);

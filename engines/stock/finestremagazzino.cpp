@@ -1,0 +1,27 @@
+#include "engines/stock/finestremagazzino.h"
+
+namespace {
+
+class FinestreNulle : public FinestreMagazzino {
+public:
+    Avanzamento& AvanzamentoMov() override { return m_avanzamento; }
+    void MostraErrAggMov(const DatiErrAggMov&) override {}
+    void ApriCreaDiba() override {}
+    void ArticoloCreaDiba(const QString&, const QString&) override {}
+    void ChiudiCreaDiba() override {}
+
+private:
+    AvanzamentoNullo m_avanzamento;
+};
+
+FinestreMagazzino* g_installate = nullptr;
+
+}  // namespace
+
+FinestreMagazzino& Finestre()
+{
+    static FinestreNulle nulle;
+    return g_installate ? *g_installate : nulle;
+}
+
+void ImpostaFinestreMagazzino(FinestreMagazzino* finestre) { g_installate = finestre; }

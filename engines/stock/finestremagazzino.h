@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/progress/avanzamento.h"
+
+#include <QString>
+
+// What the stock engine shows the user besides messages: the progress of its
+// runs, the error report of a movement row and the wait display of the
+// bill-of-materials explosion. The program installs the windows (a dialog
+// library beside the engine); tests install a recorder; without either the
+// engine shows nothing of these.
+
+// The error report of a movement row: title, error text and the fifteen
+// values beside their captions, already formatted, in the order of the
+// captions "Movimento Numero:" ... "Prezzo in Euro".
+struct DatiErrAggMov {
+    QString titolo;
+    QString testo;
+    QString valori[15];
+};
+
+class FinestreMagazzino {
+public:
+    virtual ~FinestreMagazzino() = default;
+    // The progress of the stock runs (the same object for the whole run).
+    virtual Avanzamento& AvanzamentoMov() = 0;
+    // Shows the report modally; returns when the user pressed "Prosegui".
+    virtual void MostraErrAggMov(const DatiErrAggMov& dati) = 0;
+    // The wait display of the explosion: opened, showing an article, closed.
+    virtual void ApriCreaDiba() = 0;
+    virtual void ArticoloCreaDiba(const QString& articolo, const QString& descrizione) = 0;
+    virtual void ChiudiCreaDiba() = 0;
+};
+
+// The installed windows; none installed: a set that shows nothing.
+FinestreMagazzino& Finestre();
+void ImpostaFinestreMagazzino(FinestreMagazzino* finestre);

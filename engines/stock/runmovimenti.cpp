@@ -1,0 +1,305 @@
+#include "engines/stock/disaggmovimenti.h"
+
+#include "engines/stock/effettoriga.h"
+#include "engines/stock/finestremagazzino.h"
+#include "engines/stock/valoriscarico.h"
+#include "engines/stock/vistemovimento.h"
+#include "frame/arith/confronta_importi.h"
+#include "frame/arith/conversione_valuta.h"
+#include "frame/arith/leggi_moneta.h"
+#include "frame/config/configurazione.h"
+#include "frame/db/transazione.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
+#include "frame/startup/globaliavvio.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/recdat.h"
+
+using namespace Mag;
+
+namespace {
+
+// What one run does with each row, and the tables it works on.
+struct Corsa {
+    bool posting = false;    // posting run, else reversal
+    bool daAppoggio = false; // posting from staging
+    bool cancella = false;   // reversal deleting its rows
+    QString flagStato;
+    QString tipoRighe;
+    QString tabellaRighe;    // the table the rows are read from and changed in
+    QString tabellaViva;     // the live table of the kind
+    QString colonne;         // columns copied from staging into the live table
+    double baseRipart = 0;
+    QString metodoRipart;
+    const Riga* tes = nullptr;
+    QString messaggio;
+};
+
+QString TabellaViva(const QString& tipoRighe)
+{
+    return Uguale(tipoRighe, "D") ? QStringLiteral("MovMagDett") : QStringLiteral("MovMagLiv");
+}
+
+// The disposal of a handled row: removal, copy into the live table, or state.
+void Disponi(const Corsa& corsa, const RigaInLavoro& r)
+{
+    const QString chiave = r.Chiave();
+    if (corsa.posting && corsa.daAppoggio) {
+        const long copiate = Esegui(QStringLiteral("Insert into ") + corsa.tabellaViva + QStringLiteral(" (") + corsa.colonne +
+                                    QStringLiteral(") Select ") + corsa.colonne + QStringLiteral(" From ") +
+                                    corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+        if (copiate != 1)
+            throw ErroreRuntime(ErroriDb::Generico,
+                                QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
+        Esegui(QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+    } else if (!corsa.posting && corsa.cancella) {
+        Esegui(QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+    } else {
+        Aggiorna(corsa.tabellaRighe, {{QStringLiteral("FlagStato"), LitTesto(corsa.flagStato)}}, chiave);
+    }
+}
+
+// Posting of a live row: its lire and euro values from its total, first.
+void RicalcolaValori(const Corsa& corsa, RigaInLavoro& r)
+{
+    const QString moneta = Txt(*corsa.tes, QStringLiteral("Moneta"));
+    QString operatore;
+    LeggiMoneta(moneta, nullptr, nullptr, &operatore);
+    double lire = 0;
+    double euro = 0;
+    double inMoneta = 0;
+    ConvertiValuta(Val(r.riga, QStringLiteral("ValTotale")), Val(*corsa.tes, QStringLiteral("Cambio")), operatore, moneta,
+                   lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"),
+                   QStringLiteral("E"), 0);
+    Aggiorna(corsa.tabellaRighe, {{QStringLiteral("ValLire"), LitNum(lire)}, {QStringLiteral("ValEuro"), LitNum(euro)}},
+             r.Chiave());
+    r.riga.insert(QStringLiteral("vallire"), lire);
+    r.riga.insert(QStringLiteral("valeuro"), euro);
+}
+
+void Effetto(const Corsa& corsa, RigaInLavoro& r)
+{
+    if (corsa.posting && !corsa.daAppoggio) RicalcolaValori(corsa, r);
+    double scaricoLire = 0;
+    double scaricoEuro = 0;
+    double base = corsa.posting ? corsa.baseRipart : -1;
+    QString metodo = corsa.posting ? corsa.metodoRipart : QString();
+    AggRigaMov(corsa.posting ? QStringLiteral("A") : QStringLiteral("D"), r, true, 0, scaricoLire, scaricoEuro, true, true,
+               base, metodo);
+}
+
+QString Maschera(const Riga& riga, const char* colonna)
+{
+    return UtilComuni::FormatoNumero(Val(riga, QLatin1String(colonna)), QStringLiteral("#,###.^^^^^^"));
+}
+
+QString Quantita(const Riga& riga, const char* colonna)
+{
+    return UtilComuni::Maschera(Val(riga, QLatin1String(colonna)), giNumDecQtaIni, QStringLiteral("#,##0"),
+                                QStringLiteral("^"));
+}
+
+QString ComeE(const QVariant& valore)
+{
+    if (valore.typeId() == QMetaType::QDate) return valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (valore.typeId() == QMetaType::QDateTime) return valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    return valore.isNull() ? QString() : valore.toString();
+}
+
+void MostraErrAggMov(const QString& testo, const QString& titolo, const Riga& tes, const Riga& riga)
+{
+    DatiErrAggMov dati;
+    dati.titolo = titolo;
+    dati.testo = testo;
+    const QString valori[15] = {ComeE(Val(tes, QStringLiteral("NumReg"))),
+                                ComeE(Val(tes, QStringLiteral("DataReg"))),
+                                ComeE(Val(tes, QStringLiteral("MagCausale"))),
+                                ComeE(Val(tes, QStringLiteral("MagazzinoProv"))),
+                                ComeE(Val(tes, QStringLiteral("MagazzinoDest"))),
+                                ComeE(Val(tes, QStringLiteral("Listino"))),
+                                ComeE(Val(tes, QStringLiteral("Moneta"))),
+                                Maschera(tes, "Cambio"),
+                                ComeE(Val(riga, QStringLiteral("Articolo"))),
+                                Quantita(riga, "Qta"),
+                                Maschera(riga, "ValUnitario"),
+                                Maschera(riga, "ValTotale"),
+                                Quantita(riga, "QtaAggMag"),
+                                Maschera(riga, "ValLire"),
+                                Maschera(riga, "ValEuro")};
+    for (int i = 0; i < 15; ++i) dati.valori[i] = valori[i];
+    Finestre().MostraErrAggMov(dati);
+}
+
+enum class Conflitto { Riprova, Rinuncia };
+
+// One conflict of the row: the counter moves, the user sees the attempt, and
+// after the last automatic attempt is asked whether to retry.
+Conflitto GestisciConflitto(const Corsa& corsa, long numero, int& contatore, long passo)
+{
+    Avanzamento& avanzamento = Finestre().AvanzamentoMov();
+    const bool bloccati = numero == ErroriDb::DatiBloccati;
+    const QString tentativo = bloccati ? QStringLiteral("Dati bloccati tentativo n. ") : QStringLiteral("Dati modificati tentativo n. ");
+    if (contatore < 10) {
+        if (corsa.posting && !bloccati) {
+            avanzamento.Avanza(passo, corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
+            ++contatore;
+        } else {
+            ++contatore;
+            avanzamento.Avanza(passo, corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
+        }
+        return Conflitto::Riprova;
+    }
+    ++contatore;
+    const QString domanda = (bloccati ? QStringLiteral("Dati in uso da altri: RIPROVARE")
+                                      : QStringLiteral("Dati modificati da altri: RIPROVARE")) +
+                            QStringLiteral("\r\n(In caso contrario i dati delle sintesi movimenti potrebbero non essere giusti)");
+    if (MsgBox(domanda, MbSiNo, IconaDomanda) == RispSi) {
+        contatore = 1;
+        avanzamento.Avanza(passo, corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
+        return Conflitto::Riprova;
+    }
+    return Conflitto::Rinuncia;
+}
+
+// Handles one row: 0 when done, else the error number (the row rolled back).
+long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
+{
+    ContestoAzienda& contesto = Contesto();
+    int contatore = corsa.posting ? 1 : 0;
+    bool conEffetto = true;
+    const Riga originale = r.riga;
+    for (;;) {
+        try {
+            Transazione transazione(contesto.db, contesto.connessione);
+            if (conEffetto) Effetto(corsa, r);
+            Disponi(corsa, r);
+            transazione.Conferma();
+            return 0;
+        } catch (const ErroreRuntime& errore) {
+            r.riga = originale;
+            const long numero = UtilComuni::NumeroErrore(errore.numero());
+            if (conEffetto && (numero == ErroriDb::DatiBloccati || numero == ErroriDb::DatiModificati)) {
+                if (GestisciConflitto(corsa, numero, contatore, passo) == Conflitto::Rinuncia) conEffetto = false;
+                continue;
+            }
+            if (piModoErr == 0) {
+                MostraErrAggMov(QStringLiteral("Errore (") + QString::number(numero) + QStringLiteral(") ") +
+                                    errore.descrizione(),
+                                corsa.posting ? QStringLiteral("Errore durante l'Aggiornamento")
+                                              : QStringLiteral("Errore durante il Disaggiornamento"),
+                                *corsa.tes, r.riga);
+            }
+            return numero;
+        }
+    }
+}
+
+// The frame shared by both runs: header and row views, progress, then each row.
+int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes, QString& psRsRighe,
+           bool vistaPropria, const QString& sqlRighe, bool pvAvanzProprio, int& piModoErr)
+{
+    ContestoAzienda& contesto = Contesto();
+    Avanzamento& avanzamento = Finestre().AvanzamentoMov();
+    const int esitoTestata = LeggiTestataMov(piAnno, plNumReg, pgRecDat, psRsTes);
+    if (esitoTestata > 0) return esitoTestata;
+    bool avviato = false;
+    Riga tes;
+    try {
+        if (pgRecDat.NoRecords(psRsTes)) {
+            MsgErrore(QStringLiteral("Movimento di magazzino %1 del %2 senza testata o senza causale")
+                          .arg(plNumReg)
+                          .arg(piAnno),
+                      ErroriDb::NessunRecordCorrente);
+            return ErroriDb::NessunRecordCorrente;
+        }
+        tes = RigaCorrente(pgRecDat, psRsTes);
+        corsa.tes = &tes;
+        if (vistaPropria) {
+            psRsRighe = pgRecDat.Open(*contesto.db, contesto.connessione, QString(), sqlRighe, false, RsSolaLettura);
+        } else {
+            pgRecDat.MoveFirst(psRsRighe);
+        }
+        if (corsa.posting && corsa.daAppoggio) {
+            QStringList colonne;
+            for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, corsa.tabellaViva))
+                colonne << campo.nome;
+            corsa.colonne = colonne.join(QStringLiteral(", "));
+        }
+        corsa.messaggio = (corsa.posting ? QStringLiteral("Aggiornamento movimenti in corso: ")
+                                         : QStringLiteral("Disaggiornamento movimenti in corso: ")) +
+                          (Uguale(corsa.tipoRighe, "D") ? QStringLiteral("Righe di dettaglio") : QStringLiteral("Righe dei livelli"));
+        avanzamento.Inizia(pgRecDat.RecordCount(psRsRighe), corsa.messaggio);
+        avviato = true;
+        if (corsa.posting && ConfrontaImporti(Num(tes, QStringLiteral("ImportoSpese")), 0.0, -8) == 0) {
+            corsa.metodoRipart.clear();
+            corsa.baseRipart = 0;
+        } else if (corsa.posting) {
+            corsa.metodoRipart =
+                LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("RipartSpesePercVal"), QStringLiteral("V")).toString();
+            corsa.baseRipart = TotaliMov(Txt(tes, QStringLiteral("RipartSpese")), piAnno, plNumReg, QStringLiteral("App"));
+        }
+    } catch (const ErroreRuntime& errore) {
+        MsgErrore(errore);
+        if (avviato && pvAvanzProprio) avanzamento.Chiudi();
+        return static_cast<int>(UtilComuni::NumeroErrore(errore.numero()));
+    }
+
+    long esito = 0;
+    long passo = 0;
+    for (; !pgRecDat.Eof(psRsRighe); pgRecDat.MoveNext(psRsRighe)) {
+        Riga riga = RigaCorrente(pgRecDat, psRsRighe);
+        RigaInLavoro r{tes, riga, corsa.tipoRighe, corsa.tabellaRighe};
+        avanzamento.Avanza(++passo, corsa.messaggio);
+        const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
+        if (numero == 0) continue;
+        esito = numero;
+        if (piModoErr == -2) {
+            piModoErr = static_cast<int>(numero);
+            break;
+        }
+    }
+    if (vistaPropria && corsa.posting) {
+        pgRecDat.Close(psRsRighe);
+        psRsRighe.clear();
+    }
+    if (pvAvanzProprio) avanzamento.Chiudi();
+    return static_cast<int>(esito);
+}
+
+}  // namespace
+
+int DisaggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsRighe, const QString& psTipoRighe,
+                    bool pvAvanzProprio, QString& psRsTes, bool pbCancella, const QString& psFlagStato, int& piModoErr)
+{
+    Corsa corsa;
+    corsa.cancella = pbCancella;
+    corsa.flagStato = psFlagStato;
+    corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
+    corsa.tabellaRighe = TabellaViva(psTipoRighe);
+    corsa.tabellaViva = corsa.tabellaRighe;
+    const QString sql = SqlRigheMov(piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv"));
+    return Esegui(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, true, sql, pvAvanzProprio, piModoErr);
+}
+
+int AggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, const QString& psTipoRighe, bool pvAvanzProprio,
+                 QString& psRsTes, QString& psRsRighe, bool pbDaAppoggio, const QString& psFlagStato, int& piModoErr,
+                 bool pbSoloStato2)
+{
+    Corsa corsa;
+    corsa.posting = true;
+    corsa.daAppoggio = pbDaAppoggio;
+    corsa.flagStato = psFlagStato;
+    corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
+    corsa.tabellaViva = TabellaViva(psTipoRighe);
+    corsa.tabellaRighe = pbDaAppoggio ? corsa.tabellaViva + QStringLiteral("App") : corsa.tabellaViva;
+    const bool vistaPropria = psRsRighe.trimmed().isEmpty();
+    QString sql;
+    if (vistaPropria) {
+        const QString suffisso = pbDaAppoggio ? QStringLiteral("App") : QString();
+        sql = SqlRigheMov(piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett") + suffisso,
+                          QStringLiteral("MovMagLiv") + suffisso,
+                          !pbDaAppoggio && pbSoloStato2 ? std::optional<QString>(QStringLiteral("2")) : std::nullopt);
+    }
+    return Esegui(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, vistaPropria, sql, pvAvanzProprio, piModoErr);
+}

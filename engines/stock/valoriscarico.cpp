@@ -1,0 +1,64 @@
+#include "engines/stock/valoriscarico.h"
+
+#include "engines/stock/datimag.h"
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/messages/msgerrori.h"
+#include "platform/progress/avanzamento.h"
+
+using namespace Mag;
+
+void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QString& psArticoloDa,
+                      const QString& psArticoloA)
+{
+    // The same test of "has levels" as the row effect: a blank LivGruppo1 means none.
+    QString sql = QStringLiteral("Select MovMagDett.Anno, MovMagDett.NumReg, MovMagDett.RigReg, MovMagDett.RigLiv "
+                                 "FROM (MovMagDett INNER JOIN Articoli ON MovMagDett.Articolo = Articoli.Articolo) "
+                                 "INNER JOIN MovMagTes ON MovMagDett.NumReg = MovMagTes.NumReg AND MovMagDett.Anno = "
+                                 "MovMagTes.Anno Where MovMagDett.Anno = ") +
+                  Lit(piAnno, TipoIntero) +
+                  QStringLiteral(" AND Articoli.LivGruppo1 Is Not Null AND TRIM(Articoli.LivGruppo1) <> ''");
+    if (plNumReg != -1)
+        sql += QStringLiteral(" and MovMagDett.NumReg = ") + Lit(static_cast<qlonglong>(plNumReg), TipoLungo);
+    if (!psArticoloDa.trimmed().isEmpty())
+        sql += QStringLiteral(" and MovMagDett.Articolo >= ") + LitTesto(psArticoloDa.trimmed());
+    if (!psArticoloA.trimmed().isEmpty())
+        sql += QStringLiteral(" and MovMagDett.Articolo <= ") + LitTesto(psArticoloA.trimmed());
+    const QList<Riga> righe = LeggiRighe(sql + QStringLiteral(" Order By MovMagDett.NumReg, MovMagDett.RigReg"));
+    const QString titolo = QStringLiteral("Aggiornamento valori scarico");
+    pgAvanz.Inizia(righe.size(), titolo);
+    long posizione = 0;
+    for (const Riga& riga : righe) {
+        pgAvanz.Avanza(++posizione);
+        const auto somme = LeggiRiga(
+            QStringLiteral("Select sum(CASE WHEN QtaAggMag > 0 THEN ValScaricoLire * QtaAggMag ELSE ValScaricoLire END) as CostoLire, "
+                           "sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as Costo, "
+                           "sum(QtaAggMag) as QtaTot from MovMagLiv Where ") +
+            ChiaveMov(piAnno, Val(riga, QStringLiteral("NumReg")).toLongLong()) + QStringLiteral(" AND RigLiv = ") +
+            Lit(Val(riga, QStringLiteral("RigLiv")), TipoLungo));
+        const double costoLire = somme ? Num(*somme, QStringLiteral("CostoLire")) : 0;
+        const double costo = somme ? Num(*somme, QStringLiteral("Costo")) : 0;
+        const double qtaTot = somme ? Num(*somme, QStringLiteral("QtaTot")) : 0;
+        const double lire = qtaTot == 0 ? costoLire : Arr(costoLire / qtaTot, giDecImportiLire);
+        const double euro = qtaTot == 0 ? costo : Arr(costo / qtaTot, giDecImportiEuro);
+        Aggiorna(QStringLiteral("MovMagDett"),
+                 {{QStringLiteral("ValScaricoLire"), LitNum(lire)}, {QStringLiteral("ValScarico"), LitNum(euro)}},
+                 ChiaveMov(piAnno, Val(riga, QStringLiteral("NumReg")).toLongLong()) + QStringLiteral(" AND RigReg = ") +
+                     Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo));
+    }
+    pgAvanz.Chiudi();
+}
+
+double TotaliMov(const QString& psRipartSpese, int piAnno, long plNumReg, const QString& psSuffisso)
+{
+    const bool quantita = Uguale(psRipartSpese, "Q");
+    if (!quantita && !Uguale(psRipartSpese, "V")) return 0;
+    try {
+        const auto somme = LeggiRiga(QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett") +
+                                     psSuffisso + QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
+        if (!somme) return 0;
+        return Num(*somme, quantita ? QStringLiteral("TotQta") : QStringLiteral("TotVal"));
+    } catch (const ErroreRuntime& errore) {
+        MsgErrfrm(errore);
+        return 0;
+    }
+}

@@ -1,0 +1,186 @@
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "schema/schema.h"
+#include "tools/demogen/aggiornamentodemo.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+constexpr int kAnno = 2024;
+
+// The rows of a query, each as "value|value|...", numbers to four decimals.
+QStringList Righe(const QString& file, const QString& sql)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    RecDat rs;
+    const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+    const QList<CampoTabella> campi = rs.Fields(nome);
+    QStringList righe;
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+        QStringList valori;
+        for (const CampoTabella& campo : campi) {
+            const QVariant v = rs.ValueNull(nome, campo.nome);
+            valori << (v.typeId() == QMetaType::Double ? QString::number(std::round(v.toDouble() * 10000) / 10000, 'f', 4)
+                                                       : v.toString());
+        }
+        righe << valori.join(u'|');
+    }
+    rs.Close(nome);
+    db.ChiudiConnessione(conn);
+    return righe;
+}
+
+class Interruzione : public ::testing::Test {
+protected:
+    void Crea(const OpzioniAggiornamento& opzioni)
+    {
+        QFile(Base()).open(QIODevice::WriteOnly);
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(Base());
+        QSqlDatabase sql = db.Database(conn);
+        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+        GeneraAziendaAggiornamento(sql, Dialetto::Sqlite, opzioni);
+        db.ChiudiConnessione(conn);
+    }
+    QString Base() const { return m_cartella.filePath(QStringLiteral("base.db")); }
+    QString Copia(const QString& nome) const
+    {
+        const QString file = m_cartella.filePath(nome);
+        QFile::remove(file);
+        QFile::copy(Base(), file);
+        return file;
+    }
+    // Runs the driver on `file`; with `ms` above 0 kills it that long after
+    // the run started. True when it was killed; `durata` receives how long it ran.
+    static bool Esegui(const QString& file, const QStringList& lavoro, qint64 ms = 0, qint64* durata = nullptr)
+    {
+        QProcess processo;
+        processo.start(QStringLiteral(CARDELLO_DOCUPDATE_PROCESSO), QStringList{file} + lavoro);
+        EXPECT_TRUE(processo.waitForReadyRead(60000));
+        EXPECT_TRUE(processo.readLine().startsWith("avvio"));
+        QElapsedTimer tempo;
+        tempo.start();
+        if (ms > 0 && !processo.waitForFinished(int(ms))) processo.kill();
+        if (processo.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(processo.waitForFinished(600000));
+        }
+        if (durata) *durata = tempo.elapsed();
+        if (processo.exitStatus() == QProcess::CrashExit) return true;
+        EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
+        return false;
+    }
+    static qint64 Durata(const QString& file, const QStringList& lavoro)
+    {
+        qint64 durata = 0;
+        Esegui(file, lavoro, 0, &durata);
+        return durata;
+    }
+
+    // In memory where the system offers it: a killed process loses nothing
+    // that the page cache holds, and the runs are not slowed by the disk's flushes.
+    QTemporaryDir m_cartella{QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/interruzione_docupdate-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/interruzione_docupdate-XXXXXX")};
+};
+
+const QString kTestateProvv = QStringLiteral("SELECT IdTest, Agente, TotMerceFatt FROM FattProvTes ORDER BY IdTest");
+const QString kRigheProvv =
+    QStringLiteral("SELECT IdTest, RigDet, Provvigione, ProvvigioneSub FROM FattProvDett ORDER BY IdTest, RigDet");
+const QString kFase = QStringLiteral("SELECT Stato FROM LockGest");
+
+TEST_F(Interruzione, CommissionsOfABigInvoiceAreAllThereOrNoneWithTheirPhase)
+{
+    Crea({.fatture = 1, .righe = 2000, .anno = kAnno, .dueAgentiPerRiga = true});
+    const QStringList lavoro{QStringLiteral("provvigioni"), QString::number(kAnno), QStringLiteral("1")};
+    const QString completa = Copia(QStringLiteral("completa.db"));
+    const qint64 ms = Durata(completa, lavoro);
+    const QStringList testate = Righe(completa, kTestateProvv);
+    const QStringList righe = Righe(completa, kRigheProvv);
+    ASSERT_EQ(testate.size(), 2);
+    ASSERT_EQ(righe.size(), 4000);
+    ASSERT_EQ(Righe(completa, kFase), QStringList({"F"}));
+
+    int interrotte = 0;
+    for (int decimi = 1; decimi <= 9; ++decimi) {
+        SCOPED_TRACE(decimi);
+        const QString file = Copia(QStringLiteral("interrotta.db"));
+        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
+        ++interrotte;
+        const QStringList fase = Righe(file, kFase);
+        if (fase == QStringList({"F"})) {
+            EXPECT_EQ(Righe(file, kTestateProvv), testate);
+            EXPECT_EQ(Righe(file, kRigheProvv), righe);
+        } else {
+            EXPECT_EQ(fase, QStringList({"C"}));
+            EXPECT_TRUE(Righe(file, kTestateProvv).isEmpty());
+            EXPECT_TRUE(Righe(file, kRigheProvv).isEmpty());
+        }
+    }
+    EXPECT_GT(interrotte, 0) << "nessuna interruzione durante la creazione delle provvigioni (" << ms << " ms)";
+}
+
+const QString kTestate = QStringLiteral(
+    "SELECT NumRif, Pagamento, TotMerce, TotSpese, TotIva, TotDocum, TotImpon FROM FatTest ORDER BY NumRif");
+const QString kSpese = QStringLiteral("SELECT NumRif, Riga, Spesa, Importo FROM FatSpese ORDER BY NumRif, Riga");
+const QString kLock = QStringLiteral("SELECT NumReg, Stato FROM LockGest ORDER BY NumReg");
+const QString kLavoro = QStringLiteral("SELECT NumReg FROM DocDaElab ORDER BY NumReg");
+
+TEST_F(Interruzione, ClosingKilledLeavesEachInvoiceClosedOrKeptAndClosingAgainEndsAsAWholeRun)
+{
+    Crea({.fatture = 5000, .righe = 3, .anno = kAnno, .listaChiusura = true});
+    const QStringList lavoro{QStringLiteral("chiusura"), QString::number(kAnno)};
+    const QString completa = Copia(QStringLiteral("completa.db"));
+    const qint64 ms = Durata(completa, lavoro);
+    const QStringList testate = Righe(completa, kTestate);
+    const QStringList spese = Righe(completa, kSpese);
+    ASSERT_EQ(testate.size(), 5000);
+    ASSERT_EQ(spese.size(), 2500);
+    ASSERT_TRUE(Righe(completa, kLock).isEmpty());
+    ASSERT_TRUE(Righe(completa, kLavoro).isEmpty());
+    QMap<QString, QString> chiuse;
+    for (const QString& riga : testate) chiuse.insert(riga.section(u'|', 0, 0), riga);
+    QMap<QString, QStringList> speseChiuse;
+    for (const QString& riga : spese) speseChiuse[riga.section(u'|', 0, 0)] << riga;
+
+    int interrotte = 0;
+    for (int decimi : {2, 5, 8}) {
+        SCOPED_TRACE(decimi);
+        const QString file = Copia(QStringLiteral("interrotta.db"));
+        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
+        ++interrotte;
+        // Every invoice is closed as in the whole run, or keeps its journal and worklist rows.
+        const QStringList lock = Righe(file, kLock);
+        QSet<QString> aperte;
+        for (const QString& riga : lock) aperte.insert(riga.section(u'|', 0, 0));
+        const QStringList lista = Righe(file, kLavoro);
+        EXPECT_EQ(QSet<QString>(lista.begin(), lista.end()), aperte);
+        QMap<QString, QStringList> speseDopo;
+        for (const QString& riga : Righe(file, kSpese)) speseDopo[riga.section(u'|', 0, 0)] << riga;
+        int diverse = 0;
+        for (const QString& riga : Righe(file, kTestate)) {
+            const QString numero = riga.section(u'|', 0, 0);
+            if (aperte.contains(numero)) continue;
+            if (riga != chiuse.value(numero) || speseDopo.value(numero) != speseChiuse.value(numero)) ++diverse;
+        }
+        EXPECT_EQ(diverse, 0) << "fatture chiuse diversamente dalla chiusura intera";
+        EXPECT_GT(aperte.size(), 0);
+        // Closing again finishes as the uninterrupted run.
+        EXPECT_FALSE(Esegui(file, lavoro));
+        EXPECT_EQ(Righe(file, kTestate), testate);
+        EXPECT_EQ(Righe(file, kSpese), spese);
+        EXPECT_TRUE(Righe(file, kLock).isEmpty());
+        EXPECT_TRUE(Righe(file, kLavoro).isEmpty());
+    }
+    EXPECT_GT(interrotte, 0) << "nessuna interruzione durante la chiusura (" << ms << " ms)";
+}
+
+}  // namespace

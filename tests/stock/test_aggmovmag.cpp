@@ -1,0 +1,209 @@
+#include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/disaggmovimenti.h"
+#include "frame/locks/comlock.h"
+#include "platform/data/recdat.h"
+#include "tests/stock/aziendamag.h"
+
+namespace {
+
+const QDate Marzo(2024, 3, 15);
+
+class AggMovMag : public SuMagazzino {};
+
+// A purchase of two rows with expenses 16 shared by value: the rows go live
+// in state "0", staging is emptied, the lock stays at "3" for the caller,
+// and each article's summaries move by exactly its row.
+TEST_P(AggMovMag, PostingMovesTheRowsAndTheSummaries)
+{
+    Testata(1, "CAR", Marzo, {{"ImportoSpese", 16.0}});
+    RigaApp(1, 1, "ART1", 10, 5);
+    RigaApp(1, 2, "ART2", 30, 2);
+    Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "C"}});
+    Inserisci("MovMagRintracciaApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Articolo", "ART1"}, {"GruppoCliFor", "08"},
+                                      {"MastroCliFor", "01"}, {"ContoCliFor", "000002"}, {"Lotto", "L1"}, {"NrProgLotto", 1},
+                                      {"Qta", 10.0}, {"TipOpe", "C"}});
+    QString lock = Blocca(1);
+
+    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+
+    EXPECT_EQ(StatoLock(1), "3");
+    EXPECT_EQ(Righe("SELECT RigReg, Articolo, FlagStato FROM MovMagDett WHERE NumReg = 1 ORDER BY RigReg"),
+              (QList<QStringList>{{"1", "ART1", "0"}, {"2", "ART2", "0"}}));
+    for (const char* tabella : {"MovMagDettApp", "MovMagLivApp", "MovMagMatrApp", "MovMagRintracciaApp"})
+        EXPECT_EQ(Conta(tabella), 0) << tabella;
+    EXPECT_EQ(Conta("MovMagMatr"), 1);
+    EXPECT_EQ(Conta("MovMagRintraccia"), 1);
+    EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico, QtaScarico FROM ArticoliProg ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "10", "50", "0"}, {"ART2", "30", "60", "0"}}));
+    // 50 / 110 × 16 / 10 = 0.7272... per unit of ART1; 60 / 110 × 16 / 30 = 0.29 per unit of ART2.
+    EXPECT_EQ(Righe("SELECT Articolo, CostoUltimo, MedioPonderale, CostoPiu, QtaAcquisti, ValAcquisti, QtaMedioC, ValMedioC "
+                    "FROM ArticoliCosti ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "5.73", "5", "5", "10", "50", "10", "50"},
+                                  {"ART2", "2.29", "2", "2", "30", "60", "30", "60"}}));
+    EXPECT_EQ(Righe("SELECT Articolo, GruppoFor, ContoFor, CostoUltimo, UltUM, DataUltAcq FROM ArticoliFor ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "08", "000002", "5.73", "PZ", "2024-03-15"},
+                                  {"ART2", "08", "000002", "2.29", "PZ", "2024-03-15"}}));
+    EXPECT_EQ(Riga("SELECT GruppoForAb, MastroForAb, ContoForAb FROM Articoli WHERE Articolo = 'ART1'"),
+              (QStringList{"08", "01", "000002"}));
+    SbloccaDocumento(lock, true);
+}
+
+// Posting then reversing a movement gives the summaries back exactly, and
+// the reversal deletes the live rows.
+TEST_P(AggMovMag, ReversalUndoesPosting)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    ASSERT_EQ(Posta(2, "SCA", Marzo.addDays(1), "ART1", 3, 9), 0);
+    EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScaUC, ValVenduto FROM ArticoliProg JOIN ArticoliCosti "
+                   "ON ArticoliCosti.Articolo = ArticoliProg.Articolo"),
+              (QStringList{"10", "3", "12", "27"}));
+    EXPECT_EQ(Riga("SELECT ValScarico FROM MovMagDett WHERE NumReg = 2"), QStringList{"4"});
+
+    RecDat recDat;
+    QString righe, testata;
+    int modoErr = 0;
+    EXPECT_EQ(DisaggMovimenti(2024, 2, recDat, righe, "D", true, testata, true, "2", modoErr), 0);
+
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 0);
+    EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScaUC, ValScarico FROM ArticoliProg"), (QStringList{"10", "0", "0", "0"}));
+    EXPECT_EQ(Riga("SELECT QtaVenduto, ValVenduto FROM ArticoliCosti"), (QStringList{"0", "0"}));
+}
+
+// The movement's sign rules on the warehouse progressives, one posting per case.
+TEST_P(AggMovMag, SignsOfLoadsUnloadsAndTransfers)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    const struct {
+        const char* causale;
+        const char* destinazione;
+        const char* atteso;  // warehouse:QtaCarico/QtaScarico/ValScaUC ...
+    } casi[] = {
+        {"RES", "01", "01:8/0/0"},             // a return to the supplier lowers the loads
+        {"SCA", "01", "01:8/2/8"},             // a sale unloads, valued at the weighted average 4
+        {"TRA", "02", "01:8/4/16 02:2/0/-8"},  // a transfer: unload valued at the last cost, a load there
+        {"CNT", "01", "01:8/4/16 02:2/0/-8"},  // a counter-only causal changes no quantity
+    };
+    long numero = 2;
+    for (const auto& caso : casi) {
+        ASSERT_EQ(Posta(numero++, caso.causale, Marzo.addDays(1), "ART1", 2, 4, {{"MagazzinoDest", caso.destinazione}}), 0)
+            << caso.causale;
+        QStringList stato;
+        for (const QStringList& r : Righe("SELECT Magazzino, QtaCarico, QtaScarico, ValScaUC FROM ArticoliProg ORDER BY Magazzino"))
+            stato << r[0] + ":" + r[1] + "/" + r[2] + "/" + r[3];
+        EXPECT_EQ(stato.join(' '), caso.atteso) << caso.causale;
+    }
+    EXPECT_EQ(Numero("SELECT ProgrQta2 FROM ArticoliProg WHERE Magazzino = '01'"), -2);
+    EXPECT_EQ(Riga("SELECT ValScarico FROM MovMagDett WHERE NumReg = 4"), QStringList{"4"});
+}
+
+// Last and highest cost from three loads, in and out of date order.
+TEST_P(AggMovMag, LastAndHighestCost)
+{
+    const struct {
+        double costi[3];
+        const char* ultimo;
+        const char* piu;
+    } casi[] = {{{10, 8, 12}, "12", "12"}, {{12, 8, 10}, "10", "12"}};
+    int anno = 0;
+    for (const auto& caso : casi) {
+        Esegui("DELETE FROM ArticoliCosti");
+        for (int i = 0; i < 3; ++i) {
+            const long numero = 10 * (anno + 1) + i;
+            ASSERT_EQ(Posta(numero, "CAR", Marzo.addDays(i), "ART1", 1, caso.costi[i]), 0);
+        }
+        EXPECT_EQ(Riga("SELECT CostoUltimo, CostoPiu, DataCostoUltimo FROM ArticoliCosti"),
+                  (QStringList{caso.ultimo, caso.piu, "2024-03-17"}));
+        ++anno;
+    }
+    // A load dated before the last cost leaves it alone.
+    ASSERT_EQ(Posta(99, "CAR", Marzo.addDays(-5), "ART1", 1, 50), 0);
+    EXPECT_EQ(Riga("SELECT CostoUltimo, CostoPiu FROM ArticoliCosti"), (QStringList{"10", "50"}));
+}
+
+// A row whose effect fails is rolled back and left in staging; the other
+// rows are posted; the serials and lots stay staged and the lock at "3".
+// Mended, a new call with the removal skipped finishes the movement.
+TEST_P(AggMovMag, FailedRowStaysStagedAndResumes)
+{
+    Esegui("UPDATE MagCausali SET QualeProgrQta = 9 WHERE MagCausale = 'CNT'");
+    Testata(1, "CNT", Marzo);
+    RigaApp(1, 1, "ART1", 2, 4);
+    RigaApp(1, 2, "NOMAG", 1, 1);
+    Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "S"}});
+    QString lock = Blocca(1);
+
+    EXPECT_NE(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+
+    ASSERT_EQ(m_finestre.errori.size(), 1);
+    const DatiErrAggMov& errore = m_finestre.errori.first();
+    EXPECT_EQ(errore.titolo, "Errore durante l'Aggiornamento");
+    EXPECT_TRUE(errore.testo.startsWith("Errore (")) << errore.testo.toStdString();
+    EXPECT_EQ(errore.valori[0], "1");
+    EXPECT_EQ(errore.valori[1], "15/03/2024");
+    EXPECT_EQ(errore.valori[2], "CNT");
+    EXPECT_EQ(errore.valori[8], "ART1");
+    EXPECT_EQ(errore.valori[9], "2");
+    EXPECT_EQ(StatoLock(1), "3");
+    EXPECT_EQ(Righe("SELECT RigReg FROM MovMagDettApp"), QList<QStringList>{{"1"}});
+    EXPECT_EQ(Righe("SELECT RigReg FROM MovMagDett"), QList<QStringList>{{"2"}});
+    EXPECT_EQ(Conta("MovMagMatrApp"), 1);
+    EXPECT_EQ(Conta("ArticoliProg"), 0);
+
+    Esegui("UPDATE MagCausali SET QualeProgrQta = 2 WHERE MagCausale = 'CNT'");
+    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, true), 0);
+    EXPECT_EQ(Righe("SELECT RigReg FROM MovMagDett ORDER BY RigReg"), (QList<QStringList>{{"1"}, {"2"}}));
+    EXPECT_EQ(Conta("MovMagMatr"), 1);
+    EXPECT_EQ(Conta("MovMagMatrApp"), 0);
+    EXPECT_EQ(Numero("SELECT ProgrQta2 FROM ArticoliProg"), -2);
+    SbloccaDocumento(lock, true);
+}
+
+// A staged row whose article is missing cannot be posted: the re-posting
+// says which row is left and does not move the serials and lots.
+TEST_P(AggMovMag, RowWithoutArticleIsReported)
+{
+    Testata(1, "CAR", Marzo);
+    RigaApp(1, 1, "ART1", 1, 1);
+    RigaApp(1, 2, "FANTASMA", 1, 1);
+    Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "C"}});
+    QString lock = Blocca(1);
+    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 1);
+    EXPECT_TRUE(m_msg->Ultimo().testo.contains("riga 2 articolo FANTASMA")) << m_msg->Ultimo().testo.toStdString();
+    EXPECT_EQ(Conta("MovMagMatrApp"), 1);
+    EXPECT_EQ(Conta("MovMagMatr"), 0);
+    EXPECT_EQ(StatoLock(1), "3");
+    SbloccaDocumento(lock, true);
+}
+
+// Re-posting over live rows: "2" reverses their effect first, "B" deletes them as they are.
+TEST_P(AggMovMag, RepostingReplacesTheLiveRows)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    RigaApp(1, 1, "ART1", 6, 4);
+    QString lock = Blocca(1);
+    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, true, lock, false), 0);
+    EXPECT_EQ(Riga("SELECT QtaCarico, ValCarico FROM ArticoliProg"), (QStringList{"6", "24"}));
+    EXPECT_EQ(Riga("SELECT Qta FROM MovMagDett"), QStringList{"6"});
+
+    RigaApp(1, 1, "ART1", 1, 4);
+    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    EXPECT_EQ(Riga("SELECT QtaCarico FROM ArticoliProg"), QStringList{"7"});
+    EXPECT_EQ(Riga("SELECT Qta FROM MovMagDett"), QStringList{"1"});
+    SbloccaDocumento(lock, true);
+}
+
+TEST_P(AggMovMag, StagingEraserRefusesLiveTables)
+{
+    RigaApp(1, 1, "ART1", 1, 1);
+    LivelloApp(1, 1, "S", "ROSSO", 1, 1);
+    Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "C"}});
+    EXPECT_FALSE(CancMovApp(2024, 1, "MovMagDett", "MOVMAGLIVAPP", 0, "MovMagMatrApp", QString(), false));
+    EXPECT_EQ(m_msg->Ultimo().testo, "Nome File non valido");
+    EXPECT_EQ(Conta("MovMagLivApp"), 0);
+    EXPECT_EQ(Conta("MovMagMatrApp"), 1);
+    EXPECT_EQ(Conta("MovMagDettApp"), 1);
+}
+
+ISTANZIA_SU_MOTORE(AggMovMag);
+
+}  // namespace
