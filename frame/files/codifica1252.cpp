@@ -43,4 +43,20 @@ std::optional<QChar> Accoda(QStringView testo, QByteArray& uscita)
     return std::nullopt;
 }
 
+std::optional<QString> Decodifica(QByteArrayView byte, qsizetype* errato)
+{
+    QString testo(byte.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < byte.size(); ++i) {
+        const auto b = static_cast<unsigned char>(byte[i]);
+        char16_t u = b;
+        if (b >= 0x80 && b < 0xA0) u = alti[b - 0x80];
+        if (u == 0) {
+            if (errato) *errato = i;
+            return std::nullopt;
+        }
+        testo[i] = QChar(u);
+    }
+    return testo;
+}
+
 }  // namespace Codifica1252

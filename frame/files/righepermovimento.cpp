@@ -2,10 +2,10 @@
 
 #include "platform/data/cursore.h"
 
-RighePerMovimento::RighePerMovimento(Cursore& cursore, const QString& tabella)
+RighePerMovimento::RighePerMovimento(Cursore& cursore, const QString& tabella, const QString& numero)
     : m_cursore(cursore),
       m_anno(cursore.Indice(tabella + QStringLiteral(".Anno"))),
-      m_numReg(cursore.Indice(tabella + QStringLiteral(".NumReg"))),
+      m_numReg(cursore.Indice(tabella + u'.' + numero)),
       m_pronta(cursore.Avanza())
 {
 }

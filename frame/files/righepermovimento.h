@@ -14,8 +14,9 @@ public:
     using Chiave = std::pair<qint64, qint64>;
 
     // `tabella` qualifies the key columns ("MovPnDettFatt" reads
-    // "MovPnDettFatt.Anno" and "MovPnDettFatt.NumReg").
-    RighePerMovimento(Cursore& cursore, const QString& tabella);
+    // "MovPnDettFatt.Anno" and "MovPnDettFatt.NumReg"); `numero` names the
+    // number column where it is not "NumReg" (documents use "NumRif").
+    RighePerMovimento(Cursore& cursore, const QString& tabella, const QString& numero = QStringLiteral("NumReg"));
 
     // Calls `riga` on each row of the movement, in the cursor's order; rows
     // of earlier keys that no movement claimed are passed over.

@@ -1,0 +1,569 @@
+#include "jobs/ddtexchange/run/caricamentoddt.h"
+
+#include "engines/docupdate/appoggiodocumento.h"
+#include "frame/db/transazione.h"
+#include "frame/locks/comlock.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
+#include "jobs/ddtexchange/run/lettorerighe.h"
+#include "jobs/ddtexchange/run/tokenddt.h"
+#include "platform/data/cursore.h"
+#include "platform/data/dbazienda.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int tentativiTestata = 10;
+
+// The codes a record names: the table, the columns compared with the record's
+// fields, and the table name the message shows.
+struct Codice {
+    QString tabella;
+    QList<std::pair<QString, QString>> colonne;  // table column, record field
+    QString mostrata;
+};
+
+QList<Codice> CodiciTestata()
+{
+    const auto uno = [](const char* t, const char* c, const char* f, const char* m) {
+        return Codice{QString::fromLatin1(t), {{QString::fromLatin1(c), QString::fromLatin1(f)}}, QString::fromLatin1(m)};
+    };
+    return {uno("FattDocumenti", "FattDocumento", "FattDocumento", "FattDocumenti"),
+            Codice{QStringLiteral("PianoConti"),
+                   {{"Gruppo", "GruppoCli"}, {"Mastro", "MastroCli"}, {"Conto", "ContoCli"}, {"Tipo", "Tipo"}},
+                   QStringLiteral("Pianconti")},
+            uno("TabIva", "Iva", "Iva", "Tabiva"),
+            uno("Listini", "Listino", "Listino", "Listini"),
+            uno("Monete", "Moneta", "Moneta", "Monete"),
+            uno("Pagamenti", "Pagamento", "Pagamento", "pagamenti"),
+            uno("Banche", "Banca", "Banca", "Banche"),
+            uno("Magazzini", "Magazzino", "MagazzProv", "magazzini"),
+            uno("Agenti", "Agente", "Agente1", "Agenti"),
+            uno("Agenti", "Agente", "Agente2", "Agenti"),
+            uno("CauTrasporti", "CauTrasporto", "CauTrasporto", "CauTrasporti"),
+            uno("Rese", "Resa", "Resa", "Rese"),
+            uno("Trasporti", "Trasporto", "Trasporto", "Trasporti"),
+            uno("Vettori", "Vettore", "Vettore", "Vettori"),
+            uno("Lingue", "Lingua", "Lingua", "lingue")};
+}
+
+QList<Codice> CodiciSpesa()
+{
+    return {Codice{QStringLiteral("Spese"), {{"Spesa", "Spesa"}}, QStringLiteral("Spese")},
+            Codice{QStringLiteral("TabIva"), {{"Iva", "Iva"}}, QStringLiteral("Tabiva")}};
+}
+
+QList<Codice> CodiciDettaglio()
+{
+    return {Codice{QStringLiteral("Articoli"), {{"Articolo", "Articolo"}}, QStringLiteral("Articoli")},
+            Codice{QStringLiteral("PianoConti"), {{"Gruppo", "GruppoVen"}, {"Mastro", "MastroVen"}, {"Conto", "ContoVen"}},
+                   QStringLiteral("Pianoconti")},
+            Codice{QStringLiteral("TabIva"), {{"Iva", "Iva"}}, QStringLiteral("TabIva")},
+            Codice{QStringLiteral("ArtUnitaMisura"), {{"ArtUM", "UM"}}, QStringLiteral("ArtUnitaMisura")}};
+}
+
+// Columns of the file that are never written: the keys of the writing
+// database, renumbered here, and the level link (the detail row's own).
+bool NonScritta(QChar lettera, const QString& colonna)
+{
+    static const QHash<QChar, QStringList> chiavi{{u'T', {"Anno", "NumRif"}},
+                                                  {u'S', {"Riga"}},
+                                                  {u'D', {"RigLiv", "RigDet", "Anno", "NumRif"}},
+                                                  {u'L', {"RigLiv", "Anno", "NumRif"}}};
+    return chiavi.value(lettera).contains(colonna, Qt::CaseInsensitive);
+}
+
+QString Testo(const QVariant& v)
+{
+    return v.isValid() ? v.toString() : QString();
+}
+
+const QString senzaLivelli = QString::fromUtf8("~ç~");
+
+}  // namespace
+
+QVariant CaricamentoDdt::Riga::Valore(const QString& colonna) const
+{
+    const QStringList& standard = tabella->record->colonne;
+    const qsizetype i = standard.indexOf(colonna);
+    return i >= 0 ? valori.value(i) : QVariant();
+}
+
+CaricamentoDdt::CaricamentoDdt(const ContestoAzienda& contesto, Avanzamento& avanzamento)
+    : m_contesto(contesto), m_avanzamento(avanzamento)
+{
+}
+
+void CaricamentoDdt::Messaggio(const QString& testo)
+{
+    RichiestaMsgCom r;
+    r.psLabel = testo;
+    msgCom(r);
+}
+
+bool CaricamentoDdt::Elabora(const QString& percorso)
+{
+    if (!QFile::exists(percorso)) {
+        Messaggio(QStringLiteral("File ") + percorso + QStringLiteral(" non trovato"));
+        return false;
+    }
+    m_primAnno = 0;
+    m_primMov = 0;
+    m_ultAnno = 0;
+    m_ultMov = 0;
+    m_ddt.reset();
+    if (!Controlla(percorso)) return false;
+    if (!Carica(percorso)) return false;
+    const QString vecchio = percorso + QStringLiteral(".old");
+    if (QFile::exists(vecchio)) QFile::remove(vecchio);
+    if (!QFile::rename(percorso, vecchio)) {
+        MsgErrfrm(QStringLiteral("Impossibile rinominare il file ") + percorso + QStringLiteral(" in ") + vecchio, 3000);
+    }
+    return true;
+}
+
+bool CaricamentoDdt::Intestazione(const QString& riga, long numeroRiga, QString& errore)
+{
+    const QStringList parti = riga.split(u'\t');
+    if (parti.value(0).compare(QLatin1String("CampiAgg:"), Qt::CaseInsensitive) != 0) {
+        errore = QStringLiteral("Riga %1: manca l'intestazione \"CampiAgg:\"").arg(numeroRiga);
+        return false;
+    }
+    if ((parti.size() - 1) % 2 != 0) {
+        errore = QStringLiteral("Riga %1: \"CampiAgg:\" non ha coppie complete di nome e tipo").arg(numeroRiga);
+        return false;
+    }
+    m_tabelle.clear();
+    QHash<QString, QHash<QString, CampoTabella>> locali;
+    for (const TracciatoDdt::Record* r : TracciatoDdt::Tutti()) {
+        Tabella t{r, {}};
+        QHash<QString, CampoTabella>& campi = locali[r->tag];
+        for (const CampoTabella& c : m_contesto.db->Campi(m_contesto.connessione, r->tabella)) campi.insert(c.nome.toLower(), c);
+        for (const QString& nome : r->colonne) {
+            if (NonScritta(r->lettera, nome)) {
+                t.colonne.append({QString(), TipoTesto});
+                continue;
+            }
+            const auto c = campi.constFind(nome.toLower());
+            if (c == campi.cend()) {
+                errore = QStringLiteral("La tabella %1 del Database non ha la colonna %2").arg(r->tabella, nome);
+                return false;
+            }
+            t.colonne.append({c->nome, c->tipo});
+        }
+        m_tabelle.append(t);
+    }
+    static const QRegularExpression nomeValido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression tipoValido(QStringLiteral("^\\d{1,4}$"));
+    for (qsizetype i = 1; i + 1 < parti.size(); i += 2) {
+        const QString voce = parti[i].trimmed();
+        const int indice = TracciatoDdt::Tutti().indexOf(TracciatoDdt::PerLettera(voce.left(1)));
+        const QString nome = voce.mid(2);
+        const auto campo = [&] { return QStringLiteral("Riga %1, campo %2 (\"%3\"): ").arg(numeroRiga).arg(i + 1).arg(voce); };
+        if (indice < 0 || voce.mid(1, 1) != QLatin1String(":")) {
+            errore = campo() + QStringLiteral("tabella sconosciuta");
+            return false;
+        }
+        Tabella& t = m_tabelle[indice];
+        if (!nomeValido.match(nome).hasMatch()) {
+            errore = campo() + QStringLiteral("nome di colonna non valido");
+            return false;
+        }
+        if (TracciatoDdt::Standard(*t.record, nome)) {
+            errore = campo() + QStringLiteral("colonna standard annunciata come aggiuntiva");
+            return false;
+        }
+        for (qsizetype k = t.record->colonne.size(); k < t.colonne.size(); ++k) {
+            if (t.colonne[k].nome.compare(nome, Qt::CaseInsensitive) == 0 ||
+                t.colonne[k].nome == QStringLiteral("#") + nome.toLower()) {
+                errore = campo() + QStringLiteral("colonna ripetuta");
+                return false;
+            }
+        }
+        if (!tipoValido.match(parti[i + 1].trimmed()).hasMatch()) {
+            errore = QStringLiteral("Riga %1, campo %2: tipo di colonna non numerico \"%3\"")
+                         .arg(numeroRiga)
+                         .arg(i + 2)
+                         .arg(parti[i + 1]);
+            return false;
+        }
+        const auto locale = locali[t.record->tag].constFind(nome.toLower());
+        if (locale != locali[t.record->tag].cend()) {
+            t.colonne.append({locale->nome, locale->tipo});
+        } else {
+            // Read and dropped: marked so that a repeated name is still found.
+            t.colonne.append({QStringLiteral("#") + nome.toLower(), parti[i + 1].trimmed().toInt()});
+        }
+    }
+    return true;
+}
+
+std::optional<CaricamentoDdt::Riga> CaricamentoDdt::LeggiRecord(const QString& lettera, const QString& resto,
+                                                                long numeroRiga, QString& errore)
+{
+    const int indice = TracciatoDdt::Tutti().indexOf(TracciatoDdt::PerLettera(lettera));
+    const Tabella& t = m_tabelle[indice];
+    QStringList campi = resto.split(u'\t');
+    if (campi.size() == t.colonne.size() + 1 && campi.last().isEmpty()) campi.removeLast();
+    if (campi.size() != t.colonne.size()) {
+        errore = QStringLiteral("Riga %1: il record %2 ha %3 campi invece di %4")
+                     .arg(numeroRiga)
+                     .arg(lettera)
+                     .arg(campi.size())
+                     .arg(t.colonne.size());
+        return std::nullopt;
+    }
+    Riga riga{&t, {}};
+    for (qsizetype i = 0; i < campi.size(); ++i) {
+        const Colonna& c = t.colonne[i];
+        const bool scritta = !c.nome.isEmpty() && !c.nome.startsWith(u'#');
+        QString motivo;
+        const std::optional<QVariant> v = TokenDdt::Valore(campi[i], scritta ? c.tipo : TipoTesto, motivo);
+        const QString nome = i < t.record->colonne.size() ? t.record->colonne[i] : c.nome;
+        if (!v) {
+            errore = QStringLiteral("Riga %1, campo %2 (%3): %4").arg(numeroRiga).arg(i + 1).arg(nome, motivo);
+            return std::nullopt;
+        }
+        riga.valori.append(*v);
+    }
+    if (indice == 0) {
+        const QVariant data = riga.Valore(QStringLiteral("DataRif"));
+        if (!data.isValid() || data.toDateTime().date().year() < 1900) {
+            errore = QStringLiteral("Riga %1, campo 1 (DataRif): data del DDT mancante o non valida").arg(numeroRiga);
+            return std::nullopt;
+        }
+    }
+    return riga;
+}
+
+bool CaricamentoDdt::ControllaCodici(const Riga& riga)
+{
+    const QChar lettera = riga.tabella->record->lettera;
+    const QList<Codice> codici = lettera == u'T' ? CodiciTestata() : lettera == u'S' ? CodiciSpesa() : CodiciDettaglio();
+    if (lettera == u'D') {
+        m_livGruppo1.clear();
+        m_livGruppo2.clear();
+    }
+    for (const Codice& codice : codici) {
+        QStringList condizioni, mostrato;
+        bool pieno = false;
+        for (const auto& [colonna, campo] : codice.colonne) {
+            const QString valore = Testo(riga.Valore(campo)).trimmed();
+            pieno = pieno || !valore.isEmpty();
+            mostrato << valore;
+            condizioni << colonna + QStringLiteral(" = ") + UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
+        }
+        if (!pieno) continue;
+        const bool articolo = codice.tabella == QLatin1String("Articoli");
+        Cursore c(*m_contesto.db, m_contesto.connessione,
+                  QStringLiteral("Select ") + (articolo ? QStringLiteral("LivGruppo1, LivGruppo2") : QStringLiteral("1")) +
+                      QStringLiteral(" From ") + codice.tabella + QStringLiteral(" Where ") +
+                      condizioni.join(QStringLiteral(" AND ")));
+        if (!c.Avanza()) {
+            Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed() +
+                      QStringLiteral(" non esiste nella tabella ") + codice.mostrata +
+                      QStringLiteral(" del Database: Il file non può essere caricato"));
+            return false;
+        }
+        if (articolo) {
+            m_livGruppo1 = Testo(c.Valore(0)).trimmed();
+            m_livGruppo2 = Testo(c.Valore(1)).trimmed();
+        }
+    }
+    return true;
+}
+
+bool CaricamentoDdt::ControllaLivello(const Riga& riga)
+{
+    const QString l1 = Testo(riga.Valore(QStringLiteral("Livello1")));
+    const QString l2 = Testo(riga.Valore(QStringLiteral("Livello2")));
+    if (m_livGruppo1.isEmpty() && m_livGruppo2.isEmpty() && l1 == senzaLivelli && l2 == senzaLivelli) return true;
+    const auto lit = [&](const QString& s) { return UtilComuni::ValoreSql(s, TipoTesto, m_contesto.dialetto); };
+    QString sql = QStringLiteral("Select Count(*) From LivComp Where (LivGruppo = ") + lit(m_livGruppo1) +
+                  QStringLiteral(" AND Livello = ") + lit(l1) + u')';
+    int attese = 1;
+    if (!m_livGruppo2.isEmpty()) {
+        sql += QStringLiteral(" OR (LivGruppo = ") + lit(m_livGruppo2) + QStringLiteral(" AND Livello = ") + lit(l2) + u')';
+        attese = 2;
+    }
+    Cursore c(*m_contesto.db, m_contesto.connessione, sql);
+    if (!c.Avanza() || c.Valore(0).toInt() < attese) {
+        Messaggio(QStringLiteral("Livello ") + l1 + u'-' + l2 + QStringLiteral(" inesistente"));
+        return false;
+    }
+    return true;
+}
+
+bool CaricamentoDdt::Controlla(const QString& percorso)
+{
+    LettoreRighe lettore(percorso);
+    m_avanzamento.Inizia(lettore.Dimensione(), QStringLiteral("Controllo del File:"));
+    QString riga, errore;
+    bool testata = false, dettaglio = false;
+    const auto rifiuta = [&](const QString& testo) {
+        m_avanzamento.Chiudi();
+        Messaggio(testo + QStringLiteral("\r\nIl file non può essere caricato"));
+        return false;
+    };
+    try {
+        if (!lettore.Prossima(riga, errore)) {
+            return rifiuta(errore.isEmpty() ? QStringLiteral("Il file ") + percorso + QStringLiteral(" è vuoto") : errore);
+        }
+        if (!Intestazione(riga, lettore.Numero(), errore)) return rifiuta(errore);
+        while (lettore.Prossima(riga, errore)) {
+            if (m_avanzamento.InterruzioneRichiesta()) {
+                m_avanzamento.Chiudi();
+                Messaggio(QStringLiteral("Caricamento interrotto"));
+                return false;
+            }
+            const qsizetype tab = riga.indexOf(u'\t');
+            const QString lettera = riga.left(tab < 0 ? riga.size() : tab).trimmed();
+            const QString resto = tab < 0 ? QString() : riga.mid(tab + 1);
+            if (lettera.compare(QLatin1String("CampiAgg:"), Qt::CaseInsensitive) == 0) {
+                return rifiuta(QStringLiteral("Riga %1: \"CampiAgg:\" ripetuto").arg(lettore.Numero()));
+            }
+            const TracciatoDdt::Record* r = TracciatoDdt::PerLettera(lettera);
+            if (resto.size() < 3 || !r) continue;
+            if (r->lettera != u'T' && !testata) {
+                return rifiuta(QStringLiteral("Riga %1: record %2 prima della prima testata").arg(lettore.Numero()).arg(lettera));
+            }
+            if (r->lettera == u'L' && !dettaglio) {
+                return rifiuta(QStringLiteral("Riga %1: livello prima di un dettaglio").arg(lettore.Numero()));
+            }
+            testata = testata || r->lettera == u'T';
+            dettaglio = r->lettera == u'D' || (dettaglio && r->lettera != u'T');
+            const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
+            if (!record) return rifiuta(errore);
+            m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("Controllo del File:"));
+            const bool buono = r->lettera == u'L' ? ControllaLivello(*record) : ControllaCodici(*record);
+            if (!buono) {
+                m_avanzamento.Chiudi();
+                return false;
+            }
+        }
+        if (!errore.isEmpty()) return rifiuta(errore);
+    } catch (const ErroreRuntime& e) {
+        m_avanzamento.Chiudi();
+        MsgErrfrm(e);
+        return false;
+    }
+    m_avanzamento.Chiudi();
+    return true;
+}
+
+void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
+                               const QList<std::pair<QString, QVariant>>& chiave, const QStringList& salta)
+{
+    QStringList colonne, valori;
+    for (const auto& [colonna, valore] : chiave) {
+        colonne << colonna;
+        valori << UtilComuni::ValoreSql(valore, TipoLungo, m_contesto.dialetto);
+    }
+    const QList<Colonna>& tutte = riga.tabella->colonne;
+    const QStringList& memo = riga.tabella->record->memo;
+    for (qsizetype i = 0; i < tutte.size(); ++i) {
+        const Colonna& c = tutte[i];
+        if (c.nome.isEmpty() || c.nome.startsWith(u'#') || salta.contains(c.nome, Qt::CaseInsensitive)) continue;
+        QVariant v = riga.valori.value(i);
+        if (v.isValid() && (c.tipo == TipoMemo || memo.contains(c.nome, Qt::CaseInsensitive))) {
+            v = v.toString().replace(QString::fromUtf8("~§"), QStringLiteral("\r\n"));
+        }
+        colonne << c.nome;
+        valori << (v.isValid() ? UtilComuni::ValoreSql(v, c.tipo == TipoMemo ? TipoTesto : c.tipo, m_contesto.dialetto)
+                               : QStringLiteral("Null"));
+    }
+    m_contesto.db->Execute(m_contesto.connessione, QStringLiteral("Insert Into ") + tabella + QStringLiteral(" (") +
+                                                       colonne.join(QStringLiteral(", ")) + QStringLiteral(") Values (") +
+                                                       valori.join(QStringLiteral(", ")) + u')');
+}
+
+bool CaricamentoDdt::CreaTestata(const Riga& riga)
+{
+    Riga testata = riga;
+    const qsizetype iStato = TracciatoDdt::Testata().colonne.indexOf(QStringLiteral("Stato"));
+    switch (stato()) {
+    case StatoCaricamento::Bianco:
+        testata.valori[iStato] = QVariant();
+        break;
+    case StatoCaricamento::Stampato:
+        testata.valori[iStato] = QStringLiteral("S");
+        break;
+    case StatoCaricamento::Evaso:
+        testata.valori[iStato] = QStringLiteral("E");
+        break;
+    case StatoCaricamento::LettoDaFile:
+        break;
+    }
+    const int anno = riga.Valore(QStringLiteral("DataRif")).toDateTime().date().year();
+    DbAzienda& db = *m_contesto.db;
+    const QString& conn = m_contesto.connessione;
+    for (int tentativo = 1;; ++tentativo) {
+        try {
+            Transazione t(&db, conn);
+            long numero = ProssimoNumero(anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
+            for (;; ++numero) {
+                Cursore c(db, conn,
+                          QStringLiteral("Select Count(*) From DdtTest Where Anno = ") +
+                              UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ") +
+                              UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
+                if (!c.Avanza() || c.Valore(0).toLongLong() == 0) break;
+            }
+            Inserisci(QStringLiteral("DdtTest"), testata, {{"Anno", anno}, {"NumRif", qlonglong(numero)}}, {});
+            Blocco blocco;
+            blocco.stato = QStringLiteral("0");
+            blocco.tipo = QStringLiteral("D");
+            blocco.anno = anno;
+            blocco.numReg = numero;
+            blocco.nomeRs.clear();
+            blocco.descrizione = QStringLiteral("Caricamento DDT");
+            blocco.gestione = QStringLiteral("D");
+            const int esito = BloccaDocumento(blocco);
+            if (esito != BloccoPreso) {
+                throw ErroreRuntime(esito == BloccoDuplicato ? 3022 : 3000,
+                                    QStringLiteral("Impossibile bloccare il DDT Anno %1 Numero %2").arg(anno).arg(numero));
+            }
+            t.Conferma();
+            m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0, true};
+            if (m_primMov == 0) {
+                m_primAnno = anno;
+                m_primMov = numero;
+            }
+            return true;
+        } catch (const ErroreRuntime& e) {
+            if ((e.numero() == 3022 || e.numero() == 3146) && tentativo < tentativiTestata) continue;
+            MsgErrfrm(e);
+            return false;
+        }
+    }
+}
+
+bool CaricamentoDdt::Conferma()
+{
+    if (!m_ddt) return true;
+    if (primaDelCommit) primaDelCommit(m_ddt->anno, m_ddt->numero);
+    try {
+        if (!RipriDocDaAppoggio(m_contesto, FamigliaDocumento::Ddt(), m_ddt->anno, m_ddt->numero, false, true,
+                                m_ddt->nomeRsLock, false)) {
+            return false;
+        }
+        CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"),
+                       std::nullopt, true, QStringLiteral("DdtMatrApp"));
+        SbloccaDocumento(m_ddt->nomeRsLock, true);
+    } catch (const ErroreRuntime& e) {
+        MsgErrfrm(e);
+        return false;
+    }
+    m_ultAnno = m_ddt->anno;
+    m_ultMov = m_ddt->numero;
+    m_ddt.reset();
+    return true;
+}
+
+void CaricamentoDdt::Rimuovi()
+{
+    const Ddt& d = *m_ddt;
+    CancDocTabelle(m_contesto, d.anno, d.numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"), std::nullopt,
+                   true, QStringLiteral("DdtMatrApp"));
+    const QString chiave = QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(d.anno, TipoIntero) +
+                           QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(d.numero), TipoLungo);
+    for (const char* tabella : {"DdtLiv", "DdtDett", "DdtMatr", "DdtSpese", "DdtTest"}) {
+        m_contesto.db->Execute(m_contesto.connessione, QStringLiteral("Delete From ") + QString::fromLatin1(tabella) + chiave);
+    }
+    SbloccaDocumento(m_ddt->nomeRsLock, true);
+}
+
+void CaricamentoDdt::Ripristina(bool cancella, const QString& motivo)
+{
+    QString testo = QStringLiteral("Caricamento interrotto");
+    if (!motivo.isEmpty()) testo += QStringLiteral("\r\n") + motivo;
+    const bool inCorso = m_ddt.has_value();
+    try {
+        if (cancella && m_ddt && m_ddt->inserito) {
+            Rimuovi();
+            testo += QStringLiteral("\r\nUltimo movimento in elaborazione cancellato");
+        }
+    } catch (const ErroreRuntime& e) {
+        MsgErrfrm(e);
+        m_ddt.reset();
+        return;
+    }
+    const bool primoCorrente = inCorso && cancella && m_primMov == m_ddt->numero && m_primAnno == m_ddt->anno;
+    if (m_primMov != 0 && !primoCorrente) {
+        testo += QStringLiteral("\r\nPrimo movimento inserito: Anno %1 Numero %2").arg(m_primAnno).arg(m_primMov);
+    }
+    if (!cancella && m_ultMov != 0) {
+        testo += QStringLiteral("\r\nUltimo movimento inserito: Anno %1 Numero %2").arg(m_ultAnno).arg(m_ultMov);
+    }
+    m_ddt.reset();
+    Messaggio(testo);
+}
+
+bool CaricamentoDdt::Carica(const QString& percorso)
+{
+    LettoreRighe lettore(percorso);
+    m_avanzamento.Inizia(lettore.Dimensione(), QStringLiteral("In Elaborazione:"));
+    QString riga, errore;
+    const auto fallisce = [&](const QString& motivo = QString()) {
+        m_avanzamento.Chiudi();
+        Ripristina(true, motivo);
+        return false;
+    };
+    try {
+        lettore.Prossima(riga, errore);  // "CampiAgg:", read by the check pass
+        while (lettore.Prossima(riga, errore)) {
+            const qsizetype tab = riga.indexOf(u'\t');
+            const QString lettera = riga.left(tab < 0 ? riga.size() : tab).trimmed();
+            const QString resto = tab < 0 ? QString() : riga.mid(tab + 1);
+            const TracciatoDdt::Record* r = TracciatoDdt::PerLettera(lettera);
+            if (resto.size() < 3 || !r) continue;
+            if (r->lettera == u'T') {
+                if (!Conferma()) return fallisce();
+                if (m_avanzamento.InterruzioneRichiesta()) {
+                    m_avanzamento.Chiudi();
+                    Ripristina(false);
+                    return false;
+                }
+            }
+            const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
+            if (!record) return fallisce(errore);
+            m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("In Elaborazione:"));
+            switch (r->lettera.unicode()) {
+            case u'T':
+                if (!CreaTestata(*record)) return fallisce();
+                break;
+            case u'S':
+                Inserisci(QStringLiteral("DdtSpese"), *record,
+                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"Riga", qlonglong(++m_ddt->righeSpese)}},
+                          {});
+                break;
+            case u'D':
+                ++m_ddt->righeDett;
+                Inserisci(QStringLiteral("DdtDettApp"), *record,
+                          {{"Anno", m_ddt->anno},
+                           {"NumRif", qlonglong(m_ddt->numero)},
+                           {"RigDet", qlonglong(m_ddt->righeDett)},
+                           {"RigLiv", qlonglong(m_ddt->righeDett)}},
+                          {});
+                break;
+            default:
+                Inserisci(QStringLiteral("DdtLivApp"), *record,
+                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"RigLiv", qlonglong(m_ddt->righeDett)}},
+                          {});
+                break;
+            }
+        }
+        if (!errore.isEmpty()) return fallisce(errore);
+        if (!Conferma()) return fallisce();
+    } catch (const ErroreRuntime& e) {
+        MsgErrfrm(e);
+        return fallisce();
+    }
+    m_avanzamento.Chiudi();
+    return true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "jobs/ddtexchange/run/tracciatoddt.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Avanzamento;
+
+// The state the loaded DDTs take: none, the file's, printed, invoiced.
+enum class StatoCaricamento { Bianco = 0, LettoDaFile = 1, Stampato = 2, Evaso = 3 };
+
+// The DDT import: loads a DDT exchange file into the company as new DDTs
+// under local numbers.
+//
+// A check pass first reads the whole file and refuses it, changing nothing,
+// on the first fault: a missing or malformed "CampiAgg:" line, a line that
+// does not end CR LF, a byte Windows-1252 does not define, a record out of
+// order (expense or detail before the first header, level before a detail),
+// a wrong number of fields, a value that is not of its column's type, a code
+// missing from the masters, a level missing from the article's groups. Then
+// the load pass creates each DDT: the header step (new number, header row and
+// lock row "0" in one transaction), expense rows renumbered 1..n, detail and
+// level rows staged with RigDet = RigLiv = 1..n, and the commit that moves
+// them into the live tables and deletes the lock. A file loaded to its end
+// gets ".old" appended to its name.
+//
+// Unit of atomicity: one DDT. Committed DDTs are complete; a DDT that fails
+// is removed (its staged, live, expense and header rows and its lock row); a
+// run killed mid-DDT leaves its lock row for the DDT recovery. A stop request
+// (Avanzamento::InterruzioneRichiesta) is honoured between DDTs: the check
+// pass writes nothing; the load pass commits the DDT in hand and ends, the
+// file keeping its name.
+class CaricamentoDdt {
+public:
+    CaricamentoDdt(const ContestoAzienda& contesto, Avanzamento& avanzamento);
+
+    // One file. True when it was loaded to its end (and renamed); false when
+    // it was refused, failed or stopped, after the messages that say why.
+    bool Elabora(const QString& percorso);
+
+    // Read before each header: the state of the DDT about to be created.
+    std::function<StatoCaricamento()> stato = [] { return StatoCaricamento::Bianco; };
+    // Called with the year and number of each DDT just before its commit (the
+    // interruption tests stop a run there).
+    std::function<void(int, long)> primaDelCommit;
+
+private:
+    struct Colonna {
+        QString nome;  // local name; empty when the column is read and dropped
+        int tipo = 8;
+    };
+    struct Tabella {
+        const TracciatoDdt::Record* record = nullptr;
+        QList<Colonna> colonne;  // standard then additional, in file order
+    };
+    struct Riga {
+        const Tabella* tabella = nullptr;
+        QVariantList valori;  // one per column
+        QVariant Valore(const QString& colonna) const;
+    };
+    struct Ddt {
+        int anno = 0;
+        long numero = 0;
+        QString nomeRsLock;
+        long righeSpese = 0;
+        long righeDett = 0;
+        bool inserito = false;
+    };
+
+    bool Controlla(const QString& percorso);
+    bool Carica(const QString& percorso);
+    bool Intestazione(const QString& riga, long numeroRiga, QString& errore);
+    std::optional<Riga> LeggiRecord(const QString& lettera, const QString& resto, long numeroRiga, QString& errore);
+    bool ControllaCodici(const Riga& riga);
+    bool ControllaLivello(const Riga& riga);
+    bool CreaTestata(const Riga& riga);
+    void Inserisci(const QString& tabella, const Riga& riga, const QList<std::pair<QString, QVariant>>& chiave,
+                   const QStringList& salta);
+    bool Conferma();
+    void Rimuovi();
+    void Ripristina(bool cancella, const QString& motivo = QString());
+    void Messaggio(const QString& testo);
+
+    ContestoAzienda m_contesto;
+    Avanzamento& m_avanzamento;
+    QList<Tabella> m_tabelle;  // T, S, D, L
+    QString m_livGruppo1, m_livGruppo2;
+    std::optional<Ddt> m_ddt;
+    int m_primAnno = 0;
+    long m_primMov = 0;
+    int m_ultAnno = 0;
+    long m_ultMov = 0;
+};
