@@ -133,7 +133,9 @@ protected:
             processo.start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO), QStringList{file} + argomenti);
             ASSERT_TRUE(processo.waitForReadyRead(30000));
             if (!processo.waitForFinished(int(ms * decimi / 10))) processo.kill();
-            if (processo.state() != QProcess::NotRunning) ASSERT_TRUE(processo.waitForFinished(30000));
+            if (processo.state() != QProcess::NotRunning) {
+                ASSERT_TRUE(processo.waitForFinished(30000));
+            }
             if (processo.exitStatus() != QProcess::CrashExit) continue;
             ++uccisi;
             verifica(file);
