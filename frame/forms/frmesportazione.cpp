@@ -20,6 +20,7 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
@@ -334,6 +335,9 @@ void FrmEsportazione::DopoEsecuzione(bool riestrazione)
     m_accoda->setCurrentIndex(1);
     Casella(kNumeroDa)->clear();
     Casella(kNumeroA)->clear();
+    // The progress window took the activation: the dialog takes it back for the next run.
+    activateWindow();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Casella(kPrefisso)->setFocus(Qt::OtherFocusReason);
 }
 

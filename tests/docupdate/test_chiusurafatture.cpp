@@ -1,6 +1,7 @@
 #include "engines/docupdate/chiusurafatture.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
 #include "platform/util/errore.h"
 #include "tests/docupdate/fixturedocupdate.h"
 
@@ -33,7 +34,7 @@ protected:
             const char* pagamento;
         } fasce[] = {{0, "RD"}, {1000, "RB3C"}, {5000, "RB1C"}};
         for (const auto& f : fasce)
-            Inserisci("\"0Kes_TabCliPag\"", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"},
+            Inserisci(SqlDialetto::NomeSql(DialettoDb(), QStringLiteral("0Kes_TabCliPag")), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"},
                                              {"ImportoDa", f.da}, {"Pagamento", f.pagamento}});
         m_menu.parametri.insert(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"), QStringLiteral("S"));
     }
@@ -124,7 +125,7 @@ TEST_P(Chiusura, WithoutTheSettingOrTheBandTableOnlyTheTotalsAreWritten)
         Esegui("DELETE FROM FatTest");
         Esegui("DELETE FROM FatDett");
         Esegui("DELETE FROM FatSpese");
-        if (senzaTabella) Esegui("DROP TABLE \"0Kes_TabCliPag\"");
+        if (senzaTabella) Esegui(QStringLiteral("DROP TABLE ") + SqlDialetto::NomeSql(DialettoDb(), QStringLiteral("0Kes_TabCliPag")));
         else m_menu.parametri.remove(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"));
         Fattura(1, 900, "22", {{"Pagamento", "RB1C"}});
         RigaSpesa(1, 1, "SC", {{"Importo", 2.0}, {"TipoAddebito", QVariant()}});
