@@ -172,7 +172,10 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
         QProcess interrotto;
         Avvia(interrotto, Argomenti(file));
         if (!interrotto.waitForFinished(int(ms * decimi / 10))) interrotto.kill();
-        ASSERT_TRUE(interrotto.waitForFinished(30000));
+        // A run may end on its own just as it is killed: then there is nothing left to wait for.
+        if (interrotto.state() != QProcess::NotRunning) {
+            ASSERT_TRUE(interrotto.waitForFinished(30000));
+        }
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;
 
         Azienda dopo = Leggi(file);
