@@ -46,15 +46,22 @@ TEST_P(FinestreMag, ErrorReportShowsTheRow)
     RigaApp(1, 1, "ART1", 1234.5, 4.25);
     QString lock = Blocca(1);
     QStringList letti;
-    QTimer::singleShot(0, [&] {
+    // The progress window lets its own events through while it opens, so the
+    // error window is awaited rather than assumed at the first turn of the loop.
+    QTimer attesa;
+    attesa.setInterval(10);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
         QWidget* form = QApplication::activeModalWidget();
-        ASSERT_NE(form, nullptr);
+        if (!form || form->objectName() != QLatin1String("frmErrAggMov")) return;
+        attesa.stop();
         letti << form->objectName() << form->windowTitle() << form->findChild<QLabel*>("labErrore")->text();
         for (int i = 10; i <= 150; i += 10) letti << form->findChild<QLabel*>(QStringLiteral("Lab(%1)").arg(i))->text();
         letti << form->findChild<QLabel*>("LabMsgErr")->text().left(8);
         form->findChild<QPushButton*>("comPresegui")->click();
     });
+    attesa.start();
     EXPECT_NE(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    attesa.stop();
     SbloccaDocumento(lock, true);
     EXPECT_EQ(letti, (QStringList{"frmErrAggMov", "Errore durante l'Aggiornamento", "Errore durante l'Aggiornamento", "1",
                                   "15/03/2024", "CNT", "01", "01", "L1", "Euro", "1.936,27", "ART1", "1.234,5", "4,25",
