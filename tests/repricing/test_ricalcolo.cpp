@@ -201,7 +201,7 @@ TEST_P(Ricalcolo, LevelRowsArePricedAndTheMainRowTakesTheirSum)
     const auto livello = [&](int numRif, const char* l, const char* colonna) {
         return Numero(L, QStringLiteral("NumRif = %1 AND Livello1 = '%2'").arg(numRif).arg(l), colonna);
     };
-    // No discount: 10.00 + 20.00 + 30.01 (3 x 10.003) = 60.01 over 6 pieces: 10.002.
+    // No discount: 10.00 + 20.00 + 30.01 (3 x 10.003) = 60.01 over a quantity of 6: 10.002.
     EXPECT_DOUBLE_EQ(livello(1, "S", "ValTotale"), 10.00);
     EXPECT_DOUBLE_EQ(livello(1, "M", "ValTotale"), 20.00);
     EXPECT_DOUBLE_EQ(livello(1, "L", "ValTotale"), 30.01);

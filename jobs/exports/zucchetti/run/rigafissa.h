@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Builds one fixed-width record of the Zucchetti layouts piece by piece:
+// Builds one fixed-width record of the Zucchetti layouts field by field, left to right:
 // constants as written, values through the file kit (Windows-1252, padded,
 // refused or cut when longer, as each call says). Throws ErroreDato.
 class RigaFissa {
