@@ -100,6 +100,11 @@ CaricamentoDdt::CaricamentoDdt(const ContestoAzienda& contesto, Avanzamento& ava
 {
 }
 
+void CaricamentoDdt::Mostra(const Riga& riga) const
+{
+    if (recordInCorso) recordInCorso(riga.tabella->record->lettera, [&riga](const QString& c) { return riga.Valore(c); });
+}
+
 void CaricamentoDdt::Messaggio(const QString& testo)
 {
     RichiestaMsgCom r;
@@ -340,6 +345,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
             dettaglio = r->lettera == u'D' || (dettaglio && r->lettera != u'T');
             const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
             if (!record) return rifiuta(errore);
+            Mostra(*record);
             m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("Controllo del File:"));
             const bool buono = r->lettera == u'L' ? ControllaLivello(*record) : ControllaCodici(*record);
             if (!buono) {
@@ -532,6 +538,7 @@ bool CaricamentoDdt::Carica(const QString& percorso)
             }
             const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
             if (!record) return fallisce(errore);
+            Mostra(*record);
             m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("In Elaborazione:"));
             switch (r->lettera.unicode()) {
             case u'T':

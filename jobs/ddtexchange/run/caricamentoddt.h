@@ -49,6 +49,11 @@ public:
     // Called with the year and number of each DDT just before its commit (the
     // interruption tests stop a run there).
     std::function<void(int, long)> primaDelCommit;
+    // Called in both passes with each header, expense, detail and level record
+    // before it is checked or written: its letter and a reader of its standard
+    // columns by name (the dialog shows the record in hand).
+    using LetturaCampo = std::function<QVariant(const QString& colonna)>;
+    std::function<void(QChar lettera, const LetturaCampo& campo)> recordInCorso;
 
 private:
     struct Colonna {
@@ -86,6 +91,7 @@ private:
     void Rimuovi();
     void Ripristina(bool cancella, const QString& motivo = QString());
     void Messaggio(const QString& testo);
+    void Mostra(const Riga& riga) const;
 
     ContestoAzienda m_contesto;
     Avanzamento& m_avanzamento;
