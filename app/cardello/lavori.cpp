@@ -2,6 +2,7 @@
 
 #include "app/finestremagazzino/finestremagazzinoreali.h"
 #include "frame/launch/registromaschere.h"
+#include "jobs/ddtexchange/registrascambioddt.h"
 #include "jobs/exports/generico/registrascamofat.h"
 #include "jobs/exports/passepartout/registrascamofapass.h"
 #include "jobs/exports/pragma/registrascamofapragma.h"
@@ -28,4 +29,5 @@ void RegistraLavori()
     RegistraScaMoFaPragma();
     RegistraZucchetti();
     RegistraScaMoFaPass();
+    RegistraScambioDdt();
 }

@@ -1,0 +1,308 @@
+#include "jobs/ddtexchange/dialogs/frmcaricddt.h"
+
+#include "frame/config/configurazione.h"
+#include "frame/core/contestoazienda.h"
+#include "frame/core/globali.h"
+#include "frame/forms/caricaform.h"
+#include "frame/forms/controlli.h"
+#include "frame/forms/tasti.h"
+#include "frame/forms/twip.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
+#include "jobs/ddtexchange/dialogs/sceltafileddt.h"
+#include "jobs/ddtexchange/run/caricamentoddt.h"
+#include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFile = 10;
+
+// The run's progress on the dialog's own panel: the pass in `LabContrElab`,
+// and one turn of the event loop per record, where a click on `comStop` is
+// answered; the stop it confirms is what the run asks for.
+class AvanzamentoCaricamento : public Avanzamento {
+public:
+    AvanzamentoCaricamento(QLabel* passo, const FrmCaricDdt& form) : m_passo(passo), m_form(form) {}
+    void Inizia(long, const QString& testo) override
+    {
+        m_passo->setText(testo);
+        QApplication::processEvents();
+    }
+    void Avanza(long, const std::optional<QString>& = std::nullopt) override { QApplication::processEvents(); }
+    void Chiudi() override {}
+    bool InterruzioneRichiesta() const override { return m_form.StatoElab() == FrmCaricDdt::Interruzione; }
+
+private:
+    QLabel* m_passo;
+    const FrmCaricDdt& m_form;
+};
+
+QLabel* Etichetta(QWidget* genitore, const QString& nome, const QString& testo)
+{
+    auto* label = new QLabel(testo, genitore);
+    label->setObjectName(nome);
+    return label;
+}
+
+// The text of a date of the file as the program writes dates.
+QString TestoData(const QVariant& valore)
+{
+    return valore.isValid() ? valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+}  // namespace
+
+FrmCaricDdt::FrmCaricDdt()
+{
+    setObjectName(NomeForm());
+    setWindowTitle(QStringLiteral("Caricamento DDT"));
+    auto* principale = new QVBoxLayout(this);
+    principale->setSizeConstraint(QLayout::SetMinimumSize);
+    setMinimumWidth(PixelDaTwip(7500));
+
+    QLabel* titolo = Etichetta(this, QStringLiteral("Label2"),
+                               QStringLiteral("Questo programma effettua il CARICAMENTO dei DDT da File:"));
+    QFont grassetto = titolo->font();
+    grassetto.setBold(true);
+    titolo->setFont(grassetto);
+    principale->addWidget(titolo);
+
+    auto* main = new QGroupBox(this);
+    main->setObjectName(QStringLiteral("PicMain"));
+    auto* g = new QGridLayout(main);
+    g->addWidget(Etichetta(main, NomeElemento(QStringLiteral("Label1"), 0), QStringLiteral("File da caricare:")), 0, 0,
+                 Qt::AlignLeft | Qt::AlignTop);
+    m_file = new QPlainTextEdit(main);
+    m_file->setObjectName(NomeElemento(QStringLiteral("txt"), kFile));
+    m_file->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_file->setTabChangesFocus(true);
+    m_file->setMinimumHeight(PixelDaTwip(1000));
+    g->addWidget(m_file, 1, 0);
+    auto* sfoglia = new QPushButton(QStringLiteral("&Sfoglia"), main);
+    sfoglia->setObjectName(QStringLiteral("comSfoglia"));
+    sfoglia->setAutoDefault(false);
+    connect(sfoglia, &QPushButton::clicked, this, [this] { comSfoglia_Click(); });
+    g->addWidget(sfoglia, 1, 1, Qt::AlignTop);
+    m_main = main;
+    principale->addWidget(main);
+
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(Etichetta(this, NomeElemento(QStringLiteral("Label1"), 1),
+                              QStringLiteral("Stato da mettere sui DDT caricati:")));
+    m_stato = new QComboBox(this);
+    m_stato->setObjectName(QStringLiteral("CobStatoDDT"));
+    m_stato->addItems({QStringLiteral("Bianco"), QStringLiteral("Letto Da File"), QStringLiteral("Stampato"),
+                       QStringLiteral("Evaso")});
+    riga->addWidget(m_stato);
+    riga->addStretch();
+    principale->addLayout(riga);
+
+    auto* pannello = new QGroupBox(this);
+    pannello->setObjectName(QStringLiteral("PicInElab"));
+    auto* p = new QGridLayout(pannello);
+    m_contrElab = Etichetta(pannello, QStringLiteral("LabContrElab"), QStringLiteral("Controllo del file:"));
+    p->addWidget(m_contrElab, 0, 0, 1, -1);
+    p->addWidget(Etichetta(pannello, NomeElemento(QStringLiteral("Label1"), 2), QStringLiteral("Elemento:")), 1, 0);
+    m_tsdl = Etichetta(pannello, QStringLiteral("LabTSDL"), QString());
+    m_tsdl->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    p->addWidget(m_tsdl, 1, 1, 1, -1);
+    m_tit1 = Etichetta(pannello, QStringLiteral("LabTit1"), QString());
+    m_det1 = Etichetta(pannello, QStringLiteral("labDet1"), QString());
+    m_tit2 = Etichetta(pannello, QStringLiteral("LabTit2"), QString());
+    m_det2 = Etichetta(pannello, QStringLiteral("LabDet2"), QString());
+    p->addWidget(m_tit1, 2, 0);
+    p->addWidget(m_det1, 2, 1);
+    p->addWidget(m_tit2, 3, 0);
+    p->addWidget(m_det2, 3, 1);
+    p->setColumnStretch(1, 1);
+    pannello->setMinimumHeight(PixelDaTwip(1300));
+    m_inElab = pannello;
+    principale->addWidget(pannello);
+
+    auto* pulsanti = new QHBoxLayout;
+    const auto pulsante = [&](const QString& nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(nome);
+        b->setAutoDefault(false);
+        pulsanti->addStretch();
+        pulsanti->addWidget(b);
+        return b;
+    };
+    m_ok = pulsante(QStringLiteral("comOk"), QStringLiteral("&Ok"));
+    m_stop = pulsante(QStringLiteral("comStop"), QStringLiteral("&Interrompi"));
+    m_annulla = pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla"));
+    pulsanti->addStretch();
+    connect(m_ok, &QPushButton::clicked, this, [this] { comOk_Click(); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { ComStop_Click(); });
+    connect(m_annulla, &QPushButton::clicked, this, [this] { Scarica(); });
+    principale->addLayout(pulsanti);
+    // The panel keeps its room while hidden, so the window does not jump when a run starts.
+    QSizePolicy tieni = m_inElab->sizePolicy();
+    tieni.setRetainSizeWhenHidden(true);
+    m_inElab->setSizePolicy(tieni);
+    m_inElab->hide();
+    m_stop->hide();
+}
+
+void FrmCaricDdt::PassaA()
+{
+    ggMenuClient->AnnunciaForm(QStringLiteral("Caricamento DDT"), NomeForm(), osKeySec);
+}
+
+void FrmCaricDdt::Form_Load()
+{
+    m_stato->setCurrentIndex(0);
+    HelpContextID = 36250;
+    CaricaForm(*this);
+    m_cartella = LeggiPercorso(QString(), QStringLiteral("Base"), QStringLiteral("DriveDB"), QStringLiteral("Base"),
+                               QStringLiteral("DirCarica"));
+    const QString stato =
+        LeggiParametro(QStringLiteral("DDT"), QStringLiteral("StatoCaricamento"), QString()).toString().trimmed().toUpper();
+    m_stato->setCurrentIndex(stato == QLatin1String("F")   ? 1
+                             : stato == QLatin1String("S") ? 2
+                             : stato == QLatin1String("E") ? 3
+                                                           : 0);
+    FineCaricaForm(*this);
+    ImpostaLoadOk(1);
+}
+
+bool FrmCaricDdt::Form_Unload()
+{
+    if (m_statoElab != Inattivo) {
+        raise();
+        activateWindow();
+        return false;
+    }
+    return JobForm::Form_Unload();
+}
+
+void FrmCaricDdt::txt_KeyUp(int indice, int& codiceTasto, int shift)
+{
+    if (indice == kFile && shift == 0 && (codiceTasto == TastoF2 || codiceTasto == TastoF3)) comSfoglia_Click();
+}
+
+void FrmCaricDdt::comSfoglia_Click()
+{
+    if (m_statoElab != Inattivo) return;
+    const QStringList scelti = ScegliFileDdt({.titolo = QStringLiteral("File da Caricare"),
+                                              .filtro = QStringLiteral("(*.Ddt)|*.Ddt|Tutti i files (*.*)|*.*"),
+                                              .percorso = m_cartella,
+                                              .salva = false});
+    if (!scelti.isEmpty()) m_file->setPlainText(scelti.join(u'\n'));
+}
+
+void FrmCaricDdt::AbilDisab(bool abilita)
+{
+    m_main->setEnabled(abilita);
+    m_ok->setEnabled(abilita);
+    m_annulla->setEnabled(abilita);
+    m_stop->setVisible(!abilita);
+    m_inElab->setVisible(!abilita);
+    m_statoElab = abilita ? Inattivo : InCorso;
+}
+
+void FrmCaricDdt::ComStop_Click()
+{
+    if (m_statoElab != InCorso) return;
+    RichiestaMsgCom r;
+    r.psLabel = QStringLiteral("Confermi Interruzione Caricamento");
+    r.psCom1 = QStringLiteral("Si");
+    r.pvCom2 = QStringLiteral("No");
+    if (msgCom(r) == 1) {
+        m_statoElab = Interruzione;
+        return;
+    }
+    raise();
+    activateWindow();
+}
+
+// The record in hand on the panel: its kind, and two captions with their values
+// (an expense or detail row has one: the header's second caption goes).
+void FrmCaricDdt::MostraRecord(QChar lettera, const std::function<QVariant(const QString&)>& campo)
+{
+    const auto testo = [&](const char* colonna) { return campo(QString::fromLatin1(colonna)).toString(); };
+    switch (lettera.unicode()) {
+    case u'T':
+        m_tsdl->setText(QStringLiteral("Testata"));
+        m_tit1->setText(QStringLiteral("Data: "));
+        m_det1->setText(TestoData(campo(QStringLiteral("DataRif"))));
+        m_tit2->setText(QStringLiteral("Cliente: "));
+        m_det2->setText(UtilComuni::FormatoNumero(testo("GruppoCli") + testo("MastroCli") + testo("ContoCli"),
+                                                  QStringLiteral("Conto")));
+        break;
+    case u'S':
+        m_tit2->clear();
+        m_det2->clear();
+        m_tsdl->setText(QStringLiteral("Spesa"));
+        m_tit1->setText(QStringLiteral("Spesa :"));
+        m_det1->setText(testo("Spesa"));
+        break;
+    case u'D': {
+        m_tit2->clear();
+        m_det2->clear();
+        m_tsdl->setText(QStringLiteral("Dettaglio"));
+        const QString tipo = testo("TipoRiga").trimmed().toUpper();
+        if (tipo == QLatin1String("A")) {
+            m_tit1->setText(QStringLiteral("Articolo:"));
+            m_det1->setText(testo("Articolo"));
+        } else if (tipo == QLatin1String("M")) {
+            m_tit1->setText(QStringLiteral("Descrizione:"));
+            m_det1->setText(testo("Descrizione"));
+        } else if (tipo == QLatin1String("D") || tipo == QLatin1String("C")) {
+            m_tit1->setText(QStringLiteral("Tipo Riga:"));
+            m_det1->setText(tipo == QLatin1String("D") ? QStringLiteral("Riga Descrittiva")
+                                                       : QStringLiteral("Riga di Comando"));
+        }
+        break;
+    }
+    default:
+        m_tsdl->setText(QStringLiteral("Livello"));
+        m_tit1->setText(QStringLiteral("Livello 1:"));
+        m_det1->setText(testo("Livello1"));
+        m_tit2->setText(QStringLiteral("Livello 2:"));
+        m_det2->setText(testo("Livello2"));
+        break;
+    }
+}
+
+void FrmCaricDdt::comOk_Click()
+{
+    if (m_statoElab != Inattivo) return;
+    AbilDisab(false);
+    try {
+        AvanzamentoCaricamento avanzamento(m_contrElab, *this);
+        CaricamentoDdt run(ContestoAzienda::Corrente(), avanzamento);
+        run.stato = [this] { return static_cast<StatoCaricamento>(m_stato->currentIndex()); };
+        run.recordInCorso = [this](QChar lettera, const CaricamentoDdt::LetturaCampo& campo) { MostraRecord(lettera, campo); };
+        for (const QString& riga : m_file->toPlainText().split(u'\n')) {
+            const QString percorso = riga.trimmed();
+            if (percorso.isEmpty()) continue;
+            // A stop confirmed during a file's last DDT ends the run after that file.
+            if (m_statoElab == Interruzione || !run.Elabora(percorso)) break;
+        }
+    } catch (const ErroreRuntime& errore) {
+        MsgErrfrm(errore);
+        AbilDisab(true);
+        return;
+    }
+    AbilDisab(true);
+    RichiestaMsgCom fine;
+    fine.psLabel = QStringLiteral("Elaborazione terminata");
+    fine.pvFontSize = 24;
+    msgCom(fine);
+}
