@@ -9,6 +9,7 @@
 #include "jobs/exports/trasffat/frmtrasffat.h"
 #include "jobs/exports/zucchetti/frmzucchetti.h"
 #include "tests/exports/support/aziendaesportazioni.h"
+#include "tests/support/ambientedialogo.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QComboBox>
@@ -28,25 +29,16 @@ protected:
     void SetUp() override
     {
         SuEsportazioni::SetUp();
-        gsDescAzie = QStringLiteral("Ditta Prova Srl");
-        gdRisVidGenerale = -1;
-        gbChiusuraInCorso = false;
-        gtDataLavoro = QDate(2024, 3, 31);
-        gsIniFile = Percorso(QStringLiteral("velmar.ini"));
-        QFile ini(gsIniFile);
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Connessioni]\r\nDriveDB=%1\r\n[Base]\r\nDirCarica=/\r\nDirDB=/\r\n")
-                      .arg(m_cartella.path())
-                      .toLatin1());
-        ini.close();
-        JobForm::ImpostaFineMaschera([this](JobForm& form, bool) { chiuse.append(form.NomeForm()); });
+        ambiente.emplace(Percorso(QStringLiteral("velmar.ini")),
+                         QStringLiteral("[Connessioni]\r\nDriveDB=%1\r\n[Base]\r\nDirCarica=/\r\nDirDB=/\r\n")
+                             .arg(m_cartella.path()),
+                         QDate(2024, 3, 31));
     }
     void TearDown() override
     {
         form.reset();
-        JobForm::ImpostaFineMaschera(nullptr);
         FrmEsportazione::ImpostaSceltaFile(nullptr);
-        gsIniFile.clear();
+        ambiente.reset();
         SuEsportazioni::TearDown();
     }
 
@@ -63,20 +55,12 @@ protected:
     QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
     template <class T = QWidget>
     T* Controllo(const QString& nome) { return form->findChild<T*>(nome); }
-    void Scrivi(int indice, const QString& testo)
-    {
-        QLineEdit* casella = Txt(indice);
-        casella->setFocus(Qt::TabFocusReason);
-        casella->selectAll();
-        if (testo.isEmpty()) QTest::keyClick(casella, Qt::Key_Delete);
-        else QTest::keyClicks(casella, testo);
-        QTest::keyClick(casella, Qt::Key_Tab);
-    }
+    void Scrivi(int indice, const QString& testo) { ScriviCampo(Txt(indice), testo); }
     void Ok() { QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton); }
     void Tipo(int indice) { Controllo<QComboBox>(QStringLiteral("cobTipoEstra"))->setCurrentIndex(indice); }
     QString Focus() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
-    QStringList chiuse;
+    std::optional<AmbienteDialogo> ambiente;
     std::unique_ptr<FrmEsportazione> form;
 };
 
@@ -173,12 +157,12 @@ TEST_P(DialoghiEsportazioniTest, PrimaEstrazioneChiudeRiestrazioneResta)
     EXPECT_TRUE(Txt(30)->text().isEmpty());
     EXPECT_TRUE(Txt(40)->text().isEmpty());
     EXPECT_EQ(Focus(), QStringLiteral("txt(20)"));
-    EXPECT_TRUE(chiuse.isEmpty());
+    EXPECT_TRUE(ambiente->chiuse.isEmpty());
 
     Tipo(0);
     Ok();
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:")));
-    EXPECT_EQ(chiuse, QStringList{QStringLiteral("frmScaMoFat")});
+    EXPECT_EQ(ambiente->chiuse, QStringList{QStringLiteral("frmScaMoFat")});
 }
 
 TEST_P(DialoghiEsportazioniTest, NienteDaEstrarreELimitiFacoltativi)
@@ -188,7 +172,7 @@ TEST_P(DialoghiEsportazioniTest, NienteDaEstrarreELimitiFacoltativi)
     Scrivi(10, QStringLiteral("01/01/2020"));
     Ok();
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Non ci sono dati da estrarre"));
-    EXPECT_TRUE(chiuse.isEmpty());
+    EXPECT_TRUE(ambiente->chiuse.isEmpty());
     // Pragma: a re-extraction with every bound left empty takes every transferred movement.
     Apri<FrmScaMoFaPragma>();
     EXPECT_EQ(Txt(50)->text(), m_cartella.path() + QStringLiteral("/Movimenti_1.txt"));
@@ -265,7 +249,7 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiEsecuzioneDalDialogo)
     Ok();
     // A re-extraction that wrote its file closes the job too.
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
-    EXPECT_EQ(chiuse, QStringList{QStringLiteral("frmScaMoFaZucc_2016")});
+    EXPECT_EQ(ambiente->chiuse, QStringList{QStringLiteral("frmScaMoFaZucc_2016")});
     const QByteArray file = Leggi(Txt(50)->text());
     EXPECT_EQ(file.size(), 300 * 5);
     EXPECT_EQ(file.mid(23, 10).toStdString(), "0000000003");
