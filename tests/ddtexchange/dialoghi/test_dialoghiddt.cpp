@@ -13,6 +13,7 @@
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -36,6 +37,7 @@ protected:
                          QStringLiteral("[Connessioni]\r\nDriveDB=%1\r\n[Base]\r\nDriveDB=%1\r\nDirCarica=/in\r\n")
                              .arg(m_cartella.path()),
                          QDate(2024, 3, 31));
+        QDir(m_cartella.path()).mkdir(QStringLiteral("in"));
     }
     void TearDown() override
     {
@@ -100,7 +102,7 @@ TEST_P(DialoghiDdtTest, ScaricoControlliEValoriIniziali)
     EXPECT_EQ(Txt(10)->text(), QStringLiteral("ft,ZZ"));
     EXPECT_TRUE(StessoColore(ColoreSfondo(Txt(10)), glColErrore));
     EXPECT_TRUE(Txt(20)->text().isEmpty());
-    EXPECT_EQ(Txt(30)->text(), m_cartella.path() + QStringLiteral("/Ddt1.Ddt"));
+    EXPECT_EQ(Txt(30)->text(), m_cartella.path() + QStringLiteral("/in/Ddt1.Ddt"));
     EXPECT_EQ(Controllo<QPushButton>(QStringLiteral("ComOpz(2)"))->text(), QStringLiteral("Cambia"));
     m_menu.registra = true;
     form->PassaA();
@@ -208,7 +210,7 @@ TEST_P(DialoghiDdtTest, ScaricoCambiaNomeFile)
     ASSERT_EQ(richieste.size(), 1);
     EXPECT_EQ(richieste[0].titolo, QStringLiteral("Nome del file su cui scrivere"));
     EXPECT_EQ(richieste[0].filtro, QStringLiteral("*.Ddt|*.Ddt"));
-    EXPECT_EQ(richieste[0].percorso, m_cartella.path() + QStringLiteral("/Ddt1.Ddt"));
+    EXPECT_EQ(richieste[0].percorso, m_cartella.path() + QStringLiteral("/in/Ddt1.Ddt"));
     EXPECT_TRUE(richieste[0].salva);
     EXPECT_EQ(Txt(30)->text(), scelto);
     QString salvato;
@@ -366,11 +368,16 @@ TEST_P(CaricamentoDialogoTest, CaricaIFileElencatiETermina)
 // name. "No" lets the run go on to the end.
 TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
 {
+    const QString file = Prepara();
+    const QByteArray contenuto = Leggi(file);
     for (const int risposta : {1, 2}) {
         SCOPED_TRACE(risposta);
         SvuotaDdt();
-        const QString file = Prepara();
         QFile::remove(file + QStringLiteral(".old"));
+        QFile scritto(file);
+        ASSERT_TRUE(scritto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        scritto.write(contenuto);
+        scritto.close();
         Apri<FrmCaricDdt>();
         File()->setPlainText(file);
         QStringList pannelli, passi;

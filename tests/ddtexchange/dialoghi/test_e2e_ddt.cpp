@@ -59,6 +59,8 @@ TEST(ScambioDdtE2E, ScaricoDaUnaDittaECaricamentoInUnAltra)
     // The demo leaves interrupted DDT jobs, whose locks would refuse the export.
     Esegui(a, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'D'"));
     const QString file = cartella.filePath("Scambio.Ddt");
+    const QString trasferiti = QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest WHERE Trasferito = 'S'");
+    const long giaTrasferiti = Conta(a, trasferiti);
 
     const EsitoProgramma scarico =
         Lancia(cartella, a, QStringLiteral("frmScarDDt"), QStringLiteral("20=31/12/2025;30=") + file);
@@ -71,7 +73,7 @@ TEST(ScambioDdtE2E, ScaricoDaUnaDittaECaricamentoInUnAltra)
     while (!letto.atEnd()) testate += letto.readLine().startsWith("T\t") ? 1 : 0;
     letto.close();
     ASSERT_GT(testate, 0);
-    EXPECT_EQ(Conta(a, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest WHERE Trasferito = 'S'")), testate);
+    EXPECT_EQ(Conta(a, trasferiti), giaTrasferiti + testate);
 
     const long primaB = Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest"));
     const long bloccatiB = Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM LockGest"));
