@@ -38,9 +38,10 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
     if (accoda && info.exists()) {
         QFile::remove(m_temporaneo);
         if (!QFile::copy(destinazione, m_temporaneo)) errore(QStringLiteral("Impossibile copiare il file"));
-        QFile(m_temporaneo).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                           QFile::ReadOther);
     }
+    // A temporary file is readable by its owner only; the file it becomes is
+    // read by other users and programs (the receiving company, the importer).
+    QFile(m_temporaneo).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     m_file.setFileName(m_temporaneo);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) errore(QStringLiteral("Impossibile aprire il file"));
 }

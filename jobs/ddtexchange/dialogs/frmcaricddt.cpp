@@ -9,6 +9,7 @@
 #include "frame/forms/twip.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
+#include "jobs/ddtexchange/dialogs/pannelloddt.h"
 #include "jobs/ddtexchange/dialogs/sceltafileddt.h"
 #include "jobs/ddtexchange/run/caricamentoddt.h"
 #include "platform/menu/menuclient.h"
@@ -18,12 +19,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,25 +32,29 @@
 namespace {
 
 constexpr int kFile = 10;
+constexpr int kRinfrescoMs = 50;
 
-// The run's progress on the dialog's own panel: the pass in `LabContrElab`,
-// and one turn of the event loop per record, where a click on `comStop` is
-// answered; the stop it confirms is what the run asks for.
+// The run's progress on the dialog's own panel: `inizio` with the name of
+// each pass, and one turn of the event loop per record, where a click on
+// `comStop` is answered; the stop it confirms is what the run asks for.
 class AvanzamentoCaricamento : public Avanzamento {
 public:
-    AvanzamentoCaricamento(QLabel* passo, const FrmCaricDdt& form) : m_passo(passo), m_form(form) {}
+    AvanzamentoCaricamento(std::function<void(const QString&)> inizio, std::function<bool()> interruzione)
+        : m_inizio(std::move(inizio)), m_interruzione(std::move(interruzione))
+    {
+    }
     void Inizia(long, const QString& testo) override
     {
-        m_passo->setText(testo);
+        m_inizio(testo);
         QApplication::processEvents();
     }
     void Avanza(long, const std::optional<QString>& = std::nullopt) override { QApplication::processEvents(); }
     void Chiudi() override {}
-    bool InterruzioneRichiesta() const override { return m_form.StatoElab() == FrmCaricDdt::Interruzione; }
+    bool InterruzioneRichiesta() const override { return m_interruzione(); }
 
 private:
-    QLabel* m_passo;
-    const FrmCaricDdt& m_form;
+    std::function<void(const QString&)> m_inizio;
+    std::function<bool()> m_interruzione;
 };
 
 QLabel* Etichetta(QWidget* genitore, const QString& nome, const QString& testo)
@@ -57,12 +62,6 @@ QLabel* Etichetta(QWidget* genitore, const QString& nome, const QString& testo)
     auto* label = new QLabel(testo, genitore);
     label->setObjectName(nome);
     return label;
-}
-
-// The text of a date of the file as the program writes dates.
-QString TestoData(const QVariant& valore)
-{
-    return valore.isValid() ? valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 }  // namespace
@@ -91,7 +90,7 @@ FrmCaricDdt::FrmCaricDdt()
     m_file->setObjectName(NomeElemento(QStringLiteral("txt"), kFile));
     m_file->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_file->setTabChangesFocus(true);
-    m_file->setMinimumHeight(PixelDaTwip(1000));
+    m_file->setFixedHeight(PixelDaTwip(1400));
     g->addWidget(m_file, 1, 0);
     auto* sfoglia = new QPushButton(QStringLiteral("&Sfoglia"), main);
     sfoglia->setObjectName(QStringLiteral("comSfoglia"));
@@ -119,7 +118,12 @@ FrmCaricDdt::FrmCaricDdt()
     p->addWidget(m_contrElab, 0, 0, 1, -1);
     p->addWidget(Etichetta(pannello, NomeElemento(QStringLiteral("Label1"), 2), QStringLiteral("Elemento:")), 1, 0);
     m_tsdl = Etichetta(pannello, QStringLiteral("LabTSDL"), QString());
-    m_tsdl->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    QFont grassettoTsdl = m_tsdl->font();
+    grassettoTsdl.setBold(true);
+    m_tsdl->setFont(grassettoTsdl);
+    QPalette blu = m_tsdl->palette();
+    blu.setColor(QPalette::WindowText, Qt::blue);
+    m_tsdl->setPalette(blu);
     p->addWidget(m_tsdl, 1, 1, 1, -1);
     m_tit1 = Etichetta(pannello, QStringLiteral("LabTit1"), QString());
     m_det1 = Etichetta(pannello, QStringLiteral("labDet1"), QString());
@@ -231,53 +235,27 @@ void FrmCaricDdt::ComStop_Click()
     activateWindow();
 }
 
-// The record in hand on the panel: its kind, and two captions with their values
-// (an expense or detail row has one: the header's second caption goes).
+// A pass begins: its name, and the panel empty until its first record.
+void FrmCaricDdt::InizioFase(const QString& fase)
+{
+    m_contrElab->setText(fase);
+    for (QLabel* label : {m_tsdl, m_tit1, m_det1, m_tit2, m_det2}) label->clear();
+    m_rinfresco.invalidate();
+}
+
+// The record in hand on the panel. Painting each of tens of thousands of
+// records would slow the run down; the panel follows it at most every
+// kRinfrescoMs, and at once with the first record of each pass.
 void FrmCaricDdt::MostraRecord(QChar lettera, const std::function<QVariant(const QString&)>& campo)
 {
-    const auto testo = [&](const char* colonna) { return campo(QString::fromLatin1(colonna)).toString(); };
-    switch (lettera.unicode()) {
-    case u'T':
-        m_tsdl->setText(QStringLiteral("Testata"));
-        m_tit1->setText(QStringLiteral("Data: "));
-        m_det1->setText(TestoData(campo(QStringLiteral("DataRif"))));
-        m_tit2->setText(QStringLiteral("Cliente: "));
-        m_det2->setText(UtilComuni::FormatoNumero(testo("GruppoCli") + testo("MastroCli") + testo("ContoCli"),
-                                                  QStringLiteral("Conto")));
-        break;
-    case u'S':
-        m_tit2->clear();
-        m_det2->clear();
-        m_tsdl->setText(QStringLiteral("Spesa"));
-        m_tit1->setText(QStringLiteral("Spesa :"));
-        m_det1->setText(testo("Spesa"));
-        break;
-    case u'D': {
-        m_tit2->clear();
-        m_det2->clear();
-        m_tsdl->setText(QStringLiteral("Dettaglio"));
-        const QString tipo = testo("TipoRiga").trimmed().toUpper();
-        if (tipo == QLatin1String("A")) {
-            m_tit1->setText(QStringLiteral("Articolo:"));
-            m_det1->setText(testo("Articolo"));
-        } else if (tipo == QLatin1String("M")) {
-            m_tit1->setText(QStringLiteral("Descrizione:"));
-            m_det1->setText(testo("Descrizione"));
-        } else if (tipo == QLatin1String("D") || tipo == QLatin1String("C")) {
-            m_tit1->setText(QStringLiteral("Tipo Riga:"));
-            m_det1->setText(tipo == QLatin1String("D") ? QStringLiteral("Riga Descrittiva")
-                                                       : QStringLiteral("Riga di Comando"));
-        }
-        break;
-    }
-    default:
-        m_tsdl->setText(QStringLiteral("Livello"));
-        m_tit1->setText(QStringLiteral("Livello 1:"));
-        m_det1->setText(testo("Livello1"));
-        m_tit2->setText(QStringLiteral("Livello 2:"));
-        m_det2->setText(testo("Livello2"));
-        break;
-    }
+    if (m_rinfresco.isValid() && m_rinfresco.elapsed() < kRinfrescoMs) return;
+    m_rinfresco.start();
+    const PannelloDdt p = PannelloDelRecord(lettera, campo);
+    m_tsdl->setText(p.tipo);
+    if (p.titolo1) m_tit1->setText(*p.titolo1);
+    if (p.dettaglio1) m_det1->setText(*p.dettaglio1);
+    m_tit2->setText(p.titolo2);
+    m_det2->setText(p.dettaglio2);
 }
 
 void FrmCaricDdt::comOk_Click()
@@ -285,7 +263,8 @@ void FrmCaricDdt::comOk_Click()
     if (m_statoElab != Inattivo) return;
     AbilDisab(false);
     try {
-        AvanzamentoCaricamento avanzamento(m_contrElab, *this);
+        AvanzamentoCaricamento avanzamento([this](const QString& fase) { InizioFase(fase); },
+                                           [this] { return m_statoElab == Interruzione; });
         CaricamentoDdt run(ContestoAzienda::Corrente(), avanzamento);
         run.stato = [this] { return static_cast<StatoCaricamento>(m_stato->currentIndex()); };
         run.recordInCorso = [this](QChar lettera, const CaricamentoDdt::LetturaCampo& campo) { MostraRecord(lettera, campo); };

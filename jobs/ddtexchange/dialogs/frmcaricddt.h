@@ -2,6 +2,9 @@
 
 #include "frame/forms/jobform.h"
 
+#include <QElapsedTimer>
+#include <QVariant>
+#include <functional>
 #include <QString>
 
 class QComboBox;
@@ -41,6 +44,7 @@ protected:
 
 private:
     void AbilDisab(bool abilita);
+    void InizioFase(const QString& fase);
     void MostraRecord(QChar lettera, const std::function<QVariant(const QString&)>& campo);
 
     QWidget* m_main = nullptr;
@@ -57,5 +61,6 @@ private:
     QPushButton* m_annulla = nullptr;
     QPushButton* m_stop = nullptr;
     QString m_cartella;
+    QElapsedTimer m_rinfresco;
     int m_statoElab = Inattivo;
 };

@@ -91,23 +91,29 @@ FrmScarDdt::FrmScarDdt()
         label->setObjectName(NomeElemento(QStringLiteral("Label1"), indice));
         g->addWidget(label, riga, 0, Qt::AlignRight | Qt::AlignVCenter);
     };
-    const auto casella = [&](int riga, int etichettaIndice, const QString& testo, int indice, int larghezza) {
+    const auto casella = [&](int riga, int etichettaIndice, const QString& testo, int indice) {
         etichetta(riga, etichettaIndice, testo);
         auto* c = new QLineEdit(this);
         c->setObjectName(NomeElemento(QStringLiteral("txt"), indice));
-        if (larghezza > 0) c->setFixedWidth(PixelDaTwip(larghezza));
-        g->addWidget(c, riga, 1, 1, larghezza > 0 ? 1 : 2, Qt::AlignLeft | Qt::AlignVCenter);
         return c;
     };
-    casella(1, 1, QStringLiteral("Tipi Documento:"), kTipi, 3000);
-    casella(2, 3, QStringLiteral("Fino alla data:"), kData, 1215);
-    QLineEdit* file = casella(3, 5, QStringLiteral("Scarico sul file:"), kFile, 0);
+    QLineEdit* tipi = casella(1, 1, QStringLiteral("Tipi Documento:"), kTipi);
+    tipi->setFixedWidth(PixelDaTwip(3000));
+    g->addWidget(tipi, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    QLineEdit* data = casella(2, 3, QStringLiteral("Fino alla data:"), kData);
+    data->setFixedWidth(PixelDaTwip(1215));
+    g->addWidget(data, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    // The file name takes the width left beside "Cambia".
+    QLineEdit* file = casella(3, 5, QStringLiteral("Scarico sul file:"), kFile);
     file->setMinimumWidth(PixelDaTwip(5000));
     auto* cambia = new QPushButton(QStringLiteral("Cambia"), this);
     cambia->setObjectName(NomeElemento(QStringLiteral("ComOpz"), 2));
     cambia->setAutoDefault(false);
     connect(cambia, &QPushButton::clicked, this, [this] { ComOpz_Click(); });
-    g->addWidget(cambia, 3, 3);
+    auto* rigaFile = new QHBoxLayout;
+    rigaFile->addWidget(file, 1);
+    rigaFile->addWidget(cambia);
+    g->addLayout(rigaFile, 3, 1);
     etichetta(4, 2, QStringLiteral("Stato DDT:"));
     m_stato = new QComboBox(this);
     m_stato->setObjectName(QStringLiteral("CobStatoDDT"));
@@ -115,7 +121,7 @@ FrmScarDdt::FrmScarDdt()
     m_stato->addItem(QStringLiteral("Solo Stampati"), 1);
     m_stato->addItem(QStringLiteral("Stampati ed Evasi"), 2);
     g->addWidget(m_stato, 4, 1, Qt::AlignLeft);
-    g->setColumnStretch(2, 1);
+    g->setColumnStretch(1, 1);
 
     auto* pulsanti = new QHBoxLayout;
     const auto pulsante = [&](const QString& nome, const QString& testo) {

@@ -5,6 +5,7 @@
 #include "frame/startup/globaliavvio.h"
 #include "jobs/ddtexchange/dialogs/frmcaricddt.h"
 #include "jobs/ddtexchange/dialogs/frmscarddt.h"
+#include "jobs/ddtexchange/dialogs/pannelloddt.h"
 #include "jobs/ddtexchange/dialogs/sceltafileddt.h"
 #include "jobs/ddtexchange/run/scaricoddt.h"
 #include "platform/progress/avanzamento.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -172,6 +174,8 @@ TEST_P(DialoghiDdtTest, ScaricoScriveSegnaEChiedePrimaDiSovrascrivere)
     EXPECT_EQ(msg.Testi(), QStringList({"Confermi lo scaricamento dei DDT?"}));
     const QByteArray scritto = Leggi(file);
     EXPECT_TRUE(scritto.startsWith("CampiAgg:"));
+    // The receiving company's users read it too.
+    EXPECT_TRUE(QFileInfo(file).permissions().testFlag(QFile::ReadOther));
     EXPECT_EQ(Trasferiti(), QStringList({"1", "3", "9"}));
     EXPECT_TRUE(ambiente->chiuse.isEmpty());
     EXPECT_TRUE(Controllo<QPushButton>(QStringLiteral("comOk"))->isEnabled());
@@ -363,7 +367,7 @@ TEST_P(CaricamentoDialogoTest, CaricaIFileElencatiETermina)
 }
 
 // While the first DDT is loaded the dialog refuses to close and to start
-// again, the panel shows each record, and "&Interrompi" asks. "Si" stops the
+// again, the panel shows the record in hand, and "&Interrompi" asks. "Si" stops the
 // run at the end of that DDT, which is committed whole; the file keeps its
 // name. "No" lets the run go on to the end.
 TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
@@ -387,7 +391,8 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
             const QString passo = Testo(QStringLiteral("LabContrElab"));
             if (!passi.contains(passo)) passi << passo;
             if (!pannelli.contains(Pannello())) pannelli << Pannello();
-            if (fermato || passo != QLatin1String("In Elaborazione:") || Testo(QStringLiteral("LabTSDL")) != "Livello") return;
+            // The first header of the load pass: the stop comes while DDT 2024/1 is being loaded.
+            if (fermato || passo != QLatin1String("In Elaborazione:") || Testo(QStringLiteral("LabTSDL")) != "Testata") return;
             fermato = true;
             okBloccato = !Controllo<QPushButton>(QStringLiteral("comOk"))->isEnabled() &&
                          !Controllo<QPushButton>(QStringLiteral("ComAnnulla"))->isEnabled() &&
@@ -406,8 +411,6 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
         EXPECT_TRUE(chiusuraRifiutata);
         EXPECT_EQ(passi, QStringList({"Controllo del File:", "In Elaborazione:"}));
         EXPECT_TRUE(pannelli.contains("Testata|Data: |15/03/2024|Cliente: |06-01-000001")) << pannelli.join('\n').toStdString();
-        EXPECT_TRUE(pannelli.contains("Dettaglio|Articolo:|ART1||"));
-        EXPECT_TRUE(pannelli.contains("Livello|Livello 1:|L|Livello 2:|BLU"));
         EXPECT_EQ(msg.Mostrati().first().testo, QStringLiteral("Confermi Interruzione Caricamento"));
         EXPECT_EQ(msg.Mostrati().first().pulsanti, QStringList({"Si", "No"}));
         EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
@@ -427,6 +430,35 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
         }
         EXPECT_EQ(static_cast<FrmCaricDdt*>(form.get())->StatoElab(), FrmCaricDdt::Inattivo);
         EXPECT_TRUE(form->close());
+    }
+}
+
+// The panel of each kind of record; a detail row of an unknown type keeps the first caption and value.
+TEST(PannelloDdt, TestiPerTipoDiRecord)
+{
+    const struct {
+        char lettera;
+        QVariantMap campi;
+        const char* atteso;
+    } casi[] = {
+        {'T', {{"DataRif", QDate(2024, 3, 15)}, {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"}},
+         "Testata|Data: |15/03/2024|Cliente: |06-01-000001"},
+        {'S', {{"Spesa", "TR"}}, "Spesa|Spesa :|TR||"},
+        {'D', {{"TipoRiga", "a"}, {"Articolo", "ART1"}}, "Dettaglio|Articolo:|ART1||"},
+        {'D', {{"TipoRiga", "M"}, {"Descrizione", "Maglia"}}, "Dettaglio|Descrizione:|Maglia||"},
+        {'D', {{"TipoRiga", "D"}}, "Dettaglio|Tipo Riga:|Riga Descrittiva||"},
+        {'D', {{"TipoRiga", "C"}}, "Dettaglio|Tipo Riga:|Riga di Comando||"},
+        {'D', {{"TipoRiga", "X"}}, "Dettaglio|(invariato)|(invariato)||"},
+        {'L', {{"Livello1", "L"}, {"Livello2", "BLU"}}, "Livello|Livello 1:|L|Livello 2:|BLU"},
+        {'L', {{"Livello1", QString::fromUtf8("~ç~")}, {"Livello2", QString::fromUtf8("~ç~")}}, "Livello|Livello 1:||Livello 2:|"},
+    };
+    for (const auto& c : casi) {
+        const PannelloDdt p = PannelloDelRecord(QChar::fromLatin1(c.lettera), [&](const QString& col) { return c.campi.value(col); });
+        const QString invariato = QStringLiteral("(invariato)");
+        const QString testo = QStringList{p.tipo, p.titolo1.value_or(invariato), p.dettaglio1.value_or(invariato), p.titolo2,
+                                          p.dettaglio2}
+                                  .join(u'|');
+        EXPECT_EQ(testo.toStdString(), c.atteso);
     }
 }
 
