@@ -79,6 +79,7 @@ FrmCaricDdt::FrmCaricDdt()
     QFont grassetto = titolo->font();
     grassetto.setBold(true);
     titolo->setFont(grassetto);
+    titolo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     principale->addWidget(titolo);
 
     auto* main = new QGroupBox(this);
@@ -98,6 +99,8 @@ FrmCaricDdt::FrmCaricDdt()
     connect(sfoglia, &QPushButton::clicked, this, [this] { comSfoglia_Click(); });
     g->addWidget(sfoglia, 1, 1, Qt::AlignTop);
     m_main = main;
+    // The file list keeps its height: room left over goes to the progress panel.
+    main->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     principale->addWidget(main);
 
     auto* riga = new QHBoxLayout;
@@ -137,6 +140,7 @@ FrmCaricDdt::FrmCaricDdt()
     pannello->setMinimumHeight(PixelDaTwip(1300));
     m_inElab = pannello;
     principale->addWidget(pannello);
+    principale->addStretch(1);
 
     auto* pulsanti = new QHBoxLayout;
     const auto pulsante = [&](const QString& nome, const QString& testo) {
@@ -216,6 +220,7 @@ void FrmCaricDdt::AbilDisab(bool abilita)
     m_ok->setEnabled(abilita);
     m_annulla->setEnabled(abilita);
     m_stop->setVisible(!abilita);
+    m_stop->setEnabled(true);
     m_inElab->setVisible(!abilita);
     m_statoElab = abilita ? Inattivo : InCorso;
 }
@@ -228,7 +233,9 @@ void FrmCaricDdt::ComStop_Click()
     r.psCom1 = QStringLiteral("Si");
     r.pvCom2 = QStringLiteral("No");
     if (msgCom(r) == 1) {
+        // Asked once: the run ends at the end of the DDT in hand.
         m_statoElab = Interruzione;
+        m_stop->setEnabled(false);
         return;
     }
     raise();

@@ -65,5 +65,11 @@ std::unique_ptr<QFileDialog> FinestraFileDdt(const RichiestaFileDdt& richiesta)
         finestra->setOption(QFileDialog::ReadOnly);
         if (!richiesta.percorso.isEmpty()) finestra->setDirectory(richiesta.percorso);
     }
+    // The captions (after the mode, which sets its own) in Italian: the toolkit's own are English.
+    finestra->setLabelText(QFileDialog::LookIn, QStringLiteral("Cerca in:"));
+    finestra->setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
+    finestra->setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
+    finestra->setLabelText(QFileDialog::Accept, richiesta.salva ? QStringLiteral("&Salva") : QStringLiteral("&Apri"));
+    finestra->setLabelText(QFileDialog::Reject, QStringLiteral("&Annulla"));
     return finestra;
 }
