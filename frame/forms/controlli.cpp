@@ -1,5 +1,8 @@
 #include "frame/forms/controlli.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 QString NomeElemento(const QString& nome, int indice)
 {
     return nome + QLatin1Char('(') + QString::number(indice) + QLatin1Char(')');
@@ -26,4 +29,18 @@ int IndiceControllo(const QObject* controllo)
 QList<QWidget*> ControlliForm(const QWidget* form)
 {
     return form->findChildren<QWidget*>();
+}
+
+QHBoxLayout* RigaPulsanti(QWidget* form, const QList<std::pair<QString, QString>>& pulsanti)
+{
+    auto* riga = new QHBoxLayout;
+    for (const auto& [nome, caption] : pulsanti) {
+        auto* pulsante = new QPushButton(caption, form);
+        pulsante->setObjectName(nome);
+        pulsante->setAutoDefault(false);
+        riga->addStretch();
+        riga->addWidget(pulsante);
+    }
+    riga->addStretch();
+    return riga;
 }

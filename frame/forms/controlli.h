@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <utility>
+
+class QHBoxLayout;
 
 // Controls keep the names of the dialogs they come from as objectName. An
 // element of a control array is named "name(index)" ("txt(5)"), so that the
@@ -20,3 +23,8 @@ T* Elemento(const QWidget* form, const QString& nome, int indice)
 {
     return form->findChild<T*>(NomeElemento(nome, indice));
 }
+
+// A row of push buttons spread evenly across the dialog, each given as its
+// control name and caption ({"comOk", "&Ok"}); none is a default button, so
+// Enter in a field never presses one.
+QHBoxLayout* RigaPulsanti(QWidget* form, const QList<std::pair<QString, QString>>& pulsanti);

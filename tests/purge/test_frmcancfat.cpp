@@ -8,6 +8,7 @@
 #include "jobs/purge/registracancellazioni.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "tests/purge/casiprova.h"
+#include "tests/support/ambientedialogo.h"
 #include "tests/support/menuprova.h"
 
 #include <QCheckBox>
@@ -65,19 +66,7 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    // Types into a field and leaves it by Tab, as the user does.
-    void Scrivi(int indice, const QString& testo)
-    {
-        QLineEdit* casella = Txt(indice);
-        casella->setFocus(Qt::TabFocusReason);
-        casella->selectAll();
-        if (testo.isEmpty()) {
-            QTest::keyClick(casella, Qt::Key_Delete);
-        } else {
-            QTest::keyClicks(casella, testo);
-        }
-        QTest::keyClick(casella, Qt::Key_Tab);
-    }
+    void Scrivi(int indice, const QString& testo) { ScriviCampo(Txt(indice), testo); }
     bool Rosso(int indice) { return StessoColore(ColoreSfondo(Txt(indice)), glColErrore); }
 
     MenuProva menu;

@@ -39,3 +39,12 @@ void ScriviCampo(QLineEdit* casella, const QString& testo)
     }
     QTest::keyClick(casella, Qt::Key_Tab);
 }
+
+bool ApriForm(JobForm& form)
+{
+    form.osKeySec = QStringLiteral("K1");
+    form.Carica();
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}

@@ -25,3 +25,9 @@ public:
 // Types `testo` into the box as the user does (an empty text deletes what it
 // holds) and leaves it with Tab, so that its checks run.
 void ScriviCampo(QLineEdit* casella, const QString& testo);
+
+class JobForm;
+
+// Loads the form as the launcher does (secondary key "K1"), shows it and
+// waits until it is the active window; false when it did not become active.
+bool ApriForm(JobForm& form);

@@ -142,19 +142,12 @@ FrmCaricDdt::FrmCaricDdt()
     principale->addWidget(pannello);
     principale->addStretch(1);
 
-    auto* pulsanti = new QHBoxLayout;
-    const auto pulsante = [&](const QString& nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
-        pulsanti->addStretch();
-        pulsanti->addWidget(b);
-        return b;
-    };
-    m_ok = pulsante(QStringLiteral("comOk"), QStringLiteral("&Ok"));
-    m_stop = pulsante(QStringLiteral("comStop"), QStringLiteral("&Interrompi"));
-    m_annulla = pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla"));
-    pulsanti->addStretch();
+    QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
+                                                {QStringLiteral("comStop"), QStringLiteral("&Interrompi")},
+                                                {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
+    m_ok = findChild<QPushButton*>(QStringLiteral("comOk"));
+    m_stop = findChild<QPushButton*>(QStringLiteral("comStop"));
+    m_annulla = findChild<QPushButton*>(QStringLiteral("ComAnnulla"));
     connect(m_ok, &QPushButton::clicked, this, [this] { comOk_Click(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { ComStop_Click(); });
     connect(m_annulla, &QPushButton::clicked, this, [this] { Scarica(); });
@@ -179,8 +172,10 @@ void FrmCaricDdt::Form_Load()
     CaricaForm(*this);
     m_cartella = LeggiPercorso(QString(), QStringLiteral("Base"), QStringLiteral("DriveDB"), QStringLiteral("Base"),
                                QStringLiteral("DirCarica"));
-    const QString stato =
-        LeggiParametro(QStringLiteral("DDT"), QStringLiteral("StatoCaricamento"), QString()).toString().trimmed().toUpper();
+    const QString stato = LeggiParametro(QStringLiteral("DDT"), QStringLiteral("StatoCaricamento"), QString())
+                              .toString()
+                              .trimmed()
+                              .toUpper();
     m_stato->setCurrentIndex(stato == QLatin1String("F")   ? 1
                              : stato == QLatin1String("S") ? 2
                              : stato == QLatin1String("E") ? 3
@@ -274,7 +269,9 @@ void FrmCaricDdt::comOk_Click()
                                            [this] { return m_statoElab == Interruzione; });
         CaricamentoDdt run(ContestoAzienda::Corrente(), avanzamento);
         run.stato = [this] { return static_cast<StatoCaricamento>(m_stato->currentIndex()); };
-        run.recordInCorso = [this](QChar lettera, const CaricamentoDdt::LetturaCampo& campo) { MostraRecord(lettera, campo); };
+        run.recordInCorso = [this](QChar lettera, const CaricamentoDdt::LetturaCampo& campo) {
+            MostraRecord(lettera, campo);
+        };
         for (const QString& riga : m_file->toPlainText().split(u'\n')) {
             const QString percorso = riga.trimmed();
             if (percorso.isEmpty()) continue;

@@ -3,9 +3,9 @@
 #include "frame/forms/jobform.h"
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QVariant>
 #include <functional>
-#include <QString>
 
 class QComboBox;
 class QLabel;

@@ -123,18 +123,10 @@ FrmScarDdt::FrmScarDdt()
     g->addWidget(m_stato, 4, 1, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
 
-    auto* pulsanti = new QHBoxLayout;
-    const auto pulsante = [&](const QString& nome, const QString& testo) {
-        auto* p = new QPushButton(testo, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        pulsanti->addStretch();
-        pulsanti->addWidget(p);
-        return p;
-    };
-    m_ok = pulsante(QStringLiteral("comOk"), QStringLiteral("&Ok"));
-    m_annulla = pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla"));
-    pulsanti->addStretch();
+    QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
+                                                {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
+    m_ok = findChild<QPushButton*>(QStringLiteral("comOk"));
+    m_annulla = findChild<QPushButton*>(QStringLiteral("ComAnnulla"));
     connect(m_ok, &QPushButton::clicked, this, [this] { comOk_Click(); });
     connect(m_annulla, &QPushButton::clicked, this, [this] { Scarica(); });
     g->addLayout(pulsanti, 5, 0, 1, -1);
@@ -256,9 +248,9 @@ bool FrmScarDdt::Controlla()
     // A file not yet loaded holds DDTs already marked: writing over it loses them for the transfer.
     const QString nome = Casella(kFile)->text().trimmed();
     if (!m_nomeDaCambia && QFile::exists(nome)) {
-        return Domanda(QStringLiteral("Il file ") + nome +
-                           QStringLiteral(" esiste già: i DDT che contiene sono già segnati come trasferiti. "
-                                          "Sovrascriverlo?"),
+        return Domanda(QStringLiteral("Il file ") + nome
+                           + QStringLiteral(" esiste già: i DDT che contiene sono già segnati come trasferiti. "
+                                            "Sovrascriverlo?"),
                        2);
     }
     return true;

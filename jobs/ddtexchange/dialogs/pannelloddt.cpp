@@ -16,8 +16,7 @@ PannelloDdt PannelloDelRecord(QChar lettera, const std::function<QVariant(const 
                 UtilComuni::FormatoNumero(testo("GruppoCli") + testo("MastroCli") + testo("ContoCli"),
                                           QStringLiteral("Conto"))};
     }
-    case u'S':
-        return {QStringLiteral("Spesa"), QStringLiteral("Spesa :"), testo("Spesa")};
+    case u'S': return {QStringLiteral("Spesa"), QStringLiteral("Spesa :"), testo("Spesa")};
     case u'D': {
         const QString tipo = testo("TipoRiga").trimmed().toUpper();
         PannelloDdt p{QStringLiteral("Dettaglio")};
@@ -29,7 +28,8 @@ PannelloDdt PannelloDelRecord(QChar lettera, const std::function<QVariant(const 
             p.dettaglio1 = testo("Descrizione");
         } else if (tipo == QLatin1String("D") || tipo == QLatin1String("C")) {
             p.titolo1 = QStringLiteral("Tipo Riga:");
-            p.dettaglio1 = tipo == QLatin1String("D") ? QStringLiteral("Riga Descrittiva") : QStringLiteral("Riga di Comando");
+            p.dettaglio1 =
+                tipo == QLatin1String("D") ? QStringLiteral("Riga Descrittiva") : QStringLiteral("Riga di Comando");
         }
         return p;
     }
@@ -39,8 +39,8 @@ PannelloDdt PannelloDelRecord(QChar lettera, const std::function<QVariant(const 
             const QString valore = testo(colonna);
             return valore == QString::fromUtf8("~ç~") ? QString() : valore;
         };
-        return {QStringLiteral("Livello"), QStringLiteral("Livello 1:"), livello("Livello1"), QStringLiteral("Livello 2:"),
-                livello("Livello2")};
+        return {QStringLiteral("Livello"), QStringLiteral("Livello 1:"), livello("Livello1"),
+                QStringLiteral("Livello 2:"), livello("Livello2")};
     }
     }
 }

@@ -17,7 +17,8 @@ int main(int argc, char** argv)
         RegistraScambioDdt();
         AutomatizzaForm(
             [](const JobForm& form) {
-                return qobject_cast<const FrmScarDdt*>(&form) != nullptr || qobject_cast<const FrmCaricDdt*>(&form) != nullptr;
+                return qobject_cast<const FrmScarDdt*>(&form) != nullptr
+                       || qobject_cast<const FrmCaricDdt*>(&form) != nullptr;
             },
             {}, [](JobForm& form) { form.close(); });
     });

@@ -53,11 +53,7 @@ protected:
     void Apri()
     {
         form = std::make_unique<Form>();
-        form->osKeySec = QStringLiteral("K1");
-        form->Carica();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(ApriForm(*form));
     }
     QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
     template <class T = QWidget>
@@ -88,12 +84,15 @@ TEST_P(DialoghiDdtTest, ScaricoControlliEValoriIniziali)
     EXPECT_EQ(form->oiLoadOk(), 1);
     EXPECT_EQ(form->HelpContextID, 36200);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Scarico DDT su file - Ditta Prova Srl"));
-    EXPECT_EQ(Testo(QStringLiteral("Label1(0)")), QStringLiteral("Questo programma effettua lo SCARICO dei DDT su file"));
+    EXPECT_EQ(Testo(QStringLiteral("Label1(0)")),
+              QStringLiteral("Questo programma effettua lo SCARICO dei DDT su file"));
     const struct {
         const char* label;
         const char* testo;
-    } etichette[] = {{"Label1(1)", "Tipi Documento:"}, {"Label1(3)", "Fino alla data:"},
-                     {"Label1(5)", "Scarico sul file:"}, {"Label1(2)", "Stato DDT:"}};
+    } etichette[] = {{"Label1(1)", "Tipi Documento:"},
+                     {"Label1(3)", "Fino alla data:"},
+                     {"Label1(5)", "Scarico sul file:"},
+                     {"Label1(2)", "Stato DDT:"}};
     for (const auto& e : etichette) EXPECT_EQ(Testo(QLatin1String(e.label)), QLatin1String(e.testo));
     auto* stato = Controllo<QComboBox>(QStringLiteral("CobStatoDDT"));
     ASSERT_EQ(stato->count(), 3);
@@ -108,7 +107,8 @@ TEST_P(DialoghiDdtTest, ScaricoControlliEValoriIniziali)
     EXPECT_EQ(Controllo<QPushButton>(QStringLiteral("ComOpz(2)"))->text(), QStringLiteral("Cambia"));
     m_menu.registra = true;
     form->PassaA();
-    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("AnnunciaForm")), QStringList({"AnnunciaForm|Scaricamento DDT|frmScar|K1"}));
+    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("AnnunciaForm")),
+              QStringList({"AnnunciaForm|Scaricamento DDT|frmScar|K1"}));
 
     // A name in the INI wins over the default, blanks trimmed.
     ScriviIni(QStringLiteral("Scarico ddt"), QStringLiteral("NomeFile"), QStringLiteral("  /tmp/altro.Ddt "));
@@ -181,8 +181,9 @@ TEST_P(DialoghiDdtTest, ScaricoScriveSegnaEChiedePrimaDiSovrascrivere)
     EXPECT_TRUE(Controllo<QPushButton>(QStringLiteral("comOk"))->isEnabled());
     EXPECT_TRUE(Controllo<QPushButton>(QStringLiteral("ComAnnulla"))->isEnabled());
 
-    const QString domanda = QStringLiteral("Il file ") + file +
-                            QStringLiteral(" esiste già: i DDT che contiene sono già segnati come trasferiti. Sovrascriverlo?");
+    const QString domanda =
+        QStringLiteral("Il file ") + file
+        + QStringLiteral(" esiste già: i DDT che contiene sono già segnati come trasferiti. Sovrascriverlo?");
     msg.Rispondi(1).Rispondi(2);
     Clic(QStringLiteral("comOk"));
     EXPECT_EQ(msg.Ultimo().testo, domanda);
@@ -254,7 +255,8 @@ protected:
     QString Pannello()
     {
         QStringList testi;
-        for (const char* nome : {"LabTSDL", "LabTit1", "labDet1", "LabTit2", "LabDet2"}) testi << Testo(QLatin1String(nome));
+        for (const char* nome : {"LabTSDL", "LabTit1", "labDet1", "LabTit2", "LabDet2"})
+            testi << Testo(QLatin1String(nome));
         return testi.join(u'|');
     }
 };
@@ -273,7 +275,8 @@ TEST_P(CaricamentoDialogoTest, ControlliEStatoDalleImpostazioni)
     EXPECT_EQ(form->oiLoadOk(), 1);
     EXPECT_EQ(form->HelpContextID, 36250);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Caricamento DDT - Ditta Prova Srl"));
-    EXPECT_EQ(Testo(QStringLiteral("Label2")), QStringLiteral("Questo programma effettua il CARICAMENTO dei DDT da File:"));
+    EXPECT_EQ(Testo(QStringLiteral("Label2")),
+              QStringLiteral("Questo programma effettua il CARICAMENTO dei DDT da File:"));
     EXPECT_EQ(Testo(QStringLiteral("Label1(0)")), QStringLiteral("File da caricare:"));
     EXPECT_EQ(Testo(QStringLiteral("Label1(1)")), QStringLiteral("Stato da mettere sui DDT caricati:"));
     auto* stato = Controllo<QComboBox>(QStringLiteral("CobStatoDDT"));
@@ -321,10 +324,12 @@ TEST_P(CaricamentoDialogoTest, SfogliaRiempieIlCampo)
 // The program's own file dialog lists "*.Ddt" files whatever the case of their extension.
 TEST_P(CaricamentoDialogoTest, IlFiltroDeiFileIgnoraLeMaiuscole)
 {
-    for (const char* nome : {"a.DDT", "b.Ddt", "c.ddt", "d.txt"}) QFile(Percorso(QLatin1String(nome))).open(QIODevice::WriteOnly);
-    const std::unique_ptr<QFileDialog> finestra = FinestraFileDdt(
-        {.titolo = QStringLiteral("File da Caricare"), .filtro = QStringLiteral("(*.Ddt)|*.Ddt|Tutti i files (*.*)|*.*"),
-         .percorso = m_cartella.path()});
+    for (const char* nome : {"a.DDT", "b.Ddt", "c.ddt", "d.txt"})
+        QFile(Percorso(QLatin1String(nome))).open(QIODevice::WriteOnly);
+    const std::unique_ptr<QFileDialog> finestra =
+        FinestraFileDdt({.titolo = QStringLiteral("File da Caricare"),
+                         .filtro = QStringLiteral("(*.Ddt)|*.Ddt|Tutti i files (*.*)|*.*"),
+                         .percorso = m_cartella.path()});
     EXPECT_EQ(finestra->nameFilters(), QStringList({"(*.Ddt)", "Tutti i files (*.*)"}));
     EXPECT_EQ(finestra->fileMode(), QFileDialog::ExistingFiles);
     finestra->show();
@@ -385,21 +390,24 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
         Apri<FrmCaricDdt>();
         File()->setPlainText(file);
         QStringList pannelli, passi;
-        bool fermato = false, chiusuraRifiutata = false, okBloccato = false;
+        bool fermato = false, chiusuraRifiutata = false, okBloccato = false, stopAttivo = false;
         QTimer mano;
         QObject::connect(&mano, &QTimer::timeout, [&] {
             const QString passo = Testo(QStringLiteral("LabContrElab"));
             if (!passi.contains(passo)) passi << passo;
             if (!pannelli.contains(Pannello())) pannelli << Pannello();
             // The first header of the load pass: the stop comes while DDT 2024/1 is being loaded.
-            if (fermato || passo != QLatin1String("In Elaborazione:") || Testo(QStringLiteral("LabTSDL")) != "Testata") return;
+            if (fermato || passo != QLatin1String("In Elaborazione:") || Testo(QStringLiteral("LabTSDL")) != "Testata")
+                return;
             fermato = true;
-            okBloccato = !Controllo<QPushButton>(QStringLiteral("comOk"))->isEnabled() &&
-                         !Controllo<QPushButton>(QStringLiteral("ComAnnulla"))->isEnabled() &&
-                         !Controllo(QStringLiteral("PicMain"))->isEnabled() &&
-                         Controllo(QStringLiteral("PicInElab"))->isVisible();
+            okBloccato = !Controllo<QPushButton>(QStringLiteral("comOk"))->isEnabled()
+                         && !Controllo<QPushButton>(QStringLiteral("ComAnnulla"))->isEnabled()
+                         && !Controllo(QStringLiteral("PicMain"))->isEnabled()
+                         && Controllo(QStringLiteral("PicInElab"))->isVisible();
             chiusuraRifiutata = !form->close() && form->isVisible();
             Clic(QStringLiteral("comStop"));
+            // Once confirmed the stop is not asked again.
+            stopAttivo = Controllo<QPushButton>(QStringLiteral("comStop"))->isEnabled();
         });
         mano.start(0);
         MessaggiScriptati msg;
@@ -409,8 +417,10 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
         EXPECT_TRUE(fermato);
         EXPECT_TRUE(okBloccato);
         EXPECT_TRUE(chiusuraRifiutata);
+        EXPECT_EQ(stopAttivo, risposta == 2);
         EXPECT_EQ(passi, QStringList({"Controllo del File:", "In Elaborazione:"}));
-        EXPECT_TRUE(pannelli.contains("Testata|Data: |15/03/2024|Cliente: |06-01-000001")) << pannelli.join('\n').toStdString();
+        EXPECT_TRUE(pannelli.contains("Testata|Data: |15/03/2024|Cliente: |06-01-000001"))
+            << pannelli.join('\n').toStdString();
         EXPECT_EQ(msg.Mostrati().first().testo, QStringLiteral("Confermi Interruzione Caricamento"));
         EXPECT_EQ(msg.Mostrati().first().pulsanti, QStringList({"Si", "No"}));
         EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
@@ -419,7 +429,7 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
         EXPECT_EQ(Righe("SELECT Count(*) FROM DdtLiv"), QStringList({"3"}));
         if (risposta == 1) {
             EXPECT_EQ(msg.Testi().at(1), QStringLiteral("Caricamento interrotto\r\nPrimo movimento inserito: Anno 2024 "
-                                                         "Numero 1\r\nUltimo movimento inserito: Anno 2024 Numero 1"));
+                                                        "Numero 1\r\nUltimo movimento inserito: Anno 2024 Numero 1"));
             EXPECT_EQ(Righe("SELECT NumRif FROM DdtTest"), QStringList({"1"}));
             EXPECT_EQ(Righe("SELECT Count(*) FROM DdtDett"), QStringList({"2"}));
             EXPECT_TRUE(QFile::exists(file));
@@ -441,7 +451,8 @@ TEST(PannelloDdt, TestiPerTipoDiRecord)
         QVariantMap campi;
         const char* atteso;
     } casi[] = {
-        {'T', {{"DataRif", QDate(2024, 3, 15)}, {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"}},
+        {'T',
+         {{"DataRif", QDate(2024, 3, 15)}, {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"}},
          "Testata|Data: |15/03/2024|Cliente: |06-01-000001"},
         {'S', {{"Spesa", "TR"}}, "Spesa|Spesa :|TR||"},
         {'D', {{"TipoRiga", "a"}, {"Articolo", "ART1"}}, "Dettaglio|Articolo:|ART1||"},
@@ -450,13 +461,16 @@ TEST(PannelloDdt, TestiPerTipoDiRecord)
         {'D', {{"TipoRiga", "C"}}, "Dettaglio|Tipo Riga:|Riga di Comando||"},
         {'D', {{"TipoRiga", "X"}}, "Dettaglio|(invariato)|(invariato)||"},
         {'L', {{"Livello1", "L"}, {"Livello2", "BLU"}}, "Livello|Livello 1:|L|Livello 2:|BLU"},
-        {'L', {{"Livello1", QString::fromUtf8("~ç~")}, {"Livello2", QString::fromUtf8("~ç~")}}, "Livello|Livello 1:||Livello 2:|"},
+        {'L',
+         {{"Livello1", QString::fromUtf8("~ç~")}, {"Livello2", QString::fromUtf8("~ç~")}},
+         "Livello|Livello 1:||Livello 2:|"},
     };
     for (const auto& c : casi) {
-        const PannelloDdt p = PannelloDelRecord(QChar::fromLatin1(c.lettera), [&](const QString& col) { return c.campi.value(col); });
+        const PannelloDdt p =
+            PannelloDelRecord(QChar::fromLatin1(c.lettera), [&](const QString& col) { return c.campi.value(col); });
         const QString invariato = QStringLiteral("(invariato)");
-        const QString testo = QStringList{p.tipo, p.titolo1.value_or(invariato), p.dettaglio1.value_or(invariato), p.titolo2,
-                                          p.dettaglio2}
+        const QString testo = QStringList{p.tipo, p.titolo1.value_or(invariato), p.dettaglio1.value_or(invariato),
+                                          p.titolo2, p.dettaglio2}
                                   .join(u'|');
         EXPECT_EQ(testo.toStdString(), c.atteso);
     }

@@ -1,6 +1,6 @@
 #include "platform/data/dbazienda.h"
-#include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -12,18 +12,6 @@ namespace {
 
 constexpr int kAttesa = 120000;
 
-long Conta(const QString& file, const QString& sql)
-{
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    RecDat rs;
-    const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-    const long n = rs.Value(nome, QStringLiteral("n")).toLongLong();
-    rs.Close(nome);
-    db.ChiudiConnessione(conn);
-    return n;
-}
-
 void Esegui(const QString& file, const QString& sql)
 {
     DbAzienda db;
@@ -34,16 +22,17 @@ void Esegui(const QString& file, const QString& sql)
 
 // The stand-in menu without window runs a job of the program with the DDT
 // dialogs on the company `azienda`, the user's hand filling `campi`.
-EsitoProgramma Lancia(const QTemporaryDir& cartella, const QString& azienda, const QString& lavoro, const QString& campi)
+EsitoProgramma Lancia(const QTemporaryDir& cartella, const QString& azienda, const QString& lavoro,
+                      const QString& campi)
 {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), campi);
-    return EseguiProgramma(QStringLiteral(CARDELLO_MENU),
-                           {"--senza-finestra", "--db", cartella.filePath("menu.db"), "--ini", cartella.filePath("velmar.ini"),
-                            "--id", QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "31/12/2025",
-                            "--programma", QStringLiteral(CARDELLO_DDT), "--imposta", "NomeDBAzie=" + azienda, "--lancia",
-                            lavoro, "--attendi-fine"},
-                           cartella.path(), kAttesa, ambiente);
+    return EseguiProgramma(
+        QStringLiteral(CARDELLO_MENU),
+        {"--senza-finestra", "--db", cartella.filePath("menu.db"), "--ini", cartella.filePath("velmar.ini"), "--id",
+         QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "31/12/2025", "--programma",
+         QStringLiteral(CARDELLO_DDT), "--imposta", "NomeDBAzie=" + azienda, "--lancia", lavoro, "--attendi-fine"},
+        cartella.path(), kAttesa, ambiente);
 }
 
 // A demo company of 2025 exports its DDTs to a file, which a second company
@@ -60,7 +49,7 @@ TEST(ScambioDdtE2E, ScaricoDaUnaDittaECaricamentoInUnAltra)
     Esegui(a, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'D'"));
     const QString file = cartella.filePath("Scambio.Ddt");
     const QString trasferiti = QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest WHERE Trasferito = 'S'");
-    const long giaTrasferiti = Conta(a, trasferiti);
+    const long giaTrasferiti = ContaNelDatabase(a, trasferiti);
 
     const EsitoProgramma scarico =
         Lancia(cartella, a, QStringLiteral("frmScarDDt"), QStringLiteral("20=31/12/2025;30=") + file);
@@ -73,24 +62,26 @@ TEST(ScambioDdtE2E, ScaricoDaUnaDittaECaricamentoInUnAltra)
     while (!letto.atEnd()) testate += letto.readLine().startsWith("T\t") ? 1 : 0;
     letto.close();
     ASSERT_GT(testate, 0);
-    EXPECT_EQ(Conta(a, trasferiti), giaTrasferiti + testate);
+    EXPECT_EQ(ContaNelDatabase(a, trasferiti), giaTrasferiti + testate);
 
-    const long primaB = Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest"));
-    const long bloccatiB = Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM LockGest"));
+    const long primaB = ContaNelDatabase(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest"));
+    const long bloccatiB = ContaNelDatabase(b, QStringLiteral("SELECT COUNT(*) AS n FROM LockGest"));
     const EsitoProgramma carico = Lancia(cartella, b, QStringLiteral("frmCarDdt"), QStringLiteral("10=") + file);
     EXPECT_EQ(carico.codice, 0) << carico.uscita.toStdString();
     EXPECT_CONTAINS(carico.uscita, "Elaborazione terminata -> &Ok");
     EXPECT_FALSE(carico.uscita.contains("Caricamento interrotto")) << carico.uscita.toStdString();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".old")));
-    EXPECT_EQ(Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest")), primaB + testate);
-    EXPECT_EQ(Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM LockGest")), bloccatiB);
-    EXPECT_EQ(Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtDettApp")), 0);
+    EXPECT_EQ(ContaNelDatabase(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest")), primaB + testate);
+    EXPECT_EQ(ContaNelDatabase(b, QStringLiteral("SELECT COUNT(*) AS n FROM LockGest")), bloccatiB);
+    EXPECT_EQ(ContaNelDatabase(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtDettApp")), 0);
     // Every DDT written has its detail rows in the receiving company as well.
-    EXPECT_EQ(Conta(b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest t WHERE NOT EXISTS (SELECT 1 FROM DdtDett d "
-                                      "WHERE d.Anno = t.Anno AND d.NumRif = t.NumRif)")),
-              Conta(a, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest t WHERE NOT EXISTS (SELECT 1 FROM DdtDett d "
-                                      "WHERE d.Anno = t.Anno AND d.NumRif = t.NumRif)")));
+    EXPECT_EQ(ContaNelDatabase(
+                  b, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest t WHERE NOT EXISTS (SELECT 1 FROM DdtDett d "
+                                    "WHERE d.Anno = t.Anno AND d.NumRif = t.NumRif)")),
+              ContaNelDatabase(
+                  a, QStringLiteral("SELECT COUNT(*) AS n FROM DdtTest t WHERE NOT EXISTS (SELECT 1 FROM DdtDett d "
+                                    "WHERE d.Anno = t.Anno AND d.NumRif = t.NumRif)")));
 }
 
 }  // namespace

@@ -46,11 +46,7 @@ protected:
     void Apri()
     {
         form = std::make_unique<Form>();
-        form->osKeySec = QStringLiteral("K1");
-        form->Carica();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(ApriForm(*form));
     }
     QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
     template <class T = QWidget>

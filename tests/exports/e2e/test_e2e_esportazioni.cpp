@@ -1,6 +1,5 @@
-#include "platform/data/dbazienda.h"
-#include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +12,6 @@
 namespace {
 
 constexpr int kAttesa = 120000;
-
-long Conta(const QString& file, const QString& sql)
-{
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    RecDat rs;
-    const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-    const long n = rs.Value(nome, QStringLiteral("n")).toLongLong();
-    rs.Close(nome);
-    db.ChiudiConnessione(conn);
-    return n;
-}
 
 // A generated demo company of 2025 with its menu database and suite INI; the
 // stand-in menu, without window, launches the program with the export
@@ -75,9 +62,9 @@ TEST_P(EsportazioniE2E, PrimaEstrazioneLanciataDalMenu)
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata");
     EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
     const QString tabella = lavoro == QLatin1String("frmTrasfFat") ? QStringLiteral("FatTest") : QStringLiteral("MovPnTesFatt");
-    const long segnati = Conta(File("azienda.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
+    const long segnati = ContaNelDatabase(File("azienda.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
                                                        QStringLiteral(" Where Trasferito = 'S'"));
-    const long primaSegnati = Conta(File("base.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
+    const long primaSegnati = ContaNelDatabase(File("base.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
                                                          QStringLiteral(" Where Trasferito = 'S'"));
     const QString scritto = lavoro == QLatin1String("frmTrasfFat") ? File("Mov01.txt") : file;
     EXPECT_TRUE(QFile::exists(scritto)) << scritto.toStdString() << "\n" << e.uscita.toStdString();
