@@ -4,6 +4,7 @@
 #include "frame/core/famigliadocumento.h"
 #include "platform/util/currency.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,13 @@ public:
     int DisaggOrdineCliente(const QString& tipoDoc, int16_t anno, int32_t numero);
 
 private:
-    struct Causali;
+    // The stock causal of an order's document type: its load/unload code,
+    // bill-of-materials causal and that causal's component warehouse.
+    struct Causali {
+        QString carScar;
+        QString causaleDiBa;
+        QString magScaricoComp;
+    };
 
     QString QuerySorgenti(const QString& ragDdt, const QString& tipo, const QString& tabellaSorgente,
                           const QString& tipoDoc, int16_t anno, int32_t numero) const;
@@ -69,4 +76,5 @@ private:
     QString m_rsProvenienza;
     QString m_gesTaglie;
     bool m_ripristino = true;
+    QHash<QString, Causali> m_causali;  // by the orders' document type, read once per run
 };

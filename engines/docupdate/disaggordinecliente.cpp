@@ -10,12 +10,6 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-struct DisaggiornamentoProvenienza::Causali {
-    QString carScar;
-    QString causaleDiBa;
-    QString magScaricoComp;
-};
-
 namespace {
 
 QString Lit(const QVariant& valore, int tipo)
@@ -33,24 +27,36 @@ void Fase(QString& nomeLock, const QString& fase)
 
 DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(const QVariant& fattDocumento)
 {
-    // The stock causal of the order's document type, its load/unload code and
-    // bill-of-materials causal, and that causal's component warehouse.
+    // Read once per document type for the life of the object (one run).
+    const QString tipo = fattDocumento.toString();
+    const auto letta = m_causali.constFind(tipo);
+    if (letta != m_causali.constEnd()) return *letta;
     Causali causali;
-    const auto leggi = [&](const QString& sql, const QString& colonna) {
+    // The columns of the first row of `sql`, empty texts when it has none.
+    const auto leggi = [&](const QString& sql, const QStringList& colonne) {
         const QString nome = Apri(sql, RsSolaLettura);
-        const QString valore = m_rs->NoRecords(nome) ? QString() : m_rs->Value(nome, colonna).toString();
+        QStringList valori;
+        for (const QString& colonna : colonne)
+            valori << (m_rs->NoRecords(nome) ? QString() : m_rs->Value(nome, colonna).toString());
         m_rs->Close(nome);
-        return valore;
+        return valori;
     };
     const QString causale = leggi(QStringLiteral("Select MagCausale from FattDocumenti where FattDocumento = ")
                                       + Lit(fattDocumento, TipoTesto),
-                                  QStringLiteral("MagCausale"));
-    if (causale.isEmpty()) return causali;
-    const QString sqlCausale = QStringLiteral("Select * from MagCausali where MagCausale = ");
-    causali.carScar = leggi(sqlCausale + Lit(causale, TipoTesto), QStringLiteral("CarScar"));
-    causali.causaleDiBa = leggi(sqlCausale + Lit(causale, TipoTesto), QStringLiteral("MagCausaleDiBa"));
-    if (!causali.causaleDiBa.isEmpty())
-        causali.magScaricoComp = leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), QStringLiteral("MagScaricoComp"));
+                                  {QStringLiteral("MagCausale")})
+                                .constFirst();
+    if (!causale.isEmpty()) {
+        const QString sqlCausale = QStringLiteral("Select CarScar, MagCausaleDiBa, MagScaricoComp from MagCausali where "
+                                                  "MagCausale = ");
+        const QStringList propria =
+            leggi(sqlCausale + Lit(causale, TipoTesto), {QStringLiteral("CarScar"), QStringLiteral("MagCausaleDiBa")});
+        causali.carScar = propria[0];
+        causali.causaleDiBa = propria[1];
+        if (!causali.causaleDiBa.isEmpty())
+            causali.magScaricoComp =
+                leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), {QStringLiteral("MagScaricoComp")}).constFirst();
+    }
+    m_causali.insert(tipo, causali);
     return causali;
 }
 
@@ -244,7 +250,8 @@ void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Caus
 void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine, const QString& rsRighe, Currency resa)
 {
     const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
-    const QString nome = Apri(QStringLiteral("SELECT *") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+    // Only whether an open level row is left: the key alone is read.
+    const QString nome = Apri(QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
                                   + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
                                   + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
                                   + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
@@ -263,7 +270,8 @@ void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine
 
 void DisaggiornamentoProvenienza::StatoTestataOrdine(const QString& rsTesta)
 {
-    const QString nome = Apri(QStringLiteral("Select OrdVenDett.*") + QStringLiteral(" from OrdVenDett")
+    // Only whether an open row is left: the key alone is read.
+    const QString nome = Apri(QStringLiteral("Select OrdVenDett.RigLiv") + QStringLiteral(" from OrdVenDett")
                                   + QStringLiteral(" Where OrdVenDett.Anno = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
                                   + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
                                   + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("A"), TipoTesto)
