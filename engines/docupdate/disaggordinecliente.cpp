@@ -113,9 +113,12 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
                 const QString& d = m_famiglia.Dettagli;
                 const QString& l = m_famiglia.Livelli;
                 rsRighe = Apri(
+                    // The columns the de-update reads, each named with its table.
                     QStringLiteral("SELECT ") + t + QStringLiteral(".Anno, ") + d + QStringLiteral(".QtaProv, ") + l
-                        + QStringLiteral(".QtaProv, ") + l + QStringLiteral(".*, OrdVenTest.*, OrdVenDett.*, OrdVenLiv.*, "
-                                                                            "Articoli.ArtMag, TabIva.* FROM ((((((")
+                        + QStringLiteral(".QtaProv, OrdVenTest.MagazzProv, OrdVenTest.PrezziIvati, OrdVenDett.Anno, "
+                                         "OrdVenDett.NumRif, OrdVenDett.RigLiv, OrdVenDett.Articolo, OrdVenLiv.RigLiv, "
+                                         "OrdVenLiv.Livello1, OrdVenLiv.Livello2, Articoli.ArtMag, TabIva.TipoIva, "
+                                         "TabIva.Aliquota FROM ((((((")
                         + t + QStringLiteral(" LEFT JOIN ") + d + QStringLiteral(" ON ") + t + QStringLiteral(".NumRif = ") + d
                         + QStringLiteral(".NumRif AND ") + t + QStringLiteral(".Anno = ") + d
                         + QStringLiteral(".Anno) LEFT JOIN OrdVenDett ON ") + d
