@@ -65,7 +65,9 @@ private:
     Causali LeggiCausali(const QVariant& fattDocumento);
     // True when the order was de-updated (or skipped); false when its lock check failed.
     bool DisaggOrdine(const QString& tipoDoc, int16_t anno, int32_t numero);
+    // Every undone row of one order, the order's rows opened once.
     void RigheOrdine(const QString& rsRighe, const Causali& causali);
+    void RigaOrdine(const QString& rsRighe, const QString& rsRiga, const Causali& causali);
     void StatoRigaDaLivelli(const QString& rsRigaOrdine, const QString& rsRighe, Currency resa);
     void StatoTestataOrdine(const QString& rsTesta);
     QString Apri(const QString& sql, int tipo);

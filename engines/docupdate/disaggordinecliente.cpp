@@ -164,6 +164,34 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
 void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Causali& causali)
 {
     const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
+    if (m_rs->Eof(rsRighe)) return;
+    // The order's rows, opened once; each undone row is found by its link.
+    const QVariant annoOrdine = riga(QStringLiteral("OrdVenDett.Anno"));
+    const QVariant numOrdine = riga(QStringLiteral("OrdVenDett.NumRif"));
+    const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
+                                    + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=") + Lit(numOrdine, TipoLungo),
+                                RsAggiornabile);
+    try {
+        while (!m_rs->Eof(rsRighe)) {
+            const QVariant rigaOrdine = riga(QStringLiteral("OrdVenDett.RigLiv"));
+            if (!m_rs->FindFirst(rsRiga, QStringLiteral("RigLiv = ") + Lit(rigaOrdine, TipoLungo)))
+                throw ErroreRuntime(3021, QStringLiteral("La riga %1 dell'ordine n.rif %2 anno %3 non esiste più")
+                                              .arg(rigaOrdine.toString(), numOrdine.toString(), annoOrdine.toString()));
+            RigaOrdine(rsRighe, rsRiga, causali);
+        }
+    } catch (const ErroreRuntime&) {
+        m_rs->Close(rsRiga);
+        throw;
+    }
+    m_rs->Close(rsRiga);
+}
+
+// The undone document row under the current row of `rsRighe` given back to
+// the order row `rsRiga` stands on (or to its level rows), with the
+// commitments; `rsRighe` moves past the document row.
+void DisaggiornamentoProvenienza::RigaOrdine(const QString& rsRighe, const QString& rsRiga, const Causali& causali)
+{
+    const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
     const auto importo = [](const QVariant& valore) { return UtilComuni::ConvCurrency(valore); };
     const QString& d = m_famiglia.Dettagli;
     const QString& l = m_famiglia.Livelli;
@@ -196,57 +224,49 @@ void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Caus
         AggImpegniArticolo(m_contesto, r);
     };
 
-    while (!m_rs->Eof(rsRighe)) {
-        const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
-                                        + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                                        + QStringLiteral(" AND NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                                        + QStringLiteral(" AND RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo),
-                                    RsAggiornabile);
-        const Currency prima = importo(m_rs->Value(rsRiga, QStringLiteral("QtaEvasa")));
-        const Currency resa = importo(riga(d + QStringLiteral(".QtaProv")));
-        const bool livelli = !riga(QStringLiteral("OrdVenLiv.Livello1")).toString().isEmpty()
-                             && Uguale(m_gesTaglie, QStringLiteral("S"));
-        if (!livelli) {
-            const bool descrittiva = Uguale(m_rs->Value(rsRiga, QStringLiteral("TipoRiga")), QStringLiteral("D"));
-            const Currency dopo = descrittiva ? Currency() : prima - resa;
-            const bool eraChiusa = Uguale(m_rs->Value(rsRiga, QStringLiteral("StatoRiga")), QStringLiteral("E"));
-            m_rs->Edit(rsRiga);
-            m_rs->SetValue(rsRiga, QStringLiteral("QtaEvasa"), dopo.toVariant());
-            m_rs->SetValue(rsRiga, QStringLiteral("StatoRiga"), dopo.isZero() ? TestoVuoto() : QStringLiteral("P"));
-            m_rs->Update(rsRiga);
-            impegno(rsRiga, false, prima, resa, eraChiusa);
+    const Currency prima = importo(m_rs->Value(rsRiga, QStringLiteral("QtaEvasa")));
+    const Currency resa = importo(riga(d + QStringLiteral(".QtaProv")));
+    const bool livelli = !riga(QStringLiteral("OrdVenLiv.Livello1")).toString().isEmpty()
+                         && Uguale(m_gesTaglie, QStringLiteral("S"));
+    if (!livelli) {
+        const bool descrittiva = Uguale(m_rs->Value(rsRiga, QStringLiteral("TipoRiga")), QStringLiteral("D"));
+        const Currency dopo = descrittiva ? Currency() : prima - resa;
+        const bool eraChiusa = Uguale(m_rs->Value(rsRiga, QStringLiteral("StatoRiga")), QStringLiteral("E"));
+        m_rs->Edit(rsRiga);
+        m_rs->SetValue(rsRiga, QStringLiteral("QtaEvasa"), dopo.toVariant());
+        m_rs->SetValue(rsRiga, QStringLiteral("StatoRiga"), dopo.isZero() ? TestoVuoto() : QStringLiteral("P"));
+        m_rs->Update(rsRiga);
+        impegno(rsRiga, false, prima, resa, eraChiusa);
+        m_rs->MoveNext(rsRighe);
+    } else {
+        const QVariant rigLiv = riga(QStringLiteral("OrdVenLiv.RigLiv"));
+        Currency somma;
+        do {
+            const Currency resaLivello = importo(riga(l + QStringLiteral(".QtaProv")));
+            somma += resaLivello;
+            const QString rsLivello = Apri(
+                QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+                    + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                    + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                    + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
+                    + QStringLiteral(" AND OrdVenLiv.Livello1=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
+                    + QStringLiteral(" AND OrdVenLiv.Livello2=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
+                RsAggiornabile);
+            const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
+            const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
+            const Currency dopo = primaLivello - resaLivello;
+            m_rs->Edit(rsLivello);
+            m_rs->SetValue(rsLivello, QStringLiteral("QtaEvasa"), dopo.toVariant());
+            m_rs->SetValue(rsLivello, QStringLiteral("StatoRiga"), dopo <= Currency() ? TestoVuoto() : QStringLiteral("P"));
+            m_rs->Update(rsLivello);
+            impegno(rsLivello, true, primaLivello, resaLivello, eraChiusa);
+            m_rs->Close(rsLivello);
             m_rs->MoveNext(rsRighe);
-        } else {
-            const QVariant rigLiv = riga(QStringLiteral("OrdVenLiv.RigLiv"));
-            Currency somma;
-            do {
-                const Currency resaLivello = importo(riga(l + QStringLiteral(".QtaProv")));
-                somma += resaLivello;
-                const QString rsLivello = Apri(
-                    QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-                        + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                        + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                        + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
-                        + QStringLiteral(" AND OrdVenLiv.Livello1=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
-                        + QStringLiteral(" AND OrdVenLiv.Livello2=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
-                    RsAggiornabile);
-                const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
-                const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
-                const Currency dopo = primaLivello - resaLivello;
-                m_rs->Edit(rsLivello);
-                m_rs->SetValue(rsLivello, QStringLiteral("QtaEvasa"), dopo.toVariant());
-                m_rs->SetValue(rsLivello, QStringLiteral("StatoRiga"), dopo <= Currency() ? TestoVuoto() : QStringLiteral("P"));
-                m_rs->Update(rsLivello);
-                impegno(rsLivello, true, primaLivello, resaLivello, eraChiusa);
-                m_rs->Close(rsLivello);
-                m_rs->MoveNext(rsRighe);
-            } while (!m_rs->Eof(rsRighe) && riga(QStringLiteral("OrdVenLiv.RigLiv")) == rigLiv);
-            if (m_rs->Eof(rsRighe)) m_rs->MoveLast(rsRighe);
-            else m_rs->MovePrevious(rsRighe);
-            StatoRigaDaLivelli(rsRiga, rsRighe, somma);
-            m_rs->MoveNext(rsRighe);
-        }
-        m_rs->Close(rsRiga);
+        } while (!m_rs->Eof(rsRighe) && riga(QStringLiteral("OrdVenLiv.RigLiv")) == rigLiv);
+        if (m_rs->Eof(rsRighe)) m_rs->MoveLast(rsRighe);
+        else m_rs->MovePrevious(rsRighe);
+        StatoRigaDaLivelli(rsRiga, rsRighe, somma);
+        m_rs->MoveNext(rsRighe);
     }
 }
 
