@@ -94,6 +94,10 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32
         throw ErroreRuntime(esitoLotti, QStringLiteral("Lotti della riga %1 non copiati: la riga non è stata preparata").arg(rigDet));
 
     if (!riga(l + QStringLiteral("Livello1")).toString().isEmpty()) {
+        // Opened at the first row with levels: most documents have none.
+        if (m_rsLivApp.isEmpty())
+            m_rsLivApp = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                   QStringLiteral("Select * from MovMagLivApp where Anno = -1"));
         const bool scorpora = ScorporaRiga(prezziIvati, tipoIva);
         const QString& liv = m_rsLivApp;
         for (;;) {
