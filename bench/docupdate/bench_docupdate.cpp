@@ -25,6 +25,7 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/menuprova.h"
+#include "tests/support/primopulsante.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
 #include <QCoreApplication>
@@ -528,6 +529,9 @@ void OrdiniSql(Azienda& a, int fatture)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // A message the engine shows (an error count and its lines) goes to the standard error.
+    PrimoPulsante messaggi;
+    ImpostaServizioMessaggi(&messaggi);
     const QString modo = argc > 1 && !QChar(QLatin1Char(argv[1][0])).isDigit() ? QString::fromLatin1(argv[1]) : QString();
     const bool movimenti = !modo.isEmpty();
     const int predefinite = modo == QLatin1String("movimenti") ? 2000 : modo == QLatin1String("riprezza") ? 500
@@ -580,6 +584,14 @@ int main(int argc, char** argv)
             QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
             if (rimasti.next() && rimasti.value(0).toInt() > 0)
                 std::fprintf(stderr, "%d lock rimasti dopo il motore\n", rimasti.value(0).toInt());
+            if (modo == QLatin1String("riprezza")) {
+                // Every DDT row re-priced: its DDT value saved and the invoice's (1,25 times it) in its place.
+                QSqlQuery& riprezzate = Esegui(a.Sql(), "SELECT COUNT(*) FROM MovMagDett WHERE ValUnitDocOrig <> 0 AND "
+                                                        "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
+                const int attese = fatture * opzioni.documenti * opzioni.righe;
+                if (riprezzate.next() && riprezzate.value(0).toInt() != attese)
+                    std::fprintf(stderr, "righe riprezzate dal motore: %d di %d\n", riprezzate.value(0).toInt(), attese);
+            }
         }
         {
             Azienda a(copia(QStringLiteral("sql.db")));

@@ -43,7 +43,6 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
         const int16_t anno = UtilComuni::ConvIntero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.Anno")));
         DbAzienda& db = *m_contesto.db;
         m_rsDettApp = m_rs.Open(db, m_contesto.connessione, QString(), QStringLiteral("Select * from MovMagDettApp where Anno = -1"));
-        m_rsLivApp = m_rs.Open(db, m_contesto.connessione, QString(), QStringLiteral("Select * from MovMagLivApp where Anno = -1"));
 
         int32_t righe = 0;
         const QString& righeDoc = documento.rsRighe;
@@ -80,10 +79,12 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
 
 void AggiornamentoBolla::MovimentiDiBa(const DocumentoBolla& documento, int16_t anno, int32_t numReg)
 {
+    if (UtilComuni::Vuoto(documento.tabTesta)) return;
     const QString causaleDiBa = m_rs.Value(documento.rsDati, QStringLiteral("MagCausali.MagCausaleDiBa")).toString();
+    if (causaleDiBa.isEmpty()) return;
     const QString diBa = m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString()
                                          : QString();
-    if (UtilComuni::Vuoto(documento.tabTesta) || !Uguale(diBa, QStringLiteral("S")) || causaleDiBa.isEmpty()) return;
+    if (!Uguale(diBa, QStringLiteral("S"))) return;
     const QString magazzino = m_rs.Value(documento.rsTesta, documento.tabTesta + QStringLiteral(".MagazzProv")).toString();
     const QString data = m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.DataReg")).toString();
     int annoProd = 0;

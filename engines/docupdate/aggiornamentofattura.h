@@ -3,6 +3,7 @@
 #include "engines/docupdate/statostfat.h"
 #include "frame/core/contestoazienda.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -81,7 +82,11 @@ private:
     struct Slot;
 
     void ApriSlot(Slot& slot, const QString& tipoProvv, const QString& agente);
-    void ChiudiSlot(Slot& slot);
+    // The agent joined with its sub-agent, read once per agent code for the
+    // life of the object (one run) and kept open in `gestRs` until then.
+    QString AgenteProvv(const QString& agente);
+    // The header and row recordsets the run's commission records were added to.
+    void ChiudiScrittureProvv();
     void Provvigione(Slot& slot, double percentuale, const QString& rsTesta, const QString& rsDati,
                      const QString& rsRighe);
     // The commission header of the slot's agent; returns its IdTest.
@@ -102,4 +107,8 @@ private:
     StatoStFat m_stato;
     std::unique_ptr<scCalcPiedeFat> m_piede;
     std::optional<double> m_omaggiRitenuta;
+    QHash<QString, QString> m_agenti;  // agent code as read -> its recordset
+    QString m_rsTestateProvv;          // FattProvTes opened empty, for adding
+    QString m_rsDettagliProvv;         // FattProvDett opened empty, for adding
+    bool m_detraeSconPag = false;      // "DetraeSconPag" (section "Provvigioni"), read once per invoice
 };

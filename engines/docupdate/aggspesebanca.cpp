@@ -22,29 +22,33 @@ SpeseBanca::SpeseBanca(const ContestoAzienda& contesto) : m_contesto(contesto), 
 
 SpeseBanca::~SpeseBanca() = default;
 
-bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsConto, QString& rsPagamento,
-                             int16_t& numScad)
+QString SpeseBanca::Anagrafica(QHash<QString, QString>& lette, const QString& chiave, const QString& sql)
 {
-    DbAzienda& db = *m_contesto.db;
-    const QString& conn = m_contesto.connessione;
+    const auto letta = lette.constFind(chiave);
+    if (letta != lette.constEnd()) return *letta;
+    const QString nome = m_rs->Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, RsSolaLettura);
+    lette.insert(chiave, nome);
+    return nome;
+}
+
+bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagamento, int16_t& numScad)
+{
     if (lato.segno.isEmpty() || lato.segno == QLatin1String("-")) return false;
     if (lato.conto.isEmpty()) return false;
     QString gruppo, mastro, conto;
     SeparaConto(lato.conto, gruppo, mastro, conto);
-    rsConto = m_rs->Open(db, conn, QString(),
-                         QStringLiteral("Select PianoConti.SpeseBan from PianoConti") + QStringLiteral(" where Gruppo = ")
-                             + UtilComuni::ValoreSql(gruppo, TipoTesto) + QStringLiteral(" and Mastro = ")
-                             + UtilComuni::ValoreSql(mastro, TipoTesto) + QStringLiteral(" and Conto = ")
-                             + UtilComuni::ValoreSql(conto, TipoTesto),
-                         false, RsSolaLettura);
+    const QString rsConto = Anagrafica(m_conti, lato.conto,
+                                       QStringLiteral("Select PianoConti.SpeseBan from PianoConti")
+                                           + QStringLiteral(" where Gruppo = ") + UtilComuni::ValoreSql(gruppo, TipoTesto)
+                                           + QStringLiteral(" and Mastro = ") + UtilComuni::ValoreSql(mastro, TipoTesto)
+                                           + QStringLiteral(" and Conto = ") + UtilComuni::ValoreSql(conto, TipoTesto));
     if (m_rs->NoRecords(rsConto) || !Uguale(m_rs->Value(rsConto, QStringLiteral("SpeseBan")), QStringLiteral("S")))
         return false;
     if (lato.pagamento.isEmpty()) return false;
-    rsPagamento = m_rs->Open(db, conn, QString(),
+    rsPagamento = Anagrafica(m_pagamenti, lato.pagamento,
                              QStringLiteral("Select Pagamenti.*,Spese.*") + QStringLiteral(" from Pagamenti left join Spese")
                                  + QStringLiteral(" on Pagamenti.Spesa = Spese.Spesa")
-                                 + QStringLiteral(" where Pagamento = ") + UtilComuni::ValoreSql(lato.pagamento, TipoTesto),
-                             false, RsSolaLettura);
+                                 + QStringLiteral(" where Pagamento = ") + UtilComuni::ValoreSql(lato.pagamento, TipoTesto));
     const auto valore = [&](const char* colonna) { return m_rs->Value(rsPagamento, QLatin1String(colonna)); };
     if (m_rs->NoRecords(rsPagamento) || valore("Spese.Spesa").toString().isEmpty()) return false;
     if (!Uguale(valore("Spese.TipoAddebito"), QStringLiteral("R")) || UtilComuni::ConvDouble(valore("Pagamenti.NumScad")) == 0
@@ -120,12 +124,12 @@ long SpeseBanca::AggSpeseBanca(const QString& tabella, int16_t anno, int32_t num
     numErrore = 0;
     errore.clear();
     if (cambiata) *cambiata = false;
-    QString rsContoVecchio, rsPagVecchio, rsContoNuovo, rsPagNuovo, rsSpesa;
+    QString rsPagVecchio, rsPagNuovo, rsSpesa;
     try {
         int16_t numScad = 0;
         int16_t nessuno = 0;
-        const bool vale = Applicabile(vecchio, false, rsContoVecchio, rsPagVecchio, nessuno);
-        const bool valeNuovo = Applicabile(nuovo, true, rsContoNuovo, rsPagNuovo, numScad);
+        const bool vale = Applicabile(vecchio, false, rsPagVecchio, nessuno);
+        const bool valeNuovo = Applicabile(nuovo, true, rsPagNuovo, numScad);
         bool trovata = false;
         if (vale) {
             rsSpesa = EsisteSpesa(tabella, anno, numero, rsPagVecchio);
@@ -156,10 +160,9 @@ long SpeseBanca::AggSpeseBanca(const QString& tabella, int16_t anno, int32_t num
         numErrore = e.numero();
         errore = e.descrizione();
     }
-    for (const QString& nome : {rsSpesa, rsContoVecchio, rsContoNuovo, rsPagVecchio, rsPagNuovo}) {
-        if (nome.isEmpty()) continue;
+    if (!rsSpesa.isEmpty()) {
         try {
-            m_rs->Close(nome);
+            m_rs->Close(rsSpesa);
         } catch (const ErroreRuntime&) {
             // Only closing: what was written stays as it is.
         }

@@ -2,6 +2,7 @@
 
 #include "frame/core/contestoazienda.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,9 @@ struct LatoSpesa {
 // The row's Importo is the charge per instalment times the instalments.
 // Opens no transaction of its own, except that a replacement (the old row
 // deleted, the new one added) is one unit: a failure leaves the old row.
-// Rows of other charges are never touched.
+// Rows of other charges are never touched. An account's SpeseBan and a
+// payment term with its charge are read once for the life of the object
+// (one run).
 class SpeseBanca {
 public:
     explicit SpeseBanca(const ContestoAzienda& contesto);
@@ -40,8 +43,10 @@ public:
                        bool* cambiata = nullptr);
 
 private:
-    // Opens the side's payment query; true when the side is applicable.
-    bool Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsConto, QString& rsPagamento, int16_t& numScad);
+    // Finds the side's payment query; true when the side is applicable.
+    bool Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagamento, int16_t& numScad);
+    // The recordset of a query on master data, opened at its first use and kept open in m_rs.
+    QString Anagrafica(QHash<QString, QString>& lette, const QString& chiave, const QString& sql);
     QString EsisteSpesa(const QString& tabella, int16_t anno, int32_t numero, const QString& rsPagamento);
     int32_t UltRigaSpesa(const QString& tabella, int16_t anno, int32_t numero);
     void InsRigaSpesa(QString& rsSpesa, const QString& tabella, int16_t anno, int32_t numero,
@@ -51,4 +56,6 @@ private:
 
     ContestoAzienda m_contesto;
     std::unique_ptr<RecDat> m_rs;
+    QHash<QString, QString> m_conti;       // account "GG-MM-CCCCCC" -> its SpeseBan
+    QHash<QString, QString> m_pagamenti;   // payment term -> Pagamenti joined with its charge
 };

@@ -81,12 +81,16 @@ void ChiusuraFatture::CalcolaPiede(int16_t anno, int32_t numero)
 
 QString ChiusuraFatture::SegnoDocumento(const QVariant& fattDocumento)
 {
+    const QString tipo = fattDocumento.toString();
+    const auto letto = m_segni.constFind(tipo);
+    if (letto != m_segni.constEnd()) return *letto;
     const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                    QStringLiteral("Select Segno from FattDocumenti where FattDocumento = ")
                                        + UtilComuni::ValoreSql(fattDocumento, TipoTesto),
                                    false, RsSolaLettura);
     const QString segno = m_rs.NoRecords(nome) ? QString() : m_rs.Value(nome, QStringLiteral("Segno")).toString();
     m_rs.Close(nome);
+    m_segni.insert(tipo, segno);
     return segno;
 }
 
@@ -103,7 +107,7 @@ QString ChiusuraFatture::PagamentoFascia(const QString& rsTesta)
                  testa("Monete.Moneta").toString(), lire, euro);
         importo = UtilComuni::ValoreSql(Uguale(gsCodEuro, gsMonetaDitta) ? euro : lire, TipoDouble);
     }
-    const QString sql = QStringLiteral("Select * from ") + m_tabellaFasce
+    const QString sql = QStringLiteral("Select Pagamento from ") + m_tabellaFasce
                         + QStringLiteral(" Where Gruppo = ") + UtilComuni::ValoreSql(testa("FatTest.GruppoCli"), TipoTesto)
                         + QStringLiteral(" and Mastro = ") + UtilComuni::ValoreSql(testa("FatTest.MastroCli"), TipoTesto)
                         + QStringLiteral(" and Conto = ") + UtilComuni::ValoreSql(testa("FatTest.ContoCli"), TipoTesto)
@@ -156,7 +160,6 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
                                       .arg(numero));
     }
     const auto testa = [&](const char* colonna) { return m_rs.Value(rsTesta, QStringLiteral("FatTest.") + QLatin1String(colonna)); };
-    const QString segno = SegnoDocumento(testa("FattDocumento"));
     CalcolaPiede(anno, numero);
     const QString pagamento = m_tabellaFasce.isEmpty() ? QString() : PagamentoFascia(rsTesta);
 
@@ -170,6 +173,7 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
         const QString conto = testa("GruppoCli").toString() + u'-' + testa("MastroCli").toString() + u'-'
                               + testa("ContoCli").toString();
         const QString moneta = testa("Moneta").toString();
+        const QString segno = SegnoDocumento(testa("FattDocumento"));
         const LatoSpesa vecchio{segno, conto, precedente, moneta};
         const LatoSpesa nuovo{segno, conto, pagamento, moneta};
         long numErrore = 0;

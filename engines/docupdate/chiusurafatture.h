@@ -4,6 +4,7 @@
 #include "frame/core/accumulatoreerrori.h"
 #include "frame/core/contestoazienda.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,7 @@ private:
     // the recordset standing on its journal row (in ggGestRs()).
     QString ChiudiFattura(int16_t anno, int32_t numero, int16_t annoLock);
     void CalcolaPiede(int16_t anno, int32_t numero);
+    // The sign of a document type, read once per type for the run.
     QString SegnoDocumento(const QVariant& fattDocumento);
     QString PagamentoFascia(const QString& rsTesta);
     void ScriviTotali(const QString& rsTesta);
@@ -59,4 +61,5 @@ private:
     QString m_passo;
     bool m_codPagVar = false;
     QString m_tabellaFasce;  // the band table as the SQL names it; empty when there is none
+    QHash<QString, QString> m_segni;  // document type -> FattDocumenti.Segno
 };

@@ -3,12 +3,14 @@
 #include "engines/docupdate/faselock.h"
 #include "engines/docupdate/slotprovv.h"
 #include "engines/footer/sccalcpiedefat.h"
+#include "frame/config/configurazione.h"
 #include "frame/db/transazione.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -24,30 +26,44 @@ AggiornamentoFattura::AggiornamentoFattura(const ContestoAzienda& contesto, RecD
 {
 }
 
-AggiornamentoFattura::~AggiornamentoFattura() = default;
+AggiornamentoFattura::~AggiornamentoFattura()
+{
+    for (const QString& nome : std::as_const(m_agenti)) {
+        try {
+            m_rs.Close(nome);
+        } catch (const ErroreRuntime&) {
+            // Closing after the runs: a failure here changes nothing written.
+        }
+    }
+}
+
+QString AggiornamentoFattura::AgenteProvv(const QString& agente)
+{
+    const auto letto = m_agenti.constFind(agente);
+    if (letto != m_agenti.constEnd()) return *letto;
+    const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                   QStringLiteral("Select Agenti.*,SubAgenti.* ")
+                                       + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
+                                                        "SubAgenti.Agente")
+                                       + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto),
+                                   false, RsSolaLettura);
+    m_agenti.insert(agente, nome);
+    return nome;
+}
 
 void AggiornamentoFattura::ApriSlot(Slot& slot, const QString& tipoProvv, const QString& agente)
 {
     slot.agente = agente;
     if (Uguale(tipoProvv, QStringLiteral("N")) || agente.trimmed().isEmpty()) return;
-    DbAzienda& db = *m_contesto.db;
-    const QString& conn = m_contesto.connessione;
-    slot.rsTestata = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvTes where 1=2"));
-    slot.rsDettagli = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvDett where 1=2"));
-    slot.rsAgente = m_rs.Open(db, conn, QString(),
-                              QStringLiteral("Select Agenti.*,SubAgenti.* ")
-                                  + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
-                                                   "SubAgenti.Agente")
-                                  + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto));
+    slot.rsAgente = AgenteProvv(agente);
     if (m_rs.NoRecords(slot.rsAgente)) return;
-    m_rs.MoveLast(slot.rsAgente);
     m_rs.MoveFirst(slot.rsAgente);
     slot.usabile = true;
 }
 
-void AggiornamentoFattura::ChiudiSlot(Slot& slot)
+void AggiornamentoFattura::ChiudiScrittureProvv()
 {
-    for (QString* nome : {&slot.rsTestata, &slot.rsDettagli, &slot.rsAgente}) {
+    for (QString* nome : {&m_rsTestateProvv, &m_rsDettagliProvv}) {
         if (nome->isEmpty()) continue;
         try {
             m_rs.Close(*nome);
@@ -62,6 +78,12 @@ void AggiornamentoFattura::Provvigione(Slot& slot, double percentuale, const QSt
                                        const QString& rsRighe)
 {
     if (!slot.testataScritta) {
+        if (m_rsTestateProvv.isEmpty()) {
+            DbAzienda& db = *m_contesto.db;
+            const QString& conn = m_contesto.connessione;
+            m_rsTestateProvv = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvTes where 1=2"));
+            m_rsDettagliProvv = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvDett where 1=2"));
+        }
         slot.idTest = CreaTestataProvv(slot, rsTesta, rsDati);
         slot.testataScritta = true;
     }
@@ -85,6 +107,8 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
         if (agente[0].isEmpty() && agente[1].isEmpty()) return;
 
         Transazione transazione(m_contesto.db, m_contesto.connessione);
+        m_detraeSconPag = Uguale(LeggiParametro(QStringLiteral("Provvigioni"), QStringLiteral("DetraeSconPag"), QString()),
+                                 QStringLiteral("S"));
         for (int i = 0; i < 2; ++i) ApriSlot(slot[i], tipo[i], agente[i]);
         if (!slot[0].usabile && !slot[1].usabile) {
             transazione.Conferma();
@@ -130,7 +154,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
     } catch (const ErroreRuntime& errore) {
         m_stato.AccodaErroreStFat(errore.numero(), errore.descrizione());
     }
-    for (Slot& s : slot) ChiudiSlot(s);
+    ChiudiScrittureProvv();
     if (!consegna && m_stato.errori.Numero() == 0) return;
     numErrori = m_stato.errori.Numero();
     errori = m_stato.errori.Testo();

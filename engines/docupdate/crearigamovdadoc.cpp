@@ -82,9 +82,9 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32
         m_rs.SetValue(dett, colonna, riga(d + colonna));
     }
     m_rs.Update(dett);
-    m_rs.GoLastModified(dett);
 
-    const int32_t rigLiv = UtilComuni::ConvNumero(m_rs.Value(dett, QStringLiteral("RigLiv")));
+    // The row's link as just written, taken from the document row rather than read back from the database.
+    const int32_t rigLiv = UtilComuni::ConvNumero(riga(d + QStringLiteral("RigLiv")));
     if (!CopiaMatricole(m_rs, rs, documento.tabMatr, documento.tabDett, QStringLiteral("MovMagMatrApp"),
                         QStringLiteral("NumReg"), anno, numReg, rigLiv, documento.tipoOpeMatr))
         throw ErroreRuntime(3022, QStringLiteral("Matricole della riga %1 non copiate: la riga non è stata preparata").arg(rigDet));
@@ -94,6 +94,10 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32
         throw ErroreRuntime(esitoLotti, QStringLiteral("Lotti della riga %1 non copiati: la riga non è stata preparata").arg(rigDet));
 
     if (!riga(l + QStringLiteral("Livello1")).toString().isEmpty()) {
+        // Opened at the first row with levels: most documents have none.
+        if (m_rsLivApp.isEmpty())
+            m_rsLivApp = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                   QStringLiteral("Select * from MovMagLivApp where Anno = -1"));
         const bool scorpora = ScorporaRiga(prezziIvati, tipoIva);
         const QString& liv = m_rsLivApp;
         for (;;) {

@@ -6,7 +6,6 @@
 #include "frame/arith/iva.h"
 #include "frame/arith/sconti.h"
 #include "frame/arith/sconto_cascata.h"
-#include "frame/config/configurazione.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -37,9 +36,7 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
     const auto riga = [&](const QString& colonna) { return m_rs.Value(rsRighe, colonna); };
     const auto numero = [](const QVariant& valore) { return UtilComuni::ConvDouble(valore); };
 
-    const bool detrae =
-        Uguale(LeggiParametro(QStringLiteral("Provvigioni"), QStringLiteral("DetraeSconPag"), QString()),
-               QStringLiteral("S"));
+    const bool detrae = m_detraeSconPag;
     QString tipo = m_rs.Value(slot.rsAgente, QStringLiteral("Agenti.TipoCalcolo")).toString();
     if (tipo.isEmpty()) tipo = QStringLiteral("N");
     QString valuta = m_rs.Value(slot.rsAgente, QStringLiteral("Agenti.Valuta")).toString();
@@ -60,7 +57,7 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
     if (slot.contatore == std::numeric_limits<int32_t>::max())
         throw ErroreRuntime(6, QStringLiteral("Overflow del numero di riga delle provvigioni"));
     ++slot.contatore;
-    const QString& nome = slot.rsDettagli;
+    const QString& nome = m_rsDettagliProvv;
     m_rs.AddNew(nome);
     m_rs.SetValue(nome, QStringLiteral("IdTest"), slot.idTest);
     m_rs.SetValue(nome, QStringLiteral("RigDet"), slot.contatore);

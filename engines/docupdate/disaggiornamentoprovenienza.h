@@ -4,6 +4,7 @@
 #include "frame/core/famigliadocumento.h"
 #include "platform/util/currency.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -51,14 +52,22 @@ public:
     int DisaggOrdineCliente(const QString& tipoDoc, int16_t anno, int32_t numero);
 
 private:
-    struct Causali;
+    // The stock causal of an order's document type: its load/unload code,
+    // bill-of-materials causal and that causal's component warehouse.
+    struct Causali {
+        QString carScar;
+        QString causaleDiBa;
+        QString magScaricoComp;
+    };
 
     QString QuerySorgenti(const QString& ragDdt, const QString& tipo, const QString& tabellaSorgente,
                           const QString& tipoDoc, int16_t anno, int32_t numero) const;
     Causali LeggiCausali(const QVariant& fattDocumento);
     // True when the order was de-updated (or skipped); false when its lock check failed.
     bool DisaggOrdine(const QString& tipoDoc, int16_t anno, int32_t numero);
+    // Every undone row of one order, the order's rows opened once.
     void RigheOrdine(const QString& rsRighe, const Causali& causali);
+    void RigaOrdine(const QString& rsRighe, const QString& rsRiga, const Causali& causali);
     void StatoRigaDaLivelli(const QString& rsRigaOrdine, const QString& rsRighe, Currency resa);
     void StatoTestataOrdine(const QString& rsTesta);
     QString Apri(const QString& sql, int tipo);
@@ -69,4 +78,5 @@ private:
     QString m_rsProvenienza;
     QString m_gesTaglie;
     bool m_ripristino = true;
+    QHash<QString, Causali> m_causali;  // by the orders' document type, read once per run
 };

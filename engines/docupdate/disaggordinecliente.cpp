@@ -10,12 +10,6 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-struct DisaggiornamentoProvenienza::Causali {
-    QString carScar;
-    QString causaleDiBa;
-    QString magScaricoComp;
-};
-
 namespace {
 
 QString Lit(const QVariant& valore, int tipo)
@@ -33,24 +27,36 @@ void Fase(QString& nomeLock, const QString& fase)
 
 DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(const QVariant& fattDocumento)
 {
-    // The stock causal of the order's document type, its load/unload code and
-    // bill-of-materials causal, and that causal's component warehouse.
+    // Read once per document type for the life of the object (one run).
+    const QString tipo = fattDocumento.toString();
+    const auto letta = m_causali.constFind(tipo);
+    if (letta != m_causali.constEnd()) return *letta;
     Causali causali;
-    const auto leggi = [&](const QString& sql, const QString& colonna) {
+    // The columns of the first row of `sql`, empty texts when it has none.
+    const auto leggi = [&](const QString& sql, const QStringList& colonne) {
         const QString nome = Apri(sql, RsSolaLettura);
-        const QString valore = m_rs->NoRecords(nome) ? QString() : m_rs->Value(nome, colonna).toString();
+        QStringList valori;
+        for (const QString& colonna : colonne)
+            valori << (m_rs->NoRecords(nome) ? QString() : m_rs->Value(nome, colonna).toString());
         m_rs->Close(nome);
-        return valore;
+        return valori;
     };
     const QString causale = leggi(QStringLiteral("Select MagCausale from FattDocumenti where FattDocumento = ")
                                       + Lit(fattDocumento, TipoTesto),
-                                  QStringLiteral("MagCausale"));
-    if (causale.isEmpty()) return causali;
-    const QString sqlCausale = QStringLiteral("Select * from MagCausali where MagCausale = ");
-    causali.carScar = leggi(sqlCausale + Lit(causale, TipoTesto), QStringLiteral("CarScar"));
-    causali.causaleDiBa = leggi(sqlCausale + Lit(causale, TipoTesto), QStringLiteral("MagCausaleDiBa"));
-    if (!causali.causaleDiBa.isEmpty())
-        causali.magScaricoComp = leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), QStringLiteral("MagScaricoComp"));
+                                  {QStringLiteral("MagCausale")})
+                                .constFirst();
+    if (!causale.isEmpty()) {
+        const QString sqlCausale = QStringLiteral("Select CarScar, MagCausaleDiBa, MagScaricoComp from MagCausali where "
+                                                  "MagCausale = ");
+        const QStringList propria =
+            leggi(sqlCausale + Lit(causale, TipoTesto), {QStringLiteral("CarScar"), QStringLiteral("MagCausaleDiBa")});
+        causali.carScar = propria[0];
+        causali.causaleDiBa = propria[1];
+        if (!causali.causaleDiBa.isEmpty())
+            causali.magScaricoComp =
+                leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), {QStringLiteral("MagScaricoComp")}).constFirst();
+    }
+    m_causali.insert(tipo, causali);
     return causali;
 }
 
@@ -107,9 +113,12 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
                 const QString& d = m_famiglia.Dettagli;
                 const QString& l = m_famiglia.Livelli;
                 rsRighe = Apri(
+                    // The columns the de-update reads, each named with its table.
                     QStringLiteral("SELECT ") + t + QStringLiteral(".Anno, ") + d + QStringLiteral(".QtaProv, ") + l
-                        + QStringLiteral(".QtaProv, ") + l + QStringLiteral(".*, OrdVenTest.*, OrdVenDett.*, OrdVenLiv.*, "
-                                                                            "Articoli.ArtMag, TabIva.* FROM ((((((")
+                        + QStringLiteral(".QtaProv, OrdVenTest.MagazzProv, OrdVenTest.PrezziIvati, OrdVenDett.Anno, "
+                                         "OrdVenDett.NumRif, OrdVenDett.RigLiv, OrdVenDett.Articolo, OrdVenLiv.RigLiv, "
+                                         "OrdVenLiv.Livello1, OrdVenLiv.Livello2, Articoli.ArtMag, TabIva.TipoIva, "
+                                         "TabIva.Aliquota FROM ((((((")
                         + t + QStringLiteral(" LEFT JOIN ") + d + QStringLiteral(" ON ") + t + QStringLiteral(".NumRif = ") + d
                         + QStringLiteral(".NumRif AND ") + t + QStringLiteral(".Anno = ") + d
                         + QStringLiteral(".Anno) LEFT JOIN OrdVenDett ON ") + d
@@ -155,6 +164,34 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
 void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Causali& causali)
 {
     const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
+    if (m_rs->Eof(rsRighe)) return;
+    // The order's rows, opened once; each undone row is found by its link.
+    const QVariant annoOrdine = riga(QStringLiteral("OrdVenDett.Anno"));
+    const QVariant numOrdine = riga(QStringLiteral("OrdVenDett.NumRif"));
+    const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
+                                    + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=") + Lit(numOrdine, TipoLungo),
+                                RsAggiornabile);
+    try {
+        while (!m_rs->Eof(rsRighe)) {
+            const QVariant rigaOrdine = riga(QStringLiteral("OrdVenDett.RigLiv"));
+            if (!m_rs->FindFirst(rsRiga, QStringLiteral("RigLiv = ") + Lit(rigaOrdine, TipoLungo)))
+                throw ErroreRuntime(3021, QStringLiteral("La riga %1 dell'ordine n.rif %2 anno %3 non esiste più")
+                                              .arg(rigaOrdine.toString(), numOrdine.toString(), annoOrdine.toString()));
+            RigaOrdine(rsRighe, rsRiga, causali);
+        }
+    } catch (const ErroreRuntime&) {
+        m_rs->Close(rsRiga);
+        throw;
+    }
+    m_rs->Close(rsRiga);
+}
+
+// The undone document row under the current row of `rsRighe` given back to
+// the order row `rsRiga` stands on (or to its level rows), with the
+// commitments; `rsRighe` moves past the document row.
+void DisaggiornamentoProvenienza::RigaOrdine(const QString& rsRighe, const QString& rsRiga, const Causali& causali)
+{
+    const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
     const auto importo = [](const QVariant& valore) { return UtilComuni::ConvCurrency(valore); };
     const QString& d = m_famiglia.Dettagli;
     const QString& l = m_famiglia.Livelli;
@@ -187,64 +224,57 @@ void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Caus
         AggImpegniArticolo(m_contesto, r);
     };
 
-    while (!m_rs->Eof(rsRighe)) {
-        const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
-                                        + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                                        + QStringLiteral(" AND NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                                        + QStringLiteral(" AND RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo),
-                                    RsAggiornabile);
-        const Currency prima = importo(m_rs->Value(rsRiga, QStringLiteral("QtaEvasa")));
-        const Currency resa = importo(riga(d + QStringLiteral(".QtaProv")));
-        const bool livelli = !riga(QStringLiteral("OrdVenLiv.Livello1")).toString().isEmpty()
-                             && Uguale(m_gesTaglie, QStringLiteral("S"));
-        if (!livelli) {
-            const bool descrittiva = Uguale(m_rs->Value(rsRiga, QStringLiteral("TipoRiga")), QStringLiteral("D"));
-            const Currency dopo = descrittiva ? Currency() : prima - resa;
-            const bool eraChiusa = Uguale(m_rs->Value(rsRiga, QStringLiteral("StatoRiga")), QStringLiteral("E"));
-            m_rs->Edit(rsRiga);
-            m_rs->SetValue(rsRiga, QStringLiteral("QtaEvasa"), dopo.toVariant());
-            m_rs->SetValue(rsRiga, QStringLiteral("StatoRiga"), dopo.isZero() ? TestoVuoto() : QStringLiteral("P"));
-            m_rs->Update(rsRiga);
-            impegno(rsRiga, false, prima, resa, eraChiusa);
+    const Currency prima = importo(m_rs->Value(rsRiga, QStringLiteral("QtaEvasa")));
+    const Currency resa = importo(riga(d + QStringLiteral(".QtaProv")));
+    const bool livelli = !riga(QStringLiteral("OrdVenLiv.Livello1")).toString().isEmpty()
+                         && Uguale(m_gesTaglie, QStringLiteral("S"));
+    if (!livelli) {
+        const bool descrittiva = Uguale(m_rs->Value(rsRiga, QStringLiteral("TipoRiga")), QStringLiteral("D"));
+        const Currency dopo = descrittiva ? Currency() : prima - resa;
+        const bool eraChiusa = Uguale(m_rs->Value(rsRiga, QStringLiteral("StatoRiga")), QStringLiteral("E"));
+        m_rs->Edit(rsRiga);
+        m_rs->SetValue(rsRiga, QStringLiteral("QtaEvasa"), dopo.toVariant());
+        m_rs->SetValue(rsRiga, QStringLiteral("StatoRiga"), dopo.isZero() ? TestoVuoto() : QStringLiteral("P"));
+        m_rs->Update(rsRiga);
+        impegno(rsRiga, false, prima, resa, eraChiusa);
+        m_rs->MoveNext(rsRighe);
+    } else {
+        const QVariant rigLiv = riga(QStringLiteral("OrdVenLiv.RigLiv"));
+        Currency somma;
+        do {
+            const Currency resaLivello = importo(riga(l + QStringLiteral(".QtaProv")));
+            somma += resaLivello;
+            const QString rsLivello = Apri(
+                QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+                    + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                    + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                    + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
+                    + QStringLiteral(" AND OrdVenLiv.Livello1=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
+                    + QStringLiteral(" AND OrdVenLiv.Livello2=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
+                RsAggiornabile);
+            const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
+            const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
+            const Currency dopo = primaLivello - resaLivello;
+            m_rs->Edit(rsLivello);
+            m_rs->SetValue(rsLivello, QStringLiteral("QtaEvasa"), dopo.toVariant());
+            m_rs->SetValue(rsLivello, QStringLiteral("StatoRiga"), dopo <= Currency() ? TestoVuoto() : QStringLiteral("P"));
+            m_rs->Update(rsLivello);
+            impegno(rsLivello, true, primaLivello, resaLivello, eraChiusa);
+            m_rs->Close(rsLivello);
             m_rs->MoveNext(rsRighe);
-        } else {
-            const QVariant rigLiv = riga(QStringLiteral("OrdVenLiv.RigLiv"));
-            Currency somma;
-            do {
-                const Currency resaLivello = importo(riga(l + QStringLiteral(".QtaProv")));
-                somma += resaLivello;
-                const QString rsLivello = Apri(
-                    QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-                        + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                        + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                        + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
-                        + QStringLiteral(" AND OrdVenLiv.Livello1=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
-                        + QStringLiteral(" AND OrdVenLiv.Livello2=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
-                    RsAggiornabile);
-                const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
-                const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
-                const Currency dopo = primaLivello - resaLivello;
-                m_rs->Edit(rsLivello);
-                m_rs->SetValue(rsLivello, QStringLiteral("QtaEvasa"), dopo.toVariant());
-                m_rs->SetValue(rsLivello, QStringLiteral("StatoRiga"), dopo <= Currency() ? TestoVuoto() : QStringLiteral("P"));
-                m_rs->Update(rsLivello);
-                impegno(rsLivello, true, primaLivello, resaLivello, eraChiusa);
-                m_rs->Close(rsLivello);
-                m_rs->MoveNext(rsRighe);
-            } while (!m_rs->Eof(rsRighe) && riga(QStringLiteral("OrdVenLiv.RigLiv")) == rigLiv);
-            if (m_rs->Eof(rsRighe)) m_rs->MoveLast(rsRighe);
-            else m_rs->MovePrevious(rsRighe);
-            StatoRigaDaLivelli(rsRiga, rsRighe, somma);
-            m_rs->MoveNext(rsRighe);
-        }
-        m_rs->Close(rsRiga);
+        } while (!m_rs->Eof(rsRighe) && riga(QStringLiteral("OrdVenLiv.RigLiv")) == rigLiv);
+        if (m_rs->Eof(rsRighe)) m_rs->MoveLast(rsRighe);
+        else m_rs->MovePrevious(rsRighe);
+        StatoRigaDaLivelli(rsRiga, rsRighe, somma);
+        m_rs->MoveNext(rsRighe);
     }
 }
 
 void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine, const QString& rsRighe, Currency resa)
 {
     const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
-    const QString nome = Apri(QStringLiteral("SELECT *") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+    // Only whether an open level row is left: the key alone is read.
+    const QString nome = Apri(QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
                                   + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
                                   + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
                                   + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
@@ -263,7 +293,8 @@ void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine
 
 void DisaggiornamentoProvenienza::StatoTestataOrdine(const QString& rsTesta)
 {
-    const QString nome = Apri(QStringLiteral("Select OrdVenDett.*") + QStringLiteral(" from OrdVenDett")
+    // Only whether an open row is left: the key alone is read.
+    const QString nome = Apri(QStringLiteral("Select OrdVenDett.RigLiv") + QStringLiteral(" from OrdVenDett")
                                   + QStringLiteral(" Where OrdVenDett.Anno = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
                                   + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
                                   + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("A"), TipoTesto)

@@ -52,7 +52,8 @@ void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
     if (!Uguale(riga.artMag, QStringLiteral("S")) || Uguale(riga.carScar, QStringLiteral("N"))) return;
     const QString livello1 = riga.livello1.isEmpty() ? kSenzaLivello : riga.livello1;
     const QString livello2 = riga.livello1.isEmpty() || riga.livello2.isEmpty() ? kSenzaLivello : riga.livello2;
-    const QString nome = Apri(QStringLiteral("Select * from ArticoliProg") + QStringLiteral(" where Anno>=")
+    const QString nome = Apri(QStringLiteral("Select Anno, Magazzino, Articolo, Livello1, Livello2, QtaImpCli, ValImpCli, "
+                                             "ValImpCliLire from ArticoliProg where Anno>=")
                                   + UtilComuni::ValoreSql(riga.anno, TipoIntero) + QStringLiteral(" And Magazzino=")
                                   + Testo(riga.magazzino) + QStringLiteral(" And Articolo=") + Testo(riga.articolo)
                                   + QStringLiteral(" And Livello1=") + Testo(livello1) + QStringLiteral(" And Livello2=")
@@ -89,9 +90,9 @@ void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
         }
         m_rs.Update(nome);
     }
-    const QString diBa = m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString()
-                                         : QString();
-    if (Uguale(diBa, QStringLiteral("S")) && !riga.causaleDiBa.isEmpty() && riga.livello1.isEmpty()) {
+    // The company setting is asked for only when the row could explode a bill.
+    if (!riga.causaleDiBa.isEmpty() && riga.livello1.isEmpty() && m_contesto.menu
+        && Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString(), QStringLiteral("S"))) {
         const Currency primo = riga.chiusa ? -riga.qtaEvasaDopo : riga.qtaEvasaPrima;
         const Currency secondo = riga.chiusa ? -riga.qtaOrdinata : riga.qtaEvasaDopo;
         QStringList percorso{riga.articolo};

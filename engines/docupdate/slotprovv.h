@@ -8,9 +8,7 @@
 // One agent slot of an invoice (Agente1 or Agente2) during a commission run.
 struct AggiornamentoFattura::Slot {
     QString agente;        // as read from the invoice, blanks kept
-    QString rsTestata;     // empty FattProvTes recordset, for adding
-    QString rsDettagli;    // empty FattProvDett recordset, for adding
-    QString rsAgente;      // Agenti joined with its sub-agent (SubAgenti)
+    QString rsAgente;      // Agenti joined with its sub-agent (SubAgenti), kept by the run
     bool usabile = false;  // takes part and its agent exists
     bool perRiga = false;  // calculation type other than "T"/"P"
     bool testataScritta = false;

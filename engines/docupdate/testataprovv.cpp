@@ -45,7 +45,7 @@ int32_t AggiornamentoFattura::CreaTestataProvv(const Slot& slot, const QString& 
 
     const int segno = Uguale(m_rs.Value(rsDati, QStringLiteral("FattDocumenti.Segno")), QStringLiteral("-")) ? -1 : 1;
 
-    const QString& nome = slot.rsTestata;
+    const QString& nome = m_rsTestateProvv;
     m_rs.AddNew(nome);
     m_rs.SetValue(nome, QStringLiteral("IdTest"), idTest);
     m_rs.SetValue(nome, QStringLiteral("Agente"), slot.agente);

@@ -23,12 +23,20 @@ bool ImpostazionePersonale(const QString& sezione, const QString& chiave)
 bool scCalcPiedeFat::LetturaTestata()
 {
     msPasso = QStringLiteral("Lettura testata");
-    mbGesTaglie = Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Mag.GesTaglie")), QStringLiteral("S"));
-    mLavoro.msContoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen")) +
+    if (!mImpostazioni) {
+        Impostazioni lette;
+        lette.gesTaglie = Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Mag.GesTaglie")), QStringLiteral("S"));
+        lette.contoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen")) +
                             Piede::ParametroDitta(QStringLiteral("CauCon.MastroVen")) +
                             Piede::ParametroDitta(QStringLiteral("CauCon.ContoVen"));
-    mLavoro.mbGestVuotiCauz = ImpostazionePersonale(QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
-    obCassaPrevNoImpon = ImpostazionePersonale(QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
+        lette.gestVuotiCauz = ImpostazionePersonale(QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
+        lette.cassaPrevNoImpon = ImpostazionePersonale(QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
+        mImpostazioni = lette;
+    }
+    mbGesTaglie = mImpostazioni->gesTaglie;
+    mLavoro.msContoVenDef = mImpostazioni->contoVenDef;
+    mLavoro.mbGestVuotiCauz = mImpostazioni->gestVuotiCauz;
+    obCassaPrevNoImpon = mImpostazioni->cassaPrevNoImpon;
 
     QString sql;
     SqlTestata(sql);

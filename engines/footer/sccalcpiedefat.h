@@ -22,7 +22,10 @@ struct FamigliaDocumento;
 // pension fund, stamp duty and totals. The caller names the document's four
 // tables, calls CalcPiedeFat and reads oiNumErrori/osErrori, the totals and
 // the VAT summary ogIve. Nothing is written to the database, and no failure
-// leaves the object: every error becomes a line of osErrori.
+// leaves the object: every error becomes a line of osErrori. The company
+// parameters and personal settings it depends on are asked of the menu at the
+// first calculation and kept for the life of the object (one run), like the
+// stamp-duty table.
 class scCalcPiedeFat {
 public:
     scCalcPiedeFat();
@@ -157,6 +160,15 @@ private:
     std::optional<std::vector<double>> mdSpeseScad;  // element k (from 1) at index k - 1
     std::vector<double> mdTotMerceSco;               // levels 0 to oiNumSconti
     std::optional<TabellaBolli> mTabellaBolli;       // read at the first document that needs it
+
+    // The settings of the calculation, read at the first document.
+    struct Impostazioni {
+        bool gesTaglie = false;         // "Mag.GesTaglie"
+        QString contoVenDef;            // "CauCon.GruppoVen" + "MastroVen" + "ContoVen"
+        bool gestVuotiCauz = false;     // personal "Fatture"/"GestVuotiCauz"
+        bool cassaPrevNoImpon = false;  // personal "Tutti"/"CassaPrevNoImpon"
+    };
+    std::optional<Impostazioni> mImpostazioni;
 
     // Working values of one calculation, reset at its start.
     struct Lavoro {

@@ -30,6 +30,8 @@ CREATE TABLE FatTest (
 
 CREATE TABLE FatDett (LIKE DdtDett);
 CREATE INDEX FatDett_RigLiv ON FatDett (Anno, NumRif, RigLiv);
+-- The invoice rows made from a source document's row (a DDT's movement re-priced from them).
+CREATE INDEX FatDett_Provenienza ON FatDett (AnnoRifProv, NumRifProv, RigaRifProv);
 CREATE TABLE FatDettApp (LIKE DdtDett);
 CREATE TABLE FatLiv (LIKE DdtLiv);
 CREATE TABLE FatLivApp (LIKE DdtLiv);
@@ -49,6 +51,7 @@ CREATE TABLE FatAccum (
   DdtRigDet INTEGER NOT NULL,
   PRIMARY KEY (FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet)
 );
+CREATE INDEX FatAccum_Ddt ON FatAccum (DdtAnno, DdtNumRif, DdtRigDet);
 
 -- Instalments stored with an invoice, Rata from 1.
 CREATE TABLE FatScadenze (

@@ -1,5 +1,7 @@
 #include "tests/footer/fixturepiede.h"
 
+#include "frame/core/famigliadocumento.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -226,6 +228,29 @@ TEST_P(PiedeTotali, ScontoPagamento)
     piede = Calcola(2);
     EXPECT_FALSE(piede->obApplScontoPag);
     EXPECT_EQ(piede->odTotImponibile, C(1000));
+}
+
+// A run keeps one calculator for all its documents: each document gets its
+// own totals, and the menu (a round trip in the program) is asked for the
+// settings once, not once per document.
+TEST_P(PiedeTotali, UnCalcolatorePerTuttoIlLavoroChiedeLeImpostazioniUnaVolta)
+{
+    Testata(1);
+    Riga(1, 1, QStringLiteral("22"), 100);
+    Testata(2);
+    Riga(2, 1, QStringLiteral("10"), 50);
+    Riga(2, 2, QStringLiteral("10"), 30);
+    m_menu.registra = true;
+
+    scCalcPiedeFat piede;
+    piede.ImpostaTabelle(FamigliaDocumento::Fatture());
+    piede.CalcPiedeFat(2024, 1);
+    EXPECT_EQ(piede.odTotFattura, C(122));
+    piede.CalcPiedeFat(2024, 2);
+    EXPECT_EQ(piede.odTotFattura, C(88));
+    piede.CalcPiedeFat(2024, 1);
+    EXPECT_EQ(piede.odTotFattura, C(122));
+    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("LeggiPar")).size(), 6) << m_menu.chiamate.join(u'\n').toStdString();
 }
 
 ISTANZIA_SU_MOTORE(PiedeTotali);
