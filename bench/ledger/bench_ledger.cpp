@@ -37,7 +37,6 @@ long PiccoMemoriaKb()
     return uso.ru_maxrss;
 }
 
-QString Intero(long valore) { return QString::number(valore); }
 
 // The company open for one timed run: a copy of the generated file.
 struct Copia {
@@ -72,12 +71,13 @@ struct Copia {
     QString m_file;
 };
 
-QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella, const QString& numReg)
+// "(columns) SELECT columns" of a table, with %1 standing for NumReg in the SELECT.
+QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella)
 {
     QStringList nomi, valori;
     for (const CampoTabella& campo : db.Campi(conn, tabella)) {
         nomi << campo.nome;
-        valori << (campo.nome.compare(QLatin1String("NumReg"), Qt::CaseInsensitive) == 0 ? numReg : campo.nome);
+        valori << (campo.nome.compare(QLatin1String("NumReg"), Qt::CaseInsensitive) == 0 ? QStringLiteral("%1") : campo.nome);
     }
     return QStringLiteral("(%1) SELECT %2").arg(nomi.join(u','), valori.join(u','));
 }
@@ -87,15 +87,17 @@ QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella, cons
 void TrasferimentoSql(Copia& c)
 {
     const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2");
+    const std::pair<const char*, const char*> tabelle[] = {
+        {"MovPnTes", "MovPnTesFatt"}, {"MovPnDett", "MovPnDettFatt"}, {"MovPnIva", "MovPnIvaFatt"}};
+    QStringList copie;
+    for (const auto& [destinazione, origine] : tabelle)
+        copie << QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(destinazione))
+                     + Colonne(c.db, c.conn, QLatin1String(origine)) + QStringLiteral(" FROM %1").arg(QLatin1String(origine));
     for (long k : c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTesFatt WHERE Anno = %1 ORDER BY NumReg").arg(kAnno))) {
         c.db.BeginTrans(c.conn);
         const long n = c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(kAnno));
         const QString sorgente = chiave.arg(kAnno).arg(k);
-        for (const auto& [destinazione, origine] :
-             {std::pair{"MovPnTes", "MovPnTesFatt"}, {"MovPnDett", "MovPnDettFatt"}, {"MovPnIva", "MovPnIvaFatt"}})
-            c.Esegui(QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(destinazione))
-                     + Colonne(c.db, c.conn, QLatin1String(origine), Intero(n)) + QStringLiteral(" FROM %1").arg(QLatin1String(origine))
-                     + sorgente);
+        for (const QString& copia : copie) c.Esegui(copia.arg(n) + sorgente);
         c.Esegui(QStringLiteral(
                      "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare,"
                      " ProgrAvere, UltAgg) SELECT d.Anno, d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita, 0,"
@@ -180,6 +182,8 @@ int main(int argc, char** argv)
     const long fatture = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLong() : 5000;
     QTemporaryDir cartella;
     const QString base = cartella.filePath(QStringLiteral("base.db"));
+    QElapsedTimer generazione;
+    generazione.start();
     {
         QFile(base).open(QIODevice::WriteOnly);
         DbAzienda db;
@@ -202,6 +206,8 @@ int main(int argc, char** argv)
     PrimoPulsante silenzio;
     ImpostaServizioMessaggi(&silenzio);
     std::printf("SQLite, %d registrazioni in transito, %ld fatture da decontabilizzare\n", registrazioni, fatture);
+    std::printf("azienda generata in %.1f s, picco memoria %ld kB\n", generazione.elapsed() / 1000.0, PiccoMemoriaKb());
+    std::fflush(stdout);
 
     const QString trasferita = cartella.filePath(QStringLiteral("trasferita.db"));
     double motore = 0;

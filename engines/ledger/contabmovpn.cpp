@@ -7,6 +7,7 @@
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -33,13 +34,14 @@ void Copia(RecDat& rd, const QString& origine, const QString& destinazione)
                             QStringLiteral("RecDat.CopyRecord"));
 }
 
-// Opens an empty updatable recordset on a target table.
-QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& tabella)
+// Opens an empty updatable recordset on a target table under `nome`, which
+// each registration reuses, so that the rows it adds go with it.
+QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, const QString& tabella)
 {
     if (tabella.isEmpty())
         throw ErroreRuntime(3078, QStringLiteral("Tipo di prima nota di destinazione sconosciuto"),
                             QStringLiteral("ContabMovPn"));
-    return rd.Open(*contesto.db, contesto.connessione, QString(),
+    return rd.Open(*contesto.db, contesto.connessione, nome,
                    QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
 }
 
@@ -65,16 +67,38 @@ long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno,
     return righe;
 }
 
-// Deletes the selected source headers that have no rows left, a slice of keys per statement.
-void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, const QList<long>& numeri)
+// The source keys a call selected, as runs of consecutive numbers, so that
+// a run over a whole year keeps a handful of pairs rather than every key.
+class ChiaviSelezionate {
+public:
+    void Aggiungi(long numReg)
+    {
+        if (!m_tratti.isEmpty() && m_tratti.last().second + 1 == numReg)
+            m_tratti.last().second = numReg;
+        else
+            m_tratti.append({numReg, numReg});
+    }
+    const QList<std::pair<long, long>>& Tratti() const { return m_tratti; }
+
+private:
+    QList<std::pair<long, long>> m_tratti;
+};
+
+// Deletes the selected source headers that have no rows left, a slice of runs per statement.
+void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, const ChiaviSelezionate& chiavi)
 {
-    constexpr qsizetype Fetta = 500;
-    for (qsizetype inizio = 0; inizio < numeri.size(); inizio += Fetta) {
-        QStringList chiavi;
-        for (long n : numeri.mid(inizio, Fetta)) chiavi.append(Lungo(n));
+    constexpr qsizetype Fetta = 200;
+    const QList<std::pair<long, long>>& tratti = chiavi.Tratti();
+    for (qsizetype inizio = 0; inizio < tratti.size(); inizio += Fetta) {
+        QStringList condizioni;
+        for (const auto& [primo, ultimo] : tratti.mid(inizio, Fetta)) {
+            condizioni.append(primo == ultimo ? QStringLiteral("NumReg = ") + Lungo(primo)
+                                              : QStringLiteral("NumReg between ") + Lungo(primo)
+                                                    + QStringLiteral(" and ") + Lungo(ultimo));
+        }
         contesto.db->Execute(contesto.connessione,
                              QStringLiteral("Delete From %1 where Anno = ").arg(a.psTabTes) + Intero(a.piAnno)
-                                 + QStringLiteral(" and NumReg in (") + chiavi.join(QLatin1Char(','))
+                                 + QStringLiteral(" and (") + condizioni.join(QStringLiteral(" or "))
                                  + QStringLiteral(") and not exists (Select 1 from %1 where %1.Anno = %2.Anno"
                                                   " and %1.NumReg = %2.NumReg)")
                                        .arg(a.psTabDett, a.psTabTes));
@@ -91,21 +115,32 @@ public:
         m_fattCreaScad = Parametro(m_contesto, "Fat.FattCreaScad");
     }
 
-    // Returns false when the selection is empty.
+    // Returns false when the selection is empty. The headers are read a page
+    // at a time in key order, so the run holds one page however large the year.
     bool Esegui()
     {
-        m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                QStringLiteral("Select * from ") + m_a.psTabTes + QStringLiteral(" where")
-                                    + FiltroIntervallo(m_a, "And") + QStringLiteral(" Order by Anno, Numreg"),
-                                false, RsSolaLettura);
-        if (m_rd.NoRecords(m_rsTestate)) return false;
-        for (; !m_rd.Eof(m_rsTestate); m_rd.MoveNext(m_rsTestate)) {
-            const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
-            const long numReg = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
-            m_selezionate.append(numReg);
-            Registrazione(anno, numReg);
+        constexpr int Pagina = 500;
+        bool trovate = false;
+        long ultima = 0;
+        for (bool altre = true; altre;) {
+            QString sql = QStringLiteral("Select * from ") + m_a.psTabTes + QStringLiteral(" where")
+                          + FiltroIntervallo(m_a, "And");
+            if (trovate) sql += QStringLiteral(" And NumReg > ") + Lungo(ultima);
+            sql += QStringLiteral(" Order by Anno, Numreg");
+            m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsTestateTrasf"),
+                                    SqlDialetto::Limita(m_contesto.dialetto, sql, Pagina), false, RsSolaLettura);
+            altre = m_rd.RecordCount(m_rsTestate) == Pagina;
+            for (; !m_rd.Eof(m_rsTestate); m_rd.MoveNext(m_rsTestate)) {
+                const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
+                const long numReg = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
+                trovate = true;
+                ultima = numReg;
+                m_selezionate.Aggiungi(numReg);
+                Registrazione(anno, numReg);
+            }
         }
-        return true;
+        m_rd.Close(m_rsTestate);
+        return trovate;
     }
 
     void CancellaTestateSelezionate()
@@ -142,9 +177,10 @@ private:
                               QStringLiteral("Select * from %1 where %1.Anno=").arg(m_a.psTabIva) + Intero(anno)
                                   + QStringLiteral(" and %1.NumReg=").arg(m_a.psTabIva) + Lungo(numReg),
                               false, RsSolaLettura);
-            if (rinumera) rsDestTestate = ApriVuoto(m_rd, m_contesto, m_destinazione.testate);
-            rsDestRighe = ApriVuoto(m_rd, m_contesto, m_destinazione.righe);
-            rsDestIva = ApriVuoto(m_rd, m_contesto, m_destinazione.iva);
+            if (rinumera)
+                rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
+            rsDestRighe = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestRigheTrasf"), m_destinazione.righe);
+            rsDestIva = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestIvaTrasf"), m_destinazione.iva);
         }
         RegistrazioneInCorso reg{m_a, m_contesto, m_rd, m_rsTestate, m_destinazione.righe, m_contFatt, m_fattCreaScad,
                                  Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
@@ -219,7 +255,7 @@ private:
     QString m_fattCreaScad;
     RecDat m_rd;
     QString m_rsTestate;
-    QList<long> m_selezionate;
+    ChiaviSelezionate m_selezionate;
     QHash<QString, DatiCausale> m_causali;
     bool m_primaRiga = true;
 };

@@ -72,19 +72,21 @@ std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql,
 }
 
 // Credit rows on the customer of the invoice's other registrations still in
-// the source (gifts, advances, discounts), the withholding one left out.
+// the source (gifts, advances, discounts), the withholding one left out. The
+// registrations are found through the invoice link first, so that the sum
+// reads a few rows however many the source holds.
 std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& annoFat, const QVariant& numRifFat)
 {
     const QString h = reg.arg.psTabTes;
     const QString r = reg.arg.psTabDett;
     const QString sql =
-        QStringLiteral("Select sum(%2.ImportoMon) as TotOmaAntMon, sum(%2.Importo) as TotOmaAnt from %1"
-                       " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.AnnoFat =")
-            .arg(h, r)
+        QStringLiteral("Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno =")
+            .arg(r)
+        + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h)
         + Intero(annoFat) + QStringLiteral(" and %1.NumRifFat =").arg(h) + Lungo(numRifFat)
         + QStringLiteral(" and %1.Anno =").arg(h) + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
-        + Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.DareAvere =").arg(r)
-        + Testo(QStringLiteral("A")) + QStringLiteral(" and %1.Causale <>").arg(h) + Testo(reg.causale.CausRit)
+        + Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.Causale <>").arg(h)
+        + Testo(reg.causale.CausRit) + QStringLiteral(") and %1.DareAvere =").arg(r) + Testo(QStringLiteral("A"))
         + QStringLiteral(" and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')").arg(r);
     return Somme(reg, sql, "TotOmaAntMon", "TotOmaAnt");
 }

@@ -7,6 +7,7 @@
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
@@ -19,6 +20,7 @@ namespace {
 
 const QString kRsLock = QStringLiteral("rsLockDeContab");
 const QString kRsLockMov = QStringLiteral("rsLockMovDeContab");
+const QString kRsMovimenti = QStringLiteral("rsMovDeContab");
 
 QString Testo(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoTesto); }
 QString Intero(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoIntero); }
@@ -62,19 +64,37 @@ public:
 
     void Esegui()
     {
-        m_rsFat = m_rd.Open(*m_contesto.db, m_contesto.connessione, QString(), Selezione());
-        if (m_rd.NoRecords(m_rsFat)) {
+        RecDat conta;
+        const QString totale = conta.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                          QStringLiteral("SELECT COUNT(*) AS Fatture FROM FatTest ") + Condizione(),
+                                          false, RsSolaLettura);
+        const long fatture = UtilComuni::ConvNumero(conta.Value(totale, QStringLiteral("Fatture")));
+        conta.Close(totale);
+        if (fatture == 0) {
             if (m_run.obRipri) LiberaRipresaConclusa();
             Avviso(QStringLiteral("Non ci sono fatture da elaborare"));
             return;
         }
-        m_avanzamento.Inizia(m_rd.RecordCount(m_rsFat), QStringLiteral("Decontabilizzazione fatture e annullamento  scadenze"));
+        m_avanzamento.Inizia(fatture, QStringLiteral("Decontabilizzazione fatture e annullamento  scadenze"));
         m_avviato = true;
         long passo = 0;
         m_avanzamento.Avanza(passo, QStringLiteral("Decontabilizzazione fatture e annullamento scadenze"));
-        for (; !m_rd.Eof(m_rsFat); m_rd.MoveNext(m_rsFat)) {
-            m_avanzamento.Avanza(++passo);
-            Fattura();
+        constexpr int Pagina = 500;
+        QString dopo;
+        for (bool altre = true; altre;) {
+            m_rsFat = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsFattureDeContab"),
+                                SqlDialetto::Limita(m_contesto.dialetto,
+                                                    QStringLiteral("SELECT FatTest.* FROM FatTest ") + Condizione() + dopo
+                                                        + QStringLiteral(" ORDER BY FatTest.Anno, FatTest.NumRif"),
+                                                    Pagina));
+            altre = m_rd.RecordCount(m_rsFat) == Pagina;
+            for (; !m_rd.Eof(m_rsFat); m_rd.MoveNext(m_rsFat)) {
+                m_avanzamento.Avanza(++passo);
+                dopo = QStringLiteral(" and (FatTest.Anno > ") + Intero(Anno()) + QStringLiteral(" or (FatTest.Anno = ")
+                       + Intero(Anno()) + QStringLiteral(" and FatTest.NumRif > ")
+                       + Lungo(static_cast<qlonglong>(NumRif())) + QStringLiteral("))");
+                Fattura();
+            }
         }
     }
 
@@ -97,9 +117,10 @@ private:
     int Anno() const { return UtilComuni::ConvIntero(Fat("Anno")); }
     long NumRif() const { return UtilComuni::ConvNumero(Fat("NumRif")); }
 
-    QString Selezione() const
+    // The WHERE clause of the selection: posted invoices within the filters.
+    QString Condizione() const
     {
-        QString sql = QStringLiteral("SELECT FatTest.* FROM FatTest  WHERE  FatTest.Stato=") + Testo(QStringLiteral("C"));
+        QString sql = QStringLiteral(" WHERE  FatTest.Stato=") + Testo(QStringLiteral("C"));
         if (m_run.oiAnno > 0) sql += QStringLiteral(" and FatTest.Anno = ") + Intero(m_run.oiAnno);
         if (!m_run.osFattDocFat.trimmed().isEmpty())
             sql += QStringLiteral(" and FatTest.FattDocumento =") + Testo(m_run.osFattDocFat);
@@ -152,6 +173,13 @@ private:
         m_bloccata = true;
     }
 
+    // What the feasibility check said of the current invoice.
+    struct Verifica {
+        int codice = DecontabPossibile;
+        bool transito = false;
+        bool senzaMov = false;
+    };
+
     void Fattura()
     {
         m_anno = Anno();
@@ -161,37 +189,83 @@ private:
             Avviso(QStringLiteral("Fattura di anno contabile chiuso: impossibile decontabilizzare"));
             throw FineElaborazione{};
         }
-        BloccaFattura();
-        FatturaDaVerificare verifica{m_anno, m_numRif, Fat("PreDoc").toString(), UtilComuni::ConvNumero(Fat("NumDoc")),
-                                     UtilComuni::ConvData(Fat("DataDoc")), m_annoCont};
-        bool transito = false;
-        bool senzaMov = false;
-        const int codice = VerifDecontab(verifica, transito, senzaMov);
-        if (codice != DecontabPossibile) {
+        Verifica v;
+        if (m_run.obRipri || !BloccaInUnaTransazione(v)) BloccaPassoPasso(v);
+        if (v.codice != DecontabPossibile) {
             m_avviso(QStringLiteral("La fatt. ") + Fat("PreDoc").toString() + QStringLiteral("/") + Fat("NumDoc").toString()
                      + QStringLiteral(" del ") + UtilComuni::ConvData(Fat("DataDoc")).toString(QStringLiteral("dd/MM/yyyy"))
-                     + (codice == DecontabScadenzePagate
+                     + (v.codice == DecontabScadenzePagate
                             ? QStringLiteral(" non è ripristinabile a causa di scadenze in distinta")
                             : QStringLiteral(" non è ripristinabile a causa di movimenti di prima nota o IVA stampati")));
-        } else if (senzaMov) {
-            CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
-        } else if (transito) {
-            CancellaTransito();
-        } else {
-            StornaContabilita();
         }
-        // The header back to printed and the lock released together: an
-        // interruption leaves the invoice either done or still locked.
-        Transazione fine(m_contesto.db, m_contesto.connessione);
-        if (codice == DecontabPossibile) RipristinaTestata();
+        // The journal entry and the open items removed, the header back to
+        // printed and the lock released in one transaction: an interruption
+        // leaves the invoice either untouched under its lock or done.
+        Transazione transazione(m_contesto.db, m_contesto.connessione);
+        if (v.codice == DecontabPossibile) {
+            if (v.senzaMov)
+                CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
+            else if (v.transito)
+                CancellaTransito();
+            else
+                StornaContabilita();
+            RipristinaTestata();
+        }
         if (m_run.obRipri) {
             CancellaBlocchiFigli(QStringLiteral("T"));
             CancellaBlocchiFigli(QStringLiteral("C"));
         }
         QString nome = kRsLock;
         SbloccaDocumento(nome, true);
-        fine.Conferma();
+        transazione.Conferma();
         m_bloccata = false;
+        m_rd.Close(kRsMovimenti);
+    }
+
+    Verifica Controlla()
+    {
+        FatturaDaVerificare fattura{m_anno, m_numRif, Fat("PreDoc").toString(), UtilComuni::ConvNumero(Fat("NumDoc")),
+                                    UtilComuni::ConvData(Fat("DataDoc")), m_annoCont};
+        Verifica v;
+        v.codice = VerifDecontab(fattura, v.transito, v.senzaMov);
+        if (v.codice == DecontabPossibile && !v.senzaMov) ApriMovimenti(v.transito);
+        return v;
+    }
+
+    // The usual case, nobody else holding the invoice or its movements: the
+    // invoice lock, the check, a child lock on every movement and the phase
+    // before the removal written in one transaction, one commit for them all.
+    // A lock refused or failed rolls the whole of it back and returns false:
+    // the invoice is then locked step by step, with the questions.
+    bool BloccaInUnaTransazione(Verifica& v)
+    {
+        Transazione blocchi(m_contesto.db, m_contesto.connessione);
+        Blocco blocco = BloccoFattura(m_anno, m_numRif, false);
+        if (BloccaDocumento(blocco) != BloccoPreso) return false;
+        v = Controlla();
+        if (v.codice == DecontabPossibile && !v.senzaMov) {
+            const QString tipo = v.transito ? QStringLiteral("T") : QStringLiteral("C");
+            for (m_rd.MoveFirst(kRsMovimenti); !m_rd.Eof(kRsMovimenti); m_rd.MoveNext(kRsMovimenti)) {
+                Blocco figlio = Movimento(kRsMovimenti, tipo, false);
+                if (BloccaDocumento(figlio) != BloccoPreso) return false;
+            }
+            ggGestRs().Close(kRsLockMov);
+            AvanzaFase(v.transito ? QStringLiteral("7") : QStringLiteral("9"));
+        }
+        blocchi.Conferma();
+        m_bloccata = true;
+        return true;
+    }
+
+    // The invoice lock taken (asking while it is in use), the check, then
+    // outside resume mode a child lock on every movement, then the phase.
+    void BloccaPassoPasso(Verifica& v)
+    {
+        BloccaFattura();
+        v = Controlla();
+        if (v.codice != DecontabPossibile || v.senzaMov) return;
+        BloccaMovimenti(kRsMovimenti, v.transito ? QStringLiteral("T") : QStringLiteral("C"));
+        AvanzaFase(v.transito ? QStringLiteral("7") : QStringLiteral("9"));
     }
 
     void BloccaFattura()
@@ -258,63 +332,50 @@ private:
                + QStringLiteral(" and %1.NumRifFat=").arg(tabella) + Lungo(static_cast<qlonglong>(m_numRif));
     }
 
+    // The invoice's transit movements, or its ledger registrations in key order.
+    void ApriMovimenti(bool transito)
+    {
+        const QString sql = transito ? QStringLiteral("Select MovPnTesFatt.Anno,MovPnTesFatt.NumReg From MovPnTesFatt")
+                                           + Filtro(QStringLiteral("MovPnTesFatt"))
+                                     : QStringLiteral("Select MovPnTes.* From MovPnTes") + Filtro(QStringLiteral("MovPnTes"))
+                                           + QStringLiteral(" Order by MovPnTes.Anno, MovPnTes.NumReg");
+        m_rd.Open(*m_contesto.db, m_contesto.connessione, kRsMovimenti, sql, false, RsSolaLettura);
+    }
+
     void CancellaTransito()
     {
-        const QString rs = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsMovTransito"),
-                                     QStringLiteral("Select MovPnTesFatt.Anno,MovPnTesFatt.NumReg From MovPnTesFatt")
-                                         + Filtro(QStringLiteral("MovPnTesFatt")),
-                                     false, RsSolaLettura);
-        BloccaMovimenti(rs, QStringLiteral("T"));
-        m_rd.Close(rs);
-        AvanzaFase(QStringLiteral("7"));
-        {
-            Transazione transazione(m_contesto.db, m_contesto.connessione);
-            const QString movimenti = QStringLiteral(" where exists (Select 1 from MovPnTesFatt")
-                                      + Filtro(QStringLiteral("MovPnTesFatt"))
-                                      + QStringLiteral(" and MovPnTesFatt.Anno = %1.Anno and MovPnTesFatt.NumReg = %1.NumReg)");
-            Esegui(QStringLiteral("Delete from MovPnIvaFatt") + movimenti.arg(QStringLiteral("MovPnIvaFatt")));
-            Esegui(QStringLiteral("Delete from MovPnDettFatt") + movimenti.arg(QStringLiteral("MovPnDettFatt")));
-            Esegui(QStringLiteral("Delete from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt")));
-            CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
-            CancellaBlocchiFigli(QStringLiteral("T"));
-            AvanzaFase(QStringLiteral("8"));
-            transazione.Conferma();
-        }
+        const QString movimenti = QStringLiteral(" where exists (Select 1 from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt"))
+                                  + QStringLiteral(" and MovPnTesFatt.Anno = %1.Anno and MovPnTesFatt.NumReg = %1.NumReg)");
+        Esegui(QStringLiteral("Delete from MovPnIvaFatt") + movimenti.arg(QStringLiteral("MovPnIvaFatt")));
+        Esegui(QStringLiteral("Delete from MovPnDettFatt") + movimenti.arg(QStringLiteral("MovPnDettFatt")));
+        Esegui(QStringLiteral("Delete from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt")));
+        CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
+        CancellaBlocchiFigli(QStringLiteral("T"));
     }
 
     void StornaContabilita()
     {
-        const QString rs = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsMovContabili"),
-                                     QStringLiteral("Select MovPnTes.* From MovPnTes") + Filtro(QStringLiteral("MovPnTes"))
-                                         + QStringLiteral(" Order by MovPnTes.Anno, MovPnTes.NumReg"),
-                                     false, RsSolaLettura);
+        const QString rs = kRsMovimenti;
+        m_rd.MoveFirst(rs);
         const QVariant preProt = m_rd.Value(rs, QStringLiteral("PreProt"));
         const QVariant numProt = m_rd.Value(rs, QStringLiteral("NumProt"));
         const QVariant dataProt = m_rd.Value(rs, QStringLiteral("DataProt"));
-        BloccaMovimenti(rs, QStringLiteral("C"));
-        AvanzaFase(QStringLiteral("9"));
-        {
-            Transazione transazione(m_contesto.db, m_contesto.connessione);
-            for (m_rd.MoveFirst(rs); !m_rd.Eof(rs); m_rd.MoveNext(rs)) {
-                const int anno = UtilComuni::ConvIntero(m_rd.Value(rs, QStringLiteral("Anno")));
-                const long numReg = UtilComuni::ConvNumero(m_rd.Value(rs, QStringLiteral("NumReg")));
-                long numErr = 0;
-                QString errore;
-                if (!DeContabMovPn(anno, numReg, numErr, errore, true, true, QStringLiteral("N"))) {
-                    Avviso(QStringLiteral("Errore n°") + QString::number(numErr) + QStringLiteral(" : ") + errore);
-                    throw FineElaborazione{};
-                }
-                if (numReg != 0)
-                    Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + Intero(m_annoCont)
-                           + QStringLiteral(" and NumReg =") + Lungo(static_cast<qlonglong>(numReg)));
-                else
-                    CancellaScadenzeDocumento(preProt, numProt, dataProt);
+        for (; !m_rd.Eof(rs); m_rd.MoveNext(rs)) {
+            const int anno = UtilComuni::ConvIntero(m_rd.Value(rs, QStringLiteral("Anno")));
+            const long numReg = UtilComuni::ConvNumero(m_rd.Value(rs, QStringLiteral("NumReg")));
+            long numErr = 0;
+            QString errore;
+            if (!DeContabMovPn(anno, numReg, numErr, errore, true, true, QStringLiteral("N"))) {
+                Avviso(QStringLiteral("Errore n°") + QString::number(numErr) + QStringLiteral(" : ") + errore);
+                throw FineElaborazione{};
             }
-            CancellaBlocchiFigli(QStringLiteral("C"));
-            AvanzaFase(QStringLiteral("A"));
-            transazione.Conferma();
+            if (numReg != 0)
+                Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + Intero(m_annoCont)
+                       + QStringLiteral(" and NumReg =") + Lungo(static_cast<qlonglong>(numReg)));
+            else
+                CancellaScadenzeDocumento(preProt, numProt, dataProt);
         }
-        m_rd.Close(rs);
+        CancellaBlocchiFigli(QStringLiteral("C"));
     }
 
     void RipristinaTestata()

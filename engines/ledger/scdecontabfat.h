@@ -10,15 +10,18 @@ class Avanzamento;
 // invoice's transit entry, or reverses its ledger registrations out of the
 // progressives, deletes its open items, and sets Stato "S", AnnoCont and
 // NumCont 0. Unit of atomicity: one invoice, under its LockGest row (type
-// "F", Gestione "7") whose phase says how far it went: "0" locked, "7" before
-// the transaction that deletes the transit entry, "8" committed with it, "9"
-// before the transaction that reverses the ledger registrations, "A"
-// committed with it; the header reset and the lock release follow in one
-// transaction of their own. Outside resume mode
-// every movement of the invoice gets a child lock ("T" transit, "C" ledger)
-// first. Resume mode (obRipri) redoes an interrupted invoice from the check
-// on, under the lock row it finds. Messages go through the message service;
-// the run never raises.
+// "F", Gestione "7"). The lock is taken at phase "0"; outside resume mode
+// every movement of the invoice then gets a child lock ("T" transit, "C"
+// ledger) and the lock moves to "7" (transit entry) or "9" (ledger
+// registrations), all in one transaction when nobody else holds any of them,
+// one step at a time (asking "Riprova"/"Esci") when someone does. The
+// removal, the header reset and the release of every lock row follow in one
+// transaction: an interrupted run leaves each invoice untouched (its lock row
+// possibly at "0", to be deleted, or at "7"/"9", to be resumed) or done.
+// Resume mode (obRipri) redoes an interrupted invoice from the check on,
+// under the lock row it finds, whatever its phase. Invoices are taken in key
+// order, a page at a time. Messages go through the message service; the run
+// never raises.
 class scDeContabFat {
 public:
     explicit scDeContabFat(Avanzamento& avanzamento, ContestoAzienda contesto = ContestoAzienda::Corrente());

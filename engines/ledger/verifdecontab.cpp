@@ -57,11 +57,16 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
         }
     }
     if (pbSenzaMov) scadenze.append(PerProtocollo(f.psPreDoc, static_cast<qlonglong>(f.plNumDoc), f.ptDataDoc));
-    const QString pagate = apri(
-        QStringLiteral("Select count(*) as Pagate from Scadenze where AnnoReg =") + Intero(f.piAnnoCont)
-        + QStringLiteral(" and (") + scadenze.join(QStringLiteral(" or "))
-        + QStringLiteral(") and (COALESCE(NumRegPag, 0) <> 0 or DataRegPag is not null"
-                         " or COALESCE(NumDist, 0) <> 0 or DataDist is not null)"));
+    // One count per way of finding them, each on its own index; an open item
+    // found twice only makes the total larger, and only a total above 0 counts.
+    QStringList conteggi;
+    for (const QString& condizione : scadenze) {
+        conteggi.append(QStringLiteral("(Select count(*) from Scadenze where AnnoReg =") + Intero(f.piAnnoCont)
+                        + QStringLiteral(" and ") + condizione
+                        + QStringLiteral(" and (COALESCE(NumRegPag, 0) <> 0 or DataRegPag is not null"
+                                         " or COALESCE(NumDist, 0) <> 0 or DataDist is not null))"));
+    }
+    const QString pagate = apri(QStringLiteral("Select ") + conteggi.join(QStringLiteral(" + ")) + QStringLiteral(" as Pagate"));
     return UtilComuni::ConvNumero(rd.Value(pagate, QStringLiteral("Pagate"))) > 0 ? DecontabScadenzePagate
                                                                                    : DecontabPossibile;
 }

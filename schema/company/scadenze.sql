@@ -42,3 +42,4 @@ CREATE TABLE Scadenze (
   PRIMARY KEY (Anno, NumProg)
 );
 CREATE INDEX Scadenze_Documento ON Scadenze (AnnoReg, PreProt, NumProt, DataProt);
+CREATE INDEX Scadenze_Registrazione ON Scadenze (AnnoReg, NumReg);

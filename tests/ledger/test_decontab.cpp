@@ -210,6 +210,30 @@ TEST_P(DeContabTest, MessaggiCheFermanoLaCorsa)
     EXPECT_EQ(Righe("Select Utente from LockGest"), "BRUNO");
 }
 
+// Another user holds the invoice's second registration: the run asks, and
+// on "Esci" ends with the invoice untouched, its own lock rows all gone and
+// the other user's row in place.
+TEST_P(DeContabTest, MovimentoInUsoDaUnAltro)
+{
+    FatturaContabilizzata(15);
+    const QString progressivi = Progressivi();
+    const long secondo = UtilComuni::ConvNumero(Valore("Select max(NumReg) from MovPnTes"));
+    Inserisci("LockGest", {{"Tipo", "C"}, {"Anno", 2026}, {"NumReg", static_cast<qlonglong>(secondo)}, {"Utente", "BRUNO"},
+                           {"Stato", "0"}, {"Gestione", "C"}});
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(2);
+    scDeContabFat run(m_avanzamento);
+    Lancia(run);
+    ASSERT_EQ(msg.Mostrati().size(), 2);
+    EXPECT_EQ(msg.Mostrati().at(0).testo, "Il movimento in uso da BRUNO");
+    EXPECT_EQ(msg.Mostrati().at(1).testo, "Il movimento in uso da BRUNO");
+    EXPECT_EQ(Fatture(), "15|C|2026|1");
+    EXPECT_EQ(Conta("MovPnTes"), 2);
+    EXPECT_EQ(Progressivi(), progressivi);
+    EXPECT_EQ(Righe("Select Tipo, NumReg, Utente from LockGest"), QStringLiteral("C|%1|BRUNO").arg(secondo));
+    EXPECT_FALSE(run.obErrore);
+}
+
 TEST_P(DeContabTest, RipresaDiUnaDecontabilizzazioneInterrotta)
 {
     Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "3"}, {"CoPartGruppo", "05"}, {"CoPartMastro", "01"},

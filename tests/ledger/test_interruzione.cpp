@@ -1,9 +1,9 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
+#include "tests/support/interruzione.h"
 #include "tools/demogen/transitodemo.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int kAnno = 2026;
-constexpr int kRegistrazioni = 250;
+// More than one page of the runs' selections, so that both cross a page.
+constexpr int kRegistrazioni = 520;
 
 // The rows of a query on a company file, one line each.
 QString Righe(const QString& file, const QString& sql)
@@ -120,75 +121,31 @@ protected:
         EXPECT_TRUE(processo.waitForFinished(300000));
         return QString::fromLocal8Bit(processo.readAllStandardOutput());
     }
-    // Kills the process at growing fractions of the time `ms` of an undisturbed
-    // run, and checks each copy with `verifica`.
-    static void Interrompi(const QString& da, const QStringList& argomenti, qint64 ms,
+    // Runs the process undisturbed on a copy of `da`, whose path `completa`
+    // receives, then kills it at growing fractions of that time on fresh copies
+    // and checks each with `verifica`, until three kills fell inside a transaction.
+    static void Interrompi(const QString& da, const QStringList& argomenti, QString& completa,
                            const std::function<void(const QString&)>& verifica)
     {
-        int uccisi = 0;
-        for (int decimi = 1; decimi <= 9; decimi += 2) {
-            SCOPED_TRACE(decimi);
-            const QString file = Copia(da, QStringLiteral("interrotta%1.db").arg(decimi));
-            QProcess processo;
-            processo.start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO), QStringList{file} + argomenti);
-            ASSERT_TRUE(processo.waitForReadyRead(30000));
-            if (!processo.waitForFinished(int(ms * decimi / 10))) processo.kill();
-            if (processo.state() != QProcess::NotRunning) {
-                ASSERT_TRUE(processo.waitForFinished(30000));
-            }
-            if (processo.exitStatus() != QProcess::CrashExit) continue;
-            ++uccisi;
-            verifica(file);
-        }
-        EXPECT_GE(uccisi, 3) << "run too short to be cut (" << ms << " ms)";
+        qint64 ms = -1;
+        const auto copia = [&](int decimi) {
+            return Copia(da, decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
+        };
+        completa = File(QStringLiteral("completa.db"));
+        const int interrotte =
+            InterrompiAFrazioni(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO), copia, verifica, ms, argomenti, 3);
+        ASSERT_GE(ms, 0) << "the undisturbed run did not end";
+        EXPECT_GE(interrotte, 3) << "run too short to be cut (" << ms << " ms)";
     }
-    static inline QTemporaryDir* cartella = nullptr;
-};
-
-TEST_F(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
-{
-    const QString completa = Copia("base.db", "trasferita.db");
-    QElapsedTimer durata;
-    durata.start();
-    ASSERT_TRUE(Esegui(completa, {"trasferisci", QString::number(kAnno)}).contains("fine 0"));
-    const qint64 ms = durata.elapsed();
-    const QString atteso = Stato(completa);
-    ASSERT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTes"), QString::number(kRegistrazioni));
-    EXPECT_EQ(Incoerenze(completa), "");
-
-    Interrompi("base.db", {"trasferisci", QString::number(kAnno)}, ms, [&](const QString& file) {
+    // What a killed un-posting may leave behind, checked, then the recovery:
+    // a lock at "0" is only deleted (with its child locks), a later phase is resumed.
+    static void Riprendi(const QString& file)
+    {
         EXPECT_EQ(Incoerenze(file), "");
-        EXPECT_TRUE(Esegui(file, {"trasferisci", QString::number(kAnno)}).contains("fine 0"));
-        EXPECT_EQ(Stato(file), atteso);
-        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM MovPnTesFatt"), "0");
-    });
-}
-
-TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
-{
-    const QString trasferita = Copia("base.db", "dacontabilizzare.db");
-    ASSERT_TRUE(Esegui(trasferita, {"trasferisci", QString::number(kAnno)}).contains("fine 0"));
-    const QString progressiviPrima =
-        Righe(trasferita, "SELECT CoPartConto FROM PdcProg ORDER BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto");
-
-    const QString completa = Copia("dacontabilizzare.db", "decontabilizzata.db");
-    QElapsedTimer durata;
-    durata.start();
-    ASSERT_TRUE(Esegui(completa, {"decontabilizza", QString::number(kAnno)}).contains("fine 0"));
-    const qint64 ms = durata.elapsed();
-    const QString atteso = Stato(completa);
-    EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTes") + Righe(completa, "SELECT COUNT(*) FROM Scadenze")
-                  + Righe(completa, "SELECT COUNT(*) FROM FatTest WHERE Stato = 'C'"),
-              "000");
-
-    Interrompi("dacontabilizzare.db", {"decontabilizza", QString::number(kAnno)}, ms, [&](const QString& file) {
-        EXPECT_EQ(Incoerenze(file), "");
-        // Left behind: the invoice's lock at a phase, and the child locks it took.
         EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM LockGest l WHERE NOT (l.Tipo = 'F' AND l.Stato IN ('0', '7', '8', '9', 'A'))"
                               " AND NOT (l.Tipo IN ('T', 'C') AND EXISTS (SELECT 1 FROM LockGest p WHERE p.Tipo = 'F'"
                               " AND p.NumReg = l.PadreNumReg))"),
                   "0");
-        // The recovery: a lock at "0" is only deleted, a later phase is resumed.
         const QString bloccate = Righe(file, "SELECT NumReg, Stato FROM LockGest WHERE Tipo = 'F'");
         for (const QString& riga : bloccate.split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList campi = riga.split(u'|');
@@ -203,7 +160,39 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
                 EXPECT_TRUE(Esegui(file, {"decontabilizza", QString::number(kAnno), campi.value(0)}).contains("fine 0"));
             }
         }
-        EXPECT_TRUE(Esegui(file, {"decontabilizza", QString::number(kAnno)}).contains("fine 0"));
+    }
+    static inline QTemporaryDir* cartella = nullptr;
+};
+
+TEST_F(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
+{
+    const QStringList trasferisci{"trasferisci", QString::number(kAnno)};
+    QString completa, atteso;
+    Interrompi("base.db", trasferisci, completa, [&](const QString& file) {
+        if (atteso.isEmpty()) atteso = Stato(completa);
+        EXPECT_EQ(Incoerenze(file), "");
+        EXPECT_TRUE(Esegui(file, trasferisci).contains("fine 0"));
+        EXPECT_EQ(Stato(file), atteso);
+        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM MovPnTesFatt"), "0");
+    });
+    EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTes"), QString::number(kRegistrazioni));
+    EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTesFatt"), "0");
+    EXPECT_EQ(Incoerenze(completa), "");
+}
+
+TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
+{
+    const QString trasferita = Copia("base.db", "dacontabilizzare.db");
+    ASSERT_TRUE(Esegui(trasferita, {"trasferisci", QString::number(kAnno)}).contains("fine 0"));
+    const QString progressiviPrima =
+        Righe(trasferita, "SELECT CoPartConto FROM PdcProg ORDER BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto");
+
+    const QStringList decontabilizza{"decontabilizza", QString::number(kAnno)};
+    QString completa, atteso;
+    Interrompi("dacontabilizzare.db", decontabilizza, completa, [&](const QString& file) {
+        if (atteso.isEmpty()) atteso = Stato(completa);
+        Riprendi(file);
+        EXPECT_TRUE(Esegui(file, decontabilizza).contains("fine 0"));
         EXPECT_EQ(Stato(file), atteso);
         EXPECT_EQ(Righe(file, "SELECT CoPartConto FROM PdcProg ORDER BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto"),
                   progressiviPrima);
@@ -211,6 +200,35 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
                               " WHERE ABS(ProgrDare) + ABS(ProgrAvere) + ABS(SaldoIniziale) > 0.001"),
                   "0");
     });
+    EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTes") + Righe(completa, "SELECT COUNT(*) FROM Scadenze")
+                  + Righe(completa, "SELECT COUNT(*) FROM FatTest WHERE Stato = 'C'")
+                  + Righe(completa, "SELECT COUNT(*) FROM LockGest"),
+              "0000");
+}
+
+// Invoices whose entry is still in transit: each killed un-posting leaves
+// every invoice with its whole transit entry or without any, never a header
+// alone nor a printed invoice with rows.
+TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa)
+{
+    const QStringList decontabilizza{"decontabilizza", QString::number(kAnno)};
+    QString completa, atteso;
+    Interrompi("base.db", decontabilizza, completa, [&](const QString& file) {
+        if (atteso.isEmpty()) atteso = Stato(completa);
+        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM MovPnTesFatt t WHERE NOT EXISTS (SELECT 1 FROM MovPnDettFatt d"
+                              " WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg)"),
+                  "0");
+        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM FatTest f WHERE f.Stato = 'S' AND EXISTS (SELECT 1 FROM MovPnTesFatt t"
+                              " WHERE t.AnnoFat = f.Anno AND t.NumRifFat = f.NumRif)"),
+                  "0");
+        Riprendi(file);
+        EXPECT_TRUE(Esegui(file, decontabilizza).contains("fine 0"));
+        EXPECT_EQ(Stato(file), atteso);
+    });
+    EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTesFatt") + Righe(completa, "SELECT COUNT(*) FROM MovPnIvaFatt")
+                  + Righe(completa, "SELECT COUNT(*) FROM FatTest WHERE Stato = 'C'")
+                  + Righe(completa, "SELECT COUNT(*) FROM LockGest"),
+              "0000");
 }
 
 }  // namespace
