@@ -20,7 +20,7 @@ struct Record {
     void Imposta(const char* colonna, const QVariant& valore, int tipo)
     {
         const QString nome = QLatin1String(colonna);
-        valori.insert(nome.toLower(), valore);
+        valori.insert(nome, valore);
         const QString letterale = Lit(valore, tipo);
         for (auto& voce : modifiche) {
             if (voce.first == nome) {

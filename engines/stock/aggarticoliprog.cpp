@@ -16,12 +16,12 @@ public:
     QVariant Val(const QString& colonna) const { return Mag::Val(m_valori, colonna); }
     void Imposta(const QString& colonna, double valore)
     {
-        m_valori.insert(colonna.toLower(), valore);
+        m_valori.insert(colonna, valore);
         Segna(colonna, LitNum(valore));
     }
     void ImpostaData(const QString& colonna, const QDate& data)
     {
-        m_valori.insert(colonna.toLower(), data);
+        m_valori.insert(colonna, data);
         Segna(colonna, Lit(data, TipoData));
     }
     const Valori& Modifiche() const { return m_modifiche; }

@@ -70,6 +70,7 @@ int SpostaRighe(int anno, long numReg, const QString& tabellaApp, const QString&
 int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAggiornato, QString& psRsLock,
                    bool pbSoloAggiorna)
 {
+    const ParametriCorsa parametri;
     RecDat recDat;
     QString rsTes;
     QString rsLiv;

@@ -1,13 +1,12 @@
 #include "engines/stock/datimag.h"
 
 #include "frame/arith/livello_assente.h"
+#include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace Mag {
 
@@ -18,7 +17,7 @@ ContestoAzienda& Contesto()
     return contesto;
 }
 
-QVariant Val(const Riga& riga, const QString& colonna) { return riga.value(colonna.toLower()); }
+QVariant Val(const Riga& riga, const QString& colonna) { return riga.value(NomeCI(colonna)); }
 
 double Num(const Riga& riga, const QString& colonna) { return UtilComuni::ConvDouble(Val(riga, colonna)); }
 
@@ -40,7 +39,7 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome)
 {
     Riga riga;
     for (const CampoTabella& campo : recDat.Fields(nome)) {
-        const QString chiave = campo.nome.section(u'.', -1).toLower();
+        const QString chiave = campo.nome.section(u'.', -1);
         if (riga.contains(chiave)) continue;
         const QString qualificato = campo.tabella.isEmpty() ? campo.nome : campo.tabella + u'.' + campo.nome;
         riga.insert(chiave, recDat.ValueNull(nome, qualificato));
@@ -50,24 +49,24 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome)
 
 namespace {
 
-// Reads straight from the driver: the engine reads one small row per lookup,
-// many times per movement row, and needs neither positions nor updates.
-// Numbers come as numbers or decimal texts, dates as dates or ISO texts; the
-// engine converts them with UtilComuni where it uses them.
+// Reads forward through the data layer, which keeps the statement of each
+// shape prepared: the engine reads one small row per lookup, many times per
+// movement row, and needs neither positions nor updates. Dates come as
+// dates, numbers as numbers; Null stays Null.
 template <typename Riceve>
 void Interroga(const QString& sql, Riceve riceve)
 {
     ContestoAzienda& contesto = Contesto();
-    QSqlQuery query(contesto.db->Database(contesto.connessione));
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) throw ErroreIstruzione(query, contesto.dialetto, QStringLiteral("Magazzino"));
-    QStringList nomi;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) nomi << record.fieldName(i).section(u'.', -1).toLower();
-    while (query.next()) {
+    Cursore cursore(*contesto.db, contesto.connessione, sql);
+    const int colonne = cursore.NumeroColonne();
+    QList<NomeCI> nomi;
+    nomi.reserve(colonne);
+    for (int i = 0; i < colonne; ++i) nomi << NomeCI(cursore.NomeColonna(i).section(u'.', -1));
+    while (cursore.Avanza()) {
         Riga riga;
-        for (int i = 0; i < nomi.size(); ++i) {
-            if (!riga.contains(nomi[i])) riga.insert(nomi[i], query.value(i));
+        riga.reserve(colonne);
+        for (int i = 0; i < colonne; ++i) {
+            if (!riga.contains(nomi[i])) riga.insert(nomi[i], cursore.Valore(i));
         }
         if (!riceve(std::move(riga))) break;
     }
@@ -127,12 +126,39 @@ bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseIn
 
 double Arr(double valore, int decimali) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali); }
 
+namespace {
+
+// The parameters already read by the run in progress; null outside a run.
+thread_local QHash<QString, QString>* parametriLetti = nullptr;
+
+}  // namespace
+
+ParametriCorsa::ParametriCorsa()
+{
+    if (parametriLetti) return;
+    m_letti = std::make_unique<QHash<QString, QString>>();
+    parametriLetti = m_letti.get();
+}
+
+ParametriCorsa::~ParametriCorsa()
+{
+    if (m_letti) parametriLetti = nullptr;
+}
+
 QString Parametro(const QString& chiave)
 {
+    if (parametriLetti) {
+        const auto letto = parametriLetti->constFind(chiave);
+        if (letto != parametriLetti->constEnd()) return *letto;
+    }
     MenuClient* menu = Contesto().menu;
-    if (!menu) return QString();
-    const QVariant valore = menu->LeggiPar(chiave, QString());
-    return valore.isNull() ? QString() : valore.toString();
+    QString testo;
+    if (menu) {
+        const QVariant valore = menu->LeggiPar(chiave, QString());
+        if (!valore.isNull()) testo = valore.toString();
+    }
+    if (parametriLetti) parametriLetti->insert(chiave, testo);
+    return testo;
 }
 
 QString Livelli::Filtro() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "platform/data/nomeci.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class RecDat;
@@ -16,11 +18,11 @@ class RecDat;
 // numbers and company parameters.
 namespace Mag {
 
-// One row read from a query: column values by lower-cased bare name. Where a
-// join brings two columns of one name, the first one of the result wins, so
-// the view's own table (listed first) decides. A name the row lacks reads as
-// an invalid value: empty text, number 0.
-using Riga = QHash<QString, QVariant>;
+// One row read from a query: column values by bare name, without regard to
+// case. Where a join brings two columns of one name, the first one of the
+// result wins, so the view's own table (listed first) decides. A name the
+// row lacks reads as an invalid value: empty text, number 0.
+using Riga = QHash<NomeCI, QVariant>;
 
 ContestoAzienda& Contesto();
 
@@ -50,7 +52,22 @@ bool Uguale(const QString& a, const QString& b);
 double Arr(double valore, int decimali);
 
 // A company parameter read from the menu's store (empty when absent or without a menu).
+// Within a run (see ParametriCorsa) each parameter is asked of the menu once.
 QString Parametro(const QString& chiave);
+
+// Opened by a run for its whole length: the parameters it reads stay as they
+// were read first, instead of a request to the menu for every row. Nested
+// runs share the outermost one's.
+class ParametriCorsa {
+public:
+    ParametriCorsa();
+    ~ParametriCorsa();
+    ParametriCorsa(const ParametriCorsa&) = delete;
+    ParametriCorsa& operator=(const ParametriCorsa&) = delete;
+
+private:
+    std::unique_ptr<QHash<QString, QString>> m_letti;
+};
 
 // The level values a lookup of the article tables uses: the given level when
 // the company manages levels ("Mag.GesTaglie" "S"), the level was given,

@@ -3,10 +3,9 @@
 #include "engines/stock/datimag.h"
 #include "frame/arith/separa_conto.h"
 #include "frame/messages/msgerrori.h"
+#include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
-
-#include <QSqlQuery>
 
 using namespace Mag;
 
@@ -164,16 +163,15 @@ bool SaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, SaldiLot
 {
     saldi = SaldiLotto();
     try {
-        // Six rows of three numbers: read straight from the query, as the
-        // balance is asked for every lot of a document.
+        // Six rows of three numbers, read by position, as the balance is
+        // asked for every lot of a document.
         ContestoAzienda& contesto = Contesto();
-        QSqlQuery query(contesto.db->Database(contesto.connessione));
-        if (!query.exec(SqlSaldoLotto(psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc)))
-            throw ErroreIstruzione(query, contesto.dialetto, QStringLiteral("SaldoLotto"));
-        while (query.next()) {
-            const int tipo = UtilComuni::ConvIntero(query.value(0));
-            const double scarico = UtilComuni::ConvDouble(query.value(1));
-            const double carico = UtilComuni::ConvDouble(query.value(2));
+        Cursore query(*contesto.db, contesto.connessione,
+                      SqlSaldoLotto(psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc));
+        while (query.Avanza()) {
+            const int tipo = UtilComuni::ConvIntero(query.Valore(0));
+            const double scarico = UtilComuni::ConvDouble(query.Valore(1));
+            const double carico = UtilComuni::ConvDouble(query.Valore(2));
             if (tipo == 1 || tipo == 2) {
                 saldi.scaricoMov += scarico;
                 saldi.caricoMov += carico;

@@ -200,6 +200,7 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
            bool vistaPropria, const QString& sqlRighe, bool pvAvanzProprio, int& piModoErr)
 {
     ContestoAzienda& contesto = Contesto();
+    const ParametriCorsa parametri;
     Avanzamento& avanzamento = Finestre().AvanzamentoMov();
     const int esitoTestata = LeggiTestataMov(piAnno, plNumReg, pgRecDat, psRsTes);
     if (esitoTestata > 0) return esitoTestata;

@@ -5,6 +5,9 @@
 #include "frame/messages/msgerrori.h"
 #include "platform/progress/avanzamento.h"
 
+#include <QHash>
+#include <optional>
+
 using namespace Mag;
 
 void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QString& psArticoloDa,
@@ -27,22 +30,39 @@ void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QSt
     const QString titolo = QStringLiteral("Aggiornamento valori scarico");
     pgAvanz.Inizia(righe.size(), titolo);
     long posizione = 0;
+    // The sums of the level rows, read once per movement for all its rows.
+    struct Somme {
+        double costoLire = 0;
+        double costo = 0;
+        double qtaTot = 0;
+    };
+    QHash<qlonglong, Somme> somme;
+    std::optional<qlonglong> movimento;
     for (const Riga& riga : righe) {
         pgAvanz.Avanza(++posizione);
-        const auto somme = LeggiRiga(
-            QStringLiteral("Select sum(CASE WHEN QtaAggMag > 0 THEN ValScaricoLire * QtaAggMag ELSE ValScaricoLire END) as CostoLire, "
-                           "sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as Costo, "
-                           "sum(QtaAggMag) as QtaTot from MovMagLiv Where ") +
-            ChiaveMov(piAnno, Val(riga, QStringLiteral("NumReg")).toLongLong()) + QStringLiteral(" AND RigLiv = ") +
-            Lit(Val(riga, QStringLiteral("RigLiv")), TipoLungo));
-        const double costoLire = somme ? Num(*somme, QStringLiteral("CostoLire")) : 0;
-        const double costo = somme ? Num(*somme, QStringLiteral("Costo")) : 0;
-        const double qtaTot = somme ? Num(*somme, QStringLiteral("QtaTot")) : 0;
-        const double lire = qtaTot == 0 ? costoLire : Arr(costoLire / qtaTot, giDecImportiLire);
-        const double euro = qtaTot == 0 ? costo : Arr(costo / qtaTot, giDecImportiEuro);
+        const qlonglong numReg = Val(riga, QStringLiteral("NumReg")).toLongLong();
+        if (movimento != numReg) {
+            movimento = numReg;
+            somme.clear();
+            for (const Riga& gruppo : LeggiRighe(
+                     QStringLiteral("Select RigLiv, sum(CASE WHEN QtaAggMag > 0 THEN ValScaricoLire * QtaAggMag ELSE ValScaricoLire END) as CostoLire, "
+                                    "sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as Costo, "
+                                    "sum(QtaAggMag) as QtaTot from MovMagLiv Where ") +
+                     ChiaveMov(piAnno, numReg) + QStringLiteral(" Group By RigLiv"))) {
+                if (Nullo(gruppo, QStringLiteral("RigLiv"))) continue;
+                somme.insert(Val(gruppo, QStringLiteral("RigLiv")).toLongLong(),
+                             {Num(gruppo, QStringLiteral("CostoLire")), Num(gruppo, QStringLiteral("Costo")),
+                              Num(gruppo, QStringLiteral("QtaTot"))});
+            }
+        }
+        // A detail row without level rows (or without a level link) sums to zero.
+        const QVariant rigLiv = Val(riga, QStringLiteral("RigLiv"));
+        const Somme s = rigLiv.isNull() || !rigLiv.isValid() ? Somme() : somme.value(rigLiv.toLongLong());
+        const double lire = s.qtaTot == 0 ? s.costoLire : Arr(s.costoLire / s.qtaTot, giDecImportiLire);
+        const double euro = s.qtaTot == 0 ? s.costo : Arr(s.costo / s.qtaTot, giDecImportiEuro);
         Aggiorna(QStringLiteral("MovMagDett"),
                  {{QStringLiteral("ValScaricoLire"), LitNum(lire)}, {QStringLiteral("ValScarico"), LitNum(euro)}},
-                 ChiaveMov(piAnno, Val(riga, QStringLiteral("NumReg")).toLongLong()) + QStringLiteral(" AND RigReg = ") +
+                 ChiaveMov(piAnno, numReg) + QStringLiteral(" AND RigReg = ") +
                      Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo));
     }
     pgAvanz.Chiudi();

@@ -1,9 +1,9 @@
 #include "platform/data/connessione.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/separaletterali.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -11,13 +11,13 @@ namespace {
 
 QString Fonte() { return QStringLiteral("DbAzienda"); }
 
-constexpr qsizetype MassimoPreparate = 256;
+constexpr qsizetype MassimoPreparate = 512;
+constexpr qsizetype MassimoMappe = 512;
 
 bool CambiaSchema(const QString& sql)
 {
-    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return ddl.match(sql).hasMatch();
+    const QString parola = PrimaParola(sql);
+    return parola == QLatin1String("CREATE") || parola == QLatin1String("ALTER") || parola == QLatin1String("DROP");
 }
 
 QString PuntoDiRipristino(int livello) { return QStringLiteral("cardello_livello_%1").arg(livello); }
@@ -58,29 +58,75 @@ auto Connessione::Protetta(Azione azione)
     }
 }
 
-QSqlQuery Connessione::Seleziona(const QString& sql)
+// A statement of a shape already prepared runs with its values bound; any
+// other runs as written. Both give the same rows, counts and errors.
+std::shared_ptr<QSqlQuery> Connessione::Esecuzione(const QString& sql, QString& chiave)
+{
+    const LetteraliSeparati separati = SeparaLetterali(sql);
+    chiave = separati.separati ? separati.modello : sql;
+    if (separati.separati && m_dialetto == Dialetto::Sqlite) {
+        if (std::shared_ptr<QSqlQuery> q = Riutilizzabile(separati.modello)) {
+            for (qsizetype i = 0; i < separati.valori.size(); ++i) q->bindValue(int(i), separati.valori[i]);
+            if (!q->exec()) {
+                ErroreRuntime errore = ErroreIstruzione(*q, m_dialetto, Fonte());
+                q->finish();
+                throw errore;
+            }
+            return q;
+        }
+    }
+    auto q = std::make_shared<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
+    return q;
+}
+
+Connessione::Selezione Connessione::Seleziona(const QString& sql)
 {
     return Protetta([&] {
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
-        return q;
+        QString chiave;
+        Selezione selezione;
+        selezione.query = Esecuzione(sql, chiave);
+        try {
+            selezione.mappa = Mappa(selezione.query->record(), chiave, sql);
+        } catch (const ErroreRuntime&) {
+            selezione.query->finish();
+            throw;
+        }
+        return selezione;
     });
+}
+
+std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql)
+{
+    const auto nota = m_mappe.constFind(chiave);
+    if (nota != m_mappe.constEnd() && nota->record == record) return nota->mappa;
+    auto mappa = MappaColonne::Costruisci(record, sql, m_catalogo, m_dialetto);
+    if (m_mappe.size() >= MassimoMappe) m_mappe.clear();
+    m_mappe.insert(chiave, {record, mappa});
+    return mappa;
 }
 
 long Connessione::Esegui(const QString& sql)
 {
     const long n = Protetta([&] {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
-        return long(q.numRowsAffected());
+        QString chiave;
+        const std::shared_ptr<QSqlQuery> q = Esecuzione(sql, chiave);
+        const long righe = long(q->numRowsAffected());
+        q->finish();
+        return righe;
     });
-    if (CambiaSchema(sql)) {
-        m_catalogo.Svuota();
-        m_preparate.clear();
-    }
+    if (CambiaSchema(sql)) SchemaCambiato();
     return n;
+}
+
+void Connessione::SchemaCambiato()
+{
+    m_catalogo.Svuota();
+    m_preparate.clear();
+    m_nonPreparabili.clear();
+    m_mappe.clear();
 }
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
@@ -129,6 +175,23 @@ QSqlQuery& Connessione::Preparata(const QString& sql)
     auto q = std::make_shared<QSqlQuery>(m_db);
     if (!q->prepare(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
     return **m_preparate.insert(sql, q);
+}
+
+std::shared_ptr<QSqlQuery> Connessione::Riutilizzabile(const QString& modello)
+{
+    auto trovata = m_preparate.find(modello);
+    if (trovata != m_preparate.end()) return (*trovata)->isActive() ? nullptr : *trovata;
+    if (m_nonPreparabili.contains(modello)) return nullptr;
+    auto q = std::make_shared<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q->prepare(modello)) {
+        if (m_nonPreparabili.size() >= MassimoPreparate) m_nonPreparabili.clear();
+        m_nonPreparabili.insert(modello);
+        return nullptr;
+    }
+    if (m_preparate.size() >= MassimoPreparate) m_preparate.clear();
+    return *m_preparate.insert(modello, q);
 }
 
 // Transaction commands run unprepared: the PostgreSQL ODBC driver keeps

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/data/catalogo.h"
+#include "platform/data/mappacolonne.h"
 #include "platform/util/dialetto.h"
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -14,6 +17,12 @@
 // catalogue, its transaction level and the statements it keeps prepared.
 // Recordsets, statements and transactions of the connection all go through
 // it, so that one transaction covers them all.
+//
+// Programs build their statements as text with the values written in.
+// On SQLite those values are taken out again (SeparaLetterali) and the
+// statement is prepared once per shape and run with the values bound, so
+// that the thousands of statements of a run that differ only in their
+// values are parsed once. The column map of a query is kept per shape too.
 class Connessione {
 public:
     Connessione(QSqlDatabase db, Dialetto dialetto);
@@ -26,8 +35,12 @@ public:
     const QSqlDatabase& Database() const { return m_db; }
     Catalogo& CatalogoConn() { return m_catalogo; }
 
-    // Runs a SELECT, forward only, numbers read exactly.
-    QSqlQuery Seleziona(const QString& sql);
+    // A SELECT run forward only, numbers read exactly, with the map of its columns.
+    struct Selezione {
+        std::shared_ptr<QSqlQuery> query;  // finish() it once read: the connection runs it again
+        std::shared_ptr<const MappaColonne> mappa;
+    };
+    Selezione Seleziona(const QString& sql);
     // Runs a statement as written; returns the records it affected.
     long Esegui(const QString& sql);
     // Runs a statement with placeholders, kept prepared for the next call with the same text.
@@ -46,6 +59,13 @@ public:
 private:
     template <typename Azione> auto Protetta(Azione azione);
     QSqlQuery& Preparata(const QString& sql);
+    // The kept statement of that shape, ready to run; null when it cannot be
+    // prepared or is still being read (the caller then runs the text as written).
+    std::shared_ptr<QSqlQuery> Riutilizzabile(const QString& modello);
+    // Runs `sql` (or its shape with the values bound); the query and the key of its shape.
+    std::shared_ptr<QSqlQuery> Esecuzione(const QString& sql, QString& chiave);
+    std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
+    void SchemaCambiato();
     void Comando(const QString& sql);
     bool TransazioneGiaAnnullata();
 
@@ -55,5 +75,11 @@ private:
     Catalogo m_catalogo;
     int m_livello = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    QSet<QString> m_nonPreparabili;
+    struct MappaNota {
+        QSqlRecord record;
+        std::shared_ptr<const MappaColonne> mappa;
+    };
+    QHash<QString, MappaNota> m_mappe;
     QHash<QString, QString> m_allegati;  // file -> alias
 };

@@ -25,12 +25,15 @@ public:
     bool Avanza();
     // The index of a column; -1 when the result has none.
     int Indice(const QString& colonna) const;
+    // The columns of the result, in order, named as the query gives them.
+    int NumeroColonne() const;
+    const QString& NomeColonna(int indice) const;
     // The value of a column of the current row (Null: an invalid QVariant).
     QVariant Valore(int indice) const;
     QVariant Valore(const QString& colonna) const;
 
 private:
     std::shared_ptr<Connessione> m_connessione;
-    QSqlQuery m_query;
+    std::shared_ptr<QSqlQuery> m_query;
     std::shared_ptr<const MappaColonne> m_mappa;
 };

@@ -35,17 +35,18 @@ Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql,
     const auto conn = Connessa();
     m_dialetto = conn->DialettoConn();
     const QString istruzione = RisolviRiferimentiEsterni(*conn, sql);
-    QSqlQuery q = conn->Seleziona(istruzione);
-    m_mappa = MappaColonne::Costruisci(q.record(), istruzione, conn->CatalogoConn(), m_dialetto);
+    Connessione::Selezione selezione = conn->Seleziona(istruzione);
+    QSqlQuery& q = *selezione.query;
+    m_mappa = std::move(selezione.mappa);
     const qsizetype n = m_mappa->colonne.size();
-    QList<Lettura> letture;
-    for (const ColonnaRs& c : m_mappa->colonne) letture.append(c.lettura);
     while (q.next()) {
         Riga riga;
         riga.valori.reserve(n);
-        for (qsizetype i = 0; i < n; ++i) riga.valori.append(ValoreLetto(q.value(int(i)), letture[i]));
+        for (qsizetype i = 0; i < n; ++i) riga.valori.append(ValoreLetto(q.value(int(i)), m_mappa->colonne[i].lettura));
         m_righe.push_back(std::move(riga));
     }
+    // The statement is kept for the next query of the same shape.
+    q.finish();
 }
 
 std::shared_ptr<Connessione> Recordset::Connessa() const

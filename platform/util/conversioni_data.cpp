@@ -26,6 +26,11 @@ QDateTime UtilComuni::ConvDataOra(const QVariant& valore, bool)
 
 QDate UtilComuni::ConvData(const QVariant& valore, bool flag)
 {
+    // A date read from the database needs no time of day, nor the time zone that one would consult.
+    if (valore.userType() == QMetaType::QDate && !Valori::Nullo(valore)) {
+        const QDate data = valore.toDate();
+        return data.isValid() ? data : DataVuota();
+    }
     return ConvDataOra(valore, flag).date();
 }
 

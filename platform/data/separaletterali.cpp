@@ -1,0 +1,277 @@
+#include "platform/data/separaletterali.h"
+
+#include <vector>
+
+namespace {
+
+bool InizioNome(QChar c) { return c.isLetter() || c == u'_' || c.unicode() > 0x7f; }
+bool ParteNome(QChar c) { return InizioNome(c) || c.isDigit() || c == u'$'; }
+
+// Where a literal stands decides whether it may become a placeholder.
+enum class Zona {
+    Libera,        // WHERE, SET, VALUES, ON, HAVING, LIMIT ...
+    ListaSelect,   // between SELECT and the end of its select list
+    ListaOrdine,   // after ORDER BY or GROUP BY
+};
+
+class Scansione {
+public:
+    explicit Scansione(const QString& sql) : m_sql(sql), m_n(sql.size()) {}
+
+    LetteraliSeparati Esegui()
+    {
+        const QString prima = PrimaParola(m_sql);
+        if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE") &&
+            prima != QLatin1String("DELETE"))
+            return {};
+        m_zone.push_back(Zona::Libera);
+        while (m_i < m_n) {
+            if (!Passo()) return {};
+        }
+        if (m_zone.size() != 1) return {};
+        if (m_esito.valori.isEmpty()) {
+            m_esito.modello = m_sql;
+        } else {
+            m_esito.modello += QStringView(m_sql).mid(m_copiato);
+        }
+        m_esito.separati = true;
+        return std::move(m_esito);
+    }
+
+private:
+    bool Passo()
+    {
+        const QChar c = m_sql[m_i];
+        if (c == u'\'') return Testo();
+        if (c == u'"' || c == u'`') return Racchiuso(c);
+        if (c == u'[') return Racchiuso(u']');
+        if (c == u'-' && Segue(u'-')) return Commento(QStringLiteral("\n"));
+        if (c == u'/' && Segue(u'*')) return Commento(QStringLiteral("*/"));
+        if (c.isDigit() || (c == u'.' && m_i + 1 < m_n && m_sql[m_i + 1].isDigit())) return Numero();
+        if (InizioNome(c)) return Nome();
+        if (c == u'?' || c == u':' || c == u'@' || c == u'$') return false;  // placeholders of the caller's own
+        if (c == u'(') {
+            m_zone.push_back(Zona::Libera);
+        } else if (c == u')') {
+            if (m_zone.size() < 2) return false;
+            m_zone.pop_back();
+        } else if (c == u';') {
+            for (qsizetype j = m_i + 1; j < m_n; ++j) {
+                if (!m_sql[j].isSpace()) return false;
+            }
+        }
+        ++m_i;
+        return true;
+    }
+
+    bool Segue(QChar c) const { return m_i + 1 < m_n && m_sql[m_i + 1] == c; }
+
+    // A literal becomes a placeholder only where every enclosing level is free.
+    bool Separabile() const
+    {
+        for (Zona z : m_zone) {
+            if (z != Zona::Libera) return false;
+        }
+        return true;
+    }
+
+    // The literal from `inizio` to the current position becomes a placeholder;
+    // the text before it, up to the previous one, is copied as it is.
+    void Segnaposto(qsizetype inizio, const QVariant& valore)
+    {
+        if (m_esito.modello.isEmpty()) m_esito.modello.reserve(m_n);
+        m_esito.modello += QStringView(m_sql).mid(m_copiato, inizio - m_copiato);
+        m_esito.modello += u'?';
+        m_copiato = m_i;
+        m_esito.valori.append(valore);
+    }
+
+    bool Testo()
+    {
+        const qsizetype inizio = m_i;
+        QString valore;
+        ++m_i;
+        for (;;) {
+            const qsizetype chiusa = m_sql.indexOf(u'\'', m_i);
+            if (chiusa < 0) return false;
+            valore += QStringView(m_sql).mid(m_i, chiusa - m_i);
+            m_i = chiusa + 1;
+            if (m_i < m_n && m_sql[m_i] == u'\'') {
+                valore += u'\'';
+                ++m_i;
+                continue;
+            }
+            break;
+        }
+        // An empty text is not Null: the driver would bind a null QString as Null.
+        if (valore.isNull()) valore = QStringLiteral("");
+        if (Separabile()) Segnaposto(inizio, valore);
+        return true;
+    }
+
+    bool Racchiuso(QChar chiusura)
+    {
+        ++m_i;
+        for (;;) {
+            const qsizetype chiusa = m_sql.indexOf(chiusura, m_i);
+            if (chiusa < 0) return false;
+            m_i = chiusa + 1;
+            if (chiusura != u']' && m_i < m_n && m_sql[m_i] == chiusura) {
+                ++m_i;
+                continue;
+            }
+            return true;
+        }
+    }
+
+    bool Commento(const QString& fine)
+    {
+        const qsizetype trovata = m_sql.indexOf(fine, m_i + 2);
+        m_i = trovata < 0 ? m_n : trovata + fine.size();
+        return true;
+    }
+
+    bool Numero()
+    {
+        const qsizetype inizio = m_i;
+        bool intero = true;
+        while (m_i < m_n && m_sql[m_i].isDigit()) ++m_i;
+        if (m_i < m_n && m_sql[m_i] == u'.') {
+            intero = false;
+            ++m_i;
+            while (m_i < m_n && m_sql[m_i].isDigit()) ++m_i;
+        }
+        if (m_i < m_n && (m_sql[m_i] == u'e' || m_sql[m_i] == u'E')) {
+            qsizetype j = m_i + 1;
+            if (j < m_n && (m_sql[j] == u'+' || m_sql[j] == u'-')) ++j;
+            if (j < m_n && m_sql[j].isDigit()) {
+                intero = false;
+                m_i = j;
+                while (m_i < m_n && m_sql[m_i].isDigit()) ++m_i;
+            }
+        }
+        // A number run into a name (0x1F, 1abc) is not one literal: keep the whole run.
+        if (m_i < m_n && ParteNome(m_sql[m_i])) {
+            while (m_i < m_n && ParteNome(m_sql[m_i])) ++m_i;
+            return true;
+        }
+        const QString testo = m_sql.mid(inizio, m_i - inizio);
+        bool ok = false;
+        QVariant valore;
+        if (intero) {
+            const qlonglong n = testo.toLongLong(&ok);
+            if (ok) valore = n;
+        } else {
+            const double d = testo.toDouble(&ok);
+            if (ok) valore = d;
+        }
+        if (ok && Separabile()) Segnaposto(inizio, valore);
+        return true;
+    }
+
+    bool Nome()
+    {
+        const qsizetype inizio = m_i;
+        while (m_i < m_n && ParteNome(m_sql[m_i])) ++m_i;
+        // A blob literal (X'..') stays as it is.
+        if (m_i - inizio == 1 && (m_sql[inizio] == u'x' || m_sql[inizio] == u'X') && m_i < m_n && m_sql[m_i] == u'\'') {
+            const qsizetype fine = m_sql.indexOf(u'\'', m_i + 1);
+            if (fine < 0) return false;
+            m_i = fine + 1;
+            return true;
+        }
+        Parola(QStringView(m_sql).mid(inizio, m_i - inizio));
+        return true;
+    }
+
+    void Parola(QStringView parola)
+    {
+        const bool ordine = m_precedenteOrdine;
+        m_precedenteOrdine = false;
+        // Only the words that open or close a list matter: 2 to 9 letters.
+        if (parola.size() < 2 || parola.size() > 9) return;
+        auto e = [&](const char* chiave) { return parola.compare(QLatin1String(chiave), Qt::CaseInsensitive) == 0; };
+        Zona& zona = m_zone.back();
+        switch (parola[0].toUpper().unicode()) {
+        case u'B':
+            if (ordine && e("BY")) zona = Zona::ListaOrdine;
+            break;
+        case u'E':
+            if (e("EXCEPT")) zona = Zona::Libera;
+            break;
+        case u'F':
+            if (e("FROM")) zona = Zona::Libera;
+            break;
+        case u'G':
+            if (e("GROUP")) {
+                zona = Zona::Libera;
+                m_precedenteOrdine = true;
+            }
+            break;
+        case u'H':
+            if (e("HAVING")) zona = Zona::Libera;
+            break;
+        case u'I':
+            if (e("INTERSECT")) zona = Zona::Libera;
+            break;
+        case u'L':
+            if (e("LIMIT")) zona = Zona::Libera;
+            break;
+        case u'O':
+            if (e("ORDER")) {
+                zona = Zona::Libera;
+                m_precedenteOrdine = true;
+            } else if (e("OFFSET")) {
+                zona = Zona::Libera;
+            }
+            break;
+        case u'S':
+            if (e("SELECT")) zona = Zona::ListaSelect;
+            else if (e("SET")) zona = Zona::Libera;
+            break;
+        case u'U':
+            if (e("UNION")) zona = Zona::Libera;
+            break;
+        case u'V':
+            if (e("VALUES")) zona = Zona::Libera;
+            break;
+        case u'W':
+            if (e("WHERE") || e("WINDOW")) zona = Zona::Libera;
+            break;
+        default: break;
+        }
+    }
+
+    const QString& m_sql;
+    const qsizetype m_n;
+    qsizetype m_i = 0;
+    std::vector<Zona> m_zone;
+    bool m_precedenteOrdine = false;
+    qsizetype m_copiato = 0;  // the text before this position is in the model already
+    LetteraliSeparati m_esito;
+};
+
+}  // namespace
+
+LetteraliSeparati SeparaLetterali(const QString& sql) { return Scansione(sql).Esegui(); }
+
+QString PrimaParola(const QString& sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && sql[i].isSpace()) ++i;
+        if (i + 1 < n && sql[i] == u'-' && sql[i + 1] == u'-') {
+            const qsizetype fine = sql.indexOf(u'\n', i);
+            i = fine < 0 ? n : fine + 1;
+        } else if (i + 1 < n && sql[i] == u'/' && sql[i + 1] == u'*') {
+            const qsizetype fine = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fine < 0 ? n : fine + 2;
+        } else {
+            break;
+        }
+    }
+    const qsizetype inizio = i;
+    while (i < n && ParteNome(sql[i])) ++i;
+    return sql.mid(inizio, i - inizio).toUpper();
+}

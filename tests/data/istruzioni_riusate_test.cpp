@@ -1,0 +1,84 @@
+#include "platform/data/cursore.h"
+#include "platform/data/recdat.h"
+#include "tests/data/tabelleprova.h"
+
+// Statements that differ only in their values share one prepared statement
+// (on SQLite, with the values bound); the rows, counts, names and errors must
+// be those of the statement as written.
+
+class IstruzioniRiusate : public SuDocumenti {};
+
+TEST_P(IstruzioniRiusate, ValoriDiversiDannoLeRigheDelTestoScritto)
+{
+    // An empty text is a value, not Null; a number compares with a text column as written.
+    Db().Execute(Conn(), QStringLiteral("UPDATE Righe SET Nota = '' WHERE RigDet = 1"));
+    for (int riga : {1, 2, 1}) {
+        RecDat rec;
+        const QString rs = rec.Open(Db(), Conn(), QString(),
+                                    QStringLiteral("Select RigDet, Articolo From Righe Where Anno = 2024 And RigDet = %1").arg(riga));
+        ASSERT_EQ(rec.RecordCount(rs), 1);
+        EXPECT_EQ(rec.Value(rs, QStringLiteral("Articolo")).toString(), QStringLiteral("A%1").arg(riga));
+    }
+    EXPECT_EQ(Db().Execute(Conn(), QStringLiteral("UPDATE Righe SET Note = 'x' WHERE Nota = ''")), 1);
+    EXPECT_EQ(Db().Execute(Conn(), QStringLiteral("UPDATE Righe SET Note = 'y' WHERE Nota = ''")), 1);
+    EXPECT_EQ(Db().Execute(Conn(), QStringLiteral("UPDATE Righe SET Note = 'z' WHERE Nota IS NULL")), 1);
+    EXPECT_EQ(Leggi(QStringLiteral("SELECT Note FROM Righe WHERE RigDet = 1")).toString(), QStringLiteral("y"));
+    EXPECT_EQ(Db().Execute(Conn(), QStringLiteral("UPDATE Righe SET Prezzo = 2.75 WHERE RigDet = 2")), 1);
+    EXPECT_EQ(Leggi(QStringLiteral("SELECT Prezzo FROM Righe WHERE RigDet = 2")).toDouble(), 2.75);
+}
+
+TEST_P(IstruzioniRiusate, ColonneCalcolateEOrdineRestanoComeScritti)
+{
+    // Twice: the second time runs the statement and the column map kept from the first.
+    for (int volta = 0; volta < 2; ++volta) {
+        RecDat rec;
+        const QString rs = rec.Open(Db(), Conn(), QString(),
+                                    QStringLiteral("Select 'k' AS Tipo, RigDet, Qta * 2 AS Doppio From Righe Where Anno = 2024 "
+                                                   "Order By 2 DESC"));
+        ASSERT_EQ(rec.RecordCount(rs), 2);
+        EXPECT_EQ(rec.Value(rs, QStringLiteral("Tipo")).toString(), QStringLiteral("k"));
+        EXPECT_EQ(rec.Value(rs, QStringLiteral("RigDet")).toInt(), 2);
+        EXPECT_DOUBLE_EQ(rec.Value(rs, QStringLiteral("Doppio")).toDouble(), 6);
+    }
+}
+
+TEST_P(IstruzioniRiusate, UnCursoreApertoNonCedeLaSuaIstruzione)
+{
+    // The same shape read inside a loop over an open cursor: each keeps its own rows.
+    Cursore esterno(Db(), Conn(), QStringLiteral("Select RigDet From Righe Where NumRif = 1 Order By RigDet"));
+    QList<int> letti;
+    while (esterno.Avanza()) {
+        const int riga = esterno.Valore(0).toInt();
+        Cursore interno(Db(), Conn(), QStringLiteral("Select RigDet From Righe Where NumRif = 1 AND RigDet = %1 Order By RigDet").arg(riga));
+        ASSERT_TRUE(interno.Avanza());
+        letti << riga * 10 + interno.Valore(0).toInt();
+        Cursore stessaForma(Db(), Conn(), QStringLiteral("Select RigDet From Righe Where NumRif = 2 Order By RigDet"));
+        EXPECT_FALSE(stessaForma.Avanza());
+    }
+    EXPECT_EQ(letti, (QList<int>{11, 22}));
+}
+
+TEST_P(IstruzioniRiusate, ErroriEFormeDopoUnCambioDiSchema)
+{
+    const QString doppia = QStringLiteral("INSERT INTO Testa (Anno, NumRif, Tipo) VALUES (2024, %1, 'F')");
+    EXPECT_EQ(ErroreDi([&] { Db().Execute(Conn(), doppia.arg(1)); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { Db().Execute(Conn(), doppia.arg(3)); }), 0);
+    EXPECT_EQ(ErroreDi([&] { Db().Execute(Conn(), doppia.arg(2)); }), 3022);
+
+    // A table made again with other columns: the same text reads the new ones.
+    const QString lettura = QStringLiteral("Select * From Extra Where K = %1");
+    Db().Execute(Conn(), QStringLiteral("CREATE TABLE Extra (K INTEGER PRIMARY KEY, A VARCHAR(5))"));
+    Db().Execute(Conn(), QStringLiteral("INSERT INTO Extra VALUES (1, 'a')"));
+    RecDat rec;
+    QString rs = rec.Open(Db(), Conn(), QString(), lettura.arg(1));
+    EXPECT_EQ(rec.Fields(rs).size(), 2);
+    rec.Close(rs);
+    Db().Execute(Conn(), QStringLiteral("DROP TABLE Extra"));
+    Db().Execute(Conn(), QStringLiteral("CREATE TABLE Extra (K INTEGER PRIMARY KEY, A VARCHAR(5), B VARCHAR(5))"));
+    Db().Execute(Conn(), QStringLiteral("INSERT INTO Extra VALUES (2, 'a', 'b')"));
+    rs = rec.Open(Db(), Conn(), QString(), lettura.arg(2));
+    EXPECT_EQ(rec.Fields(rs).size(), 3);
+    EXPECT_EQ(rec.Value(rs, QStringLiteral("B")).toString(), QStringLiteral("b"));
+}
+
+ISTANZIA_SU_MOTORE(IstruzioniRiusate);

@@ -1,0 +1,45 @@
+#include "platform/data/separaletterali.h"
+
+#include <gtest/gtest.h>
+
+// Which values of a statement become placeholders, and which stay as written.
+TEST(SeparaLetterali, TabellaDeiCasi)
+{
+    const struct {
+        const char* sql;
+        const char* modello;  // null: not separated
+        QVariantList valori;
+    } casi[] = {
+        {"Select * from T Where A = 'x' AND B = 12 AND C = 1.5", "Select * from T Where A = ? AND B = ? AND C = ?",
+         {QStringLiteral("x"), 12LL, 1.5}},
+        {"UPDATE T SET A = 'it''s', B = -3 WHERE K = 7", "UPDATE T SET A = ?, B = -? WHERE K = ?", {QStringLiteral("it's"), 3LL, 7LL}},
+        {"Insert into T (A, B) Values ('', 1e3)", "Insert into T (A, B) Values (?, ?)", {QStringLiteral(""), 1000.0}},
+        // The select list, ORDER BY and GROUP BY keep their values; a subquery in WHERE does not.
+        {"SELECT 'k' AS Tipo, sum(CASE WHEN Q > 0 THEN 1 ELSE 0 END) FROM T WHERE A = 'a' GROUP BY 1 ORDER BY 2, 'z'",
+         "SELECT 'k' AS Tipo, sum(CASE WHEN Q > 0 THEN 1 ELSE 0 END) FROM T WHERE A = ? GROUP BY 1 ORDER BY 2, 'z'",
+         {QStringLiteral("a")}},
+        {"Select A From T Where B In (Select B From U Where C = 'c') Order By 1 Limit 5",
+         "Select A From T Where B In (Select B From U Where C = ?) Order By 1 Limit ?", {QStringLiteral("c"), 5LL}},
+        {"Insert into L (A) Select 'x' From T Where K = 4", "Insert into L (A) Select 'x' From T Where K = ?", {4LL}},
+        // Names, quoted names, comments, blobs and numbers run into names stay as written.
+        {"Select * From \"0_Tab'\" Where [Col 1] = 'v' AND ProgrQta1 = 0x1F AND B = X'00' -- 'no'",
+         "Select * From \"0_Tab'\" Where [Col 1] = ? AND ProgrQta1 = 0x1F AND B = X'00' -- 'no'", {QStringLiteral("v")}},
+        {"Select * From T Where A = 99999999999999999999", "Select * From T Where A = 99999999999999999999", {}},
+        // Not separated: other statements, placeholders of their own, two statements, broken text.
+        {"CREATE TABLE X (A INTEGER DEFAULT 0)", nullptr, {}},
+        {"PRAGMA table_info('T')", nullptr, {}},
+        {"Select * From T Where A = ?", nullptr, {}},
+        {"Select * From T Where A = :a", nullptr, {}},
+        {"Delete From T Where A = 1; Delete From U", nullptr, {}},
+        {"Select * From T Where A = 'open", nullptr, {}},
+        {"Select (A From T", nullptr, {}},
+    };
+    for (const auto& caso : casi) {
+        const LetteraliSeparati esito = SeparaLetterali(QString::fromUtf8(caso.sql));
+        EXPECT_EQ(esito.separati, caso.modello != nullptr) << caso.sql;
+        if (!caso.modello) continue;
+        EXPECT_EQ(esito.modello, QString::fromUtf8(caso.modello)) << caso.sql;
+        EXPECT_EQ(esito.valori, caso.valori) << caso.sql;
+        for (const QVariant& v : esito.valori) EXPECT_FALSE(v.isNull()) << caso.sql;
+    }
+}
