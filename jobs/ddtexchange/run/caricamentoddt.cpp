@@ -446,15 +446,19 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
 bool CaricamentoDdt::Conferma()
 {
     if (!m_ddt) return true;
-    if (primaDelCommit) primaDelCommit(m_ddt->anno, m_ddt->numero);
     try {
+        if (m_righe) m_righe->Conferma();
+        m_righe.reset();
+        if (primaDelCommit) primaDelCommit(m_ddt->anno, m_ddt->numero);
         if (!RipriDocDaAppoggio(m_contesto, FamigliaDocumento::Ddt(), m_ddt->anno, m_ddt->numero, false, true,
                                 m_ddt->nomeRsLock, false)) {
             return false;
         }
+        Transazione fine(m_contesto.db, m_contesto.connessione);
         CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"),
                        std::nullopt, true, QStringLiteral("DdtMatrApp"));
         SbloccaDocumento(m_ddt->nomeRsLock, true);
+        fine.Conferma();
     } catch (const ErroreRuntime& e) {
         MsgErrfrm(e);
         return false;
@@ -467,6 +471,7 @@ bool CaricamentoDdt::Conferma()
 
 void CaricamentoDdt::Rimuovi()
 {
+    m_righe.reset();
     const Ddt& d = *m_ddt;
     CancDocTabelle(m_contesto, d.anno, d.numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"), std::nullopt,
                    true, QStringLiteral("DdtMatrApp"));
@@ -480,6 +485,7 @@ void CaricamentoDdt::Rimuovi()
 
 void CaricamentoDdt::Ripristina(bool cancella, const QString& motivo)
 {
+    m_righe.reset();
     QString testo = QStringLiteral("Caricamento interrotto");
     if (!motivo.isEmpty()) testo += QStringLiteral("\r\n") + motivo;
     const bool inCorso = m_ddt.has_value();
@@ -536,6 +542,7 @@ bool CaricamentoDdt::Carica(const QString& percorso)
             switch (r->lettera.unicode()) {
             case u'T':
                 if (!CreaTestata(*record)) return fallisce();
+                m_righe.emplace(m_contesto.db, m_contesto.connessione);
                 break;
             case u'S':
                 Inserisci(QStringLiteral("DdtSpese"), *record,
