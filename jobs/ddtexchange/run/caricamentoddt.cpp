@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -261,19 +262,26 @@ bool CaricamentoDdt::ControllaCodici(const Riga& riga)
         }
         if (!pieno) continue;
         const bool articolo = codice.tabella == QLatin1String("Articoli");
-        Cursore c(*m_contesto.db, m_contesto.connessione,
-                  QStringLiteral("Select ") + (articolo ? QStringLiteral("LivGruppo1, LivGruppo2") : QStringLiteral("1")) +
-                      QStringLiteral(" From ") + codice.tabella + QStringLiteral(" Where ") +
-                      condizioni.join(QStringLiteral(" AND ")));
-        if (!c.Avanza()) {
-            Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed() +
-                      QStringLiteral(" non esiste nella tabella ") + codice.mostrata +
-                      QStringLiteral(" del Database: Il file non può essere caricato"));
-            return false;
+        const QString sql = QStringLiteral("Select ") +
+                            (articolo ? QStringLiteral("LivGruppo1, LivGruppo2") : QStringLiteral("1")) +
+                            QStringLiteral(" From ") + codice.tabella + QStringLiteral(" Where ") +
+                            condizioni.join(QStringLiteral(" AND "));
+        auto trovato = m_codiciTrovati.constFind(sql);
+        if (trovato == m_codiciTrovati.cend()) {
+            Cursore c(*m_contesto.db, m_contesto.connessione, sql);
+            if (!c.Avanza()) {
+                Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed() +
+                          QStringLiteral(" non esiste nella tabella ") + codice.mostrata +
+                          QStringLiteral(" del Database: Il file non può essere caricato"));
+                return false;
+            }
+            trovato = m_codiciTrovati.insert(sql, articolo ? QStringList{Testo(c.Valore(0)).trimmed(),
+                                                                         Testo(c.Valore(1)).trimmed()}
+                                                           : QStringList());
         }
         if (articolo) {
-            m_livGruppo1 = Testo(c.Valore(0)).trimmed();
-            m_livGruppo2 = Testo(c.Valore(1)).trimmed();
+            m_livGruppo1 = trovato->value(0);
+            m_livGruppo2 = trovato->value(1);
         }
     }
     return true;
@@ -292,20 +300,24 @@ bool CaricamentoDdt::ControllaLivello(const Riga& riga)
         sql += QStringLiteral(" OR (LivGruppo = ") + lit(m_livGruppo2) + QStringLiteral(" AND Livello = ") + lit(l2) + u')';
         attese = 2;
     }
+    if (m_codiciTrovati.contains(sql)) return true;
     Cursore c(*m_contesto.db, m_contesto.connessione, sql);
     if (!c.Avanza() || c.Valore(0).toInt() < attese) {
         Messaggio(QStringLiteral("Livello ") + l1 + u'-' + l2 + QStringLiteral(" inesistente"));
         return false;
     }
+    m_codiciTrovati.insert(sql, {});
     return true;
 }
 
 bool CaricamentoDdt::Controlla(const QString& percorso)
 {
+    m_codiciTrovati.clear();
     LettoreRighe lettore(percorso);
     m_avanzamento.Inizia(lettore.Dimensione(), QStringLiteral("Controllo del File:"));
     QString riga, errore;
     bool testata = false, dettaglio = false;
+    QSet<QString> livelli;  // the levels of the detail row in hand
     const auto rifiuta = [&](const QString& testo) {
         m_avanzamento.Chiudi();
         Messaggio(testo + QStringLiteral("\r\nIl file non può essere caricato"));
@@ -338,8 +350,19 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
             }
             testata = testata || r->lettera == u'T';
             dettaglio = r->lettera == u'D' || (dettaglio && r->lettera != u'T');
+            if (r->lettera != u'L' && r->lettera != u'S') livelli.clear();
             const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
             if (!record) return rifiuta(errore);
+            if (r->lettera == u'L') {
+                const QString livello = Testo(record->Valore(QStringLiteral("Livello1"))) + u'-' +
+                                        Testo(record->Valore(QStringLiteral("Livello2")));
+                if (livelli.contains(livello)) {
+                    return rifiuta(QStringLiteral("Riga %1: livello %2 ripetuto nella stessa riga di dettaglio")
+                                       .arg(lettore.Numero())
+                                       .arg(livello));
+                }
+                livelli.insert(livello);
+            }
             m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("Controllo del File:"));
             const bool buono = r->lettera == u'L' ? ControllaLivello(*record) : ControllaCodici(*record);
             if (!buono) {
@@ -405,7 +428,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
     const QString& conn = m_contesto.connessione;
     for (int tentativo = 1;; ++tentativo) {
         try {
-            Transazione t(&db, conn);
+            m_righe.emplace(&db, conn);
             long numero = ProssimoNumero(anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
             for (;; ++numero) {
                 Cursore c(db, conn,
@@ -428,7 +451,6 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
                 throw ErroreRuntime(esito == BloccoDuplicato ? 3022 : 3000,
                                     QStringLiteral("Impossibile bloccare il DDT Anno %1 Numero %2").arg(anno).arg(numero));
             }
-            t.Conferma();
             m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0, true};
             if (m_primMov == 0) {
                 m_primAnno = anno;
@@ -436,6 +458,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
             }
             return true;
         } catch (const ErroreRuntime& e) {
+            m_righe.reset();
             if ((e.numero() == 3022 || e.numero() == 3146) && tentativo < tentativiTestata) continue;
             MsgErrfrm(e);
             return false;
@@ -542,7 +565,6 @@ bool CaricamentoDdt::Carica(const QString& percorso)
             switch (r->lettera.unicode()) {
             case u'T':
                 if (!CreaTestata(*record)) return fallisce();
-                m_righe.emplace(m_contesto.db, m_contesto.connessione);
                 break;
             case u'S':
                 Inserisci(QStringLiteral("DdtSpese"), *record,
