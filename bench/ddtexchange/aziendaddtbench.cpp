@@ -1,5 +1,6 @@
 #include "bench/ddtexchange/aziendaddtbench.h"
 
+#include "bench/purge/fatturebench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
@@ -9,16 +10,6 @@
 namespace {
 
 const QString kNumeri = QStringLiteral("BenchNumeriDdt");
-
-// The numbers 1 to `numero` in a table of their own, doubled at each step.
-void Numeri(DbAzienda& db, const QString& conn, int numero)
-{
-    db.Execute(conn, QStringLiteral("CREATE TABLE %1 (N INTEGER NOT NULL PRIMARY KEY)").arg(kNumeri));
-    db.Execute(conn, QStringLiteral("INSERT INTO %1 (N) VALUES (1)").arg(kNumeri));
-    for (int presenti = 1; presenti < numero; presenti *= 2)
-        db.Execute(conn, QStringLiteral("INSERT INTO %1 (N) SELECT N + %2 FROM %1").arg(kNumeri).arg(presenti));
-    db.Execute(conn, QStringLiteral("DELETE FROM %1 WHERE N > %2").arg(kNumeri).arg(numero));
-}
 
 void Anagrafiche(DbAzienda& db, const QString& conn)
 {
@@ -51,7 +42,7 @@ void Anagrafiche(DbAzienda& db, const QString& conn)
 
 void ScriviAnagraficheDdtBench(DbAzienda& db, const QString& conn)
 {
-    Numeri(db, conn, 50);
+    ScriviTabellaNumeri(db, conn, kNumeri, 50);
     db.BeginTrans(conn);
     Anagrafiche(db, conn);
     db.CommitTrans(conn);
@@ -64,7 +55,7 @@ void ScriviAziendaDdtBench(DbAzienda& db, const QString& conn, int anno, int num
     const QString data = UtilComuni::ValoreSql(QDate(anno, 3, 15), TipoData, dialetto);
     const QString nota = UtilComuni::ValoreSql(QStringLiteral("Consegna al piano terra\r\nchiamare prima"), TipoTesto, dialetto);
     const QString a = QString::number(anno);
-    Numeri(db, conn, qMax(numero, 50));
+    ScriviTabellaNumeri(db, conn, kNumeri, qMax(numero, 50));
     db.BeginTrans(conn);
     Anagrafiche(db, conn);
     const QStringList istruzioni{
