@@ -15,17 +15,16 @@ const QStringList kTabelle{QStringLiteral("FatTest"),   QStringLiteral("FatDett"
                            QStringLiteral("FatMatr"),   QStringLiteral("FatDetFe"),    QStringLiteral("FatSpese"),
                            QStringLiteral("FatScadenze"), QStringLiteral("FatTestFe"), QStringLiteral("FatAccum")};
 
-// The numbers 1 to `numero` in a table of their own, doubled at each step.
-void Numeri(DbAzienda& db, const QString& conn, int numero)
-{
-    db.Execute(conn, QStringLiteral("CREATE TABLE %1 (N INTEGER NOT NULL PRIMARY KEY)").arg(kNumeri));
-    db.Execute(conn, QStringLiteral("INSERT INTO %1 (N) VALUES (1)").arg(kNumeri));
-    for (int presenti = 1; presenti < numero; presenti *= 2)
-        db.Execute(conn, QStringLiteral("INSERT INTO %1 (N) SELECT N + %2 FROM %1").arg(kNumeri).arg(presenti));
-    db.Execute(conn, QStringLiteral("DELETE FROM %1 WHERE N > %2").arg(kNumeri).arg(numero));
-}
-
 }  // namespace
+
+void ScriviTabellaNumeri(DbAzienda& db, const QString& conn, const QString& tabella, int numero)
+{
+    db.Execute(conn, QStringLiteral("CREATE TABLE %1 (N INTEGER NOT NULL PRIMARY KEY)").arg(tabella));
+    db.Execute(conn, QStringLiteral("INSERT INTO %1 (N) VALUES (1)").arg(tabella));
+    for (int presenti = 1; presenti < numero; presenti *= 2)
+        db.Execute(conn, QStringLiteral("INSERT INTO %1 (N) SELECT N + %2 FROM %1").arg(tabella).arg(presenti));
+    db.Execute(conn, QStringLiteral("DELETE FROM %1 WHERE N > %2").arg(tabella).arg(numero));
+}
 
 void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero)
 {
@@ -33,7 +32,7 @@ void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero
     const QString data = UtilComuni::ValoreSql(QDate(anno, 6, 30), TipoData, dialetto);
     const QString scadenza = UtilComuni::ValoreSql(QDate(anno, 7, 31), TipoData, dialetto);
     const QString a = QString::number(anno);
-    Numeri(db, conn, qMax(numero, 10));
+    ScriviTabellaNumeri(db, conn, kNumeri, qMax(numero, 10));
     db.BeginTrans(conn);
     const QStringList istruzioni{
         QStringLiteral("INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"

@@ -4,6 +4,10 @@
 
 class DbAzienda;
 
+// The numbers 1 to `numero` in a new table `tabella` (column N), doubled at
+// each step: the source of the set-based generators of the benchmarks.
+void ScriviTabellaNumeri(DbAzienda& db, const QString& conn, const QString& tabella, int numero);
+
 // Adds `numero` invoices of the year `anno` to a company database, each with
 // 10 rows, 15 level rows, 4 serial numbers, 10 e-invoice row records, 2
 // expenses, 3 due dates, its e-invoice header and 2 accumulated-row links:

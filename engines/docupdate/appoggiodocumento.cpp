@@ -132,6 +132,7 @@ bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, in
     if (disaggiorna || riaggiorna) return true;
     try {
         if (cancellaPrima) {
+            Transazione t(c.db, c.connessione);
             if (!ScriviFase(nomeRsLock, QStringLiteral("B"))) return false;
             CancDocTabelle(c, anno, numero, f.Dettagli, f.Livelli, std::nullopt, false);
             const QString numRif = QStringLiteral("NumRif");
@@ -142,13 +143,18 @@ bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, in
                                                  Chiave(anno, numero, QStringLiteral("NumReg")));
             if (!f.DettagliFe.isEmpty())
                 c.db->Execute(c.connessione, QStringLiteral("Delete from ") + f.DettagliFe + Chiave(anno, numero, numRif));
+            t.Conferma();
+            if (gDopoFaseAppoggio) gDopoFaseAppoggio(QStringLiteral("B"));
         }
+        Transazione t(c.db, c.connessione);
         if (!ScriviFase(nomeRsLock, QStringLiteral("8"))) return false;
         if (TrasfDaAppoggio(c, anno, numero, f.DettagliApp, f.Dettagli, true) != 0) return false;
         if (TrasfDaAppoggio(c, anno, numero, f.LivelliApp, f.Livelli, true) != 0) return false;
         SpostaAppoggio(c, anno, numero, f.Matricole, f.MatricoleApp, QStringLiteral("NumRif"));
         SpostaAppoggio(c, anno, numero, f.Rintraccia, f.RintracciaApp, QStringLiteral("NumReg"));
         SpostaAppoggio(c, anno, numero, f.DettagliFe, f.DettagliFeApp, QStringLiteral("NumRif"));
+        t.Conferma();
+        if (gDopoFaseAppoggio) gDopoFaseAppoggio(QStringLiteral("8"));
         return true;
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);

@@ -4,6 +4,7 @@
 #include "frame/core/famigliadocumento.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // A document's staging set: emptying it and moving it into the live tables.
@@ -31,16 +32,24 @@ int TrasfDaAppoggio(const ContestoAzienda& contesto, int anno, long numero, cons
                     const QString& destinazione, bool numRif);
 
 // Moves a document's staged rows into the live tables of the family, writing
-// the phase of its lock row (the recordset `nomeRsLock` of the lock service):
-// with `cancellaPrima`, "B", then the live rows and level rows are deleted;
-// then "8", the staged rows and level rows copied over the live ones (the
-// staging keeps them: the caller empties it). Serial numbers, lots and
-// e-invoice rows are moved table by table in one transaction each (live rows
-// replaced, staging emptied), and only while their staging holds rows of the
-// document: a run stopped after a table was moved, resumed at "8", finds the
-// staging empty and leaves the moved live rows alone. With `cancellaPrima`
-// the live rows of those tables are deleted at "B", before anything was moved.
-// Returns false on a failure, after showing it; the lock keeps the last phase.
-// `disaggiorna` and `riaggiorna` select modes no caller uses: they do nothing.
+// the phase of its lock row (the recordset `nomeRsLock` of the lock service),
+// each phase committed together with its step: with `cancellaPrima`, "B" with
+// the deletion of the live rows, level rows, serial numbers, lots and
+// e-invoice rows; then "8" with the staged rows and level rows copied over the
+// live ones (the staging keeps them: the caller empties it) and the serial
+// numbers, lots and e-invoice rows moved (live rows replaced, staging
+// emptied, each table only while its staging holds rows of the document). A
+// run stopped after "8" and resumed at "8" finds those staging tables empty
+// and leaves the moved live rows alone. Each step is one transaction (a
+// savepoint inside the caller's), so a run stopped inside a step leaves the
+// lock at the phase before it, with that step's tables as they were.
+// Returns false on a failure, after showing it; the lock keeps the last
+// committed phase. `disaggiorna` and `riaggiorna` select modes no caller
+// uses: they do nothing.
+//
+// `gDopoFaseAppoggio`, empty in the program, is called with each phase once
+// its step is committed: the kill tests hold a run there to stop it at that phase.
+inline std::function<void(const QString& fase)> gDopoFaseAppoggio;
+
 bool RipriDocDaAppoggio(const ContestoAzienda& contesto, const FamigliaDocumento& famiglia, int anno, long numero,
                         bool disaggiorna, bool cancellaPrima, QString& nomeRsLock, bool riaggiorna);

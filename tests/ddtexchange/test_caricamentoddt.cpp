@@ -1,66 +1,12 @@
-#include "jobs/ddtexchange/run/caricamentoddt.h"
 #include "jobs/ddtexchange/run/scaricoddt.h"
-#include "tests/ddtexchange/aziendaddt.h"
-#include "tests/exports/support/avanzamentoprova.h"
+#include "tests/ddtexchange/fileddtprova.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QFile>
 
 namespace {
 
-// Asks to stop once the run has reported `dopo` steps.
-class AvanzamentoConStop : public AvanzamentoProva {
-public:
-    int dopo = -1;
-    int passiFatti = 0;
-    void Avanza(long valore, const std::optional<QString>& testo = std::nullopt) override
-    {
-        ++passiFatti;
-        AvanzamentoProva::Avanza(valore, testo);
-    }
-    bool InterruzioneRichiesta() const override { return dopo >= 0 && passiFatti >= dopo; }
-};
-
-class CaricamentoDdtTest : public SuDdt {
-protected:
-    QString File() const { return Percorso("Ddt1.Ddt"); }
-
-    // Writes DDTs 2024/1 and 2024/4 (and leaves them marked), then empties the DDT tables.
-    QByteArray ScaricaESvuota()
-    {
-        AvanzamentoNullo nullo;
-        ScaricoDdt run(ContestoAzienda::Corrente(), nullo);
-        run.Esegui({QDate(2024, 4, 30), 0, {}, File()});
-        SvuotaDdt();
-        return Leggi(File());
-    }
-
-    bool Carica(StatoCaricamento stato = StatoCaricamento::LettoDaFile)
-    {
-        CaricamentoDdt run(ContestoAzienda::Corrente(), m_avanzamento);
-        run.stato = [stato] { return stato; };
-        return run.Elabora(File());
-    }
-
-    void ScriviFile(const QByteArray& byte)
-    {
-        QFile f(File());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(byte);
-    }
-
-    // Every DDT table, for "nothing changed" comparisons.
-    QStringList Tutto()
-    {
-        QStringList righe;
-        for (const char* t : {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "LockGest"}) {
-            righe << Righe(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QString::fromLatin1(t)));
-        }
-        return righe;
-    }
-
-    AvanzamentoConStop m_avanzamento;
-};
+using CaricamentoDdtTest = SuFileDdt;
 
 TEST_P(CaricamentoDdtTest, IlGiroCompletoRiproduceIDdtConChiaviNuove)
 {
@@ -155,6 +101,7 @@ TEST_P(CaricamentoDdtTest, FileGuastiRifiutatiSenzaToccareNulla)
         {"TAB in piu", righe[0] + '\n' + conCampo(tr, 11, "a\tb") + '\n', "campi invece di"},
         {"codice mancante", righe[0] + '\n' + conCampo(tr, 2, "ZZ") + '\n', "il codice ZZ non esiste nella tabella FattDocumenti"},
         {"livello mancante", righe[0] + '\n' + t + d + conCampo(lr, 1, "XL") + '\n', "Livello XL-BLU inesistente"},
+        {"livello ripetuto", righe[0] + '\n' + t + d + lr + '\n' + lr + '\n', "livello L-BLU ripetuto"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

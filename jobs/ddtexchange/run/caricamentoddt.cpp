@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -266,19 +267,26 @@ bool CaricamentoDdt::ControllaCodici(const Riga& riga)
         }
         if (!pieno) continue;
         const bool articolo = codice.tabella == QLatin1String("Articoli");
-        Cursore c(*m_contesto.db, m_contesto.connessione,
-                  QStringLiteral("Select ") + (articolo ? QStringLiteral("LivGruppo1, LivGruppo2") : QStringLiteral("1")) +
-                      QStringLiteral(" From ") + codice.tabella + QStringLiteral(" Where ") +
-                      condizioni.join(QStringLiteral(" AND ")));
-        if (!c.Avanza()) {
-            Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed() +
-                      QStringLiteral(" non esiste nella tabella ") + codice.mostrata +
-                      QStringLiteral(" del Database: Il file non può essere caricato"));
-            return false;
+        const QString sql = QStringLiteral("Select ") +
+                            (articolo ? QStringLiteral("LivGruppo1, LivGruppo2") : QStringLiteral("1")) +
+                            QStringLiteral(" From ") + codice.tabella + QStringLiteral(" Where ") +
+                            condizioni.join(QStringLiteral(" AND "));
+        auto trovato = m_codiciTrovati.constFind(sql);
+        if (trovato == m_codiciTrovati.cend()) {
+            Cursore c(*m_contesto.db, m_contesto.connessione, sql);
+            if (!c.Avanza()) {
+                Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed() +
+                          QStringLiteral(" non esiste nella tabella ") + codice.mostrata +
+                          QStringLiteral(" del Database: Il file non può essere caricato"));
+                return false;
+            }
+            trovato = m_codiciTrovati.insert(sql, articolo ? QStringList{Testo(c.Valore(0)).trimmed(),
+                                                                         Testo(c.Valore(1)).trimmed()}
+                                                           : QStringList());
         }
         if (articolo) {
-            m_livGruppo1 = Testo(c.Valore(0)).trimmed();
-            m_livGruppo2 = Testo(c.Valore(1)).trimmed();
+            m_livGruppo1 = trovato->value(0);
+            m_livGruppo2 = trovato->value(1);
         }
     }
     return true;
@@ -297,20 +305,24 @@ bool CaricamentoDdt::ControllaLivello(const Riga& riga)
         sql += QStringLiteral(" OR (LivGruppo = ") + lit(m_livGruppo2) + QStringLiteral(" AND Livello = ") + lit(l2) + u')';
         attese = 2;
     }
+    if (m_codiciTrovati.contains(sql)) return true;
     Cursore c(*m_contesto.db, m_contesto.connessione, sql);
     if (!c.Avanza() || c.Valore(0).toInt() < attese) {
         Messaggio(QStringLiteral("Livello ") + l1 + u'-' + l2 + QStringLiteral(" inesistente"));
         return false;
     }
+    m_codiciTrovati.insert(sql, {});
     return true;
 }
 
 bool CaricamentoDdt::Controlla(const QString& percorso)
 {
+    m_codiciTrovati.clear();
     LettoreRighe lettore(percorso);
     m_avanzamento.Inizia(lettore.Dimensione(), QStringLiteral("Controllo del File:"));
     QString riga, errore;
     bool testata = false, dettaglio = false;
+    QSet<QString> livelli;  // the levels of the detail row in hand
     const auto rifiuta = [&](const QString& testo) {
         m_avanzamento.Chiudi();
         Messaggio(testo + QStringLiteral("\r\nIl file non può essere caricato"));
@@ -343,9 +355,20 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
             }
             testata = testata || r->lettera == u'T';
             dettaglio = r->lettera == u'D' || (dettaglio && r->lettera != u'T');
+            if (r->lettera != u'L' && r->lettera != u'S') livelli.clear();
             const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
             if (!record) return rifiuta(errore);
             Mostra(*record);
+            if (r->lettera == u'L') {
+                const QString livello = Testo(record->Valore(QStringLiteral("Livello1"))) + u'-' +
+                                        Testo(record->Valore(QStringLiteral("Livello2")));
+                if (livelli.contains(livello)) {
+                    return rifiuta(QStringLiteral("Riga %1: livello %2 ripetuto nella stessa riga di dettaglio")
+                                       .arg(lettore.Numero())
+                                       .arg(livello));
+                }
+                livelli.insert(livello);
+            }
             m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("Controllo del File:"));
             const bool buono = r->lettera == u'L' ? ControllaLivello(*record) : ControllaCodici(*record);
             if (!buono) {
@@ -411,7 +434,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
     const QString& conn = m_contesto.connessione;
     for (int tentativo = 1;; ++tentativo) {
         try {
-            Transazione t(&db, conn);
+            m_righe.emplace(&db, conn);
             long numero = ProssimoNumero(anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
             for (;; ++numero) {
                 Cursore c(db, conn,
@@ -434,7 +457,6 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
                 throw ErroreRuntime(esito == BloccoDuplicato ? 3022 : 3000,
                                     QStringLiteral("Impossibile bloccare il DDT Anno %1 Numero %2").arg(anno).arg(numero));
             }
-            t.Conferma();
             m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0, true};
             if (m_primMov == 0) {
                 m_primAnno = anno;
@@ -442,6 +464,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
             }
             return true;
         } catch (const ErroreRuntime& e) {
+            m_righe.reset();
             if ((e.numero() == 3022 || e.numero() == 3146) && tentativo < tentativiTestata) continue;
             MsgErrfrm(e);
             return false;
@@ -452,15 +475,19 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
 bool CaricamentoDdt::Conferma()
 {
     if (!m_ddt) return true;
-    if (primaDelCommit) primaDelCommit(m_ddt->anno, m_ddt->numero);
     try {
+        if (m_righe) m_righe->Conferma();
+        m_righe.reset();
+        if (primaDelCommit) primaDelCommit(m_ddt->anno, m_ddt->numero);
         if (!RipriDocDaAppoggio(m_contesto, FamigliaDocumento::Ddt(), m_ddt->anno, m_ddt->numero, false, true,
                                 m_ddt->nomeRsLock, false)) {
             return false;
         }
+        Transazione fine(m_contesto.db, m_contesto.connessione);
         CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"),
                        std::nullopt, true, QStringLiteral("DdtMatrApp"));
         SbloccaDocumento(m_ddt->nomeRsLock, true);
+        fine.Conferma();
     } catch (const ErroreRuntime& e) {
         MsgErrfrm(e);
         return false;
@@ -473,6 +500,7 @@ bool CaricamentoDdt::Conferma()
 
 void CaricamentoDdt::Rimuovi()
 {
+    m_righe.reset();
     const Ddt& d = *m_ddt;
     CancDocTabelle(m_contesto, d.anno, d.numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"), std::nullopt,
                    true, QStringLiteral("DdtMatrApp"));
@@ -486,6 +514,7 @@ void CaricamentoDdt::Rimuovi()
 
 void CaricamentoDdt::Ripristina(bool cancella, const QString& motivo)
 {
+    m_righe.reset();
     QString testo = QStringLiteral("Caricamento interrotto");
     if (!motivo.isEmpty()) testo += QStringLiteral("\r\n") + motivo;
     const bool inCorso = m_ddt.has_value();

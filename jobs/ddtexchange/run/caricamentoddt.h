@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "frame/db/transazione.h"
 #include "jobs/ddtexchange/run/tracciatoddt.h"
 
 #include <QHash>
@@ -32,7 +33,12 @@ enum class StatoCaricamento { Bianco = 0, LettoDaFile = 1, Stampato = 2, Evaso =
 //
 // Unit of atomicity: one DDT. Committed DDTs are complete; a DDT that fails
 // is removed (its staged, live, expense and header rows and its lock row); a
-// run killed mid-DDT leaves its lock row for the DDT recovery. A stop request
+// run killed mid-DDT leaves its lock row for the DDT recovery. Each DDT is
+// written in four transactions, each leaving a state the recovery resumes
+// from: the header step with the DDT's records (header, lock "0", expense
+// rows, staged rows); the lock at "B" with the live rows deleted; the lock at
+// "8" with the staged rows copied into the live tables; the staging emptied
+// with the lock row deleted. A stop request
 // (Avanzamento::InterruzioneRichiesta) is honoured between DDTs: the check
 // pass writes nothing; the load pass commits the DDT in hand and ends, the
 // file keeping its name.
@@ -98,6 +104,10 @@ private:
     QList<Tabella> m_tabelle;  // T, S, D, L
     QString m_livGruppo1, m_livGruppo2;
     std::optional<Ddt> m_ddt;
+    std::optional<Transazione> m_righe;  // the header step and the rows of the DDT in hand
+    // The master lookups of the check pass that found their code, by their SQL
+    // text, with an article's level groups: each code is looked up once a file.
+    QHash<QString, QStringList> m_codiciTrovati;
     int m_primAnno = 0;
     long m_primMov = 0;
     int m_ultAnno = 0;

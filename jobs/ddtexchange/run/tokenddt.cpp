@@ -9,6 +9,14 @@
 
 namespace TokenDdt {
 
+QString Testo(const QString& token)
+{
+    qsizetype inizio = 0, fine = token.size();
+    while (inizio < fine && token[inizio] == u' ') ++inizio;
+    while (fine > inizio && token[fine - 1] == u' ') --fine;
+    return token.mid(inizio, fine - inizio);
+}
+
 std::optional<double> Decimale(const QString& token)
 {
     static const QRegularExpression forma(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
@@ -71,7 +79,7 @@ std::optional<QVariant> Valore(const QString& token, int tipo, QString& errore)
         errore = QStringLiteral("data non valida '%1'").arg(token);
         return std::nullopt;
     default:
-        return token;
+        return Testo(token);
     }
 }
 

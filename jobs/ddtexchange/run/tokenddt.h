@@ -9,6 +9,10 @@
 // text). One conversion serves both passes of the import.
 namespace TokenDdt {
 
+// A text field: the token without its leading and trailing blanks (other
+// white space stays), as the codes of the masters are compared.
+QString Testo(const QString& token);
+
 // A decimal with "," or "." as separator (at most one), an optional sign and
 // exponent: "12,5", "-0.25", "1E-05", "3,5e2". Nothing for anything else.
 std::optional<double> Decimale(const QString& token);
@@ -20,7 +24,7 @@ std::optional<QDateTime> Data(const QString& token);
 
 // The value of a token for a column of type `tipo`: Null for an empty token;
 // nothing (and `errore` the Italian reason) when the token is not a value of
-// that type or an integer is out of its range.
+// that type or an integer is out of its range. Text columns take `Testo`.
 std::optional<QVariant> Valore(const QString& token, int tipo, QString& errore);
 
 }  // namespace TokenDdt

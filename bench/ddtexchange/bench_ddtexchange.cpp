@@ -1,0 +1,500 @@
+// Times the DDT export of a generated company (bench/ddtexchange/
+// aziendaddtbench.h: 10 rows, 20 level rows and 2 expenses per DDT) against
+// plain SQL that reads the same rows with one ordered query per table, writes
+// the same bytes and marks with one statement; then the import of the file
+// written into a company holding only the masters, against bare SQL that
+// reads the file line by line twice, makes the same master lookups, inserts
+// the same header, lock, expense and staged rows and copies the staging into
+// the live tables. The bare SQL commits where the import must, so that a
+// DDT killed halfway can be resumed: the header with its lock, the rows, the
+// lock at "B", the lock at "8" with the copy, the staging emptied with the
+// lock deleted ("carico"); it is also timed with one transaction per DDT,
+// which no recovery could resume ("carico1", printed, not held to the
+// target). Every measure runs in a process
+// of its own on a fresh copy of its company, so that its peak memory is its
+// own. Prints both times, the ratio and the peaks. Runs on SQLite, and on
+// PostgreSQL too when CARDELLO_ODBC_CONNECT names a server.
+//
+//   bench_ddtexchange [ddt=20000]
+
+#include "bench/argomentibench.h"
+#include "bench/ddtexchange/aziendaddtbench.h"
+#include "bench/purge/aziendebench.h"
+#include "frame/core/globali.h"
+#include "frame/files/codifica1252.h"
+#include "jobs/ddtexchange/run/caricamentoddt.h"
+#include "jobs/ddtexchange/run/scaricoddt.h"
+#include "jobs/ddtexchange/run/tokenddt.h"
+#include "jobs/ddtexchange/run/tracciatoddt.h"
+#include "platform/data/dbazienda.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/primopulsante.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAnno = 2024;
+
+QSqlQuery Esegui(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + sql);
+    return q;
+}
+
+void Esegui(QSqlQuery& q)
+{
+    if (!q.exec()) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + q.lastQuery());
+}
+
+// Reads every value of every row, as a writer that touches each column does.
+void Leggi(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q = Esegui(db, sql);
+    const int colonne = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < colonne; ++i) q.value(i).toString();
+    }
+}
+
+// The export in plain SQL: the four tables read in file order, the file's
+// bytes written, the DDTs marked with one statement.
+void ScaricoSql(DbAzienda& db, const QString& conn, const QString& file, const QByteArray& attesi)
+{
+    QSqlDatabase sql = db.Database(conn);
+    const QString dove = QStringLiteral(" Where (DdtTest.Trasferito Is Null Or DdtTest.Trasferito <> 'S') And DdtTest.DataRif <= ") +
+                         UtilComuni::ValoreSql(QDate(kAnno, 12, 31), TipoData, db.DialettoConn(conn));
+    const QString unione = QStringLiteral(" Inner Join DdtTest On DdtTest.Anno = %1.Anno And DdtTest.NumRif = %1.NumRif");
+    Leggi(sql, QStringLiteral("Select DdtTest.* From DdtTest") + dove + QStringLiteral(" Order By Anno, NumRif"));
+    Leggi(sql, QStringLiteral("Select DdtSpese.* From DdtSpese") + unione.arg(QStringLiteral("DdtSpese")) + dove +
+                   QStringLiteral(" Order By DdtSpese.Anno, DdtSpese.NumRif, DdtSpese.Riga"));
+    Leggi(sql, QStringLiteral("Select DdtDett.* From DdtDett") + unione.arg(QStringLiteral("DdtDett")) + dove +
+                   QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet"));
+    Leggi(sql, QStringLiteral("Select DdtLiv.* From DdtLiv Inner Join DdtDett On DdtDett.Anno = DdtLiv.Anno"
+                              " And DdtDett.NumRif = DdtLiv.NumRif And DdtDett.RigLiv = DdtLiv.RigLiv") +
+                   unione.arg(QStringLiteral("DdtDett")) + dove +
+                   QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet, DdtLiv.Livello1, DdtLiv.Livello2"));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(attesi) != attesi.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+        throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + file);
+    }
+    db.BeginTrans(conn);
+    db.Execute(conn, QStringLiteral("Update DdtTest Set Trasferito = 'S'") +
+                         QString(dove).replace(QStringLiteral("DdtTest."), QString()));
+    db.CommitTrans(conn);
+}
+
+// The bare import: what one table's records insert, as prepared statements.
+struct Inserimento {
+    QList<int> campi;   // positions of the written fields in the record
+    QList<int> tipi;    // their local type codes
+    QSqlQuery query;
+};
+
+QVariant Valore(const QString& token, int tipo)
+{
+    const QString t = token.trimmed();
+    if (t.isEmpty()) return QVariant();
+    switch (tipo) {
+    case TipoIntero:
+    case TipoLungo:
+        return t.toLongLong();
+    case TipoSingolo:
+    case TipoDouble:
+    case TipoValuta:
+        return QString(t).replace(u',', u'.').toDouble();
+    case TipoData:
+        return TokenDdt::Data(t).value_or(QDateTime());
+    default:
+        return QString(token).replace(QString::fromUtf8("~§"), QStringLiteral("\r\n"));
+    }
+}
+
+class CaricoSql {
+public:
+    CaricoSql(DbAzienda& db, const QString& conn, bool fasi) : m_sql(db.Database(conn)), m_db(db), m_conn(conn), m_fasi(fasi) {}
+
+    void Esegui(const QString& file)
+    {
+        Passo(file, true);
+        Passo(file, false);
+        QFile::rename(file, file + QStringLiteral(".old"));
+    }
+
+private:
+    QSqlQuery Prepara(const QString& sql)
+    {
+        QSqlQuery q(m_sql);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + sql);
+        return q;
+    }
+
+    // The additional columns of line 1, then the statements of each table.
+    void Intestazione(const QString& riga)
+    {
+        const QStringList parti = riga.split(u'\t');
+        QHash<QChar, QStringList> aggiuntive;
+        for (qsizetype i = 1; i + 1 < parti.size(); i += 2) aggiuntive[parti[i].at(0).toUpper()] << parti[i].mid(2);
+        const QHash<QChar, QStringList> chiavi{{u'T', {"Anno", "NumRif"}},
+                                               {u'S', {"Riga"}},
+                                               {u'D', {"RigLiv", "RigDet", "Anno", "NumRif"}},
+                                               {u'L', {"RigLiv", "Anno", "NumRif"}}};
+        const QHash<QChar, QString> destinazioni{{u'T', "DdtTest"}, {u'S', "DdtSpese"}, {u'D', "DdtDettApp"}, {u'L', "DdtLivApp"}};
+        const QHash<QChar, QStringList> chiaviScritte{{u'T', {"Anno", "NumRif"}},
+                                                      {u'S', {"Anno", "NumRif", "Riga"}},
+                                                      {u'D', {"Anno", "NumRif", "RigDet", "RigLiv"}},
+                                                      {u'L', {"Anno", "NumRif", "RigLiv"}}};
+        for (const TracciatoDdt::Record* r : TracciatoDdt::Tutti()) {
+            QHash<QString, int> tipi;
+            for (const CampoTabella& c : m_db.Campi(m_conn, r->tabella)) tipi.insert(c.nome.toLower(), c.tipo);
+            Inserimento ins;
+            QStringList colonne = chiaviScritte[r->lettera];
+            const QStringList tutte = r->colonne + aggiuntive.value(r->lettera);
+            for (qsizetype i = 0; i < tutte.size(); ++i) {
+                if (chiavi[r->lettera].contains(tutte[i], Qt::CaseInsensitive)) continue;
+                ins.campi << int(i);
+                ins.tipi << tipi.value(tutte[i].toLower(), TipoTesto);
+                colonne << tutte[i];
+            }
+            ins.query = Prepara(QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                                    .arg(destinazioni[r->lettera], colonne.join(QStringLiteral(", ")),
+                                         QStringList(colonne.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+            m_inserimenti[r->lettera] = std::move(ins);
+        }
+    }
+
+    // The lookups of the check pass: one query per code named, the article's
+    // level groups, then the level row's codes.
+    void Controlla(QChar lettera, const QStringList& campi)
+    {
+        const auto campo = [&](const TracciatoDdt::Record& r, const char* nome) {
+            return campi.value(r.colonne.indexOf(QLatin1String(nome))).trimmed();
+        };
+        const auto esiste = [&](QSqlQuery& q, const QStringList& valori) {
+            if (std::all_of(valori.cbegin(), valori.cend(), [](const QString& v) { return v.isEmpty(); })) return;
+            for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
+            ::Esegui(q);
+            if (!q.next()) throw ErroreRuntime(0, QStringLiteral("codice mancante ") + valori.join(u' '));
+            if (q.record().count() == 2) {
+                m_gruppo1 = q.value(0).toString();
+                m_gruppo2 = q.value(1).toString();
+            }
+        };
+        if (lettera == u'T') {
+            const TracciatoDdt::Record& t = TracciatoDdt::Testata();
+            esiste(m_cerca["doc"], {campo(t, "FattDocumento")});
+            esiste(m_cerca["conto"], {campo(t, "GruppoCli"), campo(t, "MastroCli"), campo(t, "ContoCli"), campo(t, "Tipo")});
+            esiste(m_cerca["iva"], {campo(t, "Iva")});
+            esiste(m_cerca["moneta"], {campo(t, "Moneta")});
+            esiste(m_cerca["pagamento"], {campo(t, "Pagamento")});
+        } else if (lettera == u'S') {
+            const TracciatoDdt::Record& s = TracciatoDdt::Spesa();
+            esiste(m_cerca["spesa"], {campo(s, "Spesa")});
+            esiste(m_cerca["iva"], {campo(s, "Iva")});
+        } else if (lettera == u'D') {
+            const TracciatoDdt::Record& d = TracciatoDdt::Dettaglio();
+            m_gruppo1.clear();
+            m_gruppo2.clear();
+            esiste(m_cerca["articolo"], {campo(d, "Articolo")});
+            esiste(m_cerca["ricavo"], {campo(d, "GruppoVen"), campo(d, "MastroVen"), campo(d, "ContoVen")});
+            esiste(m_cerca["iva"], {campo(d, "Iva")});
+            esiste(m_cerca["um"], {campo(d, "UM")});
+        } else {
+            const TracciatoDdt::Record& l = TracciatoDdt::Livello();
+            QSqlQuery& q = m_cerca["livello"];
+            q.bindValue(0, m_gruppo1);
+            q.bindValue(1, campo(l, "Livello1"));
+            q.bindValue(2, m_gruppo2);
+            q.bindValue(3, campo(l, "Livello2"));
+            ::Esegui(q);
+            if (!q.next() || q.value(0).toInt() < 2) throw ErroreRuntime(0, QStringLiteral("livello mancante"));
+        }
+    }
+
+    void Inserisci(QChar lettera, const QStringList& campi, const QVariantList& chiave)
+    {
+        Inserimento& ins = m_inserimenti[lettera];
+        int posto = 0;
+        for (const QVariant& v : chiave) ins.query.bindValue(posto++, v);
+        for (qsizetype i = 0; i < ins.campi.size(); ++i) ins.query.bindValue(posto++, Valore(campi.value(ins.campi[i]), ins.tipi[i]));
+        ::Esegui(ins.query);
+    }
+
+    // With the journal phases, a commit after each step the recovery resumes
+    // from, as the import has them; without, the DDT's one transaction ends.
+    void Fase()
+    {
+        if (!m_fasi) return;
+        m_db.CommitTrans(m_conn);
+        m_db.BeginTrans(m_conn);
+    }
+
+    void Chiudi()
+    {
+        if (m_numero == 0) return;
+        const QString chiave = QStringLiteral(" Where Anno = %1 And NumRif = %2").arg(m_anno).arg(m_numero);
+        const QString blocco = QStringLiteral(" Where Tipo = 'D' And Anno = %1 And NumReg = %2").arg(m_anno).arg(m_numero);
+        Fase();
+        ::Esegui(m_sql, QStringLiteral("Update LockGest Set Stato = 'B'") + blocco);
+        ::Esegui(m_sql, QStringLiteral("Delete From DdtLiv") + chiave);
+        ::Esegui(m_sql, QStringLiteral("Delete From DdtDett") + chiave);
+        Fase();
+        ::Esegui(m_sql, QStringLiteral("Update LockGest Set Stato = '8'") + blocco);
+        ::Esegui(m_sql, QStringLiteral("Insert Into DdtDett Select * From DdtDettApp") + chiave);
+        ::Esegui(m_sql, QStringLiteral("Insert Into DdtLiv Select * From DdtLivApp") + chiave);
+        Fase();
+        ::Esegui(m_sql, QStringLiteral("Delete From DdtLivApp") + chiave);
+        ::Esegui(m_sql, QStringLiteral("Delete From DdtDettApp") + chiave);
+        ::Esegui(m_sql, QStringLiteral("Delete From LockGest") + blocco);
+        m_db.CommitTrans(m_conn);
+        m_numero = 0;
+    }
+
+    void Passo(const QString& file, bool controllo)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) throw ErroreRuntime(0, QStringLiteral("File non leggibile: ") + file);
+        if (controllo) {
+            for (const auto& [nome, sql] : std::initializer_list<std::pair<const char*, const char*>>{
+                     {"doc", "Select 1 From FattDocumenti Where FattDocumento = ?"},
+                     {"conto", "Select 1 From PianoConti Where Gruppo = ? And Mastro = ? And Conto = ? And Tipo = ?"},
+                     {"iva", "Select 1 From TabIva Where Iva = ?"},
+                     {"moneta", "Select 1 From Monete Where Moneta = ?"},
+                     {"pagamento", "Select 1 From Pagamenti Where Pagamento = ?"},
+                     {"spesa", "Select 1 From Spese Where Spesa = ?"},
+                     {"articolo", "Select LivGruppo1, LivGruppo2 From Articoli Where Articolo = ?"},
+                     {"ricavo", "Select 1 From PianoConti Where Gruppo = ? And Mastro = ? And Conto = ?"},
+                     {"um", "Select 1 From ArtUnitaMisura Where ArtUM = ?"},
+                     {"livello", "Select Count(*) From LivComp Where (LivGruppo = ? And Livello = ?)"
+                                 " Or (LivGruppo = ? And Livello = ?)"}}) {
+                m_cerca[QString::fromLatin1(nome)] = Prepara(QString::fromLatin1(sql));
+            }
+        }
+        QSqlQuery massimo = Prepara(QStringLiteral("Select Max(NumRif) From DdtTest Where Anno = ?"));
+        QSqlQuery blocco = Prepara(QStringLiteral("Insert Into LockGest (Tipo, Anno, NumReg, Stato, Gestione) Values ('D', ?, ?, '0', 'D')"));
+        long spese = 0, righe = 0;
+        for (bool prima = true; !f.atEnd(); prima = false) {
+            QByteArray byte = f.readLine();
+            if (byte.endsWith("\r\n")) byte.chop(2);
+            const QString riga = Codifica1252::Decodifica(byte).value_or(QString());
+            if (prima) {
+                if (controllo) Intestazione(riga);
+                continue;
+            }
+            QStringList campi = riga.split(u'\t');
+            const QChar lettera = campi.takeFirst().trimmed().at(0).toUpper();
+            if (controllo) {
+                Controlla(lettera, campi);
+                continue;
+            }
+            if (lettera == u'T') {
+                Chiudi();
+                m_anno = TokenDdt::Data(campi.value(0))->date().year();
+                m_db.BeginTrans(m_conn);
+                massimo.bindValue(0, m_anno);
+                ::Esegui(massimo);
+                m_numero = massimo.next() ? massimo.value(0).toLongLong() + 1 : 1;
+                Inserisci(u'T', campi, {m_anno, qlonglong(m_numero)});
+                blocco.bindValue(0, m_anno);
+                blocco.bindValue(1, qlonglong(m_numero));
+                ::Esegui(blocco);
+                Fase();
+                spese = righe = 0;
+            } else if (lettera == u'S') {
+                Inserisci(u'S', campi, {m_anno, qlonglong(m_numero), qlonglong(++spese)});
+            } else if (lettera == u'D') {
+                ++righe;
+                Inserisci(u'D', campi, {m_anno, qlonglong(m_numero), qlonglong(righe), qlonglong(righe)});
+            } else {
+                Inserisci(u'L', campi, {m_anno, qlonglong(m_numero), qlonglong(righe)});
+            }
+        }
+        Chiudi();
+    }
+
+    QSqlDatabase m_sql;
+    DbAzienda& m_db;
+    QString m_conn;
+    bool m_fasi;
+    std::map<QChar, Inserimento> m_inserimenti;
+    std::map<QString, QSqlQuery> m_cerca;
+    QString m_gruppo1, m_gruppo2;
+    int m_anno = 0;
+    long m_numero = 0;
+};
+
+// The rows of the DDT tables, as "table=count" joined by blanks.
+QString Conteggi(DbAzienda& db, const QString& conn)
+{
+    QSqlDatabase sql = db.Database(conn);
+    QStringList conteggi;
+    for (const char* tabella : {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "LockGest"}) {
+        QSqlQuery q = Esegui(sql, QStringLiteral("Select Count(*) From ") + QString::fromLatin1(tabella));
+        q.next();
+        conteggi << QString::fromLatin1(tabella) + u'=' + q.value(0).toString();
+    }
+    return conteggi.join(u' ');
+}
+
+// One measure, in the child process: prints "ms=... kb=... righe=...".
+int Misura(const QString& lavoro, const QString& modo, const QString& base, const QString& file)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(base);
+    MenuProva menu;
+    menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("1"));
+    ggDb = &db;
+    gsNomeConn = conn;
+    ggMenuClient = &menu;
+    UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
+    PrimoPulsante conferma;
+    ImpostaServizioMessaggi(&conferma);
+    const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), &menu};
+    AvanzamentoNullo avanzamento;
+    QByteArray attesi;
+    if (lavoro == QLatin1String("scarico") && modo == QLatin1String("sql")) {
+        QFile letto(QString(file).replace(QStringLiteral("_sql"), QString()));
+        letto.open(QIODevice::ReadOnly);
+        attesi = letto.readAll();
+    }
+    QElapsedTimer cronometro;
+    cronometro.start();
+    bool riuscito = true;
+    if (lavoro == QLatin1String("scarico")) {
+        if (modo == QLatin1String("sql")) {
+            ScaricoSql(db, conn, file, attesi);
+        } else {
+            SelezioneScaricoDdt s;
+            s.finoAl = QDate(kAnno, 12, 31);
+            s.nomeFile = file;
+            riuscito = ScaricoDdt(contesto, avanzamento).Esegui(s).value_or(QStringLiteral("vuoto")).isEmpty();
+        }
+    } else if (modo != QLatin1String("run")) {
+        CaricoSql(db, conn, modo == QLatin1String("sql")).Esegui(file);
+    } else {
+        CaricamentoDdt run(contesto, avanzamento);
+        run.stato = [] { return StatoCaricamento::LettoDaFile; };
+        riuscito = run.Elabora(file);
+    }
+    const qint64 ms = cronometro.elapsed();
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("ms=%lld kb=%ld ok=%d righe=%s\n", static_cast<long long>(ms), uso.ru_maxrss, riuscito ? 1 : 0,
+                qPrintable(Conteggi(db, conn).replace(u' ', u',')));
+    ImpostaServizioMessaggi(nullptr);
+    ggDb = nullptr;
+    ggMenuClient = nullptr;
+    db.ChiudiConnessione(conn);
+    return 0;
+}
+
+struct Esito {
+    qint64 ms = 0;
+    long kb = 0;
+    QString righe;
+};
+
+Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, const QString& file)
+{
+    const QString nome = lavoro + u'_' + modo;
+    const QString base = azienda.Copia(nome);
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {"--misura", lavoro, modo, base, file});
+    p.waitForFinished(-1);
+    azienda.Rilascia(nome);
+    const QString uscita = QString::fromLocal8Bit(p.readAllStandardOutput());
+    if (p.exitCode() != 0 || !uscita.startsWith(QStringLiteral("ms=")) || !uscita.contains(QStringLiteral("ok=1"))) {
+        throw ErroreRuntime(0, QStringLiteral("%1 %2: %3 %4").arg(lavoro, modo, uscita, QString::fromLocal8Bit(p.readAllStandardError())));
+    }
+    Esito e;
+    for (const QString& parte : uscita.trimmed().split(u' ')) {
+        const QString chiave = parte.section(u'=', 0, 0);
+        const QString valore = parte.section(u'=', 1);
+        if (chiave == QLatin1String("ms")) e.ms = valore.toLongLong();
+        if (chiave == QLatin1String("kb")) e.kb = valore.toLong();
+        if (chiave == QLatin1String("righe")) e.righe = valore;
+    }
+    return e;
+}
+
+bool Stampa(const char* lavoro, const Esito& run, const Esito& sql)
+{
+    const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
+    std::printf("  %-8s lavoro %7lld ms (%5ld MB)  sql %7lld ms (%5ld MB)  rapporto %.2f\n", lavoro,
+                static_cast<long long>(run.ms), run.kb / 1024, static_cast<long long>(sql.ms), sql.kb / 1024, rapporto);
+    if (run.righe != sql.righe) {
+        std::printf("  righe diverse: lavoro %s, sql %s\n", qPrintable(run.righe), qPrintable(sql.righe));
+        return false;
+    }
+    std::fflush(stdout);
+    return rapporto <= 2.0;
+}
+
+bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
+{
+    QElapsedTimer cronometro;
+    cronometro.start();
+    origine.CreaCon([&](DbAzienda& db, const QString& conn) { ScriviAziendaDdtBench(db, conn, kAnno, ddt); });
+    destinazione.CreaCon([&](DbAzienda& db, const QString& conn) { ScriviAnagraficheDdtBench(db, conn); });
+    std::printf("%s: azienda di %d DDT creata in %lld ms\n", qPrintable(origine.Motore()), ddt,
+                static_cast<long long>(cronometro.elapsed()));
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("Ddt1.Ddt"));
+    const Esito scarico = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("run"), file);
+    const Esito scaricoSql = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("sql"), cartella.filePath(QStringLiteral("Ddt1_sql.Ddt")));
+    std::printf("  file di %lld byte\n", static_cast<long long>(QFileInfo(file).size()));
+    bool entro = Stampa("scarico", scarico, scaricoSql);
+    const QString copiaSql = cartella.filePath(QStringLiteral("Ddt2.Ddt"));
+    const QString copiaUnica = cartella.filePath(QStringLiteral("Ddt3.Ddt"));
+    QFile::copy(file, copiaSql);
+    QFile::copy(file, copiaUnica);
+    const Esito carico = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("run"), file);
+    const Esito caricoSql = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("sql"), copiaSql);
+    const Esito caricoUnico = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("sql1"), copiaUnica);
+    entro = Stampa("carico", carico, caricoSql) && entro;
+    Stampa("carico1", carico, caricoUnico);
+    return entro;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(1);
+    try {
+        if (argomenti.value(0) == QLatin1String("--misura")) {
+            return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
+        }
+        std::vector<long> valori{20000};
+        if (!LeggiArgomentiBench(argc, argv, {"ddt"}, valori)) return 2;
+        const int ddt = int(valori[0]);
+        bool entro = Confronta(*AziendaSqlite(), *AziendaSqlite(), ddt);
+        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), *AziendaPostgres(server), ddt) && entro;
+        std::printf(entro ? "Scarico e caricamento entro 2 volte l'SQL semplice\n"
+                          : "Scarico o caricamento oltre 2 volte l'SQL semplice\n");
+        return 0;
+    } catch (const ErroreRuntime& e) {
+        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
+        return 1;
+    }
+}
