@@ -2,101 +2,31 @@
 // expenses per invoice, a tenth of them with an advance, a tenth with
 // automatic collection) written by CreaMovPnFatt from their computed
 // footers, against plain SQL inserting the same rows, captured from that
-// run, in one transaction per invoice. Then times the whole posting run in
-// mode "D" (footers, entries, ledger transfer with progressives and open
-// items, final update) when asked: "D" as second argument.
+// run, in one transaction per invoice.
 //
-//   bench_contab [invoices=20000] [D]
+//   bench_contab [invoices=20000]
 
-#include "bench/footer/aziendabench.h"
+#include "bench/posting/aziendacontabbench.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/posting/sccontabfat.h"
-#include "frame/arith/impostazioni_arith.h"
-#include "frame/core/globali.h"
-#include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
-#include "tests/support/menuprova.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
-
-long PiccoMemoriaMb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
-}
 
 void Esegui(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql)) std::printf("%s\n", qPrintable(sql));
 }
-
-// The masters the posting needs beside those of the footer's company.
-void Contabilita(QSqlDatabase& db, int fatture)
-{
-    Esegui(db, QStringLiteral("INSERT INTO Causali (Causale, TipoCausale, TipoReg, InValuta, NotaVar, SplitPay, "
-                              "SegnoPrinc, IvaGruppo, IvaMastro, IvaConto) VALUES ('V', 'V', 'V', 'N', 'N', 'N', 'D', "
-                              "'06', '06', '000001')"));
-    Esegui(db, QStringLiteral("INSERT INTO Causali (Causale, SegnoPrinc) VALUES ('ANT', 'A')"));
-    Esegui(db, QStringLiteral("INSERT INTO Causali (Causale, SegnoPrinc) VALUES ('INC', 'D')"));
-    Esegui(db, QStringLiteral("UPDATE FattDocumenti SET Causale = 'V'"));
-    Esegui(db, QStringLiteral("INSERT INTO PagTipi (PagTipo, TipoEffetto, AddBolli, RegIncAut, Gruppo, Mastro, Conto, "
-                              "Causale) VALUES ('RI', '0', 'N', 'S', '05', '02', '000001', 'INC')"));
-    Esegui(db, QStringLiteral("INSERT INTO Pagamenti (Pagamento, PagTipo, NumScad) VALUES ('RIM', 'RI', 0)"));
-    Esegui(db, QStringLiteral("UPDATE FatTest SET Stato = 'S', PreDoc = 'A', Tipo = '3'"));
-    Esegui(db, QStringLiteral("UPDATE FatTest SET Acconto = 10 WHERE NumRif % 10 = 3"));
-    Esegui(db, QStringLiteral("UPDATE FatTest SET Pagamento = 'RIM' WHERE NumRif % 10 = 7"));
-    Q_UNUSED(fatture);
-}
-
-void Parametri(MenuProva& menu)
-{
-    menu.parametri = {
-        {"CauCon.GruppoVen", "04"},         {"CauCon.MastroVen", "01"},        {"CauCon.ContoVen", "000001"},
-        {"CoGe.AnnoCorr", "2024"},          {"CoGe.DataInizCont", "01/01/2024"}, {"CoGe.DataFineCont", "31/12/2024"},
-        {"CoGe.ApertoPrec", "N"},           {"CoGe.IvaCassaAttiva", "N"},       {"CauCon.GruppoAnt", "06"},
-        {"CauCon.MastroAnt", "05"},         {"CauCon.ContoAnt", "000001"},      {"CauCon.CausAnticipi", "ANT"},
-        {"CauCon.CausFatt", "V"},           {"CauCon.GruppoArr", "05"},         {"CauCon.MastroArr", "03"},
-        {"CauCon.ContoArr", "000099"},
-    };
-    menu.utente = QStringLiteral("bench");
-}
-
-struct Azienda {
-    QTemporaryDir cartella;
-    DbAzienda db;
-    QString conn;
-    MenuProva menu;
-
-    explicit Azienda(const QString& base)
-    {
-        const QString file = cartella.filePath(QStringLiteral("azienda.db"));
-        QFile::copy(base, file);
-        conn = db.ApriConnessione(file);
-        Parametri(menu);
-        ggDb = &db;
-        gsNomeConn = conn;
-        ggMenuClient = &menu;
-    }
-    ~Azienda()
-    {
-        ggDb = nullptr;
-        ggMenuClient = nullptr;
-    }
-};
 
 // The rows of the transit tables as INSERT statements, one list per invoice.
 std::vector<QStringList> Cattura(QSqlDatabase& sql, int fatture)
@@ -130,20 +60,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    giDecImportiDitta = 2;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     QTemporaryDir cartella;
     const QString base = cartella.filePath(QStringLiteral("base.db"));
-    {
-        QFile(base).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(base);
-        QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        ScriviAziendaBench(sql, fatture);
-        Contabilita(sql, fatture);
-        db.ChiudiConnessione(conn);
-    }
+    ScriviAziendaContabBench(base, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);
 
     // The footers, computed once and not timed.
@@ -151,7 +70,7 @@ int main(int argc, char** argv)
     std::vector<QStringList> catturate;
     double tempoMotore = 0;
     {
-        Azienda a(base);
+        CopiaAziendaBench a(base);
         for (int f = 1; f <= fatture; ++f) {
             auto piede = std::make_unique<scCalcPiedeFat>();
             piede->osTabTesta = QStringLiteral("FatTest");
@@ -186,7 +105,7 @@ int main(int argc, char** argv)
 
     double tempoSql = 0;
     {
-        Azienda a(base);
+        CopiaAziendaBench a(base);
         QSqlDatabase sql = a.db.Database(a.conn);
         QElapsedTimer orologio;
         orologio.start();
@@ -200,17 +119,6 @@ int main(int argc, char** argv)
     }
     std::printf("Rapporto CreaMovPnFatt / SQL piano: %.2f\n", tempoMotore / tempoSql);
 
-    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == u"D") {
-        Azienda a(base);
-        a.menu.parametri.insert(QStringLiteral("Fat.ContFatt"), QStringLiteral("D"));
-        scContabFat run;
-        run.otFinoAData = QDate(2024, 12, 31);
-        QElapsedTimer orologio;
-        orologio.start();
-        run.LanciaContab();
-        std::printf("LanciaContab modo D (piedi, registrazioni, trasferimento, scadenze): %8.2f s\n",
-                    orologio.elapsed() / 1000.0);
-    }
     std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaMb());
     return 0;
 }

@@ -103,6 +103,18 @@ bool scContabFat::EsistonoScadenze(int annoCont)
     return esistono;
 }
 
+bool scContabFat::DaContabilizzare(int16_t anno, int32_t numRif)
+{
+    RecDat rs;
+    const QString nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                                 QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + Sql(anno, TipoIntero) +
+                                     QStringLiteral(" AND NumRif = ") + Sql(numRif, TipoLungo),
+                                 false, RsSolaLettura);
+    const bool stampata = !rs.NoRecords(nome) && Uguale(rs.Value(nome, QStringLiteral("Stato")).toString(), u"S");
+    rs.Close(nome);
+    return stampata;
+}
+
 bool scContabFat::ControlliIniziali(StatoRun& s)
 {
     const auto elenco = [this](const QString& sql, const QString& intestazione, const QString& campo) {
@@ -304,6 +316,13 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         ++s.nerr;
         s.nomeLock.clear();
         return false;
+    }
+    // The selection was read when the run started: another workstation may
+    // have posted the invoice since, and released it just now.
+    if (!obRipri && !DaContabilizzare(anno, numRif)) {
+        SbloccaDocumento(s.nomeLock, true);
+        s.nomeLock.clear();
+        return true;
     }
     const auto fase = [&](const char16_t* stato) {
         Blocco b{.stato = QString::fromUtf16(stato), .ricerca = false, .nomeRs = s.nomeLock};

@@ -93,6 +93,8 @@ private:
     bool ContabilizzaFattura(StatoRun& s);
     Tracce CercaTracce(int16_t anno, int32_t numRif);
     bool EsistonoScadenze(int annoCont);
+    // The invoice is still printed and not posted (Stato "S").
+    bool DaContabilizzare(int16_t anno, int32_t numRif);
 
     // The run's selection with its filter (" WHERE ...").
     QString SqlSelezione(const QString& filtro) const;

@@ -1,13 +1,15 @@
-// The invoice posting run as a process of its own, for the test that kills
-// it halfway, on the SQLite company file given (the menu's parameters in its
-// table ParametriMenu):
+// The invoice posting run as a process of its own, for the tests that kill
+// it halfway or run two at once, on the SQLite company file or PostgreSQL
+// connect string given (the menu's parameters in its table ParametriMenu,
+// "menu.ParametriMenu" on PostgreSQL):
 //
-//   contabilizzazione_processo <company file> <mode> <open items S/N> <year>
+//   contabilizzazione_processo <company> <mode> <open items S/N> <year> [<key>=<value> ...]
 //       normal run of the printed invoices of the year
-//   contabilizzazione_processo <company file> <mode> <open items S/N> <year> <NumRif> <resume point>
+//   contabilizzazione_processo <company> <mode> <open items S/N> <year> <NumRif> <resume point> [<key>=<value> ...]
 //       resume of one invoice
 //
-// Writes "avvio" when the run starts and "fine" when it has ended.
+// Each <key>=<value> sets a menu parameter for this run. Writes "avvio" when
+// the run starts and "fine" when it has ended.
 
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
@@ -25,21 +27,36 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 5 && argc != 7) return 2;
+    if (argc < 5) return 2;
+    const bool ripresa = argc >= 7 && !QString::fromLocal8Bit(argv[5]).contains(u'=');
     DbAzienda db;
     const AziendaInstallata azienda(db, db.ApriConnessione(QString::fromLocal8Bit(argv[1])));
     MenuProva menu;
     menu.utente = QStringLiteral("prova");
     {
         RecDat rs;
-        const QString nome = rs.Open(db, gsNomeConn, QString(), QStringLiteral("SELECT Chiave, Valore FROM ParametriMenu"),
+        const QString tabella = db.DialettoConn(gsNomeConn) == Dialetto::Postgres ? QStringLiteral("menu.ParametriMenu")
+                                                                                   : QStringLiteral("ParametriMenu");
+        const QString nome = rs.Open(db, gsNomeConn, QString(), QStringLiteral("SELECT Chiave, Valore FROM ") + tabella,
                                      false, RsSolaLettura);
         for (; !rs.Eof(nome); rs.MoveNext(nome))
             menu.parametri.insert(rs.Value(nome, QStringLiteral("Chiave")).toString(), rs.Value(nome, QStringLiteral("Valore")));
         rs.Close(nome);
     }
-    menu.parametri.insert(QStringLiteral("Fat.ContFatt"), QString::fromLocal8Bit(argv[2]));
-    menu.parametri.insert(QStringLiteral("Fat.FattCreaScad"), QString::fromLocal8Bit(argv[3]));
+    // A parameter given here replaces the stored one, whatever the case of its key.
+    const auto imposta = [&menu](const QString& chiave, const QString& valore) {
+        for (const QString& presente : menu.parametri.keys())
+            if (presente.compare(chiave, Qt::CaseInsensitive) == 0) menu.parametri.remove(presente);
+        menu.parametri.insert(chiave, valore);
+    };
+    imposta(QStringLiteral("Fat.ContFatt"), QString::fromLocal8Bit(argv[2]));
+    imposta(QStringLiteral("Fat.FattCreaScad"), QString::fromLocal8Bit(argv[3]));
+    for (int i = ripresa ? 7 : 5; i < argc; ++i) {
+        const QString coppia = QString::fromLocal8Bit(argv[i]);
+        const qsizetype uguale = coppia.indexOf(u'=');
+        if (uguale < 0) return 2;
+        imposta(coppia.left(uguale), coppia.mid(uguale + 1));
+    }
     ggMenuClient = &menu;
     giDecImportiDitta = 2;
     PrimoPulsante conferma;
@@ -47,7 +64,7 @@ int main(int argc, char** argv)
 
     scContabFat run;
     const int anno = QString::fromLocal8Bit(argv[4]).toInt();
-    if (argc == 7) {
+    if (ripresa) {
         run.obRipri = true;
         run.oiAnnoFat = static_cast<int16_t>(anno);
         run.olNumRifFat = QString::fromLocal8Bit(argv[5]).toInt();

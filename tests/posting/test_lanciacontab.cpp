@@ -1,4 +1,7 @@
+#include "engines/ledger/scdecontabfat.h"
+#include "platform/progress/avanzamento.h"
 #include "tests/posting/aziendacontab.h"
+#include "tests/support/istantanea.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QSqlQuery>
@@ -149,6 +152,25 @@ TEST_P(LanciaContab, RipresaDaOgniFaseSenzaDoppioni)
     }
 }
 
+// The selection is read when the run starts: an invoice that another
+// workstation posted meanwhile is found posted once locked, and left alone.
+TEST_P(LanciaContab, FatturaContabilizzataAltroveNonERipetuta)
+{
+    Fattura(1);
+    Fattura(2);
+    m_menu.allaLettura = [this](const QString& chiave) {
+        if (chiave == u"CauCon.CausFatt")
+            Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'C', AnnoCont = 2024, NumCont = 99 WHERE NumRif = 2"));
+    };
+    Lancia(QStringLiteral("A"));
+    m_menu.allaLettura = nullptr;
+    EXPECT_EQ(Conti(1), QStringLiteral("transito 1 libro 0 scadenze 0"));
+    EXPECT_EQ(Conti(2), QStringLiteral("transito 0 libro 0 scadenze 0"));
+    EXPECT_EQ(Fat(2), QStringLiteral("C 2024 99"));
+    EXPECT_EQ(Lock(), 0);
+    EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+}
+
 // What the run tells the user, text by text.
 TEST_P(LanciaContab, Messaggi)
 {
@@ -194,6 +216,113 @@ TEST_P(LanciaContab, Messaggi)
               (QStringList{"Fattura in uso da giulia", "(contab. fatt.) Errori: "}));
     EXPECT_EQ(Fat(3), QStringLiteral("S 0 0"));
     EXPECT_EQ(Lock(), 1);
+}
+
+// A posting writes only the tables of its mode; un-posting the invoices
+// afterwards gives back every table as it was before the posting, except
+// the progressives the posting created, which stay at zero.
+TEST_P(LanciaContab, ScriveSoloLeSueTabelleELoStornoRiportaTuttoComePrima)
+{
+    const struct {
+        const char* modo;
+        const char* scadenze;
+        const char* cambiate;
+    } casi[] = {
+        {"N", "N", "fattest"},
+        {"N", "S", "fattest scadenze"},
+        {"A", "N", "fattest movpndettfatt movpnivafatt movpntesfatt"},
+        {"A", "S", "fattest movpndettfatt movpnivafatt movpntesfatt scadenze"},
+        {"D", "N", "fattest movpndett movpniva movpntes pdcprog scadenze"},
+        {"X", "S", "fattest movpndettfatt movpnivafatt movpntesfatt"},
+        {"D", "S", "fattest movpndett movpniva movpntes pdcprog scadenze"},
+    };
+    // Each case posts every printed invoice (those of the earlier cases, back
+    // to printed, again) and takes them all back.
+    // The progressives as they stand: account and year -> "dare/avere", all other columns included.
+    const auto progressivi = [](const QStringList& righe) {
+        QMap<QString, QString> conti;
+        for (const QString& riga : righe) {
+            QStringList chiave, importi;
+            for (const QString& colonna : riga.split(u'|'))
+                (colonna.startsWith(u"progr") ? importi : chiave) << colonna;
+            conti.insert(chiave.join(u'|'), importi.join(u'|'));
+        }
+        return conti;
+    };
+    int numRif = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.modo + std::string(" ") + caso.scadenze);
+        // Printed invoices carry no ledger reference (0), which is what the un-posting writes back.
+        const Valori nonContabilizzata{{"AnnoCont", 0}, {"NumCont", 0}};
+        Fattura(++numRif, Valori{{"Acconto", 20.0}} + nonContabilizzata);
+        Fattura(++numRif, Valori{{"Pagamento", "RIM"}} + nonContabilizzata);
+        Fattura(++numRif, nonContabilizzata, {100.0, 250.0, 30.5});
+        const Istantanea prima = FotografaTabelle(Db(), Conn());
+        Lancia(QString::fromLatin1(caso.modo), QString::fromLatin1(caso.scadenze));
+        const Istantanea contabilizzate = FotografaTabelle(Db(), Conn());
+        EXPECT_EQ(TabelleCambiate(prima, contabilizzate).join(u' ').toStdString(), caso.cambiate);
+        for (int n = numRif - 2; n <= numRif; ++n) EXPECT_EQ(Fat(n).left(1), QStringLiteral("C"));
+
+        AvanzamentoNullo avanzamento;
+        scDeContabFat storno(avanzamento);
+        storno.oiAnno = 2024;
+        storno.olNumRifA = numRif;
+        storno.LanciaDeContab();
+        EXPECT_FALSE(storno.obErrore || storno.obWarning) << storno.osErrori.toStdString();
+        const Istantanea dopo = FotografaTabelle(Db(), Conn());
+        QStringList cambiate = TabelleCambiate(prima, dopo);
+        if (cambiate.removeAll(QStringLiteral("pdcprog")) > 0) {
+            const auto daPrima = progressivi(prima.value(QStringLiteral("pdcprog")));
+            const auto daDopo = progressivi(dopo.value(QStringLiteral("pdcprog")));
+            for (auto it = daDopo.cbegin(); it != daDopo.cend(); ++it) {
+                if (daPrima.contains(it.key())) {
+                    EXPECT_EQ(it.value().toStdString(), daPrima.value(it.key()).toStdString()) << it.key().toStdString();
+                } else {
+                    EXPECT_EQ(it.value().toStdString(), "progrdare=0|progravere=0") << it.key().toStdString();
+                }
+            }
+            EXPECT_GE(daDopo.size(), daPrima.size());
+        }
+        EXPECT_EQ(cambiate.join(u' ').toStdString(), "");
+        for (const QString& tabella : cambiate) {
+            QStringList diverse;
+            for (const QString& riga : dopo.value(tabella))
+                if (!prima.value(tabella).contains(riga)) diverse << QStringLiteral("+ ") + riga;
+            for (const QString& riga : prima.value(tabella))
+                if (!dopo.value(tabella).contains(riga)) diverse << QStringLiteral("- ") + riga;
+            ADD_FAILURE() << tabella.toStdString() << "\n" << diverse.mid(0, 6).join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+    }
+}
+
+// A foreign invoice whose causal keeps the currency gets its open items in
+// that currency, in mode "A" from the run and in mode "D" from the transfer.
+TEST_P(LanciaContab, ScadenzeInValuta)
+{
+    Parametro("CauCon.CausFatt", "VD");
+    Esegui(QStringLiteral("UPDATE Monete SET Operatore = '/' WHERE Moneta = 'USD'"));
+    const struct {
+        const char* modo;
+        const char* scadenze;
+    } casi[] = {{"A", "S"}, {"D", "N"}};
+    int numRif = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.modo);
+        // 100 USD and 22 of VAT at 1.1.
+        Fattura(++numRif, {{"Moneta", "USD"}, {"Cambio", 1.1}, {"Pagamento", "RD"}});
+        Lancia(QString::fromLatin1(caso.modo), QString::fromLatin1(caso.scadenze));
+        QSqlQuery q(Db().Database(Conn()));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Moneta, Cambio, ImportoScad, ImportoScadEuro FROM Scadenze WHERE "
+                                          "Tipo = '3' AND NumProt = %1").arg(numRif)));
+        QStringList righe;
+        while (q.next())
+            righe << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble()) + u' ' +
+                         Currency::fromVariant(q.value(2)).toString() + u' ' + Currency::fromVariant(q.value(3)).toString();
+        EXPECT_EQ(righe, QStringList{QStringLiteral("USD 1.1 122 110.91")});
+        EXPECT_EQ(Fat(numRif).left(1), QStringLiteral("C"));
+        EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+    }
 }
 
 ISTANZIA_SU_MOTORE(LanciaContab);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/data/dbazienda.h"
+#include "tests/support/menuprova.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// The posting benchmarks' company: the footer benchmark's invoices of 2024
+// (10 article rows and 2 expenses each) with the causals, accounts and
+// payments the posting needs; a tenth of the invoices each with an advance,
+// automatic collection, a gift row, a discount, withholding tax. Written to
+// `file` (SQLite).
+void ScriviAziendaContabBench(const QString& file, int fatture);
+
+// A copy of the generated company, open and made the program's company
+// (database, connection, menu parameters) while the value lives.
+struct CopiaAziendaBench {
+    explicit CopiaAziendaBench(const QString& base);
+    ~CopiaAziendaBench();
+    CopiaAziendaBench(const CopiaAziendaBench&) = delete;
+    CopiaAziendaBench& operator=(const CopiaAziendaBench&) = delete;
+
+    QTemporaryDir cartella;
+    DbAzienda db;
+    QString conn;
+    MenuProva menu;
+};
+
+// The peak memory of the process so far, in MB.
+long PiccoMemoriaMb();

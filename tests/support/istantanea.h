@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class DbAzienda;
+
+// Every row of every table of a company, for the tests that check what a run
+// touched: table name (lower case) -> its rows as text, sorted.
+using Istantanea = QMap<QString, QStringList>;
+
+Istantanea FotografaTabelle(DbAzienda& db, const QString& conn);
+// The tables whose rows differ between two snapshots, in name order.
+QStringList TabelleCambiate(const Istantanea& prima, const Istantanea& dopo);
