@@ -1,0 +1,162 @@
+// Times the Passepartout export's first extraction on the generated export
+// company (bench/exports/generaesportazioni.h) against plain SQL that reads
+// the same rows (the customers of the invoices, their co-holders in one
+// query, the invoice and the payment movements), writes the same bytes into
+// the three files and marks the movements with one statement. Each measure
+// runs in a child process on a fresh copy of the company; prints both times,
+// the ratio and the peak memories. Runs on SQLite, and on PostgreSQL too
+// when CARDELLO_ODBC_CONNECT names a server.
+//
+//   bench_passepartout [movimenti=100000] [fatture=20000]
+
+#include "bench/exports/generaesportazioni.h"
+#include "bench/exports/misuraprocesso.h"
+#include "bench/purge/aziendebench.h"
+#include "jobs/exports/passepartout/run/esportazionepassepartout.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kAnno = 2024;
+const QStringList kPrefissi{"rubr_", "pnt1_", "pnr1_"};
+
+QString Data(Dialetto d)
+{
+    return UtilComuni::ValoreSql(QDate(kAnno, 12, 31), TipoData, d);
+}
+
+// The three files of a run into `cartella`.
+QStringList File(const QString& cartella)
+{
+    QStringList file;
+    for (const QString& prefisso : kPrefissi) file << cartella + u'/' + prefisso + QStringLiteral("000001.CSV");
+    return file;
+}
+
+void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArray>& attesi)
+{
+    QSqlDatabase sql = azienda.Sql();
+    const Dialetto d = azienda.Db().DialettoConn(azienda.Connessione());
+    const QString dove =
+        QStringLiteral(" Where MovPnTesFatt.Trasferito Is Null And MovPnTesFatt.DataDoc <= ") + Data(d);
+    const QString movimenti = QStringLiteral(
+        " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
+        " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
+        " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
+    const QString conti = QStringLiteral(" Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+                                         " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+                                         " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
+    LeggiRighe(sql, QStringLiteral("Select PianoConti.*, Stati.Iso, Stati.Cee, PianoConti1.CodTrascodifica") + movimenti +
+                        QStringLiteral(" Inner") + conti +
+                        QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato"
+                                       " Left Join PianoConti PianoConti1 On PianoConti.ContoContr = PianoConti1.Conto"
+                                       " And PianoConti.MastroContr = PianoConti1.Mastro"
+                                       " And PianoConti.GruppoContr = PianoConti1.Gruppo") +
+                        dove +
+                        QStringLiteral(" And MovPnDettFatt.RigReg = 1 And Causali.TipoReg = 'V'"
+                                       " Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+    LeggiRighe(sql, QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                                   " PianoConti_1.CodTrascodifica, PianoConti_1.Gruppo, PianoConti_1.Mastro,"
+                                   " PianoConti_1.Conto, PdcCointDett.Perc"
+                                   " From PianoConti Inner Join PdcCointTest On PianoConti.Cointest = PdcCointTest.Cointest"
+                                   " Inner Join PdcCointDett On PdcCointTest.Cointest = PdcCointDett.Cointest"
+                                   " Inner Join PianoConti PianoConti_1 On PdcCointDett.Conto = PianoConti_1.Conto"
+                                   " And PdcCointDett.Mastro = PianoConti_1.Mastro"
+                                   " And PdcCointDett.Gruppo = PianoConti_1.Gruppo"
+                                   " Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                                   " PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
+    for (const QString& registro : {QStringLiteral(" = 'V'"), QStringLiteral(" Is Null")}) {
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoCausale, MovPnDettFatt.*, PianoConti.Gruppo,"
+                                       " PianoConti.Mastro, PianoConti.Conto, PianoConti.CodTrascodifica") +
+                            movimenti + QStringLiteral(" Left") + conti + dove + QStringLiteral(" And Causali.TipoReg") +
+                            registro +
+                            QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+    }
+    const QStringList file = File(cartella);
+    for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i]);
+    DbAzienda& db = azienda.Db();
+    db.BeginTrans(azienda.Connessione());
+    db.Execute(azienda.Connessione(),
+               QStringLiteral("Update MovPnTesFatt Set Trasferito = 'S' Where Trasferito Is Null And DataDoc <= ") +
+                   Data(d) +
+                   QStringLiteral(" And Causale In (Select Causale From Causali Where TipoReg = 'V' Or TipoReg Is Null)"));
+    db.CommitTrans(azienda.Connessione());
+}
+
+// One measure, in the child process.
+int Misura(const QString& modo, const QString& base, const QString& cartella, const QString& attesi)
+{
+    AziendaMisurata azienda(base);
+    QList<QByteArray> byte;
+    for (const QString& f : File(attesi)) byte << LeggiFile(f);
+    QElapsedTimer cronometro;
+    cronometro.start();
+    if (modo == QLatin1String("sql")) {
+        Sql(azienda, cartella, byte);
+    } else {
+        AvanzamentoNullo avanzamento;
+        SelezionePassepartout s;
+        s.estrazione.finoAData = QDate(kAnno, 12, 31);
+        s.cartella = cartella + u'/';
+        s.idAzienda = QStringLiteral("1");
+        EsportazionePassepartout(azienda.Contesto(), avanzamento).Esegui(s);
+    }
+    StampaMisura(cronometro.elapsed());
+    return 0;
+}
+
+bool Confronta(AziendaBench& azienda, int movimenti, int fatture)
+{
+    QElapsedTimer cronometro;
+    cronometro.start();
+    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, kAnno, fatture, movimenti); });
+    std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
+                fatture, static_cast<long long>(cronometro.elapsed()));
+    QTemporaryDir lavoro;
+    QTemporaryDir semplice;
+    const QString copiaRun = azienda.Copia(QStringLiteral("run"));
+    const MisuraProcesso run = EseguiMisura({"--misura", "run", copiaRun, lavoro.path(), lavoro.path()});
+    azienda.Rilascia(QStringLiteral("run"));
+    const QString copiaSql = azienda.Copia(QStringLiteral("sql"));
+    const MisuraProcesso sql = EseguiMisura({"--misura", "sql", copiaSql, semplice.path(), lavoro.path()});
+    azienda.Rilascia(QStringLiteral("sql"));
+    qint64 byte = 0;
+    for (const QString& f : File(lavoro.path())) {
+        const qint64 dimensione = LeggiFile(f).size();
+        if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
+        byte += dimensione;
+    }
+    std::printf("  file: %lld byte\n", static_cast<long long>(byte));
+    return StampaConfronto(QStringLiteral("Passepartout"), run, sql) <= 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(1);
+    try {
+        if (argomenti.value(0) == QLatin1String("--misura")) {
+            return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
+        }
+        if (argomenti.size() > 2) throw ErroreRuntime(0, QStringLiteral("Uso: bench_passepartout [movimenti] [fatture]"));
+        const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
+        const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
+        bool entro = Confronta(*AziendaSqlite(), movimenti, fatture);
+        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), movimenti, fatture) && entro;
+        std::printf(entro ? "Passepartout entro 2 volte l'SQL semplice\n" : "Passepartout oltre 2 volte l'SQL semplice\n");
+        return 0;
+    } catch (const ErroreRuntime& e) {
+        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
+        return 1;
+    }
+}

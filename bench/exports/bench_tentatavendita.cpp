@@ -1,0 +1,150 @@
+// Times the van-sales download of every table for one agent on the export
+// company (bench/exports/generaesportazioni.h) topped up with that agent's
+// customers, articles and prices (bench/exports/generatentatavendita.h),
+// against plain SQL that reads the same rows (customers, articles, price
+// lists, special prices and group discounts, one ordered query each) and
+// writes the same bytes into the four files. Each measure runs in a child
+// process on a fresh copy of the company; prints both times, the ratio and
+// the peak memories. Runs on SQLite, and on PostgreSQL too when
+// CARDELLO_ODBC_CONNECT names a server.
+//
+//   bench_tentatavendita [clienti=20000] [articoli=50000] [prezzi=200000]
+
+#include "bench/exports/generaesportazioni.h"
+#include "bench/exports/generatentatavendita.h"
+#include "bench/exports/misuraprocesso.h"
+#include "bench/purge/aziendebench.h"
+#include "jobs/exports/vansales/run/scaricotentatavendita.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const QString kAgente = QStringLiteral("T01");
+const QString kListinoPrincipale = QStringLiteral("1");
+const QStringList kTabelle{"ANACLI", "ANAPRO", "ARTLIS", "SIATAB"};
+
+QStringList File(const QString& cartella)
+{
+    QStringList file;
+    for (const QString& tabella : kTabelle) file << cartella + u'/' + tabella + u'.' + kAgente;
+    return file;
+}
+
+void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArray>& attesi)
+{
+    QSqlDatabase sql = azienda.Sql();
+    const Dialetto d = azienda.Db().DialettoConn(azienda.Connessione());
+    const QString agente = QStringLiteral("'") + kAgente + QStringLiteral("'");
+    const QString nessuno = UtilComuni::ValoreSql(QStringLiteral("~ç~"), TipoTesto, d);
+    const QString clienti = QStringLiteral(" Inner Join PianoConti On Sconti.Gruppo = PianoConti.Gruppo"
+                                           " And Sconti.Mastro = PianoConti.Mastro And Sconti.Conto = PianoConti.Conto"
+                                           " Where Sconti.Tipo = '3' And PianoConti.Agente1 = ") + agente;
+    LeggiRighe(sql, QStringLiteral("Select PianoConti.*, Pagamenti.Descrizione, Categorie.Descrizione From PianoConti"
+                                   " Left Join Pagamenti On PianoConti.Pagamento = Pagamenti.Pagamento"
+                                   " Left Join Categorie On PianoConti.Categoria = Categorie.Categoria"
+                                   " Where PianoConti.Tipo = '3' And PianoConti.Agente1 = ") +
+                        agente + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+    LeggiRighe(sql, QStringLiteral("Select Articoli.*, ArtGruppi.Descrizione, TabIva.Iva, TabIva.Descrizione"
+                                   " From Articoli Left Join ArtGruppi On Articoli.ArtGruppo = ArtGruppi.ArtGruppo"
+                                   " Left Join TabIva On Articoli.IvaVendite = TabIva.Iva Order By Articoli.Articolo"));
+    LeggiRighe(sql, QStringLiteral("Select Listino, Articolo, Prezzo From ArtListini Where DataFine = ") +
+                        UtilComuni::ValoreSql(QDate(9999, 12, 31), TipoData, d) +
+                        QStringLiteral(" And Listino In (Select Listino From PianoConti Where Tipo = '3' And (Listino = '") +
+                        kListinoPrincipale + QStringLiteral("' Or Agente1 = ") + agente +
+                        QStringLiteral(")) Order By Listino, Articolo, Livello1, Livello2, DataInizio"));
+    LeggiRighe(sql, QStringLiteral("Select Sconti.Articolo, Sconti.Prezzo, Sconti.Gruppo, Sconti.Mastro, Sconti.Conto"
+                                   " From Sconti Inner Join Articoli On Sconti.Articolo = Articoli.Articolo") +
+                        clienti + QStringLiteral(" And Sconti.ArtGruppo = ") + nessuno +
+                        QStringLiteral(" And Sconti.ArtSottoGru = ") + nessuno + QStringLiteral(" And Sconti.Categoria = ") +
+                        nessuno +
+                        QStringLiteral(" And Sconti.Prezzo <> 0 And (Sconti.Sconto Is Null Or Sconti.Sconto = '0')"
+                                       " Order By Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"));
+    LeggiRighe(sql, QStringLiteral("Select Sconti.Sconto, Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.ArtGruppo,"
+                                   " Sconti.ArtSottoGru From Sconti") +
+                        clienti + QStringLiteral(" And Sconti.ArtGruppo <> ") + nessuno +
+                        QStringLiteral(" And Sconti.Categoria = ") + nessuno +
+                        QStringLiteral(" And Sconti.Sconto <> '0' Order By Sconti.Gruppo, Sconti.Mastro, Sconti.Conto,"
+                                       " Sconti.ArtGruppo, Sconti.ArtSottoGru, Sconti.Articolo"));
+    const QStringList file = File(cartella);
+    for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i]);
+}
+
+// One measure, in the child process.
+int Misura(const QString& modo, const QString& base, const QString& cartella, const QString& attesi)
+{
+    AziendaMisurata azienda(base);
+    QList<QByteArray> byte;
+    for (const QString& f : File(attesi)) byte << LeggiFile(f);
+    QElapsedTimer cronometro;
+    cronometro.start();
+    if (modo == QLatin1String("sql")) {
+        Sql(azienda, cartella, byte);
+    } else {
+        AvanzamentoNullo avanzamento;
+        ScaricoTentataVendita run(azienda.Contesto(), kListinoPrincipale, avanzamento);
+        if (!run.Esegui({.agente = kAgente, .cartella = cartella})) throw ErroreRuntime(0, QStringLiteral("Scarico non riuscito"));
+    }
+    StampaMisura(cronometro.elapsed());
+    return 0;
+}
+
+bool Confronta(AziendaBench& azienda, int clienti, int articoli, int prezzi)
+{
+    QElapsedTimer cronometro;
+    cronometro.start();
+    azienda.CreaCon([&](DbAzienda& db, const QString& conn) {
+        GeneraAziendaEsportazioni(db, conn, 2024, 1000, 0);
+        GeneraTentataVendita(db, conn, kAgente, clienti, articoli, prezzi);
+    });
+    std::printf("%s: agente di %d clienti, %d articoli e %d prezzi creato in %lld ms\n", qPrintable(azienda.Motore()),
+                clienti, articoli, prezzi, static_cast<long long>(cronometro.elapsed()));
+    QTemporaryDir lavoro;
+    QTemporaryDir semplice;
+    const QString copiaRun = azienda.Copia(QStringLiteral("run"));
+    const MisuraProcesso run = EseguiMisura({"--misura", "run", copiaRun, lavoro.path(), lavoro.path()});
+    azienda.Rilascia(QStringLiteral("run"));
+    const QString copiaSql = azienda.Copia(QStringLiteral("sql"));
+    const MisuraProcesso sql = EseguiMisura({"--misura", "sql", copiaSql, semplice.path(), lavoro.path()});
+    azienda.Rilascia(QStringLiteral("sql"));
+    for (const QString& f : File(lavoro.path())) {
+        const qint64 dimensione = LeggiFile(f).size();
+        if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
+        std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
+    }
+    return StampaConfronto(QStringLiteral("Tentata vendita"), run, sql) <= 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(1);
+    try {
+        if (argomenti.value(0) == QLatin1String("--misura")) {
+            return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
+        }
+        if (argomenti.size() > 3) {
+            throw ErroreRuntime(0, QStringLiteral("Uso: bench_tentatavendita [clienti] [articoli] [prezzi]"));
+        }
+        const int clienti = argomenti.value(0, QStringLiteral("20000")).toInt();
+        const int articoli = argomenti.value(1, QStringLiteral("50000")).toInt();
+        const int prezzi = argomenti.value(2, QStringLiteral("200000")).toInt();
+        bool entro = Confronta(*AziendaSqlite(), clienti, articoli, prezzi);
+        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), clienti, articoli, prezzi) && entro;
+        std::printf(entro ? "Tentata vendita entro 2 volte l'SQL semplice\n"
+                          : "Tentata vendita oltre 2 volte l'SQL semplice\n");
+        return 0;
+    } catch (const ErroreRuntime& e) {
+        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
+        return 1;
+    }
+}
