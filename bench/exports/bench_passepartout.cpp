@@ -53,8 +53,19 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
     const QString conti = QStringLiteral(" Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
                                          " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
                                          " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
-    LeggiRighe(sql, QStringLiteral("Select PianoConti.*, Stati.Iso, Stati.Cee, PianoConti1.CodTrascodifica") + movimenti +
-                        QStringLiteral(" Inner") + conti +
+    LeggiRighe(sql, QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                                   " PianoConti.CodTrascodifica, PianoConti.RagSoc, PianoConti.RagSoc2,"
+                                   " PianoConti.Descrizione, PianoConti.StatoGiurid, PianoConti.DataAp,"
+                                   " PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Localita, PianoConti.Pr,"
+                                   " PianoConti.PartIva, PianoConti.Stato, PianoConti.Moneta, PianoConti.CodFisc,"
+                                   " PianoConti.DatNascita, PianoConti.LocalitaNascita, PianoConti.PrNascita,"
+                                   " PianoConti.Telefono, PianoConti.SoggRitAcconto, PianoConti.Fax,"
+                                   " PianoConti.Categoria, PianoConti.Zona, PianoConti.MeseNoEf1, PianoConti.MeseNoEf2,"
+                                   " PianoConti.GioMesSucc1, PianoConti.GioMesSucc2, PianoConti.Pagamento,"
+                                   " PianoConti.RagDDT, PianoConti.RagRB, PianoConti.Fido, PianoConti.Sconto,"
+                                   " PianoConti.EMail, PianoConti.OperazRilev, PianoConti.FECodIPA, Stati.Iso,"
+                                   " Stati.Cee, PianoConti1.CodTrascodifica") +
+                        movimenti + QStringLiteral(" Inner") + conti +
                         QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato"
                                        " Left Join PianoConti PianoConti1 On PianoConti.ContoContr = PianoConti1.Conto"
                                        " And PianoConti.MastroContr = PianoConti1.Mastro"
@@ -73,8 +84,14 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
                                    " Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
                                    " PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
     for (const QString& registro : {QStringLiteral(" = 'V'"), QStringLiteral(" Is Null")}) {
-        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoCausale, MovPnDettFatt.*, PianoConti.Gruppo,"
-                                       " PianoConti.Mastro, PianoConti.Conto, PianoConti.CodTrascodifica") +
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnTesFatt.DataReg,"
+                                       " MovPnTesFatt.Causale, MovPnTesFatt.DescrAgg, MovPnTesFatt.PreDoc,"
+                                       " MovPnTesFatt.NumProt, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc,"
+                                       " Causali.TipoCausale, MovPnDettFatt.RigReg, MovPnDettFatt.GruppoPartita,"
+                                       " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, MovPnDettFatt.DareAvere,"
+                                       " MovPnDettFatt.Importo, MovPnDettFatt.Imposta, MovPnDettFatt.Iva,"
+                                       " MovPnDettFatt.Forzatura, PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                                       " PianoConti.CodTrascodifica") +
                             movimenti + QStringLiteral(" Left") + conti + dove + QStringLiteral(" And Causali.TipoReg") +
                             registro +
                             QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));

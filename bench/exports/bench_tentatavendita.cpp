@@ -46,12 +46,19 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
     const QString clienti = QStringLiteral(" Inner Join PianoConti On Sconti.Gruppo = PianoConti.Gruppo"
                                            " And Sconti.Mastro = PianoConti.Mastro And Sconti.Conto = PianoConti.Conto"
                                            " Where Sconti.Tipo = '3' And PianoConti.Agente1 = ") + agente;
-    LeggiRighe(sql, QStringLiteral("Select PianoConti.*, Pagamenti.Descrizione, Categorie.Descrizione From PianoConti"
+    LeggiRighe(sql, QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                                   " PianoConti.Descrizione, PianoConti.Indirizzo, PianoConti.Localita, PianoConti.Pr,"
+                                   " PianoConti.PartIva, PianoConti.Pagamento, PianoConti.Categoria, PianoConti.Listino,"
+                                   " PianoConti.Fido, PianoConti.Telefono, PianoConti.Rischio, PianoConti.Zona,"
+                                   " PianoConti.CAP, PianoConti.PersRiferimento, PianoConti.CodFisc,"
+                                   " Pagamenti.Descrizione, Categorie.Descrizione From PianoConti"
                                    " Left Join Pagamenti On PianoConti.Pagamento = Pagamenti.Pagamento"
                                    " Left Join Categorie On PianoConti.Categoria = Categorie.Categoria"
                                    " Where PianoConti.Tipo = '3' And PianoConti.Agente1 = ") +
                         agente + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
-    LeggiRighe(sql, QStringLiteral("Select Articoli.*, ArtGruppi.Descrizione, TabIva.Iva, TabIva.Descrizione"
+    LeggiRighe(sql, QStringLiteral("Select Articoli.Articolo, Articoli.Descrizione, Articoli.ArtGruppo,"
+                                   " Articoli.ArtSottoGru, Articoli.ArtUM, Articoli.IvaVendite, ArtGruppi.Descrizione,"
+                                   " TabIva.Iva, TabIva.Descrizione"
                                    " From Articoli Left Join ArtGruppi On Articoli.ArtGruppo = ArtGruppi.ArtGruppo"
                                    " Left Join TabIva On Articoli.IvaVendite = TabIva.Iva Order By Articoli.Articolo"));
     LeggiRighe(sql, QStringLiteral("Select Listino, Articolo, Prezzo From ArtListini Where DataFine = ") +

@@ -1,18 +1,21 @@
 // The program with the export dialogs, as the menu launches it, with the hand
 // of the user automated for the end-to-end test: once an export dialog is
 // open it fills the fields listed in CARDELLO_E2E_CAMPI ("10=31/12/2025;
-// 50=/tmp/x.txt"), presses "&Ok" and answers every message with its first
-// button. Every message is printed on the standard error.
+// 50=/tmp/x.txt"), presses "&Ok", answers every message with its first
+// button and closes a dialog that stays open after its run. Every message is
+// printed on the standard error.
 
 #include "frame/forms/controlli.h"
-#include "frame/forms/frmesportazione.h"
+#include "frame/forms/jobform.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "frame/messages/titolo_applicazione.h"
 #include "frame/startup/eseguicardello.h"
 #include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/passepartout/registrascamofapass.h"
 #include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
+#include "jobs/exports/vansales/registratentatavendita.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,7 +56,7 @@ void Automatizza()
     auto* attesa = new QTimer(qApp);
     QObject::connect(attesa, &QTimer::timeout, attesa, [attesa] {
         for (QWidget* finestra : QApplication::topLevelWidgets()) {
-            auto* form = qobject_cast<FrmEsportazione*>(finestra);
+            auto* form = qobject_cast<JobForm*>(finestra);
             if (!form || !form->isVisible() || form->oiLoadOk() != 1) continue;
             attesa->stop();
             ImpostaServizioMessaggi(&utente);
@@ -63,6 +66,7 @@ void Automatizza()
                 }
             }
             form->findChild<QAbstractButton*>(QStringLiteral("comOk"))->click();
+            if (form->isVisible()) form->close();
             return;
         }
     });
@@ -78,6 +82,8 @@ int main(int argc, char** argv)
         RegistraScaMoFat();
         RegistraScaMoFaTeamS();
         RegistraScaMoFaPragma();
+        RegistraScaMoFaPass();
+        RegistraTentataVendita();
         Automatizza();
     });
 }
