@@ -16,10 +16,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,7 +81,10 @@ TEST_F(FrmScAnTenVenTest, OpensWithEveryTableTickedAndTheStoredFolder)
     EXPECT_TRUE(Txt(10)->text().isEmpty());
     EXPECT_NE(Controllo(QStringLiteral("ComHlp(10)")), nullptr);
     EXPECT_NE(Controllo(QStringLiteral("DriBackup")), nullptr);
-    EXPECT_NE(Controllo(QStringLiteral("DirBackup")), nullptr);
+    // The stored folder is the one selected in the folder list.
+    auto* cartelle = Controllo<QTreeView>(QStringLiteral("DirBackup"));
+    ASSERT_NE(cartelle, nullptr);
+    EXPECT_EQ(static_cast<QFileSystemModel*>(cartelle->model())->filePath(cartelle->currentIndex()), cartella.path());
 }
 
 TEST_F(FrmScAnTenVenTest, DownloadsTheTickedTablesAndStaysOpen)
