@@ -17,9 +17,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -107,15 +105,17 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
     db.CommitTrans(azienda.Connessione());
 }
 
-// One measure, in the child process.
-int Misura(const QString& modo, const QString& base, const QString& cartella, const QString& attesi)
+// One measure, in the child: arguments "run" or "sql", the output folder,
+// and for "sql" the folder of the run's files, whose bytes it writes.
+void Misura(const QString& base, const QStringList& argomenti)
 {
     AziendaMisurata azienda(base);
+    const QString cartella = argomenti.value(1);
     QList<QByteArray> byte;
-    for (const QString& f : File(attesi)) byte << LeggiFile(f);
+    for (const QString& f : File(argomenti.value(2))) byte << LeggiFile(f);
     QElapsedTimer cronometro;
     cronometro.start();
-    if (modo == QLatin1String("sql")) {
+    if (argomenti.value(0) == QLatin1String("sql")) {
         Sql(azienda, cartella, byte);
     } else {
         AvanzamentoNullo avanzamento;
@@ -126,54 +126,23 @@ int Misura(const QString& modo, const QString& base, const QString& cartella, co
         EsportazionePassepartout(azienda.Contesto(), avanzamento).Esegui(s);
     }
     StampaMisura(cronometro.elapsed());
-    return 0;
 }
 
-bool Confronta(AziendaBench& azienda, int movimenti, int fatture)
+bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
+    const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
+    const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
     QElapsedTimer cronometro;
     cronometro.start();
     azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, kAnno, fatture, movimenti); });
     std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
                 fatture, static_cast<long long>(cronometro.elapsed()));
-    QTemporaryDir lavoro;
-    QTemporaryDir semplice;
-    const QString copiaRun = azienda.Copia(QStringLiteral("run"));
-    const MisuraProcesso run = EseguiMisura({"--misura", "run", copiaRun, lavoro.path(), lavoro.path()});
-    azienda.Rilascia(QStringLiteral("run"));
-    const QString copiaSql = azienda.Copia(QStringLiteral("sql"));
-    const MisuraProcesso sql = EseguiMisura({"--misura", "sql", copiaSql, semplice.path(), lavoro.path()});
-    azienda.Rilascia(QStringLiteral("sql"));
-    qint64 byte = 0;
-    for (const QString& f : File(lavoro.path())) {
-        const qint64 dimensione = LeggiFile(f).size();
-        if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
-        byte += dimensione;
-    }
-    std::printf("  file: %lld byte\n", static_cast<long long>(byte));
-    return StampaConfronto(QStringLiteral("Passepartout"), run, sql) <= 2.0;
+    return ConfrontaRunESql(azienda, QStringLiteral("Passepartout"), File);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments().mid(1);
-    try {
-        if (argomenti.value(0) == QLatin1String("--misura")) {
-            return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
-        }
-        if (argomenti.size() > 2) throw ErroreRuntime(0, QStringLiteral("Uso: bench_passepartout [movimenti] [fatture]"));
-        const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
-        const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
-        bool entro = Confronta(*AziendaSqlite(), movimenti, fatture);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), movimenti, fatture) && entro;
-        std::printf(entro ? "Passepartout entro 2 volte l'SQL semplice\n" : "Passepartout oltre 2 volte l'SQL semplice\n");
-        return 0;
-    } catch (const ErroreRuntime& e) {
-        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
-        return 1;
-    }
+    return MainConfronto(argc, argv, "bench_passepartout [movimenti=100000] [fatture=20000]", 2, Misura, Confronta);
 }

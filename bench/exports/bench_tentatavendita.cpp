@@ -19,9 +19,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -83,15 +81,17 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
     for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i]);
 }
 
-// One measure, in the child process.
-int Misura(const QString& modo, const QString& base, const QString& cartella, const QString& attesi)
+// One measure, in the child: arguments "run" or "sql", the output folder,
+// and for "sql" the folder of the run's files, whose bytes it writes.
+void Misura(const QString& base, const QStringList& argomenti)
 {
     AziendaMisurata azienda(base);
+    const QString cartella = argomenti.value(1);
     QList<QByteArray> byte;
-    for (const QString& f : File(attesi)) byte << LeggiFile(f);
+    for (const QString& f : File(argomenti.value(2))) byte << LeggiFile(f);
     QElapsedTimer cronometro;
     cronometro.start();
-    if (modo == QLatin1String("sql")) {
+    if (argomenti.value(0) == QLatin1String("sql")) {
         Sql(azienda, cartella, byte);
     } else {
         AvanzamentoNullo avanzamento;
@@ -99,11 +99,13 @@ int Misura(const QString& modo, const QString& base, const QString& cartella, co
         if (!run.Esegui({.agente = kAgente, .cartella = cartella})) throw ErroreRuntime(0, QStringLiteral("Scarico non riuscito"));
     }
     StampaMisura(cronometro.elapsed());
-    return 0;
 }
 
-bool Confronta(AziendaBench& azienda, int clienti, int articoli, int prezzi)
+bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
+    const int clienti = argomenti.value(0, QStringLiteral("20000")).toInt();
+    const int articoli = argomenti.value(1, QStringLiteral("50000")).toInt();
+    const int prezzi = argomenti.value(2, QStringLiteral("200000")).toInt();
     QElapsedTimer cronometro;
     cronometro.start();
     azienda.CreaCon([&](DbAzienda& db, const QString& conn) {
@@ -112,46 +114,13 @@ bool Confronta(AziendaBench& azienda, int clienti, int articoli, int prezzi)
     });
     std::printf("%s: agente di %d clienti, %d articoli e %d prezzi creato in %lld ms\n", qPrintable(azienda.Motore()),
                 clienti, articoli, prezzi, static_cast<long long>(cronometro.elapsed()));
-    QTemporaryDir lavoro;
-    QTemporaryDir semplice;
-    const QString copiaRun = azienda.Copia(QStringLiteral("run"));
-    const MisuraProcesso run = EseguiMisura({"--misura", "run", copiaRun, lavoro.path(), lavoro.path()});
-    azienda.Rilascia(QStringLiteral("run"));
-    const QString copiaSql = azienda.Copia(QStringLiteral("sql"));
-    const MisuraProcesso sql = EseguiMisura({"--misura", "sql", copiaSql, semplice.path(), lavoro.path()});
-    azienda.Rilascia(QStringLiteral("sql"));
-    for (const QString& f : File(lavoro.path())) {
-        const qint64 dimensione = LeggiFile(f).size();
-        if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
-        std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
-    }
-    return StampaConfronto(QStringLiteral("Tentata vendita"), run, sql) <= 2.0;
+    return ConfrontaRunESql(azienda, QStringLiteral("Tentata vendita"), File);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments().mid(1);
-    try {
-        if (argomenti.value(0) == QLatin1String("--misura")) {
-            return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
-        }
-        if (argomenti.size() > 3) {
-            throw ErroreRuntime(0, QStringLiteral("Uso: bench_tentatavendita [clienti] [articoli] [prezzi]"));
-        }
-        const int clienti = argomenti.value(0, QStringLiteral("20000")).toInt();
-        const int articoli = argomenti.value(1, QStringLiteral("50000")).toInt();
-        const int prezzi = argomenti.value(2, QStringLiteral("200000")).toInt();
-        bool entro = Confronta(*AziendaSqlite(), clienti, articoli, prezzi);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), clienti, articoli, prezzi) && entro;
-        std::printf(entro ? "Tentata vendita entro 2 volte l'SQL semplice\n"
-                          : "Tentata vendita oltre 2 volte l'SQL semplice\n");
-        return 0;
-    } catch (const ErroreRuntime& e) {
-        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
-        return 1;
-    }
+    return MainConfronto(argc, argv, "bench_tentatavendita [clienti=20000] [articoli=50000] [prezzi=200000]", 3, Misura,
+                         Confronta);
 }

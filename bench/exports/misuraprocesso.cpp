@@ -1,5 +1,6 @@
 #include "bench/exports/misuraprocesso.h"
 
+#include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/util/errore.h"
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -42,11 +44,13 @@ void StampaMisura(qint64 ms)
     std::fflush(stdout);
 }
 
-MisuraProcesso EseguiMisura(const QStringList& argomenti)
+MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti)
 {
+    const QString base = azienda.Copia(copia);
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), argomenti);
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--misura"), base} + argomenti);
     p.waitForFinished(-1);
+    azienda.Rilascia(copia);
     const QString uscita = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     const QString riga = uscita.section(u'\n', -1);
     if (p.exitCode() != 0 || !riga.startsWith(QStringLiteral("ms="))) {
@@ -62,6 +66,32 @@ MisuraProcesso EseguiMisura(const QStringList& argomenti)
     return m;
 }
 
+int MainConfronto(int argc, char** argv, const char* uso, qsizetype massimo,
+                  const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
+                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(1);
+    try {
+        if (argomenti.value(0) == QLatin1String("--misura")) {
+            misura(argomenti.value(1), argomenti.mid(2));
+            return 0;
+        }
+        if (argomenti.size() > massimo) {
+            std::fprintf(stderr, "Uso: %s\n", uso);
+            return 2;
+        }
+        bool entro = confronta(*AziendaSqlite(), argomenti);
+        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (!server.isEmpty()) entro = confronta(*AziendaPostgres(server), argomenti) && entro;
+        std::printf(entro ? "Entro 2 volte l'SQL semplice\n" : "Oltre 2 volte l'SQL semplice\n");
+        return 0;
+    } catch (const ErroreRuntime& e) {
+        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
+        return 1;
+    }
+}
+
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql)
 {
     const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
@@ -69,6 +99,21 @@ double StampaConfronto(const QString& nome, const MisuraProcesso& run, const Mis
                 static_cast<long long>(run.ms), run.kb / 1024, static_cast<long long>(sql.ms), sql.kb / 1024, rapporto);
     std::fflush(stdout);
     return rapporto;
+}
+
+bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
+                      const std::function<QStringList(const QString& cartella)>& file)
+{
+    QTemporaryDir lavoro;
+    QTemporaryDir semplice;
+    const MisuraProcesso run = MisuraSuCopia(azienda, QStringLiteral("run"), {"run", lavoro.path()});
+    const MisuraProcesso sql = MisuraSuCopia(azienda, QStringLiteral("sql"), {"sql", semplice.path(), lavoro.path()});
+    for (const QString& f : file(lavoro.path())) {
+        const qint64 dimensione = LeggiFile(f).size();
+        if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
+        std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
+    }
+    return StampaConfronto(nome, run, sql) <= 2.0;
 }
 
 long LeggiRighe(QSqlDatabase& db, const QString& sql)

@@ -9,6 +9,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class AziendaBench;
 
 // The harness of the export benchmarks that time a run and the plain SQL
 // doing the same work, each in a child process of the benchmark on a fresh
@@ -42,13 +45,32 @@ private:
     PrimoPulsante m_messaggi;
 };
 
+// The main of such a benchmark. Called as "--misura <company> <argomenti...>"
+// the program is a child: `misura` times its work on the company and prints
+// it with StampaMisura. Otherwise the arguments (at most `massimo`, else
+// `uso` is printed) go to `confronta`, once on a SQLite company and once on a
+// PostgreSQL one when CARDELLO_ODBC_CONNECT names a server; `confronta`
+// creates the company and returns whether the run stayed within twice its
+// plain SQL. Returns the exit code.
+int MainConfronto(int argc, char** argv, const char* uso, qsizetype massimo,
+                  const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
+                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta);
+
 // In the child: prints the measure ("ms=... kb=...") for the parent.
 void StampaMisura(qint64 ms);
-// In the parent: runs this program with `argomenti` and reads the measure it
-// prints; raises ErroreRuntime when the child fails.
-MisuraProcesso EseguiMisura(const QStringList& argomenti);
+// In the parent: runs a child on a fresh copy `copia` of the company with
+// `argomenti` and reads the measure it prints; raises ErroreRuntime when the
+// child fails.
+MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti);
 // Prints one comparison line (both times and peaks, the ratio) and returns the ratio.
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql);
+// Measures a run and its plain SQL on copies of the company: the child
+// "run <folder>" writes the run's files, named by `file` for a folder, and
+// the child "sql <folder> <run's folder>" writes the same bytes elsewhere.
+// Prints each file's size and the comparison; true when the run stayed within
+// twice the plain SQL. A file the run did not write raises ErroreRuntime.
+bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
+                      const std::function<QStringList(const QString& cartella)>& file);
 
 // Reads every value of every row of `sql` as text, as a reader that touches
 // each column does; returns the characters read.
