@@ -9,7 +9,6 @@
 //
 //   bench_exports [movimenti=100000] [fatture=20000]
 
-#include "bench/exports/generaesportazioni.h"
 #include "bench/exports/misuraprocesso.h"
 #include "bench/purge/aziendebench.h"
 #include "engines/footer/sccalcpiedefat.h"
@@ -156,13 +155,7 @@ void Misura(const QString& base, const QStringList& argomenti)
 
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
-    const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
-    const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
-    QElapsedTimer cronometro;
-    cronometro.start();
-    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, kAnno, fatture, movimenti); });
-    std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
-                fatture, static_cast<long long>(cronometro.elapsed()));
+    CreaAziendaEsportazioni(azienda, kAnno, argomenti);
     QTemporaryDir cartella;
     bool entro = true;
     for (const QString& lavoro : kLavori) {

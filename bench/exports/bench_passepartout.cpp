@@ -9,7 +9,6 @@
 //
 //   bench_passepartout [movimenti=100000] [fatture=20000]
 
-#include "bench/exports/generaesportazioni.h"
 #include "bench/exports/misuraprocesso.h"
 #include "bench/purge/aziendebench.h"
 #include "jobs/exports/passepartout/run/esportazionepassepartout.h"
@@ -17,7 +16,6 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -105,38 +103,24 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
     db.CommitTrans(azienda.Connessione());
 }
 
-// One measure, in the child: arguments "run" or "sql", the output folder,
-// and for "sql" the folder of the run's files, whose bytes it writes.
 void Misura(const QString& base, const QStringList& argomenti)
 {
-    AziendaMisurata azienda(base);
-    const QString cartella = argomenti.value(1);
-    QList<QByteArray> byte;
-    for (const QString& f : File(argomenti.value(2))) byte << LeggiFile(f);
-    QElapsedTimer cronometro;
-    cronometro.start();
-    if (argomenti.value(0) == QLatin1String("sql")) {
-        Sql(azienda, cartella, byte);
-    } else {
-        AvanzamentoNullo avanzamento;
-        SelezionePassepartout s;
-        s.estrazione.finoAData = QDate(kAnno, 12, 31);
-        s.cartella = cartella + u'/';
-        s.idAzienda = QStringLiteral("1");
-        EsportazionePassepartout(azienda.Contesto(), avanzamento).Esegui(s);
-    }
-    StampaMisura(cronometro.elapsed());
+    MisuraRunOSql(
+        base, argomenti, File,
+        [](AziendaMisurata& azienda, const QString& cartella) {
+            AvanzamentoNullo avanzamento;
+            SelezionePassepartout s;
+            s.estrazione.finoAData = QDate(kAnno, 12, 31);
+            s.cartella = cartella + u'/';
+            s.idAzienda = QStringLiteral("1");
+            EsportazionePassepartout(azienda.Contesto(), avanzamento).Esegui(s);
+        },
+        Sql);
 }
 
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
-    const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
-    const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
-    QElapsedTimer cronometro;
-    cronometro.start();
-    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, kAnno, fatture, movimenti); });
-    std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
-                fatture, static_cast<long long>(cronometro.elapsed()));
+    CreaAziendaEsportazioni(azienda, kAnno, argomenti);
     return ConfrontaRunESql(azienda, QStringLiteral("Passepartout"), File);
 }
 

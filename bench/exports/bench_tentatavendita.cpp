@@ -81,24 +81,18 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
     for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i]);
 }
 
-// One measure, in the child: arguments "run" or "sql", the output folder,
-// and for "sql" the folder of the run's files, whose bytes it writes.
 void Misura(const QString& base, const QStringList& argomenti)
 {
-    AziendaMisurata azienda(base);
-    const QString cartella = argomenti.value(1);
-    QList<QByteArray> byte;
-    for (const QString& f : File(argomenti.value(2))) byte << LeggiFile(f);
-    QElapsedTimer cronometro;
-    cronometro.start();
-    if (argomenti.value(0) == QLatin1String("sql")) {
-        Sql(azienda, cartella, byte);
-    } else {
-        AvanzamentoNullo avanzamento;
-        ScaricoTentataVendita run(azienda.Contesto(), kListinoPrincipale, avanzamento);
-        if (!run.Esegui({.agente = kAgente, .cartella = cartella})) throw ErroreRuntime(0, QStringLiteral("Scarico non riuscito"));
-    }
-    StampaMisura(cronometro.elapsed());
+    MisuraRunOSql(
+        base, argomenti, File,
+        [](AziendaMisurata& azienda, const QString& cartella) {
+            AvanzamentoNullo avanzamento;
+            ScaricoTentataVendita run(azienda.Contesto(), kListinoPrincipale, avanzamento);
+            if (!run.Esegui({.agente = kAgente, .cartella = cartella})) {
+                throw ErroreRuntime(0, QStringLiteral("Scarico non riuscito"));
+            }
+        },
+        Sql);
 }
 
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)

@@ -1,5 +1,6 @@
 #include "bench/exports/misuraprocesso.h"
 
+#include "bench/exports/generaesportazioni.h"
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -7,6 +8,7 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -114,6 +116,40 @@ bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
         std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
     }
     return StampaConfronto(nome, run, sql) <= 2.0;
+}
+
+void MisuraRunOSql(const QString& base, const QStringList& argomenti,
+                   const std::function<QStringList(const QString& cartella)>& file,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella,
+                                            const QList<QByteArray>& attesi)>& sql)
+{
+    AziendaMisurata azienda(base);
+    const QString cartella = argomenti.value(1);
+    const bool semplice = argomenti.value(0) == QLatin1String("sql");
+    QList<QByteArray> attesi;
+    if (semplice) {
+        for (const QString& f : file(argomenti.value(2))) attesi << LeggiFile(f);
+    }
+    QElapsedTimer cronometro;
+    cronometro.start();
+    if (semplice) {
+        sql(azienda, cartella, attesi);
+    } else {
+        run(azienda, cartella);
+    }
+    StampaMisura(cronometro.elapsed());
+}
+
+void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti)
+{
+    const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
+    const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
+    QElapsedTimer cronometro;
+    cronometro.start();
+    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, anno, fatture, movimenti); });
+    std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
+                fatture, static_cast<long long>(cronometro.elapsed()));
 }
 
 long LeggiRighe(QSqlDatabase& db, const QString& sql)

@@ -71,6 +71,18 @@ double StampaConfronto(const QString& nome, const MisuraProcesso& run, const Mis
 // twice the plain SQL. A file the run did not write raises ErroreRuntime.
 bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
                       const std::function<QStringList(const QString& cartella)>& file);
+// The child of ConfrontaRunESql on the company `base`: times `run` writing
+// into the folder of its arguments, or `sql` given the bytes of the run's
+// files, and prints the measure.
+void MisuraRunOSql(const QString& base, const QStringList& argomenti,
+                   const std::function<QStringList(const QString& cartella)>& file,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella,
+                                            const QList<QByteArray>& attesi)>& sql);
+// Creates the export company (bench/exports/generaesportazioni.h) of `anno`
+// with the movements and invoices of the arguments (100,000 and 20,000 when
+// missing) and says so.
+void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti);
 
 // Reads every value of every row of `sql` as text, as a reader that touches
 // each column does; returns the characters read.
