@@ -31,7 +31,10 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         QProcess interrotto;
         AvviaRun(interrotto, programma, QStringList{file} + altri);
         if (!interrotto.waitForFinished(int(durataMs * decimi / 10))) interrotto.kill();
-        EXPECT_TRUE(interrotto.waitForFinished(30000));
+        // A run may end on its own just as it is killed: then there is nothing left to wait for.
+        if (interrotto.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(interrotto.waitForFinished(30000));
+        }
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;
         if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
         verifica(file);

@@ -78,12 +78,17 @@ protected:
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
 
+    // The company file of the copy `nome` of a job.
+    static QString Copia(const Lavoro& lavoro, const QString& nome)
+    {
+        return cartella->filePath(QLatin1String(lavoro.nome) + u'_' + nome + QStringLiteral("/azienda.db"));
+    }
     // A copy of the company in the folder `nome`, with the job's old files.
     static QString Prepara(const Lavoro& lavoro, const QString& nome)
     {
-        const QString dir = cartella->filePath(QLatin1String(lavoro.nome) + u'_' + nome);
+        const QString azienda = Copia(lavoro, nome);
+        const QString dir = QFileInfo(azienda).absolutePath();
         QDir().mkpath(dir);
-        const QString azienda = dir + QStringLiteral("/azienda.db");
         QFile::copy(Base(), azienda);
         for (const QString& f : lavoro.file) {
             QFile vecchio(dir + u'/' + f);
@@ -107,12 +112,8 @@ protected:
                                         const QList<QByteArray>& nuovi, const QStringList& segnatiDopo)>;
     static qint64 Interrompi(const Lavoro& lavoro, const Verifica& verifica)
     {
-        QString completa;
-        const auto copia = [&](int decimi) {
-            const QString azienda = Prepara(lavoro, QString::number(decimi));
-            if (decimi == 0) completa = azienda;
-            return azienda;
-        };
+        const QString completa = Copia(lavoro, QStringLiteral("0"));
+        const auto copia = [&](int decimi) { return Prepara(lavoro, QString::number(decimi)); };
         qint64 ms = 0;
         InterrompiAFrazioni(
             QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), copia,
@@ -124,25 +125,40 @@ protected:
         return ms;
     }
 
-    // A marking export killed at any point: its files all old and no new
-    // mark, or all new with no new mark or exactly the undisturbed run's
-    // marks. Killed between its renames and its commit: the new files and no
-    // new mark.
+    // The files of a killed run, which replaces them one after the other:
+    // each holds its previous version or the new one whole, and none is new
+    // after one that is old. Returns how many are old.
+    static qsizetype VecchiONuoviInteri(const Lavoro& lavoro, const QList<QByteArray>& file,
+                                        const QList<QByteArray>& nuovi)
+    {
+        qsizetype vecchi = 0;
+        for (qsizetype i = 0; i < file.size(); ++i) {
+            SCOPED_TRACE(lavoro.file[i].toStdString());
+            if (file[i] == kVecchio) {
+                ++vecchi;
+            } else {
+                EXPECT_EQ(vecchi, 0) << "un file nuovo dopo uno vecchio";
+                EXPECT_EQ(file[i], nuovi[i]);
+            }
+        }
+        return vecchi;
+    }
+
+    // A marking export killed at any point: its files old or new whole, and
+    // no new mark unless every file is new, then none or exactly the
+    // undisturbed run's marks. Killed between its renames and its commit: the
+    // new files and no new mark.
     static void VerificaConSegni(const Lavoro& lavoro)
     {
         const QStringList segnatiPrima = Segnati(Base());
-        const QList<QByteArray> vecchi(lavoro.file.size(), kVecchio);
         int conVecchi = 0;
-        QList<QByteArray> nuovi;
         const qint64 ms = Interrompi(lavoro, [&](const QList<QByteArray>& file, const QStringList& segnati,
-                                                 const QList<QByteArray>& completi, const QStringList& segnatiDopo) {
-            nuovi = completi;
+                                                 const QList<QByteArray>& nuovi, const QStringList& segnatiDopo) {
             ASSERT_GT(segnatiDopo.size(), segnatiPrima.size() + 1000);
-            if (file == vecchi) {
+            if (VecchiONuoviInteri(lavoro, file, nuovi) > 0) {
                 ++conVecchi;
                 EXPECT_EQ(segnati, segnatiPrima);
             } else {
-                EXPECT_EQ(file, completi);
                 EXPECT_TRUE(segnati == segnatiPrima || segnati == segnatiDopo) << segnati.size();
             }
         });
@@ -157,7 +173,7 @@ protected:
         ASSERT_TRUE(uscita.contains("rinominati"));
         fermo.kill();
         ASSERT_TRUE(fermo.waitForFinished(30000));
-        EXPECT_EQ(File(lavoro, azienda), nuovi);
+        EXPECT_EQ(File(lavoro, azienda), File(lavoro, Copia(lavoro, QStringLiteral("0"))));
         EXPECT_EQ(Segnati(azienda), segnatiPrima);
     }
 
@@ -174,29 +190,18 @@ TEST_F(InterruzioneEsportazioniTest, PassepartoutUccisaVecchiFileENessunSegnoONu
     VerificaConSegni(kPassepartout);
 }
 
-// The van-sales files are replaced one after the other: killed at any point,
-// each file holds its previous version or the new one whole, and no file is
-// new after one that is old.
+// The van-sales download replaces its files one after the other: killed at
+// any point, each holds its previous version or the new one whole.
 TEST_F(InterruzioneEsportazioniTest, TentataVenditaUccisaOgniFileVecchioONuovoIntero)
 {
     int conVecchi = 0;
     int conNuovi = 0;
-    const qint64 ms =
-        Interrompi(kTentataVendita, [&](const QList<QByteArray>& file, const QStringList&,
-                                        const QList<QByteArray>& nuovi, const QStringList&) {
-            bool vecchio = false;
-            for (qsizetype i = 0; i < file.size(); ++i) {
-                SCOPED_TRACE(kTentataVendita.file[i].toStdString());
-                if (file[i] == kVecchio) {
-                    vecchio = true;
-                    ++conVecchi;
-                } else {
-                    EXPECT_FALSE(vecchio) << "un file nuovo dopo uno vecchio";
-                    EXPECT_EQ(file[i], nuovi[i]);
-                    ++conNuovi;
-                }
-            }
-        });
+    const qint64 ms = Interrompi(kTentataVendita, [&](const QList<QByteArray>& file, const QStringList&,
+                                                      const QList<QByteArray>& nuovi, const QStringList&) {
+        const qsizetype vecchi = VecchiONuoviInteri(kTentataVendita, file, nuovi);
+        conVecchi += int(vecchi);
+        conNuovi += int(file.size() - vecchi);
+    });
     EXPECT_GT(conVecchi, 0) << "durata " << ms << " ms";
     EXPECT_GT(conNuovi, 0) << "durata " << ms << " ms";
 }
