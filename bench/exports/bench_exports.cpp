@@ -9,10 +9,9 @@
 //
 //   bench_exports [movimenti=100000] [fatture=20000]
 
-#include "bench/exports/generaesportazioni.h"
+#include "bench/exports/misuraprocesso.h"
 #include "bench/purge/aziendebench.h"
 #include "engines/footer/sccalcpiedefat.h"
-#include "frame/core/globali.h"
 #include "jobs/exports/generico/run/esportazionegenerica.h"
 #include "jobs/exports/generico/run/tabellegeneriche.h"
 #include "jobs/exports/pragma/run/esportazionepragma.h"
@@ -23,20 +22,14 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
-#include "tests/support/menuprova.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QSqlError>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,28 +50,6 @@ QStringList FileDi(const QString& lavoro, const QString& file)
     if (lavoro == QLatin1String("generico")) return {file, TabelleGeneriche::NomeFile(file)};
     if (lavoro == QLatin1String("pragma")) return {file, LineePragma::NomeFileClienti(file)};
     return {file};
-}
-
-// Reads every value of every row, as a reader that touches each column does.
-long Leggi(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + sql);
-    long valori = 0;
-    const int colonne = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < colonne; ++i) valori += q.value(i).toString().size();
-    }
-    return valori;
-}
-
-void Scrivi(const QString& file, const QByteArray& byte)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(byte) != byte.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-        throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + file);
-    }
 }
 
 QString Data(Dialetto d)
@@ -120,63 +91,56 @@ void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStrin
         }
         marca = QStringLiteral("Update FatTest Set Trasferito = 'S'") + fatture.mid(fatture.indexOf(QStringLiteral(" Where")));
     } else if (lavoro == QLatin1String("generico")) {
-        Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
                                   " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento") + dove +
                        QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Leggi(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
-        Leggi(sql, iva + dove + ordineIva);
+        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
+        LeggiRighe(sql, iva + dove + ordineIva);
     } else if (lavoro == QLatin1String("teamsystem")) {
         const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
         const QString vendite = dove + QStringLiteral(" And Causali.TipoCausale = 'V'");
-        Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + vendite +
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + vendite +
                        QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Leggi(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + causali + vendite + ordineRighe);
-        Leggi(sql, iva + causali + vendite + ordineIva);
-        Leggi(sql, QStringLiteral("Select MovPnTesFatt.PreDoc, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc, MovPnDettFatt.*,"
+        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + causali + vendite + ordineRighe);
+        LeggiRighe(sql, iva + causali + vendite + ordineIva);
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.PreDoc, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc, MovPnDettFatt.*,"
                                   " PianoConti.*") + righe + causali +
                        QStringLiteral(" Where Causali.TipoCausale = 'G' Order By MovPnDettFatt.DareAvere Desc"));
         marca += QStringLiteral(" And Causale In (Select Causale From Causali Where TipoCausale = 'V')");
     } else {
-        Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
                                   " On MovPnTesFatt.Causale = Causali.Causale") + dove +
                        QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Leggi(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
-        Leggi(sql, QStringLiteral("Select PianoConti.* From PianoConti Where Tipo = '3' Order By Gruppo, Mastro, Conto"));
+        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
+        LeggiRighe(sql, QStringLiteral("Select PianoConti.* From PianoConti Where Tipo = '3' Order By Gruppo, Mastro, Conto"));
     }
-    for (qsizetype i = 0; i < file.size(); ++i) Scrivi(file[i], attesi[i].toLatin1());
+    for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i].toLatin1());
     db.BeginTrans(conn);
     db.Execute(conn, marca);
     db.CommitTrans(conn);
 }
 
-// One measure, in the child process: prints "ms=... kb=...".
-int Misura(const QString& lavoro, const QString& modo, const QString& base, const QString& cartella)
+// One measure, in the child: arguments the job, "run" or "sql", the output folder.
+void Misura(const QString& base, const QStringList& argomenti)
 {
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(base);
-    MenuProva menu;
-    menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("1"));
-    menu.parametri.insert(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
-    ggDb = &db;
-    gsNomeConn = conn;
-    ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
-    const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), &menu};
+    const QString lavoro = argomenti.value(0);
+    const QString modo = argomenti.value(1);
+    const QString cartella = argomenti.value(2);
+    AziendaMisurata azienda(base);
+    const ContestoAzienda contesto = azienda.Contesto();
     AvanzamentoNullo avanzamento;
     const QString file = cartella + u'/' + lavoro + (modo == QLatin1String("sql") ? QStringLiteral("_sql") : QString()) +
                          QStringLiteral("_Movimenti.txt");
     QStringList attesi;
     if (modo == QLatin1String("sql")) {
         for (const QString& f : FileDi(lavoro, cartella + u'/' + lavoro + QStringLiteral("_Movimenti.txt"))) {
-            QFile letto(f);
-            letto.open(QIODevice::ReadOnly);
-            attesi << QString::fromLatin1(letto.readAll());
+            attesi << QString::fromLatin1(LeggiFile(f));
         }
     }
     QElapsedTimer cronometro;
     cronometro.start();
     if (modo == QLatin1String("sql")) {
-        Sql(lavoro, db, conn, attesi, FileDi(lavoro, file));
+        Sql(lavoro, azienda.Db(), azienda.Connessione(), attesi, FileDi(lavoro, file));
     } else if (lavoro == QLatin1String("trasffat")) {
         TrasferimentoFatture(contesto, avanzamento).Esegui(Prima(file), file);
     } else if (lavoro == QLatin1String("generico")) {
@@ -186,65 +150,20 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
     } else {
         EsportazionePragma(contesto, avanzamento).Esegui(Prima(file));
     }
-    const qint64 ms = cronometro.elapsed();
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    QFile prodotto(FileDi(lavoro, file).first());
-    std::printf("ms=%lld kb=%ld byte=%lld\n", static_cast<long long>(ms), uso.ru_maxrss,
-                static_cast<long long>(prodotto.size()));
-    ggDb = nullptr;
-    ggMenuClient = nullptr;
-    db.ChiudiConnessione(conn);
-    return 0;
+    StampaMisura(cronometro.elapsed());
 }
 
-struct Esito {
-    qint64 ms = 0;
-    long kb = 0;
-    qint64 byte = 0;
-};
-
-Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, const QString& cartella)
+bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
-    const QString nome = lavoro + u'_' + modo;
-    const QString base = azienda.Copia(nome);
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {"--misura", lavoro, modo, base, cartella});
-    p.waitForFinished(-1);
-    azienda.Rilascia(nome);
-    const QString uscita = QString::fromLocal8Bit(p.readAllStandardOutput());
-    if (p.exitCode() != 0 || !uscita.startsWith(QStringLiteral("ms="))) {
-        throw ErroreRuntime(0, QStringLiteral("%1 %2: %3 %4").arg(lavoro, modo, uscita, QString::fromLocal8Bit(p.readAllStandardError())));
-    }
-    Esito e;
-    for (const QString& parte : uscita.trimmed().split(u' ')) {
-        const QString chiave = parte.section(u'=', 0, 0);
-        const qint64 valore = parte.section(u'=', 1).toLongLong();
-        if (chiave == QLatin1String("ms")) e.ms = valore;
-        if (chiave == QLatin1String("kb")) e.kb = long(valore);
-        if (chiave == QLatin1String("byte")) e.byte = valore;
-    }
-    return e;
-}
-
-bool Confronta(AziendaBench& azienda, int movimenti, int fatture)
-{
-    QElapsedTimer cronometro;
-    cronometro.start();
-    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, kAnno, fatture, movimenti); });
-    std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
-                fatture, static_cast<long long>(cronometro.elapsed()));
+    CreaAziendaEsportazioni(azienda, kAnno, argomenti);
     QTemporaryDir cartella;
     bool entro = true;
     for (const QString& lavoro : kLavori) {
-        const Esito run = Figlio(azienda, lavoro, QStringLiteral("run"), cartella.path());
-        const Esito sql = Figlio(azienda, lavoro, QStringLiteral("sql"), cartella.path());
-        const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
-        std::printf("  %-11s lavoro %7lld ms (%6ld MB)  sql %7lld ms (%6ld MB)  rapporto %.2f  file %lld byte\n",
-                    qPrintable(lavoro), static_cast<long long>(run.ms), run.kb / 1024, static_cast<long long>(sql.ms),
-                    sql.kb / 1024, rapporto, static_cast<long long>(run.byte));
-        std::fflush(stdout);
-        entro = entro && rapporto <= 2.0;
+        const MisuraProcesso run = MisuraSuCopia(azienda, lavoro + QStringLiteral("_run"), {lavoro, "run", cartella.path()});
+        const MisuraProcesso sql = MisuraSuCopia(azienda, lavoro + QStringLiteral("_sql"), {lavoro, "sql", cartella.path()});
+        const QString file = FileDi(lavoro, cartella.path() + u'/' + lavoro + QStringLiteral("_Movimenti.txt")).first();
+        std::printf("  %s: %lld byte\n", qPrintable(QFileInfo(file).fileName()), static_cast<long long>(QFileInfo(file).size()));
+        entro = StampaConfronto(lavoro, run, sql) <= 2.0 && entro;
     }
     return entro;
 }
@@ -253,21 +172,5 @@ bool Confronta(AziendaBench& azienda, int movimenti, int fatture)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments().mid(1);
-    try {
-        if (argomenti.value(0) == QLatin1String("--misura")) {
-            return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
-        }
-        const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
-        const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
-        bool entro = Confronta(*AziendaSqlite(), movimenti, fatture);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), movimenti, fatture) && entro;
-        std::printf(entro ? "Ogni esportazione entro 2 volte l'SQL semplice\n" : "Qualche esportazione oltre 2 volte l'SQL semplice\n");
-        return 0;
-    } catch (const ErroreRuntime& e) {
-        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
-        return 1;
-    }
+    return MainConfronto(argc, argv, "bench_exports [movimenti=100000] [fatture=20000]", 2, Misura, Confronta);
 }

@@ -39,9 +39,12 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
         QFile::remove(m_temporaneo);
         if (!QFile::copy(destinazione, m_temporaneo)) errore(QStringLiteral("Impossibile copiare il file"));
     }
-    // A temporary file is readable by its owner only; the file it becomes is
-    // read by other users and programs (the receiving company, the importer).
-    QFile(m_temporaneo).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The temporary file is readable by its owner only: the file put in place
+    // keeps the permissions of the one it replaces, and a new one is readable
+    // by everyone, as files the user writes are.
+    QFile(m_temporaneo).setPermissions(info.exists() ? info.permissions()
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     m_file.setFileName(m_temporaneo);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) errore(QStringLiteral("Impossibile aprire il file"));
 }

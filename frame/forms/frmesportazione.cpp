@@ -197,7 +197,9 @@ void FrmEsportazione::Form_Load()
         if (m_nomeFile.isEmpty()) {
             QString id = ggMenuClient->LeggiPar(QStringLiteral("IdAzienda"), QString()).toString();
             if (m_imp.idSeiCifre) id = (QStringLiteral("000000") + id).right(6);
-            m_nomeFile = LeggiPercorso(m_imp.nomePredefinito.arg(id), QStringLiteral("Connessioni"), QStringLiteral("DriveDB"),
+            // A dialog whose field holds a folder has no default name to complete.
+            const QString nome = m_imp.nomePredefinito.isEmpty() ? QString() : m_imp.nomePredefinito.arg(id);
+            m_nomeFile = LeggiPercorso(nome, QStringLiteral("Connessioni"), QStringLiteral("DriveDB"),
                                        QStringLiteral("Base"), QStringLiteral("DirCarica"));
         }
         m_nomeFileIni = m_nomeFile;

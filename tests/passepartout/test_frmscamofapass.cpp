@@ -1,12 +1,12 @@
 #include "frame/core/globali.h"
 #include "frame/forms/controlli.h"
-#include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
 #include "jobs/exports/passepartout/frmscamofapass.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/passepartout/aziendapassepartout.h"
 #include "tests/support/databaseprova.h"
+#include "tests/support/dialogoprova.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -14,18 +14,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 // The Passepartout dialog on the fixture company, driven by control name.
-class FrmScaMoFaPassTest : public ::testing::Test {
+class FrmScaMoFaPassTest : public ::testing::Test, protected DialogoProva {
 protected:
     void SetUp() override
     {
@@ -40,49 +37,29 @@ protected:
         gsIniFile = ScriviFileProva(ini.filePath("velmar.ini"), "[Scarico Mov Pn Fat PassePartout]\r\nNomeFile=" +
                                                                    cartella.path().toUtf8() + "\r\n");
         gsPathDbMenu.clear();
-        gsDescAzie = QStringLiteral("Ditta Prova Srl");
-        gdRisVidGenerale = -1;
-        gbChiusuraInCorso = false;
         gtDataLavoro = QDate(2024, 1, 31);
         menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("7"));
         menu.parametri.insert(QStringLiteral("Ditta.RegIvaVen"), QStringLiteral("A"));
         ggMenuClient = &menu;
-        JobForm::ImpostaFineMaschera([this](JobForm& f, bool) { chiuse.append(f.NomeForm()); });
-        form = std::make_unique<FrmScaMoFaPass>();
-        form->osKeySec = QStringLiteral("K1");
-        form->Carica();
+        form = &CreaDialogo<FrmScaMoFaPass>();
     }
     void TearDown() override
     {
-        form.reset();
-        JobForm::ImpostaFineMaschera(nullptr);
+        ChiudiDialogo();
         ggMenuClient = nullptr;
         ggDb = nullptr;
         gsNomeConn.clear();
         gsIniFile.clear();
     }
 
-    QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
-    template <class T = QWidget>
-    T* Controllo(const QString& nome)
-    {
-        return form->findChild<T*>(nome);
-    }
-    void Apri()
-    {
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void Ok() { QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton); }
+    void Ok() { Premi(QStringLiteral("comOk")); }
     QStringList Files() const { return QDir(cartella.path()).entryList({"*.CSV"}, QDir::Files); }
 
     DatabaseProva prova{Motore::Sqlite};
     QTemporaryDir cartella;
     QTemporaryDir ini;
     MenuProva menu;
-    QStringList chiuse;
-    std::unique_ptr<FrmScaMoFaPass> form;
+    FrmScaMoFaPass* form = nullptr;
 };
 
 TEST_F(FrmScaMoFaPassTest, OpensWithItsDefaults)
@@ -116,7 +93,7 @@ TEST_F(FrmScaMoFaPassTest, AFolderChosenWithCambiaIsKeptInTheIniFile)
     QTemporaryDir altra;
     MessaggiScriptati msg;
     msg.RispondiCartella(altra.path());
-    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("ComOpz")), Qt::LeftButton);
+    Premi(QStringLiteral("ComOpz"));
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Directory per Scarico File"));
     EXPECT_EQ(Txt(50)->text(), altra.path());
     QSettings letto(gsIniFile, QSettings::IniFormat);

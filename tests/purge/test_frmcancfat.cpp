@@ -8,7 +8,7 @@
 #include "jobs/purge/registracancellazioni.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "tests/purge/casiprova.h"
-#include "tests/support/ambientedialogo.h"
+#include "tests/support/dialogoprova.h"
 #include "tests/support/menuprova.h"
 
 #include <QCheckBox>
@@ -16,21 +16,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 namespace {
 
 constexpr int kIgnora = 3;
 
 // The invoice purge dialog on the fixture company, driven by control name.
-class FrmCancFatTest : public CasoCancellazione {
+class FrmCancFatTest : public CasoCancellazione, protected DialogoProva {
 protected:
     void SetUp() override
     {
         CasoCancellazione::SetUp();
-        gsDescAzie = QStringLiteral("Ditta Prova Srl");
-        gdRisVidGenerale = -1;
-        gbChiusuraInCorso = false;
         gtDataLavoro = QDate(2024, 3, 15);
         menu.utente = QStringLiteral("PROVA");
         menu.registra = true;
@@ -43,36 +39,21 @@ protected:
         decoder.Inizializza(nullptr, &menu, prova.Db().Database(prova.Conn()), prova.Db().DialettoConn(prova.Conn()),
                             0x80000005, 255, QStringLiteral("p"), QStringLiteral("dd/mm/yyyy"));
         ggAiutoDecod = &decoder;
-        JobForm::ImpostaFineMaschera([this](JobForm& form, bool) { chiuse.append(form.NomeForm()); });
-        form = std::make_unique<FrmCancFat>();
-        form->osKeySec = QStringLiteral("K1");
-        form->Carica();
+        form = &CreaDialogo<FrmCancFat>();
     }
     void TearDown() override
     {
-        form.reset();
-        JobForm::ImpostaFineMaschera(nullptr);
+        ChiudiDialogo();
         ggAiutoDecod = nullptr;
         ggMenuClient = nullptr;
         CasoCancellazione::TearDown();
     }
 
-    QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
-    template <class T = QWidget>
-    T* Controllo(const QString& nome) { return form->findChild<T*>(nome); }
-    void Apri()
-    {
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void Scrivi(int indice, const QString& testo) { ScriviCampo(Txt(indice), testo); }
     bool Rosso(int indice) { return StessoColore(ColoreSfondo(Txt(indice)), glColErrore); }
 
     MenuProva menu;
     VelAiutoDecodDb decoder;
-    QStringList chiuse;
-    std::unique_ptr<FrmCancFat> form;
+    FrmCancFat* form = nullptr;
 };
 
 TEST_F(FrmCancFatTest, OpensWithItsControlsAndDefaults)
@@ -110,7 +91,7 @@ TEST_F(FrmCancFatTest, PurgesWhatItsFieldsSelectAndEndsTheJob)
     Controllo<QRadioButton>(QStringLiteral("OptCanc(0)"))->click();
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
-    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton);
+    Premi(QStringLiteral("comOk"));
     EXPECT_EQ(msg.Testi().first(), QStringLiteral("Confermi cancellazione delle fatture?"));
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/2", "2023/3", "2023/4", "2023/5"})));
@@ -149,7 +130,7 @@ TEST_F(FrmCancFatTest, AWrongFieldTurnsRedAndTheRunStopsOnIt)
         // A wrong year stops the run before its confirmation; the other fields after it.
         MessaggiScriptati msg;
         if (caso.indice < 110) msg.Rispondi(1);
-        QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton);
+        Premi(QStringLiteral("comOk"));
         EXPECT_EQ(msg.Ultimo().testo, QString::fromUtf8(caso.messaggio));
         EXPECT_EQ(form->focusWidget(), Txt(caso.indice));
         EXPECT_TRUE(Rosso(caso.indice));
@@ -168,7 +149,7 @@ TEST_F(FrmCancFatTest, AnnullaEndsTheJobWithoutARun)
 {
     Apri();
     MessaggiScriptati msg;
-    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("ComAnnulla")), Qt::LeftButton);
+    Premi(QStringLiteral("ComAnnulla"));
     EXPECT_TRUE(msg.Mostrati().isEmpty());
     EXPECT_EQ(chiuse, QStringList({"frmCancFat"}));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));

@@ -8,6 +8,7 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/databaseprova.h"
+#include "tests/support/dialogoprova.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -15,19 +16,18 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 // The van-sales dialog on the fixture company, driven by control name.
-class FrmScAnTenVenTest : public ::testing::Test {
+class FrmScAnTenVenTest : public ::testing::Test, protected DialogoProva {
 protected:
     void SetUp() override
     {
@@ -41,24 +41,17 @@ protected:
         gsNomeConn = prova.Conn();
         gsIniFile = ScriviFileProva(ini.filePath("velmar.ini"),
                                     "[Scarico Mov Tent Vend]\r\nNomeFile=" + cartella.path().toUtf8() + "\r\n");
-        gsDescAzie = QStringLiteral("Ditta Prova Srl");
-        gdRisVidGenerale = -1;
-        gbChiusuraInCorso = false;
         menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"), QStringLiteral("BASE"));
         menu.registra = true;
         ggMenuClient = &menu;
         decoder.Inizializza(nullptr, &menu, db, dialetto, 0x80000005, 255, QStringLiteral("p"),
                             QStringLiteral("dd/mm/yyyy"));
         ggAiutoDecod = &decoder;
-        JobForm::ImpostaFineMaschera([this](JobForm& f, bool) { chiuse.append(f.NomeForm()); });
-        form = std::make_unique<FrmScAnTenVen>();
-        form->osKeySec = QStringLiteral("K1");
-        form->Carica();
+        form = &CreaDialogo<FrmScAnTenVen>();
     }
     void TearDown() override
     {
-        form.reset();
-        JobForm::ImpostaFineMaschera(nullptr);
+        ChiudiDialogo();
         ggAiutoDecod = nullptr;
         ggMenuClient = nullptr;
         ggDb = nullptr;
@@ -66,27 +59,6 @@ protected:
         gsIniFile.clear();
     }
 
-    QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
-    template <class T = QWidget>
-    T* Controllo(const QString& nome)
-    {
-        return form->findChild<T*>(nome);
-    }
-    void Apri()
-    {
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void Scrivi(int indice, const QString& testo)
-    {
-        QLineEdit* casella = Txt(indice);
-        casella->setFocus(Qt::TabFocusReason);
-        casella->selectAll();
-        QTest::keyClick(casella, Qt::Key_Delete);
-        if (!testo.isEmpty()) QTest::keyClicks(casella, testo);
-        QTest::keyClick(casella, Qt::Key_Tab);
-    }
     QStringList Files() const { return QDir(cartella.path()).entryList(QDir::Files); }
 
     DatabaseProva prova{Motore::Sqlite};
@@ -94,8 +66,7 @@ protected:
     QTemporaryDir ini;
     MenuProva menu;
     VelAiutoDecodDb decoder;
-    QStringList chiuse;
-    std::unique_ptr<FrmScAnTenVen> form;
+    FrmScAnTenVen* form = nullptr;
 };
 
 TEST_F(FrmScAnTenVenTest, OpensWithEveryTableTickedAndTheStoredFolder)
@@ -110,7 +81,10 @@ TEST_F(FrmScAnTenVenTest, OpensWithEveryTableTickedAndTheStoredFolder)
     EXPECT_TRUE(Txt(10)->text().isEmpty());
     EXPECT_NE(Controllo(QStringLiteral("ComHlp(10)")), nullptr);
     EXPECT_NE(Controllo(QStringLiteral("DriBackup")), nullptr);
-    EXPECT_NE(Controllo(QStringLiteral("DirBackup")), nullptr);
+    // The stored folder is the one selected in the folder list.
+    auto* cartelle = Controllo<QTreeView>(QStringLiteral("DirBackup"));
+    ASSERT_NE(cartelle, nullptr);
+    EXPECT_EQ(static_cast<QFileSystemModel*>(cartelle->model())->filePath(cartelle->currentIndex()), cartella.path());
 }
 
 TEST_F(FrmScAnTenVenTest, DownloadsTheTickedTablesAndStaysOpen)
@@ -120,7 +94,7 @@ TEST_F(FrmScAnTenVenTest, DownloadsTheTickedTablesAndStaysOpen)
     EXPECT_EQ(Controllo<QLabel>(QStringLiteral("lab(10)"))->text(), QStringLiteral("Mario Agente"));
     Controllo<QCheckBox>(QStringLiteral("CheScaListini"))->setChecked(false);
     MessaggiScriptati msg;
-    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton);
+    Premi(QStringLiteral("comOk"));
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata"))) << msg.Ultimo().testo.toStdString();
     EXPECT_EQ(Files(), QStringList({"ANACLI.007", "ANAPRO.007", "SIATAB.007"}));
     EXPECT_TRUE(form->isVisible());
@@ -142,7 +116,7 @@ TEST_F(FrmScAnTenVenTest, AFieldInErrorStopsTheRunWithDatoErrato)
     Scrivi(10, QStringLiteral("7"));
     ImpostaColoreSfondo(Txt(20), glColErrore);
     MessaggiScriptati msg;
-    QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton);
+    Premi(QStringLiteral("comOk"));
     EXPECT_EQ(msg.Testi(), QStringList({"Dato Errato"}));
     EXPECT_EQ(msg.Ultimo().richiesta.pvFontSize, 12);
     EXPECT_TRUE(Files().isEmpty());

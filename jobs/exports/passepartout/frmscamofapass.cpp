@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -51,7 +52,10 @@ void ControlliPassepartout(FrmEsportazione& form, QVBoxLayout* area)
     creazione->addStretch();
     opzioni->addLayout(creazione);
     auto* nota = new QLabel(QStringLiteral("NOTA: Nomi file fissi. Scegliere la cartella"), &form);
-    nota->setStyleSheet(QStringLiteral("color: red"));
+    // Red through the palette: a style sheet would drop the dialog's scaled font.
+    QPalette rosso = nota->palette();
+    rosso.setColor(QPalette::WindowText, Qt::red);
+    nota->setPalette(rosso);
     opzioni->addWidget(nota);
     area->addWidget(cornice);
 }

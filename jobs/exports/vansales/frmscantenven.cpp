@@ -45,22 +45,25 @@ FrmScAnTenVen::FrmScAnTenVen()
     descrizione->setWordWrap(true);
     g->addWidget(descrizione, 0, 0, 1, 4);
 
+    // The agent code, its lookup button and its description side by side.
     g->addWidget(new QLabel(QStringLiteral("Codice Agente:"), this), 1, 0);
+    auto* rigaAgente = new QHBoxLayout;
     auto* agente = new QLineEdit(this);
     agente->setObjectName(NomeElemento(QStringLiteral("txt"), kAgente));
     agente->setFixedWidth(PixelDaTwip(855));
-    g->addWidget(agente, 1, 1, Qt::AlignLeft);
+    rigaAgente->addWidget(agente);
     auto* aiuto = new QPushButton(QStringLiteral("..."), this);
     aiuto->setObjectName(NomeElemento(QStringLiteral("ComHlp"), kAgente));
     aiuto->setAutoDefault(false);
     aiuto->setFixedWidth(PixelDaTwip(255));
-    g->addWidget(aiuto, 1, 2, Qt::AlignLeft);
+    rigaAgente->addWidget(aiuto);
     connect(aiuto, &QPushButton::clicked, this, [this] { InoltraTasto(kAgente, TastoF2); });
     auto* descrAgente = new QLabel(this);
     descrAgente->setObjectName(NomeElemento(QStringLiteral("lab"), kAgente));
     descrAgente->setFrameShape(QFrame::Box);
     descrAgente->setMinimumWidth(PixelDaTwip(3000));
-    g->addWidget(descrAgente, 1, 3);
+    rigaAgente->addWidget(descrAgente, 1);
+    g->addLayout(rigaAgente, 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Cod.Agente di 3 caratteri"), this), 2, 1, 1, 3);
     constexpr int TastoF5 = 116;
     m_agente = {QStringLiteral("Agente"), agente, descrAgente, QString(), TastoF5};
@@ -83,6 +86,10 @@ FrmScAnTenVen::FrmScAnTenVen()
     m_cartelle->setHeaderHidden(true);
     m_cartelle->setMinimumHeight(PixelDaTwip(2000));
     g->addWidget(m_cartelle, 6, 0, 1, 2);
+    // The folders load in the background: the chosen one is shown again once its parents are read.
+    connect(m_modello, &QFileSystemModel::directoryLoaded, this, [this](const QString& cartella) {
+        if (QDir::cleanPath(msDirScarico.trimmed()).startsWith(cartella)) MostraCartella();
+    });
     connect(m_unita, &QComboBox::currentIndexChanged, this, [this] { DriBackup_Change(); });
     connect(m_cartelle, &QTreeView::clicked, this, [this] { DirBackup_Change(); });
 
@@ -152,8 +159,13 @@ void FrmScAnTenVen::Form_Load()
 void FrmScAnTenVen::PosizDirBackup()
 {
     Casella(kCartella)->setText(msDirScarico);
-    if (msDirScarico.isEmpty()) return;
-    const QModelIndex indice = m_modello->index(msDirScarico);
+    MostraCartella();
+}
+
+void FrmScAnTenVen::MostraCartella()
+{
+    if (msDirScarico.trimmed().isEmpty()) return;
+    const QModelIndex indice = m_modello->index(msDirScarico.trimmed());
     if (!indice.isValid()) return;
     m_cartelle->setCurrentIndex(indice);
     m_cartelle->scrollTo(indice);
@@ -174,8 +186,7 @@ void FrmScAnTenVen::txt_LostFocus(int indice)
         ScriviIni(SezioneIni, QStringLiteral("NomeFile"), msDirScarico);
         msDirScaricoPrec = msDirScarico;
     }
-    const QModelIndex cartella = m_modello->index(msDirScarico.trimmed());
-    if (cartella.isValid()) m_cartelle->setCurrentIndex(cartella);
+    MostraCartella();
 }
 
 void FrmScAnTenVen::DirBackup_Change()

@@ -32,6 +32,8 @@ private:
     void DirBackup_Change();
     void DriBackup_Change();
     void PosizDirBackup();
+    // Selects the output folder in the folder list and scrolls it into view.
+    void MostraCartella();
     QLineEdit* Casella(int indice) const;
 
     CampoCodice m_agente;

@@ -1,15 +1,18 @@
 // The program with the export dialogs, as the menu launches it, with the hand
 // of the user automated for the end-to-end test: once an export dialog is
 // open it fills the fields listed in CARDELLO_E2E_CAMPI ("10=31/12/2025;
-// 50=/tmp/x.txt"), presses "&Ok" and answers every message with its first
-// button. Every message is printed on the standard error.
+// 50=/tmp/x.txt"), presses "&Ok", answers every message with its first
+// button and closes a dialog that stays open after its run. Every message is
+// printed on the standard error.
 
-#include "frame/forms/frmesportazione.h"
+#include "frame/forms/jobform.h"
 #include "frame/startup/eseguicardello.h"
 #include "jobs/exports/generico/registrascamofat.h"
+#include "jobs/exports/passepartout/registrascamofapass.h"
 #include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
+#include "jobs/exports/vansales/registratentatavendita.h"
 #include "tests/support/manoutente.h"
 
 int main(int argc, char** argv)
@@ -19,6 +22,11 @@ int main(int argc, char** argv)
         RegistraScaMoFat();
         RegistraScaMoFaTeamS();
         RegistraScaMoFaPragma();
-        AutomatizzaForm([](const JobForm& form) { return qobject_cast<const FrmEsportazione*>(&form) != nullptr; });
+        RegistraScaMoFaPass();
+        RegistraTentataVendita();
+        AutomatizzaForm([](const JobForm&) { return true; }, {},
+                        [](JobForm& form) {
+                            if (form.isVisible()) form.close();
+                        });
     });
 }

@@ -1,5 +1,6 @@
-#include "tests/support/processoprova.h"
+#include "platform/data/dbazienda.h"
 #include "tests/support/righedb.h"
+#include "tests/support/processoprova.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,25 +8,43 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <ostream>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kAttesa = 120000;
 
+// A job launched from the menu: the fields the user fills ("%1" stands for
+// the test's folder), the file it must write there, and the table whose rows
+// it marks (none: it marks nothing).
+struct CasoE2E {
+    const char* lavoro;
+    const char* campi;
+    const char* scritto;
+    const char* tabella;
+};
+
+void PrintTo(const CasoE2E& caso, std::ostream* os)
+{
+    *os << caso.lavoro;
+}
+
 // A generated demo company of 2025 with its menu database and suite INI; the
 // stand-in menu, without window, launches the program with the export
 // dialogs, which the program fills and runs as the user would.
-class EsportazioniE2E : public ::testing::TestWithParam<const char*> {
+class EsportazioniE2E : public ::testing::TestWithParam<CasoE2E> {
 protected:
     static void SetUpTestSuite()
     {
         cartella = new QTemporaryDir;
         const EsitoProgramma demo =
             EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                            {"--azienda", File("base.db"), "--menu", File("menu.db"), "--documenti", "200", "--anno", "2025"},
+                            {"--azienda", File("azienda.db"), "--menu", File("menu.db"), "--documenti", "200", "--anno", "2025"},
                             cartella->path(), kAttesa);
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
+        // The menu names azienda.db: each job runs on a fresh copy of the company as generated.
+        ASSERT_TRUE(QFile::copy(File("azienda.db"), File("base.db")));
         QFile ini(File("velmar.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n"
@@ -45,35 +64,55 @@ protected:
 
 TEST_P(EsportazioniE2E, PrimaEstrazioneLanciataDalMenu)
 {
-    const QString lavoro = QString::fromLatin1(GetParam());
-    // Each job on its own copy of the company, which the INI names.
+    const CasoE2E& caso = GetParam();
+    // Each job on its own copy of the company, which the menu names.
     QFile::remove(File("azienda.db"));
     ASSERT_TRUE(QFile::copy(File("base.db"), File("azienda.db")));
-    const QString file = File(lavoro + QStringLiteral(".txt"));
+    // Agent codes of the van-sales download have at most three characters.
+    {
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(File("azienda.db"));
+        db.Execute(conn, QStringLiteral("Update PianoConti Set Agente1 = 'AG1' Where Agente1 = 'AG01'"));
+        db.ChiudiConnessione(conn);
+    }
+    const QString scritto = File(QString::fromLatin1(caso.scritto));
+    QFile::remove(scritto);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("10=31/12/2025;50=") + file);
+    ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QString::fromLatin1(caso.campi).arg(cartella->path()));
     const EsitoProgramma e = EseguiProgramma(
         QStringLiteral(CARDELLO_MENU),
         {"--senza-finestra", "--db", File("menu.db"), "--ini", File("velmar.ini"), "--id",
          QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "31/12/2025", "--programma",
-         QStringLiteral(CARDELLO_ESPORTAZIONI), "--lancia", lavoro, "--attendi-fine"},
+         QStringLiteral(CARDELLO_ESPORTAZIONI), "--lancia", QString::fromLatin1(caso.lavoro), "--attendi-fine"},
         cartella->path(), kAttesa, ambiente);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata");
     EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
-    const QString tabella = lavoro == QLatin1String("frmTrasfFat") ? QStringLiteral("FatTest") : QStringLiteral("MovPnTesFatt");
+    EXPECT_TRUE(QFile::exists(scritto)) << scritto.toStdString() << "\n" << e.uscita.toStdString();
+    if (!caso.tabella) {
+        EXPECT_GT(QFileInfo(scritto).size(), 0);
+        return;
+    }
+    const QString tabella = QString::fromLatin1(caso.tabella);
     const long segnati = ContaNelDatabase(File("azienda.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
                                                        QStringLiteral(" Where Trasferito = 'S'"));
     const long primaSegnati = ContaNelDatabase(File("base.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
                                                          QStringLiteral(" Where Trasferito = 'S'"));
-    const QString scritto = lavoro == QLatin1String("frmTrasfFat") ? File("Mov01.txt") : file;
-    EXPECT_TRUE(QFile::exists(scritto)) << scritto.toStdString() << "\n" << e.uscita.toStdString();
     // Something was exported and marked, unless every movement was refused (then the message lists them).
     if (segnati == primaSegnati) EXPECT_CONTAINS(e.uscita, "non trasferiti:");
     else EXPECT_GT(QFileInfo(scritto).size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lavori, EsportazioniE2E,
-                         ::testing::Values("frmTrasfFat", "frmScaMoFat", "frmScaMoFaTeamS", "frmScaMoFaPragma"));
+INSTANTIATE_TEST_SUITE_P(
+    Lavori, EsportazioniE2E,
+    ::testing::Values(CasoE2E{"frmTrasfFat", "10=31/12/2025;50=%1/frmTrasfFat.txt", "Mov01.txt", "FatTest"},
+                      CasoE2E{"frmScaMoFat", "10=31/12/2025;50=%1/frmScaMoFat.txt", "frmScaMoFat.txt", "MovPnTesFatt"},
+                      CasoE2E{"frmScaMoFaTeamS", "10=31/12/2025;50=%1/frmScaMoFaTeamS.txt", "frmScaMoFaTeamS.txt",
+                              "MovPnTesFatt"},
+                      CasoE2E{"frmScaMoFaPragma", "10=31/12/2025;50=%1/frmScaMoFaPragma.txt", "frmScaMoFaPragma.txt",
+                              "MovPnTesFatt"},
+                      CasoE2E{"frmScaMoFaPass", "10=31/12/2025;50=%1", "pnt1_000001.CSV", "MovPnTesFatt"},
+                      CasoE2E{"frmScAnTenVen", "10=AG1;20=%1", "ARTLIS.AG1", nullptr}),
+    [](const ::testing::TestParamInfo<CasoE2E>& info) { return std::string(info.param.lavoro); });
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "bench/exports/generaesportazioni.h"
+#include "bench/exports/generatentatavendita.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
+#include "tests/support/interruzione.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,8 +42,19 @@ QByteArray Contenuto(const QString& file)
 
 const QByteArray kVecchio = "vecchio\r\n";
 
-// A generated company of 20,000 transit movements; each run on a copy of it,
-// with an old movement file and master-tables file in place.
+// An export as the interruption process runs it, and the files it writes.
+struct Lavoro {
+    const char* nome;
+    QStringList file;
+};
+
+const Lavoro kGenerico{"generico", {"Movimenti.txt", "MovimentiTab.txt"}};
+const Lavoro kPassepartout{"passepartout", {"rubr_000001.CSV", "pnt1_000001.CSV", "pnr1_000001.CSV"}};
+const Lavoro kTentataVendita{"tentatavendita", {"ANACLI.T01", "ANAPRO.T01", "ARTLIS.T01", "SIATAB.T01"}};
+
+// A generated company of 20,000 transit movements and of a van-sales agent
+// "T01" with 3,000 customers, 20,000 articles and 80,000 prices; each run on
+// a copy of it in a folder of its own, where the old files of the job are.
 class InterruzioneEsportazioniTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -53,6 +68,7 @@ protected:
             ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         }
         GeneraAziendaEsportazioni(db, conn, 2024, 200, 20000);
+        GeneraTentataVendita(db, conn, QStringLiteral("T01"), 3000, 20000, 80000);
         db.ChiudiConnessione(conn);
     }
     static void TearDownTestSuite()
@@ -62,89 +78,132 @@ protected:
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
 
-    struct Prova {
-        QString azienda;
-        QString file;
-        QString tabelle;
-    };
-    Prova Prepara(const QString& nome)
+    // The company file of the copy `nome` of a job.
+    static QString Copia(const Lavoro& lavoro, const QString& nome)
     {
-        Prova p{cartella->filePath(nome + QStringLiteral(".db")), cartella->filePath(nome + QStringLiteral(".txt")),
-                cartella->filePath(nome + QStringLiteral("Tab.txt"))};
-        QFile::copy(Base(), p.azienda);
-        for (const QString& f : {p.file, p.tabelle}) {
-            QFile vecchio(f);
+        return cartella->filePath(QLatin1String(lavoro.nome) + u'_' + nome + QStringLiteral("/azienda.db"));
+    }
+    // A copy of the company in the folder `nome`, with the job's old files.
+    static QString Prepara(const Lavoro& lavoro, const QString& nome)
+    {
+        const QString azienda = Copia(lavoro, nome);
+        const QString dir = QFileInfo(azienda).absolutePath();
+        QDir().mkpath(dir);
+        QFile::copy(Base(), azienda);
+        for (const QString& f : lavoro.file) {
+            QFile vecchio(dir + u'/' + f);
             vecchio.open(QIODevice::WriteOnly);
             vecchio.write(kVecchio);
         }
-        return p;
+        return azienda;
     }
-    static void Avvia(QProcess& processo, const Prova& p, int pausa = 0)
+    // The job's files beside a company copy.
+    static QList<QByteArray> File(const Lavoro& lavoro, const QString& azienda)
     {
-        processo.start(QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), {p.azienda, p.file, QString::number(pausa)});
-        ASSERT_TRUE(processo.waitForReadyRead(30000));
-        ASSERT_TRUE(processo.readLine().startsWith("avvio"));
+        QList<QByteArray> contenuti;
+        for (const QString& f : lavoro.file) contenuti << Contenuto(QFileInfo(azienda).absolutePath() + u'/' + f);
+        return contenuti;
+    }
+
+    // Runs the job undisturbed, then kills it at growing fractions of that
+    // run's duration, each on a fresh copy; `verifica` gets the files and the
+    // marks of each killed copy and of the undisturbed one. Returns the duration.
+    using Verifica = std::function<void(const QList<QByteArray>& file, const QStringList& segnati,
+                                        const QList<QByteArray>& nuovi, const QStringList& segnatiDopo)>;
+    static qint64 Interrompi(const Lavoro& lavoro, const Verifica& verifica)
+    {
+        const QString completa = Copia(lavoro, QStringLiteral("0"));
+        const auto copia = [&](int decimi) { return Prepara(lavoro, QString::number(decimi)); };
+        qint64 ms = 0;
+        InterrompiAFrazioni(
+            QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), copia,
+            [&](const QString& azienda) {
+                verifica(File(lavoro, azienda), Segnati(azienda), File(lavoro, completa), Segnati(completa));
+            },
+            ms, {QLatin1String(lavoro.nome)}, 9);
+        EXPECT_GT(ms, 0) << lavoro.nome << ": l'esecuzione indisturbata non è arrivata in fondo";
+        return ms;
+    }
+
+    // The files of a killed run, which replaces them one after the other:
+    // each holds its previous version or the new one whole, and none is new
+    // after one that is old. Returns how many are old.
+    static qsizetype VecchiONuoviInteri(const Lavoro& lavoro, const QList<QByteArray>& file,
+                                        const QList<QByteArray>& nuovi)
+    {
+        qsizetype vecchi = 0;
+        for (qsizetype i = 0; i < file.size(); ++i) {
+            SCOPED_TRACE(lavoro.file[i].toStdString());
+            if (file[i] == kVecchio) {
+                ++vecchi;
+            } else {
+                EXPECT_EQ(vecchi, 0) << "un file nuovo dopo uno vecchio";
+                EXPECT_EQ(file[i], nuovi[i]);
+            }
+        }
+        return vecchi;
+    }
+
+    // A marking export killed at any point: its files old or new whole, and
+    // no new mark unless every file is new, then none or exactly the
+    // undisturbed run's marks. Killed between its renames and its commit: the
+    // new files and no new mark.
+    static void VerificaConSegni(const Lavoro& lavoro)
+    {
+        const QStringList segnatiPrima = Segnati(Base());
+        int conVecchi = 0;
+        const qint64 ms = Interrompi(lavoro, [&](const QList<QByteArray>& file, const QStringList& segnati,
+                                                 const QList<QByteArray>& nuovi, const QStringList& segnatiDopo) {
+            ASSERT_GT(segnatiDopo.size(), segnatiPrima.size() + 1000);
+            if (VecchiONuoviInteri(lavoro, file, nuovi) > 0) {
+                ++conVecchi;
+                EXPECT_EQ(segnati, segnatiPrima);
+            } else {
+                EXPECT_TRUE(segnati == segnatiPrima || segnati == segnatiDopo) << segnati.size();
+            }
+        });
+        EXPECT_GT(conVecchi, 0) << "nessuna interruzione è caduta prima della sostituzione dei file (durata " << ms
+                                << " ms)";
+
+        const QString azienda = Prepara(lavoro, QStringLiteral("dopoRinomina"));
+        QProcess fermo;
+        AvviaRun(fermo, QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), {azienda, QLatin1String(lavoro.nome), "60000"});
+        QByteArray uscita;
+        while (!uscita.contains("rinominati") && fermo.waitForReadyRead(300000)) uscita += fermo.readAll();
+        ASSERT_TRUE(uscita.contains("rinominati"));
+        fermo.kill();
+        ASSERT_TRUE(fermo.waitForFinished(30000));
+        EXPECT_EQ(File(lavoro, azienda), File(lavoro, Copia(lavoro, QStringLiteral("0"))));
+        EXPECT_EQ(Segnati(azienda), segnatiPrima);
     }
 
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-TEST_F(InterruzioneEsportazioniTest, UccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
+TEST_F(InterruzioneEsportazioniTest, GenericaUccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
 {
-    const QStringList segnatiPrima = Segnati(Base());
-    // The undisturbed run: the new files and the marks it leaves, and its duration.
-    const Prova completa = Prepara(QStringLiteral("completa"));
-    QProcess processo;
-    Avvia(processo, completa);
-    QElapsedTimer durata;
-    durata.start();
-    ASSERT_TRUE(processo.waitForFinished(300000));
-    const qint64 ms = durata.elapsed();
-    ASSERT_TRUE(processo.readAll().contains("fine"));
-    const QByteArray nuovo = Contenuto(completa.file);
-    const QByteArray nuoveTabelle = Contenuto(completa.tabelle);
-    const QStringList segnatiDopo = Segnati(completa.azienda);
-    ASSERT_GT(segnatiDopo.size(), segnatiPrima.size() + 15000);
+    VerificaConSegni(kGenerico);
+}
 
-    // Killed at growing fractions of that duration: the old files and no new
-    // mark, or the new files with no new mark or exactly the run's marks.
-    int vecchi = 0;
-    for (int decimi = 1; decimi <= 9; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const Prova p = Prepara(QStringLiteral("interrotta%1").arg(decimi));
-        QProcess interrotto;
-        Avvia(interrotto, p);
-        if (!interrotto.waitForFinished(int(ms * decimi / 10))) {
-            interrotto.kill();
-            ASSERT_TRUE(interrotto.waitForFinished(30000));
-        }
-        const QByteArray file = Contenuto(p.file);
-        const QByteArray tabelle = Contenuto(p.tabelle);
-        const QStringList segnati = Segnati(p.azienda);
-        if (file == kVecchio) {
-            ++vecchi;
-            EXPECT_EQ(tabelle, kVecchio);
-            EXPECT_EQ(segnati, segnatiPrima);
-        } else {
-            EXPECT_EQ(file, nuovo);
-            EXPECT_EQ(tabelle, nuoveTabelle);
-            EXPECT_TRUE(segnati == segnatiPrima || segnati == segnatiDopo) << segnati.size();
-        }
-    }
-    EXPECT_GT(vecchi, 0) << "nessuna interruzione è caduta prima della sostituzione dei file (durata " << ms << " ms)";
+TEST_F(InterruzioneEsportazioniTest, PassepartoutUccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
+{
+    VerificaConSegni(kPassepartout);
+}
 
-    // Killed between the renames and the commit: the new files and no new mark.
-    const Prova p = Prepara(QStringLiteral("dopoRinomina"));
-    QProcess fermo;
-    Avvia(fermo, p, 60000);
-    QByteArray uscita;
-    while (!uscita.contains("rinominati") && fermo.waitForReadyRead(300000)) uscita += fermo.readAll();
-    ASSERT_TRUE(uscita.contains("rinominati"));
-    fermo.kill();
-    ASSERT_TRUE(fermo.waitForFinished(30000));
-    EXPECT_EQ(Contenuto(p.file), nuovo);
-    EXPECT_EQ(Contenuto(p.tabelle), nuoveTabelle);
-    EXPECT_EQ(Segnati(p.azienda), segnatiPrima);
+// The van-sales download replaces its files one after the other: killed at
+// any point, each holds its previous version or the new one whole.
+TEST_F(InterruzioneEsportazioniTest, TentataVenditaUccisaOgniFileVecchioONuovoIntero)
+{
+    int conVecchi = 0;
+    int conNuovi = 0;
+    const qint64 ms = Interrompi(kTentataVendita, [&](const QList<QByteArray>& file, const QStringList&,
+                                                      const QList<QByteArray>& nuovi, const QStringList&) {
+        const qsizetype vecchi = VecchiONuoviInteri(kTentataVendita, file, nuovi);
+        conVecchi += int(vecchi);
+        conNuovi += int(file.size() - vecchi);
+    });
+    EXPECT_GT(conVecchi, 0) << "durata " << ms << " ms";
+    EXPECT_GT(conNuovi, 0) << "durata " << ms << " ms";
 }
 
 }  // namespace

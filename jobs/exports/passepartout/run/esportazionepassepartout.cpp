@@ -137,6 +137,8 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
                                                            " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
                                                            " AND MovPnDettFatt.ContoPartita = PianoConti.Conto")
                              : QStringLiteral(" FROM PianoConti");
+    // The count for the progress needs none of the joins that only add columns.
+    const QString daConteggio = da;
     da += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
     QString colonne = ColonneCliente;
     if (!m_selezione.dbMenu.isEmpty()) {
@@ -163,8 +165,7 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
         dove += QStringLiteral(" AND PianoConti.DataAp >= ") +
                 UtilComuni::ValoreSql(m_selezione.creazioneDa, TipoData, d);
 
-    Cursore conteggio(*m_contesto.db, m_contesto.connessione,
-                      QStringLiteral("SELECT COUNT(*)") + da + dove);
+    Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + daConteggio + dove);
     const long righe = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
     if (righe == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Clienti da estrarre")});
@@ -240,21 +241,23 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
 {
     const char* tipo = fatture ? "Fat" : "Pag";
     m_contestoErrore = QLatin1String(tipo);
+    const QString dove = m_dove + (fatture ? QStringLiteral(" AND Causali.TipoReg = ") +
+                                                 UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
+                                           : QStringLiteral(" AND Causali.TipoReg IS NULL"));
+    // The accounts are joined by their key: the count for the progress does without them.
     const QString da = MovimentiDa + QStringLiteral(" LEFT JOIN PianoConti"
                                                     " ON MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
                                                     " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
                                                     " AND MovPnDettFatt.ContoPartita = PianoConti.Conto") +
-                       m_dove +
-                       (fatture ? QStringLiteral(" AND Causali.TipoReg = ") +
-                                      UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
-                                : QStringLiteral(" AND Causali.TipoReg IS NULL"));
-    Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + da);
+                       dove;
+    Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + MovimentiDa + dove);
     const long numero = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
     if (numero == 0) {
         if (fatture) msgCom({.psLabel = QStringLiteral("Non ci sono Fatture da estrarre")});
         return false;
     }
     const QString testo = fatture ? QStringLiteral("Trasferimento Fatture") : QStringLiteral("Trasferimento Pagamenti");
+    const QString inCorso = testo + QStringLiteral(" in corso");
     m_avanzamento.Inizia(numero, testo);
     Cursore cursore(*m_contesto.db, m_contesto.connessione,
                     ColonneMovimento + da +
@@ -282,32 +285,33 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
         lineeRighe.clear();
         motivo.clear();
     };
+    const LineePassepartout::ColonneMovimento c(cursore);
     for (long posizione = 0; cursore.Avanza(); ++posizione) {
-        const QVariant annoRiga = cursore.Valore(QStringLiteral("Anno"));
-        const QVariant numRegRiga = cursore.Valore(QStringLiteral("NumReg"));
+        const QVariant annoRiga = cursore.Valore(c.anno);
+        const QVariant numRegRiga = cursore.Valore(c.numReg);
         if (!aperto || annoRiga.toLongLong() != anno.toLongLong() || numRegRiga.toLongLong() != numReg.toLongLong()) {
             chiudi();
             anno = annoRiga;
             numReg = numRegRiga;
             aperto = true;
+            m_contestoErrore = QLatin1String(tipo) + QStringLiteral(" - ") + anno.toString() + QStringLiteral(" / ") +
+                               numReg.toString();
         }
-        m_contestoErrore = QLatin1String(tipo) + QStringLiteral(" - ") + anno.toString() + QStringLiteral(" / ") +
-                           numReg.toString();
-        m_avanzamento.Avanza(posizione, testo + QStringLiteral(" in corso"));
+        m_avanzamento.Avanza(posizione, inCorso);
         if (!motivo.isEmpty()) continue;
-        const QString gruppo = T(cursore, "GruppoPartita");
-        const QString mastro = T(cursore, "MastroPartita");
-        const QString conto = T(cursore, "ContoPartita");
+        const QString gruppo = FormatoValori::Semplice(cursore.Valore(c.gruppoPartita));
+        const QString mastro = FormatoValori::Semplice(cursore.Valore(c.mastroPartita));
+        const QString conto = FormatoValori::Semplice(cursore.Valore(c.contoPartita));
         try {
-            if (cursore.Valore(QStringLiteral("PcGruppo")).isNull())
+            if (cursore.Valore(c.pcGruppo).isNull())
                 throw ErroreDato(QStringLiteral("conto %1 %2 %3 inesistente nel piano dei conti").arg(gruppo, mastro, conto));
-            if (cursore.Valore(QStringLiteral("RigReg")).toLongLong() == 1) {
+            if (cursore.Valore(c.rigReg).toLongLong() == 1) {
                 if (m_clientiEsclusi.contains(Chiave(gruppo, mastro, conto)))
                     throw ErroreDato(QStringLiteral("cliente %1 %2 %3 non trasferito").arg(gruppo, mastro, conto));
                 lineeTestata += LineePassepartout::RigaTestata(
-                    cursore, fatture, fatture ? cointestatari(gruppo, mastro, conto) : QStringList());
+                    cursore, c, fatture, fatture ? cointestatari(gruppo, mastro, conto) : QStringList());
             }
-            lineeRighe += LineePassepartout::RigaMovimento(cursore, fatture);
+            lineeRighe += LineePassepartout::RigaMovimento(cursore, c, fatture);
         } catch (const ErroreDato& errore) {
             motivo = errore.Motivo();
         }

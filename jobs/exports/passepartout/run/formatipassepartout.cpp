@@ -1,12 +1,31 @@
 #include "jobs/exports/passepartout/run/formatipassepartout.h"
 
 #include "frame/files/formativalori.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QDate>
 
 namespace FormatiPassepartout {
 
 QString DataBiancaSeVuoto(const QVariant& data)
 {
-    return FormatoValori::Data(data, QStringLiteral("ddMMyyyy"));
+    if (data.typeId() != QMetaType::QDate) return FormatoValori::Data(data, QStringLiteral("ddMMyyyy"));
+    // Dates as the database reads them, written digit by digit: every row carries two.
+    const QDate giorno = data.toDate();
+    if (!giorno.isValid() || giorno == UtilComuni::DataVuota() || giorno.year() < 1000 || giorno.year() > 9999) {
+        return FormatoValori::Data(data, QStringLiteral("ddMMyyyy"));
+    }
+    QString testo(8, Qt::Uninitialized);
+    QChar* c = testo.data();
+    const auto dueCifre = [&c](int n) {
+        *c++ = QChar(u'0' + n / 10);
+        *c++ = QChar(u'0' + n % 10);
+    };
+    dueCifre(giorno.day());
+    dueCifre(giorno.month());
+    dueCifre(giorno.year() / 100);
+    dueCifre(giorno.year() % 100);
+    return testo;
 }
 
 int CercoInizioNome(const QString& descrizione)

@@ -33,6 +33,17 @@ QString Intero(const Cursore& riga, const char* colonna)
     return valore.isNull() ? QString() : QString::number(valore.toLongLong());
 }
 
+QString T(const Cursore& riga, int colonna)
+{
+    return FormatoValori::Semplice(riga.Valore(colonna));
+}
+
+QString Intero(const Cursore& riga, int colonna)
+{
+    const QVariant valore = riga.Valore(colonna);
+    return valore.isNull() ? QString() : QString::number(valore.toLongLong());
+}
+
 }  // namespace
 
 namespace LineePassepartout {
@@ -129,42 +140,68 @@ QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
     return riga.Chiudi(codIpa.isEmpty() ? Chiusura::SeparatoreFinale : Chiusura::SenzaSeparatore);
 }
 
-QByteArray RigaTestata(const Cursore& r, bool fattura, const QStringList& cointestatari)
+ColonneMovimento::ColonneMovimento(const Cursore& r)
+    : anno(r.Indice(QStringLiteral("Anno"))),
+      numReg(r.Indice(QStringLiteral("NumReg"))),
+      dataReg(r.Indice(QStringLiteral("DataReg"))),
+      causale(r.Indice(QStringLiteral("Causale"))),
+      descrAgg(r.Indice(QStringLiteral("DescrAgg"))),
+      preDoc(r.Indice(QStringLiteral("PreDoc"))),
+      numProt(r.Indice(QStringLiteral("NumProt"))),
+      numDoc(r.Indice(QStringLiteral("NumDoc"))),
+      dataDoc(r.Indice(QStringLiteral("DataDoc"))),
+      tipoCausale(r.Indice(QStringLiteral("TipoCausale"))),
+      rigReg(r.Indice(QStringLiteral("RigReg"))),
+      gruppoPartita(r.Indice(QStringLiteral("GruppoPartita"))),
+      mastroPartita(r.Indice(QStringLiteral("MastroPartita"))),
+      contoPartita(r.Indice(QStringLiteral("ContoPartita"))),
+      dareAvere(r.Indice(QStringLiteral("DareAvere"))),
+      importo(r.Indice(QStringLiteral("Importo"))),
+      imposta(r.Indice(QStringLiteral("Imposta"))),
+      iva(r.Indice(QStringLiteral("Iva"))),
+      forzatura(r.Indice(QStringLiteral("Forzatura"))),
+      pcGruppo(r.Indice(QStringLiteral("PcGruppo"))),
+      pcMastro(r.Indice(QStringLiteral("PcMastro"))),
+      pcConto(r.Indice(QStringLiteral("PcConto"))),
+      codTrascodifica(r.Indice(QStringLiteral("CodTrascodifica")))
 {
-    const QString preDoc = T(r, "PreDoc");
+}
+
+QByteArray RigaTestata(const Cursore& r, const ColonneMovimento& c, bool fattura, const QStringList& cointestatari)
+{
+    const QString preDoc = T(r, c.preDoc);
     RigaDelimitata riga(Csv);
-    riga.Fisso(Intero(r, "NumReg"))
-        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataReg"))))
+    riga.Fisso(Intero(r, c.numReg))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataReg)))
         .Fisso(QStringLiteral("0"))
-        .Testo(Trascodifica("Causali", T(r, "Causale")), QStringLiteral("Causale"))
-        .Testo(T(r, "DescrAgg"), QStringLiteral("DescrAgg"))
-        .Fisso(!fattura ? QString() : Uguale(T(r, "TipoCausale"), "V") ? QStringLiteral("V") : QStringLiteral("S"))
+        .Testo(Trascodifica("Causali", T(r, c.causale)), QStringLiteral("Causale"))
+        .Testo(T(r, c.descrAgg), QStringLiteral("DescrAgg"))
+        .Fisso(!fattura ? QString() : Uguale(T(r, c.tipoCausale), "V") ? QStringLiteral("V") : QStringLiteral("S"))
         .Testo(preDoc.isEmpty() ? QString() : Trascodifica("§Prefissi", preDoc), QStringLiteral("PreDoc"))
-        .Fisso(Intero(r, "NumProt"))
-        .Testo(T(r, "NumDoc"), QStringLiteral("NumDoc"))
-        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataDoc"))));
+        .Fisso(Intero(r, c.numProt))
+        .Testo(T(r, c.numDoc), QStringLiteral("NumDoc"))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataDoc)));
     for (int campo = 0; campo < 16; ++campo)
         riga.Testo(campo < cointestatari.size() ? cointestatari[campo] : QString(), QStringLiteral("Cointestatari"));
     return riga.Chiudi(Chiusura::SenzaSeparatore);
 }
 
-QByteArray RigaMovimento(const Cursore& r, bool fattura)
+QByteArray RigaMovimento(const Cursore& r, const ColonneMovimento& c, bool fattura)
 {
-    const Currency importo = Currency::fromVariant(r.Valore(QStringLiteral("Importo")));
-    const QString segno = Uguale(T(r, "DareAvere"), "D") ? QString() : QStringLiteral("-");
-    const bool conIva =
-        fattura && r.Valore(QStringLiteral("RigReg")).toLongLong() != 1 && !Uguale(T(r, "Forzatura"), "I");
+    const Currency importo = Currency::fromVariant(r.Valore(c.importo));
+    const QString segno = Uguale(T(r, c.dareAvere), "D") ? QString() : QStringLiteral("-");
+    const bool conIva = fattura && r.Valore(c.rigReg).toLongLong() != 1 && !Uguale(T(r, c.forzatura), "I");
     RigaDelimitata riga(Csv);
-    riga.Fisso(Intero(r, "NumReg"))
-        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataReg"))))
-        .Codice(CodiceConto(T(r, "CodTrascodifica"), T(r, "PcGruppo"), T(r, "PcMastro"), T(r, "PcConto")),
+    riga.Fisso(Intero(r, c.numReg))
+        .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataReg)))
+        .Codice(CodiceConto(T(r, c.codTrascodifica), T(r, c.pcGruppo), T(r, c.pcMastro), T(r, c.pcConto)),
                 QStringLiteral("CodTrascodifica"))
         .Fisso(segno + FormatiPassepartout::Importo(importo));
     int vuoti = 16;
     if (conIva) {
         riga.Fisso(FormatiPassepartout::Importo(importo))
-            .Fisso(FormatiPassepartout::Importo(Currency::fromVariant(r.Valore(QStringLiteral("Imposta")))))
-            .Testo(Trascodifica("Tabiva", T(r, "Iva")), QStringLiteral("Iva"))
+            .Fisso(FormatiPassepartout::Importo(Currency::fromVariant(r.Valore(c.imposta))))
+            .Testo(Trascodifica("Tabiva", T(r, c.iva)), QStringLiteral("Iva"))
             .Fisso(QString());
         vuoti = 12;
     }

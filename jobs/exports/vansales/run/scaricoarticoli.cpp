@@ -20,7 +20,12 @@ QString Testo(const Cursore& riga, const char* colonna)
 
 }  // namespace
 
-void ScaricoTentataVendita::leggiArticoli(FileUscita* file)
+long ScaricoTentataVendita::contaArticoli() const
+{
+    return conta(QStringLiteral("SELECT COUNT(*) FROM Articoli"));
+}
+
+void ScaricoTentataVendita::leggiArticoli(long numero, FileUscita* file)
 {
     const QString sql =
         QStringLiteral("SELECT Articoli.Articolo AS Articolo, Articoli.Descrizione AS Descrizione,"
@@ -28,11 +33,10 @@ void ScaricoTentataVendita::leggiArticoli(FileUscita* file)
                        " Articoli.ArtUM AS ArtUM, Articoli.IvaVendite AS IvaVendite,"
                        " ArtGruppi.Descrizione AS DescrGruppo, TabIva.Iva AS Iva, TabIva.Descrizione AS DescrIva") +
         DaArticoli + QStringLiteral(" ORDER BY Articoli.Articolo");
-    const QString sqlConta = QStringLiteral("SELECT COUNT(*) FROM Articoli");
     const QString testo =
         file ? QStringLiteral("Trasferimento Articoli") : QStringLiteral("Lettura Articoli x SIATAB");
     RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
-    scorri(sql, sqlConta, testo, testo + QStringLiteral(" in corso"), file, [&](const Cursore& r) {
+    scorri(sql, numero, testo, testo + QStringLiteral(" in corso"), file, [&](const Cursore& r) {
         const QString gruppo = Testo(r, "ArtGruppo");
         const QString ivaVendite = Testo(r, "IvaVendite");
         m_codici.gruppi.Aggiungi(gruppo, gruppo);
@@ -66,12 +70,13 @@ void ScaricoTentataVendita::leggiArticoli(FileUscita* file)
 
 bool ScaricoTentataVendita::ScaricoArticoli()
 {
-    if (conta(QStringLiteral("SELECT COUNT(*) FROM Articoli")) == 0) {
+    const long numero = contaArticoli();
+    if (numero == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Articoli dati da estrarre")});
         return false;
     }
     FileUscita file(nomeFile(QStringLiteral("ANAPRO")), false);
-    leggiArticoli(&file);
+    leggiArticoli(numero, &file);
     file.Completa();
     file.Rinomina();
     return true;

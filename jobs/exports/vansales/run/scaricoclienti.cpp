@@ -28,10 +28,22 @@ QString ScaricoTentataVendita::valore(const QString& testo) const
     return UtilComuni::ValoreSql(testo, TipoTesto, m_contesto.dialetto);
 }
 
-void ScaricoTentataVendita::leggiClienti(bool soloAgente, FileUscita* file)
+QString ScaricoTentataVendita::condizioneClienti(bool soloAgente) const
 {
     QString dove = QStringLiteral(" WHERE PianoConti.Tipo = ") + valore(QStringLiteral("3"));
     if (soloAgente) dove += QStringLiteral(" AND PianoConti.Agente1 = ") + valore(m_agente);
+    return dove;
+}
+
+long ScaricoTentataVendita::contaClienti(bool soloAgente) const
+{
+    // The payment and category joins only add descriptions: the count does without them.
+    return conta(QStringLiteral("SELECT COUNT(*) FROM PianoConti") + condizioneClienti(soloAgente));
+}
+
+void ScaricoTentataVendita::leggiClienti(bool soloAgente, long numero, FileUscita* file)
+{
+    const QString dove = condizioneClienti(soloAgente);
     const QString sql =
         QStringLiteral("SELECT PianoConti.Gruppo AS Gruppo, PianoConti.Mastro AS Mastro, PianoConti.Conto AS Conto,"
                        " PianoConti.Descrizione AS Descrizione, PianoConti.Indirizzo AS Indirizzo,"
@@ -42,11 +54,10 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, FileUscita* file)
                        " PianoConti.PersRiferimento AS PersRiferimento, PianoConti.CodFisc AS CodFisc,"
                        " Pagamenti.Descrizione AS DescrPagamento, Categorie.Descrizione AS DescrCategoria") +
         DaClienti + dove + QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto");
-    const QString sqlConta = QStringLiteral("SELECT COUNT(*)") + DaClienti + dove;
     const QString testo = file ? QStringLiteral("Trasferimento Clienti") : QStringLiteral("Lettura Clienti x SIATAB");
     const QString inCorso = testo + QStringLiteral(" in corso");
     RigaDelimitata riga(Tab);
-    scorri(sql, sqlConta, testo, inCorso, file, [&](const Cursore& r) {
+    scorri(sql, numero, testo, inCorso, file, [&](const Cursore& r) {
         const QString pagamento = Testo(r, "Pagamento");
         const QString categoria = Testo(r, "Categoria");
         m_codici.pagamenti.Aggiungi(pagamento, pagamento);
@@ -91,15 +102,13 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, FileUscita* file)
 
 bool ScaricoTentataVendita::ScaricoClienti()
 {
-    const QString sqlConta = QStringLiteral("SELECT COUNT(*) FROM PianoConti WHERE PianoConti.Tipo = ") +
-                             valore(QStringLiteral("3")) + QStringLiteral(" AND PianoConti.Agente1 = ") +
-                             valore(m_agente);
-    if (conta(sqlConta) == 0) {
+    const long numero = contaClienti(true);
+    if (numero == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Clienti dati da estrarre")});
         return false;
     }
     FileUscita file(nomeFile(QStringLiteral("ANACLI")), false);
-    leggiClienti(true, &file);
+    leggiClienti(true, numero, &file);
     file.Completa();
     file.Rinomina();
     return true;

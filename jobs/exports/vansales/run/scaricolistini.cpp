@@ -49,10 +49,10 @@ bool ScaricoTentataVendita::ScaricoListini()
                                daListini +
                                QStringLiteral(" ORDER BY ArtListini.Listino, ArtListini.Articolo,"
                                               " ArtListini.Livello1, ArtListini.Livello2, ArtListini.DataInizio");
-    const QString contaListini = QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ArtListini.Listino,"
-                                                " ArtListini.Articolo") +
-                                 daListini + QStringLiteral(") Coppie");
-    if (conta(contaListini) == 0) {
+    // The progress walks every row read (a pair's further periods included).
+    const QString contaListini = QStringLiteral("SELECT COUNT(*)") + daListini;
+    const long listini = conta(contaListini);
+    if (listini == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Listini dati da estrarre")});
         return false;
     }
@@ -61,7 +61,7 @@ bool ScaricoTentataVendita::ScaricoListini()
     QString listinoPrec;
     QString articoloPrec;
     bool primo = true;
-    scorri(sqlListini, contaListini, QStringLiteral("Trasferimento Listini"),
+    scorri(sqlListini, listini, QStringLiteral("Trasferimento Listini"),
            QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
                const QString listino = Testo(r, "Listino");
                const QString articolo = Testo(r, "Articolo");
@@ -103,15 +103,15 @@ bool ScaricoTentataVendita::ScaricoListini()
         QStringLiteral(" AND Sconti.Prezzo IS NOT NULL AND Sconti.Prezzo <> 0"
                        " AND (Sconti.Sconto IS NULL OR Sconti.Sconto = ") +
         valore(QStringLiteral("0")) + QStringLiteral(") AND PianoConti.Agente1 = ") + agente;
-    const QString contaSpeciali = QStringLiteral("SELECT COUNT(*)") + daSpeciali;
-    if (conta(contaSpeciali) == 0) {
+    const long speciali = conta(QStringLiteral("SELECT COUNT(*)") + daSpeciali);
+    if (speciali == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Listini da sconti particolari")});
     } else {
         scorri(QStringLiteral("SELECT Sconti.Articolo AS Articolo, Sconti.Prezzo AS Prezzo, Sconti.Gruppo AS Gruppo,"
                               " Sconti.Mastro AS Mastro, Sconti.Conto AS Conto") +
                    daSpeciali +
                    QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"),
-               contaSpeciali, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
+               speciali, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
                QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
                    const QString conto = Testo(r, "Gruppo") + Testo(r, "Mastro") + Testo(r, "Conto");
                    const QString articolo = Testo(r, "Articolo");
@@ -144,8 +144,8 @@ bool ScaricoTentataVendita::ScaricoListini()
         QStringLiteral(" AND Sconti.Categoria = ") + nessuno +
         QStringLiteral(" AND Sconti.Sconto IS NOT NULL AND Sconti.Sconto <> ") + valore(QStringLiteral("0")) +
         QStringLiteral(" AND PianoConti.Agente1 = ") + agente;
-    const QString contaSconti = QStringLiteral("SELECT COUNT(*)") + daSconti;
-    if (conta(contaSconti) == 0) {
+    const long sconti = conta(QStringLiteral("SELECT COUNT(*)") + daSconti);
+    if (sconti == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Sconti Cliente/Gruppo-SGruppo")});
     } else {
         scorri(QStringLiteral("SELECT Sconti.Sconto AS Sconto, Sconti.Gruppo AS Gruppo, Sconti.Mastro AS Mastro,"
@@ -154,7 +154,7 @@ bool ScaricoTentataVendita::ScaricoListini()
                    daSconti +
                    QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.ArtGruppo,"
                                   " Sconti.ArtSottoGru, Sconti.Articolo"),
-               contaSconti, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
+               sconti, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
                QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
                    const QString conto = Testo(r, "Gruppo") + Testo(r, "Mastro") + Testo(r, "Conto");
                    const QString gruppo = Testo(r, "ArtGruppo") + u' ' + Testo(r, "ArtSottoGru");

@@ -25,8 +25,8 @@ void ScaricoTentataVendita::scriviCodDescr(FileUscita& file, const Zonpak& codic
 
 bool ScaricoTentataVendita::ScaricoSiaTab()
 {
-    if (!m_selezione.clienti) leggiClienti(false, nullptr);
-    if (!m_selezione.articoli) leggiArticoli(nullptr);
+    if (!m_selezione.clienti) leggiClienti(false, contaClienti(false), nullptr);
+    if (!m_selezione.articoli) leggiArticoli(contaArticoli(), nullptr);
     FileUscita file(nomeFile(QStringLiteral("SIATAB")), false);
     scriviCodDescr(file, m_codici.pagamenti, m_codici.pagamentiDescr, QStringLiteral("PAG"));
     scriviCodDescr(file, m_codici.categorie, m_codici.categorieDescr, QStringLiteral("CAN"));

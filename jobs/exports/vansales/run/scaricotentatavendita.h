@@ -48,15 +48,19 @@ public:
 private:
     bool controlla(const SelezioneTentataVendita& selezione) const;
     QString nomeFile(const QString& tabella) const;
-    // Walks the rows of `sql` with the progress window; `riga` gives each
-    // row's line (empty: nothing to write) and adds its codes.
-    void scorri(const QString& sql, const QString& sqlConta, const QString& testo, const QString& testoInCorso,
-                FileUscita* file, const std::function<QByteArray(const Cursore&)>& riga);
+    // Walks the `numero` rows of `sql` with the progress window; `riga` gives
+    // each row's line (empty: nothing to write) and adds its codes.
+    void scorri(const QString& sql, long numero, const QString& testo, const QString& testoInCorso, FileUscita* file,
+                const std::function<QByteArray(const Cursore&)>& riga);
     long conta(const QString& sqlConta) const;
     // The customers (of the agent, or all) and the articles read into the
-    // code collections, each row also giving its file line when `file` is set.
-    void leggiClienti(bool soloAgente, FileUscita* file);
-    void leggiArticoli(FileUscita* file);
+    // code collections, each row also giving its file line when `file` is
+    // set; `numero` is how many rows there are.
+    long contaClienti(bool soloAgente) const;
+    void leggiClienti(bool soloAgente, long numero, FileUscita* file);
+    long contaArticoli() const;
+    void leggiArticoli(long numero, FileUscita* file);
+    QString condizioneClienti(bool soloAgente) const;
     QString valore(const QString& testo) const;
     void scriviCodDescr(FileUscita& file, const Zonpak& codici, const Zonpak& descrizioni, const QString& gruppo);
 

@@ -1,0 +1,180 @@
+#include "bench/exports/misuraprocesso.h"
+
+#include "bench/exports/generaesportazioni.h"
+#include "bench/purge/aziendebench.h"
+#include "frame/core/globali.h"
+#include "frame/messages/servizio_messaggi.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+AziendaMisurata::AziendaMisurata(const QString& base) : m_conn(m_db.ApriConnessione(base))
+{
+    m_menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("1"));
+    m_menu.parametri.insert(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
+    ggDb = &m_db;
+    gsNomeConn = m_conn;
+    ggMenuClient = &m_menu;
+    UtilComuni::ImpostaDialetto(m_db.DialettoConn(m_conn));
+    ImpostaServizioMessaggi(&m_messaggi);
+}
+
+AziendaMisurata::~AziendaMisurata()
+{
+    ImpostaServizioMessaggi(nullptr);
+    ggDb = nullptr;
+    ggMenuClient = nullptr;
+    m_db.ChiudiConnessione(m_conn);
+}
+
+void StampaMisura(qint64 ms)
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("ms=%lld kb=%ld\n", static_cast<long long>(ms), uso.ru_maxrss);
+    std::fflush(stdout);
+}
+
+MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti)
+{
+    const QString base = azienda.Copia(copia);
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--misura"), base} + argomenti);
+    p.waitForFinished(-1);
+    azienda.Rilascia(copia);
+    const QString uscita = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    const QString riga = uscita.section(u'\n', -1);
+    if (p.exitCode() != 0 || !riga.startsWith(QStringLiteral("ms="))) {
+        throw ErroreRuntime(0, argomenti.join(u' ') + QStringLiteral(": ") + uscita + u' ' +
+                                   QString::fromLocal8Bit(p.readAllStandardError()));
+    }
+    MisuraProcesso m;
+    for (const QString& parte : riga.split(u' ')) {
+        const qint64 valore = parte.section(u'=', 1).toLongLong();
+        if (parte.startsWith(QStringLiteral("ms="))) m.ms = valore;
+        if (parte.startsWith(QStringLiteral("kb="))) m.kb = long(valore);
+    }
+    return m;
+}
+
+int MainConfronto(int argc, char** argv, const char* uso, qsizetype massimo,
+                  const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
+                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(1);
+    try {
+        if (argomenti.value(0) == QLatin1String("--misura")) {
+            misura(argomenti.value(1), argomenti.mid(2));
+            return 0;
+        }
+        if (argomenti.size() > massimo) {
+            std::fprintf(stderr, "Uso: %s\n", uso);
+            return 2;
+        }
+        bool entro = confronta(*AziendaSqlite(), argomenti);
+        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (!server.isEmpty()) entro = confronta(*AziendaPostgres(server), argomenti) && entro;
+        std::printf(entro ? "Entro 2 volte l'SQL semplice\n" : "Oltre 2 volte l'SQL semplice\n");
+        return 0;
+    } catch (const ErroreRuntime& e) {
+        std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
+        return 1;
+    }
+}
+
+double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql)
+{
+    const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
+    std::printf("  %-22s lavoro %7lld ms (%5ld MB)  sql %7lld ms (%5ld MB)  rapporto %.2f\n", qPrintable(nome),
+                static_cast<long long>(run.ms), run.kb / 1024, static_cast<long long>(sql.ms), sql.kb / 1024, rapporto);
+    std::fflush(stdout);
+    return rapporto;
+}
+
+bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
+                      const std::function<QStringList(const QString& cartella)>& file)
+{
+    QTemporaryDir lavoro;
+    QTemporaryDir semplice;
+    const MisuraProcesso run = MisuraSuCopia(azienda, QStringLiteral("run"), {"run", lavoro.path()});
+    const MisuraProcesso sql = MisuraSuCopia(azienda, QStringLiteral("sql"), {"sql", semplice.path(), lavoro.path()});
+    for (const QString& f : file(lavoro.path())) {
+        const qint64 dimensione = LeggiFile(f).size();
+        if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
+        std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
+    }
+    return StampaConfronto(nome, run, sql) <= 2.0;
+}
+
+void MisuraRunOSql(const QString& base, const QStringList& argomenti,
+                   const std::function<QStringList(const QString& cartella)>& file,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella,
+                                            const QList<QByteArray>& attesi)>& sql)
+{
+    AziendaMisurata azienda(base);
+    const QString cartella = argomenti.value(1);
+    const bool semplice = argomenti.value(0) == QLatin1String("sql");
+    QList<QByteArray> attesi;
+    if (semplice) {
+        for (const QString& f : file(argomenti.value(2))) attesi << LeggiFile(f);
+    }
+    QElapsedTimer cronometro;
+    cronometro.start();
+    if (semplice) {
+        sql(azienda, cartella, attesi);
+    } else {
+        run(azienda, cartella);
+    }
+    StampaMisura(cronometro.elapsed());
+}
+
+void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti)
+{
+    const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
+    const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
+    QElapsedTimer cronometro;
+    cronometro.start();
+    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, anno, fatture, movimenti); });
+    std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
+                fatture, static_cast<long long>(cronometro.elapsed()));
+}
+
+long LeggiRighe(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + sql);
+    const int colonne = q.record().count();
+    long valori = 0;
+    while (q.next()) {
+        for (int i = 0; i < colonne; ++i) valori += q.value(i).toString().size();
+    }
+    return valori;
+}
+
+void ScriviFile(const QString& file, const QByteArray& byte)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(byte) != byte.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+        throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + file);
+    }
+}
+
+QByteArray LeggiFile(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

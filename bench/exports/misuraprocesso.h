@@ -1,0 +1,93 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "platform/data/dbazienda.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/primopulsante.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class AziendaBench;
+
+// The harness of the export benchmarks that time a run and the plain SQL
+// doing the same work, each in a child process of the benchmark on a fresh
+// copy of the company, so that each peak memory is its own.
+
+struct MisuraProcesso {
+    qint64 ms = 0;
+    long kb = 0;  // peak resident memory
+};
+
+// The company a child process works on, opened on `base` with the program's
+// globals set as the menu would set them (company "000001", currency "Euro")
+// and every message answered with its first button; restored when it ends.
+class AziendaMisurata {
+public:
+    explicit AziendaMisurata(const QString& base);
+    ~AziendaMisurata();
+    AziendaMisurata(const AziendaMisurata&) = delete;
+    AziendaMisurata& operator=(const AziendaMisurata&) = delete;
+
+    ContestoAzienda Contesto() { return {&m_db, m_conn, m_db.DialettoConn(m_conn), &m_menu}; }
+    QSqlDatabase Sql() { return m_db.Database(m_conn); }
+    DbAzienda& Db() { return m_db; }
+    const QString& Connessione() const { return m_conn; }
+    MenuProva& Menu() { return m_menu; }
+
+private:
+    DbAzienda m_db;
+    QString m_conn;
+    MenuProva m_menu;
+    PrimoPulsante m_messaggi;
+};
+
+// The main of such a benchmark. Called as "--misura <company> <argomenti...>"
+// the program is a child: `misura` times its work on the company and prints
+// it with StampaMisura. Otherwise the arguments (at most `massimo`, else
+// `uso` is printed) go to `confronta`, once on a SQLite company and once on a
+// PostgreSQL one when CARDELLO_ODBC_CONNECT names a server; `confronta`
+// creates the company and returns whether the run stayed within twice its
+// plain SQL. Returns the exit code.
+int MainConfronto(int argc, char** argv, const char* uso, qsizetype massimo,
+                  const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
+                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta);
+
+// In the child: prints the measure ("ms=... kb=...") for the parent.
+void StampaMisura(qint64 ms);
+// In the parent: runs a child on a fresh copy `copia` of the company with
+// `argomenti` and reads the measure it prints; raises ErroreRuntime when the
+// child fails.
+MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti);
+// Prints one comparison line (both times and peaks, the ratio) and returns the ratio.
+double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql);
+// Measures a run and its plain SQL on copies of the company: the child
+// "run <folder>" writes the run's files, named by `file` for a folder, and
+// the child "sql <folder> <run's folder>" writes the same bytes elsewhere.
+// Prints each file's size and the comparison; true when the run stayed within
+// twice the plain SQL. A file the run did not write raises ErroreRuntime.
+bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
+                      const std::function<QStringList(const QString& cartella)>& file);
+// The child of ConfrontaRunESql on the company `base`: times `run` writing
+// into the folder of its arguments, or `sql` given the bytes of the run's
+// files, and prints the measure.
+void MisuraRunOSql(const QString& base, const QStringList& argomenti,
+                   const std::function<QStringList(const QString& cartella)>& file,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+                   const std::function<void(AziendaMisurata& azienda, const QString& cartella,
+                                            const QList<QByteArray>& attesi)>& sql);
+// Creates the export company (bench/exports/generaesportazioni.h) of `anno`
+// with the movements and invoices of the arguments (100,000 and 20,000 when
+// missing) and says so.
+void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti);
+
+// Reads every value of every row of `sql` as text, as a reader that touches
+// each column does; returns the characters read.
+long LeggiRighe(QSqlDatabase& db, const QString& sql);
+// Writes the bytes into `file` and syncs it, as an export puts a file on disk.
+void ScriviFile(const QString& file, const QByteArray& byte);
+// The bytes of a file (empty when it cannot be read).
+QByteArray LeggiFile(const QString& file);
