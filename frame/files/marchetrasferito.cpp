@@ -2,13 +2,24 @@
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/sqldialetto.h"
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QDataStream>
 #include <QMap>
 
 namespace {
 
 constexpr qsizetype chiaviPerIstruzione = 500;
+// Rows gathered before their statements run: enough to group them well, few
+// enough to keep the memory small.
+constexpr qsizetype chiaviPerGruppo = 20000;
+
+[[noreturn]] void ErroreFile(const QTemporaryFile& file)
+{
+    throw ErroreRuntime(75, QStringLiteral("Impossibile scrivere l'elenco dei movimenti da segnare come trasferiti: ")
+                                + file.errorString());
+}
 
 }  // namespace
 
@@ -19,32 +30,65 @@ MarcheTrasferito::MarcheTrasferito(QString tabella, QStringList colonne, QList<i
 
 void MarcheTrasferito::Aggiungi(const QVariantList& chiave, const QString& descrizione)
 {
-    m_chiavi.append(chiave);
-    m_descrizioni.append(descrizione);
+    if (!m_righe.isOpen() && !m_righe.open()) ErroreFile(m_righe);
+    QDataStream uscita(&m_righe);
+    uscita << chiave << descrizione;
+    if (uscita.status() != QDataStream::Ok) ErroreFile(m_righe);
+    ++m_numero;
+}
+
+template <typename Azione>
+void MarcheTrasferito::Rileggi(Azione azione) const
+{
+    if (m_numero == 0) return;
+    if (!m_righe.flush() || !m_righe.seek(0)) ErroreFile(m_righe);
+    QDataStream ingresso(&m_righe);
+    QVariantList chiave;
+    QString descrizione;
+    for (qsizetype letti = 0; letti < m_numero; ++letti) {
+        ingresso >> chiave >> descrizione;
+        if (ingresso.status() != QDataStream::Ok) ErroreFile(m_righe);
+        azione(chiave, descrizione);
+    }
+    m_righe.seek(m_righe.size());
+}
+
+QStringList MarcheTrasferito::Descrizioni() const
+{
+    QStringList descrizioni;
+    Rileggi([&](const QVariantList&, const QString& descrizione) { descrizioni.append(descrizione); });
+    return descrizioni;
 }
 
 void MarcheTrasferito::Esegui(DbAzienda& db, const QString& connessione, Dialetto dialetto) const
 {
     const qsizetype ultima = m_colonne.size() - 1;
+    const QString inizio = QStringLiteral("Update ") + SqlDialetto::NomeSql(dialetto, m_tabella)
+                           + QStringLiteral(" Set Trasferito = 'S' Where ");
+    const QString colonnaFinale = SqlDialetto::NomeSql(dialetto, m_colonne.at(ultima));
     // Condition on the leading key columns -> literals of the last column.
     QMap<QString, QStringList> gruppi;
-    for (const QVariantList& chiave : m_chiavi) {
+    qsizetype raccolte = 0;
+    const auto segna = [&] {
+        for (auto g = gruppi.cbegin(); g != gruppi.cend(); ++g) {
+            const QStringList& valori = g.value();
+            for (qsizetype da = 0; da < valori.size(); da += chiaviPerIstruzione) {
+                db.Execute(connessione, inizio + g.key() + colonnaFinale + QStringLiteral(" In (")
+                                            + valori.mid(da, chiaviPerIstruzione).join(QStringLiteral(", "))
+                                            + QStringLiteral(")"));
+            }
+        }
+        gruppi.clear();
+        raccolte = 0;
+    };
+    Rileggi([&](const QVariantList& chiave, const QString&) {
         QString condizione;
         for (qsizetype i = 0; i < ultima; ++i) {
-            condizione += SqlDialetto::NomeSql(dialetto, m_colonne.at(i)) + QStringLiteral(" = ") +
-                          UtilComuni::ValoreSql(chiave.at(i), m_tipi.at(i), dialetto) + QStringLiteral(" And ");
+            condizione += SqlDialetto::NomeSql(dialetto, m_colonne.at(i)) + QStringLiteral(" = ")
+                          + UtilComuni::ValoreSql(chiave.at(i), m_tipi.at(i), dialetto) + QStringLiteral(" And ");
         }
         gruppi[condizione].append(UtilComuni::ValoreSql(chiave.at(ultima), m_tipi.at(ultima), dialetto));
-    }
-    const QString inizio = QStringLiteral("Update ") + SqlDialetto::NomeSql(dialetto, m_tabella) +
-                           QStringLiteral(" Set Trasferito = 'S' Where ");
-    const QString colonnaFinale = SqlDialetto::NomeSql(dialetto, m_colonne.at(ultima));
-    for (auto g = gruppi.cbegin(); g != gruppi.cend(); ++g) {
-        const QStringList& valori = g.value();
-        for (qsizetype da = 0; da < valori.size(); da += chiaviPerIstruzione) {
-            const QStringList parte = valori.mid(da, chiaviPerIstruzione);
-            db.Execute(connessione, inizio + g.key() + colonnaFinale + QStringLiteral(" In (") +
-                                        parte.join(QStringLiteral(", ")) + QStringLiteral(")"));
-        }
-    }
+        if (++raccolte == chiaviPerGruppo) segna();
+    });
+    segna();
 }

@@ -1,5 +1,4 @@
 #include "frame/files/esportazione.h"
-
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -24,7 +23,8 @@ protected:
         Db().BeginTrans(Conn());
         for (int numero = 1; numero <= 1203; ++numero) {
             Db().Execute(Conn(), QStringLiteral("Insert Into MovPnTesFatt (Anno, NumReg) Values (%1, %2)")
-                                     .arg(numero % 2 ? 2023 : 2024).arg(numero));
+                                     .arg(numero % 2 ? 2023 : 2024)
+                                     .arg(numero));
         }
         Db().CommitTrans(Conn());
         m_contesto = {&Db(), Conn(), DialettoDb(), nullptr};
@@ -39,8 +39,8 @@ protected:
     {
         Esportazione e(m_contesto);
         e.File(m_target, false).Scrivi("nuovo\r\n");
-        MarcheTrasferito& m = e.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")},
-                                       {TipoIntero, TipoLungo});
+        MarcheTrasferito& m = e.Marche(QStringLiteral("MovPnTesFatt"),
+                                       {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo});
         for (int numero = 1; numero <= fino; ++numero) {
             m.Aggiungi({numero % 2 ? 2023 : 2024, numero}, QStringLiteral("Num.Rif.%1").arg(numero));
         }
@@ -81,13 +81,31 @@ TEST_P(EsportazioneTest, FileAlPostoERigheSegnateInsieme)
     EXPECT_EQ(Segnati(), QStringLiteral("1201/1201"));
 }
 
+TEST_P(EsportazioneTest, MoltiMovimentiSegnatiTutti)
+{
+    // More rows than the marking gathers at once: every one marked, none other.
+    Db().Execute(Conn(), QStringLiteral("Insert Into MovPnTesFatt (Anno, NumReg) With Recursive n(x) As "
+                                        "(Select 2000 Union All Select x + 1 From n Where x < 26999) "
+                                        "Select 2025, x From n"));
+    Esportazione e(m_contesto);
+    e.File(m_target, false).Scrivi("nuovo\r\n");
+    MarcheTrasferito& m = e.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")},
+                                   {TipoIntero, TipoLungo});
+    for (int numero = 2001; numero <= 26999; ++numero) m.Aggiungi({2025, numero}, QString());
+    m.Aggiungi({2023, 1}, QString());
+    EXPECT_EQ(m.Numero(), 25000);
+    EXPECT_TRUE(e.Concludi().marcheConfermate);
+    EXPECT_EQ(Segnati(), QStringLiteral("25000/26999"));
+}
+
 TEST_P(EsportazioneTest, UnErrorePrimaDellaRinominaNonToccaNulla)
 {
     Esportazione e(m_contesto);
     e.File(m_target, false).Scrivi("nuovo\r\n");
     // A key of a table that is not there: the marking fails inside the transaction.
     e.Marche(QStringLiteral("TabellaCheNonEsiste"), {QStringLiteral("Anno")}, {TipoIntero}).Aggiungi({2023}, {});
-    e.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo})
+    e.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")},
+             {TipoIntero, TipoLungo})
         .Aggiungi({2023, 1}, {});
     EXPECT_THROW(e.Concludi(), ErroreRuntime);
     EXPECT_EQ(Target(), QByteArray("vecchio\r\n"));
@@ -126,4 +144,3 @@ TEST_P(EsportazioneTest, ConfermaFallitaElencaOgniRiga)
 ISTANZIA_SU_MOTORE(EsportazioneTest);
 
 }  // namespace
-

@@ -1,10 +1,9 @@
 #include "tests/support/dialogoprova.h"
 
-#include "tests/support/ambientedialogo.h"
-
+#include "frame/core/globali.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
-#include "frame/core/globali.h"
+#include "tests/support/ambientedialogo.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "platform/data/dbazienda.h"
-#include "tests/support/righedb.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -38,10 +38,10 @@ protected:
     static void SetUpTestSuite()
     {
         cartella = new QTemporaryDir;
-        const EsitoProgramma demo =
-            EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                            {"--azienda", File("azienda.db"), "--menu", File("menu.db"), "--documenti", "200", "--anno", "2025"},
-                            cartella->path(), kAttesa);
+        const EsitoProgramma demo = EseguiProgramma(
+            QStringLiteral(CARDELLO_DEMOGEN),
+            {"--azienda", File("azienda.db"), "--menu", File("menu.db"), "--documenti", "200", "--anno", "2025"},
+            cartella->path(), kAttesa);
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
         // The menu names azienda.db: each job runs on a fresh copy of the company as generated.
         ASSERT_TRUE(QFile::copy(File("azienda.db"), File("base.db")));
@@ -94,25 +94,26 @@ TEST_P(EsportazioniE2E, PrimaEstrazioneLanciataDalMenu)
         return;
     }
     const QString tabella = QString::fromLatin1(caso.tabella);
-    const long segnati = ContaNelDatabase(File("azienda.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
-                                                       QStringLiteral(" Where Trasferito = 'S'"));
-    const long primaSegnati = ContaNelDatabase(File("base.db"), QStringLiteral("Select Count(*) As n From ") + tabella +
-                                                         QStringLiteral(" Where Trasferito = 'S'"));
+    const long segnati = ContaNelDatabase(File("azienda.db"), QStringLiteral("Select Count(*) As n From ") + tabella
+                                                                  + QStringLiteral(" Where Trasferito = 'S'"));
+    const long primaSegnati = ContaNelDatabase(File("base.db"), QStringLiteral("Select Count(*) As n From ") + tabella
+                                                                    + QStringLiteral(" Where Trasferito = 'S'"));
     // Something was exported and marked, unless every movement was refused (then the message lists them).
-    if (segnati == primaSegnati) EXPECT_CONTAINS(e.uscita, "non trasferiti:");
-    else EXPECT_GT(QFileInfo(scritto).size(), 0);
+    if (segnati == primaSegnati)
+        EXPECT_CONTAINS(e.uscita, "non trasferiti:");
+    else
+        EXPECT_GT(QFileInfo(scritto).size(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lavori, EsportazioniE2E,
-    ::testing::Values(CasoE2E{"frmTrasfFat", "10=31/12/2025;50=%1/frmTrasfFat.txt", "Mov01.txt", "FatTest"},
-                      CasoE2E{"frmScaMoFat", "10=31/12/2025;50=%1/frmScaMoFat.txt", "frmScaMoFat.txt", "MovPnTesFatt"},
-                      CasoE2E{"frmScaMoFaTeamS", "10=31/12/2025;50=%1/frmScaMoFaTeamS.txt", "frmScaMoFaTeamS.txt",
-                              "MovPnTesFatt"},
-                      CasoE2E{"frmScaMoFaPragma", "10=31/12/2025;50=%1/frmScaMoFaPragma.txt", "frmScaMoFaPragma.txt",
-                              "MovPnTesFatt"},
-                      CasoE2E{"frmScaMoFaPass", "10=31/12/2025;50=%1", "pnt1_000001.CSV", "MovPnTesFatt"},
-                      CasoE2E{"frmScAnTenVen", "10=AG1;20=%1", "ARTLIS.AG1", nullptr}),
+    ::testing::Values(
+        CasoE2E{"frmTrasfFat", "10=31/12/2025;50=%1/frmTrasfFat.txt", "Mov01.txt", "FatTest"},
+        CasoE2E{"frmScaMoFat", "10=31/12/2025;50=%1/frmScaMoFat.txt", "frmScaMoFat.txt", "MovPnTesFatt"},
+        CasoE2E{"frmScaMoFaTeamS", "10=31/12/2025;50=%1/frmScaMoFaTeamS.txt", "frmScaMoFaTeamS.txt", "MovPnTesFatt"},
+        CasoE2E{"frmScaMoFaPragma", "10=31/12/2025;50=%1/frmScaMoFaPragma.txt", "frmScaMoFaPragma.txt", "MovPnTesFatt"},
+        CasoE2E{"frmScaMoFaPass", "10=31/12/2025;50=%1", "pnt1_000001.CSV", "MovPnTesFatt"},
+        CasoE2E{"frmScAnTenVen", "10=AG1;20=%1", "ARTLIS.AG1", nullptr}),
     [](const ::testing::TestParamInfo<CasoE2E>& info) { return std::string(info.param.lavoro); });
 
 }  // namespace
