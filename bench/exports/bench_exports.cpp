@@ -19,7 +19,9 @@
 #include "jobs/exports/pragma/run/lineepragma.h"
 #include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
 #include "jobs/exports/trasffat/run/trasferimentofatture.h"
+#include "jobs/exports/zucchetti/run/esportazionezucchetti.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/sqldialetto.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -41,7 +43,7 @@
 namespace {
 
 constexpr int kAnno = 2024;
-const QStringList kLavori{"trasffat", "generico", "teamsystem", "pragma"};
+const QStringList kLavori{"trasffat", "generico", "teamsystem", "pragma", "zucchetti", "ago"};
 
 SelezioneEsportazione Prima(const QString& file)
 {
@@ -81,13 +83,26 @@ void Scrivi(const QString& file, const QByteArray& byte)
     }
 }
 
+// The menu database holding the towns the Zucchetti exports join: the file
+// next to the outputs on SQLite, the schema "Velmenu" of the company's server.
+QString Menu(Dialetto d, const QString& cartella)
+{
+    return d == Dialetto::Postgres ? QStringLiteral("Velmenu") : cartella + QStringLiteral("/menu.db");
+}
+
+bool Zucchetti(const QString& lavoro)
+{
+    return lavoro == QLatin1String("zucchetti") || lavoro == QLatin1String("ago");
+}
+
 QString Data(Dialetto d)
 {
     return UtilComuni::ValoreSql(QDate(kAnno, 12, 31), TipoData, d);
 }
 
 // The plain SQL of a job: the same rows read, the same bytes written, one marking statement.
-void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStringList& attesi, const QStringList& file)
+void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStringList& attesi, const QStringList& file,
+         const QString& menu)
 {
     QSqlDatabase sql = db.Database(conn);
     const Dialetto d = db.DialettoConn(conn);
@@ -136,6 +151,32 @@ void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStrin
                                   " PianoConti.*") + righe + causali +
                        QStringLiteral(" Where Causali.TipoCausale = 'G' Order By MovPnDettFatt.DareAvere Desc"));
         marca += QStringLiteral(" And Causale In (Select Causale From Causali Where TipoCausale = 'V')");
+    } else if (Zucchetti(lavoro)) {
+        QString comuni = QStringLiteral("Velmenu.Comuni");
+        if (d != Dialetto::Postgres) {
+            QSqlQuery attacca(sql);
+            if (!attacca.exec(QStringLiteral("ATTACH DATABASE '%1' AS menu").arg(menu))) {
+                throw ErroreRuntime(0, attacca.lastError().text());
+            }
+            comuni = QStringLiteral("menu.Comuni");
+        }
+        const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
+        const QString vendite = dove + QStringLiteral(" And Causali.TipoReg = 'V'");
+        Leggi(sql, QStringLiteral("Select PianoConti.*, Stati.Cee, Stati.Iso, Comuni.CodErariale, ComNasc.CodErariale") + righe +
+                       causali + QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni +
+                       QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ") +
+                       comuni +
+                       QStringLiteral(" As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune"
+                                      " And PianoConti.PrNascita = ComNasc.SiglaProv") +
+                       vendite + QStringLiteral(" And MovPnDettFatt.RigReg = 1 Order By PianoConti.Gruppo, PianoConti.Mastro,"
+                                                " PianoConti.Conto"));
+        Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.SegnoPrinc, Causali.SplitPay, MovPnDettFatt.*, PianoConti.*,"
+                                  " LibriIva.Attivita") + righe + causali +
+                       QStringLiteral(" Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
+                                      " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ") +
+                       SqlDialetto::Anno(d, QStringLiteral("MovPnTesFatt.DataReg")) + vendite + ordineRighe);
+        Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.SegnoPrinc, MovPnDettFatt.*, PianoConti.*") + righe + causali +
+                       dove + QStringLiteral(" And Causali.TipoReg Is Null") + ordineRighe);
     } else {
         Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
                                   " On MovPnTesFatt.Causale = Causali.Causale") + dove +
@@ -176,13 +217,22 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
     QElapsedTimer cronometro;
     cronometro.start();
     if (modo == QLatin1String("sql")) {
-        Sql(lavoro, db, conn, attesi, FileDi(lavoro, file));
+        Sql(lavoro, db, conn, attesi, FileDi(lavoro, file), Menu(contesto.dialetto, cartella));
     } else if (lavoro == QLatin1String("trasffat")) {
         TrasferimentoFatture(contesto, avanzamento).Esegui(Prima(file), file);
     } else if (lavoro == QLatin1String("generico")) {
         EsportazioneGenerica(contesto, avanzamento).Esegui(Prima(file));
     } else if (lavoro == QLatin1String("teamsystem")) {
         EsportazioneTeamSystem(contesto, avanzamento).Esegui(Prima(file));
+    } else if (Zucchetti(lavoro)) {
+        ImpostazioniZucchetti imp;
+        imp.formato = lavoro == QLatin1String("ago") ? ImpostazioniZucchetti::Formato::AgoInfinity
+                                                     : ImpostazioniZucchetti::Formato::Record200;
+        imp.numeroSpedizione = 1;
+        imp.dataSpedizione = QDate(kAnno, 12, 31);
+        imp.appReg = QStringLiteral("AB");
+        imp.pathDbMenu = Menu(contesto.dialetto, cartella);
+        EsportazioneZucchetti(contesto, avanzamento).Esegui(Prima(file), imp);
     } else {
         EsportazionePragma(contesto, avanzamento).Esegui(Prima(file));
     }
@@ -231,10 +281,13 @@ bool Confronta(AziendaBench& azienda, int movimenti, int fatture)
 {
     QElapsedTimer cronometro;
     cronometro.start();
-    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, kAnno, fatture, movimenti); });
+    QTemporaryDir cartella;
+    azienda.CreaCon([&](DbAzienda& db, const QString& conn) {
+        GeneraAziendaEsportazioni(db, conn, kAnno, fatture, movimenti);
+        ScriviComuniMenu(db, conn, Menu(db.DialettoConn(conn), cartella.path()));
+    });
     std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
                 fatture, static_cast<long long>(cronometro.elapsed()));
-    QTemporaryDir cartella;
     bool entro = true;
     for (const QString& lavoro : kLavori) {
         const Esito run = Figlio(azienda, lavoro, QStringLiteral("run"), cartella.path());

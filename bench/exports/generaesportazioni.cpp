@@ -3,11 +3,16 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/currency.h"
+#include "platform/util/errore.h"
+#include "tools/demogen/comuni.h"
 #include "tools/demogen/generatore.h"
 #include "tools/demogen/scrittura.h"
 
 #include <QDate>
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -87,6 +92,7 @@ void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int
         const auto testata = [&](long reg, const QString& causale, const QString& numDoc, const QDate& data) {
             s.Inserisci("MovPnTesFatt", {{"Anno", anno}, {"NumReg", qlonglong(reg)}, {"DataReg", data}, {"DataDoc", data},
                                          {"Causale", causale}, {"PreDoc", QStringLiteral("B")}, {"NumDoc", numDoc},
+                                         {"PreProt", QStringLiteral("A")}, {"NumProt", qlonglong(reg)},
                                          {"Moneta", QStringLiteral("Euro")}, {"Cambio", 1.0}, {"PeriodoIva", data.month()},
                                          {"AnnoIva", anno}, {"AnnoFat", anno}, {"NumRifFat", 0},
                                          {"DescrCausale", causale == QLatin1String("FV") ? QStringLiteral("Vendita")
@@ -127,4 +133,40 @@ void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int
         }
     }
     db.CommitTrans(conn);
+}
+
+QString ScriviComuniMenu(DbAzienda& db, const QString& conn, const QString& fileMenu)
+{
+    const bool server = db.DialettoConn(conn) == Dialetto::Postgres;
+    const QString tabella = server ? QStringLiteral("Velmenu.Comuni") : QStringLiteral("Comuni");
+    const QString nomeMenu = QStringLiteral("comunimenu");
+    QSqlDatabase menu = server ? db.Database(conn) : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeMenu);
+    if (!server) {
+        menu.setDatabaseName(fileMenu);
+        if (!menu.open()) throw ErroreRuntime(0, QStringLiteral("Database del menu non aperto: ") + fileMenu);
+    }
+    {
+        QSqlQuery q(menu);
+        const auto esegui = [&q](bool riuscita) {
+            if (!riuscita) throw ErroreRuntime(0, QStringLiteral("Comuni del menu: ") + q.lastError().text());
+        };
+        if (server) esegui(q.exec(QStringLiteral("CREATE SCHEMA Velmenu")));
+        esegui(q.exec(QStringLiteral("CREATE TABLE %1 (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4),"
+                                     " CAP VARCHAR(5))")
+                          .arg(tabella)));
+        esegui(q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(tabella)));
+        for (const ComuneDemo& c : ElencoComuni()) {
+            q.addBindValue(c.comune);
+            q.addBindValue(c.siglaProv);
+            q.addBindValue(c.codErariale);
+            q.addBindValue(c.cap);
+            esegui(q.exec());
+        }
+    }
+    if (!server) {
+        menu.close();
+        menu = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeMenu);
+    }
+    return server ? QStringLiteral("Velmenu") : fileMenu;
 }

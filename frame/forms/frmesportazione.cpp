@@ -341,7 +341,7 @@ void FrmEsportazione::DopoEsecuzione(bool riestrazione)
     Casella(kPrefisso)->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmEsportazione::EseguiRun(const Run& run)
+void FrmEsportazione::EseguiRun(const Run& run, const std::function<bool()>& chiudiDopoErrore)
 {
     const SelezioneEsportazione selezione = Selezione();
     AvanzamentoFinestra avanzamento(frmInElab());
@@ -353,6 +353,7 @@ void FrmEsportazione::EseguiRun(const Run& run)
         avanzamento.Chiudi();
         Clessidra(false);
         MsgErrfrm(errore);
+        if (chiudiDopoErrore && chiudiDopoErrore()) Scarica();
         return;
     }
     Clessidra(false);

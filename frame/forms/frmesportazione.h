@@ -83,12 +83,13 @@ protected:
     virtual void Esegui() = 0;
 
     // Runs an export with the hourglass and the progress window: a failure is
-    // shown with MsgErrfrm and the dialog stays; nothing selected shows "Non ci
-    // sono dati da estrarre"; otherwise the closing message, then
-    // DopoEsecuzione.
+    // shown with MsgErrfrm and the dialog stays, unless `chiudiDopoErrore`
+    // answers true (the run had begun writing its file: the job ends, as after
+    // a run that went through); nothing selected shows "Non ci sono dati da
+    // estrarre"; otherwise the closing message, then DopoEsecuzione.
     using Run = std::function<std::optional<QString>(const ContestoAzienda& contesto, Avanzamento& avanzamento,
                                                      const SelezioneEsportazione& selezione)>;
-    void EseguiRun(const Run& run);
+    void EseguiRun(const Run& run, const std::function<bool()>& chiudiDopoErrore = {});
 
 private:
     void AbilTipoEstra();

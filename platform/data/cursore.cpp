@@ -5,21 +5,74 @@
 #include "platform/data/riferimentiesterni.h"
 #include "platform/util/errore.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <atomic>
+
+namespace {
+
+constexpr int kRigheBlocco = 2000;
+
+bool Selezione(const QString& sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
+
+QString NuovoNomeCursore()
+{
+    static std::atomic<quint64> progressivo{0};
+    return QStringLiteral("cardello_cursore_%1").arg(++progressivo);
+}
+
+}  // namespace
 
 Cursore::Cursore(DbAzienda& db, const QString& conn, const QString& sql) : m_connessione(db.ConnessioneDi(conn))
 {
     const QString istruzione = RisolviRiferimentiEsterni(*m_connessione, sql);
-    m_query = m_connessione->Seleziona(istruzione);
+    if (m_connessione->DialettoConn() == Dialetto::Postgres && Selezione(istruzione)) {
+        const QString nome = NuovoNomeCursore();
+        m_connessione->Esegui(QStringLiteral("DECLARE ") + nome + QStringLiteral(" NO SCROLL CURSOR WITH HOLD FOR ") +
+                              istruzione);
+        m_cursoreServer = nome;
+        Blocco();
+    } else {
+        m_query = m_connessione->Seleziona(istruzione);
+    }
     m_mappa = MappaColonne::Costruisci(m_query.record(), istruzione, m_connessione->CatalogoConn(),
                                        m_connessione->DialettoConn());
 }
 
-Cursore::~Cursore() = default;
+Cursore::~Cursore()
+{
+    if (m_cursoreServer.isEmpty()) return;
+    m_query = QSqlQuery();
+    // A cursor the connection lost already (its transaction rolled back, the
+    // link broken) needs no closing; a destructor has no caller to tell.
+    try {
+        m_connessione->Esegui(QStringLiteral("CLOSE ") + m_cursoreServer);
+    } catch (const ErroreRuntime&) {
+    }
+}
+
+void Cursore::Blocco()
+{
+    m_query = m_connessione->Seleziona(QStringLiteral("FETCH FORWARD %1 FROM ").arg(kRigheBlocco) + m_cursoreServer);
+    m_righeBlocco = 0;
+}
 
 bool Cursore::Avanza()
 {
-    return m_query.next();
+    if (m_query.next()) {
+        ++m_righeBlocco;
+        return true;
+    }
+    // A block shorter than asked was the last one.
+    if (m_cursoreServer.isEmpty() || m_righeBlocco < kRigheBlocco) return false;
+    Blocco();
+    if (!m_query.next()) return false;
+    ++m_righeBlocco;
+    return true;
 }
 
 int Cursore::Indice(const QString& colonna) const

@@ -7,6 +7,7 @@
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/twip.h"
 #include "frame/startup/globaliavvio.h"
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QGroupBox>
@@ -127,9 +128,20 @@ void FrmZucchetti::Esegui()
     if (m_formato == Formato::AgoInfinity) imp.appReg = Casella(kAppReg)->text();
     imp.pathDbMenu = gsPathDbMenu;
     imp.pwdDbMenu = gsPwdDbMenu;
-    EseguiRun([imp](const ContestoAzienda& contesto, Avanzamento& avanzamento, const SelezioneEsportazione& selezione) {
-        return EsportazioneZucchetti(contesto, avanzamento).Esegui(selezione, imp);
-    });
+    // Once the run began writing its file the job ends, whether the file was put in place or not.
+    bool scritturaIniziata = false;
+    EseguiRun(
+        [imp, &scritturaIniziata](const ContestoAzienda& contesto, Avanzamento& avanzamento,
+                                  const SelezioneEsportazione& selezione) {
+            EsportazioneZucchetti run(contesto, avanzamento);
+            try {
+                return run.Esegui(selezione, imp);
+            } catch (const ErroreRuntime&) {
+                scritturaIniziata = run.ScritturaIniziata();
+                throw;
+            }
+        },
+        [&scritturaIniziata] { return scritturaIniziata; });
 }
 
 namespace {

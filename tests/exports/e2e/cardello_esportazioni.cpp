@@ -13,6 +13,7 @@
 #include "jobs/exports/pragma/registrascamofapragma.h"
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
+#include "jobs/exports/zucchetti/registrazucchetti.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
         RegistraScaMoFat();
         RegistraScaMoFaTeamS();
         RegistraScaMoFaPragma();
+        RegistraZucchetti();
         Automatizza();
     });
 }

@@ -2,10 +2,9 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
+#include "tests/support/interruzione.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,9 +37,11 @@ QByteArray Contenuto(const QString& file)
 
 const QByteArray kVecchio = "vecchio\r\n";
 
-// A generated company of 20,000 transit movements; each run on a copy of it,
-// with an old movement file and master-tables file in place.
-class InterruzioneEsportazioniTest : public ::testing::Test {
+// A generated company of 20,000 transit movements with the towns of its menu
+// database; each run of an export (the parameter: "generico", "zucchetti",
+// "ago") on a copy of it, with an old movement file and master-tables file in
+// place at the same paths.
+class InterruzioneEsportazioniTest : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite()
     {
@@ -53,6 +54,7 @@ protected:
             ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         }
         GeneraAziendaEsportazioni(db, conn, 2024, 200, 20000);
+        ScriviComuniMenu(db, conn, File(QStringLiteral("menu.db")));
         db.ChiudiConnessione(conn);
     }
     static void TearDownTestSuite()
@@ -60,91 +62,84 @@ protected:
         delete cartella;
         cartella = nullptr;
     }
-    static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
+    static QString File(const QString& nome) { return cartella->filePath(nome); }
+    static QString Base() { return File(QStringLiteral("azienda.db")); }
 
-    struct Prova {
-        QString azienda;
-        QString file;
-        QString tabelle;
-    };
-    Prova Prepara(const QString& nome)
+    // A fresh copy of the company named `nome`, and the old files back in place.
+    QString Prepara(const QString& nome) const
     {
-        Prova p{cartella->filePath(nome + QStringLiteral(".db")), cartella->filePath(nome + QStringLiteral(".txt")),
-                cartella->filePath(nome + QStringLiteral("Tab.txt"))};
-        QFile::copy(Base(), p.azienda);
-        for (const QString& f : {p.file, p.tabelle}) {
+        const QString azienda = File(nome + QStringLiteral(".db"));
+        QFile::copy(Base(), azienda);
+        for (const QString& f : {m_file, m_tabelle}) {
             QFile vecchio(f);
             vecchio.open(QIODevice::WriteOnly);
             vecchio.write(kVecchio);
         }
-        return p;
+        return azienda;
     }
-    static void Avvia(QProcess& processo, const Prova& p, int pausa = 0)
+    // The arguments of the export process after the company, with its pause before the commit.
+    QStringList Argomenti(int pausa) const
     {
-        processo.start(QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), {p.azienda, p.file, QString::number(pausa)});
-        ASSERT_TRUE(processo.waitForReadyRead(30000));
-        ASSERT_TRUE(processo.readLine().startsWith("avvio"));
+        return {m_file, QString::number(pausa), QString::fromLatin1(GetParam()), File(QStringLiteral("menu.db"))};
     }
 
+    const QString m_file = File(QStringLiteral("Movimenti.txt"));
+    const QString m_tabelle = File(QStringLiteral("MovimentiTab.txt"));
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-TEST_F(InterruzioneEsportazioniTest, UccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
+TEST_P(InterruzioneEsportazioniTest, UccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
 {
     const QStringList segnatiPrima = Segnati(Base());
-    // The undisturbed run: the new files and the marks it leaves, and its duration.
-    const Prova completa = Prepara(QStringLiteral("completa"));
-    QProcess processo;
-    Avvia(processo, completa);
-    QElapsedTimer durata;
-    durata.start();
-    ASSERT_TRUE(processo.waitForFinished(300000));
-    const qint64 ms = durata.elapsed();
-    ASSERT_TRUE(processo.readAll().contains("fine"));
-    const QByteArray nuovo = Contenuto(completa.file);
-    const QByteArray nuoveTabelle = Contenuto(completa.tabelle);
-    const QStringList segnatiDopo = Segnati(completa.azienda);
-    ASSERT_GT(segnatiDopo.size(), segnatiPrima.size() + 15000);
-
-    // Killed at growing fractions of that duration: the old files and no new
-    // mark, or the new files with no new mark or exactly the run's marks.
+    // The undisturbed run (on the copy of tenth 0) gives the new files and the
+    // marks; killed at growing tenths of its duration, a run leaves the old
+    // files and no new mark, or the new files with no new mark or exactly
+    // the run's marks.
+    QByteArray nuovo, nuoveTabelle;
+    QStringList segnatiDopo;
     int vecchi = 0;
-    for (int decimi = 1; decimi <= 9; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const Prova p = Prepara(QStringLiteral("interrotta%1").arg(decimi));
-        QProcess interrotto;
-        Avvia(interrotto, p);
-        if (!interrotto.waitForFinished(int(ms * decimi / 10))) {
-            interrotto.kill();
-            ASSERT_TRUE(interrotto.waitForFinished(30000));
+    const auto copia = [&](int decimi) {
+        if (decimi == 1) {
+            nuovo = Contenuto(m_file);
+            nuoveTabelle = Contenuto(m_tabelle);
+            segnatiDopo = Segnati(File(QStringLiteral("interrotta0.db")));
         }
-        const QByteArray file = Contenuto(p.file);
-        const QByteArray tabelle = Contenuto(p.tabelle);
-        const QStringList segnati = Segnati(p.azienda);
+        return Prepara(QStringLiteral("interrotta%1").arg(decimi));
+    };
+    const auto verifica = [&](const QString& azienda) {
+        const QByteArray file = Contenuto(m_file);
+        const QStringList segnati = Segnati(azienda);
         if (file == kVecchio) {
             ++vecchi;
-            EXPECT_EQ(tabelle, kVecchio);
+            EXPECT_EQ(Contenuto(m_tabelle), kVecchio);
             EXPECT_EQ(segnati, segnatiPrima);
         } else {
             EXPECT_EQ(file, nuovo);
-            EXPECT_EQ(tabelle, nuoveTabelle);
+            EXPECT_EQ(Contenuto(m_tabelle), nuoveTabelle);
             EXPECT_TRUE(segnati == segnatiPrima || segnati == segnatiDopo) << segnati.size();
         }
-    }
+    };
+    qint64 ms = 0;
+    InterrompiAFrazioni(QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), copia, verifica, ms, Argomenti(0), 9);
+    ASSERT_GT(ms, 0) << "l'esportazione non è terminata da sola";
+    EXPECT_NE(nuovo, kVecchio);
+    EXPECT_GT(segnatiDopo.size(), segnatiPrima.size() + 15000);
     EXPECT_GT(vecchi, 0) << "nessuna interruzione è caduta prima della sostituzione dei file (durata " << ms << " ms)";
 
     // Killed between the renames and the commit: the new files and no new mark.
-    const Prova p = Prepara(QStringLiteral("dopoRinomina"));
+    const QString azienda = Prepara(QStringLiteral("dopoRinomina"));
     QProcess fermo;
-    Avvia(fermo, p, 60000);
+    AvviaRun(fermo, QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), QStringList{azienda} + Argomenti(60000));
     QByteArray uscita;
     while (!uscita.contains("rinominati") && fermo.waitForReadyRead(300000)) uscita += fermo.readAll();
     ASSERT_TRUE(uscita.contains("rinominati"));
     fermo.kill();
     ASSERT_TRUE(fermo.waitForFinished(30000));
-    EXPECT_EQ(Contenuto(p.file), nuovo);
-    EXPECT_EQ(Contenuto(p.tabelle), nuoveTabelle);
-    EXPECT_EQ(Segnati(p.azienda), segnatiPrima);
+    EXPECT_EQ(Contenuto(m_file), nuovo);
+    EXPECT_EQ(Contenuto(m_tabelle), nuoveTabelle);
+    EXPECT_EQ(Segnati(azienda), segnatiPrima);
 }
+
+INSTANTIATE_TEST_SUITE_P(Esportazioni, InterruzioneEsportazioniTest, ::testing::Values("generico", "zucchetti", "ago"));
 
 }  // namespace

@@ -205,6 +205,7 @@ std::optional<QString> EsportazioneZucchetti::ControllaSpedizione(Formato format
 
 std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione& s, const ImpostazioniZucchetti& imp)
 {
+    m_scritturaIniziata = false;
     if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
         throw ErroreRuntime(erroreSpedizione, *messaggio);
     }
@@ -382,6 +383,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     spedizione.numero = imp.numeroSpedizione;
     spedizione.data = imp.dataSpedizione;
     spedizione.appReg = imp.appReg;
+    m_scritturaIniziata = true;
     FileUscita& file = esportazione.File(s.nomeFile, false);
     if (ago) {
         const QByteArray testata = RecordAgo::Testata('I', spedizione);
