@@ -7,7 +7,7 @@
 // and the peaks. Runs on SQLite, and on PostgreSQL too when
 // CARDELLO_ODBC_CONNECT names a server.
 //
-//   bench_exports [movimenti=100000] [fatture=20000]
+//   bench_exports [movimenti=100000] [fatture=20000] [lavori=all of them, "," between]
 
 #include "bench/exports/generaesportazioni.h"
 #include "bench/purge/aziendebench.h"
@@ -160,23 +160,36 @@ void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStrin
             }
             comuni = QStringLiteral("menu.Comuni");
         }
+        // The columns the records use, as the run reads them.
         const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
         const QString vendite = dove + QStringLiteral(" And Causali.TipoReg = 'V'");
-        Leggi(sql, QStringLiteral("Select PianoConti.*, Stati.Cee, Stati.Iso, Comuni.CodErariale, ComNasc.CodErariale") + righe +
-                       causali + QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni +
+        Leggi(sql, QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto, PianoConti.RagSoc,"
+                                  " PianoConti.RagSoc2, PianoConti.Descrizione, PianoConti.StatoGiurid, PianoConti.CodFisc,"
+                                  " PianoConti.PartIva, PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Comune, PianoConti.Pr,"
+                                  " PianoConti.Localita, PianoConti.Stato, PianoConti.DatNascita, PianoConti.Sesso,"
+                                  " PianoConti.OperazRilev, PianoConti.CliForFittizio, PianoConti.BlackList, Stati.Cee,"
+                                  " Stati.Iso, Comuni.CodErariale, ComNasc.CodErariale") +
+                       righe + causali + QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") +
+                       comuni +
                        QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ") +
                        comuni +
                        QStringLiteral(" As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune"
                                       " And PianoConti.PrNascita = ComNasc.SiglaProv") +
                        vendite + QStringLiteral(" And MovPnDettFatt.RigReg = 1 Order By PianoConti.Gruppo, PianoConti.Mastro,"
                                                 " PianoConti.Conto"));
-        Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.SegnoPrinc, Causali.SplitPay, MovPnDettFatt.*, PianoConti.*,"
-                                  " LibriIva.Attivita") + righe + causali +
+        const QString movimenti = QStringLiteral(
+            "Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnTesFatt.Causale, MovPnTesFatt.PreDoc, MovPnTesFatt.NumProt,"
+            " MovPnTesFatt.DataReg, MovPnTesFatt.DataDoc, MovPnTesFatt.DataDocOrig, MovPnTesFatt.Contratto,"
+            " MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat, MovPnTesFatt.BlackList, MovPnTesFatt.DescrAgg,"
+            " Causali.SegnoPrinc, Causali.SplitPay, MovPnDettFatt.RigReg, MovPnDettFatt.Forzatura, MovPnDettFatt.DareAvere,"
+            " MovPnDettFatt.Importo, MovPnDettFatt.Imposta, MovPnDettFatt.Iva, MovPnDettFatt.GruppoPartita,"
+            " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, PianoConti.Gruppo, PianoConti.Tipo,"
+            " PianoConti.PartIva, PianoConti.CodFisc, PianoConti.BeneServizio, PianoConti.CodTrascodifica");
+        Leggi(sql, movimenti + QStringLiteral(", LibriIva.Attivita") + righe + causali +
                        QStringLiteral(" Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
                                       " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ") +
                        SqlDialetto::Anno(d, QStringLiteral("MovPnTesFatt.DataReg")) + vendite + ordineRighe);
-        Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.SegnoPrinc, MovPnDettFatt.*, PianoConti.*") + righe + causali +
-                       dove + QStringLiteral(" And Causali.TipoReg Is Null") + ordineRighe);
+        Leggi(sql, movimenti + righe + causali + dove + QStringLiteral(" And Causali.TipoReg Is Null") + ordineRighe);
     } else {
         Leggi(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
                                   " On MovPnTesFatt.Causale = Causali.Causale") + dove +
@@ -277,7 +290,7 @@ Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, 
     return e;
 }
 
-bool Confronta(AziendaBench& azienda, int movimenti, int fatture)
+bool Confronta(AziendaBench& azienda, int movimenti, int fatture, const QStringList& lavori)
 {
     QElapsedTimer cronometro;
     cronometro.start();
@@ -289,7 +302,7 @@ bool Confronta(AziendaBench& azienda, int movimenti, int fatture)
     std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
                 fatture, static_cast<long long>(cronometro.elapsed()));
     bool entro = true;
-    for (const QString& lavoro : kLavori) {
+    for (const QString& lavoro : lavori) {
         const Esito run = Figlio(azienda, lavoro, QStringLiteral("run"), cartella.path());
         const Esito sql = Figlio(azienda, lavoro, QStringLiteral("sql"), cartella.path());
         const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
@@ -312,11 +325,23 @@ int main(int argc, char** argv)
         if (argomenti.value(0) == QLatin1String("--misura")) {
             return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
         }
+        if (argomenti.size() > 3) {
+            std::fprintf(stderr, "uso: bench_exports [movimenti] [fatture] [esportazioni separate da virgole]\n");
+            return 2;
+        }
         const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
         const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
-        bool entro = Confronta(*AziendaSqlite(), movimenti, fatture);
+        const QStringList lavori = argomenti.size() > 2 ? argomenti[2].split(u',') : kLavori;
+        for (const QString& lavoro : lavori) {
+            if (!kLavori.contains(lavoro)) {
+                std::fprintf(stderr, "Esportazione sconosciuta: %s (attese: %s)\n", qPrintable(lavoro),
+                             qPrintable(kLavori.join(u',')));
+                return 2;
+            }
+        }
+        bool entro = Confronta(*AziendaSqlite(), movimenti, fatture, lavori);
         const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), movimenti, fatture) && entro;
+        if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), movimenti, fatture, lavori) && entro;
         std::printf(entro ? "Ogni esportazione entro 2 volte l'SQL semplice\n" : "Qualche esportazione oltre 2 volte l'SQL semplice\n");
         return 0;
     } catch (const ErroreRuntime& e) {

@@ -38,9 +38,12 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
     if (accoda && info.exists()) {
         QFile::remove(m_temporaneo);
         if (!QFile::copy(destinazione, m_temporaneo)) errore(QStringLiteral("Impossibile copiare il file"));
-        QFile(m_temporaneo).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                           QFile::ReadOther);
     }
+    // The file other programs read keeps the target's permissions, or is readable by all as a new file is, not
+    // private to its owner as a temporary file is made.
+    QFile(m_temporaneo).setPermissions(info.exists() ? info.permissions()
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                           QFile::ReadOther);
     m_file.setFileName(m_temporaneo);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) errore(QStringLiteral("Impossibile aprire il file"));
 }

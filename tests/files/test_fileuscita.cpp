@@ -41,6 +41,30 @@ TEST(FileUscita, SostituisceOAccodaSoloAllaRinomina)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Mov1.txt")});
 }
 
+TEST(FileUscita, IlFileNuovoELeggibileDaTuttiQuelloSostituitoTieneISuoiPermessi)
+{
+    QTemporaryDir dir;
+    const QString nuovo = dir.filePath(QStringLiteral("Nuovo.txt"));
+    const QString sostituito = dir.filePath(QStringLiteral("Sostituito.txt"));
+    Scrivi(sostituito, "vecchio\r\n");
+    const QFile::Permissions propri = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(sostituito, propri));
+    const QFile::Permissions proprietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                            QFile::ExeOther;
+    for (const bool accoda : {false, true}) {
+        QFile::remove(nuovo);
+        for (const QString& target : {nuovo, sostituito}) {
+            FileUscita f(target, accoda);
+            f.Scrivi("nuovo\r\n");
+            f.Rinomina();
+        }
+        EXPECT_EQ(QFile::permissions(nuovo) & proprietario,
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther) << accoda;
+        EXPECT_EQ(QFile::permissions(sostituito) & proprietario, propri) << accoda;
+    }
+}
+
 TEST(FileUscita, AbbandonatoLasciaIlVecchioENessunTemporaneo)
 {
     QTemporaryDir dir;

@@ -45,6 +45,8 @@ FrmZucchetti::FrmZucchetti(Impostazioni impostazioni, Formato formato)
         opzione->setObjectName(NomeElemento(QStringLiteral("OptAnaTrasf"), i));
         opzioni->addWidget(opzione);
     }
+    // The two choices side by side at the left, not spread over the frame.
+    opzioni->addStretch();
     AreaAggiuntiva()->addWidget(frame);
 
     const auto riga = [this](int indiceLabel, const QString& caption, std::initializer_list<std::pair<int, int>> caselle) {
