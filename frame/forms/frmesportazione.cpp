@@ -359,6 +359,7 @@ void FrmEsportazione::EseguiRun(const Run& run, const std::function<bool()>& chi
     Clessidra(false);
     if (!messaggio) {
         Messaggio(QStringLiteral("Non ci sono dati da estrarre"));
+        if (m_imp.terminataSenzaDati) Messaggio(QStringLiteral("Elaborazione terminata"));
         return;
     }
     Messaggio(*messaggio, true);

@@ -48,6 +48,8 @@ public:
         bool chiudiSempre = false;
         // The file field holds a folder: "Cambia" opens the folder chooser.
         bool cartella = false;
+        // A run that found nothing to extract ends with "Elaborazione terminata" too.
+        bool terminataSenzaDati = false;
     };
 
     explicit FrmEsportazione(Impostazioni impostazioni);
@@ -86,7 +88,8 @@ protected:
     // shown with MsgErrfrm and the dialog stays, unless `chiudiDopoErrore`
     // answers true (the run had begun writing its file: the job ends, as after
     // a run that went through); nothing selected shows "Non ci sono dati da
-    // estrarre"; otherwise the closing message, then DopoEsecuzione.
+    // estrarre" (then "Elaborazione terminata" where the dialog's settings ask
+    // for it); otherwise the closing message, then DopoEsecuzione.
     using Run = std::function<std::optional<QString>(const ContestoAzienda& contesto, Avanzamento& avanzamento,
                                                      const SelezioneEsportazione& selezione)>;
     void EseguiRun(const Run& run, const std::function<bool()>& chiudiDopoErrore = {});

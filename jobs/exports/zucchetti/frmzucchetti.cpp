@@ -164,7 +164,8 @@ FrmEsportazione::Impostazioni Comuni(const QString& caption, const QString& nome
             .nomePredefinito = nome,
             .filtroFile = QStringLiteral("Testo|*.D"),
             .idSeiCifre = true,
-            .chiudiSempre = true};
+            .chiudiSempre = true,
+            .terminataSenzaDati = true};
 }
 
 }  // namespace

@@ -285,12 +285,20 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiFallimentoPrimaODuranteLaScritturaDelF
     MessaggiScriptati msg;
     PreparaZucchetti();
     const QStringList segnati = Trasferiti();
-    // A failure while the steps read the movements (the menu database is
-    // missing): the message, and the dialog stays for another try.
-    gsPathDbMenu = Percorso(QStringLiteral("assente.mdb"));
     Apri<FrmScaMoFaZucchetti>();
     Scrivi(80, QStringLiteral("3"));
     Scrivi(90, QStringLiteral("03/03/2024"));
+    // Nothing to extract: both messages, and the dialog stays.
+    Scrivi(10, QStringLiteral("01/01/2024"));
+    Ok();
+    EXPECT_EQ(msg.Testi().mid(msg.Testi().size() - 2),
+              (QStringList{QStringLiteral("Non ci sono dati da estrarre"), QStringLiteral("Elaborazione terminata")}));
+    EXPECT_TRUE(chiuse.isEmpty());
+
+    // A failure while the steps read the movements (the menu database is
+    // missing): the message, and the dialog stays for another try.
+    gsPathDbMenu = Percorso(QStringLiteral("assente.mdb"));
+    Scrivi(10, QStringLiteral("31/03/2024"));
     Ok();
     EXPECT_NE(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
     EXPECT_TRUE(chiuse.isEmpty());
