@@ -30,8 +30,11 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         const QString file = copia(decimi);
         QProcess interrotto;
         AvviaRun(interrotto, programma, QStringList{file} + altri);
-        if (!interrotto.waitForFinished(int(durataMs * decimi / 10))) interrotto.kill();
-        EXPECT_TRUE(interrotto.waitForFinished(30000));
+        // A run that ended on its own before its time is not killed and leaves nothing to wait for.
+        if (!interrotto.waitForFinished(int(durataMs * decimi / 10))) {
+            interrotto.kill();
+            EXPECT_TRUE(interrotto.waitForFinished(30000));
+        }
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;
         if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
         verifica(file);
