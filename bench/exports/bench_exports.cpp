@@ -7,7 +7,7 @@
 // and the peaks. Runs on SQLite, and on PostgreSQL too when
 // CARDELLO_ODBC_CONNECT names a server.
 //
-//   bench_exports [movimenti=100000] [fatture=20000]
+//   bench_exports [movimenti=100000] [fatture=20000] [lavori=all of them, "," between]
 
 #include "bench/exports/misuraprocesso.h"
 #include "bench/purge/aziendebench.h"
@@ -18,7 +18,9 @@
 #include "jobs/exports/pragma/run/lineepragma.h"
 #include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
 #include "jobs/exports/trasffat/run/trasferimentofatture.h"
+#include "jobs/exports/zucchetti/run/esportazionezucchetti.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/sqldialetto.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -34,7 +37,7 @@
 namespace {
 
 constexpr int kAnno = 2024;
-const QStringList kLavori{"trasffat", "generico", "teamsystem", "pragma"};
+const QStringList kLavori{"trasffat", "generico", "teamsystem", "pragma", "zucchetti", "ago"};
 
 SelezioneEsportazione Prima(const QString& file)
 {
@@ -52,29 +55,48 @@ QStringList FileDi(const QString& lavoro, const QString& file)
     return {file};
 }
 
+// The menu database holding the towns the Zucchetti exports join: the file
+// next to the outputs on SQLite, the schema "Velmenu" of the company's server.
+QString Menu(Dialetto d, const QString& cartella)
+{
+    return d == Dialetto::Postgres ? QStringLiteral("Velmenu") : cartella + QStringLiteral("/menu.db");
+}
+
+bool Zucchetti(const QString& lavoro)
+{
+    return lavoro == QLatin1String("zucchetti") || lavoro == QLatin1String("ago");
+}
+
 QString Data(Dialetto d)
 {
     return UtilComuni::ValoreSql(QDate(kAnno, 12, 31), TipoData, d);
 }
 
 // The plain SQL of a job: the same rows read, the same bytes written, one marking statement.
-void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStringList& attesi, const QStringList& file)
+void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStringList& attesi, const QStringList& file,
+         const QString& menu)
 {
     QSqlDatabase sql = db.Database(conn);
     const Dialetto d = db.DialettoConn(conn);
-    const QString dove = QStringLiteral(" Where MovPnTesFatt.Trasferito Is Null And MovPnTesFatt.DataDoc <= ") + Data(d);
-    const QString righe = QStringLiteral(" From MovPnDettFatt Inner Join MovPnTesFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
-                                         " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
-                                         " Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                         " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                         " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
-    const QString ordineRighe = QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv");
-    const QString iva = QStringLiteral("Select MovPnIvaFatt.* From MovPnIvaFatt Inner Join MovPnTesFatt"
-                                       " On MovPnTesFatt.Anno = MovPnIvaFatt.Anno And MovPnTesFatt.NumReg = MovPnIvaFatt.NumReg");
+    const QString dove =
+        QStringLiteral(" Where MovPnTesFatt.Trasferito Is Null And MovPnTesFatt.DataDoc <= ") + Data(d);
+    const QString righe = QStringLiteral(
+        " From MovPnDettFatt Inner Join MovPnTesFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
+        " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
+        " Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+        " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+        " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
+    const QString ordineRighe =
+        QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv");
+    const QString iva = QStringLiteral(
+        "Select MovPnIvaFatt.* From MovPnIvaFatt Inner Join MovPnTesFatt"
+        " On MovPnTesFatt.Anno = MovPnIvaFatt.Anno And MovPnTesFatt.NumReg = MovPnIvaFatt.NumReg");
     const QString ordineIva = QStringLiteral(" Order By MovPnIvaFatt.Anno, MovPnIvaFatt.NumReg, MovPnIvaFatt.RigaIva");
-    QString marca = QStringLiteral("Update MovPnTesFatt Set Trasferito = 'S'") + dove.mid(0).replace(QStringLiteral("MovPnTesFatt."), QString());
+    QString marca = QStringLiteral("Update MovPnTesFatt Set Trasferito = 'S'")
+                    + dove.mid(0).replace(QStringLiteral("MovPnTesFatt."), QString());
     if (lavoro == QLatin1String("trasffat")) {
-        const QString fatture = QStringLiteral(" From FatTest Where Trasferito Is Null And Stato Is Not Null And DataDoc <= ") + Data(d);
+        const QString fatture =
+            QStringLiteral(" From FatTest Where Trasferito Is Null And Stato Is Not Null And DataDoc <= ") + Data(d);
         QSqlQuery q(sql);
         q.setForwardOnly(true);
         q.exec(QStringLiteral("Select FatTest.*") + fatture + QStringLiteral(" Order By Anno, NumRif"));
@@ -86,33 +108,84 @@ void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStrin
             piede.osTabDett = QStringLiteral("FatDett");
             piede.osTabLiv = QStringLiteral("FatLiv");
             piede.osTabSpese = QStringLiteral("FatSpese");
-            piede.CalcPiedeFat(int16_t(q.value(QStringLiteral("Anno")).toInt()), int32_t(q.value(QStringLiteral("NumRif")).toInt()),
-                               false, -1);
+            piede.CalcPiedeFat(int16_t(q.value(QStringLiteral("Anno")).toInt()),
+                               int32_t(q.value(QStringLiteral("NumRif")).toInt()), false, -1);
         }
-        marca = QStringLiteral("Update FatTest Set Trasferito = 'S'") + fatture.mid(fatture.indexOf(QStringLiteral(" Where")));
+        marca = QStringLiteral("Update FatTest Set Trasferito = 'S'")
+                + fatture.mid(fatture.indexOf(QStringLiteral(" Where")));
     } else if (lavoro == QLatin1String("generico")) {
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
-                                  " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento") + dove +
-                       QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+                                       " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
+                            + dove + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
         LeggiRighe(sql, iva + dove + ordineIva);
     } else if (lavoro == QLatin1String("teamsystem")) {
         const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
         const QString vendite = dove + QStringLiteral(" And Causali.TipoCausale = 'V'");
-        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + vendite +
-                       QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + causali + vendite + ordineRighe);
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + vendite
+                            + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+        LeggiRighe(sql,
+                   QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + causali + vendite + ordineRighe);
         LeggiRighe(sql, iva + causali + vendite + ordineIva);
-        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.PreDoc, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc, MovPnDettFatt.*,"
-                                  " PianoConti.*") + righe + causali +
-                       QStringLiteral(" Where Causali.TipoCausale = 'G' Order By MovPnDettFatt.DareAvere Desc"));
+        LeggiRighe(sql, QStringLiteral(
+                            "Select MovPnTesFatt.PreDoc, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc, MovPnDettFatt.*,"
+                            " PianoConti.*")
+                            + righe + causali
+                            + QStringLiteral(" Where Causali.TipoCausale = 'G' Order By MovPnDettFatt.DareAvere Desc"));
         marca += QStringLiteral(" And Causale In (Select Causale From Causali Where TipoCausale = 'V')");
+    } else if (Zucchetti(lavoro)) {
+        QString comuni = QStringLiteral("Velmenu.Comuni");
+        if (d != Dialetto::Postgres) {
+            QSqlQuery attacca(sql);
+            if (!attacca.exec(QStringLiteral("ATTACH DATABASE '%1' AS menu").arg(menu))) {
+                throw ErroreRuntime(0, attacca.lastError().text());
+            }
+            comuni = QStringLiteral("menu.Comuni");
+        }
+        // The columns the records use, as the run reads them.
+        const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
+        const QString vendite = dove + QStringLiteral(" And Causali.TipoReg = 'V'");
+        LeggiRighe(
+            sql, QStringLiteral(
+                     "Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto, PianoConti.RagSoc,"
+                     " PianoConti.RagSoc2, PianoConti.Descrizione, PianoConti.StatoGiurid, PianoConti.CodFisc,"
+                     " PianoConti.PartIva, PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Comune, PianoConti.Pr,"
+                     " PianoConti.Localita, PianoConti.Stato, PianoConti.DatNascita, PianoConti.Sesso,"
+                     " PianoConti.OperazRilev, PianoConti.CliForFittizio, PianoConti.BlackList, Stati.Cee,"
+                     " Stati.Iso, Comuni.CodErariale, ComNasc.CodErariale")
+                     + righe + causali + QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ")
+                     + comuni
+                     + QStringLiteral(
+                         " On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ")
+                     + comuni
+                     + QStringLiteral(" As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune"
+                                      " And PianoConti.PrNascita = ComNasc.SiglaProv")
+                     + vendite
+                     + QStringLiteral(" And MovPnDettFatt.RigReg = 1 Order By PianoConti.Gruppo, PianoConti.Mastro,"
+                                      " PianoConti.Conto"));
+        const QString movimenti = QStringLiteral(
+            "Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnTesFatt.Causale, MovPnTesFatt.PreDoc, "
+            "MovPnTesFatt.NumProt,"
+            " MovPnTesFatt.DataReg, MovPnTesFatt.DataDoc, MovPnTesFatt.DataDocOrig, MovPnTesFatt.Contratto,"
+            " MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat, MovPnTesFatt.BlackList, MovPnTesFatt.DescrAgg,"
+            " Causali.SegnoPrinc, Causali.SplitPay, MovPnDettFatt.RigReg, MovPnDettFatt.Forzatura, "
+            "MovPnDettFatt.DareAvere,"
+            " MovPnDettFatt.Importo, MovPnDettFatt.Imposta, MovPnDettFatt.Iva, MovPnDettFatt.GruppoPartita,"
+            " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, PianoConti.Gruppo, PianoConti.Tipo,"
+            " PianoConti.PartIva, PianoConti.CodFisc, PianoConti.BeneServizio, PianoConti.CodTrascodifica");
+        LeggiRighe(sql, movimenti + QStringLiteral(", LibriIva.Attivita") + righe + causali
+                            + QStringLiteral(" Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
+                                             " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ")
+                            + SqlDialetto::Anno(d, QStringLiteral("MovPnTesFatt.DataReg")) + vendite + ordineRighe);
+        LeggiRighe(sql,
+                   movimenti + righe + causali + dove + QStringLiteral(" And Causali.TipoReg Is Null") + ordineRighe);
     } else {
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
-                                  " On MovPnTesFatt.Causale = Causali.Causale") + dove +
-                       QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+                                       " On MovPnTesFatt.Causale = Causali.Causale")
+                            + dove + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
-        LeggiRighe(sql, QStringLiteral("Select PianoConti.* From PianoConti Where Tipo = '3' Order By Gruppo, Mastro, Conto"));
+        LeggiRighe(
+            sql, QStringLiteral("Select PianoConti.* From PianoConti Where Tipo = '3' Order By Gruppo, Mastro, Conto"));
     }
     for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i].toLatin1());
     db.BeginTrans(conn);
@@ -129,8 +202,8 @@ void Misura(const QString& base, const QStringList& argomenti)
     AziendaMisurata azienda(base);
     const ContestoAzienda contesto = azienda.Contesto();
     AvanzamentoNullo avanzamento;
-    const QString file = cartella + u'/' + lavoro + (modo == QLatin1String("sql") ? QStringLiteral("_sql") : QString()) +
-                         QStringLiteral("_Movimenti.txt");
+    const QString file = cartella + u'/' + lavoro + (modo == QLatin1String("sql") ? QStringLiteral("_sql") : QString())
+                         + QStringLiteral("_Movimenti.txt");
     QStringList attesi;
     if (modo == QLatin1String("sql")) {
         for (const QString& f : FileDi(lavoro, cartella + u'/' + lavoro + QStringLiteral("_Movimenti.txt"))) {
@@ -140,13 +213,23 @@ void Misura(const QString& base, const QStringList& argomenti)
     QElapsedTimer cronometro;
     cronometro.start();
     if (modo == QLatin1String("sql")) {
-        Sql(lavoro, azienda.Db(), azienda.Connessione(), attesi, FileDi(lavoro, file));
+        Sql(lavoro, azienda.Db(), azienda.Connessione(), attesi, FileDi(lavoro, file),
+            Menu(contesto.dialetto, cartella));
     } else if (lavoro == QLatin1String("trasffat")) {
         TrasferimentoFatture(contesto, avanzamento).Esegui(Prima(file), file);
     } else if (lavoro == QLatin1String("generico")) {
         EsportazioneGenerica(contesto, avanzamento).Esegui(Prima(file));
     } else if (lavoro == QLatin1String("teamsystem")) {
         EsportazioneTeamSystem(contesto, avanzamento).Esegui(Prima(file));
+    } else if (Zucchetti(lavoro)) {
+        ImpostazioniZucchetti imp;
+        imp.formato = lavoro == QLatin1String("ago") ? ImpostazioniZucchetti::Formato::AgoInfinity
+                                                     : ImpostazioniZucchetti::Formato::Record200;
+        imp.numeroSpedizione = 1;
+        imp.dataSpedizione = QDate(kAnno, 12, 31);
+        imp.appReg = QStringLiteral("AB");
+        imp.pathDbMenu = Menu(contesto.dialetto, cartella);
+        EsportazioneZucchetti(contesto, avanzamento).Esegui(Prima(file), imp);
     } else {
         EsportazionePragma(contesto, avanzamento).Esegui(Prima(file));
     }
@@ -155,14 +238,26 @@ void Misura(const QString& base, const QStringList& argomenti)
 
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
-    CreaAziendaEsportazioni(azienda, kAnno, argomenti);
+    const QStringList lavori = argomenti.size() > 2 ? argomenti[2].split(u',') : kLavori;
+    for (const QString& lavoro : lavori) {
+        if (!kLavori.contains(lavoro)) {
+            throw ErroreRuntime(
+                0, QStringLiteral("Esportazione sconosciuta: %1 (attese: %2)").arg(lavoro, kLavori.join(u',')));
+        }
+    }
     QTemporaryDir cartella;
+    CreaAziendaEsportazioni(azienda, kAnno, argomenti, [&](DbAzienda& db, const QString& conn) {
+        ScriviComuniMenu(db, conn, Menu(db.DialettoConn(conn), cartella.path()));
+    });
     bool entro = true;
-    for (const QString& lavoro : kLavori) {
-        const MisuraProcesso run = MisuraSuCopia(azienda, lavoro + QStringLiteral("_run"), {lavoro, "run", cartella.path()});
-        const MisuraProcesso sql = MisuraSuCopia(azienda, lavoro + QStringLiteral("_sql"), {lavoro, "sql", cartella.path()});
+    for (const QString& lavoro : lavori) {
+        const MisuraProcesso run =
+            MisuraSuCopia(azienda, lavoro + QStringLiteral("_run"), {lavoro, "run", cartella.path()});
+        const MisuraProcesso sql =
+            MisuraSuCopia(azienda, lavoro + QStringLiteral("_sql"), {lavoro, "sql", cartella.path()});
         const QString file = FileDi(lavoro, cartella.path() + u'/' + lavoro + QStringLiteral("_Movimenti.txt")).first();
-        std::printf("  %s: %lld byte\n", qPrintable(QFileInfo(file).fileName()), static_cast<long long>(QFileInfo(file).size()));
+        std::printf("  %s: %lld byte\n", qPrintable(QFileInfo(file).fileName()),
+                    static_cast<long long>(QFileInfo(file).size()));
         entro = StampaConfronto(lavoro, run, sql) <= 2.0 && entro;
     }
     return entro;
@@ -172,5 +267,7 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 
 int main(int argc, char** argv)
 {
-    return MainConfronto(argc, argv, "bench_exports [movimenti=100000] [fatture=20000]", 2, Misura, Confronta);
+    return MainConfronto(argc, argv,
+                         "bench_exports [movimenti=100000] [fatture=20000] [esportazioni separate da virgole]", 3,
+                         Misura, Confronta);
 }

@@ -46,60 +46,64 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
         " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
         " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
         " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
-    const QString conti = QStringLiteral(" Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                         " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                         " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
-    LeggiRighe(sql, QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
-                                   " PianoConti.CodTrascodifica, PianoConti.RagSoc, PianoConti.RagSoc2,"
-                                   " PianoConti.Descrizione, PianoConti.StatoGiurid, PianoConti.DataAp,"
-                                   " PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Localita, PianoConti.Pr,"
-                                   " PianoConti.PartIva, PianoConti.Stato, PianoConti.Moneta, PianoConti.CodFisc,"
-                                   " PianoConti.DatNascita, PianoConti.LocalitaNascita, PianoConti.PrNascita,"
-                                   " PianoConti.Telefono, PianoConti.SoggRitAcconto, PianoConti.Fax,"
-                                   " PianoConti.Categoria, PianoConti.Zona, PianoConti.MeseNoEf1, PianoConti.MeseNoEf2,"
-                                   " PianoConti.GioMesSucc1, PianoConti.GioMesSucc2, PianoConti.Pagamento,"
-                                   " PianoConti.RagDDT, PianoConti.RagRB, PianoConti.Fido, PianoConti.Sconto,"
-                                   " PianoConti.EMail, PianoConti.OperazRilev, PianoConti.FECodIPA, Stati.Iso,"
-                                   " Stati.Cee, PianoConti1.CodTrascodifica") +
-                        movimenti + QStringLiteral(" Inner") + conti +
-                        QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato"
-                                       " Left Join PianoConti PianoConti1 On PianoConti.ContoContr = PianoConti1.Conto"
-                                       " And PianoConti.MastroContr = PianoConti1.Mastro"
-                                       " And PianoConti.GruppoContr = PianoConti1.Gruppo") +
-                        dove +
-                        QStringLiteral(" And MovPnDettFatt.RigReg = 1 And Causali.TipoReg = 'V'"
-                                       " Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
-    LeggiRighe(sql, QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
-                                   " PianoConti_1.CodTrascodifica, PianoConti_1.Gruppo, PianoConti_1.Mastro,"
-                                   " PianoConti_1.Conto, PdcCointDett.Perc"
-                                   " From PianoConti Inner Join PdcCointTest On PianoConti.Cointest = PdcCointTest.Cointest"
-                                   " Inner Join PdcCointDett On PdcCointTest.Cointest = PdcCointDett.Cointest"
-                                   " Inner Join PianoConti PianoConti_1 On PdcCointDett.Conto = PianoConti_1.Conto"
-                                   " And PdcCointDett.Mastro = PianoConti_1.Mastro"
-                                   " And PdcCointDett.Gruppo = PianoConti_1.Gruppo"
-                                   " Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
-                                   " PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
+    const QString conti = QStringLiteral(
+        " Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+        " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+        " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
+    LeggiRighe(sql,
+               QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                              " PianoConti.CodTrascodifica, PianoConti.RagSoc, PianoConti.RagSoc2,"
+                              " PianoConti.Descrizione, PianoConti.StatoGiurid, PianoConti.DataAp,"
+                              " PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Localita, PianoConti.Pr,"
+                              " PianoConti.PartIva, PianoConti.Stato, PianoConti.Moneta, PianoConti.CodFisc,"
+                              " PianoConti.DatNascita, PianoConti.LocalitaNascita, PianoConti.PrNascita,"
+                              " PianoConti.Telefono, PianoConti.SoggRitAcconto, PianoConti.Fax,"
+                              " PianoConti.Categoria, PianoConti.Zona, PianoConti.MeseNoEf1, PianoConti.MeseNoEf2,"
+                              " PianoConti.GioMesSucc1, PianoConti.GioMesSucc2, PianoConti.Pagamento,"
+                              " PianoConti.RagDDT, PianoConti.RagRB, PianoConti.Fido, PianoConti.Sconto,"
+                              " PianoConti.EMail, PianoConti.OperazRilev, PianoConti.FECodIPA, Stati.Iso,"
+                              " Stati.Cee, PianoConti1.CodTrascodifica")
+                   + movimenti + QStringLiteral(" Inner") + conti
+                   + QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato"
+                                    " Left Join PianoConti PianoConti1 On PianoConti.ContoContr = PianoConti1.Conto"
+                                    " And PianoConti.MastroContr = PianoConti1.Mastro"
+                                    " And PianoConti.GruppoContr = PianoConti1.Gruppo")
+                   + dove
+                   + QStringLiteral(" And MovPnDettFatt.RigReg = 1 And Causali.TipoReg = 'V'"
+                                    " Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+    LeggiRighe(sql,
+               QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                              " PianoConti_1.CodTrascodifica, PianoConti_1.Gruppo, PianoConti_1.Mastro,"
+                              " PianoConti_1.Conto, PdcCointDett.Perc"
+                              " From PianoConti Inner Join PdcCointTest On PianoConti.Cointest = PdcCointTest.Cointest"
+                              " Inner Join PdcCointDett On PdcCointTest.Cointest = PdcCointDett.Cointest"
+                              " Inner Join PianoConti PianoConti_1 On PdcCointDett.Conto = PianoConti_1.Conto"
+                              " And PdcCointDett.Mastro = PianoConti_1.Mastro"
+                              " And PdcCointDett.Gruppo = PianoConti_1.Gruppo"
+                              " Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                              " PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
     for (const QString& registro : {QStringLiteral(" = 'V'"), QStringLiteral(" Is Null")}) {
-        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnTesFatt.DataReg,"
-                                       " MovPnTesFatt.Causale, MovPnTesFatt.DescrAgg, MovPnTesFatt.PreDoc,"
-                                       " MovPnTesFatt.NumProt, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc,"
-                                       " Causali.TipoCausale, MovPnDettFatt.RigReg, MovPnDettFatt.GruppoPartita,"
-                                       " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, MovPnDettFatt.DareAvere,"
-                                       " MovPnDettFatt.Importo, MovPnDettFatt.Imposta, MovPnDettFatt.Iva,"
-                                       " MovPnDettFatt.Forzatura, PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
-                                       " PianoConti.CodTrascodifica") +
-                            movimenti + QStringLiteral(" Left") + conti + dove + QStringLiteral(" And Causali.TipoReg") +
-                            registro +
-                            QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+        LeggiRighe(sql,
+                   QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnTesFatt.DataReg,"
+                                  " MovPnTesFatt.Causale, MovPnTesFatt.DescrAgg, MovPnTesFatt.PreDoc,"
+                                  " MovPnTesFatt.NumProt, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc,"
+                                  " Causali.TipoCausale, MovPnDettFatt.RigReg, MovPnDettFatt.GruppoPartita,"
+                                  " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, MovPnDettFatt.DareAvere,"
+                                  " MovPnDettFatt.Importo, MovPnDettFatt.Imposta, MovPnDettFatt.Iva,"
+                                  " MovPnDettFatt.Forzatura, PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                                  " PianoConti.CodTrascodifica")
+                       + movimenti + QStringLiteral(" Left") + conti + dove + QStringLiteral(" And Causali.TipoReg")
+                       + registro
+                       + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
     }
     const QStringList file = File(cartella);
     for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i]);
     DbAzienda& db = azienda.Db();
     db.BeginTrans(azienda.Connessione());
-    db.Execute(azienda.Connessione(),
-               QStringLiteral("Update MovPnTesFatt Set Trasferito = 'S' Where Trasferito Is Null And DataDoc <= ") +
-                   Data(d) +
-                   QStringLiteral(" And Causale In (Select Causale From Causali Where TipoReg = 'V' Or TipoReg Is Null)"));
+    db.Execute(
+        azienda.Connessione(),
+        QStringLiteral("Update MovPnTesFatt Set Trasferito = 'S' Where Trasferito Is Null And DataDoc <= ") + Data(d)
+            + QStringLiteral(" And Causale In (Select Causale From Causali Where TipoReg = 'V' Or TipoReg Is Null)"));
     db.CommitTrans(azienda.Connessione());
 }
 

@@ -41,42 +41,47 @@ void Sql(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArr
     const Dialetto d = azienda.Db().DialettoConn(azienda.Connessione());
     const QString agente = QStringLiteral("'") + kAgente + QStringLiteral("'");
     const QString nessuno = UtilComuni::ValoreSql(QStringLiteral("~ç~"), TipoTesto, d);
-    const QString clienti = QStringLiteral(" Inner Join PianoConti On Sconti.Gruppo = PianoConti.Gruppo"
-                                           " And Sconti.Mastro = PianoConti.Mastro And Sconti.Conto = PianoConti.Conto"
-                                           " Where Sconti.Tipo = '3' And PianoConti.Agente1 = ") + agente;
-    LeggiRighe(sql, QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
-                                   " PianoConti.Descrizione, PianoConti.Indirizzo, PianoConti.Localita, PianoConti.Pr,"
-                                   " PianoConti.PartIva, PianoConti.Pagamento, PianoConti.Categoria, PianoConti.Listino,"
-                                   " PianoConti.Fido, PianoConti.Telefono, PianoConti.Rischio, PianoConti.Zona,"
-                                   " PianoConti.CAP, PianoConti.PersRiferimento, PianoConti.CodFisc,"
-                                   " Pagamenti.Descrizione, Categorie.Descrizione From PianoConti"
-                                   " Left Join Pagamenti On PianoConti.Pagamento = Pagamenti.Pagamento"
-                                   " Left Join Categorie On PianoConti.Categoria = Categorie.Categoria"
-                                   " Where PianoConti.Tipo = '3' And PianoConti.Agente1 = ") +
-                        agente + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+    const QString clienti = QStringLiteral(
+                                " Inner Join PianoConti On Sconti.Gruppo = PianoConti.Gruppo"
+                                " And Sconti.Mastro = PianoConti.Mastro And Sconti.Conto = PianoConti.Conto"
+                                " Where Sconti.Tipo = '3' And PianoConti.Agente1 = ")
+                            + agente;
+    LeggiRighe(sql,
+               QStringLiteral("Select PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                              " PianoConti.Descrizione, PianoConti.Indirizzo, PianoConti.Localita, PianoConti.Pr,"
+                              " PianoConti.PartIva, PianoConti.Pagamento, PianoConti.Categoria, PianoConti.Listino,"
+                              " PianoConti.Fido, PianoConti.Telefono, PianoConti.Rischio, PianoConti.Zona,"
+                              " PianoConti.CAP, PianoConti.PersRiferimento, PianoConti.CodFisc,"
+                              " Pagamenti.Descrizione, Categorie.Descrizione From PianoConti"
+                              " Left Join Pagamenti On PianoConti.Pagamento = Pagamenti.Pagamento"
+                              " Left Join Categorie On PianoConti.Categoria = Categorie.Categoria"
+                              " Where PianoConti.Tipo = '3' And PianoConti.Agente1 = ")
+                   + agente + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
     LeggiRighe(sql, QStringLiteral("Select Articoli.Articolo, Articoli.Descrizione, Articoli.ArtGruppo,"
                                    " Articoli.ArtSottoGru, Articoli.ArtUM, Articoli.IvaVendite, ArtGruppi.Descrizione,"
                                    " TabIva.Iva, TabIva.Descrizione"
                                    " From Articoli Left Join ArtGruppi On Articoli.ArtGruppo = ArtGruppi.ArtGruppo"
                                    " Left Join TabIva On Articoli.IvaVendite = TabIva.Iva Order By Articoli.Articolo"));
-    LeggiRighe(sql, QStringLiteral("Select Listino, Articolo, Prezzo From ArtListini Where DataFine = ") +
-                        UtilComuni::ValoreSql(QDate(9999, 12, 31), TipoData, d) +
-                        QStringLiteral(" And Listino In (Select Listino From PianoConti Where Tipo = '3' And (Listino = '") +
-                        kListinoPrincipale + QStringLiteral("' Or Agente1 = ") + agente +
-                        QStringLiteral(")) Order By Listino, Articolo, Livello1, Livello2, DataInizio"));
+    LeggiRighe(sql,
+               QStringLiteral("Select Listino, Articolo, Prezzo From ArtListini Where DataFine = ")
+                   + UtilComuni::ValoreSql(QDate(9999, 12, 31), TipoData, d)
+                   + QStringLiteral(" And Listino In (Select Listino From PianoConti Where Tipo = '3' And (Listino = '")
+                   + kListinoPrincipale + QStringLiteral("' Or Agente1 = ") + agente
+                   + QStringLiteral(")) Order By Listino, Articolo, Livello1, Livello2, DataInizio"));
     LeggiRighe(sql, QStringLiteral("Select Sconti.Articolo, Sconti.Prezzo, Sconti.Gruppo, Sconti.Mastro, Sconti.Conto"
-                                   " From Sconti Inner Join Articoli On Sconti.Articolo = Articoli.Articolo") +
-                        clienti + QStringLiteral(" And Sconti.ArtGruppo = ") + nessuno +
-                        QStringLiteral(" And Sconti.ArtSottoGru = ") + nessuno + QStringLiteral(" And Sconti.Categoria = ") +
-                        nessuno +
-                        QStringLiteral(" And Sconti.Prezzo <> 0 And (Sconti.Sconto Is Null Or Sconti.Sconto = '0')"
-                                       " Order By Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"));
-    LeggiRighe(sql, QStringLiteral("Select Sconti.Sconto, Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.ArtGruppo,"
-                                   " Sconti.ArtSottoGru From Sconti") +
-                        clienti + QStringLiteral(" And Sconti.ArtGruppo <> ") + nessuno +
-                        QStringLiteral(" And Sconti.Categoria = ") + nessuno +
-                        QStringLiteral(" And Sconti.Sconto <> '0' Order By Sconti.Gruppo, Sconti.Mastro, Sconti.Conto,"
-                                       " Sconti.ArtGruppo, Sconti.ArtSottoGru, Sconti.Articolo"));
+                                   " From Sconti Inner Join Articoli On Sconti.Articolo = Articoli.Articolo")
+                        + clienti + QStringLiteral(" And Sconti.ArtGruppo = ") + nessuno
+                        + QStringLiteral(" And Sconti.ArtSottoGru = ") + nessuno
+                        + QStringLiteral(" And Sconti.Categoria = ") + nessuno
+                        + QStringLiteral(" And Sconti.Prezzo <> 0 And (Sconti.Sconto Is Null Or Sconti.Sconto = '0')"
+                                         " Order By Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"));
+    LeggiRighe(sql,
+               QStringLiteral("Select Sconti.Sconto, Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.ArtGruppo,"
+                              " Sconti.ArtSottoGru From Sconti")
+                   + clienti + QStringLiteral(" And Sconti.ArtGruppo <> ") + nessuno
+                   + QStringLiteral(" And Sconti.Categoria = ") + nessuno
+                   + QStringLiteral(" And Sconti.Sconto <> '0' Order By Sconti.Gruppo, Sconti.Mastro, Sconti.Conto,"
+                                    " Sconti.ArtGruppo, Sconti.ArtSottoGru, Sconti.Articolo"));
     const QStringList file = File(cartella);
     for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i]);
 }

@@ -3,11 +3,16 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/currency.h"
+#include "platform/util/errore.h"
+#include "tools/demogen/comuni.h"
 #include "tools/demogen/generatore.h"
 #include "tools/demogen/scrittura.h"
 
 #include <QDate>
 #include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -23,11 +28,12 @@ QList<Conto> Conti(DbAzienda& db, const QString& conn, const QString& tipo = QSt
     RecDat rs;
     const QString dove = tipo.isEmpty() ? QString() : QStringLiteral(" Where Tipo = '%1'").arg(tipo);
     const QString nome = rs.Open(db, conn, QString(),
-                                 QStringLiteral("Select Gruppo, Mastro, Conto From PianoConti") + dove +
-                                     QStringLiteral(" Order By Gruppo, Mastro, Conto"),
+                                 QStringLiteral("Select Gruppo, Mastro, Conto From PianoConti") + dove
+                                     + QStringLiteral(" Order By Gruppo, Mastro, Conto"),
                                  false, RsSolaLettura);
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
-        conti.append({rs.Value(nome, QStringLiteral("Gruppo")).toString(), rs.Value(nome, QStringLiteral("Mastro")).toString(),
+        conti.append({rs.Value(nome, QStringLiteral("Gruppo")).toString(),
+                      rs.Value(nome, QStringLiteral("Mastro")).toString(),
                       rs.Value(nome, QStringLiteral("Conto")).toString()});
     }
     rs.Close(nome);
@@ -75,7 +81,8 @@ void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int
     }
     const QList<Conto> clienti = Conti(db, conn, QStringLiteral("3"));
     const QList<Conto> ricavi = Conti(db, conn, QStringLiteral("1"));
-    long numReg = Numero(db, conn, QStringLiteral("Select Max(NumReg) As n From MovPnTesFatt Where Anno = %1").arg(anno));
+    long numReg =
+        Numero(db, conn, QStringLiteral("Select Max(NumReg) As n From MovPnTesFatt Where Anno = %1").arg(anno));
     long esistenti = Numero(db, conn, QStringLiteral("Select Count(*) As n From MovPnTesFatt"));
     if (clienti.isEmpty() || ricavi.size() < 3) return;
     const Conto& iva = ricavi[0];
@@ -85,20 +92,39 @@ void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int
     {
         Scrittura s(db.Database(conn), dialetto);
         const auto testata = [&](long reg, const QString& causale, const QString& numDoc, const QDate& data) {
-            s.Inserisci("MovPnTesFatt", {{"Anno", anno}, {"NumReg", qlonglong(reg)}, {"DataReg", data}, {"DataDoc", data},
-                                         {"Causale", causale}, {"PreDoc", QStringLiteral("B")}, {"NumDoc", numDoc},
-                                         {"Moneta", QStringLiteral("Euro")}, {"Cambio", 1.0}, {"PeriodoIva", data.month()},
-                                         {"AnnoIva", anno}, {"AnnoFat", anno}, {"NumRifFat", 0},
+            s.Inserisci("MovPnTesFatt", {{"Anno", anno},
+                                         {"NumReg", qlonglong(reg)},
+                                         {"DataReg", data},
+                                         {"DataDoc", data},
+                                         {"Causale", causale},
+                                         {"PreDoc", QStringLiteral("B")},
+                                         {"NumDoc", numDoc},
+                                         {"PreProt", QStringLiteral("A")},
+                                         {"NumProt", qlonglong(reg)},
+                                         {"Moneta", QStringLiteral("Euro")},
+                                         {"Cambio", 1.0},
+                                         {"PeriodoIva", data.month()},
+                                         {"AnnoIva", anno},
+                                         {"AnnoFat", anno},
+                                         {"NumRifFat", 0},
                                          {"DescrCausale", causale == QLatin1String("FV") ? QStringLiteral("Vendita")
                                                                                          : QStringLiteral("Incasso")}});
         };
-        const auto riga = [&](long reg, int rigReg, const Conto& c, const char* tipo, const char* dareAvere, double importo,
-                              const QVariant& codiceIva, const QVariant& forzatura) {
-            s.Inserisci("MovPnDettFatt", {{"Anno", anno}, {"NumReg", qlonglong(reg)}, {"RigReg", rigReg}, {"RigLiv", rigReg},
-                                          {"TipoPartita", QString::fromLatin1(tipo)}, {"GruppoPartita", c.gruppo},
-                                          {"MastroPartita", c.mastro}, {"ContoPartita", c.conto},
-                                          {"DareAvere", QString::fromLatin1(dareAvere)}, {"ImportoMon", Importo(importo)},
-                                          {"Importo", Importo(importo)}, {"Imposta", Importo(0)}, {"Iva", codiceIva},
+        const auto riga = [&](long reg, int rigReg, const Conto& c, const char* tipo, const char* dareAvere,
+                              double importo, const QVariant& codiceIva, const QVariant& forzatura) {
+            s.Inserisci("MovPnDettFatt", {{"Anno", anno},
+                                          {"NumReg", qlonglong(reg)},
+                                          {"RigReg", rigReg},
+                                          {"RigLiv", rigReg},
+                                          {"TipoPartita", QString::fromLatin1(tipo)},
+                                          {"GruppoPartita", c.gruppo},
+                                          {"MastroPartita", c.mastro},
+                                          {"ContoPartita", c.conto},
+                                          {"DareAvere", QString::fromLatin1(dareAvere)},
+                                          {"ImportoMon", Importo(importo)},
+                                          {"Importo", Importo(importo)},
+                                          {"Imposta", Importo(0)},
+                                          {"Iva", codiceIva},
                                           {"Forzatura", forzatura}});
         };
         for (long i = 0; esistenti < movimenti; ++i) {
@@ -112,11 +138,17 @@ void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int
             riga(numReg, 1, cliente, "3", "D", imponibile + imposta, QVariant(), QVariant());
             riga(numReg, 2, ricavo, "1", "A", imponibile, QStringLiteral("22"), QVariant());
             riga(numReg, 3, iva, "1", "A", imposta, QVariant(), QStringLiteral("I"));
-            s.Inserisci("MovPnIvaFatt", {{"Anno", anno}, {"NumReg", qlonglong(numReg)}, {"RigaIva", 1},
-                                         {"TipoPartita", QStringLiteral("3")}, {"GruppoPartita", cliente.gruppo},
-                                         {"MastroPartita", cliente.mastro}, {"ContoPartita", cliente.conto},
-                                         {"Iva", QStringLiteral("22")}, {"ImponibileMon", Importo(imponibile)},
-                                         {"Imponibile", Importo(imponibile)}, {"ImpostaMon", Importo(imposta)},
+            s.Inserisci("MovPnIvaFatt", {{"Anno", anno},
+                                         {"NumReg", qlonglong(numReg)},
+                                         {"RigaIva", 1},
+                                         {"TipoPartita", QStringLiteral("3")},
+                                         {"GruppoPartita", cliente.gruppo},
+                                         {"MastroPartita", cliente.mastro},
+                                         {"ContoPartita", cliente.conto},
+                                         {"Iva", QStringLiteral("22")},
+                                         {"ImponibileMon", Importo(imponibile)},
+                                         {"Imponibile", Importo(imponibile)},
+                                         {"ImpostaMon", Importo(imposta)},
                                          {"Imposta", Importo(imposta)}});
             ++esistenti;
             if (esistenti >= movimenti) break;
@@ -127,4 +159,41 @@ void GeneraAziendaEsportazioni(DbAzienda& db, const QString& conn, int anno, int
         }
     }
     db.CommitTrans(conn);
+}
+
+QString ScriviComuniMenu(DbAzienda& db, const QString& conn, const QString& fileMenu)
+{
+    const bool server = db.DialettoConn(conn) == Dialetto::Postgres;
+    const QString tabella = server ? QStringLiteral("Velmenu.Comuni") : QStringLiteral("Comuni");
+    const QString nomeMenu = QStringLiteral("comunimenu");
+    QSqlDatabase menu = server ? db.Database(conn) : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeMenu);
+    if (!server) {
+        menu.setDatabaseName(fileMenu);
+        if (!menu.open()) throw ErroreRuntime(0, QStringLiteral("Database del menu non aperto: ") + fileMenu);
+    }
+    {
+        QSqlQuery q(menu);
+        const auto esegui = [&q](bool riuscita) {
+            if (!riuscita) throw ErroreRuntime(0, QStringLiteral("Comuni del menu: ") + q.lastError().text());
+        };
+        if (server) esegui(q.exec(QStringLiteral("CREATE SCHEMA Velmenu")));
+        esegui(
+            q.exec(QStringLiteral("CREATE TABLE %1 (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4),"
+                                  " CAP VARCHAR(5))")
+                       .arg(tabella)));
+        esegui(q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(tabella)));
+        for (const ComuneDemo& c : ElencoComuni()) {
+            q.addBindValue(c.comune);
+            q.addBindValue(c.siglaProv);
+            q.addBindValue(c.codErariale);
+            q.addBindValue(c.cap);
+            esegui(q.exec());
+        }
+    }
+    if (!server) {
+        menu.close();
+        menu = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeMenu);
+    }
+    return server ? QStringLiteral("Velmenu") : fileMenu;
 }

@@ -56,8 +56,8 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
     const QString uscita = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     const QString riga = uscita.section(u'\n', -1);
     if (p.exitCode() != 0 || !riga.startsWith(QStringLiteral("ms="))) {
-        throw ErroreRuntime(0, argomenti.join(u' ') + QStringLiteral(": ") + uscita + u' ' +
-                                   QString::fromLocal8Bit(p.readAllStandardError()));
+        throw ErroreRuntime(0, argomenti.join(u' ') + QStringLiteral(": ") + uscita + u' '
+                                   + QString::fromLocal8Bit(p.readAllStandardError()));
     }
     MisuraProcesso m;
     for (const QString& parte : riga.split(u' ')) {
@@ -118,11 +118,10 @@ bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
     return StampaConfronto(nome, run, sql) <= 2.0;
 }
 
-void MisuraRunOSql(const QString& base, const QStringList& argomenti,
-                   const std::function<QStringList(const QString& cartella)>& file,
-                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
-                   const std::function<void(AziendaMisurata& azienda, const QString& cartella,
-                                            const QList<QByteArray>& attesi)>& sql)
+void MisuraRunOSql(
+    const QString& base, const QStringList& argomenti, const std::function<QStringList(const QString& cartella)>& file,
+    const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+    const std::function<void(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArray>& attesi)>& sql)
 {
     AziendaMisurata azienda(base);
     const QString cartella = argomenti.value(1);
@@ -141,13 +140,17 @@ void MisuraRunOSql(const QString& base, const QStringList& argomenti,
     StampaMisura(cronometro.elapsed());
 }
 
-void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti)
+void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti,
+                             const std::function<void(DbAzienda& db, const QString& conn)>& poi)
 {
     const int movimenti = argomenti.value(0, QStringLiteral("100000")).toInt();
     const int fatture = argomenti.value(1, QStringLiteral("20000")).toInt();
     QElapsedTimer cronometro;
     cronometro.start();
-    azienda.CreaCon([&](DbAzienda& db, const QString& conn) { GeneraAziendaEsportazioni(db, conn, anno, fatture, movimenti); });
+    azienda.CreaCon([&](DbAzienda& db, const QString& conn) {
+        GeneraAziendaEsportazioni(db, conn, anno, fatture, movimenti);
+        if (poi) poi(db, conn);
+    });
     std::printf("%s: azienda di %d movimenti e %d fatture creata in %lld ms\n", qPrintable(azienda.Motore()), movimenti,
                 fatture, static_cast<long long>(cronometro.elapsed()));
 }

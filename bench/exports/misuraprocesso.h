@@ -74,15 +74,15 @@ bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
 // The child of ConfrontaRunESql on the company `base`: times `run` writing
 // into the folder of its arguments, or `sql` given the bytes of the run's
 // files, and prints the measure.
-void MisuraRunOSql(const QString& base, const QStringList& argomenti,
-                   const std::function<QStringList(const QString& cartella)>& file,
-                   const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
-                   const std::function<void(AziendaMisurata& azienda, const QString& cartella,
-                                            const QList<QByteArray>& attesi)>& sql);
+void MisuraRunOSql(
+    const QString& base, const QStringList& argomenti, const std::function<QStringList(const QString& cartella)>& file,
+    const std::function<void(AziendaMisurata& azienda, const QString& cartella)>& run,
+    const std::function<void(AziendaMisurata& azienda, const QString& cartella, const QList<QByteArray>& attesi)>& sql);
 // Creates the export company (bench/exports/generaesportazioni.h) of `anno`
 // with the movements and invoices of the arguments (100,000 and 20,000 when
-// missing) and says so.
-void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti);
+// missing), then what `poi` adds, and says so.
+void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti,
+                             const std::function<void(DbAzienda& db, const QString& conn)>& poi = {});
 
 // Reads every value of every row of `sql` as text, as a reader that touches
 // each column does; returns the characters read.

@@ -39,12 +39,11 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
         QFile::remove(m_temporaneo);
         if (!QFile::copy(destinazione, m_temporaneo)) errore(QStringLiteral("Impossibile copiare il file"));
     }
-    // The temporary file is readable by its owner only: the file put in place
-    // keeps the permissions of the one it replaces, and a new one is readable
-    // by everyone, as files the user writes are.
+    // The file other programs read keeps the target's permissions, or is readable by all as a new file is, not
+    // private to its owner as a temporary file is made.
     QFile(m_temporaneo).setPermissions(info.exists() ? info.permissions()
-                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                           QFile::ReadOther);
     m_file.setFileName(m_temporaneo);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) errore(QStringLiteral("Impossibile aprire il file"));
 }

@@ -343,7 +343,7 @@ void FrmEsportazione::DopoEsecuzione(bool riestrazione)
     Casella(kPrefisso)->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmEsportazione::EseguiRun(const Run& run)
+void FrmEsportazione::EseguiRun(const Run& run, const std::function<bool()>& chiudiDopoErrore)
 {
     const SelezioneEsportazione selezione = Selezione();
     AvanzamentoFinestra avanzamento(frmInElab());
@@ -355,11 +355,13 @@ void FrmEsportazione::EseguiRun(const Run& run)
         avanzamento.Chiudi();
         Clessidra(false);
         MsgErrfrm(errore);
+        if (chiudiDopoErrore && chiudiDopoErrore()) Scarica();
         return;
     }
     Clessidra(false);
     if (!messaggio) {
         Messaggio(QStringLiteral("Non ci sono dati da estrarre"));
+        if (m_imp.terminataSenzaDati) Messaggio(QStringLiteral("Elaborazione terminata"));
         return;
     }
     Messaggio(*messaggio, true);

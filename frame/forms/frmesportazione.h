@@ -48,6 +48,8 @@ public:
         bool chiudiSempre = false;
         // The file field holds a folder: "Cambia" opens the folder chooser.
         bool cartella = false;
+        // A run that found nothing to extract ends with "Elaborazione terminata" too.
+        bool terminataSenzaDati = false;
     };
 
     explicit FrmEsportazione(Impostazioni impostazioni);
@@ -83,12 +85,14 @@ protected:
     virtual void Esegui() = 0;
 
     // Runs an export with the hourglass and the progress window: a failure is
-    // shown with MsgErrfrm and the dialog stays; nothing selected shows "Non ci
-    // sono dati da estrarre"; otherwise the closing message, then
-    // DopoEsecuzione.
+    // shown with MsgErrfrm and the dialog stays, unless `chiudiDopoErrore`
+    // answers true (the run had begun writing its file: the job ends, as after
+    // a run that went through); nothing selected shows "Non ci sono dati da
+    // estrarre" (then "Elaborazione terminata" where the dialog's settings ask
+    // for it); otherwise the closing message, then DopoEsecuzione.
     using Run = std::function<std::optional<QString>(const ContestoAzienda& contesto, Avanzamento& avanzamento,
                                                      const SelezioneEsportazione& selezione)>;
-    void EseguiRun(const Run& run);
+    void EseguiRun(const Run& run, const std::function<bool()>& chiudiDopoErrore = {});
 
 private:
     void AbilTipoEstra();

@@ -5,22 +5,81 @@
 #include "platform/data/riferimentiesterni.h"
 #include "platform/util/errore.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <atomic>
+
+namespace {
+
+constexpr int kRigheBlocco = 2000;
+
+bool InterrogazioneSelect(const QString& sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
+
+QString NuovoNomeCursore()
+{
+    static std::atomic<quint64> progressivo{0};
+    return QStringLiteral("cardello_cursore_%1").arg(++progressivo);
+}
+
+}  // namespace
 
 Cursore::Cursore(DbAzienda& db, const QString& conn, const QString& sql) : m_connessione(db.ConnessioneDi(conn))
 {
     const QString istruzione = RisolviRiferimentiEsterni(*m_connessione, sql);
+    if (m_connessione->DialettoConn() == Dialetto::Postgres && InterrogazioneSelect(istruzione)) {
+        const QString nome = NuovoNomeCursore();
+        m_connessione->Esegui(QStringLiteral("DECLARE ") + nome + QStringLiteral(" NO SCROLL CURSOR WITH HOLD FOR ")
+                              + istruzione);
+        m_cursoreServer = nome;
+        Blocco();
+        m_mappa = MappaColonne::Costruisci(m_query->record(), istruzione, m_connessione->CatalogoConn(),
+                                           m_connessione->DialettoConn());
+        return;
+    }
     Connessione::Selezione selezione = m_connessione->Seleziona(istruzione);
     m_query = std::move(selezione.query);
     m_mappa = std::move(selezione.mappa);
 }
 
-// The statement is kept by the connection for the next query of the same shape.
-Cursore::~Cursore() { m_query->finish(); }
+// A statement of SQLite is kept by the connection for the next query of the
+// same shape; a server cursor is closed.
+Cursore::~Cursore()
+{
+    if (m_query) m_query->finish();
+    if (m_cursoreServer.isEmpty()) return;
+    m_query.reset();
+    // A cursor the connection lost already (its transaction rolled back, the
+    // link broken) needs no closing; a destructor has no caller to tell.
+    try {
+        m_connessione->Esegui(QStringLiteral("CLOSE ") + m_cursoreServer);
+    } catch (const ErroreRuntime&) {
+    }
+}
+
+void Cursore::Blocco()
+{
+    if (m_query) m_query->finish();
+    m_query =
+        m_connessione->Seleziona(QStringLiteral("FETCH FORWARD %1 FROM ").arg(kRigheBlocco) + m_cursoreServer).query;
+    m_righeBlocco = 0;
+}
 
 bool Cursore::Avanza()
 {
-    return m_query->next();
+    if (m_query->next()) {
+        ++m_righeBlocco;
+        return true;
+    }
+    // A block shorter than asked was the last one.
+    if (m_cursoreServer.isEmpty() || m_righeBlocco < kRigheBlocco) return false;
+    Blocco();
+    if (!m_query->next()) return false;
+    ++m_righeBlocco;
+    return true;
 }
 
 int Cursore::Indice(const QString& colonna) const
@@ -28,9 +87,15 @@ int Cursore::Indice(const QString& colonna) const
     return m_mappa->Indice(colonna);
 }
 
-int Cursore::NumeroColonne() const { return int(m_mappa->colonne.size()); }
+int Cursore::NumeroColonne() const
+{
+    return int(m_mappa->colonne.size());
+}
 
-const QString& Cursore::NomeColonna(int indice) const { return m_mappa->colonne.at(indice).nome; }
+const QString& Cursore::NomeColonna(int indice) const
+{
+    return m_mappa->colonne.at(indice).nome;
+}
 
 QVariant Cursore::Valore(int indice) const
 {

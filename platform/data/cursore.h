@@ -14,6 +14,12 @@ class MappaColonne;
 // they should hold: the values are those RecDat gives (dates as QDate,
 // amounts as double), Null kept as an invalid QVariant. Columns are found by
 // bare name or "Table.Column", without regard to case.
+//
+// Memory stays flat however many rows the query gives: SQLite steps through
+// them; on PostgreSQL, whose ODBC driver would otherwise fetch the whole
+// result before the first row, a SELECT is read through a server cursor
+// (declared WITH HOLD, so that commits of the connection leave it open) a
+// block of rows at a time.
 class Cursore {
 public:
     Cursore(DbAzienda& db, const QString& conn, const QString& sql);
@@ -33,7 +39,12 @@ public:
     QVariant Valore(const QString& colonna) const;
 
 private:
+    // The next block of rows of the server cursor.
+    void Blocco();
+
     std::shared_ptr<Connessione> m_connessione;
     std::shared_ptr<QSqlQuery> m_query;
     std::shared_ptr<const MappaColonne> m_mappa;
+    QString m_cursoreServer;  // empty when the query is read directly
+    int m_righeBlocco = 0;
 };

@@ -41,25 +41,28 @@ TEST(FileUscita, SostituisceOAccodaSoloAllaRinomina)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Mov1.txt")});
 }
 
-// The file put in place is not restricted to its owner as temporary files are:
-// a new file is readable by everyone, a replaced one keeps its permissions.
-TEST(FileUscita, PermessiDelFileSostituitoOLeggibileDaTutti)
+TEST(FileUscita, IlFileNuovoELeggibileDaTuttiQuelloSostituitoTieneISuoiPermessi)
 {
     QTemporaryDir dir;
-    const QString nuovo = dir.filePath(QStringLiteral("ANACLI.007"));
-    const QString esistente = dir.filePath(QStringLiteral("ANAPRO.007"));
-    Scrivi(esistente, "vecchio\r\n");
-    const QFile::Permissions propri = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                                      QFile::ReadGroup | QFile::WriteGroup;
-    ASSERT_TRUE(QFile::setPermissions(esistente, propri));
-    for (const QString& target : {nuovo, esistente}) {
-        FileUscita f(target, false);
-        f.Scrivi("nuovo\r\n");
-        f.Rinomina();
+    const QString nuovo = dir.filePath(QStringLiteral("Nuovo.txt"));
+    const QString sostituito = dir.filePath(QStringLiteral("Sostituito.txt"));
+    Scrivi(sostituito, "vecchio\r\n");
+    const QFile::Permissions propri = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(sostituito, propri));
+    const QFile::Permissions proprietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                            QFile::ExeOther;
+    for (const bool accoda : {false, true}) {
+        QFile::remove(nuovo);
+        for (const QString& target : {nuovo, sostituito}) {
+            FileUscita f(target, accoda);
+            f.Scrivi("nuovo\r\n");
+            f.Rinomina();
+        }
+        EXPECT_EQ(QFile::permissions(nuovo) & proprietario,
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther) << accoda;
+        EXPECT_EQ(QFile::permissions(sostituito) & proprietario, propri) << accoda;
     }
-    EXPECT_TRUE(QFile::permissions(nuovo).testFlag(QFile::ReadOther));
-    EXPECT_FALSE(QFile::permissions(nuovo).testFlag(QFile::WriteOther));
-    EXPECT_EQ(QFile::permissions(esistente), propri);
 }
 
 TEST(FileUscita, AbbandonatoLasciaIlVecchioENessunTemporaneo)

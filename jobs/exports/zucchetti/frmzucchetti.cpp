@@ -7,6 +7,7 @@
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/twip.h"
 #include "frame/startup/globaliavvio.h"
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QGroupBox>
@@ -44,6 +45,8 @@ FrmZucchetti::FrmZucchetti(Impostazioni impostazioni, Formato formato)
         opzione->setObjectName(NomeElemento(QStringLiteral("OptAnaTrasf"), i));
         opzioni->addWidget(opzione);
     }
+    // The two choices side by side at the left, not spread over the frame.
+    opzioni->addStretch();
     AreaAggiuntiva()->addWidget(frame);
 
     const auto riga = [this](int indiceLabel, const QString& caption, std::initializer_list<std::pair<int, int>> caselle) {
@@ -127,9 +130,20 @@ void FrmZucchetti::Esegui()
     if (m_formato == Formato::AgoInfinity) imp.appReg = Casella(kAppReg)->text();
     imp.pathDbMenu = gsPathDbMenu;
     imp.pwdDbMenu = gsPwdDbMenu;
-    EseguiRun([imp](const ContestoAzienda& contesto, Avanzamento& avanzamento, const SelezioneEsportazione& selezione) {
-        return EsportazioneZucchetti(contesto, avanzamento).Esegui(selezione, imp);
-    });
+    // Once the run began writing its file the job ends, whether the file was put in place or not.
+    bool scritturaIniziata = false;
+    EseguiRun(
+        [imp, &scritturaIniziata](const ContestoAzienda& contesto, Avanzamento& avanzamento,
+                                  const SelezioneEsportazione& selezione) {
+            EsportazioneZucchetti run(contesto, avanzamento);
+            try {
+                return run.Esegui(selezione, imp);
+            } catch (const ErroreRuntime&) {
+                scritturaIniziata = run.ScritturaIniziata();
+                throw;
+            }
+        },
+        [&scritturaIniziata] { return scritturaIniziata; });
 }
 
 namespace {
@@ -150,7 +164,8 @@ FrmEsportazione::Impostazioni Comuni(const QString& caption, const QString& nome
             .nomePredefinito = nome,
             .filtroFile = QStringLiteral("Testo|*.D"),
             .idSeiCifre = true,
-            .chiudiSempre = true};
+            .chiudiSempre = true,
+            .terminataSenzaDati = true};
 }
 
 }  // namespace

@@ -55,6 +55,23 @@ protected:
     void Ok() { QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton); }
     void Tipo(int indice) { Controllo<QComboBox>(QStringLiteral("cobTipoEstra"))->setCurrentIndex(indice); }
     QString Focus() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    // What the Zucchetti runs read beyond the company of the export tests:
+    // protocol prefix "A" and the sales VAT register of 2024, and an empty
+    // towns table in the menu database file the program names.
+    void PreparaZucchetti()
+    {
+        SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set PreProt = 'A', NumProt = NumReg"));
+        Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "A"}, {"Attivita", "1"}});
+        gsPathDbMenu = Percorso(QStringLiteral("menu.mdb"));
+        {
+            QSqlDatabase menu = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menudialogo"));
+            menu.setDatabaseName(gsPathDbMenu);
+            ASSERT_TRUE(menu.open());
+            QSqlQuery(menu).exec(
+                QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4))"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("menudialogo"));
+    }
 
     std::optional<AmbienteDialogo> ambiente;
     std::unique_ptr<FrmEsportazione> form;
@@ -227,16 +244,7 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiValoriInizialiEControlli)
 TEST_P(DialoghiEsportazioniTest, ZucchettiEsecuzioneDalDialogo)
 {
     MessaggiScriptati msg;
-    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set PreProt = 'A', NumProt = NumReg"));
-    Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "A"}, {"Attivita", "1"}});
-    gsPathDbMenu = Percorso(QStringLiteral("menu.mdb"));
-    {
-        QSqlDatabase menu = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menudialogo"));
-        menu.setDatabaseName(gsPathDbMenu);
-        ASSERT_TRUE(menu.open());
-        QSqlQuery(menu).exec(QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4))"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("menudialogo"));
+    PreparaZucchetti();
     Apri<FrmScaMoFaZucc2016>();
     Tipo(1);
     Scrivi(80, QStringLiteral("3"));
@@ -249,6 +257,43 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiEsecuzioneDalDialogo)
     const QByteArray file = Leggi(Txt(50)->text());
     EXPECT_EQ(file.size(), 300 * 5);
     EXPECT_EQ(file.mid(23, 10).toStdString(), "0000000003");
+    gsPathDbMenu.clear();
+}
+
+TEST_P(DialoghiEsportazioniTest, ZucchettiFallimentoPrimaODuranteLaScritturaDelFile)
+{
+    MessaggiScriptati msg;
+    PreparaZucchetti();
+    const QStringList segnati = Trasferiti();
+    Apri<FrmScaMoFaZucchetti>();
+    Scrivi(80, QStringLiteral("3"));
+    Scrivi(90, QStringLiteral("03/03/2024"));
+    // Nothing to extract: both messages, and the dialog stays.
+    Scrivi(10, QStringLiteral("01/01/2024"));
+    Ok();
+    EXPECT_EQ(msg.Testi().mid(msg.Testi().size() - 2),
+              (QStringList{QStringLiteral("Non ci sono dati da estrarre"), QStringLiteral("Elaborazione terminata")}));
+    EXPECT_TRUE(chiuse.isEmpty());
+
+    // A failure while the steps read the movements (the menu database is
+    // missing): the message, and the dialog stays for another try.
+    gsPathDbMenu = Percorso(QStringLiteral("assente.mdb"));
+    Scrivi(10, QStringLiteral("31/03/2024"));
+    Ok();
+    EXPECT_NE(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_TRUE(chiuse.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+
+    // A file that cannot be created once every step went through: the
+    // message, the job ends, nothing is marked.
+    gsPathDbMenu = Percorso(QStringLiteral("menu.mdb"));
+    const QString file = Percorso(QStringLiteral("manca/IM000000.D"));
+    Scrivi(50, file);
+    Ok();
+    EXPECT_TRUE(msg.Ultimo().testo.contains(QStringLiteral("manca"))) << msg.Ultimo().testo.toStdString();
+    EXPECT_EQ(chiuse, QStringList{QStringLiteral("frmScaMoFaZucchetti")});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(Trasferiti(), segnati);
     gsPathDbMenu.clear();
 }
 

@@ -13,6 +13,7 @@
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 #include "jobs/exports/trasffat/registratrasffat.h"
 #include "jobs/exports/vansales/registratentatavendita.h"
+#include "jobs/exports/zucchetti/registrazucchetti.h"
 #include "tests/support/manoutente.h"
 
 int main(int argc, char** argv)
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         RegistraScaMoFat();
         RegistraScaMoFaTeamS();
         RegistraScaMoFaPragma();
+        RegistraZucchetti();
         RegistraScaMoFaPass();
         RegistraTentataVendita();
         AutomatizzaForm([](const JobForm&) { return true; }, {},

@@ -99,10 +99,21 @@ TEST_P(EsportazioniE2E, PrimaEstrazioneLanciataDalMenu)
     const long primaSegnati = ContaNelDatabase(File("base.db"), QStringLiteral("Select Count(*) As n From ") + tabella
                                                                     + QStringLiteral(" Where Trasferito = 'S'"));
     // Something was exported and marked, unless every movement was refused (then the message lists them).
-    if (segnati == primaSegnati)
+    if (segnati == primaSegnati) {
         EXPECT_CONTAINS(e.uscita, "non trasferiti:");
-    else
+    } else {
         EXPECT_GT(QFileInfo(scritto).size(), 0);
+    }
+    // The Zucchetti files: records of one length without line ends, the demo's invoices among them.
+    const QString lavoro = QString::fromLatin1(caso.lavoro);
+    if (lavoro.startsWith(QLatin1String("frmScaMoFaZucc"))) {
+        QFile letto(scritto);
+        ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+        const QByteArray byte = letto.readAll();
+        EXPECT_EQ(byte.size() % (lavoro == QLatin1String("frmScaMoFaZucchetti") ? 200 : 300), 0);
+        EXPECT_FALSE(byte.contains('\n') || byte.contains('\r'));
+        EXPECT_GT(segnati, primaSegnati);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoE2E{"frmScaMoFat", "10=31/12/2025;50=%1/frmScaMoFat.txt", "frmScaMoFat.txt", "MovPnTesFatt"},
         CasoE2E{"frmScaMoFaTeamS", "10=31/12/2025;50=%1/frmScaMoFaTeamS.txt", "frmScaMoFaTeamS.txt", "MovPnTesFatt"},
         CasoE2E{"frmScaMoFaPragma", "10=31/12/2025;50=%1/frmScaMoFaPragma.txt", "frmScaMoFaPragma.txt", "MovPnTesFatt"},
+        CasoE2E{"frmScaMoFaZucchetti", "10=31/12/2025;50=%1/frmScaMoFaZucchetti.txt;80=7;90=31/12/2025",
+                "frmScaMoFaZucchetti.txt", "MovPnTesFatt"},
+        CasoE2E{"frmScaMoFaZucc_2016", "10=31/12/2025;50=%1/frmScaMoFaZucc_2016.txt;80=7;90=31/12/2025;95=AB",
+                "frmScaMoFaZucc_2016.txt", "MovPnTesFatt"},
         CasoE2E{"frmScaMoFaPass", "10=31/12/2025;50=%1", "pnt1_000001.CSV", "MovPnTesFatt"},
         CasoE2E{"frmScAnTenVen", "10=AG1;20=%1", "ARTLIS.AG1", nullptr}),
     [](const ::testing::TestParamInfo<CasoE2E>& info) { return std::string(info.param.lavoro); });

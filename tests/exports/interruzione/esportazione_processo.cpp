@@ -1,13 +1,15 @@
 // The first extraction of an export on a company file, for the interruption
 // tests: `lavoro` is "generico" (Movimenti.txt and MovimentiTab.txt),
 // "passepartout" (rubr_000001.CSV, pnt1_000001.CSV, pnr1_000001.CSV) or
-// "tentatavendita" (every table of agent "T01", main price list "1"); the
-// files go into the folder of the company file. Prints "avvio" when it
-// starts, "rinominati" once the files of a marking export are in place (then
-// waits the milliseconds of its third argument before the commit), and "fine"
-// at the end.
+// "tentatavendita" (every table of agent "T01", main price list "1"), or the
+// Zucchetti file of 200-character records ("zucchetti") or AGO Infinity
+// ("ago") into Movimenti.txt, which join the towns of the menu database file
+// given last; the files go into the folder of the company file. Prints
+// "avvio" when it starts, "rinominati" once the files of a marking export are
+// in place (then waits the milliseconds of its third argument before the
+// commit), and "fine" at the end.
 //
-//   esportazione_processo <company file> <lavoro> [pause ms]
+//   esportazione_processo <company file> <lavoro> [pause ms] [menu file]
 
 #include "frame/core/globali.h"
 #include "frame/files/esportazione.h"
@@ -15,6 +17,7 @@
 #include "jobs/exports/generico/run/esportazionegenerica.h"
 #include "jobs/exports/passepartout/run/esportazionepassepartout.h"
 #include "jobs/exports/vansales/run/scaricotentatavendita.h"
+#include "jobs/exports/zucchetti/run/esportazionezucchetti.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
@@ -44,7 +47,8 @@ void PausaPrimaDellaConferma(Esportazione& esportazione, int pausa)
     };
 }
 
-bool Esegui(const ContestoAzienda& contesto, const QString& lavoro, const QString& cartella, int pausa)
+bool Esegui(const ContestoAzienda& contesto, const QString& lavoro, const QString& cartella, int pausa,
+            const QString& menu)
 {
     AvanzamentoNullo avanzamento;
     const QDate fine(2100, 12, 31);
@@ -55,6 +59,22 @@ bool Esegui(const ContestoAzienda& contesto, const QString& lavoro, const QStrin
         s.finoAData = fine;
         s.nomeFile = cartella + QStringLiteral("/Movimenti.txt");
         run.Esegui(s);
+        return true;
+    }
+    if (lavoro == QLatin1String("zucchetti") || lavoro == QLatin1String("ago")) {
+        EsportazioneZucchetti run(contesto, avanzamento);
+        run.primaDellaConclusione = [pausa](Esportazione& e) { PausaPrimaDellaConferma(e, pausa); };
+        SelezioneEsportazione s;
+        s.finoAData = fine;
+        s.nomeFile = cartella + QStringLiteral("/Movimenti.txt");
+        ImpostazioniZucchetti imp;
+        imp.formato = lavoro == QLatin1String("ago") ? ImpostazioniZucchetti::Formato::AgoInfinity
+                                                     : ImpostazioniZucchetti::Formato::Record200;
+        imp.numeroSpedizione = 1;
+        imp.dataSpedizione = QDate(2024, 12, 31);
+        imp.appReg = QStringLiteral("AB");
+        imp.pathDbMenu = menu;
+        run.Esegui(s, imp);
         return true;
     }
     if (lavoro == QLatin1String("passepartout")) {
@@ -88,7 +108,7 @@ int main(int argc, char** argv)
     Stampa("avvio");
     try {
         if (!Esegui({&db, conn, db.DialettoConn(conn), &menu}, argomenti.value(2),
-                    QFileInfo(argomenti.value(1)).absolutePath(), argomenti.value(3).toInt())) {
+                    QFileInfo(argomenti.value(1)).absolutePath(), argomenti.value(3).toInt(), argomenti.value(4))) {
             return 1;
         }
     } catch (const ErroreRuntime& e) {

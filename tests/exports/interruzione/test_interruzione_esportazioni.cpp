@@ -27,7 +27,8 @@ QStringList Segnati(const QString& file)
                                  false, RsSolaLettura);
     QStringList segnati;
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
-        segnati << rs.Value(nome, QStringLiteral("Anno")).toString() + u'/' + rs.Value(nome, QStringLiteral("NumReg")).toString();
+        segnati << rs.Value(nome, QStringLiteral("Anno")).toString() + u'/'
+                       + rs.Value(nome, QStringLiteral("NumReg")).toString();
     }
     rs.Close(nome);
     db.ChiudiConnessione(conn);
@@ -51,9 +52,12 @@ struct Lavoro {
 const Lavoro kGenerico{"generico", {"Movimenti.txt", "MovimentiTab.txt"}};
 const Lavoro kPassepartout{"passepartout", {"rubr_000001.CSV", "pnt1_000001.CSV", "pnr1_000001.CSV"}};
 const Lavoro kTentataVendita{"tentatavendita", {"ANACLI.T01", "ANAPRO.T01", "ARTLIS.T01", "SIATAB.T01"}};
+const Lavoro kZucchetti{"zucchetti", {"Movimenti.txt"}};
+const Lavoro kAgo{"ago", {"Movimenti.txt"}};
 
-// A generated company of 20,000 transit movements and of a van-sales agent
-// "T01" with 3,000 customers, 20,000 articles and 80,000 prices; each run on
+// A generated company of 20,000 transit movements, with the towns of its menu
+// database, and of a van-sales agent "T01" with 3,000 customers, 20,000
+// articles and 80,000 prices; each run on
 // a copy of it in a folder of its own, where the old files of the job are.
 class InterruzioneEsportazioniTest : public ::testing::Test {
 protected:
@@ -69,6 +73,7 @@ protected:
         }
         GeneraAziendaEsportazioni(db, conn, 2024, 200, 20000);
         GeneraTentataVendita(db, conn, QStringLiteral("T01"), 3000, 20000, 80000);
+        ScriviComuniMenu(db, conn, Menu());
         db.ChiudiConnessione(conn);
     }
     static void TearDownTestSuite()
@@ -77,6 +82,7 @@ protected:
         cartella = nullptr;
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
+    static QString Menu() { return cartella->filePath(QStringLiteral("menu.db")); }
 
     // The company file of the copy `nome` of a job.
     static QString Copia(const Lavoro& lavoro, const QString& nome)
@@ -120,7 +126,7 @@ protected:
             [&](const QString& azienda) {
                 verifica(File(lavoro, azienda), Segnati(azienda), File(lavoro, completa), Segnati(completa));
             },
-            ms, {QLatin1String(lavoro.nome)}, 9);
+            ms, {QLatin1String(lavoro.nome), QStringLiteral("0"), Menu()}, 9);
         EXPECT_GT(ms, 0) << lavoro.nome << ": l'esecuzione indisturbata non è arrivata in fondo";
         return ms;
     }
@@ -167,7 +173,8 @@ protected:
 
         const QString azienda = Prepara(lavoro, QStringLiteral("dopoRinomina"));
         QProcess fermo;
-        AvviaRun(fermo, QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO), {azienda, QLatin1String(lavoro.nome), "60000"});
+        AvviaRun(fermo, QStringLiteral(CARDELLO_ESPORTAZIONE_PROCESSO),
+                 {azienda, QLatin1String(lavoro.nome), "60000", Menu()});
         QByteArray uscita;
         while (!uscita.contains("rinominati") && fermo.waitForReadyRead(300000)) uscita += fermo.readAll();
         ASSERT_TRUE(uscita.contains("rinominati"));
@@ -188,6 +195,16 @@ TEST_F(InterruzioneEsportazioniTest, GenericaUccisaVecchiFileENessunSegnoONuoviF
 TEST_F(InterruzioneEsportazioniTest, PassepartoutUccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
 {
     VerificaConSegni(kPassepartout);
+}
+
+TEST_F(InterruzioneEsportazioniTest, ZucchettiUccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
+{
+    VerificaConSegni(kZucchetti);
+}
+
+TEST_F(InterruzioneEsportazioniTest, AgoInfinityUccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)
+{
+    VerificaConSegni(kAgo);
 }
 
 // The van-sales download replaces its files one after the other: killed at

@@ -181,7 +181,7 @@ void PerMovimento(Cursore& c, long totale, bool conRegistro, Avanzamento& avanza
             corrente = NuovoMovimento(c, conRegistro);
         }
         corrente->righe.append(LeggiRiga(c));
-        avanzamento.Avanza(posizione, inCorso);
+        avanzamento.Avanza(posizione + 1, inCorso);
     }
     if (corrente) movimento(*corrente);
 }
@@ -205,6 +205,7 @@ std::optional<QString> EsportazioneZucchetti::ControllaSpedizione(Formato format
 
 std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione& s, const ImpostazioniZucchetti& imp)
 {
+    m_scritturaIniziata = false;
     if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
         throw ErroreRuntime(erroreSpedizione, *messaggio);
     }
@@ -257,7 +258,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
         QString precedente;
         bool primo = true;
         for (long posizione = 0; c.Avanza(); ++posizione) {
-            m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento Anagrafiche in corso"));
+            m_avanzamento.Avanza(posizione + 1, QStringLiteral("Trasferimento Anagrafiche in corso"));
             const ClienteZucchetti cliente = LeggiCliente(c);
             const QString conto = Conto(cliente.gruppo, cliente.mastro, cliente.conto);
             if (!primo && conto.compare(precedente, Qt::CaseInsensitive) == 0) continue;
@@ -382,6 +383,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     spedizione.numero = imp.numeroSpedizione;
     spedizione.data = imp.dataSpedizione;
     spedizione.appReg = imp.appReg;
+    m_scritturaIniziata = true;
     FileUscita& file = esportazione.File(s.nomeFile, false);
     if (ago) {
         const QByteArray testata = RecordAgo::Testata('I', spedizione);

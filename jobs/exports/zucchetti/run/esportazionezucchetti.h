@@ -60,9 +60,14 @@ public:
     // The message for a shipment number the layout cannot hold; nothing when it fits.
     static std::optional<QString> ControllaSpedizione(ImpostazioniZucchetti::Formato formato, qint64 numero);
 
+    // True once the last Esegui() began writing the output file (every step
+    // had succeeded): a failure from there on is a failure of the file.
+    bool ScritturaIniziata() const { return m_scritturaIniziata; }
+
     std::function<void(Esportazione&)> primaDellaConclusione;
 
 private:
     ContestoAzienda m_contesto;
     Avanzamento& m_avanzamento;
+    bool m_scritturaIniziata = false;
 };
