@@ -9,6 +9,7 @@
 //
 //   bench_exports [movimenti=100000] [fatture=20000] [lavori=all of them, "," between]
 
+#include "bench/exports/generaesportazioni.h"
 #include "bench/exports/misuraprocesso.h"
 #include "bench/purge/aziendebench.h"
 #include "engines/footer/sccalcpiedefat.h"

@@ -273,7 +273,7 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiFallimentoPrimaODuranteLaScritturaDelF
     Ok();
     EXPECT_EQ(msg.Testi().mid(msg.Testi().size() - 2),
               (QStringList{QStringLiteral("Non ci sono dati da estrarre"), QStringLiteral("Elaborazione terminata")}));
-    EXPECT_TRUE(chiuse.isEmpty());
+    EXPECT_TRUE(ambiente->chiuse.isEmpty());
 
     // A failure while the steps read the movements (the menu database is
     // missing): the message, and the dialog stays for another try.
@@ -281,7 +281,7 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiFallimentoPrimaODuranteLaScritturaDelF
     Scrivi(10, QStringLiteral("31/03/2024"));
     Ok();
     EXPECT_NE(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
-    EXPECT_TRUE(chiuse.isEmpty());
+    EXPECT_TRUE(ambiente->chiuse.isEmpty());
     EXPECT_TRUE(form->isVisible());
 
     // A file that cannot be created once every step went through: the
@@ -291,7 +291,7 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiFallimentoPrimaODuranteLaScritturaDelF
     Scrivi(50, file);
     Ok();
     EXPECT_TRUE(msg.Ultimo().testo.contains(QStringLiteral("manca"))) << msg.Ultimo().testo.toStdString();
-    EXPECT_EQ(chiuse, QStringList{QStringLiteral("frmScaMoFaZucchetti")});
+    EXPECT_EQ(ambiente->chiuse, QStringList{QStringLiteral("frmScaMoFaZucchetti")});
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(Trasferiti(), segnati);
     gsPathDbMenu.clear();
