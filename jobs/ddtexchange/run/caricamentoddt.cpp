@@ -9,6 +9,7 @@
 #include "jobs/ddtexchange/run/tokenddt.h"
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -500,7 +501,6 @@ bool CaricamentoDdt::Conferma()
 
 void CaricamentoDdt::Rimuovi()
 {
-    m_righe.reset();
     const Ddt& d = *m_ddt;
     CancDocTabelle(m_contesto, d.anno, d.numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"), std::nullopt,
                    true, QStringLiteral("DdtMatrApp"));
@@ -514,13 +514,20 @@ void CaricamentoDdt::Rimuovi()
 
 void CaricamentoDdt::Ripristina(bool cancella, const QString& motivo)
 {
+    // While the header step's transaction is open, rolling it back removes the
+    // DDT whole; its key is then no longer this run's, and nothing is deleted by it.
+    const bool annullato = m_righe.has_value();
     m_righe.reset();
     QString testo = QStringLiteral("Caricamento interrotto");
     if (!motivo.isEmpty()) testo += QStringLiteral("\r\n") + motivo;
     const bool inCorso = m_ddt.has_value();
     try {
         if (cancella && m_ddt && m_ddt->inserito) {
-            Rimuovi();
+            if (annullato) {
+                ggGestRs().Close(m_ddt->nomeRsLock);
+            } else {
+                Rimuovi();
+            }
             testo += QStringLiteral("\r\nUltimo movimento in elaborazione cancellato");
         }
     } catch (const ErroreRuntime& e) {
