@@ -91,6 +91,7 @@ CREATE TABLE MovPnDettFatt (
   FlagPartChiusa VARCHAR,
   PRIMARY KEY (Anno, NumReg, RigReg)
 );
+CREATE INDEX MovPnDettFatt_Protocollo ON MovPnDettFatt (PreProt, NumProt, DataProt);
 
 CREATE TABLE MovPnIvaFatt (
   Anno SMALLINT NOT NULL,
@@ -118,6 +119,7 @@ CREATE TABLE MovPnIvaFatt (
 CREATE TABLE MovPnTes (LIKE MovPnTesFatt);
 CREATE INDEX MovPnTes_Fattura ON MovPnTes (AnnoFat, NumRifFat);
 CREATE TABLE MovPnDett (LIKE MovPnDettFatt);
+CREATE INDEX MovPnDett_Protocollo ON MovPnDett (PreProt, NumProt, DataProt);
 CREATE TABLE MovPnIva (LIKE MovPnIvaFatt);
 
 CREATE TABLE MovPnTesFitt (LIKE MovPnTesFatt);
