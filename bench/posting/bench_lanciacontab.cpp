@@ -217,8 +217,9 @@ private:
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
             q.exec(sql);
+            const int colonne = q.record().count();
             while (q.next())
-                for (int i = 0; i < q.record().count(); ++i) m_letti += q.value(i).isNull() ? 0 : 1;
+                for (int i = 0; i < colonne; ++i) m_letti += q.value(i).isNull() ? 0 : 1;
         }
     }
 

@@ -6,6 +6,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
+#include "tests/posting/puntoripresa.h"
 #include "tests/support/databaseprova.h"
 #include "tools/demogen/generatore.h"
 
@@ -18,14 +19,6 @@
 namespace {
 
 constexpr int kAnno = 2023;
-
-// The resume point of a stored phase, as the recovery maps it.
-QString Ripresa(const QString& fase)
-{
-    if (fase == u"1" || fase == u"2" || fase == u"3") return QStringLiteral("1");
-    if (fase == u"4" || fase == u"5") return QStringLiteral("5");
-    return QStringLiteral("6");
-}
 
 class Concorrenza : public ::testing::Test {
 protected:
@@ -139,7 +132,7 @@ TEST_F(Concorrenza, FattureENoteDiCreditoContabilizzateInsieme)
         }
         QProcess ripresa;
         ripresa.start(QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO),
-                      QStringList{m_prova->NomeDb(), "D", "N", QString::number(kAnno), it.key(), Ripresa(it.value())});
+                      QStringList{m_prova->NomeDb(), "D", "N", QString::number(kAnno), it.key(), PuntoDiRipresa(it.value())});
         ASSERT_TRUE(ripresa.waitForFinished(600000));
     }
     std::printf("ripresi dopo un errore: %lld\n", static_cast<long long>(lock.size()));

@@ -5,6 +5,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
+#include "tests/posting/puntoripresa.h"
 #include "tools/demogen/generatore.h"
 
 #include <QElapsedTimer>
@@ -84,14 +85,6 @@ Azienda Leggi(const QString& file)
                         .toInt();
     db.ChiudiConnessione(conn);
     return a;
-}
-
-// The resume point of a stored phase, as the recovery maps it.
-QString Ripresa(const QString& fase)
-{
-    if (fase == u"1" || fase == u"2" || fase == u"3") return QStringLiteral("1");
-    if (fase == u"4" || fase == u"5") return QStringLiteral("5");
-    return QStringLiteral("6");
 }
 
 class Interruzione : public ::testing::TestWithParam<const char*> {
@@ -192,7 +185,7 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
                 continue;
             }
             QProcess ripresa;
-            Avvia(ripresa, Argomenti(file) << it.key() << Ripresa(it.value()));
+            Avvia(ripresa, Argomenti(file) << it.key() << PuntoDiRipresa(it.value()));
             ASSERT_TRUE(ripresa.waitForFinished(60000));
             const Azienda ripresa_ = Leggi(file);
             EXPECT_EQ(ripresa_.fatture[it.key()], attesa.fatture[it.key()]) << "fase " << it.value().toStdString();
