@@ -94,6 +94,25 @@ std::optional<Riga> LeggiRiga(const QString& sql)
     return prima;
 }
 
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti)
+{
+    ContestoAzienda& contesto = Contesto();
+    Cursore cursore(*contesto.db, contesto.connessione, sql);
+    if (!cursore.Avanza()) return std::nullopt;
+    QList<Riga> righe;
+    int colonna = 0;
+    for (int quante : parti) {
+        Riga riga;
+        riga.reserve(quante);
+        for (const int fine = colonna + quante; colonna < fine && colonna < cursore.NumeroColonne(); ++colonna) {
+            const NomeCI nome(cursore.NomeColonna(colonna).section(u'.', -1));
+            if (!riga.contains(nome)) riga.insert(nome, cursore.Valore(colonna));
+        }
+        righe.append(std::move(riga));
+    }
+    return righe;
+}
+
 long Esegui(const QString& sql)
 {
     ContestoAzienda& contesto = Contesto();
@@ -161,9 +180,10 @@ QString Parametro(const QString& chiave)
     return testo;
 }
 
-QString Livelli::Filtro() const
+QString Livelli::Filtro(const QString& prefisso) const
 {
-    return QStringLiteral(" And Livello1 = ") + LitTesto(l1) + QStringLiteral(" And Livello2 = ") + LitTesto(l2);
+    return QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1) + QStringLiteral(" And ") + prefisso +
+           QStringLiteral("Livello2 = ") + LitTesto(l2);
 }
 
 Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti)

@@ -37,6 +37,9 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome);
 // Every row of a query, or the first one.
 QList<Riga> LeggiRighe(const QString& sql);
 std::optional<Riga> LeggiRiga(const QString& sql);
+// The first row of a query whose columns fall into consecutive parts of the
+// given sizes (a join of whole tables, "t1.*, t2.*"): one row per part.
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti);
 // Runs a statement on the company connection; the records it affected.
 long Esegui(const QString& sql);
 
@@ -75,7 +78,8 @@ private:
 struct Livelli {
     QString l1;
     QString l2;
-    QString Filtro() const;
+    // " And Livello1 = ... And Livello2 = ...", the columns named with `prefisso` when given ("p.").
+    QString Filtro(const QString& prefisso = QString()) const;
 };
 Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti);
 
