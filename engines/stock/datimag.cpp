@@ -7,6 +7,8 @@
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 
+#include <QSet>
+
 
 namespace Mag {
 
@@ -35,17 +37,28 @@ bool Nullo(const Riga& riga, const QString& colonna)
     return !valore.isValid() || valore.isNull();
 }
 
-Riga RigaCorrente(const RecDat& recDat, const QString& nome)
+ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome)
+{
+    ColonneRiga colonne;
+    QSet<NomeCI> viste;
+    for (const CampoTabella& campo : recDat.Fields(nome)) {
+        const NomeCI chiave(campo.nome.section(u'.', -1));
+        if (viste.contains(chiave)) continue;
+        viste.insert(chiave);
+        colonne.append({chiave, campo.tabella.isEmpty() ? campo.nome : campo.tabella + u'.' + campo.nome});
+    }
+    return colonne;
+}
+
+Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& colonne)
 {
     Riga riga;
-    for (const CampoTabella& campo : recDat.Fields(nome)) {
-        const QString chiave = campo.nome.section(u'.', -1);
-        if (riga.contains(chiave)) continue;
-        const QString qualificato = campo.tabella.isEmpty() ? campo.nome : campo.tabella + u'.' + campo.nome;
-        riga.insert(chiave, recDat.ValueNull(nome, qualificato));
-    }
+    riga.reserve(colonne.size());
+    for (const auto& [chiave, qualificato] : colonne) riga.insert(chiave, recDat.ValueNull(nome, qualificato));
     return riga;
 }
+
+Riga RigaCorrente(const RecDat& recDat, const QString& nome) { return RigaCorrente(recDat, nome, ColonneDi(recDat, nome)); }
 
 namespace {
 

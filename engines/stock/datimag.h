@@ -32,8 +32,13 @@ QString Txt(const Riga& riga, const QString& colonna);
 int Int(const Riga& riga, const QString& colonna);
 bool Nullo(const Riga& riga, const QString& colonna);
 
-// The current row of a named recordset.
+// The columns of a named recordset as RigaCorrente reads them: the bare
+// name (the first of a name wins) and the qualified name it is read by.
+using ColonneRiga = QList<QPair<NomeCI, QString>>;
+ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome);
+// The current row of a named recordset (by its columns, when the caller has them already).
 Riga RigaCorrente(const RecDat& recDat, const QString& nome);
+Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& colonne);
 // Every row of a query, or the first one.
 QList<Riga> LeggiRighe(const QString& sql);
 std::optional<Riga> LeggiRiga(const QString& sql);
