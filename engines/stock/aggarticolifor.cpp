@@ -30,7 +30,16 @@ double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, doubl
     return Arr(quota, giDecPrezziEuro);
 }
 
-int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal)
+QString CondizioneFor(const RigaInLavoro& r, const Livelli& livelli, const QString& prefisso)
+{
+    const Riga& tes = r.tes;
+    return prefisso + QStringLiteral("Articolo = ") + LitTesto(Txt(r.riga, QStringLiteral("Articolo"))) + livelli.Filtro(prefisso) +
+           QStringLiteral(" And ") + prefisso + QStringLiteral("GruppoFor = ") + LitTesto(Txt(tes, QStringLiteral("GruppoCliFor"))) +
+           QStringLiteral(" And ") + prefisso + QStringLiteral("MastroFor = ") + LitTesto(Txt(tes, QStringLiteral("MastroCliFor"))) +
+           QStringLiteral(" And ") + prefisso + QStringLiteral("ContoFor = ") + LitTesto(Txt(tes, QStringLiteral("ContoCliFor")));
+}
+
+int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, const Prelettura& letta)
 {
     const Riga& tes = r.tes;
     const double valUnitario = Num(r.riga, QStringLiteral("ValUnitario"));
@@ -40,11 +49,8 @@ int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal)
                                                        Val(r.riga, QStringLiteral("Livello2")), false, false)
                                         : LivelliCerca(numLivelli, QString(), QString(), true, false);
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
-    const QString condizione = QStringLiteral("Articolo = ") + LitTesto(articolo) + livelli.Filtro() +
-                               QStringLiteral(" And GruppoFor = ") + LitTesto(Txt(tes, QStringLiteral("GruppoCliFor"))) +
-                               QStringLiteral(" And MastroFor = ") + LitTesto(Txt(tes, QStringLiteral("MastroCliFor"))) +
-                               QStringLiteral(" And ContoFor = ") + LitTesto(Txt(tes, QStringLiteral("ContoCliFor")));
-    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliFor Where ") + condizione);
+    const QString condizione = CondizioneFor(r, livelli);
+    const auto trovata = letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliFor Where ") + condizione);
     const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
     if (trovata) {
         const QDate ultimo = UtilComuni::ConvData(Val(*trovata, QStringLiteral("DataUltAcq")));

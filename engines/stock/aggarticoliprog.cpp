@@ -80,9 +80,15 @@ void CostiScarico(const QString& valorizza, const RecCosti& costi, const RigaPro
 
 }  // namespace
 
+Livelli LivelliProg(const RigaInLavoro& r)
+{
+    return r.Livello() ? LivelliCerca(0, Val(r.riga, QStringLiteral("Livello1")), Val(r.riga, QStringLiteral("Livello2")), false, true)
+                       : LivelliCerca(0, QString(), QString(), true, false);
+}
+
 int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QString& psModo, RigaInLavoro& r,
                     const RecCosti& costi, double& pdDeltaGiac, int& piDirMedio, bool pbAggForArt, int piRitValScar,
-                    double& pdValScarLire, double& pdValScarEuro)
+                    double& pdValScarLire, double& pdValScarEuro, const Prelettura& letta)
 {
     const Riga& tes = r.tes;
     const int s = psModo == QLatin1String("D") ? -1 : 1;
@@ -95,15 +101,13 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
             carScar = QStringLiteral("C");
     }
 
-    const Livelli livelli = r.Livello() ? LivelliCerca(0, Val(r.riga, QStringLiteral("Livello1")),
-                                                       Val(r.riga, QStringLiteral("Livello2")), false, true)
-                                        : LivelliCerca(0, QString(), QString(), true, false);
+    const Livelli livelli = LivelliProg(r);
     const QVariant anno = Val(tes, QStringLiteral("Anno"));
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Magazzino = ") +
                                LitTesto(psMagazzino) + QStringLiteral(" And Articolo = ") + LitTesto(articolo) +
                                livelli.Filtro();
-    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliProg Where ") + condizione);
+    const auto trovata = letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliProg Where ") + condizione);
     if (!trovata && psModo == QLatin1String("D")) return 0;
     const bool nuova = !trovata;
     RigaProg prog(trovata.value_or(Riga()));

@@ -3,6 +3,7 @@
 #include "frame/arith/conversione_valuta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/leggi_moneta.h"
+#include "platform/data/dbazienda.h"
 
 using namespace Mag;
 
@@ -51,22 +52,81 @@ void ValoriUnitari(const RigaInLavoro& r, ValoriMov& v)
     v.gdValUnitEuroMov = euro;
 }
 
-RecCosti LeggiCosti(const RigaInLavoro& r)
+Livelli LivelliCosti(const RigaInLavoro& r)
 {
-    RecCosti costi;
     const int livelli = Int(r.riga, QStringLiteral("FlagLivLis"));
-    costi.livelli = r.Livello()
-                        ? LivelliCerca(livelli, Val(r.riga, QStringLiteral("Livello1")),
-                                       Val(r.riga, QStringLiteral("Livello2")), false, false)
-                        : LivelliCerca(livelli, QString(), QString(), true, false);
-    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where Anno = ") +
-                                   Lit(Val(r.tes, QStringLiteral("Anno")), TipoIntero) + QStringLiteral(" And Articolo = ") +
-                                   LitTesto(Txt(r.riga, QStringLiteral("Articolo"))) + costi.livelli.Filtro());
-    if (trovata) {
-        costi.esiste = true;
-        costi.valori = *trovata;
+    return r.Livello() ? LivelliCerca(livelli, Val(r.riga, QStringLiteral("Livello1")), Val(r.riga, QStringLiteral("Livello2")),
+                                      false, false)
+                       : LivelliCerca(livelli, QString(), QString(), true, false);
+}
+
+// The records the row's effect starts from, read together.
+struct Letture {
+    RecCosti costi;
+    Prelettura prog;
+    Prelettura fornitore;
+};
+
+int NumeroColonne(const QString& tabella)
+{
+    ContestoAzienda& contesto = Contesto();
+    return int(contesto.db->Campi(contesto.connessione, tabella).size());
+}
+
+// The yearly cost record, and when asked the progressive of `magazzino` and
+// the supplier's record, in one query: each is looked up by its own key as
+// its update would look it up (a record that is not there reads as none).
+// The article's master row carries the join; without it each is read alone.
+Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magazzino, bool fornitore)
+{
+    Letture letture;
+    letture.costi.livelli = LivelliCosti(r);
+    const QString anno = Lit(Val(r.tes, QStringLiteral("Anno")), TipoIntero);
+    const QString articolo = LitTesto(Txt(r.riga, QStringLiteral("Articolo")));
+    QString colonne = QStringLiteral("c.*");
+    QString join = QStringLiteral(" Left Join ArticoliCosti c On c.Anno = ") + anno + QStringLiteral(" And c.Articolo = ") +
+                   articolo + letture.costi.livelli.Filtro(QStringLiteral("c."));
+    QList<int> parti{NumeroColonne(QStringLiteral("ArticoliCosti"))};
+    if (magazzino) {
+        colonne += QStringLiteral(", p.*");
+        join += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") + anno + QStringLiteral(" And p.Magazzino = ") +
+                LitTesto(*magazzino) + QStringLiteral(" And p.Articolo = ") + articolo +
+                LivelliProg(r).Filtro(QStringLiteral("p."));
+        parti << NumeroColonne(QStringLiteral("ArticoliProg"));
     }
-    return costi;
+    if (fornitore) {
+        colonne += QStringLiteral(", f.*");
+        join += QStringLiteral(" Left Join ArticoliFor f On ") + CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
+        parti << NumeroColonne(QStringLiteral("ArticoliFor"));
+    }
+    const auto righe = LeggiRigaInParti(QStringLiteral("Select ") + colonne + QStringLiteral(" From Articoli a") + join +
+                                            QStringLiteral(" Where a.Articolo = ") + articolo,
+                                        parti);
+    auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
+    if (righe) {
+        if (presente(righe->at(0), "Anno")) {
+            letture.costi.esiste = true;
+            letture.costi.valori = righe->at(0);
+        }
+        int parte = 1;
+        if (magazzino) {
+            letture.prog.letta = true;
+            if (presente(righe->at(parte), "Anno")) letture.prog.riga = righe->at(parte);
+            ++parte;
+        }
+        if (fornitore) {
+            letture.fornitore.letta = true;
+            if (presente(righe->at(parte), "Articolo")) letture.fornitore.riga = righe->at(parte);
+        }
+        return letture;
+    }
+    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where Anno = ") + anno +
+                                   QStringLiteral(" And Articolo = ") + articolo + letture.costi.livelli.Filtro());
+    if (trovata) {
+        letture.costi.esiste = true;
+        letture.costi.valori = *trovata;
+    }
+    return letture;
 }
 
 }  // namespace
@@ -86,26 +146,38 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
     v.gdValEuroMov = Num(r.riga, QStringLiteral("ValEuro"));
     ValoriUnitari(r, v);
 
-    RecCosti costi = LeggiCosti(r);
-    double deltaGiac = 0;
-    int dirMedio = 0;
     const QString prov = Txt(r.tes, QStringLiteral("Prov"));
     const QString dest = Txt(r.tes, QStringLiteral("Dest"));
-    if (pbAggProg) {
-        if (Uguale(prov, "M")) {
-            AggArticoliProg(Txt(r.tes, QStringLiteral("MagazzinoProv")), false, psModo, r, costi, deltaGiac, dirMedio,
-                            pbAggForArt, piRitValScar, pdValScarLire, pdValScarEuro);
-        }
-        if (Uguale(dest, "M")) {
-            AggArticoliProg(Txt(r.tes, QStringLiteral("MagazzinoDest")), Uguale(prov, "M"), psModo, r, costi, deltaGiac,
-                            dirMedio, pbAggForArt, piRitValScar, pdValScarLire, pdValScarEuro);
-        }
-    }
-
     const QString carScar = Txt(r.tes, QStringLiteral("CarScar"));
     const bool costiDaAggiornare = pbAggCosti &&
                                    (Int(r.tes, QStringLiteral("QualeProgrQta")) == 0 || !Uguale(tipoMov, "V")) &&
                                    !Uguale(carScar, "N") && !Uguale(tipoMov, "I");
+    const bool fornitore = costiDaAggiornare && psModo == QLatin1String("A") && Uguale(gsGesArtFor, "S") &&
+                           (Uguale(prov, "F") || Uguale(dest, "F")) && Num(r.riga, QStringLiteral("ValUnitario")) > 0 &&
+                           Num(r.riga, QStringLiteral("QtaAggMag")) >= 0;
+    // The first warehouse's progressive is read with the costs; a second one
+    // (a transfer) is read after the first is written, as it may be the same.
+    std::optional<QString> magazzino;
+    if (pbAggProg && Uguale(prov, "M"))
+        magazzino = Txt(r.tes, QStringLiteral("MagazzinoProv"));
+    else if (pbAggProg && Uguale(dest, "M"))
+        magazzino = Txt(r.tes, QStringLiteral("MagazzinoDest"));
+    Letture letture = LeggiArticolo(r, magazzino, fornitore);
+    RecCosti& costi = letture.costi;
+    double deltaGiac = 0;
+    int dirMedio = 0;
+    if (pbAggProg) {
+        if (Uguale(prov, "M")) {
+            AggArticoliProg(Txt(r.tes, QStringLiteral("MagazzinoProv")), false, psModo, r, costi, deltaGiac, dirMedio,
+                            pbAggForArt, piRitValScar, pdValScarLire, pdValScarEuro, letture.prog);
+        }
+        if (Uguale(dest, "M")) {
+            AggArticoliProg(Txt(r.tes, QStringLiteral("MagazzinoDest")), Uguale(prov, "M"), psModo, r, costi, deltaGiac,
+                            dirMedio, pbAggForArt, piRitValScar, pdValScarLire, pdValScarEuro,
+                            Uguale(prov, "M") ? Prelettura() : letture.prog);
+        }
+    }
+
     if (!costiDaAggiornare) return 0;
     if (pdBaseRipart == -1) {
         psMetodoRipart.clear();
@@ -113,6 +185,6 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
     }
     AggArticoliCosti(psModo, r, costi, deltaGiac, dirMedio, pdBaseRipart, psMetodoRipart);
     if (psModo == QLatin1String("A") && Uguale(gsGesArtFor, "S") && (Uguale(prov, "F") || Uguale(dest, "F")))
-        return AggArticoliFor(r, pdBaseRipart, psMetodoRipart);
+        return AggArticoliFor(r, pdBaseRipart, psMetodoRipart, letture.fornitore);
     return 0;
 }

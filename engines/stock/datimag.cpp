@@ -7,6 +7,8 @@
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 
+#include <QSet>
+
 
 namespace Mag {
 
@@ -35,17 +37,28 @@ bool Nullo(const Riga& riga, const QString& colonna)
     return !valore.isValid() || valore.isNull();
 }
 
-Riga RigaCorrente(const RecDat& recDat, const QString& nome)
+ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome)
+{
+    ColonneRiga colonne;
+    QSet<NomeCI> viste;
+    for (const CampoTabella& campo : recDat.Fields(nome)) {
+        const NomeCI chiave(campo.nome.section(u'.', -1));
+        if (viste.contains(chiave)) continue;
+        viste.insert(chiave);
+        colonne.append({chiave, campo.tabella.isEmpty() ? campo.nome : campo.tabella + u'.' + campo.nome});
+    }
+    return colonne;
+}
+
+Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& colonne)
 {
     Riga riga;
-    for (const CampoTabella& campo : recDat.Fields(nome)) {
-        const QString chiave = campo.nome.section(u'.', -1);
-        if (riga.contains(chiave)) continue;
-        const QString qualificato = campo.tabella.isEmpty() ? campo.nome : campo.tabella + u'.' + campo.nome;
-        riga.insert(chiave, recDat.ValueNull(nome, qualificato));
-    }
+    riga.reserve(colonne.size());
+    for (const auto& [chiave, qualificato] : colonne) riga.insert(chiave, recDat.ValueNull(nome, qualificato));
     return riga;
 }
+
+Riga RigaCorrente(const RecDat& recDat, const QString& nome) { return RigaCorrente(recDat, nome, ColonneDi(recDat, nome)); }
 
 namespace {
 
@@ -92,6 +105,25 @@ std::optional<Riga> LeggiRiga(const QString& sql)
         return false;
     });
     return prima;
+}
+
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti)
+{
+    ContestoAzienda& contesto = Contesto();
+    Cursore cursore(*contesto.db, contesto.connessione, sql);
+    if (!cursore.Avanza()) return std::nullopt;
+    QList<Riga> righe;
+    int colonna = 0;
+    for (int quante : parti) {
+        Riga riga;
+        riga.reserve(quante);
+        for (const int fine = colonna + quante; colonna < fine && colonna < cursore.NumeroColonne(); ++colonna) {
+            const NomeCI nome(cursore.NomeColonna(colonna).section(u'.', -1));
+            if (!riga.contains(nome)) riga.insert(nome, cursore.Valore(colonna));
+        }
+        righe.append(std::move(riga));
+    }
+    return righe;
 }
 
 long Esegui(const QString& sql)
@@ -161,9 +193,10 @@ QString Parametro(const QString& chiave)
     return testo;
 }
 
-QString Livelli::Filtro() const
+QString Livelli::Filtro(const QString& prefisso) const
 {
-    return QStringLiteral(" And Livello1 = ") + LitTesto(l1) + QStringLiteral(" And Livello2 = ") + LitTesto(l2);
+    return QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1) + QStringLiteral(" And ") + prefisso +
+           QStringLiteral("Livello2 = ") + LitTesto(l2);
 }
 
 Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti)

@@ -32,11 +32,19 @@ QString Txt(const Riga& riga, const QString& colonna);
 int Int(const Riga& riga, const QString& colonna);
 bool Nullo(const Riga& riga, const QString& colonna);
 
-// The current row of a named recordset.
+// The columns of a named recordset as RigaCorrente reads them: the bare
+// name (the first of a name wins) and the qualified name it is read by.
+using ColonneRiga = QList<QPair<NomeCI, QString>>;
+ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome);
+// The current row of a named recordset (by its columns, when the caller has them already).
 Riga RigaCorrente(const RecDat& recDat, const QString& nome);
+Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& colonne);
 // Every row of a query, or the first one.
 QList<Riga> LeggiRighe(const QString& sql);
 std::optional<Riga> LeggiRiga(const QString& sql);
+// The first row of a query whose columns fall into consecutive parts of the
+// given sizes (a join of whole tables, "t1.*, t2.*"): one row per part.
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti);
 // Runs a statement on the company connection; the records it affected.
 long Esegui(const QString& sql);
 
@@ -75,7 +83,8 @@ private:
 struct Livelli {
     QString l1;
     QString l2;
-    QString Filtro() const;
+    // " And Livello1 = ... And Livello2 = ...", the columns named with `prefisso` when given ("p.").
+    QString Filtro(const QString& prefisso = QString()) const;
 };
 Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti);
 

@@ -3,6 +3,7 @@
 #include "engines/stock/datimag.h"
 
 #include <QString>
+#include <optional>
 
 // The effect of one movement row on the article summaries: progressives per
 // warehouse, yearly costs, supplier data and price lists. Everything here runs
@@ -49,6 +50,19 @@ struct RecCosti {
     Mag::Livelli livelli;
 };
 
+// A summary record read ahead together with the row's other records, in one
+// query: `letta` false means it was not read ahead (the update reads it
+// itself); else `riga` is the record, or none when there is no such record.
+struct Prelettura {
+    bool letta = false;
+    std::optional<Mag::Riga> riga;
+};
+
+// The level values by which ArticoliProg is looked up for the row.
+Mag::Livelli LivelliProg(const RigaInLavoro& r);
+// The ArticoliFor record of the row's article and the header's supplier.
+QString CondizioneFor(const RigaInLavoro& r, const Mag::Livelli& livelli, const QString& prefisso = QString());
+
 // Applies ("A") or reverses ("D") the row. Returns 0 once done or skipped.
 int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piRitValScar, double& pdValScarLire,
                double& pdValScarEuro, bool pbAggProg, bool pbAggCosti, double& pdBaseRipart, QString& psMetodoRipart);
@@ -56,14 +70,14 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
 // The warehouse side of the row in ArticoliProg.
 int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QString& psModo, RigaInLavoro& r,
                     const RecCosti& costi, double& pdDeltaGiac, int& piDirMedio, bool pbAggForArt, int piRitValScar,
-                    double& pdValScarLire, double& pdValScarEuro);
+                    double& pdValScarLire, double& pdValScarEuro, const Prelettura& letta = {});
 
 // The yearly cost record of the article variant.
 void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, double pdDeltaGiac, int piDirMedio,
                       double pdBaseRipart, const QString& psMetodoRipart);
 
 // The supplier's last purchase data of the row (posting only).
-int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal);
+int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, const Prelettura& letta = {});
 
 // The share of the movement's expenses that falls on one unit of a row,
 // rounded to the euro price decimals.

@@ -254,8 +254,9 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
 
     long esito = 0;
     long passo = 0;
+    const ColonneRiga colonne = ColonneDi(pgRecDat, psRsRighe);
     for (; !pgRecDat.Eof(psRsRighe); pgRecDat.MoveNext(psRsRighe)) {
-        Riga riga = RigaCorrente(pgRecDat, psRsRighe);
+        Riga riga = RigaCorrente(pgRecDat, psRsRighe, colonne);
         RigaInLavoro r{tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);

@@ -26,8 +26,9 @@ QDateTime UtilComuni::ConvDataOra(const QVariant& valore, bool)
 
 QDate UtilComuni::ConvData(const QVariant& valore, bool flag)
 {
-    // A date read from the database needs no time of day, nor the time zone that one would consult.
-    if (valore.userType() == QMetaType::QDate && !Valori::Nullo(valore)) {
+    // A date, or no value, needs no time of day, nor the time zone that one would consult.
+    if (Valori::Nullo(valore)) return DataVuota();
+    if (valore.userType() == QMetaType::QDate) {
         const QDate data = valore.toDate();
         return data.isValid() ? data : DataVuota();
     }

@@ -30,11 +30,13 @@ QString testoSql(const QVariant& valore, Dialetto dialetto)
 QString dataSql(const QVariant& valore, Dialetto dialetto)
 {
     if (senzaValore(valore)) return QStringLiteral("Null");
-    const QDateTime dataOra = UtilComuni::ConvDataOra(valore);
-    if (dataOra.date() == UtilComuni::DataVuota()) return QStringLiteral("Null");
-    const QDate d = dataOra.date();
+    // A date alone has no time of day: it needs no local date-time, nor the time zone that one would consult.
+    const bool soloData = valore.userType() == QMetaType::QDate;
+    const QDateTime dataOra = soloData ? QDateTime() : UtilComuni::ConvDataOra(valore);
+    const QDate d = soloData ? UtilComuni::ConvData(valore) : dataOra.date();
+    if (d == UtilComuni::DataVuota()) return QStringLiteral("Null");
     if (d.year() < 1 || d.year() > 9999) Valori::FuoriIntervallo(valore, operazione);
-    const bool conOra = dataOra.time() != QTime(0, 0);
+    const bool conOra = !soloData && dataOra.time() != QTime(0, 0);
     const QString testo = QStringLiteral("%1-%2-%3")
                               .arg(d.year(), 4, 10, QChar(u'0'))
                               .arg(d.month(), 2, 10, QChar(u'0'))
