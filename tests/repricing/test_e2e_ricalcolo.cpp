@@ -1,6 +1,6 @@
 #include "platform/data/dbazienda.h"
-#include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -9,19 +9,6 @@
 namespace {
 
 constexpr int kAttesa = 300000;
-
-// A number read from the company: the first column of the first row of `sql`.
-double Numero(const QString& file, const QString& sql)
-{
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    RecDat rs;
-    const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-    const double n = rs.Value(nome, QStringLiteral("n")).toDouble();
-    rs.Close(nome);
-    db.ChiudiConnessione(conn);
-    return n;
-}
 
 // A generated demo company; the stand-in menu, without window, launches the
 // program with the price recalculation, whose fields and buttons the program
@@ -32,17 +19,19 @@ TEST(RicalcoloE2E, UnRicalcoloLanciatoDalMenu)
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
     const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(), 200, 2025);
     ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-    const QString stampate = QStringLiteral("SELECT SUM(d.ValTotale) AS n FROM FatDett d INNER JOIN FatTest t ON t.Anno = d.Anno"
-                                            " AND t.NumRif = d.NumRif WHERE t.Stato IS NOT NULL");
-    const QString senzaTotali = QStringLiteral("SELECT COUNT(*) AS n FROM FatTest WHERE Stato IS NULL AND TotDocum IS NULL");
-    const double primaStampate = Numero(file("azienda.db"), stampate);
+    const QString stampate = QStringLiteral(
+        "SELECT SUM(d.ValTotale) AS n FROM FatDett d INNER JOIN FatTest t ON t.Anno = d.Anno"
+        " AND t.NumRif = d.NumRif WHERE t.Stato IS NOT NULL");
+    const QString senzaTotali =
+        QStringLiteral("SELECT COUNT(*) AS n FROM FatTest WHERE Stato IS NULL AND TotDocum IS NULL");
+    const double primaStampate = NumeroNelDatabase(file("azienda.db"), stampate);
     {
         DbAzienda db;
         const QString conn = db.ApriConnessione(file("azienda.db"));
         db.Execute(conn, QStringLiteral("UPDATE FatTest SET TotDocum = NULL WHERE Stato IS NULL"));
         db.ChiudiConnessione(conn);
     }
-    ASSERT_GT(Numero(file("azienda.db"), senzaTotali), 0);
+    ASSERT_GT(NumeroNelDatabase(file("azienda.db"), senzaTotali), 0);
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("CheDdt=1;CheFatture=1"));
@@ -53,8 +42,8 @@ TEST(RicalcoloE2E, UnRicalcoloLanciatoDalMenu)
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");
     EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
     // Every unprinted invoice got its totals again; printed ones were not touched.
-    EXPECT_EQ(Numero(file("azienda.db"), senzaTotali), 0);
-    EXPECT_DOUBLE_EQ(Numero(file("azienda.db"), stampate), primaStampate);
+    EXPECT_EQ(NumeroNelDatabase(file("azienda.db"), senzaTotali), 0);
+    EXPECT_DOUBLE_EQ(NumeroNelDatabase(file("azienda.db"), stampate), primaStampate);
 }
 
 }  // namespace

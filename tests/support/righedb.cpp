@@ -3,14 +3,28 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 
-long ContaNelDatabase(const QString& file, const QString& sql)
+namespace {
+
+QVariant ValoreN(const QString& file, const QString& sql)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(file);
     RecDat rs;
     const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-    const long n = rs.Value(nome, QStringLiteral("n")).toLongLong();
+    const QVariant n = rs.Value(nome, QStringLiteral("n"));
     rs.Close(nome);
     db.ChiudiConnessione(conn);
     return n;
+}
+
+}  // namespace
+
+long ContaNelDatabase(const QString& file, const QString& sql)
+{
+    return long(ValoreN(file, sql).toLongLong());
+}
+
+double NumeroNelDatabase(const QString& file, const QString& sql)
+{
+    return ValoreN(file, sql).toDouble();
 }
