@@ -149,21 +149,12 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
         g->addLayout(riga, 7, 0, 1, -1);
     }
 
-    auto* pulsanti = new QHBoxLayout;
-    const auto pulsante = [&](const QString& nome, const QString& caption) {
-        auto* p = new QPushButton(caption, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        pulsanti->addStretch();
-        pulsanti->addWidget(p);
-        return p;
-    };
-    connect(pulsante(QStringLiteral("comOk"), QStringLiteral("&Ok")), &QPushButton::clicked, this, [this] {
+    QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
+                                                {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
+    connect(findChild<QPushButton*>(QStringLiteral("comOk")), &QPushButton::clicked, this, [this] {
         if (Controlla()) Esegui();
     });
-    connect(pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")), &QPushButton::clicked, this,
-            [this] { Scarica(); });
-    pulsanti->addStretch();
+    connect(findChild<QPushButton*>(QStringLiteral("ComAnnulla")), &QPushButton::clicked, this, [this] { Scarica(); });
     g->addLayout(pulsanti, 8, 0, 1, -1);
 }
 
