@@ -3,21 +3,15 @@
 #include "platform/data/connessione.h"
 #include "platform/data/mappacolonne.h"
 #include "platform/data/riferimentiesterni.h"
+#include "platform/data/separaletterali.h"
 #include "platform/util/errore.h"
 
-#include <QRegularExpression>
 #include <QSqlRecord>
 #include <atomic>
 
 namespace {
 
 constexpr int kRigheBlocco = 2000;
-
-bool InterrogazioneSelect(const QString& sql)
-{
-    static const QRegularExpression select(QStringLiteral("^\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
-    return select.match(sql).hasMatch();
-}
 
 QString NuovoNomeCursore()
 {
@@ -30,7 +24,7 @@ QString NuovoNomeCursore()
 Cursore::Cursore(DbAzienda& db, const QString& conn, const QString& sql) : m_connessione(db.ConnessioneDi(conn))
 {
     const QString istruzione = RisolviRiferimentiEsterni(*m_connessione, sql);
-    if (m_connessione->DialettoConn() == Dialetto::Postgres && InterrogazioneSelect(istruzione)) {
+    if (m_connessione->DialettoConn() == Dialetto::Postgres && PrimaParola(istruzione) == QLatin1String("SELECT")) {
         const QString nome = NuovoNomeCursore();
         m_connessione->Esegui(QStringLiteral("DECLARE ") + nome + QStringLiteral(" NO SCROLL CURSOR WITH HOLD FOR ")
                               + istruzione);
