@@ -7,15 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-QRect Twip(int x, int y, int l, int a)
-{
-    return QRect(PixelDaTwip(x), PixelDaTwip(y), PixelDaTwip(l), PixelDaTwip(a));
-}
-
-}  // namespace
-
 FrmCreaDiba::FrmCreaDiba(QWidget* parent)
     : QDialog(parent)
 {
@@ -24,7 +15,7 @@ FrmCreaDiba::FrmCreaDiba(QWidget* parent)
     resize(PixelDaTwip(6600), PixelDaTwip(1800));
     auto* titolo = new QLabel(QStringLiteral("Creazione Movimenti di Produzione"), this);
     titolo->setObjectName(QStringLiteral("Label1"));
-    titolo->setGeometry(Twip(240, 180, 6120, 375));
+    titolo->setGeometry(RettangoloTwip(240, 180, 6120, 375));
     titolo->setAlignment(Qt::AlignCenter);
     QFont grande = titolo->font();
     grande.setPointSizeF(12);
@@ -32,14 +23,14 @@ FrmCreaDiba::FrmCreaDiba(QWidget* parent)
     titolo->setFont(grande);
     auto* didascalia = new QLabel(QStringLiteral("Articolo:"), this);
     didascalia->setObjectName(QStringLiteral("Label2"));
-    didascalia->setGeometry(Twip(240, 780, 900, 315));
+    didascalia->setGeometry(RettangoloTwip(240, 780, 900, 315));
     auto* codice = new QLineEdit(this);
     codice->setObjectName(NomeElemento(QStringLiteral("txt"), 10));
-    codice->setGeometry(Twip(1200, 750, 1800, 345));
+    codice->setGeometry(RettangoloTwip(1200, 750, 1800, 345));
     codice->setReadOnly(true);
     auto* descrizione = new QLabel(this);
     descrizione->setObjectName(NomeElemento(QStringLiteral("lab"), 10));
-    descrizione->setGeometry(Twip(3120, 780, 3240, 315));
+    descrizione->setGeometry(RettangoloTwip(3120, 780, 3240, 315));
     double fattore = -2;
     AdattaFormRisVid(this, false, fattore);
 }

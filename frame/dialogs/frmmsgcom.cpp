@@ -35,11 +35,6 @@ constexpr int kTraPulsanti = 400;
 
 FrmMsgCom* s_istanza = nullptr;
 
-QRect RettangoloTwip(double x, double y, double l, double a)
-{
-    return QRect(PixelDaTwip(x), PixelDaTwip(y), PixelDaTwip(l), PixelDaTwip(a));
-}
-
 double Twip(int pixel)
 {
     return TwipDaPixel(pixel);

@@ -29,11 +29,6 @@ constexpr Riga kRighe[] = {
     {320, "Prezzo in Euro", 3660, 150, 5760, 3600, 2355},
 };
 
-QRect Twip(int x, int y, int l, int a)
-{
-    return QRect(PixelDaTwip(x), PixelDaTwip(y), PixelDaTwip(l), PixelDaTwip(a));
-}
-
 void Punti(QWidget* w, double punti)
 {
     QFont f = w->font();
@@ -60,26 +55,26 @@ FrmErrAggMov::FrmErrAggMov(QWidget* parent)
         auto* didascalia = new QLabel(QString::fromUtf8(r.testo), this);
         didascalia->setObjectName(NomeElemento(QStringLiteral("Label1"), r.didascalia));
         const int sinistra = r.x < 5000 ? 120 : r.x - 1500;
-        didascalia->setGeometry(Twip(sinistra, r.alto, r.x - sinistra - 60, 285));
+        didascalia->setGeometry(RettangoloTwip(sinistra, r.alto, r.x - sinistra - 60, 285));
         didascalia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* valore = new QLabel(this);
         valore->setObjectName(NomeElemento(QStringLiteral("Lab"), r.valore));
-        valore->setGeometry(Twip(r.x, r.y, r.l, 285));
+        valore->setGeometry(RettangoloTwip(r.x, r.y, r.l, 285));
         Blu(valore);
     }
     auto* errore = new QLabel(QStringLiteral("Errore durante il disaggiornamento"), this);
     errore->setObjectName(QStringLiteral("labErrore"));
-    errore->setGeometry(Twip(1980, 4260, 5955, 375));
+    errore->setGeometry(RettangoloTwip(1980, 4260, 5955, 375));
     Punti(errore, 13.5);
     auto* messaggio = new QLabel(this);
     messaggio->setObjectName(QStringLiteral("LabMsgErr"));
-    messaggio->setGeometry(Twip(120, 4740, 8955, 945));
+    messaggio->setGeometry(RettangoloTwip(120, 4740, 8955, 945));
     messaggio->setWordWrap(true);
     Punti(messaggio, 12);
     Blu(messaggio);
     auto* prosegui = new QPushButton(QStringLiteral("Prosegui"), this);
     prosegui->setObjectName(QStringLiteral("comPresegui"));
-    prosegui->setGeometry(Twip(3840, 5880, 1455, 495));
+    prosegui->setGeometry(RettangoloTwip(3840, 5880, 1455, 495));
     Punti(prosegui, 13.5);
     connect(prosegui, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <cmath>
 
@@ -21,4 +22,10 @@ inline int PixelDaTwip(double twip)
 inline double TwipDaPixel(int pixel)
 {
     return pixel * TwipPerPixel();
+}
+
+// A rectangle given in twips (left, top, width, height), in pixels.
+inline QRect RettangoloTwip(double x, double y, double larghezza, double altezza)
+{
+    return QRect(PixelDaTwip(x), PixelDaTwip(y), PixelDaTwip(larghezza), PixelDaTwip(altezza));
 }
