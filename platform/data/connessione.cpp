@@ -75,9 +75,7 @@ std::shared_ptr<QSqlQuery> Connessione::Esecuzione(const QString& sql, QString& 
             return q;
         }
     }
-    auto q = std::make_shared<QSqlQuery>(m_db);
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    auto q = NuovaQuery();
     if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
     return q;
 }
@@ -150,8 +148,6 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
 {
     return Protetta([&] {
         QSqlQuery& q = Preparata(sql);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
         if (!q.exec()) {
             ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
@@ -167,12 +163,23 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
     });
 }
 
+// Every query of the connection, run as written or kept prepared, reads
+// forward only and its numbers exactly; both are set before the query is
+// prepared, since a driver fixes its cursor when it prepares.
+std::shared_ptr<QSqlQuery> Connessione::NuovaQuery() const
+{
+    auto q = std::make_shared<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return q;
+}
+
 QSqlQuery& Connessione::Preparata(const QString& sql)
 {
     auto trovata = m_preparate.find(sql);
     if (trovata != m_preparate.end()) return **trovata;
     if (m_preparate.size() >= MassimoPreparate) m_preparate.clear();
-    auto q = std::make_shared<QSqlQuery>(m_db);
+    auto q = NuovaQuery();
     if (!q->prepare(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
     return **m_preparate.insert(sql, q);
 }
@@ -182,9 +189,7 @@ std::shared_ptr<QSqlQuery> Connessione::Riutilizzabile(const QString& modello)
     auto trovata = m_preparate.find(modello);
     if (trovata != m_preparate.end()) return (*trovata)->isActive() ? nullptr : *trovata;
     if (m_nonPreparabili.contains(modello)) return nullptr;
-    auto q = std::make_shared<QSqlQuery>(m_db);
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    auto q = NuovaQuery();
     if (!q->prepare(modello)) {
         if (m_nonPreparabili.size() >= MassimoPreparate) m_nonPreparabili.clear();
         m_nonPreparabili.insert(modello);

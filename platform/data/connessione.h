@@ -58,6 +58,7 @@ public:
 
 private:
     template <typename Azione> auto Protetta(Azione azione);
+    std::shared_ptr<QSqlQuery> NuovaQuery() const;
     QSqlQuery& Preparata(const QString& sql);
     // The kept statement of that shape, ready to run; null when it cannot be
     // prepared or is still being read (the caller then runs the text as written).
