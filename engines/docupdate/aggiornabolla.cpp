@@ -1,9 +1,9 @@
 #include "engines/docupdate/aggiornamentobolla.h"
 
 #include "engines/docupdate/codici.h"
-#include "engines/docupdate/faselock.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/creamovdiba.h"
+#include "engines/stock/faselock.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"

@@ -1,7 +1,7 @@
 #include "engines/docupdate/appoggiodocumento.h"
 
+#include "engines/stock/faselock.h"
 #include "frame/db/transazione.h"
-#include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/cursore.h"
@@ -38,16 +38,7 @@ bool HaRighe(const ContestoAzienda& c, const QString& tabella, const QString& ch
 
 bool ScriviFase(QString& nomeRs, const QString& fase)
 {
-    Blocco blocco;
-    blocco.stato = fase;
-    blocco.ricerca = false;
-    blocco.mostraMessaggi = true;
-    blocco.nomeRs = nomeRs;
-    blocco.descrizione = QStringLiteral("Il movimento");
-    blocco.gestione = QStringLiteral("M");
-    const int esito = BloccaDocumento(blocco);
-    nomeRs = blocco.nomeRs;
-    return esito == BloccoPreso;
+    return ScriviFaseLock(nomeRs, fase, QStringLiteral("Il movimento"), true, QStringLiteral("M"));
 }
 
 // Replaces the live rows of a serial-number, lot or e-invoice table with the

@@ -2,9 +2,9 @@
 
 #include "engines/docupdate/aggbollofe.h"
 #include "engines/docupdate/codici.h"
-#include "engines/docupdate/faselock.h"
 #include "engines/docupdate/lireeuro.h"
 #include "engines/footer/sccalcpiedefat.h"
+#include "engines/stock/faselock.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/config/configurazione.h"
 #include "frame/db/transazione.h"

@@ -1,7 +1,7 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
-#include "engines/docupdate/faselock.h"
 #include "engines/docupdate/impegniarticolo.h"
+#include "engines/stock/faselock.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"

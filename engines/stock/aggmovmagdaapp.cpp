@@ -2,6 +2,7 @@
 
 #include "engines/stock/datimag.h"
 #include "engines/stock/disaggmovimenti.h"
+#include "engines/stock/faselock.h"
 #include "engines/stock/finestremagazzino.h"
 #include "engines/stock/valoriscarico.h"
 #include "frame/db/transazione.h"
@@ -20,16 +21,7 @@ const QString DescrizioneLock = QStringLiteral("Il movimento");
 // Advances the movement's lock row to `fase`; false when the lock service failed (it told the user).
 bool Fase(const QString& fase, QString& nomeRs)
 {
-    Blocco blocco;
-    blocco.stato = fase;
-    blocco.ricerca = false;
-    blocco.mostraMessaggi = true;
-    blocco.nomeRs = nomeRs;
-    blocco.descrizione = DescrizioneLock;
-    blocco.gestione = QStringLiteral("M");
-    const int esito = BloccaDocumento(blocco);
-    nomeRs = blocco.nomeRs;
-    return esito == BloccoPreso;
+    return ScriviFaseLock(nomeRs, fase, DescrizioneLock, true, QStringLiteral("M"));
 }
 
 QString EliminaRighe(const QString& tabella, int anno, long numReg)

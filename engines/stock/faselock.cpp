@@ -1,8 +1,8 @@
-#include "engines/docupdate/faselock.h"
+#include "engines/stock/faselock.h"
 
 #include "frame/locks/comlock.h"
 
-void ScriviFaseLock(QString& nomeRs, const QString& fase, const QString& descrizione, bool mostraMessaggi,
+bool ScriviFaseLock(QString& nomeRs, const QString& fase, const QString& descrizione, bool mostraMessaggi,
                     const QString& gestione)
 {
     Blocco blocco;
@@ -12,6 +12,7 @@ void ScriviFaseLock(QString& nomeRs, const QString& fase, const QString& descriz
     blocco.nomeRs = nomeRs;
     blocco.descrizione = descrizione;
     blocco.gestione = gestione;
-    BloccaDocumento(blocco);
+    const int esito = BloccaDocumento(blocco);
     nomeRs = blocco.nomeRs;
+    return esito == BloccoPreso;
 }
