@@ -12,6 +12,12 @@ inline bool Uguale(const QString& testo, QStringView valore)
     return testo.compare(valore, Qt::CaseInsensitive) == 0;
 }
 
+// An amount as the registration rows take it.
+inline QVariant Importo(Currency valore)
+{
+    return QVariant::fromValue(valore);
+}
+
 // A reference written to PreDoc/NumDoc/DataDoc (or PreProt/NumProt/DataProt).
 struct scContabFat::Riferimento {
     QString pre;

@@ -352,8 +352,8 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     double diffCambi = 0;
     ConvPiedeValuta(*documento, convertito, moneta, cambio, Testo(QStringLiteral("Monete.Operatore")), diffCambi);
     const bool inValuta = Uguale(c.InValuta, u"S");
-    scCalcPiedeFat& totali = inValuta ? *documento : *convertito;
-    scCalcPiedeFat& piedeVal = inValuta ? *documento : *convertito;
+    // The footer in the registration's currency.
+    scCalcPiedeFat& piedeReg = inValuta ? *documento : *convertito;
     const QString monetaReg = inValuta ? moneta : gsMonetaDitta;
     const double cambioReg = inValuta ? cambio : 1.0;
     const int decimali = inValuta ? UtilComuni::ConvIntero(Campo(QStringLiteral("Monete.NumDec"))) : giDecImportiDitta;
@@ -362,11 +362,11 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     // Charges per instalment.
     QList<double> speseScad{0.0, 0.0};
     int tipoSpese = 0;
-    const int numeroSpese = totali.oiSpeseScadNum();
+    const int numeroSpese = piedeReg.oiSpeseScadNum();
     if (numeroSpese >= 1) {
         tipoSpese = 2;
         speseScad = QList<double>(numeroSpese + 1, 0.0);
-        for (int i = 1; i <= numeroSpese; ++i) speseScad[i] = totali.odSpeseScad(static_cast<int16_t>(i));
+        for (int i = 1; i <= numeroSpese; ++i) speseScad[i] = piedeReg.odSpeseScad(static_cast<int16_t>(i));
     }
 
     // What an interrupted run has already committed for this invoice.
@@ -391,7 +391,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         } else {
             fase(u"1");
             int32_t numRegPrinc = 0;
-            CreaMovPnFatt(*convertito, piedeVal, causale, c.InValuta, monetaReg, cambioReg, moneta, cambio, diffCambi,
+            CreaMovPnFatt(*convertito, piedeReg, causale, c.InValuta, monetaReg, cambioReg, moneta, cambio, diffCambi,
                           ivaGruppo, ivaMastro, ivaConto, s.err, s.nerr, s.mancaCaus, s.mancaConto, c.NotaVar, m_splitPay,
                           false, &numRegPrinc);
             numReg = -static_cast<long>(numRegPrinc);
@@ -438,9 +438,9 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             ArgCreaScadenze a;
             a.piAnno = dataDoc.year();
             a.piAnnoReg = annoCont;
-            a.pdTotPagare = totali.odTotPagare.toDouble();
-            a.pdTotIva = totali.odTotIva.toDouble();
-            a.pdTotFattura = totali.odTotFattura.toDouble();
+            a.pdTotPagare = piedeReg.odTotPagare.toDouble();
+            a.pdTotIva = piedeReg.odTotIva.toDouble();
+            a.pdTotFattura = piedeReg.odTotFattura.toDouble();
             a.psPagamento = Testo(QStringLiteral("FatTest.Pagamento"));
             a.psPagTipo = Testo(QStringLiteral("PagTipi.PagTipo"));
             a.pvTipo = Campo(QStringLiteral("FatTest.Tipo"));

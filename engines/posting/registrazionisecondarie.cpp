@@ -16,11 +16,6 @@
 
 namespace {
 
-QVariant Importo(Currency valore)
-{
-    return QVariant::fromValue(valore);
-}
-
 // The causal's principal side agrees with the document's sign: "D" on an
 // invoice, "A" on a credit note. Its rows on that side are numbered first.
 bool SegnoConcorde(const QString& segnoPrinc, bool positivo)

@@ -17,11 +17,6 @@ namespace {
 
 const QString SeparatoreBeneUsato = QStringLiteral("~§");
 
-QVariant Importo(Currency valore)
-{
-    return QVariant::fromValue(valore);
-}
-
 // The VAT code of a line, without the used-goods value that may follow "~§".
 QString CodiceIva(const QString& osIva)
 {
