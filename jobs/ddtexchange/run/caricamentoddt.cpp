@@ -458,7 +458,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
                 throw ErroreRuntime(esito == BloccoDuplicato ? 3022 : 3000,
                                     QStringLiteral("Impossibile bloccare il DDT Anno %1 Numero %2").arg(anno).arg(numero));
             }
-            m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0, true};
+            m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0};
             if (m_primMov == 0) {
                 m_primAnno = anno;
                 m_primMov = numero;
@@ -522,7 +522,7 @@ void CaricamentoDdt::Ripristina(bool cancella, const QString& motivo)
     if (!motivo.isEmpty()) testo += QStringLiteral("\r\n") + motivo;
     const bool inCorso = m_ddt.has_value();
     try {
-        if (cancella && m_ddt && m_ddt->inserito) {
+        if (cancella && m_ddt) {
             if (annullato) {
                 ggGestRs().Close(m_ddt->nomeRsLock);
             } else {

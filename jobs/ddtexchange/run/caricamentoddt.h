@@ -81,7 +81,6 @@ private:
         QString nomeRsLock;
         long righeSpese = 0;
         long righeDett = 0;
-        bool inserito = false;
     };
 
     bool Controlla(const QString& percorso);
