@@ -388,7 +388,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
 }
 
 void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
-                               const QList<std::pair<QString, QVariant>>& chiave, const QStringList& salta)
+                               const QList<std::pair<QString, QVariant>>& chiave)
 {
     QStringList colonne, valori;
     for (const auto& [colonna, valore] : chiave) {
@@ -399,7 +399,7 @@ void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
     const QStringList& memo = riga.tabella->record->memo;
     for (qsizetype i = 0; i < tutte.size(); ++i) {
         const Colonna& c = tutte[i];
-        if (c.nome.isEmpty() || c.nome.startsWith(u'#') || salta.contains(c.nome, Qt::CaseInsensitive)) continue;
+        if (c.nome.isEmpty() || c.nome.startsWith(u'#')) continue;
         QVariant v = riga.valori.value(i);
         if (v.isValid() && (c.tipo == TipoMemo || memo.contains(c.nome, Qt::CaseInsensitive))) {
             v = v.toString().replace(QString::fromUtf8("~§"), QStringLiteral("\r\n"));
@@ -444,7 +444,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
                               UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
                 if (!c.Avanza() || c.Valore(0).toLongLong() == 0) break;
             }
-            Inserisci(QStringLiteral("DdtTest"), testata, {{"Anno", anno}, {"NumRif", qlonglong(numero)}}, {});
+            Inserisci(QStringLiteral("DdtTest"), testata, {{"Anno", anno}, {"NumRif", qlonglong(numero)}});
             Blocco blocco;
             blocco.stato = QStringLiteral("0");
             blocco.tipo = QStringLiteral("D");
@@ -582,8 +582,7 @@ bool CaricamentoDdt::Carica(const QString& percorso)
                 break;
             case u'S':
                 Inserisci(QStringLiteral("DdtSpese"), *record,
-                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"Riga", qlonglong(++m_ddt->righeSpese)}},
-                          {});
+                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"Riga", qlonglong(++m_ddt->righeSpese)}});
                 break;
             case u'D':
                 ++m_ddt->righeDett;
@@ -591,13 +590,11 @@ bool CaricamentoDdt::Carica(const QString& percorso)
                           {{"Anno", m_ddt->anno},
                            {"NumRif", qlonglong(m_ddt->numero)},
                            {"RigDet", qlonglong(m_ddt->righeDett)},
-                           {"RigLiv", qlonglong(m_ddt->righeDett)}},
-                          {});
+                           {"RigLiv", qlonglong(m_ddt->righeDett)}});
                 break;
             default:
                 Inserisci(QStringLiteral("DdtLivApp"), *record,
-                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"RigLiv", qlonglong(m_ddt->righeDett)}},
-                          {});
+                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"RigLiv", qlonglong(m_ddt->righeDett)}});
                 break;
             }
         }
