@@ -88,6 +88,14 @@ QString Testo(const QVariant& v)
 
 const QString senzaLivelli = QString::fromUtf8("~ç~");
 
+// A record line: its letter (the text before the first tab, trimmed) and its fields.
+std::pair<QString, QString> Dividi(const QString& riga)
+{
+    const qsizetype tab = riga.indexOf(u'\t');
+    if (tab < 0) return {riga.trimmed(), QString()};
+    return {riga.left(tab).trimmed(), riga.mid(tab + 1)};
+}
+
 }  // namespace
 
 QVariant CaricamentoDdt::Riga::Valore(const QString& colonna) const
@@ -340,9 +348,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
                 Messaggio(QStringLiteral("Caricamento interrotto"));
                 return false;
             }
-            const qsizetype tab = riga.indexOf(u'\t');
-            const QString lettera = riga.left(tab < 0 ? riga.size() : tab).trimmed();
-            const QString resto = tab < 0 ? QString() : riga.mid(tab + 1);
+            const auto [lettera, resto] = Dividi(riga);
             if (lettera.compare(QLatin1String("CampiAgg:"), Qt::CaseInsensitive) == 0) {
                 return rifiuta(QStringLiteral("Riga %1: \"CampiAgg:\" ripetuto").arg(lettore.Numero()));
             }
@@ -559,9 +565,7 @@ bool CaricamentoDdt::Carica(const QString& percorso)
     try {
         lettore.Prossima(riga, errore);  // "CampiAgg:", read by the check pass
         while (lettore.Prossima(riga, errore)) {
-            const qsizetype tab = riga.indexOf(u'\t');
-            const QString lettera = riga.left(tab < 0 ? riga.size() : tab).trimmed();
-            const QString resto = tab < 0 ? QString() : riga.mid(tab + 1);
+            const auto [lettera, resto] = Dividi(riga);
             const TracciatoDdt::Record* r = TracciatoDdt::PerLettera(lettera);
             if (resto.size() < 3 || !r) continue;
             if (r->lettera == u'T') {
