@@ -260,7 +260,8 @@ std::optional<CaricamentoDdt::Riga> CaricamentoDdt::LeggiRecord(const QString& l
 bool CaricamentoDdt::ControllaCodici(const Riga& riga)
 {
     const QChar lettera = riga.tabella->record->lettera;
-    const QList<Codice> codici = lettera == u'T' ? CodiciTestata() : lettera == u'S' ? CodiciSpesa() : CodiciDettaglio();
+    static const QList<Codice> testata = CodiciTestata(), spesa = CodiciSpesa(), dettaglio = CodiciDettaglio();
+    const QList<Codice>& codici = lettera == u'T' ? testata : lettera == u'S' ? spesa : dettaglio;
     if (lettera == u'D') {
         m_livGruppo1.clear();
         m_livGruppo2.clear();
