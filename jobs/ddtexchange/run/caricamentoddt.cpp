@@ -88,6 +88,14 @@ QString Testo(const QVariant& v)
 
 const QString senzaLivelli = QString::fromUtf8("~ç~");
 
+// A record line: its letter (the text before the first tab, trimmed) and its fields.
+std::pair<QString, QString> Dividi(const QString& riga)
+{
+    const qsizetype tab = riga.indexOf(u'\t');
+    if (tab < 0) return {riga.trimmed(), QString()};
+    return {riga.left(tab).trimmed(), riga.mid(tab + 1)};
+}
+
 }  // namespace
 
 QVariant CaricamentoDdt::Riga::Valore(const QString& colonna) const
@@ -252,7 +260,8 @@ std::optional<CaricamentoDdt::Riga> CaricamentoDdt::LeggiRecord(const QString& l
 bool CaricamentoDdt::ControllaCodici(const Riga& riga)
 {
     const QChar lettera = riga.tabella->record->lettera;
-    const QList<Codice> codici = lettera == u'T' ? CodiciTestata() : lettera == u'S' ? CodiciSpesa() : CodiciDettaglio();
+    static const QList<Codice> testata = CodiciTestata(), spesa = CodiciSpesa(), dettaglio = CodiciDettaglio();
+    const QList<Codice>& codici = lettera == u'T' ? testata : lettera == u'S' ? spesa : dettaglio;
     if (lettera == u'D') {
         m_livGruppo1.clear();
         m_livGruppo2.clear();
@@ -340,9 +349,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
                 Messaggio(QStringLiteral("Caricamento interrotto"));
                 return false;
             }
-            const qsizetype tab = riga.indexOf(u'\t');
-            const QString lettera = riga.left(tab < 0 ? riga.size() : tab).trimmed();
-            const QString resto = tab < 0 ? QString() : riga.mid(tab + 1);
+            const auto [lettera, resto] = Dividi(riga);
             if (lettera.compare(QLatin1String("CampiAgg:"), Qt::CaseInsensitive) == 0) {
                 return rifiuta(QStringLiteral("Riga %1: \"CampiAgg:\" ripetuto").arg(lettore.Numero()));
             }
@@ -388,7 +395,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
 }
 
 void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
-                               const QList<std::pair<QString, QVariant>>& chiave, const QStringList& salta)
+                               const QList<std::pair<QString, QVariant>>& chiave)
 {
     QStringList colonne, valori;
     for (const auto& [colonna, valore] : chiave) {
@@ -399,7 +406,7 @@ void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
     const QStringList& memo = riga.tabella->record->memo;
     for (qsizetype i = 0; i < tutte.size(); ++i) {
         const Colonna& c = tutte[i];
-        if (c.nome.isEmpty() || c.nome.startsWith(u'#') || salta.contains(c.nome, Qt::CaseInsensitive)) continue;
+        if (c.nome.isEmpty() || c.nome.startsWith(u'#')) continue;
         QVariant v = riga.valori.value(i);
         if (v.isValid() && (c.tipo == TipoMemo || memo.contains(c.nome, Qt::CaseInsensitive))) {
             v = v.toString().replace(QString::fromUtf8("~§"), QStringLiteral("\r\n"));
@@ -444,7 +451,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
                               UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
                 if (!c.Avanza() || c.Valore(0).toLongLong() == 0) break;
             }
-            Inserisci(QStringLiteral("DdtTest"), testata, {{"Anno", anno}, {"NumRif", qlonglong(numero)}}, {});
+            Inserisci(QStringLiteral("DdtTest"), testata, {{"Anno", anno}, {"NumRif", qlonglong(numero)}});
             Blocco blocco;
             blocco.stato = QStringLiteral("0");
             blocco.tipo = QStringLiteral("D");
@@ -458,7 +465,7 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
                 throw ErroreRuntime(esito == BloccoDuplicato ? 3022 : 3000,
                                     QStringLiteral("Impossibile bloccare il DDT Anno %1 Numero %2").arg(anno).arg(numero));
             }
-            m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0, true};
+            m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0};
             if (m_primMov == 0) {
                 m_primAnno = anno;
                 m_primMov = numero;
@@ -522,7 +529,7 @@ void CaricamentoDdt::Ripristina(bool cancella, const QString& motivo)
     if (!motivo.isEmpty()) testo += QStringLiteral("\r\n") + motivo;
     const bool inCorso = m_ddt.has_value();
     try {
-        if (cancella && m_ddt && m_ddt->inserito) {
+        if (cancella && m_ddt) {
             if (annullato) {
                 ggGestRs().Close(m_ddt->nomeRsLock);
             } else {
@@ -559,9 +566,7 @@ bool CaricamentoDdt::Carica(const QString& percorso)
     try {
         lettore.Prossima(riga, errore);  // "CampiAgg:", read by the check pass
         while (lettore.Prossima(riga, errore)) {
-            const qsizetype tab = riga.indexOf(u'\t');
-            const QString lettera = riga.left(tab < 0 ? riga.size() : tab).trimmed();
-            const QString resto = tab < 0 ? QString() : riga.mid(tab + 1);
+            const auto [lettera, resto] = Dividi(riga);
             const TracciatoDdt::Record* r = TracciatoDdt::PerLettera(lettera);
             if (resto.size() < 3 || !r) continue;
             if (r->lettera == u'T') {
@@ -582,8 +587,7 @@ bool CaricamentoDdt::Carica(const QString& percorso)
                 break;
             case u'S':
                 Inserisci(QStringLiteral("DdtSpese"), *record,
-                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"Riga", qlonglong(++m_ddt->righeSpese)}},
-                          {});
+                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"Riga", qlonglong(++m_ddt->righeSpese)}});
                 break;
             case u'D':
                 ++m_ddt->righeDett;
@@ -591,13 +595,11 @@ bool CaricamentoDdt::Carica(const QString& percorso)
                           {{"Anno", m_ddt->anno},
                            {"NumRif", qlonglong(m_ddt->numero)},
                            {"RigDet", qlonglong(m_ddt->righeDett)},
-                           {"RigLiv", qlonglong(m_ddt->righeDett)}},
-                          {});
+                           {"RigLiv", qlonglong(m_ddt->righeDett)}});
                 break;
             default:
                 Inserisci(QStringLiteral("DdtLivApp"), *record,
-                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"RigLiv", qlonglong(m_ddt->righeDett)}},
-                          {});
+                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"RigLiv", qlonglong(m_ddt->righeDett)}});
                 break;
             }
         }

@@ -81,7 +81,6 @@ private:
         QString nomeRsLock;
         long righeSpese = 0;
         long righeDett = 0;
-        bool inserito = false;
     };
 
     bool Controlla(const QString& percorso);
@@ -91,8 +90,7 @@ private:
     bool ControllaCodici(const Riga& riga);
     bool ControllaLivello(const Riga& riga);
     bool CreaTestata(const Riga& riga);
-    void Inserisci(const QString& tabella, const Riga& riga, const QList<std::pair<QString, QVariant>>& chiave,
-                   const QStringList& salta);
+    void Inserisci(const QString& tabella, const Riga& riga, const QList<std::pair<QString, QVariant>>& chiave);
     bool Conferma();
     void Rimuovi();
     void Ripristina(bool cancella, const QString& motivo = QString());

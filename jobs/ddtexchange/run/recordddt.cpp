@@ -19,7 +19,7 @@ QList<CampoTabella> CampiAggiuntivi(DbAzienda& db, const QString& conn, const Tr
 QByteArray RigaCampiAgg(const QList<QList<CampoTabella>>& aggiuntivi)
 {
     QByteArray riga("CampiAgg:");
-    const QList<const TracciatoDdt::Record*> record = TracciatoDdt::Tutti();
+    const QList<const TracciatoDdt::Record*>& record = TracciatoDdt::Tutti();
     for (qsizetype i = 0; i < record.size(); ++i) {
         for (const CampoTabella& campo : aggiuntivi.value(i)) {
             riga += '\t' + record[i]->tag.toLatin1() + campo.nome.toLatin1() + '\t' + QByteArray::number(campo.tipo);

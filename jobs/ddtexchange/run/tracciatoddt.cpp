@@ -59,9 +59,10 @@ const Record& Livello()
     return r;
 }
 
-QList<const Record*> Tutti()
+const QList<const Record*>& Tutti()
 {
-    return {&Testata(), &Spesa(), &Dettaglio(), &Livello()};
+    static const QList<const Record*> tutti{&Testata(), &Spesa(), &Dettaglio(), &Livello()};
+    return tutti;
 }
 
 const Record* PerLettera(QStringView lettera)

@@ -23,7 +23,7 @@ const Record& Spesa();
 const Record& Dettaglio();
 const Record& Livello();
 // The four records in the order of line 1.
-QList<const Record*> Tutti();
+const QList<const Record*>& Tutti();
 // The record of a letter (any case); nullptr for any other.
 const Record* PerLettera(QStringView lettera);
 
