@@ -5,6 +5,7 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/menuprova.h"
 
@@ -80,15 +81,14 @@ Stato StatoDocumenti(const QString& file)
     const QString conn = db.ApriConnessione(file);
     MenuProva menu;
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
-    ggDb = &db;
-    gsNomeConn = conn;
-    ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     Stato stato;
-    Classifica(db, conn, "DdtTest", "DdtDett", "DdtLiv", "DdtSpese", stato);
-    Classifica(db, conn, "FatTest", "FatDett", "FatLiv", "FatSpese", stato);
-    ggMenuClient = nullptr;
-    ggDb = nullptr;
+    {
+        const AziendaInstallata azienda(db, conn);
+        ggMenuClient = &menu;
+        Classifica(db, conn, "DdtTest", "DdtDett", "DdtLiv", "DdtSpese", stato);
+        Classifica(db, conn, "FatTest", "FatDett", "FatLiv", "FatSpese", stato);
+        ggMenuClient = nullptr;
+    }
     db.ChiudiConnessione(conn);
     return stato;
 }
