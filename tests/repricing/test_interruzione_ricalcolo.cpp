@@ -114,12 +114,6 @@ protected:
         cartella = nullptr;
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
-    QString Copia(const QString& nome)
-    {
-        const QString file = cartella->filePath(nome);
-        QFile::copy(Base(), file);
-        return file;
-    }
 
     static inline QTemporaryDir* cartella = nullptr;
 };
@@ -131,9 +125,7 @@ TEST_F(InterruzioneRicalcolo, KilledHalfwayEveryDocumentIsUntouchedOrWhollyRecal
     qint64 ms = 0;
     const int interruzioni = InterrompiAFrazioni(
         QStringLiteral(CARDELLO_RICALCOLO_PROCESSO),
-        [&](int decimi) {
-            return Copia(decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
-        },
+        [](int decimi) { return CopiaPerDecimi(Base(), decimi); },
         [&](const QString& file) {
             const Stato stato = StatoDocumenti(file);
             EXPECT_TRUE(stato.parziali.isEmpty()) << stato.parziali.size() << " documenti ricalcolati in parte, per esempio "
