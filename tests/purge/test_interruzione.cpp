@@ -67,14 +67,6 @@ protected:
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
 
-    // A copy of the company.
-    QString Copia(const QString& nome)
-    {
-        const QString file = cartella->filePath(nome);
-        QFile::copy(Base(), file);
-        return file;
-    }
-
     static inline QTemporaryDir* cartella = nullptr;
 };
 
@@ -89,9 +81,7 @@ TEST_F(InterruzioneTest, KilledHalfwayEveryInvoiceIsWhollyThereOrWhollyGone)
     qint64 ms = 0;
     const int transazioniInterrotte = InterrompiAFrazioni(
         QStringLiteral(CARDELLO_CANCELLAZIONE_PROCESSO),
-        [&](int decimi) {
-            return Copia(decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
-        },
+        [](int decimi) { return CopiaPerDecimi(Base(), decimi); },
         [&](const QString& file) {
             const QMap<QString, QString> dopo = RighePerFattura(file);
             QStringList parziali;

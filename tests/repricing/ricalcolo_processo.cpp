@@ -11,7 +11,7 @@
 #include "jobs/repricing/run/ricalcoloprezzi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
-#include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -23,9 +23,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc < 2) return 2;
     DbAzienda db;
-    gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
-    ggDb = &db;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));
+    const QString conn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
+    const AziendaInstallata azienda(db, conn);
     MenuProva menu;
     menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"), QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QLatin1String(ParametriAziendaRicalcolo::GesTaglie));
@@ -39,12 +38,11 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     AvanzamentoNullo avanzamento;
     const bool terminata =
-        RicalcoloPrezzi(ContestoAzienda{.db = &db, .connessione = gsNomeConn, .dialetto = db.DialettoConn(gsNomeConn), .menu = &menu})
+        RicalcoloPrezzi(ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
             .Esegui(selezione, avanzamento) == RicalcoloPrezzi::Esito::Terminata;
     if (terminata) std::puts("fine");
     std::fflush(stdout);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
-    ggDb = nullptr;
     return terminata ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/menuprova.h"
 
@@ -80,15 +81,14 @@ Stato StatoDocumenti(const QString& file)
     const QString conn = db.ApriConnessione(file);
     MenuProva menu;
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
-    ggDb = &db;
-    gsNomeConn = conn;
-    ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     Stato stato;
-    Classifica(db, conn, "DdtTest", "DdtDett", "DdtLiv", "DdtSpese", stato);
-    Classifica(db, conn, "FatTest", "FatDett", "FatLiv", "FatSpese", stato);
-    ggMenuClient = nullptr;
-    ggDb = nullptr;
+    {
+        const AziendaInstallata azienda(db, conn);
+        ggMenuClient = &menu;
+        Classifica(db, conn, "DdtTest", "DdtDett", "DdtLiv", "DdtSpese", stato);
+        Classifica(db, conn, "FatTest", "FatDett", "FatLiv", "FatSpese", stato);
+        ggMenuClient = nullptr;
+    }
     db.ChiudiConnessione(conn);
     return stato;
 }
@@ -114,12 +114,6 @@ protected:
         cartella = nullptr;
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
-    QString Copia(const QString& nome)
-    {
-        const QString file = cartella->filePath(nome);
-        QFile::copy(Base(), file);
-        return file;
-    }
 
     static inline QTemporaryDir* cartella = nullptr;
 };
@@ -131,9 +125,7 @@ TEST_F(InterruzioneRicalcolo, KilledHalfwayEveryDocumentIsUntouchedOrWhollyRecal
     qint64 ms = 0;
     const int interruzioni = InterrompiAFrazioni(
         QStringLiteral(CARDELLO_RICALCOLO_PROCESSO),
-        [&](int decimi) {
-            return Copia(decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
-        },
+        [](int decimi) { return CopiaPerDecimi(Base(), decimi); },
         [&](const QString& file) {
             const Stato stato = StatoDocumenti(file);
             EXPECT_TRUE(stato.parziali.isEmpty()) << stato.parziali.size() << " documenti ricalcolati in parte, per esempio "

@@ -1,6 +1,8 @@
 #include "tests/support/interruzione.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -40,4 +42,12 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         verifica(file);
     }
     return interrotte;
+}
+
+QString CopiaPerDecimi(const QString& base, int decimi)
+{
+    const QString file = QFileInfo(base).dir().filePath(decimi == 0 ? QStringLiteral("completa.db")
+                                                                    : QStringLiteral("interrotta%1.db").arg(decimi));
+    QFile::copy(base, file);
+    return file;
 }

@@ -21,3 +21,8 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri = {}, int volute = 2);
+
+// A fresh copy of the company file `base`, in its folder, for the run at
+// `decimi` tenths: "completa.db" for the undisturbed run (0),
+// "interrotta<decimi>.db" for a killed one.
+QString CopiaPerDecimi(const QString& base, int decimi);
