@@ -3,10 +3,10 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/fileprova.h"
 #include "tests/support/sumotore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -28,10 +28,7 @@ protected:
         }
         Db().CommitTrans(Conn());
         m_contesto = {&Db(), Conn(), DialettoDb(), nullptr};
-        m_target = m_dir.filePath(QStringLiteral("Movimenti_1.txt"));
-        QFile f(m_target);
-        f.open(QIODevice::WriteOnly);
-        f.write("vecchio\r\n");
+        m_target = ScriviFileProva(m_dir.filePath(QStringLiteral("Movimenti_1.txt")), "vecchio\r\n");
     }
 
     // Marks the odd and even numbers up to `fino` through one export.
@@ -59,12 +56,7 @@ protected:
         return testo;
     }
 
-    QByteArray Target()
-    {
-        QFile f(m_target);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
+    QByteArray Target() { return LeggiFileProva(m_target); }
 
     QTemporaryDir m_dir;
     QString m_target;

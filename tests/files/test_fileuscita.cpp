@@ -1,6 +1,7 @@
 #include "frame/files/fileuscita.h"
 
 #include "platform/util/errore.h"
+#include "tests/support/fileprova.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,32 +10,19 @@
 
 namespace {
 
-QByteArray Leggi(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
-}
-
-void Scrivi(const QString& percorso, const QByteArray& byte)
-{
-    QFile f(percorso);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(byte);
-}
-
 TEST(FileUscita, SostituisceOAccodaSoloAllaRinomina)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Mov1.txt"));
-    Scrivi(target, "vecchio\r\n");
+    ScriviFileProva(target, "vecchio\r\n");
     for (const bool accoda : {false, true}) {
-        Scrivi(target, "vecchio\r\n");
+        ScriviFileProva(target, "vecchio\r\n");
         FileUscita f(target, accoda);
         f.Scrivi("nuovo\r\n");
         f.Completa();
-        EXPECT_EQ(Leggi(target), QByteArray("vecchio\r\n"));
+        EXPECT_EQ(LeggiFileProva(target), QByteArray("vecchio\r\n"));
         f.Rinomina();
-        EXPECT_EQ(Leggi(target), accoda ? QByteArray("vecchio\r\nnuovo\r\n") : QByteArray("nuovo\r\n"));
+        EXPECT_EQ(LeggiFileProva(target), accoda ? QByteArray("vecchio\r\nnuovo\r\n") : QByteArray("nuovo\r\n"));
         EXPECT_EQ(f.ByteScritti(), 7);
     }
     // Only the target is left in the folder.
@@ -46,7 +34,7 @@ TEST(FileUscita, IlFileNuovoELeggibileDaTuttiQuelloSostituitoTieneISuoiPermessi)
     QTemporaryDir dir;
     const QString nuovo = dir.filePath(QStringLiteral("Nuovo.txt"));
     const QString sostituito = dir.filePath(QStringLiteral("Sostituito.txt"));
-    Scrivi(sostituito, "vecchio\r\n");
+    ScriviFileProva(sostituito, "vecchio\r\n");
     const QFile::Permissions propri = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
     ASSERT_TRUE(QFile::setPermissions(sostituito, propri));
     const QFile::Permissions proprietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -69,18 +57,18 @@ TEST(FileUscita, AbbandonatoLasciaIlVecchioENessunTemporaneo)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("Mov1.txt"));
-    Scrivi(target, "vecchio\r\n");
+    ScriviFileProva(target, "vecchio\r\n");
     {
         FileUscita f(target, true);
         f.Scrivi("mezza riga");
     }
-    EXPECT_EQ(Leggi(target), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(LeggiFileProva(target), QByteArray("vecchio\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     // Appending to a file that is not there creates it.
     FileUscita nuovo(dir.filePath(QStringLiteral("Nuovo.txt")), true);
     nuovo.Scrivi("x");
     nuovo.Rinomina();
-    EXPECT_EQ(Leggi(dir.filePath(QStringLiteral("Nuovo.txt"))), QByteArray("x"));
+    EXPECT_EQ(LeggiFileProva(dir.filePath(QStringLiteral("Nuovo.txt"))), QByteArray("x"));
 }
 
 TEST(FileUscita, CartellaMancante)

@@ -4,27 +4,9 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/valoriprova.h"
 
 #include <QFile>
-
-namespace {
-
-QString Letterale(const QVariant& valore)
-{
-    switch (valore.userType()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return UtilComuni::ValoreSql(valore, TipoLungo);
-    case QMetaType::Double:
-        return UtilComuni::ValoreSql(valore, TipoDouble);
-    case QMetaType::QDate:
-        return UtilComuni::ValoreSql(valore, TipoData);
-    default:
-        return valore.isNull() ? QStringLiteral("Null") : UtilComuni::ValoreSql(valore, TipoTesto);
-    }
-}
-
-}  // namespace
 
 void SuEsportazioni::SetUp()
 {
@@ -70,7 +52,7 @@ void SuEsportazioni::Inserisci(const QString& tabella, const ValoriRiga& valori)
     QStringList colonne, letterali;
     for (const auto& [colonna, valore] : valori) {
         colonne << colonna;
-        letterali << Letterale(valore);
+        letterali << LetteraleProva(valore);
     }
     Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
 }
@@ -101,21 +83,6 @@ SelezioneEsportazione SuEsportazioni::PrimaEstrazione(const QString& file)
 QStringList SuEsportazioni::Trasferiti(const QString& tabella, const QString& chiave)
 {
     return Righe(QStringLiteral("Select %2 From %1 Where Trasferito = 'S' Order By %2").arg(tabella, chiave));
-}
-
-ValoriRiga SuEsportazioni::Unisci(ValoriRiga base, const ValoriRiga& altri)
-{
-    for (const auto& [colonna, valore] : altri) {
-        bool sostituito = false;
-        for (auto& voce : base) {
-            if (voce.first == colonna) {
-                voce.second = valore;
-                sostituito = true;
-            }
-        }
-        if (!sostituito) base.append({colonna, valore});
-    }
-    return base;
 }
 
 QByteArray SuEsportazioni::Leggi(const QString& percorso)
@@ -188,7 +155,7 @@ void SuEsportazioni::CaricaFatture()
                      {"GruppoCli", "06"},    {"MastroCli", "01"}, {"ContoCli", "000001"},  {"Moneta", "Euro"},
                      {"Pagamento", "RD"},    {"PrezziIvati", "N"}, {"IvaSosp", "N"},       {"Bolli", "N"},
                      {"Acconto", 0.0}};
-        Inserisci(QStringLiteral("FatTest"), Unisci(v, altri));
+        Inserisci(QStringLiteral("FatTest"), UnisciValori(v, altri));
     };
     const auto riga = [this](int numRif, int rigDet, const QString& iva, double valore, const QString& conto) {
         Inserisci(QStringLiteral("FatDett"), {{"Anno", 2024},       {"NumRif", numRif},    {"RigDet", rigDet},
@@ -227,7 +194,7 @@ void SuEsportazioni::CaricaMovimenti()
                      {"Causale", causale},   {"PreDoc", "A"},      {"NumDoc", numDoc},      {"Moneta", "Euro"},
                      {"Cambio", 1.0},        {"PeriodoIva", 3},    {"AnnoIva", 2024},       {"Pagamento", "RD"},
                      {"AnnoFat", 2024},      {"NumRifFat", 0},     {"DescrCausale", causale == "V" ? "Vendite" : "Incasso"}};
-        Inserisci(QStringLiteral("MovPnTesFatt"), Unisci(v, altri));
+        Inserisci(QStringLiteral("MovPnTesFatt"), UnisciValori(v, altri));
     };
     const auto riga = [this](int numReg, int rigReg, const QString& conto, const QString& dareAvere, double importo,
                              const ValoriRiga& altri) {

@@ -3,14 +3,13 @@
 #include "frame/files/selezioneesportazione.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
+#include "tests/support/valoriprova.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
 
-using ValoriRiga = QList<QPair<QString, QVariant>>;
+using ValoriRiga = Valori;
 
 // The small company of the export tests, on each engine: currencies "Euro"
 // (2 decimals), "L." and "USD"; VAT codes "22" (22 %), "10" and "8" (rate 0);
@@ -61,8 +60,6 @@ protected:
     // The keys of the rows of `tabella` marked as transferred, in order.
     QStringList Trasferiti(const QString& tabella = QStringLiteral("MovPnTesFatt"),
                            const QString& chiave = QStringLiteral("NumReg"));
-    // The values of `base` with those of `altri` put in place or added.
-    static ValoriRiga Unisci(ValoriRiga base, const ValoriRiga& altri);
     // A file's bytes.
     static QByteArray Leggi(const QString& percorso);
     QString Percorso(const QString& nome) const { return m_cartella.filePath(nome); }
