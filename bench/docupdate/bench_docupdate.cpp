@@ -12,9 +12,9 @@
 // DDT movements of summary invoices of 4 DDTs re-priced; "bench_docupdate
 // ordini [invoices]" (2000): the orders of invoices made from orders given
 // back; each beside the plain SQL of the same reads and writes.
+#include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
-#include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
 #include "engines/docupdate/recordsetfattura.h"
 #include "engines/footer/sccalcpiedefat.h"
@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -106,8 +107,9 @@ double Secondi(const std::function<void()>& lavoro)
 
 void Stampa(const char* cosa, int fatture, double motore, double sql, double obiettivo)
 {
-    std::printf("%s di %d fatture: motore %.2f s, SQL %.2f s, rapporto %.2f (obiettivo %.1fx); memoria di picco %ld MB\n",
-                cosa, fatture, motore, sql, motore / sql, obiettivo, PiccoMemoriaMb());
+    std::printf(
+        "%s di %d fatture: motore %.2f s, SQL %.2f s, rapporto %.2f (obiettivo %.1fx); memoria di picco %ld MB\n", cosa,
+        fatture, motore, sql, motore / sql, obiettivo, PiccoMemoriaMb());
     std::fflush(stdout);
 }
 
@@ -115,10 +117,9 @@ void ProvvigioniMotore(Azienda& a, int fatture)
 {
     AggiornamentoFattura aggiornamento(a.Contesto(), ggGestRs());
     for (int f = 1; f <= fatture; ++f) {
-        QString lock = ggGestRs().Open(a.db, a.conn, QStringLiteral("Lock"),
-                                       QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
-                                           .arg(kAnno)
-                                           .arg(f));
+        QString lock = ggGestRs().Open(
+            a.db, a.conn, QStringLiteral("Lock"),
+            QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2").arg(kAnno).arg(f));
         const QString testa = ApriTestataFattura(ggGestRs(), a.Contesto(), kAnno, f);
         const QString righe = ApriRigheFattura(ggGestRs(), a.Contesto(), kAnno, f);
         int numErrori = 0;
@@ -139,40 +140,47 @@ void ProvvigioniSql(Azienda& a, int fatture)
     int idTest = 0;
     for (int f = 1; f <= fatture; ++f) {
         sql.transaction();
-        QSqlQuery& testa = Esegui(sql, "SELECT FatTest.*, FattDocumenti.Segno, Monete.NumDec FROM FatTest LEFT JOIN "
-                                      "FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento LEFT JOIN Monete "
-                                      "ON FatTest.Moneta = Monete.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
-                                 {kAnno, f});
+        QSqlQuery& testa =
+            Esegui(sql,
+                   "SELECT FatTest.*, FattDocumenti.Segno, Monete.NumDec FROM FatTest LEFT JOIN "
+                   "FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento LEFT JOIN Monete "
+                   "ON FatTest.Moneta = Monete.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
+                   {kAnno, f});
         testa.next();
         const double totMerce = testa.value("TotMerce").toDouble();
         const double perc1 = testa.value("PercProvv1").toDouble();
-        QSqlQuery& agenti = Esegui(sql, "SELECT Agenti.*, SubAgenti.Provv AS ProvvSub FROM Agenti LEFT JOIN Agenti AS SubAgenti "
-                                       "ON Agenti.SubAgente = SubAgenti.Agente WHERE Agenti.Agente IN (?, ?)",
-                                  {testa.value("Agente1"), testa.value("Agente2")});
+        QSqlQuery& agenti =
+            Esegui(sql,
+                   "SELECT Agenti.*, SubAgenti.Provv AS ProvvSub FROM Agenti LEFT JOIN Agenti AS SubAgenti "
+                   "ON Agenti.SubAgente = SubAgenti.Agente WHERE Agenti.Agente IN (?, ?)",
+                   {testa.value("Agente1"), testa.value("Agente2")});
         double percSub = 0;
         while (agenti.next())
             if (agenti.value("Agente").toString() == QLatin1String("R1")) percSub = agenti.value("ProvvSub").toDouble();
         Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ?", {kAnno, f});
-        QSqlQuery& righe = Esegui(sql, "SELECT FatDett.*, TabIva.Aliquota FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = "
-                                      "TabIva.Iva WHERE FatDett.Anno = ? AND FatDett.NumRif = ? ORDER BY RigDet",
-                                 {kAnno, f});
+        QSqlQuery& righe = Esegui(sql,
+                                  "SELECT FatDett.*, TabIva.Aliquota FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = "
+                                  "TabIva.Iva WHERE FatDett.Anno = ? AND FatDett.NumRif = ? ORDER BY RigDet",
+                                  {kAnno, f});
         Esegui(sql, "UPDATE LockGest SET Stato = 'E' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
         const auto testata = [&](const char* agente) {
             QSqlQuery& ultimo = Esegui(sql, "SELECT IdTest FROM FattProvTes ORDER BY IdTest DESC LIMIT 1");
             idTest = ultimo.next() ? ultimo.value(0).toInt() + 1 : 1;
-            Esegui(sql, "INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, DataDoc, FattDocumento, "
-                        "NumDoc, Moneta, Cambio, TotMerceFatt, ImportoFatt, StatoSubAge, Stato, Sospeso, Acconto) VALUES "
-                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 'N', ?)",
+            Esegui(sql,
+                   "INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, DataDoc, FattDocumento, "
+                   "NumDoc, Moneta, Cambio, TotMerceFatt, ImportoFatt, StatoSubAge, Stato, Sospeso, Acconto) VALUES "
+                   "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 'N', ?)",
                    {idTest, agente, testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli"),
                     testa.value("DataDoc"), testa.value("FattDocumento"), testa.value("NumDoc"), testa.value("Moneta"),
                     testa.value("Cambio"), totMerce, testa.value("TotDocum"), testa.value("Acconto")});
             return idTest;
         };
         const auto riga = [&](int id, int rigDet, double base, double perc, double sub) {
-            Esegui(sql, "INSERT INTO FattProvDett (IdTest, RigDet, TipoProv, Qta, ValUnitario, ImponProvv, ImponProvvLire, "
-                        "ImponProvvEuro, PercProvv, Provvigione, ProvvigioneLire, ProvvigioneEuro, PercProvvSub, "
-                        "ProvvigioneSub, ProvvigioneLireSub, ProvvigioneEuroSub) VALUES "
-                        "(?, ?, 'D', 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            Esegui(sql,
+                   "INSERT INTO FattProvDett (IdTest, RigDet, TipoProv, Qta, ValUnitario, ImponProvv, ImponProvvLire, "
+                   "ImponProvvEuro, PercProvv, Provvigione, ProvvigioneLire, ProvvigioneEuro, PercProvvSub, "
+                   "ProvvigioneSub, ProvvigioneLireSub, ProvvigioneEuroSub) VALUES "
+                   "(?, ?, 'D', 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    {id, rigDet, base, base, base * 1936.27, base, perc, base * perc / 100, base * perc * 19.3627,
                     base * perc / 100, sub, base * sub / 100, base * sub * 19.3627, base * sub / 100});
         };
@@ -192,8 +200,8 @@ void ProvvigioniSql(Azienda& a, int fatture)
 
 void ChiusuraMotore(Azienda& a)
 {
-    const QString lavoro = ggGestRs().Open(a.db, a.conn, QString(),
-                                           QStringLiteral("SELECT * FROM DocDaElab WHERE Comando = 'C' ORDER BY Anno, NumReg"));
+    const QString lavoro = ggGestRs().Open(
+        a.db, a.conn, QString(), QStringLiteral("SELECT * FROM DocDaElab WHERE Comando = 'C' ORDER BY Anno, NumReg"));
     QString errori;
     int numErrori = 0;
     ChiusuraFatture(a.Contesto(), ggGestRs()).ChiudiFatture(lavoro, kAnno, errori, numErrori);
@@ -209,54 +217,66 @@ void ChiusuraSql(Azienda& a, int fatture)
     for (int f = 1; f <= fatture; ++f) {
         Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
         Esegui(sql, "UPDATE LockGest SET Stato = '2' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
-        QSqlQuery& testa = Esegui(sql, "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON Monete.Moneta = "
-                                      "FatTest.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
-                                 {kAnno, f});
+        QSqlQuery& testa = Esegui(sql,
+                                  "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON Monete.Moneta = "
+                                  "FatTest.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
+                                  {kAnno, f});
         testa.next();
         Esegui(sql, "SELECT Segno FROM FattDocumenti WHERE FattDocumento = ?", {testa.value("FattDocumento")});
-        QSqlQuery& righe = Esegui(sql, "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
-                                      "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
-                                 {kAnno, f});
+        QSqlQuery& righe =
+            Esegui(sql,
+                   "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
+                   "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
+                   {kAnno, f});
         double merce = 0;
         while (righe.next()) merce += righe.value("ValTotale").toDouble();
-        Esegui(sql, "SELECT FatSpese.*, Spese.* FROM FatSpese LEFT JOIN Spese ON FatSpese.Spesa = Spese.Spesa "
-                    "WHERE FatSpese.Anno = ? AND FatSpese.NumRif = ?",
+        Esegui(sql,
+               "SELECT FatSpese.*, Spese.* FROM FatSpese LEFT JOIN Spese ON FatSpese.Spesa = Spese.Spesa "
+               "WHERE FatSpese.Anno = ? AND FatSpese.NumRif = ?",
                {kAnno, f});
         const double totale = merce * 1.22;
-        QSqlQuery& fascia = Esegui(sql, "SELECT * FROM \"0Kes_TabCliPag\" WHERE Gruppo = ? AND Mastro = ? AND Conto = ? AND "
-                                       "ImportoDa <= ? ORDER BY ImportoDa DESC LIMIT 1",
-                                  {testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli"),
-                                   qRound(totale)});
+        QSqlQuery& fascia =
+            Esegui(sql,
+                   "SELECT * FROM \"0Kes_TabCliPag\" WHERE Gruppo = ? AND Mastro = ? AND Conto = ? AND "
+                   "ImportoDa <= ? ORDER BY ImportoDa DESC LIMIT 1",
+                   {testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli"), qRound(totale)});
         const QString pagamento = fascia.next() ? fascia.value("Pagamento").toString() : QString();
         sql.transaction();
-        Esegui(sql, "UPDATE FatTest SET TotMerce = ?, TotSpese = 0, TotIva = ?, TotDocum = ?, TotImpon = ?, ImponRitAcc = 0, "
-                    "Pagamento = ? WHERE Anno = ? AND NumRif = ?",
-               {merce, totale - merce, totale, merce, pagamento, kAnno, f});
+        Esegui(
+            sql,
+            "UPDATE FatTest SET TotMerce = ?, TotSpese = 0, TotIva = ?, TotDocum = ?, TotImpon = ?, ImponRitAcc = 0, "
+            "Pagamento = ? WHERE Anno = ? AND NumRif = ?",
+            {merce, totale - merce, totale, merce, pagamento, kAnno, f});
         QSqlQuery& conto = Esegui(sql, "SELECT SpeseBan FROM PianoConti WHERE Gruppo = ? AND Mastro = ? AND Conto = ?",
-                                 {testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli")});
+                                  {testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli")});
         conto.next();
-        QSqlQuery& pag = Esegui(sql, "SELECT Pagamenti.*, Spese.* FROM Pagamenti LEFT JOIN Spese ON Pagamenti.Spesa = "
-                                    "Spese.Spesa WHERE Pagamento = ?",
-                               {pagamento});
+        QSqlQuery& pag = Esegui(sql,
+                                "SELECT Pagamenti.*, Spese.* FROM Pagamenti LEFT JOIN Spese ON Pagamenti.Spesa = "
+                                "Spese.Spesa WHERE Pagamento = ?",
+                                {pagamento});
         if (pag.next() && !pag.value("Spesa").toString().isEmpty()) {
-            QSqlQuery& esiste = Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ? AND Spesa = ? LIMIT 1",
-                                      {kAnno, f, pag.value("Spesa")});
+            QSqlQuery& esiste =
+                Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ? AND Spesa = ? LIMIT 1",
+                       {kAnno, f, pag.value("Spesa")});
             const double importo = pag.value("Importo").toDouble() * pag.value("NumScad").toInt();
             if (esiste.next()) {
                 Esegui(sql, "UPDATE FatSpese SET Importo = ? WHERE Anno = ? AND NumRif = ? AND Riga = ?",
                        {importo, kAnno, f, esiste.value("Riga")});
             } else {
-                QSqlQuery& ultima = Esegui(sql, "SELECT Riga FROM FatSpese WHERE Anno = ? AND NumRif = ? ORDER BY Riga DESC "
-                                               "LIMIT 1",
-                                          {kAnno, f});
+                QSqlQuery& ultima = Esegui(sql,
+                                           "SELECT Riga FROM FatSpese WHERE Anno = ? AND NumRif = ? ORDER BY Riga DESC "
+                                           "LIMIT 1",
+                                           {kAnno, f});
                 const int riga = ultima.next() ? ultima.value(0).toInt() + 1 : 1;
-                Esegui(sql, "INSERT INTO FatSpese (Anno, NumRif, Riga, Spesa, SoggRitAcc, Iva, Percentuale, Importo, "
-                            "ImportoMax, ImportoMin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                Esegui(sql,
+                       "INSERT INTO FatSpese (Anno, NumRif, Riga, Spesa, SoggRitAcc, Iva, Percentuale, Importo, "
+                       "ImportoMax, ImportoMin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                        {kAnno, f, riga, pag.value("Spesa"), pag.value("SoggRitAcc"), pag.value("Iva"),
                         pag.value("Percentuale"), importo, pag.value("ImportoMax"), pag.value("ImportoMin")});
             }
-            Esegui(sql, "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
-                        "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
+            Esegui(sql,
+                   "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
+                   "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
                    {kAnno, f});
             Esegui(sql, "UPDATE FatTest SET TotSpese = ?, TotIva = ?, TotDocum = ? WHERE Anno = ? AND NumRif = ?",
                    {importo, (merce + importo) * 0.22, (merce + importo) * 1.22, kAnno, f});
@@ -283,14 +303,16 @@ void PiedeLettura(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
     for (int f = 1; f <= fatture; ++f) {
-        Esegui(sql, "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON Monete.Moneta = FatTest.Moneta "
-                    "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
+        Esegui(sql,
+               "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON Monete.Moneta = FatTest.Moneta "
+               "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
                {kAnno, f});
-        QSqlQuery& righe = Esegui(sql, "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
-                                      "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
-                                 {kAnno, f});
-        while (righe.next()) {
-        }
+        QSqlQuery& righe =
+            Esegui(sql,
+                   "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
+                   "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
+                   {kAnno, f});
+        while (righe.next()) {}
         Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ?", {kAnno, f});
     }
 }
@@ -298,7 +320,9 @@ void PiedeLettura(Azienda& a, int fatture)
 void MovimentiMotore(Azienda& a, int fatture)
 {
     for (int f = 1; f <= fatture; ++f) {
-        const auto apri = [&](const QString& sql) { return ggGestRs().Open(a.db, a.conn, QString(), sql.arg(kAnno).arg(f)); };
+        const auto apri = [&](const QString& sql) {
+            return ggGestRs().Open(a.db, a.conn, QString(), sql.arg(kAnno).arg(f));
+        };
         DocumentoBolla documento{
             .rsLockFase = apri(QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")),
             .rsLockMov = apri(QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = %1 AND NumReg = %2")),
@@ -325,36 +349,77 @@ void MovimentiMotore(Azienda& a, int fatture)
 }
 
 // The same reads (the invoice, its rows with article and VAT code) and the
-// same writes: phases, each movement row and its unload quantity in a
-// transaction of its own, the posting lock deleted.
+// same writes, with the same transactions: each row staged in the movement's
+// staging table in a transaction of its own, the invoice phases "2" and "3";
+// the old live rows removed with the movement lock's phases "B" and "3" in
+// one transaction; each staged row posted in a transaction of its own (copied
+// live, its unload quantity and values added, its staged copy deleted); the
+// posting lock deleted.
 void MovimentiSql(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
+    const auto fase = [&](const char* tipo, int numero, const char* stato) {
+        Esegui(sql, "UPDATE LockGest SET Stato = ? WHERE Tipo = ? AND Anno = ? AND NumReg = ?",
+               {stato, tipo, kAnno, numero});
+    };
     for (int f = 1; f <= fatture; ++f) {
-        Esegui(sql, "UPDATE LockGest SET Stato = '2' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
-        Esegui(sql, "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
-                    "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
+        fase("F", f, "2");
+        Esegui(sql,
+               "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
+               "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
                {kAnno, f});
-        QSqlQuery& righe = Esegui(sql, "SELECT FatDett.*, Articoli.ArtMag, TabIva.Aliquota FROM (FatDett LEFT JOIN Articoli ON "
-                                       "FatDett.Articolo = Articoli.Articolo) LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
-                                       "WHERE FatDett.Anno = ? AND FatDett.NumRif = ? ORDER BY FatDett.RigDet",
-                                  {kAnno, f});
+        QSqlQuery& righe =
+            Esegui(sql,
+                   "SELECT FatDett.*, Articoli.ArtMag, TabIva.Aliquota FROM (FatDett LEFT JOIN Articoli ON "
+                   "FatDett.Articolo = Articoli.Articolo) LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
+                   "WHERE FatDett.Anno = ? AND FatDett.NumRif = ? ORDER BY FatDett.RigDet",
+                   {kAnno, f});
         QList<QVariantList> valori;
         while (righe.next())
-            valori << QVariantList{righe.value("RigLiv"), righe.value("RigDet"), righe.value("Articolo"), righe.value("Qta"),
-                                   righe.value("ValTotale")};
-        Esegui(sql, "UPDATE LockGest SET Stato = '3' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+            valori << QVariantList{righe.value("RigLiv"),  righe.value("RigDet"),    righe.value("Articolo"),
+                                   righe.value("Qta"),     righe.value("ValTotale"), righe.value("ValLire"),
+                                   righe.value("ValEuro"), righe.value("UM")};
         int rigReg = 0;
         for (const QVariantList& r : valori) {
             sql.transaction();
             const double qta = r[3].toDouble();
-            Esegui(sql, "INSERT INTO MovMagDett (Anno, NumReg, RigReg, RigLiv, RigDoc, Articolo, Qta, QtaAggMag, ValUnitario, "
-                        "ValTotale, FlagStato, TipoProv, AnnoRifProv, NumRifProv, RigaRifProv) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', 'D', ?, ?, ?)",
-                   {kAnno, f, ++rigReg, r[0], r[1], r[2], qta, qta, r[4].toDouble() / qta, r[4], kAnno, f, r[0]});
-            Esegui(sql, "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ? WHERE Anno = ? AND Magazzino = '01' AND "
-                        "Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
-                   {qta, kAnno, r[2]});
+            Esegui(
+                sql,
+                "INSERT INTO MovMagDettApp (Anno, NumReg, RigReg, RigLiv, RigDoc, Articolo, UM, FatCon, Qta, "
+                "QtaAggMag, ValUnitario, ValTotale, ValLire, ValEuro, FlagStato, CopiaTaglia, TipoProv, AnnoRifProv, "
+                "NumRifProv, RigaRifProv) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, '0', 0, 'D', ?, ?, ?)",
+                {kAnno, f, ++rigReg, r[0], r[1], r[2], r[7], qta, qta, r[4].toDouble() / qta, r[4], r[5], r[6], kAnno,
+                 f, r[0]});
+            sql.commit();
+        }
+        fase("F", f, "3");
+        sql.transaction();
+        fase("M", f, "B");
+        for (const char* tabella : {"MovMagDett", "MovMagLiv", "MovMagMatr", "MovMagRintraccia"})
+            Esegui(sql, QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)),
+                   {kAnno, f});
+        fase("M", f, "3");
+        sql.commit();
+        QSqlQuery& staged =
+            Esegui(sql,
+                   "SELECT RigReg, Articolo, QtaAggMag, ValLire, ValEuro FROM MovMagDettApp WHERE Anno = ? "
+                   "AND NumReg = ? ORDER BY RigReg",
+                   {kAnno, f});
+        valori.clear();
+        while (staged.next())
+            valori << QVariantList{staged.value(0), staged.value(1), staged.value(2), staged.value(3), staged.value(4)};
+        for (const QVariantList& r : valori) {
+            sql.transaction();
+            Esegui(sql,
+                   "INSERT INTO MovMagDett SELECT * FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
+                   {kAnno, f, r[0]});
+            Esegui(sql,
+                   "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ?, ValScaricoLire = ValScaricoLire + ?, "
+                   "ValScarico = "
+                   "ValScarico + ? WHERE Anno = ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND "
+                   "Livello2 = '~ç~'",
+                   {r[2], r[3], r[4], kAnno, r[1]});
+            Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, f, r[0]});
             sql.commit();
         }
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, f});
@@ -365,19 +430,18 @@ void RiprezzaMotore(Azienda& a, int fatture)
 {
     AggiornamentoFattura aggiornamento(a.Contesto(), ggGestRs());
     for (int f = 1; f <= fatture; ++f) {
-        QString lockFat = ggGestRs().Open(a.db, a.conn, QString(),
-                                          QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
-                                              .arg(kAnno)
-                                              .arg(f));
+        QString lockFat = ggGestRs().Open(
+            a.db, a.conn, QString(),
+            QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2").arg(kAnno).arg(f));
         QString lockMov;
         const QString lista = aggiornamento.LockMovDdtCollegati(kAnno, f, false);
         const QString testa = ApriTestataFattura(ggGestRs(), a.Contesto(), kAnno, f);
         const QString righe = ApriRigheFattura(ggGestRs(), a.Contesto(), kAnno, f);
         int numErrori = 0;
         QString errori;
-        aggiornamento.AggiornaFattura(lockFat, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"), numErrori,
-                                      errori, true, false, testa, testa, righe, QString(), QStringLiteral("FatMatr"),
-                                      QStringLiteral("FattRintraccia"), 0, QString());
+        aggiornamento.AggiornaFattura(lockFat, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"),
+                                      numErrori, errori, true, false, testa, testa, righe, QString(),
+                                      QStringLiteral("FatMatr"), QStringLiteral("FattRintraccia"), 0, QString());
         if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
         for (const QString& nome : {lockFat, lista, testa, righe}) ggGestRs().Close(nome);
     }
@@ -390,14 +454,17 @@ void RiprezzaSql(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
     const auto fase = [&](const char* tipo, int numero, const char* stato) {
-        Esegui(sql, "UPDATE LockGest SET Stato = ? WHERE Tipo = ? AND Anno = ? AND NumReg = ?", {stato, tipo, kAnno, numero});
+        Esegui(sql, "UPDATE LockGest SET Stato = ? WHERE Tipo = ? AND Anno = ? AND NumReg = ?",
+               {stato, tipo, kAnno, numero});
     };
     for (int f = 1; f <= fatture; ++f) {
         fase("F", f, "C");
-        QSqlQuery& movimenti = Esegui(sql, "SELECT DISTINCT DdtTest.NumMovim FROM FatDett JOIN DdtTest ON FatDett.AnnoRifProv "
-                                           "= DdtTest.Anno AND FatDett.NumRifProv = DdtTest.NumRif WHERE FatDett.Anno = ? AND "
-                                           "FatDett.NumRif = ? ORDER BY DdtTest.NumMovim",
-                                      {kAnno, f});
+        QSqlQuery& movimenti =
+            Esegui(sql,
+                   "SELECT DISTINCT DdtTest.NumMovim FROM FatDett JOIN DdtTest ON FatDett.AnnoRifProv "
+                   "= DdtTest.Anno AND FatDett.NumRifProv = DdtTest.NumRif WHERE FatDett.Anno = ? AND "
+                   "FatDett.NumRif = ? ORDER BY DdtTest.NumMovim",
+                   {kAnno, f});
         QList<int> numeri;
         while (movimenti.next()) numeri << movimenti.value(0).toInt();
         for (int m : numeri) {
@@ -406,61 +473,107 @@ void RiprezzaSql(Azienda& a, int fatture)
             Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ?", {kAnno, m});
             Esegui(sql, "INSERT INTO MovMagDettApp SELECT * FROM MovMagDett WHERE Anno = ? AND NumReg = ?", {kAnno, m});
             fase("M", m, "1");
-            QSqlQuery& coppie = Esegui(sql, "SELECT MovMagDettApp.RigReg, FatDett.Qta, FatDett.ValTotale, FatDett.ValLire, "
-                                            "FatDett.ValEuro, MovMagDettApp.ValUnitario, MovMagDettApp.ValTotale AS TotDdt "
-                                            "FROM MovMagDettApp JOIN FatDett ON MovMagDettApp.TipoProv = FatDett.TipoProv AND "
-                                            "MovMagDettApp.AnnoRifProv = FatDett.AnnoRifProv AND MovMagDettApp.NumRifProv = "
-                                            "FatDett.NumRifProv AND MovMagDettApp.RigaRifProv = FatDett.RigaRifProv WHERE "
-                                            "MovMagDettApp.Anno = ? AND MovMagDettApp.NumReg = ? ORDER BY MovMagDettApp.RigaRifProv",
-                                       {kAnno, m});
+            QSqlQuery& coppie =
+                Esegui(sql,
+                       "SELECT MovMagDettApp.RigReg, FatDett.Qta, FatDett.ValTotale, FatDett.ValLire, "
+                       "FatDett.ValEuro, MovMagDettApp.ValUnitario, MovMagDettApp.ValTotale AS TotDdt "
+                       "FROM MovMagDettApp JOIN FatDett ON MovMagDettApp.TipoProv = FatDett.TipoProv AND "
+                       "MovMagDettApp.AnnoRifProv = FatDett.AnnoRifProv AND MovMagDettApp.NumRifProv = "
+                       "FatDett.NumRifProv AND MovMagDettApp.RigaRifProv = FatDett.RigaRifProv WHERE "
+                       "MovMagDettApp.Anno = ? AND MovMagDettApp.NumReg = ? ORDER BY MovMagDettApp.RigaRifProv",
+                       {kAnno, m});
             QList<QVariantList> nuovi;
             while (coppie.next()) {
                 const double totale = coppie.value("ValTotale").toDouble();
-                nuovi << QVariantList{coppie.value("ValUnitario"), coppie.value("TotDdt"), totale / coppie.value("Qta").toDouble(),
-                                      totale, coppie.value("ValLire"), coppie.value("ValEuro"), kAnno, m,
+                nuovi << QVariantList{coppie.value("ValUnitario"),
+                                      coppie.value("TotDdt"),
+                                      totale / coppie.value("Qta").toDouble(),
+                                      totale,
+                                      coppie.value("ValLire"),
+                                      coppie.value("ValEuro"),
+                                      kAnno,
+                                      m,
                                       coppie.value("RigReg")};
             }
             for (const QVariantList& v : nuovi)
-                Esegui(sql, "UPDATE MovMagDettApp SET ValUnitDocOrig = ?, ValTotDocOrig = ?, ValUnitario = ?, ValTotale = ?, "
-                            "ValLire = ?, ValEuro = ? WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
-                       v);
+                Esegui(
+                    sql,
+                    "UPDATE MovMagDettApp SET ValUnitDocOrig = ?, ValTotDocOrig = ?, ValUnitario = ?, ValTotale = ?, "
+                    "ValLire = ?, ValEuro = ? WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
+                    v);
             fase("M", m, "2");
-            QSqlQuery& vive = Esegui(sql, "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDett WHERE Anno = ? AND "
-                                          "NumReg = ? ORDER BY RigReg",
+            QSqlQuery& vive = Esegui(sql,
+                                     "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDett WHERE Anno = ? AND "
+                                     "NumReg = ? ORDER BY RigReg",
                                      {kAnno, m});
             QList<QVariantList> righe;
             while (vive.next()) righe << QVariantList{vive.value(0), vive.value(1), vive.value(2), vive.value(3)};
             for (const QVariantList& r : righe) {
                 sql.transaction();
-                Esegui(sql, "UPDATE ArticoliProg SET QtaScarico = QtaScarico - ?, ValScarico = ValScarico - ? WHERE Anno = ? "
-                            "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
-                       {r[2], r[3], kAnno, r[1]});
+                Esegui(
+                    sql,
+                    "UPDATE ArticoliProg SET QtaScarico = QtaScarico - ?, ValScarico = ValScarico - ? WHERE Anno = ? "
+                    "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
+                    {r[2], r[3], kAnno, r[1]});
                 Esegui(sql, "DELETE FROM MovMagDett WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
                 sql.commit();
             }
             Esegui(sql, "SELECT * FROM MovMagTes WHERE Anno = ? AND NumReg = ?", {kAnno, m});
             fase("M", m, "4");
-            Esegui(sql, "UPDATE MovMagTes SET CambioDocOrig = Cambio, Cambio = 1.25 WHERE Anno = ? AND NumReg = ?", {kAnno, m});
+            Esegui(sql, "UPDATE MovMagTes SET CambioDocOrig = Cambio, Cambio = 1.25 WHERE Anno = ? AND NumReg = ?",
+                   {kAnno, m});
             fase("M", m, "B");
             fase("M", m, "3");
-            QSqlQuery& staged = Esegui(sql, "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDettApp WHERE Anno = ? AND "
-                                            "NumReg = ? ORDER BY RigReg",
-                                       {kAnno, m});
+            QSqlQuery& staged =
+                Esegui(sql,
+                       "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDettApp WHERE Anno = ? AND "
+                       "NumReg = ? ORDER BY RigReg",
+                       {kAnno, m});
             righe.clear();
-            while (staged.next()) righe << QVariantList{staged.value(0), staged.value(1), staged.value(2), staged.value(3)};
+            while (staged.next())
+                righe << QVariantList{staged.value(0), staged.value(1), staged.value(2), staged.value(3)};
             for (const QVariantList& r : righe) {
                 sql.transaction();
-                Esegui(sql, "INSERT INTO MovMagDett SELECT * FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
-                       {kAnno, m, r[0]});
-                Esegui(sql, "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ?, ValScarico = ValScarico + ? WHERE Anno = ? "
-                            "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
-                       {r[2], r[3], kAnno, r[1]});
+                Esegui(
+                    sql,
+                    "INSERT INTO MovMagDett SELECT * FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
+                    {kAnno, m, r[0]});
+                Esegui(
+                    sql,
+                    "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ?, ValScarico = ValScarico + ? WHERE Anno = ? "
+                    "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
+                    {r[2], r[3], kAnno, r[1]});
                 Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
                 sql.commit();
             }
             Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
         }
     }
+}
+
+// What both runs must leave the same: the movement rows, staging, article
+// summaries, locks and the orders' quantities and states, summed.
+QString Sintesi(Azienda& a)
+{
+    QString testo;
+    for (const char* sql :
+         {"SELECT COUNT(*), ROUND(SUM(Qta), 4), ROUND(SUM(ValTotale), 4), ROUND(SUM(ValEuro), 4), "
+          "ROUND(SUM(ValUnitDocOrig), 4) FROM MovMagDett",
+          "SELECT COUNT(*) FROM MovMagDettApp",
+          "SELECT ROUND(SUM(QtaScarico), 4), ROUND(SUM(ValScarico), 4), ROUND(SUM(QtaImpCli), 4), "
+          "ROUND(SUM(ValImpCli), 4) "
+          "FROM ArticoliProg",
+          "SELECT ROUND(SUM(Cambio), 4), ROUND(SUM(CambioDocOrig), 4) FROM MovMagTes",
+          "SELECT Tipo, Stato, COUNT(*) FROM LockGest GROUP BY Tipo, Stato ORDER BY Tipo, Stato",
+          "SELECT StatoRiga, COUNT(*), ROUND(SUM(QtaEvasa), 4) FROM OrdVenDett GROUP BY StatoRiga ORDER BY StatoRiga",
+          "SELECT Stato, COUNT(*) FROM OrdVenTest GROUP BY Stato ORDER BY Stato"}) {
+        QSqlQuery q(a.Sql());
+        q.exec(QString::fromUtf8(sql));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i) testo += q.value(i).toString() + u' ';
+        testo += u'\n';
+    }
+    return testo;
 }
 
 void OrdiniMotore(Azienda& a, int fatture)
@@ -483,39 +596,50 @@ void OrdiniSql(Azienda& a, int fatture)
     QSqlDatabase sql = a.Sql();
     for (int f = 1; f <= fatture; ++f) {
         Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
-        QSqlQuery& ordini = Esegui(sql, "SELECT DISTINCT NumRifProv FROM FatDett WHERE Anno = ? AND NumRif = ? AND TipoProv = 'O' "
-                                        "AND EXISTS (SELECT 1 FROM LockGest WHERE Tipo = 'O' AND Anno = FatDett.AnnoRifProv AND "
-                                        "NumReg = FatDett.NumRifProv)",
-                                   {kAnno, f});
+        QSqlQuery& ordini =
+            Esegui(sql,
+                   "SELECT DISTINCT NumRifProv FROM FatDett WHERE Anno = ? AND NumRif = ? AND TipoProv = 'O' "
+                   "AND EXISTS (SELECT 1 FROM LockGest WHERE Tipo = 'O' AND Anno = FatDett.AnnoRifProv AND "
+                   "NumReg = FatDett.NumRifProv)",
+                   {kAnno, f});
         QList<int> numeri;
         while (ordini.next()) numeri << ordini.value(0).toInt();
         for (int o : numeri) {
             Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
             Esegui(sql, "SELECT * FROM OrdVenTest WHERE Anno = ? AND NumRif = ?", {kAnno, o});
-            QSqlQuery& righe = Esegui(sql, "SELECT FatDett.QtaProv, OrdVenDett.* FROM FatDett JOIN OrdVenDett ON FatDett.RigaRifProv "
-                                           "= OrdVenDett.RigLiv AND FatDett.NumRifProv = OrdVenDett.NumRif AND "
-                                           "FatDett.AnnoRifProv = OrdVenDett.Anno WHERE FatDett.Anno = ? AND FatDett.NumRif = ? "
-                                           "AND OrdVenDett.NumRif = ?",
-                                      {kAnno, f, o});
+            QSqlQuery& righe =
+                Esegui(sql,
+                       "SELECT FatDett.QtaProv, OrdVenDett.* FROM FatDett JOIN OrdVenDett ON FatDett.RigaRifProv "
+                       "= OrdVenDett.RigLiv AND FatDett.NumRifProv = OrdVenDett.NumRif AND "
+                       "FatDett.AnnoRifProv = OrdVenDett.Anno WHERE FatDett.Anno = ? AND FatDett.NumRif = ? "
+                       "AND OrdVenDett.NumRif = ?",
+                       {kAnno, f, o});
             QList<QVariantList> valori;
             while (righe.next())
-                valori << QVariantList{righe.value("RigLiv"), righe.value("QtaEvasa").toDouble() - righe.value("QtaProv").toDouble(),
-                                       righe.value("Articolo"), righe.value("QtaProv"), righe.value("ValEuro"), righe.value("Qta")};
+                valori << QVariantList{
+                    righe.value("RigLiv"),   righe.value("QtaEvasa").toDouble() - righe.value("QtaProv").toDouble(),
+                    righe.value("Articolo"), righe.value("QtaProv"),
+                    righe.value("ValEuro"),  righe.value("Qta")};
             Esegui(sql, "UPDATE LockGest SET Stato = 'L' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
             sql.transaction();
             for (const QVariantList& v : valori) {
                 Esegui(sql, "SELECT * FROM OrdVenDett WHERE Anno = ? AND NumRif = ? AND RigLiv = ?", {kAnno, o, v[0]});
-                Esegui(sql, "UPDATE OrdVenDett SET QtaEvasa = ?, StatoRiga = ? WHERE Anno = ? AND NumRif = ? AND RigLiv = ?",
+                Esegui(sql,
+                       "UPDATE OrdVenDett SET QtaEvasa = ?, StatoRiga = ? WHERE Anno = ? AND NumRif = ? AND RigLiv = ?",
                        {v[1], v[1].toDouble() == 0 ? "" : "P", kAnno, o, v[0]});
-                Esegui(sql, "UPDATE ArticoliProg SET QtaImpCli = QtaImpCli + ?, ValImpCli = ValImpCli + ? WHERE Anno >= ? AND "
-                            "Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
-                       {v[5], v[4], kAnno, v[2]});
+                Esegui(
+                    sql,
+                    "UPDATE ArticoliProg SET QtaImpCli = QtaImpCli + ?, ValImpCli = ValImpCli + ? WHERE Anno >= ? AND "
+                    "Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
+                    {v[5], v[4], kAnno, v[2]});
             }
             Esegui(sql, "UPDATE LockGest SET Stato = 'M' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
             sql.commit();
-            QSqlQuery& aperte = Esegui(sql, "SELECT COUNT(*) FROM OrdVenDett WHERE Anno = ? AND NumRif = ? AND TipoRiga IN ('A', "
-                                            "'M') AND StatoRiga IN ('E', 'P')",
-                                       {kAnno, o});
+            QSqlQuery& aperte =
+                Esegui(sql,
+                       "SELECT COUNT(*) FROM OrdVenDett WHERE Anno = ? AND NumRif = ? AND TipoRiga IN ('A', "
+                       "'M') AND StatoRiga IN ('E', 'P')",
+                       {kAnno, o});
             aperte.next();
             Esegui(sql, "UPDATE OrdVenTest SET Stato = ? WHERE Anno = ? AND NumRif = ?",
                    {aperte.value(0).toInt() ? "P" : "", kAnno, o});
@@ -532,14 +656,18 @@ int main(int argc, char** argv)
     // A message the engine shows (an error count and its lines) goes to the standard error.
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    const QString modo = argc > 1 && !QChar(QLatin1Char(argv[1][0])).isDigit() ? QString::fromLatin1(argv[1]) : QString();
+    const QString modo =
+        argc > 1 && !QChar(QLatin1Char(argv[1][0])).isDigit() ? QString::fromLatin1(argv[1]) : QString();
     const bool movimenti = !modo.isEmpty();
-    const int predefinite = modo == QLatin1String("movimenti") ? 2000 : modo == QLatin1String("riprezza") ? 500
-                            : modo == QLatin1String("ordini")  ? 2000 : 10000;
+    const int predefinite = modo == QLatin1String("movimenti")  ? 2000
+                            : modo == QLatin1String("riprezza") ? 500
+                            : modo == QLatin1String("ordini")   ? 2000
+                                                                : 10000;
     const int fatture = argc > (movimenti ? 2 : 1) ? std::atoi(argv[movimenti ? 2 : 1]) : predefinite;
     // In memory where the system offers it: the runs are compared, not the disk's flushes.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_docupdate-XXXXXX")
-                                                                      : QDir::tempPath() + QStringLiteral("/bench_docupdate-XXXXXX"));
+    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/bench_docupdate-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/bench_docupdate-XXXXXX"));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     const auto crea = [&](const QString& file, bool chiusura) {
         QFile::remove(file);
@@ -561,11 +689,17 @@ int main(int argc, char** argv)
     double sql = 0;
     if (movimenti) {
         QFile(base).open(QIODevice::WriteOnly);
-        OpzioniMovimenti opzioni{.tipo = OpzioniMovimenti::MovimentoProprio, .documenti = fatture, .righe = 10, .anno = kAnno};
+        OpzioniMovimenti opzioni{
+            .tipo = OpzioniMovimenti::MovimentoProprio, .documenti = fatture, .righe = 10, .anno = kAnno};
         if (modo == QLatin1String("riprezza"))
-            opzioni = {.tipo = OpzioniMovimenti::Riepilogativa, .documenti = 4, .righe = 10, .anno = kAnno, .fatture = fatture};
+            opzioni = {.tipo = OpzioniMovimenti::Riepilogativa,
+                       .documenti = 4,
+                       .righe = 10,
+                       .anno = kAnno,
+                       .fatture = fatture};
         else if (modo == QLatin1String("ordini"))
-            opzioni = {.tipo = OpzioniMovimenti::DaOrdini, .documenti = 1, .righe = 10, .anno = kAnno, .fatture = fatture};
+            opzioni = {
+                .tipo = OpzioniMovimenti::DaOrdini, .documenti = 1, .righe = 10, .anno = kAnno, .fatture = fatture};
         {
             Azienda a(base);
             QSqlDatabase db = a.Sql();
@@ -573,33 +707,45 @@ int main(int argc, char** argv)
             GeneraMovimentiAggiornamento(db, Dialetto::Sqlite, opzioni);
         }
         const auto esegui = [&](Azienda& a, bool conMotore) {
-            if (modo == QLatin1String("riprezza")) conMotore ? RiprezzaMotore(a, fatture) : RiprezzaSql(a, fatture);
-            else if (modo == QLatin1String("ordini")) conMotore ? OrdiniMotore(a, fatture) : OrdiniSql(a, fatture);
-            else conMotore ? MovimentiMotore(a, fatture) : MovimentiSql(a, fatture);
+            if (modo == QLatin1String("riprezza"))
+                conMotore ? RiprezzaMotore(a, fatture) : RiprezzaSql(a, fatture);
+            else if (modo == QLatin1String("ordini"))
+                conMotore ? OrdiniMotore(a, fatture) : OrdiniSql(a, fatture);
+            else
+                conMotore ? MovimentiMotore(a, fatture) : MovimentiSql(a, fatture);
         };
+        QString sintesiMotore;
         {
             Azienda a(copia(QStringLiteral("motore.db")));
             motore = Secondi([&] { esegui(a, true); });
+            sintesiMotore = Sintesi(a);
             // What is left for the journal: a run that did its work leaves no source or movement lock.
             QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
             if (rimasti.next() && rimasti.value(0).toInt() > 0)
                 std::fprintf(stderr, "%d lock rimasti dopo il motore\n", rimasti.value(0).toInt());
             if (modo == QLatin1String("riprezza")) {
                 // Every DDT row re-priced: its DDT value saved and the invoice's (1,25 times it) in its place.
-                QSqlQuery& riprezzate = Esegui(a.Sql(), "SELECT COUNT(*) FROM MovMagDett WHERE ValUnitDocOrig <> 0 AND "
-                                                        "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
+                QSqlQuery& riprezzate = Esegui(a.Sql(),
+                                               "SELECT COUNT(*) FROM MovMagDett WHERE ValUnitDocOrig <> 0 AND "
+                                               "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
                 const int attese = fatture * opzioni.documenti * opzioni.righe;
                 if (riprezzate.next() && riprezzate.value(0).toInt() != attese)
-                    std::fprintf(stderr, "righe riprezzate dal motore: %d di %d\n", riprezzate.value(0).toInt(), attese);
+                    std::fprintf(stderr, "righe riprezzate dal motore: %d di %d\n", riprezzate.value(0).toInt(),
+                                 attese);
             }
         }
         {
             Azienda a(copia(QStringLiteral("sql.db")));
             sql = Secondi([&] { esegui(a, false); });
+            // The plain SQL does the engine's writes: a difference says it does not.
+            const QString sintesiSql = Sintesi(a);
+            if (sintesiSql != sintesiMotore)
+                std::fprintf(stderr, "Il motore e l'SQL lasciano tabelle diverse:\n%s---\n%s",
+                             qPrintable(sintesiMotore), qPrintable(sintesiSql));
         }
         const char* titolo = modo == QLatin1String("riprezza") ? "Riprezzatura dei movimenti dei DDT (4 per fattura)"
-                             : modo == QLatin1String("ordini")  ? "Disaggiornamento degli ordini"
-                                                                : "Movimenti propri";
+                             : modo == QLatin1String("ordini") ? "Disaggiornamento degli ordini"
+                                                               : "Movimenti propri";
         Stampa(titolo, fatture, motore, sql, 2.0);
         return 0;
     }
