@@ -33,26 +33,36 @@ int AggiornamentoFattura::AggImportiMov(const QString& rsDettApp, const QString&
     m_stato.passo = accumulo ? PassoStFat::ImportiConAccumulo : PassoStFat::ImportiSenzaAccumulo;
     QString abbinate;
     try {
-        const QString anno = UtilComuni::ValoreSql(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.AnnoMovim")), TipoIntero);
-        const QString numero = UtilComuni::ValoreSql(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.NumMovim")), TipoLungo);
+        const QString anno =
+            UtilComuni::ValoreSql(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.AnnoMovim")), TipoIntero);
+        const QString numero =
+            UtilComuni::ValoreSql(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.NumMovim")), TipoLungo);
         const QString d = m_stato.tabDettFat.isEmpty() ? QStringLiteral("FatDett") : m_stato.tabDettFat;
-        const QString staged = QStringLiteral("SELECT MovMagDettApp.Anno, MovMagDettApp.NumReg, MovMagDettApp.RigReg, "
-                                              "MovMagDettApp.AnnoRifProv, MovMagDettApp.NumRifProv, "
-                                              "MovMagDettApp.RigaRifProv, ")
-                               + d + QStringLiteral(".*, TabIva.* FROM ");
+        const QString staged = QStringLiteral(
+                                   "SELECT MovMagDettApp.Anno, MovMagDettApp.NumReg, MovMagDettApp.RigReg, "
+                                   "MovMagDettApp.AnnoRifProv, MovMagDettApp.NumRifProv, "
+                                   "MovMagDettApp.RigaRifProv, ")
+                               // The invoice row's columns the re-pricing reads.
+                               + d + QStringLiteral(".Omaggio, ") + d + QStringLiteral(".Qta, ") + d
+                               + QStringLiteral(".ValUnitario, ") + d + QStringLiteral(".ValTotale, ") + d
+                               + QStringLiteral(".ValLire, ") + d
+                               + QStringLiteral(".ValEuro, TabIva.TipoIva, TabIva.Aliquota FROM ");
         QString join;
         if (accumulo) {
-            join = QStringLiteral("((MovMagDettApp INNER JOIN DdtDett ON MovMagDettApp.RigaRifProv = DdtDett.RigLiv AND "
-                                  "MovMagDettApp.NumRifProv = DdtDett.NumRif AND MovMagDettApp.AnnoRifProv = DdtDett.Anno) "
-                                  "INNER JOIN FatAccum ON FatAccum.DdtRigDet = DdtDett.RigLiv AND FatAccum.DdtNumRif = "
-                                  "DdtDett.NumRif AND FatAccum.DdtAnno = DdtDett.Anno) INNER JOIN ")
+            join = QStringLiteral(
+                       "((MovMagDettApp INNER JOIN DdtDett ON MovMagDettApp.RigaRifProv = DdtDett.RigLiv AND "
+                       "MovMagDettApp.NumRifProv = DdtDett.NumRif AND MovMagDettApp.AnnoRifProv = DdtDett.Anno) "
+                       "INNER JOIN FatAccum ON FatAccum.DdtRigDet = DdtDett.RigLiv AND FatAccum.DdtNumRif = "
+                       "DdtDett.NumRif AND FatAccum.DdtAnno = DdtDett.Anno) INNER JOIN ")
                    + d + QStringLiteral(" ON ") + d + QStringLiteral(".RigLiv = FatAccum.FatRigDet AND ") + d
-                   + QStringLiteral(".NumRif = FatAccum.FatNumRif AND ") + d + QStringLiteral(".Anno = FatAccum.FatAnno");
+                   + QStringLiteral(".NumRif = FatAccum.FatNumRif AND ") + d
+                   + QStringLiteral(".Anno = FatAccum.FatAnno");
         } else {
             join = QStringLiteral("MovMagDettApp INNER JOIN ") + d + QStringLiteral(" ON MovMagDettApp.TipoProv = ") + d
                    + QStringLiteral(".TipoProv AND MovMagDettApp.AnnoRifProv = ") + d
                    + QStringLiteral(".AnnoRifProv AND MovMagDettApp.NumRifProv = ") + d
-                   + QStringLiteral(".NumRifProv AND MovMagDettApp.RigaRifProv = ") + d + QStringLiteral(".RigaRifProv");
+                   + QStringLiteral(".NumRifProv AND MovMagDettApp.RigaRifProv = ") + d
+                   + QStringLiteral(".RigaRifProv");
         }
         abbinate = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                              staged + QStringLiteral("(") + join + QStringLiteral(") LEFT JOIN TabIva ON ") + d
@@ -72,10 +82,13 @@ int AggiornamentoFattura::AggImportiMov(const QString& rsDettApp, const QString&
         m_rs.MoveFirst(rsDettApp);
         while (!m_rs.Eof(rsDettApp) && !m_rs.Eof(abbinate)) {
             const long staged = UtilComuni::ConvNumero(m_rs.Value(rsDettApp, QStringLiteral("RigaRifProv")));
-            const long abbinata = UtilComuni::ConvNumero(m_rs.Value(abbinate, QStringLiteral("MovMagDettApp.RigaRifProv")));
+            const long abbinata =
+                UtilComuni::ConvNumero(m_rs.Value(abbinate, QStringLiteral("MovMagDettApp.RigaRifProv")));
             if (staged == abbinata) {
-                if (ripristino) Ripristina(rsDettApp);
-                else Riprezza(rsDettApp, abbinate, accumulo);
+                if (ripristino)
+                    Ripristina(rsDettApp);
+                else
+                    Riprezza(rsDettApp, abbinate, accumulo);
                 m_rs.MoveNext(rsDettApp);
                 m_rs.MoveNext(abbinate);
             } else if (staged > abbinata) {
@@ -109,9 +122,10 @@ void AggiornamentoFattura::Riprezza(const QString& rsDettApp, const QString& rsA
     if (!accumulo) {
         ValoriNetti valori;
         if (!omaggio)
-            valori = CalcValoriNettiRiga(UtilComuni::ConvDouble(fattura(d + QStringLiteral("Qta"))), tipoIva, aliquota,
-                                         prezziIvati, numDec, numDecGest, fattura(d + QStringLiteral("ValTotale")),
-                                         fattura(d + QStringLiteral("ValLire")), fattura(d + QStringLiteral("ValEuro")));
+            valori =
+                CalcValoriNettiRiga(UtilComuni::ConvDouble(fattura(d + QStringLiteral("Qta"))), tipoIva, aliquota,
+                                    prezziIvati, numDec, numDecGest, fattura(d + QStringLiteral("ValTotale")),
+                                    fattura(d + QStringLiteral("ValLire")), fattura(d + QStringLiteral("ValEuro")));
         m_rs.Edit(rsDettApp);
         m_rs.SetValue(rsDettApp, QStringLiteral("ValUnitDocOrig"), unitarioDdt);
         m_rs.SetValue(rsDettApp, QStringLiteral("ValTotDocOrig"), totaleDdt);

@@ -48,23 +48,26 @@ QString AggiornamentoFattura::LockMovDdtCollegati(int16_t anno, int32_t numero, 
                            + QStringLiteral(" AND FatTest.NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);
     QString sql;
     if (accumulo) {
-        sql = QStringLiteral("SELECT DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim FROM ((FatTest INNER JOIN FatDett "
-                             "ON FatTest.Anno = FatDett.Anno AND FatTest.NumRif = FatDett.NumRif) INNER JOIN FatAccum ON "
-                             "FatDett.RigLiv = FatAccum.FatRigDet AND FatDett.NumRif = FatAccum.FatNumRif AND "
-                             "FatDett.Anno = FatAccum.FatAnno) INNER JOIN DdtTest ON FatAccum.DdtNumRif = DdtTest.NumRif "
-                             "AND FatAccum.DdtAnno = DdtTest.Anno GROUP BY DdtTest.Anno, DdtTest.AnnoMovim, FatTest.Anno, "
-                             "FatTest.NumRif, DdtTest.NumMovim HAVING ")
+        sql = QStringLiteral(
+                  "SELECT DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim FROM ((FatTest INNER JOIN FatDett "
+                  "ON FatTest.Anno = FatDett.Anno AND FatTest.NumRif = FatDett.NumRif) INNER JOIN FatAccum ON "
+                  "FatDett.RigLiv = FatAccum.FatRigDet AND FatDett.NumRif = FatAccum.FatNumRif AND "
+                  "FatDett.Anno = FatAccum.FatAnno) INNER JOIN DdtTest ON FatAccum.DdtNumRif = DdtTest.NumRif "
+                  "AND FatAccum.DdtAnno = DdtTest.Anno GROUP BY DdtTest.Anno, DdtTest.AnnoMovim, FatTest.Anno, "
+                  "FatTest.NumRif, DdtTest.NumMovim HAVING ")
               + chiave;
     } else {
-        sql = QStringLiteral("SELECT DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim FROM (FatTest INNER JOIN FatDett "
-                             "ON FatTest.Anno = FatDett.Anno AND FatTest.NumRif = FatDett.NumRif) INNER JOIN DdtTest ON "
-                             "FatDett.AnnoRifProv = DdtTest.Anno AND FatDett.NumRifProv = DdtTest.NumRif GROUP BY "
-                             "FatTest.NumRif, DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim, FatTest.Anno, "
-                             "FatDett.TipoProv HAVING ")
-              + chiave + QStringLiteral(" AND FatDett.TipoProv = ") + UtilComuni::ValoreSql(QStringLiteral("D"), TipoTesto);
+        sql = QStringLiteral(
+                  "SELECT DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim FROM (FatTest INNER JOIN FatDett "
+                  "ON FatTest.Anno = FatDett.Anno AND FatTest.NumRif = FatDett.NumRif) INNER JOIN DdtTest ON "
+                  "FatDett.AnnoRifProv = DdtTest.Anno AND FatDett.NumRifProv = DdtTest.NumRif GROUP BY "
+                  "FatTest.NumRif, DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim, FatTest.Anno, "
+                  "FatDett.TipoProv HAVING ")
+              + chiave + QStringLiteral(" AND FatDett.TipoProv = ")
+              + UtilComuni::ValoreSql(QStringLiteral("D"), TipoTesto);
     }
-    return m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(), sql + QStringLiteral(" ORDER BY DdtTest.NumMovim"),
-                     false, RsSolaLettura);
+    return m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                     sql + QStringLiteral(" ORDER BY DdtTest.NumMovim"), false, RsSolaLettura);
 }
 
 int AggiornamentoFattura::AggMovDdtCollegati(QString& rsLockFat, const QString& rsMovimenti, bool accumulo,
@@ -115,8 +118,9 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         return false;
     }
 
-    const bool taglie = m_contesto.menu
-                        && Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()), QStringLiteral("S"));
+    const bool taglie =
+        m_contesto.menu
+        && Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()), QStringLiteral("S"));
     const int passo = m_stato.faseRipresaFat == 0 ? 1 : m_stato.faseRipresaFat;
     RecordsetMovimento rs{m_rs};
     const QString chiave = QStringLiteral(" WHERE Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
@@ -127,14 +131,18 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
                        QStringLiteral("MovMagLiv"), QStringLiteral("MovMagLivApp"), QStringLiteral("MovMagMatr"),
                        QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagRintraccia"),
                        QStringLiteral("MovMagRintracciaApp"), 0, true, rsLockMov)) {
-        m_stato.AccodaErroreStFat(0, QStringLiteral("Errore nella coipia dei movimenti nell'area d'appoggio, Movimento n.rif ")
-                                         + QString::number(numero) + QStringLiteral(" anno ") + QString::number(anno));
+        m_stato.AccodaErroreStFat(
+            0, QStringLiteral("Errore nella coipia dei movimenti nell'area d'appoggio, Movimento n.rif ")
+                   + QString::number(numero) + QStringLiteral(" anno ") + QString::number(anno));
         return false;
     }
     if (passo <= 2) {
-        rs.dettApp = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                               QStringLiteral("Select * from MovMagDettApp") + chiave
-                                   + QStringLiteral(" ORDER BY AnnoRifProv, NumRifProv, RigaRifProv"));
+        // The key and the columns the re-pricing reads and writes.
+        rs.dettApp =
+            m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                      QStringLiteral("Select Anno, NumReg, RigReg, RigaRifProv, Qta, ValUnitario, ValTotale, ValLire, "
+                                     "ValEuro, ValUnitDocOrig, ValTotDocOrig from MovMagDettApp")
+                          + chiave + QStringLiteral(" ORDER BY AnnoRifProv, NumRifProv, RigaRifProv"));
         if (m_rs.NoRecords(rs.dettApp)) {
             SbloccaDocumento(rsLockMov, true);
             m_stato.faseRipresaFat = 0;
@@ -151,14 +159,15 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         for (const QString& tipo : tipi) {
             int modoErrore = 0;
             QString& righe = tipo == QLatin1String("L") ? rs.righeLiv : rs.righeDett;
-            const int esitoRighe = DisaggMovimenti(anno, numero, m_rs, righe, tipo, true, rs.testa, true,
-                                                   QStringLiteral("2"), modoErrore);
+            const int esitoRighe =
+                DisaggMovimenti(anno, numero, m_rs, righe, tipo, true, rs.testa, true, QStringLiteral("2"), modoErrore);
             if (esitoRighe != 0) {
                 // The old rows' effect is not wholly removed: posting now would count it twice.
-                m_stato.AccodaErroreStFat(esitoRighe, QStringLiteral("Rimozione degli effetti del movimento n° %1 anno %2 "
-                                                                     "non riuscita")
-                                                          .arg(numero)
-                                                          .arg(anno));
+                m_stato.AccodaErroreStFat(esitoRighe,
+                                          QStringLiteral("Rimozione degli effetti del movimento n° %1 anno %2 "
+                                                         "non riuscita")
+                                              .arg(numero)
+                                              .arg(anno));
                 return false;
             }
         }
@@ -171,7 +180,8 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
             return false;
         }
         // The header view joins the causal and is read only: the rate is written through the header alone.
-        rs.cambio = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(), QStringLiteral("Select * from MovMagTes") + chiave);
+        rs.cambio = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                              QStringLiteral("Select * from MovMagTes") + chiave);
         if (m_rs.NoRecords(rs.cambio)) {
             m_stato.AccodaErroreStFat(0, mancante);
             return false;
@@ -205,9 +215,9 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
     const int esitoPosta = AggMovMagDaApp(anno, numero, true, false, rsLockMov, soloAggiorna);
     m_stato.faseRipresaFat = 0;
     if (esitoPosta != 0) {
-        m_stato.AccodaErroreStFat(esitoPosta, QStringLiteral("La registrazione del movimento n° %1 anno %2 non è terminata")
-                                                  .arg(numero)
-                                                  .arg(anno));
+        m_stato.AccodaErroreStFat(
+            esitoPosta,
+            QStringLiteral("La registrazione del movimento n° %1 anno %2 non è terminata").arg(numero).arg(anno));
         return false;
     }
     SbloccaDocumento(rsLockMov, true);

@@ -33,22 +33,34 @@ QString EliminaRighe(const QString& tabella, int anno, long numReg)
 QStringList RigheRimaste(int anno, long numReg)
 {
     QStringList rimaste;
-    for (const Riga& riga : LeggiRighe(QStringLiteral("Select RigReg, Articolo From MovMagDettApp Where ") +
-                                        ChiaveMov(anno, numReg) + QStringLiteral(" Order By RigReg")))
-        rimaste << QStringLiteral("riga %1 articolo %2").arg(Txt(riga, QStringLiteral("RigReg")), Txt(riga, QStringLiteral("Articolo")));
-    for (const Riga& riga : LeggiRighe(QStringLiteral("Select RigLiv, Livello1, Livello2 From MovMagLivApp Where ") +
-                                        ChiaveMov(anno, numReg) + QStringLiteral(" Order By RigLiv, Livello1, Livello2")))
+    for (const Riga& riga : LeggiRighe(QStringLiteral("Select RigReg, Articolo From MovMagDettApp Where ")
+                                       + ChiaveMov(anno, numReg) + QStringLiteral(" Order By RigReg")))
+        rimaste << QStringLiteral("riga %1 articolo %2")
+                       .arg(Txt(riga, QStringLiteral("RigReg")), Txt(riga, QStringLiteral("Articolo")));
+    for (const Riga& riga :
+         LeggiRighe(QStringLiteral("Select RigLiv, Livello1, Livello2 From MovMagLivApp Where ")
+                    + ChiaveMov(anno, numReg) + QStringLiteral(" Order By RigLiv, Livello1, Livello2")))
         rimaste << QStringLiteral("livelli %1/%2 della riga %3")
                        .arg(Txt(riga, QStringLiteral("Livello1")), Txt(riga, QStringLiteral("Livello2")),
                             Txt(riga, QStringLiteral("RigLiv")));
     return rimaste;
 }
 
+// The rows of the movement in a table.
+long RigheMov(int anno, long numReg, const QString& tabella)
+{
+    const auto conta = LeggiRiga(QStringLiteral("Select Count(*) as Righe From ") + tabella + QStringLiteral(" Where ")
+                                 + ChiaveMov(anno, numReg));
+    return conta ? Val(*conta, QStringLiteral("Righe")).toLongLong() : 0;
+}
+
 // Copies the staged rows of one table into the live one and empties the
-// staging rows once the copy went through, both in one transaction.
+// staging rows once the copy went through, both in one transaction; nothing
+// when the staging holds no row of the movement.
 int SpostaRighe(int anno, long numReg, const QString& tabellaApp, const QString& tabella)
 {
     ContestoAzienda& contesto = Contesto();
+    if (RigheMov(anno, numReg, tabellaApp) == 0) return 0;
     Transazione transazione(contesto.db, contesto.connessione);
     const int esito = CopiaRigheMov(anno, numReg, tabellaApp, tabella);
     if (esito != 0) return esito;
@@ -74,8 +86,8 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
             for (const char* tipo : {"L", "D"}) {
                 int modoErr = 0;
                 QString& rsRighe = tipo[0] == 'L' ? rsLiv : rsDett;
-                const int esito = DisaggMovimenti(piAnno, plNumReg, recDat, rsRighe, QLatin1String(tipo), pbAvanzProprio,
-                                                  rsTes, true, QStringLiteral("2"), modoErr);
+                const int esito = DisaggMovimenti(piAnno, plNumReg, recDat, rsRighe, QLatin1String(tipo),
+                                                  pbAvanzProprio, rsTes, true, QStringLiteral("2"), modoErr);
                 if (esito != 0) return esito;
             }
         }
@@ -99,8 +111,8 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
         for (const char* tipo : {"L", "D"}) {
             int modoErr = 0;
             QString rsRighe;
-            const int esito = AggMovimenti(piAnno, plNumReg, recDat, QLatin1String(tipo), pbAvanzProprio, rsTes, rsRighe,
-                                           true, QStringLiteral("0"), modoErr, true);
+            const int esito = AggMovimenti(piAnno, plNumReg, recDat, QLatin1String(tipo), pbAvanzProprio, rsTes,
+                                           rsRighe, true, QStringLiteral("0"), modoErr, true);
             if (esito != 0) return esito;
         }
         const QStringList rimaste = RigheRimaste(piAnno, plNumReg);
@@ -112,8 +124,10 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
                                    .arg(rimaste.join(QStringLiteral(", ")))});
             return 1;
         }
-        const int matricole = SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagMatr"));
-        const int lotti = SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagRintracciaApp"), QStringLiteral("MovMagRintraccia"));
+        const int matricole =
+            SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagMatr"));
+        const int lotti =
+            SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagRintracciaApp"), QStringLiteral("MovMagRintraccia"));
         if (matricole != 0 || lotti != 0) return 1;
         Transazione transazione(contesto.db, contesto.connessione);
         AggValoriScarico(Finestre().AvanzamentoMov(), piAnno, plNumReg, QString(), QString());
@@ -139,7 +153,8 @@ bool CancMovApp(int piAnno, long plNumReg, const QString& pvTabDett, const QStri
             return false;
         }
         QString sql = EliminaRighe(tabella, piAnno, plNumReg);
-        if (perRiga && pvRigLiv > 0) sql += QStringLiteral(" AND RigLiv = ") + Lit(static_cast<qlonglong>(pvRigLiv), TipoLungo);
+        if (perRiga && pvRigLiv > 0)
+            sql += QStringLiteral(" AND RigLiv = ") + Lit(static_cast<qlonglong>(pvRigLiv), TipoLungo);
         Esegui(sql);
     }
     return true;
@@ -149,21 +164,20 @@ int CopiaRigheMov(int piAnno, long plNumReg, const QString& psTabDa, const QStri
 {
     ContestoAzienda& contesto = Contesto();
     try {
+        const long righe = RigheMov(piAnno, plNumReg, psTabDa);
+        if (righe == 0) return 0;
         // A savepoint of the caller's transaction, so that a failed copy leaves it usable.
         Transazione copia(contesto.db, contesto.connessione);
-        const auto conta = LeggiRiga(QStringLiteral("Select Count(*) as Righe From ") + psTabDa + QStringLiteral(" Where ") +
-                                     ChiaveMov(piAnno, plNumReg));
-        const long righe = conta ? Val(*conta, QStringLiteral("Righe")).toLongLong() : 0;
-        if (righe == 0) return 0;
         Esegui(EliminaRighe(psTabA, piAnno, plNumReg));
         QStringList colonne;
         for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, psTabA)) colonne << campo.nome;
         const QString elenco = colonne.join(QStringLiteral(", "));
-        const long copiate = Esegui(QStringLiteral("Insert into ") + psTabA + QStringLiteral(" (") + elenco +
-                                    QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + psTabDa +
-                                    QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
+        const long copiate = Esegui(QStringLiteral("Insert into ") + psTabA + QStringLiteral(" (") + elenco
+                                    + QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + psTabDa
+                                    + QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
         if (copiate != righe)
-            throw ErroreRuntime(3000, QStringLiteral("Copiate %1 righe su %2 in %3").arg(copiate).arg(righe).arg(psTabA));
+            throw ErroreRuntime(3000,
+                                QStringLiteral("Copiate %1 righe su %2 in %3").arg(copiate).arg(righe).arg(psTabA));
         copia.Conferma();
         return 0;
     } catch (const ErroreRuntime& errore) {
@@ -175,8 +189,8 @@ int CopiaRigheMov(int piAnno, long plNumReg, const QString& psTabDa, const QStri
 
 bool CreaMovApp(int piAnno, long plNumReg, const QString& psTabDett, const QString& psTabDettApp,
                 const QString& psTabLiv, const QString& psTabLivApp, const QString& psTabMatr,
-                const QString& psTabMatrApp, const QString& psTabRintr, const QString& psTabRintrApp,
-                int piChiamata, bool pbLockDato, QString& psRsLock)
+                const QString& psTabMatrApp, const QString& psTabRintr, const QString& psTabRintrApp, int piChiamata,
+                bool pbLockDato, QString& psRsLock)
 {
     QString standard = QStringLiteral("Standard");
     QString& nomeLock = pbLockDato ? psRsLock : standard;

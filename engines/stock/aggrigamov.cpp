@@ -1,5 +1,4 @@
 #include "engines/stock/effettoriga.h"
-
 #include "frame/arith/conversione_valuta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/leggi_moneta.h"
@@ -17,9 +16,9 @@ QString RigaInLavoro::Chiave() const
 {
     QString chiave = ChiaveMov(Int(riga, QStringLiteral("Anno")), Val(riga, QStringLiteral("NumReg")).toLongLong());
     if (Livello()) {
-        chiave += QStringLiteral(" AND RigLiv = ") + Lit(Val(riga, QStringLiteral("RigLiv")), TipoLungo) +
-                  QStringLiteral(" AND Livello1 = ") + LitTesto(Txt(riga, QStringLiteral("Livello1"))) +
-                  QStringLiteral(" AND Livello2 = ") + LitTesto(Txt(riga, QStringLiteral("Livello2")));
+        chiave += QStringLiteral(" AND RigLiv = ") + Lit(Val(riga, QStringLiteral("RigLiv")), TipoLungo)
+                  + QStringLiteral(" AND Livello1 = ") + LitTesto(Txt(riga, QStringLiteral("Livello1")))
+                  + QStringLiteral(" AND Livello2 = ") + LitTesto(Txt(riga, QStringLiteral("Livello2")));
     } else {
         chiave += QStringLiteral(" AND RigReg = ") + Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo);
     }
@@ -55,8 +54,8 @@ void ValoriUnitari(const RigaInLavoro& r, ValoriMov& v)
 Livelli LivelliCosti(const RigaInLavoro& r)
 {
     const int livelli = Int(r.riga, QStringLiteral("FlagLivLis"));
-    return r.Livello() ? LivelliCerca(livelli, Val(r.riga, QStringLiteral("Livello1")), Val(r.riga, QStringLiteral("Livello2")),
-                                      false, false)
+    return r.Livello() ? LivelliCerca(livelli, Val(r.riga, QStringLiteral("Livello1")),
+                                      Val(r.riga, QStringLiteral("Livello2")), false, false)
                        : LivelliCerca(livelli, QString(), QString(), true, false);
 }
 
@@ -67,10 +66,56 @@ struct Letture {
     Prelettura fornitore;
 };
 
-int NumeroColonne(const QString& tabella)
+// The columns the row's effect reads from each record, named with the
+// record's alias in the join, the first telling whether the record is there.
+// A column the effect only writes is not read: the update writes the columns
+// it changed, and a column left out reads as 0, so a column read by the
+// effect must be listed here.
+struct ColonneLette {
+    QString elenco;  // ", c.Anno, c.MedioPonderale ..."
+    int numero = 0;
+};
+
+ColonneLette Elenco(const QString& alias, const QStringList& colonne)
 {
-    ContestoAzienda& contesto = Contesto();
-    return int(contesto.db->Campi(contesto.connessione, tabella).size());
+    ColonneLette lette;
+    for (const QString& colonna : colonne) lette.elenco += QStringLiteral(", ") + alias + u'.' + colonna;
+    lette.numero = int(colonne.size());
+    return lette;
+}
+
+const ColonneLette& ColonneCosti()
+{
+    static const ColonneLette colonne =
+        Elenco(QStringLiteral("c"),
+               {QStringLiteral("Anno"), QStringLiteral("MedioPonderale"), QStringLiteral("MedioPonderaleLire"),
+                QStringLiteral("CostoUltimo"), QStringLiteral("CostoUltimoLire"), QStringLiteral("DataCostoUltimo"),
+                QStringLiteral("CostoPiu"), QStringLiteral("QtaAcquisti"), QStringLiteral("ValAcquisti"),
+                QStringLiteral("ValAcquistiLire"), QStringLiteral("QtaVenduto"), QStringLiteral("ValVenduto"),
+                QStringLiteral("ValVendutoLire"), QStringLiteral("QtaMedioC"), QStringLiteral("ValMedioC"),
+                QStringLiteral("ValMedioCLire")});
+    return colonne;
+}
+
+const ColonneLette& ColonneProg()
+{
+    static const ColonneLette colonne =
+        Elenco(QStringLiteral("p"),
+               {QStringLiteral("Anno"), QStringLiteral("QtaIniziale"), QStringLiteral("QtaCarico"),
+                QStringLiteral("QtaScarico"), QStringLiteral("ValIniziale"), QStringLiteral("ValCarico"),
+                QStringLiteral("ValScarico"), QStringLiteral("ValScaUC"), QStringLiteral("ValInizialeLire"),
+                QStringLiteral("ValCaricoLire"), QStringLiteral("ValScaricoLire"), QStringLiteral("ValScaUCLire"),
+                QStringLiteral("DataUltCarico"), QStringLiteral("DataUltScarico"), QStringLiteral("ProgrQta1"),
+                QStringLiteral("ProgrQta2"), QStringLiteral("ProgrQta3"), QStringLiteral("ProgrQta4"),
+                QStringLiteral("ProgrQta5")});
+    return colonne;
+}
+
+const ColonneLette& ColonneFor()
+{
+    static const ColonneLette colonne =
+        Elenco(QStringLiteral("f"), {QStringLiteral("Articolo"), QStringLiteral("DataUltAcq")});
+    return colonne;
 }
 
 // The yearly cost record, and when asked the progressive of `magazzino` and
@@ -83,24 +128,26 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     letture.costi.livelli = LivelliCosti(r);
     const QString anno = Lit(Val(r.tes, QStringLiteral("Anno")), TipoIntero);
     const QString articolo = LitTesto(Txt(r.riga, QStringLiteral("Articolo")));
-    QString colonne = QStringLiteral("c.*");
-    QString join = QStringLiteral(" Left Join ArticoliCosti c On c.Anno = ") + anno + QStringLiteral(" And c.Articolo = ") +
-                   articolo + letture.costi.livelli.Filtro(QStringLiteral("c."));
-    QList<int> parti{NumeroColonne(QStringLiteral("ArticoliCosti"))};
+    QString colonne = ColonneCosti().elenco;
+    QString join = QStringLiteral(" Left Join ArticoliCosti c On c.Anno = ") + anno
+                   + QStringLiteral(" And c.Articolo = ") + articolo
+                   + letture.costi.livelli.Filtro(QStringLiteral("c."));
+    QList<int> parti{ColonneCosti().numero};
     if (magazzino) {
-        colonne += QStringLiteral(", p.*");
-        join += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") + anno + QStringLiteral(" And p.Magazzino = ") +
-                LitTesto(*magazzino) + QStringLiteral(" And p.Articolo = ") + articolo +
-                LivelliProg(r).Filtro(QStringLiteral("p."));
-        parti << NumeroColonne(QStringLiteral("ArticoliProg"));
+        colonne += ColonneProg().elenco;
+        join += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") + anno + QStringLiteral(" And p.Magazzino = ")
+                + LitTesto(*magazzino) + QStringLiteral(" And p.Articolo = ") + articolo
+                + LivelliProg(r).Filtro(QStringLiteral("p."));
+        parti << ColonneProg().numero;
     }
     if (fornitore) {
-        colonne += QStringLiteral(", f.*");
-        join += QStringLiteral(" Left Join ArticoliFor f On ") + CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
-        parti << NumeroColonne(QStringLiteral("ArticoliFor"));
+        colonne += ColonneFor().elenco;
+        join += QStringLiteral(" Left Join ArticoliFor f On ")
+                + CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
+        parti << ColonneFor().numero;
     }
-    const auto righe = LeggiRigaInParti(QStringLiteral("Select ") + colonne + QStringLiteral(" From Articoli a") + join +
-                                            QStringLiteral(" Where a.Articolo = ") + articolo,
+    const auto righe = LeggiRigaInParti(QStringLiteral("Select ") + colonne.mid(2) + QStringLiteral(" From Articoli a")
+                                            + join + QStringLiteral(" Where a.Articolo = ") + articolo,
                                         parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {
@@ -120,8 +167,8 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
         }
         return letture;
     }
-    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where Anno = ") + anno +
-                                   QStringLiteral(" And Articolo = ") + articolo + letture.costi.livelli.Filtro());
+    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where Anno = ") + anno
+                                   + QStringLiteral(" And Articolo = ") + articolo + letture.costi.livelli.Filtro());
     if (trovata) {
         letture.costi.esiste = true;
         letture.costi.valori = *trovata;
@@ -149,12 +196,12 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
     const QString prov = Txt(r.tes, QStringLiteral("Prov"));
     const QString dest = Txt(r.tes, QStringLiteral("Dest"));
     const QString carScar = Txt(r.tes, QStringLiteral("CarScar"));
-    const bool costiDaAggiornare = pbAggCosti &&
-                                   (Int(r.tes, QStringLiteral("QualeProgrQta")) == 0 || !Uguale(tipoMov, "V")) &&
-                                   !Uguale(carScar, "N") && !Uguale(tipoMov, "I");
-    const bool fornitore = costiDaAggiornare && psModo == QLatin1String("A") && Uguale(gsGesArtFor, "S") &&
-                           (Uguale(prov, "F") || Uguale(dest, "F")) && Num(r.riga, QStringLiteral("ValUnitario")) > 0 &&
-                           Num(r.riga, QStringLiteral("QtaAggMag")) >= 0;
+    const bool costiDaAggiornare = pbAggCosti
+                                   && (Int(r.tes, QStringLiteral("QualeProgrQta")) == 0 || !Uguale(tipoMov, "V"))
+                                   && !Uguale(carScar, "N") && !Uguale(tipoMov, "I");
+    const bool fornitore = costiDaAggiornare && psModo == QLatin1String("A") && Uguale(gsGesArtFor, "S")
+                           && (Uguale(prov, "F") || Uguale(dest, "F")) && Num(r.riga, QStringLiteral("ValUnitario")) > 0
+                           && Num(r.riga, QStringLiteral("QtaAggMag")) >= 0;
     // The first warehouse's progressive is read with the costs; a second one
     // (a transfer) is read after the first is written, as it may be the same.
     std::optional<QString> magazzino;

@@ -1,17 +1,16 @@
 #include "engines/stock/disaggmovimenti.h"
-
 #include "engines/stock/effettoriga.h"
 #include "engines/stock/finestremagazzino.h"
 #include "engines/stock/valoriscarico.h"
 #include "engines/stock/vistemovimento.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/conversione_valuta.h"
+#include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/leggi_moneta.h"
 #include "frame/config/configurazione.h"
 #include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/arith/impostazioni_arith.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
@@ -22,14 +21,14 @@ namespace {
 
 // What one run does with each row, and the tables it works on.
 struct Corsa {
-    bool posting = false;    // posting run, else reversal
-    bool daAppoggio = false; // posting from staging
-    bool cancella = false;   // reversal deleting its rows
+    bool posting = false;     // posting run, else reversal
+    bool daAppoggio = false;  // posting from staging
+    bool cancella = false;    // reversal deleting its rows
     QString flagStato;
     QString tipoRighe;
-    QString tabellaRighe;    // the table the rows are read from and changed in
-    QString tabellaViva;     // the live table of the kind
-    QString colonne;         // columns copied from staging into the live table
+    QString tabellaRighe;  // the table the rows are read from and changed in
+    QString tabellaViva;   // the live table of the kind
+    QString colonne;       // columns copied from staging into the live table
     double baseRipart = 0;
     QString metodoRipart;
     const Riga* tes = nullptr;
@@ -47,9 +46,10 @@ void Disponi(const Corsa& corsa, const RigaInLavoro& r)
 {
     const QString chiave = r.Chiave();
     if (corsa.posting && corsa.daAppoggio) {
-        const long copiate = Esegui(QStringLiteral("Insert into ") + corsa.tabellaViva + QStringLiteral(" (") + corsa.colonne +
-                                    QStringLiteral(") Select ") + corsa.colonne + QStringLiteral(" From ") +
-                                    corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+        const long copiate =
+            Esegui(QStringLiteral("Insert into ") + corsa.tabellaViva + QStringLiteral(" (") + corsa.colonne
+                   + QStringLiteral(") Select ") + corsa.colonne + QStringLiteral(" From ") + corsa.tabellaRighe
+                   + QStringLiteral(" Where ") + chiave);
         if (copiate != 1)
             throw ErroreRuntime(ErroriDb::Generico,
                                 QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
@@ -69,9 +69,9 @@ void RicalcolaValori(const Corsa& corsa, RigaInLavoro& r)
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;
-    ConvertiValuta(Val(r.riga, QStringLiteral("ValTotale")), Val(*corsa.tes, QStringLiteral("Cambio")), operatore, moneta,
-                   lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"),
-                   QStringLiteral("E"), 0);
+    ConvertiValuta(Val(r.riga, QStringLiteral("ValTotale")), Val(*corsa.tes, QStringLiteral("Cambio")), operatore,
+                   moneta, lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0,
+                   QStringLiteral("E"), QStringLiteral("E"), 0);
     Aggiorna(corsa.tabellaRighe, {{QStringLiteral("ValLire"), LitNum(lire)}, {QStringLiteral("ValEuro"), LitNum(euro)}},
              r.Chiave());
     r.riga.insert(QStringLiteral("vallire"), lire);
@@ -85,8 +85,8 @@ void Effetto(const Corsa& corsa, RigaInLavoro& r)
     double scaricoEuro = 0;
     double base = corsa.posting ? corsa.baseRipart : -1;
     QString metodo = corsa.posting ? corsa.metodoRipart : QString();
-    AggRigaMov(corsa.posting ? QStringLiteral("A") : QStringLiteral("D"), r, true, 0, scaricoLire, scaricoEuro, true, true,
-               base, metodo);
+    AggRigaMov(corsa.posting ? QStringLiteral("A") : QStringLiteral("D"), r, true, 0, scaricoLire, scaricoEuro, true,
+               true, base, metodo);
 }
 
 QString Maschera(const Riga& riga, const char* colonna)
@@ -103,7 +103,8 @@ QString Quantita(const Riga& riga, const char* colonna)
 QString ComeE(const QVariant& valore)
 {
     if (valore.typeId() == QMetaType::QDate) return valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (valore.typeId() == QMetaType::QDateTime) return valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (valore.typeId() == QMetaType::QDateTime)
+        return valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     return valore.isNull() ? QString() : valore.toString();
 }
 
@@ -139,21 +140,25 @@ Conflitto GestisciConflitto(const Corsa& corsa, long numero, int& contatore, lon
 {
     Avanzamento& avanzamento = Finestre().AvanzamentoMov();
     const bool bloccati = numero == ErroriDb::DatiBloccati;
-    const QString tentativo = bloccati ? QStringLiteral("Dati bloccati tentativo n. ") : QStringLiteral("Dati modificati tentativo n. ");
+    const QString tentativo =
+        bloccati ? QStringLiteral("Dati bloccati tentativo n. ") : QStringLiteral("Dati modificati tentativo n. ");
     if (contatore < 10) {
         if (corsa.posting && !bloccati) {
-            avanzamento.Avanza(passo, corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
+            avanzamento.Avanza(passo,
+                               corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
             ++contatore;
         } else {
             ++contatore;
-            avanzamento.Avanza(passo, corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
+            avanzamento.Avanza(passo,
+                               corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
         }
         return Conflitto::Riprova;
     }
     ++contatore;
-    const QString domanda = (bloccati ? QStringLiteral("Dati in uso da altri: RIPROVARE")
-                                      : QStringLiteral("Dati modificati da altri: RIPROVARE")) +
-                            QStringLiteral("\r\n(In caso contrario i dati delle sintesi movimenti potrebbero non essere giusti)");
+    const QString domanda =
+        (bloccati ? QStringLiteral("Dati in uso da altri: RIPROVARE")
+                  : QStringLiteral("Dati modificati da altri: RIPROVARE"))
+        + QStringLiteral("\r\n(In caso contrario i dati delle sintesi movimenti potrebbero non essere giusti)");
     if (MsgBox(domanda, MbSiNo, IconaDomanda) == RispSi) {
         contatore = 1;
         avanzamento.Avanza(passo, corsa.messaggio + QStringLiteral("\r\n") + tentativo + QString::number(contatore));
@@ -184,11 +189,11 @@ long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
                 continue;
             }
             if (piModoErr == 0) {
-                MostraErrAggMov(QStringLiteral("Errore (") + QString::number(numero) + QStringLiteral(") ") +
-                                    errore.descrizione(),
-                                corsa.posting ? QStringLiteral("Errore durante l'Aggiornamento")
-                                              : QStringLiteral("Errore durante il Disaggiornamento"),
-                                *corsa.tes, r.riga);
+                MostraErrAggMov(
+                    QStringLiteral("Errore (") + QString::number(numero) + QStringLiteral(") ") + errore.descrizione(),
+                    corsa.posting ? QStringLiteral("Errore durante l'Aggiornamento")
+                                  : QStringLiteral("Errore durante il Disaggiornamento"),
+                    *corsa.tes, r.riga);
             }
             return numero;
         }
@@ -216,12 +221,14 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
-        LeggiMoneta(Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
         if (vistaPropria) {
             psRsRighe = pgRecDat.Open(*contesto.db, contesto.connessione, QString(), sqlRighe, false, RsSolaLettura);
         } else {
             pgRecDat.MoveFirst(psRsRighe);
         }
+        // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
+        if (!pgRecDat.NoRecords(psRsRighe))
+            LeggiMoneta(Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
         if (corsa.posting && corsa.daAppoggio) {
             QStringList colonne;
             for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, corsa.tabellaViva))
@@ -229,8 +236,9 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
             corsa.colonne = colonne.join(QStringLiteral(", "));
         }
         corsa.messaggio = (corsa.posting ? QStringLiteral("Aggiornamento movimenti in corso: ")
-                                         : QStringLiteral("Disaggiornamento movimenti in corso: ")) +
-                          (Uguale(corsa.tipoRighe, "D") ? QStringLiteral("Righe di dettaglio") : QStringLiteral("Righe dei livelli"));
+                                         : QStringLiteral("Disaggiornamento movimenti in corso: "))
+                          + (Uguale(corsa.tipoRighe, "D") ? QStringLiteral("Righe di dettaglio")
+                                                          : QStringLiteral("Righe dei livelli"));
         avanzamento.Inizia(pgRecDat.RecordCount(psRsRighe), corsa.messaggio);
         avviato = true;
         if (corsa.posting && ConfrontaImporti(Num(tes, QStringLiteral("ImportoSpese")), 0.0, -8) == 0) {
@@ -238,7 +246,8 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
             corsa.baseRipart = 0;
         } else if (corsa.posting) {
             corsa.metodoRipart =
-                LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("RipartSpesePercVal"), QStringLiteral("V")).toString();
+                LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("RipartSpesePercVal"), QStringLiteral("V"))
+                    .toString();
             // The movement's rows already moved live by an interrupted posting
             // count too, so that a resumed posting shares the expenses as the
             // whole one would.
@@ -286,7 +295,8 @@ int DisaggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsRi
     corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
     corsa.tabellaRighe = TabellaViva(psTipoRighe);
     corsa.tabellaViva = corsa.tabellaRighe;
-    const QString sql = SqlRigheMov(piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv"));
+    const QString sql =
+        SqlRigheMov(piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv"));
     return Esegui(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, true, sql, pvAvanzProprio, piModoErr);
 }
 
