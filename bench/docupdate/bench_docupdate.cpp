@@ -37,6 +37,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <sys/resource.h>
 
@@ -97,19 +98,36 @@ QSqlQuery& Esegui(QSqlDatabase sql, const QString& testo, const QVariantList& va
     return q;
 }
 
-double Secondi(const std::function<void()>& lavoro)
+// Elapsed and processor time of a run: on a loaded machine the second one
+// moves less with the other processes.
+struct Tempo {
+    double secondi = 0;
+    double cpu = 0;
+};
+
+double Cpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Tempo Secondi(const std::function<void()>& lavoro)
 {
     QElapsedTimer tempo;
     tempo.start();
+    const double inizio = Cpu();
     lavoro();
-    return tempo.elapsed() / 1000.0;
+    return {.secondi = tempo.elapsed() / 1000.0, .cpu = Cpu() - inizio};
 }
 
-void Stampa(const char* cosa, int fatture, double motore, double sql, double obiettivo)
+void Stampa(const char* cosa, int fatture, Tempo motore, Tempo sql, double obiettivo)
 {
     std::printf(
-        "%s di %d fatture: motore %.2f s, SQL %.2f s, rapporto %.2f (obiettivo %.1fx); memoria di picco %ld MB\n", cosa,
-        fatture, motore, sql, motore / sql, obiettivo, PiccoMemoriaMb());
+        "%s di %d fatture: motore %.2f s (CPU %.2f s), SQL %.2f s (CPU %.2f s), rapporto %.2f (CPU %.2f, obiettivo "
+        "%.1fx); memoria di picco %ld MB\n",
+        cosa, fatture, motore.secondi, motore.cpu, sql.secondi, sql.cpu, motore.secondi / sql.secondi,
+        motore.cpu / sql.cpu, obiettivo, PiccoMemoriaMb());
     std::fflush(stdout);
 }
 
@@ -685,8 +703,8 @@ int main(int argc, char** argv)
         return file;
     };
 
-    double motore = 0;
-    double sql = 0;
+    Tempo motore;
+    Tempo sql;
     if (movimenti) {
         QFile(base).open(QIODevice::WriteOnly);
         OpzioniMovimenti opzioni{
