@@ -2,60 +2,79 @@
 
 #include "platform/data/sqldialetto.h"
 
-#include <QStringList>
+#include <QString>
 
 namespace IstruzioniRiga {
 
 namespace {
 
-QString Nome(Dialetto dialetto, const Tabella& tabella, int colonna)
+// Each statement is built in one text, without a list of parts to join: a
+// loop writing rows builds one per row.
+void Nome(QString& testo, Dialetto dialetto, const Tabella& tabella, int colonna)
 {
-    return SqlDialetto::Identificatore(dialetto, tabella.colonne[colonna].nome);
+    testo += SqlDialetto::Identificatore(dialetto, tabella.colonne[colonna].nome);
 }
 
-QString CondizioneChiave(Dialetto dialetto, const Tabella& tabella)
+void CondizioneChiave(QString& testo, Dialetto dialetto, const Tabella& tabella)
 {
-    QStringList parti;
-    for (int k : tabella.chiave) parti << Nome(dialetto, tabella, k) + QStringLiteral(" = ?");
-    return QStringLiteral(" WHERE ") + parti.join(QStringLiteral(" AND "));
+    testo += QLatin1String(" WHERE ");
+    for (qsizetype i = 0; i < tabella.chiave.size(); ++i) {
+        if (i > 0) testo += QLatin1String(" AND ");
+        Nome(testo, dialetto, tabella, tabella.chiave[i]);
+        testo += QLatin1String(" = ?");
+    }
 }
 
 }  // namespace
 
 QString Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
 {
-    QStringList assegnazioni;
-    for (int c : colonne) assegnazioni << Nome(dialetto, tabella, c) + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE ") + SqlDialetto::Identificatore(dialetto, tabella.nome) + QStringLiteral(" SET ")
-           + assegnazioni.join(QStringLiteral(", ")) + CondizioneChiave(dialetto, tabella);
+    QString testo;
+    testo.reserve(64 + 24 * (colonne.size() + tabella.chiave.size()));
+    testo += QLatin1String("UPDATE ") + SqlDialetto::Identificatore(dialetto, tabella.nome) + QLatin1String(" SET ");
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        if (i > 0) testo += QLatin1String(", ");
+        Nome(testo, dialetto, tabella, colonne[i]);
+        testo += QLatin1String(" = ?");
+    }
+    CondizioneChiave(testo, dialetto, tabella);
+    return testo;
 }
 
 QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
 {
     const QString nomeTabella = SqlDialetto::Identificatore(dialetto, tabella.nome);
     if (colonne.isEmpty()) return QStringLiteral("INSERT INTO ") + nomeTabella + QStringLiteral(" DEFAULT VALUES");
-    QStringList nomi;
-    QStringList segnaposto;
-    for (int c : colonne) {
-        nomi << Nome(dialetto, tabella, c);
-        segnaposto << QStringLiteral("?");
+    QString testo;
+    testo.reserve(64 + 24 * colonne.size());
+    testo += QLatin1String("INSERT INTO ") + nomeTabella + QLatin1String(" (");
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        if (i > 0) testo += QLatin1String(", ");
+        Nome(testo, dialetto, tabella, colonne[i]);
     }
-    return QStringLiteral("INSERT INTO ") + nomeTabella + QStringLiteral(" (") + nomi.join(QStringLiteral(", "))
-           + QStringLiteral(") VALUES (") + segnaposto.join(QStringLiteral(", ")) + u')';
+    testo += QLatin1String(") VALUES (");
+    for (qsizetype i = 0; i < colonne.size(); ++i) testo += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
+    testo += u')';
+    return testo;
 }
 
 QString Elimina(Dialetto dialetto, const Tabella& tabella)
 {
-    return QStringLiteral("DELETE FROM ") + SqlDialetto::Identificatore(dialetto, tabella.nome)
-           + CondizioneChiave(dialetto, tabella);
+    QString testo = QStringLiteral("DELETE FROM ") + SqlDialetto::Identificatore(dialetto, tabella.nome);
+    CondizioneChiave(testo, dialetto, tabella);
+    return testo;
 }
 
 QString Rileggi(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
 {
-    QStringList nomi;
-    for (int c : colonne) nomi << Nome(dialetto, tabella, c);
-    return QStringLiteral("SELECT ") + nomi.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-           + SqlDialetto::Identificatore(dialetto, tabella.nome) + CondizioneChiave(dialetto, tabella);
+    QString testo = QStringLiteral("SELECT ");
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        if (i > 0) testo += QLatin1String(", ");
+        Nome(testo, dialetto, tabella, colonne[i]);
+    }
+    testo += QLatin1String(" FROM ") + SqlDialetto::Identificatore(dialetto, tabella.nome);
+    CondizioneChiave(testo, dialetto, tabella);
+    return testo;
 }
 
 }  // namespace IstruzioniRiga

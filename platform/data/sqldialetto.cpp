@@ -11,9 +11,16 @@ QString Identificatore(Dialetto dialetto, const QString& nomeEsatto)
         t.replace(u']', QLatin1String("]]"));
         return u'[' + t + u']';
     }
-    QString t = nomeEsatto;
-    t.replace(u'"', QLatin1String("\"\""));
-    return u'"' + t + u'"';
+    // Most names hold no quote: they are only enclosed, without a copy to search and replace in.
+    QString t;
+    t.reserve(nomeEsatto.size() + 2);
+    t += u'"';
+    if (nomeEsatto.contains(u'"'))
+        t += QString(nomeEsatto).replace(u'"', QLatin1String("\"\""));
+    else
+        t += nomeEsatto;
+    t += u'"';
+    return t;
 }
 
 QString NomeSql(Dialetto dialetto, const QString& nome)
@@ -50,14 +57,13 @@ QString Concatena(Dialetto dialetto, const QStringList& parti)
 QString Val(Dialetto dialetto, const QString& espressione)
 {
     switch (dialetto) {
-    case Dialetto::Sqlite:
-        return QStringLiteral("COALESCE(CAST(%1 AS REAL), 0)").arg(espressione);
+    case Dialetto::Sqlite: return QStringLiteral("COALESCE(CAST(%1 AS REAL), 0)").arg(espressione);
     case Dialetto::Postgres:
-        return QStringLiteral("COALESCE(CAST(NULLIF(SUBSTRING(CAST(%1 AS TEXT) COLLATE \"C\" FROM "
-                              "'^\\s*([-+]?[0-9]*\\.?[0-9]+)'), '') AS DOUBLE PRECISION), 0)")
+        return QStringLiteral(
+                   "COALESCE(CAST(NULLIF(SUBSTRING(CAST(%1 AS TEXT) COLLATE \"C\" FROM "
+                   "'^\\s*([-+]?[0-9]*\\.?[0-9]+)'), '') AS DOUBLE PRECISION), 0)")
             .arg(espressione);
-    case Dialetto::SqlServer:
-        return QStringLiteral("COALESCE(TRY_CAST(%1 AS FLOAT), 0)").arg(espressione);
+    case Dialetto::SqlServer: return QStringLiteral("COALESCE(TRY_CAST(%1 AS FLOAT), 0)").arg(espressione);
     }
     return espressione;
 }
