@@ -68,53 +68,103 @@ struct Letture {
 
 // The columns the row's effect reads from each record, named with the
 // record's alias in the join, the first telling whether the record is there.
-// A column the effect only writes is not read: the update writes the columns
-// it changed, and a column left out reads as 0, so a column read by the
-// effect must be listed here.
+// The effect reads only some groups of columns, as the movement's causal
+// chooses; a column it only writes is not read (the update writes the columns
+// it changed). A column left out reads as 0: a column the effect reads under
+// a causal must be in a group that causal selects.
 struct ColonneLette {
     QString elenco;  // ", c.Anno, c.MedioPonderale ..."
     int numero = 0;
 };
 
-ColonneLette Elenco(const QString& alias, const QStringList& colonne)
+enum GruppoLetto : unsigned {
+    // ArticoliCosti
+    MedioPonderale = 1u << 0,   // the weighted average (AggMedioPon, or unloads valued at it)
+    DataCostoUltimo = 1u << 1,  // the date of the last cost (AggCostoUlt)
+    CostoPiu = 1u << 2,         // the highest cost (any of the cost updates)
+    CostoUltimo = 1u << 3,      // the last cost (unloads valued at it)
+    Acquisti = 1u << 4,         // the purchase totals (AcqVen "A")
+    Venduto = 1u << 5,          // the sales totals (AcqVen "V")
+    MedioCarichi = 1u << 6,     // the average of the loads (AggMedioCar, or unloads valued at it)
+    // ArticoliProg
+    Carichi = 1u << 7,         // loads (CarScar "C") and opening values (TipoMov "V")
+    Scarichi = 1u << 8,        // unloads (CarScar "S")
+    ScarichiACosto = 1u << 9,  // the unloads at cost (ValorizzScarico other than "N")
+    Contatore = 1u << 10,      // the quantity counter of QualeProgrQta (1 to 5), its number in bits 11 to 13
+};
+
+unsigned GruppiLetti(const Riga& tes)
 {
+    const QString valorizza = Txt(tes, QStringLiteral("ValorizzScarico"));
+    const bool medioPon = Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S");
+    const bool costoUlt = Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S");
+    const bool medioCar = Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S");
+    const QString acqVen = Txt(tes, QStringLiteral("AcqVen"));
+    const QString carScar = Txt(tes, QStringLiteral("CarScar"));
+    unsigned gruppi = 0;
+    if (medioPon || Uguale(valorizza, "P")) gruppi |= MedioPonderale;
+    if (costoUlt) gruppi |= DataCostoUltimo;
+    if (medioPon || costoUlt || medioCar) gruppi |= CostoPiu;
+    if (Uguale(valorizza, "U")) gruppi |= CostoUltimo;
+    if (Uguale(acqVen, "A")) gruppi |= Acquisti;
+    if (Uguale(acqVen, "V")) gruppi |= Venduto;
+    if (medioCar || Uguale(valorizza, "C")) gruppi |= MedioCarichi;
+    if (Uguale(carScar, "C") || Uguale(Txt(tes, QStringLiteral("TipoMov")), "V")) gruppi |= Carichi;
+    if (Uguale(carScar, "S")) gruppi |= Scarichi;
+    if (!Uguale(valorizza, "N")) gruppi |= ScarichiACosto;
+    const int contatore = Int(tes, QStringLiteral("QualeProgrQta"));
+    if (contatore >= 1 && contatore <= 5) gruppi |= Contatore | unsigned(contatore) << 11;
+    return gruppi;
+}
+
+// The columns of the groups, by record: "c" ArticoliCosti, "p" ArticoliProg.
+ColonneLette Elenco(char alias, unsigned gruppi)
+{
+    const struct {
+        char alias;
+        unsigned gruppo;  // 0: always read
+        const char* colonne;
+    } tabella[] = {
+        {'c', 0, "Anno"},
+        {'c', MedioPonderale, "MedioPonderale MedioPonderaleLire"},
+        {'c', DataCostoUltimo, "DataCostoUltimo"},
+        {'c', CostoPiu, "CostoPiu"},
+        {'c', CostoUltimo, "CostoUltimo CostoUltimoLire"},
+        {'c', Acquisti, "QtaAcquisti ValAcquisti ValAcquistiLire"},
+        {'c', Venduto, "QtaVenduto ValVenduto ValVendutoLire"},
+        {'c', MedioCarichi, "QtaMedioC ValMedioC ValMedioCLire"},
+        {'p', 0, "Anno QtaIniziale QtaCarico QtaScarico ValIniziale ValInizialeLire"},
+        {'p', Carichi, "ValCarico ValCaricoLire DataUltCarico"},
+        {'p', Scarichi, "ValScarico ValScaricoLire DataUltScarico"},
+        {'p', ScarichiACosto, "ValScaUC ValScaUCLire"},
+    };
     ColonneLette lette;
-    for (const QString& colonna : colonne) lette.elenco += QStringLiteral(", ") + alias + u'.' + colonna;
-    lette.numero = int(colonne.size());
+    const auto aggiungi = [&](const QString& colonna) {
+        lette.elenco += QStringLiteral(", ") + QChar::fromLatin1(alias) + u'.' + colonna;
+        ++lette.numero;
+    };
+    for (const auto& voce : tabella) {
+        if (voce.alias != alias || (voce.gruppo && !(gruppi & voce.gruppo))) continue;
+        for (const QString& colonna : QString::fromLatin1(voce.colonne).split(u' ')) aggiungi(colonna);
+    }
+    if (alias == 'p' && (gruppi & Contatore)) aggiungi(QStringLiteral("ProgrQta") + QString::number(gruppi >> 11 & 7u));
     return lette;
 }
 
-const ColonneLette& ColonneCosti()
+// Built once for each causal's groups.
+const ColonneLette& Colonne(char alias, unsigned gruppi)
 {
-    static const ColonneLette colonne =
-        Elenco(QStringLiteral("c"),
-               {QStringLiteral("Anno"), QStringLiteral("MedioPonderale"), QStringLiteral("MedioPonderaleLire"),
-                QStringLiteral("CostoUltimo"), QStringLiteral("CostoUltimoLire"), QStringLiteral("DataCostoUltimo"),
-                QStringLiteral("CostoPiu"), QStringLiteral("QtaAcquisti"), QStringLiteral("ValAcquisti"),
-                QStringLiteral("ValAcquistiLire"), QStringLiteral("QtaVenduto"), QStringLiteral("ValVenduto"),
-                QStringLiteral("ValVendutoLire"), QStringLiteral("QtaMedioC"), QStringLiteral("ValMedioC"),
-                QStringLiteral("ValMedioCLire")});
-    return colonne;
-}
-
-const ColonneLette& ColonneProg()
-{
-    static const ColonneLette colonne =
-        Elenco(QStringLiteral("p"),
-               {QStringLiteral("Anno"), QStringLiteral("QtaIniziale"), QStringLiteral("QtaCarico"),
-                QStringLiteral("QtaScarico"), QStringLiteral("ValIniziale"), QStringLiteral("ValCarico"),
-                QStringLiteral("ValScarico"), QStringLiteral("ValScaUC"), QStringLiteral("ValInizialeLire"),
-                QStringLiteral("ValCaricoLire"), QStringLiteral("ValScaricoLire"), QStringLiteral("ValScaUCLire"),
-                QStringLiteral("DataUltCarico"), QStringLiteral("DataUltScarico"), QStringLiteral("ProgrQta1"),
-                QStringLiteral("ProgrQta2"), QStringLiteral("ProgrQta3"), QStringLiteral("ProgrQta4"),
-                QStringLiteral("ProgrQta5")});
-    return colonne;
+    static QHash<unsigned, ColonneLette> costi;
+    static QHash<unsigned, ColonneLette> prog;
+    QHash<unsigned, ColonneLette>& fatte = alias == 'c' ? costi : prog;
+    auto trovate = fatte.find(gruppi);
+    if (trovate == fatte.end()) trovate = fatte.insert(gruppi, Elenco(alias, gruppi));
+    return *trovate;
 }
 
 const ColonneLette& ColonneFor()
 {
-    static const ColonneLette colonne =
-        Elenco(QStringLiteral("f"), {QStringLiteral("Articolo"), QStringLiteral("DataUltAcq")});
+    static const ColonneLette colonne{QStringLiteral(", f.Articolo, f.DataUltAcq"), 2};
     return colonne;
 }
 
@@ -128,17 +178,18 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     letture.costi.livelli = LivelliCosti(r);
     const QString anno = Lit(Val(r.tes, QStringLiteral("Anno")), TipoIntero);
     const QString articolo = LitTesto(Txt(r.riga, QStringLiteral("Articolo")));
-    QString colonne = ColonneCosti().elenco;
+    const unsigned gruppi = GruppiLetti(r.tes);
+    QString colonne = Colonne('c', gruppi).elenco;
     QString join = QStringLiteral(" Left Join ArticoliCosti c On c.Anno = ") + anno
                    + QStringLiteral(" And c.Articolo = ") + articolo
                    + letture.costi.livelli.Filtro(QStringLiteral("c."));
-    QList<int> parti{ColonneCosti().numero};
+    QList<int> parti{Colonne('c', gruppi).numero};
     if (magazzino) {
-        colonne += ColonneProg().elenco;
+        colonne += Colonne('p', gruppi).elenco;
         join += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") + anno + QStringLiteral(" And p.Magazzino = ")
                 + LitTesto(*magazzino) + QStringLiteral(" And p.Articolo = ") + articolo
                 + LivelliProg(r).Filtro(QStringLiteral("p."));
-        parti << ColonneProg().numero;
+        parti << Colonne('p', gruppi).numero;
     }
     if (fornitore) {
         colonne += ColonneFor().elenco;
