@@ -11,6 +11,7 @@ QString Identificatore(Dialetto dialetto, const QString& nomeEsatto)
         t.replace(u']', QLatin1String("]]"));
         return u'[' + t + u']';
     }
+    if (!nomeEsatto.contains(u'"')) return u'"' + nomeEsatto + u'"';
     QString t = nomeEsatto;
     t.replace(u'"', QLatin1String("\"\""));
     return u'"' + t + u'"';
@@ -50,14 +51,13 @@ QString Concatena(Dialetto dialetto, const QStringList& parti)
 QString Val(Dialetto dialetto, const QString& espressione)
 {
     switch (dialetto) {
-    case Dialetto::Sqlite:
-        return QStringLiteral("COALESCE(CAST(%1 AS REAL), 0)").arg(espressione);
+    case Dialetto::Sqlite: return QStringLiteral("COALESCE(CAST(%1 AS REAL), 0)").arg(espressione);
     case Dialetto::Postgres:
-        return QStringLiteral("COALESCE(CAST(NULLIF(SUBSTRING(CAST(%1 AS TEXT) COLLATE \"C\" FROM "
-                              "'^\\s*([-+]?[0-9]*\\.?[0-9]+)'), '') AS DOUBLE PRECISION), 0)")
+        return QStringLiteral(
+                   "COALESCE(CAST(NULLIF(SUBSTRING(CAST(%1 AS TEXT) COLLATE \"C\" FROM "
+                   "'^\\s*([-+]?[0-9]*\\.?[0-9]+)'), '') AS DOUBLE PRECISION), 0)")
             .arg(espressione);
-    case Dialetto::SqlServer:
-        return QStringLiteral("COALESCE(TRY_CAST(%1 AS FLOAT), 0)").arg(espressione);
+    case Dialetto::SqlServer: return QStringLiteral("COALESCE(TRY_CAST(%1 AS FLOAT), 0)").arg(espressione);
     }
     return espressione;
 }
