@@ -3,7 +3,11 @@
 // registration or invoice, and prints both times, their ratio and the peak
 // memory of the process.
 //
-//   bench_ledger [registrations to transfer (50000)] [invoices to un-post (5000)]
+//   bench_ledger [registrations to transfer (50000)] [invoices to un-post (5000)] [folder]
+//
+// The company files go to a temporary folder under `folder` (the system's
+// temporary folder when not given): on disk the commits weigh, in memory
+// (/dev/shm) the work of the processor alone shows.
 
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/scdecontabfat.h"
@@ -19,6 +23,7 @@
 #include "tools/demogen/transitodemo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
@@ -36,7 +41,6 @@ long PiccoMemoriaKb()
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
 }
-
 
 // The company open for one timed run: a copy of the generated file.
 struct Copia {
@@ -60,7 +64,8 @@ struct Copia {
         RecDat rs;
         const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
         QList<long> numeri;
-        for (; !rs.Eof(nome); rs.MoveNext(nome)) numeri << UtilComuni::ConvNumero(rs.Value(nome, rs.Fields(nome).first().nome));
+        for (; !rs.Eof(nome); rs.MoveNext(nome))
+            numeri << UtilComuni::ConvNumero(rs.Value(nome, rs.Fields(nome).first().nome));
         return numeri;
     }
     long Numero(const QString& sql) { return Numeri(sql).value(0); }
@@ -77,7 +82,8 @@ QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella)
     QStringList nomi, valori;
     for (const CampoTabella& campo : db.Campi(conn, tabella)) {
         nomi << campo.nome;
-        valori << (campo.nome.compare(QLatin1String("NumReg"), Qt::CaseInsensitive) == 0 ? QStringLiteral("%1") : campo.nome);
+        valori << (campo.nome.compare(QLatin1String("NumReg"), Qt::CaseInsensitive) == 0 ? QStringLiteral("%1")
+                                                                                         : campo.nome);
     }
     return QStringLiteral("(%1) SELECT %2").arg(nomi.join(u','), valori.join(u','));
 }
@@ -92,35 +98,43 @@ void TrasferimentoSql(Copia& c)
     QStringList copie;
     for (const auto& [destinazione, origine] : tabelle)
         copie << QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(destinazione))
-                     + Colonne(c.db, c.conn, QLatin1String(origine)) + QStringLiteral(" FROM %1").arg(QLatin1String(origine));
-    for (long k : c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTesFatt WHERE Anno = %1 ORDER BY NumReg").arg(kAnno))) {
+                     + Colonne(c.db, c.conn, QLatin1String(origine))
+                     + QStringLiteral(" FROM %1").arg(QLatin1String(origine));
+    for (long k :
+         c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTesFatt WHERE Anno = %1 ORDER BY NumReg").arg(kAnno))) {
         c.db.BeginTrans(c.conn);
-        const long n = c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(kAnno));
+        const long n =
+            c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(kAnno));
         const QString sorgente = chiave.arg(kAnno).arg(k);
         for (const QString& copia : copie) c.Esegui(copia.arg(n) + sorgente);
-        c.Esegui(QStringLiteral(
-                     "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare,"
-                     " ProgrAvere, UltAgg) SELECT d.Anno, d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita, 0,"
-                     " CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END, CASE WHEN d.DareAvere = 'D' THEN 0 ELSE d.Importo END,"
-                     " t.DataReg FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
-                     " WHERE d.Anno = %1 AND d.NumReg = %2"
-                     " ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET"
-                     " ProgrDare = ROUND(PdcProg.ProgrDare + excluded.ProgrDare, 2),"
-                     " ProgrAvere = ROUND(PdcProg.ProgrAvere + excluded.ProgrAvere, 2),"
-                     " UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg"
-                     " ELSE PdcProg.UltAgg END")
-                     .arg(kAnno)
-                     .arg(k));
-        c.Esegui(QStringLiteral(
-                     "INSERT INTO Scadenze (Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento,"
-                     " NumReg, AnnoReg, PreProt, NumProt, DataProt, Rata, ImportoScad, ImportoFatt, Manuale)"
-                     " SELECT d.Anno, (SELECT COALESCE(MAX(NumProg), 0) + 1 FROM Scadenze WHERE Anno = %1), '3',"
-                     " d.GruppoPartita, d.MastroPartita, d.ContoPartita, d.DataDoc, t.Pagamento, %3, d.Anno, d.PreProt,"
-                     " d.NumProt, d.DataProt, 1, d.Importo, d.Importo, 'N' FROM MovPnDettFatt d JOIN MovPnTesFatt t"
-                     " ON t.Anno = d.Anno AND t.NumReg = d.NumReg WHERE d.Anno = %1 AND d.NumReg = %2 AND d.RigReg = 1")
-                     .arg(kAnno)
-                     .arg(k)
-                     .arg(n));
+        c.Esegui(
+            QStringLiteral(
+                "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, "
+                "ProgrDare,"
+                " ProgrAvere, UltAgg) SELECT d.Anno, d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita, "
+                "0,"
+                " CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END, CASE WHEN d.DareAvere = 'D' THEN 0 ELSE "
+                "d.Importo END,"
+                " t.DataReg FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
+                " WHERE d.Anno = %1 AND d.NumReg = %2"
+                " ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET"
+                " ProgrDare = ROUND(PdcProg.ProgrDare + excluded.ProgrDare, 2),"
+                " ProgrAvere = ROUND(PdcProg.ProgrAvere + excluded.ProgrAvere, 2),"
+                " UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg"
+                " ELSE PdcProg.UltAgg END")
+                .arg(kAnno)
+                .arg(k));
+        c.Esegui(
+            QStringLiteral(
+                "INSERT INTO Scadenze (Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento,"
+                " NumReg, AnnoReg, PreProt, NumProt, DataProt, Rata, ImportoScad, ImportoFatt, Manuale)"
+                " SELECT d.Anno, (SELECT COALESCE(MAX(NumProg), 0) + 1 FROM Scadenze WHERE Anno = %1), '3',"
+                " d.GruppoPartita, d.MastroPartita, d.ContoPartita, d.DataDoc, t.Pagamento, %3, d.Anno, d.PreProt,"
+                " d.NumProt, d.DataProt, 1, d.Importo, d.Importo, 'N' FROM MovPnDettFatt d JOIN MovPnTesFatt t"
+                " ON t.Anno = d.Anno AND t.NumReg = d.NumReg WHERE d.Anno = %1 AND d.NumReg = %2 AND d.RigReg = 1")
+                .arg(kAnno)
+                .arg(k)
+                .arg(n));
         c.Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + sorgente);
         c.Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + sorgente);
         c.db.CommitTrans(c.conn);
@@ -140,20 +154,27 @@ void DecontabilizzazioneSql(Copia& c, long fatture)
                                .arg(kAnno)
                                .arg(fatture))) {
         c.db.BeginTrans(c.conn);
-        for (long r : c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTes WHERE AnnoFat = %1 AND NumRifFat = %2").arg(kAnno).arg(f))) {
+        for (long r : c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTes WHERE AnnoFat = %1 AND NumRifFat = %2")
+                                   .arg(kAnno)
+                                   .arg(f))) {
             const QString righe = conto.arg(kAnno).arg(r);
-            c.Esegui(QStringLiteral("UPDATE PdcProg SET ProgrDare = ROUND(ProgrDare - COALESCE((SELECT SUM(d.Importo) FROM"
-                                    " MovPnDett d WHERE d.DareAvere = 'D' AND %1), 0), 2), ProgrAvere = ROUND(ProgrAvere -"
-                                    " COALESCE((SELECT SUM(d.Importo) FROM MovPnDett d WHERE d.DareAvere <> 'D' AND %1), 0), 2)"
-                                    " WHERE EXISTS (SELECT 1 FROM MovPnDett d WHERE %1)")
+            c.Esegui(QStringLiteral(
+                         "UPDATE PdcProg SET ProgrDare = ROUND(ProgrDare - COALESCE((SELECT SUM(d.Importo) FROM"
+                         " MovPnDett d WHERE d.DareAvere = 'D' AND %1), 0), 2), ProgrAvere = ROUND(ProgrAvere -"
+                         " COALESCE((SELECT SUM(d.Importo) FROM MovPnDett d WHERE d.DareAvere <> 'D' AND %1), 0), 2)"
+                         " WHERE EXISTS (SELECT 1 FROM MovPnDett d WHERE %1)")
                          .arg(righe));
             for (const char* tabella : {"MovPnIva", "MovPnDett", "MovPnTes"})
-                c.Esegui(QStringLiteral("DELETE FROM %1 WHERE Anno = %2 AND NumReg = %3").arg(QLatin1String(tabella)).arg(kAnno).arg(r));
+                c.Esegui(QStringLiteral("DELETE FROM %1 WHERE Anno = %2 AND NumReg = %3")
+                             .arg(QLatin1String(tabella))
+                             .arg(kAnno)
+                             .arg(r));
             c.Esegui(QStringLiteral("DELETE FROM Scadenze WHERE AnnoReg = %1 AND NumReg = %2").arg(kAnno).arg(r));
         }
-        c.Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0 WHERE Anno = %1 AND NumRif = %2")
-                     .arg(kAnno)
-                     .arg(f));
+        c.Esegui(
+            QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0 WHERE Anno = %1 AND NumRif = %2")
+                .arg(kAnno)
+                .arg(f));
         c.db.CommitTrans(c.conn);
     }
 }
@@ -180,7 +201,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int registrazioni = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
     const long fatture = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLong() : 5000;
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(argc > 3 ? QString::fromLocal8Bit(argv[3]) + QStringLiteral("/bench_ledger-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/bench_ledger-XXXXXX"));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     QElapsedTimer generazione;
     generazione.start();
@@ -197,15 +219,20 @@ int main(int argc, char** argv)
     }
     MenuProva menu;
     menu.utente = QStringLiteral("BENCH");
-    menu.parametri = {{"CoGe.AnnoCorr", QString::number(kAnno)}, {"CoGe.DataInizCont", "01/01/2026"},
-                      {"CoGe.DataFineCont", "31/12/2026"}, {"CoGe.ApertoPrec", "N"}, {"Coge.Azzera", "S"},
-                      {"Fat.ContFatt", "N"}, {"Fat.FattCreaScad", "N"}};
+    menu.parametri = {{"CoGe.AnnoCorr", QString::number(kAnno)},
+                      {"CoGe.DataInizCont", "01/01/2026"},
+                      {"CoGe.DataFineCont", "31/12/2026"},
+                      {"CoGe.ApertoPrec", "N"},
+                      {"Coge.Azzera", "S"},
+                      {"Fat.ContFatt", "N"},
+                      {"Fat.FattCreaScad", "N"}};
     ggMenuClient = &menu;
     gsMonetaDitta = gsCodEuro = QStringLiteral("EUR");
     giDecImportiDitta = giDecImportiEuro = 2;
     PrimoPulsante silenzio;
     ImpostaServizioMessaggi(&silenzio);
-    std::printf("SQLite, %d registrazioni in transito, %ld fatture da decontabilizzare\n", registrazioni, fatture);
+    std::printf("SQLite in %s, %d registrazioni in transito, %ld fatture da decontabilizzare\n",
+                qPrintable(cartella.path()), registrazioni, fatture);
     std::printf("azienda generata in %.1f s, picco memoria %ld kB\n", generazione.elapsed() / 1000.0, PiccoMemoriaKb());
     std::fflush(stdout);
 

@@ -1,11 +1,13 @@
 #include "engines/footer/sccalcpiedefat.h"
-
 #include "engines/footer/utilpiede.h"
 #include "frame/core/globali.h"
 #include "frame/db/aziendautil.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/util/utilcomuni.h"
+
+#include <QStringList>
+#include <initializer_list>
 
 // The three queries of the footer. Every column is qualified with the table
 // names the caller gave, so that one builder serves invoices, DDTs and
@@ -24,6 +26,36 @@ QString ContoVendita(const QString& d)
     return SqlDialetto::Concatena(
         DialettoAzienda(),
         {d + QStringLiteral(".gruppoven"), d + QStringLiteral(".MastroVen"), d + QStringLiteral(".contoVen")});
+}
+
+// The columns of `tabella` among `nomi`, qualified with its name: the only
+// ones the footer reads from it. A name the table lacks is left out, so that
+// it reads as empty, as it does from "tabella.*"; with none of them, all.
+QString Colonne(const QString& tabella, std::initializer_list<const char*> nomi)
+{
+    QStringList presenti;
+    for (const char* nome : nomi) {
+        if (EsisteCampo(tabella, QLatin1String(nome), QString())) presenti << tabella + u'.' + QLatin1String(nome);
+    }
+    return presenti.isEmpty() ? tabella + QStringLiteral(".*") : presenti.join(u',');
+}
+
+// What step "Lettura Dettagli Normali" reads of a line, of its level and of its VAT code.
+QString ColonneDettaglio(const QString& d)
+{
+    return Colonne(d, {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa", "DataCompA",
+                       "Iva", "BeneUsato", "ValTotale", "ValUnitario", "FlScontoPag", "Qta", "ScontoTot"});
+}
+
+QString ColonneLivello(const QString& l)
+{
+    return Colonne(l, {"Livello1", "ValTotale", "ValUnitario"});
+}
+
+QString ColonneIva()
+{
+    return Colonne(QStringLiteral("TabIva"),
+                   {"DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota", "ApplBolloEse"});
 }
 
 }  // namespace
@@ -78,10 +110,10 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
     const QString conto = ContoVendita(d);
     if (!UtilComuni::Vuoto(l, TipoTesto) && mbGesTaglie) {
-        psSql = QStringLiteral("SELECT") + u' ' + d + QStringLiteral(".* ");
+        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
-        psSql += u',' + l + QStringLiteral(".* ");
-        psSql += QStringLiteral(",TabIva.*");
+        psSql += u',' + ColonneLivello(l);
+        psSql += u',' + ColonneIva();
         psSql += cauzione;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
@@ -91,23 +123,23 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
         psSql += QStringLiteral(" AND %1.NumRif = %2.NumRif").arg(d, l);
         psSql += QStringLiteral(" AND %1.Anno = %2.Anno").arg(d, l);
         if (pbGestVuotiCauz) psSql += articoli;
-        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") +
-                 UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ")
+                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
         psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
-        psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ") +
-                 UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto) + QStringLiteral(" or ") + d +
-                 QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto) + u')';
+        psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ")
+                 + UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto) + QStringLiteral(" or ") + d
+                 + QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto) + u')';
     } else {
-        psSql = QStringLiteral("SELECT") + u' ' + d + QStringLiteral(".*");
+        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
-        psSql += QStringLiteral(",TabIva.*");
+        psSql += u',' + ColonneIva();
         psSql += cauzione;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
         psSql += d + QStringLiteral(" LEFT JOIN TabIva ON %1.Iva = TabIva.Iva").arg(d);
         if (pbGestVuotiCauz) psSql += articoli;
-        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ") +
-                 UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ")
+                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
         psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
     }
     psSql += QStringLiteral(" order by ") + d + QStringLiteral(".Iva,") + conto + u',' + d + QStringLiteral(".RigDet");
@@ -126,7 +158,8 @@ void scCalcPiedeFat::SqlSpese(QString& psSql) const
         QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
     psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
     psSql += QStringLiteral(" Order BY") + u' ' + s + QStringLiteral(".Iva");
-    psSql += u',' +
-             SqlDialetto::Concatena(DialettoAzienda(), {QStringLiteral("spese.gruppo"), QStringLiteral("spese.Mastro"),
-                                                        QStringLiteral("spese.conto")});
+    psSql += u','
+             + SqlDialetto::Concatena(
+                 DialettoAzienda(),
+                 {QStringLiteral("spese.gruppo"), QStringLiteral("spese.Mastro"), QStringLiteral("spese.conto")});
 }

@@ -21,21 +21,22 @@ QString Chiave(const QString& tabella, int anno, long numReg)
 }
 
 // Takes every row of the movement out of the progressives of its account.
+// The causal type (an opening registration, "AP", moves SaldoIniziale) comes
+// with the rows: empty when the header or its causal is missing.
 void StornaProgressivi(const ContestoAzienda& contesto, const TabellePrimaNota& t, int anno, long numReg)
 {
+    const QString& r = t.righe;
     RecDat rd;
-    const QString testata = rd.Open(*contesto.db, contesto.connessione, QString(),
-                                    QStringLiteral("Select Causale from ") + t.testate + Chiave(t.testate, anno, numReg),
-                                    false, RsSolaLettura);
-    const QString tipoCausale =
-        rd.NoRecords(testata)
-            ? QString()
-            : LeggiDatiCausale(contesto, rd.Value(testata, QStringLiteral("Causale")).toString()).TipoCausale;
-    const QString righe = rd.Open(*contesto.db, contesto.connessione, QString(),
-                                  QStringLiteral("Select Anno, TipoPartita, GruppoPartita, MastroPartita, ContoPartita,"
-                                                 " DareAvere, Importo from ")
-                                      + t.righe + Chiave(t.righe, anno, numReg),
-                                  false, RsSolaLettura);
+    const QString righe = rd.Open(
+        *contesto.db, contesto.connessione, QString(),
+        QStringLiteral("Select %1.Anno, %1.TipoPartita, %1.GruppoPartita, %1.MastroPartita, %1.ContoPartita,"
+                       " %1.DareAvere, %1.Importo, Causali.TipoCausale from (%1 left join %2 on %2.Anno = %1.Anno"
+                       " and %2.NumReg = %1.NumReg) left join Causali on Causali.Causale = %2.Causale")
+                .arg(r, t.testate)
+            + Chiave(r, anno, numReg),
+        false, RsSolaLettura);
+    if (rd.NoRecords(righe)) return;
+    const QString tipoCausale = rd.Value(righe, QStringLiteral("TipoCausale")).toString();
     for (; !rd.Eof(righe); rd.MoveNext(righe)) {
         StornaPdcProg(contesto, RigaProgressiviDi(rd, righe, tipoCausale));
     }

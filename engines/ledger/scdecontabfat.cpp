@@ -21,29 +21,63 @@ namespace {
 const QString kRsLock = QStringLiteral("rsLockDeContab");
 const QString kRsLockMov = QStringLiteral("rsLockMovDeContab");
 const QString kRsMovimenti = QStringLiteral("rsMovDeContab");
+// What the run reads and writes of an invoice header (its key, its
+// references, the columns it resets) and of a ledger registration.
+const QString kColonneFattura = QStringLiteral(
+    "FatTest.Anno, FatTest.NumRif, FatTest.PreDoc, FatTest.NumDoc, "
+    "FatTest.DataDoc, FatTest.Stato, FatTest.AnnoCont, FatTest.NumCont");
+const QString kColonneMovimento =
+    QStringLiteral("MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt");
 
-QString Testo(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoTesto); }
-QString Intero(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoIntero); }
-QString Lungo(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoLungo); }
-QString Data(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoData); }
+QString Testo(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoTesto);
+}
+QString Intero(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoIntero);
+}
+QString Lungo(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoLungo);
+}
+QString Data(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoData);
+}
 
-void Avviso(const QString& testo) { msgCom({.psLabel = testo}); }
+void Avviso(const QString& testo)
+{
+    msgCom({.psLabel = testo});
+}
 
 // The run ends at the current invoice: its reason is already shown.
 struct FineElaborazione {};
 
 Blocco BloccoFattura(int anno, long numRif, bool soloControllo)
 {
-    return {.stato = QStringLiteral("0"), .tipo = QStringLiteral("F"), .anno = anno, .numReg = numRif,
-            .nomeRs = kRsLock, .descrizione = QStringLiteral("La fattura "), .gestione = QStringLiteral("7"),
+    return {.stato = QStringLiteral("0"),
+            .tipo = QStringLiteral("F"),
+            .anno = anno,
+            .numReg = numRif,
+            .nomeRs = kRsLock,
+            .descrizione = QStringLiteral("La fattura "),
+            .gestione = QStringLiteral("7"),
             .soloControllo = soloControllo};
 }
 
 Blocco BloccoMovimento(const QString& tipo, int anno, long numReg, int annoFat, long numRif, bool soloControllo)
 {
-    return {.stato = QStringLiteral("0"), .tipo = tipo, .anno = anno, .numReg = numReg, .nomeRs = kRsLockMov,
-            .descrizione = QStringLiteral("Il movimento"), .gestione = QStringLiteral("7"),
-            .soloControllo = soloControllo, .padreTipo = QStringLiteral("F"), .padreAnno = annoFat,
+    return {.stato = QStringLiteral("0"),
+            .tipo = tipo,
+            .anno = anno,
+            .numReg = numReg,
+            .nomeRs = kRsLockMov,
+            .descrizione = QStringLiteral("Il movimento"),
+            .gestione = QStringLiteral("7"),
+            .soloControllo = soloControllo,
+            .padreTipo = QStringLiteral("F"),
+            .padreAnno = annoFat,
             .padreNumReg = numRif};
 }
 
@@ -65,9 +99,9 @@ public:
     void Esegui()
     {
         RecDat conta;
-        const QString totale = conta.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                          QStringLiteral("SELECT COUNT(*) AS Fatture FROM FatTest ") + Condizione(),
-                                          false, RsSolaLettura);
+        const QString totale =
+            conta.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                       QStringLiteral("SELECT COUNT(*) AS Fatture FROM FatTest ") + Condizione(), false, RsSolaLettura);
         const long fatture = UtilComuni::ConvNumero(conta.Value(totale, QStringLiteral("Fatture")));
         conta.Close(totale);
         if (fatture == 0) {
@@ -84,7 +118,8 @@ public:
         for (bool altre = true; altre;) {
             m_rsFat = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsFattureDeContab"),
                                 SqlDialetto::Limita(m_contesto.dialetto,
-                                                    QStringLiteral("SELECT FatTest.* FROM FatTest ") + Condizione() + dopo
+                                                    QStringLiteral("SELECT ") + kColonneFattura
+                                                        + QStringLiteral(" FROM FatTest ") + Condizione() + dopo
                                                         + QStringLiteral(" ORDER BY FatTest.Anno, FatTest.NumRif"),
                                                     Pagina));
             altre = m_rd.RecordCount(m_rsFat) == Pagina;
@@ -128,7 +163,8 @@ private:
             sql += QStringLiteral(" and FatTest.NumRif >=") + Lungo(static_cast<qlonglong>(m_run.olNumRifDa));
         if (m_run.olNumRifA > 0)
             sql += QStringLiteral(" and FatTest.NumRif <=") + Lungo(static_cast<qlonglong>(m_run.olNumRifA));
-        if (!m_run.osPrefFat.trimmed().isEmpty()) sql += QStringLiteral(" and FatTest.PreDoc =") + Testo(m_run.osPrefFat);
+        if (!m_run.osPrefFat.trimmed().isEmpty())
+            sql += QStringLiteral(" and FatTest.PreDoc =") + Testo(m_run.osPrefFat);
         if (m_run.olNumDocDa > 0)
             sql += QStringLiteral(" and FatTest.NumDoc >=") + Lungo(static_cast<qlonglong>(m_run.olNumDocDa));
         if (m_run.olNumDocA > 0)
@@ -151,7 +187,8 @@ private:
     {
         Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + Intero(m_annoCont)
                + QStringLiteral(" and PreProt =") + Testo(prefisso) + QStringLiteral(" and NumProt =") + Lungo(numero)
-               + QStringLiteral(" and DataProt =") + Data(data) + QStringLiteral(" and Tipo =") + Testo(QStringLiteral("3")));
+               + QStringLiteral(" and DataProt =") + Data(data) + QStringLiteral(" and Tipo =")
+               + Testo(QStringLiteral("3")));
     }
 
     // A resumed un-posting whose invoice was already taken back to printed:
@@ -168,7 +205,8 @@ private:
                                     QStringLiteral("Select Stato from FatTest where Anno = ") + Intero(m_anno)
                                         + QStringLiteral(" and NumRif = ") + Lungo(static_cast<qlonglong>(m_numRif)),
                                     false, RsSolaLettura);
-        if (!rd.NoRecords(fat) && rd.Value(fat, QStringLiteral("Stato")).toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
+        if (!rd.NoRecords(fat)
+            && rd.Value(fat, QStringLiteral("Stato")).toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
             return;
         m_bloccata = true;
     }
@@ -192,11 +230,12 @@ private:
         Verifica v;
         if (m_run.obRipri || !BloccaInUnaTransazione(v)) BloccaPassoPasso(v);
         if (v.codice != DecontabPossibile) {
-            m_avviso(QStringLiteral("La fatt. ") + Fat("PreDoc").toString() + QStringLiteral("/") + Fat("NumDoc").toString()
-                     + QStringLiteral(" del ") + UtilComuni::ConvData(Fat("DataDoc")).toString(QStringLiteral("dd/MM/yyyy"))
-                     + (v.codice == DecontabScadenzePagate
-                            ? QStringLiteral(" non è ripristinabile a causa di scadenze in distinta")
-                            : QStringLiteral(" non è ripristinabile a causa di movimenti di prima nota o IVA stampati")));
+            m_avviso(
+                QStringLiteral("La fatt. ") + Fat("PreDoc").toString() + QStringLiteral("/") + Fat("NumDoc").toString()
+                + QStringLiteral(" del ") + UtilComuni::ConvData(Fat("DataDoc")).toString(QStringLiteral("dd/MM/yyyy"))
+                + (v.codice == DecontabScadenzePagate
+                       ? QStringLiteral(" non è ripristinabile a causa di scadenze in distinta")
+                       : QStringLiteral(" non è ripristinabile a causa di movimenti di prima nota o IVA stampati")));
         }
         // The journal entry and the open items removed, the header back to
         // printed and the lock released in one transaction: an interruption
@@ -224,8 +263,12 @@ private:
 
     Verifica Controlla()
     {
-        FatturaDaVerificare fattura{m_anno, m_numRif, Fat("PreDoc").toString(), UtilComuni::ConvNumero(Fat("NumDoc")),
-                                    UtilComuni::ConvData(Fat("DataDoc")), m_annoCont};
+        FatturaDaVerificare fattura{m_anno,
+                                    m_numRif,
+                                    Fat("PreDoc").toString(),
+                                    UtilComuni::ConvNumero(Fat("NumDoc")),
+                                    UtilComuni::ConvData(Fat("DataDoc")),
+                                    m_annoCont};
         Verifica v;
         v.codice = VerifDecontab(fattura, v.transito, v.senzaMov);
         if (v.codice == DecontabPossibile && !v.senzaMov) ApriMovimenti(v.transito);
@@ -282,7 +325,8 @@ private:
             if (esito == BloccoPreso) break;
             if (esito == BloccoInUso || esito == BloccoDuplicato) {
                 const int risposta = msgCom({.psLabel = QStringLiteral("Fattura in uso da ") + blocco.utente,
-                                             .psCom1 = QStringLiteral("Riprova"), .pvCom2 = QStringLiteral("Esci")});
+                                             .psCom1 = QStringLiteral("Riprova"),
+                                             .pvCom2 = QStringLiteral("Esci")});
                 if (risposta == 1) continue;
                 throw FineElaborazione{};
             }
@@ -337,15 +381,17 @@ private:
     {
         const QString sql = transito ? QStringLiteral("Select MovPnTesFatt.Anno,MovPnTesFatt.NumReg From MovPnTesFatt")
                                            + Filtro(QStringLiteral("MovPnTesFatt"))
-                                     : QStringLiteral("Select MovPnTes.* From MovPnTes") + Filtro(QStringLiteral("MovPnTes"))
+                                     : QStringLiteral("Select ") + kColonneMovimento + QStringLiteral(" From MovPnTes")
+                                           + Filtro(QStringLiteral("MovPnTes"))
                                            + QStringLiteral(" Order by MovPnTes.Anno, MovPnTes.NumReg");
         m_rd.Open(*m_contesto.db, m_contesto.connessione, kRsMovimenti, sql, false, RsSolaLettura);
     }
 
     void CancellaTransito()
     {
-        const QString movimenti = QStringLiteral(" where exists (Select 1 from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt"))
-                                  + QStringLiteral(" and MovPnTesFatt.Anno = %1.Anno and MovPnTesFatt.NumReg = %1.NumReg)");
+        const QString movimenti =
+            QStringLiteral(" where exists (Select 1 from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt"))
+            + QStringLiteral(" and MovPnTesFatt.Anno = %1.Anno and MovPnTesFatt.NumReg = %1.NumReg)");
         Esegui(QStringLiteral("Delete from MovPnIvaFatt") + movimenti.arg(QStringLiteral("MovPnIvaFatt")));
         Esegui(QStringLiteral("Delete from MovPnDettFatt") + movimenti.arg(QStringLiteral("MovPnDettFatt")));
         Esegui(QStringLiteral("Delete from MovPnTesFatt") + Filtro(QStringLiteral("MovPnTesFatt")));
@@ -424,8 +470,8 @@ void scDeContabFat::LanciaDeContab()
     } catch (const FineElaborazione&) {
     } catch (const ErroreRuntime& errore) {
         obErrore = true;
-        Avviso(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero())) + QStringLiteral(" : ")
-               + errore.descrizione());
+        Avviso(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
+               + QStringLiteral(" : ") + errore.descrizione());
     }
     try {
         run.Chiudi();

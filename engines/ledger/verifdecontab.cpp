@@ -8,10 +8,22 @@
 
 namespace {
 
-QString Testo(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoTesto); }
-QString Intero(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoIntero); }
-QString Lungo(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoLungo); }
-QString Data(const QVariant& v) { return UtilComuni::ValoreSql(v, TipoData); }
+QString Testo(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoTesto);
+}
+QString Intero(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoIntero);
+}
+QString Lungo(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoLungo);
+}
+QString Data(const QVariant& v)
+{
+    return UtilComuni::ValoreSql(v, TipoData);
+}
 
 // The open items of a protocol, as the un-posting deletes them.
 QString PerProtocollo(const QVariant& prefisso, const QVariant& numero, const QVariant& data)
@@ -25,8 +37,8 @@ QString PerProtocollo(const QVariant& prefisso, const QVariant& numero, const QV
 int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaMov)
 {
     const ContestoAzienda contesto = ContestoAzienda::Corrente();
-    const QString collegamento = QStringLiteral(" where AnnoFat = ") + Intero(f.piAnno) + QStringLiteral(" and NumRifFat = ")
-                                 + Lungo(static_cast<qlonglong>(f.plNumRif));
+    const QString collegamento = QStringLiteral(" where AnnoFat = ") + Intero(f.piAnno)
+                                 + QStringLiteral(" and NumRifFat = ") + Lungo(static_cast<qlonglong>(f.plNumRif));
     RecDat rd;
     const auto apri = [&](const QString& sql) {
         return rd.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
@@ -42,7 +54,8 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
                                       rd.Value(transito, QStringLiteral("DataProt"))));
     } else {
         const QString contabili =
-            apri(QStringLiteral("Select NumReg, PreProt, NumProt, DataProt, StatoGio, StatoIva from MovPnTes") + collegamento);
+            apri(QStringLiteral("Select NumReg, PreProt, NumProt, DataProt, StatoGio, StatoIva from MovPnTes")
+                 + collegamento);
         for (; !rd.Eof(contabili); rd.MoveNext(contabili)) {
             if (pbSenzaMov) {
                 scadenze.append(PerProtocollo(rd.Value(contabili, QStringLiteral("PreProt")),
@@ -57,16 +70,19 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
         }
     }
     if (pbSenzaMov) scadenze.append(PerProtocollo(f.psPreDoc, static_cast<qlonglong>(f.plNumDoc), f.ptDataDoc));
-    // One count per way of finding them, each on its own index; an open item
-    // found twice only makes the total larger, and only a total above 0 counts.
-    QStringList conteggi;
+    // One branch per way of finding them, each on its own index; an open item
+    // found twice only makes the count larger, and only a count above 0
+    // counts. The values stand in WHERE clauses, never in a select list, so
+    // that the statement keeps one shape from invoice to invoice.
+    QStringList rami;
     for (const QString& condizione : scadenze) {
-        conteggi.append(QStringLiteral("(Select count(*) from Scadenze where AnnoReg =") + Intero(f.piAnnoCont)
-                        + QStringLiteral(" and ") + condizione
-                        + QStringLiteral(" and (COALESCE(NumRegPag, 0) <> 0 or DataRegPag is not null"
-                                         " or COALESCE(NumDist, 0) <> 0 or DataDist is not null))"));
+        rami.append(QStringLiteral("Select 1 as Pagata from Scadenze where AnnoReg =") + Intero(f.piAnnoCont)
+                    + QStringLiteral(" and ") + condizione
+                    + QStringLiteral(" and (COALESCE(NumRegPag, 0) <> 0 or DataRegPag is not null"
+                                     " or COALESCE(NumDist, 0) <> 0 or DataDist is not null)"));
     }
-    const QString pagate = apri(QStringLiteral("Select ") + conteggi.join(QStringLiteral(" + ")) + QStringLiteral(" as Pagate"));
+    const QString pagate = apri(QStringLiteral("Select count(*) as Pagate from (")
+                                + rami.join(QStringLiteral(" union all ")) + QStringLiteral(") Trovate"));
     return UtilComuni::ConvNumero(rd.Value(pagate, QStringLiteral("Pagate"))) > 0 ? DecontabScadenzePagate
-                                                                                   : DecontabPossibile;
+                                                                                  : DecontabPossibile;
 }

@@ -77,4 +77,28 @@ QString Rileggi(Dialetto dialetto, const Tabella& tabella, const QList<int>& col
     return testo;
 }
 
+const QString& Note::Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
+{
+    return Trova(false, dialetto, tabella, colonne);
+}
+
+const QString& Note::Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
+{
+    return Trova(true, dialetto, tabella, colonne);
+}
+
+const QString& Note::Trova(bool inserimento, Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
+{
+    for (const Voce& voce : m_voci) {
+        if (voce.tabella == &tabella && voce.inserimento == inserimento && voce.colonne == colonne) return voce.sql;
+    }
+    // A query writes few sets of columns; one that keeps changing them starts over.
+    constexpr size_t Massimo = 32;
+    if (m_voci.size() >= Massimo) m_voci.clear();
+    QString sql = inserimento ? IstruzioniRiga::Inserisci(dialetto, tabella, colonne)
+                              : IstruzioniRiga::Aggiorna(dialetto, tabella, colonne);
+    m_voci.push_back({&tabella, inserimento, colonne, std::move(sql)});
+    return m_voci.back().sql;
+}
+
 }  // namespace IstruzioniRiga

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 // The statements that write one row of a table back, with "?" placeholders:
 // values first, key values last. Columns are indexes into the table's columns.
@@ -14,5 +15,25 @@ QString Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& co
 QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
 QString Elimina(Dialetto dialetto, const Tabella& tabella);
 QString Rileggi(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
+
+// The UPDATE and INSERT statements of the tables of one query, each built
+// the first time a row is written with its set of columns and kept for the
+// next rows: a run writes many rows with the same columns.
+class Note {
+public:
+    const QString& Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
+    const QString& Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
+
+private:
+    struct Voce {
+        const Tabella* tabella;
+        bool inserimento;
+        QList<int> colonne;
+        QString sql;
+    };
+    const QString& Trova(bool inserimento, Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
+
+    std::vector<Voce> m_voci;
+};
 
 }  // namespace IstruzioniRiga

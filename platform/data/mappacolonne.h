@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/catalogo.h"
+#include "platform/data/istruzioniriga.h"
 #include "platform/data/nomeci.h"
 #include "platform/data/valoridb.h"
 
@@ -19,8 +20,8 @@ struct OrigineRs {
 
 // One column of a result.
 struct ColonnaRs {
-    QString nome;        // as the driver names it
-    int origine = -1;    // index into MappaColonne::origini; -1 when unknown (names the column even when not writable)
+    QString nome;      // as the driver names it
+    int origine = -1;  // index into MappaColonne::origini; -1 when unknown (names the column even when not writable)
     int colonnaTabella = -1;  // index into the owning table's columns; -1 for a computed column
     TipoColonna tipo;
     Lettura lettura = Lettura::Diretta;
@@ -44,6 +45,9 @@ public:
     QList<ColonnaRs> colonne;
     QList<OrigineRs> origini;
     bool composta = false;  // grouped, distinct or united rows: not written back
+    // The statements that wrote rows back through recordsets of this shape,
+    // kept for the next rows (the map is shared by every query of the shape).
+    mutable IstruzioniRiga::Note istruzioni;
 
 private:
     bool Espandi(const QSqlRecord& record, const QString& sql, Catalogo& catalogo);

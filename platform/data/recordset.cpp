@@ -13,7 +13,10 @@
 
 namespace {
 
-QString Fonte() { return QStringLiteral("RecDat"); }
+QString Fonte()
+{
+    return QStringLiteral("RecDat");
+}
 
 [[noreturn]] void NessunRecord()
 {
@@ -25,7 +28,10 @@ QString Fonte() { return QStringLiteral("RecDat"); }
     throw ErroreRuntime(ErroriDb::SolaLettura, QStringLiteral("Impossibile aggiornare: %1").arg(motivo), Fonte());
 }
 
-bool Nullo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool Nullo(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 }  // namespace
 
@@ -53,7 +59,8 @@ std::shared_ptr<Connessione> Recordset::Connessa() const
 {
     auto conn = m_connessione.lock();
     if (!conn) {
-        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("La connessione del recordset è stata chiusa."), Fonte());
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("La connessione del recordset è stata chiusa."),
+                            Fonte());
     }
     return conn;
 }
@@ -134,7 +141,8 @@ bool Recordset::FindFirst(const QString& criterio)
 Recordset::Riga& Recordset::Corrente()
 {
     if (m_sulCancellato) {
-        throw ErroreRuntime(ErroriDb::RecordEliminato, QStringLiteral("Il record corrente è stato eliminato."), Fonte());
+        throw ErroreRuntime(ErroriDb::RecordEliminato, QStringLiteral("Il record corrente è stato eliminato."),
+                            Fonte());
     }
     if (Bof() || Eof()) NessunRecord();
     Riga& riga = m_righe[size_t(m_pos)];
@@ -145,13 +153,14 @@ Recordset::Riga& Recordset::Corrente()
 int Recordset::Indice(const QString& colonna)
 {
     // A name shares its text with the copy kept here (or both are the same
-    // static literal), so equal data pointers and sizes mean the same name.
-    for (const NomeCercato& c : m_cercati) {
-        if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull()) return c.indice;
-    }
+    // static literal), so equal data pointers and sizes mean the same name;
+    // the place of a name is chosen by its data pointer.
+    const auto indirizzo = reinterpret_cast<quintptr>(colonna.constData());
+    NomeCercato& c = m_cercati[size_t((quint64(indirizzo) * 0x9E3779B97F4A7C15ULL) >> 58) % m_cercati.size()];
+    if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull())
+        return c.indice;
     const int indice = m_mappa->Indice(colonna);
-    m_cercati[m_prossimoCercato] = {colonna, indice};
-    m_prossimoCercato = (m_prossimoCercato + 1) % m_cercati.size();
+    c = {colonna, indice};
     return indice;
 }
 
@@ -255,7 +264,8 @@ void Recordset::Update()
 QList<QVariant> Recordset::Chiave(int origine, const QList<QVariant>& valori) const
 {
     const Tabella& tabella = *m_mappa->origini[origine].tabella;
-    if (tabella.chiave.isEmpty()) NonAggiornabile(QStringLiteral("la tabella %1 non ha chiave primaria.").arg(tabella.nome));
+    if (tabella.chiave.isEmpty())
+        NonAggiornabile(QStringLiteral("la tabella %1 non ha chiave primaria.").arg(tabella.nome));
     QList<QVariant> chiave;
     for (int k : tabella.chiave) {
         const int indice = m_mappa->IndiceDi(origine, k);
@@ -264,7 +274,8 @@ QList<QVariant> Recordset::Chiave(int origine, const QList<QVariant>& valori) co
                                 .arg(tabella.nome, tabella.colonne[k].nome));
         }
         const ColonnaRs& colonna = m_mappa->colonne[indice];
-        if (Nullo(valori[indice])) NonAggiornabile(QStringLiteral("la riga non ha una riga della tabella %1.").arg(tabella.nome));
+        if (Nullo(valori[indice]))
+            NonAggiornabile(QStringLiteral("la riga non ha una riga della tabella %1.").arg(tabella.nome));
         chiave.append(ValoreDaScrivere(valori[indice], colonna.tipo.memoria, m_dialetto, colonna.nome));
     }
     return chiave;
@@ -295,12 +306,13 @@ void Recordset::ScriviModifica()
             valori.append(m_daScrivere[i]);
         }
         valori.append(Chiave(origine, riga.valori));
-        const long n = conn->EseguiConValori(IstruzioniRiga::Aggiorna(m_dialetto, tabella, colonne), valori);
+        const long n = conn->EseguiConValori(m_mappa->istruzioni.Aggiorna(m_dialetto, tabella, colonne), valori);
         if (n == 0) {
-            throw ErroreRuntime(ErroriDb::RecordEliminato,
-                                QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
-                                    .arg(tabella.nome),
-                                Fonte());
+            throw ErroreRuntime(
+                ErroriDb::RecordEliminato,
+                QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
+                    .arg(tabella.nome),
+                Fonte());
         }
     }
     if (transazione) transazione->Conferma();
@@ -318,7 +330,7 @@ void Recordset::ScriviNuova()
         colonne.append(m_mappa->colonne[i].colonnaTabella);
         valori.append(m_daScrivere[i]);
     }
-    Connessa()->EseguiConValori(IstruzioniRiga::Inserisci(m_dialetto, tabella, colonne), valori);
+    Connessa()->EseguiConValori(m_mappa->istruzioni.Inserisci(m_dialetto, tabella, colonne), valori);
 
     Riga riga;
     riga.valori = m_buffer;
@@ -381,15 +393,19 @@ void Recordset::Delete()
     }
     if (scelta < 0) NonAggiornabile(QStringLiteral("la riga non ha la chiave completa di nessuna tabella."));
     const Tabella& tabella = *m_mappa->origini[scelta].tabella;
-    const long n = Connessa()->EseguiConValori(IstruzioniRiga::Elimina(m_dialetto, tabella), Chiave(scelta, riga.valori));
+    const long n =
+        Connessa()->EseguiConValori(IstruzioniRiga::Elimina(m_dialetto, tabella), Chiave(scelta, riga.valori));
     if (n == 0) {
-        throw ErroreRuntime(ErroriDb::RecordEliminato,
-                            QStringLiteral("La riga della tabella %1 è già stata eliminata da un altro utente.").arg(tabella.nome),
-                            Fonte());
+        throw ErroreRuntime(
+            ErroriDb::RecordEliminato,
+            QStringLiteral("La riga della tabella %1 è già stata eliminata da un altro utente.").arg(tabella.nome),
+            Fonte());
     }
     m_righe.erase(m_righe.begin() + m_pos);
-    if (m_ultimaModificata == m_pos) m_ultimaModificata = -1;
-    else if (m_ultimaModificata > m_pos) --m_ultimaModificata;
+    if (m_ultimaModificata == m_pos)
+        m_ultimaModificata = -1;
+    else if (m_ultimaModificata > m_pos)
+        --m_ultimaModificata;
     m_modifica = Nessuna;
     m_sulCancellato = true;
 }

@@ -59,8 +59,8 @@ private:
         bool daRileggere = false;  // added with only some columns: the table's defaults are read on first use
     };
 
-    // The index of a column by name, through a small cache of the names last
-    // asked: loops read the same few columns of every row.
+    // The index of a column by name, through a cache of the names asked, one
+    // place per text: loops read and write the same columns of every row.
     int Indice(const QString& colonna);
     std::shared_ptr<Connessione> Connessa() const;
     Riga& Corrente();
@@ -85,11 +85,10 @@ private:
         QString nome;  // keeps the text alive: the same data pointer means the same text
         int indice = -1;
     };
-    std::array<NomeCercato, 16> m_cercati;
-    size_t m_prossimoCercato = 0;
+    std::array<NomeCercato, 64> m_cercati;
 
     Modifica m_modifica = Nessuna;
-    QList<QVariant> m_buffer;       // the row as the program sees it during the change
-    QList<QVariant> m_daScrivere;   // the values to bind, for the columns changed
+    QList<QVariant> m_buffer;      // the row as the program sees it during the change
+    QList<QVariant> m_daScrivere;  // the values to bind, for the columns changed
     QList<bool> m_cambiata;
 };
