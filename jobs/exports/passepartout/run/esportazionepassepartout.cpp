@@ -1,5 +1,6 @@
 #include "jobs/exports/passepartout/run/esportazionepassepartout.h"
 
+#include "frame/arith/trascodifica.h"
 #include "frame/db/connessioneodbc.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/esportazione.h"
@@ -95,6 +96,7 @@ QString EsportazionePassepartout::nomeFile(const char* prefisso) const
 
 std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepartout& selezione)
 {
+    const MemoriaTrascodifiche traduzioni;
     m_selezione = selezione;
     m_dove = CondizioneMovimenti(selezione.estrazione, m_contesto.dialetto);
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Movimenti non trasferiti:"));

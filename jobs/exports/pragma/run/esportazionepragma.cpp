@@ -1,5 +1,6 @@
 #include "jobs/exports/pragma/run/esportazionepragma.h"
 
+#include "frame/arith/trascodifica.h"
 #include "frame/config/configurazione.h"
 #include "frame/files/codiciusati.h"
 #include "frame/files/erroredato.h"
@@ -64,6 +65,7 @@ EsportazionePragma::EsportazionePragma(const ContestoAzienda& contesto, Avanzame
 
 std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s)
 {
+    const MemoriaTrascodifiche traduzioni;
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
     const QString where = CondizioneMovimenti(s, m_contesto.dialetto);

@@ -251,6 +251,7 @@ std::optional<QString> EsportazioneZucchetti::ControllaSpedizione(Formato format
 
 std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione& s, const ImpostazioniZucchetti& imp)
 {
+    const MemoriaTrascodifiche traduzioni;
     m_scritturaIniziata = false;
     if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
         throw ErroreRuntime(erroreSpedizione, *messaggio);
