@@ -9,11 +9,17 @@
 
 namespace {
 
-// Every key looked up in this run, found or not, with its external code.
-QHash<QString, QString>& Cache()
+// Every key looked up while a MemoriaTrascodifiche lives, found or not, with
+// its external code; `aperte` counts the memories living.
+struct Memoria {
+    int aperte = 0;
+    QHash<QString, QString> codici;
+};
+
+Memoria& MemoriaCorrente()
 {
-    static QHash<QString, QString> cache;
-    return cache;
+    static Memoria memoria;
+    return memoria;
 }
 
 // The four parts of a key, compared without regard to case.
@@ -27,10 +33,10 @@ QString CodiceEsterno(const QString& tabella, const QString& codice1, const QStr
     RecDat recDat;
     const auto letterale = [](const QString& testo) { return UtilComuni::ValoreSql(testo, TipoTesto); };
     const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
-                                   QStringLiteral("Select CodExt from TabTrascod") + QStringLiteral(" Where Tabella = ") +
-                                       letterale(tabella) + QStringLiteral(" And CodInt1 = ") + letterale(codice1) +
-                                       QStringLiteral(" And CodInt2 = ") + letterale(codice2) +
-                                       QStringLiteral(" And CodInt3 = ") + letterale(codice3),
+                                   QStringLiteral("Select CodExt from TabTrascod") + QStringLiteral(" Where Tabella = ")
+                                       + letterale(tabella) + QStringLiteral(" And CodInt1 = ") + letterale(codice1)
+                                       + QStringLiteral(" And CodInt2 = ") + letterale(codice2)
+                                       + QStringLiteral(" And CodInt3 = ") + letterale(codice3),
                                    false, RsSolaLettura);
     QString esterno;
     if (!recDat.NoRecords(rs)) {
@@ -50,10 +56,23 @@ QString Trascodifica(const QVariant& tabella, const QString& codice1, const QStr
 {
     if (codice1.isEmpty()) return QString();
     const QString nomeTabella = tabella.toString();
+    Memoria& memoria = MemoriaCorrente();
+    if (memoria.aperte == 0) return CodiceEsterno(nomeTabella, codice1, codice2, codice3);
     const QString chiave = Chiave(nomeTabella, codice1, codice2, codice3);
-    const auto trovata = Cache().constFind(chiave);
-    if (trovata != Cache().constEnd()) return *trovata;
+    const auto trovata = memoria.codici.constFind(chiave);
+    if (trovata != memoria.codici.constEnd()) return *trovata;
     const QString esterno = CodiceEsterno(nomeTabella, codice1, codice2, codice3);
-    Cache().insert(chiave, esterno);
+    memoria.codici.insert(chiave, esterno);
     return esterno;
+}
+
+MemoriaTrascodifiche::MemoriaTrascodifiche()
+{
+    ++MemoriaCorrente().aperte;
+}
+
+MemoriaTrascodifiche::~MemoriaTrascodifiche()
+{
+    Memoria& memoria = MemoriaCorrente();
+    if (--memoria.aperte == 0) memoria.codici.clear();
 }

@@ -1,5 +1,6 @@
 #include "frame/files/formativalori.h"
 
+#include "platform/data/cursore.h"
 #include "platform/util/utilcomuni.h"
 #include "platform/util/valori.h"
 
@@ -58,6 +59,16 @@ QString Semplice(const QVariant& valore)
     return Valori::TestoValore(valore);
 }
 
+QString Semplice(const Cursore& riga, int colonna)
+{
+    return Semplice(riga.Valore(colonna));
+}
+
+QString Semplice(const Cursore& riga, const QString& colonna)
+{
+    return Semplice(riga.Valore(colonna));
+}
+
 QString NumeroItaliano(Currency valore)
 {
     return valore.toString().replace(u'.', u',');
@@ -92,9 +103,12 @@ QString Data(const QVariant& valore, const QString& formato, const QString& seVu
 {
     if (valore.isNull() || !valore.isValid()) return seVuota;
     QDate data;
-    if (valore.typeId() == QMetaType::QDate) data = valore.toDate();
-    else if (valore.typeId() == QMetaType::QDateTime) data = valore.toDateTime().date();
-    else data = UtilComuni::ConvData(valore);
+    if (valore.typeId() == QMetaType::QDate)
+        data = valore.toDate();
+    else if (valore.typeId() == QMetaType::QDateTime)
+        data = valore.toDateTime().date();
+    else
+        data = UtilComuni::ConvData(valore);
     if (!data.isValid() || data == UtilComuni::DataVuota()) return seVuota;
     return data.toString(formato);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class Cursore;
+
 // Value forms of the record files, computed from the value and never through
 // the machine's locale.
 namespace FormatoValori {
@@ -22,6 +24,9 @@ QString NumeroInvariante(const QVariant& valore);
 // The plain form of a database value: as the program writes it in text
 // (texts as stored, Italian decimals "12,5", dates "dd/mm/yyyy"); Null empty.
 QString Semplice(const QVariant& valore);
+// The same of a column of the cursor's current row, by index or by name.
+QString Semplice(const Cursore& riga, int colonna);
+QString Semplice(const Cursore& riga, const QString& colonna);
 
 // Italian plain form: "," as decimal point, no grouping, no trailing zeros,
 // no sign before positive values: "1234,5", "-3", "0".

@@ -134,20 +134,10 @@ FrmRicalcPrezDdtFat::FrmRicalcPrezDdtFat()
     m_aggListino->setObjectName(QStringLiteral("CheAggListino"));
     principale->addWidget(m_aggListino);
 
-    auto* pulsanti = new QHBoxLayout;
-    const auto pulsante = [&](const QString& nome, const QString& caption) {
-        auto* p = new QPushButton(caption, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        pulsanti->addStretch();
-        pulsanti->addWidget(p);
-        return p;
-    };
-    connect(pulsante(QStringLiteral("comOk"), QStringLiteral("&Ok")), &QPushButton::clicked, this,
-            [this] { comOk_Click(); });
-    connect(pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")), &QPushButton::clicked, this,
-            [this] { Scarica(); });
-    pulsanti->addStretch();
+    QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
+                                                {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
+    connect(findChild<QPushButton*>(QStringLiteral("comOk")), &QPushButton::clicked, this, [this] { comOk_Click(); });
+    connect(findChild<QPushButton*>(QStringLiteral("ComAnnulla")), &QPushButton::clicked, this, [this] { Scarica(); });
     principale->addLayout(pulsanti);
 
     m_avviso = Label(this, QStringLiteral("LabAvviso"),
@@ -161,8 +151,8 @@ FrmRicalcPrezDdtFat::FrmRicalcPrezDdtFat()
     box->setObjectName(QStringLiteral("PicInElab"));
     box->setFrameShape(QFrame::Box);
     auto* progresso = new QGridLayout(box);
-    progresso->addWidget(Label(box, QStringLiteral("LabEleInElab"), QStringLiteral("Elaborazione del Ricalcolo Prezzi:")),
-                         0, 0, 1, -1);
+    progresso->addWidget(
+        Label(box, QStringLiteral("LabEleInElab"), QStringLiteral("Elaborazione del Ricalcolo Prezzi:")), 0, 0, 1, -1);
     const struct {
         const char* titolo;
         const char* testo;
@@ -216,8 +206,9 @@ void FrmRicalcPrezDdtFat::Blocco(QGridLayout* griglia, int base)
     descrizione->setObjectName(NomeElemento(QStringLiteral("lab"), base + kTipoDocumento));
     descrizione->setFrameShape(QFrame::Box);
     griglia->addWidget(descrizione, 1, 3, 1, 5);
-    const QString filtro = base == 0 ? QStringLiteral(" Interno = 'N' and Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("B"), TipoTesto)
-                                     : QStringLiteral(" Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("F"), TipoTesto);
+    const QString filtro =
+        base == 0 ? QStringLiteral(" Interno = 'N' and Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("B"), TipoTesto)
+                  : QStringLiteral(" Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("F"), TipoTesto);
     constexpr int TastoF7 = 118;
     (base == 0 ? m_tipoDdt : m_tipoFatture) =
         CampoCodice{QStringLiteral("FattDocumento"), tipo, descrizione, filtro, TastoF7};
@@ -229,7 +220,10 @@ void FrmRicalcPrezDdtFat::Blocco(QGridLayout* griglia, int base)
     Campo(griglia, 2, 8, QStringLiteral("al:"), base + 90, 800);
 }
 
-QLineEdit* FrmRicalcPrezDdtFat::Casella(int indice) const { return Elemento<QLineEdit>(this, QStringLiteral("txt"), indice); }
+QLineEdit* FrmRicalcPrezDdtFat::Casella(int indice) const
+{
+    return Elemento<QLineEdit>(this, QStringLiteral("txt"), indice);
+}
 
 void FrmRicalcPrezDdtFat::PassaA()
 {
@@ -250,26 +244,17 @@ void FrmRicalcPrezDdtFat::txt_LostFocus(int indice)
     QLineEdit* casella = Casella(indice);
     if (!casella || indice >= 500) return;
     switch (indice % 200) {
-    case 5:
-        UtilForm::ControllaNumero(casella, TipoIntero, QStringLiteral("#"));
-        break;
+    case 5: UtilForm::ControllaNumero(casella, TipoIntero, QStringLiteral("#")); break;
     case 30:
     case 40:
     case 80:
-    case 90:
-        UtilForm::ControllaNumero(casella, TipoIntero);
-        break;
+    case 90: UtilForm::ControllaNumero(casella, TipoIntero); break;
     case 10:
     case 20:
     case 50:
-    case 60:
-        ControllaData(casella, SegnalaColore);
-        break;
-    case kTipoDocumento:
-        (indice == kTipoDocumento ? m_tipoDdt : m_tipoFatture).Lasciato(true);
-        break;
-    default:
-        break;
+    case 60: ControllaData(casella, SegnalaColore); break;
+    case kTipoDocumento: (indice == kTipoDocumento ? m_tipoDdt : m_tipoFatture).Lasciato(true); break;
+    default: break;
     }
 }
 
@@ -290,7 +275,9 @@ void FrmRicalcPrezDdtFat::Avvisa(const QString& testo, int fuoco)
 bool FrmRicalcPrezDdtFat::ControllaBlocco(int base)
 {
     const auto testo = [this, base](int n) { return Casella(base + n)->text(); };
-    const auto decrescente = [&](int da, int a, int tipo) { return UtilComuni::ConfrontaDate(testo(da), testo(a), tipo) == 1; };
+    const auto decrescente = [&](int da, int a, int tipo) {
+        return UtilComuni::ConfrontaDate(testo(da), testo(a), tipo) == 1;
+    };
     const auto vuoto = [&](int n) { return UtilComuni::Vuoto(testo(n)); };
     if (StessoColore(ColoreSfondo(Casella(base + 5)), glColErrore)) {
         Avvisa(QStringLiteral("Errore nel campo 'Anno'"), base + 5);
@@ -353,7 +340,8 @@ void FrmRicalcPrezDdtFat::comOk_Click()
                 .pvCom2 = QStringLiteral("&No"),
                 .piLargForm = 80,
                 .piLatiForm = 600,
-                .piComDefault = 1}) != 1)
+                .piComDefault = 1})
+        != 1)
         return;
     Esegui();
 }

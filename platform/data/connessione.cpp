@@ -9,7 +9,10 @@
 
 namespace {
 
-QString Fonte() { return QStringLiteral("DbAzienda"); }
+QString Fonte()
+{
+    return QStringLiteral("DbAzienda");
+}
 
 constexpr qsizetype MassimoPreparate = 512;
 constexpr qsizetype MassimoMappe = 512;
@@ -20,7 +23,10 @@ bool CambiaSchema(const QString& sql)
     return parola == QLatin1String("CREATE") || parola == QLatin1String("ALTER") || parola == QLatin1String("DROP");
 }
 
-QString PuntoDiRipristino(int livello) { return QStringLiteral("cardello_livello_%1").arg(livello); }
+QString PuntoDiRipristino(int livello)
+{
+    return QStringLiteral("cardello_livello_%1").arg(livello);
+}
 
 }  // namespace
 
@@ -96,7 +102,16 @@ Connessione::Selezione Connessione::Seleziona(const QString& sql)
     });
 }
 
-std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql)
+std::shared_ptr<QSqlQuery> Connessione::SelezionaSenzaMappa(const QString& sql)
+{
+    return Protetta([&] {
+        QString chiave;
+        return Esecuzione(sql, chiave);
+    });
+}
+
+std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record, const QString& chiave,
+                                                       const QString& sql)
 {
     const auto nota = m_mappe.constFind(chiave);
     if (nota != m_mappe.constEnd() && nota->record == record) return nota->mappa;
@@ -212,7 +227,8 @@ QString Connessione::Allega(const QString& file)
     const QString esistente = m_allegati.value(file);
     if (!esistente.isEmpty()) return esistente;
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file), Fonte());
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
+                            Fonte());
     }
     const QString alias = QStringLiteral("allegato%1").arg(m_allegati.size() + 1);
     QSqlQuery q(m_db);

@@ -5,8 +5,8 @@
 #include "platform/util/dialetto.h"
 
 #include <QHash>
-#include <QSqlDatabase>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -41,6 +41,9 @@ public:
         std::shared_ptr<const MappaColonne> mappa;
     };
     Selezione Seleziona(const QString& sql);
+    // The same without the map, for a caller that maps the columns itself:
+    // nothing is built or kept for the statement's shape.
+    std::shared_ptr<QSqlQuery> SelezionaSenzaMappa(const QString& sql);
     // Runs a statement as written; returns the records it affected.
     long Esegui(const QString& sql);
     // Runs a statement with placeholders, kept prepared for the next call with the same text.
@@ -57,7 +60,8 @@ public:
     int Livello() const { return m_livello; }
 
 private:
-    template <typename Azione> auto Protetta(Azione azione);
+    template <typename Azione>
+    auto Protetta(Azione azione);
     std::shared_ptr<QSqlQuery> NuovaQuery() const;
     QSqlQuery& Preparata(const QString& sql);
     // The kept statement of that shape, ready to run; null when it cannot be

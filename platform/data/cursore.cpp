@@ -57,8 +57,9 @@ Cursore::~Cursore()
 void Cursore::Blocco()
 {
     if (m_query) m_query->finish();
-    m_query =
-        m_connessione->Seleziona(QStringLiteral("FETCH FORWARD %1 FROM ").arg(kRigheBlocco) + m_cursoreServer).query;
+    // The cursor mapped its columns once, from the first block.
+    m_query = m_connessione->SelezionaSenzaMappa(QStringLiteral("FETCH FORWARD %1 FROM ").arg(kRigheBlocco)
+                                                 + m_cursoreServer);
     m_righeBlocco = 0;
 }
 

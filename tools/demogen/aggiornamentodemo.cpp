@@ -1,12 +1,10 @@
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include "platform/util/errore.h"
 #include "tools/demogen/casuale.h"
-#include "tools/demogen/scrittura.h"
+#include "tools/demogen/intransazione.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlError>
 
 namespace {
 
@@ -25,9 +23,18 @@ void Anagrafiche(Scrittura& s)
     s.Inserisci("TabIva", {{"Iva", "E2"}, {"Aliquota", 0.0}, {"TipoIva", "4"}, {"ApplBolloEse", "N"}});
     s.Inserisci("FattDocumenti", {{"FattDocumento", "FT"}, {"Segno", "+"}, {"RegimeMargine", "N"}});
     s.Inserisci("PagTipi", {{"PagTipo", "BO"}, {"TipoEffetto", "0"}, {"AddBolli", "N"}});
-    s.Inserisci("Spese", {{"Spesa", "SC"}, {"Gruppo", "04"}, {"Mastro", "05"}, {"Conto", "000001"}, {"AddebitoIva", "N"},
-                          {"RifStampa", "SC"}, {"TipoAddebito", "R"}, {"Importo", 2.0}, {"ImportoLire", 4000.0},
-                          {"Iva", "22"}, {"SoggRitAcc", "N"}, {"Moneta", "Euro"}});
+    s.Inserisci("Spese", {{"Spesa", "SC"},
+                          {"Gruppo", "04"},
+                          {"Mastro", "05"},
+                          {"Conto", "000001"},
+                          {"AddebitoIva", "N"},
+                          {"RifStampa", "SC"},
+                          {"TipoAddebito", "R"},
+                          {"Importo", 2.0},
+                          {"ImportoLire", 4000.0},
+                          {"Iva", "22"},
+                          {"SoggRitAcc", "N"},
+                          {"Moneta", "Euro"}});
     s.Inserisci("Pagamenti", {{"Pagamento", "RD"}, {"PagTipo", "BO"}, {"NumScad", 1}, {"Spesa", QVariant()}});
     s.Inserisci("Pagamenti", {{"Pagamento", "RB3C"}, {"PagTipo", "BO"}, {"NumScad", 3}, {"Spesa", "SC"}});
     const struct {
@@ -37,14 +44,21 @@ void Anagrafiche(Scrittura& s)
         double provv;
     } agenti[] = {{"T1", "", "T", 0}, {"R1", "S1", "R", 0}, {"S1", "", "R", 2}};
     for (const auto& a : agenti)
-        s.Inserisci("Agenti", {{"Agente", a.agente}, {"SubAgente", *a.sub ? QVariant(a.sub) : QVariant()},
-                               {"TipoCalcolo", a.tipo}, {"TipoLiquid", "F"}, {"Valuta", "N"}, {"Provv", a.provv}});
+        s.Inserisci("Agenti", {{"Agente", a.agente},
+                               {"SubAgente", *a.sub ? QVariant(a.sub) : QVariant()},
+                               {"TipoCalcolo", a.tipo},
+                               {"TipoLiquid", "F"},
+                               {"Valuta", "N"},
+                               {"Provv", a.provv}});
     for (int c = 0; c < kClienti; ++c) {
-        s.Inserisci("PianoConti", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", Cliente(c)}, {"Tipo", "C"},
-                                   {"SpeseBan", "S"}});
+        s.Inserisci("PianoConti",
+                    {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", Cliente(c)}, {"Tipo", "C"}, {"SpeseBan", "S"}});
         for (const auto& [da, pagamento] : {std::pair{0.0, "RD"}, std::pair{1000.0, "RB3C"}})
-            s.Inserisci("0Kes_TabCliPag", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", Cliente(c)}, {"ImportoDa", da},
-                                            {"Pagamento", pagamento}});
+            s.Inserisci("0Kes_TabCliPag", {{"Gruppo", "06"},
+                                           {"Mastro", "01"},
+                                           {"Conto", Cliente(c)},
+                                           {"ImportoDa", da},
+                                           {"Pagamento", pagamento}});
     }
 }
 
@@ -81,18 +95,37 @@ void Fatture(Scrittura& s, const OpzioniAggiornamento& o)
                                 {"TotDocum", valore * o.righe * 1.22},
                                 {"Acconto", 0.0}});
         for (int r = 1; r <= o.righe; ++r)
-            s.Inserisci("FatDett", {{"Anno", o.anno},      {"NumRif", f},       {"RigDet", r},        {"RigLiv", r},
-                                    {"TipoRiga", "A"},     {"Articolo", "ART"}, {"Descrizione", "Articolo"},
-                                    {"Qta", 1.0},          {"ValUnitario", valore}, {"ValTotale", valore},
-                                    {"Iva", "22"},         {"GruppoVen", "04"}, {"MastroVen", "01"},
-                                    {"ContoVen", "000001"}, {"Omaggio", "N"},  {"SoggRitAcc", "N"},
-                                    {"PercProvv1", o.dueAgentiPerRiga ? double(1 + r % 3) : 0.0}, {"PercProvv2", double(1 + r % 5)}});
-        s.Inserisci("LockGest", {{"Tipo", "F"}, {"Anno", o.anno}, {"NumReg", f}, {"Utente", UtenteAggiornamento},
-                                 {"Stato", o.listaChiusura ? "1" : "C"}, {"Ora", ora},
+            s.Inserisci("FatDett", {{"Anno", o.anno},
+                                    {"NumRif", f},
+                                    {"RigDet", r},
+                                    {"RigLiv", r},
+                                    {"TipoRiga", "A"},
+                                    {"Articolo", "ART"},
+                                    {"Descrizione", "Articolo"},
+                                    {"Qta", 1.0},
+                                    {"ValUnitario", valore},
+                                    {"ValTotale", valore},
+                                    {"Iva", "22"},
+                                    {"GruppoVen", "04"},
+                                    {"MastroVen", "01"},
+                                    {"ContoVen", "000001"},
+                                    {"Omaggio", "N"},
+                                    {"SoggRitAcc", "N"},
+                                    {"PercProvv1", o.dueAgentiPerRiga ? double(1 + r % 3) : 0.0},
+                                    {"PercProvv2", double(1 + r % 5)}});
+        s.Inserisci("LockGest", {{"Tipo", "F"},
+                                 {"Anno", o.anno},
+                                 {"NumReg", f},
+                                 {"Utente", UtenteAggiornamento},
+                                 {"Stato", o.listaChiusura ? "1" : "C"},
+                                 {"Ora", ora},
                                  {"Gestione", o.listaChiusura ? "0" : "F"}});
         if (o.listaChiusura)
-            s.Inserisci("DocDaElab", {{"Utente", UtenteAggiornamento}, {"Programma", "EVADDT"}, {"Comando", "C"},
-                                      {"Anno", o.anno}, {"NumReg", f}});
+            s.Inserisci("DocDaElab", {{"Utente", UtenteAggiornamento},
+                                      {"Programma", "EVADDT"},
+                                      {"Comando", "C"},
+                                      {"Anno", o.anno},
+                                      {"NumReg", f}});
     }
 }
 
@@ -100,17 +133,10 @@ void Fatture(Scrittura& s, const OpzioniAggiornamento& o)
 
 void GeneraAziendaAggiornamento(QSqlDatabase& db, Dialetto dialetto, const OpzioniAggiornamento& opzioni)
 {
-    const QString fonte = QStringLiteral("GeneraAziendaAggiornamento");
-    if (!db.transaction()) throw ErroreRuntime(0, db.lastError().text(), fonte);
-    try {
-        Scrittura scrittura(db, dialetto);
+    InTransazione(db, dialetto, QStringLiteral("GeneraAziendaAggiornamento"), [&](Scrittura& scrittura) {
         Anagrafiche(scrittura);
         Fatture(scrittura, opzioni);
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) throw ErroreRuntime(0, db.lastError().text(), fonte);
+    });
 }
 
 namespace {
@@ -126,47 +152,93 @@ void AnagraficheMagazzino(Scrittura& s, int anno)
     s.Inserisci("TabIva", {{"Iva", "22"}, {"Aliquota", 22.0}, {"TipoIva", "1"}});
     s.Inserisci("FattDocumenti", {{"FattDocumento", "FT"}, {"Segno", "+"}, {"MagCausale", "SCA"}});
     s.Inserisci("FattDocumenti", {{"FattDocumento", "OV"}, {"Segno", "+"}, {"MagCausale", "SCA"}});
-    s.Inserisci("MagCausali", {{"MagCausale", "SCA"}, {"TipoMov", "N"}, {"CarScar", "S"}, {"Segno", "+"}, {"Prov", "M"},
-                               {"Dest", "F"}, {"QualeProgrQta", 0}, {"ValorizzScarico", "N"}});
+    s.Inserisci("MagCausali", {{"MagCausale", "SCA"},
+                               {"TipoMov", "N"},
+                               {"CarScar", "S"},
+                               {"Segno", "+"},
+                               {"Prov", "M"},
+                               {"Dest", "F"},
+                               {"QualeProgrQta", 0},
+                               {"ValorizzScarico", "N"}});
     for (int a = 0; a < 20; ++a) {
         s.Inserisci("Articoli", {{"Articolo", ArticoloDemo(a)}, {"ArtUM", "PZ"}, {"ArtMag", "S"}, {"FlagLivLis", 0}});
-        s.Inserisci("ArticoliProg", {{"Anno", anno}, {"Magazzino", "01"}, {"Articolo", ArticoloDemo(a)},
-                                     {"Livello1", "~ç~"}, {"Livello2", "~ç~"}, {"QtaImpCli", 0.0}});
+        s.Inserisci("ArticoliProg", {{"Anno", anno},
+                                     {"Magazzino", "01"},
+                                     {"Articolo", ArticoloDemo(a)},
+                                     {"Livello1", "~ç~"},
+                                     {"Livello2", "~ç~"},
+                                     {"QtaImpCli", 0.0}});
     }
 }
 
 void Lock(Scrittura& s, const char* tipo, int anno, int numero, const char* stato, const char* gestione)
 {
-    s.Inserisci("LockGest", {{"Tipo", tipo}, {"Anno", anno}, {"NumReg", numero}, {"Utente", UtenteAggiornamento},
-                             {"Stato", stato}, {"Ora", QDateTime(QDate(anno, 12, 31), QTime(18, 0))},
+    s.Inserisci("LockGest", {{"Tipo", tipo},
+                             {"Anno", anno},
+                             {"NumReg", numero},
+                             {"Utente", UtenteAggiornamento},
+                             {"Stato", stato},
+                             {"Ora", QDateTime(QDate(anno, 12, 31), QTime(18, 0))},
                              {"Gestione", gestione}});
 }
 
 void TestataMovimento(Scrittura& s, int anno, int numero)
 {
-    s.Inserisci("MovMagTes", {{"Anno", anno}, {"NumReg", numero}, {"DataReg", QDate(anno, 3, 15)}, {"MagCausale", "SCA"},
-                              {"MagazzinoProv", "01"}, {"GruppoCliFor", "06"}, {"MastroCliFor", "01"},
-                              {"ContoCliFor", "000001"}, {"Moneta", "Euro"}, {"Cambio", 1.0}});
+    s.Inserisci("MovMagTes", {{"Anno", anno},
+                              {"NumReg", numero},
+                              {"DataReg", QDate(anno, 3, 15)},
+                              {"MagCausale", "SCA"},
+                              {"MagazzinoProv", "01"},
+                              {"GruppoCliFor", "06"},
+                              {"MastroCliFor", "01"},
+                              {"ContoCliFor", "000001"},
+                              {"Moneta", "Euro"},
+                              {"Cambio", 1.0}});
 }
 
 void TestataFattura(Scrittura& s, int anno, int numero, const Campo& movim, const char* riepilogativa,
                     const char* provenienza, double cambio)
 {
-    s.Inserisci("FatTest", {{"Anno", anno}, {"NumRif", numero}, {"FattDocumento", "FT"}, {"NumDoc", numero},
-                            {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"}, {"Moneta", "Euro"},
-                            {"Cambio", cambio}, {"PrezziIvati", "N"}, {"AnnoMovim", anno}, movim,
-                            {"Riepilogativa", riepilogativa}, {"Provenienza", provenienza}, {"RagDDT", "N"}});
+    s.Inserisci("FatTest", {{"Anno", anno},
+                            {"NumRif", numero},
+                            {"FattDocumento", "FT"},
+                            {"NumDoc", numero},
+                            {"GruppoCli", "06"},
+                            {"MastroCli", "01"},
+                            {"ContoCli", "000001"},
+                            {"Moneta", "Euro"},
+                            {"Cambio", cambio},
+                            {"PrezziIvati", "N"},
+                            {"AnnoMovim", anno},
+                            movim,
+                            {"Riepilogativa", riepilogativa},
+                            {"Provenienza", provenienza},
+                            {"RagDDT", "N"}});
 }
 
 void RigaFattura(Scrittura& s, int anno, int numero, int riga, double qta, double valore, const char* tipoProv,
                  int numProv, int rigaProv)
 {
-    s.Inserisci("FatDett", {{"Anno", anno}, {"NumRif", numero}, {"RigDet", riga}, {"RigLiv", riga}, {"TipoRiga", "A"},
-                            {"Articolo", ArticoloDemo(riga)}, {"UM", "PZ"}, {"Qta", qta}, {"FatCon", 1.0},
-                            {"ValUnitario", valore / qta}, {"ValTotale", valore}, {"ValEuro", valore},
-                            {"ValLire", double(qRound(valore * 1936.27))}, {"Iva", "22"}, {"Omaggio", "N"},
-                            {"TipoProv", *tipoProv ? QVariant(tipoProv) : QVariant()}, {"AnnoRifProv", anno},
-                            {"NumRifProv", numProv}, {"RigaRifProv", rigaProv}, {"QtaProv", qta}});
+    s.Inserisci("FatDett", {{"Anno", anno},
+                            {"NumRif", numero},
+                            {"RigDet", riga},
+                            {"RigLiv", riga},
+                            {"TipoRiga", "A"},
+                            {"Articolo", ArticoloDemo(riga)},
+                            {"UM", "PZ"},
+                            {"Qta", qta},
+                            {"FatCon", 1.0},
+                            {"ValUnitario", valore / qta},
+                            {"ValTotale", valore},
+                            {"ValEuro", valore},
+                            {"ValLire", double(qRound(valore * 1936.27))},
+                            {"Iva", "22"},
+                            {"Omaggio", "N"},
+                            {"TipoProv", *tipoProv ? QVariant(tipoProv) : QVariant()},
+                            {"AnnoRifProv", anno},
+                            {"NumRifProv", numProv},
+                            {"RigaRifProv", rigaProv},
+                            {"QtaProv", qta}});
 }
 
 void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
@@ -187,18 +259,35 @@ void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
             TestataFattura(s, anno, f, {"NumMovim", 0}, "S", "D", 1.25);
             int rigaFattura = 0;
             for (int d = (f - 1) * o.documenti + 1; d <= f * o.documenti; ++d) {
-                s.Inserisci("DdtTest", {{"Anno", anno}, {"NumRif", d}, {"NumDoc", d}, {"Stato", "E"}, {"AnnoMovim", anno},
+                s.Inserisci("DdtTest", {{"Anno", anno},
+                                        {"NumRif", d},
+                                        {"NumDoc", d},
+                                        {"Stato", "E"},
+                                        {"AnnoMovim", anno},
                                         {"NumMovim", d}});
                 TestataMovimento(s, anno, d);
                 for (int r = 1; r <= o.righe; ++r) {
                     const double qta = 1 + r % 4;
                     const double valore = (10.0 + r % 7) * qta;
-                    s.Inserisci("MovMagDett", {{"Anno", anno}, {"NumReg", d}, {"RigReg", r}, {"RigLiv", r},
-                                               {"Articolo", ArticoloDemo(r)}, {"UM", "PZ"}, {"FatCon", 1.0}, {"Qta", qta},
-                                               {"QtaAggMag", qta}, {"ValUnitario", valore / qta}, {"ValTotale", valore},
-                                               {"ValLire", double(qRound(valore * 1936.27))}, {"ValEuro", valore},
-                                               {"FlagStato", "0"}, {"TipoProv", "D"}, {"AnnoRifProv", anno},
-                                               {"NumRifProv", d}, {"RigaRifProv", r}, {"ValUnitDocOrig", 0.0},
+                    s.Inserisci("MovMagDett", {{"Anno", anno},
+                                               {"NumReg", d},
+                                               {"RigReg", r},
+                                               {"RigLiv", r},
+                                               {"Articolo", ArticoloDemo(r)},
+                                               {"UM", "PZ"},
+                                               {"FatCon", 1.0},
+                                               {"Qta", qta},
+                                               {"QtaAggMag", qta},
+                                               {"ValUnitario", valore / qta},
+                                               {"ValTotale", valore},
+                                               {"ValLire", double(qRound(valore * 1936.27))},
+                                               {"ValEuro", valore},
+                                               {"FlagStato", "0"},
+                                               {"TipoProv", "D"},
+                                               {"AnnoRifProv", anno},
+                                               {"NumRifProv", d},
+                                               {"RigaRifProv", r},
+                                               {"ValUnitDocOrig", 0.0},
                                                {"ValTotDocOrig", 0.0}});
                     RigaFattura(s, anno, f, ++rigaFattura, qta, valore * 1.25, "D", d, r);
                 }
@@ -212,13 +301,25 @@ void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
             TestataFattura(s, anno, f, {"NumMovim", 0}, "N", "O", 1.0);
             int rigaFattura = 0;
             for (int o2 = (f - 1) * o.documenti + 1; o2 <= f * o.documenti; ++o2) {
-                s.Inserisci("OrdVenTest", {{"Anno", anno}, {"NumRif", o2}, {"FattDocumento", "OV"}, {"MagazzProv", "01"},
-                                           {"PrezziIvati", "N"}, {"NumDoc", o2}, {"Stato", "E"}});
+                s.Inserisci("OrdVenTest", {{"Anno", anno},
+                                           {"NumRif", o2},
+                                           {"FattDocumento", "OV"},
+                                           {"MagazzProv", "01"},
+                                           {"PrezziIvati", "N"},
+                                           {"NumDoc", o2},
+                                           {"Stato", "E"}});
                 for (int r = 1; r <= o.righe; ++r) {
                     const double qta = 2 + r % 5;
-                    s.Inserisci("OrdVenDett", {{"Anno", anno}, {"NumRif", o2}, {"RigLiv", r}, {"TipoRiga", "A"},
-                                               {"StatoRiga", "E"}, {"Articolo", ArticoloDemo(r)}, {"Iva", "22"},
-                                               {"Qta", qta}, {"QtaEvasa", qta}, {"ValEuro", qta * 10},
+                    s.Inserisci("OrdVenDett", {{"Anno", anno},
+                                               {"NumRif", o2},
+                                               {"RigLiv", r},
+                                               {"TipoRiga", "A"},
+                                               {"StatoRiga", "E"},
+                                               {"Articolo", ArticoloDemo(r)},
+                                               {"Iva", "22"},
+                                               {"Qta", qta},
+                                               {"QtaEvasa", qta},
+                                               {"ValEuro", qta * 10},
                                                {"ValLire", qta * 19362.7}});
                     RigaFattura(s, anno, f, ++rigaFattura, qta, qta * 10, "O", o2, r);
                 }
@@ -234,15 +335,8 @@ void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
 
 void GeneraMovimentiAggiornamento(QSqlDatabase& db, Dialetto dialetto, const OpzioniMovimenti& opzioni)
 {
-    const QString fonte = QStringLiteral("GeneraMovimentiAggiornamento");
-    if (!db.transaction()) throw ErroreRuntime(0, db.lastError().text(), fonte);
-    try {
-        Scrittura scrittura(db, dialetto);
+    InTransazione(db, dialetto, QStringLiteral("GeneraMovimentiAggiornamento"), [&](Scrittura& scrittura) {
         AnagraficheMagazzino(scrittura, opzioni.anno);
         Movimenti(scrittura, opzioni);
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) throw ErroreRuntime(0, db.lastError().text(), fonte);
+    });
 }

@@ -7,6 +7,7 @@
 #include "tools/demogen/componi.h"
 #include "tools/demogen/contidemo.h"
 #include "tools/demogen/controllodemo.h"
+#include "tools/demogen/intransazione.h"
 #include "tools/demogen/menudemo.h"
 #include "tools/demogen/primanotademo.h"
 #include "tools/demogen/scrividoc.h"
@@ -17,20 +18,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-// Runs `lavoro` in one transaction of `db`, rolled back on failure.
-template <typename Lavoro>
-void InTransazione(QSqlDatabase& db, const QString& fonte, Lavoro lavoro)
-{
-    if (!db.transaction()) throw ErroreRuntime(0, db.lastError().text(), fonte);
-    try {
-        lavoro();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) throw ErroreRuntime(0, db.lastError().text(), fonte);
-}
 
 // The date of document `indice` (from 0) of `totale`, spread over the year.
 QDate DataDocumento(int anno, int indice, int totale)
@@ -57,7 +44,9 @@ QString StatoFattura(int indice, int totale)
 class Generatore {
 public:
     Generatore(Scrittura& s, const OpzioniDemo& opzioni, int anno)
-        : m_s(s), m_caso(opzioni.seme), m_opzioni(opzioni), m_anno(anno) {}
+        : m_s(s), m_caso(opzioni.seme), m_opzioni(opzioni), m_anno(anno)
+    {
+    }
 
     RiepilogoDemo Genera(const AvanzamentoDemo& avanzamento)
     {
@@ -169,9 +158,13 @@ private:
                 const QString chiave = r.articolo->codice + u'|' + l.lotto;
                 if (m_lotti.contains(chiave)) continue;
                 m_lotti.insert(chiave);
-                m_s.Inserisci("Lotti", {{"Articolo", r.articolo->codice}, {"GruppoCliFor", l.fornitore.gruppo},
-                                        {"MastroCliFor", l.fornitore.mastro}, {"ContoCliFor", l.fornitore.conto},
-                                        {"Lotto", l.lotto}, {"NrProgLotto", 1}, {"Chiuso", QStringLiteral("A")}});
+                m_s.Inserisci("Lotti", {{"Articolo", r.articolo->codice},
+                                        {"GruppoCliFor", l.fornitore.gruppo},
+                                        {"MastroCliFor", l.fornitore.mastro},
+                                        {"ContoCliFor", l.fornitore.conto},
+                                        {"Lotto", l.lotto},
+                                        {"NrProgLotto", 1},
+                                        {"Chiuso", QStringLiteral("A")}});
             }
         }
     }
@@ -208,23 +201,22 @@ RiepilogoDemo GeneraAziendaDemo(QSqlDatabase& db, Dialetto dialetto, const Opzio
                                 const AvanzamentoDemo& avanzamento)
 {
     RiepilogoDemo riepilogo;
-    InTransazione(db, QStringLiteral("GeneraAziendaDemo"), [&] {
-        Scrittura s(db, dialetto);
-        riepilogo = Generatore(s, opzioni, AnnoDemo(opzioni)).Genera(avanzamento);
-    });
+    InTransazione(db, dialetto, QStringLiteral("GeneraAziendaDemo"),
+                  [&](Scrittura& s) { riepilogo = Generatore(s, opzioni, AnnoDemo(opzioni)).Genera(avanzamento); });
     return riepilogo;
 }
 
 void GeneraMenuDemo(QSqlDatabase& db, Dialetto dialetto, const OpzioniDemo& opzioni)
 {
-    InTransazione(db, QStringLiteral("GeneraMenuDemo"), [&] {
+    InTransazione(db, dialetto, QStringLiteral("GeneraMenuDemo"), [&](Scrittura& s) {
         if (dialetto == Dialetto::Postgres) {
             // On PostgreSQL the menu tables live in their own schema of the company database.
             QSqlQuery q(db);
-            const QString istruzione = QStringLiteral("SET LOCAL search_path TO %1, public").arg(QLatin1String(SchemaDbMenu));
-            if (!q.exec(istruzione)) throw ErroreRuntime(0, istruzione + u'\n' + q.lastError().text(), QStringLiteral("GeneraMenuDemo"));
+            const QString istruzione =
+                QStringLiteral("SET LOCAL search_path TO %1, public").arg(QLatin1String(SchemaDbMenu));
+            if (!q.exec(istruzione))
+                throw ErroreRuntime(0, istruzione + u'\n' + q.lastError().text(), QStringLiteral("GeneraMenuDemo"));
         }
-        Scrittura s(db, dialetto);
         ScriviMenuDemo(s, opzioni, AnnoDemo(opzioni));
     });
 }

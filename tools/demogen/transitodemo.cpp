@@ -2,7 +2,7 @@
 
 #include "platform/util/errore.h"
 #include "tools/demogen/generatore.h"
-#include "tools/demogen/scrittura.h"
+#include "tools/demogen/intransazione.h"
 
 #include <QDate>
 #include <QList>
@@ -51,27 +51,44 @@ struct Riga {
 void GeneraTransitoDemo(QSqlDatabase& db, Dialetto dialetto, int anno, int numero, int primo)
 {
     const QList<Cliente> clienti = Clienti(db);
-    if (!db.transaction())
-        throw ErroreRuntime(3000, db.lastError().text(), QStringLiteral("GeneraTransitoDemo"));
-    try {
-        Scrittura s(db, dialetto);
+    InTransazione(db, dialetto, QStringLiteral("GeneraTransitoDemo"), [&](Scrittura& s) {
         for (int n = primo; n < primo + numero; ++n) {
             const Cliente& c = clienti.at(n % clienti.size());
             const QDate data = QDate(anno, 1, 1).addDays(n % 360);
             const double imponibile = 100 + (n % 997) + (n % 89) / 100.0;
             const double imposta = qRound(imponibile * 22) / 100.0;
             const double totale = imponibile + imposta;
-            s.Inserisci("FatTest", {{"Anno", anno}, {"NumRif", n}, {"FattDocumento", QStringLiteral("FV")},
-                                    {"PreDoc", QStringLiteral("T")}, {"NumDoc", n}, {"DataDoc", data},
-                                    {"Stato", QStringLiteral("C")}, {"GruppoCli", c.gruppo}, {"MastroCli", c.mastro},
-                                    {"ContoCli", c.conto}, {"Pagamento", c.pagamento}, {"Moneta", QStringLiteral("EUR")},
-                                    {"Cambio", 1.0}, {"AnnoCont", anno}, {"NumCont", 0}});
+            s.Inserisci("FatTest", {{"Anno", anno},
+                                    {"NumRif", n},
+                                    {"FattDocumento", QStringLiteral("FV")},
+                                    {"PreDoc", QStringLiteral("T")},
+                                    {"NumDoc", n},
+                                    {"DataDoc", data},
+                                    {"Stato", QStringLiteral("C")},
+                                    {"GruppoCli", c.gruppo},
+                                    {"MastroCli", c.mastro},
+                                    {"ContoCli", c.conto},
+                                    {"Pagamento", c.pagamento},
+                                    {"Moneta", QStringLiteral("EUR")},
+                                    {"Cambio", 1.0},
+                                    {"AnnoCont", anno},
+                                    {"NumCont", 0}});
             const QString numDoc = QString::number(n);
-            s.Inserisci("MovPnTesFatt", {{"Anno", anno}, {"NumReg", n}, {"DataReg", data}, {"Causale", QStringLiteral("FV")},
-                                         {"Pagamento", c.pagamento}, {"PreDoc", QStringLiteral("T")}, {"NumDoc", numDoc},
-                                         {"DataDoc", data}, {"PreProt", QStringLiteral("T")}, {"NumProt", n},
-                                         {"DataProt", data}, {"Moneta", QStringLiteral("EUR")}, {"Cambio", 1.0},
-                                         {"AnnoFat", anno}, {"NumRifFat", n}});
+            s.Inserisci("MovPnTesFatt", {{"Anno", anno},
+                                         {"NumReg", n},
+                                         {"DataReg", data},
+                                         {"Causale", QStringLiteral("FV")},
+                                         {"Pagamento", c.pagamento},
+                                         {"PreDoc", QStringLiteral("T")},
+                                         {"NumDoc", numDoc},
+                                         {"DataDoc", data},
+                                         {"PreProt", QStringLiteral("T")},
+                                         {"NumProt", n},
+                                         {"DataProt", data},
+                                         {"Moneta", QStringLiteral("EUR")},
+                                         {"Cambio", 1.0},
+                                         {"AnnoFat", anno},
+                                         {"NumRifFat", n}});
             const Riga righe[] = {
                 {"3", c.gruppo, c.mastro, c.conto, "D", totale, 0, QVariant(), QVariant()},
                 {"1", QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0001"), "A", imponibile, imposta,
@@ -82,26 +99,43 @@ void GeneraTransitoDemo(QSqlDatabase& db, Dialetto dialetto, int anno, int numer
             int rig = 0;
             for (const Riga& r : righe) {
                 ++rig;
-                s.Inserisci("MovPnDettFatt",
-                            {{"Anno", anno}, {"NumReg", n}, {"RigReg", rig}, {"RigLiv", rig}, {"PreProt", QStringLiteral("T")},
-                             {"NumProt", n}, {"DataProt", data}, {"PreDoc", QStringLiteral("T")}, {"NumDoc", numDoc},
-                             {"DataDoc", data}, {"TipoPartita", QString::fromLatin1(r.tipo)}, {"GruppoPartita", r.gruppo},
-                             {"MastroPartita", r.mastro}, {"ContoPartita", r.conto},
-                             {"DareAvere", QString::fromLatin1(r.dareAvere)}, {"ImportoMon", r.importo},
-                             {"Importo", r.importo}, {"ImpostaMon", r.imposta}, {"Imposta", r.imposta},
-                             {"Cambio", 1.0}, {"Iva", r.iva}, {"Forzatura", r.forzatura}});
+                s.Inserisci("MovPnDettFatt", {{"Anno", anno},
+                                              {"NumReg", n},
+                                              {"RigReg", rig},
+                                              {"RigLiv", rig},
+                                              {"PreProt", QStringLiteral("T")},
+                                              {"NumProt", n},
+                                              {"DataProt", data},
+                                              {"PreDoc", QStringLiteral("T")},
+                                              {"NumDoc", numDoc},
+                                              {"DataDoc", data},
+                                              {"TipoPartita", QString::fromLatin1(r.tipo)},
+                                              {"GruppoPartita", r.gruppo},
+                                              {"MastroPartita", r.mastro},
+                                              {"ContoPartita", r.conto},
+                                              {"DareAvere", QString::fromLatin1(r.dareAvere)},
+                                              {"ImportoMon", r.importo},
+                                              {"Importo", r.importo},
+                                              {"ImpostaMon", r.imposta},
+                                              {"Imposta", r.imposta},
+                                              {"Cambio", 1.0},
+                                              {"Iva", r.iva},
+                                              {"Forzatura", r.forzatura}});
             }
-            s.Inserisci("MovPnIvaFatt", {{"Anno", anno}, {"NumReg", n}, {"RigaIva", 1}, {"TipoPartita", QStringLiteral("3")},
-                                         {"GruppoPartita", c.gruppo}, {"MastroPartita", c.mastro},
-                                         {"ContoPartita", c.conto}, {"Iva", QStringLiteral("22")},
-                                         {"ImponibileMon", imponibile}, {"Imponibile", imponibile},
-                                         {"ImpostaMon", imposta}, {"Imposta", imposta}});
+            s.Inserisci("MovPnIvaFatt", {{"Anno", anno},
+                                         {"NumReg", n},
+                                         {"RigaIva", 1},
+                                         {"TipoPartita", QStringLiteral("3")},
+                                         {"GruppoPartita", c.gruppo},
+                                         {"MastroPartita", c.mastro},
+                                         {"ContoPartita", c.conto},
+                                         {"Iva", QStringLiteral("22")},
+                                         {"ImponibileMon", imponibile},
+                                         {"Imponibile", imponibile},
+                                         {"ImpostaMon", imposta},
+                                         {"Imposta", imposta}});
         }
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) throw ErroreRuntime(3000, db.lastError().text(), QStringLiteral("GeneraTransitoDemo"));
+    });
 }
 
 void PreparaAziendaTransito(QSqlDatabase& db, Dialetto dialetto, int anno, int numero)

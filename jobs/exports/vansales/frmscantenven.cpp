@@ -114,18 +114,10 @@ FrmScAnTenVen::FrmScAnTenVen()
     nota->setWordWrap(true);
     g->addWidget(nota, 7, 0, 1, 4);
 
-    auto* pulsanti = new QHBoxLayout;
-    const auto pulsante = [&](const char* nome, const QString& caption) {
-        auto* p = new QPushButton(caption, this);
-        p->setObjectName(QLatin1String(nome));
-        p->setAutoDefault(false);
-        pulsanti->addStretch();
-        pulsanti->addWidget(p);
-        return p;
-    };
-    connect(pulsante("comOk", QStringLiteral("&Ok")), &QPushButton::clicked, this, [this] { comOk_Click(); });
-    connect(pulsante("ComAnnulla", QStringLiteral("&Annulla")), &QPushButton::clicked, this, [this] { Scarica(); });
-    pulsanti->addStretch();
+    QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
+                                                {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
+    connect(findChild<QPushButton*>(QStringLiteral("comOk")), &QPushButton::clicked, this, [this] { comOk_Click(); });
+    connect(findChild<QPushButton*>(QStringLiteral("ComAnnulla")), &QPushButton::clicked, this, [this] { Scarica(); });
     g->addLayout(pulsanti, 8, 0, 1, 4);
 }
 

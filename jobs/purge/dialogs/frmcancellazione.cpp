@@ -84,22 +84,12 @@ void FrmCancellazione::Intestazione(QGridLayout* griglia, const QString& testo)
 
 void FrmCancellazione::Pulsanti(QGridLayout* griglia, int riga)
 {
-    auto* pulsanti = new QHBoxLayout;
-    const auto pulsante = [&](const QString& nome, const QString& caption) {
-        auto* p = new QPushButton(caption, this);
-        p->setObjectName(nome);
-        p->setAutoDefault(false);
-        pulsanti->addStretch();
-        pulsanti->addWidget(p);
-        return p;
-    };
-    connect(pulsante(QStringLiteral("comOk"), QStringLiteral("&Ok")), &QPushButton::clicked, this,
-            [this] {
-                if (AnniNumerici()) comOk_Click();
-            });
-    connect(pulsante(QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")), &QPushButton::clicked, this,
-            [this] { Scarica(); });
-    pulsanti->addStretch();
+    QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
+                                                {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
+    connect(findChild<QPushButton*>(QStringLiteral("comOk")), &QPushButton::clicked, this, [this] {
+        if (AnniNumerici()) comOk_Click();
+    });
+    connect(findChild<QPushButton*>(QStringLiteral("ComAnnulla")), &QPushButton::clicked, this, [this] { Scarica(); });
     griglia->addLayout(pulsanti, riga, 0, 1, -1);
 }
 
@@ -212,7 +202,8 @@ bool FrmCancellazione::AnniNumerici()
         QLineEdit* casella = Casella(indice);
         if (!casella || UtilForm::ControllaNumero(casella, TipoIntero, QStringLiteral("#"))) continue;
         EvidenziaErrato(indice);
-        msgCom({.psLabel = QStringLiteral("Numero Errato: inserire un numero intero"), .pbSuona = gbSuona,
+        msgCom({.psLabel = QStringLiteral("Numero Errato: inserire un numero intero"),
+                .pbSuona = gbSuona,
                 .pvFontSize = 12});
         // Closing the message box must not leave the focus on its button.
         casella->setFocus(Qt::OtherFocusReason);

@@ -15,10 +15,7 @@
 
 namespace {
 
-QString Testo(const Cursore& c, const QString& colonna)
-{
-    return FormatoValori::Semplice(c.Valore(colonna));
-}
+using FormatoValori::Semplice;
 
 // The credit rows of every transit movement linked to an invoice, summed by
 // (year, invoice year, invoice number): what the other movements of an
@@ -74,8 +71,8 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
     {
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
-                                       " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento") +
-                            where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+                                       " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
+                            + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         Cursore righe(db, conn, SqlRigheMovimenti(where));
         Cursore iva(db, conn, SqlIvaMovimenti(where));
         linee.Collega(testate, righe, iva);
@@ -100,19 +97,21 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                 try {
                     ControllaConto(righe);
                     blocco += linee.RigaD(righe);
-                    codici.pianoConti.Aggiungi({Testo(righe, QStringLiteral("MovPnDettFatt.GruppoPartita")),
-                                                Testo(righe, QStringLiteral("MovPnDettFatt.MastroPartita")),
-                                                Testo(righe, QStringLiteral("MovPnDettFatt.ContoPartita"))});
-                    codici.centriDiCosto.Aggiungi(Testo(righe, QStringLiteral("MovPnDettFatt.CentroDiCosto")));
-                    codici.centriDiCosto.Aggiungi(Testo(righe, QStringLiteral("PianoConti.CDC")));
-                    codici.tabIva.Aggiungi(Testo(righe, QStringLiteral("MovPnDettFatt.Iva")));
-                    if (primaRiga || Testo(righe, QStringLiteral("PianoConti.Tipo")) == QLatin1String("1")) {
-                        codici.monete.Aggiungi(Testo(righe, QStringLiteral("PianoConti.Moneta")));
-                        codici.banche.Aggiungi(Testo(righe, QStringLiteral("PianoConti.Banca")));
-                        codici.pagamenti.Aggiungi(Testo(righe, QStringLiteral("PianoConti.Pagamento")));
-                        codici.pagTipi.Aggiungi(Testo(righe, QStringLiteral("Pagamenti.PagTipo")));
+                    codici.pianoConti.Aggiungi({Semplice(righe, QStringLiteral("MovPnDettFatt.GruppoPartita")),
+                                                Semplice(righe, QStringLiteral("MovPnDettFatt.MastroPartita")),
+                                                Semplice(righe, QStringLiteral("MovPnDettFatt.ContoPartita"))});
+                    codici.centriDiCosto.Aggiungi(Semplice(righe, QStringLiteral("MovPnDettFatt.CentroDiCosto")));
+                    codici.centriDiCosto.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.CDC")));
+                    codici.tabIva.Aggiungi(Semplice(righe, QStringLiteral("MovPnDettFatt.Iva")));
+                    if (primaRiga || Semplice(righe, QStringLiteral("PianoConti.Tipo")) == QLatin1String("1")) {
+                        codici.monete.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.Moneta")));
+                        codici.banche.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.Banca")));
+                        codici.pagamenti.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.Pagamento")));
+                        codici.pagTipi.Aggiungi(Semplice(righe, QStringLiteral("Pagamenti.PagTipo")));
                     }
-                    if (Testo(righe, QStringLiteral("MovPnDettFatt.DareAvere")).compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
+                    if (Semplice(righe, QStringLiteral("MovPnDettFatt.DareAvere"))
+                            .compare(QLatin1String("A"), Qt::CaseInsensitive)
+                        == 0) {
                         propri.mon += Currency::fromVariant(righe.Valore(QStringLiteral("MovPnDettFatt.ImportoMon")));
                         propri.importo += Currency::fromVariant(righe.Valore(QStringLiteral("MovPnDettFatt.Importo")));
                     }
@@ -129,7 +128,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                 if (motivo) return;
                 try {
                     blocco += linee.RigaI(iva);
-                    codici.tabIva.Aggiungi(Testo(iva, QStringLiteral("MovPnIvaFatt.Iva")));
+                    codici.tabIva.Aggiungi(Semplice(iva, QStringLiteral("MovPnIvaFatt.Iva")));
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
@@ -147,12 +146,12 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                         netto = prima - (tutti.importo - propri.importo);
                     }
                     QByteArray t = linee.RigaT(testate, s.riestrazione, netto, nettoMon);
-                    codici.causali.Aggiungi(Testo(testate, QStringLiteral("MovPnTesFatt.Causale")));
-                    codici.monete.Aggiungi(Testo(testate, QStringLiteral("MovPnTesFatt.Moneta")));
-                    codici.centriDiCosto.Aggiungi(Testo(testate, QStringLiteral("MovPnTesFatt.CentroDiCosto")));
-                    codici.banche.Aggiungi(Testo(testate, QStringLiteral("MovPnTesFatt.Banca")));
-                    codici.pagamenti.Aggiungi(Testo(testate, QStringLiteral("MovPnTesFatt.Pagamento")));
-                    codici.pagTipi.Aggiungi(Testo(testate, QStringLiteral("Pagamenti.PagTipo")));
+                    codici.causali.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Causale")));
+                    codici.monete.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Moneta")));
+                    codici.centriDiCosto.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.CentroDiCosto")));
+                    codici.banche.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Banca")));
+                    codici.pagamenti.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Pagamento")));
+                    codici.pagTipi.Aggiungi(Semplice(testate, QStringLiteral("Pagamenti.PagTipo")));
                     blocco.prepend(t);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();

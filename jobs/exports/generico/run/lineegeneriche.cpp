@@ -10,6 +10,8 @@
 
 namespace {
 
+using FormatoValori::Semplice;
+
 // How a fixed field is written: a code or number in plain form, a number in
 // invariant form, a descriptive text, or one of the amounts the run works out.
 enum class Forma { Semplice, Numero, Testo, Calcolato };
@@ -21,14 +23,35 @@ struct CampoGenerico {
 
 // T fields 4 to 32 (after "T", "P" and the extraction kind).
 const QList<CampoGenerico> campiT{
-    {{"Anno"}},        {{"NumReg"}},     {{"DataReg"}},    {{"Causale"}},          {{"PreProt"}},
-    {{"NumProt"}},     {{"DataProt"}},   {{"PreDoc"}},     {{"NumDoc"}},           {{"DataDoc"}},
-    {{"Moneta"}},      {{"Cambio"}, Forma::Numero},        {{"PeriodoIva"}, Forma::Numero},
-    {{"AnnoIva"}, Forma::Numero},        {{"CentroDiCosto"}},                      {{"RagRB"}},
-    {{"Banca"}},       {{"Pagamento"}},  {{}, Forma::Calcolato},                   {{}, Forma::Calcolato},
-    {{"InValuta"}},    {{"DescrCausale"}, Forma::Testo},   {{"DescrAgg"}, Forma::Testo},
-    {{"DescrLib"}, Forma::Testo},        {{"StatoGio"}},   {{"StatoIva"}},         {{"FlagPartChiusa"}},
-    {{"DatiIntraCee"}},                  {{"DataScad"}},
+    {{"Anno"}},
+    {{"NumReg"}},
+    {{"DataReg"}},
+    {{"Causale"}},
+    {{"PreProt"}},
+    {{"NumProt"}},
+    {{"DataProt"}},
+    {{"PreDoc"}},
+    {{"NumDoc"}},
+    {{"DataDoc"}},
+    {{"Moneta"}},
+    {{"Cambio"}, Forma::Numero},
+    {{"PeriodoIva"}, Forma::Numero},
+    {{"AnnoIva"}, Forma::Numero},
+    {{"CentroDiCosto"}},
+    {{"RagRB"}},
+    {{"Banca"}},
+    {{"Pagamento"}},
+    {{}, Forma::Calcolato},
+    {{}, Forma::Calcolato},
+    {{"InValuta"}},
+    {{"DescrCausale"}, Forma::Testo},
+    {{"DescrAgg"}, Forma::Testo},
+    {{"DescrLib"}, Forma::Testo},
+    {{"StatoGio"}},
+    {{"StatoIva"}},
+    {{"FlagPartChiusa"}},
+    {{"DatiIntraCee"}},
+    {{"DataScad"}},
 };
 
 // D fields 2 to 29.
@@ -36,20 +59,39 @@ const QList<CampoGenerico> campiD{
     {{"RigLiv"}},
     {{"GruppoPartita", "MastroPartita", "ContoPartita"}},
     {{"GruppoCPartita", "MastroCPartita", "ContoCPartita"}},
-    {{"DareAvere"}},   {{"ImportoMon"}}, {{"Importo"}},      {{"Iva"}},            {{"ImpostaMon"}},
-    {{"Imposta"}},     {{"Forzatura"}},  {{"ImpostaIndetrMon"}},                    {{"ImpostaIndetr"}},
-    {{"TipoPartita"}}, {{"TipoCPartita"}}, {{"DescrAgg"}, Forma::Testo},           {{"PreProt"}},
-    {{"NumProt"}},     {{"DataProt"}},   {{"PreDoc"}},       {{"NumDoc"}},         {{"DataDoc"}},
-    {{"CentroDiCosto"}}, {{"CompGiornMens"}}, {{"DataCompDa"}}, {{"DataCompA"}},   {{"ForzaturaMonCor"}},
-    {{"FlagPartChiusa"}}, {{"BeneUsato"}},
+    {{"DareAvere"}},
+    {{"ImportoMon"}},
+    {{"Importo"}},
+    {{"Iva"}},
+    {{"ImpostaMon"}},
+    {{"Imposta"}},
+    {{"Forzatura"}},
+    {{"ImpostaIndetrMon"}},
+    {{"ImpostaIndetr"}},
+    {{"TipoPartita"}},
+    {{"TipoCPartita"}},
+    {{"DescrAgg"}, Forma::Testo},
+    {{"PreProt"}},
+    {{"NumProt"}},
+    {{"DataProt"}},
+    {{"PreDoc"}},
+    {{"NumDoc"}},
+    {{"DataDoc"}},
+    {{"CentroDiCosto"}},
+    {{"CompGiornMens"}},
+    {{"DataCompDa"}},
+    {{"DataCompA"}},
+    {{"ForzaturaMonCor"}},
+    {{"FlagPartChiusa"}},
+    {{"BeneUsato"}},
 };
 
 // I fields 2 to 17.
 const QList<CampoGenerico> campiI{
-    {{"RigaIva"}},      {{"Iva"}},          {{"ImponibileMon"}},   {{"Imponibile"}},   {{"ImpostaMon"}},
-    {{"Imposta"}},      {{"TipoPartita"}},  {{"GruppoPartita"}},   {{"MastroPartita"}}, {{"ContoPartita"}},
-    {{"ImponibileNDMon"}}, {{"ImponibileND"}}, {{"ImpostaNDMon"}}, {{"ImpostaND"}},    {{"ImpVentilazione"}},
-    {{"Forzatura"}},
+    {{"RigaIva"}},       {{"Iva"}},          {{"ImponibileMon"}},   {{"Imponibile"}},
+    {{"ImpostaMon"}},    {{"Imposta"}},      {{"TipoPartita"}},     {{"GruppoPartita"}},
+    {{"MastroPartita"}}, {{"ContoPartita"}}, {{"ImponibileNDMon"}}, {{"ImponibileND"}},
+    {{"ImpostaNDMon"}},  {{"ImpostaND"}},    {{"ImpVentilazione"}}, {{"Forzatura"}},
 };
 
 const QList<CampoGenerico>& Campi(QChar tipo)
@@ -68,24 +110,51 @@ FormatoDelimitato Formato()
 
 const QStringList& LineeGeneriche::Note(QChar tipo)
 {
-    static const QStringList t{"Anno",         "NumReg",     "DataReg",       "Causale",   "PreProt",
-                               "NumProt",      "DataProt",   "PreDoc",        "NumDoc",    "DataDoc",
-                               "Moneta",       "Cambio",     "PeriodoIva",    "AnnoIva",   "CentroDiCosto",
-                               "RagRB",        "Banca",      "Pagamento",     "InValuta",  "DescrCausale",
-                               "DescrAgg",     "DescrLib",   "StatoGio",      "StatoIva",  "FlagPartChiusa",
-                               "DatiIntraCee", "DataScad",   "Trasferito",    "AnnoFat",   "NumRifFat"};
-    static const QStringList d{"Anno",          "NumReg",          "RigLiv",        "RigReg",
-                               "GruppoPartita", "MastroPartita",   "ContoPartita",  "GruppoCPartita",
-                               "MastroCPartita", "ContoCPartita",  "DareAvere",     "ImportoMon",
-                               "Importo",       "Iva",             "ImpostaMon",    "Imposta",
-                               "Forzatura",     "ImpostaIndetrMon", "ImpostaIndetr", "TipoPartita",
-                               "TipoCPartita",  "DescrAgg",        "PreProt",       "NumProt",
-                               "DataProt",      "PreDoc",          "NumDoc",        "DataDoc",
-                               "CentroDiCosto", "CompGiornMens",   "DataCompDa",    "DataCompA",
-                               "ForzaturaMonCor", "FlagPartChiusa", "BeneUsato",    "Cambio"};
-    static const QStringList i{"Anno",          "NumReg",       "RigaIva",         "Iva",          "ImponibileMon",
-                               "Imponibile",    "ImpostaMon",   "Imposta",         "TipoPartita",  "GruppoPartita",
-                               "MastroPartita", "ContoPartita", "ImponibileNDMon", "ImponibileND", "ImpostaNDMon",
+    static const QStringList t{"Anno",         "NumReg",   "DataReg",    "Causale",  "PreProt",
+                               "NumProt",      "DataProt", "PreDoc",     "NumDoc",   "DataDoc",
+                               "Moneta",       "Cambio",   "PeriodoIva", "AnnoIva",  "CentroDiCosto",
+                               "RagRB",        "Banca",    "Pagamento",  "InValuta", "DescrCausale",
+                               "DescrAgg",     "DescrLib", "StatoGio",   "StatoIva", "FlagPartChiusa",
+                               "DatiIntraCee", "DataScad", "Trasferito", "AnnoFat",  "NumRifFat"};
+    static const QStringList d{"Anno",
+                               "NumReg",
+                               "RigLiv",
+                               "RigReg",
+                               "GruppoPartita",
+                               "MastroPartita",
+                               "ContoPartita",
+                               "GruppoCPartita",
+                               "MastroCPartita",
+                               "ContoCPartita",
+                               "DareAvere",
+                               "ImportoMon",
+                               "Importo",
+                               "Iva",
+                               "ImpostaMon",
+                               "Imposta",
+                               "Forzatura",
+                               "ImpostaIndetrMon",
+                               "ImpostaIndetr",
+                               "TipoPartita",
+                               "TipoCPartita",
+                               "DescrAgg",
+                               "PreProt",
+                               "NumProt",
+                               "DataProt",
+                               "PreDoc",
+                               "NumDoc",
+                               "DataDoc",
+                               "CentroDiCosto",
+                               "CompGiornMens",
+                               "DataCompDa",
+                               "DataCompA",
+                               "ForzaturaMonCor",
+                               "FlagPartChiusa",
+                               "BeneUsato",
+                               "Cambio"};
+    static const QStringList i{"Anno",          "NumReg",          "RigaIva",         "Iva",          "ImponibileMon",
+                               "Imponibile",    "ImpostaMon",      "Imposta",         "TipoPartita",  "GruppoPartita",
+                               "MastroPartita", "ContoPartita",    "ImponibileNDMon", "ImponibileND", "ImpostaNDMon",
                                "ImpostaND",     "ImpVentilazione", "Forzatura"};
     return tipo == u'T' ? t : tipo == u'D' ? d : i;
 }
@@ -146,28 +215,24 @@ QByteArray LineeGeneriche::Riga(const Cursore& c, const Tavola& tavola, const QS
     for (const CampoGenerico& campo : Campi(tavola.tipo)) {
         const QString nome = campo.colonne.value(0);
         switch (campo.forma) {
-        case Forma::Calcolato:
-            riga.Fisso(calcolati.value(calcolato++));
-            break;
+        case Forma::Calcolato: riga.Fisso(calcolati.value(calcolato++)); break;
         case Forma::Numero: {
             const QVariant v = c.Valore(tavola.indici[indice++]);
             riga.Fisso(v.isNull() || !v.isValid() ? QString() : FormatoValori::NumeroInvariante(v));
             break;
         }
-        case Forma::Testo:
-            riga.Testo(FormatoValori::Semplice(c.Valore(tavola.indici[indice++])), nome);
-            break;
+        case Forma::Testo: riga.Testo(Semplice(c, tavola.indici[indice++]), nome); break;
         case Forma::Semplice: {
             QString testo;
             for (qsizetype k = 0; k < campo.colonne.size(); ++k) {
-                testo += FormatoValori::Semplice(c.Valore(tavola.indici[indice++]));
+                testo += Semplice(c, tavola.indici[indice++]);
             }
             riga.Codice(testo, nome);
             break;
         }
         }
     }
-    for (const Extra& e : tavola.extra) riga.Testo(FormatoValori::Semplice(c.Valore(e.indice)), e.nome);
+    for (const Extra& e : tavola.extra) riga.Testo(Semplice(c, e.indice), e.nome);
     return riga.Chiudi(Chiusura::SeparatoreFinale);
 }
 
@@ -175,8 +240,8 @@ QByteArray LineeGeneriche::RigaT(const Cursore& testate, bool riestrazione, Curr
 {
     // The two amounts the run works out stand after Pagamento; "P" and the
     // extraction kind follow the leading "T".
-    QByteArray riga = Riga(testate, m_t,
-                           {FormatoValori::NumeroInvariante(netto), FormatoValori::NumeroInvariante(nettoMon)});
+    QByteArray riga =
+        Riga(testate, m_t, {FormatoValori::NumeroInvariante(netto), FormatoValori::NumeroInvariante(nettoMon)});
     const QByteArray testa = QByteArray("P\t") + (riestrazione ? "R" : "E") + "\t";
     return riga.insert(2, testa);
 }

@@ -1,5 +1,6 @@
 #include "jobs/exports/passepartout/run/esportazionepassepartout.h"
 
+#include "frame/arith/trascodifica.h"
 #include "frame/db/connessioneodbc.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/esportazione.h"
@@ -16,6 +17,8 @@
 #include "platform/util/utilcomuni.h"
 
 namespace {
+
+using FormatoValori::Semplice;
 
 const QString ColonneCliente = QStringLiteral(
     "SELECT PianoConti.Gruppo AS Gruppo, PianoConti.Mastro AS Mastro, PianoConti.Conto AS Conto,"
@@ -48,11 +51,6 @@ const QString ColonneMovimento = QStringLiteral(
     " MovPnDettFatt.Importo AS Importo, MovPnDettFatt.Imposta AS Imposta, MovPnDettFatt.Iva AS Iva,"
     " MovPnDettFatt.Forzatura AS Forzatura, PianoConti.Gruppo AS PcGruppo, PianoConti.Mastro AS PcMastro,"
     " PianoConti.Conto AS PcConto, PianoConti.CodTrascodifica AS CodTrascodifica");
-
-QString T(const Cursore& riga, const char* colonna)
-{
-    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
-}
 
 QString Chiave(const QString& gruppo, const QString& mastro, const QString& conto)
 {
@@ -98,6 +96,7 @@ QString EsportazionePassepartout::nomeFile(const char* prefisso) const
 
 std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepartout& selezione)
 {
+    const MemoriaTrascodifiche traduzioni;
     m_selezione = selezione;
     m_dove = CondizioneMovimenti(selezione.estrazione, m_contesto.dialetto);
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Movimenti non trasferiti:"));
@@ -111,9 +110,8 @@ std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepart
     FileUscita& righe = esportazione.File(nomeFile("pnr1_"), false);
     testate.Scrivi(IntestazioneTestate().toLatin1() + "\r\n");
     righe.Scrivi(IntestazioneRighe().toLatin1() + "\r\n");
-    MarcheTrasferito& marche =
-        esportazione.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")},
-                            {TipoIntero, TipoLungo});
+    MarcheTrasferito& marche = esportazione.Marche(
+        QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo});
     if (!estraiMovimenti(testate, righe, marche, true)) {
         m_avanzamento.Chiudi();
         return std::nullopt;
@@ -132,10 +130,12 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
     m_contestoErrore = QStringLiteral("Anag");
     const Dialetto d = m_contesto.dialetto;
     const bool soloFatture = m_selezione.anagrafiche == AnagrafichePassepartout::SoloFatture;
-    QString da = soloFatture ? MovimentiDa + QStringLiteral(" INNER JOIN PianoConti"
-                                                           " ON MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                                           " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                                           " AND MovPnDettFatt.ContoPartita = PianoConti.Conto")
+    QString da = soloFatture ? MovimentiDa
+                                   + QStringLiteral(
+                                       " INNER JOIN PianoConti"
+                                       " ON MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+                                       " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+                                       " AND MovPnDettFatt.ContoPartita = PianoConti.Conto")
                              : QStringLiteral(" FROM PianoConti");
     // The count for the progress needs none of the joins that only add columns.
     const QString daConteggio = da;
@@ -145,25 +145,26 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
         const QString comuni = IsOdbc(m_selezione.dbMenu)
                                    ? QStringLiteral("Velmenuç§&dbo§&çComuni")
                                    : QStringLiteral("[;Database=") + m_selezione.dbMenu + QStringLiteral(";].Comuni");
-        da += QStringLiteral(" LEFT JOIN ") + comuni +
-              QStringLiteral(" Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv");
+        da += QStringLiteral(" LEFT JOIN ") + comuni
+              + QStringLiteral(" Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv");
         colonne += QStringLiteral(", Comuni.CodErariale AS CodErariale");
     } else {
         colonne += QStringLiteral(", NULL AS CodErariale");
     }
-    da += QStringLiteral(" LEFT JOIN PianoConti PianoConti1 ON PianoConti.ContoContr = PianoConti1.Conto"
-                         " AND PianoConti.MastroContr = PianoConti1.Mastro"
-                         " AND PianoConti.GruppoContr = PianoConti1.Gruppo");
+    da += QStringLiteral(
+        " LEFT JOIN PianoConti PianoConti1 ON PianoConti.ContoContr = PianoConti1.Conto"
+        " AND PianoConti.MastroContr = PianoConti1.Mastro"
+        " AND PianoConti.GruppoContr = PianoConti1.Gruppo");
     QString dove;
     if (soloFatture) {
-        dove = m_dove + QStringLiteral(" AND MovPnDettFatt.RigReg = 1 AND Causali.TipoReg = ") +
-               UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
+        dove = m_dove + QStringLiteral(" AND MovPnDettFatt.RigReg = 1 AND Causali.TipoReg = ")
+               + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
     } else {
         dove = QStringLiteral(" WHERE PianoConti.Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d);
     }
     if (m_selezione.creazioneDa.isValid())
-        dove += QStringLiteral(" AND PianoConti.DataAp >= ") +
-                UtilComuni::ValoreSql(m_selezione.creazioneDa, TipoData, d);
+        dove +=
+            QStringLiteral(" AND PianoConti.DataAp >= ") + UtilComuni::ValoreSql(m_selezione.creazioneDa, TipoData, d);
 
     Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + daConteggio + dove);
     const long righe = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
@@ -174,16 +175,16 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
     m_avanzamento.Inizia(righe, QStringLiteral("Trasferimento Anagrafiche"));
     FileUscita& file = esportazione.File(nomeFile("rubr_"), false);
     file.Scrivi(IntestazioneRubrica().toLatin1() + "\r\n");
-    Cursore clienti(*m_contesto.db, m_contesto.connessione,
-                    colonne + da + dove +
-                        QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+    Cursore clienti(
+        *m_contesto.db, m_contesto.connessione,
+        colonne + da + dove + QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
     QString precedente;
     for (long posizione = 0; clienti.Avanza(); ++posizione) {
-        const QString gruppo = T(clienti, "Gruppo");
-        const QString mastro = T(clienti, "Mastro");
-        const QString conto = T(clienti, "Conto");
-        m_contestoErrore = QStringLiteral("Anag - ") + gruppo + QStringLiteral(" / ") + mastro +
-                           QStringLiteral(" / ") + conto;
+        const QString gruppo = Semplice(clienti, "Gruppo");
+        const QString mastro = Semplice(clienti, "Mastro");
+        const QString conto = Semplice(clienti, "Conto");
+        m_contestoErrore =
+            QStringLiteral("Anag - ") + gruppo + QStringLiteral(" / ") + mastro + QStringLiteral(" / ") + conto;
         m_avanzamento.Avanza(posizione, QStringLiteral("Trasferimento Anagrafiche in corso"));
         const QString chiave = Chiave(gruppo, mastro, conto);
         if (chiave == precedente) continue;
@@ -192,39 +193,39 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
             file.Scrivi(LineePassepartout::RigaRubrica(clienti, m_selezione.ragDdt));
         } catch (const ErroreDato& errore) {
             m_clientiEsclusi.insert(chiave);
-            m_rapporto.Aggiungi(QStringLiteral("Cliente ") + gruppo + u' ' + mastro + u' ' + conto + u' ' +
-                                    LineePassepartout::NomeCliente(clienti),
+            m_rapporto.Aggiungi(QStringLiteral("Cliente ") + gruppo + u' ' + mastro + u' ' + conto + u' '
+                                    + LineePassepartout::NomeCliente(clienti),
                                 errore.Motivo());
         }
     }
 }
 
-QStringList EsportazionePassepartout::cointestatari(const QString& gruppo, const QString& mastro,
-                                                    const QString& conto)
+QStringList EsportazionePassepartout::cointestatari(const QString& gruppo, const QString& mastro, const QString& conto)
 {
     const QString chiave = Chiave(gruppo, mastro, conto);
     const auto trovato = m_cointestatari.constFind(chiave);
     if (trovato != m_cointestatari.constEnd()) return *trovato;
     const Dialetto d = m_contesto.dialetto;
-    Cursore cursore(*m_contesto.db, m_contesto.connessione,
-                    QStringLiteral("SELECT PianoConti_1.CodTrascodifica AS CodTrascodifica,"
-                                   " PianoConti_1.Gruppo AS Gruppo, PianoConti_1.Mastro AS Mastro,"
-                                   " PianoConti_1.Conto AS Conto, PdcCointDett.Perc AS Perc"
-                                   " FROM PianoConti INNER JOIN PdcCointTest ON PianoConti.Cointest = PdcCointTest.Cointest"
-                                   " INNER JOIN PdcCointDett ON PdcCointTest.Cointest = PdcCointDett.Cointest"
-                                   " INNER JOIN PianoConti PianoConti_1 ON PdcCointDett.Conto = PianoConti_1.Conto"
-                                   " AND PdcCointDett.Mastro = PianoConti_1.Mastro"
-                                   " AND PdcCointDett.Gruppo = PianoConti_1.Gruppo"
-                                   " WHERE PianoConti.Gruppo = ") +
-                        UtilComuni::ValoreSql(gruppo, TipoTesto, d) + QStringLiteral(" AND PianoConti.Mastro = ") +
-                        UtilComuni::ValoreSql(mastro, TipoTesto, d) + QStringLiteral(" AND PianoConti.Conto = ") +
-                        UtilComuni::ValoreSql(conto, TipoTesto, d) +
-                        QStringLiteral(" ORDER BY PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
+    Cursore cursore(
+        *m_contesto.db, m_contesto.connessione,
+        QStringLiteral("SELECT PianoConti_1.CodTrascodifica AS CodTrascodifica,"
+                       " PianoConti_1.Gruppo AS Gruppo, PianoConti_1.Mastro AS Mastro,"
+                       " PianoConti_1.Conto AS Conto, PdcCointDett.Perc AS Perc"
+                       " FROM PianoConti INNER JOIN PdcCointTest ON PianoConti.Cointest = PdcCointTest.Cointest"
+                       " INNER JOIN PdcCointDett ON PdcCointTest.Cointest = PdcCointDett.Cointest"
+                       " INNER JOIN PianoConti PianoConti_1 ON PdcCointDett.Conto = PianoConti_1.Conto"
+                       " AND PdcCointDett.Mastro = PianoConti_1.Mastro"
+                       " AND PdcCointDett.Gruppo = PianoConti_1.Gruppo"
+                       " WHERE PianoConti.Gruppo = ")
+            + UtilComuni::ValoreSql(gruppo, TipoTesto, d) + QStringLiteral(" AND PianoConti.Mastro = ")
+            + UtilComuni::ValoreSql(mastro, TipoTesto, d) + QStringLiteral(" AND PianoConti.Conto = ")
+            + UtilComuni::ValoreSql(conto, TipoTesto, d)
+            + QStringLiteral(" ORDER BY PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
     QStringList codici;
     QStringList quote;
     while (cursore.Avanza() && codici.size() < 8) {
-        codici += LineePassepartout::CodiceConto(T(cursore, "CodTrascodifica"), T(cursore, "Gruppo"),
-                                                 T(cursore, "Mastro"), T(cursore, "Conto"));
+        codici += LineePassepartout::CodiceConto(Semplice(cursore, "CodTrascodifica"), Semplice(cursore, "Gruppo"),
+                                                 Semplice(cursore, "Mastro"), Semplice(cursore, "Conto"));
         quote += FormatiPassepartout::Importo(Currency::fromVariant(cursore.Valore(QStringLiteral("Perc"))));
     }
     while (codici.size() < 8) {
@@ -241,15 +242,18 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
 {
     const char* tipo = fatture ? "Fat" : "Pag";
     m_contestoErrore = QLatin1String(tipo);
-    const QString dove = m_dove + (fatture ? QStringLiteral(" AND Causali.TipoReg = ") +
-                                                 UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
-                                           : QStringLiteral(" AND Causali.TipoReg IS NULL"));
+    const QString dove = m_dove
+                         + (fatture ? QStringLiteral(" AND Causali.TipoReg = ")
+                                          + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
+                                    : QStringLiteral(" AND Causali.TipoReg IS NULL"));
     // The accounts are joined by their key: the count for the progress does without them.
-    const QString da = MovimentiDa + QStringLiteral(" LEFT JOIN PianoConti"
-                                                    " ON MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                                    " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                                    " AND MovPnDettFatt.ContoPartita = PianoConti.Conto") +
-                       dove;
+    const QString da = MovimentiDa
+                       + QStringLiteral(
+                           " LEFT JOIN PianoConti"
+                           " ON MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+                           " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+                           " AND MovPnDettFatt.ContoPartita = PianoConti.Conto")
+                       + dove;
     Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + MovimentiDa + dove);
     const long numero = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
     if (numero == 0) {
@@ -260,8 +264,8 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
     const QString inCorso = testo + QStringLiteral(" in corso");
     m_avanzamento.Inizia(numero, testo);
     Cursore cursore(*m_contesto.db, m_contesto.connessione,
-                    ColonneMovimento + da +
-                        QStringLiteral(" ORDER BY MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+                    ColonneMovimento + da
+                        + QStringLiteral(" ORDER BY MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
 
     // The lines of one movement are gathered and written only when all of
     // them could be built: a movement goes into the files whole or not at all.
@@ -294,17 +298,18 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
             anno = annoRiga;
             numReg = numRegRiga;
             aperto = true;
-            m_contestoErrore = QLatin1String(tipo) + QStringLiteral(" - ") + anno.toString() + QStringLiteral(" / ") +
-                               numReg.toString();
+            m_contestoErrore = QLatin1String(tipo) + QStringLiteral(" - ") + anno.toString() + QStringLiteral(" / ")
+                               + numReg.toString();
         }
         m_avanzamento.Avanza(posizione, inCorso);
         if (!motivo.isEmpty()) continue;
-        const QString gruppo = FormatoValori::Semplice(cursore.Valore(c.gruppoPartita));
-        const QString mastro = FormatoValori::Semplice(cursore.Valore(c.mastroPartita));
-        const QString conto = FormatoValori::Semplice(cursore.Valore(c.contoPartita));
+        const QString gruppo = Semplice(cursore, c.gruppoPartita);
+        const QString mastro = Semplice(cursore, c.mastroPartita);
+        const QString conto = Semplice(cursore, c.contoPartita);
         try {
             if (cursore.Valore(c.pcGruppo).isNull())
-                throw ErroreDato(QStringLiteral("conto %1 %2 %3 inesistente nel piano dei conti").arg(gruppo, mastro, conto));
+                throw ErroreDato(
+                    QStringLiteral("conto %1 %2 %3 inesistente nel piano dei conti").arg(gruppo, mastro, conto));
             if (cursore.Valore(c.rigReg).toLongLong() == 1) {
                 if (m_clientiEsclusi.contains(Chiave(gruppo, mastro, conto)))
                     throw ErroreDato(QStringLiteral("cliente %1 %2 %3 non trasferito").arg(gruppo, mastro, conto));

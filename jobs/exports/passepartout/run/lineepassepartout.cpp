@@ -9,13 +9,10 @@
 
 namespace {
 
+using FormatoValori::Semplice;
+
 const FormatoDelimitato Csv{.separatore = ';', .aCapo = QStringLiteral(" "), .virgoletteCsv = true};
 const QString Nessuno = QStringLiteral("~ç~");
-
-QString T(const Cursore& riga, const char* colonna)
-{
-    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
-}
 
 bool Uguale(const QString& a, const char* b)
 {
@@ -31,11 +28,6 @@ QString Intero(const Cursore& riga, const char* colonna)
 {
     const QVariant valore = riga.Valore(QLatin1String(colonna));
     return valore.isNull() ? QString() : QString::number(valore.toLongLong());
-}
-
-QString T(const Cursore& riga, int colonna)
-{
-    return FormatoValori::Semplice(riga.Valore(colonna));
 }
 
 QString Intero(const Cursore& riga, int colonna)
@@ -55,18 +47,18 @@ QString CodiceConto(const QString& codTrascodifica, const QString& gruppo, const
 
 QString NomeCliente(const Cursore& riga)
 {
-    const QString ragSoc = T(riga, "RagSoc");
-    if (ragSoc.trimmed().isEmpty()) return T(riga, "Descrizione");
-    return (ragSoc + u' ' + T(riga, "RagSoc2")).trimmed();
+    const QString ragSoc = Semplice(riga, "RagSoc");
+    if (ragSoc.trimmed().isEmpty()) return Semplice(riga, "Descrizione");
+    return (ragSoc + u' ' + Semplice(riga, "RagSoc2")).trimmed();
 }
 
 QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
 {
     const QString nome = NomeCliente(r);
-    const QString partIva = T(r, "PartIva");
-    const bool persona = Uguale(T(r, "StatoGiurid"), "F");
-    const QString iso = T(r, "Iso").toUpper();
-    const QString stato = T(r, "Stato");
+    const QString partIva = Semplice(r, "PartIva");
+    const bool persona = Uguale(Semplice(r, "StatoGiurid"), "F");
+    const QString iso = Semplice(r, "Iso").toUpper();
+    const QString stato = Semplice(r, "Stato");
     const bool italia = stato.isEmpty() || Uguale(stato, "IT");
 
     QString lettera = partIva.isEmpty() ? QStringLiteral("P") : persona ? QStringLiteral("A") : QStringLiteral("N");
@@ -78,10 +70,10 @@ QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
         nazione = QStringLiteral("R");
     } else if (iso == QLatin1String("VA")) {
         nazione = QStringLiteral("V");
-    } else if (Uguale(T(r, "Cee"), "S")) {
+    } else if (Uguale(Semplice(r, "Cee"), "S")) {
         nazione = QStringLiteral("C");
     }
-    const QString moneta = T(r, "Moneta");
+    const QString moneta = Semplice(r, "Moneta");
     const QString valuta =
         moneta.isEmpty() || Uguale(moneta, "EURO") ? QStringLiteral("0") : Trascodifica("Monete", moneta).toUpper();
     int posizione = 0;
@@ -89,51 +81,52 @@ QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
         const int cognome = FormatiPassepartout::CercoInizioNome(nome);
         if (cognome > 0) posizione = cognome + 2;
     }
-    QString ragDdt = T(r, "RagDDT");
+    QString ragDdt = Semplice(r, "RagDDT");
     if (Uguale(ragDdt, "T")) ragDdt = ragDdtAzienda;
     static const QStringList raggruppa = {"S", "A", "D", "E", "O", "C"};
     const bool raggruppaDdt = raggruppa.contains(ragDdt, Qt::CaseInsensitive);
     const Currency fido = Currency::fromVariant(r.Valore(QStringLiteral("Fido")));
-    const QString codIpa = T(r, "FECodIPA");
+    const QString codIpa = Semplice(r, "FECodIPA");
 
     RigaDelimitata riga(Csv);
-    riga.Codice(CodiceConto(T(r, "CodTrascodifica"), T(r, "Gruppo"), T(r, "Mastro"), T(r, "Conto")),
+    riga.Codice(CodiceConto(Semplice(r, "CodTrascodifica"), Semplice(r, "Gruppo"), Semplice(r, "Mastro"),
+                            Semplice(r, "Conto")),
                 QStringLiteral("CodTrascodifica"))
         .Testo(nome, QStringLiteral("RagSoc"))
         .Fisso(QStringLiteral("C"))
         .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DataAp"))))
-        .Testo(T(r, "Indirizzo"), QStringLiteral("Indirizzo"))
-        .Testo(T(r, "CAP"), QStringLiteral("CAP"))
-        .Testo(T(r, "Localita"), QStringLiteral("Localita"))
-        .Testo(T(r, "Pr").toUpper(), QStringLiteral("Pr"))
+        .Testo(Semplice(r, "Indirizzo"), QStringLiteral("Indirizzo"))
+        .Testo(Semplice(r, "CAP"), QStringLiteral("CAP"))
+        .Testo(Semplice(r, "Localita"), QStringLiteral("Localita"))
+        .Testo(Semplice(r, "Pr").toUpper(), QStringLiteral("Pr"))
         .Testo(partitaIva, QStringLiteral("PartIva"))
         .Fisso(nazione)
         .Testo(valuta, QStringLiteral("Moneta"))
         .Testo(italia ? QStringLiteral("IT") : iso, QStringLiteral("Stato"))
-        .Testo(T(r, "CodFisc").toUpper(), QStringLiteral("CodFisc"))
+        .Testo(Semplice(r, "CodFisc").toUpper(), QStringLiteral("CodFisc"))
         .Fisso(QString::number(posizione))
         .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(QStringLiteral("DatNascita"))))
-        .Testo(T(r, "LocalitaNascita"), QStringLiteral("LocalitaNascita"))
-        .Testo(T(r, "PrNascita"), QStringLiteral("PrNascita"))
-        .Testo(T(r, "Telefono"), QStringLiteral("Telefono"))
+        .Testo(Semplice(r, "LocalitaNascita"), QStringLiteral("LocalitaNascita"))
+        .Testo(Semplice(r, "PrNascita"), QStringLiteral("PrNascita"))
+        .Testo(Semplice(r, "Telefono"), QStringLiteral("Telefono"))
         .Testo(nome.trimmed().left(20), QStringLiteral("RagSoc"))
-        .Fisso(Uguale(T(r, "SoggRitAcconto"), "S") ? T(r, "SoggRitAcconto") : QStringLiteral("N"))
-        .Testo(T(r, "Fax"), QStringLiteral("Fax"))
-        .Testo(Trascodifica("Categorie", T(r, "Categoria")), QStringLiteral("Categoria"))
-        .Testo(Trascodifica("Zone", T(r, "Zona")), QStringLiteral("Zona"))
+        .Fisso(Uguale(Semplice(r, "SoggRitAcconto"), "S") ? Semplice(r, "SoggRitAcconto") : QStringLiteral("N"))
+        .Testo(Semplice(r, "Fax"), QStringLiteral("Fax"))
+        .Testo(Trascodifica("Categorie", Semplice(r, "Categoria")), QStringLiteral("Categoria"))
+        .Testo(Trascodifica("Zone", Semplice(r, "Zona")), QStringLiteral("Zona"))
         .Fisso(Intero(r, "MeseNoEf1"))
         .Fisso(Intero(r, "MeseNoEf2"))
         .Fisso(Intero(r, "GioMesSucc1"))
         .Fisso(Intero(r, "GioMesSucc2"))
-        .Testo(Trascodifica("Pagamenti", T(r, "Pagamento")), QStringLiteral("Pagamento"))
+        .Testo(Trascodifica("Pagamenti", Semplice(r, "Pagamento")), QStringLiteral("Pagamento"))
         .Fisso(raggruppaDdt ? QStringLiteral("S") : QStringLiteral("N"))
-        .Testo(T(r, "RagRB"), QStringLiteral("RagRB"))
+        .Testo(Semplice(r, "RagRB"), QStringLiteral("RagRB"))
         .Fisso(fido > Currency() ? QString::number(fido.raw() / 10000) : QString())
-        .Testo(T(r, "Sconto"), QStringLiteral("Sconto"))
-        .Testo(T(r, "EMail"), QStringLiteral("EMail"))
-        .Testo(T(r, "CodContr"), QStringLiteral("CodTrascodifica"))
-        .Testo(T(r, "CodErariale"), QStringLiteral("CodErariale"))
-        .Fisso(Uguale(T(r, "OperazRilev"), "E") ? QStringLiteral("S") : QStringLiteral("N"))
+        .Testo(Semplice(r, "Sconto"), QStringLiteral("Sconto"))
+        .Testo(Semplice(r, "EMail"), QStringLiteral("EMail"))
+        .Testo(Semplice(r, "CodContr"), QStringLiteral("CodTrascodifica"))
+        .Testo(Semplice(r, "CodErariale"), QStringLiteral("CodErariale"))
+        .Fisso(Uguale(Semplice(r, "OperazRilev"), "E") ? QStringLiteral("S") : QStringLiteral("N"))
         .Testo(codIpa, QStringLiteral("FECodIPA"))
         .Fisso(codIpa.isEmpty() ? QString() : QStringLiteral("F"));
     // Without an office code the line keeps the separator after its last field.
@@ -169,17 +162,19 @@ ColonneMovimento::ColonneMovimento(const Cursore& r)
 
 QByteArray RigaTestata(const Cursore& r, const ColonneMovimento& c, bool fattura, const QStringList& cointestatari)
 {
-    const QString preDoc = T(r, c.preDoc);
+    const QString preDoc = Semplice(r, c.preDoc);
     RigaDelimitata riga(Csv);
     riga.Fisso(Intero(r, c.numReg))
         .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataReg)))
         .Fisso(QStringLiteral("0"))
-        .Testo(Trascodifica("Causali", T(r, c.causale)), QStringLiteral("Causale"))
-        .Testo(T(r, c.descrAgg), QStringLiteral("DescrAgg"))
-        .Fisso(!fattura ? QString() : Uguale(T(r, c.tipoCausale), "V") ? QStringLiteral("V") : QStringLiteral("S"))
+        .Testo(Trascodifica("Causali", Semplice(r, c.causale)), QStringLiteral("Causale"))
+        .Testo(Semplice(r, c.descrAgg), QStringLiteral("DescrAgg"))
+        .Fisso(!fattura                                  ? QString()
+               : Uguale(Semplice(r, c.tipoCausale), "V") ? QStringLiteral("V")
+                                                         : QStringLiteral("S"))
         .Testo(preDoc.isEmpty() ? QString() : Trascodifica("§Prefissi", preDoc), QStringLiteral("PreDoc"))
         .Fisso(Intero(r, c.numProt))
-        .Testo(T(r, c.numDoc), QStringLiteral("NumDoc"))
+        .Testo(Semplice(r, c.numDoc), QStringLiteral("NumDoc"))
         .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataDoc)));
     for (int campo = 0; campo < 16; ++campo)
         riga.Testo(campo < cointestatari.size() ? cointestatari[campo] : QString(), QStringLiteral("Cointestatari"));
@@ -189,19 +184,20 @@ QByteArray RigaTestata(const Cursore& r, const ColonneMovimento& c, bool fattura
 QByteArray RigaMovimento(const Cursore& r, const ColonneMovimento& c, bool fattura)
 {
     const Currency importo = Currency::fromVariant(r.Valore(c.importo));
-    const QString segno = Uguale(T(r, c.dareAvere), "D") ? QString() : QStringLiteral("-");
-    const bool conIva = fattura && r.Valore(c.rigReg).toLongLong() != 1 && !Uguale(T(r, c.forzatura), "I");
+    const QString segno = Uguale(Semplice(r, c.dareAvere), "D") ? QString() : QStringLiteral("-");
+    const bool conIva = fattura && r.Valore(c.rigReg).toLongLong() != 1 && !Uguale(Semplice(r, c.forzatura), "I");
     RigaDelimitata riga(Csv);
     riga.Fisso(Intero(r, c.numReg))
         .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataReg)))
-        .Codice(CodiceConto(T(r, c.codTrascodifica), T(r, c.pcGruppo), T(r, c.pcMastro), T(r, c.pcConto)),
+        .Codice(CodiceConto(Semplice(r, c.codTrascodifica), Semplice(r, c.pcGruppo), Semplice(r, c.pcMastro),
+                            Semplice(r, c.pcConto)),
                 QStringLiteral("CodTrascodifica"))
         .Fisso(segno + FormatiPassepartout::Importo(importo));
     int vuoti = 16;
     if (conIva) {
         riga.Fisso(FormatiPassepartout::Importo(importo))
             .Fisso(FormatiPassepartout::Importo(Currency::fromVariant(r.Valore(c.imposta))))
-            .Testo(Trascodifica("Tabiva", T(r, c.iva)), QStringLiteral("Iva"))
+            .Testo(Trascodifica("Tabiva", Semplice(r, c.iva)), QStringLiteral("Iva"))
             .Fisso(QString());
         vuoti = 12;
     }

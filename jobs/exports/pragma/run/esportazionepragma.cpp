@@ -1,5 +1,6 @@
 #include "jobs/exports/pragma/run/esportazionepragma.h"
 
+#include "frame/arith/trascodifica.h"
 #include "frame/config/configurazione.h"
 #include "frame/files/codiciusati.h"
 #include "frame/files/erroredato.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-QString T(const Cursore& c, const QString& colonna)
-{
-    return FormatoValori::Semplice(c.Valore(colonna));
-}
+using FormatoValori::Semplice;
 
 // The customers file: the collected accounts in batches of at most 27, in account order.
 QByteArray Clienti(DbAzienda& db, const QString& conn, Dialetto dialetto, const CodiciUsati& clienti,
@@ -28,17 +26,20 @@ QByteArray Clienti(DbAzienda& db, const QString& conn, Dialetto dialetto, const 
 {
     QByteArray file;
     RecDat rs;
-    const QString sql = QStringLiteral("Select PianoConti.*, Cap.Regione, Stati.Iso From PianoConti"
-                                       " Left Join Cap On %1 = Cap.IniCap"
-                                       " Left Join Stati On PianoConti.Stato = Stati.Stato Where ")
-                            .arg(QStringLiteral("substr(") +
-                                 SqlDialetto::Concatena(dialetto, {QStringLiteral("PianoConti.CAP"), QStringLiteral("'xx'")}) +
-                                 QStringLiteral(", 1, 2)"));
-    for (const QString& condizione : clienti.Condizioni({QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, dialetto)) {
-        const QString nome = rs.Open(db, conn, QString(),
-                                     sql + condizione +
-                                         QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"),
-                                     false, RsSolaLettura);
+    const QString sql =
+        QStringLiteral(
+            "Select PianoConti.*, Cap.Regione, Stati.Iso From PianoConti"
+            " Left Join Cap On %1 = Cap.IniCap"
+            " Left Join Stati On PianoConti.Stato = Stati.Stato Where ")
+            .arg(QStringLiteral("substr(")
+                 + SqlDialetto::Concatena(dialetto, {QStringLiteral("PianoConti.CAP"), QStringLiteral("'xx'")})
+                 + QStringLiteral(", 1, 2)"));
+    for (const QString& condizione :
+         clienti.Condizioni({QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, dialetto)) {
+        const QString nome = rs.Open(
+            db, conn, QString(),
+            sql + condizione + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"),
+            false, RsSolaLettura);
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             try {
                 file += LineePragma::RigaCliente(rs, nome, contoClienti);
@@ -64,27 +65,31 @@ EsportazionePragma::EsportazionePragma(const ContestoAzienda& contesto, Avanzame
 
 std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s)
 {
+    const MemoriaTrascodifiche traduzioni;
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
     const QString where = CondizioneMovimenti(s, m_contesto.dialetto);
     EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
 
-    const QString contoClienti = LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("PragmaContoCli"), QString()).toString();
+    const QString contoClienti =
+        LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("PragmaContoCli"), QString()).toString();
     FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
     FileUscita& fileClienti = esecuzione.File(LineePragma::NomeFileClienti(s.nomeFile), s.accoda);
     CodiciUsati clienti;
     {
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
-                                       " On MovPnTesFatt.Causale = Causali.Causale") +
-                            where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+                                       " On MovPnTesFatt.Causale = Causali.Causale")
+                            + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         Cursore righe(db, conn, SqlRigheMovimenti(where));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         while (testate.Avanza()) {
             const QVariant anno = testate.Valore(QStringLiteral("MovPnTesFatt.Anno"));
             const QVariant numReg = testate.Valore(QStringLiteral("MovPnTesFatt.NumReg"));
-            const bool vendita = T(testate, QStringLiteral("Causali.TipoReg")).compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
+            const bool vendita =
+                Semplice(testate, QStringLiteral("Causali.TipoReg")).compare(QLatin1String("V"), Qt::CaseInsensitive)
+                == 0;
             QByteArray linee;
             std::optional<QString> motivo;
             QStringList cliente;
@@ -96,9 +101,9 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                 try {
                     ControllaConto(r);
                     if (primaRiga && vendita) {
-                        cliente = {T(r, QStringLiteral("MovPnDettFatt.GruppoPartita")),
-                                   T(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
-                                   T(r, QStringLiteral("MovPnDettFatt.ContoPartita"))};
+                        cliente = {Semplice(r, QStringLiteral("MovPnDettFatt.GruppoPartita")),
+                                   Semplice(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
+                                   Semplice(r, QStringLiteral("MovPnDettFatt.ContoPartita"))};
                     }
                     linee += LineePragma::RigaMovimento(testate, r, vendita, primaRiga, contoClienti);
                 } catch (const ErroreDato& errore) {

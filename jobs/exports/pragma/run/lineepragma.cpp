@@ -11,6 +11,8 @@ namespace LineePragma {
 
 namespace {
 
+using FormatoValori::Semplice;
+
 const QString assente = QStringLiteral("~ç~");
 
 QString Tradotto(const QString& tabella, const QString& codice)
@@ -21,11 +23,6 @@ QString Tradotto(const QString& tabella, const QString& codice)
 bool Uguale(const QString& valore, const char* atteso)
 {
     return valore.compare(QLatin1String(atteso), Qt::CaseInsensitive) == 0;
-}
-
-QString Testo(const Cursore& c, const QString& colonna)
-{
-    return FormatoValori::Semplice(c.Valore(colonna));
 }
 
 // A value left-aligned and blank-filled to exactly `larghezza` characters (cut when longer).
@@ -62,13 +59,14 @@ QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, con
 
 QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool primaRiga, const QString& contoClienti)
 {
-    const bool cliente = (Uguale(Testo(r, QStringLiteral("PianoConti.Tipo")), "3") && !vendita) || (vendita && primaRiga);
-    const QString forzatura = Testo(r, QStringLiteral("MovPnDettFatt.Forzatura"));
+    const bool cliente =
+        (Uguale(Semplice(r, QStringLiteral("PianoConti.Tipo")), "3") && !vendita) || (vendita && primaRiga);
+    const QString forzatura = Semplice(r, QStringLiteral("MovPnDettFatt.Forzatura"));
     const bool senzaIva = Uguale(forzatura, "I") || !vendita || primaRiga;
-    const QString mastro = Testo(r, QStringLiteral("MovPnDettFatt.MastroPartita"));
-    const QString conto = Testo(r, QStringLiteral("MovPnDettFatt.ContoPartita"));
-    const QString codice = Testo(r, QStringLiteral("PianoConti.CodTrascodifica"));
-    const QString contoRiga = Testo(r, QStringLiteral("MovPnDettFatt.GruppoPartita")) + mastro + conto;
+    const QString mastro = Semplice(r, QStringLiteral("MovPnDettFatt.MastroPartita"));
+    const QString conto = Semplice(r, QStringLiteral("MovPnDettFatt.ContoPartita"));
+    const QString codice = Semplice(r, QStringLiteral("PianoConti.CodTrascodifica"));
+    const QString contoRiga = Semplice(r, QStringLiteral("MovPnDettFatt.GruppoPartita")) + mastro + conto;
 
     QString periodo;
     const int periodoIva = t.Valore(QStringLiteral("MovPnTesFatt.PeriodoIva")).toInt();
@@ -82,24 +80,28 @@ QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool 
         .Fisso(QString())
         .Fisso(periodo)
         .Fisso(Data(t.Valore(QStringLiteral("MovPnTesFatt.DataDoc"))))
-        .Codice(Taglia(Testo(t, QStringLiteral("MovPnTesFatt.NumDoc")), 6), QStringLiteral("NumDoc"))
-        .Codice(Taglia(Tradotto(QStringLiteral("Causali"), Testo(t, QStringLiteral("MovPnTesFatt.Causale"))), 4),
+        .Codice(Taglia(Semplice(t, QStringLiteral("MovPnTesFatt.NumDoc")), 6), QStringLiteral("NumDoc"))
+        .Codice(Taglia(Tradotto(QStringLiteral("Causali"), Semplice(t, QStringLiteral("MovPnTesFatt.Causale"))), 4),
                 QStringLiteral("Causale"))
-        .Testo(Taglia(Testo(t, QStringLiteral("MovPnTesFatt.DescrAgg")), 40), QStringLiteral("DescrAgg"))
+        .Testo(Taglia(Semplice(t, QStringLiteral("MovPnTesFatt.DescrAgg")), 40), QStringLiteral("DescrAgg"))
         .Fisso(QString())
-        .Codice(Taglia(Tradotto(QStringLiteral("§Prefissi"), Testo(t, QStringLiteral("MovPnTesFatt.PreDoc"))), 2),
+        .Codice(Taglia(Tradotto(QStringLiteral("§Prefissi"), Semplice(t, QStringLiteral("MovPnTesFatt.PreDoc"))), 2),
                 QStringLiteral("PreDoc"))
         .Fisso(QString())
-        .Codice(Taglia(cliente ? contoClienti : !codice.trimmed().isEmpty() ? codice : contoRiga, 12),
+        .Codice(Taglia(cliente                       ? contoClienti
+                       : !codice.trimmed().isEmpty() ? codice
+                                                     : contoRiga,
+                       12),
                 QStringLiteral("conto"))
         .Fisso(QString())
         .Codice(cliente ? CodiceCliente(codice, mastro, conto) : QString(), QStringLiteral("codice cliente"))
-        .Testo(Taglia(Testo(r, QStringLiteral("MovPnDettFatt.DescrAgg")), 12), QStringLiteral("DescrAgg"))
-        .Fisso((Uguale(Testo(r, QStringLiteral("MovPnDettFatt.DareAvere")), "D") ? QString() : QStringLiteral("-")) +
-               Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
+        .Testo(Taglia(Semplice(r, QStringLiteral("MovPnDettFatt.DescrAgg")), 12), QStringLiteral("DescrAgg"))
+        .Fisso((Uguale(Semplice(r, QStringLiteral("MovPnDettFatt.DareAvere")), "D") ? QString() : QStringLiteral("-"))
+               + Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
-        .Codice(senzaIva ? QString()
-                         : Taglia(Tradotto(QStringLiteral("TabIva"), Testo(r, QStringLiteral("MovPnDettFatt.Iva"))), 3),
+        .Codice(senzaIva
+                    ? QString()
+                    : Taglia(Tradotto(QStringLiteral("TabIva"), Semplice(r, QStringLiteral("MovPnDettFatt.Iva"))), 3),
                 QStringLiteral("Iva"))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Imposta"))))
         .Fisso(!senzaIva || (vendita && primaRiga) ? QStringLiteral("0") : QString());
@@ -107,7 +109,9 @@ QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool 
     riga.Fisso(Data(r.Valore(QStringLiteral("MovPnDettFatt.DataCompDa"))))
         .Fisso(Data(r.Valore(QStringLiteral("MovPnDettFatt.DataCompA"))))
         .Fisso(QString())
-        .Fisso(cliente ? QStringLiteral("S") : Uguale(forzatura, "I") ? QStringLiteral("I") : QString());
+        .Fisso(cliente                  ? QStringLiteral("S")
+               : Uguale(forzatura, "I") ? QStringLiteral("I")
+                                        : QString());
     for (int i = 30; i <= 37; ++i) riga.Fisso(QString());
     return riga.Chiudi(Chiusura::SenzaSeparatore);
 }
@@ -185,7 +189,8 @@ QString NomeFileClienti(const QString& nomeMovimenti)
     const qsizetype barra = std::max(nomeMovimenti.lastIndexOf(u'/'), nomeMovimenti.lastIndexOf(u'\\')) + 1;
     QString nome = nomeMovimenti.mid(barra);
     if (!nome.contains(QStringLiteral("Movimenti"), Qt::CaseInsensitive)) return NomeFileTab(nomeMovimenti);
-    return nomeMovimenti.left(barra) + nome.replace(QStringLiteral("Movimenti"), QStringLiteral("Clienti"), Qt::CaseInsensitive);
+    return nomeMovimenti.left(barra)
+           + nome.replace(QStringLiteral("Movimenti"), QStringLiteral("Clienti"), Qt::CaseInsensitive);
 }
 
 }  // namespace LineePragma

@@ -16,10 +16,7 @@
 
 namespace {
 
-QString T(const Cursore& c, const QString& colonna)
-{
-    return FormatoValori::Semplice(c.Valore(colonna));
-}
+using FormatoValori::Semplice;
 
 Currency Importo(const Cursore& c, const QString& colonna)
 {
@@ -34,18 +31,18 @@ QString Impostazione(const QString& chiave, const QString& predefinito)
 // The code an account is sent under: its translation code, else group, ledger and account.
 void CodiceConto(const Cursore& c, QString& codice, bool& trascodifica)
 {
-    codice = T(c, QStringLiteral("PianoConti.CodTrascodifica"));
+    codice = Semplice(c, QStringLiteral("PianoConti.CodTrascodifica"));
     trascodifica = !codice.trimmed().isEmpty();
     if (!trascodifica) {
-        codice = T(c, QStringLiteral("PianoConti.Gruppo")) + T(c, QStringLiteral("PianoConti.Mastro")) +
-                 T(c, QStringLiteral("PianoConti.Conto"));
+        codice = Semplice(c, QStringLiteral("PianoConti.Gruppo")) + Semplice(c, QStringLiteral("PianoConti.Mastro"))
+                 + Semplice(c, QStringLiteral("PianoConti.Conto"));
     }
 }
 
 QString ChiaveDocumento(const QVariant& preDoc, const QVariant& numDoc, const QVariant& dataDoc)
 {
-    return preDoc.toString().toCaseFolded() + u'|' + numDoc.toString().toCaseFolded() + u'|' +
-           FormatoValori::Data(dataDoc, QStringLiteral("yyyyMMdd"));
+    return preDoc.toString().toCaseFolded() + u'|' + numDoc.toString().toCaseFolded() + u'|'
+           + FormatoValori::Data(dataDoc, QStringLiteral("yyyyMMdd"));
 }
 
 // The rows of every collection movement ("G"), by document, debit rows first.
@@ -68,7 +65,7 @@ QHash<QString, QList<MovimentoTeamSystem::Pagamento>> Pagamenti(DbAzienda& db, c
     while (c.Avanza()) {
         MovimentoTeamSystem::Pagamento p;
         CodiceConto(c, p.codice, p.trascodifica);
-        p.dareAvere = T(c, QStringLiteral("MovPnDettFatt.DareAvere"));
+        p.dareAvere = Semplice(c, QStringLiteral("MovPnDettFatt.DareAvere"));
         p.importo = Importo(c, QStringLiteral("MovPnDettFatt.Importo"));
         pagamenti[ChiaveDocumento(c.Valore(0), c.Valore(1), c.Valore(2))].append(p);
     }
@@ -80,8 +77,8 @@ int DecimaliDitta(DbAzienda& db, const QString& conn, const ContestoAzienda& con
     const QString moneta =
         contesto.menu ? contesto.menu->LeggiPar(QStringLiteral("Ditta.Moneta"), QString()).toString() : QString();
     Cursore c(db, conn,
-              QStringLiteral("Select NumDec From Monete Where Moneta = ") +
-                  UtilComuni::ValoreSql(moneta, TipoTesto, contesto.dialetto));
+              QStringLiteral("Select NumDec From Monete Where Moneta = ")
+                  + UtilComuni::ValoreSql(moneta, TipoTesto, contesto.dialetto));
     return c.Avanza() && !c.Valore(0).isNull() ? c.Valore(0).toInt() : 2;
 }
 
@@ -96,7 +93,8 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
 {
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
-    const QString where = CondizioneMovimenti(s, m_contesto.dialetto) + QStringLiteral(" And Causali.TipoCausale = 'V'");
+    const QString where =
+        CondizioneMovimenti(s, m_contesto.dialetto) + QStringLiteral(" And Causali.TipoCausale = 'V'");
     const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
     EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + causali + where) == 0) return std::nullopt;
@@ -109,8 +107,8 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
     FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
     {
         Cursore testate(db, conn,
-                        QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + where +
-                            QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+                        QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + where
+                            + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         Cursore righe(db, conn, SqlRigheMovimenti(where, causali));
         Cursore iva(db, conn, SqlIvaMovimenti(where, causali));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
@@ -128,21 +126,23 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
                     if (!motivo) motivo = errore.Motivo();
                 }
                 if (prima) {
-                    m.codTrascodifica = T(r, QStringLiteral("PianoConti.CodTrascodifica"));
-                    m.statoGiurid = T(r, QStringLiteral("PianoConti.StatoGiurid"));
-                    m.ragSoc = T(r, QStringLiteral("PianoConti.RagSoc"));
-                    m.ragSoc2 = T(r, QStringLiteral("PianoConti.RagSoc2"));
-                    m.descrizione = T(r, QStringLiteral("PianoConti.Descrizione"));
-                    m.indirizzo = T(r, QStringLiteral("PianoConti.Indirizzo"));
-                    m.cap = T(r, QStringLiteral("PianoConti.CAP"));
-                    m.localita = T(r, QStringLiteral("PianoConti.Localita"));
-                    m.pr = T(r, QStringLiteral("PianoConti.Pr"));
-                    m.codFisc = T(r, QStringLiteral("PianoConti.CodFisc"));
-                    m.partIva = T(r, QStringLiteral("PianoConti.PartIva"));
-                    m.telefono = T(r, QStringLiteral("PianoConti.Telefono"));
+                    m.codTrascodifica = Semplice(r, QStringLiteral("PianoConti.CodTrascodifica"));
+                    m.statoGiurid = Semplice(r, QStringLiteral("PianoConti.StatoGiurid"));
+                    m.ragSoc = Semplice(r, QStringLiteral("PianoConti.RagSoc"));
+                    m.ragSoc2 = Semplice(r, QStringLiteral("PianoConti.RagSoc2"));
+                    m.descrizione = Semplice(r, QStringLiteral("PianoConti.Descrizione"));
+                    m.indirizzo = Semplice(r, QStringLiteral("PianoConti.Indirizzo"));
+                    m.cap = Semplice(r, QStringLiteral("PianoConti.CAP"));
+                    m.localita = Semplice(r, QStringLiteral("PianoConti.Localita"));
+                    m.pr = Semplice(r, QStringLiteral("PianoConti.Pr"));
+                    m.codFisc = Semplice(r, QStringLiteral("PianoConti.CodFisc"));
+                    m.partIva = Semplice(r, QStringLiteral("PianoConti.PartIva"));
+                    m.telefono = Semplice(r, QStringLiteral("PianoConti.Telefono"));
                     m.totale = Importo(r, QStringLiteral("MovPnDettFatt.Importo"));
                     prima = false;
-                } else if (T(r, QStringLiteral("MovPnDettFatt.Forzatura")).compare(QLatin1String("I"), Qt::CaseInsensitive) != 0) {
+                } else if (Semplice(r, QStringLiteral("MovPnDettFatt.Forzatura"))
+                               .compare(QLatin1String("I"), Qt::CaseInsensitive)
+                           != 0) {
                     MovimentoTeamSystem::Conto c;
                     CodiceConto(r, c.codice, c.trascodifica);
                     c.importo = Importo(r, QStringLiteral("MovPnDettFatt.Importo"));
@@ -151,17 +151,19 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
             });
             righeIva.PerOgni(k, [&](const Cursore& r) {
                 m.iva.append({Importo(r, QStringLiteral("MovPnIvaFatt.Imponibile")),
-                              Importo(r, QStringLiteral("MovPnIvaFatt.Imposta")), T(r, QStringLiteral("MovPnIvaFatt.Iva"))});
+                              Importo(r, QStringLiteral("MovPnIvaFatt.Imposta")),
+                              Semplice(r, QStringLiteral("MovPnIvaFatt.Iva"))});
             });
-            m.causale = T(testate, QStringLiteral("Causali.Causale"));
-            m.descrCausale = T(testate, QStringLiteral("Causali.Descrizione"));
+            m.causale = Semplice(testate, QStringLiteral("Causali.Causale"));
+            m.descrCausale = Semplice(testate, QStringLiteral("Causali.Descrizione"));
             m.dataReg = testate.Valore(QStringLiteral("MovPnTesFatt.DataReg")).toDate();
             m.dataDoc = testate.Valore(QStringLiteral("MovPnTesFatt.DataDoc")).toDate();
-            m.numDoc = T(testate, QStringLiteral("MovPnTesFatt.NumDoc"));
-            const QString preDoc = T(testate, QStringLiteral("MovPnTesFatt.PreDoc"));
+            m.numDoc = Semplice(testate, QStringLiteral("MovPnTesFatt.NumDoc"));
+            const QString preDoc = Semplice(testate, QStringLiteral("MovPnTesFatt.PreDoc"));
             if (!seriePerPrefisso.contains(preDoc)) {
-                seriePerPrefisso.insert(preDoc, SerieTeamSystem(Impostazione(QStringLiteral("ScarTSSerie") + preDoc, QString()),
-                                                                seriePredefinita));
+                seriePerPrefisso.insert(
+                    preDoc,
+                    SerieTeamSystem(Impostazione(QStringLiteral("ScarTSSerie") + preDoc, QString()), seriePredefinita));
             }
             m.serie = seriePerPrefisso.value(preDoc);
             m.pagamenti = pagamenti.value(ChiaveDocumento(testate.Valore(QStringLiteral("MovPnTesFatt.PreDoc")),

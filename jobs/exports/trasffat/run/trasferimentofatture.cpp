@@ -13,6 +13,8 @@
 
 namespace {
 
+using FormatoValori::Semplice;
+
 QString Parametro(const ContestoAzienda& contesto, const QString& chiave, const QString& predefinito)
 {
     return contesto.menu ? contesto.menu->LeggiPar(chiave, predefinito).toString() : predefinito;
@@ -33,10 +35,9 @@ TrasferimentoFatture::TrasferimentoFatture(const ContestoAzienda& contesto, Avan
 
 QString TrasferimentoFatture::PercorsoFile(const ContestoAzienda& contesto)
 {
-    return LeggiPercorso(QStringLiteral("Mov") + Parametro(contesto, QStringLiteral("IdAzienda"), QString()) +
-                             QStringLiteral(".txt"),
-                         QStringLiteral("Connessioni"), QStringLiteral("DriveDB"), QStringLiteral("Base"),
-                         QStringLiteral("DirDB"));
+    return LeggiPercorso(
+        QStringLiteral("Mov") + Parametro(contesto, QStringLiteral("IdAzienda"), QString()) + QStringLiteral(".txt"),
+        QStringLiteral("Connessioni"), QStringLiteral("DriveDB"), QStringLiteral("Base"), QStringLiteral("DirDB"));
 }
 
 QString TrasferimentoFatture::Selezione(const SelezioneEsportazione& s) const
@@ -49,13 +50,13 @@ QString TrasferimentoFatture::Selezione(const SelezioneEsportazione& s) const
         ", FattDocumenti.Segno, FatTest.Trasferito, FatTest.Moneta"
         " From FatTest Left Join FattDocumenti On FatTest.FattDocumento = FattDocumenti.FattDocumento");
     if (!s.riestrazione) {
-        sql += QStringLiteral(" Where FatTest.Trasferito Is Null And FatTest.Stato Is Not Null And FatTest.DataDoc <= ") +
-               UtilComuni::ValoreSql(s.finoAData, TipoData, d);
+        sql += QStringLiteral(" Where FatTest.Trasferito Is Null And FatTest.Stato Is Not Null And FatTest.DataDoc <= ")
+               + UtilComuni::ValoreSql(s.finoAData, TipoData, d);
     } else {
-        sql += QStringLiteral(" Where FatTest.Trasferito = 'S' And FatTest.PreDoc = ") +
-               UtilComuni::ValoreSql(s.prefisso, TipoTesto, d) + QStringLiteral(" And FatTest.NumDoc >= ") +
-               UtilComuni::ValoreSql(qlonglong(s.numeroDa), TipoLungo, d) + QStringLiteral(" And FatTest.NumDoc <= ") +
-               UtilComuni::ValoreSql(qlonglong(s.numeroA), TipoLungo, d);
+        sql += QStringLiteral(" Where FatTest.Trasferito = 'S' And FatTest.PreDoc = ")
+               + UtilComuni::ValoreSql(s.prefisso, TipoTesto, d) + QStringLiteral(" And FatTest.NumDoc >= ")
+               + UtilComuni::ValoreSql(qlonglong(s.numeroDa), TipoLungo, d) + QStringLiteral(" And FatTest.NumDoc <= ")
+               + UtilComuni::ValoreSql(qlonglong(s.numeroA), TipoLungo, d);
     }
     return sql + QStringLiteral(" Order by FatTest.Anno, FatTest.NumRif");
 }
@@ -72,7 +73,8 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
                                        QStringLiteral("Trasferimento Fatture"),
                                        QStringLiteral("Trasferimento Fatture in corso")},
                                       s.riestrazione);
-    if (esecuzione.Conta(QStringLiteral("From (") + selezione + QStringLiteral(") Conteggio")) == 0) return std::nullopt;
+    if (esecuzione.Conta(QStringLiteral("From (") + selezione + QStringLiteral(") Conteggio")) == 0)
+        return std::nullopt;
 
     const QString codLira = Parametro(m_contesto, QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
     const QString codEuro = Parametro(m_contesto, QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
@@ -98,9 +100,9 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
                 try {
                     TestataTrasferimento t;
                     t.estrazione = s.riestrazione ? QStringLiteral("R") : QStringLiteral("E");
-                    t.conto = FormatoValori::Semplice(fatture.Valore(QStringLiteral("GruppoCli"))) +
-                              FormatoValori::Semplice(fatture.Valore(QStringLiteral("MastroCli"))) +
-                              FormatoValori::Semplice(fatture.Valore(QStringLiteral("ContoCli")));
+                    t.conto = Semplice(fatture, QStringLiteral("GruppoCli"))
+                              + Semplice(fatture, QStringLiteral("MastroCli"))
+                              + Semplice(fatture, QStringLiteral("ContoCli"));
                     t.dataDoc = fatture.Valore(QStringLiteral("DataDoc"));
                     t.preDoc = fatture.Valore(QStringLiteral("PreDoc"));
                     t.numDoc = fatture.Valore(QStringLiteral("NumDoc"));

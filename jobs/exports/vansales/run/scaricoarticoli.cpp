@@ -1,22 +1,18 @@
-#include "jobs/exports/vansales/run/scaricotentatavendita.h"
-
 #include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rigadelimitata.h"
 #include "frame/messages/msgcom.h"
+#include "jobs/exports/vansales/run/scaricotentatavendita.h"
 #include "platform/data/cursore.h"
 
 namespace {
 
+using FormatoValori::Semplice;
+
 const QString DaArticoli = QStringLiteral(
     " FROM Articoli LEFT JOIN ArtGruppi ON Articoli.ArtGruppo = ArtGruppi.ArtGruppo"
     " LEFT JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva");
-
-QString Testo(const Cursore& riga, const char* colonna)
-{
-    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
-}
 
 }  // namespace
 
@@ -27,38 +23,37 @@ long ScaricoTentataVendita::contaArticoli() const
 
 void ScaricoTentataVendita::leggiArticoli(long numero, FileUscita* file)
 {
-    const QString sql =
-        QStringLiteral("SELECT Articoli.Articolo AS Articolo, Articoli.Descrizione AS Descrizione,"
-                       " Articoli.ArtGruppo AS ArtGruppo, Articoli.ArtSottoGru AS ArtSottoGru,"
-                       " Articoli.ArtUM AS ArtUM, Articoli.IvaVendite AS IvaVendite,"
-                       " ArtGruppi.Descrizione AS DescrGruppo, TabIva.Iva AS Iva, TabIva.Descrizione AS DescrIva") +
-        DaArticoli + QStringLiteral(" ORDER BY Articoli.Articolo");
-    const QString testo =
-        file ? QStringLiteral("Trasferimento Articoli") : QStringLiteral("Lettura Articoli x SIATAB");
+    const QString sql = QStringLiteral(
+                            "SELECT Articoli.Articolo AS Articolo, Articoli.Descrizione AS Descrizione,"
+                            " Articoli.ArtGruppo AS ArtGruppo, Articoli.ArtSottoGru AS ArtSottoGru,"
+                            " Articoli.ArtUM AS ArtUM, Articoli.IvaVendite AS IvaVendite,"
+                            " ArtGruppi.Descrizione AS DescrGruppo, TabIva.Iva AS Iva, TabIva.Descrizione AS DescrIva")
+                        + DaArticoli + QStringLiteral(" ORDER BY Articoli.Articolo");
+    const QString testo = file ? QStringLiteral("Trasferimento Articoli") : QStringLiteral("Lettura Articoli x SIATAB");
     RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
     scorri(sql, numero, testo, testo + QStringLiteral(" in corso"), file, [&](const Cursore& r) {
-        const QString gruppo = Testo(r, "ArtGruppo");
-        const QString ivaVendite = Testo(r, "IvaVendite");
+        const QString gruppo = Semplice(r, "ArtGruppo");
+        const QString ivaVendite = Semplice(r, "IvaVendite");
         m_codici.gruppi.Aggiungi(gruppo, gruppo);
-        m_codici.gruppiDescr.Aggiungi(Testo(r, "DescrGruppo"), gruppo);
-        m_codici.iva.Aggiungi(Testo(r, "Iva"), ivaVendite);
-        m_codici.ivaDescr.Aggiungi(Testo(r, "DescrIva"), ivaVendite);
+        m_codici.gruppiDescr.Aggiungi(Semplice(r, "DescrGruppo"), gruppo);
+        m_codici.iva.Aggiungi(Semplice(r, "Iva"), ivaVendite);
+        m_codici.ivaDescr.Aggiungi(Semplice(r, "DescrIva"), ivaVendite);
         if (!file) return QByteArray();
-        const QString articolo = Testo(r, "Articolo");
+        const QString articolo = Semplice(r, "Articolo");
         riga.Reimposta();
         try {
             riga.Testo(articolo, QStringLiteral("Articolo"))
-                .Testo(Testo(r, "Descrizione"), QStringLiteral("Descrizione"))
+                .Testo(Semplice(r, "Descrizione"), QStringLiteral("Descrizione"))
                 .Fisso(QString())
                 .Testo(gruppo, QStringLiteral("ArtGruppo"))
                 .Fisso(QString())
-                .Testo(Testo(r, "ArtUM"), QStringLiteral("ArtUM"))
+                .Testo(Semplice(r, "ArtUM"), QStringLiteral("ArtUM"))
                 .Fisso(QString())
                 .Fisso(QStringLiteral("0"))
                 .Testo(ivaVendite, QStringLiteral("IvaVendite"))
                 .Testo(gruppo, QStringLiteral("ArtGruppo"))
                 .Fisso(QString())
-                .Testo(gruppo + u' ' + Testo(r, "ArtSottoGru"), QStringLiteral("ArtSottoGru"))
+                .Testo(gruppo + u' ' + Semplice(r, "ArtSottoGru"), QStringLiteral("ArtSottoGru"))
                 .Fisso(QString());
             return riga.Chiudi(Chiusura::SenzaSeparatore);
         } catch (const ErroreDato& errore) {

@@ -1,25 +1,21 @@
-#include "jobs/exports/vansales/run/scaricotentatavendita.h"
-
 #include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rigadelimitata.h"
 #include "frame/messages/msgcom.h"
+#include "jobs/exports/vansales/run/scaricotentatavendita.h"
 #include "platform/data/cursore.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
+
+using FormatoValori::Semplice;
 
 const QString DaClienti = QStringLiteral(
     " FROM PianoConti LEFT JOIN Pagamenti ON PianoConti.Pagamento = Pagamenti.Pagamento"
     " LEFT JOIN Categorie ON PianoConti.Categoria = Categorie.Categoria");
 
 const FormatoDelimitato Tab{.separatore = '\t'};
-
-QString Testo(const Cursore& riga, const char* colonna)
-{
-    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
-}
 
 }  // namespace
 
@@ -45,53 +41,54 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, long numero, FileUscit
 {
     const QString dove = condizioneClienti(soloAgente);
     const QString sql =
-        QStringLiteral("SELECT PianoConti.Gruppo AS Gruppo, PianoConti.Mastro AS Mastro, PianoConti.Conto AS Conto,"
-                       " PianoConti.Descrizione AS Descrizione, PianoConti.Indirizzo AS Indirizzo,"
-                       " PianoConti.Localita AS Localita, PianoConti.Pr AS Pr, PianoConti.PartIva AS PartIva,"
-                       " PianoConti.Pagamento AS Pagamento, PianoConti.Categoria AS Categoria,"
-                       " PianoConti.Listino AS Listino, PianoConti.Fido AS Fido, PianoConti.Telefono AS Telefono,"
-                       " PianoConti.Rischio AS Rischio, PianoConti.Zona AS Zona, PianoConti.CAP AS Cap,"
-                       " PianoConti.PersRiferimento AS PersRiferimento, PianoConti.CodFisc AS CodFisc,"
-                       " Pagamenti.Descrizione AS DescrPagamento, Categorie.Descrizione AS DescrCategoria") +
-        DaClienti + dove + QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto");
+        QStringLiteral(
+            "SELECT PianoConti.Gruppo AS Gruppo, PianoConti.Mastro AS Mastro, PianoConti.Conto AS Conto,"
+            " PianoConti.Descrizione AS Descrizione, PianoConti.Indirizzo AS Indirizzo,"
+            " PianoConti.Localita AS Localita, PianoConti.Pr AS Pr, PianoConti.PartIva AS PartIva,"
+            " PianoConti.Pagamento AS Pagamento, PianoConti.Categoria AS Categoria,"
+            " PianoConti.Listino AS Listino, PianoConti.Fido AS Fido, PianoConti.Telefono AS Telefono,"
+            " PianoConti.Rischio AS Rischio, PianoConti.Zona AS Zona, PianoConti.CAP AS Cap,"
+            " PianoConti.PersRiferimento AS PersRiferimento, PianoConti.CodFisc AS CodFisc,"
+            " Pagamenti.Descrizione AS DescrPagamento, Categorie.Descrizione AS DescrCategoria")
+        + DaClienti + dove + QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto");
     const QString testo = file ? QStringLiteral("Trasferimento Clienti") : QStringLiteral("Lettura Clienti x SIATAB");
     const QString inCorso = testo + QStringLiteral(" in corso");
     RigaDelimitata riga(Tab);
     scorri(sql, numero, testo, inCorso, file, [&](const Cursore& r) {
-        const QString pagamento = Testo(r, "Pagamento");
-        const QString categoria = Testo(r, "Categoria");
+        const QString pagamento = Semplice(r, "Pagamento");
+        const QString categoria = Semplice(r, "Categoria");
         m_codici.pagamenti.Aggiungi(pagamento, pagamento);
-        m_codici.pagamentiDescr.Aggiungi(Testo(r, "DescrPagamento"), pagamento);
+        m_codici.pagamentiDescr.Aggiungi(Semplice(r, "DescrPagamento"), pagamento);
         m_codici.categorie.Aggiungi(categoria, categoria);
-        m_codici.categorieDescr.Aggiungi(Testo(r, "DescrCategoria"), categoria);
+        m_codici.categorieDescr.Aggiungi(Semplice(r, "DescrCategoria"), categoria);
         if (!file) return QByteArray();
-        const QString conto = Testo(r, "Gruppo") + Testo(r, "Mastro") + Testo(r, "Conto");
-        const QString listino = Testo(r, "Listino");
+        const QString conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto");
+        const QString listino = Semplice(r, "Listino");
         riga.Reimposta();
         try {
             riga.Testo(conto, QStringLiteral("Conto"))
-                .Testo(Testo(r, "Descrizione"), QStringLiteral("Descrizione"))
-                .Testo(Testo(r, "Indirizzo"), QStringLiteral("Indirizzo"))
-                .Testo(Testo(r, "Localita"), QStringLiteral("Localita"))
-                .Testo(Testo(r, "Pr"), QStringLiteral("Pr"))
-                .Testo(Testo(r, "PartIva"), QStringLiteral("PartIva"))
+                .Testo(Semplice(r, "Descrizione"), QStringLiteral("Descrizione"))
+                .Testo(Semplice(r, "Indirizzo"), QStringLiteral("Indirizzo"))
+                .Testo(Semplice(r, "Localita"), QStringLiteral("Localita"))
+                .Testo(Semplice(r, "Pr"), QStringLiteral("Pr"))
+                .Testo(Semplice(r, "PartIva"), QStringLiteral("PartIva"))
                 .Testo(pagamento, QStringLiteral("Pagamento"))
                 .Testo(categoria, QStringLiteral("Categoria"))
                 .Testo(listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) != 0 ? listino : QString(),
                        QStringLiteral("Listino"))
                 .Fisso(QString())
-                .Testo(Testo(r, "Fido"), QStringLiteral("Fido"))
+                .Testo(Semplice(r, "Fido"), QStringLiteral("Fido"))
                 .Fisso(QString())
                 .Fisso(QString())
-                .Testo(Testo(r, "Telefono"), QStringLiteral("Telefono"))
+                .Testo(Semplice(r, "Telefono"), QStringLiteral("Telefono"))
                 .Fisso(QString())
-                .Testo(Testo(r, "Rischio"), QStringLiteral("Rischio"))
-                .Testo(Testo(r, "Zona"), QStringLiteral("Zona"))
-                .Testo(Testo(r, "Cap"), QStringLiteral("Cap"));
+                .Testo(Semplice(r, "Rischio"), QStringLiteral("Rischio"))
+                .Testo(Semplice(r, "Zona"), QStringLiteral("Zona"))
+                .Testo(Semplice(r, "Cap"), QStringLiteral("Cap"));
             for (int campo = 19; campo <= 24; ++campo) riga.Fisso(QString());
-            riga.Fisso(QStringLiteral("1")).Testo(Testo(r, "PersRiferimento"), QStringLiteral("PersRiferimento"));
+            riga.Fisso(QStringLiteral("1")).Testo(Semplice(r, "PersRiferimento"), QStringLiteral("PersRiferimento"));
             for (int campo = 27; campo <= 30; ++campo) riga.Fisso(QString());
-            riga.Testo(Testo(r, "CodFisc"), QStringLiteral("CodFisc")).Fisso(QString()).Fisso(QString());
+            riga.Testo(Semplice(r, "CodFisc"), QStringLiteral("CodFisc")).Fisso(QString()).Fisso(QString());
             return riga.Chiudi(Chiusura::SenzaSeparatore);
         } catch (const ErroreDato& errore) {
             m_rapporto.Aggiungi(QStringLiteral("ANACLI cliente ") + conto, errore.Motivo());

@@ -1,10 +1,9 @@
-#include "jobs/exports/vansales/run/scaricotentatavendita.h"
-
 #include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rigadelimitata.h"
 #include "frame/messages/msgcom.h"
+#include "jobs/exports/vansales/run/scaricotentatavendita.h"
 #include "platform/data/cursore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -12,13 +11,10 @@
 
 namespace {
 
+using FormatoValori::Semplice;
+
 const QString FlagPrezzo = QStringLiteral("10000000000000000000");
 const QString FlagSconto = QStringLiteral("01000000000100000000");
-
-QString Testo(const Cursore& riga, const char* colonna)
-{
-    return FormatoValori::Semplice(riga.Valore(QLatin1String(colonna)));
-}
 
 void Vuoti(RigaDelimitata& riga, int numero)
 {
@@ -37,18 +33,21 @@ bool ScaricoTentataVendita::ScaricoListini()
     // use, and of the main list when any customer uses it. Where one list and
     // article have several current periods (one per level pair) the price of
     // the lowest level pair is taken.
-    const QString daListini =
-        QStringLiteral(" FROM ArtListini WHERE ArtListini.DataFine = ") +
-        UtilComuni::ValoreSql(QDate(9999, 12, 31), TipoData, m_contesto.dialetto) +
-        QStringLiteral(" AND ArtListini.Listino IN (SELECT PianoConti.Listino FROM PianoConti"
-                       " WHERE PianoConti.Tipo = ") +
-        tipoCliente + QStringLiteral(" AND (PianoConti.Listino = ") + valore(m_listinoPrincipale) +
-        QStringLiteral(" OR PianoConti.Agente1 = ") + agente + QStringLiteral("))");
-    const QString sqlListini = QStringLiteral("SELECT ArtListini.Listino AS Listino, ArtListini.Articolo AS Articolo,"
-                                              " ArtListini.Prezzo AS Prezzo") +
-                               daListini +
-                               QStringLiteral(" ORDER BY ArtListini.Listino, ArtListini.Articolo,"
-                                              " ArtListini.Livello1, ArtListini.Livello2, ArtListini.DataInizio");
+    const QString daListini = QStringLiteral(" FROM ArtListini WHERE ArtListini.DataFine = ")
+                              + UtilComuni::ValoreSql(QDate(9999, 12, 31), TipoData, m_contesto.dialetto)
+                              + QStringLiteral(
+                                  " AND ArtListini.Listino IN (SELECT PianoConti.Listino FROM PianoConti"
+                                  " WHERE PianoConti.Tipo = ")
+                              + tipoCliente + QStringLiteral(" AND (PianoConti.Listino = ")
+                              + valore(m_listinoPrincipale) + QStringLiteral(" OR PianoConti.Agente1 = ") + agente
+                              + QStringLiteral("))");
+    const QString sqlListini = QStringLiteral(
+                                   "SELECT ArtListini.Listino AS Listino, ArtListini.Articolo AS Articolo,"
+                                   " ArtListini.Prezzo AS Prezzo")
+                               + daListini
+                               + QStringLiteral(
+                                   " ORDER BY ArtListini.Listino, ArtListini.Articolo,"
+                                   " ArtListini.Livello1, ArtListini.Livello2, ArtListini.DataInizio");
     // The progress walks every row read (a pair's further periods included).
     const QString contaListini = QStringLiteral("SELECT COUNT(*)") + daListini;
     const long listini = conta(contaListini);
@@ -63,10 +62,10 @@ bool ScaricoTentataVendita::ScaricoListini()
     bool primo = true;
     scorri(sqlListini, listini, QStringLiteral("Trasferimento Listini"),
            QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-               const QString listino = Testo(r, "Listino");
-               const QString articolo = Testo(r, "Articolo");
-               const bool stessaCoppia = !primo && listino.compare(listinoPrec, Qt::CaseInsensitive) == 0 &&
-                                         articolo.compare(articoloPrec, Qt::CaseInsensitive) == 0;
+               const QString listino = Semplice(r, "Listino");
+               const QString articolo = Semplice(r, "Articolo");
+               const bool stessaCoppia = !primo && listino.compare(listinoPrec, Qt::CaseInsensitive) == 0
+                                         && articolo.compare(articoloPrec, Qt::CaseInsensitive) == 0;
                primo = false;
                listinoPrec = listino;
                articoloPrec = articolo;
@@ -76,7 +75,7 @@ bool ScaricoTentataVendita::ScaricoListini()
                try {
                    riga.Testo(principale ? QString() : listino, QStringLiteral("Listino"))
                        .Testo(articolo, QStringLiteral("Articolo"))
-                       .Testo(Testo(r, "Prezzo"), QStringLiteral("Prezzo"));
+                       .Testo(Semplice(r, "Prezzo"), QStringLiteral("Prezzo"));
                    Vuoti(riga, 8);
                    riga.Fisso(principale ? QStringLiteral("5") : QStringLiteral("2"));
                    Vuoti(riga, 4);
@@ -84,42 +83,44 @@ bool ScaricoTentataVendita::ScaricoListini()
                    Vuoti(riga, 9);
                    return riga.Chiudi(Chiusura::SenzaSeparatore);
                } catch (const ErroreDato& errore) {
-                   m_rapporto.Aggiungi(QStringLiteral("ARTLIS listino ") + listino + QStringLiteral(" articolo ") +
-                                           articolo,
-                                       errore.Motivo());
+                   m_rapporto.Aggiungi(
+                       QStringLiteral("ARTLIS listino ") + listino + QStringLiteral(" articolo ") + articolo,
+                       errore.Motivo());
                    return QByteArray();
                }
            });
 
     // Special prices of single articles for the agent's customers. An agent
     // without any still gets its group discounts and the later files.
-    const QString daSpeciali =
-        QStringLiteral(" FROM Sconti INNER JOIN Articoli ON Sconti.Articolo = Articoli.Articolo"
-                       " INNER JOIN PianoConti ON Sconti.Gruppo = PianoConti.Gruppo"
-                       " AND Sconti.Mastro = PianoConti.Mastro AND Sconti.Conto = PianoConti.Conto"
-                       " WHERE Sconti.Tipo = ") +
-        tipoCliente + QStringLiteral(" AND Sconti.ArtGruppo = ") + nessuno +
-        QStringLiteral(" AND Sconti.ArtSottoGru = ") + nessuno + QStringLiteral(" AND Sconti.Categoria = ") + nessuno +
-        QStringLiteral(" AND Sconti.Prezzo IS NOT NULL AND Sconti.Prezzo <> 0"
-                       " AND (Sconti.Sconto IS NULL OR Sconti.Sconto = ") +
-        valore(QStringLiteral("0")) + QStringLiteral(") AND PianoConti.Agente1 = ") + agente;
+    const QString daSpeciali = QStringLiteral(
+                                   " FROM Sconti INNER JOIN Articoli ON Sconti.Articolo = Articoli.Articolo"
+                                   " INNER JOIN PianoConti ON Sconti.Gruppo = PianoConti.Gruppo"
+                                   " AND Sconti.Mastro = PianoConti.Mastro AND Sconti.Conto = PianoConti.Conto"
+                                   " WHERE Sconti.Tipo = ")
+                               + tipoCliente + QStringLiteral(" AND Sconti.ArtGruppo = ") + nessuno
+                               + QStringLiteral(" AND Sconti.ArtSottoGru = ") + nessuno
+                               + QStringLiteral(" AND Sconti.Categoria = ") + nessuno
+                               + QStringLiteral(
+                                   " AND Sconti.Prezzo IS NOT NULL AND Sconti.Prezzo <> 0"
+                                   " AND (Sconti.Sconto IS NULL OR Sconti.Sconto = ")
+                               + valore(QStringLiteral("0")) + QStringLiteral(") AND PianoConti.Agente1 = ") + agente;
     const long speciali = conta(QStringLiteral("SELECT COUNT(*)") + daSpeciali);
     if (speciali == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Listini da sconti particolari")});
     } else {
         scorri(QStringLiteral("SELECT Sconti.Articolo AS Articolo, Sconti.Prezzo AS Prezzo, Sconti.Gruppo AS Gruppo,"
-                              " Sconti.Mastro AS Mastro, Sconti.Conto AS Conto") +
-                   daSpeciali +
-                   QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"),
+                              " Sconti.Mastro AS Mastro, Sconti.Conto AS Conto")
+                   + daSpeciali
+                   + QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"),
                speciali, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
                QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-                   const QString conto = Testo(r, "Gruppo") + Testo(r, "Mastro") + Testo(r, "Conto");
-                   const QString articolo = Testo(r, "Articolo");
+                   const QString conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto");
+                   const QString articolo = Semplice(r, "Articolo");
                    riga.Reimposta();
                    try {
                        riga.Fisso(QStringLiteral("X"))
                            .Testo(articolo, QStringLiteral("Articolo"))
-                           .Testo(Testo(r, "Prezzo"), QStringLiteral("Prezzo"));
+                           .Testo(Semplice(r, "Prezzo"), QStringLiteral("Prezzo"));
                        Vuoti(riga, 6);
                        riga.Testo(conto, QStringLiteral("Conto")).Fisso(QString()).Fisso(QStringLiteral("1"));
                        Vuoti(riga, 4);
@@ -127,41 +128,41 @@ bool ScaricoTentataVendita::ScaricoListini()
                        Vuoti(riga, 9);
                        return riga.Chiudi(Chiusura::SenzaSeparatore);
                    } catch (const ErroreDato& errore) {
-                       m_rapporto.Aggiungi(QStringLiteral("ARTLIS cliente ") + conto + QStringLiteral(" articolo ") +
-                                               articolo,
-                                           errore.Motivo());
+                       m_rapporto.Aggiungi(
+                           QStringLiteral("ARTLIS cliente ") + conto + QStringLiteral(" articolo ") + articolo,
+                           errore.Motivo());
                        return QByteArray();
                    }
                });
     }
 
     // Discounts of the agent's customers on article groups.
-    const QString daSconti =
-        QStringLiteral(" FROM Sconti INNER JOIN PianoConti ON Sconti.Gruppo = PianoConti.Gruppo"
-                       " AND Sconti.Mastro = PianoConti.Mastro AND Sconti.Conto = PianoConti.Conto"
-                       " WHERE Sconti.Tipo = ") +
-        tipoCliente + QStringLiteral(" AND Sconti.ArtGruppo <> ") + nessuno +
-        QStringLiteral(" AND Sconti.Categoria = ") + nessuno +
-        QStringLiteral(" AND Sconti.Sconto IS NOT NULL AND Sconti.Sconto <> ") + valore(QStringLiteral("0")) +
-        QStringLiteral(" AND PianoConti.Agente1 = ") + agente;
+    const QString daSconti = QStringLiteral(
+                                 " FROM Sconti INNER JOIN PianoConti ON Sconti.Gruppo = PianoConti.Gruppo"
+                                 " AND Sconti.Mastro = PianoConti.Mastro AND Sconti.Conto = PianoConti.Conto"
+                                 " WHERE Sconti.Tipo = ")
+                             + tipoCliente + QStringLiteral(" AND Sconti.ArtGruppo <> ") + nessuno
+                             + QStringLiteral(" AND Sconti.Categoria = ") + nessuno
+                             + QStringLiteral(" AND Sconti.Sconto IS NOT NULL AND Sconti.Sconto <> ")
+                             + valore(QStringLiteral("0")) + QStringLiteral(" AND PianoConti.Agente1 = ") + agente;
     const long sconti = conta(QStringLiteral("SELECT COUNT(*)") + daSconti);
     if (sconti == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Sconti Cliente/Gruppo-SGruppo")});
     } else {
         scorri(QStringLiteral("SELECT Sconti.Sconto AS Sconto, Sconti.Gruppo AS Gruppo, Sconti.Mastro AS Mastro,"
                               " Sconti.Conto AS Conto, Sconti.ArtGruppo AS ArtGruppo,"
-                              " Sconti.ArtSottoGru AS ArtSottoGru") +
-                   daSconti +
-                   QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.ArtGruppo,"
-                                  " Sconti.ArtSottoGru, Sconti.Articolo"),
+                              " Sconti.ArtSottoGru AS ArtSottoGru")
+                   + daSconti
+                   + QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.ArtGruppo,"
+                                    " Sconti.ArtSottoGru, Sconti.Articolo"),
                sconti, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
                QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-                   const QString conto = Testo(r, "Gruppo") + Testo(r, "Mastro") + Testo(r, "Conto");
-                   const QString gruppo = Testo(r, "ArtGruppo") + u' ' + Testo(r, "ArtSottoGru");
+                   const QString conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto");
+                   const QString gruppo = Semplice(r, "ArtGruppo") + u' ' + Semplice(r, "ArtSottoGru");
                    riga.Reimposta();
                    try {
                        riga.Fisso(QStringLiteral("X")).Fisso(QString()).Fisso(QString());
-                       riga.Testo(Testo(r, "Sconto"), QStringLiteral("Sconto"));
+                       riga.Testo(Semplice(r, "Sconto"), QStringLiteral("Sconto"));
                        Vuoti(riga, 5);
                        riga.Testo(conto, QStringLiteral("Conto")).Fisso(QString()).Fisso(QStringLiteral("4"));
                        Vuoti(riga, 4);
@@ -171,9 +172,9 @@ bool ScaricoTentataVendita::ScaricoListini()
                        Vuoti(riga, 4);
                        return riga.Chiudi(Chiusura::SenzaSeparatore);
                    } catch (const ErroreDato& errore) {
-                       m_rapporto.Aggiungi(QStringLiteral("ARTLIS cliente ") + conto + QStringLiteral(" gruppo ") +
-                                               gruppo,
-                                           errore.Motivo());
+                       m_rapporto.Aggiungi(
+                           QStringLiteral("ARTLIS cliente ") + conto + QStringLiteral(" gruppo ") + gruppo,
+                           errore.Motivo());
                        return QByteArray();
                    }
                });

@@ -23,15 +23,12 @@
 
 namespace {
 
+using FormatoValori::Semplice;
+
 using Formato = ImpostazioniZucchetti::Formato;
 using Chiave = std::pair<qint64, qint64>;
 
 constexpr long erroreSpedizione = 5;
-
-QString T(const Cursore& c, int colonna)
-{
-    return FormatoValori::Semplice(c.Valore(colonna));
-}
 
 QString Traduci(const char* tabella, const QString& codice)
 {
@@ -56,9 +53,30 @@ long Conta(DbAzienda& db, const QString& conn, const QString& daDove)
 
 // The columns of the customer query, in this order.
 enum ColonnaCliente {
-    CGruppo, CMastro, CConto, CRagSoc, CRagSoc2, CDescrizione, CStatoGiurid, CCodFisc, CPartIva, CIndirizzo, CCap,
-    CComune, CPr, CLocalita, CStato, CDatNascita, CSesso, COperazRilev, CCliForFittizio, CBlackList, CCee, CIso,
-    CCodErariale, CCodErarialeNascita
+    CGruppo,
+    CMastro,
+    CConto,
+    CRagSoc,
+    CRagSoc2,
+    CDescrizione,
+    CStatoGiurid,
+    CCodFisc,
+    CPartIva,
+    CIndirizzo,
+    CCap,
+    CComune,
+    CPr,
+    CLocalita,
+    CStato,
+    CDatNascita,
+    CSesso,
+    COperazRilev,
+    CCliForFittizio,
+    CBlackList,
+    CCee,
+    CIso,
+    CCodErariale,
+    CCodErarialeNascita
 };
 
 const char* const colonneCliente =
@@ -71,41 +89,68 @@ const char* const colonneCliente =
 ClienteZucchetti LeggiCliente(const Cursore& c)
 {
     ClienteZucchetti k;
-    k.gruppo = T(c, CGruppo);
-    k.mastro = T(c, CMastro);
-    k.conto = T(c, CConto);
-    k.ragSoc = T(c, CRagSoc);
-    k.ragSoc2 = T(c, CRagSoc2);
-    k.descrizione = T(c, CDescrizione);
-    k.statoGiurid = T(c, CStatoGiurid);
+    k.gruppo = Semplice(c, CGruppo);
+    k.mastro = Semplice(c, CMastro);
+    k.conto = Semplice(c, CConto);
+    k.ragSoc = Semplice(c, CRagSoc);
+    k.ragSoc2 = Semplice(c, CRagSoc2);
+    k.descrizione = Semplice(c, CDescrizione);
+    k.statoGiurid = Semplice(c, CStatoGiurid);
     k.statoGiuridAssente = c.Valore(CStatoGiurid).isNull();
-    k.codFisc = T(c, CCodFisc);
-    k.partIva = T(c, CPartIva);
-    k.indirizzo = T(c, CIndirizzo);
-    k.cap = T(c, CCap);
-    k.comune = T(c, CComune);
-    k.pr = T(c, CPr);
-    k.localita = T(c, CLocalita);
-    k.stato = T(c, CStato);
+    k.codFisc = Semplice(c, CCodFisc);
+    k.partIva = Semplice(c, CPartIva);
+    k.indirizzo = Semplice(c, CIndirizzo);
+    k.cap = Semplice(c, CCap);
+    k.comune = Semplice(c, CComune);
+    k.pr = Semplice(c, CPr);
+    k.localita = Semplice(c, CLocalita);
+    k.stato = Semplice(c, CStato);
     k.datNascita = c.Valore(CDatNascita);
-    k.sesso = T(c, CSesso);
-    k.operazRilev = T(c, COperazRilev);
-    k.cliForFittizio = T(c, CCliForFittizio);
-    k.blackList = T(c, CBlackList);
-    k.cee = T(c, CCee);
+    k.sesso = Semplice(c, CSesso);
+    k.operazRilev = Semplice(c, COperazRilev);
+    k.cliForFittizio = Semplice(c, CCliForFittizio);
+    k.blackList = Semplice(c, CBlackList);
+    k.cee = Semplice(c, CCee);
     k.ceeAssente = c.Valore(CCee).isNull();
-    k.iso = T(c, CIso);
-    k.codErariale = T(c, CCodErariale);
-    k.codErarialeNascita = T(c, CCodErarialeNascita);
+    k.iso = Semplice(c, CIso);
+    k.codErariale = Semplice(c, CCodErariale);
+    k.codErarialeNascita = Semplice(c, CCodErarialeNascita);
     return k;
 }
 
 // The columns of the movement queries, in this order.
 enum ColonnaMovimento {
-    MAnno, MNumReg, MCausale, MPreDoc, MNumProt, MDataReg, MDataDoc, MDataDocOrig, MContratto, MAnnoFat, MNumRifFat,
-    MBlackList, MDescrAgg, MSegnoPrinc, MSplitPay, MRigReg, MForzatura, MDareAvere, MImporto, MImposta, MIva,
-    MGruppoPartita, MMastroPartita, MContoPartita, MPdcGruppo, MTipo, MPartIva, MCodFisc, MBeneServizio,
-    MCodTrascodifica, MAttivita
+    MAnno,
+    MNumReg,
+    MCausale,
+    MPreDoc,
+    MNumProt,
+    MDataReg,
+    MDataDoc,
+    MDataDocOrig,
+    MContratto,
+    MAnnoFat,
+    MNumRifFat,
+    MBlackList,
+    MDescrAgg,
+    MSegnoPrinc,
+    MSplitPay,
+    MRigReg,
+    MForzatura,
+    MDareAvere,
+    MImporto,
+    MImposta,
+    MIva,
+    MGruppoPartita,
+    MMastroPartita,
+    MContoPartita,
+    MPdcGruppo,
+    MTipo,
+    MPartIva,
+    MCodFisc,
+    MBeneServizio,
+    MCodTrascodifica,
+    MAttivita
 };
 
 QString ColonneMovimento(bool conRegistro)
@@ -116,10 +161,11 @@ QString ColonneMovimento(bool conRegistro)
                " MovPnTesFatt.Contratto, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat, MovPnTesFatt.BlackList,"
                " MovPnTesFatt.DescrAgg, Causali.SegnoPrinc, Causali.SplitPay, MovPnDettFatt.RigReg,"
                " MovPnDettFatt.Forzatura, MovPnDettFatt.DareAvere, MovPnDettFatt.Importo, MovPnDettFatt.Imposta,"
-               " MovPnDettFatt.Iva, MovPnDettFatt.GruppoPartita, MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita,"
+               " MovPnDettFatt.Iva, MovPnDettFatt.GruppoPartita, MovPnDettFatt.MastroPartita, "
+               "MovPnDettFatt.ContoPartita,"
                " PianoConti.Gruppo As PdcGruppo, PianoConti.Tipo, PianoConti.PartIva, PianoConti.CodFisc,"
-               " PianoConti.BeneServizio, PianoConti.CodTrascodifica") +
-           (conRegistro ? QStringLiteral(", LibriIva.Attivita") : QString());
+               " PianoConti.BeneServizio, PianoConti.CodTrascodifica")
+           + (conRegistro ? QStringLiteral(", LibriIva.Attivita") : QString());
 }
 
 MovimentoZucchetti NuovoMovimento(const Cursore& c, bool conRegistro)
@@ -133,14 +179,14 @@ MovimentoZucchetti NuovoMovimento(const Cursore& c, bool conRegistro)
     m.numProt = c.Valore(MNumProt);
     m.annoFat = c.Valore(MAnnoFat);
     m.numRifFat = c.Valore(MNumRifFat);
-    if (conRegistro) m.attivitaTradotta = Traduci("DitAttivita", T(c, MAttivita));
-    m.prefissoTradotto = Traduci("§Prefissi", T(c, MPreDoc));
-    m.causaleTradotta = Traduci("Causali", T(c, MCausale));
-    m.contrattoTradotto = Traduci("Contratti", T(c, MContratto));
-    m.segnoPrinc = T(c, MSegnoPrinc);
-    m.splitPay = T(c, MSplitPay);
-    m.blackList = T(c, MBlackList);
-    m.descrAgg = T(c, MDescrAgg);
+    if (conRegistro) m.attivitaTradotta = Traduci("DitAttivita", Semplice(c, MAttivita));
+    m.prefissoTradotto = Traduci("§Prefissi", Semplice(c, MPreDoc));
+    m.causaleTradotta = Traduci("Causali", Semplice(c, MCausale));
+    m.contrattoTradotto = Traduci("Contratti", Semplice(c, MContratto));
+    m.segnoPrinc = Semplice(c, MSegnoPrinc);
+    m.splitPay = Semplice(c, MSplitPay);
+    m.blackList = Semplice(c, MBlackList);
+    m.descrAgg = Semplice(c, MDescrAgg);
     return m;
 }
 
@@ -148,21 +194,21 @@ RigaZucchetti LeggiRiga(const Cursore& c)
 {
     RigaZucchetti r;
     r.rigReg = c.Valore(MRigReg).toLongLong();
-    r.forzatura = T(c, MForzatura);
-    r.dareAvere = T(c, MDareAvere);
+    r.forzatura = Semplice(c, MForzatura);
+    r.dareAvere = Semplice(c, MDareAvere);
     r.importo = Currency::fromVariant(c.Valore(MImporto));
     r.imposta = Currency::fromVariant(c.Valore(MImposta));
-    r.iva = T(c, MIva);
+    r.iva = Semplice(c, MIva);
     r.ivaTradotta = Traduci("TabIva", r.iva);
-    r.gruppo = T(c, MGruppoPartita);
-    r.mastro = T(c, MMastroPartita);
-    r.conto = T(c, MContoPartita);
+    r.gruppo = Semplice(c, MGruppoPartita);
+    r.mastro = Semplice(c, MMastroPartita);
+    r.conto = Semplice(c, MContoPartita);
     r.contoEsiste = !c.Valore(MPdcGruppo).isNull();
-    r.tipo = T(c, MTipo);
-    r.partIva = T(c, MPartIva);
-    r.codFisc = T(c, MCodFisc);
-    r.beneServizio = T(c, MBeneServizio);
-    r.codTrascodifica = T(c, MCodTrascodifica);
+    r.tipo = Semplice(c, MTipo);
+    r.partIva = Semplice(c, MPartIva);
+    r.codFisc = Semplice(c, MCodFisc);
+    r.beneServizio = Semplice(c, MBeneServizio);
+    r.codTrascodifica = Semplice(c, MCodTrascodifica);
     return r;
 }
 
@@ -205,6 +251,7 @@ std::optional<QString> EsportazioneZucchetti::ControllaSpedizione(Formato format
 
 std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione& s, const ImpostazioniZucchetti& imp)
 {
+    const MemoriaTrascodifiche traduzioni;
     m_scritturaIniziata = false;
     if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
         throw ErroreRuntime(erroreSpedizione, *messaggio);
@@ -214,13 +261,16 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     const QString& conn = m_contesto.connessione;
     const Dialetto d = m_contesto.dialetto;
     const QString where = CondizioneMovimenti(s, d);
-    const QString righe = QStringLiteral(" From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
-                                         " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
-                                         " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
-    const QString contoRiga = QStringLiteral(" PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                                             " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                                             " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
-    const QString vendite = QStringLiteral(" And Causali.TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
+    const QString righe = QStringLiteral(
+        " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
+        " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
+        " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
+    const QString contoRiga = QStringLiteral(
+        " PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+        " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+        " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
+    const QString vendite =
+        QStringLiteral(" And Causali.TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
 
     RapportoNonTrasferiti rapporto(QStringLiteral("Movimenti non trasferiti:"));
     QSet<Chiave> segnalati;
@@ -236,25 +286,29 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     BloccoTemporaneo clienti;
     qint64 recordClienti = 0;
     {
-        const QString comuni = IsOdbc(imp.pathDbMenu)
-                                   ? QStringLiteral("Velmenu") + QStringLiteral("ç§&dbo§&ç") + QStringLiteral("Comuni")
-                                   : QStringLiteral("[;Database=") + imp.pathDbMenu + imp.pwdDbMenu + QStringLiteral(";].Comuni");
+        const QString comuni =
+            IsOdbc(imp.pathDbMenu)
+                ? QStringLiteral("Velmenu") + QStringLiteral("ç§&dbo§&ç") + QStringLiteral("Comuni")
+                : QStringLiteral("[;Database=") + imp.pathDbMenu + imp.pwdDbMenu + QStringLiteral(";].Comuni");
         const QString anagrafiche =
-            QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni +
-            QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ") + comuni +
-            QStringLiteral(" As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune And PianoConti.PrNascita = ComNasc.SiglaProv");
-        const QString daDove =
-            imp.tuttiClienti
-                ? QStringLiteral(" From PianoConti") + anagrafiche + QStringLiteral(" Where PianoConti.Tipo = ") +
-                      UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d)
-                : righe + QStringLiteral(" Inner Join") + contoRiga + anagrafiche + where +
-                      QStringLiteral(" And MovPnDettFatt.RigReg = 1") + vendite;
+            QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni
+            + QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ")
+            + comuni
+            + QStringLiteral(
+                " As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune And PianoConti.PrNascita = "
+                "ComNasc.SiglaProv");
+        const QString daDove = imp.tuttiClienti
+                                   ? QStringLiteral(" From PianoConti") + anagrafiche
+                                         + QStringLiteral(" Where PianoConti.Tipo = ")
+                                         + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d)
+                                   : righe + QStringLiteral(" Inner Join") + contoRiga + anagrafiche + where
+                                         + QStringLiteral(" And MovPnDettFatt.RigReg = 1") + vendite;
         const long totale = Conta(db, conn, daDove);
         if (totale == 0) return std::nullopt;
         m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Anagrafiche"));
         Cursore c(db, conn,
-                  QString::fromLatin1(colonneCliente) + daDove +
-                      QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+                  QString::fromLatin1(colonneCliente) + daDove
+                      + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
         QString precedente;
         bool primo = true;
         for (long posizione = 0; c.Avanza(); ++posizione) {
@@ -275,9 +329,8 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     }
 
     Esportazione esportazione(m_contesto);
-    MarcheTrasferito& marche =
-        esportazione.Marche(QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")},
-                            {TipoIntero, TipoLungo});
+    MarcheTrasferito& marche = esportazione.Marche(
+        QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo});
     // A movement the step wrote, or the reason it could not.
     const auto esporta = [&](const MovimentoZucchetti& m, BloccoTemporaneo& blocco, qint64& conteggio,
                              const std::function<QByteArray(qint64&)>& record) {
@@ -308,24 +361,25 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     BloccoTemporaneo fatture;
     qint64 recordFatture = 0;
     {
-        const QString daDove = righe +
-                               QStringLiteral(" Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
-                                              " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ") +
-                               SqlDialetto::Anno(d, QStringLiteral("MovPnTesFatt.DataReg")) + QStringLiteral(" Left Join") +
-                               contoRiga + where + vendite;
+        const QString daDove = righe
+                               + QStringLiteral(
+                                   " Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
+                                   " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ")
+                               + SqlDialetto::Anno(d, QStringLiteral("MovPnTesFatt.DataReg"))
+                               + QStringLiteral(" Left Join") + contoRiga + where + vendite;
         const long totale = Conta(db, conn, daDove);
         if (totale == 0) {
             m_avanzamento.Chiudi();
             return std::nullopt;
         }
         Cursore c(db, conn,
-                  ColonneMovimento(true) + daDove +
-                      QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
-        PerMovimento(c, totale, true, m_avanzamento, QStringLiteral("Trasferimento Fatture"), [&](const MovimentoZucchetti& m) {
-            esporta(m, fatture, recordFatture, [&](qint64& n) {
-                return ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n);
+                  ColonneMovimento(true) + daDove
+                      + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+        PerMovimento(
+            c, totale, true, m_avanzamento, QStringLiteral("Trasferimento Fatture"), [&](const MovimentoZucchetti& m) {
+                esporta(m, fatture, recordFatture,
+                        [&](qint64& n) { return ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n); });
             });
-        });
     }
 
     // Payments: the movements whose causal has no register type.
@@ -333,14 +387,14 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     qint64 recordPagamenti = 0;
     bool pagamentiTrovati = false;
     {
-        const QString daDove = righe + QStringLiteral(" Left Join") + contoRiga + where +
-                               QStringLiteral(" And Causali.TipoReg Is Null");
+        const QString daDove =
+            righe + QStringLiteral(" Left Join") + contoRiga + where + QStringLiteral(" And Causali.TipoReg Is Null");
         const long totale = Conta(db, conn, daDove);
         pagamentiTrovati = totale > 0;
         if (pagamentiTrovati) {
             Cursore c(db, conn,
-                      ColonneMovimento(false) + daDove +
-                          QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+                      ColonneMovimento(false) + daDove
+                          + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
             PerMovimento(c, totale, false, m_avanzamento, QStringLiteral("Trasferimento Pagamenti"),
                          [&](const MovimentoZucchetti& m) {
                              esporta(m, pagamenti, recordPagamenti, [&](qint64& n) {
@@ -355,12 +409,12 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     {
         Cursore c(db, conn,
                   QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, Causali.Causale, Causali.TipoReg"
-                                 " From MovPnTesFatt Left Join Causali On MovPnTesFatt.Causale = Causali.Causale") +
-                      where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+                                 " From MovPnTesFatt Left Join Causali On MovPnTesFatt.Causale = Causali.Causale")
+                      + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         while (c.Avanza()) {
             const Chiave k{c.Valore(0).toLongLong(), c.Valore(1).toLongLong()};
             if (insiemeEsportati.contains(k) || segnalati.contains(k)) continue;
-            const QString tipoReg = T(c, 3);
+            const QString tipoReg = Semplice(c, 3);
             if (c.Valore(2).isNull()) {
                 segnala(k, QStringLiteral("causale inesistente"));
             } else if (tipoReg.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
@@ -378,7 +432,8 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     SpedizioneZucchetti spedizione;
     if (m_contesto.menu) {
         spedizione.idAzienda = m_contesto.menu->LeggiPar(QStringLiteral("IdAzienda"), QString()).toString();
-        spedizione.tipoContabilita = m_contesto.menu->LeggiPar(QStringLiteral("TabEseCoge.TipoContabilita"), QString()).toString();
+        spedizione.tipoContabilita =
+            m_contesto.menu->LeggiPar(QStringLiteral("TabEseCoge.TipoContabilita"), QString()).toString();
     }
     spedizione.numero = imp.numeroSpedizione;
     spedizione.data = imp.dataSpedizione;
@@ -394,8 +449,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
         file.Scrivi(RecordAgo::Testata('C', spedizione));
     } else {
         const int sezioni = pagamentiTrovati ? 3 : 2;
-        const qint64 conteggio =
-            recordClienti + 2 + recordFatture + 2 + (pagamentiTrovati ? recordPagamenti + 2 : 0);
+        const qint64 conteggio = recordClienti + 2 + recordFatture + 2 + (pagamentiTrovati ? recordPagamenti + 2 : 0);
         file.Scrivi(RecordZucchetti::Testata('I', sezioni, conteggio, spedizione));
         const auto sezione = [&](const char* apertura, const char* chiusura, BloccoTemporaneo& blocco, qint64 record) {
             file.Scrivi(RecordZucchetti::Apertura(apertura));

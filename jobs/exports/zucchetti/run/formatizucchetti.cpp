@@ -4,6 +4,11 @@
 
 namespace FormatiZucchetti {
 
+bool Uguale(const QString& valore, const char* codice)
+{
+    return valore.compare(QLatin1String(codice), Qt::CaseInsensitive) == 0;
+}
+
 QString DataZeriSeVuoto(const QVariant& data)
 {
     return FormatoValori::Data(data, QStringLiteral("yyyyMMdd"), QStringLiteral("00000000"));
@@ -53,7 +58,7 @@ NomeCliente Nome(const ClienteZucchetti& c)
 {
     NomeCliente n;
     n.nome = c.ragSoc.trimmed().isEmpty() ? c.descrizione : (c.ragSoc + u' ' + c.ragSoc2).trimmed();
-    const bool persona = !c.statoGiuridAssente && c.statoGiurid.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0;
+    const bool persona = !c.statoGiuridAssente && !Uguale(c.statoGiurid, "G");
     if (persona && (n.nome.contains(u'-') || n.nome.contains(u'_'))) {
         n.intero = false;
         ElabCognoNome(n.nome, n.cognome, n.primoNome);

@@ -10,6 +10,9 @@
 // fits to its width.
 namespace FormatiZucchetti {
 
+// A stored code against a code of the layouts, without regard to case.
+bool Uguale(const QString& valore, const char* codice);
+
 // A date as "yyyymmdd"; "00000000" for no date (Null, invalid, the suite's empty date).
 QString DataZeriSeVuoto(const QVariant& data);
 

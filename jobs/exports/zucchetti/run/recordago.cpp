@@ -10,11 +10,6 @@ namespace RecordAgo {
 
 namespace {
 
-bool Uguale(const QString& valore, const char* codice)
-{
-    return valore.compare(QLatin1String(codice), Qt::CaseInsensitive) == 0;
-}
-
 // The sign position of an amount: blank for a main sign "D", "-" otherwise;
 // the two swap for a negative amount, whose magnitude the field carries.
 const char* Segno(const MovimentoZucchetti& m, Currency importo)
@@ -130,10 +125,10 @@ QByteArray Fattura(const MovimentoZucchetti& m, qint64& record)
             const qsizetype separatore = r.ivaTradotta.indexOf(u'§');
             const QString primo = separatore < 0 ? r.ivaTradotta : r.ivaTradotta.left(separatore).trimmed();
             const QString secondo = separatore < 0 ? QString() : r.ivaTradotta.mid(separatore + 1).trimmed();
-            const char* beneServizio = !Uguale(m.blackList, "S")       ? "   "
+            const char* beneServizio = !Uguale(m.blackList, "S")     ? "   "
                                        : Uguale(r.beneServizio, "B") ? "001"
                                        : Uguale(r.beneServizio, "S") ? "002"
-                                                                      : "   ";
+                                                                     : "   ";
             RigaFissa d31("D31");
             d31.Sinistra(primo, 2, QStringLiteral("codice IVA"))
                 .Spazi(4)

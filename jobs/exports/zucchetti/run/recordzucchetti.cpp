@@ -10,11 +10,6 @@ namespace RecordZucchetti {
 
 namespace {
 
-bool Uguale(const QString& valore, const char* codice)
-{
-    return valore.compare(QLatin1String(codice), Qt::CaseInsensitive) == 0;
-}
-
 // The sign position of an amount: the sign the movement's main sign gives
 // ("+" for "D", "-" otherwise), the opposite one for a negative amount,
 // whose magnitude the field carries.
@@ -94,7 +89,8 @@ QByteArray Fattura(const MovimentoZucchetti& m, qint64& record)
         .Spazi(1)
         .Zeri(10)
         .Fisso(partitaIva ? "P" : "F")
-        .Sinistra(partitaIva ? prima->partIva : prima->codFisc, 16, partitaIva ? QStringLiteral("PartIva") : QStringLiteral("CodFisc"))
+        .Sinistra(partitaIva ? prima->partIva : prima->codFisc, 16,
+                  partitaIva ? QStringLiteral("PartIva") : QStringLiteral("CodFisc"))
         .Spazi(30)
         .Fisso("S")
         .Zeri(13)
@@ -130,7 +126,9 @@ QByteArray Fattura(const MovimentoZucchetti& m, qint64& record)
             .Fisso("+")
             .Spazi(5)
             .Zeri(16)
-            .Fisso(Uguale(r.beneServizio, "B") ? "N" : Uguale(r.beneServizio, "S") ? "S" : " ")
+            .Fisso(Uguale(r.beneServizio, "B")   ? "N"
+                   : Uguale(r.beneServizio, "S") ? "S"
+                                                 : " ")
             .Sinistra(m.contrattoTradotto, 30, QStringLiteral("contratto"))
             .Spazi(81);
         byte += d31.Byte();
@@ -158,8 +156,8 @@ struct LatoPagamento {
             soggetto = partitaIva ? r.partIva : r.codFisc;
             cliente = 'C';
         } else {
-            conto = QString::fromLatin1(ValoreFisso(r.codTrascodifica,
-                                                    CampoFisso(QStringLiteral("CodTrascodifica"), 6, Lato::Destra, '0')));
+            conto = QString::fromLatin1(
+                ValoreFisso(r.codTrascodifica, CampoFisso(QStringLiteral("CodTrascodifica"), 6, Lato::Destra, '0')));
         }
     }
 };
