@@ -169,7 +169,9 @@ protected:
                                   "SegnoPrinc, IvaGruppo, IvaMastro, IvaConto, CausRit, PartGruppo, PartMastro, "
                                   "PartConto) VALUES ")
                    + c);
-        // The ordinary invoices withhold on the causal's own account, the credit notes on the parameters'.
+        // The invoices' causal names its withholding causal; the credit notes
+        // take it from the parameters, and the ledger transfer then counts
+        // that registration with the other credits to the customer.
         Esegui(QStringLiteral("UPDATE Causali SET CausRit = 'RIT' WHERE Causale = 'FV'"));
         const struct {
             const char* documento;
@@ -186,7 +188,8 @@ protected:
         Esegui(
             QStringLiteral("INSERT INTO Pagamenti (Pagamento, PagTipo, Periodicita, NumScad, NumGGMM) VALUES "
                            "('RIM', 'RI', 'G', 1, 0)"));
-        Esegui(QStringLiteral("UPDATE Pagamenti SET ScadValuta = 'N' WHERE Pagamento = 'BB30'"));
+        // Two payments keep the open items of an invoice in currency in its currency.
+        Esegui(QStringLiteral("UPDATE Pagamenti SET ScadValuta = 'S' WHERE Pagamento IN ('RB306090', 'BB5050')"));
         Esegui(
             QStringLiteral("INSERT INTO Spese (Spesa, Descrizione, Gruppo, Mastro, Conto, TipoAddebito, Percentuale, "
                            "Iva) VALUES ('CPR', 'Contributo cassa previdenza', '14', '08', '0001', 'P', 4, '22')"));
