@@ -283,7 +283,8 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.pbInsoluto = StessoCodice(c.RegInsoluto, "S");
     s.piAnnoFat = UtilComuni::ConvIntero(annoFat);
     s.plNumRifFat = UtilComuni::ConvNumero(numRifFat);
-    s.psScadValuta = pagamento.scadValuta;
+    // The stored instalments are read in the currency of the open items.
+    s.psScadValuta = inValuta ? pagamento.scadValuta : QStringLiteral("N");
     CreaScadenze(s);
     numErrori += s.piNerr;
     errori += s.psErr;

@@ -256,21 +256,23 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         return true;
     }
 
-    // The causal.
+    // The causal. Open items alone (mode "N") need none and carry none; they
+    // only follow the split payment of the invoice's causal, when it has one.
     const bool positivo = Uguale(Testo(QStringLiteral("fattdocumenti.segno")), u"+");
     const bool sospesa = Uguale(Testo(QStringLiteral("FatTest.IvaSosp")), u"S");
-    QString causale;
-    if (!(Uguale(m_fattCreaScad, u"S") && Uguale(m_contFatt, u"N"))) {
-        causale = Testo(sospesa ? QStringLiteral("FattDocumenti.CausaleSosp") : QStringLiteral("FattDocumenti.Causale"));
-        if (causale.isEmpty())
-            causale = parametro(sospesa ? (positivo ? QStringLiteral("CauCon.CausFattSosp") : QStringLiteral("CauCon.CausNCSosp"))
-                                        : (positivo ? QStringLiteral("CauCon.CausFatt") : QStringLiteral("CauCon.CausNC")));
-        if (causale.trimmed().isEmpty()) {
-            if (sospesa)
-                Messaggio(QStringLiteral("Tipo doc.Fattura con causale contabile iva diff.mancante:") +
-                          dataDoc.toString(QStringLiteral("dd/MM/yyyy")) + riferimento);
-            return true;
-        }
+    const bool soloScadenze = Uguale(m_fattCreaScad, u"S") && Uguale(m_contFatt, u"N");
+    QString causaleFattura =
+        Testo(sospesa ? QStringLiteral("FattDocumenti.CausaleSosp") : QStringLiteral("FattDocumenti.Causale"));
+    if (causaleFattura.isEmpty())
+        causaleFattura =
+            parametro(sospesa ? (positivo ? QStringLiteral("CauCon.CausFattSosp") : QStringLiteral("CauCon.CausNCSosp"))
+                              : (positivo ? QStringLiteral("CauCon.CausFatt") : QStringLiteral("CauCon.CausNC")));
+    const QString causale = soloScadenze ? QString() : causaleFattura;
+    if (!soloScadenze && causale.trimmed().isEmpty()) {
+        if (sospesa)
+            Messaggio(QStringLiteral("Tipo doc.Fattura con causale contabile iva diff.mancante:")
+                      + dataDoc.toString(QStringLiteral("dd/MM/yyyy")) + riferimento);
+        return true;
     }
 
     // A foreign invoice without its rate would be posted unconverted.
@@ -331,7 +333,15 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     };
 
     // The causal's fields and the VAT account.
-    const CampiCausale c = LeggiCausale(causale);
+    CampiCausale c = LeggiCausale(causaleFattura);
+    if (soloScadenze) {
+        CampiCausale soloSplit;
+        soloSplit.IvaGruppo = c.IvaGruppo;
+        soloSplit.IvaMastro = c.IvaMastro;
+        soloSplit.IvaConto = c.IvaConto;
+        soloSplit.SplitPay = c.SplitPay;
+        c = soloSplit;
+    }
     QString ivaGruppo = c.IvaGruppo, ivaMastro = c.IvaMastro, ivaConto = c.IvaConto;
     if (ivaGruppo.isEmpty() && m_splitPay) {
         ivaGruppo = parametro(QStringLiteral("CauCon.GruppoIvaSplit"));
@@ -426,9 +436,11 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     }
     if (s.nerr > 0) return false;
 
-    // Step C: the open items.
+    // Step C: the open items. An invoice whose payment type collects it
+    // automatically is paid on its date and has none, as in the transfer.
     if (Uguale(m_fattCreaScad, u"S") && (Uguale(m_contFatt, u"N") || Uguale(m_contFatt, u"A")) && dovuto(u"5")) {
-        if (!(ripresa && EsistonoScadenze(annoCont))) {
+        const bool incassata = Uguale(Testo(QStringLiteral("PagTipi.RegIncAut")), u"S");
+        if (!incassata && !(ripresa && EsistonoScadenze(annoCont))) {
             fase(u"5");
             QString cig = Testo(QStringLiteral("FatTest.CIG")), cup = Testo(QStringLiteral("FatTest.CUP"));
             if (Uguale(m_cigCupDaFe, u"S")) {
@@ -474,7 +486,8 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             a.psArrotSpese = QStringLiteral("5");
             a.piAnnoFat = anno;
             a.plNumRifFat = numRif;
-            a.psScadValuta = Testo(QStringLiteral("Pagamenti.ScadValuta"));
+            // The stored instalments are read in the currency of the open items.
+            a.psScadValuta = inValuta ? QStringLiteral("S") : QStringLiteral("N");
             CreaScadenze(a);
             s.nerr += a.piNerr;
             s.err += a.psErr;
