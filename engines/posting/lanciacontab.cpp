@@ -319,6 +319,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         s.nomeLock.clear();
         return false;
     }
+    if (!obRipri && gDopoFaseContab) gDopoFaseContab(QStringLiteral("0"));
     // The selection was read when the run started: another workstation may
     // have posted the invoice since, and released it just now.
     if (!obRipri && !DaContabilizzare(anno, numRif)) {
@@ -330,6 +331,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         Blocco b{.stato = QString::fromUtf16(stato), .ricerca = false, .nomeRs = s.nomeLock};
         BloccaDocumento(b);
         m_faseIniziale = false;
+        if (gDopoFaseContab) gDopoFaseContab(QString::fromUtf16(stato));
     };
 
     // The causal's fields and the VAT account.

@@ -7,10 +7,16 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class Avanzamento;
 class scCalcPiedeFat;
 struct ContoCausale;
+
+// `gDopoFaseContab`, empty in the program, is called with each phase of an
+// invoice's journal row once it is written ("0" when the row is created in
+// normal mode): the kill tests hold a run there to stop it at that phase.
+inline std::function<void(const QString& fase)> gDopoFaseContab;
 
 // The fields of an invoice's ledger causal that the posting reads, in the
 // order of the lookup.

@@ -1,93 +1,155 @@
-// The posting run killed (SIGKILL) at growing fractions of a run over a
-// generated company: every invoice is then untouched, posted, or locked at
-// a phase from which a resume gives what an uninterrupted run gives.
+// The posting run killed (SIGKILL) over a generated company: at growing
+// tenths of an uninterrupted run, then at each phase the mode writes that no
+// kill has reached yet (the run held there by the posting's phase hook), and
+// inside each engine transaction of the mode (the run held before it). Every invoice is then
+// untouched, posted, or locked at a phase from which a resume gives what the
+// uninterrupted run gives; the rest of the run then gives the same company.
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
 #include "tests/posting/puntoripresa.h"
+#include "tests/support/interruzione.h"
 #include "tools/demogen/generatore.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
 constexpr int kAnno = 2023;
+const QString kProgramma = QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO);
 
-struct Azienda {
-    QMap<QString, QString> fatture;  // "numrif" -> state of the invoice
-    QMap<QString, QString> lock;     // "numrif" -> phase of its journal row
-    QString progressivi;             // PdcProg totals
-    int sbilanciate = 0;             // transit registrations whose sides differ
+struct Modo {
+    const char* contFatt;
+    const char* creaScad;
+    QStringList fasi;         // the phases the mode writes
+    QStringList transazioni;  // the phases during which an engine transaction runs
 };
 
-QString Scalare(RecDat& rs, DbAzienda& db, const QString& conn, const QString& sql)
+void PrintTo(const Modo& modo, std::ostream* os)
 {
-    const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-    const QString valore = rs.NoRecords(nome) ? QString() : rs.Value(nome, QStringLiteral("v")).toString();
-    rs.Close(nome);
-    return valore;
+    *os << modo.contFatt;
 }
 
-// Each invoice of the year: state, and the rows of its entry in transit, in
-// the ledger and its open items (counts: ledger numbers aside).
+struct Azienda {
+    QMap<QString, QString> fatture;      // "NumRif" -> the invoice and its rows
+    QMap<QString, QString> lock;         // "NumRif" -> phase of its journal row
+    QMap<QString, QString> progressivi;  // account -> PdcProg "dare/avere"
+    int sbilanciateTransito = 0;         // registrations whose sides differ
+    int sbilanciateLibro = 0;
+};
+
+// "key" -> value, from a query giving columns k and v.
+QMap<QString, QString> PerChiave(DbAzienda& db, const QString& conn, const QString& sql)
+{
+    QMap<QString, QString> valori;
+    RecDat rs;
+    const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) valori[rs.Value(nome, "k").toString()] = rs.Value(nome, "v").toString();
+    rs.Close(nome);
+    return valori;
+}
+
+int Sbilanciate(DbAzienda& db, const QString& conn, const QString& tabella)
+{
+    return PerChiave(
+               db, conn,
+               QStringLiteral("SELECT 1 AS k, COUNT(*) AS v FROM (SELECT Anno, NumReg FROM %1 GROUP BY Anno, NumReg "
+                              "HAVING ABS(SUM(CASE WHEN DareAvere = 'D' THEN Importo ELSE -Importo END)) > 0.00001 OR "
+                              "ABS(SUM(CASE WHEN DareAvere = 'D' THEN ImportoMon ELSE -ImportoMon END)) > 0.00001) x")
+                   .arg(tabella))
+        .value(QStringLiteral("1"))
+        .toInt();
+}
+
+// Each invoice of the year: its state and ledger year, whether it has a
+// ledger number, and the rows and amounts of its entry in transit, in the
+// ledger and of its open items (ledger numbers aside).
 Azienda Leggi(const QString& file)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(file);
-    Azienda a;
-    RecDat rs;
-    // "key" -> count, from a query giving columns k and c.
-    const auto perChiave = [&](const QString& sql) {
-        QMap<QString, QString> conti;
-        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-        for (; !rs.Eof(nome); rs.MoveNext(nome)) conti[rs.Value(nome, "k").toString()] = rs.Value(nome, "c").toString();
-        rs.Close(nome);
-        return conti;
-    };
     const QString anno = QString::number(kAnno);
-    const QString testate = QStringLiteral("SELECT NumRifFat AS k, COUNT(*) AS c FROM %1 WHERE AnnoFat = ") + anno +
-                            QStringLiteral(" GROUP BY NumRifFat");
-    const QString righe = QStringLiteral("SELECT t.NumRifFat AS k, COUNT(*) AS c FROM %2 d JOIN %1 t ON t.Anno = d.Anno AND "
-                                         "t.NumReg = d.NumReg WHERE t.AnnoFat = ") + anno + QStringLiteral(" GROUP BY t.NumRifFat");
-    const auto tesTransito = perChiave(testate.arg(QStringLiteral("MovPnTesFatt")));
-    const auto detTransito = perChiave(righe.arg(QStringLiteral("MovPnTesFatt"), QStringLiteral("MovPnDettFatt")));
-    const auto tesLibro = perChiave(testate.arg(QStringLiteral("MovPnTes")));
-    const auto detLibro = perChiave(righe.arg(QStringLiteral("MovPnTes"), QStringLiteral("MovPnDett")));
-    const auto scadenze = perChiave(QStringLiteral("SELECT PreProt || '/' || NumProt AS k, COUNT(*) AS c FROM Scadenze "
-                                                   "WHERE Tipo = '3' AND AnnoReg = ") + anno +
-                                    QStringLiteral(" GROUP BY PreProt, NumProt"));
-    const QString nome = rs.Open(db, conn, QString(),
-                                 QStringLiteral("SELECT NumRif, Stato, PreDoc || '/' || NumDoc AS Documento FROM FatTest WHERE Anno = ") + anno, false,
-                                 RsSolaLettura);
-    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
-        const QString n = rs.Value(nome, "NumRif").toString();
-        const auto c = [](const QMap<QString, QString>& m, const QString& k) { return m.value(k, QStringLiteral("0")); };
-        a.fatture[n] = rs.Value(nome, "Stato").toString() + QStringLiteral(" transito ") + c(tesTransito, n) + u'/' +
-                       c(detTransito, n) + QStringLiteral(" libro ") + c(tesLibro, n) + u'/' + c(detLibro, n) +
-                       QStringLiteral(" scadenze ") + c(scadenze, rs.Value(nome, "Documento").toString());
+    const QString testate = QStringLiteral("SELECT NumRifFat AS k, COUNT(*) AS v FROM %1 WHERE AnnoFat = ") + anno
+                            + QStringLiteral(" GROUP BY NumRifFat");
+    const QString righe = QStringLiteral(
+                              "SELECT t.NumRifFat AS k, COUNT(*) || ' ' || ROUND(SUM(CASE WHEN d.DareAvere = 'D' "
+                              "THEN d.Importo ELSE 0 END), 2) AS v FROM %2 d JOIN %1 t ON t.Anno = d.Anno AND "
+                              "t.NumReg = d.NumReg WHERE t.AnnoFat = ")
+                          + anno + QStringLiteral(" GROUP BY t.NumRifFat");
+    const auto tesTransito = PerChiave(db, conn, testate.arg(QStringLiteral("MovPnTesFatt")));
+    const auto detTransito =
+        PerChiave(db, conn, righe.arg(QStringLiteral("MovPnTesFatt"), QStringLiteral("MovPnDettFatt")));
+    const auto tesLibro = PerChiave(db, conn, testate.arg(QStringLiteral("MovPnTes")));
+    const auto detLibro = PerChiave(db, conn, righe.arg(QStringLiteral("MovPnTes"), QStringLiteral("MovPnDett")));
+    const auto scadenze =
+        PerChiave(db, conn,
+                  QStringLiteral("SELECT COALESCE(PreProt, '') || '/' || NumProt AS k, COUNT(*) || ' ' || "
+                                 "ROUND(SUM(ImportoScad), 2) AS v FROM Scadenze WHERE Tipo = '3' AND AnnoReg = ")
+                      + anno + QStringLiteral(" GROUP BY PreProt, NumProt"));
+    const auto testa =
+        PerChiave(db, conn,
+                  QStringLiteral("SELECT NumRif AS k, Stato || ' ' || COALESCE(AnnoCont, 0) || ' ' || "
+                                 "(COALESCE(NumCont, 0) <> 0) || '|' || COALESCE(PreDoc, '') || '/' || NumDoc AS v "
+                                 "FROM FatTest WHERE Anno = ")
+                      + anno);
+    Azienda a;
+    const auto c = [](const QMap<QString, QString>& m, const QString& k) { return m.value(k, QStringLiteral("0")); };
+    for (auto it = testa.cbegin(); it != testa.cend(); ++it) {
+        const QString n = it.key();
+        const QString documento = it.value().section(u'|', 1);
+        a.fatture[n] = it.value().section(u'|', 0, 0) + QStringLiteral(" transito ") + c(tesTransito, n) + u'/'
+                       + c(detTransito, n) + QStringLiteral(" libro ") + c(tesLibro, n) + u'/' + c(detLibro, n)
+                       + QStringLiteral(" scadenze ") + c(scadenze, documento);
     }
-    rs.Close(nome);
-    a.lock = perChiave(QStringLiteral("SELECT NumReg AS k, Stato AS c FROM LockGest WHERE Tipo = 'F' AND Gestione = '4'"));
-    a.progressivi = Scalare(rs, db, conn, QStringLiteral("SELECT SUM(ProgrDare) || '/' || SUM(ProgrAvere) AS v FROM PdcProg"));
-    // Every registration of the year balances, in both amount columns.
-    a.sbilanciate = Scalare(rs, db, conn,
-                            QStringLiteral("SELECT COUNT(*) AS v FROM (SELECT Anno, NumReg FROM MovPnDettFatt GROUP BY Anno, "
-                                           "NumReg HAVING ABS(SUM(CASE WHEN DareAvere = 'D' THEN Importo ELSE -Importo END)) "
-                                           "> 0.00001 OR ABS(SUM(CASE WHEN DareAvere = 'D' THEN ImportoMon ELSE -ImportoMon "
-                                           "END)) > 0.00001) x"))
-                        .toInt();
+    a.lock = PerChiave(
+        db, conn, QStringLiteral("SELECT NumReg AS k, Stato AS v FROM LockGest WHERE Tipo = 'F' AND Gestione = '4'"));
+    a.progressivi =
+        PerChiave(db, conn,
+                  QStringLiteral("SELECT Anno || PartTipo || CoPartGruppo || '.' || CoPartMastro || '.' || "
+                                 "CoPartConto AS k, ROUND(ProgrDare, 2) || '/' || ROUND(ProgrAvere, 2) AS v "
+                                 "FROM PdcProg"));
+    a.sbilanciateTransito = Sbilanciate(db, conn, QStringLiteral("MovPnDettFatt"));
+    a.sbilanciateLibro = Sbilanciate(db, conn, QStringLiteral("MovPnDett"));
     db.ChiudiConnessione(conn);
     return a;
 }
 
-class Interruzione : public ::testing::TestWithParam<const char*> {
+std::map<std::string, std::string> Std(const QMap<QString, QString>& valori)
+{
+    std::map<std::string, std::string> copia;
+    for (auto it = valori.cbegin(); it != valori.cend(); ++it) copia[it.key().toStdString()] = it.value().toStdString();
+    return copia;
+}
+
+QString Elenco(const QSet<QString>& fasi)
+{
+    QStringList elenco(fasi.cbegin(), fasi.cend());
+    elenco.sort();
+    return elenco.join(u',');
+}
+
+void Esegui(const QString& file, const QString& sql)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    db.Execute(conn, sql);
+    db.ChiudiConnessione(conn);
+}
+
+class Interruzione : public ::testing::TestWithParam<Modo> {
 protected:
     static void SetUpTestSuite()
     {
@@ -101,7 +163,7 @@ protected:
             ApplicaSchemaMenu(sql, Dialetto::Sqlite);
             OpzioniDemo opzioni;
             opzioni.azienda = Base();
-            opzioni.documenti = 600;
+            opzioni.documenti = 1000;
             opzioni.anno = kAnno;
             GeneraAziendaDemo(sql, Dialetto::Sqlite, opzioni);
             GeneraMenuDemo(sql, Dialetto::Sqlite, opzioni);
@@ -116,102 +178,193 @@ protected:
         cartella = nullptr;
     }
     static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
-    QString Copia(const QString& nome)
+
+    // A fresh copy of the company for one run of this mode.
+    QString Copia(const QString& nome) const
     {
-        const QString file = cartella->filePath(QString::fromLatin1(GetParam()) + nome);
+        const QString file = cartella->filePath(QString::fromLatin1(GetParam().contFatt) + nome);
         QFile::remove(file);
         QFile::copy(Base(), file);
         return file;
     }
-    QStringList Argomenti(const QString& file) const
+    QStringList Modalita() const
     {
-        const QString modo = QString::fromLatin1(GetParam());
-        return {file, modo, modo == u"A" ? QStringLiteral("S") : QStringLiteral("N"), QString::number(kAnno)};
+        return {QString::fromLatin1(GetParam().contFatt), QString::fromLatin1(GetParam().creaScad),
+                QString::number(kAnno)};
     }
-    static void Avvia(QProcess& processo, const QStringList& argomenti)
+    // Starts a normal run held at `fase` from the middle invoice on, and waits until it is held there.
+    void AvviaInPausa(QProcess& processo, const QString& file, const QString& fase) const
     {
-        processo.start(QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO), argomenti);
-        ASSERT_TRUE(processo.waitForReadyRead(30000));
-        ASSERT_TRUE(processo.readLine().startsWith("avvio"));
-    }
-
-    static inline QTemporaryDir* cartella = nullptr;
-};
-
-TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
-{
-    const Azienda prima = Leggi(Base());
-    QStringList daContabilizzare;
-    for (auto it = prima.fatture.cbegin(); it != prima.fatture.cend(); ++it)
-        if (it.value().startsWith(u'S')) daContabilizzare << it.key();
-    ASSERT_GT(daContabilizzare.size(), 100);
-
-    const QString completa = Copia(QStringLiteral("completa.db"));
-    QProcess processo;
-    Avvia(processo, Argomenti(completa));
-    QElapsedTimer durata;
-    durata.start();
-    ASSERT_TRUE(processo.waitForFinished(300000));
-    const qint64 ms = durata.elapsed();
-    const Azienda attesa = Leggi(completa);
-    EXPECT_TRUE(attesa.lock.isEmpty());
-    EXPECT_EQ(attesa.sbilanciate, 0);
-    for (const QString& n : daContabilizzare) ASSERT_TRUE(attesa.fatture[n].startsWith(u'C')) << n.toStdString();
-
-    QSet<QString> fasiColpite;
-    for (int decimi = 1; decimi <= 9; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = Copia(QStringLiteral("interrotta%1.db").arg(decimi));
-        QProcess interrotto;
-        Avvia(interrotto, Argomenti(file));
-        if (!interrotto.waitForFinished(int(ms * decimi / 10))) interrotto.kill();
-        // A run may end on its own just as it is killed: then there is nothing left to wait for.
-        if (interrotto.state() != QProcess::NotRunning) {
-            ASSERT_TRUE(interrotto.waitForFinished(30000));
-        }
-        if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-
-        Azienda dopo = Leggi(file);
-        ASSERT_LE(dopo.lock.size(), 1);
-        for (auto it = dopo.lock.cbegin(); it != dopo.lock.cend(); ++it) {
-            fasiColpite.insert(it.value());
-            if (it.value() == u"0") {
-                // Nothing of the invoice was written: the recovery only deletes the row.
-                EXPECT_EQ(dopo.fatture[it.key()], prima.fatture[it.key()]);
-                DbAzienda db;
-                const QString conn = db.ApriConnessione(file);
-                db.Execute(conn, QStringLiteral("DELETE FROM LockGest"));
-                db.ChiudiConnessione(conn);
+        AvviaRun(processo, kProgramma,
+                 QStringList{file} + Modalita()
+                     << QStringLiteral("--pausa=%1@%2").arg(fase).arg(daContabilizzare.size() / 2));
+        QDeadlineTimer limite(120000);
+        for (;;) {
+            if (processo.canReadLine()) {
+                if (processo.readLine().startsWith("pausa")) return;
                 continue;
             }
-            QProcess ripresa;
-            Avvia(ripresa, Argomenti(file) << it.key() << PuntoDiRipresa(it.value()));
-            ASSERT_TRUE(ripresa.waitForFinished(60000));
-            const Azienda ripresa_ = Leggi(file);
-            EXPECT_EQ(ripresa_.fatture[it.key()], attesa.fatture[it.key()]) << "fase " << it.value().toStdString();
-            EXPECT_TRUE(ripresa_.lock.isEmpty());
+            if (limite.hasExpired() || processo.state() != QProcess::Running) break;
+            processo.waitForReadyRead(1000);
         }
-        dopo = Leggi(file);
+        FAIL() << "il run non si è fermato alla fase " << fase.toStdString();
+    }
+    static void Uccidi(QProcess& processo)
+    {
+        processo.kill();
+        EXPECT_TRUE(processo.waitForFinished(30000));
+    }
+
+    // Checks a killed copy, resumes the invoice it left locked and runs the
+    // rest of the run; returns the phase of the journal row it left ("" for none).
+    QString Verifica(const QString& file)
+    {
+        Azienda dopo = Leggi(file);
+        EXPECT_EQ(dopo.sbilanciateTransito, 0);
+        EXPECT_EQ(dopo.sbilanciateLibro, 0);
+        EXPECT_LE(dopo.lock.size(), 1);
+        QString fase;
+        if (!dopo.lock.isEmpty()) {
+            const QString n = dopo.lock.firstKey();
+            fase = dopo.lock.first();
+            if (fase == u"0") {
+                // Nothing of the invoice was written: the recovery only deletes the row.
+                EXPECT_EQ(dopo.fatture[n].toStdString(), prima.fatture[n].toStdString());
+                Esegui(file, QStringLiteral("DELETE FROM LockGest"));
+            } else {
+                QProcess ripresa;
+                AvviaRun(ripresa, kProgramma, QStringList{file} + Modalita() << n << PuntoDiRipresa(fase));
+                EXPECT_TRUE(ripresa.waitForFinished(60000));
+                dopo = Leggi(file);
+                EXPECT_EQ(dopo.fatture[n].toStdString(), attesa.fatture[n].toStdString())
+                    << "fase " << fase.toStdString();
+                EXPECT_TRUE(dopo.lock.isEmpty());
+            }
+        }
         for (const QString& n : daContabilizzare) {
             const QString stato = dopo.fatture[n];
             EXPECT_TRUE(stato == prima.fatture[n] || stato == attesa.fatture[n])
                 << n.toStdString() << ": " << stato.toStdString() << " / " << attesa.fatture[n].toStdString();
         }
-        // The rest of the run after the kill gives the uninterrupted result, progressives included.
         QProcess resto;
-        Avvia(resto, Argomenti(file));
-        ASSERT_TRUE(resto.waitForFinished(300000));
+        AvviaRun(resto, kProgramma, QStringList{file} + Modalita());
+        EXPECT_TRUE(resto.waitForFinished(300000));
         const Azienda finale = Leggi(file);
-        for (const QString& n : daContabilizzare) EXPECT_EQ(finale.fatture[n], attesa.fatture[n]) << n.toStdString();
-        EXPECT_EQ(finale.progressivi, attesa.progressivi);
-        EXPECT_EQ(finale.sbilanciate, 0);
+        for (const QString& n : daContabilizzare)
+            EXPECT_EQ(finale.fatture[n].toStdString(), attesa.fatture[n].toStdString()) << n.toStdString();
+        EXPECT_EQ(Std(finale.progressivi), Std(attesa.progressivi));
+        EXPECT_EQ(finale.sbilanciateTransito, 0);
+        EXPECT_EQ(finale.sbilanciateLibro, 0);
         EXPECT_TRUE(finale.lock.isEmpty());
+        return fase;
     }
-    std::printf("fasi colpite: %s\n", qPrintable(QStringList(fasiColpite.begin(), fasiColpite.end()).join(u',')));
-    EXPECT_FALSE(fasiColpite.isEmpty());
+
+    static inline QTemporaryDir* cartella = nullptr;
+    Azienda prima, attesa;
+    QStringList daContabilizzare;
+};
+
+TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
+{
+    const Modo& modo = GetParam();
+    prima = Leggi(Base());
+    for (auto it = prima.fatture.cbegin(); it != prima.fatture.cend(); ++it)
+        if (it.value().startsWith(u'S')) daContabilizzare << it.key();
+    ASSERT_GT(daContabilizzare.size(), 100);
+
+    QSet<QString> fasi, transazioni;  // the phases the kills left, those with a transaction open
+    const auto colpito = [&](const QString& file) {
+        // The rollback journal is checked before anything opens the file and rolls it back.
+        const bool inTransazione = QFileInfo(file + QStringLiteral("-journal")).size() > 0;
+        const QString fase = Verifica(file);
+        if (fase.isEmpty()) return;
+        fasi.insert(fase);
+        if (inTransazione) transazioni.insert(fase);
+    };
+
+    // Growing tenths of the uninterrupted run.
+    QString completa;
+    qint64 ms = 0;
+    InterrompiAFrazioni(
+        kProgramma,
+        [&](int decimi) {
+            const QString file =
+                Copia(decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
+            if (decimi == 0) completa = file;
+            return file;
+        },
+        [&](const QString& file) {
+            if (attesa.fatture.isEmpty()) attesa = Leggi(completa);
+            colpito(file);
+        },
+        ms, Modalita(), 9);
+    ASSERT_GT(ms, 0) << "il run completo non è terminato";
+    if (attesa.fatture.isEmpty()) attesa = Leggi(completa);
+    EXPECT_TRUE(attesa.lock.isEmpty());
+    EXPECT_EQ(attesa.sbilanciateTransito, 0);
+    EXPECT_EQ(attesa.sbilanciateLibro, 0);
+    for (const QString& n : daContabilizzare) ASSERT_TRUE(attesa.fatture[n].startsWith(u'C')) << n.toStdString();
+    const QSet<QString> fasiDecimi = fasi, transazioniDecimi = transazioni;
+
+    // Each phase no kill has reached yet: the run held there and killed.
+    for (const QString& fase : modo.fasi) {
+        if (fasi.contains(fase)) continue;
+        SCOPED_TRACE("pausa alla fase " + fase.toStdString());
+        const QString file = Copia(QStringLiteral("pausa%1.db").arg(fase));
+        QProcess processo;
+        AvviaInPausa(processo, file, fase);
+        if (HasFatalFailure()) return;
+        Uccidi(processo);
+        colpito(file);
+    }
+
+    // Inside each engine transaction (a journal left at the tenths may come
+    // from a phase write as well): the run held at the phase written before
+    // the transaction, then let go while a reader keeps the transaction from
+    // committing, and killed once its journal is written.
+    for (const QString& fase : modo.transazioni) {
+        SCOPED_TRACE("transazione dopo la fase " + fase.toStdString());
+        const QString file = Copia(QStringLiteral("transazione%1.db").arg(fase));
+        const QString giornale = file + QStringLiteral("-journal");
+        QProcess processo;
+        AvviaInPausa(processo, file, fase);
+        if (HasFatalFailure()) return;
+        {
+            QSqlDatabase lettore = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lettore"));
+            lettore.setDatabaseName(file);
+            ASSERT_TRUE(lettore.open());
+            ASSERT_TRUE(lettore.transaction());
+            QSqlQuery lettura(lettore);
+            ASSERT_TRUE(lettura.exec(QStringLiteral("SELECT COUNT(*) FROM LockGest")) && lettura.next());
+            processo.write("\n");
+            processo.waitForBytesWritten(10000);
+            QDeadlineTimer limite(30000);
+            while (QFileInfo(giornale).size() == 0 && !limite.hasExpired() && processo.state() == QProcess::Running)
+                QThread::msleep(1);
+            Uccidi(processo);
+            lettura.finish();
+            lettore.rollback();
+            lettore.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
+        EXPECT_GT(QFileInfo(giornale).size(), 0) << "nessuna transazione aperta alla fase " << fase.toStdString();
+        colpito(file);
+    }
+
+    std::printf(
+        "modo %s, %lld fatture, run completo %lld ms: decimi fasi %s (in transazione %s); in tutto fasi %s (in "
+        "transazione %s)\n",
+        modo.contFatt, static_cast<long long>(daContabilizzare.size()), static_cast<long long>(ms),
+        qPrintable(Elenco(fasiDecimi)), qPrintable(Elenco(transazioniDecimi)), qPrintable(Elenco(fasi)),
+        qPrintable(Elenco(transazioni)));
+    EXPECT_EQ(Elenco(fasi).toStdString(), modo.fasi.join(u',').toStdString());
+    for (const QString& fase : modo.transazioni)
+        EXPECT_TRUE(transazioni.contains(fase)) << "fase " << fase.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modo, Interruzione, ::testing::Values("A", "D"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modo, Interruzione,
+                         ::testing::Values(Modo{"A", "S", {"0", "1", "2", "5", "6"}, {"1", "5"}},
+                                           Modo{"D", "N", {"0", "1", "2", "3", "4"}, {"1", "3"}}),
+                         [](const auto& info) { return std::string(info.param.contFatt); });
 
 }  // namespace
