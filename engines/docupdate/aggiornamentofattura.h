@@ -85,8 +85,9 @@ private:
     // The agent joined with its sub-agent, read once per agent code for the
     // life of the object (one run) and kept open in `gestRs` until then.
     QString AgenteProvv(const QString& agente);
-    // The header and row recordsets the run's commission records were added to.
-    void ChiudiScrittureProvv();
+    // The header and row recordsets the commission records are added to,
+    // closed after a failed run (`sempre`) or once they hold many rows.
+    void ChiudiScrittureProvv(bool sempre);
     void Provvigione(Slot& slot, double percentuale, const QString& rsTesta, const QString& rsDati,
                      const QString& rsRighe);
     // The commission header of the slot's agent; returns its IdTest.
@@ -108,7 +109,7 @@ private:
     std::unique_ptr<scCalcPiedeFat> m_piede;
     std::optional<double> m_omaggiRitenuta;
     QHash<QString, QString> m_agenti;  // agent code as read -> its recordset
-    QString m_rsTestateProvv;          // FattProvTes opened empty, for adding
-    QString m_rsDettagliProvv;         // FattProvDett opened empty, for adding
+    QString m_rsTestateProvv;          // FattProvTes opened empty, for adding, kept from run to run
+    QString m_rsDettagliProvv;         // FattProvDett opened empty, for adding, kept from run to run
     bool m_detraeSconPag = false;      // "DetraeSconPag" (section "Provvigioni"), read once per invoice
 };

@@ -28,6 +28,7 @@ AggiornamentoFattura::AggiornamentoFattura(const ContestoAzienda& contesto, RecD
 
 AggiornamentoFattura::~AggiornamentoFattura()
 {
+    ChiudiScrittureProvv(true);
     for (const QString& nome : std::as_const(m_agenti)) {
         try {
             m_rs.Close(nome);
@@ -41,12 +42,13 @@ QString AggiornamentoFattura::AgenteProvv(const QString& agente)
 {
     const auto letto = m_agenti.constFind(agente);
     if (letto != m_agenti.constEnd()) return *letto;
-    const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                   QStringLiteral("Select Agenti.*,SubAgenti.* ")
-                                       + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
-                                                        "SubAgenti.Agente")
-                                       + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto),
-                                   false, RsSolaLettura);
+    const QString nome =
+        m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                  QStringLiteral("Select Agenti.*,SubAgenti.* ")
+                      + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
+                                       "SubAgenti.Agente")
+                      + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto),
+                  false, RsSolaLettura);
     m_agenti.insert(agente, nome);
     return nome;
 }
@@ -61,11 +63,15 @@ void AggiornamentoFattura::ApriSlot(Slot& slot, const QString& tipoProvv, const 
     slot.usabile = true;
 }
 
-void AggiornamentoFattura::ChiudiScrittureProvv()
+void AggiornamentoFattura::ChiudiScrittureProvv(bool sempre)
 {
+    // Kept for the next invoice's run while they hold few rows: each added
+    // record stays in its recordset, so that memory stays flat over a batch.
+    constexpr long MassimoRighe = 256;
     for (QString* nome : {&m_rsTestateProvv, &m_rsDettagliProvv}) {
         if (nome->isEmpty()) continue;
         try {
+            if (!sempre && m_rs.RecordCount(*nome) < MassimoRighe) continue;
             m_rs.Close(*nome);
         } catch (const ErroreRuntime&) {
             // Closing after the run: a failure here changes nothing written.
@@ -78,7 +84,8 @@ void AggiornamentoFattura::Provvigione(Slot& slot, double percentuale, const QSt
                                        const QString& rsRighe)
 {
     if (!slot.testataScritta) {
-        if (m_rsTestateProvv.isEmpty()) {
+        if (m_rsTestateProvv.isEmpty() || m_rsDettagliProvv.isEmpty()) {
+            ChiudiScrittureProvv(true);
             DbAzienda& db = *m_contesto.db;
             const QString& conn = m_contesto.connessione;
             m_rsTestateProvv = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvTes where 1=2"));
@@ -107,8 +114,9 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
         if (agente[0].isEmpty() && agente[1].isEmpty()) return;
 
         Transazione transazione(m_contesto.db, m_contesto.connessione);
-        m_detraeSconPag = Uguale(LeggiParametro(QStringLiteral("Provvigioni"), QStringLiteral("DetraeSconPag"), QString()),
-                                 QStringLiteral("S"));
+        m_detraeSconPag =
+            Uguale(LeggiParametro(QStringLiteral("Provvigioni"), QStringLiteral("DetraeSconPag"), QString()),
+                   QStringLiteral("S"));
         for (int i = 0; i < 2; ++i) ApriSlot(slot[i], tipo[i], agente[i]);
         if (!slot[0].usabile && !slot[1].usabile) {
             transazione.Conferma();
@@ -120,10 +128,12 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
             const QString percTesta[2] = {QStringLiteral("PercProvv1"), QStringLiteral("PercProvv2")};
             for (int i = 0; i < 2; ++i) {
                 if (!slot[i].usabile) continue;
-                const QString tipoCalcolo = m_rs.Value(slot[i].rsAgente, QStringLiteral("Agenti.TipoCalcolo")).toString();
+                const QString tipoCalcolo =
+                    m_rs.Value(slot[i].rsAgente, QStringLiteral("Agenti.TipoCalcolo")).toString();
                 slot[i].perRiga = !TipoSuFattura(tipoCalcolo);
                 if (slot[i].perRiga) continue;
-                const double perc = UtilComuni::ConvDouble(m_rs.Value(rsTesta, QStringLiteral("FatTest.") + percTesta[i]));
+                const double perc =
+                    UtilComuni::ConvDouble(m_rs.Value(rsTesta, QStringLiteral("FatTest.") + percTesta[i]));
                 if (perc != 0) Provvigione(slot[i], perc, rsTesta, rsDati, rsRighe);
             }
 
@@ -132,7 +142,8 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
                     m_rs.MoveLast(rsRighe);
                     m_rs.MoveFirst(rsRighe);
                 }
-                const QString percRiga[2] = {QStringLiteral("FatDett.PercProvv1"), QStringLiteral("FatDett.PercProvv2")};
+                const QString percRiga[2] = {QStringLiteral("FatDett.PercProvv1"),
+                                             QStringLiteral("FatDett.PercProvv2")};
                 while (!m_rs.Eof(rsRighe)) {
                     const QString tipoRiga = m_rs.Value(rsRighe, QStringLiteral("FatDett.TipoRiga")).toString();
                     if (Uguale(tipoRiga, QStringLiteral("A")) || Uguale(tipoRiga, QStringLiteral("M"))) {
@@ -154,7 +165,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
     } catch (const ErroreRuntime& errore) {
         m_stato.AccodaErroreStFat(errore.numero(), errore.descrizione());
     }
-    ChiudiScrittureProvv();
+    ChiudiScrittureProvv(m_stato.errori.Numero() != 0);
     if (!consegna && m_stato.errori.Numero() == 0) return;
     numErrori = m_stato.errori.Numero();
     errori = m_stato.errori.Testo();

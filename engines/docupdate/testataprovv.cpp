@@ -12,8 +12,9 @@
 
 int32_t AggiornamentoFattura::NuovoIdTestProvv()
 {
-    const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                   QStringLiteral("Select Max(IdTest) AS Ultimo from FattProvTes"), false, RsSolaLettura);
+    const QString nome =
+        m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                  QStringLiteral("Select Max(IdTest) AS Ultimo from FattProvTes"), false, RsSolaLettura);
     const int32_t ultimo = UtilComuni::ConvNumero(m_rs.Value(nome, QStringLiteral("Ultimo")));
     m_rs.Close(nome);
     return ultimo;
@@ -49,8 +50,15 @@ int32_t AggiornamentoFattura::CreaTestataProvv(const Slot& slot, const QString& 
     m_rs.AddNew(nome);
     m_rs.SetValue(nome, QStringLiteral("IdTest"), idTest);
     m_rs.SetValue(nome, QStringLiteral("Agente"), slot.agente);
-    for (const char* colonna : {"GruppoCli", "MastroCli", "ContoCli", "DataDoc", "FattDocumento", "PreDoc", "NumDoc"})
-        m_rs.SetValue(nome, QLatin1String(colonna), testa(QStringLiteral("FatTest.") + QLatin1String(colonna)));
+    // Names as literals: the recordsets find a name they were given before at once.
+    static const QString copiate[][2] = {{QStringLiteral("GruppoCli"), QStringLiteral("FatTest.GruppoCli")},
+                                         {QStringLiteral("MastroCli"), QStringLiteral("FatTest.MastroCli")},
+                                         {QStringLiteral("ContoCli"), QStringLiteral("FatTest.ContoCli")},
+                                         {QStringLiteral("DataDoc"), QStringLiteral("FatTest.DataDoc")},
+                                         {QStringLiteral("FattDocumento"), QStringLiteral("FatTest.FattDocumento")},
+                                         {QStringLiteral("PreDoc"), QStringLiteral("FatTest.PreDoc")},
+                                         {QStringLiteral("NumDoc"), QStringLiteral("FatTest.NumDoc")}};
+    for (const auto& colonna : copiate) m_rs.SetValue(nome, colonna[0], testa(colonna[1]));
 
     QString valuta = agente(QStringLiteral("Agenti.Valuta")).toString();
     if (valuta.isEmpty()) valuta = QStringLiteral("N");
@@ -77,8 +85,8 @@ int32_t AggiornamentoFattura::CreaTestataProvv(const Slot& slot, const QString& 
     }
     m_rs.SetValue(nome, QStringLiteral("Listino"), testa(QStringLiteral("FatTest.Listino")));
     m_rs.SetValue(nome, QStringLiteral("SubAgente"), agente(QStringLiteral("Agenti.SubAgente")));
-    for (const char* colonna : {"StatoSubAge", "Stato", "Sospeso"})
-        m_rs.SetValue(nome, QLatin1String(colonna), QStringLiteral("N"));
+    static const QString stati[] = {QStringLiteral("StatoSubAge"), QStringLiteral("Stato"), QStringLiteral("Sospeso")};
+    for (const QString& colonna : stati) m_rs.SetValue(nome, colonna, QStringLiteral("N"));
     const double acconto = UtilComuni::ConvDouble(testa(QStringLiteral("FatTest.Acconto"))) + OmaggiRitenuta(rsTesta);
     m_rs.SetValue(nome, QStringLiteral("Acconto"), acconto);
     m_rs.SetValue(nome, QStringLiteral("TipoCalcoloAge"), agente(QStringLiteral("Agenti.TipoCalcolo")));

@@ -1,5 +1,4 @@
 #include "engines/footer/sccalcpiedefat.h"
-
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/iva.h"
@@ -31,49 +30,54 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
     msRsDett = Apri(sql);
     if (mgRsPiede->NoRecords(msRsDett)) {
         if (obErrNoDett)
-            AccodaErrPiede(0, QStringLiteral("Documento senza dettagli: ") + QString::number(mlNumRif) + u' ' +
-                                  QString::number(miAnno));
+            AccodaErrPiede(0, QStringLiteral("Documento senza dettagli: ") + QString::number(mlNumRif) + u' '
+                                  + QString::number(miAnno));
         return false;
     }
     oiNumSconti = 0;
     const QString d = osTabDett + u'.';
     const QString l = osTabLiv + u'.';
     const bool conLivelli = mbGesTaglie && !UtilComuni::Vuoto(osTabLiv, TipoTesto);
+    // The names built once: the recordset finds a name it was given before at once.
+    const QString tipoRigaC = d + QStringLiteral("TipoRiga"), soggRitAccC = d + QStringLiteral("SoggRitAcc"),
+                  omaggioC = d + QStringLiteral("Omaggio"), centroC = d + QStringLiteral("CentroDiCosto"),
+                  compGiornMensC = d + QStringLiteral("CompGiornMens"), dataCompDaC = d + QStringLiteral("DataCompDa"),
+                  dataCompAC = d + QStringLiteral("DataCompA"), ivaC = d + QStringLiteral("Iva"),
+                  beneUsatoC = d + QStringLiteral("BeneUsato"), livello1C = l + QStringLiteral("Livello1"),
+                  flScontoPagC = d + QStringLiteral("FlScontoPag"), qtaC = d + QStringLiteral("qta"),
+                  scontoTotC = d + QStringLiteral("ScontoTot");
+    const QString valTotaleC[2] = {d + QStringLiteral("ValTotale"), l + QStringLiteral("ValTotale")};
+    const QString valUnitarioC[2] = {d + QStringLiteral("ValUnitario"), l + QStringLiteral("ValUnitario")};
     for (; !mgRsPiede->Eof(msRsDett); mgRsPiede->MoveNext(msRsDett)) {
-        const QVariant tipoRiga = Valore(msRsDett, d + QStringLiteral("TipoRiga"));
+        const QVariant tipoRiga = Valore(msRsDett, tipoRigaC);
         if (!Piede::Uguale(tipoRiga, QStringLiteral("A")) && !Piede::Uguale(tipoRiga, QStringLiteral("M"))) continue;
-        if (pbCalcRitAcc && !Piede::Uguale(Valore(msRsDett, d + QStringLiteral("SoggRitAcc")), QStringLiteral("S")))
-            continue;
-        const QString omaggio = Valore(msRsDett, d + QStringLiteral("Omaggio")).toString();
+        if (pbCalcRitAcc && !Piede::Uguale(Valore(msRsDett, soggRitAccC), QStringLiteral("S"))) continue;
+        const QString omaggio = Valore(msRsDett, omaggioC).toString();
         if (Piede::Uguale(omaggio, QStringLiteral("I"))) obOmaSIvaPres = true;
         if (Piede::Uguale(omaggio, QStringLiteral("S"))) obOmaTotPres = true;
 
         QString conto = Valore(msRsDett, QStringLiteral("Conto")).toString();
         if (UtilComuni::Vuoto(conto, TipoTesto)) conto = mLavoro.msContoVenDef;
-        const QString centro = Valore(msRsDett, d + QStringLiteral("CentroDiCosto")).toString();
+        const QString centro = Valore(msRsDett, centroC).toString();
         QString competenza;
-        const QVariant tipoCompetenza = Valore(msRsDett, d + QStringLiteral("CompGiornMens"));
-        const QVariant competenzaDa = Valore(msRsDett, d + QStringLiteral("DataCompDa"));
+        const QVariant tipoCompetenza = Valore(msRsDett, compGiornMensC);
+        const QVariant competenzaDa = Valore(msRsDett, dataCompDaC);
         if (!UtilComuni::Vuoto(tipoCompetenza, TipoTesto) && !UtilComuni::Vuoto(competenzaDa, TipoData))
-            competenza = tipoCompetenza.toString() + Data(competenzaDa) +
-                         Data(Valore(msRsDett, d + QStringLiteral("DataCompA")));
-        QString chiave = Valore(msRsDett, d + QStringLiteral("Iva")).toString();
-        const QString beneUsato = Valore(msRsDett, d + QStringLiteral("BeneUsato")).toString();
+            competenza = tipoCompetenza.toString() + Data(competenzaDa) + Data(Valore(msRsDett, dataCompAC));
+        QString chiave = Valore(msRsDett, ivaC).toString();
+        const QString beneUsato = Valore(msRsDett, beneUsatoC).toString();
         if (Piede::Uguale(msRegimeMargine, QStringLiteral("S")) && !UtilComuni::Vuoto(beneUsato, TipoTesto))
             chiave += QStringLiteral("~§") + beneUsato;
 
-        const bool rigaLivello =
-            conLivelli && !UtilComuni::Vuoto(Valore(msRsDett, l + QStringLiteral("Livello1")), TipoTesto);
-        const QString origine = rigaLivello ? l : d;
-        const Currency valore = Arrotonda(Importo(msRsDett, origine + QStringLiteral("ValTotale")));
+        const bool rigaLivello = conLivelli && !UtilComuni::Vuoto(Valore(msRsDett, livello1C), TipoTesto);
+        const Currency valore = Arrotonda(Importo(msRsDett, valTotaleC[rigaLivello ? 1 : 0]));
 
         if (!ogIve.obEsiste(chiave)) Piede::AssicuraIva(ogIve, chiave, Piede::LeggiAttributiIva(*mgRsPiede, msRsDett));
         scIva& riga = ogIve.ogIva(chiave);
         Piede::AssicuraConto(riga, conto, centro, competenza);
 
-        const bool perSconto =
-            !odScontoPag.isZero() &&
-            Piede::Uguale(Valore(msRsDett, d + QStringLiteral("FlScontoPag")), QStringLiteral("S")) && !mbScoPagSuDett;
+        const bool perSconto = !odScontoPag.isZero()
+                               && Piede::Uguale(Valore(msRsDett, flScontoPagC), QStringLiteral("S")) && !mbScoPagSuDett;
         if (Piede::Uguale(omaggio, QStringLiteral("I"))) {
             Piede::Aggiungi(riga, perSconto ? &ImportiIva::odSValOmaggioPerSco : &ImportiIva::odSValOmaggio, conto,
                             centro, competenza, valore);
@@ -82,13 +86,13 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
         } else {
             Piede::Aggiungi(riga, perSconto ? &ImportiIva::odSValPerSco : &ImportiIva::odSVal, conto, centro,
                             competenza, valore);
-            const bool cauzione = mLavoro.mbGestVuotiCauz &&
-                                  Piede::Uguale(Valore(msRsDett, QStringLiteral("ArtCauzione")), QStringLiteral("S"));
+            const bool cauzione =
+                mLavoro.mbGestVuotiCauz
+                && Piede::Uguale(Valore(msRsDett, QStringLiteral("ArtCauzione")), QStringLiteral("S"));
             if (Piede::Uguale(omaggio, QStringLiteral("N")) && !cauzione) {
                 Piede::Aggiungi(riga, &ImportiIva::odMerce, conto, centro, competenza, valore);
-                MerceSconti(riga, Importo(msRsDett, origine + QStringLiteral("ValUnitario")),
-                            UtilComuni::ConvDouble(Valore(msRsDett, d + QStringLiteral("qta"))),
-                            Valore(msRsDett, d + QStringLiteral("ScontoTot")).toString());
+                MerceSconti(riga, Importo(msRsDett, valUnitarioC[rigaLivello ? 1 : 0]),
+                            UtilComuni::ConvDouble(Valore(msRsDett, qtaC)), Valore(msRsDett, scontoTotC).toString());
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/collections/zonpak.h"
 #include "platform/util/currency.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -160,6 +161,9 @@ private:
     std::optional<std::vector<double>> mdSpeseScad;  // element k (from 1) at index k - 1
     std::vector<double> mdTotMerceSco;               // levels 0 to oiNumSconti
     std::optional<TabellaBolli> mTabellaBolli;       // read at the first document that needs it
+    // The column lists of the line and expense queries, by connection and
+    // table, read from the catalogue at the first document.
+    mutable QHash<QString, QString> mColonne;
 
     // The settings of the calculation, read at the first document.
     struct Impostazioni {

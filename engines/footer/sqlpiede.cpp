@@ -6,6 +6,7 @@
 #include "platform/data/sqldialetto.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QHash>
 #include <QStringList>
 #include <initializer_list>
 
@@ -31,31 +32,52 @@ QString ContoVendita(const QString& d)
 // The columns of `tabella` among `nomi`, qualified with its name: the only
 // ones the footer reads from it. A name the table lacks is left out, so that
 // it reads as empty, as it does from "tabella.*"; with none of them, all.
-QString Colonne(const QString& tabella, std::initializer_list<const char*> nomi)
+// The list is looked up in the catalogue once per calculator, connection,
+// table and set of names (`note`).
+QString Colonne(QHash<QString, QString>& note, const QString& tabella, std::initializer_list<const char*> nomi)
 {
+    const QString chiave = gsNomeConn + u'|' + tabella + u'|' + QLatin1String(*nomi.begin());
+    const auto nota = note.constFind(chiave);
+    if (nota != note.constEnd()) return *nota;
     QStringList presenti;
     for (const char* nome : nomi) {
         if (EsisteCampo(tabella, QLatin1String(nome), QString())) presenti << tabella + u'.' + QLatin1String(nome);
     }
-    return presenti.isEmpty() ? tabella + QStringLiteral(".*") : presenti.join(u',');
+    return *note.insert(chiave, presenti.isEmpty() ? tabella + QStringLiteral(".*") : presenti.join(u','));
 }
 
-// What step "Lettura Dettagli Normali" reads of a line, of its level and of its VAT code.
-QString ColonneDettaglio(const QString& d)
+// What the footer reads of a line, of its level, of a VAT code, of an
+// expense row and of its expense.
+QString ColonneDettaglio(QHash<QString, QString>& note, const QString& d)
 {
-    return Colonne(d, {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa", "DataCompA",
-                       "Iva", "BeneUsato", "ValTotale", "ValUnitario", "FlScontoPag", "Qta", "ScontoTot"});
+    return Colonne(note, d,
+                   {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa", "DataCompA",
+                    "Iva", "BeneUsato", "ValTotale", "ValUnitario", "FlScontoPag", "Qta", "ScontoTot"});
 }
 
-QString ColonneLivello(const QString& l)
+QString ColonneLivello(QHash<QString, QString>& note, const QString& l)
 {
-    return Colonne(l, {"Livello1", "ValTotale", "ValUnitario"});
+    return Colonne(note, l, {"Livello1", "ValTotale", "ValUnitario"});
 }
 
-QString ColonneIva()
+QString ColonneIva(QHash<QString, QString>& note)
 {
-    return Colonne(QStringLiteral("TabIva"),
+    return Colonne(note, QStringLiteral("TabIva"),
                    {"DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota", "ApplBolloEse"});
+}
+
+QString ColonneRigaSpesa(QHash<QString, QString>& note, const QString& s)
+{
+    return Colonne(note, s,
+                   {"Riga", "Iva", "CassaPrev", "SoggRitAcc", "TipoAddebito", "Importo", "ImportoMax", "ImportoMin",
+                    "Percentuale", "Gruppo", "Mastro", "Conto"});
+}
+
+QString ColonneSpesa(QHash<QString, QString>& note)
+{
+    return Colonne(note, QStringLiteral("Spese"),
+                   {"TipoAddebito", "AddebitoIva", "SoggScontoPagam", "RifStampa", "Percentuale", "ImportoLire",
+                    "ImportoMin", "ImportoMax", "Gruppo", "Mastro", "Conto"});
 }
 
 }  // namespace
@@ -110,10 +132,10 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
     const QString conto = ContoVendita(d);
     if (!UtilComuni::Vuoto(l, TipoTesto) && mbGesTaglie) {
-        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(d);
+        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
-        psSql += u',' + ColonneLivello(l);
-        psSql += u',' + ColonneIva();
+        psSql += u',' + ColonneLivello(mColonne, l);
+        psSql += u',' + ColonneIva(mColonne);
         psSql += cauzione;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
@@ -130,9 +152,9 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
                  + UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto) + QStringLiteral(" or ") + d
                  + QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto) + u')';
     } else {
-        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(d);
+        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
-        psSql += u',' + ColonneIva();
+        psSql += u',' + ColonneIva(mColonne);
         psSql += cauzione;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
@@ -148,9 +170,9 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
 void scCalcPiedeFat::SqlSpese(QString& psSql) const
 {
     const QString& s = osTabSpese;
-    psSql = QStringLiteral("SELECT") + u' ' + s + QStringLiteral(".*");
-    psSql += QStringLiteral(",TabIva.*");
-    psSql += QStringLiteral(",Spese.*");
+    psSql = QStringLiteral("SELECT") + u' ' + ColonneRigaSpesa(mColonne, s);
+    psSql += u',' + ColonneIva(mColonne);
+    psSql += u',' + ColonneSpesa(mColonne);
     psSql += QStringLiteral(" FROM");
     psSql += QStringLiteral(" (%1 LEFT JOIN TabIva ON %1.Iva = TabIva.Iva)").arg(s);
     psSql += QStringLiteral(" LEFT JOIN Spese ON %1.Spesa = Spese.Spesa").arg(s);

@@ -13,8 +13,11 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -152,6 +155,21 @@ private:
     int Anno() const { return UtilComuni::ConvIntero(Fat("Anno")); }
     long NumRif() const { return UtilComuni::ConvNumero(Fat("NumRif")); }
 
+    // The accounting year of an invoice date into m_annoCont, and the outcome;
+    // worked out once per date in the run (the company's years do not change
+    // during it).
+    int AnnoContabile(const QDate& data)
+    {
+        auto nota = m_anniContabili.constFind(data);
+        if (nota == m_anniContabili.constEnd()) {
+            int anno = 0;
+            const int esito = LeggiAnnoContabile(data, anno);
+            nota = m_anniContabili.insert(data, {esito, anno});
+        }
+        m_annoCont = nota->second;
+        return nota->first;
+    }
+
     // The WHERE clause of the selection: posted invoices within the filters.
     QString Condizione() const
     {
@@ -222,8 +240,7 @@ private:
     {
         m_anno = Anno();
         m_numRif = NumRif();
-        m_annoCont = 0;
-        if (LeggiAnnoContabile(UtilComuni::ConvData(Fat("DataDoc")), m_annoCont) != AnnoContabileAperto) {
+        if (AnnoContabile(UtilComuni::ConvData(Fat("DataDoc"))) != AnnoContabileAperto) {
             Avviso(QStringLiteral("Fattura di anno contabile chiuso: impossibile decontabilizzare"));
             throw FineElaborazione{};
         }
@@ -444,6 +461,7 @@ private:
     int m_anno = 0;
     long m_numRif = 0;
     int m_annoCont = 0;
+    QHash<QDate, std::pair<int, int>> m_anniContabili;  // date -> outcome, accounting year
 };
 
 }  // namespace
