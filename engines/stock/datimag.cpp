@@ -122,19 +122,20 @@ std::optional<Riga> LeggiRiga(const QString& sql)
     return prima;
 }
 
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti)
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeCI>>& parti)
 {
     ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     if (!cursore.Avanza()) return std::nullopt;
     QList<Riga> righe;
     int colonna = 0;
-    for (int quante : parti) {
+    for (const QList<NomeCI>& nomi : parti) {
         Riga riga;
-        riga.reserve(quante);
-        for (const int fine = colonna + quante; colonna < fine && colonna < cursore.NumeroColonne(); ++colonna) {
-            const NomeCI nome(cursore.NomeColonna(colonna).section(u'.', -1));
+        riga.reserve(nomi.size());
+        for (const NomeCI& nome : nomi) {
+            if (colonna >= cursore.NumeroColonne()) break;
             if (!riga.contains(nome)) riga.insert(nome, cursore.Valore(colonna));
+            ++colonna;
         }
         righe.append(std::move(riga));
     }

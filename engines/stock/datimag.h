@@ -42,9 +42,10 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& 
 // Every row of a query, or the first one.
 QList<Riga> LeggiRighe(const QString& sql);
 std::optional<Riga> LeggiRiga(const QString& sql);
-// The first row of a query whose columns fall into consecutive parts of the
-// given sizes (a join of whole tables, "t1.*, t2.*"): one row per part.
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti);
+// The first row of a query whose columns fall into consecutive parts (a
+// join of several tables' columns), each part given by the bare names of its
+// columns in the order selected: one row per part.
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeCI>>& parti);
 // Runs a statement on the company connection; the records it affected.
 long Esegui(const QString& sql);
 
