@@ -3,15 +3,17 @@
 // same transactions: the commissions of N invoices (agent "T1" on the goods
 // total, agent "R1" per row with sub-agent "S1"), and the closing of N
 // worklist invoices with bands and bank charges (with the footer of each
-// invoice beside the plain reading of its rows). Prints both times, their
-// ratio and the peak memory. Usage: bench_docupdate [invoices] (10000).
-// "bench_docupdate movimenti [invoices]" (2000) times instead the own stock
-// movements of invoices of 10 rows: staged and posted row by row, beside the
-// plain SQL that writes the same movement rows and unload quantities with
-// one transaction per row. "bench_docupdate riprezza [invoices]" (500): the
-// DDT movements of summary invoices of 4 DDTs re-priced; "bench_docupdate
-// ordini [invoices]" (2000): the orders of invoices made from orders given
-// back; each beside the plain SQL of the same reads and writes.
+// invoice beside the plain reading of its rows). Prints both times (elapsed
+// and processor), their ratio and the peak memory. Usage: bench_docupdate
+// [invoices] (10000). "bench_docupdate movimenti [invoices]" (2000) times
+// instead the own stock movements of invoices of 10 rows: each row staged in
+// a transaction of its own, the old rows removed, each staged row posted in a
+// transaction of its own; "bench_docupdate riprezza [invoices]" (500): the
+// DDT movements of summary invoices of 4 DDTs copied into staging, re-priced,
+// reversed and posted again; "bench_docupdate ordini [invoices]" (2000): the
+// orders of invoices made from orders given back. Each beside the plain SQL
+// of the same reads and writes with the same transactions; the tables both
+// runs leave are compared and a difference is printed.
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
