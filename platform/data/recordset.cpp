@@ -13,10 +13,7 @@
 
 namespace {
 
-QString Fonte()
-{
-    return QStringLiteral("RecDat");
-}
+QString Fonte() { return QStringLiteral("RecDat"); }
 
 [[noreturn]] void NessunRecord()
 {
@@ -28,10 +25,7 @@ QString Fonte()
     throw ErroreRuntime(ErroriDb::SolaLettura, QStringLiteral("Impossibile aggiornare: %1").arg(motivo), Fonte());
 }
 
-bool Nullo(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool Nullo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 }  // namespace
 
@@ -59,8 +53,7 @@ std::shared_ptr<Connessione> Recordset::Connessa() const
 {
     auto conn = m_connessione.lock();
     if (!conn) {
-        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("La connessione del recordset è stata chiusa."),
-                            Fonte());
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("La connessione del recordset è stata chiusa."), Fonte());
     }
     return conn;
 }
@@ -141,8 +134,7 @@ bool Recordset::FindFirst(const QString& criterio)
 Recordset::Riga& Recordset::Corrente()
 {
     if (m_sulCancellato) {
-        throw ErroreRuntime(ErroriDb::RecordEliminato, QStringLiteral("Il record corrente è stato eliminato."),
-                            Fonte());
+        throw ErroreRuntime(ErroriDb::RecordEliminato, QStringLiteral("Il record corrente è stato eliminato."), Fonte());
     }
     if (Bof() || Eof()) NessunRecord();
     Riga& riga = m_righe[size_t(m_pos)];
@@ -155,8 +147,7 @@ int Recordset::Indice(const QString& colonna)
     // A name shares its text with the copy kept here (or both are the same
     // static literal), so equal data pointers and sizes mean the same name.
     for (const NomeCercato& c : m_cercati) {
-        if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull())
-            return c.indice;
+        if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull()) return c.indice;
     }
     const int indice = m_mappa->Indice(colonna);
     m_cercati[m_prossimoCercato] = {colonna, indice};
@@ -264,8 +255,7 @@ void Recordset::Update()
 QList<QVariant> Recordset::Chiave(int origine, const QList<QVariant>& valori) const
 {
     const Tabella& tabella = *m_mappa->origini[origine].tabella;
-    if (tabella.chiave.isEmpty())
-        NonAggiornabile(QStringLiteral("la tabella %1 non ha chiave primaria.").arg(tabella.nome));
+    if (tabella.chiave.isEmpty()) NonAggiornabile(QStringLiteral("la tabella %1 non ha chiave primaria.").arg(tabella.nome));
     QList<QVariant> chiave;
     for (int k : tabella.chiave) {
         const int indice = m_mappa->IndiceDi(origine, k);
@@ -274,22 +264,10 @@ QList<QVariant> Recordset::Chiave(int origine, const QList<QVariant>& valori) co
                                 .arg(tabella.nome, tabella.colonne[k].nome));
         }
         const ColonnaRs& colonna = m_mappa->colonne[indice];
-        if (Nullo(valori[indice]))
-            NonAggiornabile(QStringLiteral("la riga non ha una riga della tabella %1.").arg(tabella.nome));
+        if (Nullo(valori[indice])) NonAggiornabile(QStringLiteral("la riga non ha una riga della tabella %1.").arg(tabella.nome));
         chiave.append(ValoreDaScrivere(valori[indice], colonna.tipo.memoria, m_dialetto, colonna.nome));
     }
     return chiave;
-}
-
-const QString& Recordset::Istruzione(int tipo, int origine, const QList<int>& colonne)
-{
-    Scrittura& s = m_scritture[size_t(tipo)];
-    if (s.tipo == tipo && s.origine == origine && s.colonne == colonne) return s.testo;
-    const Tabella& tabella = *m_mappa->origini[origine].tabella;
-    s = {tipo, origine, colonne,
-         tipo == 0 ? IstruzioniRiga::Aggiorna(m_dialetto, tabella, colonne)
-                   : IstruzioniRiga::Inserisci(m_dialetto, tabella, colonne)};
-    return s.testo;
 }
 
 void Recordset::ScriviModifica()
@@ -317,13 +295,12 @@ void Recordset::ScriviModifica()
             valori.append(m_daScrivere[i]);
         }
         valori.append(Chiave(origine, riga.valori));
-        const long n = conn->EseguiConValori(Istruzione(0, origine, colonne), valori);
+        const long n = conn->EseguiConValori(IstruzioniRiga::Aggiorna(m_dialetto, tabella, colonne), valori);
         if (n == 0) {
-            throw ErroreRuntime(
-                ErroriDb::RecordEliminato,
-                QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
-                    .arg(tabella.nome),
-                Fonte());
+            throw ErroreRuntime(ErroriDb::RecordEliminato,
+                                QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
+                                    .arg(tabella.nome),
+                                Fonte());
         }
     }
     if (transazione) transazione->Conferma();
@@ -341,7 +318,7 @@ void Recordset::ScriviNuova()
         colonne.append(m_mappa->colonne[i].colonnaTabella);
         valori.append(m_daScrivere[i]);
     }
-    Connessa()->EseguiConValori(Istruzione(1, 0, colonne), valori);
+    Connessa()->EseguiConValori(IstruzioniRiga::Inserisci(m_dialetto, tabella, colonne), valori);
 
     Riga riga;
     riga.valori = m_buffer;
@@ -404,19 +381,15 @@ void Recordset::Delete()
     }
     if (scelta < 0) NonAggiornabile(QStringLiteral("la riga non ha la chiave completa di nessuna tabella."));
     const Tabella& tabella = *m_mappa->origini[scelta].tabella;
-    const long n =
-        Connessa()->EseguiConValori(IstruzioniRiga::Elimina(m_dialetto, tabella), Chiave(scelta, riga.valori));
+    const long n = Connessa()->EseguiConValori(IstruzioniRiga::Elimina(m_dialetto, tabella), Chiave(scelta, riga.valori));
     if (n == 0) {
-        throw ErroreRuntime(
-            ErroriDb::RecordEliminato,
-            QStringLiteral("La riga della tabella %1 è già stata eliminata da un altro utente.").arg(tabella.nome),
-            Fonte());
+        throw ErroreRuntime(ErroriDb::RecordEliminato,
+                            QStringLiteral("La riga della tabella %1 è già stata eliminata da un altro utente.").arg(tabella.nome),
+                            Fonte());
     }
     m_righe.erase(m_righe.begin() + m_pos);
-    if (m_ultimaModificata == m_pos)
-        m_ultimaModificata = -1;
-    else if (m_ultimaModificata > m_pos)
-        --m_ultimaModificata;
+    if (m_ultimaModificata == m_pos) m_ultimaModificata = -1;
+    else if (m_ultimaModificata > m_pos) --m_ultimaModificata;
     m_modifica = Nessuna;
     m_sulCancellato = true;
 }

@@ -88,19 +88,8 @@ private:
     std::array<NomeCercato, 16> m_cercati;
     size_t m_prossimoCercato = 0;
 
-    // The last statement built to write a row, by table and columns: a loop
-    // writes the same columns of every row, and finds its statement here.
-    struct Scrittura {
-        int tipo = -1;  // 0 update, 1 insert
-        int origine = -1;
-        QList<int> colonne;
-        QString testo;
-    };
-    const QString& Istruzione(int tipo, int origine, const QList<int>& colonne);
-    std::array<Scrittura, 2> m_scritture;
-
     Modifica m_modifica = Nessuna;
-    QList<QVariant> m_buffer;      // the row as the program sees it during the change
-    QList<QVariant> m_daScrivere;  // the values to bind, for the columns changed
+    QList<QVariant> m_buffer;       // the row as the program sees it during the change
+    QList<QVariant> m_daScrivere;   // the values to bind, for the columns changed
     QList<bool> m_cambiata;
 };
