@@ -3,15 +3,17 @@
 // same transactions: the commissions of N invoices (agent "T1" on the goods
 // total, agent "R1" per row with sub-agent "S1"), and the closing of N
 // worklist invoices with bands and bank charges (with the footer of each
-// invoice beside the plain reading of its rows). Prints both times, their
-// ratio and the peak memory. Usage: bench_docupdate [invoices] (10000).
-// "bench_docupdate movimenti [invoices]" (2000) times instead the own stock
-// movements of invoices of 10 rows: staged and posted row by row, beside the
-// plain SQL that writes the same movement rows and unload quantities with
-// one transaction per row. "bench_docupdate riprezza [invoices]" (500): the
-// DDT movements of summary invoices of 4 DDTs re-priced; "bench_docupdate
-// ordini [invoices]" (2000): the orders of invoices made from orders given
-// back; each beside the plain SQL of the same reads and writes.
+// invoice beside the plain reading of its rows). Prints both times (elapsed
+// and processor), their ratio and the peak memory. Usage: bench_docupdate
+// [invoices] (10000). "bench_docupdate movimenti [invoices]" (2000) times
+// instead the own stock movements of invoices of 10 rows: each row staged in
+// a transaction of its own, the old rows removed, each staged row posted in a
+// transaction of its own; "bench_docupdate riprezza [invoices]" (500): the
+// DDT movements of summary invoices of 4 DDTs copied into staging, re-priced,
+// reversed and posted again; "bench_docupdate ordini [invoices]" (2000): the
+// orders of invoices made from orders given back. Each beside the plain SQL
+// of the same reads and writes with the same transactions; the tables both
+// runs leave are compared and a difference is printed.
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
@@ -366,6 +368,38 @@ void MovimentiMotore(Azienda& a, int fatture)
     }
 }
 
+// The start of a posting: phase "B", the movement's old live rows, serial
+// numbers and lots deleted, phase "3", in one transaction.
+void RimuoviMovimento(QSqlDatabase sql, int numero)
+{
+    const auto fase = [&](const char* stato) {
+        Esegui(sql, "UPDATE LockGest SET Stato = ? WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?",
+               {stato, kAnno, numero});
+    };
+    sql.transaction();
+    fase("B");
+    for (const char* tabella : {"MovMagDett", "MovMagLiv", "MovMagMatr", "MovMagRintraccia"})
+        Esegui(sql, QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)),
+               {kAnno, numero});
+    fase("3");
+    sql.commit();
+}
+
+// The end of a posting: the staged serial numbers and lots moved live.
+void SpostaMatricoleLotti(QSqlDatabase sql, int numero)
+{
+    for (const char* tabella : {"MovMagMatr", "MovMagRintraccia"}) {
+        sql.transaction();
+        Esegui(sql,
+               QStringLiteral("INSERT INTO %1 SELECT * FROM %1App WHERE Anno = ? AND NumReg = ?")
+                   .arg(QLatin1String(tabella)),
+               {kAnno, numero});
+        Esegui(sql, QStringLiteral("DELETE FROM %1App WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)),
+               {kAnno, numero});
+        sql.commit();
+    }
+}
+
 // The same reads (the invoice, its rows with article and VAT code) and the
 // same writes, with the same transactions: each row staged in the movement's
 // staging table in a transaction of its own, the invoice phases "2" and "3";
@@ -411,13 +445,7 @@ void MovimentiSql(Azienda& a, int fatture)
             sql.commit();
         }
         fase("F", f, "3");
-        sql.transaction();
-        fase("M", f, "B");
-        for (const char* tabella : {"MovMagDett", "MovMagLiv", "MovMagMatr", "MovMagRintraccia"})
-            Esegui(sql, QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)),
-                   {kAnno, f});
-        fase("M", f, "3");
-        sql.commit();
+        RimuoviMovimento(sql, f);
         QSqlQuery& staged =
             Esegui(sql,
                    "SELECT RigReg, Articolo, QtaAggMag, ValLire, ValEuro FROM MovMagDettApp WHERE Anno = ? "
@@ -440,6 +468,7 @@ void MovimentiSql(Azienda& a, int fatture)
             Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, f, r[0]});
             sql.commit();
         }
+        SpostaMatricoleLotti(sql, f);
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, f});
     }
 }
@@ -488,8 +517,14 @@ void RiprezzaSql(Azienda& a, int fatture)
         for (int m : numeri) {
             Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
             fase("M", m, "9");
-            Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ?", {kAnno, m});
-            Esegui(sql, "INSERT INTO MovMagDettApp SELECT * FROM MovMagDett WHERE Anno = ? AND NumReg = ?", {kAnno, m});
+            for (const char* tabella : {"MovMagLivApp", "MovMagDettApp", "MovMagRintracciaApp"})
+                Esegui(sql, QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)),
+                       {kAnno, m});
+            for (const char* tabella : {"MovMagDett", "MovMagMatr", "MovMagRintraccia", "MovMagLiv"})
+                Esegui(sql,
+                       QStringLiteral("INSERT INTO %1App SELECT * FROM %1 WHERE Anno = ? AND NumReg = ?")
+                           .arg(QLatin1String(tabella)),
+                       {kAnno, m});
             fase("M", m, "1");
             QSqlQuery& coppie =
                 Esegui(sql,
@@ -520,19 +555,26 @@ void RiprezzaSql(Azienda& a, int fatture)
                     "ValLire = ?, ValEuro = ? WHERE Anno = ? AND NumReg = ? AND RigReg = ?",
                     v);
             fase("M", m, "2");
-            QSqlQuery& vive = Esegui(sql,
-                                     "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDett WHERE Anno = ? AND "
-                                     "NumReg = ? ORDER BY RigReg",
-                                     {kAnno, m});
-            QList<QVariantList> righe;
-            while (vive.next()) righe << QVariantList{vive.value(0), vive.value(1), vive.value(2), vive.value(3)};
+            const auto righeMovimento = [&](const char* tabella) {
+                QSqlQuery& q =
+                    Esegui(sql,
+                           QStringLiteral("SELECT RigReg, Articolo, QtaAggMag, ValEuro, ValLire FROM %1 WHERE "
+                                          "Anno = ? AND NumReg = ? ORDER BY RigReg")
+                               .arg(QLatin1String(tabella)),
+                           {kAnno, m});
+                QList<QVariantList> lette;
+                while (q.next()) lette << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+                return lette;
+            };
+            QList<QVariantList> righe = righeMovimento("MovMagDett");
             for (const QVariantList& r : righe) {
                 sql.transaction();
                 Esegui(
                     sql,
-                    "UPDATE ArticoliProg SET QtaScarico = QtaScarico - ?, ValScarico = ValScarico - ? WHERE Anno = ? "
-                    "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
-                    {r[2], r[3], kAnno, r[1]});
+                    "UPDATE ArticoliProg SET QtaScarico = QtaScarico - ?, ValScarico = ValScarico - ?, ValScaricoLire "
+                    "= ValScaricoLire - ? WHERE Anno = ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' "
+                    "AND Livello2 = '~ç~'",
+                    {r[2], r[3], r[4], kAnno, r[1]});
                 Esegui(sql, "DELETE FROM MovMagDett WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
                 sql.commit();
             }
@@ -540,16 +582,8 @@ void RiprezzaSql(Azienda& a, int fatture)
             fase("M", m, "4");
             Esegui(sql, "UPDATE MovMagTes SET CambioDocOrig = Cambio, Cambio = 1.25 WHERE Anno = ? AND NumReg = ?",
                    {kAnno, m});
-            fase("M", m, "B");
-            fase("M", m, "3");
-            QSqlQuery& staged =
-                Esegui(sql,
-                       "SELECT RigReg, Articolo, QtaAggMag, ValTotale FROM MovMagDettApp WHERE Anno = ? AND "
-                       "NumReg = ? ORDER BY RigReg",
-                       {kAnno, m});
-            righe.clear();
-            while (staged.next())
-                righe << QVariantList{staged.value(0), staged.value(1), staged.value(2), staged.value(3)};
+            RimuoviMovimento(sql, m);
+            righe = righeMovimento("MovMagDettApp");
             for (const QVariantList& r : righe) {
                 sql.transaction();
                 Esegui(
@@ -558,12 +592,14 @@ void RiprezzaSql(Azienda& a, int fatture)
                     {kAnno, m, r[0]});
                 Esegui(
                     sql,
-                    "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ?, ValScarico = ValScarico + ? WHERE Anno = ? "
-                    "AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' AND Livello2 = '~ç~'",
-                    {r[2], r[3], kAnno, r[1]});
+                    "UPDATE ArticoliProg SET QtaScarico = QtaScarico + ?, ValScarico = ValScarico + ?, ValScaricoLire "
+                    "= ValScaricoLire + ? WHERE Anno = ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = '~ç~' "
+                    "AND Livello2 = '~ç~'",
+                    {r[2], r[3], r[4], kAnno, r[1]});
                 Esegui(sql, "DELETE FROM MovMagDettApp WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
                 sql.commit();
             }
+            SpostaMatricoleLotti(sql, m);
             Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
         }
     }
@@ -578,9 +614,11 @@ QString Sintesi(Azienda& a)
          {"SELECT COUNT(*), ROUND(SUM(Qta), 4), ROUND(SUM(ValTotale), 4), ROUND(SUM(ValEuro), 4), "
           "ROUND(SUM(ValUnitDocOrig), 4) FROM MovMagDett",
           "SELECT COUNT(*) FROM MovMagDettApp",
-          "SELECT ROUND(SUM(QtaScarico), 4), ROUND(SUM(ValScarico), 4), ROUND(SUM(QtaImpCli), 4), "
-          "ROUND(SUM(ValImpCli), 4) "
-          "FROM ArticoliProg",
+          "SELECT ROUND(SUM(QtaScarico), 4), ROUND(SUM(ValScarico), 4), ROUND(SUM(ValScaricoLire), 4), "
+          "ROUND(SUM(QtaImpCli), 4), ROUND(SUM(ValImpCli), 4) FROM ArticoliProg",
+          "SELECT (SELECT COUNT(*) FROM MovMagMatr) + (SELECT COUNT(*) FROM MovMagRintraccia) + (SELECT COUNT(*) FROM "
+          "MovMagLiv) + (SELECT COUNT(*) FROM MovMagMatrApp) + (SELECT COUNT(*) FROM MovMagRintracciaApp) + (SELECT "
+          "COUNT(*) FROM MovMagLivApp)",
           "SELECT ROUND(SUM(Cambio), 4), ROUND(SUM(CambioDocOrig), 4) FROM MovMagTes",
           "SELECT Tipo, Stato, COUNT(*) FROM LockGest GROUP BY Tipo, Stato ORDER BY Tipo, Stato",
           "SELECT StatoRiga, COUNT(*), ROUND(SUM(QtaEvasa), 4) FROM OrdVenDett GROUP BY StatoRiga ORDER BY StatoRiga",

@@ -73,8 +73,8 @@ struct Letture {
 // it changed). A column left out reads as 0: a column the effect reads under
 // a causal must be in a group that causal selects.
 struct ColonneLette {
-    QString elenco;  // ", c.Anno, c.MedioPonderale ..."
-    int numero = 0;
+    QString elenco;      // ", c.Anno, c.MedioPonderale ..."
+    QList<NomeCI> nomi;  // "Anno", "MedioPonderale" ...
 };
 
 enum GruppoLetto : unsigned {
@@ -141,7 +141,7 @@ ColonneLette Elenco(char alias, unsigned gruppi)
     ColonneLette lette;
     const auto aggiungi = [&](const QString& colonna) {
         lette.elenco += QStringLiteral(", ") + QChar::fromLatin1(alias) + u'.' + colonna;
-        ++lette.numero;
+        lette.nomi << NomeCI(colonna);
     };
     for (const auto& voce : tabella) {
         if (voce.alias != alias || (voce.gruppo && !(gruppi & voce.gruppo))) continue;
@@ -164,7 +164,8 @@ const ColonneLette& Colonne(char alias, unsigned gruppi)
 
 const ColonneLette& ColonneFor()
 {
-    static const ColonneLette colonne{QStringLiteral(", f.Articolo, f.DataUltAcq"), 2};
+    static const ColonneLette colonne{QStringLiteral(", f.Articolo, f.DataUltAcq"),
+                                      {NomeCI(QStringLiteral("Articolo")), NomeCI(QStringLiteral("DataUltAcq"))}};
     return colonne;
 }
 
@@ -183,19 +184,19 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     QString join = QStringLiteral(" Left Join ArticoliCosti c On c.Anno = ") + anno
                    + QStringLiteral(" And c.Articolo = ") + articolo
                    + letture.costi.livelli.Filtro(QStringLiteral("c."));
-    QList<int> parti{Colonne('c', gruppi).numero};
+    QList<QList<NomeCI>> parti{Colonne('c', gruppi).nomi};
     if (magazzino) {
         colonne += Colonne('p', gruppi).elenco;
         join += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") + anno + QStringLiteral(" And p.Magazzino = ")
                 + LitTesto(*magazzino) + QStringLiteral(" And p.Articolo = ") + articolo
                 + LivelliProg(r).Filtro(QStringLiteral("p."));
-        parti << Colonne('p', gruppi).numero;
+        parti << Colonne('p', gruppi).nomi;
     }
     if (fornitore) {
         colonne += ColonneFor().elenco;
         join += QStringLiteral(" Left Join ArticoliFor f On ")
                 + CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
-        parti << ColonneFor().numero;
+        parti << ColonneFor().nomi;
     }
     const auto righe = LeggiRigaInParti(QStringLiteral("Select ") + colonne.mid(2) + QStringLiteral(" From Articoli a")
                                             + join + QStringLiteral(" Where a.Articolo = ") + articolo,

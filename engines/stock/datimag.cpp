@@ -9,7 +9,6 @@
 
 #include <QSet>
 
-
 namespace Mag {
 
 ContestoAzienda& Contesto()
@@ -19,9 +18,15 @@ ContestoAzienda& Contesto()
     return contesto;
 }
 
-QVariant Val(const Riga& riga, const QString& colonna) { return riga.value(NomeCI(colonna)); }
+QVariant Val(const Riga& riga, const QString& colonna)
+{
+    return riga.value(NomeCI(colonna));
+}
 
-double Num(const Riga& riga, const QString& colonna) { return UtilComuni::ConvDouble(Val(riga, colonna)); }
+double Num(const Riga& riga, const QString& colonna)
+{
+    return UtilComuni::ConvDouble(Val(riga, colonna));
+}
 
 QString Txt(const Riga& riga, const QString& colonna)
 {
@@ -29,7 +34,10 @@ QString Txt(const Riga& riga, const QString& colonna)
     return valore.isNull() ? QString() : valore.toString();
 }
 
-int Int(const Riga& riga, const QString& colonna) { return UtilComuni::ConvIntero(Val(riga, colonna)); }
+int Int(const Riga& riga, const QString& colonna)
+{
+    return UtilComuni::ConvIntero(Val(riga, colonna));
+}
 
 bool Nullo(const Riga& riga, const QString& colonna)
 {
@@ -41,11 +49,15 @@ ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome)
 {
     ColonneRiga colonne;
     QSet<NomeCI> viste;
-    for (const CampoTabella& campo : recDat.Fields(nome)) {
-        const NomeCI chiave(campo.nome.section(u'.', -1));
+    const QList<CampoTabella> campi = recDat.Fields(nome);
+    colonne.reserve(campi.size());
+    for (int i = 0; i < campi.size(); ++i) {
+        const QString& nomeCampo = campi[i].nome;
+        const qsizetype punto = nomeCampo.lastIndexOf(u'.');
+        const NomeCI chiave(punto < 0 ? nomeCampo : nomeCampo.mid(punto + 1));
         if (viste.contains(chiave)) continue;
         viste.insert(chiave);
-        colonne.append({chiave, campo.tabella.isEmpty() ? campo.nome : campo.tabella + u'.' + campo.nome});
+        colonne.append({chiave, i});
     }
     return colonne;
 }
@@ -54,11 +66,14 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& 
 {
     Riga riga;
     riga.reserve(colonne.size());
-    for (const auto& [chiave, qualificato] : colonne) riga.insert(chiave, recDat.ValueNull(nome, qualificato));
+    for (const auto& [chiave, indice] : colonne) riga.insert(chiave, recDat.ValueNullAt(nome, indice));
     return riga;
 }
 
-Riga RigaCorrente(const RecDat& recDat, const QString& nome) { return RigaCorrente(recDat, nome, ColonneDi(recDat, nome)); }
+Riga RigaCorrente(const RecDat& recDat, const QString& nome)
+{
+    return RigaCorrente(recDat, nome, ColonneDi(recDat, nome));
+}
 
 namespace {
 
@@ -107,19 +122,20 @@ std::optional<Riga> LeggiRiga(const QString& sql)
     return prima;
 }
 
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti)
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeCI>>& parti)
 {
     ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     if (!cursore.Avanza()) return std::nullopt;
     QList<Riga> righe;
     int colonna = 0;
-    for (int quante : parti) {
+    for (const QList<NomeCI>& nomi : parti) {
         Riga riga;
-        riga.reserve(quante);
-        for (const int fine = colonna + quante; colonna < fine && colonna < cursore.NumeroColonne(); ++colonna) {
-            const NomeCI nome(cursore.NomeColonna(colonna).section(u'.', -1));
+        riga.reserve(nomi.size());
+        for (const NomeCI& nome : nomi) {
+            if (colonna >= cursore.NumeroColonne()) break;
             if (!riga.contains(nome)) riga.insert(nome, cursore.Valore(colonna));
+            ++colonna;
         }
         righe.append(std::move(riga));
     }
@@ -137,8 +153,8 @@ long Aggiorna(const QString& tabella, const Valori& valori, const QString& condi
     if (valori.isEmpty()) return 0;
     QStringList assegnazioni;
     for (const auto& [colonna, letterale] : valori) assegnazioni << colonna + QStringLiteral(" = ") + letterale;
-    return Esegui(QStringLiteral("Update ") + tabella + QStringLiteral(" Set ") + assegnazioni.join(QStringLiteral(", ")) +
-                  QStringLiteral(" Where ") + condizione);
+    return Esegui(QStringLiteral("Update ") + tabella + QStringLiteral(" Set ")
+                  + assegnazioni.join(QStringLiteral(", ")) + QStringLiteral(" Where ") + condizione);
 }
 
 long Inserisci(const QString& tabella, const Valori& valori)
@@ -149,14 +165,23 @@ long Inserisci(const QString& tabella, const Valori& valori)
         colonne << colonna;
         letterali << letterale;
     }
-    return Esegui(QStringLiteral("Insert into ") + tabella + QStringLiteral(" (") + colonne.join(QStringLiteral(", ")) +
-                  QStringLiteral(") Values (") + letterali.join(QStringLiteral(", ")) + u')');
+    return Esegui(QStringLiteral("Insert into ") + tabella + QStringLiteral(" (") + colonne.join(QStringLiteral(", "))
+                  + QStringLiteral(") Values (") + letterali.join(QStringLiteral(", ")) + u')');
 }
 
-bool Uguale(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Uguale(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+bool Uguale(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-double Arr(double valore, int decimali) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali); }
+double Arr(double valore, int decimali)
+{
+    return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali);
+}
 
 namespace {
 
@@ -195,8 +220,8 @@ QString Parametro(const QString& chiave)
 
 QString Livelli::Filtro(const QString& prefisso) const
 {
-    return QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1) + QStringLiteral(" And ") + prefisso +
-           QStringLiteral("Livello2 = ") + LitTesto(l2);
+    return QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1) + QStringLiteral(" And ")
+           + prefisso + QStringLiteral("Livello2 = ") + LitTesto(l2);
 }
 
 Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti)
@@ -212,8 +237,8 @@ Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& live
 QString ChiaveMov(int anno, long numReg, const QString& tabella)
 {
     const QString prefisso = tabella.isEmpty() ? QString() : tabella + u'.';
-    return prefisso + QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + prefisso +
-           QStringLiteral("NumReg = ") + Lit(static_cast<qlonglong>(numReg), TipoLungo);
+    return prefisso + QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + prefisso
+           + QStringLiteral("NumReg = ") + Lit(static_cast<qlonglong>(numReg), TipoLungo);
 }
 
 }  // namespace Mag

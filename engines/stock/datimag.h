@@ -33,8 +33,8 @@ int Int(const Riga& riga, const QString& colonna);
 bool Nullo(const Riga& riga, const QString& colonna);
 
 // The columns of a named recordset as RigaCorrente reads them: the bare
-// name (the first of a name wins) and the qualified name it is read by.
-using ColonneRiga = QList<QPair<NomeCI, QString>>;
+// name (the first of a name wins) and its position in the result.
+using ColonneRiga = QList<QPair<NomeCI, int>>;
 ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome);
 // The current row of a named recordset (by its columns, when the caller has them already).
 Riga RigaCorrente(const RecDat& recDat, const QString& nome);
@@ -42,15 +42,25 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& 
 // Every row of a query, or the first one.
 QList<Riga> LeggiRighe(const QString& sql);
 std::optional<Riga> LeggiRiga(const QString& sql);
-// The first row of a query whose columns fall into consecutive parts of the
-// given sizes (a join of whole tables, "t1.*, t2.*"): one row per part.
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<int>& parti);
+// The first row of a query whose columns fall into consecutive parts (a
+// join of several tables' columns), each part given by the bare names of its
+// columns in the order selected: one row per part.
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeCI>>& parti);
 // Runs a statement on the company connection; the records it affected.
 long Esegui(const QString& sql);
 
-inline QString Lit(const QVariant& valore, int tipo) { return UtilComuni::ValoreSql(valore, tipo); }
-inline QString LitTesto(const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); }
-inline QString LitNum(double valore) { return UtilComuni::ValoreSql(valore, TipoDouble); }
+inline QString Lit(const QVariant& valore, int tipo)
+{
+    return UtilComuni::ValoreSql(valore, tipo);
+}
+inline QString LitTesto(const QString& valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoTesto);
+}
+inline QString LitNum(double valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoDouble);
+}
 
 // Texts compared as the program compares codes: without regard to case.
 bool Uguale(const QString& a, const char* b);

@@ -28,7 +28,7 @@ struct Corsa {
     QString tipoRighe;
     QString tabellaRighe;  // the table the rows are read from and changed in
     QString tabellaViva;   // the live table of the kind
-    QString colonne;       // columns copied from staging into the live table
+    QString copia;  // "Insert into <live> (<columns>) Select <columns> From <staging> Where ", built once per run
     double baseRipart = 0;
     QString metodoRipart;
     const Riga* tes = nullptr;
@@ -46,10 +46,7 @@ void Disponi(const Corsa& corsa, const RigaInLavoro& r)
 {
     const QString chiave = r.Chiave();
     if (corsa.posting && corsa.daAppoggio) {
-        const long copiate =
-            Esegui(QStringLiteral("Insert into ") + corsa.tabellaViva + QStringLiteral(" (") + corsa.colonne
-                   + QStringLiteral(") Select ") + corsa.colonne + QStringLiteral(" From ") + corsa.tabellaRighe
-                   + QStringLiteral(" Where ") + chiave);
+        const long copiate = Esegui(corsa.copia + chiave);
         if (copiate != 1)
             throw ErroreRuntime(ErroriDb::Generico,
                                 QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
@@ -233,7 +230,10 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
             QStringList colonne;
             for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, corsa.tabellaViva))
                 colonne << campo.nome;
-            corsa.colonne = colonne.join(QStringLiteral(", "));
+            const QString elenco = colonne.join(QStringLiteral(", "));
+            corsa.copia = QStringLiteral("Insert into ") + corsa.tabellaViva + QStringLiteral(" (") + elenco
+                          + QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + corsa.tabellaRighe
+                          + QStringLiteral(" Where ");
         }
         corsa.messaggio = (corsa.posting ? QStringLiteral("Aggiornamento movimenti in corso: ")
                                          : QStringLiteral("Disaggiornamento movimenti in corso: "))

@@ -6,12 +6,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
 [[noreturn]] void CriterioNonValido(const QString& criterio)
 {
-    throw ErroreRuntime(3001, QStringLiteral("Criterio di ricerca non valido: %1").arg(criterio), QStringLiteral("RecDat.FindFirst"));
+    throw ErroreRuntime(3001, QStringLiteral("Criterio di ricerca non valido: %1").arg(criterio),
+                        QStringLiteral("RecDat.FindFirst"));
 }
 
 // Splits at AND outside quoted texts.
@@ -23,8 +25,9 @@ QStringList Parti(const QString& criterio)
     for (qsizetype i = 0; i < criterio.size(); ++i) {
         const QChar c = criterio[i];
         if (c == u'\'') inTesto = !inTesto;
-        if (!inTesto && (i == 0 || criterio[i - 1].isSpace()) && criterio.mid(i, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) == 0
-            && i + 3 < criterio.size() && criterio[i + 3].isSpace()) {
+        if (!inTesto && (i == 0 || criterio[i - 1].isSpace())
+            && criterio.mid(i, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) == 0 && i + 3 < criterio.size()
+            && criterio[i + 3].isSpace()) {
             parti << corrente;
             corrente.clear();
             i += 2;
@@ -60,7 +63,8 @@ QVariant Valore(const QString& testo, const QString& criterio)
 bool Uguali(const QVariant& atteso, const QVariant& valore)
 {
     if (atteso.metaType() == QMetaType::fromType<QString>()) {
-        if (valore.metaType() == QMetaType::fromType<QDate>() || valore.metaType() == QMetaType::fromType<QDateTime>()) {
+        if (valore.metaType() == QMetaType::fromType<QDate>()
+            || valore.metaType() == QMetaType::fromType<QDateTime>()) {
             return QDate::fromString(atteso.toString(), Qt::ISODate) == valore.toDate();
         }
         return valore.toString().compare(atteso.toString(), Qt::CaseInsensitive) == 0;
@@ -70,7 +74,14 @@ bool Uguali(const QVariant& atteso, const QVariant& valore)
     const double v = valore.toDouble(&numero);
     if (!numero) return false;
     if (atteso.metaType() == QMetaType::fromType<bool>()) return (v != 0) == atteso.toBool();
-    return Currency::fromDouble(v) == Currency::fromDouble(atteso.toDouble());
+    // Numbers compare as money (to the ten-thousandth); values equal as they
+    // are, or too far apart to round to one amount, need no rounding.
+    const double a = atteso.toDouble();
+    if (std::isfinite(v) && std::isfinite(a)) {
+        if (v == a) return true;
+        if (std::abs(v - a) > 0.001) return false;
+    }
+    return Currency::fromDouble(v) == Currency::fromDouble(a);
 }
 
 }  // namespace

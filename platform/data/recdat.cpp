@@ -75,18 +75,51 @@ void RecDat::Close(const QString& nome)
     d->recordset.remove(NomeCI(nome));
 }
 
-bool RecDat::Esiste(const QString& nome) const { return d->recordset.contains(NomeCI(nome)); }
+bool RecDat::Esiste(const QString& nome) const
+{
+    return d->recordset.contains(NomeCI(nome));
+}
 
-bool RecDat::NoRecords(const QString& nome) const { return d->Trova(nome).NoRecords(); }
-bool RecDat::Eof(const QString& nome) const { return d->Trova(nome).Eof(); }
-bool RecDat::Bof(const QString& nome) const { return d->Trova(nome).Bof(); }
-long RecDat::RecordCount(const QString& nome) const { return d->Trova(nome).RecordCount(); }
-long RecDat::AbsolutePosition(const QString& nome) const { return d->Trova(nome).AbsolutePosition(); }
-void RecDat::MoveFirst(const QString& nome) { d->Trova(nome).MoveFirst(); }
-void RecDat::MoveNext(const QString& nome) { d->Trova(nome).MoveNext(); }
-void RecDat::MovePrevious(const QString& nome) { d->Trova(nome).MovePrevious(); }
-void RecDat::MoveLast(const QString& nome) { d->Trova(nome).MoveLast(); }
-bool RecDat::FindFirst(const QString& nome, const QString& criterio) { return d->Trova(nome).FindFirst(criterio); }
+bool RecDat::NoRecords(const QString& nome) const
+{
+    return d->Trova(nome).NoRecords();
+}
+bool RecDat::Eof(const QString& nome) const
+{
+    return d->Trova(nome).Eof();
+}
+bool RecDat::Bof(const QString& nome) const
+{
+    return d->Trova(nome).Bof();
+}
+long RecDat::RecordCount(const QString& nome) const
+{
+    return d->Trova(nome).RecordCount();
+}
+long RecDat::AbsolutePosition(const QString& nome) const
+{
+    return d->Trova(nome).AbsolutePosition();
+}
+void RecDat::MoveFirst(const QString& nome)
+{
+    d->Trova(nome).MoveFirst();
+}
+void RecDat::MoveNext(const QString& nome)
+{
+    d->Trova(nome).MoveNext();
+}
+void RecDat::MovePrevious(const QString& nome)
+{
+    d->Trova(nome).MovePrevious();
+}
+void RecDat::MoveLast(const QString& nome)
+{
+    d->Trova(nome).MoveLast();
+}
+bool RecDat::FindFirst(const QString& nome, const QString& criterio)
+{
+    return d->Trova(nome).FindFirst(criterio);
+}
 
 QVariant RecDat::Value(const QString& nome, const QString& colonna) const
 {
@@ -100,18 +133,46 @@ QVariant RecDat::ValueNull(const QString& nome, const QString& colonna) const
     return d->Trova(nome).Valore(colonna, presente);
 }
 
-QList<CampoTabella> RecDat::Fields(const QString& nome) const { return d->Trova(nome).Campi(); }
+QVariant RecDat::ValueNullAt(const QString& nome, int indice) const
+{
+    Recordset& rs = d->Trova(nome);
+    if (indice < 0 || indice >= rs.Mappa().colonne.size()) return QVariant();
+    return rs.ValoreDi(indice);
+}
 
-void RecDat::Edit(const QString& nome) { d->Trova(nome).Edit(); }
-void RecDat::AddNew(const QString& nome) { d->Trova(nome).AddNew(); }
+QList<CampoTabella> RecDat::Fields(const QString& nome) const
+{
+    return d->Trova(nome).Campi();
+}
+
+void RecDat::Edit(const QString& nome)
+{
+    d->Trova(nome).Edit();
+}
+void RecDat::AddNew(const QString& nome)
+{
+    d->Trova(nome).AddNew();
+}
 void RecDat::SetValue(const QString& nome, const QString& colonna, const QVariant& valore)
 {
     d->Trova(nome).SetValue(colonna, valore);
 }
-void RecDat::Update(const QString& nome) { d->Trova(nome).Update(); }
-void RecDat::CancelUpdate(const QString& nome) { d->Trova(nome).CancelUpdate(); }
-void RecDat::GoLastModified(const QString& nome) { d->Trova(nome).GoLastModified(); }
-void RecDat::Delete(const QString& nome) { d->Trova(nome).Delete(); }
+void RecDat::Update(const QString& nome)
+{
+    d->Trova(nome).Update();
+}
+void RecDat::CancelUpdate(const QString& nome)
+{
+    d->Trova(nome).CancelUpdate();
+}
+void RecDat::GoLastModified(const QString& nome)
+{
+    d->Trova(nome).GoLastModified();
+}
+void RecDat::Delete(const QString& nome)
+{
+    d->Trova(nome).Delete();
+}
 
 long RecDat::CopyRecord(const QString& origine, const QString& destinazione, bool nuova, bool salva, bool saltaMancanti)
 {
@@ -119,8 +180,10 @@ long RecDat::CopyRecord(const QString& origine, const QString& destinazione, boo
     try {
         Recordset& partenza = d->Trova(origine);
         arrivo = &d->Trova(destinazione);
-        if (nuova) arrivo->AddNew();
-        else if (!arrivo->ModificaAperta()) arrivo->Edit();
+        if (nuova)
+            arrivo->AddNew();
+        else if (!arrivo->ModificaAperta())
+            arrivo->Edit();
         const auto& colonne = partenza.Mappa().colonne;
         QSet<NomeCI> copiate;
         for (int i = 0; i < colonne.size(); ++i) {

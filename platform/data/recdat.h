@@ -32,8 +32,8 @@ public:
     // Opens `sql` on connection `conn` of `db` under `nome` (an empty name
     // makes the component choose one; a name in use is closed first) and
     // returns the name, standing on the first row.
-    QString Open(DbAzienda& db, const QString& conn, const QString& nome, const QString& sql,
-                 bool opzione = false, int tipo = RsAggiornabile);
+    QString Open(DbAzienda& db, const QString& conn, const QString& nome, const QString& sql, bool opzione = false,
+                 int tipo = RsAggiornabile);
     // Runs a new statement under an existing name.
     void Requery(const QString& nome, const QString& sql, int tipo = RsAggiornabile);
     // Closing a name that is not open does nothing.
@@ -63,6 +63,10 @@ public:
     // amounts as double, or as their exact decimal text beyond 15 digits.
     QVariant Value(const QString& nome, const QString& colonna) const;
     QVariant ValueNull(const QString& nome, const QString& colonna) const;
+    // ValueNull of the column at that position of Fields, found without its
+    // name: for a caller reading every column of many rows. Null for a
+    // position the result does not have.
+    QVariant ValueNullAt(const QString& nome, int indice) const;
     // The columns of the result in order: name (as the query gives it), table and type code.
     QList<CampoTabella> Fields(const QString& nome) const;
 

@@ -1,6 +1,7 @@
 #include "platform/util/numeri_testo.h"
 
-#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <charconv>
 
 namespace NumeriTesto {
@@ -105,15 +106,20 @@ QString Arrotonda(const QString& decimale, int decimali, bool metaPari)
     bool suA = false;
     if (!resto.isEmpty()) {
         const QChar prima = resto.front();
-        const bool oltreMeta = resto.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (prima > u'5' || (prima == u'5' && oltreMeta)) suA = true;
-        else if (prima == u'5') suA = !metaPari || (tenute.back().digitValue() % 2 != 0);
+        const QStringView dopo = QStringView(resto).mid(1);
+        const bool oltreMeta = std::any_of(dopo.begin(), dopo.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+        if (prima > u'5' || (prima == u'5' && oltreMeta))
+            suA = true;
+        else if (prima == u'5')
+            suA = !metaPari || (tenute.back().digitValue() % 2 != 0);
     }
     if (suA) {
         qsizetype i = tenute.size() - 1;
         while (i >= 0 && tenute[i] == u'9') tenute[i--] = u'0';
-        if (i < 0) tenute.prepend(u'1');
-        else tenute[i] = QChar(u'0' + tenute[i].digitValue() + 1);
+        if (i < 0)
+            tenute.prepend(u'1');
+        else
+            tenute[i] = QChar(u'0' + tenute[i].digitValue() + 1);
     }
     QString risultato = senzaZeriIniziali(tenute.left(tenute.size() - decimali));
     if (decimali > 0) risultato += u'.' + tenute.right(decimali);
