@@ -318,7 +318,13 @@ void Recordset::ScriviNuova()
         colonne.append(m_mappa->colonne[i].colonnaTabella);
         valori.append(m_daScrivere[i]);
     }
-    Connessa()->EseguiConValori(IstruzioniRiga::Inserisci(m_dialetto, tabella, colonne), valori);
+    constexpr qsizetype MassimoInserimenti = 32;
+    auto inserimento = m_inserimenti.constFind(colonne);
+    if (inserimento == m_inserimenti.cend()) {
+        if (m_inserimenti.size() >= MassimoInserimenti) m_inserimenti.clear();
+        inserimento = m_inserimenti.insert(colonne, IstruzioniRiga::Inserisci(m_dialetto, tabella, colonne));
+    }
+    Connessa()->EseguiConValori(*inserimento, valori);
 
     Riga riga;
     riga.valori = m_buffer;

@@ -3,6 +3,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/mappacolonne.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -92,4 +93,7 @@ private:
     QList<QVariant> m_buffer;       // the row as the program sees it during the change
     QList<QVariant> m_daScrivere;   // the values to bind, for the columns changed
     QList<bool> m_cambiata;
+    // The INSERTs of the new rows by the columns they set, reused by the next
+    // rows that set the same columns.
+    QHash<QList<int>, QString> m_inserimenti;
 };
