@@ -34,8 +34,7 @@ void Copia(RecDat& rd, const QString& origine, const QString& destinazione)
                             QStringLiteral("RecDat.CopyRecord"));
 }
 
-// Opens an empty updatable recordset on a target table under `nome`, which
-// each registration reuses, so that the rows it adds go with it.
+// Opens an empty updatable recordset on a target table under `nome`.
 QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, const QString& tabella)
 {
     if (tabella.isEmpty())
@@ -171,16 +170,13 @@ private:
         if (m_rd.NoRecords(rsRighe)) return;
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
-        QString rsIva, rsDestTestate, rsDestRighe, rsDestIva;
+        QString rsIva;
         if (copia) {
             rsIva = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsIvaTrasf"),
                               QStringLiteral("Select * from %1 where %1.Anno=").arg(m_a.psTabIva) + Intero(anno)
                                   + QStringLiteral(" and %1.NumReg=").arg(m_a.psTabIva) + Lungo(numReg),
                               false, RsSolaLettura);
-            if (rinumera)
-                rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
-            rsDestRighe = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestRigheTrasf"), m_destinazione.righe);
-            rsDestIva = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestIvaTrasf"), m_destinazione.iva);
+            ApriDestinazioni(rinumera);
         }
         RegistrazioneInCorso reg{m_a, m_contesto, m_rd, m_rsTestate, m_destinazione.righe, m_contFatt, m_fattCreaScad,
                                  Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
@@ -194,20 +190,21 @@ private:
 
         const long numeroRighe = UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg")));
         reg.numRegCont = numeroRighe;
-        if (copia && rinumera) reg.numRegCont = CopiaTestata(rsDestTestate, numReg);
+        if (copia && rinumera) reg.numRegCont = CopiaTestata(m_rsDestTestate, numReg);
         m_a.plNumRegCont = reg.numRegCont;
 
         TotaliRegistrazione totali;
         const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
         for (; !m_rd.Eof(rsRighe); m_rd.MoveNext(rsRighe)) {
             AccumulaRiga(reg, totali, m_rd, rsRighe);
-            if (copia) CopiaRiga(rsRighe, rsDestRighe, reg, dataReg);
+            if (copia) CopiaRiga(rsRighe, m_rsDestRighe, reg, dataReg);
         }
         if (copia) {
             for (; !m_rd.Eof(rsIva); m_rd.MoveNext(rsIva)) {
-                Copia(m_rd, rsIva, rsDestIva);
-                if (rinumera) m_rd.SetValue(rsDestIva, QStringLiteral("NumReg"), static_cast<qlonglong>(reg.numRegCont));
-                m_rd.Update(rsDestIva);
+                Copia(m_rd, rsIva, m_rsDestIva);
+                if (rinumera)
+                    m_rd.SetValue(m_rsDestIva, QStringLiteral("NumReg"), static_cast<qlonglong>(reg.numRegCont));
+                m_rd.Update(m_rsDestIva);
             }
         }
         int errori = 0;
@@ -219,6 +216,19 @@ private:
             return;
         }
         transazione.Conferma();
+    }
+
+    // The empty target recordsets serve a slice of registrations: the rows
+    // they add stay in memory until they are opened again.
+    void ApriDestinazioni(bool rinumera)
+    {
+        constexpr int RegistrazioniPerApertura = 50;
+        if (!m_rsDestRighe.isEmpty() && m_registrazioniAperte++ < RegistrazioniPerApertura) return;
+        m_registrazioniAperte = 1;
+        if (rinumera)
+            m_rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
+        m_rsDestRighe = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestRigheTrasf"), m_destinazione.righe);
+        m_rsDestIva = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestIvaTrasf"), m_destinazione.iva);
     }
 
     long CopiaTestata(const QString& rsDestTestate, long numRegSorgente)
@@ -255,6 +265,8 @@ private:
     QString m_fattCreaScad;
     RecDat m_rd;
     QString m_rsTestate;
+    QString m_rsDestTestate, m_rsDestRighe, m_rsDestIva;
+    int m_registrazioniAperte = 0;
     ChiaviSelezionate m_selezionate;
     QHash<QString, DatiCausale> m_causali;
     bool m_primaRiga = true;
