@@ -2,7 +2,6 @@
 #include "engines/posting/impianto.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/anno_contabile.h"
-#include "frame/db/campicodice.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/menu/menuclient.h"
@@ -126,10 +125,9 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     m.gruppoArr = parametro(u"CauCon.GruppoArr");
     m.mastroArr = parametro(u"CauCon.MastroArr");
     m.contoArr = parametro(u"CauCon.ContoArr");
-    const auto leggiCausale = [](ContoCausale& c) {
+    const auto leggiCausale = [this](ContoCausale& c) {
         if (c.causale.isEmpty()) return;
-        const QVariantList v =
-            LeggiCampiCodice(QStringLiteral("Causale"), c.causale, {QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
+        const QVariantList v = CampiDellaCausale(c.causale, {QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
         c.inValuta = v[0].toString();
         c.segnoPrinc = v[1].toString();
     };
@@ -155,7 +153,7 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     leggiCausale(m.incasso);
 
     const QVariantList causale =
-        LeggiCampiCodice(QStringLiteral("Causale"), psCausale, {QStringLiteral("Trasportatori"), QStringLiteral("CausRit")});
+        CampiDellaCausale(psCausale, {QStringLiteral("Trasportatori"), QStringLiteral("CausRit")});
     m.trasportatori = causale[0].toString();
     m.causRit = causale[1].toString();
 

@@ -183,6 +183,7 @@ void scContabFat::LanciaContab(Avanzamento* avanzamento)
         return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
     };
     bool avviato = false;
+    m_campiCausali.clear();
     try {
         LeggiImpostazioni();
         m_contFatt = parametro(u"Fat.ContFatt");

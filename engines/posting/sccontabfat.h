@@ -5,6 +5,7 @@
 #include "platform/util/currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 
@@ -92,6 +93,9 @@ private:
     // One invoice of the selection; false ends the run.
     bool ContabilizzaFattura(StatoRun& s);
     Tracce CercaTracce(int16_t anno, int32_t numRif);
+    // Fields of a causal (as LeggiCampiCodice gives them), read once per run
+    // or per opened invoice and then kept.
+    QVariantList CampiDellaCausale(const QString& causale, const QStringList& campi);
     bool EsistonoScadenze(int annoCont);
     // The invoice is still printed and not posted (Stato "S").
     bool DaContabilizzare(int16_t anno, int32_t numRif);
@@ -160,4 +164,5 @@ private:
     QString m_contFatt = QStringLiteral("N");
     QString m_fattCreaScad = QStringLiteral("N");
     bool m_faseIniziale = true;  // the invoice's journal row is still at phase "0"
+    QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
 };
