@@ -52,11 +52,12 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
     pbMancaContoRitAtt = false;
     pbMancaCausRitAtt = false;
     std::unique_ptr<Transazione> transazione;
+    const bool apreTransito = m_rsTes.isEmpty();  // else the run keeps the transit recordsets open
     try {
         Impianto m;
         Imposta(m, pgPiede, psCausale, psIvaGruppo, psNotaVar);
         m.numReg = ProssimoNumero(m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
-        ApriTransito();
+        if (apreTransito) ApriTransito();
         if (!pbTranEsterna) transazione = std::make_unique<Transazione>(m_azienda.db, m_azienda.connessione);
 
         ScriviTestata(m, psCausale, psInValuta, psMoneta, pdCambio, psNotaVar, pbSplitPaym);
@@ -84,7 +85,7 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
         transazione.reset();
         ++piNerr;
     }
-    ChiudiTransito();
+    if (apreTransito) ChiudiTransito();
 }
 
 void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& psCausale, const QString& psIvaGruppo,
@@ -169,13 +170,13 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
 
 void scContabFat::ApriTransito()
 {
-    const auto apri = [this](const QString& tabella) {
-        return m_gestRs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+    const auto apri = [this](const QString& nome, const QString& tabella) {
+        return m_gestRs.Open(*m_azienda.db, m_azienda.connessione, nome,
                              QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
     };
-    m_rsTes = apri(QStringLiteral("MovPnTesFatt"));
-    m_rsDett = apri(QStringLiteral("MovPnDettFatt"));
-    m_rsIva = apri(QStringLiteral("MovPnIvaFatt"));
+    m_rsTes = apri(m_rsTes, QStringLiteral("MovPnTesFatt"));
+    m_rsDett = apri(m_rsDett, QStringLiteral("MovPnDettFatt"));
+    m_rsIva = apri(m_rsIva, QStringLiteral("MovPnIvaFatt"));
 }
 
 void scContabFat::ChiudiTransito()

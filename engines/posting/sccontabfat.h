@@ -110,6 +110,9 @@ private:
 
     void Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& psCausale, const QString& psIvaGruppo,
                  const QString& psNotaVar);
+    // Opens the empty transit recordsets (again: the rows an entry adds stay
+    // in them until then); CreaMovPnFatt opens and closes them itself unless
+    // the run keeps them open.
     void ApriTransito();
     void ChiudiTransito();
     // Sets the seven amount columns of the new row of `psNomeRs` to 0.
