@@ -217,7 +217,10 @@ private:
         const QString r = m_a.psTabDett;
         const QString rsRighe = m_rd.Open(
             *m_contesto.db, m_contesto.connessione, QStringLiteral("rsRigheTrasf"),
-            QStringLiteral("Select %1.*, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
+            QStringLiteral(
+                "Select %1.Anno, %1.NumReg, %1.RigReg, %1.TipoPartita, %1.GruppoPartita, %1.MastroPartita,"
+                " %1.ContoPartita, %1.DareAvere, %1.Importo, %1.ImportoMon, %1.Imposta, %1.ImpostaMon, %1.Iva,"
+                " %1.Forzatura, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
                     .arg(r)
                 + Intero(anno) + QStringLiteral(" and %1.NumReg=").arg(r) + Lungo(numReg)
                 + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
