@@ -192,9 +192,13 @@ void scContabFat::ChiudiTransito()
 
 void scContabFat::AzzeraImportiIva(const QString& psNomeRs)
 {
-    for (const char16_t* colonna : {u"ImpostaIndetr", u"Cambio", u"Imposta", u"ImpostaMon", u"ImportoMon", u"Importo",
-                                    u"ImpostaIndetrMon"})
-        m_gestRs.SetValue(psNomeRs, QString::fromUtf16(colonna), 0);
+    // An exact zero for the amounts, a plain one for the rate: the same value
+    // stored, without converting a floating zero through its decimal text.
+    static const QString importi[] = {QStringLiteral("ImpostaIndetr"), QStringLiteral("Imposta"),
+                                      QStringLiteral("ImpostaMon"),    QStringLiteral("ImportoMon"),
+                                      QStringLiteral("Importo"),       QStringLiteral("ImpostaIndetrMon")};
+    m_gestRs.SetValue(psNomeRs, QStringLiteral("Cambio"), 0);
+    for (const QString& colonna : importi) m_gestRs.SetValue(psNomeRs, colonna, Importo(Currency()));
 }
 
 void scContabFat::NuovaRiga(const Impianto& m, long numReg, long rigReg, const Riferimento& documento)
