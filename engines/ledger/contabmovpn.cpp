@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,8 +35,7 @@ void Copia(RecDat& rd, const QString& origine, const QString& destinazione)
                             QStringLiteral("RecDat.CopyRecord"));
 }
 
-// Opens an empty updatable recordset on a target table under `nome`, which
-// each registration reuses, so that the rows it adds go with it.
+// Opens an empty updatable recordset on a target table under `nome`.
 QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, const QString& tabella)
 {
     if (tabella.isEmpty())
@@ -53,19 +53,73 @@ QString FiltroIntervallo(const ArgContabMovPn& a, const char* e)
     return filtro;
 }
 
-// Deletes the rows and VAT rows of a source registration; the number of rows
-// deleted tells whether this call is the one that moves it.
+QString ChiaveSorgente(const QString& tabella, int anno, long numReg)
+{
+    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + Intero(anno) + QStringLiteral(" and ")
+           + tabella + QStringLiteral(".NumReg=") + Lungo(numReg);
+}
+
+// Claims a source registration by locking its rows (an update that changes
+// nothing): a transfer that claims it at the same time waits, then finds no
+// rows once this one has moved it. The number of rows claimed tells whether
+// this call is the one that moves it.
 long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
 {
-    const auto chiave = [&](const QString& t) {
-        return QStringLiteral(" where ") + t + QStringLiteral(".Anno=") + Intero(anno) + QStringLiteral(" and ") + t
-               + QStringLiteral(".NumReg=") + Lungo(numReg);
-    };
-    const long righe = contesto.db->Execute(contesto.connessione,
-                                            QStringLiteral("Delete From ") + a.psTabDett + chiave(a.psTabDett));
-    contesto.db->Execute(contesto.connessione, QStringLiteral("Delete From ") + a.psTabIva + chiave(a.psTabIva));
-    return righe;
+    return contesto.db->Execute(contesto.connessione, QStringLiteral("Update ") + a.psTabDett
+                                                          + QStringLiteral(" Set NumReg = NumReg")
+                                                          + ChiaveSorgente(a.psTabDett, anno, numReg));
 }
+
+// Deletes the rows and VAT rows of a source registration once they are copied.
+void CancellaSorgente(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
+{
+    for (const QString& tabella : {a.psTabDett, a.psTabIva})
+        contesto.db->Execute(contesto.connessione,
+                             QStringLiteral("Delete From ") + tabella + ChiaveSorgente(tabella, anno, numReg));
+}
+
+// Copies the rows of a source registration into a target table in one
+// statement, column by name (the target's columns that the source has too),
+// with the target number in NumReg when renumbering. The values go as stored.
+class CopiaTabella {
+public:
+    CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione)
+    {
+        QHash<QString, QString> sorgente;  // by folded name: the source's own name
+        QString nomeOrigine;
+        for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, origine)) {
+            sorgente.insert(c.nome.toCaseFolded(), c.nome);
+            nomeOrigine = c.tabella;
+        }
+        const Dialetto dialetto = contesto.db->DialettoConn(contesto.connessione);
+        QString nomeDestinazione;
+        for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, destinazione)) {
+            nomeDestinazione = c.tabella;
+            const auto trovata = sorgente.constFind(c.nome.toCaseFolded());
+            if (trovata == sorgente.cend()) continue;
+            m_colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
+            m_valori.append(SqlDialetto::Identificatore(dialetto, *trovata));
+            if (StessoCodice(c.nome, "NumReg")) m_numReg = m_valori.size() - 1;
+        }
+        m_inserisci = QStringLiteral("Insert Into ") + SqlDialetto::Identificatore(dialetto, nomeDestinazione)
+                      + QStringLiteral(" (") + m_colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
+        m_origine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
+    }
+
+    void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const
+    {
+        QStringList valori = m_valori;
+        if (rinumera && m_numReg >= 0) valori[m_numReg] = Lungo(numRegDestinazione);
+        contesto.db->Execute(contesto.connessione, m_inserisci + valori.join(QStringLiteral(", "))
+                                                       + QStringLiteral(" From ") + m_origine
+                                                       + ChiaveSorgente(m_origine, anno, numReg));
+    }
+
+private:
+    QStringList m_colonne, m_valori;
+    qsizetype m_numReg = -1;
+    QString m_inserisci, m_origine;
+};
 
 // The source keys a call selected, as runs of consecutive numbers, so that
 // a run over a whole year keeps a handful of pairs rather than every key.
@@ -163,7 +217,10 @@ private:
         const QString r = m_a.psTabDett;
         const QString rsRighe = m_rd.Open(
             *m_contesto.db, m_contesto.connessione, QStringLiteral("rsRigheTrasf"),
-            QStringLiteral("Select %1.*, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
+            QStringLiteral(
+                "Select %1.Anno, %1.NumReg, %1.RigReg, %1.TipoPartita, %1.GruppoPartita, %1.MastroPartita,"
+                " %1.ContoPartita, %1.DareAvere, %1.Importo, %1.ImportoMon, %1.Imposta, %1.ImpostaMon, %1.Iva,"
+                " %1.Forzatura, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
                     .arg(r)
                 + Intero(anno) + QStringLiteral(" and %1.NumReg=").arg(r) + Lungo(numReg)
                 + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
@@ -171,17 +228,7 @@ private:
         if (m_rd.NoRecords(rsRighe)) return;
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
-        QString rsIva, rsDestTestate, rsDestRighe, rsDestIva;
-        if (copia) {
-            rsIva = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsIvaTrasf"),
-                              QStringLiteral("Select * from %1 where %1.Anno=").arg(m_a.psTabIva) + Intero(anno)
-                                  + QStringLiteral(" and %1.NumReg=").arg(m_a.psTabIva) + Lungo(numReg),
-                              false, RsSolaLettura);
-            if (rinumera)
-                rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
-            rsDestRighe = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestRigheTrasf"), m_destinazione.righe);
-            rsDestIva = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestIvaTrasf"), m_destinazione.iva);
-        }
+        if (copia && rinumera) ApriTestate();
         RegistrazioneInCorso reg{m_a, m_contesto, m_rd, m_rsTestate, m_destinazione.righe, m_contFatt, m_fattCreaScad,
                                  Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
@@ -194,21 +241,19 @@ private:
 
         const long numeroRighe = UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg")));
         reg.numRegCont = numeroRighe;
-        if (copia && rinumera) reg.numRegCont = CopiaTestata(rsDestTestate, numReg);
+        if (copia && rinumera) reg.numRegCont = CopiaTestata(m_rsDestTestate, numReg);
         m_a.plNumRegCont = reg.numRegCont;
 
         TotaliRegistrazione totali;
         const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
         for (; !m_rd.Eof(rsRighe); m_rd.MoveNext(rsRighe)) {
             AccumulaRiga(reg, totali, m_rd, rsRighe);
-            if (copia) CopiaRiga(rsRighe, rsDestRighe, reg, dataReg);
+            if (copia) PostaRiga(rsRighe, reg, dataReg);
         }
         if (copia) {
-            for (; !m_rd.Eof(rsIva); m_rd.MoveNext(rsIva)) {
-                Copia(m_rd, rsIva, rsDestIva);
-                if (rinumera) m_rd.SetValue(rsDestIva, QStringLiteral("NumReg"), static_cast<qlonglong>(reg.numRegCont));
-                m_rd.Update(rsDestIva);
-            }
+            Copie().righe.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
+            Copie().iva.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
+            CancellaSorgente(m_contesto, m_a, anno, numReg);
         }
         int errori = 0;
         QString testo;
@@ -219,6 +264,32 @@ private:
             return;
         }
         transazione.Conferma();
+    }
+
+    // The empty target recordset of the headers serves a slice of
+    // registrations: the headers it adds stay in memory until it is opened again.
+    void ApriTestate()
+    {
+        constexpr int RegistrazioniPerApertura = 50;
+        if (!m_rsDestTestate.isEmpty() && m_registrazioniAperte++ < RegistrazioniPerApertura) return;
+        m_registrazioniAperte = 1;
+        m_rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
+    }
+
+    struct CopieRighe {
+        CopiaTabella righe, iva;
+    };
+    // The copies of the rows and VAT rows, set up at the first registration.
+    const CopieRighe& Copie()
+    {
+        if (!m_copie) {
+            if (m_destinazione.righe.isEmpty())
+                throw ErroreRuntime(3078, QStringLiteral("Tipo di prima nota di destinazione sconosciuto"),
+                                    QStringLiteral("ContabMovPn"));
+            m_copie.emplace(CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, m_destinazione.righe),
+                                       CopiaTabella(m_contesto, m_a.psTabIva, m_destinazione.iva)});
+        }
+        return *m_copie;
     }
 
     long CopiaTestata(const QString& rsDestTestate, long numRegSorgente)
@@ -232,18 +303,13 @@ private:
         return numero;
     }
 
-    void CopiaRiga(const QString& rsRighe, const QString& rsDestRighe, const RegistrazioneInCorso& reg,
-                   const QDate& dataReg)
+    // What a copied row adds beside itself: the year of the first row, its progressives.
+    void PostaRiga(const QString& rsRighe, const RegistrazioneInCorso& reg, const QDate& dataReg)
     {
-        Copia(m_rd, rsRighe, rsDestRighe);
-        if (m_a.pbRinumera == -1) {
-            m_rd.SetValue(rsDestRighe, QStringLiteral("NumReg"), static_cast<qlonglong>(reg.numRegCont));
-            if (m_primaRiga) {
-                m_a.piAnnoCont = UtilComuni::ConvIntero(m_rd.Value(rsRighe, QStringLiteral("Anno")));
-                m_primaRiga = false;
-            }
+        if (m_a.pbRinumera == -1 && m_primaRiga) {
+            m_a.piAnnoCont = UtilComuni::ConvIntero(m_rd.Value(rsRighe, QStringLiteral("Anno")));
+            m_primaRiga = false;
         }
-        m_rd.Update(rsDestRighe);
         if (!StessoCodice(m_a.psTipo, "N")) return;
         AggiornaPdcProg(m_contesto, RigaProgressiviDi(m_rd, rsRighe, reg.causale.TipoCausale), dataReg);
     }
@@ -255,6 +321,9 @@ private:
     QString m_fattCreaScad;
     RecDat m_rd;
     QString m_rsTestate;
+    QString m_rsDestTestate;
+    int m_registrazioniAperte = 0;
+    std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
     QHash<QString, DatiCausale> m_causali;
     bool m_primaRiga = true;

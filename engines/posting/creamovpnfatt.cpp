@@ -2,7 +2,6 @@
 #include "engines/posting/impianto.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/anno_contabile.h"
-#include "frame/db/campicodice.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/menu/menuclient.h"
@@ -53,11 +52,12 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
     pbMancaContoRitAtt = false;
     pbMancaCausRitAtt = false;
     std::unique_ptr<Transazione> transazione;
+    const bool apreTransito = m_rsTes.isEmpty();  // else the run keeps the transit recordsets open
     try {
         Impianto m;
         Imposta(m, pgPiede, psCausale, psIvaGruppo, psNotaVar);
         m.numReg = ProssimoNumero(m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
-        ApriTransito();
+        if (apreTransito) ApriTransito();
         if (!pbTranEsterna) transazione = std::make_unique<Transazione>(m_azienda.db, m_azienda.connessione);
 
         ScriviTestata(m, psCausale, psInValuta, psMoneta, pdCambio, psNotaVar, pbSplitPaym);
@@ -85,7 +85,7 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
         transazione.reset();
         ++piNerr;
     }
-    ChiudiTransito();
+    if (apreTransito) ChiudiTransito();
 }
 
 void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& psCausale, const QString& psIvaGruppo,
@@ -126,10 +126,9 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     m.gruppoArr = parametro(u"CauCon.GruppoArr");
     m.mastroArr = parametro(u"CauCon.MastroArr");
     m.contoArr = parametro(u"CauCon.ContoArr");
-    const auto leggiCausale = [](ContoCausale& c) {
+    const auto leggiCausale = [this](ContoCausale& c) {
         if (c.causale.isEmpty()) return;
-        const QVariantList v =
-            LeggiCampiCodice(QStringLiteral("Causale"), c.causale, {QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
+        const QVariantList v = CampiDellaCausale(c.causale, {QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
         c.inValuta = v[0].toString();
         c.segnoPrinc = v[1].toString();
     };
@@ -155,7 +154,7 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     leggiCausale(m.incasso);
 
     const QVariantList causale =
-        LeggiCampiCodice(QStringLiteral("Causale"), psCausale, {QStringLiteral("Trasportatori"), QStringLiteral("CausRit")});
+        CampiDellaCausale(psCausale, {QStringLiteral("Trasportatori"), QStringLiteral("CausRit")});
     m.trasportatori = causale[0].toString();
     m.causRit = causale[1].toString();
 
@@ -171,13 +170,13 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
 
 void scContabFat::ApriTransito()
 {
-    const auto apri = [this](const QString& tabella) {
-        return m_gestRs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+    const auto apri = [this](const QString& nome, const QString& tabella) {
+        return m_gestRs.Open(*m_azienda.db, m_azienda.connessione, nome,
                              QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
     };
-    m_rsTes = apri(QStringLiteral("MovPnTesFatt"));
-    m_rsDett = apri(QStringLiteral("MovPnDettFatt"));
-    m_rsIva = apri(QStringLiteral("MovPnIvaFatt"));
+    m_rsTes = apri(m_rsTes, QStringLiteral("MovPnTesFatt"));
+    m_rsDett = apri(m_rsDett, QStringLiteral("MovPnDettFatt"));
+    m_rsIva = apri(m_rsIva, QStringLiteral("MovPnIvaFatt"));
 }
 
 void scContabFat::ChiudiTransito()
@@ -193,9 +192,13 @@ void scContabFat::ChiudiTransito()
 
 void scContabFat::AzzeraImportiIva(const QString& psNomeRs)
 {
-    for (const char16_t* colonna : {u"ImpostaIndetr", u"Cambio", u"Imposta", u"ImpostaMon", u"ImportoMon", u"Importo",
-                                    u"ImpostaIndetrMon"})
-        m_gestRs.SetValue(psNomeRs, QString::fromUtf16(colonna), 0);
+    // An exact zero for the amounts, a plain one for the rate: the same value
+    // stored, without converting a floating zero through its decimal text.
+    static const QString importi[] = {QStringLiteral("ImpostaIndetr"), QStringLiteral("Imposta"),
+                                      QStringLiteral("ImpostaMon"),    QStringLiteral("ImportoMon"),
+                                      QStringLiteral("Importo"),       QStringLiteral("ImpostaIndetrMon")};
+    m_gestRs.SetValue(psNomeRs, QStringLiteral("Cambio"), 0);
+    for (const QString& colonna : importi) m_gestRs.SetValue(psNomeRs, colonna, Importo(Currency()));
 }
 
 void scContabFat::NuovaRiga(const Impianto& m, long numReg, long rigReg, const Riferimento& documento)

@@ -29,6 +29,8 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+// The transit recordsets serve this many invoices before they are opened again.
+constexpr long FatturePerApertura = 50;
 
 void Messaggio(const QString& testo)
 {
@@ -183,6 +185,7 @@ void scContabFat::LanciaContab(Avanzamento* avanzamento)
         return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
     };
     bool avviato = false;
+    m_campiCausali.clear();
     try {
         LeggiImpostazioni();
         m_contFatt = parametro(u"Fat.ContFatt");
@@ -213,6 +216,7 @@ void scContabFat::LanciaContab(Avanzamento* avanzamento)
         for (m_recFat.MoveFirst(m_nomeRecFat); !m_recFat.Eof(m_nomeRecFat) && !s.abbandona;
              m_recFat.MoveNext(m_nomeRecFat)) {
             progresso.Avanza(++contatore);
+            if (contatore % FatturePerApertura == 1) ApriTransito();
             if (!ContabilizzaFattura(s)) break;
         }
     } catch (const ErroreRuntime& errore) {
@@ -234,6 +238,7 @@ void scContabFat::LanciaContab(Avanzamento* avanzamento)
                   QStringLiteral("e di inserire il conto nella tabella conti comuni"));
     if (s.nerr > 0) Messaggio(QStringLiteral("(contab. fatt.) Errori: ") + s.err);
     if (avviato) progresso.Chiudi();
+    ChiudiTransito();
     m_recFat.Close(m_nomeRecFat);
     m_nomeRecFat.clear();
     if (!s.nomeLock.isEmpty() && s.nerr == 0) SbloccaDocumento(s.nomeLock, true);

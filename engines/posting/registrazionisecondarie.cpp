@@ -4,12 +4,11 @@
 // tax and pension fund, automatic collection, commission rights.
 
 #include "engines/footer/sccalcpiedefat.h"
+#include "engines/ledger/convpiedevaluta.h"
 #include "engines/posting/impianto.h"
 #include "engines/posting/sccontabfat.h"
-#include "engines/ledger/convpiedevaluta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/config/configurazione.h"
-#include "frame/db/campicodice.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
@@ -80,10 +79,9 @@ void scContabFat::ScriviRitenuta(const Impianto& m, scCalcPiedeFat& pgPiede, scC
         pbMancaCausRitAtt = true;
         causale = parametro(u"CauCon.CausAnticipi");
     }
-    const QVariantList campi =
-        LeggiCampiCodice(QStringLiteral("Causale"), causale,
-                         {QStringLiteral("PartGruppo"), QStringLiteral("PartMastro"), QStringLiteral("PartConto"),
-                          QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
+    const QVariantList campi = CampiDellaCausale(
+        causale, {QStringLiteral("PartGruppo"), QStringLiteral("PartMastro"), QStringLiteral("PartConto"),
+                  QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
     QString gruppo = campi[0].toString(), mastro = campi[1].toString(), conto = campi[2].toString();
     const QString inValuta = campi[3].toString(), segnoPrinc = campi[4].toString();
     const auto manca = [&] {

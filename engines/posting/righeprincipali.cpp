@@ -66,7 +66,7 @@ void scContabFat::ScriviRigheIva(const Impianto& m, scCalcPiedeFat& pgPiede, scC
         scrivi(u"ImpostaMon", imposMon);
         scrivi(u"Imposta", impos);
         for (const char16_t* zero : {u"ImpVentilazione", u"ImponibileNDMon", u"ImpostaNDMon", u"ImpostaND", u"ImponibileND"})
-            scrivi(zero, 0);
+            scrivi(zero, Importo(Currency()));
         m_gestRs.Update(m_rsIva);
     };
     if (m.dettaglio) {

@@ -21,6 +21,7 @@ void scContabFat::LeggiImpostazioni()
 
 bool scContabFat::ApriFattura(int16_t anno, int32_t numRif)
 {
+    m_campiCausali.clear();
     const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + UtilComuni::ValoreSql(anno, TipoIntero) +
                            QStringLiteral(" AND FatTest.NumRif=") + UtilComuni::ValoreSql(numRif, TipoLungo);
     m_nomeRecFat = m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat, SqlSelezione(filtro), false,
@@ -52,12 +53,11 @@ QString scContabFat::SqlSelezione(const QString& filtro) const
 
 CampiCausale scContabFat::LeggiCausale(const QString& causale)
 {
-    const QVariantList v = LeggiCampiCodice(
-        QStringLiteral("Causale"), causale,
-        {QStringLiteral("InValuta"), QStringLiteral("IvaGruppo"), QStringLiteral("IvaMastro"), QStringLiteral("IvaConto"),
-         QStringLiteral("IntraCee"), QStringLiteral("RevCharge"), QStringLiteral("ImportNoCee"), QStringLiteral("NotaVar"),
-         QStringLiteral("ImportAutRsm"), QStringLiteral("FattDett"), QStringLiteral("RegimeMargine"),
-         QStringLiteral("SplitPay")});
+    const QVariantList v = CampiDellaCausale(
+        causale, {QStringLiteral("InValuta"), QStringLiteral("IvaGruppo"), QStringLiteral("IvaMastro"),
+                  QStringLiteral("IvaConto"), QStringLiteral("IntraCee"), QStringLiteral("RevCharge"),
+                  QStringLiteral("ImportNoCee"), QStringLiteral("NotaVar"), QStringLiteral("ImportAutRsm"),
+                  QStringLiteral("FattDett"), QStringLiteral("RegimeMargine"), QStringLiteral("SplitPay")});
     const auto t = [&v](int i) { return v[i].toString(); };
     const CampiCausale c{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11)};
     m_intraCee = c.IntraCee;
@@ -68,6 +68,15 @@ CampiCausale scContabFat::LeggiCausale(const QString& causale)
     m_regimeMargine = c.RegimeMargine;
     m_splitPay = Uguale(c.SplitPay, u"S");
     return c;
+}
+
+QVariantList scContabFat::CampiDellaCausale(const QString& causale, const QStringList& campi)
+{
+    const QString chiave = causale.trimmed() + u'\x1f' + campi.join(u'\x1f');
+    auto trovati = m_campiCausali.constFind(chiave);
+    if (trovati == m_campiCausali.cend())
+        trovati = m_campiCausali.insert(chiave, LeggiCampiCodice(QStringLiteral("Causale"), causale, campi));
+    return *trovati;
 }
 
 QVariant scContabFat::Campo(const QString& nome) const

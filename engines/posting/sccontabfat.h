@@ -5,6 +5,7 @@
 #include "platform/util/currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,9 @@ private:
     // One invoice of the selection; false ends the run.
     bool ContabilizzaFattura(StatoRun& s);
     Tracce CercaTracce(int16_t anno, int32_t numRif);
+    // Fields of a causal (as LeggiCampiCodice gives them), read once per run
+    // or per opened invoice and then kept.
+    QVariantList CampiDellaCausale(const QString& causale, const QStringList& campi);
     bool EsistonoScadenze(int annoCont);
     // The invoice is still printed and not posted (Stato "S").
     bool DaContabilizzare(int16_t anno, int32_t numRif);
@@ -112,6 +116,9 @@ private:
 
     void Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& psCausale, const QString& psIvaGruppo,
                  const QString& psNotaVar);
+    // Opens the empty transit recordsets (again: the rows an entry adds stay
+    // in them until then); CreaMovPnFatt opens and closes them itself unless
+    // the run keeps them open.
     void ApriTransito();
     void ChiudiTransito();
     // Sets the seven amount columns of the new row of `psNomeRs` to 0.
@@ -166,4 +173,5 @@ private:
     QString m_contFatt = QStringLiteral("N");
     QString m_fattCreaScad = QStringLiteral("N");
     bool m_faseIniziale = true;  // the invoice's journal row is still at phase "0"
+    QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
 };

@@ -118,6 +118,8 @@ CREATE TABLE MovPnIvaFatt (
 -- StatoGio and StatoIva are the print marks of the journal and VAT books.
 CREATE TABLE MovPnTes (LIKE MovPnTesFatt);
 CREATE INDEX MovPnTes_Fattura ON MovPnTes (AnnoFat, NumRifFat);
+-- The ledger numbers run on across the years: the next one is the highest of all.
+CREATE INDEX MovPnTes_Numero ON MovPnTes (NumReg);
 CREATE TABLE MovPnDett (LIKE MovPnDettFatt);
 CREATE INDEX MovPnDett_Protocollo ON MovPnDett (PreProt, NumProt, DataProt);
 CREATE TABLE MovPnIva (LIKE MovPnIvaFatt);
