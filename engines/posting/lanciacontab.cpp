@@ -25,6 +25,7 @@
 #include "platform/util/utilcomuni.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -202,20 +203,30 @@ void scContabFat::LanciaContab(Avanzamento* avanzamento)
                                              Sql(oiAnnoFat, TipoIntero) + QStringLiteral(" AND FatTest.NumRif=") +
                                              Sql(olNumRifFat, TipoLungo)
                                        : s.filtroDate;
-        m_nomeRecFat = m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat, SqlSelezione(filtro), false,
-                                     RsAggiornabile);
-        if (m_recFat.NoRecords(m_nomeRecFat)) {
+        // Only the keys of the selection are held; each invoice's row, with
+        // what it joins, is read when its turn comes, so memory does not grow
+        // with the number of invoices.
+        const std::vector<ChiaveFattura> fatture = ChiaviSelezione(filtro);
+        if (fatture.empty()) {
             Messaggio(QStringLiteral("Non ci sono fatture da elaborare"));
             return;
         }
         const QString titolo = QStringLiteral("Contabilizzazione fatture / Generazione scadenze");
-        progresso.Inizia(m_recFat.RecordCount(m_nomeRecFat), titolo);
+        progresso.Inizia(static_cast<long>(fatture.size()), titolo);
         avviato = true;
         long contatore = 0;
         progresso.Avanza(contatore, titolo);
-        for (m_recFat.MoveFirst(m_nomeRecFat); !m_recFat.Eof(m_nomeRecFat) && !s.abbandona;
-             m_recFat.MoveNext(m_nomeRecFat)) {
+        for (const ChiaveFattura& fattura : fatture) {
+            if (s.abbandona) break;
             progresso.Avanza(++contatore);
+            m_nomeRecFat =
+                m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat,
+                              SqlSelezione(filtro + QStringLiteral(" AND FatTest.Anno=") + Sql(fattura.anno, TipoIntero)
+                                           + QStringLiteral(" AND FatTest.NumRif=")
+                                           + Sql(static_cast<qlonglong>(fattura.numRif), TipoLungo)),
+                              false, RsAggiornabile);
+            // Posted or changed by someone else since the selection was read.
+            if (m_recFat.NoRecords(m_nomeRecFat)) continue;
             if (contatore % FatturePerApertura == 1) ApriTransito();
             if (!ContabilizzaFattura(s)) break;
         }

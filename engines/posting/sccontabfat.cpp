@@ -3,6 +3,7 @@
 #include "engines/posting/impianto.h"
 #include "frame/config/configurazione.h"
 #include "frame/db/campicodice.h"
+#include "platform/data/cursore.h"
 #include "platform/util/utilcomuni.h"
 
 scContabFat::scContabFat(const ContestoAzienda& azienda) : m_azienda(azienda) {}
@@ -29,26 +30,37 @@ bool scContabFat::ApriFattura(int16_t anno, int32_t numRif)
     return !m_recFat.NoRecords(m_nomeRecFat);
 }
 
+std::vector<scContabFat::ChiaveFattura> scContabFat::ChiaviSelezione(const QString& filtro) const
+{
+    std::vector<ChiaveFattura> chiavi;
+    Cursore c(*m_azienda.db, m_azienda.connessione,
+              QStringLiteral("SELECT FatTest.Anno, FatTest.NumRif FROM FatTest") + filtro + OrdineSelezione);
+    while (c.Avanza())
+        chiavi.push_back(
+            {static_cast<int16_t>(UtilComuni::ConvIntero(c.Valore(0))), UtilComuni::ConvNumero(c.Valore(1))});
+    return chiavi;
+}
+
 QString scContabFat::SqlSelezione(const QString& filtro) const
 {
     const bool fe = Uguale(m_cigCupDaFe, u"S");
-    return QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.*") +
-           QStringLiteral(", PianoConti.CCorrente, PianoConti.BlackList, PianoConti.PartIva") +
-           QStringLiteral(", PianoConti.IvaCassaDisabil, PianoConti.DataProcConcA, PianoConti.DataProcConcDa") +
-           (fe ? QStringLiteral(", FatTestFe.FEOrdAcqCIG, FatTestFe.FEOrdAcqCUP") : QString()) +
-           QStringLiteral(", Pagamenti.PagTipo, Pagamenti.ScadValuta,PagTipi.*") + QStringLiteral(" FROM") +
-           QStringLiteral(" ((((((FatTest LEFT JOIN FattDocumenti") +
-           QStringLiteral(" ON FatTest.FattDocumento = FattDocumenti.FattDocumento)") +
-           QStringLiteral(" LEFT JOIN PianoConti") + QStringLiteral(" ON FatTest.ContoCli = PianoConti.Conto") +
-           QStringLiteral(" AND FatTest.MastroCli = PianoConti.Mastro") +
-           QStringLiteral(" AND FatTest.GruppoCli = PianoConti.Gruppo)") + QStringLiteral(" LEFT JOIN Monete") +
-           QStringLiteral(" ON FatTest.Moneta = Monete.Moneta)") + QStringLiteral(" LEFT JOIN Pagamenti") +
-           QStringLiteral(" ON FatTest.Pagamento = Pagamenti.Pagamento)") + QStringLiteral(" LEFT JOIN PagTipi") +
-           QStringLiteral(" ON Pagamenti.PagTipo = PagTipi.PagTipo)") +
-           (fe ? QStringLiteral(" LEFT JOIN FatTestFe") + QStringLiteral(" ON FatTest.Anno = FatTestFe.Anno") +
-                     QStringLiteral(" AND FatTest.NumRif = FatTestFe.NumRif)")
-               : QStringLiteral(")")) +
-           filtro + QStringLiteral(" Order by FatTest.DataDoc,FatTest.PreDoc,FatTest.NumDoc");
+    return QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.*")
+           + QStringLiteral(", PianoConti.CCorrente, PianoConti.BlackList, PianoConti.PartIva")
+           + QStringLiteral(", PianoConti.IvaCassaDisabil, PianoConti.DataProcConcA, PianoConti.DataProcConcDa")
+           + (fe ? QStringLiteral(", FatTestFe.FEOrdAcqCIG, FatTestFe.FEOrdAcqCUP") : QString())
+           + QStringLiteral(", Pagamenti.PagTipo, Pagamenti.ScadValuta,PagTipi.*") + QStringLiteral(" FROM")
+           + QStringLiteral(" ((((((FatTest LEFT JOIN FattDocumenti")
+           + QStringLiteral(" ON FatTest.FattDocumento = FattDocumenti.FattDocumento)")
+           + QStringLiteral(" LEFT JOIN PianoConti") + QStringLiteral(" ON FatTest.ContoCli = PianoConti.Conto")
+           + QStringLiteral(" AND FatTest.MastroCli = PianoConti.Mastro")
+           + QStringLiteral(" AND FatTest.GruppoCli = PianoConti.Gruppo)") + QStringLiteral(" LEFT JOIN Monete")
+           + QStringLiteral(" ON FatTest.Moneta = Monete.Moneta)") + QStringLiteral(" LEFT JOIN Pagamenti")
+           + QStringLiteral(" ON FatTest.Pagamento = Pagamenti.Pagamento)") + QStringLiteral(" LEFT JOIN PagTipi")
+           + QStringLiteral(" ON Pagamenti.PagTipo = PagTipi.PagTipo)")
+           + (fe ? QStringLiteral(" LEFT JOIN FatTestFe") + QStringLiteral(" ON FatTest.Anno = FatTestFe.Anno")
+                       + QStringLiteral(" AND FatTest.NumRif = FatTestFe.NumRif)")
+                 : QStringLiteral(")"))
+           + filtro + OrdineSelezione;
 }
 
 CampiCausale scContabFat::LeggiCausale(const QString& causale)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Avanzamento;
 class scCalcPiedeFat;
@@ -106,8 +107,16 @@ private:
     // The invoice is still printed and not posted (Stato "S").
     bool DaContabilizzare(int16_t anno, int32_t numRif);
 
-    // The run's selection with its filter (" WHERE ...").
+    // The run's selection with its filter (" WHERE ..."), in the run's order.
     QString SqlSelezione(const QString& filtro) const;
+    struct ChiaveFattura {
+        int16_t anno = 0;
+        int32_t numRif = 0;
+    };
+    // The keys of the invoices the selection gives, in the same order.
+    std::vector<ChiaveFattura> ChiaviSelezione(const QString& filtro) const;
+    static inline const QString OrdineSelezione =
+        QStringLiteral(" Order by FatTest.DataDoc,FatTest.PreDoc,FatTest.NumDoc");
     // The current invoice's field: Value reads a column the selection lacks
     // as an empty text, CampoNull keeps Null.
     QVariant Campo(const QString& nome) const;
