@@ -1,6 +1,7 @@
 #include "engines/ledger/scdecontabfat.h"
 
 #include "engines/ledger/decontabmovpn.h"
+#include "engines/ledger/letterali.h"
 #include "engines/ledger/verifdecontab.h"
 #include "frame/arith/anno_contabile.h"
 #include "frame/db/transazione.h"
@@ -32,22 +33,7 @@ const QString kColonneFattura = QStringLiteral(
 const QString kColonneMovimento =
     QStringLiteral("MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt");
 
-QString Testo(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoTesto);
-}
-QString Intero(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoIntero);
-}
-QString Lungo(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoLungo);
-}
-QString Data(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoData);
-}
+using namespace Letterali;
 
 void Avviso(const QString& testo)
 {

@@ -1,5 +1,6 @@
 #include "engines/ledger/verifdecontab.h"
 
+#include "engines/ledger/letterali.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -8,22 +9,7 @@
 
 namespace {
 
-QString Testo(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoTesto);
-}
-QString Intero(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoIntero);
-}
-QString Lungo(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoLungo);
-}
-QString Data(const QVariant& v)
-{
-    return UtilComuni::ValoreSql(v, TipoData);
-}
+using namespace Letterali;
 
 // The open items of a protocol, as the un-posting deletes them.
 QString PerProtocollo(const QVariant& prefisso, const QVariant& numero, const QVariant& data)
