@@ -35,12 +35,19 @@ void Copia(RecDat& rd, const QString& origine, const QString& destinazione)
                             QStringLiteral("RecDat.CopyRecord"));
 }
 
-// Opens an empty updatable recordset on a target table under `nome`.
-QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, const QString& tabella)
+// A target table of the transfer: an unknown destination kind has none, an error.
+const QString& Destinazione(const QString& tabella)
 {
     if (tabella.isEmpty())
         throw ErroreRuntime(3078, QStringLiteral("Tipo di prima nota di destinazione sconosciuto"),
                             QStringLiteral("ContabMovPn"));
+    return tabella;
+}
+
+// Opens an empty updatable recordset on a target table under `nome`.
+QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, const QString& tabella)
+{
+    Destinazione(tabella);
     return rd.Open(*contesto.db, contesto.connessione, nome,
                    QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
 }
@@ -283,10 +290,7 @@ private:
     const CopieRighe& Copie()
     {
         if (!m_copie) {
-            if (m_destinazione.righe.isEmpty())
-                throw ErroreRuntime(3078, QStringLiteral("Tipo di prima nota di destinazione sconosciuto"),
-                                    QStringLiteral("ContabMovPn"));
-            m_copie.emplace(CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, m_destinazione.righe),
+            m_copie.emplace(CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, Destinazione(m_destinazione.righe)),
                                        CopiaTabella(m_contesto, m_a.psTabIva, m_destinazione.iva)});
         }
         return *m_copie;
