@@ -1,9 +1,11 @@
 #include "platform/data/connessione.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/istruzionesqlite.h"
 #include "platform/data/separaletterali.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -33,11 +35,19 @@ QString PuntoDiRipristino(int livello)
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
     : m_nome(db.connectionName()), m_db(std::move(db)), m_dialetto(dialetto), m_catalogo(m_db, dialetto)
 {
+    if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
+    const QVariant handle = m_db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    }
 }
 
+// The statements of the connection end before it closes: SQLite does not
+// close a database that still has statements.
 Connessione::~Connessione()
 {
     m_preparate.clear();
+    m_native.clear();
     if (m_livello > 0) m_db.rollback();
     m_db.close();
     m_db = QSqlDatabase();
@@ -64,45 +74,54 @@ auto Connessione::Protetta(Azione azione)
     }
 }
 
-// A statement of a shape already prepared runs with its values bound; any
+// A statement of a shape SQLite can prepare runs with its values bound; any
 // other runs as written. Both give the same rows, counts and errors.
-std::shared_ptr<QSqlQuery> Connessione::Esecuzione(const QString& sql, QString& chiave)
+Risultato Connessione::Esecuzione(const QString& sql, QString& chiave, std::shared_ptr<IstruzioneSqlite>* tenuta)
 {
-    const LetteraliSeparati separati = SeparaLetterali(sql);
+    LetteraliSeparati separati = SeparaLetterali(sql);
     chiave = separati.separati ? separati.modello : sql;
-    if (separati.separati && m_dialetto == Dialetto::Sqlite) {
-        if (std::shared_ptr<QSqlQuery> q = Riutilizzabile(separati.modello)) {
-            for (qsizetype i = 0; i < separati.valori.size(); ++i) q->bindValue(int(i), separati.valori[i]);
-            if (!q->exec()) {
-                ErroreRuntime errore = ErroreIstruzione(*q, m_dialetto, Fonte());
-                q->finish();
-                throw errore;
-            }
-            return q;
+    if (m_sqlite) {
+        std::shared_ptr<IstruzioneSqlite> istruzione;
+        if (separati.separati) istruzione = Nativa(separati.modello, true);
+        if (istruzione) {
+            istruzione->Esegui(std::move(separati.valori));
+        } else {
+            istruzione = std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
+            istruzione->Esegui({});
         }
+        if (tenuta) *tenuta = istruzione;
+        return Risultato(istruzione);
     }
     auto q = NuovaQuery();
     if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
-    return q;
+    return Risultato(q);
 }
 
 Connessione::Selezione Connessione::Seleziona(const QString& sql)
 {
     return Protetta([&] {
         QString chiave;
+        std::shared_ptr<IstruzioneSqlite> istruzione;
         Selezione selezione;
-        selezione.query = Esecuzione(sql, chiave);
+        selezione.righe = Esecuzione(sql, chiave, &istruzione);
         try {
-            selezione.mappa = Mappa(selezione.query->record(), chiave, sql);
+            if (istruzione && istruzione == m_native.value(chiave)) {
+                if (!istruzione->mappa) {
+                    istruzione->mappa = MappaColonne::Costruisci(istruzione->Record(), sql, m_catalogo, m_dialetto);
+                }
+                selezione.mappa = istruzione->mappa;
+            } else {
+                selezione.mappa = Mappa(selezione.righe.Record(), chiave, sql);
+            }
         } catch (const ErroreRuntime&) {
-            selezione.query->finish();
+            selezione.righe.Chiudi();
             throw;
         }
         return selezione;
     });
 }
 
-std::shared_ptr<QSqlQuery> Connessione::SelezionaSenzaMappa(const QString& sql)
+Risultato Connessione::SelezionaSenzaMappa(const QString& sql)
 {
     return Protetta([&] {
         QString chiave;
@@ -125,10 +144,10 @@ long Connessione::Esegui(const QString& sql)
 {
     const long n = Protetta([&] {
         QString chiave;
-        const std::shared_ptr<QSqlQuery> q = Esecuzione(sql, chiave);
-        const long righe = long(q->numRowsAffected());
-        q->finish();
-        return righe;
+        Risultato righe = Esecuzione(sql, chiave);
+        const long n = righe.RigheToccate();
+        righe.Chiudi();
+        return n;
     });
     if (CambiaSchema(sql)) SchemaCambiato();
     return n;
@@ -138,12 +157,20 @@ void Connessione::SchemaCambiato()
 {
     m_catalogo.Svuota();
     m_preparate.clear();
+    m_native.clear();
     m_nonPreparabili.clear();
     m_mappe.clear();
 }
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
 {
+    if (m_sqlite) {
+        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+        istruzione->Esegui(valori);
+        const long n = istruzione->RigheToccate();
+        istruzione->Chiudi();
+        return n;
+    }
     return Protetta([&] {
         QSqlQuery& q = Preparata(sql);
         for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
@@ -161,6 +188,17 @@ long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& val
 
 QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>& valori)
 {
+    if (m_sqlite) {
+        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+        istruzione->Esegui(valori);
+        QList<QVariant> riga;
+        if (istruzione->Avanza()) {
+            riga.reserve(istruzione->NumeroColonne());
+            for (int i = 0; i < istruzione->NumeroColonne(); ++i) riga.append(istruzione->Valore(i));
+        }
+        istruzione->Chiudi();
+        return riga;
+    }
     return Protetta([&] {
         QSqlQuery& q = Preparata(sql);
         for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
@@ -199,19 +237,26 @@ QSqlQuery& Connessione::Preparata(const QString& sql)
     return **m_preparate.insert(sql, q);
 }
 
-std::shared_ptr<QSqlQuery> Connessione::Riutilizzabile(const QString& modello)
+std::shared_ptr<IstruzioneSqlite> Connessione::Nativa(const QString& sql, bool provaSoltanto)
 {
-    auto trovata = m_preparate.find(modello);
-    if (trovata != m_preparate.end()) return (*trovata)->isActive() ? nullptr : *trovata;
-    if (m_nonPreparabili.contains(modello)) return nullptr;
-    auto q = NuovaQuery();
-    if (!q->prepare(modello)) {
+    const auto trovata = m_native.constFind(sql);
+    if (trovata != m_native.constEnd()) {
+        if (!(*trovata)->InUso()) return *trovata;
+        return std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
+    }
+    if (provaSoltanto && m_nonPreparabili.contains(sql)) return nullptr;
+    std::shared_ptr<IstruzioneSqlite> istruzione;
+    try {
+        istruzione = std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
+    } catch (const ErroreRuntime&) {
+        if (!provaSoltanto) throw;
         if (m_nonPreparabili.size() >= MassimoPreparate) m_nonPreparabili.clear();
-        m_nonPreparabili.insert(modello);
+        m_nonPreparabili.insert(sql);
         return nullptr;
     }
-    if (m_preparate.size() >= MassimoPreparate) m_preparate.clear();
-    return *m_preparate.insert(modello, q);
+    if (m_native.size() >= MassimoPreparate) m_native.clear();
+    m_native.insert(sql, istruzione);
+    return istruzione;
 }
 
 // Transaction commands run unprepared: the PostgreSQL ODBC driver keeps

@@ -2,6 +2,7 @@
 
 #include "platform/data/catalogo.h"
 #include "platform/data/mappacolonne.h"
+#include "platform/data/risultato.h"
 #include "platform/util/dialetto.h"
 
 #include <QHash>
@@ -13,6 +14,9 @@
 #include <QVariant>
 #include <memory>
 
+class IstruzioneSqlite;
+struct sqlite3;
+
 // One open company database: the Qt SQL connection, its dialect, its
 // catalogue, its transaction level and the statements it keeps prepared.
 // Recordsets, statements and transactions of the connection all go through
@@ -22,7 +26,10 @@
 // On SQLite those values are taken out again (SeparaLetterali) and the
 // statement is prepared once per shape and run with the values bound, so
 // that the thousands of statements of a run that differ only in their
-// values are parsed once. The column map of a query is kept per shape too.
+// values are parsed once. There the connection runs its statements on
+// SQLite itself (IstruzioneSqlite), on the handle the Qt driver opened, so
+// that they share its transactions. The column map of a query is kept per
+// shape too.
 class Connessione {
 public:
     Connessione(QSqlDatabase db, Dialetto dialetto);
@@ -37,13 +44,13 @@ public:
 
     // A SELECT run forward only, numbers read exactly, with the map of its columns.
     struct Selezione {
-        std::shared_ptr<QSqlQuery> query;  // finish() it once read: the connection runs it again
+        Risultato righe;  // close it once read: the connection runs it again
         std::shared_ptr<const MappaColonne> mappa;
     };
     Selezione Seleziona(const QString& sql);
     // The same without the map, for a caller that maps the columns itself:
     // nothing is built or kept for the statement's shape.
-    std::shared_ptr<QSqlQuery> SelezionaSenzaMappa(const QString& sql);
+    Risultato SelezionaSenzaMappa(const QString& sql);
     // Runs a statement as written; returns the records it affected.
     long Esegui(const QString& sql);
     // Runs a statement with placeholders, kept prepared for the next call with the same text.
@@ -64,11 +71,11 @@ private:
     auto Protetta(Azione azione);
     std::shared_ptr<QSqlQuery> NuovaQuery() const;
     QSqlQuery& Preparata(const QString& sql);
-    // The kept statement of that shape, ready to run; null when it cannot be
-    // prepared or is still being read (the caller then runs the text as written).
-    std::shared_ptr<QSqlQuery> Riutilizzabile(const QString& modello);
-    // Runs `sql` (or its shape with the values bound); the query and the key of its shape.
-    std::shared_ptr<QSqlQuery> Esecuzione(const QString& sql, QString& chiave);
+    // The kept SQLite statement of that text, ready to run (a new one when
+    // the kept one is still being read); null when SQLite cannot prepare it.
+    std::shared_ptr<IstruzioneSqlite> Nativa(const QString& sql, bool provaSoltanto);
+    // Runs `sql` (or its shape with the values bound); its rows and the key of its shape.
+    Risultato Esecuzione(const QString& sql, QString& chiave, std::shared_ptr<IstruzioneSqlite>* tenuta = nullptr);
     std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
     void SchemaCambiato();
     void Comando(const QString& sql);
@@ -79,7 +86,9 @@ private:
     Dialetto m_dialetto;
     Catalogo m_catalogo;
     int m_livello = 0;
+    sqlite3* m_sqlite = nullptr;  // the Qt driver's handle, on SQLite
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    QHash<QString, std::shared_ptr<IstruzioneSqlite>> m_native;
     QSet<QString> m_nonPreparabili;
     struct MappaNota {
         QSqlRecord record;

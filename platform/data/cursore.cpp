@@ -30,12 +30,12 @@ Cursore::Cursore(DbAzienda& db, const QString& conn, const QString& sql) : m_con
                               + istruzione);
         m_cursoreServer = nome;
         Blocco();
-        m_mappa = MappaColonne::Costruisci(m_query->record(), istruzione, m_connessione->CatalogoConn(),
+        m_mappa = MappaColonne::Costruisci(m_righe.Record(), istruzione, m_connessione->CatalogoConn(),
                                            m_connessione->DialettoConn());
         return;
     }
     Connessione::Selezione selezione = m_connessione->Seleziona(istruzione);
-    m_query = std::move(selezione.query);
+    m_righe = std::move(selezione.righe);
     m_mappa = std::move(selezione.mappa);
 }
 
@@ -43,9 +43,9 @@ Cursore::Cursore(DbAzienda& db, const QString& conn, const QString& sql) : m_con
 // same shape; a server cursor is closed.
 Cursore::~Cursore()
 {
-    if (m_query) m_query->finish();
+    m_righe.Chiudi();
     if (m_cursoreServer.isEmpty()) return;
-    m_query.reset();
+    m_righe = Risultato();
     // A cursor the connection lost already (its transaction rolled back, the
     // link broken) needs no closing; a destructor has no caller to tell.
     try {
@@ -56,23 +56,23 @@ Cursore::~Cursore()
 
 void Cursore::Blocco()
 {
-    if (m_query) m_query->finish();
+    m_righe.Chiudi();
     // The cursor mapped its columns once, from the first block.
-    m_query = m_connessione->SelezionaSenzaMappa(QStringLiteral("FETCH FORWARD %1 FROM ").arg(kRigheBlocco)
+    m_righe = m_connessione->SelezionaSenzaMappa(QStringLiteral("FETCH FORWARD %1 FROM ").arg(kRigheBlocco)
                                                  + m_cursoreServer);
     m_righeBlocco = 0;
 }
 
 bool Cursore::Avanza()
 {
-    if (m_query->next()) {
+    if (m_righe.Avanza()) {
         ++m_righeBlocco;
         return true;
     }
     // A block shorter than asked was the last one.
     if (m_cursoreServer.isEmpty() || m_righeBlocco < kRigheBlocco) return false;
     Blocco();
-    if (!m_query->next()) return false;
+    if (!m_righe.Avanza()) return false;
     ++m_righeBlocco;
     return true;
 }
@@ -95,7 +95,7 @@ const QString& Cursore::NomeColonna(int indice) const
 QVariant Cursore::Valore(int indice) const
 {
     if (indice < 0) return QVariant();
-    return ValoreLetto(m_query->value(indice), m_mappa->colonne.at(indice).lettura);
+    return ValoreLetto(m_righe.Valore(indice), m_mappa->colonne.at(indice).lettura);
 }
 
 QVariant Cursore::Valore(const QString& colonna) const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/data/dbazienda.h"
+#include "platform/data/risultato.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -43,7 +43,7 @@ private:
     void Blocco();
 
     std::shared_ptr<Connessione> m_connessione;
-    std::shared_ptr<QSqlQuery> m_query;
+    Risultato m_righe;
     std::shared_ptr<const MappaColonne> m_mappa;
     QString m_cursoreServer;  // empty when the query is read directly
     int m_righeBlocco = 0;

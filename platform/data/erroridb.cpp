@@ -16,35 +16,29 @@ QString TestoErrore(const QSqlError& errore)
 
 // The failures a user can put right without the engine's words get an
 // Italian text; the others keep the driver's text.
-QString TestoPerUtente(long numero, Dialetto dialetto, const QSqlError& errore)
+QString TestoPerUtente(long numero, Dialetto dialetto, const QString& testoDriver)
 {
     switch (numero) {
-    case ErroriDb::DiscoPieno:
-        return QStringLiteral("Disco pieno: il database non può essere aggiornato");
-    case ErroriDb::SolaLettura:
-        return QStringLiteral("Database di sola lettura: non può essere aggiornato");
+    case ErroriDb::DiscoPieno: return QStringLiteral("Disco pieno: il database non può essere aggiornato");
+    case ErroriDb::SolaLettura: return QStringLiteral("Database di sola lettura: non può essere aggiornato");
     case ErroriDb::DatiBloccati:
         if (dialetto == Dialetto::Sqlite) return QStringLiteral("Database bloccato da un altro programma");
         return QStringLiteral("Dati bloccati da un altro utente");
-    default:
-        return TestoErrore(errore);
+    default: return testoDriver;
     }
 }
 
 // SQLite reports extended result codes; the primary code is the low byte.
-long NumeroSqlite(const QSqlError& errore)
+long NumeroSqlite(int esteso, const QString& testo)
 {
-    bool ok = false;
-    const int esteso = errore.nativeErrorCode().toInt(&ok);
-    if (!ok) return ErroriDb::Generico;
     constexpr int VincoloChiavePrimaria = 1555;
     constexpr int VincoloUnico = 2067;
     if (esteso == VincoloChiavePrimaria || esteso == VincoloUnico) return ErroriDb::ChiaveDuplicata;
     switch (esteso & 0xff) {
-    case 5:   // SQLITE_BUSY
-    case 6:   // SQLITE_LOCKED
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
         return ErroriDb::DatiBloccati;
-    case 8:   // SQLITE_READONLY
+    case 8:  // SQLITE_READONLY
         return ErroriDb::SolaLettura;
     case 13:  // SQLITE_FULL
         return ErroriDb::DiscoPieno;
@@ -53,12 +47,19 @@ long NumeroSqlite(const QSqlError& errore)
         return ErroriDb::FormatoNonRiconosciuto;
     case 14:  // SQLITE_CANTOPEN
         return ErroriDb::FileNonTrovato;
-    case 1:   // SQLITE_ERROR: the message tells a missing table apart
-        if (errore.databaseText().startsWith(QLatin1String("no such table"))) return ErroriDb::TabellaInesistente;
+    case 1:  // SQLITE_ERROR: the message tells a missing table apart
+        if (testo.startsWith(QLatin1String("no such table"))) return ErroriDb::TabellaInesistente;
         return ErroriDb::Generico;
-    default:
-        return ErroriDb::Generico;
+    default: return ErroriDb::Generico;
     }
+}
+
+long NumeroSqlite(const QSqlError& errore)
+{
+    bool ok = false;
+    const int esteso = errore.nativeErrorCode().toInt(&ok);
+    if (!ok) return ErroriDb::Generico;
+    return NumeroSqlite(esteso, errore.databaseText());
 }
 
 long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
@@ -90,13 +91,19 @@ long NumeroOdbc(const DiagnosticaOdbc& diagnostica, Dialetto dialetto)
 ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const QString& fonte)
 {
     const QSqlError errore = query.lastError();
-    const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore)
-                                                     : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
-    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, errore), fonte);
+    const long numero =
+        dialetto == Dialetto::Sqlite ? NumeroSqlite(errore) : NumeroOdbc(LeggiDiagnosticaOdbc(query), dialetto);
+    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
+}
+
+ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte)
+{
+    const long numero = NumeroSqlite(codice, testo);
+    return ErroreRuntime(numero, TestoPerUtente(numero, Dialetto::Sqlite, testo.trimmed()), fonte);
 }
 
 ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte)
 {
     const long numero = dialetto == Dialetto::Sqlite ? NumeroSqlite(errore) : ErroriDb::Generico;
-    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, errore), fonte);
+    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
 }

@@ -10,26 +10,28 @@ class QSqlQuery;
 
 // Error numbers the data layer raises; the program compares several of them.
 namespace ErroriDb {
-constexpr long DiscoPieno = 61;               // the disk (or the database's size limit) is full
-constexpr long Generico = 3000;               // any other database failure, with the driver's text
-constexpr long UpdateSenzaModifica = 3020;    // Update without Edit or AddNew
+constexpr long DiscoPieno = 61;             // the disk (or the database's size limit) is full
+constexpr long Generico = 3000;             // any other database failure, with the driver's text
+constexpr long UpdateSenzaModifica = 3020;  // Update without Edit or AddNew
 constexpr long NessunRecordCorrente = 3021;
 constexpr long ChiaveDuplicata = 3022;
 constexpr long FileNonTrovato = 3024;
 constexpr long SolaLettura = 3027;
-constexpr long AccessoNegato = 3059;          // login refused by the server
+constexpr long AccessoNegato = 3059;  // login refused by the server
 constexpr long TabellaInesistente = 3078;
 constexpr long ConnessioneFallita = 3151;
 constexpr long RecordEliminato = 3167;
-constexpr long DatiModificati = 3197;         // changed by another user meanwhile
-constexpr long DatiBloccati = 3260;           // locked by another user
-constexpr long ElementoNonTrovato = 3265;     // no such column in the recordset
+constexpr long DatiModificati = 3197;      // changed by another user meanwhile
+constexpr long DatiBloccati = 3260;        // locked by another user
+constexpr long ElementoNonTrovato = 3265;  // no such column in the recordset
 constexpr long FormatoNonRiconosciuto = 3343;
-constexpr long OggettoNonValido = 3420;       // recordset or connection not open
+constexpr long OggettoNonValido = 3420;  // recordset or connection not open
 constexpr long ConversioneTipo = 3421;
 }  // namespace ErroriDb
 
 // The error of a failed statement, numbered as the program compares it.
 ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const QString& fonte);
+// The error of a statement SQLite failed with that (extended) result code and message.
+ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte);
 // The error of a failed connection-level call (open, begin, commit).
 ErroreRuntime ErroreConnessione(const QSqlError& errore, Dialetto dialetto, const QString& fonte);

@@ -7,7 +7,6 @@
 #include "platform/data/istruzioniriga.h"
 #include "platform/data/riferimentiesterni.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <optional>
 
@@ -42,17 +41,24 @@ Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql,
     m_dialetto = conn->DialettoConn();
     const QString istruzione = RisolviRiferimentiEsterni(*conn, sql);
     Connessione::Selezione selezione = conn->Seleziona(istruzione);
-    QSqlQuery& q = *selezione.query;
+    Risultato& righe = selezione.righe;
     m_mappa = std::move(selezione.mappa);
     const qsizetype n = m_mappa->colonne.size();
-    while (q.next()) {
-        Riga riga;
-        riga.valori.reserve(n);
-        for (qsizetype i = 0; i < n; ++i) riga.valori.append(ValoreLetto(q.value(int(i)), m_mappa->colonne[i].lettura));
-        m_righe.push_back(std::move(riga));
+    try {
+        while (righe.Avanza()) {
+            Riga riga;
+            riga.valori.reserve(n);
+            for (qsizetype i = 0; i < n; ++i) {
+                riga.valori.append(ValoreLetto(righe.Valore(int(i)), m_mappa->colonne[i].lettura));
+            }
+            m_righe.push_back(std::move(riga));
+        }
+    } catch (const ErroreRuntime&) {
+        righe.Chiudi();
+        throw;
     }
     // The statement is kept for the next query of the same shape.
-    q.finish();
+    righe.Chiudi();
 }
 
 std::shared_ptr<Connessione> Recordset::Connessa() const

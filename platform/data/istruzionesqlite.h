@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class MappaColonne;
+
+// One statement of an SQLite connection, prepared once and run as often as
+// the program needs, with its values bound straight into SQLite. Values,
+// columns and errors come out as the Qt SQLite driver gives them (integers as
+// qlonglong, reals as double, texts as QString, Null as a null QString), so
+// the layers above read the same whatever ran the statement; what it saves
+// is Qt's work on every run: the binding by placeholder name, the copy of
+// every row into a cache and the description of the columns, which is built
+// here once and only checked again for the columns whose type the first row
+// decides.
+class IstruzioneSqlite {
+public:
+    // Prepares `sql` on `db`; throws ErroreRuntime when SQLite refuses it
+    // (or when a second statement follows the first).
+    IstruzioneSqlite(sqlite3* db, const QString& sql);
+    ~IstruzioneSqlite();
+    IstruzioneSqlite(const IstruzioneSqlite&) = delete;
+    IstruzioneSqlite& operator=(const IstruzioneSqlite&) = delete;
+
+    // Binds the values in order and runs the statement up to its first row
+    // (a statement that changes data runs whole). Throws ErroreRuntime, with
+    // the statement reset, when SQLite fails it.
+    void Esegui(QList<QVariant> valori);
+    // Moves to the next row: false past the last one.
+    bool Avanza();
+    // The value of a column of the current row.
+    QVariant Valore(int indice) const;
+    int NumeroColonne() const { return m_colonne; }
+    // The records the last run changed.
+    long RigheToccate() const;
+    // Ends the reading: the statement can run again.
+    void Chiudi();
+    // Run and not yet closed.
+    bool InUso() const { return m_inUso; }
+
+    // The columns of the last run as the Qt driver describes them: name,
+    // table and type (for computed columns, the type of the first row's value).
+    const QSqlRecord& Record() const { return m_record; }
+    // The column map of this statement's shape, kept until the record changes.
+    std::shared_ptr<const MappaColonne> mappa;
+
+private:
+    [[noreturn]] void Fallita(int codice);
+    void Finita();
+    void Descrivi(bool vuoto);
+    void Controlla(bool vuoto);
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_colonne = 0;
+    QList<QVariant> m_valori;  // the bound texts point into these until the next run
+    bool m_inUso = false;
+    bool m_primaRiga = false;  // the first row was read by Esegui and not handed out yet
+    bool m_finita = false;     // the rows are over: stepping again would run the statement anew
+    bool m_descritta = false;
+    QSqlRecord m_record;
+    QList<int> m_senzaTipo;  // columns without a declared type
+};

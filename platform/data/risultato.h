@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QVariant>
+#include <memory>
+
+class IstruzioneSqlite;
+class QSqlQuery;
+
+// The rows of a statement the connection ran, read forward: from its own
+// SQLite statement, or from a Qt query on the other databases. Close it once
+// read: the connection runs the statement again for the next of its shape.
+class Risultato {
+public:
+    Risultato() = default;
+    explicit Risultato(std::shared_ptr<QSqlQuery> query);
+    explicit Risultato(std::shared_ptr<IstruzioneSqlite> istruzione);
+
+    // Moves to the next row: false past the last one.
+    bool Avanza();
+    // The value of a column of the current row, as the driver gives it.
+    QVariant Valore(int indice) const;
+    int NumeroColonne() const;
+    // The columns, as the driver describes them.
+    QSqlRecord Record() const;
+    // The records the statement changed.
+    long RigheToccate() const;
+    void Chiudi();
+    bool Valido() const { return m_query || m_istruzione; }
+
+private:
+    std::shared_ptr<QSqlQuery> m_query;
+    std::shared_ptr<IstruzioneSqlite> m_istruzione;
+};
