@@ -14,8 +14,9 @@ TEST_P(IstruzioniRiusate, ValoriDiversiDannoLeRigheDelTestoScritto)
     Db().Execute(Conn(), QStringLiteral("UPDATE Righe SET Nota = '' WHERE RigDet = 1"));
     for (int riga : {1, 2, 1}) {
         RecDat rec;
-        const QString rs = rec.Open(Db(), Conn(), QString(),
-                                    QStringLiteral("Select RigDet, Articolo From Righe Where Anno = 2024 And RigDet = %1").arg(riga));
+        const QString rs =
+            rec.Open(Db(), Conn(), QString(),
+                     QStringLiteral("Select RigDet, Articolo From Righe Where Anno = 2024 And RigDet = %1").arg(riga));
         ASSERT_EQ(rec.RecordCount(rs), 1);
         EXPECT_EQ(rec.Value(rs, QStringLiteral("Articolo")).toString(), QStringLiteral("A%1").arg(riga));
     }
@@ -32,9 +33,10 @@ TEST_P(IstruzioniRiusate, ColonneCalcolateEOrdineRestanoComeScritti)
     // Twice: the second time runs the statement and the column map kept from the first.
     for (int volta = 0; volta < 2; ++volta) {
         RecDat rec;
-        const QString rs = rec.Open(Db(), Conn(), QString(),
-                                    QStringLiteral("Select 'k' AS Tipo, RigDet, Qta * 2 AS Doppio From Righe Where Anno = 2024 "
-                                                   "Order By 2 DESC"));
+        const QString rs =
+            rec.Open(Db(), Conn(), QString(),
+                     QStringLiteral("Select 'k' AS Tipo, RigDet, Qta * 2 AS Doppio From Righe Where Anno = 2024 "
+                                    "Order By 2 DESC"));
         ASSERT_EQ(rec.RecordCount(rs), 2);
         EXPECT_EQ(rec.Value(rs, QStringLiteral("Tipo")).toString(), QStringLiteral("k"));
         EXPECT_EQ(rec.Value(rs, QStringLiteral("RigDet")).toInt(), 2);
@@ -49,7 +51,9 @@ TEST_P(IstruzioniRiusate, UnCursoreApertoNonCedeLaSuaIstruzione)
     QList<int> letti;
     while (esterno.Avanza()) {
         const int riga = esterno.Valore(0).toInt();
-        Cursore interno(Db(), Conn(), QStringLiteral("Select RigDet From Righe Where NumRif = 1 AND RigDet = %1 Order By RigDet").arg(riga));
+        Cursore interno(
+            Db(), Conn(),
+            QStringLiteral("Select RigDet From Righe Where NumRif = 1 AND RigDet = %1 Order By RigDet").arg(riga));
         ASSERT_TRUE(interno.Avanza());
         letti << riga * 10 + interno.Valore(0).toInt();
         Cursore stessaForma(Db(), Conn(), QStringLiteral("Select RigDet From Righe Where NumRif = 2 Order By RigDet"));
@@ -79,6 +83,30 @@ TEST_P(IstruzioniRiusate, ErroriEFormeDopoUnCambioDiSchema)
     rs = rec.Open(Db(), Conn(), QString(), lettura.arg(2));
     EXPECT_EQ(rec.Fields(rs).size(), 3);
     EXPECT_EQ(rec.Value(rs, QStringLiteral("B")).toString(), QStringLiteral("b"));
+}
+
+TEST_P(IstruzioniRiusate, UnaColonnaCalcolataRileggeIlSuoTipoAOgniEsecuzione)
+{
+    // On SQLite a computed column has the type of its first value, none when
+    // there are no rows: the kept statement describes it again when that changes.
+    const QString somma = QStringLiteral("Select Sum(Prezzo) AS Totale From Righe Where Anno = %1");
+    auto campo = [&](int anno, QVariant* valore) {
+        RecDat rec;
+        const QString rs = rec.Open(Db(), Conn(), QString(), somma.arg(anno));
+        *valore = rec.ValueNull(rs, QStringLiteral("Totale"));
+        return rec.Fields(rs).value(0).tipo;
+    };
+    QVariant valore;
+    const int pieno = campo(2024, &valore);
+    EXPECT_DOUBLE_EQ(valore.toDouble(), 11.75);
+    const int vuoto = campo(1999, &valore);
+    EXPECT_FALSE(valore.isValid());
+    EXPECT_EQ(campo(2024, &valore), pieno);
+    EXPECT_DOUBLE_EQ(valore.toDouble(), 11.75);
+    if (DialettoDb() == Dialetto::Sqlite) {
+        EXPECT_EQ(pieno, 5);
+        EXPECT_EQ(vuoto, 8);
+    }
 }
 
 ISTANZIA_SU_MOTORE(IstruzioniRiusate);
