@@ -4,14 +4,25 @@
 
 namespace {
 
-bool InizioNome(QChar c) { return c.isLetter() || c == u'_' || c.unicode() > 0x7f; }
-bool ParteNome(QChar c) { return InizioNome(c) || c.isDigit() || c == u'$'; }
+// Letters, "_" and any character beyond ASCII start a name; digits and "$" go on with it.
+bool InizioNome(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u > 0x7f) return true;
+    const char16_t minuscola = u | 0x20;
+    return (minuscola >= u'a' && minuscola <= u'z') || u == u'_';
+}
+bool ParteNome(QChar c)
+{
+    const char16_t u = c.unicode();
+    return InizioNome(c) || (u >= u'0' && u <= u'9') || u == u'$';
+}
 
 // Where a literal stands decides whether it may become a placeholder.
 enum class Zona {
-    Libera,        // WHERE, SET, VALUES, ON, HAVING, LIMIT ...
-    ListaSelect,   // between SELECT and the end of its select list
-    ListaOrdine,   // after ORDER BY or GROUP BY
+    Libera,       // WHERE, SET, VALUES, ON, HAVING, LIMIT ...
+    ListaSelect,  // between SELECT and the end of its select list
+    ListaOrdine,  // after ORDER BY or GROUP BY
 };
 
 class Scansione {
@@ -21,8 +32,8 @@ public:
     LetteraliSeparati Esegui()
     {
         const QString prima = PrimaParola(m_sql);
-        if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE") &&
-            prima != QLatin1String("DELETE"))
+        if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE")
+            && prima != QLatin1String("DELETE"))
             return {};
         m_zone.push_back(Zona::Libera);
         while (m_i < m_n) {
@@ -226,8 +237,10 @@ private:
             }
             break;
         case u'S':
-            if (e("SELECT")) zona = Zona::ListaSelect;
-            else if (e("SET")) zona = Zona::Libera;
+            if (e("SELECT"))
+                zona = Zona::ListaSelect;
+            else if (e("SET"))
+                zona = Zona::Libera;
             break;
         case u'U':
             if (e("UNION")) zona = Zona::Libera;
@@ -253,7 +266,10 @@ private:
 
 }  // namespace
 
-LetteraliSeparati SeparaLetterali(const QString& sql) { return Scansione(sql).Esegui(); }
+LetteraliSeparati SeparaLetterali(const QString& sql)
+{
+    return Scansione(sql).Esegui();
+}
 
 QString PrimaParola(const QString& sql)
 {
