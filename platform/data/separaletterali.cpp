@@ -201,55 +201,57 @@ private:
         m_precedenteOrdine = false;
         // Only the words that open or close a list matter: 2 to 9 letters.
         if (parola.size() < 2 || parola.size() > 9) return;
-        auto e = [&](const char* chiave) { return parola.compare(QLatin1String(chiave), Qt::CaseInsensitive) == 0; };
+        auto e = [&](QLatin1StringView chiave) {
+            return parola.size() == chiave.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0;
+        };
         Zona& zona = m_zone.back();
         switch (parola[0].toUpper().unicode()) {
         case u'B':
-            if (ordine && e("BY")) zona = Zona::ListaOrdine;
+            if (ordine && e(QLatin1StringView("BY"))) zona = Zona::ListaOrdine;
             break;
         case u'E':
-            if (e("EXCEPT")) zona = Zona::Libera;
+            if (e(QLatin1StringView("EXCEPT"))) zona = Zona::Libera;
             break;
         case u'F':
-            if (e("FROM")) zona = Zona::Libera;
+            if (e(QLatin1StringView("FROM"))) zona = Zona::Libera;
             break;
         case u'G':
-            if (e("GROUP")) {
+            if (e(QLatin1StringView("GROUP"))) {
                 zona = Zona::Libera;
                 m_precedenteOrdine = true;
             }
             break;
         case u'H':
-            if (e("HAVING")) zona = Zona::Libera;
+            if (e(QLatin1StringView("HAVING"))) zona = Zona::Libera;
             break;
         case u'I':
-            if (e("INTERSECT")) zona = Zona::Libera;
+            if (e(QLatin1StringView("INTERSECT"))) zona = Zona::Libera;
             break;
         case u'L':
-            if (e("LIMIT")) zona = Zona::Libera;
+            if (e(QLatin1StringView("LIMIT"))) zona = Zona::Libera;
             break;
         case u'O':
-            if (e("ORDER")) {
+            if (e(QLatin1StringView("ORDER"))) {
                 zona = Zona::Libera;
                 m_precedenteOrdine = true;
-            } else if (e("OFFSET")) {
+            } else if (e(QLatin1StringView("OFFSET"))) {
                 zona = Zona::Libera;
             }
             break;
         case u'S':
-            if (e("SELECT"))
+            if (e(QLatin1StringView("SELECT")))
                 zona = Zona::ListaSelect;
-            else if (e("SET"))
+            else if (e(QLatin1StringView("SET")))
                 zona = Zona::Libera;
             break;
         case u'U':
-            if (e("UNION")) zona = Zona::Libera;
+            if (e(QLatin1StringView("UNION"))) zona = Zona::Libera;
             break;
         case u'V':
-            if (e("VALUES")) zona = Zona::Libera;
+            if (e(QLatin1StringView("VALUES"))) zona = Zona::Libera;
             break;
         case u'W':
-            if (e("WHERE") || e("WINDOW")) zona = Zona::Libera;
+            if (e(QLatin1StringView("WHERE")) || e(QLatin1StringView("WINDOW"))) zona = Zona::Libera;
             break;
         default: break;
         }
