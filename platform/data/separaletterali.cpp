@@ -35,6 +35,7 @@ public:
         if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE")
             && prima != QLatin1String("DELETE"))
             return {};
+        m_restituisceRighe = prima == QLatin1String("SELECT");
         m_zone.push_back(Zona::Libera);
         while (m_i < m_n) {
             if (!Passo()) return {};
@@ -240,7 +241,7 @@ private:
             break;
         case u'S':
             if (e(QLatin1StringView("SELECT")))
-                zona = Zona::ListaSelect;
+                zona = m_restituisceRighe ? Zona::ListaSelect : Zona::Libera;
             else if (e(QLatin1StringView("SET")))
                 zona = Zona::Libera;
             break;
@@ -262,6 +263,10 @@ private:
     qsizetype m_i = 0;
     std::vector<Zona> m_zone;
     bool m_precedenteOrdine = false;
+    // Only a SELECT gives rows whose column names and types come from its
+    // select list; in an INSERT ... SELECT or a subquery of an UPDATE or
+    // DELETE a value there is only a value.
+    bool m_restituisceRighe = false;
     qsizetype m_copiato = 0;  // the text before this position is in the model already
     LetteraliSeparati m_esito;
 };

@@ -10,20 +10,28 @@ TEST(SeparaLetterali, TabellaDeiCasi)
         const char* modello;  // null: not separated
         QVariantList valori;
     } casi[] = {
-        {"Select * from T Where A = 'x' AND B = 12 AND C = 1.5", "Select * from T Where A = ? AND B = ? AND C = ?",
+        {"Select * from T Where A = 'x' AND B = 12 AND C = 1.5",
+         "Select * from T Where A = ? AND B = ? AND C = ?",
          {QStringLiteral("x"), 12LL, 1.5}},
-        {"UPDATE T SET A = 'it''s', B = -3 WHERE K = 7", "UPDATE T SET A = ?, B = -? WHERE K = ?", {QStringLiteral("it's"), 3LL, 7LL}},
+        {"UPDATE T SET A = 'it''s', B = -3 WHERE K = 7",
+         "UPDATE T SET A = ?, B = -? WHERE K = ?",
+         {QStringLiteral("it's"), 3LL, 7LL}},
         {"Insert into T (A, B) Values ('', 1e3)", "Insert into T (A, B) Values (?, ?)", {QStringLiteral(""), 1000.0}},
         // The select list, ORDER BY and GROUP BY keep their values; a subquery in WHERE does not.
         {"SELECT 'k' AS Tipo, sum(CASE WHEN Q > 0 THEN 1 ELSE 0 END) FROM T WHERE A = 'a' GROUP BY 1 ORDER BY 2, 'z'",
          "SELECT 'k' AS Tipo, sum(CASE WHEN Q > 0 THEN 1 ELSE 0 END) FROM T WHERE A = ? GROUP BY 1 ORDER BY 2, 'z'",
          {QStringLiteral("a")}},
         {"Select A From T Where B In (Select B From U Where C = 'c') Order By 1 Limit 5",
-         "Select A From T Where B In (Select B From U Where C = ?) Order By 1 Limit ?", {QStringLiteral("c"), 5LL}},
-        {"Insert into L (A) Select 'x' From T Where K = 4", "Insert into L (A) Select 'x' From T Where K = ?", {4LL}},
+         "Select A From T Where B In (Select B From U Where C = ?) Order By 1 Limit ?",
+         {QStringLiteral("c"), 5LL}},
+        // An INSERT ... SELECT gives no result columns: its select list gives its values up, ORDER BY does not.
+        {"Insert into L (A, B) Select 'x', (Select Max(N) + 1 From U) From T Where K = 4 Order By 1",
+         "Insert into L (A, B) Select ?, (Select Max(N) + ? From U) From T Where K = ? Order By 1",
+         {QStringLiteral("x"), 1LL, 4LL}},
         // Names, quoted names, comments, blobs and numbers run into names stay as written.
         {"Select * From \"0_Tab'\" Where [Col 1] = 'v' AND ProgrQta1 = 0x1F AND B = X'00' -- 'no'",
-         "Select * From \"0_Tab'\" Where [Col 1] = ? AND ProgrQta1 = 0x1F AND B = X'00' -- 'no'", {QStringLiteral("v")}},
+         "Select * From \"0_Tab'\" Where [Col 1] = ? AND ProgrQta1 = 0x1F AND B = X'00' -- 'no'",
+         {QStringLiteral("v")}},
         {"Select * From T Where A = 99999999999999999999", "Select * From T Where A = 99999999999999999999", {}},
         // Not separated: other statements, placeholders of their own, two statements, broken text.
         {"CREATE TABLE X (A INTEGER DEFAULT 0)", nullptr, {}},
