@@ -43,9 +43,7 @@ struct MesiEsclusi {
 // error: a numbered column missing from the terms must not read as 0.
 QVariant Colonna(const RecDat& rec, const QString& rs, const QString& colonna)
 {
-    for (const CampoTabella& campo : rec.Fields(rs)) {
-        if (campo.nome.compare(colonna, Qt::CaseInsensitive) == 0) return rec.Value(rs, colonna);
-    }
+    if (rec.HaCampo(rs, colonna)) return rec.Value(rs, colonna);
     throw ErroreRuntime(ErroriDb::ElementoNonTrovato, QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna));
 }
 

@@ -45,9 +45,7 @@ QVariantList LeggiCampiCodice(const QString& identificativo, const QString& codi
             valori.append(QString());
             continue;
         }
-        bool esiste = false;
-        for (const CampoTabella& c : recDat.Fields(rs)) esiste = esiste || c.nome.compare(campo, Qt::CaseInsensitive) == 0;
-        if (!esiste)
+        if (!recDat.HaCampo(rs, campo))
             throw ErroreRuntime(3265, QStringLiteral("Campo %1 non trovato nella decodifica %2").arg(campo, identificativo),
                                 QStringLiteral("LeggiCampiCodice"));
         valori.append(recDat.ValueNull(rs, campo));

@@ -145,6 +145,15 @@ QList<CampoTabella> RecDat::Fields(const QString& nome) const
     return d->Trova(nome).Campi();
 }
 
+bool RecDat::HaCampo(const QString& nome, const QString& colonna) const
+{
+    const NomeCI cercato(colonna);
+    for (const ColonnaRs& c : d->Trova(nome).Mappa().colonne) {
+        if (NomeCI(c.nome) == cercato) return true;
+    }
+    return false;
+}
+
 void RecDat::Edit(const QString& nome)
 {
     d->Trova(nome).Edit();

@@ -69,6 +69,8 @@ public:
     QVariant ValueNullAt(const QString& nome, int indice) const;
     // The columns of the result in order: name (as the query gives it), table and type code.
     QList<CampoTabella> Fields(const QString& nome) const;
+    // Whether the result has a column of that name (as the query gives it, without regard to case).
+    bool HaCampo(const QString& nome, const QString& colonna) const;
 
     void Edit(const QString& nome);
     void AddNew(const QString& nome);

@@ -15,7 +15,9 @@ int64_t dividiPari(i128 num, i128 den)
 {
     i128 q = num / den;
     i128 r = num % den;
-    if (r < 0) { r = -r; }
+    if (r < 0) {
+        r = -r;
+    }
     const i128 doppio = 2 * r;
     if (doppio > den || (doppio == den && (q % 2 != 0))) {
         q += (num < 0) ? -1 : 1;
@@ -28,6 +30,13 @@ int64_t dividiPari(i128 num, i128 den)
 Currency Currency::fromDouble(double valore)
 {
     if (!std::isfinite(valore)) return Currency();
+    // Far from a half ten-thousandth the nearest one is the value whatever the
+    // binary noise: the decimal form below decides only near a half.
+    if (std::fabs(valore) < 1e9) {
+        const double scalato = valore * Scala;
+        const double vicino = std::nearbyint(scalato);
+        if (std::fabs(scalato - vicino) <= 0.4) return fromRaw(static_cast<int64_t>(vicino));
+    }
     // Clean the binary noise: the decimal form of the value to 10 decimals
     // decides, so 2.675 (stored as 2.67499999...) is the half it was meant to be.
     char buf[64];
@@ -89,13 +98,10 @@ Currency Currency::fromVariant(const QVariant& valore)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return fromInt(valore.toLongLong());
+    case QMetaType::ULongLong: return fromInt(valore.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(valore.toDouble());
-    case QMetaType::Bool:
-        return fromInt(valore.toBool() ? -1 : 0);
+    case QMetaType::Float: return fromDouble(valore.toDouble());
+    case QMetaType::Bool: return fromInt(valore.toBool() ? -1 : 0);
     default: {
         Currency c;
         if (fromText(valore.toString(), c)) return c;
@@ -128,7 +134,10 @@ Currency operator/(Currency a, Currency b)
     if (b.m_raw == 0) throw ErroreRuntime(11, QStringLiteral("Divisione per zero"));
     i128 den = b.m_raw;
     i128 num = i128(a.m_raw) * Currency::Scala;
-    if (den < 0) { den = -den; num = -num; }
+    if (den < 0) {
+        den = -den;
+        num = -num;
+    }
     return Currency::fromRaw(dividiPari(num, den));
 }
 
@@ -137,6 +146,9 @@ Currency operator/(Currency a, int64_t n)
     if (n == 0) throw ErroreRuntime(11, QStringLiteral("Divisione per zero"));
     i128 den = n;
     i128 num = a.m_raw;
-    if (den < 0) { den = -den; num = -num; }
+    if (den < 0) {
+        den = -den;
+        num = -num;
+    }
     return Currency::fromRaw(dividiPari(num, den));
 }
