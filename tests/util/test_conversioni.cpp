@@ -1,9 +1,13 @@
+#include "platform/util/currency.h"
 #include "platform/util/errore.h"
+#include "platform/util/numeri_testo.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QLocale>
 #include <clocale>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -72,11 +76,23 @@ TEST(Conversioni, InteriArrotondanoLeMetaAlPari)
         QVariant valore;
         int16_t atteso;
     } casi[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {2.51, 3}, {QString("2,5"), 2},
-        {QString("3,5"), 4}, {QString("-0,5"), 0}, {QString("32767"), 32767}, {QString("-32.768"), -32768},
-        {true, -1}, {QVariant(), 0}, {QString(""), 0},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.51, 3},
+        {QString("2,5"), 2},
+        {QString("3,5"), 4},
+        {QString("-0,5"), 0},
+        {QString("32767"), 32767},
+        {QString("-32.768"), -32768},
+        {true, -1},
+        {QVariant(), 0},
+        {QString(""), 0},
     };
-    for (const auto& c : casi) EXPECT_EQ(UtilComuni::ConvIntero(c.valore, true), c.atteso) << c.valore.toString().toStdString();
+    for (const auto& c : casi)
+        EXPECT_EQ(UtilComuni::ConvIntero(c.valore, true), c.atteso) << c.valore.toString().toStdString();
     EXPECT_THROW(UtilComuni::ConvIntero(QString("32768"), true), ErroreRuntime);
     EXPECT_THROW(UtilComuni::ConvNumero(QString("2147483647,5")), ErroreRuntime);
     EXPECT_EQ(UtilComuni::ConvNumero(QString("2147483646,5")), 2147483646);
@@ -178,3 +194,42 @@ TEST(Conversioni, Vuoto)
 }
 
 }  // namespace
+
+// Numbers held by the variant convert as their decimal text would: the
+// whole number, the ten-thousandths and the double of the text, halves to even.
+TEST(Conversioni, NumeriComeIlLoroTestoDecimale)
+{
+    std::mt19937_64 caso(121226);
+    std::uniform_int_distribution<long long> decimillesimi(-3000000000LL, 3000000000LL);
+    std::uniform_real_distribution<double> scarto(-0.6, 0.6);
+    std::uniform_real_distribution<double> libero(-4e4, 4e4);
+    const auto testo = [](double d) { return NumeriTesto::DaDouble(d); };
+    for (int i = 0; i < 100000; ++i) {
+        const long long n = decimillesimi(caso);
+        const double valori[] = {n / 10000.0,
+                                 (n + 0.5) / 10000.0,
+                                 (n + scarto(caso)) / 10000.0,
+                                 std::round(n / 10000.0),
+                                 std::round(n / 10000.0) + 0.5,
+                                 libero(caso)};
+        for (double d : valori) {
+            const QVariant v(d);
+            const QString t = testo(d);
+            ASSERT_EQ(UtilComuni::ConvCurrency(v).raw(), NumeriTesto::Arrotonda(t, 4, true).remove(u'.').toLongLong())
+                << t.toStdString();
+            ASSERT_EQ(UtilComuni::ConvDouble(v), d) << t.toStdString();
+            if (std::fabs(d) < 30000) {
+                ASSERT_EQ(UtilComuni::ConvIntero(v), NumeriTesto::Arrotonda(t, 0, true).toLongLong())
+                    << t.toStdString();
+            }
+            ASSERT_EQ(UtilComuni::ConvNumero(v), NumeriTesto::Arrotonda(t, 0, true).toLongLong()) << t.toStdString();
+        }
+    }
+    EXPECT_EQ(UtilComuni::ConvCurrency(QVariant(qlonglong(-7))), Currency::fromInt(-7));
+    EXPECT_EQ(UtilComuni::ConvCurrency(QVariant(true)), Currency::fromInt(-1));
+    EXPECT_EQ(UtilComuni::ConvNumero(QVariant(QMetaType::fromType<int>())), 0);
+    EXPECT_EQ(UtilComuni::ConvIntero(QVariant(2.5)), 2);
+    EXPECT_EQ(UtilComuni::ConvIntero(QVariant(-3.5)), -4);
+    EXPECT_THROW(UtilComuni::ConvIntero(QVariant(qlonglong(40000))), ErroreRuntime);
+    EXPECT_THROW(UtilComuni::ConvNumero(QVariant(3e9)), ErroreRuntime);
+}
