@@ -13,7 +13,9 @@ const QString MarcatoreProprietario = QStringLiteral("ç§&dbo§&ç");
 
 QString RisolviRiferimentiEsterni(Connessione& connessione, const QString& sql)
 {
-    if (!sql.contains(u'[') && !sql.contains(MarcatoreProprietario)) return sql;
+    // Both forms hold a character that plain statements rarely do: look for it first.
+    const bool marcatore = sql.contains(MarcatoreProprietario.front()) && sql.contains(MarcatoreProprietario);
+    if (!marcatore && !sql.contains(u'[')) return sql;
     QString risultato = sql;
     risultato.replace(MarcatoreProprietario,
                       connessione.DialettoConn() == Dialetto::SqlServer ? QStringLiteral(".dbo.") : QStringLiteral("."));
