@@ -92,6 +92,7 @@ int32_t UtilComuni::ConvNumero(const QVariant& valore, bool)
 Currency UtilComuni::ConvCurrency(const QVariant& valore, bool)
 {
     const QString operazione = QStringLiteral("ConvCurrency");
+    if (valore.userType() == qMetaTypeId<Currency>() && !Valori::Nullo(valore)) return valore.value<Currency>();
     if (const auto diretto = InteroDiretto(valore); diretto && std::abs(*diretto) < 900000000000000LL)
         return Currency::fromInt(*diretto);
     // A double far from a half ten-thousandth rounds to the nearest whatever its last digits.

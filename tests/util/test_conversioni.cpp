@@ -226,6 +226,7 @@ TEST(Conversioni, NumeriComeIlLoroTestoDecimale)
         }
     }
     EXPECT_EQ(UtilComuni::ConvCurrency(QVariant(qlonglong(-7))), Currency::fromInt(-7));
+    EXPECT_EQ(UtilComuni::ConvCurrency(QVariant::fromValue(Currency::fromRaw(-123456789))).raw(), -123456789);
     EXPECT_EQ(UtilComuni::ConvCurrency(QVariant(true)), Currency::fromInt(-1));
     EXPECT_EQ(UtilComuni::ConvNumero(QVariant(QMetaType::fromType<int>())), 0);
     EXPECT_EQ(UtilComuni::ConvIntero(QVariant(2.5)), 2);
