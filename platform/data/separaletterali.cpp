@@ -4,6 +4,11 @@
 
 namespace {
 
+bool Cifra(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
 // Letters, "_" and any character beyond ASCII start a name; digits and "$" go on with it.
 bool InizioNome(QChar c)
 {
@@ -15,7 +20,7 @@ bool InizioNome(QChar c)
 bool ParteNome(QChar c)
 {
     const char16_t u = c.unicode();
-    return InizioNome(c) || (u >= u'0' && u <= u'9') || u == u'$';
+    return InizioNome(c) || Cifra(c) || u == u'$';
 }
 
 // Where a literal stands decides whether it may become a placeholder.
@@ -59,7 +64,7 @@ private:
         if (c == u'[') return Racchiuso(u']');
         if (c == u'-' && Segue(u'-')) return Commento(QStringLiteral("\n"));
         if (c == u'/' && Segue(u'*')) return Commento(QStringLiteral("*/"));
-        if (c.isDigit() || (c == u'.' && m_i + 1 < m_n && m_sql[m_i + 1].isDigit())) return Numero();
+        if (Cifra(c) || (c == u'.' && m_i + 1 < m_n && Cifra(m_sql[m_i + 1]))) return Numero();
         if (InizioNome(c)) return Nome();
         if (c == u'?' || c == u':' || c == u'@' || c == u'$') return false;  // placeholders of the caller's own
         if (c == u'(') {
@@ -147,24 +152,32 @@ private:
     {
         const qsizetype inizio = m_i;
         bool intero = true;
-        while (m_i < m_n && m_sql[m_i].isDigit()) ++m_i;
+        while (m_i < m_n && Cifra(m_sql[m_i])) ++m_i;
         if (m_i < m_n && m_sql[m_i] == u'.') {
             intero = false;
             ++m_i;
-            while (m_i < m_n && m_sql[m_i].isDigit()) ++m_i;
+            while (m_i < m_n && Cifra(m_sql[m_i])) ++m_i;
         }
         if (m_i < m_n && (m_sql[m_i] == u'e' || m_sql[m_i] == u'E')) {
             qsizetype j = m_i + 1;
             if (j < m_n && (m_sql[j] == u'+' || m_sql[j] == u'-')) ++j;
-            if (j < m_n && m_sql[j].isDigit()) {
+            if (j < m_n && Cifra(m_sql[j])) {
                 intero = false;
                 m_i = j;
-                while (m_i < m_n && m_sql[m_i].isDigit()) ++m_i;
+                while (m_i < m_n && Cifra(m_sql[m_i])) ++m_i;
             }
         }
         // A number run into a name (0x1F, 1abc) is not one literal: keep the whole run.
         if (m_i < m_n && ParteNome(m_sql[m_i])) {
             while (m_i < m_n && ParteNome(m_sql[m_i])) ++m_i;
+            return true;
+        }
+        if (!Separabile()) return true;
+        // Up to 18 digits a whole number cannot overflow: read it as it goes.
+        if (intero && m_i - inizio <= 18) {
+            qlonglong n = 0;
+            for (qsizetype j = inizio; j < m_i; ++j) n = n * 10 + (m_sql[j].unicode() - u'0');
+            Segnaposto(inizio, n);
             return true;
         }
         const QString testo = m_sql.mid(inizio, m_i - inizio);
@@ -177,7 +190,7 @@ private:
             const double d = testo.toDouble(&ok);
             if (ok) valore = d;
         }
-        if (ok && Separabile()) Segnaposto(inizio, valore);
+        if (ok) Segnaposto(inizio, valore);
         return true;
     }
 

@@ -33,6 +33,9 @@ TEST(SeparaLetterali, TabellaDeiCasi)
          "Select * From \"0_Tab'\" Where [Col 1] = ? AND ProgrQta1 = 0x1F AND B = X'00' -- 'no'",
          {QStringLiteral("v")}},
         {"Select * From T Where A = 99999999999999999999", "Select * From T Where A = 99999999999999999999", {}},
+        {"Select * From T Where A = 007 Or A = 123456789012345678 Or A = 1234567890123456789",
+         "Select * From T Where A = ? Or A = ? Or A = ?",
+         {7LL, 123456789012345678LL, 1234567890123456789LL}},
         // Not separated: other statements, placeholders of their own, two statements, broken text.
         {"CREATE TABLE X (A INTEGER DEFAULT 0)", nullptr, {}},
         {"PRAGMA table_info('T')", nullptr, {}},
