@@ -59,21 +59,21 @@ bool Nullo(const QVariant& v)
     }
 }
 
-int LegaTesto(sqlite3_stmt* stmt, int posto, const QString& testo)
+// Texts go to SQLite in its own encoding, UTF-8, kept in `testi` until the
+// statement runs again: SQLite would otherwise convert each UTF-16 text itself.
+int LegaTesto(sqlite3_stmt* stmt, int posto, const QString& testo, QList<QByteArray>& testi)
 {
-    return sqlite3_bind_text16(stmt, posto, testo.utf16(), int(testo.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    testi.append(testo.toUtf8());
+    return sqlite3_bind_text(stmt, posto, testi.constLast().constData(), int(testi.constLast().size()), SQLITE_STATIC);
 }
 
 // Binds one value as the Qt driver would: texts, numbers and blobs as they
 // are, dates and times as ISO text, anything else as its text.
-int Lega(sqlite3_stmt* stmt, int posto, const QVariant& v)
+int Lega(sqlite3_stmt* stmt, int posto, const QVariant& v, QList<QByteArray>& testi)
 {
     if (Nullo(v)) return sqlite3_bind_null(stmt, posto);
     switch (v.typeId()) {
-    case QMetaType::QString: {
-        const QString* testo = static_cast<const QString*>(v.constData());
-        return sqlite3_bind_text16(stmt, posto, testo->utf16(), int(testo->size() * sizeof(QChar)), SQLITE_STATIC);
-    }
+    case QMetaType::QString: return LegaTesto(stmt, posto, *static_cast<const QString*>(v.constData()), testi);
     case QMetaType::QByteArray: {
         const QByteArray* dati = static_cast<const QByteArray*>(v.constData());
         return sqlite3_bind_blob(stmt, posto, dati->constData(), int(dati->size()), SQLITE_STATIC);
@@ -83,9 +83,9 @@ int Lega(sqlite3_stmt* stmt, int posto, const QVariant& v)
     case QMetaType::Double: return sqlite3_bind_double(stmt, posto, v.toDouble());
     case QMetaType::UInt:
     case QMetaType::LongLong: return sqlite3_bind_int64(stmt, posto, v.toLongLong());
-    case QMetaType::QDateTime: return LegaTesto(stmt, posto, v.toDateTime().toString(Qt::ISODateWithMs));
-    case QMetaType::QTime: return LegaTesto(stmt, posto, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-    default: return LegaTesto(stmt, posto, v.toString());
+    case QMetaType::QDateTime: return LegaTesto(stmt, posto, v.toDateTime().toString(Qt::ISODateWithMs), testi);
+    case QMetaType::QTime: return LegaTesto(stmt, posto, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), testi);
+    default: return LegaTesto(stmt, posto, v.toString(), testi);
     }
 }
 
@@ -131,8 +131,10 @@ void IstruzioneSqlite::Esegui(QList<QVariant> valori)
     if (sqlite3_bind_parameter_count(m_stmt) != m_valori.size()) {
         throw ErroreSqlite(SQLITE_RANGE, QStringLiteral("Parameter count mismatch"), Fonte());
     }
+    m_testi.clear();
+    m_testi.reserve(m_valori.size());
     for (qsizetype i = 0; i < m_valori.size(); ++i) {
-        const int esito = Lega(m_stmt, int(i + 1), m_valori[i]);
+        const int esito = Lega(m_stmt, int(i + 1), m_valori[i], m_testi);
         if (esito != SQLITE_OK) Fallita(esito);
     }
     m_inUso = true;
@@ -168,8 +170,8 @@ QVariant IstruzioneSqlite::Valore(int indice) const
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, indice)),
                           sqlite3_column_bytes(m_stmt, indice));
     default:
-        return QString(static_cast<const QChar*>(sqlite3_column_text16(m_stmt, indice)),
-                       sqlite3_column_bytes16(m_stmt, indice) / qsizetype(sizeof(QChar)));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, indice)),
+                                 sqlite3_column_bytes(m_stmt, indice));
     }
 }
 

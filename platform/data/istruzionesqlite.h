@@ -59,7 +59,8 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     int m_colonne = 0;
-    QList<QVariant> m_valori;  // the bound texts point into these until the next run
+    QList<QVariant> m_valori;   // the bound blobs point into these until the next run
+    QList<QByteArray> m_testi;  // the bound texts, in UTF-8, until the next run
     bool m_inUso = false;
     bool m_primaRiga = false;  // the first row was read by Esegui and not handed out yet
     bool m_finita = false;     // the rows are over: stepping again would run the statement anew
