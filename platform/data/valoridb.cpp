@@ -75,10 +75,11 @@ QVariant Decimale(const QString& testo)
 
 [[noreturn]] void NonConvertibile(const QVariant& valore, const QString& colonna)
 {
-    throw ErroreRuntime(ErroriDb::ConversioneTipo,
-                        QStringLiteral("Errore di conversione del tipo di dati: '%1' non è un valore valido per la colonna %2.")
-                            .arg(valore.toString(), colonna),
-                        QStringLiteral("RecDat"));
+    throw ErroreRuntime(
+        ErroriDb::ConversioneTipo,
+        QStringLiteral("Errore di conversione del tipo di dati: '%1' non è un valore valido per la colonna %2.")
+            .arg(valore.toString(), colonna),
+        QStringLiteral("RecDat"));
 }
 
 // A number written by a user or a file: "1.234,5" and "12,5" in the Italian
@@ -120,7 +121,8 @@ QDateTime DataDaTesto(const QString& testo)
 
 bool Vuoto(const QVariant& v)
 {
-    return !v.isValid() || v.isNull() || (v.metaType() == QMetaType::fromType<QString>() && v.toString().trimmed().isEmpty());
+    return !v.isValid() || v.isNull()
+           || (v.metaType() == QMetaType::fromType<QString>() && v.toString().trimmed().isEmpty());
 }
 
 QVariant NullaDi(Memoria memoria)
@@ -137,12 +139,16 @@ QVariant NullaDi(Memoria memoria)
     return QVariant(QMetaType::fromType<QString>());
 }
 
-bool EUnTesto(const QVariant& v) { return v.metaType() == QMetaType::fromType<QString>(); }
+bool EUnTesto(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<QString>();
+}
 
 QString TestoItaliano(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.metaType() == QMetaType::fromType<QDateTime>()) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (v.metaType() == QMetaType::fromType<QDateTime>())
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toString().replace(u'.', u',');
     if (v.metaType() == QMetaType::fromType<double>() || v.metaType() == QMetaType::fromType<float>())
         return QString::number(v.toDouble(), 'g', 15).replace(u'.', u',');
@@ -202,6 +208,30 @@ QDateTime MomentoDi(const QVariant& v, const QString& colonna)
     NonConvertibile(v, colonna);
 }
 
+void Cifre(char16_t* dove, int valore, int quante)
+{
+    for (int i = quante - 1; i >= 0; --i, valore /= 10) dove[i] = char16_t(u'0' + valore % 10);
+}
+
+// The date as "yyyy-MM-dd" and, with its time, "yyyy-MM-dd HH:mm:ss", as
+// QDate::toString writes them, without its calendar and locale machinery.
+QString TestoIso(const QDate& d, const QTime* ora)
+{
+    if (d.year() < 1 || d.year() > 9999 || (ora && !ora->isValid())) {
+        return ora ? QDateTime(d, *ora).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   : d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    char16_t testo[19] = {0, 0, 0, 0, u'-', 0, 0, u'-', 0, 0, u' ', 0, 0, u':', 0, 0, u':', 0, 0};
+    Cifre(testo, d.year(), 4);
+    Cifre(testo + 5, d.month(), 2);
+    Cifre(testo + 8, d.day(), 2);
+    if (!ora) return QString(reinterpret_cast<const QChar*>(testo), 10);
+    Cifre(testo + 11, ora->hour(), 2);
+    Cifre(testo + 14, ora->minute(), 2);
+    Cifre(testo + 17, ora->second(), 2);
+    return QString(reinterpret_cast<const QChar*>(testo), 19);
+}
+
 }  // namespace
 
 Lettura LetturaPer(Memoria memoria, Dialetto dialetto)
@@ -220,7 +250,8 @@ QVariant ValoreLetto(QVariant grezzo, Lettura modo)
     if (modo == Lettura::Booleano) {
         if (!EUnTesto(grezzo)) return grezzo.toLongLong() != 0;
         const QString t = grezzo.toString().trimmed();
-        return t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        return t == QLatin1String("1") || t == QLatin1String("-1")
+               || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }
     if (modo == Lettura::Diretta || !EUnTesto(grezzo)) return grezzo;
     const QString testo = grezzo.toString();
@@ -268,20 +299,23 @@ QVariant ValoreDaScrivere(const QVariant& valore, Memoria memoria, Dialetto dial
     case Memoria::Booleano:
         if (EUnTesto(valore)) {
             const QString t = valore.toString().trimmed().toUpper();
-            return t == QLatin1String("S") || t == QLatin1String("-1") || t == QLatin1String("1") || t == QLatin1String("TRUE")
-                   || t == QLatin1String("VERO");
+            return t == QLatin1String("S") || t == QLatin1String("-1") || t == QLatin1String("1")
+                   || t == QLatin1String("TRUE") || t == QLatin1String("VERO");
         }
         return Numero(valore, colonna) != 0;
     case Memoria::Data: {
-        const QDate d = MomentoDi(valore, colonna).date();
+        const QDate d =
+            valore.metaType() == QMetaType::fromType<QDate>() ? valore.toDate() : MomentoDi(valore, colonna).date();
         if (d == QDate(100, 1, 1)) return NullaDi(memoria);
-        return sqlite ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(d);
+        return sqlite ? QVariant(TestoIso(d, nullptr)) : QVariant(d);
     }
     case Memoria::DataOra: {
         QDateTime m = MomentoDi(valore, colonna);
         if (m.date() == QDate(100, 1, 1)) return NullaDi(memoria);
         m.setTime(QTime(m.time().hour(), m.time().minute(), m.time().second()));
-        return sqlite ? QVariant(m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(m);
+        if (!sqlite) return QVariant(m);
+        const QTime ora = m.time();
+        return QVariant(TestoIso(m.date(), &ora));
     }
     }
     return valore;
