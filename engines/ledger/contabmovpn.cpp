@@ -18,8 +18,14 @@
 
 namespace {
 
-QString Intero(int valore) { return UtilComuni::ValoreSql(valore, TipoIntero); }
-QString Lungo(long valore) { return UtilComuni::ValoreSql(static_cast<qlonglong>(valore), TipoLungo); }
+QString Intero(int valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoIntero);
+}
+QString Lungo(long valore)
+{
+    return UtilComuni::ValoreSql(static_cast<qlonglong>(valore), TipoLungo);
+}
 
 QString Parametro(const ContestoAzienda& contesto, const char* chiave)
 {
@@ -86,11 +92,15 @@ void CancellaSorgente(const ContestoAzienda& contesto, const ArgContabMovPn& a, 
 }
 
 // Copies the rows of a source registration into a target table in one
-// statement, column by name (the target's columns that the source has too),
-// with the target number in NumReg when renumbering. The values go as stored.
+// statement, column by name (the target's columns that the source has too).
+// When renumbering, NumReg comes from the target header just written, joined
+// by its key: the target number stands in the ON clause, not in the select
+// list, so that the statement keeps one shape and stays prepared from one
+// registration to the next. The values go as stored.
 class CopiaTabella {
 public:
-    CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione)
+    CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione,
+                 const QString& testateDestinazione)
     {
         QHash<QString, QString> sorgente;  // by folded name: the source's own name
         QString nomeOrigine;
@@ -99,33 +109,41 @@ public:
             nomeOrigine = c.tabella;
         }
         const Dialetto dialetto = contesto.db->DialettoConn(contesto.connessione);
+        m_origine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
+        const QList<CampoTabella> campiTestate = contesto.db->Campi(contesto.connessione, testateDestinazione);
+        m_testate = SqlDialetto::Identificatore(
+            dialetto, campiTestate.isEmpty() ? testateDestinazione : campiTestate.first().tabella);
         QString nomeDestinazione;
+        QStringList colonne, valori, rinumerati;
         for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, destinazione)) {
             nomeDestinazione = c.tabella;
             const auto trovata = sorgente.constFind(c.nome.toCaseFolded());
             if (trovata == sorgente.cend()) continue;
-            m_colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
-            m_valori.append(SqlDialetto::Identificatore(dialetto, *trovata));
-            if (StessoCodice(c.nome, "NumReg")) m_numReg = m_valori.size() - 1;
+            colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
+            const QString valore = m_origine + u'.' + SqlDialetto::Identificatore(dialetto, *trovata);
+            valori.append(valore);
+            rinumerati.append(StessoCodice(c.nome, "NumReg") ? m_testate + QStringLiteral(".NumReg") : valore);
         }
-        m_inserisci = QStringLiteral("Insert Into ") + SqlDialetto::Identificatore(dialetto, nomeDestinazione)
-                      + QStringLiteral(" (") + m_colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
-        m_origine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
+        const QString inserisci = QStringLiteral("Insert Into ")
+                                  + SqlDialetto::Identificatore(dialetto, nomeDestinazione) + QStringLiteral(" (")
+                                  + colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
+        m_copia = inserisci + valori.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine;
+        m_copiaRinumerata = inserisci + rinumerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine
+                            + QStringLiteral(" Inner Join ") + m_testate + QStringLiteral(" On ") + m_testate
+                            + QStringLiteral(".Anno = ");
     }
 
     void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const
     {
-        QStringList valori = m_valori;
-        if (rinumera && m_numReg >= 0) valori[m_numReg] = Lungo(numRegDestinazione);
-        contesto.db->Execute(contesto.connessione, m_inserisci + valori.join(QStringLiteral(", "))
-                                                       + QStringLiteral(" From ") + m_origine
-                                                       + ChiaveSorgente(m_origine, anno, numReg));
+        const QString sql = rinumera ? m_copiaRinumerata + Intero(anno) + QStringLiteral(" And ") + m_testate
+                                           + QStringLiteral(".NumReg = ") + Lungo(numRegDestinazione)
+                                     : m_copia;
+        contesto.db->Execute(contesto.connessione, sql + ChiaveSorgente(m_origine, anno, numReg));
     }
 
 private:
-    QStringList m_colonne, m_valori;
-    qsizetype m_numReg = -1;
-    QString m_inserisci, m_origine;
+    QString m_origine, m_testate;
+    QString m_copia, m_copiaRinumerata;
 };
 
 // The source keys a call selected, as runs of consecutive numbers, so that
@@ -236,7 +254,13 @@ private:
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
         if (copia && rinumera) ApriTestate();
-        RegistrazioneInCorso reg{m_a, m_contesto, m_rd, m_rsTestate, m_destinazione.righe, m_contFatt, m_fattCreaScad,
+        RegistrazioneInCorso reg{m_a,
+                                 m_contesto,
+                                 m_rd,
+                                 m_rsTestate,
+                                 m_destinazione.righe,
+                                 m_contFatt,
+                                 m_fattCreaScad,
                                  Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
         reg.numRegSorgente = numReg;
@@ -290,8 +314,10 @@ private:
     const CopieRighe& Copie()
     {
         if (!m_copie) {
-            m_copie.emplace(CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, Destinazione(m_destinazione.righe)),
-                                       CopiaTabella(m_contesto, m_a.psTabIva, m_destinazione.iva)});
+            const QString& testate = m_destinazione.testate;
+            m_copie.emplace(
+                CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, Destinazione(m_destinazione.righe), testate),
+                           CopiaTabella(m_contesto, m_a.psTabIva, m_destinazione.iva, testate)});
         }
         return *m_copie;
     }
@@ -347,7 +373,8 @@ void ContabMovPn(ArgContabMovPn& a)
         trasferimento.CancellaTestateSelezionate();
     } catch (const ErroreRuntime& errore) {
         ++a.piNerr;
-        a.psErr += QStringLiteral(" (ContabMovPn) Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
-                   + QStringLiteral(" ") + errore.descrizione();
+        a.psErr += QStringLiteral(" (ContabMovPn) Errore n°")
+                   + QString::number(UtilComuni::NumeroErrore(errore.numero())) + QStringLiteral(" ")
+                   + errore.descrizione();
     }
 }
