@@ -24,6 +24,7 @@ namespace {
 
 const QString kRsLock = QStringLiteral("rsLockDeContab");
 const QString kRsLockMov = QStringLiteral("rsLockMovDeContab");
+const QString kRsNuoviLockMov = QStringLiteral("rsNuoviLockMovDeContab");
 const QString kRsMovimenti = QStringLiteral("rsMovDeContab");
 // What the run reads and writes of an invoice header (its key, its
 // references, the columns it resets) and of a ledger registration.
@@ -68,6 +69,15 @@ Blocco BloccoMovimento(const QString& tipo, int anno, long numReg, int annoFat, 
             .padreTipo = QStringLiteral("F"),
             .padreAnno = annoFat,
             .padreNumReg = numRif};
+}
+
+// Opens `nome` of `rd` on no rows of LockGest, for lock rows added without a
+// lookup, unless it is open already.
+void ApriBlocchi(RecDat& rd, const ContestoAzienda& contesto, const QString& nome)
+{
+    if (!rd.Esiste(nome))
+        rd.Open(*contesto.db, contesto.connessione, nome, QStringLiteral("Select * from LockGest where 1 = 0"), false,
+                RsAggiornabile);
 }
 
 void AvanzaFase(const QString& fase)
@@ -134,6 +144,7 @@ public:
             SbloccaDocumento(nome, true);
             m_bloccata = false;
         }
+        if (ggGestRs().Esiste(kRsLock)) ggGestRs().Close(kRsLock);
     }
 
 private:
@@ -257,8 +268,9 @@ private:
             CancellaBlocchiFigli(QStringLiteral("T"));
             CancellaBlocchiFigli(QStringLiteral("C"));
         }
+        // The lock recordset stays open for the next invoice's lock.
         QString nome = kRsLock;
-        SbloccaDocumento(nome, true);
+        SbloccaDocumento(nome, false);
         transazione.Conferma();
         m_bloccata = false;
         m_rd.Close(kRsMovimenti);
@@ -281,26 +293,42 @@ private:
     // The usual case, nobody else holding the invoice or its movements: the
     // invoice lock, the check, a child lock on every movement and the phase
     // before the removal written in one transaction, one commit for them all.
-    // A lock refused or failed rolls the whole of it back and returns false:
-    // the invoice is then locked step by step, with the questions.
+    // The lock rows are added without looking their keys up, through
+    // recordsets kept open from invoice to invoice: a key that is taken makes
+    // the database refuse the row. A lock refused or failed rolls the whole of
+    // it back and returns false: the invoice is then locked step by step, with
+    // the lookups and the questions.
     bool BloccaInUnaTransazione(Verifica& v)
     {
         Transazione blocchi(m_contesto.db, m_contesto.connessione);
         Blocco blocco = BloccoFattura(m_anno, m_numRif, false);
-        if (BloccaDocumento(blocco) != BloccoPreso) return false;
+        ApriBlocchi(ggGestRs(), m_contesto, kRsLock);
+        if (InserisciBlocco(ggGestRs(), kRsLock, blocco) != BloccoPreso) return false;
         v = Controlla();
         if (v.codice == DecontabPossibile && !v.senzaMov) {
             const QString tipo = v.transito ? QStringLiteral("T") : QStringLiteral("C");
+            ApriBlocchiMovimenti();
             for (m_rd.MoveFirst(kRsMovimenti); !m_rd.Eof(kRsMovimenti); m_rd.MoveNext(kRsMovimenti)) {
                 Blocco figlio = Movimento(kRsMovimenti, tipo, false);
-                if (BloccaDocumento(figlio) != BloccoPreso) return false;
+                if (InserisciBlocco(m_rd, kRsNuoviLockMov, figlio) != BloccoPreso) return false;
             }
-            ggGestRs().Close(kRsLockMov);
             AvanzaFase(v.transito ? QStringLiteral("7") : QStringLiteral("9"));
         }
         blocchi.Conferma();
         m_bloccata = true;
         return true;
+    }
+
+    // The recordset of the child lock rows added without a lookup: they are
+    // deleted by statement, so it keeps them in memory, and is opened again
+    // after a slice of invoices.
+    void ApriBlocchiMovimenti()
+    {
+        constexpr int FatturePerApertura = 50;
+        if (m_rd.Esiste(kRsNuoviLockMov) && m_fattureBlocchi++ < FatturePerApertura) return;
+        m_fattureBlocchi = 1;
+        if (m_rd.Esiste(kRsNuoviLockMov)) m_rd.Close(kRsNuoviLockMov);
+        ApriBlocchi(m_rd, m_contesto, kRsNuoviLockMov);
     }
 
     // The invoice lock taken (asking while it is in use), the check, then
@@ -447,6 +475,7 @@ private:
     int m_anno = 0;
     long m_numRif = 0;
     int m_annoCont = 0;
+    int m_fattureBlocchi = 0;
     QHash<QDate, std::pair<int, int>> m_anniContabili;  // date -> outcome, accounting year
 };
 
