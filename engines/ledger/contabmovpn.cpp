@@ -209,6 +209,7 @@ public:
             m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsTestateTrasf"),
                                     SqlDialetto::Limita(m_contesto.dialetto, sql, Pagina), false, RsSolaLettura);
             altre = m_rd.RecordCount(m_rsTestate) == Pagina;
+            if (!m_rd.NoRecords(m_rsTestate)) ApriRighe();
             for (; !m_rd.Eof(m_rsTestate); m_rd.MoveNext(m_rsTestate)) {
                 const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
                 const long numReg = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
@@ -237,31 +238,53 @@ private:
         return *trovata;
     }
 
-    void Registrazione(int anno, long numReg)
+    // The rows of the page's registrations (from the first header's number
+    // to the last's, in key order) in one query: each registration then
+    // walks its own. The run never writes the source rows of a registration
+    // before its turn, so they read as they would at its turn; one that
+    // another transfer moves meanwhile is found by the claim, as before.
+    void ApriRighe()
     {
+        m_rd.MoveLast(m_rsTestate);
+        const long ultima = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
+        m_rd.MoveFirst(m_rsTestate);
+        const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
+        const long prima = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
         const QString r = m_a.psTabDett;
-        const QString rsRighe = m_rd.Open(
+        m_rsRighe = m_rd.Open(
             *m_contesto.db, m_contesto.connessione, QStringLiteral("rsRigheTrasf"),
             QStringLiteral(
                 "Select %1.Anno, %1.NumReg, %1.RigReg, %1.TipoPartita, %1.GruppoPartita, %1.MastroPartita,"
                 " %1.ContoPartita, %1.DareAvere, %1.Importo, %1.ImportoMon, %1.Imposta, %1.ImpostaMon, %1.Iva,"
                 " %1.Forzatura, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
                     .arg(r)
-                + Intero(anno) + QStringLiteral(" and %1.NumReg=").arg(r) + Lungo(numReg)
+                + Intero(anno) + QStringLiteral(" and %1.NumReg>=").arg(r) + Lungo(prima)
+                + QStringLiteral(" and %1.NumReg<=").arg(r) + Lungo(ultima)
                 + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
             false, RsSolaLettura);
-        if (m_rd.NoRecords(rsRighe)) return;
+    }
+
+    // The rows recordset stands on a row of registration numReg.
+    bool RigaDi(long numReg) const
+    {
+        return !m_rd.Eof(m_rsRighe)
+               && UtilComuni::ConvNumero(m_rd.Value(m_rsRighe, QStringLiteral("NumReg"))) == numReg;
+    }
+
+    void Registrazione(int anno, long numReg)
+    {
+        const QString& rsRighe = m_rsRighe;
+        // Rows of numbers that no selected header has are passed over.
+        while (!m_rd.Eof(rsRighe) && UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg"))) < numReg)
+            m_rd.MoveNext(rsRighe);
+        if (!RigaDi(numReg)) return;
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
         if (copia && rinumera) ApriTestate();
-        RegistrazioneInCorso reg{m_a,
-                                 m_contesto,
-                                 m_rd,
-                                 m_rsTestate,
-                                 m_destinazione.righe,
-                                 m_contFatt,
-                                 m_fattCreaScad,
-                                 Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
+        RegistrazioneInCorso reg{
+            m_a,           m_contesto,     m_rd,
+            m_anagrafiche, m_rsTestate,    m_destinazione.righe,
+            m_contFatt,    m_fattCreaScad, Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
         reg.numRegSorgente = numReg;
         if (StessoCodice(reg.causale.ImportNoCee, "S"))
@@ -277,7 +300,7 @@ private:
 
         TotaliRegistrazione totali;
         const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
-        for (; !m_rd.Eof(rsRighe); m_rd.MoveNext(rsRighe)) {
+        for (; RigaDi(numReg); m_rd.MoveNext(rsRighe)) {
             AccumulaRiga(reg, totali, m_rd, rsRighe);
             if (copia) PostaRiga(rsRighe, reg, dataReg);
         }
@@ -351,11 +374,13 @@ private:
     QString m_fattCreaScad;
     RecDat m_rd;
     QString m_rsTestate;
+    QString m_rsRighe;
     QString m_rsDestTestate;
     int m_registrazioniAperte = 0;
     std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
     QHash<QString, DatiCausale> m_causali;
+    AnagraficheTrasferimento m_anagrafiche;
     bool m_primaRiga = true;
 };
 
