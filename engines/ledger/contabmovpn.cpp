@@ -287,6 +287,7 @@ private:
             m_contFatt,    m_fattCreaScad, Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
         reg.numRegSorgente = numReg;
+        reg.rsScadenze = ScadenzeDaAggiungere();
         if (StessoCodice(reg.causale.ImportNoCee, "S"))
             LeggiCausale(reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
 
@@ -328,6 +329,19 @@ private:
         if (!m_rsDestTestate.isEmpty() && m_registrazioniAperte++ < RegistrazioniPerApertura) return;
         m_registrazioniAperte = 1;
         m_rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
+    }
+
+    // The recordset through which the open items are added serves a slice of
+    // registrations: the rows it adds stay in memory until it is opened again.
+    QString ScadenzeDaAggiungere()
+    {
+        constexpr int RegistrazioniPerApertura = 50;
+        const QString nome = QStringLiteral("rsScadenzeTrasf");
+        if (m_registrazioniScadenze++ >= RegistrazioniPerApertura) {
+            m_registrazioniScadenze = 1;
+            if (m_rd.Esiste(nome)) m_rd.Close(nome);
+        }
+        return nome;
     }
 
     struct CopieRighe {
@@ -377,6 +391,7 @@ private:
     QString m_rsRighe;
     QString m_rsDestTestate;
     int m_registrazioniAperte = 0;
+    int m_registrazioniScadenze = 0;
     std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
     QHash<QString, DatiCausale> m_causali;

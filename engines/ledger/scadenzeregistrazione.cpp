@@ -284,6 +284,8 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.plNumRifFat = UtilComuni::ConvNumero(numRifFat);
     // The stored instalments are read in the currency of the open items.
     s.psScadValuta = inValuta ? pagamento.scadValuta : QStringLiteral("N");
+    s.pRecDat = &reg.rd;
+    s.psNomeRs = reg.rsScadenze;
     CreaScadenze(s);
     numErrori += s.piNerr;
     errori += s.psErr;

@@ -30,6 +30,7 @@ struct RegistrazioneInCorso {
     int annoSorgente = 0;
     long numRegSorgente = 0;
     long numRegCont = 0;
+    QString rsScadenze = QString();  // the recordset of rd through which the open items are added
 
     QVariant Testata(const char* colonna) const;
 };
