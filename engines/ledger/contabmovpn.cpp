@@ -18,8 +18,14 @@
 
 namespace {
 
-QString Intero(int valore) { return UtilComuni::ValoreSql(valore, TipoIntero); }
-QString Lungo(long valore) { return UtilComuni::ValoreSql(static_cast<qlonglong>(valore), TipoLungo); }
+QString Intero(int valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoIntero);
+}
+QString Lungo(long valore)
+{
+    return UtilComuni::ValoreSql(static_cast<qlonglong>(valore), TipoLungo);
+}
 
 QString Parametro(const ContestoAzienda& contesto, const char* chiave)
 {
@@ -86,11 +92,15 @@ void CancellaSorgente(const ContestoAzienda& contesto, const ArgContabMovPn& a, 
 }
 
 // Copies the rows of a source registration into a target table in one
-// statement, column by name (the target's columns that the source has too),
-// with the target number in NumReg when renumbering. The values go as stored.
+// statement, column by name (the target's columns that the source has too).
+// When renumbering, NumReg comes from the target header just written, joined
+// by its key: the target number stands in the ON clause, not in the select
+// list, so that the statement keeps one shape and stays prepared from one
+// registration to the next. The values go as stored.
 class CopiaTabella {
 public:
-    CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione)
+    CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione,
+                 const QString& testateDestinazione)
     {
         QHash<QString, QString> sorgente;  // by folded name: the source's own name
         QString nomeOrigine;
@@ -99,33 +109,41 @@ public:
             nomeOrigine = c.tabella;
         }
         const Dialetto dialetto = contesto.db->DialettoConn(contesto.connessione);
+        m_origine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
+        const QList<CampoTabella> campiTestate = contesto.db->Campi(contesto.connessione, testateDestinazione);
+        m_testate = SqlDialetto::Identificatore(
+            dialetto, campiTestate.isEmpty() ? testateDestinazione : campiTestate.first().tabella);
         QString nomeDestinazione;
+        QStringList colonne, valori, rinumerati;
         for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, destinazione)) {
             nomeDestinazione = c.tabella;
             const auto trovata = sorgente.constFind(c.nome.toCaseFolded());
             if (trovata == sorgente.cend()) continue;
-            m_colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
-            m_valori.append(SqlDialetto::Identificatore(dialetto, *trovata));
-            if (StessoCodice(c.nome, "NumReg")) m_numReg = m_valori.size() - 1;
+            colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
+            const QString valore = m_origine + u'.' + SqlDialetto::Identificatore(dialetto, *trovata);
+            valori.append(valore);
+            rinumerati.append(StessoCodice(c.nome, "NumReg") ? m_testate + QStringLiteral(".NumReg") : valore);
         }
-        m_inserisci = QStringLiteral("Insert Into ") + SqlDialetto::Identificatore(dialetto, nomeDestinazione)
-                      + QStringLiteral(" (") + m_colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
-        m_origine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
+        const QString inserisci = QStringLiteral("Insert Into ")
+                                  + SqlDialetto::Identificatore(dialetto, nomeDestinazione) + QStringLiteral(" (")
+                                  + colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
+        m_copia = inserisci + valori.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine;
+        m_copiaRinumerata = inserisci + rinumerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine
+                            + QStringLiteral(" Inner Join ") + m_testate + QStringLiteral(" On ") + m_testate
+                            + QStringLiteral(".Anno = ");
     }
 
     void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const
     {
-        QStringList valori = m_valori;
-        if (rinumera && m_numReg >= 0) valori[m_numReg] = Lungo(numRegDestinazione);
-        contesto.db->Execute(contesto.connessione, m_inserisci + valori.join(QStringLiteral(", "))
-                                                       + QStringLiteral(" From ") + m_origine
-                                                       + ChiaveSorgente(m_origine, anno, numReg));
+        const QString sql = rinumera ? m_copiaRinumerata + Intero(anno) + QStringLiteral(" And ") + m_testate
+                                           + QStringLiteral(".NumReg = ") + Lungo(numRegDestinazione)
+                                     : m_copia;
+        contesto.db->Execute(contesto.connessione, sql + ChiaveSorgente(m_origine, anno, numReg));
     }
 
 private:
-    QStringList m_colonne, m_valori;
-    qsizetype m_numReg = -1;
-    QString m_inserisci, m_origine;
+    QString m_origine, m_testate;
+    QString m_copia, m_copiaRinumerata;
 };
 
 // The source keys a call selected, as runs of consecutive numbers, so that
@@ -191,6 +209,7 @@ public:
             m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsTestateTrasf"),
                                     SqlDialetto::Limita(m_contesto.dialetto, sql, Pagina), false, RsSolaLettura);
             altre = m_rd.RecordCount(m_rsTestate) == Pagina;
+            if (!m_rd.NoRecords(m_rsTestate)) ApriRighe();
             for (; !m_rd.Eof(m_rsTestate); m_rd.MoveNext(m_rsTestate)) {
                 const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
                 const long numReg = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
@@ -219,27 +238,56 @@ private:
         return *trovata;
     }
 
-    void Registrazione(int anno, long numReg)
+    // The rows of the page's registrations (from the first header's number
+    // to the last's, in key order) in one query: each registration then
+    // walks its own. The run never writes the source rows of a registration
+    // before its turn, so they read as they would at its turn; one that
+    // another transfer moves meanwhile is found by the claim, as before.
+    void ApriRighe()
     {
+        m_rd.MoveLast(m_rsTestate);
+        const long ultima = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
+        m_rd.MoveFirst(m_rsTestate);
+        const int anno = UtilComuni::ConvIntero(m_rd.Value(m_rsTestate, QStringLiteral("Anno")));
+        const long prima = UtilComuni::ConvNumero(m_rd.Value(m_rsTestate, QStringLiteral("NumReg")));
         const QString r = m_a.psTabDett;
-        const QString rsRighe = m_rd.Open(
+        m_rsRighe = m_rd.Open(
             *m_contesto.db, m_contesto.connessione, QStringLiteral("rsRigheTrasf"),
             QStringLiteral(
                 "Select %1.Anno, %1.NumReg, %1.RigReg, %1.TipoPartita, %1.GruppoPartita, %1.MastroPartita,"
                 " %1.ContoPartita, %1.DareAvere, %1.Importo, %1.ImportoMon, %1.Imposta, %1.ImpostaMon, %1.Iva,"
                 " %1.Forzatura, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
                     .arg(r)
-                + Intero(anno) + QStringLiteral(" and %1.NumReg=").arg(r) + Lungo(numReg)
+                + Intero(anno) + QStringLiteral(" and %1.NumReg>=").arg(r) + Lungo(prima)
+                + QStringLiteral(" and %1.NumReg<=").arg(r) + Lungo(ultima)
                 + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
             false, RsSolaLettura);
-        if (m_rd.NoRecords(rsRighe)) return;
+    }
+
+    // The rows recordset stands on a row of registration numReg.
+    bool RigaDi(long numReg) const
+    {
+        return !m_rd.Eof(m_rsRighe)
+               && UtilComuni::ConvNumero(m_rd.Value(m_rsRighe, QStringLiteral("NumReg"))) == numReg;
+    }
+
+    void Registrazione(int anno, long numReg)
+    {
+        const QString& rsRighe = m_rsRighe;
+        // Rows of numbers that no selected header has are passed over.
+        while (!m_rd.Eof(rsRighe) && UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg"))) < numReg)
+            m_rd.MoveNext(rsRighe);
+        if (!RigaDi(numReg)) return;
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
         if (copia && rinumera) ApriTestate();
-        RegistrazioneInCorso reg{m_a, m_contesto, m_rd, m_rsTestate, m_destinazione.righe, m_contFatt, m_fattCreaScad,
-                                 Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
+        RegistrazioneInCorso reg{
+            m_a,           m_contesto,     m_rd,
+            m_anagrafiche, m_rsTestate,    m_destinazione.righe,
+            m_contFatt,    m_fattCreaScad, Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
         reg.numRegSorgente = numReg;
+        reg.rsScadenze = ScadenzeDaAggiungere();
         if (StessoCodice(reg.causale.ImportNoCee, "S"))
             LeggiCausale(reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
 
@@ -253,7 +301,7 @@ private:
 
         TotaliRegistrazione totali;
         const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
-        for (; !m_rd.Eof(rsRighe); m_rd.MoveNext(rsRighe)) {
+        for (; RigaDi(numReg); m_rd.MoveNext(rsRighe)) {
             AccumulaRiga(reg, totali, m_rd, rsRighe);
             if (copia) PostaRiga(rsRighe, reg, dataReg);
         }
@@ -283,6 +331,19 @@ private:
         m_rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
     }
 
+    // The recordset through which the open items are added serves a slice of
+    // registrations: the rows it adds stay in memory until it is opened again.
+    QString ScadenzeDaAggiungere()
+    {
+        constexpr int RegistrazioniPerApertura = 50;
+        const QString nome = QStringLiteral("rsScadenzeTrasf");
+        if (m_registrazioniScadenze++ >= RegistrazioniPerApertura) {
+            m_registrazioniScadenze = 1;
+            if (m_rd.Esiste(nome)) m_rd.Close(nome);
+        }
+        return nome;
+    }
+
     struct CopieRighe {
         CopiaTabella righe, iva;
     };
@@ -290,8 +351,10 @@ private:
     const CopieRighe& Copie()
     {
         if (!m_copie) {
-            m_copie.emplace(CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, Destinazione(m_destinazione.righe)),
-                                       CopiaTabella(m_contesto, m_a.psTabIva, m_destinazione.iva)});
+            const QString& testate = m_destinazione.testate;
+            m_copie.emplace(
+                CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, Destinazione(m_destinazione.righe), testate),
+                           CopiaTabella(m_contesto, m_a.psTabIva, m_destinazione.iva, testate)});
         }
         return *m_copie;
     }
@@ -325,11 +388,14 @@ private:
     QString m_fattCreaScad;
     RecDat m_rd;
     QString m_rsTestate;
+    QString m_rsRighe;
     QString m_rsDestTestate;
     int m_registrazioniAperte = 0;
+    int m_registrazioniScadenze = 0;
     std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
     QHash<QString, DatiCausale> m_causali;
+    AnagraficheTrasferimento m_anagrafiche;
     bool m_primaRiga = true;
 };
 
@@ -347,7 +413,8 @@ void ContabMovPn(ArgContabMovPn& a)
         trasferimento.CancellaTestateSelezionate();
     } catch (const ErroreRuntime& errore) {
         ++a.piNerr;
-        a.psErr += QStringLiteral(" (ContabMovPn) Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
-                   + QStringLiteral(" ") + errore.descrizione();
+        a.psErr += QStringLiteral(" (ContabMovPn) Errore n°")
+                   + QString::number(UtilComuni::NumeroErrore(errore.numero())) + QStringLiteral(" ")
+                   + errore.descrizione();
     }
 }

@@ -40,8 +40,8 @@ bool LeggiRateSalvate(int piAnno, long plNumRif, Rate& rate, const QString& psSc
     Rate lette;
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
         lette.date.append(UtilComuni::ConvData(rs.Value(nome, QStringLiteral("DataScad"))));
-        lette.importi.append(UtilComuni::ConvDouble(rs.Value(nome, inEuro ? QStringLiteral("ImportoEuro")
-                                                                         : QStringLiteral("Importo"))));
+        lette.importi.append(
+            UtilComuni::ConvDouble(rs.Value(nome, inEuro ? QStringLiteral("ImportoEuro") : QStringLiteral("Importo"))));
         lette.tipi.append(rs.Value(nome, QStringLiteral("PagTipo")).toString());
         ++lette.numero;
     }
@@ -82,8 +82,7 @@ struct Verso {
 Verso VersoRata(const ArgCreaScadenze& a)
 {
     const QString impostazione =
-        LeggiParametro(QStringLiteral("Scadenze"), QStringLiteral("NotaCredInvSegno"), QStringLiteral("N"))
-            .toString();
+        LeggiParametro(QStringLiteral("Scadenze"), QStringLiteral("NotaCredInvSegno"), QStringLiteral("N")).toString();
     const QString tipo = a.pvTipo.toString();
     const bool positivo = StessoCodice(a.psSegno, "+");
     if (StessoCodice(impostazione, "N"))
@@ -104,7 +103,7 @@ void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const
     rs.AddNew(nome);
     imposta("Anno", a.piAnno);
     imposta("NumProg", static_cast<qlonglong>(ProssimoNumero(a.piAnno, QStringLiteral("Scadenze"),
-                                                            QStringLiteral("NumProg"), false, true)));
+                                                             QStringLiteral("NumProg"), false, true)));
     imposta("Tipo", a.pvTipo);
     imposta("GruppoScad", a.psGruppo);
     imposta("MastroScad", a.psMastro);
@@ -177,8 +176,8 @@ void CreaScadenze(ArgCreaScadenze& a)
     QList<double> spese = a.pvSpeseScad;
     CalcScadenze(UtilComuni::ConvData(a.pvDataDoc), a.pdTotPagare - a.pdTotIva, a.pbSplitPaym ? 0.0 : a.pdTotIva,
                  a.psPagamento, a.psGruppo, a.psMastro, a.psConto, a.piNumDec, rate.date, rate.importi, rate.numero,
-                 a.piNerr, a.psErr, a.piTipoSpese, a.puPercSpese, spese, a.puArrotSpese, a.psArrotSpese,
-                 a.pdSpeseMin, a.pdSpeseMax, decorrenza);
+                 a.piNerr, a.psErr, a.piTipoSpese, a.puPercSpese, spese, a.puArrotSpese, a.psArrotSpese, a.pdSpeseMin,
+                 a.pdSpeseMax, decorrenza);
     if (a.piNerr > 0) {
         MostraErroriCalcolo(a.psErr);
         return;
@@ -191,9 +190,12 @@ void CreaScadenze(ArgCreaScadenze& a)
         throw;
     }
 
-    RecDat rs;
-    const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(),
-                                 QStringLiteral("Select * from ") + a.psTabScad + QStringLiteral(" where 1 = 0"));
+    RecDat proprio;
+    RecDat& rs = a.pRecDat ? *a.pRecDat : proprio;
+    QString nome = a.pRecDat ? a.psNomeRs : QString();
+    if (!a.pRecDat || !rs.Esiste(nome))
+        nome = rs.Open(*contesto.db, contesto.connessione, nome,
+                       QStringLiteral("Select * from ") + a.psTabScad + QStringLiteral(" where 1 = 0"));
     Transazione transazione(contesto.db, contesto.connessione);
     for (int i = 1; i <= rate.numero; ++i) {
         if (rate.importi.value(i) == 0) continue;

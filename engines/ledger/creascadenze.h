@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class RecDat;
+
 // The arguments of CreaScadenze, in their order, with their names.
 struct ArgCreaScadenze {
     QString psTabScad = QStringLiteral("Scadenze");  // table that receives the rows
@@ -17,18 +19,18 @@ struct ArgCreaScadenze {
     double pdTotIva = 0;                             // VAT of the schedule
     double pdTotFattura = 0;                         // document total (ImportoFatt)
     QString psPagamento;
-    QString psPagTipo;    // default payment type
-    QVariant pvTipo;      // kind of counterpart (Tipo): "3" customer, "2" supplier
-    QString psGruppo;     // counterpart's account
+    QString psPagTipo;  // default payment type
+    QVariant pvTipo;    // kind of counterpart (Tipo): "3" customer, "2" supplier
+    QString psGruppo;   // counterpart's account
     QString psMastro;
     QString psConto;
     QString psBancaCF;
     QString psCCorrente;
-    QString psSegno;      // "+" or "-"
+    QString psSegno;  // "+" or "-"
     QString psPreDoc;
     QString psNumDoc;
-    QVariant pvDataDoc;   // also the base date of the schedule
-    QString psPreDocOrig; // the document a variation note corrects
+    QVariant pvDataDoc;    // also the base date of the schedule
+    QString psPreDocOrig;  // the document a variation note corrects
     QString psNumDocOrig;
     QVariant pvDataDocOrig;
     QString psPreProt;
@@ -42,23 +44,29 @@ struct ArgCreaScadenze {
     QString psCIG;
     QString psCUP;
     double pdCambio = 1;
-    QString psNotaVar;            // "S": a variation note
-    bool pbCopiaOrig = false;     // put the corrected document's references on a variation note's rows
-    int piNerr = 0;               // out: errors of the schedule calculation
-    QString psErr;                // out: their text
-    bool pbSplitPaym = false;     // the VAT stays out of the schedule
-    long plNumReg = 0;            // NumReg of the rows; 0 leaves it unset
-    int piTipoSpese = 0;          // charges of the schedule: 0 none, 1 computed, 2 given in pvSpeseScad
+    QString psNotaVar;         // "S": a variation note
+    bool pbCopiaOrig = false;  // put the corrected document's references on a variation note's rows
+    int piNerr = 0;            // out: errors of the schedule calculation
+    QString psErr;             // out: their text
+    bool pbSplitPaym = false;  // the VAT stays out of the schedule
+    long plNumReg = 0;         // NumReg of the rows; 0 leaves it unset
+    int piTipoSpese = 0;       // charges of the schedule: 0 none, 1 computed, 2 given in pvSpeseScad
     Currency puPercSpese;
-    QList<double> pvSpeseScad;    // charge per instalment, from index 1
+    QList<double> pvSpeseScad;  // charge per instalment, from index 1
     Currency puArrotSpese;
     QString psArrotSpese;
     double pdSpeseMin = 0;
     double pdSpeseMax = 0;
-    bool pbInsoluto = false;      // rows of an unpaid-bill registration
-    int piAnnoFat = 0;            // invoice whose stored instalments replace the computed ones
+    bool pbInsoluto = false;  // rows of an unpaid-bill registration
+    int piAnnoFat = 0;        // invoice whose stored instalments replace the computed ones
     long plNumRifFat = 0;
-    QString psScadValuta;         // "N": stored amounts from ImportoEuro, else from Importo
+    QString psScadValuta;  // "N": stored amounts from ImportoEuro, else from Importo
+    // A recordset of the caller's on psTabScad, named psNomeRs, through which
+    // the rows are added: opened (on no rows) when it is not open, and left
+    // open for the caller's next call, which then opens none. None: the call
+    // opens its own.
+    RecDat* pRecDat = nullptr;
+    QString psNomeRs;
 };
 
 // Writes the open items of one document into `psTabScad`: one row per

@@ -4,22 +4,42 @@
 #include "engines/ledger/creascadenze.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/arith/leggi_moneta.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
 
-QString Testo(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); }
-QString Intero(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoIntero); }
-QString Lungo(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoLungo); }
-QString Data(const QVariant& valore) { return UtilComuni::ValoreSql(valore, TipoData); }
+QString Testo(const QVariant& valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoTesto);
+}
+QString Intero(const QVariant& valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoIntero);
+}
+QString Lungo(const QVariant& valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoLungo);
+}
+QString Data(const QVariant& valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoData);
+}
 
-bool Vuoto(const QVariant& valore) { return UtilComuni::Vuoto(valore); }
+bool Vuoto(const QVariant& valore)
+{
+    return UtilComuni::Vuoto(valore);
+}
 
-bool Negativo(double valore) { return ConfrontaImporti(valore, 0.0, -8) < 0; }
+bool Negativo(double valore)
+{
+    return ConfrontaImporti(valore, 0.0, -8) < 0;
+}
 // The signs differ when one value is below 0 and the other is 0 or above.
-bool SegniDiversi(double a, double b) { return Negativo(a) != Negativo(b); }
+bool SegniDiversi(double a, double b)
+{
+    return Negativo(a) != Negativo(b);
+}
 
 bool UnoDi(const QString& codice, std::initializer_list<const char*> codici)
 {
@@ -33,32 +53,6 @@ bool Ammessa(const RegistrazioneInCorso& reg)
 {
     return reg.arg.pbCreaScad == -1 && !Vuoto(reg.Testata("Pagamento"))
            && (UnoDi(reg.causale.TipoCausale, {"A", "AS", "V", "VS"}) || StessoCodice(reg.causale.RegInsoluto, "S"));
-}
-
-// The payment terms of the registration's payment.
-struct DatiPagamento {
-    QString regIncAut;
-    QString pagTipo;
-    QString scadValuta;
-    int numScad = 0;
-};
-
-DatiPagamento LeggiPagamento(const RegistrazioneInCorso& reg)
-{
-    RecDat rs;
-    const QString nome = rs.Open(*reg.contesto.db, reg.contesto.connessione, QString(),
-                                 QStringLiteral("Select PagTipi.RegIncAut, Pagamenti.PagTipo, Pagamenti.ScadValuta,"
-                                                " Pagamenti.NumScad from Pagamenti left join PagTipi"
-                                                " on PagTipi.PagTipo = Pagamenti.PagTipo where Pagamenti.Pagamento = ")
-                                     + Testo(reg.Testata("Pagamento")),
-                                 false, RsSolaLettura);
-    DatiPagamento dati;
-    if (rs.NoRecords(nome)) return dati;
-    dati.regIncAut = rs.Value(nome, QStringLiteral("PagTipi.RegIncAut")).toString();
-    dati.pagTipo = rs.Value(nome, QStringLiteral("Pagamenti.PagTipo")).toString();
-    dati.scadValuta = rs.Value(nome, QStringLiteral("Pagamenti.ScadValuta")).toString();
-    dati.numScad = UtilComuni::ConvIntero(rs.Value(nome, QStringLiteral("Pagamenti.NumScad")));
-    return dati;
 }
 
 // A sum over no rows reads as 0.
@@ -80,11 +74,13 @@ std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& an
     const QString h = reg.arg.psTabTes;
     const QString r = reg.arg.psTabDett;
     const QString sql =
-        QStringLiteral("Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno =")
+        QStringLiteral(
+            "Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno =")
             .arg(r)
-        + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h)
-        + Intero(annoFat) + QStringLiteral(" and %1.NumRifFat =").arg(h) + Lungo(numRifFat)
-        + QStringLiteral(" and %1.Anno =").arg(h) + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
+        + Intero(reg.annoSorgente)
+        + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h) + Intero(annoFat)
+        + QStringLiteral(" and %1.NumRifFat =").arg(h) + Lungo(numRifFat) + QStringLiteral(" and %1.Anno =").arg(h)
+        + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
         + Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.Causale <>").arg(h)
         + Testo(reg.causale.CausRit) + QStringLiteral(") and %1.DareAvere =").arg(r) + Testo(QStringLiteral("A"))
         + QStringLiteral(" and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')").arg(r);
@@ -96,25 +92,30 @@ std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& 
 {
     const QString h = reg.arg.psTabTes;
     const QString t = UtilComuni::ConvNumero(numRifFat) != 0 ? reg.arg.psTabDett : reg.tabellaRigheDestinazione;
-    const QString sql =
-        QStringLiteral("Select sum(%2.ImportoMon) as TotRitAccMon, sum(%2.Importo) as TotRitAcc from %1"
-                       " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
-            .arg(h, t)
-        + Testo(reg.causale.CausRit) + QStringLiteral(" and %1.PreProt =").arg(t) + Testo(reg.Testata("PreProt"))
-        + QStringLiteral(" and %1.NumProt =").arg(t) + Lungo(reg.Testata("NumProt"))
-        + QStringLiteral(" and %1.DataProt =").arg(t) + Data(reg.Testata("DataProt"))
-        + QStringLiteral(" and %1.PreDoc =").arg(t) + Testo(reg.Testata("PreDoc"))
-        + QStringLiteral(" and %1.NumDoc =").arg(t) + Testo(reg.Testata("NumDoc"))
-        + QStringLiteral(" and %1.DataDoc =").arg(t) + Data(reg.Testata("DataDoc"))
-        + QStringLiteral(" and %1.Anno =").arg(h) + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
-        + Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.DareAvere =").arg(t)
-        + Testo(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"));
+    const QString sql = QStringLiteral(
+                            "Select sum(%2.ImportoMon) as TotRitAccMon, sum(%2.Importo) as TotRitAcc from %1"
+                            " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
+                            .arg(h, t)
+                        + Testo(reg.causale.CausRit) + QStringLiteral(" and %1.PreProt =").arg(t)
+                        + Testo(reg.Testata("PreProt")) + QStringLiteral(" and %1.NumProt =").arg(t)
+                        + Lungo(reg.Testata("NumProt")) + QStringLiteral(" and %1.DataProt =").arg(t)
+                        + Data(reg.Testata("DataProt")) + QStringLiteral(" and %1.PreDoc =").arg(t)
+                        + Testo(reg.Testata("PreDoc")) + QStringLiteral(" and %1.NumDoc =").arg(t)
+                        + Testo(reg.Testata("NumDoc")) + QStringLiteral(" and %1.DataDoc =").arg(t)
+                        + Data(reg.Testata("DataDoc")) + QStringLiteral(" and %1.Anno =").arg(h)
+                        + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
+                        + Lungo(static_cast<qlonglong>(reg.numRegSorgente))
+                        + QStringLiteral(" and %1.DareAvere =").arg(t)
+                        + Testo(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"));
     return Somme(reg, sql, "TotRitAccMon", "TotRitAcc");
 }
 
 }  // namespace
 
-QVariant RegistrazioneInCorso::Testata(const char* colonna) const { return rd.Value(rsTestata, QLatin1String(colonna)); }
+QVariant RegistrazioneInCorso::Testata(const char* colonna) const
+{
+    return rd.Value(rsTestata, QLatin1String(colonna));
+}
 
 void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RecDat& rd,
                   const QString& rsRighe)
@@ -165,8 +166,8 @@ void AggNumRegScadenze(int piAnnoReg, const QString& psPreProt, long plNumProt, 
     const ContestoAzienda contesto = ContestoAzienda::Corrente();
     contesto.db->Execute(contesto.connessione,
                          QStringLiteral("UPDATE Scadenze SET NumReg = ") + Lungo(static_cast<qlonglong>(plNumReg))
-                             + QStringLiteral(" where  AnnoReg =") + Intero(piAnnoReg) + QStringLiteral(" and PreProt =")
-                             + Testo(psPreProt) + QStringLiteral(" and NumProt =")
+                             + QStringLiteral(" where  AnnoReg =") + Intero(piAnnoReg)
+                             + QStringLiteral(" and PreProt =") + Testo(psPreProt) + QStringLiteral(" and NumProt =")
                              + Lungo(static_cast<qlonglong>(plNumProt)) + QStringLiteral(" and DataProt =")
                              + Data(pvDataProt));
 }
@@ -179,15 +180,15 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     if (!Ammessa(reg)) return;
     if (StessoCodice(a.psTipo, "N") && StessoCodice(reg.fattCreaScad, "S") && StessoCodice(reg.contFatt, "A")
         && a.pbSoloScad == 0 && a.pbForzaScad == 0) {
-        AggNumRegScadenze(a.piAnno, reg.Testata("PreProt").toString(),
-                          UtilComuni::ConvNumero(reg.Testata("NumProt")), reg.Testata("DataProt"), reg.numRegCont);
+        AggNumRegScadenze(a.piAnno, reg.Testata("PreProt").toString(), UtilComuni::ConvNumero(reg.Testata("NumProt")),
+                          reg.Testata("DataProt"), reg.numRegCont);
         return;
     }
     // Purchases get open items only when forced.
     if (!StessoCodice(c.TipoReg, "V") && a.pbForzaScad == 0) return;
     const QVariant annoFat = reg.Testata("AnnoFat");
     const QVariant numRifFat = reg.Testata("NumRifFat");
-    const DatiPagamento pagamento = LeggiPagamento(reg);
+    const DatiPagamento& pagamento = reg.anagrafiche.Pagamento(reg.contesto, reg.Testata("Pagamento"));
     if (!((!StessoCodice(pagamento.regIncAut, "S") || a.pbForzaScad != 0) && pagamento.numScad >= 0)) return;
 
     std::array<double, 2> omaggi{};
@@ -195,11 +196,9 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     std::array<double, 2> ritenute{};
     if (!Vuoto(c.CausRit) && UnoDi(c.TipoReg, {"A", "V"})) ritenute = Ritenute(reg, numRifFat);
 
-    const DatiConto conto = LeggiDatiConto(reg.contesto, totali.gruppo, totali.mastro, totali.conto);
-    QString operatoreMoneta;
-    int decimaliMoneta = 0;
+    const DatiConto& conto = reg.anagrafiche.Conto(reg.contesto, totali.gruppo, totali.mastro, totali.conto);
     const QString monetaTestata = reg.Testata("Moneta").toString();
-    LeggiMoneta(monetaTestata, nullptr, &decimaliMoneta, &operatoreMoneta);
+    const DatiMoneta& moneta = reg.anagrafiche.Moneta(monetaTestata);
 
     QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata("Banca").toString();
     QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata("RagRB").toString();
@@ -264,8 +263,8 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psCausale = reg.Testata("Causale").toString();
     s.psRagRB = ragRB;
     s.psMoneta = inValuta ? monetaTestata : gsMonetaDitta;
-    s.piNumDec = inValuta ? decimaliMoneta : giDecImportiDitta;
-    s.psOperatore = inValuta ? operatoreMoneta : gsOperCambio;
+    s.piNumDec = inValuta ? moneta.decimali : giDecImportiDitta;
+    s.psOperatore = inValuta ? moneta.operatore : gsOperCambio;
     s.psCIG = reg.Testata("CIG").toString();
     s.psCUP = reg.Testata("CUP").toString();
     s.pdCambio = UtilComuni::ConvDouble(reg.Testata("Cambio"));
@@ -285,6 +284,8 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.plNumRifFat = UtilComuni::ConvNumero(numRifFat);
     // The stored instalments are read in the currency of the open items.
     s.psScadValuta = inValuta ? pagamento.scadValuta : QStringLiteral("N");
+    s.pRecDat = &reg.rd;
+    s.psNomeRs = reg.rsScadenze;
     CreaScadenze(s);
     numErrori += s.piNerr;
     errori += s.psErr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/ledger/anagrafichecontabili.h"
+#include "engines/ledger/anagrafichetrasferimento.h"
 #include "frame/core/contestoazienda.h"
 
 #include <QString>
@@ -12,21 +13,24 @@ struct ArgContabMovPn;
 
 // A registration being transferred, as its open items see it: the call's
 // arguments and parameters, the source header (the recordset stands on it),
-// its causal, its source key and its target number.
+// the master rows the run has read, its causal, its source key and its
+// target number.
 struct RegistrazioneInCorso {
     const ArgContabMovPn& arg;
     ContestoAzienda contesto;
     RecDat& rd;
+    AnagraficheTrasferimento& anagrafiche;
     QString rsTestata;
     QString tabellaRigheDestinazione;
     QString contFatt;
     QString fattCreaScad;
     DatiCausale causale;
-    bool nonVendita = false;    // of the concatenated causal of an import
+    bool nonVendita = false;  // of the concatenated causal of an import
     bool senzaCoPart = false;
     int annoSorgente = 0;
     long numRegSorgente = 0;
     long numRegCont = 0;
+    QString rsScadenze = QString();  // the recordset of rd through which the open items are added
 
     QVariant Testata(const char* colonna) const;
 };

@@ -24,14 +24,12 @@ namespace {
 
 const QString kRsLock = QStringLiteral("rsLockDeContab");
 const QString kRsLockMov = QStringLiteral("rsLockMovDeContab");
-const QString kRsMovimenti = QStringLiteral("rsMovDeContab");
+const QString kRsNuoviLockMov = QStringLiteral("rsNuoviLockMovDeContab");
 // What the run reads and writes of an invoice header (its key, its
-// references, the columns it resets) and of a ledger registration.
+// references, the columns it resets).
 const QString kColonneFattura = QStringLiteral(
     "FatTest.Anno, FatTest.NumRif, FatTest.PreDoc, FatTest.NumDoc, "
     "FatTest.DataDoc, FatTest.Stato, FatTest.AnnoCont, FatTest.NumCont");
-const QString kColonneMovimento =
-    QStringLiteral("MovPnTes.Anno, MovPnTes.NumReg, MovPnTes.PreProt, MovPnTes.NumProt, MovPnTes.DataProt");
 
 using namespace Letterali;
 
@@ -68,6 +66,15 @@ Blocco BloccoMovimento(const QString& tipo, int anno, long numReg, int annoFat, 
             .padreTipo = QStringLiteral("F"),
             .padreAnno = annoFat,
             .padreNumReg = numRif};
+}
+
+// Opens `nome` of `rd` on no rows of LockGest, for lock rows added without a
+// lookup, unless it is open already.
+void ApriBlocchi(RecDat& rd, const ContestoAzienda& contesto, const QString& nome)
+{
+    if (!rd.Esiste(nome))
+        rd.Open(*contesto.db, contesto.connessione, nome, QStringLiteral("Select * from LockGest where 1 = 0"), false,
+                RsAggiornabile);
 }
 
 void AvanzaFase(const QString& fase)
@@ -134,6 +141,7 @@ public:
             SbloccaDocumento(nome, true);
             m_bloccata = false;
         }
+        if (ggGestRs().Esiste(kRsLock)) ggGestRs().Close(kRsLock);
     }
 
 private:
@@ -215,11 +223,13 @@ private:
         m_bloccata = true;
     }
 
-    // What the feasibility check said of the current invoice.
+    // What the feasibility check said of the current invoice, and the
+    // movements it read: the ones to lock and to remove.
     struct Verifica {
         int codice = DecontabPossibile;
         bool transito = false;
         bool senzaMov = false;
+        QList<MovimentoFattura> movimenti;
     };
 
     void Fattura()
@@ -250,18 +260,18 @@ private:
             else if (v.transito)
                 CancellaTransito();
             else
-                StornaContabilita();
+                StornaContabilita(v.movimenti);
             RipristinaTestata();
         }
         if (m_run.obRipri) {
             CancellaBlocchiFigli(QStringLiteral("T"));
             CancellaBlocchiFigli(QStringLiteral("C"));
         }
+        // The lock recordset stays open for the next invoice's lock.
         QString nome = kRsLock;
-        SbloccaDocumento(nome, true);
+        SbloccaDocumento(nome, false);
         transazione.Conferma();
         m_bloccata = false;
-        m_rd.Close(kRsMovimenti);
     }
 
     Verifica Controlla()
@@ -273,34 +283,49 @@ private:
                                     UtilComuni::ConvData(Fat("DataDoc")),
                                     m_annoCont};
         Verifica v;
-        v.codice = VerifDecontab(fattura, v.transito, v.senzaMov);
-        if (v.codice == DecontabPossibile && !v.senzaMov) ApriMovimenti(v.transito);
+        v.codice = VerifDecontab(fattura, v.transito, v.senzaMov, &v.movimenti);
         return v;
     }
 
     // The usual case, nobody else holding the invoice or its movements: the
     // invoice lock, the check, a child lock on every movement and the phase
     // before the removal written in one transaction, one commit for them all.
-    // A lock refused or failed rolls the whole of it back and returns false:
-    // the invoice is then locked step by step, with the questions.
+    // The lock rows are added without looking their keys up, through
+    // recordsets kept open from invoice to invoice: a key that is taken makes
+    // the database refuse the row. A lock refused or failed rolls the whole of
+    // it back and returns false: the invoice is then locked step by step, with
+    // the lookups and the questions.
     bool BloccaInUnaTransazione(Verifica& v)
     {
         Transazione blocchi(m_contesto.db, m_contesto.connessione);
         Blocco blocco = BloccoFattura(m_anno, m_numRif, false);
-        if (BloccaDocumento(blocco) != BloccoPreso) return false;
+        ApriBlocchi(ggGestRs(), m_contesto, kRsLock);
+        if (InserisciBlocco(ggGestRs(), kRsLock, blocco) != BloccoPreso) return false;
         v = Controlla();
         if (v.codice == DecontabPossibile && !v.senzaMov) {
             const QString tipo = v.transito ? QStringLiteral("T") : QStringLiteral("C");
-            for (m_rd.MoveFirst(kRsMovimenti); !m_rd.Eof(kRsMovimenti); m_rd.MoveNext(kRsMovimenti)) {
-                Blocco figlio = Movimento(kRsMovimenti, tipo, false);
-                if (BloccaDocumento(figlio) != BloccoPreso) return false;
+            ApriBlocchiMovimenti();
+            for (const MovimentoFattura& movimento : v.movimenti) {
+                Blocco figlio = Movimento(movimento, tipo, false);
+                if (InserisciBlocco(m_rd, kRsNuoviLockMov, figlio) != BloccoPreso) return false;
             }
-            ggGestRs().Close(kRsLockMov);
             AvanzaFase(v.transito ? QStringLiteral("7") : QStringLiteral("9"));
         }
         blocchi.Conferma();
         m_bloccata = true;
         return true;
+    }
+
+    // The recordset of the child lock rows added without a lookup: they are
+    // deleted by statement, so it keeps them in memory, and is opened again
+    // after a slice of invoices.
+    void ApriBlocchiMovimenti()
+    {
+        constexpr int FatturePerApertura = 50;
+        if (m_rd.Esiste(kRsNuoviLockMov) && m_fattureBlocchi++ < FatturePerApertura) return;
+        m_fattureBlocchi = 1;
+        if (m_rd.Esiste(kRsNuoviLockMov)) m_rd.Close(kRsNuoviLockMov);
+        ApriBlocchi(m_rd, m_contesto, kRsNuoviLockMov);
     }
 
     // The invoice lock taken (asking while it is in use), the check, then
@@ -310,7 +335,7 @@ private:
         BloccaFattura();
         v = Controlla();
         if (v.codice != DecontabPossibile || v.senzaMov) return;
-        BloccaMovimenti(kRsMovimenti, v.transito ? QStringLiteral("T") : QStringLiteral("C"));
+        BloccaMovimenti(v.movimenti, v.transito ? QStringLiteral("T") : QStringLiteral("C"));
         AvanzaFase(v.transito ? QStringLiteral("7") : QStringLiteral("9"));
     }
 
@@ -342,20 +367,20 @@ private:
         m_bloccata = true;
     }
 
-    // Outside resume mode, a child lock on every movement of the recordset;
-    // on abandon those already taken are released and the run ends.
-    void BloccaMovimenti(const QString& rs, const QString& tipo)
+    // Outside resume mode, a child lock on every movement, in their order;
+    // on abandon those already taken are released, last first, and the run ends.
+    void BloccaMovimenti(const QList<MovimentoFattura>& movimenti, const QString& tipo)
     {
         if (m_run.obRipri) return;
-        for (m_rd.MoveFirst(rs); !m_rd.Eof(rs); m_rd.MoveNext(rs)) {
+        for (qsizetype i = 0; i < movimenti.size(); ++i) {
             bool abbandona = false;
             int tentativi = 0;
             QString log;
-            Blocco blocco = Movimento(rs, tipo, false);
+            Blocco blocco = Movimento(movimenti[i], tipo, false);
             BloccaConRiprova(abbandona, blocco, tentativi, log);
             if (!abbandona) continue;
-            for (m_rd.MovePrevious(rs); !m_rd.Bof(rs); m_rd.MovePrevious(rs)) {
-                Blocco preso = Movimento(rs, tipo, true);
+            for (qsizetype j = i - 1; j >= 0; --j) {
+                Blocco preso = Movimento(movimenti[j], tipo, true);
                 if (BloccaDocumento(preso) == BloccoPreso) {
                     QString nome = kRsLockMov;
                     SbloccaDocumento(nome, false);
@@ -366,28 +391,15 @@ private:
         ggGestRs().Close(kRsLockMov);
     }
 
-    Blocco Movimento(const QString& rs, const QString& tipo, bool soloControllo) const
+    Blocco Movimento(const MovimentoFattura& movimento, const QString& tipo, bool soloControllo) const
     {
-        return BloccoMovimento(tipo, UtilComuni::ConvIntero(m_rd.Value(rs, QStringLiteral("Anno"))),
-                               UtilComuni::ConvNumero(m_rd.Value(rs, QStringLiteral("NumReg"))), m_anno, m_numRif,
-                               soloControllo);
+        return BloccoMovimento(tipo, movimento.anno, movimento.numReg, m_anno, m_numRif, soloControllo);
     }
 
     QString Filtro(const QString& tabella) const
     {
         return QStringLiteral(" where %1.AnnoFat=").arg(tabella) + Intero(m_anno)
                + QStringLiteral(" and %1.NumRifFat=").arg(tabella) + Lungo(static_cast<qlonglong>(m_numRif));
-    }
-
-    // The invoice's transit movements, or its ledger registrations in key order.
-    void ApriMovimenti(bool transito)
-    {
-        const QString sql = transito ? QStringLiteral("Select MovPnTesFatt.Anno,MovPnTesFatt.NumReg From MovPnTesFatt")
-                                           + Filtro(QStringLiteral("MovPnTesFatt"))
-                                     : QStringLiteral("Select ") + kColonneMovimento + QStringLiteral(" From MovPnTes")
-                                           + Filtro(QStringLiteral("MovPnTes"))
-                                           + QStringLiteral(" Order by MovPnTes.Anno, MovPnTes.NumReg");
-        m_rd.Open(*m_contesto.db, m_contesto.connessione, kRsMovimenti, sql, false, RsSolaLettura);
     }
 
     void CancellaTransito()
@@ -402,16 +414,17 @@ private:
         CancellaBlocchiFigli(QStringLiteral("T"));
     }
 
-    void StornaContabilita()
+    // The ledger registrations in key order; open items without a
+    // registration number go by the first one's protocol.
+    void StornaContabilita(const QList<MovimentoFattura>& movimenti)
     {
-        const QString rs = kRsMovimenti;
-        m_rd.MoveFirst(rs);
-        const QVariant preProt = m_rd.Value(rs, QStringLiteral("PreProt"));
-        const QVariant numProt = m_rd.Value(rs, QStringLiteral("NumProt"));
-        const QVariant dataProt = m_rd.Value(rs, QStringLiteral("DataProt"));
-        for (; !m_rd.Eof(rs); m_rd.MoveNext(rs)) {
-            const int anno = UtilComuni::ConvIntero(m_rd.Value(rs, QStringLiteral("Anno")));
-            const long numReg = UtilComuni::ConvNumero(m_rd.Value(rs, QStringLiteral("NumReg")));
+        const MovimentoFattura& primo = movimenti.first();
+        const QVariant preProt = primo.preProt;
+        const QVariant numProt = primo.numProt;
+        const QVariant dataProt = primo.dataProt;
+        for (const MovimentoFattura& movimento : movimenti) {
+            const int anno = movimento.anno;
+            const long numReg = movimento.numReg;
             long numErr = 0;
             QString errore;
             if (!DeContabMovPn(anno, numReg, numErr, errore, true, true, QStringLiteral("N"))) {
@@ -447,6 +460,7 @@ private:
     int m_anno = 0;
     long m_numRif = 0;
     int m_annoCont = 0;
+    int m_fattureBlocchi = 0;
     QHash<QDate, std::pair<int, int>> m_anniContabili;  // date -> outcome, accounting year
 };
 

@@ -6,6 +6,8 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -18,9 +20,17 @@ QString PerProtocollo(const QVariant& prefisso, const QVariant& numero, const QV
            + QStringLiteral(" and DataProt =") + Data(data) + QStringLiteral(" and Tipo = '3')");
 }
 
+// The movement on which the recordset `nome` stands.
+MovimentoFattura Movimento(const RecDat& rd, const QString& nome)
+{
+    return {UtilComuni::ConvIntero(rd.Value(nome, QStringLiteral("Anno"))),
+            UtilComuni::ConvNumero(rd.Value(nome, QStringLiteral("NumReg"))), rd.Value(nome, QStringLiteral("PreProt")),
+            rd.Value(nome, QStringLiteral("NumProt")), rd.Value(nome, QStringLiteral("DataProt"))};
+}
+
 }  // namespace
 
-int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaMov)
+int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaMov, QList<MovimentoFattura>* movimenti)
 {
     const ContestoAzienda contesto = ContestoAzienda::Corrente();
     const QString collegamento = QStringLiteral(" where AnnoFat = ") + Intero(f.piAnno)
@@ -30,17 +40,20 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
         return rd.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
     };
     pbSenzaMov = true;
+    QList<MovimentoFattura> letti;
     QStringList scadenze;
-    const QString transito = apri(QStringLiteral("Select PreProt, NumProt, DataProt from MovPnTesFatt") + collegamento);
+    const QString transito =
+        apri(QStringLiteral("Select Anno, NumReg, PreProt, NumProt, DataProt from MovPnTesFatt") + collegamento);
     pbTransito = !rd.NoRecords(transito);
     if (pbTransito) {
         pbSenzaMov = false;
         scadenze.append(PerProtocollo(rd.Value(transito, QStringLiteral("PreProt")),
                                       rd.Value(transito, QStringLiteral("NumProt")),
                                       rd.Value(transito, QStringLiteral("DataProt"))));
+        for (; movimenti && !rd.Eof(transito); rd.MoveNext(transito)) letti.append(Movimento(rd, transito));
     } else {
         const QString contabili =
-            apri(QStringLiteral("Select NumReg, PreProt, NumProt, DataProt, StatoGio, StatoIva from MovPnTes")
+            apri(QStringLiteral("Select Anno, NumReg, PreProt, NumProt, DataProt, StatoGio, StatoIva from MovPnTes")
                  + collegamento);
         for (; !rd.Eof(contabili); rd.MoveNext(contabili)) {
             if (pbSenzaMov) {
@@ -53,7 +66,11 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
                 || !rd.ValueNull(contabili, QStringLiteral("StatoIva")).isNull())
                 return DecontabStampata;
             scadenze.append(QStringLiteral("NumReg = ") + Lungo(rd.Value(contabili, QStringLiteral("NumReg"))));
+            if (movimenti) letti.append(Movimento(rd, contabili));
         }
+        std::sort(letti.begin(), letti.end(), [](const MovimentoFattura& a, const MovimentoFattura& b) {
+            return std::pair(a.anno, a.numReg) < std::pair(b.anno, b.numReg);
+        });
     }
     if (pbSenzaMov) scadenze.append(PerProtocollo(f.psPreDoc, static_cast<qlonglong>(f.plNumDoc), f.ptDataDoc));
     // One branch per way of finding them, each on its own index; an open item
@@ -69,6 +86,7 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
     }
     const QString pagate = apri(QStringLiteral("Select count(*) as Pagate from (")
                                 + rami.join(QStringLiteral(" union all ")) + QStringLiteral(") Trovate"));
-    return UtilComuni::ConvNumero(rd.Value(pagate, QStringLiteral("Pagate"))) > 0 ? DecontabScadenzePagate
-                                                                                  : DecontabPossibile;
+    if (UtilComuni::ConvNumero(rd.Value(pagate, QStringLiteral("Pagate"))) > 0) return DecontabScadenzePagate;
+    if (movimenti) *movimenti = letti;
+    return DecontabPossibile;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 // Result codes of VerifDecontab.
 enum EsitoVerifDecontab : int {
-    DecontabPossibile = 0,      // the invoice may be un-posted
-    DecontabScadenzePagate = 1, // an open item it would delete is paid or in a remittance list
-    DecontabStampata = 2,       // a ledger registration of it is printed in the journal or VAT register
+    DecontabPossibile = 0,       // the invoice may be un-posted
+    DecontabScadenzePagate = 1,  // an open item it would delete is paid or in a remittance list
+    DecontabStampata = 2,        // a ledger registration of it is printed in the journal or VAT register
 };
 
 // The invoice document whose posting is checked: its key, its references and
@@ -21,6 +23,15 @@ struct FatturaDaVerificare {
     int piAnnoCont = 0;
 };
 
+// A journal movement of an invoice: its key and its protocol.
+struct MovimentoFattura {
+    int anno = 0;
+    long numReg = 0;
+    QVariant preProt;
+    QVariant numProt;
+    QVariant dataProt;
+};
+
 // Whether a posted invoice may be taken back to printed. `pbTransito`: it
 // has a transit entry; `pbSenzaMov`: it has neither a transit entry nor a
 // ledger registration. Code 2 when a ledger registration of it carries a print
@@ -28,5 +39,9 @@ struct FatturaDaVerificare {
 // the accounting year: by the protocol with Tipo "3", by the number of each
 // ledger registration, or by the invoice's own references when it has no
 // entry) has a payment registration or a remittance list (a Null number
-// counts as 0). Reads only; errors reach the caller.
-int VerifDecontab(const FatturaDaVerificare& fattura, bool& pbTransito, bool& pbSenzaMov);
+// counts as 0). Reads only; errors reach the caller. With `movimenti`, when
+// the code is 0 it receives the movements the check read: the invoice's
+// transit movements in the order the database gives them, or its ledger
+// registrations in key order (Anno, NumReg).
+int VerifDecontab(const FatturaDaVerificare& fattura, bool& pbTransito, bool& pbSenzaMov,
+                  QList<MovimentoFattura>* movimenti = nullptr);

@@ -41,6 +41,44 @@ QString MessaggioConflitto(const Blocco& b)
            + TitoloGestione(b.gestione);
 }
 
+// Adds the lock row of `b` through the updatable LockGest recordset `nome`,
+// which then stands on it.
+void ScriviBlocco(RecDat& rs, const QString& nome, const Blocco& b)
+{
+    rs.AddNew(nome);
+    rs.SetValue(nome, QStringLiteral("Tipo"), b.tipo);
+    rs.SetValue(nome, QStringLiteral("Anno"), static_cast<qint16>(b.anno));
+    rs.SetValue(nome, QStringLiteral("NumReg"), static_cast<qint32>(b.numReg));
+    rs.SetValue(nome, QStringLiteral("Utente"), Utente());
+    rs.SetValue(nome, QStringLiteral("Stato"), b.stato);
+    rs.SetValue(nome, QStringLiteral("Ora"), QDateTime::currentDateTime());
+    rs.SetValue(nome, QStringLiteral("Gestione"), b.gestione);
+    rs.SetValue(nome, QStringLiteral("Varie"), b.varie);
+    rs.SetValue(nome, QStringLiteral("PadreTipo"), b.padreTipo);
+    rs.SetValue(nome, QStringLiteral("PadreAnno"), static_cast<qint16>(b.padreAnno));
+    rs.SetValue(nome, QStringLiteral("PadreNumReg"), static_cast<qint32>(b.padreNumReg));
+    rs.Update(nome);
+    rs.GoLastModified(nome);
+}
+
+// The result of a failed lock operation: the error kept for
+// UltimoErroreDiBlocco, 2 for a key taken meanwhile, else 3; shown when asked.
+int EsitoErrore(const ErroreRuntime& e, const Blocco& b)
+{
+    const long numero = UtilComuni::NumeroErrore(e.numero());
+    Errore() = {numero, e.descrizione()};
+    if (numero == 3022 || numero == 3146) {
+        if (b.mostraMessaggi) {
+            MsgBox(b.descrizione + QStringLiteral(" è in uso") + kCrLf
+                       + QStringLiteral("Impossibile effettuare variazioni"),
+                   MbOk, IconaCritica);
+        }
+        return BloccoDuplicato;
+    }
+    if (b.mostraMessaggi) MsgErrore(e.descrizione(), numero);
+    return BloccoErrore;
+}
+
 int Cerca(Blocco& b, QString& nome)
 {
     RecDat& rs = ggGestRs();
@@ -51,20 +89,7 @@ int Cerca(Blocco& b, QString& nome)
     nome = rs.Open(*ggDb, gsNomeConn, nome, sql, false, RsAggiornabile);
     if (rs.NoRecords(nome)) {
         if (b.soloControllo) return BloccoLibero;
-        rs.AddNew(nome);
-        rs.SetValue(nome, QStringLiteral("Tipo"), b.tipo);
-        rs.SetValue(nome, QStringLiteral("Anno"), static_cast<qint16>(b.anno));
-        rs.SetValue(nome, QStringLiteral("NumReg"), static_cast<qint32>(b.numReg));
-        rs.SetValue(nome, QStringLiteral("Utente"), Utente());
-        rs.SetValue(nome, QStringLiteral("Stato"), b.stato);
-        rs.SetValue(nome, QStringLiteral("Ora"), QDateTime::currentDateTime());
-        rs.SetValue(nome, QStringLiteral("Gestione"), b.gestione);
-        rs.SetValue(nome, QStringLiteral("Varie"), b.varie);
-        rs.SetValue(nome, QStringLiteral("PadreTipo"), b.padreTipo);
-        rs.SetValue(nome, QStringLiteral("PadreAnno"), static_cast<qint16>(b.padreAnno));
-        rs.SetValue(nome, QStringLiteral("PadreNumReg"), static_cast<qint32>(b.padreNumReg));
-        rs.Update(nome);
-        rs.GoLastModified(nome);
+        ScriviBlocco(rs, nome, b);
         return BloccoPreso;
     }
     b.utente = rs.Value(nome, QStringLiteral("Utente")).toString();
@@ -106,7 +131,10 @@ QString TitoloGestione(const QString& gestione)
     return QString();
 }
 
-UltimoErroreBlocco UltimoErroreDiBlocco() { return Errore(); }
+UltimoErroreBlocco UltimoErroreDiBlocco()
+{
+    return Errore();
+}
 
 int BloccaDocumento(Blocco& b)
 {
@@ -128,18 +156,7 @@ int BloccaDocumento(Blocco& b)
             risultato = Cerca(b, nome);
         }
     } catch (const ErroreRuntime& e) {
-        const long numero = UtilComuni::NumeroErrore(e.numero());
-        Errore() = {numero, e.descrizione()};
-        risultato = BloccoErrore;
-        if (numero == 3022 || numero == 3146) {
-            risultato = BloccoDuplicato;
-            if (b.mostraMessaggi) {
-                MsgBox(b.descrizione + QStringLiteral(" è in uso") + kCrLf + QStringLiteral("Impossibile effettuare variazioni"),
-                       MbOk, IconaCritica);
-            }
-        } else if (b.mostraMessaggi) {
-            MsgErrore(e.descrizione(), numero);
-        }
+        risultato = EsitoErrore(e, b);
     }
     if (standard) {
         gsNomeRsLock = nome;
@@ -147,6 +164,19 @@ int BloccaDocumento(Blocco& b)
         b.nomeRs = nome;
     }
     return risultato;
+}
+
+int InserisciBlocco(RecDat& rd, const QString& nomeRs, Blocco& blocco)
+{
+    blocco.utente.clear();
+    blocco.varie.clear();
+    blocco.statoRiga.clear();
+    try {
+        ScriviBlocco(rd, nomeRs, blocco);
+        return BloccoPreso;
+    } catch (const ErroreRuntime& e) {
+        return EsitoErrore(e, blocco);
+    }
 }
 
 void SbloccaDocumento(QString& nomeRs, bool chiudi)

@@ -55,6 +55,15 @@ inline int giNumTentativi = 0;
 inline QString gsLogTentativi;
 
 int BloccaDocumento(Blocco& blocco);
+// Writes the lock row of `blocco` for a key taken to be free, without
+// looking it up: the row BloccaDocumento writes when it finds none. `nomeRs`
+// is an updatable recordset of `rd` on LockGest that the caller keeps open
+// across calls (the rows of its query do not matter); it then stands on the
+// new row. For a caller that takes several locks in one transaction and gives
+// them all up when one is refused. Returns BloccoPreso, BloccoDuplicato when
+// the database refuses the key as taken, or BloccoErrore; the error and the
+// messages as BloccaDocumento.
+int InserisciBlocco(RecDat& rd, const QString& nomeRs, Blocco& blocco);
 // The error behind the last result 3 (or 2) of BloccaDocumento, which the
 // service clears before it returns: its number and text, for the caller's message.
 struct UltimoErroreBlocco {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engines/ledger/anagrafichecontabili.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+struct ContestoAzienda;
+
+// The payment terms of a payment code, as the open items of a transfer read
+// them; empty when Pagamenti lacks the code.
+struct DatiPagamento {
+    QString regIncAut;
+    QString pagTipo;
+    QString scadValuta;
+    int numScad = 0;
+};
+
+// A currency's amount decimals and exchange operator (LeggiMoneta).
+struct DatiMoneta {
+    int decimali = 0;
+    QString operatore;
+};
+
+// The master rows the open items of a transfer read, each read once per run
+// and kept by the literal of its code: payment terms, accounts and currencies
+// are not written by the transfer, so every registration would read the same
+// values again.
+class AnagraficheTrasferimento {
+public:
+    const DatiPagamento& Pagamento(const ContestoAzienda& contesto, const QVariant& codice);
+    const DatiConto& Conto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
+                           const QString& conto);
+    const DatiMoneta& Moneta(const QString& codice);
+
+private:
+    QHash<QString, DatiPagamento> m_pagamenti;
+    QHash<QString, DatiConto> m_conti;
+    QHash<QString, DatiMoneta> m_monete;
+};
