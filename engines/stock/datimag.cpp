@@ -20,7 +20,7 @@ ContestoAzienda& Contesto()
 
 QVariant Val(const Riga& riga, const QString& colonna)
 {
-    return riga.value(NomeCI(colonna));
+    return riga.value(NomeColonna(colonna));
 }
 
 double Num(const Riga& riga, const QString& colonna)
@@ -48,13 +48,13 @@ bool Nullo(const Riga& riga, const QString& colonna)
 ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome)
 {
     ColonneRiga colonne;
-    QSet<NomeCI> viste;
+    QSet<NomeColonna> viste;
     const QList<CampoTabella> campi = recDat.Fields(nome);
     colonne.reserve(campi.size());
     for (int i = 0; i < campi.size(); ++i) {
         const QString& nomeCampo = campi[i].nome;
         const qsizetype punto = nomeCampo.lastIndexOf(u'.');
-        const NomeCI chiave(punto < 0 ? nomeCampo : nomeCampo.mid(punto + 1));
+        const NomeColonna chiave(punto < 0 ? nomeCampo : nomeCampo.mid(punto + 1));
         if (viste.contains(chiave)) continue;
         viste.insert(chiave);
         colonne.append({chiave, i});
@@ -87,9 +87,9 @@ void Interroga(const QString& sql, Riceve riceve)
     ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     const int colonne = cursore.NumeroColonne();
-    QList<NomeCI> nomi;
+    QList<NomeColonna> nomi;
     nomi.reserve(colonne);
-    for (int i = 0; i < colonne; ++i) nomi << NomeCI(cursore.NomeColonna(i).section(u'.', -1));
+    for (int i = 0; i < colonne; ++i) nomi << NomeColonna(cursore.NomeColonna(i).section(u'.', -1));
     while (cursore.Avanza()) {
         Riga riga;
         riga.reserve(colonne);
@@ -122,17 +122,17 @@ std::optional<Riga> LeggiRiga(const QString& sql)
     return prima;
 }
 
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeCI>>& parti)
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeColonna>>& parti)
 {
     ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     if (!cursore.Avanza()) return std::nullopt;
     QList<Riga> righe;
     int colonna = 0;
-    for (const QList<NomeCI>& nomi : parti) {
+    for (const QList<NomeColonna>& nomi : parti) {
         Riga riga;
         riga.reserve(nomi.size());
-        for (const NomeCI& nome : nomi) {
+        for (const NomeColonna& nome : nomi) {
             if (colonna >= cursore.NumeroColonne()) break;
             if (!riga.contains(nome)) riga.insert(nome, cursore.Valore(colonna));
             ++colonna;
