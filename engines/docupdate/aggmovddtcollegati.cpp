@@ -19,13 +19,11 @@ struct RecordsetMovimento {
     RecDat& rs;
     QString dettApp{};
     QString livApp{};
-    QString righeDett{};
-    QString righeLiv{};
     QString testa{};
     QString cambio{};
     ~RecordsetMovimento()
     {
-        for (const QString* nome : {&dettApp, &livApp, &righeDett, &righeLiv, &testa, &cambio}) {
+        for (const QString* nome : {&dettApp, &livApp, &testa, &cambio}) {
             try {
                 rs.Close(*nome);
             } catch (const ErroreRuntime&) {
@@ -158,7 +156,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         tipi.push_back(QStringLiteral("D"));
         for (const QString& tipo : tipi) {
             int modoErrore = 0;
-            QString& righe = tipo == QLatin1String("L") ? rs.righeLiv : rs.righeDett;
+            QString righe;
             const int esitoRighe =
                 DisaggMovimenti(anno, numero, m_rs, righe, tipo, true, rs.testa, true, QStringLiteral("2"), modoErrore);
             if (esitoRighe != 0) {

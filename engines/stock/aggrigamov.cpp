@@ -122,7 +122,7 @@ ColonneLette Elenco(char alias, unsigned gruppi)
 {
     const struct {
         char alias;
-        unsigned gruppo;  // 0: always read
+        unsigned gruppo;  // 0: always read; else read when the causal selects any of these groups
         const char* colonne;
     } tabella[] = {
         {'c', 0, "Anno"},
@@ -133,7 +133,9 @@ ColonneLette Elenco(char alias, unsigned gruppi)
         {'c', Acquisti, "QtaAcquisti ValAcquisti ValAcquistiLire"},
         {'c', Venduto, "QtaVenduto ValVenduto ValVendutoLire"},
         {'c', MedioCarichi, "QtaMedioC ValMedioC ValMedioCLire"},
-        {'p', 0, "Anno QtaIniziale QtaCarico QtaScarico ValIniziale ValInizialeLire"},
+        {'p', 0, "Anno QtaIniziale QtaCarico QtaScarico"},
+        // The opening values: replaced by an opening-values movement, or the unit cost of an unload without one.
+        {'p', Carichi | ScarichiACosto, "ValIniziale ValInizialeLire"},
         {'p', Carichi, "ValCarico ValCaricoLire DataUltCarico"},
         {'p', Scarichi, "ValScarico ValScaricoLire DataUltScarico"},
         {'p', ScarichiACosto, "ValScaUC ValScaUCLire"},
