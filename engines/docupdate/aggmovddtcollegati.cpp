@@ -177,9 +177,10 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
             m_stato.AccodaErroreStFat(0, mancante);
             return false;
         }
-        // The header view joins the causal and is read only: the rate is written through the header alone.
+        // The header view joins the causal and is read only: the rate is written through the header
+        // alone, which is read for its key and the two rate columns only.
         rs.cambio = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                              QStringLiteral("Select * from MovMagTes") + chiave);
+                              QStringLiteral("Select Anno, NumReg, Cambio, CambioDocOrig from MovMagTes") + chiave);
         if (m_rs.NoRecords(rs.cambio)) {
             m_stato.AccodaErroreStFat(0, mancante);
             return false;

@@ -169,6 +169,25 @@ long Inserisci(const QString& tabella, const Valori& valori)
                   + QStringLiteral(") Values (") + letterali.join(QStringLiteral(", ")) + u')');
 }
 
+QString LitTesto(const QString& valore)
+{
+    constexpr qsizetype Massimo = 4096;
+    thread_local QHash<QString, QString> fatti;
+    thread_local Dialetto dialetto = UtilComuni::DialettoCorrente();
+    // An empty text is written apart: a key of the table cannot tell it from a null one.
+    if (valore.isEmpty()) return UtilComuni::ValoreSql(valore, TipoTesto);
+    if (dialetto != UtilComuni::DialettoCorrente()) {
+        fatti.clear();
+        dialetto = UtilComuni::DialettoCorrente();
+    }
+    const auto fatto = fatti.constFind(valore);
+    if (fatto != fatti.constEnd()) return *fatto;
+    QString letterale = UtilComuni::ValoreSql(valore, TipoTesto);
+    if (fatti.size() >= Massimo) fatti.clear();
+    fatti.insert(valore, letterale);
+    return letterale;
+}
+
 bool Uguale(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;

@@ -87,10 +87,10 @@ inline QString Lit(const QVariant& valore, int tipo)
 {
     return UtilComuni::ValoreSql(valore, tipo);
 }
-inline QString LitTesto(const QString& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto);
-}
+// The literal of a text, as ValoreSql writes it. A run names the same few
+// codes (articles, warehouses, levels) in the statements of every row: the
+// literal of each is built once and kept while the dialect stays the same.
+QString LitTesto(const QString& valore);
 inline QString LitNum(double valore)
 {
     return UtilComuni::ValoreSql(valore, TipoDouble);
