@@ -8,6 +8,7 @@
 #include "platform/menu/menuclient.h"
 
 #include <QSet>
+#include <vector>
 
 namespace Mag {
 
@@ -239,8 +240,30 @@ QString Parametro(const QString& chiave)
 
 QString Livelli::Filtro(const QString& prefisso) const
 {
-    return QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1) + QStringLiteral(" And ")
-           + prefisso + QStringLiteral("Livello2 = ") + LitTesto(l2);
+    // The rows of a run look their records up with the same few prefixes and
+    // levels: each filter is built once and kept, a short list per thread.
+    struct Fatto {
+        QString prefisso;
+        QString l1;
+        QString l2;
+        Dialetto dialetto;
+        QString filtro;
+    };
+    constexpr size_t Massimo = 16;
+    thread_local std::vector<Fatto> fatti;
+    const Dialetto dialetto = UtilComuni::DialettoCorrente();
+    // A null level and an empty one compare equal as texts but may not be written alike.
+    const auto uguali = [](const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); };
+    for (const Fatto& fatto : fatti) {
+        if (fatto.dialetto == dialetto && uguali(fatto.prefisso, prefisso) && uguali(fatto.l1, l1)
+            && uguali(fatto.l2, l2))
+            return fatto.filtro;
+    }
+    QString filtro = QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1)
+                     + QStringLiteral(" And ") + prefisso + QStringLiteral("Livello2 = ") + LitTesto(l2);
+    if (fatti.size() >= Massimo) fatti.erase(fatti.begin());
+    fatti.push_back({prefisso, l1, l2, dialetto, filtro});
+    return filtro;
 }
 
 Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti)
@@ -255,9 +278,24 @@ Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& live
 
 QString ChiaveMov(int anno, long numReg, const QString& tabella)
 {
+    // A run names its movement in the statements of every row: the last key built is kept.
+    struct Fatta {
+        int anno = 0;
+        long numReg = 0;
+        QString tabella;
+        Dialetto dialetto = Dialetto::Sqlite;
+        QString chiave;
+    };
+    thread_local Fatta ultima;
+    const Dialetto dialetto = UtilComuni::DialettoCorrente();
+    if (!ultima.chiave.isEmpty() && ultima.anno == anno && ultima.numReg == numReg && ultima.dialetto == dialetto
+        && ultima.tabella == tabella)
+        return ultima.chiave;
     const QString prefisso = tabella.isEmpty() ? QString() : tabella + u'.';
-    return prefisso + QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + prefisso
-           + QStringLiteral("NumReg = ") + Lit(static_cast<qlonglong>(numReg), TipoLungo);
+    QString chiave = prefisso + QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + prefisso
+                     + QStringLiteral("NumReg = ") + Lit(static_cast<qlonglong>(numReg), TipoLungo);
+    ultima = {anno, numReg, tabella, dialetto, chiave};
+    return chiave;
 }
 
 }  // namespace Mag
