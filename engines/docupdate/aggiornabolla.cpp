@@ -1,6 +1,7 @@
 #include "engines/docupdate/aggiornamentobolla.h"
 
 #include "engines/docupdate/codici.h"
+#include "engines/docupdate/colonnerigadoc.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/creamovdiba.h"
 #include "engines/stock/faselock.h"
@@ -47,10 +48,16 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
         int32_t righe = 0;
         const QString& righeDoc = documento.rsRighe;
         if (!m_rs.NoRecords(righeDoc)) {
+            const ColonneRigaDoc colonne(documento.tabDett, documento.tabLiv);
+            const TestaDocumento testa{
+                m_rs.Value(documento.rsTesta, QStringLiteral("PrezziIvati")).toString(),
+                UtilComuni::ConvIntero(m_rs.Value(documento.rsDati, QStringLiteral("Monete.NumDec"))),
+                UtilComuni::ConvIntero(m_rs.Value(documento.rsDati, QStringLiteral("Monete.NumDecGest")))};
+            const QString tipoRiga = documento.tabDett + QStringLiteral(".TipoRiga");
             for (m_rs.MoveFirst(righeDoc); !m_rs.Eof(righeDoc); m_rs.MoveNext(righeDoc)) {
-                if (Uguale(m_rs.Value(righeDoc, documento.tabDett + QStringLiteral(".TipoRiga")), QStringLiteral("A"))
+                if (Uguale(m_rs.Value(righeDoc, tipoRiga), QStringLiteral("A"))
                     && Uguale(m_rs.Value(righeDoc, QStringLiteral("Articoli.ArtMag")), QStringLiteral("S")))
-                    CreaRigaMovDaDoc(documento, numReg, righe, anno);
+                    CreaRigaMovDaDoc(documento, colonne, testa, numReg, righe, anno);
             }
         }
         if (righe == 0) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class RecDat;
+struct ColonneRigaDoc;
 
 // What the stock movement of a document is built from. The lock recordsets
 // belong to the lock service (ggGestRs()); the others to the caller's
@@ -47,7 +48,15 @@ public:
     void AggiornaBolla(DocumentoBolla& documento, int& numErrori, QString& errori);
 
 private:
-    void CreaRigaMovDaDoc(const DocumentoBolla& documento, int32_t numReg, int32_t& righe, int16_t anno);
+    // What every staged row takes from the document header and its currency, read once per document.
+    struct TestaDocumento {
+        QString prezziIvati;
+        int numDec = 0;
+        int numDecGest = 0;
+    };
+
+    void CreaRigaMovDaDoc(const DocumentoBolla& documento, const ColonneRigaDoc& colonne, const TestaDocumento& testa,
+                          int32_t numReg, int32_t& righe, int16_t anno);
     void AnnullaMovDopoErrore(DocumentoBolla& documento);
     void MovimentiDiBa(const DocumentoBolla& documento, int16_t anno, int32_t numReg);
     void Accoda(long numero, const QString& descrizione);

@@ -11,6 +11,7 @@
 
 class RecDat;
 class scCalcPiedeFat;
+struct DatiRigheProvv;
 
 // The invoice update routines: the update run of an interrupted invoice and
 // the agents' commissions of an invoice. They share one working state (the
@@ -94,6 +95,8 @@ private:
     int32_t CreaTestataProvv(const Slot& slot, const QString& rsTesta, const QString& rsDati);
     // The highest IdTest of FattProvTes, 0 when there is none.
     int32_t NuovoIdTestProvv();
+    // What the slot's commission rows take from the header, its currency and the agent.
+    DatiRigheProvv LeggiDatiRigheProvv(const Slot& slot, const QString& rsTesta, const QString& rsDati) const;
     // One commission row under the slot's header, advancing its row counter.
     void CreaDettagliProvv(double percentuale, Slot& slot, const QString& rsTesta, const QString& rsDati,
                            const QString& rsRighe);

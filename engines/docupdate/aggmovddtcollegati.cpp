@@ -19,13 +19,11 @@ struct RecordsetMovimento {
     RecDat& rs;
     QString dettApp{};
     QString livApp{};
-    QString righeDett{};
-    QString righeLiv{};
     QString testa{};
     QString cambio{};
     ~RecordsetMovimento()
     {
-        for (const QString* nome : {&dettApp, &livApp, &righeDett, &righeLiv, &testa, &cambio}) {
+        for (const QString* nome : {&dettApp, &livApp, &testa, &cambio}) {
             try {
                 rs.Close(*nome);
             } catch (const ErroreRuntime&) {
@@ -158,7 +156,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         tipi.push_back(QStringLiteral("D"));
         for (const QString& tipo : tipi) {
             int modoErrore = 0;
-            QString& righe = tipo == QLatin1String("L") ? rs.righeLiv : rs.righeDett;
+            QString righe;
             const int esitoRighe =
                 DisaggMovimenti(anno, numero, m_rs, righe, tipo, true, rs.testa, true, QStringLiteral("2"), modoErrore);
             if (esitoRighe != 0) {
@@ -179,9 +177,10 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
             m_stato.AccodaErroreStFat(0, mancante);
             return false;
         }
-        // The header view joins the causal and is read only: the rate is written through the header alone.
+        // The header view joins the causal and is read only: the rate is written through the header
+        // alone, which is read for its key and the two rate columns only.
         rs.cambio = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                              QStringLiteral("Select * from MovMagTes") + chiave);
+                              QStringLiteral("Select Anno, NumReg, Cambio, CambioDocOrig from MovMagTes") + chiave);
         if (m_rs.NoRecords(rs.cambio)) {
             m_stato.AccodaErroreStFat(0, mancante);
             return false;

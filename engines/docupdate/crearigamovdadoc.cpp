@@ -1,5 +1,6 @@
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/codici.h"
+#include "engines/docupdate/colonnerigadoc.h"
 #include "engines/docupdate/valorinettiriga.h"
 #include "engines/stock/lotti.h"
 #include "frame/arith/copia_matricole.h"
@@ -18,13 +19,13 @@ bool Omaggio(const QString& omaggio)
 }
 
 // UM, FatCon (1 when not above 0), Qta and QtaAggMag of a staged row from
-// the document columns with prefix `p`.
-void Quantita(RecDat& rs, const QString& destinazione, const QString& righe, const QString& p)
+// the document columns named in `c`.
+void Quantita(RecDat& rs, const QString& destinazione, const QString& righe, const ColonneQuantita& c)
 {
-    rs.SetValue(destinazione, QStringLiteral("UM"), rs.Value(righe, p + QStringLiteral("UM")));
-    const double letto = UtilComuni::ConvDouble(rs.Value(righe, p + QStringLiteral("FatCon")));
+    rs.SetValue(destinazione, QStringLiteral("UM"), rs.Value(righe, c.um));
+    const double letto = UtilComuni::ConvDouble(rs.Value(righe, c.fatCon));
     const double fatCon = letto > 0 ? letto : 1.0;
-    const double qta = UtilComuni::ConvDouble(rs.Value(righe, p + QStringLiteral("Qta")));
+    const double qta = UtilComuni::ConvDouble(rs.Value(righe, c.qta));
     rs.SetValue(destinazione, QStringLiteral("FatCon"), fatCon);
     rs.SetValue(destinazione, QStringLiteral("Qta"), qta);
     rs.SetValue(destinazione, QStringLiteral("QtaAggMag"), qta * fatCon);
@@ -32,59 +33,83 @@ void Quantita(RecDat& rs, const QString& destinazione, const QString& righe, con
 
 }  // namespace
 
-void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32_t numReg, int32_t& righe, int16_t anno)
+ColonneRigaDoc::ColonneRigaDoc(const QString& tabDett, const QString& tabLiv)
+{
+    const QString d = tabDett + u'.';
+    const QString l = tabLiv + u'.';
+    rigDet = d + QStringLiteral("RigDet");
+    omaggio = d + QStringLiteral("Omaggio");
+    rigLiv = d + QStringLiteral("RigLiv");
+    articolo = d + QStringLiteral("Articolo");
+    valTotale = d + QStringLiteral("ValTotale");
+    valLire = d + QStringLiteral("ValLire");
+    valEuro = d + QStringLiteral("ValEuro");
+    anno = d + QStringLiteral("Anno");
+    numRif = d + QStringLiteral("NumRif");
+    quantita = {d + QStringLiteral("UM"), d + QStringLiteral("FatCon"), d + QStringLiteral("Qta")};
+    const char* const nomiMisure[] = {"Lunghezza", "Larghezza", "Altezza"};
+    for (int i = 0; i < 3; ++i) misure[i] = d + QLatin1String(nomiMisure[i]);
+    for (int i = 0; i < 10; ++i) descPers[i] = d + QStringLiteral("DescPers") + QString::number(i + 1);
+    livRigLiv = l + QStringLiteral("RigLiv");
+    livLivello1 = l + QStringLiteral("Livello1");
+    livLivello2 = l + QStringLiteral("Livello2");
+    livQuantita = {l + QStringLiteral("UM"), l + QStringLiteral("FatCon"), l + QStringLiteral("Qta")};
+    const char* const nomiImporti[] = {"ValUnitario", "ValTotale", "ValLire", "ValEuro"};
+    for (int i = 0; i < 4; ++i) livImporti[i] = l + QLatin1String(nomiImporti[i]);
+}
+
+void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, const ColonneRigaDoc& c,
+                                          const TestaDocumento& testa, int32_t numReg, int32_t& righe, int16_t anno)
 {
     const QString& rs = documento.rsRighe;
-    const QString d = documento.tabDett + u'.';
-    const QString l = documento.tabLiv + u'.';
     const auto riga = [&](const QString& colonna) { return m_rs.Value(rs, colonna); };
 
     Transazione transazione(m_contesto.db, m_contesto.connessione);
-    const int32_t rigDet = UtilComuni::ConvNumero(riga(d + QStringLiteral("RigDet")));
-    const bool omaggio = Omaggio(riga(d + QStringLiteral("Omaggio")).toString());
+    const int32_t rigDet = UtilComuni::ConvNumero(riga(c.rigDet));
+    const bool omaggio = Omaggio(riga(c.omaggio).toString());
     ++righe;
 
+    const QVariant rigLivDoc = riga(c.rigLiv);
     const QString& dett = m_rsDettApp;
     m_rs.AddNew(dett);
     m_rs.SetValue(dett, QStringLiteral("Anno"), anno);
     m_rs.SetValue(dett, QStringLiteral("NumReg"), numReg);
     m_rs.SetValue(dett, QStringLiteral("RigReg"), righe);
-    m_rs.SetValue(dett, QStringLiteral("RigLiv"), riga(d + QStringLiteral("RigLiv")));
+    m_rs.SetValue(dett, QStringLiteral("RigLiv"), rigLivDoc);
     m_rs.SetValue(dett, QStringLiteral("RigDoc"), rigDet);
-    m_rs.SetValue(dett, QStringLiteral("Articolo"), riga(d + QStringLiteral("Articolo")));
-    Quantita(m_rs, dett, rs, d);
-    const double qta = UtilComuni::ConvDouble(riga(d + QStringLiteral("Qta")));
+    m_rs.SetValue(dett, QStringLiteral("Articolo"), riga(c.articolo));
+    Quantita(m_rs, dett, rs, c.quantita);
+    const double qta = UtilComuni::ConvDouble(riga(c.quantita.qta));
 
-    const QString prezziIvati = m_rs.Value(documento.rsTesta, QStringLiteral("PrezziIvati")).toString();
     const QString tipoIva = riga(QStringLiteral("TabIva.TipoIva")).toString();
     const double aliquota = UtilComuni::ConvDouble(riga(QStringLiteral("TabIva.Aliquota")));
-    const int numDec = UtilComuni::ConvIntero(m_rs.Value(documento.rsDati, QStringLiteral("Monete.NumDec")));
-    const int numDecGest = UtilComuni::ConvIntero(m_rs.Value(documento.rsDati, QStringLiteral("Monete.NumDecGest")));
     ValoriNetti valori;
     if (!omaggio)
-        valori = CalcValoriNettiRiga(qta, tipoIva, aliquota, prezziIvati, numDec, numDecGest,
-                                     riga(d + QStringLiteral("ValTotale")), riga(d + QStringLiteral("ValLire")),
-                                     riga(d + QStringLiteral("ValEuro")));
+        valori = CalcValoriNettiRiga(qta, tipoIva, aliquota, testa.prezziIvati, testa.numDec, testa.numDecGest,
+                                     riga(c.valTotale), riga(c.valLire), riga(c.valEuro));
     m_rs.SetValue(dett, QStringLiteral("ValUnitario"), valori.unitario);
     m_rs.SetValue(dett, QStringLiteral("ValTotale"), valori.totale);
     m_rs.SetValue(dett, QStringLiteral("ValLire"), valori.lire);
     m_rs.SetValue(dett, QStringLiteral("ValEuro"), valori.euro);
-    for (const char* colonna : {"Lunghezza", "Larghezza", "Altezza"})
-        m_rs.SetValue(dett, QLatin1String(colonna), riga(d + QLatin1String(colonna)));
+    static const QString misure[] = {QStringLiteral("Lunghezza"), QStringLiteral("Larghezza"),
+                                     QStringLiteral("Altezza")};
+    for (int i = 0; i < 3; ++i) m_rs.SetValue(dett, misure[i], riga(c.misure[i]));
     m_rs.SetValue(dett, QStringLiteral("FlagStato"), QStringLiteral("0"));
     m_rs.SetValue(dett, QStringLiteral("CopiaTaglia"), 0);
     m_rs.SetValue(dett, QStringLiteral("TipoProv"), QStringLiteral("D"));
-    m_rs.SetValue(dett, QStringLiteral("AnnoRifProv"), riga(d + QStringLiteral("Anno")));
-    m_rs.SetValue(dett, QStringLiteral("NumRifProv"), riga(d + QStringLiteral("NumRif")));
-    m_rs.SetValue(dett, QStringLiteral("RigaRifProv"), riga(d + QStringLiteral("RigLiv")));
-    for (int i = 1; i <= 10; ++i) {
-        const QString colonna = QStringLiteral("DescPers") + QString::number(i);
-        m_rs.SetValue(dett, colonna, riga(d + colonna));
-    }
+    m_rs.SetValue(dett, QStringLiteral("AnnoRifProv"), riga(c.anno));
+    m_rs.SetValue(dett, QStringLiteral("NumRifProv"), riga(c.numRif));
+    m_rs.SetValue(dett, QStringLiteral("RigaRifProv"), rigLivDoc);
+    static const QString descPers[] = {QStringLiteral("DescPers1"), QStringLiteral("DescPers2"),
+                                       QStringLiteral("DescPers3"), QStringLiteral("DescPers4"),
+                                       QStringLiteral("DescPers5"), QStringLiteral("DescPers6"),
+                                       QStringLiteral("DescPers7"), QStringLiteral("DescPers8"),
+                                       QStringLiteral("DescPers9"), QStringLiteral("DescPers10")};
+    for (int i = 0; i < 10; ++i) m_rs.SetValue(dett, descPers[i], riga(c.descPers[i]));
     m_rs.Update(dett);
 
     // The row's link as just written, taken from the document row rather than read back from the database.
-    const int32_t rigLiv = UtilComuni::ConvNumero(riga(d + QStringLiteral("RigLiv")));
+    const int32_t rigLiv = UtilComuni::ConvNumero(rigLivDoc);
     if (!CopiaMatricole(m_rs, rs, documento.tabMatr, documento.tabDett, QStringLiteral("MovMagMatrApp"),
                         QStringLiteral("NumReg"), anno, numReg, rigLiv, documento.tipoOpeMatr))
         throw ErroreRuntime(3022, QStringLiteral("Matricole della riga %1 non copiate: la riga non è stata preparata").arg(rigDet));
@@ -93,36 +118,33 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32
     if (esitoLotti != 0)
         throw ErroreRuntime(esitoLotti, QStringLiteral("Lotti della riga %1 non copiati: la riga non è stata preparata").arg(rigDet));
 
-    if (!riga(l + QStringLiteral("Livello1")).toString().isEmpty()) {
+    if (!riga(c.livLivello1).toString().isEmpty()) {
         // Opened at the first row with levels: most documents have none.
         if (m_rsLivApp.isEmpty())
             m_rsLivApp = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                    QStringLiteral("Select * from MovMagLivApp where Anno = -1"));
-        const bool scorpora = ScorporaRiga(prezziIvati, tipoIva);
+        const bool scorpora = ScorporaRiga(testa.prezziIvati, tipoIva);
         const QString& liv = m_rsLivApp;
         for (;;) {
             m_rs.AddNew(liv);
             m_rs.SetValue(liv, QStringLiteral("Anno"), anno);
             m_rs.SetValue(liv, QStringLiteral("NumReg"), numReg);
-            m_rs.SetValue(liv, QStringLiteral("RigLiv"), riga(l + QStringLiteral("RigLiv")));
-            m_rs.SetValue(liv, QStringLiteral("Livello1"), riga(l + QStringLiteral("Livello1")));
-            m_rs.SetValue(liv, QStringLiteral("Livello2"), riga(l + QStringLiteral("Livello2")));
-            m_rs.SetValue(liv, QStringLiteral("RigLivDoc"), riga(l + QStringLiteral("RigLiv")));
-            Quantita(m_rs, liv, rs, l);
-            const struct {
-                const char* colonna;
-                int decimali;
-            } importi[] = {{"ValUnitario", numDecGest}, {"ValTotale", numDec}, {"ValLire", giDecImportiLire},
-                           {"ValEuro", giDecImportiEuro}};
-            for (const auto& importo : importi) {
-                const QVariant valore = riga(l + QLatin1String(importo.colonna));
+            m_rs.SetValue(liv, QStringLiteral("RigLiv"), riga(c.livRigLiv));
+            m_rs.SetValue(liv, QStringLiteral("Livello1"), riga(c.livLivello1));
+            m_rs.SetValue(liv, QStringLiteral("Livello2"), riga(c.livLivello2));
+            m_rs.SetValue(liv, QStringLiteral("RigLivDoc"), riga(c.livRigLiv));
+            Quantita(m_rs, liv, rs, c.livQuantita);
+            static const QString colonne[] = {QStringLiteral("ValUnitario"), QStringLiteral("ValTotale"),
+                                              QStringLiteral("ValLire"), QStringLiteral("ValEuro")};
+            const int decimali[] = {testa.numDecGest, testa.numDec, giDecImportiLire, giDecImportiEuro};
+            for (int i = 0; i < 4; ++i) {
+                const QVariant valore = riga(c.livImporti[i]);
                 if (omaggio)
-                    m_rs.SetValue(liv, QLatin1String(importo.colonna), 0.0);
+                    m_rs.SetValue(liv, colonne[i], 0.0);
                 else if (scorpora)
-                    m_rs.SetValue(liv, QLatin1String(importo.colonna),
-                                  ScorporaIva(UtilComuni::ConvDouble(valore), aliquota, importo.decimali));
+                    m_rs.SetValue(liv, colonne[i], ScorporaIva(UtilComuni::ConvDouble(valore), aliquota, decimali[i]));
                 else
-                    m_rs.SetValue(liv, QLatin1String(importo.colonna), valore);
+                    m_rs.SetValue(liv, colonne[i], valore);
             }
             m_rs.SetValue(liv, QStringLiteral("FlagStato"), QStringLiteral("0"));
             m_rs.Update(liv);
@@ -131,7 +153,7 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, int32
                 m_rs.MoveLast(rs);
                 break;
             }
-            if (UtilComuni::ConvNumero(riga(d + QStringLiteral("RigDet"))) != rigDet) {
+            if (UtilComuni::ConvNumero(riga(c.rigDet)) != rigDet) {
                 m_rs.MovePrevious(rs);
                 break;
             }

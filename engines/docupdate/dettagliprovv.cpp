@@ -28,23 +28,45 @@ double Sconto(const QString& testo)
 
 }  // namespace
 
-void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, const QString& rsTesta,
-                                             const QString& rsDati, const QString& rsRighe)
+DatiRigheProvv AggiornamentoFattura::LeggiDatiRigheProvv(const Slot& slot, const QString& rsTesta,
+                                                         const QString& rsDati) const
 {
     const auto testa = [&](const QString& colonna) { return m_rs.Value(rsTesta, colonna); };
     const auto dati = [&](const QString& colonna) { return m_rs.Value(rsDati, colonna); };
+    const auto agente = [&](const QString& colonna) { return m_rs.Value(slot.rsAgente, colonna); };
+    DatiRigheProvv letti;
+    letti.tipo = agente(QStringLiteral("Agenti.TipoCalcolo")).toString();
+    if (letti.tipo.isEmpty()) letti.tipo = QStringLiteral("N");
+    letti.valuta = agente(QStringLiteral("Agenti.Valuta")).toString();
+    if (letti.valuta.isEmpty()) letti.valuta = QStringLiteral("N");
+    letti.moneta = dati(QStringLiteral("Monete.Moneta")).toString();
+    letti.numDec = UtilComuni::ConvIntero(dati(QStringLiteral("Monete.NumDec")));
+    letti.ivati = Uguale(testa(QStringLiteral("FatTest.PrezziIvati")), QStringLiteral("S"));
+    letti.segno = Uguale(dati(QStringLiteral("FattDocumenti.Segno")), QStringLiteral("-")) ? -1 : 1;
+    letti.totMerce = UtilComuni::ConvDouble(testa(QStringLiteral("FatTest.TotMerce")));
+    letti.peso = UtilComuni::ConvDouble(testa(QStringLiteral("FatTest.Peso")));
+    letti.scontoPag = testa(QStringLiteral("FatTest.ScontoPag")).toString();
+    letti.cambio = testa(QStringLiteral("FatTest.Cambio"));
+    letti.operatore = dati(QStringLiteral("Monete.Operatore")).toString();
+    letti.percSub = UtilComuni::ConvDouble(agente(QStringLiteral("SubAgenti.Provv")));
+    return letti;
+}
+
+void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, const QString& rsTesta,
+                                             const QString& rsDati, const QString& rsRighe)
+{
     const auto riga = [&](const QString& colonna) { return m_rs.Value(rsRighe, colonna); };
     const auto numero = [](const QVariant& valore) { return UtilComuni::ConvDouble(valore); };
+    if (!slot.datiRighe) slot.datiRighe = LeggiDatiRigheProvv(slot, rsTesta, rsDati);
+    const DatiRigheProvv& dati = *slot.datiRighe;
 
     const bool detrae = m_detraeSconPag;
-    QString tipo = m_rs.Value(slot.rsAgente, QStringLiteral("Agenti.TipoCalcolo")).toString();
-    if (tipo.isEmpty()) tipo = QStringLiteral("N");
-    QString valuta = m_rs.Value(slot.rsAgente, QStringLiteral("Agenti.Valuta")).toString();
-    if (valuta.isEmpty()) valuta = QStringLiteral("N");
-    const QString moneta = dati(QStringLiteral("Monete.Moneta")).toString();
-    const int numDec = UtilComuni::ConvIntero(dati(QStringLiteral("Monete.NumDec")));
-    const bool ivati = Uguale(testa(QStringLiteral("FatTest.PrezziIvati")), QStringLiteral("S"));
-    const int segno = Uguale(dati(QStringLiteral("FattDocumenti.Segno")), QStringLiteral("-")) ? -1 : 1;
+    const QString& tipo = dati.tipo;
+    const QString& valuta = dati.valuta;
+    const QString& moneta = dati.moneta;
+    const int numDec = dati.numDec;
+    const bool ivati = dati.ivati;
+    const int segno = dati.segno;
     const bool totale = Uguale(tipo, QStringLiteral("T"));
     const bool peso = Uguale(tipo, QStringLiteral("P"));
     const bool suFattura = totale || peso;
@@ -63,8 +85,8 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
     m_rs.SetValue(nome, QStringLiteral("RigDet"), slot.contatore);
     m_rs.SetValue(nome, QStringLiteral("TipoProv"), QStringLiteral("D"));
 
-    const double totMerce = numero(testa(QStringLiteral("FatTest.TotMerce")));
-    const double pesoFattura = numero(testa(QStringLiteral("FatTest.Peso")));
+    const double totMerce = dati.totMerce;
+    const double pesoFattura = dati.peso;
     const double qta = suFattura ? 0 : numero(riga(QStringLiteral("FatDett.Qta")));
     if (suFattura) {
         m_rs.SetValue(nome, QStringLiteral("Articolo"), TestoVuoto());
@@ -77,7 +99,7 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
         m_rs.SetValue(nome, QStringLiteral("Qta"), qta);
     }
 
-    const QString scontoPag = testa(QStringLiteral("FatTest.ScontoPag")).toString();
+    const QString& scontoPag = dati.scontoPag;
     QString scontoTot = TestoVuoto();
     if (suFattura) {
         if (detrae) scontoTot = TestoPercentuale(Sconto(scontoPag));
@@ -90,15 +112,18 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
 
     const double valUnitario = suFattura ? totMerce : numero(riga(QStringLiteral("FatDett.ValUnitario")));
     double base = 0;
-    if (suFattura) base = totMerce;
-    else if (tipoL) base = arrotonda(qta * valUnitario);
-    else base = numero(riga(QStringLiteral("FatDett.ValTotale")));
+    if (suFattura)
+        base = totMerce;
+    else if (tipoL)
+        base = arrotonda(qta * valUnitario);
+    else
+        base = numero(riga(QStringLiteral("FatDett.ValTotale")));
     if (!tipoL && detrae && !UtilComuni::Vuoto(scontoPag, TipoTesto, 1, false))
         base = ApplicaSconto(base, Sconto(scontoPag), numDec, 1);
     if (!suFattura && ivati) base = ScorporaIva(base, numero(riga(QStringLiteral("TabIva.Aliquota"))), numDec);
 
-    const QVariant cambio = testa(QStringLiteral("FatTest.Cambio"));
-    const QString operatore = dati(QStringLiteral("Monete.Operatore")).toString();
+    const QVariant& cambio = dati.cambio;
+    const QString& operatore = dati.operatore;
     double baseLire = 0;
     double baseEuro = 0;
     LireEuro(base, cambio, operatore, moneta, baseLire, baseEuro);
@@ -122,9 +147,12 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
     // The commission of a percentage, in its currency and in lire and euro.
     const auto commissione = [&](double perc, double& lire, double& euro) {
         double valore = 0;
-        if (peso) valore = arrotonda(pesoFattura * perc * segno);
-        else if (tipoQ) valore = arrotonda(qta * perc * segno);
-        else valore = arrotonda(base * perc / 100);
+        if (peso)
+            valore = arrotonda(pesoFattura * perc * segno);
+        else if (tipoQ)
+            valore = arrotonda(qta * perc * segno);
+        else
+            valore = arrotonda(base * perc / 100);
         if (conversione)
             LireEuro(valore, gsCambioLiraEuro, gsOperCambio, gsMonetaDitta, lire, euro);
         else
@@ -136,7 +164,7 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
     m_rs.SetValue(nome, QStringLiteral("Provvigione"), commissione(percentuale, lire, euro));
     m_rs.SetValue(nome, QStringLiteral("ProvvigioneLire"), lire);
     m_rs.SetValue(nome, QStringLiteral("ProvvigioneEuro"), euro);
-    const double percSub = numero(m_rs.Value(slot.rsAgente, QStringLiteral("SubAgenti.Provv")));
+    const double percSub = dati.percSub;
     m_rs.SetValue(nome, QStringLiteral("PercProvvSub"), percSub);
     m_rs.SetValue(nome, QStringLiteral("ProvvigioneSub"), commissione(percSub, lire, euro));
     m_rs.SetValue(nome, QStringLiteral("ProvvigioneLireSub"), lire);

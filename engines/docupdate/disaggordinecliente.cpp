@@ -72,10 +72,13 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
 {
     const QVariant annoOrdine = UtilComuni::ConvIntero(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")));
     const QVariant numOrdine = UtilComuni::ConvNumero(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")));
-    const QString rsTesta = Apri(QStringLiteral("Select OrdVenTest.*") + QStringLiteral(" from  OrdVenTest")
-                                     + QStringLiteral(" WHERE OrdVenTest.Anno= ") + Lit(annoOrdine, TipoIntero)
-                                     + QStringLiteral(" AND OrdVenTest.NumRif=") + Lit(numOrdine, TipoLungo),
-                                 RsAggiornabile);
+    // The key, the columns the de-update reads and the state it writes.
+    const QString rsTesta =
+        Apri(QStringLiteral("Select OrdVenTest.Anno, OrdVenTest.NumRif, OrdVenTest.OrdAperto, "
+                            "OrdVenTest.FattDocumento, OrdVenTest.Stato")
+                 + QStringLiteral(" from  OrdVenTest") + QStringLiteral(" WHERE OrdVenTest.Anno= ")
+                 + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenTest.NumRif=") + Lit(numOrdine, TipoLungo),
+             RsAggiornabile);
 
     Blocco lock;
     lock.stato = QStringLiteral("D");

@@ -77,15 +77,13 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
     const ParametriCorsa parametri;
     RecDat recDat;
     QString rsTes;
-    QString rsLiv;
-    QString rsDett;
     try {
         ContestoAzienda& contesto = Contesto();
         if (!pbSoloAggiorna && pbGiaAggiornato) {
             if (!Fase(QStringLiteral("2"), psRsLock)) return 1;
             for (const char* tipo : {"L", "D"}) {
                 int modoErr = 0;
-                QString& rsRighe = tipo[0] == 'L' ? rsLiv : rsDett;
+                QString rsRighe;
                 const int esito = DisaggMovimenti(piAnno, plNumReg, recDat, rsRighe, QLatin1String(tipo),
                                                   pbAvanzProprio, rsTes, true, QStringLiteral("2"), modoErr);
                 if (esito != 0) return esito;

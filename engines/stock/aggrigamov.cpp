@@ -73,8 +73,8 @@ struct Letture {
 // it changed). A column left out reads as 0: a column the effect reads under
 // a causal must be in a group that causal selects.
 struct ColonneLette {
-    QString elenco;      // ", c.Anno, c.MedioPonderale ..."
-    QList<NomeCI> nomi;  // "Anno", "MedioPonderale" ...
+    QString elenco;           // ", c.Anno, c.MedioPonderale ..."
+    QList<NomeColonna> nomi;  // "Anno", "MedioPonderale" ...
 };
 
 enum GruppoLetto : unsigned {
@@ -122,7 +122,7 @@ ColonneLette Elenco(char alias, unsigned gruppi)
 {
     const struct {
         char alias;
-        unsigned gruppo;  // 0: always read
+        unsigned gruppo;  // 0: always read; else read when the causal selects any of these groups
         const char* colonne;
     } tabella[] = {
         {'c', 0, "Anno"},
@@ -133,7 +133,9 @@ ColonneLette Elenco(char alias, unsigned gruppi)
         {'c', Acquisti, "QtaAcquisti ValAcquisti ValAcquistiLire"},
         {'c', Venduto, "QtaVenduto ValVenduto ValVendutoLire"},
         {'c', MedioCarichi, "QtaMedioC ValMedioC ValMedioCLire"},
-        {'p', 0, "Anno QtaIniziale QtaCarico QtaScarico ValIniziale ValInizialeLire"},
+        {'p', 0, "Anno QtaIniziale QtaCarico QtaScarico"},
+        // The opening values: replaced by an opening-values movement, or the unit cost of an unload without one.
+        {'p', Carichi | ScarichiACosto, "ValIniziale ValInizialeLire"},
         {'p', Carichi, "ValCarico ValCaricoLire DataUltCarico"},
         {'p', Scarichi, "ValScarico ValScaricoLire DataUltScarico"},
         {'p', ScarichiACosto, "ValScaUC ValScaUCLire"},
@@ -141,7 +143,7 @@ ColonneLette Elenco(char alias, unsigned gruppi)
     ColonneLette lette;
     const auto aggiungi = [&](const QString& colonna) {
         lette.elenco += QStringLiteral(", ") + QChar::fromLatin1(alias) + u'.' + colonna;
-        lette.nomi << NomeCI(colonna);
+        lette.nomi << NomeColonna(colonna);
     };
     for (const auto& voce : tabella) {
         if (voce.alias != alias || (voce.gruppo && !(gruppi & voce.gruppo))) continue;
@@ -164,8 +166,9 @@ const ColonneLette& Colonne(char alias, unsigned gruppi)
 
 const ColonneLette& ColonneFor()
 {
-    static const ColonneLette colonne{QStringLiteral(", f.Articolo, f.DataUltAcq"),
-                                      {NomeCI(QStringLiteral("Articolo")), NomeCI(QStringLiteral("DataUltAcq"))}};
+    static const ColonneLette colonne{
+        QStringLiteral(", f.Articolo, f.DataUltAcq"),
+        {NomeColonna(QStringLiteral("Articolo")), NomeColonna(QStringLiteral("DataUltAcq"))}};
     return colonne;
 }
 
@@ -184,7 +187,7 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     QString join = QStringLiteral(" Left Join ArticoliCosti c On c.Anno = ") + anno
                    + QStringLiteral(" And c.Articolo = ") + articolo
                    + letture.costi.livelli.Filtro(QStringLiteral("c."));
-    QList<QList<NomeCI>> parti{Colonne('c', gruppi).nomi};
+    QList<QList<NomeColonna>> parti{Colonne('c', gruppi).nomi};
     if (magazzino) {
         colonne += Colonne('p', gruppi).elenco;
         join += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") + anno + QStringLiteral(" And p.Magazzino = ")

@@ -8,6 +8,7 @@
 #include "platform/menu/menuclient.h"
 
 #include <QSet>
+#include <vector>
 
 namespace Mag {
 
@@ -20,7 +21,7 @@ ContestoAzienda& Contesto()
 
 QVariant Val(const Riga& riga, const QString& colonna)
 {
-    return riga.value(NomeCI(colonna));
+    return riga.value(NomeColonna(colonna));
 }
 
 double Num(const Riga& riga, const QString& colonna)
@@ -48,13 +49,13 @@ bool Nullo(const Riga& riga, const QString& colonna)
 ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome)
 {
     ColonneRiga colonne;
-    QSet<NomeCI> viste;
+    QSet<NomeColonna> viste;
     const QList<CampoTabella> campi = recDat.Fields(nome);
     colonne.reserve(campi.size());
     for (int i = 0; i < campi.size(); ++i) {
         const QString& nomeCampo = campi[i].nome;
         const qsizetype punto = nomeCampo.lastIndexOf(u'.');
-        const NomeCI chiave(punto < 0 ? nomeCampo : nomeCampo.mid(punto + 1));
+        const NomeColonna chiave(punto < 0 ? nomeCampo : nomeCampo.mid(punto + 1));
         if (viste.contains(chiave)) continue;
         viste.insert(chiave);
         colonne.append({chiave, i});
@@ -87,9 +88,9 @@ void Interroga(const QString& sql, Riceve riceve)
     ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     const int colonne = cursore.NumeroColonne();
-    QList<NomeCI> nomi;
+    QList<NomeColonna> nomi;
     nomi.reserve(colonne);
-    for (int i = 0; i < colonne; ++i) nomi << NomeCI(cursore.NomeColonna(i).section(u'.', -1));
+    for (int i = 0; i < colonne; ++i) nomi << NomeColonna(cursore.NomeColonna(i).section(u'.', -1));
     while (cursore.Avanza()) {
         Riga riga;
         riga.reserve(colonne);
@@ -122,17 +123,17 @@ std::optional<Riga> LeggiRiga(const QString& sql)
     return prima;
 }
 
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeCI>>& parti)
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeColonna>>& parti)
 {
     ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     if (!cursore.Avanza()) return std::nullopt;
     QList<Riga> righe;
     int colonna = 0;
-    for (const QList<NomeCI>& nomi : parti) {
+    for (const QList<NomeColonna>& nomi : parti) {
         Riga riga;
         riga.reserve(nomi.size());
-        for (const NomeCI& nome : nomi) {
+        for (const NomeColonna& nome : nomi) {
             if (colonna >= cursore.NumeroColonne()) break;
             if (!riga.contains(nome)) riga.insert(nome, cursore.Valore(colonna));
             ++colonna;
@@ -167,6 +168,25 @@ long Inserisci(const QString& tabella, const Valori& valori)
     }
     return Esegui(QStringLiteral("Insert into ") + tabella + QStringLiteral(" (") + colonne.join(QStringLiteral(", "))
                   + QStringLiteral(") Values (") + letterali.join(QStringLiteral(", ")) + u')');
+}
+
+QString LitTesto(const QString& valore)
+{
+    constexpr qsizetype Massimo = 4096;
+    thread_local QHash<QString, QString> fatti;
+    thread_local Dialetto dialetto = UtilComuni::DialettoCorrente();
+    // An empty text is written apart: a key of the table cannot tell it from a null one.
+    if (valore.isEmpty()) return UtilComuni::ValoreSql(valore, TipoTesto);
+    if (dialetto != UtilComuni::DialettoCorrente()) {
+        fatti.clear();
+        dialetto = UtilComuni::DialettoCorrente();
+    }
+    const auto fatto = fatti.constFind(valore);
+    if (fatto != fatti.constEnd()) return *fatto;
+    QString letterale = UtilComuni::ValoreSql(valore, TipoTesto);
+    if (fatti.size() >= Massimo) fatti.clear();
+    fatti.insert(valore, letterale);
+    return letterale;
 }
 
 bool Uguale(const QString& a, const char* b)
@@ -220,8 +240,30 @@ QString Parametro(const QString& chiave)
 
 QString Livelli::Filtro(const QString& prefisso) const
 {
-    return QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1) + QStringLiteral(" And ")
-           + prefisso + QStringLiteral("Livello2 = ") + LitTesto(l2);
+    // The rows of a run look their records up with the same few prefixes and
+    // levels: each filter is built once and kept, a short list per thread.
+    struct Fatto {
+        QString prefisso;
+        QString l1;
+        QString l2;
+        Dialetto dialetto;
+        QString filtro;
+    };
+    constexpr size_t Massimo = 16;
+    thread_local std::vector<Fatto> fatti;
+    const Dialetto dialetto = UtilComuni::DialettoCorrente();
+    // A null level and an empty one compare equal as texts but may not be written alike.
+    const auto uguali = [](const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); };
+    for (const Fatto& fatto : fatti) {
+        if (fatto.dialetto == dialetto && uguali(fatto.prefisso, prefisso) && uguali(fatto.l1, l1)
+            && uguali(fatto.l2, l2))
+            return fatto.filtro;
+    }
+    QString filtro = QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1)
+                     + QStringLiteral(" And ") + prefisso + QStringLiteral("Livello2 = ") + LitTesto(l2);
+    if (fatti.size() >= Massimo) fatti.erase(fatti.begin());
+    fatti.push_back({prefisso, l1, l2, dialetto, filtro});
+    return filtro;
 }
 
 Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti)
@@ -236,9 +278,24 @@ Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& live
 
 QString ChiaveMov(int anno, long numReg, const QString& tabella)
 {
+    // A run names its movement in the statements of every row: the last key built is kept.
+    struct Fatta {
+        int anno = 0;
+        long numReg = 0;
+        QString tabella;
+        Dialetto dialetto = Dialetto::Sqlite;
+        QString chiave;
+    };
+    thread_local Fatta ultima;
+    const Dialetto dialetto = UtilComuni::DialettoCorrente();
+    if (!ultima.chiave.isEmpty() && ultima.anno == anno && ultima.numReg == numReg && ultima.dialetto == dialetto
+        && ultima.tabella == tabella)
+        return ultima.chiave;
     const QString prefisso = tabella.isEmpty() ? QString() : tabella + u'.';
-    return prefisso + QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + prefisso
-           + QStringLiteral("NumReg = ") + Lit(static_cast<qlonglong>(numReg), TipoLungo);
+    QString chiave = prefisso + QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + prefisso
+                     + QStringLiteral("NumReg = ") + Lit(static_cast<qlonglong>(numReg), TipoLungo);
+    ultima = {anno, numReg, tabella, dialetto, chiave};
+    return chiave;
 }
 
 }  // namespace Mag

@@ -18,11 +18,45 @@ class RecDat;
 // numbers and company parameters.
 namespace Mag {
 
+// A column name of a row read into memory, found without regard to case as
+// NomeCI is (the same hash), but compared first as written: the engine names
+// columns as the schema spells them, so a lookup seldom needs the slower
+// comparison that folds the case of each character.
+class NomeColonna {
+public:
+    NomeColonna() = default;
+    NomeColonna(const QString& nome) : m_nome(nome) {}
+    NomeColonna(const NomeCI& nome) : m_nome(nome.testo()) {}
+    const QString& testo() const { return m_nome; }
+
+    friend bool operator==(const NomeColonna& a, const NomeColonna& b)
+    {
+        return a.m_nome.size() == b.m_nome.size()
+               && (a.m_nome == b.m_nome || a.m_nome.compare(b.m_nome, Qt::CaseInsensitive) == 0);
+    }
+    friend size_t qHash(const NomeColonna& chiave, size_t seme = 0) noexcept
+    {
+        size_t h = seme ^ 0x9e3779b97f4a7c15ULL;
+        for (const QChar c : chiave.m_nome) {
+            char16_t u = c.unicode();
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + 32);
+            else if (u > 0x7f)
+                u = QChar::toCaseFolded(u);
+            h = (h ^ u) * 0x100000001b3ULL;
+        }
+        return h;
+    }
+
+private:
+    QString m_nome;
+};
+
 // One row read from a query: column values by bare name, without regard to
 // case. Where a join brings two columns of one name, the first one of the
 // result wins, so the view's own table (listed first) decides. A name the
 // row lacks reads as an invalid value: empty text, number 0.
-using Riga = QHash<NomeCI, QVariant>;
+using Riga = QHash<NomeColonna, QVariant>;
 
 ContestoAzienda& Contesto();
 
@@ -34,7 +68,7 @@ bool Nullo(const Riga& riga, const QString& colonna);
 
 // The columns of a named recordset as RigaCorrente reads them: the bare
 // name (the first of a name wins) and its position in the result.
-using ColonneRiga = QList<QPair<NomeCI, int>>;
+using ColonneRiga = QList<QPair<NomeColonna, int>>;
 ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome);
 // The current row of a named recordset (by its columns, when the caller has them already).
 Riga RigaCorrente(const RecDat& recDat, const QString& nome);
@@ -45,7 +79,7 @@ std::optional<Riga> LeggiRiga(const QString& sql);
 // The first row of a query whose columns fall into consecutive parts (a
 // join of several tables' columns), each part given by the bare names of its
 // columns in the order selected: one row per part.
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeCI>>& parti);
+std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeColonna>>& parti);
 // Runs a statement on the company connection; the records it affected.
 long Esegui(const QString& sql);
 
@@ -53,10 +87,10 @@ inline QString Lit(const QVariant& valore, int tipo)
 {
     return UtilComuni::ValoreSql(valore, tipo);
 }
-inline QString LitTesto(const QString& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto);
-}
+// The literal of a text, as ValoreSql writes it. A run names the same few
+// codes (articles, warehouses, levels) in the statements of every row: the
+// literal of each is built once and kept while the dialect stays the same.
+QString LitTesto(const QString& valore);
 inline QString LitNum(double valore)
 {
     return UtilComuni::ValoreSql(valore, TipoDouble);

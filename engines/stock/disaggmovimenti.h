@@ -17,15 +17,17 @@ class RecDat;
 // the number of its last row error; 0 means every row was handled.
 
 // Reversal run: removes the effect of the live rows of the kind and deletes
-// them (`pbCancella`) or marks them with `psFlagStato`. `psRsRighe` receives
-// the name of the row view it opens on `pgRecDat`, which the caller closes.
+// them (`pbCancella`) or marks them with `psFlagStato`. The run reads its
+// rows itself, into memory, without a recordset: `psRsRighe` is left as the
+// caller gave it.
 int DisaggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsRighe, const QString& psTipoRighe,
                     bool pvAvanzProprio, QString& psRsTes, bool pbCancella, const QString& psFlagStato, int& piModoErr);
 
 // Posting run: applies the staged rows of the kind and moves each into the
 // live table (`pbDaAppoggio`), or re-applies live rows (only those in state
 // "2" with `pbSoloStato2`) and marks them with `psFlagStato`. An empty
-// `psRsRighe` makes the run open and close its own row view.
+// `psRsRighe` makes the run read its own rows into memory; otherwise it walks
+// the caller's recordset of that name.
 int AggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, const QString& psTipoRighe, bool pvAvanzProprio,
                  QString& psRsTes, QString& psRsRighe, bool pbDaAppoggio, const QString& psFlagStato, int& piModoErr,
                  bool pbSoloStato2);

@@ -15,6 +15,8 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 
+#include <memory>
+
 using namespace Mag;
 
 namespace {
@@ -197,6 +199,36 @@ long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
     }
 }
 
+// The rows a run handles, one at a time: those of the run's own view, read
+// into memory when the run starts (a forward read, without a recordset), or
+// those of the recordset the caller handed over, walked in place.
+class RigheCorsa {
+public:
+    explicit RigheCorsa(const QString& sql) : m_lette(LeggiRighe(sql)) {}
+    RigheCorsa(RecDat& recDat, const QString& nome) : m_recDat(&recDat), m_nome(nome)
+    {
+        m_recDat->MoveFirst(m_nome);
+        m_colonne = ColonneDi(*m_recDat, m_nome);
+    }
+    long Numero() const { return m_recDat ? m_recDat->RecordCount(m_nome) : long(m_lette.size()); }
+    bool Finite() const { return m_recDat ? m_recDat->Eof(m_nome) : m_posizione >= m_lette.size(); }
+    Riga Corrente() const { return m_recDat ? RigaCorrente(*m_recDat, m_nome, m_colonne) : m_lette.at(m_posizione); }
+    void Avanza()
+    {
+        if (m_recDat)
+            m_recDat->MoveNext(m_nome);
+        else
+            ++m_posizione;
+    }
+
+private:
+    QList<Riga> m_lette;
+    qsizetype m_posizione = 0;
+    RecDat* m_recDat = nullptr;
+    QString m_nome;
+    ColonneRiga m_colonne;
+};
+
 // The frame shared by both runs: header and row views, progress, then each row.
 int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes, QString& psRsRighe,
            bool vistaPropria, const QString& sqlRighe, bool pvAvanzProprio, int& piModoErr)
@@ -208,6 +240,7 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
     if (esitoTestata > 0) return esitoTestata;
     bool avviato = false;
     Riga tes;
+    std::unique_ptr<RigheCorsa> righe;
     try {
         if (pgRecDat.NoRecords(psRsTes)) {
             MsgErrore(QStringLiteral("Movimento di magazzino %1 del %2 senza testata o senza causale")
@@ -218,13 +251,10 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
-        if (vistaPropria) {
-            psRsRighe = pgRecDat.Open(*contesto.db, contesto.connessione, QString(), sqlRighe, false, RsSolaLettura);
-        } else {
-            pgRecDat.MoveFirst(psRsRighe);
-        }
+        righe =
+            vistaPropria ? std::make_unique<RigheCorsa>(sqlRighe) : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
         // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
-        if (!pgRecDat.NoRecords(psRsRighe))
+        if (righe->Numero() > 0)
             LeggiMoneta(Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
         if (corsa.posting && corsa.daAppoggio) {
             QStringList colonne;
@@ -239,7 +269,7 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
                                          : QStringLiteral("Disaggiornamento movimenti in corso: "))
                           + (Uguale(corsa.tipoRighe, "D") ? QStringLiteral("Righe di dettaglio")
                                                           : QStringLiteral("Righe dei livelli"));
-        avanzamento.Inizia(pgRecDat.RecordCount(psRsRighe), corsa.messaggio);
+        avanzamento.Inizia(righe->Numero(), corsa.messaggio);
         avviato = true;
         if (corsa.posting && ConfrontaImporti(Num(tes, QStringLiteral("ImportoSpese")), 0.0, -8) == 0) {
             corsa.metodoRipart.clear();
@@ -263,9 +293,8 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
 
     long esito = 0;
     long passo = 0;
-    const ColonneRiga colonne = ColonneDi(pgRecDat, psRsRighe);
-    for (; !pgRecDat.Eof(psRsRighe); pgRecDat.MoveNext(psRsRighe)) {
-        Riga riga = RigaCorrente(pgRecDat, psRsRighe, colonne);
+    for (; !righe->Finite(); righe->Avanza()) {
+        Riga riga = righe->Corrente();
         RigaInLavoro r{tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
@@ -275,10 +304,6 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
             piModoErr = static_cast<int>(numero);
             break;
         }
-    }
-    if (vistaPropria && corsa.posting) {
-        pgRecDat.Close(psRsRighe);
-        psRsRighe.clear();
     }
     if (pvAvanzProprio) avanzamento.Chiudi();
     return static_cast<int>(esito);

@@ -24,25 +24,49 @@ int LeggiTestataMov(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTe
     }
 }
 
+namespace {
+
+// The columns the runs read from a row of the view, by the name the row
+// gives them (see the effect of a row and its error report): the key, the
+// quantities and values, the unit, the price lists to update and the
+// article's stock settings. The others are not read, so not selected.
+const char* const ColonneLette[] = {
+    "Anno",      "NumReg",        "RigReg",      "RigLiv",    "Livello1",  "Livello2", "Articolo",   "UM",
+    "Qta",       "QtaAggMag",     "ValUnitario", "ValTotale", "ValLire",   "ValEuro",  "ValScarico", "ValScaricoLire",
+    "ListDaAgg", "ListDaAggClie", "LivGruppo1",  "ArtMag",    "FlagLivLis"};
+
+}  // namespace
+
 QString SqlRigheMov(int piAnno, long plNumReg, const QString& psTipoRighe, const QString& psTabDett,
                     const QString& psTabLiv, const std::optional<QString>& pvFlagStato)
 {
     const QString& d = psTabDett;
     const QString& l = psTabLiv;
     const bool dettaglio = Uguale(psTipoRighe, "D");
-    QString sql;
-    if (dettaglio) {
-        sql = QStringLiteral("Select ") + d + QStringLiteral(".*");
-    } else {
-        sql = QStringLiteral("Select ") + l + QStringLiteral(".*, ") + d + QStringLiteral(".Articolo");
-        ContestoAzienda& contesto = Contesto();
-        for (const char* colonna : {"ListDaAgg", "ListDaAggClie"}) {
-            if (contesto.db->EsisteCampo(contesto.connessione, d, QLatin1String(colonna)))
-                sql += QStringLiteral(", ") + d + u'.' + QLatin1String(colonna);
-        }
+    ContestoAzienda& contesto = Contesto();
+    const auto esiste = [&](const QString& tabella, const QString& colonna) {
+        return contesto.db->EsisteCampo(contesto.connessione, tabella, colonna);
+    };
+    // Each column comes from the first table that has it, in the order the
+    // view names its tables: the row's own table, for a level row its detail
+    // row (the article and the price lists), then the article.
+    QStringList elenco;
+    for (const char* nome : ColonneLette) {
+        const QString colonna = QLatin1String(nome);
+        const QString& propria = dettaglio ? d : l;
+        const bool daDettaglio = !dettaglio
+                                 && (colonna == QLatin1String("Articolo") || colonna == QLatin1String("ListDaAgg")
+                                     || colonna == QLatin1String("ListDaAggClie"));
+        const bool daArticolo = colonna == QLatin1String("LivGruppo1") || colonna == QLatin1String("ArtMag")
+                                || colonna == QLatin1String("FlagLivLis");
+        if (esiste(propria, colonna))
+            elenco << propria + u'.' + colonna;
+        else if (daDettaglio && (colonna == QLatin1String("Articolo") || esiste(d, colonna)))
+            elenco << d + u'.' + colonna;
+        else if (daArticolo)
+            elenco << QStringLiteral("Articoli.") + colonna;
     }
-    sql += QStringLiteral(", Articoli.LivGruppo1, Articoli.ArtMag, Articoli.FlagLivLis, Articoli.GruppoForAb, "
-                          "Articoli.MastroForAb, Articoli.ContoForAb from ");
+    QString sql = QStringLiteral("Select ") + elenco.join(QStringLiteral(", ")) + QStringLiteral(" from ");
     if (dettaglio) {
         sql += d + QStringLiteral(" Inner Join Articoli");
     } else {

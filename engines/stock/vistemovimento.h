@@ -14,7 +14,10 @@ int LeggiTestataMov(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTe
 
 // The rows of one kind ("D" detail, any other level) of a movement, each
 // joined with its article (a row whose article is missing is not in the view),
-// in key order. A level row carries its detail row's Articolo and, when the
-// detail table has them, ListDaAgg and ListDaAggClie.
+// in key order, with the columns the row runs read: the key, article, unit,
+// quantities and values of the row, the article's LivGruppo1, ArtMag and
+// FlagLivLis, and ListDaAgg and ListDaAggClie when the table has them. Each
+// comes from the first table that has it: the row's own, for a level row its
+// detail row (Articolo, ListDaAgg, ListDaAggClie), then the article.
 QString SqlRigheMov(int piAnno, long plNumReg, const QString& psTipoRighe, const QString& psTabDett,
                     const QString& psTabLiv, const std::optional<QString>& pvFlagStato = std::nullopt);
