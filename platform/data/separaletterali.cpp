@@ -59,13 +59,18 @@ private:
     bool Passo()
     {
         const QChar c = m_sql[m_i];
+        // Names and the blanks and commas between them make most of a statement.
+        if (InizioNome(c)) return Nome();
+        if (c == u' ' || c == u',') {
+            ++m_i;
+            return true;
+        }
         if (c == u'\'') return Testo();
         if (c == u'"' || c == u'`') return Racchiuso(c);
         if (c == u'[') return Racchiuso(u']');
         if (c == u'-' && Segue(u'-')) return Commento(QStringLiteral("\n"));
         if (c == u'/' && Segue(u'*')) return Commento(QStringLiteral("*/"));
         if (Cifra(c) || (c == u'.' && m_i + 1 < m_n && Cifra(m_sql[m_i + 1]))) return Numero();
-        if (InizioNome(c)) return Nome();
         if (c == u'?' || c == u':' || c == u'@' || c == u'$') return false;  // placeholders of the caller's own
         if (c == u'(') {
             m_zone.push_back(Zona::Libera);
@@ -215,11 +220,18 @@ private:
         m_precedenteOrdine = false;
         // Only the words that open or close a list matter: 2 to 9 letters.
         if (parola.size() < 2 || parola.size() > 9) return;
+        // The keywords are ASCII upper case: a letter of the word matches in either case.
         auto e = [&](QLatin1StringView chiave) {
-            return parola.size() == chiave.size() && parola.compare(chiave, Qt::CaseInsensitive) == 0;
+            if (parola.size() != chiave.size()) return false;
+            for (qsizetype i = 0; i < chiave.size(); ++i) {
+                const char16_t u = parola[i].unicode();
+                if ((u >= u'a' && u <= u'z' ? u - 32 : u) != char16_t(chiave[i].unicode())) return false;
+            }
+            return true;
         };
         Zona& zona = m_zone.back();
-        switch (parola[0].toUpper().unicode()) {
+        const char16_t iniziale = parola[0].unicode();
+        switch (iniziale >= u'a' && iniziale <= u'z' ? iniziale - 32 : iniziale) {
         case u'B':
             if (ordine && e(QLatin1StringView("BY"))) zona = Zona::ListaOrdine;
             break;
