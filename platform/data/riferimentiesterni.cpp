@@ -13,12 +13,18 @@ const QString MarcatoreProprietario = QStringLiteral("ç§&dbo§&ç");
 
 QString RisolviRiferimentiEsterni(Connessione& connessione, const QString& sql)
 {
-    // Both forms hold a character that plain statements rarely do: look for it first.
-    const bool marcatore = sql.contains(MarcatoreProprietario.front()) && sql.contains(MarcatoreProprietario);
-    if (!marcatore && !sql.contains(u'[')) return sql;
+    // Both forms hold characters that plain statements rarely do: look for
+    // those first ("§" of the marker: its "ç" also marks an empty level code).
+    const bool marcatore = sql.contains(MarcatoreProprietario.at(1)) && sql.contains(MarcatoreProprietario);
+    const bool file = sql.contains(u'[') && sql.contains(u';');
+    if (!marcatore && !file) return sql;
     QString risultato = sql;
-    risultato.replace(MarcatoreProprietario,
-                      connessione.DialettoConn() == Dialetto::SqlServer ? QStringLiteral(".dbo.") : QStringLiteral("."));
+    if (marcatore) {
+        risultato.replace(MarcatoreProprietario, connessione.DialettoConn() == Dialetto::SqlServer
+                                                     ? QStringLiteral(".dbo.")
+                                                     : QStringLiteral("."));
+    }
+    if (!file) return risultato;
 
     static const QRegularExpression fileEsterno(QStringLiteral("\\[\\s*;\\s*Database\\s*=\\s*([^;\\]]+)[^\\]]*\\]"),
                                                 QRegularExpression::CaseInsensitiveOption);
@@ -26,7 +32,8 @@ QString RisolviRiferimentiEsterni(Connessione& connessione, const QString& sql)
     while (m.hasMatch()) {
         if (connessione.DialettoConn() != Dialetto::Sqlite) {
             throw ErroreRuntime(ErroriDb::Generico,
-                                QStringLiteral("Il database '%1' non è raggiungibile da una connessione ODBC.").arg(m.captured(1).trimmed()),
+                                QStringLiteral("Il database '%1' non è raggiungibile da una connessione ODBC.")
+                                    .arg(m.captured(1).trimmed()),
                                 QStringLiteral("RecDat"));
         }
         const QString alias = connessione.Allega(m.captured(1).trimmed());
