@@ -260,9 +260,16 @@ std::shared_ptr<IstruzioneSqlite> Connessione::Nativa(const QString& sql, bool p
 }
 
 // Transaction commands run unprepared: the PostgreSQL ODBC driver keeps
-// track of savepoints only in statements it is given as plain text.
+// track of savepoints only in statements it is given as plain text. SQLite
+// keeps them prepared like any statement.
 void Connessione::Comando(const QString& sql)
 {
+    if (m_sqlite) {
+        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+        istruzione->Esegui({});
+        istruzione->Chiudi();
+        return;
+    }
     QSqlQuery q(m_db);
     if (!q.exec(sql)) throw ErroreIstruzione(q, m_dialetto, Fonte());
 }
@@ -287,7 +294,11 @@ QString Connessione::Allega(const QString& file)
 void Connessione::Inizia()
 {
     if (m_livello == 0) {
-        if (!m_db.transaction()) throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        if (m_sqlite) {
+            Comando(QStringLiteral("BEGIN"));
+        } else if (!m_db.transaction()) {
+            throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        }
     } else {
         Comando(QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
     }
@@ -300,7 +311,11 @@ void Connessione::Conferma()
 {
     if (m_livello == 0) return;
     if (m_livello == 1) {
-        if (!m_db.commit()) throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        if (m_sqlite) {
+            Comando(QStringLiteral("COMMIT"));
+        } else if (!m_db.commit()) {
+            throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        }
     } else {
         Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
     }
@@ -325,6 +340,14 @@ void Connessione::Annulla()
     if (m_livello == 0) return;
     if (m_livello == 1) {
         --m_livello;
+        if (m_sqlite) {
+            try {
+                Comando(QStringLiteral("ROLLBACK"));
+            } catch (const ErroreRuntime&) {
+                if (!TransazioneGiaAnnullata()) throw;
+            }
+            return;
+        }
         if (m_db.rollback() || TransazioneGiaAnnullata()) return;
         throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
     }
