@@ -1,5 +1,6 @@
 #include "platform/data/separaletterali.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -9,18 +10,27 @@ bool Cifra(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-// Letters, "_" and any character beyond ASCII start a name; digits and "$" go on with it.
+// The ASCII characters by what they can be in a name: letters and "_" start
+// one, digits and "$" go on with it. Any character beyond ASCII does both.
+enum : unsigned char { Inizio = 1, Parte = 2 };
+constexpr std::array<unsigned char, 128> ClassiNome = [] {
+    std::array<unsigned char, 128> classi{};
+    for (int c = 'a'; c <= 'z'; ++c) classi[c] = classi[c - 32] = Inizio | Parte;
+    classi['_'] = Inizio | Parte;
+    for (int c = '0'; c <= '9'; ++c) classi[c] = Parte;
+    classi['$'] = Parte;
+    return classi;
+}();
+
 bool InizioNome(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u > 0x7f) return true;
-    const char16_t minuscola = u | 0x20;
-    return (minuscola >= u'a' && minuscola <= u'z') || u == u'_';
+    return u > 0x7f || (ClassiNome[u] & Inizio);
 }
 bool ParteNome(QChar c)
 {
     const char16_t u = c.unicode();
-    return InizioNome(c) || Cifra(c) || u == u'$';
+    return u > 0x7f || (ClassiNome[u] & Parte);
 }
 
 // Where a literal stands decides whether it may become a placeholder.
