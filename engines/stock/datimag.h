@@ -18,39 +18,8 @@ class RecDat;
 // numbers and company parameters.
 namespace Mag {
 
-// A column name of a row read into memory, found without regard to case as
-// NomeCI is (the same hash), but compared first as written: the engine names
-// columns as the schema spells them, so a lookup seldom needs the slower
-// comparison that folds the case of each character.
-class NomeColonna {
-public:
-    NomeColonna() = default;
-    NomeColonna(const QString& nome) : m_nome(nome) {}
-    NomeColonna(const NomeCI& nome) : m_nome(nome.testo()) {}
-    const QString& testo() const { return m_nome; }
-
-    friend bool operator==(const NomeColonna& a, const NomeColonna& b)
-    {
-        return a.m_nome.size() == b.m_nome.size()
-               && (a.m_nome == b.m_nome || a.m_nome.compare(b.m_nome, Qt::CaseInsensitive) == 0);
-    }
-    friend size_t qHash(const NomeColonna& chiave, size_t seme = 0) noexcept
-    {
-        size_t h = seme ^ 0x9e3779b97f4a7c15ULL;
-        for (const QChar c : chiave.m_nome) {
-            char16_t u = c.unicode();
-            if (u >= u'A' && u <= u'Z')
-                u = char16_t(u + 32);
-            else if (u > 0x7f)
-                u = QChar::toCaseFolded(u);
-            h = (h ^ u) * 0x100000001b3ULL;
-        }
-        return h;
-    }
-
-private:
-    QString m_nome;
-};
+// A column name of a row read into memory, found without regard to case.
+using NomeColonna = NomeCI;
 
 // One row read from a query: column values by bare name, without regard to
 // case. Where a join brings two columns of one name, the first one of the
