@@ -109,4 +109,23 @@ TEST_P(IstruzioniRiusate, UnaColonnaCalcolataRileggeIlSuoTipoAOgniEsecuzione)
     }
 }
 
+TEST_P(IstruzioniRiusate, UnErroreAMetaLetturaNonPassaPerLaFineDelleRighe)
+{
+    // The second row fails (the absolute value of the smallest 64-bit number
+    // overflows): the reading reports it instead of ending with the first row.
+    const QString sql = QStringLiteral(
+        "Select RigDet, Abs(CASE WHEN RigDet = 2 THEN -9223372036854775807 - 1 ELSE 1 END)"
+        " AS Valore From Righe Where Anno = 2024 And NumRif = 1 Order By RigDet");
+    RecDat rec;
+    EXPECT_NE(ErroreDi([&] { rec.Open(Db(), Conn(), QString(), sql); }), 0);
+    EXPECT_NE(ErroreDi([&] {
+                  Cursore cursore(Db(), Conn(), sql);
+                  while (cursore.Avanza()) {}
+              }),
+              0);
+    // The statement is usable again afterwards.
+    const QString rs = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select RigDet From Righe Where Anno = 2024"));
+    EXPECT_EQ(rec.RecordCount(rs), 2);
+}
+
 ISTANZIA_SU_MOTORE(IstruzioniRiusate);
