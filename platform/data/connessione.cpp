@@ -19,10 +19,10 @@ QString Fonte()
 constexpr qsizetype MassimoPreparate = 512;
 constexpr qsizetype MassimoMappe = 512;
 
-bool CambiaSchema(const QString& sql)
+bool CambiaSchema(const QString& primaParola)
 {
-    const QString parola = PrimaParola(sql);
-    return parola == QLatin1String("CREATE") || parola == QLatin1String("ALTER") || parola == QLatin1String("DROP");
+    return primaParola == QLatin1String("CREATE") || primaParola == QLatin1String("ALTER")
+           || primaParola == QLatin1String("DROP");
 }
 
 QString PuntoDiRipristino(int livello)
@@ -76,20 +76,22 @@ auto Connessione::Protetta(Azione azione)
 
 // A statement of a shape SQLite can prepare runs with its values bound; any
 // other runs as written. Both give the same rows, counts and errors.
-Risultato Connessione::Esecuzione(const QString& sql, QString& chiave, std::shared_ptr<IstruzioneSqlite>* tenuta)
+Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
 {
     LetteraliSeparati separati = SeparaLetterali(sql);
-    chiave = separati.separati ? separati.modello : sql;
+    esecuzione.chiave = separati.separati ? separati.modello : sql;
+    esecuzione.primaParola = separati.primaParola;
     if (m_sqlite) {
         std::shared_ptr<IstruzioneSqlite> istruzione;
-        if (separati.separati) istruzione = Nativa(separati.modello, true);
+        bool tenuta = false;
+        if (separati.separati) istruzione = Nativa(separati.modello, true, &tenuta);
         if (istruzione) {
             istruzione->Esegui(std::move(separati.valori));
         } else {
             istruzione = std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
             istruzione->Esegui({});
         }
-        if (tenuta) *tenuta = istruzione;
+        if (tenuta) esecuzione.tenuta = istruzione;
         return Risultato(istruzione);
     }
     auto q = NuovaQuery();
@@ -100,18 +102,16 @@ Risultato Connessione::Esecuzione(const QString& sql, QString& chiave, std::shar
 Connessione::Selezione Connessione::Seleziona(const QString& sql)
 {
     return Protetta([&] {
-        QString chiave;
-        std::shared_ptr<IstruzioneSqlite> istruzione;
+        Esecuzione esecuzione;
         Selezione selezione;
-        selezione.righe = Esecuzione(sql, chiave, &istruzione);
+        selezione.righe = Esegue(sql, esecuzione);
         try {
-            if (istruzione && istruzione == m_native.value(chiave)) {
-                if (!istruzione->mappa) {
-                    istruzione->mappa = MappaColonne::Costruisci(istruzione->Record(), sql, m_catalogo, m_dialetto);
-                }
-                selezione.mappa = istruzione->mappa;
+            if (IstruzioneSqlite* tenuta = esecuzione.tenuta.get()) {
+                if (!tenuta->mappa)
+                    tenuta->mappa = MappaColonne::Costruisci(tenuta->Record(), sql, m_catalogo, m_dialetto);
+                selezione.mappa = tenuta->mappa;
             } else {
-                selezione.mappa = Mappa(selezione.righe.Record(), chiave, sql);
+                selezione.mappa = Mappa(selezione.righe.Record(), esecuzione.chiave, sql);
             }
         } catch (const ErroreRuntime&) {
             selezione.righe.Chiudi();
@@ -124,8 +124,8 @@ Connessione::Selezione Connessione::Seleziona(const QString& sql)
 Risultato Connessione::SelezionaSenzaMappa(const QString& sql)
 {
     return Protetta([&] {
-        QString chiave;
-        return Esecuzione(sql, chiave);
+        Esecuzione esecuzione;
+        return Esegue(sql, esecuzione);
     });
 }
 
@@ -142,14 +142,14 @@ std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record,
 
 long Connessione::Esegui(const QString& sql)
 {
+    Esecuzione esecuzione;
     const long n = Protetta([&] {
-        QString chiave;
-        Risultato righe = Esecuzione(sql, chiave);
+        Risultato righe = Esegue(sql, esecuzione);
         const long n = righe.RigheToccate();
         righe.Chiudi();
         return n;
     });
-    if (CambiaSchema(sql)) SchemaCambiato();
+    if (CambiaSchema(esecuzione.primaParola)) SchemaCambiato();
     return n;
 }
 
@@ -237,12 +237,13 @@ QSqlQuery& Connessione::Preparata(const QString& sql)
     return **m_preparate.insert(sql, q);
 }
 
-std::shared_ptr<IstruzioneSqlite> Connessione::Nativa(const QString& sql, bool provaSoltanto)
+std::shared_ptr<IstruzioneSqlite> Connessione::Nativa(const QString& sql, bool provaSoltanto, bool* tenuta)
 {
     const auto trovata = m_native.constFind(sql);
     if (trovata != m_native.constEnd()) {
-        if (!(*trovata)->InUso()) return *trovata;
-        return std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
+        if ((*trovata)->InUso()) return std::make_shared<IstruzioneSqlite>(m_sqlite, sql);
+        if (tenuta) *tenuta = true;
+        return *trovata;
     }
     if (provaSoltanto && m_nonPreparabili.contains(sql)) return nullptr;
     std::shared_ptr<IstruzioneSqlite> istruzione;
@@ -256,6 +257,7 @@ std::shared_ptr<IstruzioneSqlite> Connessione::Nativa(const QString& sql, bool p
     }
     if (m_native.size() >= MassimoPreparate) m_native.clear();
     m_native.insert(sql, istruzione);
+    if (tenuta) *tenuta = true;
     return istruzione;
 }
 

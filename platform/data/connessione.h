@@ -71,11 +71,18 @@ private:
     auto Protetta(Azione azione);
     std::shared_ptr<QSqlQuery> NuovaQuery() const;
     QSqlQuery& Preparata(const QString& sql);
-    // The kept SQLite statement of that text, ready to run (a new one when
-    // the kept one is still being read); null when SQLite cannot prepare it.
-    std::shared_ptr<IstruzioneSqlite> Nativa(const QString& sql, bool provaSoltanto);
-    // Runs `sql` (or its shape with the values bound); its rows and the key of its shape.
-    Risultato Esecuzione(const QString& sql, QString& chiave, std::shared_ptr<IstruzioneSqlite>* tenuta = nullptr);
+    // The kept SQLite statement of that text, ready to run (a new one, not
+    // kept, when the kept one is still being read; `tenuta` tells which); null
+    // when SQLite cannot prepare it.
+    std::shared_ptr<IstruzioneSqlite> Nativa(const QString& sql, bool provaSoltanto, bool* tenuta = nullptr);
+    // What running a statement tells besides its rows.
+    struct Esecuzione {
+        QString chiave;                            // the key of its shape
+        QString primaParola;                       // upper-cased
+        std::shared_ptr<IstruzioneSqlite> tenuta;  // the SQLite statement kept for the shape, when it ran
+    };
+    // Runs `sql` (or its shape with the values bound).
+    Risultato Esegue(const QString& sql, Esecuzione& esecuzione);
     std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
     void SchemaCambiato();
     void Comando(const QString& sql);

@@ -47,15 +47,16 @@ public:
     LetteraliSeparati Esegui()
     {
         const QString prima = PrimaParola(m_sql);
+        m_esito.primaParola = prima;
         if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE")
             && prima != QLatin1String("DELETE"))
-            return {};
+            return ComeScritto();
         m_restituisceRighe = prima == QLatin1String("SELECT");
         m_zone.push_back(Zona::Libera);
         while (m_i < m_n) {
-            if (!Passo()) return {};
+            if (!Passo()) return ComeScritto();
         }
-        if (m_zone.size() != 1) return {};
+        if (m_zone.size() != 1) return ComeScritto();
         if (m_esito.valori.isEmpty()) {
             m_esito.modello = m_sql;
         } else {
@@ -66,6 +67,14 @@ public:
     }
 
 private:
+    // The statement is to run as written: only its first word is given.
+    LetteraliSeparati ComeScritto() const
+    {
+        LetteraliSeparati esito;
+        esito.primaParola = m_esito.primaParola;
+        return esito;
+    }
+
     bool Passo()
     {
         const QChar c = m_sql[m_i];

@@ -12,6 +12,7 @@
 // statement anew.
 struct LetteraliSeparati {
     bool separati = false;  // false: run the statement as written
+    QString primaParola;    // the statement's first word, upper-cased (see PrimaParola)
     QString modello;
     QList<QVariant> valori;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/data/erroridb.h"
 #include "platform/util/currency.h"
+#include "platform/util/testoiso.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -206,30 +207,6 @@ QDateTime MomentoDi(const QVariant& v, const QString& colonna)
         return m;
     }
     NonConvertibile(v, colonna);
-}
-
-void Cifre(char16_t* dove, int valore, int quante)
-{
-    for (int i = quante - 1; i >= 0; --i, valore /= 10) dove[i] = char16_t(u'0' + valore % 10);
-}
-
-// The date as "yyyy-MM-dd" and, with its time, "yyyy-MM-dd HH:mm:ss", as
-// QDate::toString writes them, without its calendar and locale machinery.
-QString TestoIso(const QDate& d, const QTime* ora)
-{
-    if (d.year() < 1 || d.year() > 9999 || (ora && !ora->isValid())) {
-        return ora ? QDateTime(d, *ora).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                   : d.toString(QStringLiteral("yyyy-MM-dd"));
-    }
-    char16_t testo[19] = {0, 0, 0, 0, u'-', 0, 0, u'-', 0, 0, u' ', 0, 0, u':', 0, 0, u':', 0, 0};
-    Cifre(testo, d.year(), 4);
-    Cifre(testo + 5, d.month(), 2);
-    Cifre(testo + 8, d.day(), 2);
-    if (!ora) return QString(reinterpret_cast<const QChar*>(testo), 10);
-    Cifre(testo + 11, ora->hour(), 2);
-    Cifre(testo + 14, ora->minute(), 2);
-    Cifre(testo + 17, ora->second(), 2);
-    return QString(reinterpret_cast<const QChar*>(testo), 19);
 }
 
 }  // namespace

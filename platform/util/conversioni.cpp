@@ -97,10 +97,7 @@ Currency UtilComuni::ConvCurrency(const QVariant& valore, bool)
         return Currency::fromInt(*diretto);
     // A double far from a half ten-thousandth rounds to the nearest whatever its last digits.
     if (valore.userType() == QMetaType::Double && !Valori::Nullo(valore)) {
-        const double scalato = valore.toDouble() * Currency::Scala;
-        const double vicino = std::nearbyint(scalato);
-        if (std::fabs(valore.toDouble()) < 1e9 && std::fabs(scalato - vicino) <= 0.4)
-            return Currency::fromRaw(static_cast<int64_t>(vicino));
+        if (const auto vicino = Currency::fromDoubleLontanoDaMeta(valore.toDouble())) return *vicino;
     }
     const auto forma = Valori::FormaDecimale(valore, operazione);
     if (!forma) return Currency();

@@ -27,16 +27,21 @@ int64_t dividiPari(i128 num, i128 den)
 
 }  // namespace
 
+std::optional<Currency> Currency::fromDoubleLontanoDaMeta(double valore)
+{
+    if (!(std::fabs(valore) < 1e9)) return std::nullopt;
+    const double scalato = valore * Scala;
+    const double vicino = std::nearbyint(scalato);
+    if (std::fabs(scalato - vicino) > 0.4) return std::nullopt;
+    return fromRaw(static_cast<int64_t>(vicino));
+}
+
 Currency Currency::fromDouble(double valore)
 {
     if (!std::isfinite(valore)) return Currency();
     // Far from a half ten-thousandth the nearest one is the value whatever the
     // binary noise: the decimal form below decides only near a half.
-    if (std::fabs(valore) < 1e9) {
-        const double scalato = valore * Scala;
-        const double vicino = std::nearbyint(scalato);
-        if (std::fabs(scalato - vicino) <= 0.4) return fromRaw(static_cast<int64_t>(vicino));
-    }
+    if (const auto vicino = fromDoubleLontanoDaMeta(valore)) return *vicino;
     // Clean the binary noise: the decimal form of the value to 10 decimals
     // decides, so 2.675 (stored as 2.67499999...) is the half it was meant to be.
     char buf[64];

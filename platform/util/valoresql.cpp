@@ -1,7 +1,7 @@
-#include "platform/util/utilcomuni.h"
-
 #include "platform/util/errore.h"
 #include "platform/util/numeri_testo.h"
+#include "platform/util/testoiso.h"
+#include "platform/util/utilcomuni.h"
 #include "platform/util/valori.h"
 
 namespace {
@@ -37,16 +37,11 @@ QString dataSql(const QVariant& valore, Dialetto dialetto)
     if (d == UtilComuni::DataVuota()) return QStringLiteral("Null");
     if (d.year() < 1 || d.year() > 9999) Valori::FuoriIntervallo(valore, operazione);
     const bool conOra = !soloData && dataOra.time() != QTime(0, 0);
-    const QString testo = QStringLiteral("%1-%2-%3")
-                              .arg(d.year(), 4, 10, QChar(u'0'))
-                              .arg(d.month(), 2, 10, QChar(u'0'))
-                              .arg(d.day(), 2, 10, QChar(u'0')) +
-                          (conOra ? u' ' + dataOra.time().toString(QStringLiteral("HH:mm:ss")) : QString());
+    const QTime ora = conOra ? dataOra.time() : QTime();
+    const QString testo = TestoIso(d, conOra ? &ora : nullptr);
     switch (dialetto) {
-    case Dialetto::Sqlite:
-        return u'\'' + testo + u'\'';
-    case Dialetto::Postgres:
-        return (conOra ? QStringLiteral("TIMESTAMP '") : QStringLiteral("DATE '")) + testo + u'\'';
+    case Dialetto::Sqlite: return u'\'' + testo + u'\'';
+    case Dialetto::Postgres: return (conOra ? QStringLiteral("TIMESTAMP '") : QStringLiteral("DATE '")) + testo + u'\'';
     case Dialetto::SqlServer:
         return (conOra ? QStringLiteral("{ts '") : QStringLiteral("{d '")) + testo + QStringLiteral("'}");
     }
@@ -73,19 +68,12 @@ QString UtilComuni::ValoreSql(const QVariant& valore, int tipo)
 QString UtilComuni::ValoreSql(const QVariant& valore, int tipo, Dialetto dialetto)
 {
     switch (tipo) {
-    case TipoIntero:
-        return senzaValore(valore) ? QStringLiteral("Null") : QString::number(ConvIntero(valore, true));
-    case TipoLungo:
-        return senzaValore(valore) ? QStringLiteral("Null") : QString::number(ConvNumero(valore));
-    case TipoSingolo:
-        return senzaValore(valore) ? QStringLiteral("Null") : NumeriTesto::DaFloat(ConvSingle(valore));
-    case TipoDouble:
-        return senzaValore(valore) ? QStringLiteral("Null") : NumeriTesto::DaDouble(ConvDouble(valore));
-    case TipoValuta:
-        return senzaValore(valore) ? QStringLiteral("Null") : ConvCurrency(valore).toString();
-    case TipoData:
-        return dataSql(valore, dialetto);
-    default:
-        return Valori::Nullo(valore) ? QStringLiteral("Null") : testoSql(valore, dialetto);
+    case TipoIntero: return senzaValore(valore) ? QStringLiteral("Null") : QString::number(ConvIntero(valore, true));
+    case TipoLungo: return senzaValore(valore) ? QStringLiteral("Null") : QString::number(ConvNumero(valore));
+    case TipoSingolo: return senzaValore(valore) ? QStringLiteral("Null") : NumeriTesto::DaFloat(ConvSingle(valore));
+    case TipoDouble: return senzaValore(valore) ? QStringLiteral("Null") : NumeriTesto::DaDouble(ConvDouble(valore));
+    case TipoValuta: return senzaValore(valore) ? QStringLiteral("Null") : ConvCurrency(valore).toString();
+    case TipoData: return dataSql(valore, dialetto);
+    default: return Valori::Nullo(valore) ? QStringLiteral("Null") : testoSql(valore, dialetto);
     }
 }

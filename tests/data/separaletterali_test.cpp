@@ -48,6 +48,7 @@ TEST(SeparaLetterali, TabellaDeiCasi)
     for (const auto& caso : casi) {
         const LetteraliSeparati esito = SeparaLetterali(QString::fromUtf8(caso.sql));
         EXPECT_EQ(esito.separati, caso.modello != nullptr) << caso.sql;
+        EXPECT_EQ(esito.primaParola, PrimaParola(QString::fromUtf8(caso.sql))) << caso.sql;
         if (!caso.modello) continue;
         EXPECT_EQ(esito.modello, QString::fromUtf8(caso.modello)) << caso.sql;
         EXPECT_EQ(esito.valori, caso.valori) << caso.sql;
