@@ -20,12 +20,6 @@ QVariant Risultato::Valore(int indice) const
     return m_query ? m_query->value(indice) : QVariant();
 }
 
-int Risultato::NumeroColonne() const
-{
-    if (m_istruzione) return m_istruzione->NumeroColonne();
-    return m_query ? m_query->record().count() : 0;
-}
-
 QSqlRecord Risultato::Record() const
 {
     if (m_istruzione) return m_istruzione->Record();

@@ -20,13 +20,11 @@ public:
     bool Avanza();
     // The value of a column of the current row, as the driver gives it.
     QVariant Valore(int indice) const;
-    int NumeroColonne() const;
     // The columns, as the driver describes them.
     QSqlRecord Record() const;
     // The records the statement changed.
     long RigheToccate() const;
     void Chiudi();
-    bool Valido() const { return m_query || m_istruzione; }
 
 private:
     std::shared_ptr<QSqlQuery> m_query;
