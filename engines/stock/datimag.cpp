@@ -88,15 +88,21 @@ void Interroga(const QString& sql, Riceve riceve)
     ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     const int colonne = cursore.NumeroColonne();
-    QList<NomeColonna> nomi;
-    nomi.reserve(colonne);
-    for (int i = 0; i < colonne; ++i) nomi << NomeColonna(cursore.NomeColonna(i).section(u'.', -1));
+    // A name a join gives twice keeps its first column's value.
+    QList<std::pair<int, NomeColonna>> prime;
+    prime.reserve(colonne);
+    QSet<NomeColonna> viste;
+    for (int i = 0; i < colonne; ++i) {
+        const NomeColonna nome(cursore.NomeColonna(i).section(u'.', -1));
+        if (!viste.contains(nome)) {
+            viste.insert(nome);
+            prime.append({i, nome});
+        }
+    }
     while (cursore.Avanza()) {
         Riga riga;
-        riga.reserve(colonne);
-        for (int i = 0; i < colonne; ++i) {
-            if (!riga.contains(nomi[i])) riga.insert(nomi[i], cursore.Valore(i));
-        }
+        riga.reserve(prime.size());
+        for (const auto& [i, nome] : prime) riga.emplace(nome, cursore.Valore(i));
         if (!riceve(std::move(riga))) break;
     }
 }

@@ -5,9 +5,9 @@
 
 namespace {
 
-bool Cifra(QChar c)
+bool Cifra(char16_t c)
 {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
+    return c >= u'0' && c <= u'9';
 }
 
 // The ASCII characters by what they can be in a name: letters and "_" start
@@ -22,14 +22,12 @@ constexpr std::array<unsigned char, 128> ClassiNome = [] {
     return classi;
 }();
 
-bool InizioNome(QChar c)
+bool InizioNome(char16_t u)
 {
-    const char16_t u = c.unicode();
     return u > 0x7f || (ClassiNome[u] & Inizio);
 }
-bool ParteNome(QChar c)
+bool ParteNome(char16_t u)
 {
-    const char16_t u = c.unicode();
     return u > 0x7f || (ClassiNome[u] & Parte);
 }
 
@@ -42,7 +40,10 @@ enum class Zona {
 
 class Scansione {
 public:
-    explicit Scansione(const QString& sql) : m_sql(sql), m_n(sql.size()) {}
+    explicit Scansione(const QString& sql)
+        : m_sql(sql), m_p(reinterpret_cast<const char16_t*>(sql.utf16())), m_n(sql.size())
+    {
+    }
 
     LetteraliSeparati Esegui()
     {
@@ -77,7 +78,7 @@ private:
 
     bool Passo()
     {
-        const QChar c = m_sql[m_i];
+        const char16_t c = m_p[m_i];
         // Names and the blanks and commas between them make most of a statement.
         if (InizioNome(c)) return Nome();
         if (c == u' ' || c == u',') {
@@ -89,7 +90,7 @@ private:
         if (c == u'[') return Racchiuso(u']');
         if (c == u'-' && Segue(u'-')) return Commento(QStringLiteral("\n"));
         if (c == u'/' && Segue(u'*')) return Commento(QStringLiteral("*/"));
-        if (Cifra(c) || (c == u'.' && m_i + 1 < m_n && Cifra(m_sql[m_i + 1]))) return Numero();
+        if (Cifra(c) || (c == u'.' && m_i + 1 < m_n && Cifra(m_p[m_i + 1]))) return Numero();
         if (c == u'?' || c == u':' || c == u'@' || c == u'$') return false;  // placeholders of the caller's own
         if (c == u'(') {
             m_zone.push_back(Zona::Libera);
@@ -105,7 +106,7 @@ private:
         return true;
     }
 
-    bool Segue(QChar c) const { return m_i + 1 < m_n && m_sql[m_i + 1] == c; }
+    bool Segue(char16_t c) const { return m_i + 1 < m_n && m_p[m_i + 1] == c; }
 
     // A literal becomes a placeholder only where every enclosing level is free.
     bool Separabile() const
@@ -120,7 +121,10 @@ private:
     // the text before it, up to the previous one, is copied as it is.
     void Segnaposto(qsizetype inizio, const QVariant& valore)
     {
-        if (m_esito.modello.isEmpty()) m_esito.modello.reserve(m_n);
+        if (m_esito.modello.isEmpty()) {
+            m_esito.modello.reserve(m_n);
+            m_esito.valori.reserve(16);
+        }
         m_esito.modello += QStringView(m_sql).mid(m_copiato, inizio - m_copiato);
         m_esito.modello += u'?';
         m_copiato = m_i;
@@ -135,9 +139,16 @@ private:
         for (;;) {
             const qsizetype chiusa = m_sql.indexOf(u'\'', m_i);
             if (chiusa < 0) return false;
-            valore += QStringView(m_sql).mid(m_i, chiusa - m_i);
+            const bool raddoppiata = chiusa + 1 < m_n && m_p[chiusa + 1] == u'\'';
+            // Most texts hold no quote: they are taken in one piece.
+            if (valore.isNull() && !raddoppiata) {
+                valore = QString(reinterpret_cast<const QChar*>(m_p + m_i), chiusa - m_i);
+                m_i = chiusa + 1;
+                break;
+            }
+            valore += QStringView(m_p + m_i, chiusa - m_i);
             m_i = chiusa + 1;
-            if (m_i < m_n && m_sql[m_i] == u'\'') {
+            if (raddoppiata) {
                 valore += u'\'';
                 ++m_i;
                 continue;
@@ -157,7 +168,7 @@ private:
             const qsizetype chiusa = m_sql.indexOf(chiusura, m_i);
             if (chiusa < 0) return false;
             m_i = chiusa + 1;
-            if (chiusura != u']' && m_i < m_n && m_sql[m_i] == chiusura) {
+            if (chiusura != u']' && m_i < m_n && m_p[m_i] == chiusura) {
                 ++m_i;
                 continue;
             }
@@ -176,31 +187,31 @@ private:
     {
         const qsizetype inizio = m_i;
         bool intero = true;
-        while (m_i < m_n && Cifra(m_sql[m_i])) ++m_i;
-        if (m_i < m_n && m_sql[m_i] == u'.') {
+        while (m_i < m_n && Cifra(m_p[m_i])) ++m_i;
+        if (m_i < m_n && m_p[m_i] == u'.') {
             intero = false;
             ++m_i;
-            while (m_i < m_n && Cifra(m_sql[m_i])) ++m_i;
+            while (m_i < m_n && Cifra(m_p[m_i])) ++m_i;
         }
-        if (m_i < m_n && (m_sql[m_i] == u'e' || m_sql[m_i] == u'E')) {
+        if (m_i < m_n && (m_p[m_i] == u'e' || m_p[m_i] == u'E')) {
             qsizetype j = m_i + 1;
-            if (j < m_n && (m_sql[j] == u'+' || m_sql[j] == u'-')) ++j;
-            if (j < m_n && Cifra(m_sql[j])) {
+            if (j < m_n && (m_p[j] == u'+' || m_p[j] == u'-')) ++j;
+            if (j < m_n && Cifra(m_p[j])) {
                 intero = false;
                 m_i = j;
-                while (m_i < m_n && Cifra(m_sql[m_i])) ++m_i;
+                while (m_i < m_n && Cifra(m_p[m_i])) ++m_i;
             }
         }
         // A number run into a name (0x1F, 1abc) is not one literal: keep the whole run.
-        if (m_i < m_n && ParteNome(m_sql[m_i])) {
-            while (m_i < m_n && ParteNome(m_sql[m_i])) ++m_i;
+        if (m_i < m_n && ParteNome(m_p[m_i])) {
+            while (m_i < m_n && ParteNome(m_p[m_i])) ++m_i;
             return true;
         }
         if (!Separabile()) return true;
         // Up to 18 digits a whole number cannot overflow: read it as it goes.
         if (intero && m_i - inizio <= 18) {
             qlonglong n = 0;
-            for (qsizetype j = inizio; j < m_i; ++j) n = n * 10 + (m_sql[j].unicode() - u'0');
+            for (qsizetype j = inizio; j < m_i; ++j) n = n * 10 + (m_p[j] - u'0');
             Segnaposto(inizio, n);
             return true;
         }
@@ -221,15 +232,15 @@ private:
     bool Nome()
     {
         const qsizetype inizio = m_i;
-        while (m_i < m_n && ParteNome(m_sql[m_i])) ++m_i;
+        while (m_i < m_n && ParteNome(m_p[m_i])) ++m_i;
         // A blob literal (X'..') stays as it is.
-        if (m_i - inizio == 1 && (m_sql[inizio] == u'x' || m_sql[inizio] == u'X') && m_i < m_n && m_sql[m_i] == u'\'') {
+        if (m_i - inizio == 1 && (m_p[inizio] == u'x' || m_p[inizio] == u'X') && m_i < m_n && m_p[m_i] == u'\'') {
             const qsizetype fine = m_sql.indexOf(u'\'', m_i + 1);
             if (fine < 0) return false;
             m_i = fine + 1;
             return true;
         }
-        Parola(QStringView(m_sql).mid(inizio, m_i - inizio));
+        Parola(QStringView(m_p + inizio, m_i - inizio));
         return true;
     }
 
@@ -303,6 +314,7 @@ private:
     }
 
     const QString& m_sql;
+    const char16_t* const m_p;
     const qsizetype m_n;
     qsizetype m_i = 0;
     std::vector<Zona> m_zone;
@@ -339,6 +351,16 @@ QString PrimaParola(const QString& sql)
         }
     }
     const qsizetype inizio = i;
-    while (i < n && ParteNome(sql[i])) ++i;
-    return sql.mid(inizio, i - inizio).toUpper();
+    while (i < n && ParteNome(sql[i].unicode())) ++i;
+    // Keywords are ASCII: one text, its letters upper-cased in place.
+    QString parola = sql.mid(inizio, i - inizio);
+    bool ascii = true;
+    for (QChar& c : parola) {
+        const char16_t u = c.unicode();
+        if (u > 0x7f)
+            ascii = false;
+        else if (u >= u'a' && u <= u'z')
+            c = QChar(u - 32);
+    }
+    return ascii ? parola : parola.toUpper();
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -64,10 +65,38 @@ int CifreSignificative(QStringView t)
     return n;
 }
 
+// A decimal text of at most 11 whole and 4 decimal digits, as amounts are
+// written, read without the general parser: its value in ten-thousandths
+// fits a double exactly, so one division gives the double nearest to the
+// text, which is what parsing the text gives.
+std::optional<double> DecimaleBreve(QStringView t)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const bool negativo = n > 0 && t[0] == u'-';
+    if (negativo) ++i;
+    int64_t decimillesimi = 0;
+    int intere = 0;
+    for (; i < n && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++intere)
+        decimillesimi = decimillesimi * 10 + (t[i].unicode() - u'0');
+    if (intere == 0 || intere > 11) return std::nullopt;
+    int decimali = 0;
+    if (i < n && t[i] == u'.') {
+        for (++i; i < n && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++decimali)
+            decimillesimi = decimillesimi * 10 + (t[i].unicode() - u'0');
+        if (decimali == 0 || decimali > 4) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    for (; decimali < 4; ++decimali) decimillesimi *= 10;
+    const double valore = double(decimillesimi) / 10000.0;
+    return negativo ? -valore : valore;
+}
+
 // A decimal text from a NUMERIC column: as a double when the double holds it
 // exactly to the digit (up to 15 significant digits), else kept as text.
 QVariant Decimale(const QString& testo)
 {
+    if (const std::optional<double> breve = DecimaleBreve(testo)) return *breve;
     if (CifreSignificative(testo) > 15) return testo;
     bool ok = false;
     const double d = testo.toDouble(&ok);

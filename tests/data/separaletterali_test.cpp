@@ -17,6 +17,10 @@ TEST(SeparaLetterali, TabellaDeiCasi)
          "UPDATE T SET A = ?, B = -? WHERE K = ?",
          {QStringLiteral("it's"), 3LL, 7LL}},
         {"Insert into T (A, B) Values ('', 1e3)", "Insert into T (A, B) Values (?, ?)", {QStringLiteral(""), 1000.0}},
+        // Doubled quotes at either end of a text, or alone, and a name beyond ASCII beside a text.
+        {"Update T Set A = '''a', B = 'b''', C = '''', Città = 'è' Where K = 'k'",
+         "Update T Set A = ?, B = ?, C = ?, Città = ? Where K = ?",
+         {QStringLiteral("'a"), QStringLiteral("b'"), QStringLiteral("'"), QStringLiteral("è"), QStringLiteral("k")}},
         // The select list, ORDER BY and GROUP BY keep their values; a subquery in WHERE does not.
         {"SELECT 'k' AS Tipo, sum(CASE WHEN Q > 0 THEN 1 ELSE 0 END) FROM T WHERE A = 'a' GROUP BY 1 ORDER BY 2, 'z'",
          "SELECT 'k' AS Tipo, sum(CASE WHEN Q > 0 THEN 1 ELSE 0 END) FROM T WHERE A = ? GROUP BY 1 ORDER BY 2, 'z'",
@@ -54,4 +58,20 @@ TEST(SeparaLetterali, TabellaDeiCasi)
         EXPECT_EQ(esito.valori, caso.valori) << caso.sql;
         for (const QVariant& v : esito.valori) EXPECT_FALSE(v.isNull()) << caso.sql;
     }
+}
+
+// The first word decides how a statement runs: comments and blanks before it
+// are skipped and it is compared upper-cased, beyond ASCII too.
+TEST(SeparaLetterali, PrimaParolaDopoCommentiInMaiuscolo)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"  -- nota\n\tupdate T Set A = 1", "UPDATE"},
+        {"/* a */ /* b */Select 1", "SELECT"},
+        {"vacuum", "VACUUM"},
+        {"élan x", "ÉLAN"},
+        {"(Select 1)", ""},
+        {"", ""},
+    };
+    for (const auto& [sql, parola] : casi)
+        EXPECT_EQ(PrimaParola(QString::fromUtf8(sql)), QString::fromUtf8(parola)) << sql;
 }
