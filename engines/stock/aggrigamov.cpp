@@ -4,6 +4,8 @@
 #include "frame/arith/leggi_moneta.h"
 #include "platform/data/dbazienda.h"
 
+#include <QStringBuilder>
+
 using namespace Mag;
 
 ValoriMov& ValoriCorrenti()
@@ -183,27 +185,31 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     const QString anno = Lit(Val(r.tes, QStringLiteral("Anno")), TipoIntero);
     const QString articolo = LitTesto(Txt(r.riga, QStringLiteral("Articolo")));
     const unsigned gruppi = GruppiLetti(r.tes);
-    QString colonne = Colonne('c', gruppi).elenco;
-    QString join = QStringLiteral(" Left Join ArticoliCosti c On c.Anno = ") + anno
-                   + QStringLiteral(" And c.Articolo = ") + articolo
-                   + letture.costi.livelli.Filtro(QStringLiteral("c."));
+    // The statement is built in one text: it is built for every row.
+    QString sql;
+    sql.reserve(600);
+    sql += QStringLiteral("Select ") % QStringView(Colonne('c', gruppi).elenco).mid(2);
     QList<QList<NomeColonna>> parti{Colonne('c', gruppi).nomi};
     if (magazzino) {
-        colonne += Colonne('p', gruppi).elenco;
-        join += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") + anno + QStringLiteral(" And p.Magazzino = ")
-                + LitTesto(*magazzino) + QStringLiteral(" And p.Articolo = ") + articolo
-                + LivelliProg(r).Filtro(QStringLiteral("p."));
+        sql += Colonne('p', gruppi).elenco;
         parti << Colonne('p', gruppi).nomi;
     }
     if (fornitore) {
-        colonne += ColonneFor().elenco;
-        join += QStringLiteral(" Left Join ArticoliFor f On ")
-                + CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
+        sql += ColonneFor().elenco;
         parti << ColonneFor().nomi;
     }
-    const auto righe = LeggiRigaInParti(QStringLiteral("Select ") + colonne.mid(2) + QStringLiteral(" From Articoli a")
-                                            + join + QStringLiteral(" Where a.Articolo = ") + articolo,
-                                        parti);
+    sql += QStringLiteral(" From Articoli a Left Join ArticoliCosti c On c.Anno = ") % anno
+           % QStringLiteral(" And c.Articolo = ") % articolo % letture.costi.livelli.Filtro(QStringLiteral("c."));
+    if (magazzino) {
+        sql += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") % anno % QStringLiteral(" And p.Magazzino = ")
+               % LitTesto(*magazzino) % QStringLiteral(" And p.Articolo = ") % articolo
+               % LivelliProg(r).Filtro(QStringLiteral("p."));
+    }
+    if (fornitore)
+        sql += QStringLiteral(" Left Join ArticoliFor f On ")
+               % CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
+    sql += QStringLiteral(" Where a.Articolo = ") % articolo;
+    const auto righe = LeggiRigaInParti(sql, parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {
         if (presente(righe->at(0), "Anno")) {

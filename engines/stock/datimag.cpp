@@ -8,6 +8,7 @@
 #include "platform/menu/menuclient.h"
 
 #include <QSet>
+#include <QStringBuilder>
 #include <vector>
 
 namespace Mag {
@@ -158,10 +159,15 @@ long Esegui(const QString& sql)
 long Aggiorna(const QString& tabella, const Valori& valori, const QString& condizione)
 {
     if (valori.isEmpty()) return 0;
-    QStringList assegnazioni;
-    for (const auto& [colonna, letterale] : valori) assegnazioni << colonna + QStringLiteral(" = ") + letterale;
-    return Esegui(QStringLiteral("Update ") + tabella + QStringLiteral(" Set ")
-                  + assegnazioni.join(QStringLiteral(", ")) + QStringLiteral(" Where ") + condizione);
+    QString sql;
+    sql.reserve(200 + condizione.size());
+    sql += QStringLiteral("Update ") % tabella % QStringLiteral(" Set ");
+    for (qsizetype i = 0; i < valori.size(); ++i) {
+        if (i > 0) sql += QStringLiteral(", ");
+        sql += valori[i].first % QStringLiteral(" = ") % valori[i].second;
+    }
+    sql += QStringLiteral(" Where ") % condizione;
+    return Esegui(sql);
 }
 
 long Inserisci(const QString& tabella, const Valori& valori)

@@ -34,14 +34,12 @@ public:
     }
     friend size_t qHash(const NomeCI& chiave, size_t seme = 0) noexcept
     {
+        // An ASCII character hashes with its 0x20 bit set, so that both cases
+        // of a letter hash alike (two names equal as names always hash alike).
         size_t h = seme ^ 0x9e3779b97f4a7c15ULL;
         for (const QChar c : chiave.m_nome) {
-            char16_t u = c.unicode();
-            if (u >= u'A' && u <= u'Z')
-                u = char16_t(u + 32);
-            else if (u > 0x7f)
-                u = QChar::toCaseFolded(u);
-            h = (h ^ u) * 0x100000001b3ULL;
+            const char16_t u = c.unicode();
+            h = (h ^ (u > 0x7f ? QChar::toCaseFolded(u) : char16_t(u | 0x20))) * 0x100000001b3ULL;
         }
         return h;
     }
