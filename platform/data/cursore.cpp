@@ -95,7 +95,7 @@ const QString& Cursore::NomeColonna(int indice) const
 QVariant Cursore::Valore(int indice) const
 {
     if (indice < 0) return QVariant();
-    return ValoreLetto(m_righe.Valore(indice), m_mappa->colonne.at(indice).lettura);
+    return m_righe.Letto(indice, m_mappa->colonne.at(indice).lettura);
 }
 
 QVariant Cursore::Valore(const QString& colonna) const

@@ -175,6 +175,11 @@ QVariant IstruzioneSqlite::Valore(int indice) const
     }
 }
 
+bool IstruzioneSqlite::Nullo(int indice) const
+{
+    return indice >= 0 && indice < m_colonne && sqlite3_column_type(m_stmt, indice) == SQLITE_NULL;
+}
+
 // Past the last row the statement lets go of what it read at once, as the
 // end of a read ends SQLite's read transaction outside an explicit one.
 void IstruzioneSqlite::Finita()

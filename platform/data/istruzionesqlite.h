@@ -36,6 +36,8 @@ public:
     bool Avanza();
     // The value of a column of the current row.
     QVariant Valore(int indice) const;
+    // Whether a column of the current row is Null.
+    bool Nullo(int indice) const;
     int NumeroColonne() const { return m_colonne; }
     // The records the last run changed.
     long RigheToccate() const;

@@ -49,7 +49,7 @@ Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql,
             Riga riga;
             riga.valori.reserve(n);
             for (qsizetype i = 0; i < n; ++i) {
-                riga.valori.append(ValoreLetto(righe.Valore(int(i)), m_mappa->colonne[i].lettura));
+                riga.valori.append(righe.Letto(int(i), m_mappa->colonne[i].lettura));
             }
             m_righe.push_back(std::move(riga));
         }

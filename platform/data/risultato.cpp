@@ -20,6 +20,12 @@ QVariant Risultato::Valore(int indice) const
     return m_query ? m_query->value(indice) : QVariant();
 }
 
+QVariant Risultato::Letto(int indice, Lettura modo) const
+{
+    if (m_istruzione && m_istruzione->Nullo(indice)) return QVariant();
+    return ValoreLetto(Valore(indice), modo);
+}
+
 QSqlRecord Risultato::Record() const
 {
     if (m_istruzione) return m_istruzione->Record();

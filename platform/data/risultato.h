@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/valoridb.h"
+
 #include <QSqlRecord>
 #include <QVariant>
 #include <memory>
@@ -20,6 +22,9 @@ public:
     bool Avanza();
     // The value of a column of the current row, as the driver gives it.
     QVariant Valore(int indice) const;
+    // The program's value of a column of the current row (see ValoreLetto);
+    // a Null of SQLite is known without building the driver's value.
+    QVariant Letto(int indice, Lettura modo) const;
     // The columns, as the driver describes them.
     QSqlRecord Record() const;
     // The records the statement changed.
