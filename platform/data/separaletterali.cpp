@@ -1,6 +1,7 @@
 #include "platform/data/separaletterali.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,6 +39,58 @@ enum class Zona {
     ListaOrdine,  // after ORDER BY or GROUP BY
 };
 
+// Where the scan of a statement stood at its first separated literal. The
+// program builds its statements from fixed texts with values in between, so
+// the next statement of a shape begins with the same text up to there: its
+// scan starts from this point instead of from the beginning.
+struct Ripresa {
+    QString testo;  // the statement the point was found in
+    qsizetype posizione = 0;
+    std::vector<Zona> zone;
+    bool precedenteOrdine = false;
+    bool restituisceRighe = false;
+    QString primaParola;
+
+    bool ValePer(const char16_t* p, qsizetype n) const
+    {
+        const char16_t* q = reinterpret_cast<const char16_t*>(testo.utf16());
+        return posizione < n && p[posizione - 1] == q[posizione - 1] && p[0] == q[0]
+               && std::memcmp(p, q, size_t(posizione) * sizeof(char16_t)) == 0;
+    }
+};
+
+// The points of the shapes seen last, per thread (each connection belongs to one).
+class Riprese {
+public:
+    const Ripresa* Trova(const char16_t* p, qsizetype n) const
+    {
+        for (const Ripresa& r : m_riprese) {
+            if (r.posizione > 0 && r.ValePer(p, n)) return &r;
+        }
+        return nullptr;
+    }
+    void Aggiungi(Ripresa ripresa)
+    {
+        m_riprese[m_prossima] = std::move(ripresa);
+        m_prossima = (m_prossima + 1) % m_riprese.size();
+    }
+
+private:
+    std::array<Ripresa, 16> m_riprese;
+    size_t m_prossima = 0;
+};
+
+thread_local Riprese tRiprese;
+
+// A point is kept only after a character that ends a token whatever follows,
+// and far enough into the text to be worth a comparison.
+bool PuntoDiRipresa(const char16_t* p, qsizetype posizione)
+{
+    if (posizione < 24) return false;
+    const char16_t c = p[posizione - 1];
+    return c == u' ' || c == u',' || c == u'=' || c == u'(' || c == u'<' || c == u'>';
+}
+
 class Scansione {
 public:
     explicit Scansione(const QString& sql)
@@ -47,13 +100,22 @@ public:
 
     LetteraliSeparati Esegui()
     {
-        const QString prima = PrimaParola(m_sql);
-        m_esito.primaParola = prima;
-        if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE")
-            && prima != QLatin1String("DELETE"))
-            return ComeScritto();
-        m_restituisceRighe = prima == QLatin1String("SELECT");
-        m_zone.push_back(Zona::Libera);
+        if (const Ripresa* ripresa = tRiprese.Trova(m_p, m_n)) {
+            m_esito.primaParola = ripresa->primaParola;
+            m_restituisceRighe = ripresa->restituisceRighe;
+            m_zone = ripresa->zone;
+            m_precedenteOrdine = ripresa->precedenteOrdine;
+            m_i = ripresa->posizione;
+            m_ripresa = true;
+        } else {
+            const QString prima = PrimaParola(m_sql);
+            m_esito.primaParola = prima;
+            if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE")
+                && prima != QLatin1String("DELETE"))
+                return ComeScritto();
+            m_restituisceRighe = prima == QLatin1String("SELECT");
+            m_zone.push_back(Zona::Libera);
+        }
         while (m_i < m_n) {
             if (!Passo()) return ComeScritto();
         }
@@ -64,6 +126,11 @@ public:
             m_esito.modello += QStringView(m_sql).mid(m_copiato);
         }
         m_esito.separati = true;
+        if (m_nuovaRipresa.posizione > 0) {
+            m_nuovaRipresa.testo = m_sql;
+            m_nuovaRipresa.primaParola = m_esito.primaParola;
+            tRiprese.Aggiungi(std::move(m_nuovaRipresa));
+        }
         return std::move(m_esito);
     }
 
@@ -121,6 +188,12 @@ private:
     // the text before it, up to the previous one, is copied as it is.
     void Segnaposto(qsizetype inizio, const QVariant& valore)
     {
+        if (m_esito.valori.isEmpty() && !m_ripresa && PuntoDiRipresa(m_p, inizio)) {
+            m_nuovaRipresa.posizione = inizio;
+            m_nuovaRipresa.zone = m_zone;
+            m_nuovaRipresa.precedenteOrdine = m_precedenteOrdine;
+            m_nuovaRipresa.restituisceRighe = m_restituisceRighe;
+        }
         if (m_esito.modello.isEmpty()) {
             m_esito.modello.reserve(m_n);
             m_esito.valori.reserve(16);
@@ -325,6 +398,8 @@ private:
     bool m_restituisceRighe = false;
     qsizetype m_copiato = 0;  // the text before this position is in the model already
     LetteraliSeparati m_esito;
+    bool m_ripresa = false;  // the scan started from a kept point
+    Ripresa m_nuovaRipresa;
 };
 
 }  // namespace

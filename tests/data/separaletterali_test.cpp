@@ -1,6 +1,9 @@
 #include "platform/data/separaletterali.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
 
 // Which values of a statement become placeholders, and which stay as written.
 TEST(SeparaLetterali, TabellaDeiCasi)
@@ -74,4 +77,67 @@ TEST(SeparaLetterali, PrimaParolaDopoCommentiInMaiuscolo)
     };
     for (const auto& [sql, parola] : casi)
         EXPECT_EQ(PrimaParola(QString::fromUtf8(sql)), QString::fromUtf8(parola)) << sql;
+}
+
+namespace {
+
+// The separation of a statement on a thread that has separated nothing yet.
+LetteraliSeparati SeparazioneNuova(const QString& sql)
+{
+    LetteraliSeparati esito;
+    std::thread([&] { esito = SeparaLetterali(sql); }).join();
+    return esito;
+}
+
+}  // namespace
+
+// A statement that begins like one separated before is scanned from where
+// that one's first value stood: the result must be the one of a whole scan,
+// whatever follows that point and in whatever order the statements come.
+TEST(SeparaLetterali, LaRipresaDaUnTestoGiaVistoDaLoStessoEsito)
+{
+    const char* istruzioni[] = {
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 2024 AND NumReg = 5",
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 2025 AND NumReg = 6 AND X = 'q'",
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = ? AND NumReg = 1",
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = Anno2 AND K = 'x'",
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 1abc AND K = 'x'",
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = (Select 1 From V)",
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 7)",
+        "Select 'k' AS Tipo, A From Tabella Where A = 'a' Order By 1",
+        "Select 'k' AS Tipo, A From Tabella Where A = 'b' ORDER BY 2, 'z'",
+        "Select 'k' AS Tipo, A From Tabella Where A = 'b' Group By A Having Count(*) > 2",
+        "Select A From Tabella Where B In (Select B From U Where C = 'c') Order By 1 Limit 5",
+        "Select A From Tabella Where B In (Select B From U Where C = 'd')) Order By 1",
+        "Select A From Tabella Where B In (Select B From U Where C = 'it''s') Order By 1 Limit 7",
+        "Update ArticoliProg Set QtaScarico = 3, ValScarico = 1.5 Where Anno = 2024 And Articolo = 'A'",
+        "Update ArticoliProg Set QtaScarico = -3, ValScarico = 2 Where Anno = 2024 And Articolo = 'B'",
+        "Update ArticoliProg Set QtaScarico = QtaScarico + 1 Where Anno = 2024",
+        "Delete from MovMagDettApp Where Anno = 2024 AND NumReg = 1 AND RigReg = 2",
+        "Delete from MovMagDettApp Where Anno = 2024 AND NumReg = 1; Delete from X",
+        "Delete from MovMagDettApp Where Anno = 2024 AND NumReg = 1 -- 'nota'",
+        // A value right after a name, or between GROUP and BY, is no point to start from alone.
+        "Select A From Tabella Where A = (S'x')",
+        "Select A From Tabella Where A = (SELECT 5)",
+        "Select A From Tabella Group 5 By 1",
+        "Select A From Tabella Group 6 By 2",
+    };
+    QList<QString> testi;
+    for (const char* sql : istruzioni) testi << QString::fromUtf8(sql);
+    QList<LetteraliSeparati> attesi;
+    for (const QString& sql : testi) attesi << SeparazioneNuova(sql);
+    std::mt19937 caso(7);
+    for (int giro = 0; giro < 20; ++giro) {
+        QList<int> ordine;
+        for (int i = 0; i < testi.size(); ++i) ordine << i;
+        std::shuffle(ordine.begin(), ordine.end(), caso);
+        for (int i : ordine) {
+            const LetteraliSeparati esito = SeparaLetterali(testi[i]);
+            const LetteraliSeparati& atteso = attesi[i];
+            ASSERT_EQ(esito.separati, atteso.separati) << istruzioni[i];
+            ASSERT_EQ(esito.primaParola, atteso.primaParola) << istruzioni[i];
+            ASSERT_EQ(esito.modello, atteso.modello) << istruzioni[i];
+            ASSERT_EQ(esito.valori, atteso.valori) << istruzioni[i];
+        }
+    }
 }
