@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engines/footer/anagrafichescadenze.h"
 #include "engines/ledger/anagrafichecontabili.h"
 
 #include <QHash>
@@ -26,16 +27,18 @@ struct DatiMoneta {
 // The master rows the open items of a transfer read, each read once per run
 // and kept by the literal of its code: payment terms, accounts and currencies
 // are not written by the transfer, so every registration would read the same
-// values again.
+// values again. The rows of the payment schedules are kept the same way.
 class AnagraficheTrasferimento {
 public:
     const DatiPagamento& Pagamento(const ContestoAzienda& contesto, const QVariant& codice);
     const DatiConto& Conto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
                            const QString& conto);
     const DatiMoneta& Moneta(const QString& codice);
+    AnagraficheScadenze& Scadenze() { return m_scadenze; }
 
 private:
     QHash<QString, DatiPagamento> m_pagamenti;
     QHash<QString, DatiConto> m_conti;
     QHash<QString, DatiMoneta> m_monete;
+    AnagraficheScadenze m_scadenze;
 };

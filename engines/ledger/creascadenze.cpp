@@ -177,7 +177,7 @@ void CreaScadenze(ArgCreaScadenze& a)
     CalcScadenze(UtilComuni::ConvData(a.pvDataDoc), a.pdTotPagare - a.pdTotIva, a.pbSplitPaym ? 0.0 : a.pdTotIva,
                  a.psPagamento, a.psGruppo, a.psMastro, a.psConto, a.piNumDec, rate.date, rate.importi, rate.numero,
                  a.piNerr, a.psErr, a.piTipoSpese, a.puPercSpese, spese, a.puArrotSpese, a.psArrotSpese, a.pdSpeseMin,
-                 a.pdSpeseMax, decorrenza);
+                 a.pdSpeseMax, decorrenza, a.pAnagrafiche);
     if (a.piNerr > 0) {
         MostraErroriCalcolo(a.psErr);
         return;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class AnagraficheScadenze;
 class RecDat;
 
 // The arguments of CreaScadenze, in their order, with their names.
@@ -67,6 +68,9 @@ struct ArgCreaScadenze {
     // opens its own.
     RecDat* pRecDat = nullptr;
     QString psNomeRs;
+    // The master rows of the schedule kept for the caller's run (see
+    // AnagraficheScadenze); none: the call reads its own.
+    AnagraficheScadenze* pAnagrafiche = nullptr;
 };
 
 // Writes the open items of one document into `psTabScad`: one row per

@@ -286,6 +286,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psScadValuta = inValuta ? pagamento.scadValuta : QStringLiteral("N");
     s.pRecDat = &reg.rd;
     s.psNomeRs = reg.rsScadenze;
+    s.pAnagrafiche = &reg.anagrafiche.Scadenze();
     CreaScadenze(s);
     numErrori += s.piNerr;
     errori += s.psErr;
