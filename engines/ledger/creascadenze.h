@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class AnagraficheScadenze;
 class RecDat;
@@ -71,6 +72,9 @@ struct ArgCreaScadenze {
     // The master rows of the schedule kept for the caller's run (see
     // AnagraficheScadenze); none: the call reads its own.
     AnagraficheScadenze* pAnagrafiche = nullptr;
+    // The personal setting NotaCredInvSegno as the caller's run read it
+    // (LeggiNotaCredInvSegno); none: the call reads it at its first row.
+    std::optional<QString> psNotaCredInvSegno;
 };
 
 // Writes the open items of one document into `psTabScad`: one row per
@@ -84,6 +88,10 @@ struct ArgCreaScadenze {
 // Any other failure (a read, a store, a key taken 11 times) rolls every row
 // of the call back and raises the error to the caller.
 void CreaScadenze(ArgCreaScadenze& a);
+
+// The personal setting "NotaCredInvSegno" of section "Scadenze" ("N" when
+// not set): how the rows of a credit note take their direction and sign.
+QString LeggiNotaCredInvSegno();
 
 // The instalments stored with invoice (piAnno, plNumRif), in Rata order:
 // due dates, amounts (ImportoEuro when psScadValuta is "N", else Importo)

@@ -287,6 +287,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.pRecDat = &reg.rd;
     s.psNomeRs = reg.rsScadenze;
     s.pAnagrafiche = &reg.anagrafiche.Scadenze();
+    s.psNotaCredInvSegno = reg.anagrafiche.NotaCredInvSegno();
     CreaScadenze(s);
     numErrori += s.piNerr;
     errori += s.psErr;

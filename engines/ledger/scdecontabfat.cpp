@@ -180,9 +180,16 @@ private:
 
     void Esegui(const QString& sql) { m_contesto.db->Execute(m_contesto.connessione, sql); }
 
+    // The user of the run, asked of the menu once.
+    const QString& Utente()
+    {
+        if (!m_utente) m_utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
+        return *m_utente;
+    }
+
     void CancellaBlocchiFigli(const QString& tipo)
     {
-        const QString utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
+        const QString& utente = Utente();
         Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =") + Testo(QStringLiteral("F"))
                + QStringLiteral(" and PadreAnno =") + Intero(m_anno) + QStringLiteral(" and PadreNumReg =")
                + Lungo(static_cast<qlonglong>(m_numRif)) + QStringLiteral(" and Utente =") + Testo(utente)
@@ -456,6 +463,7 @@ private:
     int m_annoCont = 0;
     int m_fattureBlocchi = 0;
     std::optional<AnniContabili> m_anniContabili;
+    std::optional<QString> m_utente;
 };
 
 }  // namespace
