@@ -3,12 +3,13 @@
 // registration or invoice, and prints both times, their ratio and the peak
 // memory of the process.
 //
-//   bench_ledger [registrations to transfer (50000)] [invoices to un-post (5000)] [folder]
+//   bench_ledger [registrations to transfer (50000)] [invoices to un-post (5000), 0 none] [folder]
 //
 // The company files go to a temporary folder under `folder` (the system's
 // temporary folder when not given): on disk the commits weigh, in memory
 // (/dev/shm) the work of the processor alone shows.
 
+#include "bench/ledger/ratesql.h"
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/scdecontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -69,6 +71,19 @@ struct Copia {
         return numeri;
     }
     long Numero(const QString& sql) { return Numeri(sql).value(0); }
+    QList<QVariantList> Righe(const QString& sql)
+    {
+        RecDat rs;
+        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+        const qsizetype colonne = rs.Fields(nome).size();
+        QList<QVariantList> righe;
+        for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+            QVariantList riga;
+            for (int i = 0; i < colonne; ++i) riga << rs.ValueNullAt(nome, i);
+            righe << riga;
+        }
+        return righe;
+    }
     long Esegui(const QString& sql) { return db.Execute(conn, sql); }
 
     DbAzienda db;
@@ -88,8 +103,39 @@ QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella)
     return QStringLiteral("(%1) SELECT %2").arg(nomi.join(u','), valori.join(u','));
 }
 
+// The open items of a registration as the engine writes them: one row per
+// instalment of its payment terms, with the same columns, the customer row
+// (RigReg 1) and the header giving the references; due date, instalment and
+// amounts computed in C++ from the terms read once per run (the customer's
+// excluded months left out: they move a due date, not the rows written).
+QString ScadenzaSql(long numRegSorgente, long numReg, int rata, const RataSql& r, const TerminiSql& termini)
+{
+    const QString importo = QString::number(r.importo, 'f', 2);
+    return QStringLiteral(
+               "INSERT INTO Scadenze (Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento,"
+               " PagTipo, BancaCF, CCorrente, NumReg, AnnoReg, Prefisso, NumDoc, DataDoc, PreProt, NumProt, DataProt,"
+               " Causale, Rata, Moneta, Cambio, RagRB, EntrataUscita, ImportoScad, ImportoScadLire, ImportoScadEuro,"
+               " ImportoFatt, ImpPagato, Insoluto, Manuale, CIG, CUP)"
+               " SELECT d.Anno, (SELECT COALESCE(MAX(NumProg), 0) + 1 FROM Scadenze WHERE Anno = %1), d.TipoPartita,"
+               " d.GruppoPartita, d.MastroPartita, d.ContoPartita, %4, t.Pagamento, %5, t.Banca, p.CCorrente, %3,"
+               " d.Anno, t.PreDoc, t.NumDoc, t.DataDoc, t.PreProt, t.NumProt, t.DataProt, t.Causale, %6, t.Moneta,"
+               " t.Cambio, t.RagRB, 'E', %7, %8, %7, d.Importo, 0, 'N', 'N', t.CIG, t.CUP"
+               " FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
+               " LEFT JOIN PianoConti p ON p.Gruppo = d.GruppoPartita AND p.Mastro = d.MastroPartita"
+               " AND p.Conto = d.ContoPartita WHERE d.Anno = %1 AND d.NumReg = %2 AND d.RigReg = 1")
+        .arg(kAnno)
+        .arg(numRegSorgente)
+        .arg(numReg)
+        .arg(UtilComuni::ValoreSql(r.data, TipoData), UtilComuni::ValoreSql(termini.pagTipo, TipoTesto))
+        .arg(rata)
+        .arg(importo, QString::number(std::round(r.importo * 1936.27), 'f', 0));
+}
+
 // The plain SQL of the transfer: per registration, in one transaction, the
-// renumbered copies, the progressives, one open item and the source deletes.
+// renumbered copies, the progressives, the open items of its payment terms
+// and the source deletes. The registrations, with what the instalments are
+// worked out from (payment code, document date, the customer row's amount),
+// and the payment terms are read once.
 void TrasferimentoSql(Copia& c)
 {
     const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2");
@@ -100,8 +146,13 @@ void TrasferimentoSql(Copia& c)
         copie << QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(destinazione))
                      + Colonne(c.db, c.conn, QLatin1String(origine))
                      + QStringLiteral(" FROM %1").arg(QLatin1String(origine));
-    for (long k :
-         c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTesFatt WHERE Anno = %1 ORDER BY NumReg").arg(kAnno))) {
+    const QHash<QString, TerminiSql> termini = LeggiTerminiSql(c.db, c.conn);
+    for (const QVariantList& reg :
+         c.Righe(QStringLiteral("SELECT t.NumReg, t.Pagamento, t.DataDoc, d.Importo FROM MovPnTesFatt t JOIN"
+                                " MovPnDettFatt d ON d.Anno = t.Anno AND d.NumReg = t.NumReg AND d.RigReg = 1"
+                                " WHERE t.Anno = %1 ORDER BY t.NumReg")
+                     .arg(kAnno))) {
+        const long k = reg[0].toLongLong();
         c.db.BeginTrans(c.conn);
         const long n =
             c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(kAnno));
@@ -124,17 +175,9 @@ void TrasferimentoSql(Copia& c)
                 " ELSE PdcProg.UltAgg END")
                 .arg(kAnno)
                 .arg(k));
-        c.Esegui(
-            QStringLiteral(
-                "INSERT INTO Scadenze (Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento,"
-                " NumReg, AnnoReg, PreProt, NumProt, DataProt, Rata, ImportoScad, ImportoFatt, Manuale)"
-                " SELECT d.Anno, (SELECT COALESCE(MAX(NumProg), 0) + 1 FROM Scadenze WHERE Anno = %1), '3',"
-                " d.GruppoPartita, d.MastroPartita, d.ContoPartita, d.DataDoc, t.Pagamento, %3, d.Anno, d.PreProt,"
-                " d.NumProt, d.DataProt, 1, d.Importo, d.Importo, 'N' FROM MovPnDettFatt d JOIN MovPnTesFatt t"
-                " ON t.Anno = d.Anno AND t.NumReg = d.NumReg WHERE d.Anno = %1 AND d.NumReg = %2 AND d.RigReg = 1")
-                .arg(kAnno)
-                .arg(k)
-                .arg(n));
+        const TerminiSql& t = termini[reg[1].toString().toUpper()];
+        const QList<RataSql> rate = RateSql(t, reg[2].toDate(), reg[3].toDouble());
+        for (int rata = 1; rata <= rate.size(); ++rata) c.Esegui(ScadenzaSql(k, n, rata, rate[rata - 1], t));
         c.Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + sorgente);
         c.Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + sorgente);
         c.db.CommitTrans(c.conn);
@@ -255,21 +298,24 @@ int main(int argc, char** argv)
     }
     Stampa("trasferimento", motore, sql);
 
-    {
-        Copia c(trasferita, cartella.filePath(QStringLiteral("motore.db")));
-        motore = Cronometra([&] {
-            AvanzamentoNullo avanzamento;
-            scDeContabFat run(avanzamento);
-            run.oiAnno = kAnno;
-            run.olNumRifA = fatture;
-            run.LanciaDeContab();
-        });
+    // No invoice bound would un-post them all: 0 leaves the un-posting out.
+    if (fatture > 0) {
+        {
+            Copia c(trasferita, cartella.filePath(QStringLiteral("motore.db")));
+            motore = Cronometra([&] {
+                AvanzamentoNullo avanzamento;
+                scDeContabFat run(avanzamento);
+                run.oiAnno = kAnno;
+                run.olNumRifA = fatture;
+                run.LanciaDeContab();
+            });
+        }
+        {
+            Copia c(trasferita, cartella.filePath(QStringLiteral("sql.db")));
+            sql = Cronometra([&] { DecontabilizzazioneSql(c, fatture); });
+        }
+        Stampa("decontabilizzo", motore, sql);
     }
-    {
-        Copia c(trasferita, cartella.filePath(QStringLiteral("sql.db")));
-        sql = Cronometra([&] { DecontabilizzazioneSql(c, fatture); });
-    }
-    Stampa("decontabilizzo", motore, sql);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
     return 0;

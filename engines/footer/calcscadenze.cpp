@@ -1,9 +1,9 @@
 #include "engines/footer/calcscadenze.h"
 
+#include "engines/footer/anagrafichescadenze.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/core/globali.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -41,51 +41,52 @@ struct MesiEsclusi {
 
 // A column of the current row. A column the query does not return is an
 // error: a numbered column missing from the terms must not read as 0.
-QVariant Colonna(const RecDat& rec, const QString& rs, const QString& colonna)
+QVariant Colonna(const RigaAnagrafica& riga, const QString& colonna)
 {
-    if (rec.HaCampo(rs, colonna)) return rec.Value(rs, colonna);
-    throw ErroreRuntime(ErroriDb::ElementoNonTrovato, QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna));
+    if (riga.HaCampo(colonna)) return riga.Value(colonna);
+    throw ErroreRuntime(ErroriDb::ElementoNonTrovato,
+                        QStringLiteral("Elemento non trovato nell'insieme: %1.").arg(colonna));
 }
 
-int Intero(const RecDat& rec, const QString& rs, const QString& colonna)
+int Intero(const RigaAnagrafica& riga, const QString& colonna)
 {
-    return UtilComuni::ConvIntero(Colonna(rec, rs, colonna), true);
+    return UtilComuni::ConvIntero(Colonna(riga, colonna), true);
 }
 
-QString Codice(const RecDat& rec, const QString& rs, const QString& colonna)
+QString Codice(const RigaAnagrafica& riga, const QString& colonna)
 {
-    return Colonna(rec, rs, colonna).toString().toUpper();
+    return Colonna(riga, colonna).toString().toUpper();
 }
 
-TerminiPagamento LeggiTermini(const RecDat& rec, const QString& rs)
+TerminiPagamento LeggiTermini(const RigaAnagrafica& riga)
 {
     TerminiPagamento t;
-    t.Decorrenza = Codice(rec, rs, QStringLiteral("Decorrenza"));
-    t.Periodicita = Codice(rec, rs, QStringLiteral("Periodicita"));
-    t.NumScad = Intero(rec, rs, QStringLiteral("NumScad"));
-    t.TrattamIva = Codice(rec, rs, QStringLiteral("TrattamIva"));
-    t.GiornoFisso = Intero(rec, rs, QStringLiteral("GiornoFisso"));
-    t.NumGGMM = Intero(rec, rs, QStringLiteral("NumGGMM"));
+    t.Decorrenza = Codice(riga, QStringLiteral("Decorrenza"));
+    t.Periodicita = Codice(riga, QStringLiteral("Periodicita"));
+    t.NumScad = Intero(riga, QStringLiteral("NumScad"));
+    t.TrattamIva = Codice(riga, QStringLiteral("TrattamIva"));
+    t.GiornoFisso = Intero(riga, QStringLiteral("GiornoFisso"));
+    t.NumGGMM = Intero(riga, QStringLiteral("NumGGMM"));
     return t;
 }
 
-void LeggiQuote(const RecDat& rec, const QString& rs, int n, TerminiPagamento& t)
+void LeggiQuote(const RigaAnagrafica& riga, int n, TerminiPagamento& t)
 {
     t.Periodo = QList<int>(n + 1, 0);
     t.Percentuale = QList<double>(n + 1, 0.0);
     for (int k = 1; k <= n; ++k) {
-        t.Periodo[k] = Intero(rec, rs, QStringLiteral("Periodo%1").arg(k));
-        t.Percentuale[k] = UtilComuni::ConvDouble(Colonna(rec, rs, QStringLiteral("Percentuale%1").arg(k)));
+        t.Periodo[k] = Intero(riga, QStringLiteral("Periodo%1").arg(k));
+        t.Percentuale[k] = UtilComuni::ConvDouble(Colonna(riga, QStringLiteral("Percentuale%1").arg(k)));
     }
 }
 
-MesiEsclusi LeggiMesiEsclusi(const RecDat& rec, const QString& rs)
+MesiEsclusi LeggiMesiEsclusi(const RigaAnagrafica& riga)
 {
     MesiEsclusi m;
-    m.MeseNoEf1 = Intero(rec, rs, QStringLiteral("MeseNoEf1"));
-    m.MeseNoEf2 = Intero(rec, rs, QStringLiteral("MeseNoEf2"));
-    m.GioMesSucc1 = Intero(rec, rs, QStringLiteral("GioMesSucc1"));
-    m.GioMesSucc2 = Intero(rec, rs, QStringLiteral("GioMesSucc2"));
+    m.MeseNoEf1 = Intero(riga, QStringLiteral("MeseNoEf1"));
+    m.MeseNoEf2 = Intero(riga, QStringLiteral("MeseNoEf2"));
+    m.GioMesSucc1 = Intero(riga, QStringLiteral("GioMesSucc1"));
+    m.GioMesSucc2 = Intero(riga, QStringLiteral("GioMesSucc2"));
     return m;
 }
 
@@ -184,12 +185,11 @@ double LimitaMinMax(double pdMin, double pdMax, double pdValore)
 
 }  // namespace
 
-void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString& psPagamento,
-                  const QString& psGruppo, const QString& psMastro, const QString& psConto, int piDecimali,
-                  QList<QDate>& patScadenze, QList<double>& padImporti, int& piNumScad, int& piNumErrori,
-                  QString& psErrori, int piTipoSpese, Currency pcPercSpese, QList<double>& pvSpeseScad,
-                  Currency pcArrotSpese, const QString& psArrotSpese, double pdMinSpese, double pdMaxSpese,
-                  QDate& ptDecorrenza)
+void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString& psPagamento, const QString& psGruppo,
+                  const QString& psMastro, const QString& psConto, int piDecimali, QList<QDate>& patScadenze,
+                  QList<double>& padImporti, int& piNumScad, int& piNumErrori, QString& psErrori, int piTipoSpese,
+                  Currency pcPercSpese, QList<double>& pvSpeseScad, Currency pcArrotSpese, const QString& psArrotSpese,
+                  double pdMinSpese, double pdMaxSpese, QDate& ptDecorrenza, AnagraficheScadenze* pAnagrafiche)
 {
     // Charges given by the caller are part of the amount: they are not shared out.
     double netto = pdImporto;
@@ -198,15 +198,16 @@ void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString
     }
 
     ErroriScad errori;
-    RecDat rec;
+    AnagraficheScadenze proprie;
+    AnagraficheScadenze& anagrafiche = pAnagrafiche ? *pAnagrafiche : proprie;
 
     const auto arrotonda = [&](double valore) {
         return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -piDecimali);
     };
     const auto calcolaSpesa = [&](double importo) {
-        return LimitaMinMax(pdMinSpese, pdMaxSpese,
-                            UtilComuni::ArrotondaValore(pcPercSpese.toDouble() * importo / 100, psArrotSpese,
-                                                        pcArrotSpese.toDouble()));
+        return LimitaMinMax(
+            pdMinSpese, pdMaxSpese,
+            UtilComuni::ArrotondaValore(pcPercSpese.toDouble() * importo / 100, psArrotSpese, pcArrotSpese.toDouble()));
     };
     const auto spesa = [&](int j) {
         if (j >= pvSpeseScad.size()) throw ErroreRuntime(9, QStringLiteral("Indice non compreso nell'intervallo"));
@@ -217,7 +218,6 @@ void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString
         patScadenze = QList<QDate>(1);
         padImporti = QList<double>(1, 0.0);
     };
-    const auto testo = [](const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); };
 
     try {
         [&] {
@@ -225,30 +225,23 @@ void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString
                 nessunaScadenza();
                 return;
             }
-            if (!ggDb) throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Database dell'azienda non aperto."));
-            const QString rsPag = rec.Open(*ggDb, gsNomeConn, QString(),
-                                           QStringLiteral("Select * From Pagamenti Where Pagamenti.Pagamento = ") +
-                                               testo(psPagamento),
-                                           false, RsSolaLettura);
+            if (!ggDb)
+                throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Database dell'azienda non aperto."));
+            const RigaAnagrafica* pagamento = anagrafiche.Pagamento(psPagamento);
             // A code without terms gives no schedule, and no list of an
             // earlier document is left in the outputs to be taken for this one's.
-            if (rec.NoRecords(rsPag)) {
+            if (!pagamento) {
                 nessunaScadenza();
                 return;
             }
-            const QString rsCli = rec.Open(*ggDb, gsNomeConn, QString(),
-                                           QStringLiteral("Select * From PianoConti Where") +
-                                               QStringLiteral(" PianoConti.Gruppo = ") + testo(psGruppo) +
-                                               QStringLiteral(" And PianoConti.Mastro = ") + testo(psMastro) +
-                                               QStringLiteral(" And PianoConti.Conto = ") + testo(psConto),
-                                           false, RsSolaLettura);
-            if (rec.NoRecords(rsCli)) {
-                errori.AccodaErrScad(0, QStringLiteral("Manca il cliente con codice :") + psGruppo + u'-' + psMastro +
-                                            u'-' + psConto);
+            const RigaAnagrafica* cliente = anagrafiche.Cliente(psGruppo, psMastro, psConto);
+            if (!cliente) {
+                errori.AccodaErrScad(
+                    0, QStringLiteral("Manca il cliente con codice :") + psGruppo + u'-' + psMastro + u'-' + psConto);
                 return;
             }
-            TerminiPagamento termini = LeggiTermini(rec, rsPag);
-            const MesiEsclusi mesi = LeggiMesiEsclusi(rec, rsCli);
+            TerminiPagamento termini = LeggiTermini(*pagamento);
+            const MesiEsclusi mesi = LeggiMesiEsclusi(*cliente);
             piNumScad = termini.NumScad;
             if (piNumScad < 0) return;
             if (!ptDataDoc.isValid()) throw ErroreRuntime(13, QStringLiteral("Data del documento non valida"));
@@ -269,7 +262,7 @@ void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString
             patScadenze = QList<QDate>(n + 1);
             padImporti = QList<double>(n + 1, 0.0);
             if (piTipoSpese == 1) pvSpeseScad = QList<double>(n + 1, 0.0);
-            LeggiQuote(rec, rsPag, n, termini);
+            LeggiQuote(*pagamento, n, termini);
 
             const QDate inizio = DataDecorrenza(termini, ptDataDoc);
             ptDecorrenza = inizio;
@@ -299,7 +292,8 @@ void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString
                 for (int j = prima; j <= n; ++j) {
                     patScadenze[j] = scadenzario.Prossima(j);
                     const double percentuale = termini.Percentuale.at(j);
-                    padImporti[j] = uguali || percentuale == 0 ? quotaUguale : arrotonda(daRipartire * percentuale / 100);
+                    padImporti[j] =
+                        uguali || percentuale == 0 ? quotaUguale : arrotonda(daRipartire * percentuale / 100);
                     resto -= padImporti[j];
                     if (piTipoSpese == 1 && j < n) pvSpeseScad[j] = calcolaSpesa(padImporti[j]);
                 }

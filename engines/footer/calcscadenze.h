@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class AnagraficheScadenze;
+
 // The error lines of one payment-schedule computation. Every error is
 // counted; the first 30 are written as "Errore n°" + number + " : " + text +
 // " in " + gsPassoScad + CR LF, the 31st as fourteen dots, later ones not at all.
@@ -39,6 +41,9 @@ private:
 //   with any mode above 0 each instalment's charge is added to its amount;
 //   0 or less: no charges.
 //
+// `pAnagrafiche`: the master rows kept for a run of computations (see
+// AnagraficheScadenze); none: this call reads its own.
+//
 // Outputs: `patScadenze`, `padImporti`, `piNumScad`, `ptDecorrenza` (the start
 // date of the schedule), and the errors met in `piNumErrori` and `psErrori`
 // (see ErroriScad; step "Calcolo scadenze"); nothing is raised.
@@ -51,9 +56,9 @@ private:
 // - Any failure (a column the terms lack, a charge list of mode 2 shorter than
 //   the instalments, a bad rounding mode) ends the computation with its error
 //   line; the lists hold what was computed before it.
-void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString& psPagamento,
-                  const QString& psGruppo, const QString& psMastro, const QString& psConto, int piDecimali,
-                  QList<QDate>& patScadenze, QList<double>& padImporti, int& piNumScad, int& piNumErrori,
-                  QString& psErrori, int piTipoSpese, Currency pcPercSpese, QList<double>& pvSpeseScad,
-                  Currency pcArrotSpese, const QString& psArrotSpese, double pdMinSpese, double pdMaxSpese,
-                  QDate& ptDecorrenza);
+void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString& psPagamento, const QString& psGruppo,
+                  const QString& psMastro, const QString& psConto, int piDecimali, QList<QDate>& patScadenze,
+                  QList<double>& padImporti, int& piNumScad, int& piNumErrori, QString& psErrori, int piTipoSpese,
+                  Currency pcPercSpese, QList<double>& pvSpeseScad, Currency pcArrotSpese, const QString& psArrotSpese,
+                  double pdMinSpese, double pdMaxSpese, QDate& ptDecorrenza,
+                  AnagraficheScadenze* pAnagrafiche = nullptr);

@@ -1,5 +1,6 @@
 #include "engines/ledger/anagrafichetrasferimento.h"
 
+#include "engines/ledger/creascadenze.h"
 #include "frame/arith/leggi_moneta.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
@@ -47,6 +48,12 @@ const DatiConto& AnagraficheTrasferimento::Conto(const ContestoAzienda& contesto
     auto trovato = m_conti.constFind(chiave);
     if (trovato == m_conti.cend()) trovato = m_conti.insert(chiave, LeggiDatiConto(contesto, gruppo, mastro, conto));
     return *trovato;
+}
+
+const QString& AnagraficheTrasferimento::NotaCredInvSegno()
+{
+    if (!m_notaCredInvSegno) m_notaCredInvSegno = LeggiNotaCredInvSegno();
+    return *m_notaCredInvSegno;
 }
 
 const DatiMoneta& AnagraficheTrasferimento::Moneta(const QString& codice)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engines/footer/anagrafichescadenze.h"
 #include "engines/ledger/anagrafichecontabili.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 struct ContestoAzienda;
 
@@ -26,16 +28,21 @@ struct DatiMoneta {
 // The master rows the open items of a transfer read, each read once per run
 // and kept by the literal of its code: payment terms, accounts and currencies
 // are not written by the transfer, so every registration would read the same
-// values again.
+// values again. The rows of the payment schedules are kept the same way, and
+// so is the personal setting that signs the open items.
 class AnagraficheTrasferimento {
 public:
     const DatiPagamento& Pagamento(const ContestoAzienda& contesto, const QVariant& codice);
     const DatiConto& Conto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
                            const QString& conto);
     const DatiMoneta& Moneta(const QString& codice);
+    AnagraficheScadenze& Scadenze() { return m_scadenze; }
+    const QString& NotaCredInvSegno();
 
 private:
     QHash<QString, DatiPagamento> m_pagamenti;
     QHash<QString, DatiConto> m_conti;
     QHash<QString, DatiMoneta> m_monete;
+    AnagraficheScadenze m_scadenze;
+    std::optional<QString> m_notaCredInvSegno;
 };

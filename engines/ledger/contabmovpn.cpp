@@ -361,8 +361,9 @@ private:
 
     long CopiaTestata(const QString& rsDestTestate, long numRegSorgente)
     {
-        const bool perAnno = StessoCodice(Parametro(m_contesto, "Coge.Azzera"), "S");
-        long numero = ProssimoNumero(m_a.piAnno, m_destinazione.testate, QStringLiteral("NumReg"), !perAnno, true);
+        if (!m_numeraPerAnno) m_numeraPerAnno = StessoCodice(Parametro(m_contesto, "Coge.Azzera"), "S");
+        long numero =
+            ProssimoNumero(m_a.piAnno, m_destinazione.testate, QStringLiteral("NumReg"), !*m_numeraPerAnno, true);
         if (m_a.pbNumMinOrig != 0 && numRegSorgente > numero) numero = numRegSorgente;
         Copia(m_rd, m_rsTestate, rsDestTestate);
         m_rd.SetValue(rsDestTestate, QStringLiteral("NumReg"), static_cast<qlonglong>(numero));
@@ -397,6 +398,7 @@ private:
     QHash<QString, DatiCausale> m_causali;
     AnagraficheTrasferimento m_anagrafiche;
     bool m_primaRiga = true;
+    std::optional<bool> m_numeraPerAnno;  // "Coge.Azzera", read at the first header copied
 };
 
 }  // namespace

@@ -81,8 +81,7 @@ struct Verso {
 
 Verso VersoRata(const ArgCreaScadenze& a)
 {
-    const QString impostazione =
-        LeggiParametro(QStringLiteral("Scadenze"), QStringLiteral("NotaCredInvSegno"), QStringLiteral("N")).toString();
+    const QString impostazione = a.psNotaCredInvSegno ? *a.psNotaCredInvSegno : LeggiNotaCredInvSegno();
     const QString tipo = a.pvTipo.toString();
     const bool positivo = StessoCodice(a.psSegno, "+");
     if (StessoCodice(impostazione, "N"))
@@ -93,7 +92,7 @@ Verso VersoRata(const ArgCreaScadenze& a)
             StessoCodice(impostazione, "T") ? QStringLiteral("S") : a.psRagRB};
 }
 
-void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const Rate& rate, int i)
+void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const Verso& verso, const Rate& rate, int i)
 {
     const auto imposta = [&](const char* colonna, const QVariant& valore) {
         rs.SetValue(nome, QLatin1String(colonna), valore);
@@ -125,7 +124,6 @@ void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const
     imposta("Rata", i);
     imposta("Moneta", a.psMoneta);
     imposta("Cambio", a.pdCambio);
-    const Verso verso = VersoRata(a);
     const double importo = verso.negato ? -rate.importi[i] : rate.importi[i];
     imposta("RagRB", verso.ragRB);
     imposta("EntrataUscita", verso.entrataUscita);
@@ -148,6 +146,12 @@ void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const
 }
 
 }  // namespace
+
+QString LeggiNotaCredInvSegno()
+{
+    return LeggiParametro(QStringLiteral("Scadenze"), QStringLiteral("NotaCredInvSegno"), QStringLiteral("N"))
+        .toString();
+}
 
 bool LeggiFatScadenze(int piAnno, long plNumRif, QList<QDate>& ptDateScad, QList<double>& pdImporti,
                       QStringList& psPagTipi, int& piNumScad, const QString& psScadValuta)
@@ -177,7 +181,7 @@ void CreaScadenze(ArgCreaScadenze& a)
     CalcScadenze(UtilComuni::ConvData(a.pvDataDoc), a.pdTotPagare - a.pdTotIva, a.pbSplitPaym ? 0.0 : a.pdTotIva,
                  a.psPagamento, a.psGruppo, a.psMastro, a.psConto, a.piNumDec, rate.date, rate.importi, rate.numero,
                  a.piNerr, a.psErr, a.piTipoSpese, a.puPercSpese, spese, a.puArrotSpese, a.psArrotSpese, a.pdSpeseMin,
-                 a.pdSpeseMax, decorrenza);
+                 a.pdSpeseMax, decorrenza, a.pAnagrafiche);
     if (a.piNerr > 0) {
         MostraErroriCalcolo(a.psErr);
         return;
@@ -197,9 +201,11 @@ void CreaScadenze(ArgCreaScadenze& a)
         nome = rs.Open(*contesto.db, contesto.connessione, nome,
                        QStringLiteral("Select * from ") + a.psTabScad + QStringLiteral(" where 1 = 0"));
     Transazione transazione(contesto.db, contesto.connessione);
+    std::optional<Verso> verso;  // the same for every row: worked out at the first
     for (int i = 1; i <= rate.numero; ++i) {
         if (rate.importi.value(i) == 0) continue;
-        ScriviRata(rs, nome, a, rate, i);
+        if (!verso) verso = VersoRata(a);
+        ScriviRata(rs, nome, a, *verso, rate, i);
     }
     transazione.Conferma();
 }

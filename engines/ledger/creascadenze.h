@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
+class AnagraficheScadenze;
 class RecDat;
 
 // The arguments of CreaScadenze, in their order, with their names.
@@ -67,6 +69,12 @@ struct ArgCreaScadenze {
     // opens its own.
     RecDat* pRecDat = nullptr;
     QString psNomeRs;
+    // The master rows of the schedule kept for the caller's run (see
+    // AnagraficheScadenze); none: the call reads its own.
+    AnagraficheScadenze* pAnagrafiche = nullptr;
+    // The personal setting NotaCredInvSegno as the caller's run read it
+    // (LeggiNotaCredInvSegno); none: the call reads it at its first row.
+    std::optional<QString> psNotaCredInvSegno;
 };
 
 // Writes the open items of one document into `psTabScad`: one row per
@@ -80,6 +88,10 @@ struct ArgCreaScadenze {
 // Any other failure (a read, a store, a key taken 11 times) rolls every row
 // of the call back and raises the error to the caller.
 void CreaScadenze(ArgCreaScadenze& a);
+
+// The personal setting "NotaCredInvSegno" of section "Scadenze" ("N" when
+// not set): how the rows of a credit note take their direction and sign.
+QString LeggiNotaCredInvSegno();
 
 // The instalments stored with invoice (piAnno, plNumRif), in Rata order:
 // due dates, amounts (ImportoEuro when psScadValuta is "N", else Importo)

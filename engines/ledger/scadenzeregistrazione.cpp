@@ -286,6 +286,8 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psScadValuta = inValuta ? pagamento.scadValuta : QStringLiteral("N");
     s.pRecDat = &reg.rd;
     s.psNomeRs = reg.rsScadenze;
+    s.pAnagrafiche = &reg.anagrafiche.Scadenze();
+    s.psNotaCredInvSegno = reg.anagrafiche.NotaCredInvSegno();
     CreaScadenze(s);
     numErrori += s.piNerr;
     errori += s.psErr;

@@ -15,10 +15,9 @@
 #include "platform/util/utilcomuni.h"
 
 #include <QDate>
-#include <QHash>
 #include <QStringList>
 #include <functional>
-#include <utility>
+#include <optional>
 
 namespace {
 
@@ -149,19 +148,14 @@ private:
     int Anno() const { return UtilComuni::ConvIntero(Fat("Anno")); }
     long NumRif() const { return UtilComuni::ConvNumero(Fat("NumRif")); }
 
-    // The accounting year of an invoice date into m_annoCont, and the outcome;
-    // worked out once per date in the run (the company's years do not change
-    // during it).
+    // The accounting year of an invoice date into m_annoCont, and the
+    // outcome; the parameters are read at the first invoice, once for the
+    // run (the company's years do not change during it).
     int AnnoContabile(const QDate& data)
     {
-        auto nota = m_anniContabili.constFind(data);
-        if (nota == m_anniContabili.constEnd()) {
-            int anno = 0;
-            const int esito = LeggiAnnoContabile(data, anno);
-            nota = m_anniContabili.insert(data, {esito, anno});
-        }
-        m_annoCont = nota->second;
-        return nota->first;
+        if (!m_anniContabili) m_anniContabili.emplace();
+        m_annoCont = 0;
+        return m_anniContabili->Leggi(data, m_annoCont);
     }
 
     // The WHERE clause of the selection: posted invoices within the filters.
@@ -186,9 +180,16 @@ private:
 
     void Esegui(const QString& sql) { m_contesto.db->Execute(m_contesto.connessione, sql); }
 
+    // The user of the run, asked of the menu once.
+    const QString& Utente()
+    {
+        if (!m_utente) m_utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
+        return *m_utente;
+    }
+
     void CancellaBlocchiFigli(const QString& tipo)
     {
-        const QString utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
+        const QString& utente = Utente();
         Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =") + Testo(QStringLiteral("F"))
                + QStringLiteral(" and PadreAnno =") + Intero(m_anno) + QStringLiteral(" and PadreNumReg =")
                + Lungo(static_cast<qlonglong>(m_numRif)) + QStringLiteral(" and Utente =") + Testo(utente)
@@ -461,7 +462,8 @@ private:
     long m_numRif = 0;
     int m_annoCont = 0;
     int m_fattureBlocchi = 0;
-    QHash<QDate, std::pair<int, int>> m_anniContabili;  // date -> outcome, accounting year
+    std::optional<AnniContabili> m_anniContabili;
+    std::optional<QString> m_utente;
 };
 
 }  // namespace

@@ -25,53 +25,70 @@ QDate DataParametro(const char* chiave)
     return UtilComuni::ConvData(valore);
 }
 
-int Esito(const QDate& data, int& anno)
-{
-    const QVariant annoCorrente = Parametro("CoGe.AnnoCorr");
-    if (UtilComuni::Vuoto(annoCorrente, TipoTesto)) throw ErroreRuntime(13, QStringLiteral("Parametro CoGe.AnnoCorr mancante"));
-    const int corrente = UtilComuni::ConvIntero(annoCorrente, true);
-    const QDate inizio = DataParametro("CoGe.DataInizCont");
-    const QDate fine = DataParametro("CoGe.DataFineCont");
-    const bool cerca = anno == -1;
+}  // namespace
 
-    if (data >= inizio && data <= fine) {
-        anno = corrente;
+AnniContabili::AnniContabili()
+{
+    try {
+        const QVariant annoCorrente = Parametro("CoGe.AnnoCorr");
+        if (UtilComuni::Vuoto(annoCorrente, TipoTesto))
+            throw ErroreRuntime(13, QStringLiteral("Parametro CoGe.AnnoCorr mancante"));
+        m_corrente = UtilComuni::ConvIntero(annoCorrente, true);
+        m_inizio = DataParametro("CoGe.DataInizCont");
+        m_fine = DataParametro("CoGe.DataFineCont");
+        m_letti = true;
+    } catch (const ErroreRuntime&) {
+        // A parameter missing or not convertible: every answer says so.
+    }
+}
+
+bool AnniContabili::ApertoPrecedente() const
+{
+    if (!m_apertoPrec) m_apertoPrec = Parametro("CoGe.ApertoPrec").toString().compare(u"S", Qt::CaseInsensitive) == 0;
+    return *m_apertoPrec;
+}
+
+int AnniContabili::Leggi(const QDate& data, int& anno) const
+{
+    if (!m_letti) {
+        anno = 0;
+        return AnnoContabileErrato;
+    }
+    const bool cerca = anno == -1;
+    if (data >= m_inizio && data <= m_fine) {
+        anno = m_corrente;
         return AnnoContabileAperto;
     }
-    if (data < inizio) {
-        if (data < inizio.addYears(-1)) {
+    if (data < m_inizio) {
+        if (data < m_inizio.addYears(-1)) {
             anno = 0;
             for (int n = 1; cerca && n <= AnniCercati; ++n) {
-                if (data >= inizio.addYears(-n)) {
-                    anno = corrente - n;
+                if (data >= m_inizio.addYears(-n)) {
+                    anno = m_corrente - n;
                     break;
                 }
             }
             return AnnoContabilePrecedente;
         }
-        anno = corrente - 1;
-        return Parametro("CoGe.ApertoPrec").toString().compare(u"S", Qt::CaseInsensitive) == 0 ? AnnoContabileAperto
-                                                                                                : AnnoContabileChiuso;
+        anno = m_corrente - 1;
+        try {
+            return ApertoPrecedente() ? AnnoContabileAperto : AnnoContabileChiuso;
+        } catch (const ErroreRuntime&) {
+            anno = 0;
+            return AnnoContabileErrato;
+        }
     }
     anno = 0;
     for (int n = 1; cerca && n <= AnniCercati; ++n) {
-        if (data <= fine.addYears(n)) {
-            anno = corrente + n;
+        if (data <= m_fine.addYears(n)) {
+            anno = m_corrente + n;
             break;
         }
     }
     return AnnoContabileSuccessivo;
 }
 
-}  // namespace
-
 int LeggiAnnoContabile(const QDate& data, int& anno)
 {
-    try {
-        return Esito(data, anno);
-    } catch (const ErroreRuntime&) {
-        // A parameter missing or not convertible: the caller reports the code.
-        anno = 0;
-        return AnnoContabileErrato;
-    }
+    return AnniContabili().Leggi(data, anno);
 }

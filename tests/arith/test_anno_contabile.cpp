@@ -35,7 +35,7 @@ TEST_F(AnnoContabile, AnnoSolareAperto)
     const Caso casi[] = {
         {QDate(2026, 1, 1), 0, AnnoContabileAperto, 2026},
         {QDate(2026, 12, 31), 0, AnnoContabileAperto, 2026},
-        {QDate(2025, 1, 1), 0, AnnoContabileAperto, 2025},     // previous year, still open
+        {QDate(2025, 1, 1), 0, AnnoContabileAperto, 2025},  // previous year, still open
         {QDate(2024, 12, 31), 0, AnnoContabilePrecedente, 0},
         {QDate(2024, 12, 31), -1, AnnoContabilePrecedente, 2024},
         {QDate(2021, 6, 30), -1, AnnoContabilePrecedente, 2021},
@@ -88,9 +88,44 @@ TEST_F(AnnoContabile, ParametriMancantiOErrati)
     for (const auto& c : casi) {
         Imposta(c[0], c[1], c[2], "S");
         int anno = -1;
-        EXPECT_EQ(LeggiAnnoContabile(QDate(2026, 5, 5), anno), AnnoContabileErrato) << c[0] << " " << c[1] << " " << c[2];
+        EXPECT_EQ(LeggiAnnoContabile(QDate(2026, 5, 5), anno), AnnoContabileErrato)
+            << c[0] << " " << c[1] << " " << c[2];
         EXPECT_EQ(anno, 0);
     }
+}
+
+// A run's years answer as the single calls, from the parameters as they
+// were when it began: later changes are not seen, a missing parameter
+// answers every date with the error.
+TEST_F(AnnoContabile, AnniDiUnaCorsaLettiUnaVolta)
+{
+    Imposta("2026", "01/07/2026", "30/06/2027", "N");
+    const AnniContabili anni;
+    const Caso casi[] = {
+        {QDate(2026, 7, 1), 0, AnnoContabileAperto, 2026},
+        {QDate(2025, 7, 1), 0, AnnoContabileChiuso, 2025},
+        {QDate(2024, 3, 3), -1, AnnoContabilePrecedente, 2023},
+        {QDate(2028, 3, 3), -1, AnnoContabileSuccessivo, 2027},
+    };
+    for (const auto& c : casi) {
+        int anno = c.annoInEntrata;
+        int annoSingolo = c.annoInEntrata;
+        EXPECT_EQ(anni.Leggi(c.data, anno), c.esito) << c.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(anno, c.anno) << c.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(LeggiAnnoContabile(c.data, annoSingolo), c.esito);
+        EXPECT_EQ(annoSingolo, c.anno);
+    }
+    Imposta("2027", "01/07/2027", "30/06/2028", "S");
+    int anno = 0;
+    EXPECT_EQ(anni.Leggi(QDate(2026, 7, 1), anno), AnnoContabileAperto);
+    EXPECT_EQ(anno, 2026);
+    EXPECT_EQ(anni.Leggi(QDate(2025, 7, 1), anno), AnnoContabileChiuso);
+
+    Imposta("2026", "", "30/06/2027", "S");
+    const AnniContabili senzaInizio;
+    anno = -1;
+    EXPECT_EQ(senzaInizio.Leggi(QDate(2026, 7, 1), anno), AnnoContabileErrato);
+    EXPECT_EQ(anno, 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engines/footer/calcscadenze.h"
+#include "engines/footer/anagrafichescadenze.h"
 #include "frame/core/globali.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
@@ -7,7 +8,9 @@
 #include <optional>
 
 #include <QStringList>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <ostream>
 
 // Texts in failure messages as text, not as bytes.
@@ -191,13 +194,15 @@ protected:
 
     void TearDown() override { m_azienda.reset(); }
 
-    static void Esegui(const Chiamata& c, Uscite& u)
+    static void Esegui(const Chiamata& c, Uscite& u, AnagraficheScadenze* anagrafiche = nullptr)
     {
         CalcScadenze(c.data, c.importo, c.iva, QString::fromUtf8(c.pagamento), QStringLiteral("01"), QStringLiteral("01"),
                      QString::fromUtf8(c.conto), c.decimali, u.scadenze, u.importi, u.numScad, u.numErrori, u.errori,
                      c.tipoSpese, Currency::fromDouble(c.percSpese), u.spese, Currency::fromDouble(c.arrotSpese),
-                     QString::fromUtf8(c.modoArrot), c.minSpese, c.maxSpese, u.decorrenza);
+                     QString::fromUtf8(c.modoArrot), c.minSpese, c.maxSpese, u.decorrenza, anagrafiche);
     }
+
+    void Applica(const char* sql) { m_prova->Applica(QString::fromUtf8(sql)); }
 
     static void VerificaRate(const CasoRate& caso)
     {
@@ -397,6 +402,60 @@ TEST_F(CalcScadenzeDb, ErroriNelleRigheDegliErrori)
         Esegui(caso.chiamata, u);
         EXPECT_EQ(u.numErrori, 1);
         EXPECT_EQ(u.errori, QString::fromUtf8(caso.errori));
+    }
+}
+
+// A run's kept master rows give every computation what a call reading its
+// own gives: codes and customers in turn (case of the code, terms and months
+// with Null columns, a missing code, customer and instalment column).
+TEST_F(CalcScadenzeDb, AnagraficheDiUnaCorsaComeLetturePerChiamata)
+{
+    const QDate doc = D("31/07/2025");
+    const Chiamata chiamate[] = {
+        {"M2", "000002", doc, 100, 0},  {"M2", "000003", doc, 100, 0},   {"m2", "000001", doc, 100, 22},
+        {"T2", "000002", doc, 100, 0},  {"ZZ", "000001", doc, 100, 0},   {"M2", "999999", doc, 100, 0},
+        {"M13", "000001", doc, 100, 0}, {"F10", "000005", doc, 100, 22}, {"RD", "000001", doc, 100, 0, 2, 1, 1.5, 0.01},
+        {"G15F5", "000002", D("20/07/2025"), 100, 0},
+    };
+    AnagraficheScadenze anagrafiche;
+    for (int giro = 1; giro <= 2; ++giro) {
+        for (const Chiamata& c : chiamate) {
+            SCOPED_TRACE(std::string(c.pagamento) + " " + c.conto + " giro " + std::to_string(giro));
+            Uscite propria, conservata;
+            Esegui(c, propria);
+            Esegui(c, conservata, &anagrafiche);
+            EXPECT_EQ(conservata.Rate(), propria.Rate());
+            EXPECT_EQ(conservata.numScad, propria.numScad);
+            EXPECT_EQ(conservata.numErrori, propria.numErrori);
+            EXPECT_EQ(conservata.errori, propria.errori);
+            EXPECT_EQ(conservata.Spese(), propria.Spese());
+            EXPECT_EQ(conservata.decorrenza, propria.decorrenza);
+        }
+    }
+}
+
+// Each master row is read once per run: rows changed or added after their
+// first use are not seen by the run's later computations, only by calls
+// that read their own.
+TEST_F(CalcScadenzeDb, AnagraficheDiUnaCorsaLetteUnaVolta)
+{
+    const QDate doc = D("15/01/2025");
+    AnagraficheScadenze anagrafiche;
+    Uscite prima, mancante;
+    Esegui({"M3", "000001", doc, 100, 0}, prima, &anagrafiche);
+    Esegui({"NUOVO", "000001", doc, 100, 0}, mancante, &anagrafiche);
+    ASSERT_EQ(prima.numScad, 3);
+    ASSERT_EQ(mancante.numScad, 0);
+    Applica("UPDATE Pagamenti SET NumScad = 2 WHERE Pagamento = 'M3';"
+            "INSERT INTO Pagamenti (Pagamento, Periodicita, NumScad, NumGGMM) VALUES ('NUOVO', 'M', 2, 1)");
+
+    for (const char* codice : {"M3", "NUOVO"}) {
+        SCOPED_TRACE(codice);
+        Uscite conservata, propria;
+        Esegui({codice, "000001", doc, 100, 0}, conservata, &anagrafiche);
+        Esegui({codice, "000001", doc, 100, 0}, propria);
+        EXPECT_EQ(conservata.numScad, std::strcmp(codice, "M3") == 0 ? 3 : 0);
+        EXPECT_EQ(propria.numScad, 2);
     }
 }
 

@@ -155,6 +155,21 @@ TEST_P(ContabMovPnTest, BancaDelContoConForzaturaEDelChiamante)
     EXPECT_EQ(Righe("Select NumReg, BancaCF, RagRB, CCorrente from Scadenze order by NumProg"), "1|B1|R1|CC1\n2|XB|XR|CC1");
 }
 
+// The personal setting that signs the open items reaches every registration
+// of the run: a credit to the customer, set to "T", gives rows of RagRB "S",
+// incoming, with the amount negated.
+TEST_P(ContabMovPnTest, ImpostazioneDelSegnoSulleScadenzeDiOgniRegistrazione)
+{
+    m_menu.parametri.insert("Personal.Scadenze.§NotaCredInvSegno", "T");
+    Transito(1, "V", Vendita(1220, QStringLiteral("A")));
+    Transito(2, "V", Vendita(610, QStringLiteral("A")), {{"NumDoc", "16"}, {"NumProt", 16}, {"NumRifFat", 16}});
+    ArgContabMovPn a = Trasferimento();
+    ContabMovPn(a);
+    EXPECT_EQ(a.piNerr, 0);
+    EXPECT_EQ(Righe("Select NumReg, RagRB, EntrataUscita, ImportoScad from Scadenze order by NumProg"),
+              "1|S|E|-1220\n2|S|E|-610");
+}
+
 TEST_P(ContabMovPnTest, NumerazioneDelLibroGiornale)
 {
     struct Caso {
