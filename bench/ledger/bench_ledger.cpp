@@ -24,6 +24,7 @@
 #include "tools/demogen/transitodemo.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -185,21 +186,51 @@ void TrasferimentoSql(Copia& c)
     c.Esegui(QStringLiteral("DELETE FROM MovPnTesFatt WHERE Anno = %1").arg(kAnno));
 }
 
-// The plain SQL of the un-posting: per invoice, in one transaction, the
-// progressives taken back, the registrations and open items deleted and the
-// header reset.
+// The plain SQL of the un-posting, with the work the run must do around the
+// reversal: per invoice, one transaction for its lock row, the check of its
+// registrations (in transit, printed) and of its paid open items, a child
+// lock per registration and the phase; then one transaction for the
+// progressives taken back, the registrations and open items deleted, the
+// header reset and the lock rows deleted.
 void DecontabilizzazioneSql(Copia& c, long fatture)
 {
     const QString conto = QStringLiteral(
         "d.TipoPartita = PdcProg.PartTipo AND d.GruppoPartita = PdcProg.CoPartGruppo AND d.MastroPartita ="
         " PdcProg.CoPartMastro AND d.ContoPartita = PdcProg.CoPartConto AND d.Anno = %1 AND d.NumReg = %2");
+    const QString blocco = QStringLiteral(
+        "INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, PadreTipo, PadreAnno, PadreNumReg)"
+        " VALUES ('%1', %2, %3, 'BENCH', '0', '%4', '7', %5, %6, %7)");
+    const QString ora = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (long f : c.Numeri(QStringLiteral("SELECT NumRif FROM FatTest WHERE Anno = %1 AND Stato = 'C' AND NumRif <= %2")
                                .arg(kAnno)
                                .arg(fatture))) {
+        const QString fattura = QStringLiteral(" WHERE AnnoFat = %1 AND NumRifFat = %2").arg(kAnno).arg(f);
         c.db.BeginTrans(c.conn);
-        for (long r : c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTes WHERE AnnoFat = %1 AND NumRifFat = %2")
-                                   .arg(kAnno)
-                                   .arg(f))) {
+        c.Esegui(blocco.arg(QStringLiteral("F"))
+                     .arg(kAnno)
+                     .arg(f)
+                     .arg(ora, QStringLiteral("Null"), QStringLiteral("Null"), QStringLiteral("Null")));
+        c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTesFatt") + fattura);
+        const QList<long> registrazioni =
+            c.Numeri(QStringLiteral("SELECT NumReg FROM MovPnTes") + fattura
+                     + QStringLiteral(" AND StatoGio IS NULL AND StatoIva IS NULL ORDER BY Anno, NumReg"));
+        for (long r : registrazioni)
+            c.Numero(QStringLiteral("SELECT COUNT(*) FROM Scadenze WHERE AnnoReg = %1 AND NumReg = %2 AND"
+                                    " (COALESCE(NumRegPag, 0) <> 0 OR DataRegPag IS NOT NULL OR COALESCE(NumDist, 0)"
+                                    " <> 0 OR DataDist IS NOT NULL)")
+                         .arg(kAnno)
+                         .arg(r));
+        for (long r : registrazioni)
+            c.Esegui(blocco.arg(QStringLiteral("C"))
+                         .arg(kAnno)
+                         .arg(r)
+                         .arg(ora, QStringLiteral("'F'"), QString::number(kAnno), QString::number(f)));
+        c.Esegui(QStringLiteral("UPDATE LockGest SET Stato = '9' WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
+                     .arg(kAnno)
+                     .arg(f));
+        c.db.CommitTrans(c.conn);
+        c.db.BeginTrans(c.conn);
+        for (long r : registrazioni) {
             const QString righe = conto.arg(kAnno).arg(r);
             c.Esegui(QStringLiteral(
                          "UPDATE PdcProg SET ProgrDare = ROUND(ProgrDare - COALESCE((SELECT SUM(d.Importo) FROM"
@@ -218,6 +249,12 @@ void DecontabilizzazioneSql(Copia& c, long fatture)
             QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0 WHERE Anno = %1 AND NumRif = %2")
                 .arg(kAnno)
                 .arg(f));
+        c.Esegui(QStringLiteral("DELETE FROM LockGest WHERE PadreTipo = 'F' AND PadreAnno = %1 AND PadreNumReg = %2"
+                                " AND Tipo = 'C'")
+                     .arg(kAnno)
+                     .arg(f));
+        c.Esegui(
+            QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2").arg(kAnno).arg(f));
         c.db.CommitTrans(c.conn);
     }
 }

@@ -117,16 +117,32 @@ Currency Currency::fromVariant(const QVariant& valore)
 
 QString Currency::toString() const
 {
+    // Written backwards into a buffer: amounts are written for every statement.
     const bool negativo = m_raw < 0;
     const uint64_t assoluto = negativo ? uint64_t(0) - uint64_t(m_raw) : uint64_t(m_raw);
-    QString testo = QString::number(assoluto / Scala);
+    char16_t cifre[32];
+    char16_t* fine = cifre + 32;
+    char16_t* p = fine;
     uint64_t frazione = assoluto % Scala;
     if (frazione != 0) {
-        QString f = QString::number(frazione).rightJustified(4, u'0');
-        while (f.endsWith(u'0')) f.chop(1);
-        testo += u'.' + f;
+        int decimali = 4;
+        while (frazione % 10 == 0) {
+            frazione /= 10;
+            --decimali;
+        }
+        for (; decimali > 0; --decimali) {
+            *--p = char16_t(u'0' + frazione % 10);
+            frazione /= 10;
+        }
+        *--p = u'.';
     }
-    return negativo ? u'-' + testo : testo;
+    uint64_t intero = assoluto / Scala;
+    do {
+        *--p = char16_t(u'0' + intero % 10);
+        intero /= 10;
+    } while (intero != 0);
+    if (negativo) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fine - p);
 }
 
 Currency operator*(Currency a, Currency b)

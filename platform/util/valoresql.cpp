@@ -18,13 +18,29 @@ bool senzaValore(const QVariant& valore)
 
 QString testoSql(const QVariant& valore, Dialetto dialetto)
 {
-    QString testo = Valori::TestoValore(valore);
-    // A NUL character would end the statement early in the driver: refuse it.
-    if (testo.contains(QChar(u'\0')))
-        throw ErroreRuntime(13, QStringLiteral("Il testo contiene un carattere nullo e non può essere scritto"),
-                            QStringLiteral("UtilComuni.ValoreSql"));
-    testo.replace(u'\'', QStringLiteral("''"));
-    return (dialetto == Dialetto::SqlServer ? QStringLiteral("N'") : QStringLiteral("'")) + testo + u'\'';
+    const QString testo = Valori::TestoValore(valore);
+    // One text, quotes doubled as they are met: literals are built for every statement.
+    QString sql;
+    sql.reserve(testo.size() + 4);
+    sql += dialetto == Dialetto::SqlServer ? QLatin1String("N'") : QLatin1String("'");
+    const QChar* p = testo.constData();
+    const qsizetype n = testo.size();
+    qsizetype copiato = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == u'\'') {
+            sql.append(p + copiato, i + 1 - copiato);
+            sql += u'\'';
+            copiato = i + 1;
+        } else if (c == u'\0') {
+            // A NUL character would end the statement early in the driver: refuse it.
+            throw ErroreRuntime(13, QStringLiteral("Il testo contiene un carattere nullo e non può essere scritto"),
+                                QStringLiteral("UtilComuni.ValoreSql"));
+        }
+    }
+    sql.append(p + copiato, n - copiato);
+    sql += u'\'';
+    return sql;
 }
 
 QString dataSql(const QVariant& valore, Dialetto dialetto)

@@ -2,6 +2,8 @@
 #include "platform/util/utilcomuni.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -114,3 +116,39 @@ TEST(LiteraliSql, UsaIlDialettoDellaConnessione)
 }
 
 }  // namespace
+
+// An amount is written as its whole part, then its ten-thousandths without
+// trailing zeros; the text reads back as the same amount.
+TEST(LiteraliSql, ImportiScrittiComeIlLoroValore)
+{
+    const auto riferimento = [](int64_t raw) {
+        const bool negativo = raw < 0;
+        const uint64_t assoluto = negativo ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+        QString testo = QString::number(assoluto / 10000);
+        if (const uint64_t frazione = assoluto % 10000; frazione != 0) {
+            QString f = QString::number(frazione).rightJustified(4, u'0');
+            while (f.endsWith(u'0')) f.chop(1);
+            testo += u'.' + f;
+        }
+        return negativo ? u'-' + testo : testo;
+    };
+    std::mt19937_64 caso(20261212);
+    QList<int64_t> valori{0,         1,        -1,        10,       -10,      5000,     -5000,
+                          10000,     -10000,   1230,      -1230,    1234,     std::numeric_limits<int64_t>::max(),
+                          std::numeric_limits<int64_t>::min()};
+    for (int i = 0; i < 100000; ++i) {
+        const int cifre = int(caso() % 19) + 1;
+        int64_t limite = 1;
+        for (int k = 0; k < cifre; ++k) limite *= 10;
+        const int64_t v = int64_t(caso() % uint64_t(limite));
+        valori << (caso() % 2 ? v : -v);
+    }
+    for (int64_t raw : valori) {
+        const Currency c = Currency::fromRaw(raw);
+        ASSERT_EQ(c.toString(), riferimento(raw)) << raw;
+        if (raw == std::numeric_limits<int64_t>::min()) continue;
+        Currency letta;
+        ASSERT_TRUE(Currency::fromText(c.toString(), letta)) << raw;
+        ASSERT_EQ(letta.raw(), raw);
+    }
+}
