@@ -159,6 +159,17 @@ bool IstruzioneSqlite::Avanza()
     return false;
 }
 
+namespace {
+
+// A text column: its UTF-8 bytes asked for after its text, as SQLite wants.
+QString Testo(sqlite3_stmt* stmt, int indice)
+{
+    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(stmt, indice));
+    return QString::fromUtf8(testo, sqlite3_column_bytes(stmt, indice));
+}
+
+}  // namespace
+
 QVariant IstruzioneSqlite::Valore(int indice) const
 {
     if (indice < 0 || indice >= m_colonne) return QVariant();
@@ -169,15 +180,25 @@ QVariant IstruzioneSqlite::Valore(int indice) const
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, indice)),
                           sqlite3_column_bytes(m_stmt, indice));
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, indice)),
-                                 sqlite3_column_bytes(m_stmt, indice));
+    default: return Testo(m_stmt, indice);
     }
 }
 
-bool IstruzioneSqlite::Nullo(int indice) const
+QVariant IstruzioneSqlite::Letto(int indice, Lettura modo) const
 {
-    return indice >= 0 && indice < m_colonne && sqlite3_column_type(m_stmt, indice) == SQLITE_NULL;
+    if (indice < 0 || indice >= m_colonne) return QVariant();
+    QVariant grezzo;
+    switch (sqlite3_column_type(m_stmt, indice)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: grezzo = qlonglong(sqlite3_column_int64(m_stmt, indice)); break;
+    case SQLITE_FLOAT: grezzo = sqlite3_column_double(m_stmt, indice); break;
+    case SQLITE_BLOB:
+        grezzo = QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, indice)),
+                            sqlite3_column_bytes(m_stmt, indice));
+        break;
+    default: grezzo = Testo(m_stmt, indice);
+    }
+    return modo == Lettura::Diretta ? grezzo : ValoreLetto(std::move(grezzo), modo);
 }
 
 // Past the last row the statement lets go of what it read at once, as the

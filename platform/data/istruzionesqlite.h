@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/valoridb.h"
+
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -36,8 +38,9 @@ public:
     bool Avanza();
     // The value of a column of the current row.
     QVariant Valore(int indice) const;
-    // Whether a column of the current row is Null.
-    bool Nullo(int indice) const;
+    // The program's value of a column of the current row (see ValoreLetto),
+    // the column's storage class looked at once.
+    QVariant Letto(int indice, Lettura modo) const;
     int NumeroColonne() const { return m_colonne; }
     // The records the last run changed.
     long RigheToccate() const;

@@ -22,7 +22,7 @@ QVariant Risultato::Valore(int indice) const
 
 QVariant Risultato::Letto(int indice, Lettura modo) const
 {
-    if (m_istruzione && m_istruzione->Nullo(indice)) return QVariant();
+    if (m_istruzione) return m_istruzione->Letto(indice, modo);
     return ValoreLetto(Valore(indice), modo);
 }
 
