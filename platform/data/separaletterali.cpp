@@ -1,36 +1,13 @@
 #include "platform/data/separaletterali.h"
 
-#include <array>
-#include <cstring>
+#include "platform/data/formeistruzioni.h"
+#include "platform/data/letteralisql.h"
+
 #include <vector>
 
 namespace {
 
-bool Cifra(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// The ASCII characters by what they can be in a name: letters and "_" start
-// one, digits and "$" go on with it. Any character beyond ASCII does both.
-enum : unsigned char { Inizio = 1, Parte = 2 };
-constexpr std::array<unsigned char, 128> ClassiNome = [] {
-    std::array<unsigned char, 128> classi{};
-    for (int c = 'a'; c <= 'z'; ++c) classi[c] = classi[c - 32] = Inizio | Parte;
-    classi['_'] = Inizio | Parte;
-    for (int c = '0'; c <= '9'; ++c) classi[c] = Parte;
-    classi['$'] = Parte;
-    return classi;
-}();
-
-bool InizioNome(char16_t u)
-{
-    return u > 0x7f || (ClassiNome[u] & Inizio);
-}
-bool ParteNome(char16_t u)
-{
-    return u > 0x7f || (ClassiNome[u] & Parte);
-}
+using namespace LetteraliSql;
 
 // Where a literal stands decides whether it may become a placeholder.
 enum class Zona {
@@ -38,58 +15,6 @@ enum class Zona {
     ListaSelect,  // between SELECT and the end of its select list
     ListaOrdine,  // after ORDER BY or GROUP BY
 };
-
-// Where the scan of a statement stood at its first separated literal. The
-// program builds its statements from fixed texts with values in between, so
-// the next statement of a shape begins with the same text up to there: its
-// scan starts from this point instead of from the beginning.
-struct Ripresa {
-    QString testo;  // the statement the point was found in
-    qsizetype posizione = 0;
-    std::vector<Zona> zone;
-    bool precedenteOrdine = false;
-    bool restituisceRighe = false;
-    QString primaParola;
-
-    bool ValePer(const char16_t* p, qsizetype n) const
-    {
-        const char16_t* q = reinterpret_cast<const char16_t*>(testo.utf16());
-        return posizione < n && p[posizione - 1] == q[posizione - 1] && p[0] == q[0]
-               && std::memcmp(p, q, size_t(posizione) * sizeof(char16_t)) == 0;
-    }
-};
-
-// The points of the shapes seen last, per thread (each connection belongs to one).
-class Riprese {
-public:
-    const Ripresa* Trova(const char16_t* p, qsizetype n) const
-    {
-        for (const Ripresa& r : m_riprese) {
-            if (r.posizione > 0 && r.ValePer(p, n)) return &r;
-        }
-        return nullptr;
-    }
-    void Aggiungi(Ripresa ripresa)
-    {
-        m_riprese[m_prossima] = std::move(ripresa);
-        m_prossima = (m_prossima + 1) % m_riprese.size();
-    }
-
-private:
-    std::array<Ripresa, 16> m_riprese;
-    size_t m_prossima = 0;
-};
-
-thread_local Riprese tRiprese;
-
-// A point is kept only after a character that ends a token whatever follows,
-// and far enough into the text to be worth a comparison.
-bool PuntoDiRipresa(const char16_t* p, qsizetype posizione)
-{
-    if (posizione < 24) return false;
-    const char16_t c = p[posizione - 1];
-    return c == u' ' || c == u',' || c == u'=' || c == u'(' || c == u'<' || c == u'>';
-}
 
 class Scansione {
 public:
@@ -100,22 +25,13 @@ public:
 
     LetteraliSeparati Esegui()
     {
-        if (const Ripresa* ripresa = tRiprese.Trova(m_p, m_n)) {
-            m_esito.primaParola = ripresa->primaParola;
-            m_restituisceRighe = ripresa->restituisceRighe;
-            m_zone = ripresa->zone;
-            m_precedenteOrdine = ripresa->precedenteOrdine;
-            m_i = ripresa->posizione;
-            m_ripresa = true;
-        } else {
-            const QString prima = PrimaParola(m_sql);
-            m_esito.primaParola = prima;
-            if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE")
-                && prima != QLatin1String("DELETE"))
-                return ComeScritto();
-            m_restituisceRighe = prima == QLatin1String("SELECT");
-            m_zone.push_back(Zona::Libera);
-        }
+        const QString prima = PrimaParola(m_sql);
+        m_esito.primaParola = prima;
+        if (prima != QLatin1String("SELECT") && prima != QLatin1String("INSERT") && prima != QLatin1String("UPDATE")
+            && prima != QLatin1String("DELETE"))
+            return ComeScritto();
+        m_restituisceRighe = prima == QLatin1String("SELECT");
+        m_zone.push_back(Zona::Libera);
         while (m_i < m_n) {
             if (!Passo()) return ComeScritto();
         }
@@ -126,10 +42,11 @@ public:
             m_esito.modello += QStringView(m_sql).mid(m_copiato);
         }
         m_esito.separati = true;
-        if (m_nuovaRipresa.posizione > 0) {
-            m_nuovaRipresa.testo = m_sql;
-            m_nuovaRipresa.primaParola = m_esito.primaParola;
-            tRiprese.Aggiungi(std::move(m_nuovaRipresa));
+        if (m_formaRiconoscibile) {
+            m_forma.pezzi.append(m_sql.mid(m_copiato));
+            m_forma.primaParola = m_esito.primaParola;
+            m_forma.modello = m_esito.modello;
+            FormeIstruzioni::DelThread().Ricorda(std::move(m_forma));
         }
         return std::move(m_esito);
     }
@@ -157,7 +74,7 @@ private:
         if (c == u'[') return Racchiuso(u']');
         if (c == u'-' && Segue(u'-')) return Commento(QStringLiteral("\n"));
         if (c == u'/' && Segue(u'*')) return Commento(QStringLiteral("*/"));
-        if (Cifra(c) || (c == u'.' && m_i + 1 < m_n && Cifra(m_p[m_i + 1]))) return Numero();
+        if (InizioNumero(m_p, m_i, m_n)) return Numero();
         if (c == u'?' || c == u':' || c == u'@' || c == u'$') return false;  // placeholders of the caller's own
         if (c == u'(') {
             m_zone.push_back(Zona::Libera);
@@ -188,12 +105,8 @@ private:
     // the text before it, up to the previous one, is copied as it is.
     void Segnaposto(qsizetype inizio, const QVariant& valore)
     {
-        if (m_esito.valori.isEmpty() && !m_ripresa && PuntoDiRipresa(m_p, inizio)) {
-            m_nuovaRipresa.posizione = inizio;
-            m_nuovaRipresa.zone = m_zone;
-            m_nuovaRipresa.precedenteOrdine = m_precedenteOrdine;
-            m_nuovaRipresa.restituisceRighe = m_restituisceRighe;
-        }
+        if (inizio == 0 || !FormeIstruzioni::Confine(m_p[inizio - 1])) m_formaRiconoscibile = false;
+        if (m_formaRiconoscibile) m_forma.pezzi.append(m_sql.mid(m_copiato, inizio - m_copiato));
         if (m_esito.modello.isEmpty()) {
             m_esito.modello.reserve(m_n);
             m_esito.valori.reserve(16);
@@ -207,30 +120,10 @@ private:
     bool Testo()
     {
         const qsizetype inizio = m_i;
-        QString valore;
-        ++m_i;
-        for (;;) {
-            const qsizetype chiusa = m_sql.indexOf(u'\'', m_i);
-            if (chiusa < 0) return false;
-            const bool raddoppiata = chiusa + 1 < m_n && m_p[chiusa + 1] == u'\'';
-            // Most texts hold no quote: they are taken in one piece.
-            if (valore.isNull() && !raddoppiata) {
-                valore = QString(reinterpret_cast<const QChar*>(m_p + m_i), chiusa - m_i);
-                m_i = chiusa + 1;
-                break;
-            }
-            valore += QStringView(m_p + m_i, chiusa - m_i);
-            m_i = chiusa + 1;
-            if (raddoppiata) {
-                valore += u'\'';
-                ++m_i;
-                continue;
-            }
-            break;
-        }
-        // An empty text is not Null: the driver would bind a null QString as Null.
-        if (valore.isNull()) valore = QStringLiteral("");
-        if (Separabile()) Segnaposto(inizio, valore);
+        std::optional<Letterale> testo = LeggiTesto(m_p, m_i, m_n);
+        if (!testo) return false;
+        m_i = testo->fine;
+        if (Separabile()) Segnaposto(inizio, testo->valore);
         return true;
     }
 
@@ -259,46 +152,11 @@ private:
     bool Numero()
     {
         const qsizetype inizio = m_i;
-        bool intero = true;
-        while (m_i < m_n && Cifra(m_p[m_i])) ++m_i;
-        if (m_i < m_n && m_p[m_i] == u'.') {
-            intero = false;
-            ++m_i;
-            while (m_i < m_n && Cifra(m_p[m_i])) ++m_i;
-        }
-        if (m_i < m_n && (m_p[m_i] == u'e' || m_p[m_i] == u'E')) {
-            qsizetype j = m_i + 1;
-            if (j < m_n && (m_p[j] == u'+' || m_p[j] == u'-')) ++j;
-            if (j < m_n && Cifra(m_p[j])) {
-                intero = false;
-                m_i = j;
-                while (m_i < m_n && Cifra(m_p[m_i])) ++m_i;
-            }
-        }
-        // A number run into a name (0x1F, 1abc) is not one literal: keep the whole run.
-        if (m_i < m_n && ParteNome(m_p[m_i])) {
-            while (m_i < m_n && ParteNome(m_p[m_i])) ++m_i;
-            return true;
-        }
-        if (!Separabile()) return true;
-        // Up to 18 digits a whole number cannot overflow: read it as it goes.
-        if (intero && m_i - inizio <= 18) {
-            qlonglong n = 0;
-            for (qsizetype j = inizio; j < m_i; ++j) n = n * 10 + (m_p[j] - u'0');
-            Segnaposto(inizio, n);
-            return true;
-        }
-        const QString testo = m_sql.mid(inizio, m_i - inizio);
-        bool ok = false;
-        QVariant valore;
-        if (intero) {
-            const qlonglong n = testo.toLongLong(&ok);
-            if (ok) valore = n;
-        } else {
-            const double d = testo.toDouble(&ok);
-            if (ok) valore = d;
-        }
-        if (ok) Segnaposto(inizio, valore);
+        const bool separabile = Separabile();
+        const LetteraliSql::Numero numero = LeggiNumero(m_p, m_i, m_n, separabile);
+        m_i = numero.fine;
+        // A number too large for 64 bits, or run into a name, stays as written.
+        if (separabile && numero.valore.isValid()) Segnaposto(inizio, numero.valore);
         return true;
     }
 
@@ -398,14 +256,18 @@ private:
     bool m_restituisceRighe = false;
     qsizetype m_copiato = 0;  // the text before this position is in the model already
     LetteraliSeparati m_esito;
-    bool m_ripresa = false;  // the scan started from a kept point
-    Ripresa m_nuovaRipresa;
+    // The statement's shape, kept for the next statements of it unless a
+    // value stands where the shape could not tell it (see FormeIstruzioni).
+    FormaIstruzione m_forma;
+    bool m_formaRiconoscibile = true;
 };
 
 }  // namespace
 
 LetteraliSeparati SeparaLetterali(const QString& sql)
 {
+    if (std::optional<LetteraliSeparati> riconosciuta = FormeIstruzioni::DelThread().Riconosci(sql))
+        return std::move(*riconosciuta);
     return Scansione(sql).Esegui();
 }
 

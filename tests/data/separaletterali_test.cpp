@@ -91,53 +91,75 @@ LetteraliSeparati SeparazioneNuova(const QString& sql)
 
 }  // namespace
 
-// A statement that begins like one separated before is scanned from where
-// that one's first value stood: the result must be the one of a whole scan,
-// whatever follows that point and in whatever order the statements come.
-TEST(SeparaLetterali, LaRipresaDaUnTestoGiaVistoDaLoStessoEsito)
+// A statement of the shape of one separated before is taken apart by that
+// shape: the result must be the one of a whole scan, whatever stands where
+// the values stood and in whatever order the statements come.
+TEST(SeparaLetterali, UnaFormaGiaVistaDaLoStessoEsito)
 {
-    const char* istruzioni[] = {
-        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 2024 AND NumReg = 5",
-        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 2025 AND NumReg = 6 AND X = 'q'",
-        "Insert into T (A, B, C) Select A, B, C From U Where Anno = ? AND NumReg = 1",
-        "Insert into T (A, B, C) Select A, B, C From U Where Anno = Anno2 AND K = 'x'",
-        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 1abc AND K = 'x'",
-        "Insert into T (A, B, C) Select A, B, C From U Where Anno = (Select 1 From V)",
-        "Insert into T (A, B, C) Select A, B, C From U Where Anno = 7)",
-        "Select 'k' AS Tipo, A From Tabella Where A = 'a' Order By 1",
-        "Select 'k' AS Tipo, A From Tabella Where A = 'b' ORDER BY 2, 'z'",
-        "Select 'k' AS Tipo, A From Tabella Where A = 'b' Group By A Having Count(*) > 2",
-        "Select A From Tabella Where B In (Select B From U Where C = 'c') Order By 1 Limit 5",
-        "Select A From Tabella Where B In (Select B From U Where C = 'd')) Order By 1",
-        "Select A From Tabella Where B In (Select B From U Where C = 'it''s') Order By 1 Limit 7",
-        "Update ArticoliProg Set QtaScarico = 3, ValScarico = 1.5 Where Anno = 2024 And Articolo = 'A'",
-        "Update ArticoliProg Set QtaScarico = -3, ValScarico = 2 Where Anno = 2024 And Articolo = 'B'",
-        "Update ArticoliProg Set QtaScarico = QtaScarico + 1 Where Anno = 2024",
-        "Delete from MovMagDettApp Where Anno = 2024 AND NumReg = 1 AND RigReg = 2",
-        "Delete from MovMagDettApp Where Anno = 2024 AND NumReg = 1; Delete from X",
-        "Delete from MovMagDettApp Where Anno = 2024 AND NumReg = 1 -- 'nota'",
-        // A value right after a name, or between GROUP and BY, is no point to start from alone.
-        "Select A From Tabella Where A = (S'x')",
-        "Select A From Tabella Where A = (SELECT 5)",
-        "Select A From Tabella Group 5 By 1",
-        "Select A From Tabella Group 6 By 2",
+    const char* modelli[] = {
+        "Insert into T (A, B, C) Select A, B, C From U Where Anno = {} AND NumReg = {}",
+        "Update ArticoliProg Set QtaScarico = {}, ValScarico = {} Where Anno = {} And Articolo = {}",
+        "Update ArticoliProg Set QtaScarico = {} Where Anno = {}",
+        "Delete from MovMagDettApp Where Anno = {} AND NumReg = {} AND RigReg = {}",
+        "Delete from MovMagDettApp Where Anno = {} AND NumReg = {} -- 'nota'",
+        "Select 'k' AS Tipo, A From Tabella Where A = {} Order By 1",
+        "Select 'k' AS Tipo, A From Tabella Where A = {} ORDER BY 2, 'z'",
+        "Select A From Tabella Where B In (Select B From U Where C = {}) Order By 1 Limit {}",
+        "Select A From Tabella Where B In (Select B From U Where C = {})) Order By 1",
+        "Select A From Tabella Where A = (S{})",
+        "Select A From Tabella Group {} By 1",
+        "Select A, {} From Tabella Where X={} and Y<>{}",
+        "Insert into L (A, B) Values ({},{})",
+        "Insert into L (A, B) Values ({}, {}); Delete from L",
+        "Select * From T Where A = {}{}",
+        "Select * From T Where A = '{}' And B = {}",
     };
+    const char* valori[] = {"0",
+                            "7",
+                            "2024",
+                            "-3",
+                            "1.5",
+                            ".5",
+                            "1e3",
+                            "2.5E-2",
+                            "12abc",
+                            "0x1F",
+                            "99999999999999999999",
+                            "1234567890123456789",
+                            "'x'",
+                            "''",
+                            "'it''s'",
+                            "''''",
+                            "'a''''b'",
+                            "'Città'",
+                            "Anno2",
+                            "?",
+                            ":a",
+                            "(1)",
+                            "NULL",
+                            "'unclosed",
+                            "- 4",
+                            "X'00'"};
+    std::mt19937 caso(20261212);
+    std::uniform_int_distribution<int> quale(0, int(std::size(valori)) - 1);
     QList<QString> testi;
-    for (const char* sql : istruzioni) testi << QString::fromUtf8(sql);
-    QList<LetteraliSeparati> attesi;
-    for (const QString& sql : testi) attesi << SeparazioneNuova(sql);
-    std::mt19937 caso(7);
-    for (int giro = 0; giro < 20; ++giro) {
-        QList<int> ordine;
-        for (int i = 0; i < testi.size(); ++i) ordine << i;
-        std::shuffle(ordine.begin(), ordine.end(), caso);
-        for (int i : ordine) {
-            const LetteraliSeparati esito = SeparaLetterali(testi[i]);
-            const LetteraliSeparati& atteso = attesi[i];
-            ASSERT_EQ(esito.separati, atteso.separati) << istruzioni[i];
-            ASSERT_EQ(esito.primaParola, atteso.primaParola) << istruzioni[i];
-            ASSERT_EQ(esito.modello, atteso.modello) << istruzioni[i];
-            ASSERT_EQ(esito.valori, atteso.valori) << istruzioni[i];
+    for (int giro = 0; giro < 40; ++giro) {
+        for (const char* modello : modelli) {
+            QString testo = QString::fromUtf8(modello);
+            while (testo.contains(QStringLiteral("{}")))
+                testo.replace(testo.indexOf(QStringLiteral("{}")), 2, QString::fromUtf8(valori[quale(caso)]));
+            testi << testo;
         }
+    }
+    std::shuffle(testi.begin(), testi.end(), caso);
+    for (const QString& sql : testi) {
+        const LetteraliSeparati atteso = SeparazioneNuova(sql);
+        const LetteraliSeparati esito = SeparaLetterali(sql);
+        ASSERT_EQ(esito.separati, atteso.separati) << sql.toStdString();
+        ASSERT_EQ(esito.primaParola, atteso.primaParola) << sql.toStdString();
+        ASSERT_EQ(esito.modello, atteso.modello) << sql.toStdString();
+        ASSERT_EQ(esito.valori, atteso.valori) << sql.toStdString();
+        for (qsizetype i = 0; i < esito.valori.size(); ++i)
+            ASSERT_EQ(esito.valori[i].metaType(), atteso.valori[i].metaType()) << sql.toStdString();
     }
 }

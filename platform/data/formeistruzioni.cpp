@@ -1,0 +1,115 @@
+#include "platform/data/formeistruzioni.h"
+
+#include "platform/data/letteralisql.h"
+
+#include <cstring>
+
+namespace {
+
+bool Segue(const char16_t* p, qsizetype i, qsizetype n, const QString& pezzo)
+{
+    return pezzo.size() <= n - i && std::memcmp(p + i, pezzo.utf16(), size_t(pezzo.size()) * sizeof(char16_t)) == 0;
+}
+
+// The end of the value at `i` that the shape allows there (a quoted text or a
+// number that can be bound), or -1.
+qsizetype FineValore(const char16_t* p, qsizetype i, qsizetype n)
+{
+    using namespace LetteraliSql;
+    if (i >= n) return -1;
+    if (p[i] == u'\'') {
+        for (++i; i < n; ++i) {
+            if (p[i] != u'\'') continue;
+            if (i + 1 < n && p[i + 1] == u'\'') {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        return -1;
+    }
+    if (!InizioNumero(p, i, n)) return -1;
+    const Numero numero = LeggiNumero(p, i, n, true);
+    return numero.valore.isValid() ? numero.fine : -1;
+}
+
+// The statement against the shape: first whether every piece and value is
+// in its place, then the values.
+std::optional<LetteraliSeparati> Confronta(const FormaIstruzione& forma, const char16_t* p, qsizetype n)
+{
+    using namespace LetteraliSql;
+    const qsizetype valori = forma.pezzi.size() - 1;
+    qsizetype i = 0;
+    for (qsizetype k = 0;; ++k) {
+        const QString& pezzo = forma.pezzi[k];
+        if (!Segue(p, i, n, pezzo)) return std::nullopt;
+        i += pezzo.size();
+        if (k == valori) break;
+        i = FineValore(p, i, n);
+        if (i < 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    LetteraliSeparati esito;
+    esito.valori.reserve(valori);
+    i = 0;
+    for (qsizetype k = 0; k < valori; ++k) {
+        i += forma.pezzi[k].size();
+        if (p[i] == u'\'') {
+            Letterale testo = *LeggiTesto(p, i, n);
+            esito.valori.append(std::move(testo.valore));
+            i = testo.fine;
+        } else {
+            Numero numero = LeggiNumero(p, i, n, true);
+            esito.valori.append(std::move(numero.valore));
+            i = numero.fine;
+        }
+    }
+    esito.separati = true;
+    esito.primaParola = forma.primaParola;
+    esito.modello = forma.modello;
+    return esito;
+}
+
+}  // namespace
+
+FormeIstruzioni& FormeIstruzioni::DelThread()
+{
+    thread_local FormeIstruzioni forme;
+    return forme;
+}
+
+std::optional<LetteraliSeparati> FormeIstruzioni::Riconosci(const QString& sql) const
+{
+    const auto* p = reinterpret_cast<const char16_t*>(sql.utf16());
+    const qsizetype n = sql.size();
+    for (const FormaIstruzione& forma : m_forme) {
+        if (forma.pezzi.isEmpty()) continue;
+        const QString& primo = forma.pezzi.front();
+        const qsizetype m = primo.size();
+        if (m == 0 || m > n || p[0] != primo.front().unicode() || p[m - 1] != primo.back().unicode()) continue;
+        if (std::optional<LetteraliSeparati> esito = Confronta(forma, p, n)) return esito;
+    }
+    return std::nullopt;
+}
+
+void FormeIstruzioni::Ricorda(FormaIstruzione forma)
+{
+    m_forme[m_prossima] = std::move(forma);
+    m_prossima = (m_prossima + 1) % m_forme.size();
+}
+
+bool FormeIstruzioni::Confine(char16_t precedente)
+{
+    switch (precedente) {
+    case u' ':
+    case u',':
+    case u'=':
+    case u'(':
+    case u'<':
+    case u'>':
+    case u'\t':
+    case u'\n':
+    case u'\r': return true;
+    default: return false;
+    }
+}
