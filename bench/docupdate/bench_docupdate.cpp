@@ -13,7 +13,8 @@
 // reversed and posted again; "bench_docupdate ordini [invoices]" (2000): the
 // orders of invoices made from orders given back. Each beside the plain SQL
 // of the same reads and writes with the same transactions; the tables both
-// runs leave are compared and a difference is printed.
+// runs leave are compared and a difference is printed. These three run three
+// times each, in turn, and print the best time of each side.
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
@@ -121,6 +122,15 @@ Tempo Secondi(const std::function<void()>& lavoro)
     const double inizio = Cpu();
     lavoro();
     return {.secondi = tempo.elapsed() / 1000.0, .cpu = Cpu() - inizio};
+}
+
+// The runs of the stock movements are timed this many times.
+constexpr int kGiri = 3;
+
+void MigliorTempo(Tempo& migliore, Tempo tempo, int giro)
+{
+    if (giro == 0 || tempo.secondi < migliore.secondi) migliore.secondi = tempo.secondi;
+    if (giro == 0 || tempo.cpu < migliore.cpu) migliore.cpu = tempo.cpu;
 }
 
 void Stampa(const char* cosa, int fatture, Tempo motore, Tempo sql, double obiettivo)
@@ -770,38 +780,44 @@ int main(int argc, char** argv)
             else
                 conMotore ? MovimentiMotore(a, fatture) : MovimentiSql(a, fatture);
         };
-        QString sintesiMotore;
-        {
-            Azienda a(copia(QStringLiteral("motore.db")));
-            motore = Secondi([&] { esegui(a, true); });
-            sintesiMotore = Sintesi(a);
-            // What is left for the journal: a run that did its work leaves no source or movement lock.
-            QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
-            if (rimasti.next() && rimasti.value(0).toInt() > 0)
-                std::fprintf(stderr, "%d lock rimasti dopo il motore\n", rimasti.value(0).toInt());
-            if (modo == QLatin1String("riprezza")) {
-                // Every DDT row re-priced: its DDT value saved and the invoice's (1,25 times it) in its place.
-                QSqlQuery& riprezzate = Esegui(a.Sql(),
-                                               "SELECT COUNT(*) FROM MovMagDett WHERE ValUnitDocOrig <> 0 AND "
-                                               "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
-                const int attese = fatture * opzioni.documenti * opzioni.righe;
-                if (riprezzate.next() && riprezzate.value(0).toInt() != attese)
-                    std::fprintf(stderr, "righe riprezzate dal motore: %d di %d\n", riprezzate.value(0).toInt(),
-                                 attese);
+        // Engine and plain SQL run in turn on fresh copies, three times each:
+        // the best time of each side counts, what the machine's other work
+        // adds to a run left out. The tables are checked after every run.
+        for (int giro = 0; giro < kGiri; ++giro) {
+            QString sintesiMotore;
+            {
+                Azienda a(copia(QStringLiteral("motore.db")));
+                MigliorTempo(motore, Secondi([&] { esegui(a, true); }), giro);
+                sintesiMotore = Sintesi(a);
+                // What is left for the journal: a run that did its work leaves no source or movement lock.
+                QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
+                if (rimasti.next() && rimasti.value(0).toInt() > 0)
+                    std::fprintf(stderr, "%d lock rimasti dopo il motore\n", rimasti.value(0).toInt());
+                if (modo == QLatin1String("riprezza")) {
+                    // Every DDT row re-priced: its DDT value saved and the invoice's (1,25 times it) in its place.
+                    QSqlQuery& riprezzate = Esegui(a.Sql(),
+                                                   "SELECT COUNT(*) FROM MovMagDett WHERE ValUnitDocOrig <> 0 AND "
+                                                   "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
+                    const int attese = fatture * opzioni.documenti * opzioni.righe;
+                    if (riprezzate.next() && riprezzate.value(0).toInt() != attese)
+                        std::fprintf(stderr, "righe riprezzate dal motore: %d di %d\n", riprezzate.value(0).toInt(),
+                                     attese);
+                }
             }
-        }
-        {
-            Azienda a(copia(QStringLiteral("sql.db")));
-            sql = Secondi([&] { esegui(a, false); });
-            // The plain SQL does the engine's writes: a difference says it does not.
-            const QString sintesiSql = Sintesi(a);
-            if (sintesiSql != sintesiMotore)
-                std::fprintf(stderr, "Il motore e l'SQL lasciano tabelle diverse:\n%s---\n%s",
-                             qPrintable(sintesiMotore), qPrintable(sintesiSql));
+            {
+                Azienda a(copia(QStringLiteral("sql.db")));
+                MigliorTempo(sql, Secondi([&] { esegui(a, false); }), giro);
+                // The plain SQL does the engine's writes: a difference says it does not.
+                const QString sintesiSql = Sintesi(a);
+                if (sintesiSql != sintesiMotore)
+                    std::fprintf(stderr, "Il motore e l'SQL lasciano tabelle diverse:\n%s---\n%s",
+                                 qPrintable(sintesiMotore), qPrintable(sintesiSql));
+            }
         }
         const char* titolo = modo == QLatin1String("riprezza") ? "Riprezzatura dei movimenti dei DDT (4 per fattura)"
                              : modo == QLatin1String("ordini") ? "Disaggiornamento degli ordini"
                                                                : "Movimenti propri";
+        std::printf("(il migliore di %d giri per parte) ", kGiri);
         Stampa(titolo, fatture, motore, sql, 2.0);
         return 0;
     }
