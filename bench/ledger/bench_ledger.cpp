@@ -7,7 +7,8 @@
 //
 // The company files go to a temporary folder under `folder` (the system's
 // temporary folder when not given): on disk the commits weigh, in memory
-// (/dev/shm) the work of the processor alone shows.
+// (/dev/shm) the work of the processor alone shows. Each run goes three
+// times, in turn with its plain SQL, and the best time of each side counts.
 
 #include "bench/ledger/ratesql.h"
 #include "engines/ledger/contabmovpn.h"
@@ -267,10 +268,19 @@ double Cronometra(const std::function<void()>& lavoro)
     return t.elapsed() / 1000.0;
 }
 
+// Each run is timed this many times.
+constexpr int kGiri = 3;
+
+void Migliore(double& migliore, double tempo, int giro)
+{
+    if (giro == 0 || tempo < migliore) migliore = tempo;
+}
+
 void Stampa(const char* cosa, double motore, double sql)
 {
-    std::printf("%-16s motore %8.1f s   SQL %8.1f s   rapporto %.2f   picco memoria %ld kB\n", cosa, motore, sql,
-                sql > 0 ? motore / sql : 0.0, PiccoMemoriaKb());
+    std::printf(
+        "%-16s motore %8.2f s   SQL %8.2f s   rapporto %.2f   (il migliore di %d giri)   picco memoria %ld kB\n", cosa,
+        motore, sql, sql > 0 ? motore / sql : 0.0, kGiri, PiccoMemoriaKb());
     std::fflush(stdout);
 }
 
@@ -317,39 +327,49 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     const QString trasferita = cartella.filePath(QStringLiteral("trasferita.db"));
+    // Engine and plain SQL run in turn on fresh copies, three times each: the
+    // best time of each side counts, what the machine's other work adds to a
+    // run left out.
     double motore = 0;
-    {
-        Copia c(base, cartella.filePath(QStringLiteral("motore.db")));
-        motore = Cronometra([] {
-            ArgContabMovPn a;
-            a.piAnno = kAnno;
-            ContabMovPn(a);
-            if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
-        });
-        QFile::copy(c.m_file, trasferita);
-    }
     double sql = 0;
-    {
-        Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-        sql = Cronometra([&] { TrasferimentoSql(c); });
+    for (int giro = 0; giro < kGiri; ++giro) {
+        {
+            Copia c(base, cartella.filePath(QStringLiteral("motore.db")));
+            Migliore(motore, Cronometra([] {
+                         ArgContabMovPn a;
+                         a.piAnno = kAnno;
+                         ContabMovPn(a);
+                         if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
+                     }),
+                     giro);
+            QFile::remove(trasferita);
+            QFile::copy(c.m_file, trasferita);
+        }
+        {
+            Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
+            Migliore(sql, Cronometra([&] { TrasferimentoSql(c); }), giro);
+        }
     }
     Stampa("trasferimento", motore, sql);
 
     // No invoice bound would un-post them all: 0 leaves the un-posting out.
     if (fatture > 0) {
-        {
-            Copia c(trasferita, cartella.filePath(QStringLiteral("motore.db")));
-            motore = Cronometra([&] {
-                AvanzamentoNullo avanzamento;
-                scDeContabFat run(avanzamento);
-                run.oiAnno = kAnno;
-                run.olNumRifA = fatture;
-                run.LanciaDeContab();
-            });
-        }
-        {
-            Copia c(trasferita, cartella.filePath(QStringLiteral("sql.db")));
-            sql = Cronometra([&] { DecontabilizzazioneSql(c, fatture); });
+        for (int giro = 0; giro < kGiri; ++giro) {
+            {
+                Copia c(trasferita, cartella.filePath(QStringLiteral("motore.db")));
+                Migliore(motore, Cronometra([&] {
+                             AvanzamentoNullo avanzamento;
+                             scDeContabFat run(avanzamento);
+                             run.oiAnno = kAnno;
+                             run.olNumRifA = fatture;
+                             run.LanciaDeContab();
+                         }),
+                         giro);
+            }
+            {
+                Copia c(trasferita, cartella.filePath(QStringLiteral("sql.db")));
+                Migliore(sql, Cronometra([&] { DecontabilizzazioneSql(c, fatture); }), giro);
+            }
         }
         Stampa("decontabilizzo", motore, sql);
     }
