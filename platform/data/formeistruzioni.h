@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/separaletterali.h"
+#include "platform/data/letteraliseparati.h"
 
 #include <QList>
 #include <QString>
