@@ -6,9 +6,9 @@
 
 namespace {
 
-bool Segue(const char16_t* p, qsizetype i, qsizetype n, const QString& pezzo)
+bool Segue(const char16_t* p, qsizetype i, qsizetype n, const QString& tratto)
 {
-    return pezzo.size() <= n - i && std::memcmp(p + i, pezzo.utf16(), size_t(pezzo.size()) * sizeof(char16_t)) == 0;
+    return tratto.size() <= n - i && std::memcmp(p + i, tratto.utf16(), size_t(tratto.size()) * sizeof(char16_t)) == 0;
 }
 
 // The end of the value at `i` that the shape allows there (a quoted text or a
@@ -17,33 +17,23 @@ qsizetype FineValore(const char16_t* p, qsizetype i, qsizetype n)
 {
     using namespace LetteraliSql;
     if (i >= n) return -1;
-    if (p[i] == u'\'') {
-        for (++i; i < n; ++i) {
-            if (p[i] != u'\'') continue;
-            if (i + 1 < n && p[i + 1] == u'\'') {
-                ++i;
-                continue;
-            }
-            return i + 1;
-        }
-        return -1;
-    }
+    if (p[i] == u'\'') return FineTesto(p, i, n);
     if (!InizioNumero(p, i, n)) return -1;
-    const Numero numero = LeggiNumero(p, i, n, true);
+    const Letterale numero = LeggiNumero(p, i, n, true);
     return numero.valore.isValid() ? numero.fine : -1;
 }
 
-// The statement against the shape: first whether every piece and value is
-// in its place, then the values.
+// The statement against the shape: first whether every stretch of fixed text
+// and every value is in its place, then the values.
 std::optional<LetteraliSeparati> Confronta(const FormaIstruzione& forma, const char16_t* p, qsizetype n)
 {
     using namespace LetteraliSql;
-    const qsizetype valori = forma.pezzi.size() - 1;
+    const qsizetype valori = forma.tratti.size() - 1;
     qsizetype i = 0;
     for (qsizetype k = 0;; ++k) {
-        const QString& pezzo = forma.pezzi[k];
-        if (!Segue(p, i, n, pezzo)) return std::nullopt;
-        i += pezzo.size();
+        const QString& tratto = forma.tratti[k];
+        if (!Segue(p, i, n, tratto)) return std::nullopt;
+        i += tratto.size();
         if (k == valori) break;
         i = FineValore(p, i, n);
         if (i < 0) return std::nullopt;
@@ -53,13 +43,13 @@ std::optional<LetteraliSeparati> Confronta(const FormaIstruzione& forma, const c
     esito.valori.reserve(valori);
     i = 0;
     for (qsizetype k = 0; k < valori; ++k) {
-        i += forma.pezzi[k].size();
+        i += forma.tratti[k].size();
         if (p[i] == u'\'') {
             Letterale testo = *LeggiTesto(p, i, n);
             esito.valori.append(std::move(testo.valore));
             i = testo.fine;
         } else {
-            Numero numero = LeggiNumero(p, i, n, true);
+            Letterale numero = LeggiNumero(p, i, n, true);
             esito.valori.append(std::move(numero.valore));
             i = numero.fine;
         }
@@ -83,8 +73,8 @@ std::optional<LetteraliSeparati> FormeIstruzioni::Riconosci(const QString& sql) 
     const auto* p = reinterpret_cast<const char16_t*>(sql.utf16());
     const qsizetype n = sql.size();
     for (const FormaIstruzione& forma : m_forme) {
-        if (forma.pezzi.isEmpty()) continue;
-        const QString& primo = forma.pezzi.front();
+        if (forma.tratti.isEmpty()) continue;
+        const QString& primo = forma.tratti.front();
         const qsizetype m = primo.size();
         if (m == 0 || m > n || p[0] != primo.front().unicode() || p[m - 1] != primo.back().unicode()) continue;
         if (std::optional<LetteraliSeparati> esito = Confronta(forma, p, n)) return esito;

@@ -7,14 +7,14 @@
 #include <array>
 #include <optional>
 
-// The shape of a statement whose literals were separated: the fixed pieces
-// of its text around the values. The program builds its statements from
+// The shape of a statement whose literals were separated: the stretches of
+// fixed text around its values. The program builds its statements from
 // fixed texts with values in between, so most statements it runs have the
 // shape of one it ran shortly before.
 struct FormaIstruzione {
     QString primaParola;
     QString modello;
-    QList<QString> pezzi;  // one more than the values
+    QList<QString> tratti;  // one more than the values
 };
 
 // The shapes separated last on this thread (each connection belongs to one).

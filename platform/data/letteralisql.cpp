@@ -4,33 +4,33 @@
 
 namespace LetteraliSql {
 
-std::optional<Letterale> LeggiTesto(const char16_t* p, qsizetype i, qsizetype n)
+qsizetype FineTesto(const char16_t* p, qsizetype i, qsizetype n)
 {
-    QString valore;
-    ++i;
-    for (;;) {
-        qsizetype chiusa = i;
-        while (chiusa < n && p[chiusa] != u'\'') ++chiusa;
-        if (chiusa == n) return std::nullopt;
-        const bool raddoppiata = chiusa + 1 < n && p[chiusa + 1] == u'\'';
-        // Most texts hold no quote: they are taken in one piece.
-        if (valore.isNull() && !raddoppiata) {
-            valore = QString(reinterpret_cast<const QChar*>(p + i), chiusa - i);
-            i = chiusa + 1;
-            break;
+    for (++i; i < n; ++i) {
+        if (p[i] != u'\'') continue;
+        if (i + 1 < n && p[i + 1] == u'\'') {
+            ++i;
+            continue;
         }
-        valore += QStringView(p + i, chiusa - i);
-        i = chiusa + 1;
-        if (!raddoppiata) break;
-        valore += u'\'';
-        ++i;
+        return i + 1;
     }
-    // An empty text is not Null: the driver would bind a null QString as Null.
-    if (valore.isNull()) valore = QStringLiteral("");
-    return Letterale{i, valore};
+    return -1;
 }
 
-Numero LeggiNumero(const char16_t* p, qsizetype i, qsizetype n, bool conValore)
+std::optional<Letterale> LeggiTesto(const char16_t* p, qsizetype i, qsizetype n)
+{
+    const qsizetype fine = FineTesto(p, i, n);
+    if (fine < 0) return std::nullopt;
+    const QStringView dentro(p + i + 1, fine - i - 2);
+    // Most texts hold no quote: they are copied as they stand.
+    QString valore = dentro.toString();
+    if (dentro.contains(u'\'')) valore.replace(QStringLiteral("''"), QStringLiteral("'"));
+    // An empty text is not Null: the driver would bind a null QString as Null.
+    if (valore.isNull()) valore = QStringLiteral("");
+    return Letterale{fine, valore};
+}
+
+Letterale LeggiNumero(const char16_t* p, qsizetype i, qsizetype n, bool conValore)
 {
     const qsizetype inizio = i;
     bool intero = true;
@@ -49,11 +49,10 @@ Numero LeggiNumero(const char16_t* p, qsizetype i, qsizetype n, bool conValore)
             while (i < n && Cifra(p[i])) ++i;
         }
     }
-    Numero numero;
+    Letterale numero;
     if (i < n && ParteNome(p[i])) {
         while (i < n && ParteNome(p[i])) ++i;
         numero.fine = i;
-        numero.nome = true;
         return numero;
     }
     numero.fine = i;

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-// The pieces of a statement's text that literal separation reads: names,
-// quoted texts and numbers, as SQLite reads them.
+// What literal separation reads in a statement's text: names, quoted texts
+// and numbers, as SQLite reads them.
 namespace LetteraliSql {
 
 // The ASCII characters by what they can be in a name: letters and "_" start
@@ -44,6 +44,10 @@ struct Letterale {
     QVariant valore;  // invalid: not a value that can be bound
 };
 
+// Where the quoted text that starts at `i` (a quote) ends, past its closing
+// quote; -1 when it is not closed.
+qsizetype FineTesto(const char16_t* p, qsizetype i, qsizetype n);
+
 // The quoted text that starts at `i` (a quote): its value, doubled quotes
 // made single and never Null; nothing when it is not closed.
 std::optional<Letterale> LeggiTesto(const char16_t* p, qsizetype i, qsizetype n);
@@ -51,10 +55,7 @@ std::optional<Letterale> LeggiTesto(const char16_t* p, qsizetype i, qsizetype n)
 // The number that starts at `i` (see InizioNumero). Its value is a whole
 // number (qlonglong) or a double; invalid when it is too large for either,
 // when `conValore` is false, or when it runs into a name (0x1F, 1abc), in
-// which case the literal ends where the name does and `nome` is set.
-struct Numero : Letterale {
-    bool nome = false;
-};
-Numero LeggiNumero(const char16_t* p, qsizetype i, qsizetype n, bool conValore);
+// which case the literal ends where the name does.
+Letterale LeggiNumero(const char16_t* p, qsizetype i, qsizetype n, bool conValore);
 
 }  // namespace LetteraliSql

@@ -43,7 +43,7 @@ public:
         }
         m_esito.separati = true;
         if (m_formaRiconoscibile) {
-            m_forma.pezzi.append(m_sql.mid(m_copiato));
+            m_forma.tratti.append(m_sql.mid(m_copiato));
             m_forma.primaParola = m_esito.primaParola;
             m_forma.modello = m_esito.modello;
             FormeIstruzioni::DelThread().Ricorda(std::move(m_forma));
@@ -106,7 +106,7 @@ private:
     void Segnaposto(qsizetype inizio, const QVariant& valore)
     {
         if (inizio == 0 || !FormeIstruzioni::Confine(m_p[inizio - 1])) m_formaRiconoscibile = false;
-        if (m_formaRiconoscibile) m_forma.pezzi.append(m_sql.mid(m_copiato, inizio - m_copiato));
+        if (m_formaRiconoscibile) m_forma.tratti.append(m_sql.mid(m_copiato, inizio - m_copiato));
         if (m_esito.modello.isEmpty()) {
             m_esito.modello.reserve(m_n);
             m_esito.valori.reserve(16);
@@ -153,7 +153,7 @@ private:
     {
         const qsizetype inizio = m_i;
         const bool separabile = Separabile();
-        const LetteraliSql::Numero numero = LeggiNumero(m_p, m_i, m_n, separabile);
+        const Letterale numero = LeggiNumero(m_p, m_i, m_n, separabile);
         m_i = numero.fine;
         // A number too large for 64 bits, or run into a name, stays as written.
         if (separabile && numero.valore.isValid()) Segnaposto(inizio, numero.valore);
