@@ -12,7 +12,8 @@
 // Anything else (a word, 0, a negative number, one argument too many) prints
 // the usage in Italian and answers false, so that a benchmark never runs on
 // a size it did not understand.
-inline bool LeggiArgomentiBench(int argc, char** argv, std::initializer_list<const char*> nomi, std::vector<long>& valori)
+inline bool LeggiArgomentiBench(int argc, char** argv, std::initializer_list<const char*> nomi,
+                                std::vector<long>& valori)
 {
     const std::vector<const char*> elenco(nomi);
     bool valido = argc - 1 <= static_cast<int>(elenco.size());
@@ -25,7 +26,8 @@ inline bool LeggiArgomentiBench(int argc, char** argv, std::initializer_list<con
     }
     if (valido) return true;
     std::string uso = std::string("Uso: ") + argv[0];
-    for (size_t i = 0; i < elenco.size(); ++i) uso += std::string(" [") + elenco[i] + " = " + std::to_string(valori[i]) + "]";
+    for (size_t i = 0; i < elenco.size(); ++i)
+        uso += std::string(" [") + elenco[i] + " = " + std::to_string(valori[i]) + "]";
     std::fprintf(stderr, "%s\nGli argomenti sono numeri interi da 1 in su, tutti facoltativi.\n", uso.c_str());
     return false;
 }

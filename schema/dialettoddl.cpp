@@ -30,8 +30,10 @@ QStringList Elementi(const QString& corpo)
     qsizetype inizio = 0;
     for (qsizetype i = 0; i <= corpo.size(); ++i) {
         const QChar c = i < corpo.size() ? corpo[i] : QChar(u',');
-        if (c == u'(') ++profondita;
-        else if (c == u')') --profondita;
+        if (c == u'(')
+            ++profondita;
+        else if (c == u')')
+            --profondita;
         else if (c == u',' && profondita == 0) {
             const QString elemento = corpo.mid(inizio, i - inizio).simplified();
             if (!elemento.isEmpty()) elementi << elemento;
@@ -63,15 +65,19 @@ QString AggiungiCollazione(QString istruzione, Dialetto dialetto)
 // Expands the LIKE items of one CREATE TABLE and records its definition.
 QString CreaTabella(const QString& nome, const QString& corpo, QHash<QString, Tabella>& definite)
 {
-    static const QRegularExpression simile(QStringLiteral("^LIKE\\s+(\\S+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression simile(QStringLiteral("^LIKE\\s+(\\S+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
     Tabella tabella;
     for (const QString& elemento : Elementi(corpo)) {
         const auto m = simile.match(elemento);
         if (m.hasMatch()) {
             const auto origine = definite.constFind(ChiaveNome(m.captured(1)));
             if (origine == definite.constEnd()) {
-                throw ErroreRuntime(0, QStringLiteral("La tabella %1 copia la tabella %2, che non è definita prima di essa")
-                                           .arg(nome, m.captured(1)), Fonte);
+                throw ErroreRuntime(
+                    0,
+                    QStringLiteral("La tabella %1 copia la tabella %2, che non è definita prima di essa")
+                        .arg(nome, m.captured(1)),
+                    Fonte);
             }
             tabella.colonne << origine->colonne;
             tabella.vincoli << origine->vincoli;
@@ -82,7 +88,8 @@ QString CreaTabella(const QString& nome, const QString& corpo, QHash<QString, Ta
         }
     }
     definite.insert(ChiaveNome(nome), tabella);
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(nome, (tabella.colonne + tabella.vincoli).join(QStringLiteral(",\n  ")));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(nome, (tabella.colonne + tabella.vincoli).join(QStringLiteral(",\n  ")));
 }
 
 }  // namespace
@@ -92,9 +99,9 @@ QStringList AdattaDdl(const QString& ddlNeutro, Dialetto dialetto)
     if (dialetto == Dialetto::SqlServer) {
         throw ErroreRuntime(0, QStringLiteral("Lo schema di prova è previsto solo per SQLite e PostgreSQL"), Fonte);
     }
-    static const QRegularExpression creaTabella(QStringLiteral("^CREATE\\s+TABLE\\s+(\"?\\w+\"?)\\s*\\((.*)\\)$"),
-                                                QRegularExpression::CaseInsensitiveOption
-                                                    | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression creaTabella(
+        QStringLiteral("^CREATE\\s+TABLE\\s+(\"?\\w+\"?)\\s*\\((.*)\\)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression iniziaCreaTabella(QStringLiteral("^CREATE\\s+TABLE\\b"),
                                                       QRegularExpression::CaseInsensitiveOption);
     QHash<QString, Tabella> definite;
@@ -106,7 +113,8 @@ QStringList AdattaDdl(const QString& ddlNeutro, Dialetto dialetto)
         if (iniziaCreaTabella.match(istruzione).hasMatch()) {
             const auto m = creaTabella.match(istruzione);
             if (!m.hasMatch()) {
-                throw ErroreRuntime(0, QStringLiteral("Istruzione CREATE TABLE non riconosciuta:\n%1").arg(istruzione), Fonte);
+                throw ErroreRuntime(0, QStringLiteral("Istruzione CREATE TABLE non riconosciuta:\n%1").arg(istruzione),
+                                    Fonte);
             }
             // PostgreSQL keeps a quoted name as written: the company's quoted
             // names are stored in lower case, as SqlDialetto::NomeSql writes them.

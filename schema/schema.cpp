@@ -12,15 +12,16 @@ namespace {
 
 // Families of the company database, in the order their definitions need.
 const char* const FamiglieAzienda[] = {
-    "controllo", "articoli", "conti", "tabelle", "magazzino", "ddt",
-    "fatture", "ordini", "primanota", "scadenze", "scambio", "personalizzazioni",
+    "controllo", "articoli", "conti",     "tabelle",  "magazzino", "ddt",
+    "fatture",   "ordini",   "primanota", "scadenze", "scambio",   "personalizzazioni",
 };
 
 QString LeggiRisorsa(const QString& percorso)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw ErroreRuntime(0, QStringLiteral("File dello schema mancante: %1").arg(percorso), QStringLiteral("Schema"));
+        throw ErroreRuntime(0, QStringLiteral("File dello schema mancante: %1").arg(percorso),
+                            QStringLiteral("Schema"));
     }
     return QString::fromUtf8(file.readAll());
 }
@@ -41,13 +42,16 @@ void Esegui(QSqlQuery& q, const QString& istruzione, const QString& fonte)
 // The case-insensitive collation of the text columns on PostgreSQL.
 void PreparaPostgres(QSqlQuery& q, const QString& fonte)
 {
-    Esegui(q, QStringLiteral("CREATE COLLATION IF NOT EXISTS ci "
-                             "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"), fonte);
+    Esegui(q,
+           QStringLiteral("CREATE COLLATION IF NOT EXISTS ci "
+                          "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"),
+           fonte);
 }
 
 // Runs the statements in one transaction; `prima` runs first inside it.
 template <typename Prima>
-void InTransazione(QSqlDatabase& db, Dialetto dialetto, const QStringList& istruzioni, const QString& fonte, Prima prima)
+void InTransazione(QSqlDatabase& db, Dialetto dialetto, const QStringList& istruzioni, const QString& fonte,
+                   Prima prima)
 {
     if (!db.transaction()) ErroreIstruzione(QStringLiteral("BEGIN"), db.lastError(), fonte);
     try {
@@ -95,11 +99,16 @@ void CollegaDbMenu(QSqlDatabase& azienda, Dialetto dialetto, const QString& file
     const QString fonte = QStringLiteral("CollegaDbMenu");
     QSqlQuery q(azienda);
     if (dialetto == Dialetto::Postgres) {
-        Esegui(q, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = '%1' AND table_name = 'comuni'")
-                      .arg(QLatin1String(SchemaDbMenu)), fonte);
+        Esegui(q,
+               QStringLiteral(
+                   "SELECT 1 FROM information_schema.tables WHERE table_schema = '%1' AND table_name = 'comuni'")
+                   .arg(QLatin1String(SchemaDbMenu)),
+               fonte);
         if (!q.next()) {
-            throw ErroreRuntime(0, QStringLiteral("La tabella dei comuni non è presente nello schema %1 del database")
-                                       .arg(QLatin1String(SchemaDbMenu)), fonte);
+            throw ErroreRuntime(0,
+                                QStringLiteral("La tabella dei comuni non è presente nello schema %1 del database")
+                                    .arg(QLatin1String(SchemaDbMenu)),
+                                fonte);
         }
         return;
     }

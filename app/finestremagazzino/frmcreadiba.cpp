@@ -7,8 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-FrmCreaDiba::FrmCreaDiba(QWidget* parent)
-    : QDialog(parent)
+FrmCreaDiba::FrmCreaDiba(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCreaDiba"));
     setWindowTitle(QStringLiteral("Creazione Movimenti di Produzione"));
@@ -35,6 +34,12 @@ FrmCreaDiba::FrmCreaDiba(QWidget* parent)
     AdattaFormRisVid(this, false, fattore);
 }
 
-QLineEdit* FrmCreaDiba::Txt() const { return Elemento<QLineEdit>(this, QStringLiteral("txt"), 10); }
+QLineEdit* FrmCreaDiba::Txt() const
+{
+    return Elemento<QLineEdit>(this, QStringLiteral("txt"), 10);
+}
 
-QLabel* FrmCreaDiba::Lab() const { return Elemento<QLabel>(this, QStringLiteral("lab"), 10); }
+QLabel* FrmCreaDiba::Lab() const
+{
+    return Elemento<QLabel>(this, QStringLiteral("lab"), 10);
+}

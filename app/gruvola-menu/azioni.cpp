@@ -19,13 +19,13 @@ QList<Azione> LeggiAzioni(const QStringList& argomenti, QStringList& resto)
             azioni.append({Azione::AttendiFine, QString()});
             continue;
         }
-        const auto tipo = std::find_if(conValore.begin(), conValore.end(), [&a](const auto& p) { return p.first == a; });
+        const auto tipo =
+            std::find_if(conValore.begin(), conValore.end(), [&a](const auto& p) { return p.first == a; });
         if (tipo == conValore.end()) {
             resto << a;
             continue;
         }
-        if (i + 1 >= argomenti.size())
-            throw ErroreRuntime(5, QStringLiteral("Manca il valore dell'opzione %1").arg(a));
+        if (i + 1 >= argomenti.size()) throw ErroreRuntime(5, QStringLiteral("Manca il valore dell'opzione %1").arg(a));
         azioni.append({tipo->second, argomenti.at(++i)});
     }
     return azioni;

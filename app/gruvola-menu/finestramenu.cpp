@@ -33,7 +33,8 @@ QString TitoloLavoro(const QString& nomeLavoro)
         {QStringLiteral("frmScaMoFaTeamS"), QStringLiteral("Scarico movimenti contabili da fatture (TeamS)")},
         {QStringLiteral("frmScaMoFaPragma"), QStringLiteral("Scarico movimenti contabili da fatture (Pragma)")},
         {QStringLiteral("frmScaMoFaZucchetti"), QStringLiteral("Scarico movimenti contabili da fatture (Zucchetti)")},
-        {QStringLiteral("frmScaMoFaZucc_2016"), QStringLiteral("Scarico movimenti contabili da fatture (Zucchetti nuovo)")},
+        {QStringLiteral("frmScaMoFaZucc_2016"),
+         QStringLiteral("Scarico movimenti contabili da fatture (Zucchetti nuovo)")},
         {QStringLiteral("frmScaMoFaPass"), QStringLiteral("Scarico movimenti contabili da fatture passive")},
         {QStringLiteral("frmUnLockTra"), QStringLiteral("Ripresa dei trasferimenti contabili interrotti")},
         {QStringLiteral("frmRicalcPrezDdtFat"), QStringLiteral("Ricalcolo Prezzi DDT - Fatture")},
@@ -51,7 +52,8 @@ FinestraMenu::FinestraMenu(MenuSostitutivo& menu, QWidget* parent)
     setWindowTitle(QStringLiteral("Gruvola - Menu principale (%1)").arg(menu.Impostazioni().idMenu));
     for (const LavoroMenu& l : TabellaLavori) {
         const QString nome = QString::fromLatin1(l.nomeLavoro);
-        auto* voce = new QListWidgetItem(TitoloLavoro(nome) + QStringLiteral("  (") + nome + QLatin1Char(')'), m_lavori);
+        auto* voce =
+            new QListWidgetItem(TitoloLavoro(nome) + QStringLiteral("  (") + nome + QLatin1Char(')'), m_lavori);
         voce->setData(Qt::UserRole, nome);
     }
     m_lavori->setCurrentRow(0);

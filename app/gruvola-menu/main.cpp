@@ -5,9 +5,9 @@
 #include "platform/util/errore.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSysInfo>
 #include <QTextStream>
 #include <QTimer>
@@ -27,7 +27,8 @@ bool SchermoDisponibile()
 void ScegliPiattaforma()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb;offscreen" : "wayland;xcb;offscreen");
+    qputenv("QT_QPA_PLATFORM",
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb;offscreen" : "wayland;xcb;offscreen");
 }
 
 void Opzioni(QCommandLineParser& p)
@@ -39,7 +40,8 @@ void Opzioni(QCommandLineParser& p)
     p.addHelpOption();
     p.addOption({QStringLiteral("imposta"), QStringLiteral("Passo: imposta un parametro del menu."),
                  QStringLiteral("CHIAVE=VALORE")});
-    p.addOption({QStringLiteral("lancia"), QStringLiteral("Passo: lancia cardello per il lavoro."), QStringLiteral("LAVORO")});
+    p.addOption(
+        {QStringLiteral("lancia"), QStringLiteral("Passo: lancia cardello per il lavoro."), QStringLiteral("LAVORO")});
     p.addOption({QStringLiteral("attendi-form"),
                  QStringLiteral("Passo: attende che il programma dell'ultimo lancio apra la finestra."),
                  QStringLiteral("NOME")});
@@ -47,16 +49,21 @@ void Opzioni(QCommandLineParser& p)
                  QStringLiteral("Passo: invia un comando al programma dell'ultimo lancio (PARAMETRO [a,b,...] = "
                                 "matrice), per esempio esiste, fine, rispondi=[&Ok,Ignora], premi=comOk."),
                  QStringLiteral("PAROLA[=PARAMETRO]")});
-    p.addOption({QStringLiteral("attendi-fine"), QStringLiteral("Passo: attende che il programma dell'ultimo lancio termini.")});
+    p.addOption({QStringLiteral("attendi-fine"),
+                 QStringLiteral("Passo: attende che il programma dell'ultimo lancio termini.")});
     p.addOption({QStringLiteral("dettagli"),
                  QStringLiteral("Stampa anche le richieste e le risposte del collegamento con i programmi.")});
     p.addOption({QStringLiteral("db"), QStringLiteral("Database del menu (SQLite)."), QStringLiteral("file")});
-    p.addOption({QStringLiteral("ini"), QStringLiteral("File INI della suite comunicato ai programmi."), QStringLiteral("file")});
+    p.addOption({QStringLiteral("ini"), QStringLiteral("File INI della suite comunicato ai programmi."),
+                 QStringLiteral("file")});
     p.addOption({QStringLiteral("id"), QStringLiteral("Identificativo del menu."), QStringLiteral("id")});
     p.addOption({QStringLiteral("programma"), QStringLiteral("Eseguibile di cardello."), QStringLiteral("percorso")});
-    p.addOption({QStringLiteral("utente"), QStringLiteral("Utente collegato."), QStringLiteral("nome"), QStringLiteral("Amministratore")});
-    p.addOption({QStringLiteral("postazione"), QStringLiteral("Identificativo della postazione."), QStringLiteral("id")});
-    p.addOption({QStringLiteral("data-lavoro"), QStringLiteral("Data di lavoro (gg/mm/aaaa)."), QStringLiteral("data")});
+    p.addOption({QStringLiteral("utente"), QStringLiteral("Utente collegato."), QStringLiteral("nome"),
+                 QStringLiteral("Amministratore")});
+    p.addOption(
+        {QStringLiteral("postazione"), QStringLiteral("Identificativo della postazione."), QStringLiteral("id")});
+    p.addOption(
+        {QStringLiteral("data-lavoro"), QStringLiteral("Data di lavoro (gg/mm/aaaa)."), QStringLiteral("data")});
     p.addOption({QStringLiteral("senza-finestra"), QStringLiteral("Esegue i passi senza finestra ed esce.")});
 }
 
@@ -131,8 +138,10 @@ int main(int argc, char** argv)
 
     const bool senzaFinestra = parser.isSet(QStringLiteral("senza-finestra")) || !schermo;
     if (senzaFinestra) {
-        if (irraggiungibile) uscita << "schermo non raggiungibile: esecuzione senza finestra" << Qt::endl;
-        else if (!schermo) uscita << "nessuno schermo: esecuzione senza finestra" << Qt::endl;
+        if (irraggiungibile)
+            uscita << "schermo non raggiungibile: esecuzione senza finestra" << Qt::endl;
+        else if (!schermo)
+            uscita << "nessuno schermo: esecuzione senza finestra" << Qt::endl;
         QTimer::singleShot(0, &app, [&] { QApplication::exit(EseguiSenzaFinestra(menu, azioni)); });
         return QApplication::exec();
     }

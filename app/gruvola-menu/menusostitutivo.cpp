@@ -34,19 +34,13 @@ QString DescriviVariante(const QVariant& valore)
     if (!valore.isValid()) return QStringLiteral("Empty");
     if (valore.isNull()) return QStringLiteral("Null");
     switch (valore.typeId()) {
-    case QMetaType::Bool:
-        return valore.toBool() ? QStringLiteral("Boolean True") : QStringLiteral("Boolean False");
+    case QMetaType::Bool: return valore.toBool() ? QStringLiteral("Boolean True") : QStringLiteral("Boolean False");
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QStringLiteral("Numero ") + valore.toString();
-    case QMetaType::Double:
-        return QStringLiteral("Numero ") + QString::number(valore.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-        return QStringLiteral("Data ") + valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QVariantList:
-        return QStringLiteral("Matrice (") + Elenco(valore.toList()) + QLatin1Char(')');
-    default:
-        return QStringLiteral("Testo \"") + valore.toString() + QLatin1Char('"');
+    case QMetaType::LongLong: return QStringLiteral("Numero ") + valore.toString();
+    case QMetaType::Double: return QStringLiteral("Numero ") + QString::number(valore.toDouble(), 'g', 15);
+    case QMetaType::QDate: return QStringLiteral("Data ") + valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QVariantList: return QStringLiteral("Matrice (") + Elenco(valore.toList()) + QLatin1Char(')');
+    default: return QStringLiteral("Testo \"") + valore.toString() + QLatin1Char('"');
     }
 }
 
@@ -81,8 +75,9 @@ void MenuSostitutivo::Avvia()
 QString MenuSostitutivo::Lancia(const QString& nomeLavoro)
 {
     const QString chiaveSec = QStringLiteral("K%1").arg(++m_numeroLanci);
-    QStringList argomenti{QStringLiteral("-M"), m_impostazioni.idMenu, QStringLiteral("-P"),
-                          kChiaveProgramma + QLatin1Char(' ') + chiaveSec, QStringLiteral("-F"), nomeLavoro};
+    QStringList argomenti{QStringLiteral("-M"), m_impostazioni.idMenu,
+                          QStringLiteral("-P"), kChiaveProgramma + QLatin1Char(' ') + chiaveSec,
+                          QStringLiteral("-F"), nomeLavoro};
     if (!m_impostazioni.fileIni.isEmpty()) argomenti << QStringLiteral("-I") << m_impostazioni.fileIni;
 
     auto* processo = new QProcess(this);
@@ -105,12 +100,13 @@ QString MenuSostitutivo::Lancia(const QString& nomeLavoro)
         emit ProgrammaTerminato(chiaveSec, codice);
     });
     QStringList riga{m_impostazioni.programma};
-    for (const QString& a : argomenti) riga << (a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
+    for (const QString& a : argomenti)
+        riga << (a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
     emit Evento(QStringLiteral("riga di comando di %1: %2").arg(chiaveSec, riga.join(QLatin1Char(' '))), true);
     processo->start(m_impostazioni.programma, argomenti);
     if (!processo->waitForStarted(10000))
-        throw ErroreRuntime(53, QStringLiteral("Impossibile avviare %1: %2").arg(m_impostazioni.programma,
-                                                                               processo->errorString()));
+        throw ErroreRuntime(
+            53, QStringLiteral("Impossibile avviare %1: %2").arg(m_impostazioni.programma, processo->errorString()));
     emit Evento(QStringLiteral("lancio %1 per %2 (processo %3)").arg(chiaveSec, nomeLavoro).arg(processo->processId()));
     return chiaveSec;
 }
@@ -164,8 +160,8 @@ RispostaLink MenuSostitutivo::Rispondi(ProgrammaMenu& programma, const QString& 
         return {risultato, {parametro}};
     }
     if (op == OpAnnunciaForm) emit FormAnnunciata(programma.chiaveSec, a.value(1).toString());
-    if (op == OpConnetti || op == OpDisconnetti || op == OpAnnunciaForm || op == OpAttivaMenu ||
-        op == OpRitornaChiamante || op == OpAttiva || op == OpFineChiaveSec)
+    if (op == OpConnetti || op == OpDisconnetti || op == OpAnnunciaForm || op == OpAttivaMenu
+        || op == OpRitornaChiamante || op == OpAttiva || op == OpFineChiaveSec)
         return {};
     throw ErroreRuntime(438, QStringLiteral("Operazione del menu sconosciuta: %1").arg(op));
 }

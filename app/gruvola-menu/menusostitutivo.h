@@ -14,8 +14,8 @@
 struct ImpostazioniMenu {
     QString idMenu;
     QString fileDbMenu;
-    QString fileIni;      // answer of FileIni; empty = the program searches its INI
-    QString programma;    // the cardello executable
+    QString fileIni;    // answer of FileIni; empty = the program searches its INI
+    QString programma;  // the cardello executable
     QString utente;
     QString postazione;
     QDate dataLavoro;

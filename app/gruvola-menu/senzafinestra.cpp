@@ -17,14 +17,13 @@ void AttendiForm(MenuSostitutivo& menu, const QString& chiaveSec, const QString&
 {
     bool annunciata = false;
     QEventLoop attesa;
-    const auto collegamento = QObject::connect(&menu, &MenuSostitutivo::FormAnnunciata, &attesa,
-                                               [&](const QString& chiave, const QString& nome) {
-                                                   if (chiave == chiaveSec &&
-                                                       nome.compare(nomeForm, Qt::CaseInsensitive) == 0) {
-                                                       annunciata = true;
-                                                       attesa.quit();
-                                                   }
-                                               });
+    const auto collegamento = QObject::connect(
+        &menu, &MenuSostitutivo::FormAnnunciata, &attesa, [&](const QString& chiave, const QString& nome) {
+            if (chiave == chiaveSec && nome.compare(nomeForm, Qt::CaseInsensitive) == 0) {
+                annunciata = true;
+                attesa.quit();
+            }
+        });
     const QDeadlineTimer scadenza(kAttesaMassimaMs);
     QTimer sollecito;
     sollecito.setInterval(300);
@@ -76,22 +75,17 @@ int EseguiSenzaFinestra(MenuSostitutivo& menu, const QList<Azione>& azioni)
                 menu.ImpostaParametro(a.valore.left(uguale), a.valore.mid(uguale + 1));
                 break;
             }
-            case Azione::Lancia:
-                ultimoLancio = menu.Lancia(a.valore);
-                break;
-            case Azione::AttendiForm:
-                AttendiForm(menu, ultimoLancio, a.valore);
-                break;
+            case Azione::Lancia: ultimoLancio = menu.Lancia(a.valore); break;
+            case Azione::AttendiForm: AttendiForm(menu, ultimoLancio, a.valore); break;
             case Azione::Comando: {
                 const qsizetype uguale = a.valore.indexOf(QLatin1Char('='));
                 const QString parola = uguale < 0 ? a.valore : a.valore.left(uguale);
-                const QVariant parametro = uguale < 0 ? QVariant(QString()) : ParametroComando(a.valore.mid(uguale + 1));
+                const QVariant parametro =
+                    uguale < 0 ? QVariant(QString()) : ParametroComando(a.valore.mid(uguale + 1));
                 menu.InviaComando(ultimoLancio, parola, parametro);
                 break;
             }
-            case Azione::AttendiFine:
-                AttendiFine(menu, ultimoLancio);
-                break;
+            case Azione::AttendiFine: AttendiFine(menu, ultimoLancio); break;
             }
         }
     } catch (const ErroreRuntime& e) {

@@ -43,8 +43,8 @@ double ArrotondaDouble(double valore, int decimali)
 {
     // The double as ten-billionths, rounded to the decimals, and back.
     const int64_t decimillesimi = std::llround(valore * 1e10);
-    return static_cast<double>(DividiVicino(decimillesimi, Potenze[10 - decimali])) /
-           static_cast<double>(Potenze[decimali]);
+    return static_cast<double>(DividiVicino(decimillesimi, Potenze[10 - decimali]))
+           / static_cast<double>(Potenze[decimali]);
 }
 
 bool ScontoCascata(const QString& sconto, double& risultato)

@@ -51,8 +51,8 @@ int main(int argc, char** argv)
         importo = static_cast<int64_t>(seme >> 33) % 100000000 - 50000000;
     }
     const double aliquote[] = {22, 10, 4, 5};
-    const QStringList sconti = {QStringLiteral("10+5"),     QStringLiteral("20+10+5"), QStringLiteral("12,5-3"),
-                                QStringLiteral("50+50"),    QStringLiteral("3"),       QStringLiteral("10+5+2,5"),
+    const QStringList sconti = {QStringLiteral("10+5"),     QStringLiteral("20+10+5"),    QStringLiteral("12,5-3"),
+                                QStringLiteral("50+50"),    QStringLiteral("3"),          QStringLiteral("10+5+2,5"),
                                 QStringLiteral("33,3+0,5"), QStringLiteral("40 + 10 - 2")};
 
     int64_t sommaInt = 0;
@@ -69,7 +69,8 @@ int main(int argc, char** argv)
 
     const QString vicino = QStringLiteral("A");
     const double arrotonda = Millisecondi([&] {
-        for (int i = 0; i < Chiamate; ++i) sommaValuta += UtilComuni::ArrotondaValore(Currency::fromRaw(importi[i]), vicino, 1, -2);
+        for (int i = 0; i < Chiamate; ++i)
+            sommaValuta += UtilComuni::ArrotondaValore(Currency::fromRaw(importi[i]), vicino, 1, -2);
     });
     const double arrotondaInt = Millisecondi([&] {
         for (int i = 0; i < Chiamate; ++i) sommaInt += Int64::Arrotonda(importi[i], 2);

@@ -42,11 +42,12 @@ void Crea(const QString& file, int righe)
     db.setDatabaseName(file);
     db.open();
     QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE MovPnDett (Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL, RigReg INTEGER NOT NULL,"
-                          " Gruppo VARCHAR(2) COLLATE NOCASE, Mastro VARCHAR(2) COLLATE NOCASE, Conto VARCHAR(10) COLLATE NOCASE,"
-                          " Descrizione VARCHAR(40) COLLATE NOCASE, DareAvere VARCHAR(1) COLLATE NOCASE, Importo NUMERIC(19,4),"
-                          " DataReg DATE, Cambio DOUBLE PRECISION, Stato VARCHAR(1) COLLATE NOCASE,"
-                          " PRIMARY KEY (Anno, NumReg, RigReg))"));
+    q.exec(QStringLiteral(
+        "CREATE TABLE MovPnDett (Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL, RigReg INTEGER NOT NULL,"
+        " Gruppo VARCHAR(2) COLLATE NOCASE, Mastro VARCHAR(2) COLLATE NOCASE, Conto VARCHAR(10) COLLATE NOCASE,"
+        " Descrizione VARCHAR(40) COLLATE NOCASE, DareAvere VARCHAR(1) COLLATE NOCASE, Importo NUMERIC(19,4),"
+        " DataReg DATE, Cambio DOUBLE PRECISION, Stato VARCHAR(1) COLLATE NOCASE,"
+        " PRIMARY KEY (Anno, NumReg, RigReg))"));
     db.transaction();
     q.prepare(QStringLiteral("INSERT INTO MovPnDett VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)"));
     for (int i = 0; i < righe; ++i) {
@@ -76,7 +77,8 @@ Somme LeggiConRecDat(DbAzienda& db, const QString& conn)
     RecDat rec;
     const QString rs = rec.Open(db, conn, QString(), QStringLiteral("Select * From MovPnDett"));
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
-        s.numeri += rec.Value(rs, QStringLiteral("NumReg")).toLongLong() + rec.Value(rs, QStringLiteral("RigReg")).toLongLong();
+        s.numeri +=
+            rec.Value(rs, QStringLiteral("NumReg")).toLongLong() + rec.Value(rs, QStringLiteral("RigReg")).toLongLong();
         s.caratteri += rec.Value(rs, QStringLiteral("MovPnDett.Conto")).toString().size()
                        + rec.Value(rs, QStringLiteral("Descrizione")).toString().size()
                        + rec.Value(rs, QStringLiteral("DareAvere")).toString().size();
@@ -117,7 +119,8 @@ void AggiornaConRecDat(DbAzienda& db, const QString& conn, int quante)
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         rec.Edit(rs);
         rec.SetValue(rs, QStringLiteral("Stato"), QStringLiteral("S"));
-        rec.SetValue(rs, QStringLiteral("Importo"), Currency::fromVariant(rec.Value(rs, QStringLiteral("Importo"))).toDouble() * 2);
+        rec.SetValue(rs, QStringLiteral("Importo"),
+                     Currency::fromVariant(rec.Value(rs, QStringLiteral("Importo"))).toDouble() * 2);
         rec.Update(rs);
     }
     db.CommitTrans(conn);
@@ -133,10 +136,12 @@ void AggiornaConQt(QSqlDatabase db, int quante)
               rigReg = r.indexOf(QStringLiteral("RigReg")), importo = r.indexOf(QStringLiteral("Importo"));
     db.transaction();
     QSqlQuery aggiorna(db);
-    aggiorna.prepare(QStringLiteral("UPDATE MovPnDett SET Stato = ?, Importo = ? WHERE Anno = ? AND NumReg = ? AND RigReg = ?"));
+    aggiorna.prepare(
+        QStringLiteral("UPDATE MovPnDett SET Stato = ?, Importo = ? WHERE Anno = ? AND NumReg = ? AND RigReg = ?"));
     while (righe.next()) {
         aggiorna.bindValue(0, QStringLiteral("S"));
-        aggiorna.bindValue(1, Currency::fromDouble(Currency::fromVariant(righe.value(importo)).toDouble() * 2).toString());
+        aggiorna.bindValue(1,
+                           Currency::fromDouble(Currency::fromVariant(righe.value(importo)).toDouble() * 2).toString());
         aggiorna.bindValue(2, righe.value(anno));
         aggiorna.bindValue(3, righe.value(numReg));
         aggiorna.bindValue(4, righe.value(rigReg));
@@ -165,8 +170,8 @@ private:
 void Riga(const char* lavoro, double recDat, double qt, double obiettivo)
 {
     const double rapporto = recDat / qt;
-    std::printf("%-22s RecDat %7.3f s   Qt SQL %7.3f s   rapporto %.2f (obiettivo %.1f: %s)\n", lavoro, recDat, qt, rapporto,
-                obiettivo, rapporto <= obiettivo ? "rispettato" : "NON rispettato");
+    std::printf("%-22s RecDat %7.3f s   Qt SQL %7.3f s   rapporto %.2f (obiettivo %.1f: %s)\n", lavoro, recDat, qt,
+                rapporto, obiettivo, rapporto <= obiettivo ? "rispettato" : "NON rispettato");
 }
 
 }  // namespace

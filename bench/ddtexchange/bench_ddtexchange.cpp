@@ -79,32 +79,35 @@ void Leggi(QSqlDatabase& db, const QString& sql)
 void ScaricoSql(DbAzienda& db, const QString& conn, const QString& file, const QByteArray& attesi)
 {
     QSqlDatabase sql = db.Database(conn);
-    const QString dove = QStringLiteral(" Where (DdtTest.Trasferito Is Null Or DdtTest.Trasferito <> 'S') And DdtTest.DataRif <= ") +
-                         UtilComuni::ValoreSql(QDate(kAnno, 12, 31), TipoData, db.DialettoConn(conn));
-    const QString unione = QStringLiteral(" Inner Join DdtTest On DdtTest.Anno = %1.Anno And DdtTest.NumRif = %1.NumRif");
+    const QString dove =
+        QStringLiteral(" Where (DdtTest.Trasferito Is Null Or DdtTest.Trasferito <> 'S') And DdtTest.DataRif <= ")
+        + UtilComuni::ValoreSql(QDate(kAnno, 12, 31), TipoData, db.DialettoConn(conn));
+    const QString unione =
+        QStringLiteral(" Inner Join DdtTest On DdtTest.Anno = %1.Anno And DdtTest.NumRif = %1.NumRif");
     Leggi(sql, QStringLiteral("Select DdtTest.* From DdtTest") + dove + QStringLiteral(" Order By Anno, NumRif"));
-    Leggi(sql, QStringLiteral("Select DdtSpese.* From DdtSpese") + unione.arg(QStringLiteral("DdtSpese")) + dove +
-                   QStringLiteral(" Order By DdtSpese.Anno, DdtSpese.NumRif, DdtSpese.Riga"));
-    Leggi(sql, QStringLiteral("Select DdtDett.* From DdtDett") + unione.arg(QStringLiteral("DdtDett")) + dove +
-                   QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet"));
+    Leggi(sql, QStringLiteral("Select DdtSpese.* From DdtSpese") + unione.arg(QStringLiteral("DdtSpese")) + dove
+                   + QStringLiteral(" Order By DdtSpese.Anno, DdtSpese.NumRif, DdtSpese.Riga"));
+    Leggi(sql, QStringLiteral("Select DdtDett.* From DdtDett") + unione.arg(QStringLiteral("DdtDett")) + dove
+                   + QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet"));
     Leggi(sql, QStringLiteral("Select DdtLiv.* From DdtLiv Inner Join DdtDett On DdtDett.Anno = DdtLiv.Anno"
-                              " And DdtDett.NumRif = DdtLiv.NumRif And DdtDett.RigLiv = DdtLiv.RigLiv") +
-                   unione.arg(QStringLiteral("DdtDett")) + dove +
-                   QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet, DdtLiv.Livello1, DdtLiv.Livello2"));
+                              " And DdtDett.NumRif = DdtLiv.NumRif And DdtDett.RigLiv = DdtLiv.RigLiv")
+                   + unione.arg(QStringLiteral("DdtDett")) + dove
+                   + QStringLiteral(
+                       " Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet, DdtLiv.Livello1, DdtLiv.Livello2"));
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(attesi) != attesi.size() || !f.flush() || ::fsync(f.handle()) != 0) {
         throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + file);
     }
     db.BeginTrans(conn);
-    db.Execute(conn, QStringLiteral("Update DdtTest Set Trasferito = 'S'") +
-                         QString(dove).replace(QStringLiteral("DdtTest."), QString()));
+    db.Execute(conn, QStringLiteral("Update DdtTest Set Trasferito = 'S'")
+                         + QString(dove).replace(QStringLiteral("DdtTest."), QString()));
     db.CommitTrans(conn);
 }
 
 // The bare import: what one table's records insert, as prepared statements.
 struct Inserimento {
-    QList<int> campi;   // positions of the written fields in the record
-    QList<int> tipi;    // their local type codes
+    QList<int> campi;  // positions of the written fields in the record
+    QList<int> tipi;   // their local type codes
     QSqlQuery query;
 };
 
@@ -114,22 +117,21 @@ QVariant Valore(const QString& token, int tipo)
     if (t.isEmpty()) return QVariant();
     switch (tipo) {
     case TipoIntero:
-    case TipoLungo:
-        return t.toLongLong();
+    case TipoLungo: return t.toLongLong();
     case TipoSingolo:
     case TipoDouble:
-    case TipoValuta:
-        return QString(t).replace(u',', u'.').toDouble();
-    case TipoData:
-        return TokenDdt::Data(t).value_or(QDateTime());
-    default:
-        return QString(token).replace(QString::fromUtf8("~§"), QStringLiteral("\r\n"));
+    case TipoValuta: return QString(t).replace(u',', u'.').toDouble();
+    case TipoData: return TokenDdt::Data(t).value_or(QDateTime());
+    default: return QString(token).replace(QString::fromUtf8("~§"), QStringLiteral("\r\n"));
     }
 }
 
 class CaricoSql {
 public:
-    CaricoSql(DbAzienda& db, const QString& conn, bool fasi) : m_sql(db.Database(conn)), m_db(db), m_conn(conn), m_fasi(fasi) {}
+    CaricoSql(DbAzienda& db, const QString& conn, bool fasi)
+        : m_sql(db.Database(conn)), m_db(db), m_conn(conn), m_fasi(fasi)
+    {
+    }
 
     void Esegui(const QString& file)
     {
@@ -157,7 +159,8 @@ private:
                                                {u'S', {"Riga"}},
                                                {u'D', {"RigLiv", "RigDet", "Anno", "NumRif"}},
                                                {u'L', {"RigLiv", "Anno", "NumRif"}}};
-        const QHash<QChar, QString> destinazioni{{u'T', "DdtTest"}, {u'S', "DdtSpese"}, {u'D', "DdtDettApp"}, {u'L', "DdtLivApp"}};
+        const QHash<QChar, QString> destinazioni{
+            {u'T', "DdtTest"}, {u'S', "DdtSpese"}, {u'D', "DdtDettApp"}, {u'L', "DdtLivApp"}};
         const QHash<QChar, QStringList> chiaviScritte{{u'T', {"Anno", "NumRif"}},
                                                       {u'S', {"Anno", "NumRif", "Riga"}},
                                                       {u'D', {"Anno", "NumRif", "RigDet", "RigLiv"}},
@@ -201,7 +204,8 @@ private:
         if (lettera == u'T') {
             const TracciatoDdt::Record& t = TracciatoDdt::Testata();
             esiste(m_cerca["doc"], {campo(t, "FattDocumento")});
-            esiste(m_cerca["conto"], {campo(t, "GruppoCli"), campo(t, "MastroCli"), campo(t, "ContoCli"), campo(t, "Tipo")});
+            esiste(m_cerca["conto"],
+                   {campo(t, "GruppoCli"), campo(t, "MastroCli"), campo(t, "ContoCli"), campo(t, "Tipo")});
             esiste(m_cerca["iva"], {campo(t, "Iva")});
             esiste(m_cerca["moneta"], {campo(t, "Moneta")});
             esiste(m_cerca["pagamento"], {campo(t, "Pagamento")});
@@ -234,7 +238,8 @@ private:
         Inserimento& ins = m_inserimenti[lettera];
         int posto = 0;
         for (const QVariant& v : chiave) ins.query.bindValue(posto++, v);
-        for (qsizetype i = 0; i < ins.campi.size(); ++i) ins.query.bindValue(posto++, Valore(campi.value(ins.campi[i]), ins.tipi[i]));
+        for (qsizetype i = 0; i < ins.campi.size(); ++i)
+            ins.query.bindValue(posto++, Valore(campi.value(ins.campi[i]), ins.tipi[i]));
         ::Esegui(ins.query);
     }
 
@@ -251,7 +256,8 @@ private:
     {
         if (m_numero == 0) return;
         const QString chiave = QStringLiteral(" Where Anno = %1 And NumRif = %2").arg(m_anno).arg(m_numero);
-        const QString blocco = QStringLiteral(" Where Tipo = 'D' And Anno = %1 And NumReg = %2").arg(m_anno).arg(m_numero);
+        const QString blocco =
+            QStringLiteral(" Where Tipo = 'D' And Anno = %1 And NumReg = %2").arg(m_anno).arg(m_numero);
         Fase();
         ::Esegui(m_sql, QStringLiteral("Update LockGest Set Stato = 'B'") + blocco);
         ::Esegui(m_sql, QStringLiteral("Delete From DdtLiv") + chiave);
@@ -283,13 +289,15 @@ private:
                      {"articolo", "Select LivGruppo1, LivGruppo2 From Articoli Where Articolo = ?"},
                      {"ricavo", "Select 1 From PianoConti Where Gruppo = ? And Mastro = ? And Conto = ?"},
                      {"um", "Select 1 From ArtUnitaMisura Where ArtUM = ?"},
-                     {"livello", "Select Count(*) From LivComp Where (LivGruppo = ? And Livello = ?)"
-                                 " Or (LivGruppo = ? And Livello = ?)"}}) {
+                     {"livello",
+                      "Select Count(*) From LivComp Where (LivGruppo = ? And Livello = ?)"
+                      " Or (LivGruppo = ? And Livello = ?)"}}) {
                 m_cerca[QString::fromLatin1(nome)] = Prepara(QString::fromLatin1(sql));
             }
         }
         QSqlQuery massimo = Prepara(QStringLiteral("Select Max(NumRif) From DdtTest Where Anno = ?"));
-        QSqlQuery blocco = Prepara(QStringLiteral("Insert Into LockGest (Tipo, Anno, NumReg, Stato, Gestione) Values ('D', ?, ?, '0', 'D')"));
+        QSqlQuery blocco = Prepara(
+            QStringLiteral("Insert Into LockGest (Tipo, Anno, NumReg, Stato, Gestione) Values ('D', ?, ?, '0', 'D')"));
         long spese = 0, righe = 0;
         for (bool prima = true; !f.atEnd(); prima = false) {
             QByteArray byte = f.readLine();
@@ -422,7 +430,9 @@ Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, 
     azienda.Rilascia(nome);
     const QString uscita = QString::fromLocal8Bit(p.readAllStandardOutput());
     if (p.exitCode() != 0 || !uscita.startsWith(QStringLiteral("ms=")) || !uscita.contains(QStringLiteral("ok=1"))) {
-        throw ErroreRuntime(0, QStringLiteral("%1 %2: %3 %4").arg(lavoro, modo, uscita, QString::fromLocal8Bit(p.readAllStandardError())));
+        throw ErroreRuntime(
+            0,
+            QStringLiteral("%1 %2: %3 %4").arg(lavoro, modo, uscita, QString::fromLocal8Bit(p.readAllStandardError())));
     }
     Esito e;
     for (const QString& parte : uscita.trimmed().split(u' ')) {
@@ -459,7 +469,8 @@ bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("Ddt1.Ddt"));
     const Esito scarico = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("run"), file);
-    const Esito scaricoSql = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("sql"), cartella.filePath(QStringLiteral("Ddt1_sql.Ddt")));
+    const Esito scaricoSql = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("sql"),
+                                    cartella.filePath(QStringLiteral("Ddt1_sql.Ddt")));
     std::printf("  file di %lld byte\n", static_cast<long long>(QFileInfo(file).size()));
     bool entro = Stampa("scarico", scarico, scaricoSql);
     const QString copiaSql = cartella.filePath(QStringLiteral("Ddt2.Ddt"));

@@ -47,15 +47,15 @@ void Contabilita(QSqlDatabase& db)
 void Parametri(MenuProva& menu)
 {
     menu.parametri = {
-        {"CauCon.GruppoVen", "04"},         {"CauCon.MastroVen", "01"},        {"CauCon.ContoVen", "000001"},
-        {"CoGe.AnnoCorr", "2024"},          {"CoGe.DataInizCont", "01/01/2024"}, {"CoGe.DataFineCont", "31/12/2024"},
-        {"CoGe.ApertoPrec", "N"},           {"CoGe.IvaCassaAttiva", "N"},       {"CauCon.GruppoAnt", "06"},
-        {"CauCon.MastroAnt", "05"},         {"CauCon.ContoAnt", "000001"},      {"CauCon.CausAnticipi", "ANT"},
-        {"CauCon.CausFatt", "V"},           {"CauCon.GruppoArr", "05"},         {"CauCon.MastroArr", "03"},
-        {"CauCon.ContoArr", "000099"},         {"CauCon.GruppoOmaggi", "07"},     {"CauCon.MastroOmaggi", "02"},
-        {"CauCon.ContoOmaggi", "000001"},      {"CauCon.CausOmaggi", "OMA"},      {"CauCon.GruppoAbbPass", "07"},
-        {"CauCon.MastroAbbPass", "03"},        {"CauCon.ContoAbbPass", "000001"}, {"CauCon.GruppoRitAccVen", "06"},
-        {"CauCon.MastroRitAccVen", "07"},      {"CauCon.ContoRitAccVen", "000001"}, {"CauCon.CausRit", "RIT"},
+        {"CauCon.GruppoVen", "04"},       {"CauCon.MastroVen", "01"},          {"CauCon.ContoVen", "000001"},
+        {"CoGe.AnnoCorr", "2024"},        {"CoGe.DataInizCont", "01/01/2024"}, {"CoGe.DataFineCont", "31/12/2024"},
+        {"CoGe.ApertoPrec", "N"},         {"CoGe.IvaCassaAttiva", "N"},        {"CauCon.GruppoAnt", "06"},
+        {"CauCon.MastroAnt", "05"},       {"CauCon.ContoAnt", "000001"},       {"CauCon.CausAnticipi", "ANT"},
+        {"CauCon.CausFatt", "V"},         {"CauCon.GruppoArr", "05"},          {"CauCon.MastroArr", "03"},
+        {"CauCon.ContoArr", "000099"},    {"CauCon.GruppoOmaggi", "07"},       {"CauCon.MastroOmaggi", "02"},
+        {"CauCon.ContoOmaggi", "000001"}, {"CauCon.CausOmaggi", "OMA"},        {"CauCon.GruppoAbbPass", "07"},
+        {"CauCon.MastroAbbPass", "03"},   {"CauCon.ContoAbbPass", "000001"},   {"CauCon.GruppoRitAccVen", "06"},
+        {"CauCon.MastroRitAccVen", "07"}, {"CauCon.ContoRitAccVen", "000001"}, {"CauCon.CausRit", "RIT"},
     };
     menu.utente = QStringLiteral("bench");
 }

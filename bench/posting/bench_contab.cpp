@@ -42,15 +42,19 @@ std::vector<QStringList> Cattura(QSqlDatabase& sql, int fatture)
             for (int i = 1; i < r.count(); ++i) {
                 if (r.isNull(i)) continue;
                 colonne << r.fieldName(i);
-                valori << UtilComuni::ValoreSql(r.value(i), r.value(i).typeId() == QMetaType::QString ? TipoTesto : TipoDouble);
+                valori << UtilComuni::ValoreSql(r.value(i),
+                                                r.value(i).typeId() == QMetaType::QString ? TipoTesto : TipoDouble);
             }
-            righe[static_cast<size_t>(q.value(0).toInt())]
-                << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), valori.join(u','));
+            righe[static_cast<size_t>(q.value(0).toInt())] << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                                  .arg(tabella, colonne.join(u','), valori.join(u','));
         }
     };
-    cattura(QStringLiteral("MovPnTesFatt"), QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
-    cattura(QStringLiteral("MovPnIvaFatt"), QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
-    cattura(QStringLiteral("MovPnDettFatt"), QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
+    cattura(QStringLiteral("MovPnTesFatt"),
+            QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
+    cattura(QStringLiteral("MovPnIvaFatt"),
+            QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
+    cattura(QStringLiteral("MovPnDettFatt"),
+            QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
     return righe;
 }
 
@@ -91,9 +95,9 @@ int main(int argc, char** argv)
             const CampiCausale c = contab.LeggiCausale(QStringLiteral("V"));
             bool mancaCaus = false, mancaConto = false, split = false;
             scCalcPiedeFat& p = *piedi[static_cast<size_t>(f - 1)];
-            contab.CreaMovPnFatt(p, p, QStringLiteral("V"), c.InValuta, QStringLiteral("Euro"), 1, QStringLiteral("Euro"), 1,
-                                 0, c.IvaGruppo, c.IvaMastro, c.IvaConto, err, nerr, mancaCaus, mancaConto, c.NotaVar,
-                                 split);
+            contab.CreaMovPnFatt(p, p, QStringLiteral("V"), c.InValuta, QStringLiteral("Euro"), 1,
+                                 QStringLiteral("Euro"), 1, 0, c.IvaGruppo, c.IvaMastro, c.IvaConto, err, nerr,
+                                 mancaCaus, mancaConto, c.NotaVar, split);
         }
         tempoMotore = orologio.elapsed() / 1000.0;
         std::printf("CreaMovPnFatt: %8.2f s (%d errori%s)\n", tempoMotore, nerr,

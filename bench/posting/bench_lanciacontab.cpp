@@ -51,7 +51,7 @@ QString Sql(const QVariant& valore)
     if (valore.isNull()) return QStringLiteral("NULL");
     const int tipo = valore.typeId() == QMetaType::QString ? TipoTesto
                      : valore.typeId() == QMetaType::QDate ? TipoData
-                                                            : TipoDouble;
+                                                           : TipoDouble;
     return UtilComuni::ValoreSql(valore, tipo);
 }
 
@@ -89,8 +89,8 @@ std::vector<Fattura> Cattura(QSqlDatabase& rif, int da, int a)
     const QString intervallo = QStringLiteral(" t.AnnoFat = 2024 AND t.NumRifFat BETWEEN %1 AND %2").arg(da).arg(a);
     QSqlQuery q(rif);
     q.setForwardOnly(true);
-    q.exec(QStringLiteral("SELECT t.NumRifFat AS Fattura, t.* FROM MovPnTes t WHERE") + intervallo +
-           QStringLiteral(" ORDER BY t.NumReg"));
+    q.exec(QStringLiteral("SELECT t.NumRifFat AS Fattura, t.* FROM MovPnTes t WHERE") + intervallo
+           + QStringLiteral(" ORDER BY t.NumReg"));
     while (q.next()) {
         Fattura& f = fattura(q.value(0).toInt());
         f.numRif = q.value(0).toInt();
@@ -106,8 +106,8 @@ std::vector<Fattura> Cattura(QSqlDatabase& rif, int da, int a)
         return fattura(numRif).registrazioni[indice];
     };
     const QString join = QStringLiteral(" x JOIN MovPnTes t ON t.Anno = x.Anno AND t.NumReg = x.NumReg WHERE");
-    q.exec(QStringLiteral("SELECT t.NumReg AS Numero, t.DataReg AS DataTes, x.* FROM MovPnDett") + join + intervallo +
-           QStringLiteral(" ORDER BY x.NumReg, x.RigReg"));
+    q.exec(QStringLiteral("SELECT t.NumReg AS Numero, t.DataReg AS DataTes, x.* FROM MovPnDett") + join + intervallo
+           + QStringLiteral(" ORDER BY x.NumReg, x.RigReg"));
     while (q.next()) {
         Registrazione& r = registrazione(q.value(0).toLongLong());
         r.transito << Inserimento(QStringLiteral("MovPnDettFatt"), q.record(), 2);
@@ -115,11 +115,12 @@ std::vector<Fattura> Cattura(QSqlDatabase& rif, int da, int a)
         const bool dare = q.value(QStringLiteral("DareAvere")).toString() == u"D";
         const QString colonna = dare ? QStringLiteral("ProgrDare") : QStringLiteral("ProgrAvere");
         const QString importo = Sql(q.value(QStringLiteral("Importo")));
-        r.libro << QStringLiteral("INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, "
-                                  "SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES (2024, %1, %2, %3, %4, 0, %5, %6, %7) "
-                                  "ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET "
-                                  "%8 = ROUND(COALESCE(PdcProg.%8, 0) + %9, 2), UltAgg = CASE WHEN PdcProg.UltAgg IS NULL "
-                                  "OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg ELSE PdcProg.UltAgg END")
+        r.libro << QStringLiteral(
+                       "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, "
+                       "SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES (2024, %1, %2, %3, %4, 0, %5, %6, %7) "
+                       "ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET "
+                       "%8 = ROUND(COALESCE(PdcProg.%8, 0) + %9, 2), UltAgg = CASE WHEN PdcProg.UltAgg IS NULL "
+                       "OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg ELSE PdcProg.UltAgg END")
                        .arg(Sql(q.value(QStringLiteral("TipoPartita"))), Sql(q.value(QStringLiteral("GruppoPartita"))),
                             Sql(q.value(QStringLiteral("MastroPartita"))), Sql(q.value(QStringLiteral("ContoPartita"))),
                             dare ? importo : QStringLiteral("0"), dare ? QStringLiteral("0") : importo,
@@ -132,14 +133,18 @@ std::vector<Fattura> Cattura(QSqlDatabase& rif, int da, int a)
         r.libro << Inserimento(QStringLiteral("MovPnIva"), q.record(), 1);
     }
     q.exec(QStringLiteral("SELECT t.NumReg AS Numero, x.* FROM Scadenze x JOIN MovPnTes t ON t.Anno = x.AnnoReg AND "
-                          "t.NumReg = x.NumReg WHERE") + intervallo);
-    while (q.next()) registrazione(q.value(0).toLongLong()).libro << Inserimento(QStringLiteral("Scadenze"), q.record(), 1);
-    q.exec(QStringLiteral("SELECT NumRif, AnnoCont, NumCont FROM FatTest WHERE Anno = 2024 AND NumRif BETWEEN %1 AND %2")
-               .arg(da)
-               .arg(a));
+                          "t.NumReg = x.NumReg WHERE")
+           + intervallo);
+    while (q.next())
+        registrazione(q.value(0).toLongLong()).libro << Inserimento(QStringLiteral("Scadenze"), q.record(), 1);
+    q.exec(
+        QStringLiteral("SELECT NumRif, AnnoCont, NumCont FROM FatTest WHERE Anno = 2024 AND NumRif BETWEEN %1 AND %2")
+            .arg(da)
+            .arg(a));
     while (q.next())
         fattura(q.value(0).toInt()).testata =
-            QStringLiteral("UPDATE FatTest SET Stato = 'C', AnnoCont = %1, NumCont = %2 WHERE Anno = 2024 AND NumRif = %3")
+            QStringLiteral(
+                "UPDATE FatTest SET Stato = 'C', AnnoCont = %1, NumCont = %2 WHERE Anno = 2024 AND NumRif = %3")
                 .arg(q.value(1).toInt())
                 .arg(q.value(2).toLongLong())
                 .arg(q.value(0).toInt());
@@ -155,11 +160,13 @@ public:
         Leggi(f.numRif);
         const QString lock = QStringLiteral(" WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = %1").arg(f.numRif);
         const auto fase = [&](const char* stato) {
-            if (m_transazioniDelRun) Esegui(QStringLiteral("UPDATE LockGest SET Stato = '%1'").arg(QLatin1String(stato)) + lock);
+            if (m_transazioniDelRun)
+                Esegui(QStringLiteral("UPDATE LockGest SET Stato = '%1'").arg(QLatin1String(stato)) + lock);
         };
         if (m_transazioniDelRun)
             Esegui(QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES "
-                                  "('F', 2024, %1, 'bench', '0', '4')").arg(f.numRif));
+                                  "('F', 2024, %1, 'bench', '0', '4')")
+                       .arg(f.numRif));
         else
             m_db.transaction();
         fase("1");
@@ -212,7 +219,8 @@ private:
                              "LEFT JOIN PianoConti ON FatTest.GruppoCli = PianoConti.Gruppo AND FatTest.MastroCli = "
                              "PianoConti.Mastro AND FatTest.ContoCli = PianoConti.Conto "
                              "LEFT JOIN Pagamenti ON FatTest.Pagamento = Pagamenti.Pagamento WHERE FatTest.Anno = 2024 "
-                             "AND FatTest.NumRif = ") + QString::number(numRif),
+                             "AND FatTest.NumRif = ")
+                  + QString::number(numRif),
               QStringLiteral("SELECT * FROM FatDett") + chiave, QStringLiteral("SELECT * FROM FatSpese") + chiave}) {
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
@@ -252,7 +260,8 @@ Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool 
     rif = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("riferimento"));
     righe.clear();
-    for (const char* tabella : {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
+    for (const char* tabella :
+         {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
         QSqlQuery q(sql);
         q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
         q.next();

@@ -74,7 +74,8 @@ private:
 class Postgres : public AziendaBench {
 public:
     explicit Postgres(QString server)
-        : m_server(std::move(server)), m_prefisso(QStringLiteral("bench_purge_%1_").arg(QCoreApplication::applicationPid()))
+        : m_server(std::move(server)),
+          m_prefisso(QStringLiteral("bench_purge_%1_").arg(QCoreApplication::applicationPid()))
     {
         m_conn = m_amministrazione.ApriConnessione(m_server);
     }

@@ -99,16 +99,18 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
         });
         SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] {
             QStringList istruzioni;
-            for (const char* tabella : {"FatDetFe", "FatTestFe", "FatScadenze", "FatLiv", "FatMatr", "FatDett", "FatSpese", "FatTest"})
-                istruzioni.append(QStringLiteral("DELETE FROM %1 WHERE Anno = %2").arg(QString::fromLatin1(tabella)).arg(kAnnoPurge));
+            for (const char* tabella :
+                 {"FatDetFe", "FatTestFe", "FatScadenze", "FatLiv", "FatMatr", "FatDett", "FatSpese", "FatTest"})
+                istruzioni.append(
+                    QStringLiteral("DELETE FROM %1 WHERE Anno = %2").arg(QString::fromLatin1(tabella)).arg(kAnnoPurge));
             istruzioni.append(QStringLiteral("DELETE FROM FatAccum WHERE FatAnno = %1").arg(kAnnoPurge));
             EseguiInTransazione(istruzioni);
         });
     }
 
     const double base = double(qMax<qint64>(1, semplici.Migliore()));
-    std::printf("%s: cancellazione di %d fatture (48 righe ciascuna), il migliore di %d giri\n", qPrintable(azienda.Motore()),
-                fatture, giri);
+    std::printf("%s: cancellazione di %d fatture (48 righe ciascuna), il migliore di %d giri\n",
+                qPrintable(azienda.Motore()), fatture, giri);
     Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, base);
     Riporta("sola cascata:", cascata, base);
     Riporta("DELETE semplici:", semplici, base);
@@ -116,7 +118,8 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
     for (const Misura* m : {&lavoro, &cascata, &semplici}) {
         if (m->righe.count(attese) != giri) {
             std::printf("  RIGHE DIVERSE:\n    lavoro   %s\n    cascata  %s\n    semplici %s\n",
-                        qPrintable(lavoro.righe.join(QStringLiteral(" | "))), qPrintable(cascata.righe.join(QStringLiteral(" | "))),
+                        qPrintable(lavoro.righe.join(QStringLiteral(" | "))),
+                        qPrintable(cascata.righe.join(QStringLiteral(" | "))),
                         qPrintable(semplici.righe.join(QStringLiteral(" | "))));
             return false;
         }

@@ -11,8 +11,8 @@ namespace {
 
 const QString kNumeri = QStringLiteral("BenchNumeri");
 
-const QStringList kTabelle{QStringLiteral("FatTest"),   QStringLiteral("FatDett"),     QStringLiteral("FatLiv"),
-                           QStringLiteral("FatMatr"),   QStringLiteral("FatDetFe"),    QStringLiteral("FatSpese"),
+const QStringList kTabelle{QStringLiteral("FatTest"),     QStringLiteral("FatDett"),   QStringLiteral("FatLiv"),
+                           QStringLiteral("FatMatr"),     QStringLiteral("FatDetFe"),  QStringLiteral("FatSpese"),
                            QStringLiteral("FatScadenze"), QStringLiteral("FatTestFe"), QStringLiteral("FatAccum")};
 
 }  // namespace
@@ -35,29 +35,45 @@ void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero
     ScriviTabellaNumeri(db, conn, kNumeri, qMax(numero, 10));
     db.BeginTrans(conn);
     const QStringList istruzioni{
-        QStringLiteral("INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
-                       " SELECT %1, N, %2, 'FV', CASE WHEN N % 3 = 0 THEN 'B' ELSE 'A' END, N, %2, 'C' FROM %3 WHERE N <= %4")
-            .arg(a, data, kNumeri).arg(numero),
-        QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, ValUnitario,"
-                       " ValTotale) SELECT t.Anno, t.NumRif, n.N, n.N, 'A', 'ART', 'Articolo di prova', 2, 10.5, 21"
-                       " FROM FatTest t CROSS JOIN %1 n WHERE t.Anno = %2 AND n.N <= 10").arg(kNumeri, a),
+        QStringLiteral(
+            "INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
+            " SELECT %1, N, %2, 'FV', CASE WHEN N % 3 = 0 THEN 'B' ELSE 'A' END, N, %2, 'C' FROM %3 WHERE N <= %4")
+            .arg(a, data, kNumeri)
+            .arg(numero),
+        QStringLiteral(
+            "INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, ValUnitario,"
+            " ValTotale) SELECT t.Anno, t.NumRif, n.N, n.N, 'A', 'ART', 'Articolo di prova', 2, 10.5, 21"
+            " FROM FatTest t CROSS JOIN %1 n WHERE t.Anno = %2 AND n.N <= 10")
+            .arg(kNumeri, a),
         QStringLiteral("INSERT INTO FatLiv (Anno, NumRif, RigLiv, Livello1, Livello2, Qta, ValTotale)"
-                       " SELECT Anno, NumRif, RigLiv, '~ç~', '~ç~', 1, 10.5 FROM FatDett WHERE Anno = %1").arg(a),
-        QStringLiteral("INSERT INTO FatLiv (Anno, NumRif, RigLiv, Livello1, Livello2, Qta, ValTotale)"
-                       " SELECT Anno, NumRif, RigLiv, 'XL', 'ROSSO', 1, 10.5 FROM FatDett WHERE Anno = %1 AND RigLiv % 2 = 1").arg(a),
+                       " SELECT Anno, NumRif, RigLiv, '~ç~', '~ç~', 1, 10.5 FROM FatDett WHERE Anno = %1")
+            .arg(a),
+        QStringLiteral(
+            "INSERT INTO FatLiv (Anno, NumRif, RigLiv, Livello1, Livello2, Qta, ValTotale)"
+            " SELECT Anno, NumRif, RigLiv, 'XL', 'ROSSO', 1, 10.5 FROM FatDett WHERE Anno = %1 AND RigLiv % 2 = 1")
+            .arg(a),
         QStringLiteral("INSERT INTO FatMatr (Anno, NumRif, RigLiv, Matricola) SELECT d.Anno, d.NumRif, d.RigLiv,"
                        " CASE WHEN n.N = 1 THEN 'SN-A' ELSE 'SN-B' END FROM FatDett d CROSS JOIN %1 n"
-                       " WHERE d.Anno = %2 AND d.RigLiv <= 2 AND n.N <= 2").arg(kNumeri, a),
-        QStringLiteral("INSERT INTO FatDetFe (Anno, NumRif, RigLiv) SELECT Anno, NumRif, RigLiv FROM FatDett WHERE Anno = %1").arg(a),
+                       " WHERE d.Anno = %2 AND d.RigLiv <= 2 AND n.N <= 2")
+            .arg(kNumeri, a),
+        QStringLiteral(
+            "INSERT INTO FatDetFe (Anno, NumRif, RigLiv) SELECT Anno, NumRif, RigLiv FROM FatDett WHERE Anno = %1")
+            .arg(a),
         QStringLiteral("INSERT INTO FatSpese (Anno, NumRif, Riga, Spesa, Importo) SELECT t.Anno, t.NumRif, n.N,"
                        " CASE WHEN n.N = 1 THEN 'TRA' ELSE 'INC' END, 5 FROM FatTest t CROSS JOIN %1 n"
-                       " WHERE t.Anno = %2 AND n.N <= 2").arg(kNumeri, a),
-        QStringLiteral("INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo) SELECT t.Anno, t.NumRif, n.N, %1, 70"
-                       " FROM FatTest t CROSS JOIN %2 n WHERE t.Anno = %3 AND n.N <= 3").arg(scadenza, kNumeri, a),
-        QStringLiteral("INSERT INTO FatTestFe (Anno, NumRif, FENumeroBollo) SELECT Anno, NumRif, 'NO' FROM FatTest WHERE Anno = %1").arg(a),
+                       " WHERE t.Anno = %2 AND n.N <= 2")
+            .arg(kNumeri, a),
+        QStringLiteral(
+            "INSERT INTO FatScadenze (Anno, NumRif, Rata, DataScad, Importo) SELECT t.Anno, t.NumRif, n.N, %1, 70"
+            " FROM FatTest t CROSS JOIN %2 n WHERE t.Anno = %3 AND n.N <= 3")
+            .arg(scadenza, kNumeri, a),
+        QStringLiteral("INSERT INTO FatTestFe (Anno, NumRif, FENumeroBollo) SELECT Anno, NumRif, 'NO' FROM FatTest "
+                       "WHERE Anno = %1")
+            .arg(a),
         QStringLiteral("INSERT INTO FatAccum (FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet)"
                        " SELECT t.Anno, t.NumRif, n.N, t.Anno, t.NumRif, n.N FROM FatTest t CROSS JOIN %1 n"
-                       " WHERE t.Anno = %2 AND n.N <= 2").arg(kNumeri, a),
+                       " WHERE t.Anno = %2 AND n.N <= 2")
+            .arg(kNumeri, a),
     };
     for (const QString& istruzione : istruzioni) db.Execute(conn, istruzione);
     db.CommitTrans(conn);
@@ -69,8 +85,8 @@ QString ConteggiFatture(DbAzienda& db, const QString& conn)
     QStringList conteggi;
     RecDat rs;
     for (const QString& tabella : kTabelle) {
-        const QString nome = rs.Open(db, conn, QString(), QStringLiteral("SELECT COUNT(*) AS n FROM ") + tabella, false,
-                                     RsSolaLettura);
+        const QString nome =
+            rs.Open(db, conn, QString(), QStringLiteral("SELECT COUNT(*) AS n FROM ") + tabella, false, RsSolaLettura);
         conteggi.append(tabella + u'=' + rs.Value(nome, QStringLiteral("n")).toString());
         rs.Close(nome);
     }

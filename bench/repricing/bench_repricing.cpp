@@ -64,7 +64,8 @@ bool Confronta(AziendaBench& azienda, int documenti)
     std::fflush(stdout);
     azienda.CreaCon([&](DbAzienda& db, const QString& conn) { ScriviAziendaRicalcolo(db, conn, kAnno, documenti); });
     MenuProva menu;
-    menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"), QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
+    menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"),
+                          QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QLatin1String(ParametriAziendaRicalcolo::GesTaglie));
 
     long righeSql = 0;
@@ -78,7 +79,8 @@ bool Confronta(AziendaBench& azienda, int documenti)
         SelezioneRicalcolo selezione;
         selezione.ddt = true;
         selezione.fatture = true;
-        esito = RicalcoloPrezzi(ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
+        esito = RicalcoloPrezzi(
+                    ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
                     .Esegui(selezione, avanzamento);
     });
     std::printf("  SQL semplice:  %8lld ms  (%ld record)\n", static_cast<long long>(sql), righeSql);

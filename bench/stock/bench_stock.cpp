@@ -71,9 +71,15 @@ long MemoriaPiccoKb()
     return uso.ru_maxrss;
 }
 
-void Esegui(DbAzienda& db, const QString& conn, const QString& sql) { db.Execute(conn, sql); }
+void Esegui(DbAzienda& db, const QString& conn, const QString& sql)
+{
+    db.Execute(conn, sql);
+}
 
-QString L(const QVariant& v, int tipo) { return UtilComuni::ValoreSql(v, tipo); }
+QString L(const QVariant& v, int tipo)
+{
+    return UtilComuni::ValoreSql(v, tipo);
+}
 
 // The per-row writes of a posting or a reversal, as plain statements.
 class SqlNudo {
@@ -89,14 +95,17 @@ public:
                 Effetto(riga, 1);
                 const QString chiave = Chiave(riga, numero, livelli);
                 const QString viva = livelli ? QStringLiteral("MovMagLiv") : QStringLiteral("MovMagDett");
-                Esegui(m_db, m_conn, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3").arg(viva, QLatin1String(tabella), chiave));
+                Esegui(m_db, m_conn,
+                       QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3")
+                           .arg(viva, QLatin1String(tabella), chiave));
                 Esegui(m_db, m_conn, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(tabella), chiave));
                 m_db.CommitTrans(m_conn);
             }
         }
         for (const char* tabella : {"MovMagMatr", "MovMagRintraccia"}) {
             const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2").arg(kAnno).arg(numero);
-            Esegui(m_db, m_conn, QStringLiteral("INSERT INTO %1 SELECT * FROM %1App").arg(QLatin1String(tabella)) + chiave);
+            Esegui(m_db, m_conn,
+                   QStringLiteral("INSERT INTO %1 SELECT * FROM %1App").arg(QLatin1String(tabella)) + chiave);
             Esegui(m_db, m_conn, QStringLiteral("DELETE FROM %1App").arg(QLatin1String(tabella)) + chiave);
         }
     }
@@ -108,7 +117,9 @@ public:
             for (const auto& riga : Righe(tabella, "MovMagDett", numero, livelli)) {
                 m_db.BeginTrans(m_conn);
                 Effetto(riga, -1);
-                Esegui(m_db, m_conn, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(tabella), Chiave(riga, numero, livelli)));
+                Esegui(m_db, m_conn,
+                       QStringLiteral("DELETE FROM %1 WHERE %2")
+                           .arg(QLatin1String(tabella), Chiave(riga, numero, livelli)));
                 m_db.CommitTrans(m_conn);
             }
         }
@@ -130,15 +141,22 @@ private:
     {
         const QString t = QLatin1String(tabella);
         const QString d = QLatin1String(dettaglio);
-        const QString sql = livelli
-                                ? QStringLiteral("SELECT l.RigLiv, l.Livello1, l.Livello2, d.Articolo, l.QtaAggMag, l.ValEuro, a.LivGruppo1 "
-                                                 "FROM %1 l JOIN %2 d ON d.Anno = l.Anno AND d.NumReg = l.NumReg AND d.RigLiv = l.RigLiv "
-                                                 "JOIN Articoli a ON a.Articolo = d.Articolo WHERE l.Anno = %3 AND l.NumReg = %4 "
-                                                 "ORDER BY l.RigLiv, l.Livello1, l.Livello2")
-                                      .arg(t, d).arg(kAnno).arg(numero)
-                                : QStringLiteral("SELECT d.RigReg, '~ç~', '~ç~', d.Articolo, d.QtaAggMag, d.ValEuro, a.LivGruppo1 FROM %1 d "
-                                                 "JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.Anno = %2 AND d.NumReg = %3 ORDER BY d.RigReg")
-                                      .arg(t).arg(kAnno).arg(numero);
+        const QString sql =
+            livelli ? QStringLiteral(
+                          "SELECT l.RigLiv, l.Livello1, l.Livello2, d.Articolo, l.QtaAggMag, l.ValEuro, a.LivGruppo1 "
+                          "FROM %1 l JOIN %2 d ON d.Anno = l.Anno AND d.NumReg = l.NumReg AND d.RigLiv = l.RigLiv "
+                          "JOIN Articoli a ON a.Articolo = d.Articolo WHERE l.Anno = %3 AND l.NumReg = %4 "
+                          "ORDER BY l.RigLiv, l.Livello1, l.Livello2")
+                          .arg(t, d)
+                          .arg(kAnno)
+                          .arg(numero)
+                    : QStringLiteral(
+                          "SELECT d.RigReg, '~ç~', '~ç~', d.Articolo, d.QtaAggMag, d.ValEuro, a.LivGruppo1 FROM %1 d "
+                          "JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.Anno = %2 AND d.NumReg = %3 ORDER BY "
+                          "d.RigReg")
+                          .arg(t)
+                          .arg(kAnno)
+                          .arg(numero);
         QSqlQuery q(m_db.Database(m_conn));
         q.exec(sql);
         QList<Riga> righe;
@@ -160,8 +178,9 @@ private:
     {
         QString chiave = QStringLiteral("Anno = %1 AND NumReg = %2").arg(kAnno).arg(numero);
         if (livelli)
-            return chiave + QStringLiteral(" AND RigLiv = %1 AND Livello1 = %2 AND Livello2 = %3")
-                                .arg(r.chiave[0].toString(), L(r.chiave[1], TipoTesto), L(r.chiave[2], TipoTesto));
+            return chiave
+                   + QStringLiteral(" AND RigLiv = %1 AND Livello1 = %2 AND Livello2 = %3")
+                         .arg(r.chiave[0].toString(), L(r.chiave[1], TipoTesto), L(r.chiave[2], TipoTesto));
         return chiave + QStringLiteral(" AND RigReg = %1").arg(r.chiave[0].toString());
     }
 
@@ -170,30 +189,56 @@ private:
     void Effetto(const Riga& r, int segno)
     {
         if (r.livelliArticolo && r.chiave.size() == 1) return;
-        const QString livelli = QStringLiteral(" AND Livello1 = %1 AND Livello2 = %2").arg(L(r.livello1, TipoTesto), L(r.livello2, TipoTesto));
+        const QString livelli = QStringLiteral(" AND Livello1 = %1 AND Livello2 = %2")
+                                    .arg(L(r.livello1, TipoTesto), L(r.livello2, TipoTesto));
         const QString articolo = L(r.articolo, TipoTesto);
         const double q = segno * r.qta;
         const double v = segno * r.valore;
-        if (m_db.Execute(m_conn, QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + %1, ValCarico = ValCarico + %2 "
-                                                "WHERE Anno = %3 AND Magazzino = '01' AND Articolo = %4")
-                                     .arg(L(q, TipoDouble), L(v, TipoDouble)).arg(kAnno).arg(articolo) + livelli) == 0)
-            Esegui(m_db, m_conn, QStringLiteral("INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaCarico, ValCarico) "
-                                                "VALUES (%1, '01', %2, %3, %4, %5, %6)")
-                                     .arg(kAnno).arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble), L(v, TipoDouble)));
-        if (m_db.Execute(m_conn, QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + %1, ValAcquisti = ValAcquisti + %2 "
-                                                "WHERE Anno = %3 AND Articolo = %4")
-                                     .arg(L(q, TipoDouble), L(v, TipoDouble)).arg(kAnno).arg(articolo) + livelli) == 0)
-            Esegui(m_db, m_conn, QStringLiteral("INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, QtaAcquisti, ValAcquisti) "
-                                                "VALUES (%1, %2, %3, %4, %5, %6)")
-                                     .arg(kAnno).arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble), L(v, TipoDouble)));
-        if (segno > 0 &&
-            m_db.Execute(m_conn, QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = %1 WHERE Articolo = %2 AND GruppoFor = '08' "
-                                                "AND MastroFor = '01' AND ContoFor = '000002'")
-                                     .arg(L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble), articolo) + livelli) == 0)
-            Esegui(m_db, m_conn, QStringLiteral("INSERT INTO ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, MastroFor, ContoFor, CostoUltimo) "
-                                                "VALUES (%1, %2, %3, '08', '01', '000002', %4)")
-                                     .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto),
-                                          L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble)));
+        if (m_db.Execute(
+                m_conn, QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + %1, ValCarico = ValCarico + %2 "
+                                       "WHERE Anno = %3 AND Magazzino = '01' AND Articolo = %4")
+                                .arg(L(q, TipoDouble), L(v, TipoDouble))
+                                .arg(kAnno)
+                                .arg(articolo)
+                            + livelli)
+            == 0)
+            Esegui(m_db, m_conn,
+                   QStringLiteral(
+                       "INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaCarico, ValCarico) "
+                       "VALUES (%1, '01', %2, %3, %4, %5, %6)")
+                       .arg(kAnno)
+                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble),
+                            L(v, TipoDouble)));
+        if (m_db.Execute(m_conn,
+                         QStringLiteral(
+                             "UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + %1, ValAcquisti = ValAcquisti + %2 "
+                             "WHERE Anno = %3 AND Articolo = %4")
+                                 .arg(L(q, TipoDouble), L(v, TipoDouble))
+                                 .arg(kAnno)
+                                 .arg(articolo)
+                             + livelli)
+            == 0)
+            Esegui(m_db, m_conn,
+                   QStringLiteral(
+                       "INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, QtaAcquisti, ValAcquisti) "
+                       "VALUES (%1, %2, %3, %4, %5, %6)")
+                       .arg(kAnno)
+                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble),
+                            L(v, TipoDouble)));
+        if (segno > 0
+            && m_db.Execute(
+                   m_conn,
+                   QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = %1 WHERE Articolo = %2 AND GruppoFor = '08' "
+                                  "AND MastroFor = '01' AND ContoFor = '000002'")
+                           .arg(L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble), articolo)
+                       + livelli)
+                   == 0)
+            Esegui(m_db, m_conn,
+                   QStringLiteral("INSERT INTO ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, MastroFor, "
+                                  "ContoFor, CostoUltimo) "
+                                  "VALUES (%1, %2, %3, '08', '01', '000002', %4)")
+                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto),
+                            L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble)));
     }
 
     DbAzienda& m_db;
@@ -203,8 +248,8 @@ private:
 void Stampa(const char* cosa, qint64 motore, qint64 nudo, double obiettivo)
 {
     const double rapporto = nudo > 0 ? double(motore) / double(nudo) : 0;
-    std::printf("%-34s motore %7lld ms   SQL %7lld ms   rapporto %.2f (obiettivo %.1f)\n", cosa, static_cast<long long>(motore),
-                static_cast<long long>(nudo), rapporto, obiettivo);
+    std::printf("%-34s motore %7lld ms   SQL %7lld ms   rapporto %.2f (obiettivo %.1f)\n", cosa,
+                static_cast<long long>(motore), static_cast<long long>(nudo), rapporto, obiettivo);
 }
 
 }  // namespace
@@ -215,8 +260,9 @@ int main(int argc, char** argv)
     const int movimenti = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int saldi = argc > 2 ? std::atoi(argv[2]) : 10000;
     // In memory where the system has it, so that the commits do not wait for the disk.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench-stock-XXXXXX")
-                                                                      : QDir::tempPath() + QStringLiteral("/bench-stock-XXXXXX"));
+    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/bench-stock-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/bench-stock-XXXXXX"));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     OpzioniMagazzino opzioni;
     opzioni.anno = kAnno;
@@ -228,7 +274,9 @@ int main(int argc, char** argv)
         {
             QSqlDatabase sql = db.Database(conn);
             ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-            db.Execute(conn, QStringLiteral("INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore) VALUES ('Euro', 2, 2, '/')"));
+            db.Execute(conn,
+                       QStringLiteral(
+                           "INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore) VALUES ('Euro', 2, 2, '/')"));
             ScriviAnagraficheMagazzinoDemo(sql, Dialetto::Sqlite, opzioni);
             ScriviMovimentiDemo(sql, Dialetto::Sqlite, opzioni);
         }
@@ -267,7 +315,8 @@ int main(int argc, char** argv)
             blocco.descrizione = QStringLiteral("Il movimento");
             blocco.gestione = QStringLiteral("M");
             BloccaDocumento(blocco);
-            if (AggMovMagDaApp(kAnno, n, true, false, blocco.nomeRs, false) != 0) std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
+            if (AggMovMagDaApp(kAnno, n, true, false, blocco.nomeRs, false) != 0)
+                std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
             SbloccaDocumento(blocco.nomeRs, true);
         }
         motorePosta = t.restart();
@@ -277,12 +326,13 @@ int main(int argc, char** argv)
             for (const char* tipo : {"L", "D"}) {
                 QString righe;
                 int modo = 0;
-                DisaggMovimenti(kAnno, n, recDat, righe, QLatin1String(tipo), true, testata, true, QStringLiteral("2"), modo);
+                DisaggMovimenti(kAnno, n, recDat, righe, QLatin1String(tipo), true, testata, true, QStringLiteral("2"),
+                                modo);
             }
         }
         motoreStorno = t.restart();
-        const IdentitaLotto lotto{QStringLiteral("MG00001"), QStringLiteral("08"), QStringLiteral("01"), QStringLiteral("000002"),
-                                  QStringLiteral("L1"), 1};
+        const IdentitaLotto lotto{QStringLiteral("MG00001"), QStringLiteral("08"), QStringLiteral("01"),
+                                  QStringLiteral("000002"),  QStringLiteral("L1"), 1};
         t.restart();
         for (int i = 0; i < saldi; ++i) {
             SaldiLotto s;
@@ -318,7 +368,8 @@ int main(int argc, char** argv)
         const qint64 nudoStorno = t.elapsed();
         nudo.ChiudiConnessione(conn);
 
-        std::printf("Magazzino: %d movimenti di 10 righe (un terzo con righe dei livelli), %d saldi di lotto, SQLite\n", movimenti, saldi);
+        std::printf("Magazzino: %d movimenti di 10 righe (un terzo con righe dei livelli), %d saldi di lotto, SQLite\n",
+                    movimenti, saldi);
         Stampa("riposta da appoggio", motorePosta, nudoPosta, 2);
         Stampa("storno con cancellazione", motoreStorno, nudoStorno, 2);
         Stampa("riposta e storno", motorePosta + motoreStorno, nudoPosta + nudoStorno, 2);

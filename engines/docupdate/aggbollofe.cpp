@@ -9,8 +9,7 @@
 
 #include <cmath>
 
-bool AggBolloFe(const ContestoAzienda& contesto, int16_t anno, int32_t numRif, const QString& flagBolli,
-                double importo)
+bool AggBolloFe(const ContestoAzienda& contesto, int16_t anno, int32_t numRif, const QString& flagBolli, double importo)
 {
     RecDat rs;
     try {

@@ -1,5 +1,4 @@
 #include "engines/docupdate/aggiornamentobolla.h"
-
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/colonnerigadoc.h"
 #include "engines/stock/aggmovmagdaapp.h"
@@ -40,10 +39,12 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
     m_rsLivApp.clear();
     try {
         Fase(documento.rsLockFase, QStringLiteral("2"));
-        const int32_t numReg = UtilComuni::ConvNumero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.NumReg")));
+        const int32_t numReg =
+            UtilComuni::ConvNumero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.NumReg")));
         const int16_t anno = UtilComuni::ConvIntero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.Anno")));
         DbAzienda& db = *m_contesto.db;
-        m_rsDettApp = m_rs.Open(db, m_contesto.connessione, QString(), QStringLiteral("Select * from MovMagDettApp where Anno = -1"));
+        m_rsDettApp = m_rs.Open(db, m_contesto.connessione, QString(),
+                                QStringLiteral("Select * from MovMagDettApp where Anno = -1"));
 
         int32_t righe = 0;
         const QString& righeDoc = documento.rsRighe;
@@ -68,7 +69,9 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
             const int esito = AggMovMagDaApp(anno, numReg, true, false, documento.rsLockMov, false);
             if (esito != 0) {
                 // The posting stopped: its lock keeps the phase from which the recovery resumes it.
-                Accoda(esito, QStringLiteral("La registrazione del movimento n° %1 anno %2 non è terminata").arg(numReg).arg(anno));
+                Accoda(esito, QStringLiteral("La registrazione del movimento n° %1 anno %2 non è terminata")
+                                  .arg(numReg)
+                                  .arg(anno));
             } else {
                 SbloccaDocumento(documento.rsLockMov, true);
             }
@@ -89,10 +92,11 @@ void AggiornamentoBolla::MovimentiDiBa(const DocumentoBolla& documento, int16_t 
     if (UtilComuni::Vuoto(documento.tabTesta)) return;
     const QString causaleDiBa = m_rs.Value(documento.rsDati, QStringLiteral("MagCausali.MagCausaleDiBa")).toString();
     if (causaleDiBa.isEmpty()) return;
-    const QString diBa = m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString()
-                                         : QString();
+    const QString diBa =
+        m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString() : QString();
     if (!Uguale(diBa, QStringLiteral("S"))) return;
-    const QString magazzino = m_rs.Value(documento.rsTesta, documento.tabTesta + QStringLiteral(".MagazzProv")).toString();
+    const QString magazzino =
+        m_rs.Value(documento.rsTesta, documento.tabTesta + QStringLiteral(".MagazzProv")).toString();
     const QString data = m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.DataReg")).toString();
     int annoProd = 0;
     long numProd = 0;

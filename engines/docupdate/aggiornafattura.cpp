@@ -19,8 +19,9 @@ void AggiornamentoFattura::AggiornaFattura(QString& rsLockFat, QString& rsLockMo
         if (riepilogativa) {
             const int esito = AggMovDdtCollegati(rsLockFat, rsMovimenti, accumulo, false);
             if (esito != 0)
-                msgCom({.psLabel = QString::number(esito) + QStringLiteral(" - ") + QString::number(m_stato.errori.Numero())
-                                   + QStringLiteral("\r\n") + m_stato.errori.Testo()});
+                msgCom({.psLabel = QString::number(esito) + QStringLiteral(" - ")
+                                   + QString::number(m_stato.errori.Numero()) + QStringLiteral("\r\n")
+                                   + m_stato.errori.Testo()});
         } else {
             DocumentoBolla documento{.rsLockFase = rsLockFat,
                                      .rsLockMov = rsLockMov,

@@ -13,20 +13,20 @@ struct ColonneRigaDoc;
 // belong to the lock service (ggGestRs()); the others to the caller's
 // recordset manager.
 struct DocumentoBolla {
-    QString rsLockFase;     // the journal row whose phase goes to "2" and "3"
-    QString rsLockMov;      // the movement's posting lock; emptied when its recordset is closed
-    QString rsTestaMov;     // MovMagTes, standing on the movement
-    QString tabDett;        // document rows table ("FatDett"), prefix of the row columns
-    QString tabLiv;         // document level-rows table ("FatLiv")
-    QString rsTesta;        // document header
-    QString rsDati;         // document causal and currency (Monete.*, MagCausali.*)
-    QString rsRighe;        // rows joined with their level rows, Articoli and TabIva, in row order
-    QString tipoOpeMatr;    // operation code of the copied serials; empty keeps each serial's own
-    QString tabMatr;        // serial-number table of the family
-    QString tabRintraccia;  // lot table of the family
-    QString campoNumMovim;  // header column of the movement number ("NumMovim")
-    QString campoAnnoMovim; // header column of the movement year ("AnnoMovim")
-    QString tabTesta;       // header table, prefix of the bill-of-materials columns; empty: no kit step
+    QString rsLockFase;      // the journal row whose phase goes to "2" and "3"
+    QString rsLockMov;       // the movement's posting lock; emptied when its recordset is closed
+    QString rsTestaMov;      // MovMagTes, standing on the movement
+    QString tabDett;         // document rows table ("FatDett"), prefix of the row columns
+    QString tabLiv;          // document level-rows table ("FatLiv")
+    QString rsTesta;         // document header
+    QString rsDati;          // document causal and currency (Monete.*, MagCausali.*)
+    QString rsRighe;         // rows joined with their level rows, Articoli and TabIva, in row order
+    QString tipoOpeMatr;     // operation code of the copied serials; empty keeps each serial's own
+    QString tabMatr;         // serial-number table of the family
+    QString tabRintraccia;   // lot table of the family
+    QString campoNumMovim;   // header column of the movement number ("NumMovim")
+    QString campoAnnoMovim;  // header column of the movement year ("AnnoMovim")
+    QString tabTesta;        // header table, prefix of the bill-of-materials columns; empty: no kit step
 };
 
 // Gives a document the rows of its existing stock movement and posts them:

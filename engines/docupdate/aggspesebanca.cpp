@@ -37,21 +37,24 @@ bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagam
     if (lato.conto.isEmpty()) return false;
     QString gruppo, mastro, conto;
     SeparaConto(lato.conto, gruppo, mastro, conto);
-    const QString rsConto = Anagrafica(m_conti, lato.conto,
-                                       QStringLiteral("Select PianoConti.SpeseBan from PianoConti")
-                                           + QStringLiteral(" where Gruppo = ") + UtilComuni::ValoreSql(gruppo, TipoTesto)
-                                           + QStringLiteral(" and Mastro = ") + UtilComuni::ValoreSql(mastro, TipoTesto)
-                                           + QStringLiteral(" and Conto = ") + UtilComuni::ValoreSql(conto, TipoTesto));
+    const QString rsConto =
+        Anagrafica(m_conti, lato.conto,
+                   QStringLiteral("Select PianoConti.SpeseBan from PianoConti") + QStringLiteral(" where Gruppo = ")
+                       + UtilComuni::ValoreSql(gruppo, TipoTesto) + QStringLiteral(" and Mastro = ")
+                       + UtilComuni::ValoreSql(mastro, TipoTesto) + QStringLiteral(" and Conto = ")
+                       + UtilComuni::ValoreSql(conto, TipoTesto));
     if (m_rs->NoRecords(rsConto) || !Uguale(m_rs->Value(rsConto, QStringLiteral("SpeseBan")), QStringLiteral("S")))
         return false;
     if (lato.pagamento.isEmpty()) return false;
-    rsPagamento = Anagrafica(m_pagamenti, lato.pagamento,
-                             QStringLiteral("Select Pagamenti.*,Spese.*") + QStringLiteral(" from Pagamenti left join Spese")
-                                 + QStringLiteral(" on Pagamenti.Spesa = Spese.Spesa")
-                                 + QStringLiteral(" where Pagamento = ") + UtilComuni::ValoreSql(lato.pagamento, TipoTesto));
+    rsPagamento =
+        Anagrafica(m_pagamenti, lato.pagamento,
+                   QStringLiteral("Select Pagamenti.*,Spese.*") + QStringLiteral(" from Pagamenti left join Spese")
+                       + QStringLiteral(" on Pagamenti.Spesa = Spese.Spesa") + QStringLiteral(" where Pagamento = ")
+                       + UtilComuni::ValoreSql(lato.pagamento, TipoTesto));
     const auto valore = [&](const char* colonna) { return m_rs->Value(rsPagamento, QLatin1String(colonna)); };
     if (m_rs->NoRecords(rsPagamento) || valore("Spese.Spesa").toString().isEmpty()) return false;
-    if (!Uguale(valore("Spese.TipoAddebito"), QStringLiteral("R")) || UtilComuni::ConvDouble(valore("Pagamenti.NumScad")) == 0
+    if (!Uguale(valore("Spese.TipoAddebito"), QStringLiteral("R"))
+        || UtilComuni::ConvDouble(valore("Pagamenti.NumScad")) == 0
         || UtilComuni::ConvDouble(valore("Spese.Importo")) == 0)
         return false;
     if (nuovo) numScad = UtilComuni::ConvIntero(valore("Pagamenti.NumScad"));
@@ -63,13 +66,14 @@ bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagam
 QString SpeseBanca::EsisteSpesa(const QString& tabella, int16_t anno, int32_t numero, const QString& rsPagamento)
 {
     const QString spesa = m_rs->Value(rsPagamento, QStringLiteral("Spese.Spesa")).toString();
-    return m_rs->Open(*m_contesto.db, m_contesto.connessione, QString(),
-                      SqlDialetto::Limita(m_contesto.dialetto,
-                                          QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
-                                              + UtilComuni::ValoreSql(anno, TipoIntero)
-                                              + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo)
-                                              + QStringLiteral(" AND Spesa = ") + UtilComuni::ValoreSql(spesa, TipoTesto),
-                                          1));
+    return m_rs->Open(
+        *m_contesto.db, m_contesto.connessione, QString(),
+        SqlDialetto::Limita(m_contesto.dialetto,
+                            QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
+                                + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                                + UtilComuni::ValoreSql(numero, TipoLungo) + QStringLiteral(" AND Spesa = ")
+                                + UtilComuni::ValoreSql(spesa, TipoTesto),
+                            1));
 }
 
 int32_t SpeseBanca::UltRigaSpesa(const QString& tabella, int16_t anno, int32_t numero)
@@ -82,7 +86,8 @@ int32_t SpeseBanca::UltRigaSpesa(const QString& tabella, int16_t anno, int32_t n
                                 + UtilComuni::ValoreSql(numero, TipoLungo) + QStringLiteral(" order by Riga DESC"),
                             1),
         false, RsSolaLettura);
-    const int32_t ultima = m_rs->NoRecords(nome) ? 0 : UtilComuni::ConvNumero(m_rs->Value(nome, QStringLiteral("Riga")));
+    const int32_t ultima =
+        m_rs->NoRecords(nome) ? 0 : UtilComuni::ConvNumero(m_rs->Value(nome, QStringLiteral("Riga")));
     m_rs->Close(nome);
     return ultima;
 }
@@ -107,9 +112,12 @@ void SpeseBanca::InsRigaSpesa(QString& rsSpesa, const QString& tabella, int16_t 
 void SpeseBanca::ValRigaSpesa(const QString& rsSpesa, const QString& rsPagamento, int16_t numScad,
                               const QString& moneta, const QString& iva)
 {
-    const auto valore = [&](const QString& colonna) { return m_rs->Value(rsPagamento, QStringLiteral("Spese.") + colonna); };
+    const auto valore = [&](const QString& colonna) {
+        return m_rs->Value(rsPagamento, QStringLiteral("Spese.") + colonna);
+    };
     const QString lire = Uguale(moneta, gsCodLira) ? QStringLiteral("Lire") : QString();
-    m_rs->SetValue(rsSpesa, QStringLiteral("Iva"), iva.trimmed().isEmpty() ? valore(QStringLiteral("Iva")) : QVariant(iva));
+    m_rs->SetValue(rsSpesa, QStringLiteral("Iva"),
+                   iva.trimmed().isEmpty() ? valore(QStringLiteral("Iva")) : QVariant(iva));
     m_rs->SetValue(rsSpesa, QStringLiteral("Percentuale"), valore(QStringLiteral("Percentuale")));
     const Currency importo = UtilComuni::ConvCurrency(valore(QStringLiteral("Importo") + lire)) * int64_t(numScad);
     m_rs->SetValue(rsSpesa, QStringLiteral("Importo"), importo.toVariant());

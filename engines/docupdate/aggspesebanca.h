@@ -11,8 +11,8 @@ class RecDat;
 
 // The old and the new values of what a document's bank charge depends on.
 struct LatoSpesa {
-    QString segno;    // sign of the document type, "+" or "-"
-    QString conto;    // customer account "GG-MM-CCCCCC"
+    QString segno;  // sign of the document type, "+" or "-"
+    QString conto;  // customer account "GG-MM-CCCCCC"
     QString pagamento;
     QString moneta;
 };
@@ -56,6 +56,6 @@ private:
 
     ContestoAzienda m_contesto;
     std::unique_ptr<RecDat> m_rs;
-    QHash<QString, QString> m_conti;       // account "GG-MM-CCCCCC" -> its SpeseBan
-    QHash<QString, QString> m_pagamenti;   // payment term -> Pagamenti joined with its charge
+    QHash<QString, QString> m_conti;      // account "GG-MM-CCCCCC" -> its SpeseBan
+    QHash<QString, QString> m_pagamenti;  // payment term -> Pagamenti joined with its charge
 };

@@ -20,14 +20,13 @@ bool NomeAppoggio(const QString& tabella)
 
 QString Chiave(int anno, long numero, const QString& colonnaNumero)
 {
-    return QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND ") +
-           colonnaNumero + QStringLiteral(" = ") + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo);
+    return QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND ")
+           + colonnaNumero + QStringLiteral(" = ") + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo);
 }
 
 QString FiltroRiga(std::optional<long> rigLiv)
 {
-    return rigLiv ? QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(*rigLiv), TipoLungo)
-                  : QString();
+    return rigLiv ? QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(*rigLiv), TipoLungo) : QString();
 }
 
 bool HaRighe(const ContestoAzienda& c, const QString& tabella, const QString& chiave)
@@ -66,8 +65,8 @@ bool CancDocTabelle(const ContestoAzienda& c, int anno, long numero, const QStri
                     const QString& dettagliFe)
 {
     const auto cancella = [&](const QString& tabella, const QString& colonnaNumero, bool filtro) {
-        c.db->Execute(c.connessione, QStringLiteral("Delete from ") + tabella + Chiave(anno, numero, colonnaNumero) +
-                                         (filtro ? FiltroRiga(rigLiv) : QString()));
+        c.db->Execute(c.connessione, QStringLiteral("Delete from ") + tabella + Chiave(anno, numero, colonnaNumero)
+                                         + (filtro ? FiltroRiga(rigLiv) : QString()));
     };
     for (const auto& [tabella, filtro] : {std::pair{livelli, true}, std::pair{dettagli, false}}) {
         if (tabella.isEmpty()) continue;
@@ -106,9 +105,9 @@ int TrasfDaAppoggio(const ContestoAzienda& c, int anno, long numero, const QStri
         const QString elenco = colonne.join(QStringLiteral(", "));
         Transazione t(c.db, c.connessione);
         c.db->Execute(c.connessione, QStringLiteral("Delete from ") + destinazione + chiave);
-        c.db->Execute(c.connessione, QStringLiteral("Insert Into ") + destinazione + QStringLiteral(" (") + elenco +
-                                         QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + origine +
-                                         chiave);
+        c.db->Execute(c.connessione, QStringLiteral("Insert Into ") + destinazione + QStringLiteral(" (") + elenco
+                                         + QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + origine
+                                         + chiave);
         t.Conferma();
         return 0;
     } catch (const ErroreRuntime& errore) {
@@ -117,8 +116,8 @@ int TrasfDaAppoggio(const ContestoAzienda& c, int anno, long numero, const QStri
     }
 }
 
-bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, int anno, long numero,
-                        bool disaggiorna, bool cancellaPrima, QString& nomeRsLock, bool riaggiorna)
+bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, int anno, long numero, bool disaggiorna,
+                        bool cancellaPrima, QString& nomeRsLock, bool riaggiorna)
 {
     if (disaggiorna || riaggiorna) return true;
     try {
@@ -128,12 +127,14 @@ bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, in
             CancDocTabelle(c, anno, numero, f.Dettagli, f.Livelli, std::nullopt, false);
             const QString numRif = QStringLiteral("NumRif");
             if (!f.Matricole.isEmpty())
-                c.db->Execute(c.connessione, QStringLiteral("Delete from ") + f.Matricole + Chiave(anno, numero, numRif));
+                c.db->Execute(c.connessione,
+                              QStringLiteral("Delete from ") + f.Matricole + Chiave(anno, numero, numRif));
             if (!f.Rintraccia.isEmpty())
-                c.db->Execute(c.connessione, QStringLiteral("Delete from ") + f.Rintraccia +
-                                                 Chiave(anno, numero, QStringLiteral("NumReg")));
+                c.db->Execute(c.connessione, QStringLiteral("Delete from ") + f.Rintraccia
+                                                 + Chiave(anno, numero, QStringLiteral("NumReg")));
             if (!f.DettagliFe.isEmpty())
-                c.db->Execute(c.connessione, QStringLiteral("Delete from ") + f.DettagliFe + Chiave(anno, numero, numRif));
+                c.db->Execute(c.connessione,
+                              QStringLiteral("Delete from ") + f.DettagliFe + Chiave(anno, numero, numRif));
             t.Conferma();
             if (gDopoFaseAppoggio) gDopoFaseAppoggio(QStringLiteral("B"));
         }

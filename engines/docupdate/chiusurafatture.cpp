@@ -35,8 +35,9 @@ void ChiusuraFatture::AccodaErroreEvaDdt(long numero, const QString& descrizione
 void ChiusuraFatture::ChiudiFatture(const QString& rsLavoro, int16_t annoLock, QString& errori, int& numErrori)
 {
     m_errori.Azzera();
-    m_codPagVar = Uguale(LeggiParametro(QStringLiteral("EvasioneDDT"), QStringLiteral("CodPagVar"), QStringLiteral("N")),
-                         QStringLiteral("S"));
+    m_codPagVar =
+        Uguale(LeggiParametro(QStringLiteral("EvasioneDDT"), QStringLiteral("CodPagVar"), QStringLiteral("N")),
+               QStringLiteral("S"));
     m_passo = QStringLiteral("Chiusura delle fatture");
     try {
         m_tabellaFasce.clear();
@@ -55,8 +56,10 @@ void ChiusuraFatture::ChiudiFatture(const QString& rsLavoro, int16_t annoLock, Q
             SbloccaDocumento(nomeLock, true);
             m_rs.Delete(rsLavoro);
             fine.Conferma();
-            if (!m_rs.NoRecords(rsLavoro)) m_rs.MoveFirst(rsLavoro);
-            else break;
+            if (!m_rs.NoRecords(rsLavoro))
+                m_rs.MoveFirst(rsLavoro);
+            else
+                break;
         }
         m_rs.Close(rsLavoro);
     } catch (const ErroreRuntime& errore) {
@@ -107,15 +110,16 @@ QString ChiusuraFatture::PagamentoFascia(const QString& rsTesta)
                  testa("Monete.Moneta").toString(), lire, euro);
         importo = UtilComuni::ValoreSql(Uguale(gsCodEuro, gsMonetaDitta) ? euro : lire, TipoDouble);
     }
-    const QString sql = QStringLiteral("Select Pagamento from ") + m_tabellaFasce
-                        + QStringLiteral(" Where Gruppo = ") + UtilComuni::ValoreSql(testa("FatTest.GruppoCli"), TipoTesto)
-                        + QStringLiteral(" and Mastro = ") + UtilComuni::ValoreSql(testa("FatTest.MastroCli"), TipoTesto)
-                        + QStringLiteral(" and Conto = ") + UtilComuni::ValoreSql(testa("FatTest.ContoCli"), TipoTesto)
+    const QString sql = QStringLiteral("Select Pagamento from ") + m_tabellaFasce + QStringLiteral(" Where Gruppo = ")
+                        + UtilComuni::ValoreSql(testa("FatTest.GruppoCli"), TipoTesto)
+                        + QStringLiteral(" and Mastro = ")
+                        + UtilComuni::ValoreSql(testa("FatTest.MastroCli"), TipoTesto) + QStringLiteral(" and Conto = ")
+                        + UtilComuni::ValoreSql(testa("FatTest.ContoCli"), TipoTesto)
                         + QStringLiteral(" and ImportoDa <= ") + importo + QStringLiteral(" Order by ImportoDa Desc");
-    const QString nome =
-        m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(), SqlDialetto::Limita(m_contesto.dialetto, sql, 1),
-                  false, RsSolaLettura);
-    const QString pagamento = m_rs.NoRecords(nome) ? QString() : m_rs.Value(nome, QStringLiteral("Pagamento")).toString();
+    const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                   SqlDialetto::Limita(m_contesto.dialetto, sql, 1), false, RsSolaLettura);
+    const QString pagamento =
+        m_rs.NoRecords(nome) ? QString() : m_rs.Value(nome, QStringLiteral("Pagamento")).toString();
     m_rs.Close(nome);
     return pagamento;
 }
@@ -155,11 +159,12 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
             + chiave);
     if (m_rs.NoRecords(rsTesta)) {
         m_rs.Close(rsTesta);
-        throw ErroreRuntime(3021, QStringLiteral("La fattura anno %1 n° %2 della lista da chiudere non esiste")
-                                      .arg(anno)
-                                      .arg(numero));
+        throw ErroreRuntime(
+            3021, QStringLiteral("La fattura anno %1 n° %2 della lista da chiudere non esiste").arg(anno).arg(numero));
     }
-    const auto testa = [&](const char* colonna) { return m_rs.Value(rsTesta, QStringLiteral("FatTest.") + QLatin1String(colonna)); };
+    const auto testa = [&](const char* colonna) {
+        return m_rs.Value(rsTesta, QStringLiteral("FatTest.") + QLatin1String(colonna));
+    };
     CalcolaPiede(anno, numero);
     const QString pagamento = m_tabellaFasce.isEmpty() ? QString() : PagamentoFascia(rsTesta);
 
@@ -170,8 +175,8 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
     if (!pagamento.isEmpty()) m_rs.SetValue(rsTesta, QStringLiteral("Pagamento"), pagamento);
     m_rs.Update(rsTesta);
     if (!pagamento.isEmpty()) {
-        const QString conto = testa("GruppoCli").toString() + u'-' + testa("MastroCli").toString() + u'-'
-                              + testa("ContoCli").toString();
+        const QString conto =
+            testa("GruppoCli").toString() + u'-' + testa("MastroCli").toString() + u'-' + testa("ContoCli").toString();
         const QString moneta = testa("Moneta").toString();
         const QString segno = SegnoDocumento(testa("FattDocumento"));
         const LatoSpesa vecchio{segno, conto, precedente, moneta};

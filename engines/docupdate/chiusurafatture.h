@@ -60,6 +60,6 @@ private:
     AccumulatoreErrori m_errori;
     QString m_passo;
     bool m_codPagVar = false;
-    QString m_tabellaFasce;  // the band table as the SQL names it; empty when there is none
+    QString m_tabellaFasce;           // the band table as the SQL names it; empty when there is none
     QHash<QString, QString> m_segni;  // document type -> FattDocumenti.Segno
 };

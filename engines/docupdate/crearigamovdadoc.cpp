@@ -112,11 +112,13 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, const
     const int32_t rigLiv = UtilComuni::ConvNumero(rigLivDoc);
     if (!CopiaMatricole(m_rs, rs, documento.tabMatr, documento.tabDett, QStringLiteral("MovMagMatrApp"),
                         QStringLiteral("NumReg"), anno, numReg, rigLiv, documento.tipoOpeMatr))
-        throw ErroreRuntime(3022, QStringLiteral("Matricole della riga %1 non copiate: la riga non è stata preparata").arg(rigDet));
+        throw ErroreRuntime(
+            3022, QStringLiteral("Matricole della riga %1 non copiate: la riga non è stata preparata").arg(rigDet));
     const long esitoLotti = CopiaLottiRiga(m_rs, rs, documento.tabRintraccia, documento.tabDett,
                                            QStringLiteral("MovMagRintracciaApp"), anno, numReg, rigLiv);
     if (esitoLotti != 0)
-        throw ErroreRuntime(esitoLotti, QStringLiteral("Lotti della riga %1 non copiati: la riga non è stata preparata").arg(rigDet));
+        throw ErroreRuntime(
+            esitoLotti, QStringLiteral("Lotti della riga %1 non copiati: la riga non è stata preparata").arg(rigDet));
 
     if (!riga(c.livLivello1).toString().isEmpty()) {
         // Opened at the first row with levels: most documents have none.

@@ -27,38 +27,45 @@ QString DisaggiornamentoProvenienza::Apri(const QString& sql, int tipo)
 }
 
 QString DisaggiornamentoProvenienza::QuerySorgenti(const QString& ragDdt, const QString& tipo,
-                                                   const QString& tabellaSorgente, const QString& tipoDoc,
-                                                   int16_t anno, int32_t numero) const
+                                                   const QString& tabellaSorgente, const QString& tipoDoc, int16_t anno,
+                                                   int32_t numero) const
 {
     const QString& d = m_famiglia.Dettagli;
-    const QString filtro = QStringLiteral(" WHERE ") + d + QStringLiteral(".TipoProv = ") + UtilComuni::ValoreSql(tipo, TipoTesto)
-                           + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-                           + QStringLiteral(" AND ") + d + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);
+    const QString filtro =
+        QStringLiteral(" WHERE ") + d + QStringLiteral(".TipoProv = ") + UtilComuni::ValoreSql(tipo, TipoTesto)
+        + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
+        + QStringLiteral(" AND ") + d + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);
     const bool accumulo = (Uguale(ragDdt, QStringLiteral("E")) || Uguale(ragDdt, QStringLiteral("A")))
                           && Uguale(tipoDoc, QStringLiteral("F"));
     if (accumulo) {
-        return QStringLiteral("SELECT DdtTest.Anno AS AnnoRiferim, DdtTest.NumRif AS NumRiferim, DdtTest.Anno AS AnnoDocOrg, "
-                              "DdtTest.NumRif AS NumrifDocOrg, DdtTest.PreDoc AS PrefDoc, DdtTest.NumDoc AS NumDoc, "
-                              "DdtTest.DataDoc AS DataDoc FROM ")
-               + d + QStringLiteral(" LEFT JOIN (FatAccum LEFT JOIN DdtTest ON FatAccum.DdtAnno = DdtTest.Anno AND "
-                                    "FatAccum.DdtNumRif = DdtTest.NumRif) ON ")
-               + d + QStringLiteral(".Anno = FatAccum.FatAnno AND ") + d + QStringLiteral(".NumRif = FatAccum.FatNumRif AND ")
-               + d + QStringLiteral(".RigLiv = FatAccum.FatRigDet") + filtro
-               + QStringLiteral(" GROUP BY DdtTest.Anno, DdtTest.NumRif, DdtTest.PreDoc, DdtTest.NumDoc, DdtTest.DataDoc");
+        return QStringLiteral(
+                   "SELECT DdtTest.Anno AS AnnoRiferim, DdtTest.NumRif AS NumRiferim, DdtTest.Anno AS AnnoDocOrg, "
+                   "DdtTest.NumRif AS NumrifDocOrg, DdtTest.PreDoc AS PrefDoc, DdtTest.NumDoc AS NumDoc, "
+                   "DdtTest.DataDoc AS DataDoc FROM ")
+               + d
+               + QStringLiteral(
+                   " LEFT JOIN (FatAccum LEFT JOIN DdtTest ON FatAccum.DdtAnno = DdtTest.Anno AND "
+                   "FatAccum.DdtNumRif = DdtTest.NumRif) ON ")
+               + d + QStringLiteral(".Anno = FatAccum.FatAnno AND ") + d
+               + QStringLiteral(".NumRif = FatAccum.FatNumRif AND ") + d
+               + QStringLiteral(".RigLiv = FatAccum.FatRigDet") + filtro
+               + QStringLiteral(
+                   " GROUP BY DdtTest.Anno, DdtTest.NumRif, DdtTest.PreDoc, DdtTest.NumDoc, DdtTest.DataDoc");
     }
     const QString& s = tabellaSorgente;
     QString sql = QStringLiteral("SELECT ") + d + QStringLiteral(".AnnoRifProv AS AnnoRiferim, ") + d
-                  + QStringLiteral(".NumRifProv AS NumRiferim, MIN(") + s + QStringLiteral(".Anno) AS AnnoDocOrg, MIN(") + s
-                  + QStringLiteral(".NumRif) AS NumrifDocOrg, MIN(") + s + QStringLiteral(".PreDoc) AS PrefDoc, MIN(") + s
-                  + QStringLiteral(".NumDoc) AS NumDoc, MIN(") + s + QStringLiteral(".DataDoc) AS DataDoc FROM ") + d
-                  + QStringLiteral(" LEFT JOIN ") + s + QStringLiteral(" ON ") + d + QStringLiteral(".AnnoRifProv = ") + s
-                  + QStringLiteral(".Anno AND ") + d + QStringLiteral(".NumRifProv = ") + s + QStringLiteral(".NumRif") + filtro;
+                  + QStringLiteral(".NumRifProv AS NumRiferim, MIN(") + s + QStringLiteral(".Anno) AS AnnoDocOrg, MIN(")
+                  + s + QStringLiteral(".NumRif) AS NumrifDocOrg, MIN(") + s
+                  + QStringLiteral(".PreDoc) AS PrefDoc, MIN(") + s + QStringLiteral(".NumDoc) AS NumDoc, MIN(") + s
+                  + QStringLiteral(".DataDoc) AS DataDoc FROM ") + d + QStringLiteral(" LEFT JOIN ") + s
+                  + QStringLiteral(" ON ") + d + QStringLiteral(".AnnoRifProv = ") + s + QStringLiteral(".Anno AND ")
+                  + d + QStringLiteral(".NumRifProv = ") + s + QStringLiteral(".NumRif") + filtro;
     if (!Uguale(tipo, QStringLiteral("D")))
         sql += QStringLiteral(" And Exists (Select LockGest.Utente From LockGest where LockGest.Tipo = ")
                + UtilComuni::ValoreSql(tipo.toUpper(), TipoTesto) + QStringLiteral(" and LockGest.Anno = ") + s
                + QStringLiteral(".Anno and LockGest.NumReg = ") + s + QStringLiteral(".NumRif)");
-    return sql + QStringLiteral(" GROUP BY ") + d + QStringLiteral(".AnnoRifProv, ") + d + QStringLiteral(".NumRifProv, ") + d
-           + QStringLiteral(".TipoProv");
+    return sql + QStringLiteral(" GROUP BY ") + d + QStringLiteral(".AnnoRifProv, ") + d
+           + QStringLiteral(".NumRifProv, ") + d + QStringLiteral(".TipoProv");
 }
 
 int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, const QString& provenienza, int16_t anno,
@@ -68,13 +75,17 @@ int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, con
 {
     m_rsProvenienza.clear();
     m_ripristino = ripristino;
-    m_gesTaglie = m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString()
-                                  : QString();
+    m_gesTaglie =
+        m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString() : QString();
     QString sorgente;
-    if (Uguale(provenienza, QStringLiteral("D"))) sorgente = QStringLiteral("DdtTest");
-    else if (Uguale(provenienza, QStringLiteral("O"))) sorgente = QStringLiteral("OrdVenTest");
-    else if (Uguale(provenienza, QStringLiteral("P"))) sorgente = QStringLiteral("PrevTest");
-    else return ProvenienzaRipristinata;
+    if (Uguale(provenienza, QStringLiteral("D")))
+        sorgente = QStringLiteral("DdtTest");
+    else if (Uguale(provenienza, QStringLiteral("O")))
+        sorgente = QStringLiteral("OrdVenTest");
+    else if (Uguale(provenienza, QStringLiteral("P")))
+        sorgente = QStringLiteral("PrevTest");
+    else
+        return ProvenienzaRipristinata;
 
     Blocco lock;
     lock.stato = QStringLiteral("D");
@@ -115,11 +126,13 @@ int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, con
                     if (UtilComuni::ConvDouble(m_rs->Value(m_rsProvenienza, QStringLiteral("NumDoc"))) == 0) continue;
                     m_contesto.db->Execute(
                         m_contesto.connessione,
-                        QStringLiteral("UPDATE DdtTest SET Stato = ") + UtilComuni::ValoreSql(QStringLiteral("S"), TipoTesto)
-                            + QStringLiteral(" WHERE Anno = ")
-                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")), TipoIntero)
+                        QStringLiteral("UPDATE DdtTest SET Stato = ")
+                            + UtilComuni::ValoreSql(QStringLiteral("S"), TipoTesto) + QStringLiteral(" WHERE Anno = ")
+                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")),
+                                                    TipoIntero)
                             + QStringLiteral(" AND NumRif = ")
-                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")), TipoLungo));
+                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")),
+                                                    TipoLungo));
                 }
             } else if (Uguale(provenienza, QStringLiteral("O"))) {
                 if (DisaggOrdineCliente(tipoDoc, anno, numero) == 2) esito = ProvenienzaBloccata;

@@ -46,15 +46,17 @@ DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(c
                                   {QStringLiteral("MagCausale")})
                                 .constFirst();
     if (!causale.isEmpty()) {
-        const QString sqlCausale = QStringLiteral("Select CarScar, MagCausaleDiBa, MagScaricoComp from MagCausali where "
-                                                  "MagCausale = ");
+        const QString sqlCausale = QStringLiteral(
+            "Select CarScar, MagCausaleDiBa, MagScaricoComp from MagCausali where "
+            "MagCausale = ");
         const QStringList propria =
             leggi(sqlCausale + Lit(causale, TipoTesto), {QStringLiteral("CarScar"), QStringLiteral("MagCausaleDiBa")});
         causali.carScar = propria[0];
         causali.causaleDiBa = propria[1];
         if (!causali.causaleDiBa.isEmpty())
             causali.magScaricoComp =
-                leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), {QStringLiteral("MagScaricoComp")}).constFirst();
+                leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), {QStringLiteral("MagScaricoComp")})
+                    .constFirst();
     }
     m_causali.insert(tipo, causali);
     return causali;
@@ -107,7 +109,8 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
 
     QString rsRighe;
     try {
-        const bool aperto = !m_rs->NoRecords(rsTesta) && Uguale(m_rs->Value(rsTesta, QStringLiteral("OrdAperto")), QStringLiteral("S"));
+        const bool aperto =
+            !m_rs->NoRecords(rsTesta) && Uguale(m_rs->Value(rsTesta, QStringLiteral("OrdAperto")), QStringLiteral("S"));
         if (!aperto && !m_rs->NoRecords(rsTesta)) {
             // A lock at "M" says the rows are committed: only the header state is left.
             if (lock.statoRiga != QLatin1String("M")) {
@@ -122,27 +125,30 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
                                          "OrdVenDett.NumRif, OrdVenDett.RigLiv, OrdVenDett.Articolo, OrdVenLiv.RigLiv, "
                                          "OrdVenLiv.Livello1, OrdVenLiv.Livello2, Articoli.ArtMag, TabIva.TipoIva, "
                                          "TabIva.Aliquota FROM ((((((")
-                        + t + QStringLiteral(" LEFT JOIN ") + d + QStringLiteral(" ON ") + t + QStringLiteral(".NumRif = ") + d
-                        + QStringLiteral(".NumRif AND ") + t + QStringLiteral(".Anno = ") + d
-                        + QStringLiteral(".Anno) LEFT JOIN OrdVenDett ON ") + d
+                        + t + QStringLiteral(" LEFT JOIN ") + d + QStringLiteral(" ON ") + t
+                        + QStringLiteral(".NumRif = ") + d + QStringLiteral(".NumRif AND ") + t
+                        + QStringLiteral(".Anno = ") + d + QStringLiteral(".Anno) LEFT JOIN OrdVenDett ON ") + d
                         + QStringLiteral(".RigaRifProv = OrdVenDett.RigLiv AND ") + d
                         + QStringLiteral(".NumRifProv = OrdVenDett.NumRif AND ") + d
                         + QStringLiteral(".AnnoRifProv = OrdVenDett.Anno) LEFT JOIN OrdVenTest ON OrdVenDett.NumRif = "
                                          "OrdVenTest.NumRif AND OrdVenDett.Anno = OrdVenTest.Anno) LEFT JOIN ")
-                        + l + QStringLiteral(" ON ") + d + QStringLiteral(".RigLiv = ") + l + QStringLiteral(".RigLiv AND ") + d
-                        + QStringLiteral(".NumRif = ") + l + QStringLiteral(".NumRif AND ") + d + QStringLiteral(".Anno = ") + l
+                        + l + QStringLiteral(" ON ") + d + QStringLiteral(".RigLiv = ") + l
+                        + QStringLiteral(".RigLiv AND ") + d + QStringLiteral(".NumRif = ") + l
+                        + QStringLiteral(".NumRif AND ") + d + QStringLiteral(".Anno = ") + l
                         + QStringLiteral(".Anno) LEFT JOIN OrdVenLiv ON OrdVenDett.RigLiv = OrdVenLiv.RigLiv AND "
                                          "OrdVenDett.NumRif = OrdVenLiv.NumRif AND OrdVenDett.Anno = OrdVenLiv.Anno) "
                                          "LEFT JOIN Articoli ON OrdVenDett.Articolo = Articoli.Articolo) "
                                          "LEFT JOIN TabIva ON OrdVenDett.Iva = TabIva.Iva WHERE (")
-                        + l + QStringLiteral(".Livello1 = OrdVenLiv.Livello1 OR ") + l + QStringLiteral(".Livello2 IS NULL) AND (")
-                        + l + QStringLiteral(".Livello2 = OrdVenLiv.Livello2 OR ") + l + QStringLiteral(".Livello2 IS NULL) AND ")
-                        + d + QStringLiteral(".TipoProv = ") + Lit(QStringLiteral("O"), TipoTesto)
-                        + QStringLiteral(" AND OrdVenDett.Anno = ") + Lit(annoOrdine, TipoIntero)
-                        + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(numOrdine, TipoLungo) + QStringLiteral(" AND ") + d
-                        + QStringLiteral(".Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + d
-                        + QStringLiteral(".NumRif = ") + Lit(numero, TipoLungo) + QStringLiteral(" ORDER BY ") + d
-                        + QStringLiteral(".RigDet, ") + l + QStringLiteral(".Livello1, ") + l + QStringLiteral(".Livello2"),
+                        + l + QStringLiteral(".Livello1 = OrdVenLiv.Livello1 OR ") + l
+                        + QStringLiteral(".Livello2 IS NULL) AND (") + l
+                        + QStringLiteral(".Livello2 = OrdVenLiv.Livello2 OR ") + l
+                        + QStringLiteral(".Livello2 IS NULL) AND ") + d + QStringLiteral(".TipoProv = ")
+                        + Lit(QStringLiteral("O"), TipoTesto) + QStringLiteral(" AND OrdVenDett.Anno = ")
+                        + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenDett.NumRif = ")
+                        + Lit(numOrdine, TipoLungo) + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ")
+                        + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + d + QStringLiteral(".NumRif = ")
+                        + Lit(numero, TipoLungo) + QStringLiteral(" ORDER BY ") + d + QStringLiteral(".RigDet, ") + l
+                        + QStringLiteral(".Livello1, ") + l + QStringLiteral(".Livello2"),
                     RsSolaLettura);
                 Fase(nomeLock, QStringLiteral("L"));
                 Transazione ordine(m_contesto.db, m_contesto.connessione);
@@ -171,9 +177,10 @@ void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Caus
     // The order's rows, opened once; each undone row is found by its link.
     const QVariant annoOrdine = riga(QStringLiteral("OrdVenDett.Anno"));
     const QVariant numOrdine = riga(QStringLiteral("OrdVenDett.NumRif"));
-    const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
-                                    + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=") + Lit(numOrdine, TipoLungo),
-                                RsAggiornabile);
+    const QString rsRiga =
+        Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
+                 + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=") + Lit(numOrdine, TipoLungo),
+             RsAggiornabile);
     try {
         while (!m_rs->Eof(rsRighe)) {
             const QVariant rigaOrdine = riga(QStringLiteral("OrdVenDett.RigLiv"));
@@ -229,8 +236,8 @@ void DisaggiornamentoProvenienza::RigaOrdine(const QString& rsRighe, const QStri
 
     const Currency prima = importo(m_rs->Value(rsRiga, QStringLiteral("QtaEvasa")));
     const Currency resa = importo(riga(d + QStringLiteral(".QtaProv")));
-    const bool livelli = !riga(QStringLiteral("OrdVenLiv.Livello1")).toString().isEmpty()
-                         && Uguale(m_gesTaglie, QStringLiteral("S"));
+    const bool livelli =
+        !riga(QStringLiteral("OrdVenLiv.Livello1")).toString().isEmpty() && Uguale(m_gesTaglie, QStringLiteral("S"));
     if (!livelli) {
         const bool descrittiva = Uguale(m_rs->Value(rsRiga, QStringLiteral("TipoRiga")), QStringLiteral("D"));
         const Currency dopo = descrittiva ? Currency() : prima - resa;
@@ -247,27 +254,34 @@ void DisaggiornamentoProvenienza::RigaOrdine(const QString& rsRighe, const QStri
         do {
             const Currency resaLivello = importo(riga(l + QStringLiteral(".QtaProv")));
             somma += resaLivello;
-            const QString rsLivello = Apri(
-                QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-                    + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                    + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                    + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
-                    + QStringLiteral(" AND OrdVenLiv.Livello1=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
-                    + QStringLiteral(" AND OrdVenLiv.Livello2=") + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
-                RsAggiornabile);
+            const QString rsLivello =
+                Apri(QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+                         + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                         + QStringLiteral(" AND OrdVenLiv.NumRif=")
+                         + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                         + QStringLiteral(" AND OrdVenLiv.RigLiv=")
+                         + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
+                         + QStringLiteral(" AND OrdVenLiv.Livello1=")
+                         + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
+                         + QStringLiteral(" AND OrdVenLiv.Livello2=")
+                         + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
+                     RsAggiornabile);
             const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
             const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
             const Currency dopo = primaLivello - resaLivello;
             m_rs->Edit(rsLivello);
             m_rs->SetValue(rsLivello, QStringLiteral("QtaEvasa"), dopo.toVariant());
-            m_rs->SetValue(rsLivello, QStringLiteral("StatoRiga"), dopo <= Currency() ? TestoVuoto() : QStringLiteral("P"));
+            m_rs->SetValue(rsLivello, QStringLiteral("StatoRiga"),
+                           dopo <= Currency() ? TestoVuoto() : QStringLiteral("P"));
             m_rs->Update(rsLivello);
             impegno(rsLivello, true, primaLivello, resaLivello, eraChiusa);
             m_rs->Close(rsLivello);
             m_rs->MoveNext(rsRighe);
         } while (!m_rs->Eof(rsRighe) && riga(QStringLiteral("OrdVenLiv.RigLiv")) == rigLiv);
-        if (m_rs->Eof(rsRighe)) m_rs->MoveLast(rsRighe);
-        else m_rs->MovePrevious(rsRighe);
+        if (m_rs->Eof(rsRighe))
+            m_rs->MoveLast(rsRighe);
+        else
+            m_rs->MovePrevious(rsRighe);
         StatoRigaDaLivelli(rsRiga, rsRighe, somma);
         m_rs->MoveNext(rsRighe);
     }
@@ -277,14 +291,14 @@ void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine
 {
     const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
     // Only whether an open level row is left: the key alone is read.
-    const QString nome = Apri(QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-                                  + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                                  + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                                  + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
-                                  + QStringLiteral(" AND (Ordvenliv.StatoRiga=") + Lit(QStringLiteral("E"), TipoTesto)
-                                  + QStringLiteral(" OR Ordvenliv.StatoRiga=") + Lit(QStringLiteral("P"), TipoTesto)
-                                  + QStringLiteral(")"),
-                              RsSolaLettura);
+    const QString nome = Apri(
+        QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+            + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+            + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+            + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
+            + QStringLiteral(" AND (Ordvenliv.StatoRiga=") + Lit(QStringLiteral("E"), TipoTesto)
+            + QStringLiteral(" OR Ordvenliv.StatoRiga=") + Lit(QStringLiteral("P"), TipoTesto) + QStringLiteral(")"),
+        RsSolaLettura);
     const QString stato = m_rs->NoRecords(nome) ? TestoVuoto() : QStringLiteral("P");
     m_rs->Close(nome);
     const Currency evasa = UtilComuni::ConvCurrency(m_rs->Value(rsRigaOrdine, QStringLiteral("QtaEvasa"))) - resa;
@@ -298,8 +312,10 @@ void DisaggiornamentoProvenienza::StatoTestataOrdine(const QString& rsTesta)
 {
     // Only whether an open row is left: the key alone is read.
     const QString nome = Apri(QStringLiteral("Select OrdVenDett.RigLiv") + QStringLiteral(" from OrdVenDett")
-                                  + QStringLiteral(" Where OrdVenDett.Anno = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
-                                  + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
+                                  + QStringLiteral(" Where OrdVenDett.Anno = ")
+                                  + Lit(m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
+                                  + QStringLiteral(" AND OrdVenDett.NumRif = ")
+                                  + Lit(m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
                                   + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("A"), TipoTesto)
                                   + QStringLiteral(" OR OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("M"), TipoTesto)
                                   + QStringLiteral(") AND (OrdVenDett.StatoRiga=") + Lit(QStringLiteral("E"), TipoTesto)

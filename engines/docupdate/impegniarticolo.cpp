@@ -27,7 +27,10 @@ private:
     int EsplodiDiBaImpegni(int16_t anno, const QString& padre, Currency primo, Currency secondo,
                            const QString& magazzino, QStringList& percorso);
     int AggImpegniComponente(int16_t anno, const QString& componente, Currency quantita, const QString& magazzino);
-    QString Apri(const QString& sql, int tipo) { return m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, tipo); }
+    QString Apri(const QString& sql, int tipo)
+    {
+        return m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, tipo);
+    }
     Currency Importo(const QString& nome, const QString& colonna) const
     {
         return UtilComuni::ConvCurrency(m_rs.Value(nome, colonna));
@@ -52,13 +55,13 @@ void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
     if (!Uguale(riga.artMag, QStringLiteral("S")) || Uguale(riga.carScar, QStringLiteral("N"))) return;
     const QString livello1 = riga.livello1.isEmpty() ? kSenzaLivello : riga.livello1;
     const QString livello2 = riga.livello1.isEmpty() || riga.livello2.isEmpty() ? kSenzaLivello : riga.livello2;
-    const QString nome = Apri(QStringLiteral("Select Anno, Magazzino, Articolo, Livello1, Livello2, QtaImpCli, ValImpCli, "
-                                             "ValImpCliLire from ArticoliProg where Anno>=")
-                                  + UtilComuni::ValoreSql(riga.anno, TipoIntero) + QStringLiteral(" And Magazzino=")
-                                  + Testo(riga.magazzino) + QStringLiteral(" And Articolo=") + Testo(riga.articolo)
-                                  + QStringLiteral(" And Livello1=") + Testo(livello1) + QStringLiteral(" And Livello2=")
-                                  + Testo(livello2),
-                              RsAggiornabile);
+    const QString nome = Apri(
+        QStringLiteral("Select Anno, Magazzino, Articolo, Livello1, Livello2, QtaImpCli, ValImpCli, "
+                       "ValImpCliLire from ArticoliProg where Anno>=")
+            + UtilComuni::ValoreSql(riga.anno, TipoIntero) + QStringLiteral(" And Magazzino=") + Testo(riga.magazzino)
+            + QStringLiteral(" And Articolo=") + Testo(riga.articolo) + QStringLiteral(" And Livello1=")
+            + Testo(livello1) + QStringLiteral(" And Livello2=") + Testo(livello2),
+        RsAggiornabile);
     if (m_rs.NoRecords(nome)) {
         m_rs.Close(nome);
         return;
@@ -84,7 +87,8 @@ void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
             m_rs.SetValue(nome, QStringLiteral("ValImpCli"), 0);
             m_rs.SetValue(nome, QStringLiteral("ValImpCliLire"), 0);
         } else {
-            m_rs.SetValue(nome, QStringLiteral("ValImpCli"), (Importo(nome, QStringLiteral("ValImpCli")) + euro).toVariant());
+            m_rs.SetValue(nome, QStringLiteral("ValImpCli"),
+                          (Importo(nome, QStringLiteral("ValImpCli")) + euro).toVariant());
             m_rs.SetValue(nome, QStringLiteral("ValImpCliLire"),
                           (Importo(nome, QStringLiteral("ValImpCliLire")) + lire).toVariant());
         }
@@ -92,7 +96,8 @@ void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
     }
     // The company setting is asked for only when the row could explode a bill.
     if (!riga.causaleDiBa.isEmpty() && riga.livello1.isEmpty() && m_contesto.menu
-        && Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString(), QStringLiteral("S"))) {
+        && Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Ditta.InstDiBa"), QString()).toString(),
+                  QStringLiteral("S"))) {
         const Currency primo = riga.chiusa ? -riga.qtaEvasaDopo : riga.qtaEvasaPrima;
         const Currency secondo = riga.chiusa ? -riga.qtaOrdinata : riga.qtaEvasaDopo;
         QStringList percorso{riga.articolo};
@@ -107,24 +112,27 @@ int Impegni::EsplodiDiBaImpegni(int16_t anno, const QString& padre, Currency pri
 {
     QString nome;
     try {
-        nome = Apri(QStringLiteral("Select ArtLegami.*, Articoli.* from ArtLegami") + QStringLiteral(" Left Join Articoli")
-                        + QStringLiteral(" On ArtLegami.ArticoloFiglio = Articoli.Articolo")
-                        + QStringLiteral(" Where ArticoloPadre = ") + Testo(padre),
-                    RsSolaLettura);
+        nome =
+            Apri(QStringLiteral("Select ArtLegami.*, Articoli.* from ArtLegami") + QStringLiteral(" Left Join Articoli")
+                     + QStringLiteral(" On ArtLegami.ArticoloFiglio = Articoli.Articolo")
+                     + QStringLiteral(" Where ArticoloPadre = ") + Testo(padre),
+                 RsSolaLettura);
         for (; !m_rs.Eof(nome); m_rs.MoveNext(nome)) {
             const auto valore = [&](const char* colonna) { return m_rs.Value(nome, QLatin1String(colonna)); };
             const QString figlio = valore("ArtLegami.ArticoloFiglio").toString();
             if (valore("Articoli.Articolo").toString().isEmpty())
-                throw ErroreRuntime(3021, QStringLiteral("Il componente %1 della distinta base di %2 non è in anagrafica")
-                                              .arg(figlio, padre));
+                throw ErroreRuntime(3021,
+                                    QStringLiteral("Il componente %1 della distinta base di %2 non è in anagrafica")
+                                        .arg(figlio, padre));
             const double legame = UtilComuni::ConvDouble(valore("ArtLegami.Qta"));
             Currency b = ArrotondaQta(Currency::fromDouble(legame) * primo);
             Currency a = ArrotondaQta(Currency::fromDouble(legame) * secondo);
             const QString um = valore("ArtLegami.UM").toString();
             double fattore = 1;
             if (!Uguale(valore("Articoli.ArtUM").toString(), um))
-                fattore = UtilComuni::ConvDouble(Uguale(valore("Articoli.ArtUMVen").toString(), um) ? valore("Articoli.FatConVen")
-                                                                                                    : valore("Articoli.FatConAcq"));
+                fattore = UtilComuni::ConvDouble(Uguale(valore("Articoli.ArtUMVen").toString(), um)
+                                                     ? valore("Articoli.FatConVen")
+                                                     : valore("Articoli.FatConAcq"));
             b = b * Currency::fromDouble(fattore);
             a = a * Currency::fromDouble(fattore);
             const QString distinta = valore("Articoli.DistBase").toString();
@@ -169,7 +177,8 @@ int Impegni::AggImpegniComponente(int16_t anno, const QString& componente, Curre
                     RsAggiornabile);
         for (; !m_rs.Eof(nome); m_rs.MoveNext(nome)) {
             m_rs.Edit(nome);
-            m_rs.SetValue(nome, QStringLiteral("QtaImpCli"), (Importo(nome, QStringLiteral("QtaImpCli")) + quantita).toVariant());
+            m_rs.SetValue(nome, QStringLiteral("QtaImpCli"),
+                          (Importo(nome, QStringLiteral("QtaImpCli")) + quantita).toVariant());
             m_rs.Update(nome);
         }
         m_rs.Close(nome);

@@ -9,25 +9,25 @@
 // An order row (or order level row) whose fulfilled quantity a de-update has
 // just reduced, with what its commitment depends on.
 struct RigaImpegno {
-    int16_t anno = 0;       // year of the order row
-    QString magazzino;      // the order's warehouse
+    int16_t anno = 0;   // year of the order row
+    QString magazzino;  // the order's warehouse
     QString articolo;
-    QString livello1;       // empty for a row without levels
+    QString livello1;  // empty for a row without levels
     QString livello2;
     Currency qtaOrdinata;
     Currency qtaEvasaDopo;  // fulfilled quantity as just written
     Currency qtaEvasaPrima;
-    Currency qtaResa;       // what the undone document row had taken
+    Currency qtaResa;  // what the undone document row had taken
     Currency valEuro;
     Currency valLire;
-    bool chiusa = false;    // the row was fulfilled ("E") before
+    bool chiusa = false;  // the row was fulfilled ("E") before
     QString tipoIva;
     double aliquota = 0;
     QString prezziIvati;
-    QString artMag;         // "S": the article is kept in stock
-    QString carScar;        // load/unload code of the document's stock causal
-    QString causaleDiBa;    // bill-of-materials causal; empty for level rows
-    QString magScaricoComp; // warehouse of the components; empty for level rows
+    QString artMag;          // "S": the article is kept in stock
+    QString carScar;         // load/unload code of the document's stock causal
+    QString causaleDiBa;     // bill-of-materials causal; empty for level rows
+    QString magScaricoComp;  // warehouse of the components; empty for level rows
 };
 
 // Commits again, in ArticoliProg, the quantity that a customer-order row got

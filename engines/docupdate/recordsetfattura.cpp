@@ -8,18 +8,20 @@ namespace {
 QString Chiave(const QString& tabella, int16_t anno, int32_t numRif)
 {
     return QStringLiteral(" WHERE ") + tabella + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-           + QStringLiteral(" AND ") + tabella + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(numRif, TipoLungo);
+           + QStringLiteral(" AND ") + tabella + QStringLiteral(".NumRif = ")
+           + UtilComuni::ValoreSql(numRif, TipoLungo);
 }
 
 }  // namespace
 
 QString ApriTestataFattura(RecDat& rs, const ContestoAzienda& contesto, int16_t anno, int32_t numRif)
 {
-    return rs.Open(*contesto.db, contesto.connessione, QString(),
-                   QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.* FROM (FatTest LEFT JOIN FattDocumenti ON "
-                                  "FatTest.FattDocumento = FattDocumenti.FattDocumento) LEFT JOIN Monete ON "
-                                  "FatTest.Moneta = Monete.Moneta")
-                       + Chiave(QStringLiteral("FatTest"), anno, numRif));
+    return rs.Open(
+        *contesto.db, contesto.connessione, QString(),
+        QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.* FROM (FatTest LEFT JOIN FattDocumenti ON "
+                       "FatTest.FattDocumento = FattDocumenti.FattDocumento) LEFT JOIN Monete ON "
+                       "FatTest.Moneta = Monete.Moneta")
+            + Chiave(QStringLiteral("FatTest"), anno, numRif));
 }
 
 QString ApriRigheFattura(RecDat& rs, const ContestoAzienda& contesto, int16_t anno, int32_t numRif)

@@ -31,10 +31,10 @@ namespace PassoStFat {
 inline const QString AggiornaFattura = QStringLiteral("Aggiornamento della Fattura");
 inline const QString AggMovDdtCollegati =
     QStringLiteral("Aggiornamento dei movimenti di magazzino delle bolle collegate");
-inline const QString ImportiSenzaAccumulo = QStringLiteral(
-    "Aggiornamento degli importi nei movimenti generati da evasione senza accumulo di articoli uguali");
-inline const QString ImportiConAccumulo = QStringLiteral(
-    "Aggiornamento degli importi nei movimenti generati da evasione con accumulo di articoli uguali");
+inline const QString ImportiSenzaAccumulo =
+    QStringLiteral("Aggiornamento degli importi nei movimenti generati da evasione senza accumulo di articoli uguali");
+inline const QString ImportiConAccumulo =
+    QStringLiteral("Aggiornamento degli importi nei movimenti generati da evasione con accumulo di articoli uguali");
 inline const QString DisaggiornaFattura = QStringLiteral("Disaggiornamento della Fattura");
 inline const QString CreaProvvigioni = QStringLiteral("Creazione Provvigioni");
 }  // namespace PassoStFat

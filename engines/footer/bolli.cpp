@@ -1,8 +1,7 @@
 #include "engines/footer/sccalcpiedefat.h"
-
+#include "engines/footer/tabellabolli.h"
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/confronta_importi.h"
-#include "engines/footer/tabellabolli.h"
 #include "platform/util/utilcomuni.h"
 
 // Step "Calcolo Bolli": the stamp on exempt documents above the threshold,
@@ -20,15 +19,15 @@ void scCalcPiedeFat::CalcoloBolli(const std::optional<QVariant>& pvAddBolli)
     const bool bolli = Piede::Uguale(flag, QStringLiteral("S"));
     const QVariant segno = Valore(msRsTesta, QStringLiteral("FattDocumenti.Segno"));
 
-    if (bolli && odTotEsenteAppBol > Currency() && odTotEsenteAppBol > mLavoro.mdMaxNoBollo &&
-        !Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Fat.Onlus")), QStringLiteral("S"))) {
+    if (bolli && odTotEsenteAppBol > Currency() && odTotEsenteAppBol > mLavoro.mdMaxNoBollo
+        && !Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Fat.Onlus")), QStringLiteral("S"))) {
         const Currency bollo =
             Piede::Uguale(segno, QStringLiteral("-")) ? -mLavoro.mdBolloEsente : mLavoro.mdBolloEsente;
         AddebitaBollo(bollo);
     }
 
-    if (Piede::Uguale(segno, QStringLiteral("+")) && bolli &&
-        Piede::Uguale(Valore(msRsTesta, QStringLiteral("PagTipi.AddBolli")), QStringLiteral("S"))) {
+    if (Piede::Uguale(segno, QStringLiteral("+")) && bolli
+        && Piede::Uguale(Valore(msRsTesta, QStringLiteral("PagTipi.AddBolli")), QStringLiteral("S"))) {
         Currency netto = odTotFattura - odAbbuono - odAcconto - odTotOmaggi - odRitAcc;
         if (obCassaPrevNoImpon) netto -= ouTotCassaPrev;
         int rate = UtilComuni::ConvIntero(Valore(msRsTesta, QStringLiteral("Pagamenti.NumScad")), true);

@@ -1,6 +1,5 @@
-#include "engines/footer/sccalcpiedefat.h"
-
 #include "engines/footer/calcscadenze.h"
+#include "engines/footer/sccalcpiedefat.h"
 #include "platform/util/utilcomuni.h"
 
 // The stamps of bills of exchange whose stamp an expense row defines: one

@@ -1,5 +1,4 @@
 #include "engines/footer/sccalcpiedefat.h"
-
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/iva.h"
@@ -25,8 +24,8 @@ Currency Somma(const ImportiIva& n, bool lordo)
 {
     const Currency spese = lordo ? n.odSValIvSpese : n.odSValSpese;
     const Currency spesePerSco = lordo ? n.odSValIvSpesePerSco : n.odSValSpesePerSco;
-    return n.odSVal + spese + (n.odSValPerSco - n.odScoPagam) + n.odSValOmaggio +
-           (n.odSValOmaggioPerSco - n.odScoPagamOmaggio) + (spesePerSco - n.odScoPagamSpese) + n.odSValOmaggioT;
+    return n.odSVal + spese + (n.odSValPerSco - n.odScoPagam) + n.odSValOmaggio
+           + (n.odSValOmaggioPerSco - n.odScoPagamOmaggio) + (spesePerSco - n.odScoPagamSpese) + n.odSValOmaggioT;
 }
 
 void CalcolaNodo(ImportiIva& n, const Regola& r)
@@ -106,8 +105,8 @@ void scCalcPiedeFat::CalcIva(const QString& psPrezziIvati, int16_t piNumDec)
         if (!diffImpos.isZero()) ultimo->odImpos = riga.odImpos - sommaImposPrima;
         if (diffImpon.isZero() && diffImpos.isZero()) continue;
         for (scControPCDCComp& voce : ultimo->ocCdcCompetenza) {
-            if (ConfrontaImporti(voce.odImpon - diffImpon, Currency(), -8) >= 0 &&
-                ConfrontaImporti(voce.odImpos - diffImpos, Currency(), -8) >= 0) {
+            if (ConfrontaImporti(voce.odImpon - diffImpon, Currency(), -8) >= 0
+                && ConfrontaImporti(voce.odImpos - diffImpos, Currency(), -8) >= 0) {
                 voce.odImpon -= diffImpon;
                 voce.odImpos -= diffImpos;
                 diffImpon = diffImpos = Currency();

@@ -1,5 +1,4 @@
 #include "engines/footer/sccalcpiedefat.h"
-
 #include "frame/arith/iva.h"
 
 // Expenses including VAT, for documents whose prices include VAT: on every

@@ -1,5 +1,4 @@
 #include "engines/footer/sccalcpiedefat.h"
-
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/sconti.h"
@@ -24,8 +23,8 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
         const QString s = osTabSpese + u'.';
         for (; !mgRsPiede->Eof(msRsSpese); mgRsPiede->MoveNext(msRsSpese)) {
             if (Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("CassaPrev")), QStringLiteral("S"))) continue;
-            if (pbCalcRitAcc &&
-                !Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("SoggRitAcc")), QStringLiteral("S")))
+            if (pbCalcRitAcc
+                && !Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("SoggRitAcc")), QStringLiteral("S")))
                 continue;
             if (Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("TipoAddebito")), QStringLiteral("T"))) {
                 if (Piede::Uguale(mLavoro.msTipoEffetto, QStringLiteral("3"))) BolloDaSpesa();
@@ -57,8 +56,8 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
             }
 
             const bool soggettaSconto =
-                !odScontoPag.isZero() &&
-                Piede::Uguale(Valore(msRsSpese, QStringLiteral("Spese.SoggScontoPagam")), QStringLiteral("S"));
+                !odScontoPag.isZero()
+                && Piede::Uguale(Valore(msRsSpese, QStringLiteral("Spese.SoggScontoPagam")), QStringLiteral("S"));
             if (soggettaSconto && mbScoPagSuDett)
                 importo = ApplicaSconto(importo, odScontoPag.toDouble(), mLavoro.miNumDec, 1);
             Piede::Aggiungi(
@@ -95,9 +94,9 @@ void scCalcPiedeFat::BolloDaSpesa()
 // The expense account of the current expense row: group, ledger and account of the master.
 QString scCalcPiedeFat::ContoSpesa() const
 {
-    return Valore(msRsSpese, QStringLiteral("spese.gruppo")).toString() +
-           Valore(msRsSpese, QStringLiteral("spese.Mastro")).toString() +
-           Valore(msRsSpese, QStringLiteral("spese.conto")).toString();
+    return Valore(msRsSpese, QStringLiteral("spese.gruppo")).toString()
+           + Valore(msRsSpese, QStringLiteral("spese.Mastro")).toString()
+           + Valore(msRsSpese, QStringLiteral("spese.conto")).toString();
 }
 
 // The VAT line of the current expense row: its own VAT code, or the pooled
@@ -123,8 +122,8 @@ bool scCalcPiedeFat::AddebitoFisso(Currency pdMax, Currency pdMin) const
     const bool conMax = pdMax > Currency();
     const bool conMin = pdMin > Currency();
     if (conMax && conMin)
-        return ConfrontaImporti(pdMin, mLavoro.mdTotMerceNetta, -8) <= 0 &&
-               ConfrontaImporti(mLavoro.mdTotMerceNetta, pdMax, -8) <= 0;
+        return ConfrontaImporti(pdMin, mLavoro.mdTotMerceNetta, -8) <= 0
+               && ConfrontaImporti(mLavoro.mdTotMerceNetta, pdMax, -8) <= 0;
     if (conMin) return ConfrontaImporti(mLavoro.mdTotMerceNetta, pdMin, -8) <= 0;
     if (conMax) return ConfrontaImporti(mLavoro.mdTotMerceNetta, pdMax, -8) >= 0;
     return true;

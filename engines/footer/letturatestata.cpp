@@ -1,10 +1,9 @@
 #include "engines/footer/sccalcpiedefat.h"
-
+#include "engines/footer/tabellabolli.h"
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/sconto_cascata.h"
 #include "frame/config/configurazione.h"
-#include "engines/footer/tabellabolli.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -26,9 +25,9 @@ bool scCalcPiedeFat::LetturaTestata()
     if (!mImpostazioni) {
         Impostazioni lette;
         lette.gesTaglie = Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Mag.GesTaglie")), QStringLiteral("S"));
-        lette.contoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen")) +
-                            Piede::ParametroDitta(QStringLiteral("CauCon.MastroVen")) +
-                            Piede::ParametroDitta(QStringLiteral("CauCon.ContoVen"));
+        lette.contoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen"))
+                            + Piede::ParametroDitta(QStringLiteral("CauCon.MastroVen"))
+                            + Piede::ParametroDitta(QStringLiteral("CauCon.ContoVen"));
         lette.gestVuotiCauz = ImpostazionePersonale(QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
         lette.cassaPrevNoImpon = ImpostazionePersonale(QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
         mImpostazioni = lette;
@@ -42,8 +41,8 @@ bool scCalcPiedeFat::LetturaTestata()
     SqlTestata(sql);
     msRsTesta = Apri(sql);
     if (mgRsPiede->NoRecords(msRsTesta)) {
-        AccodaErrPiede(0, QStringLiteral("Non è stata trovata la testata del doc. ") + QString::number(mlNumRif) +
-                              u' ' + QString::number(miAnno));
+        AccodaErrPiede(0, QStringLiteral("Non è stata trovata la testata del doc. ") + QString::number(mlNumRif) + u' '
+                              + QString::number(miAnno));
         return false;
     }
     const QString t = osTabTesta + u'.';

@@ -1,5 +1,4 @@
 #include "engines/footer/sccalcpiedefat.h"
-
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/aritmetica_esatta.h"
 #include "frame/arith/iva.h"
@@ -51,9 +50,9 @@ bool scCalcPiedeFat::RipartizioneIvaSpese()
     }
     if (!ogIve.obEsiste(Piede::ChiaveDaRipartire)) return true;
     if (!righeReali) {
-        AccodaErrPiede(0, QStringLiteral("Spese da ripartire sull'IVA delle righe, ma il doc. ") +
-                              QString::number(mlNumRif) + u' ' + QString::number(miAnno) +
-                              QStringLiteral(" non ha righe valorizzate"));
+        AccodaErrPiede(0, QStringLiteral("Spese da ripartire sull'IVA delle righe, ma il doc. ")
+                              + QString::number(mlNumRif) + u' ' + QString::number(miAnno)
+                              + QStringLiteral(" non ha righe valorizzate"));
         return false;
     }
     const scIva& pool = ogIve.ogIva(Piede::ChiaveDaRipartire);

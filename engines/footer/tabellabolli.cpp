@@ -34,8 +34,8 @@ TabellaBolli LeggiTabellaBolli(RecDat& rs)
                             QStringLiteral("CalcPiedeFat"));
     const QString nome =
         rs.Open(*ggDb, gsNomeConn, QString(),
-                QStringLiteral("Select TaBolli.* , Tabiva.*") +
-                    QStringLiteral(" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva"),
+                QStringLiteral("Select TaBolli.* , Tabiva.*")
+                    + QStringLiteral(" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva"),
                 false, RsSolaLettura);
     TabellaBolli tabella;
     tabella.presente = !rs.NoRecords(nome);

@@ -1,5 +1,4 @@
 #include "engines/footer/sccalcpiedefat.h"
-
 #include "engines/footer/utilpiede.h"
 #include "frame/arith/iva.h"
 

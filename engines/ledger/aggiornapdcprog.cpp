@@ -1,11 +1,10 @@
 #include "engines/ledger/aggiornapdcprog.h"
 
 #include "engines/ledger/anagrafichecontabili.h"
-
-#include "frame/core/contestoazienda.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "platform/data/recdat.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QStringList>
@@ -26,7 +25,10 @@ Movimento MovimentoDi(const RigaProgressivi& riga)
     return {dare ? QStringLiteral("ProgrDare") : QStringLiteral("ProgrAvere"), riga.importo};
 }
 
-QString Testo(const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); }
+QString Testo(const QString& valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoTesto);
+}
 
 QString Somma(const QString& colonna, const QString& addendo)
 {
@@ -56,21 +58,28 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& rig
     const QString importo = UtilComuni::ValoreSql(QVariant::fromValue(m.importo), TipoValuta);
     const QString data = UtilComuni::ValoreSql(dataReg.isValid() ? QVariant(dataReg) : QVariant(), TipoData);
     const auto importoIn = [&](const char* colonna) {
-        return m.colonna == QLatin1String(colonna)
-                   ? QStringLiteral("ROUND(%1, %2)").arg(importo).arg(giDecImportiDitta)
-                   : QStringLiteral("0");
+        return m.colonna == QLatin1String(colonna) ? QStringLiteral("ROUND(%1, %2)").arg(importo).arg(giDecImportiDitta)
+                                                   : QStringLiteral("0");
     };
     const QString sql =
-        QStringLiteral("INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto,"
-                       " SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES (")
-        + QStringList{UtilComuni::ValoreSql(riga.anno, TipoIntero), Testo(riga.tipoPartita), Testo(riga.gruppo),
-                      Testo(riga.mastro), Testo(riga.conto), importoIn("SaldoIniziale"), importoIn("ProgrDare"),
-                      importoIn("ProgrAvere"), data}
+        QStringLiteral(
+            "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto,"
+            " SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES (")
+        + QStringList{UtilComuni::ValoreSql(riga.anno, TipoIntero),
+                      Testo(riga.tipoPartita),
+                      Testo(riga.gruppo),
+                      Testo(riga.mastro),
+                      Testo(riga.conto),
+                      importoIn("SaldoIniziale"),
+                      importoIn("ProgrDare"),
+                      importoIn("ProgrAvere"),
+                      data}
               .join(QStringLiteral(", "))
         + QStringLiteral(") ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET ")
         + m.colonna + QStringLiteral(" = ") + Somma(m.colonna, importo)
-        + QStringLiteral(", UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg"
-                         " THEN excluded.UltAgg ELSE PdcProg.UltAgg END");
+        + QStringLiteral(
+            ", UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg"
+            " THEN excluded.UltAgg ELSE PdcProg.UltAgg END");
     contesto.db->Execute(contesto.connessione, sql);
 }
 

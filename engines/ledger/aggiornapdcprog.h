@@ -15,8 +15,8 @@ struct RigaProgressivi {
     QString gruppo;
     QString mastro;
     QString conto;
-    QString dareAvere;  // "D" debit, anything else credit
-    Currency importo;   // accounting-currency amount
+    QString dareAvere;    // "D" debit, anything else credit
+    Currency importo;     // accounting-currency amount
     QString tipoCausale;  // "AP": opening registration
 };
 

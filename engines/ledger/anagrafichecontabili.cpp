@@ -8,7 +8,10 @@
 
 namespace {
 
-QString Testo(const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); }
+QString Testo(const QString& valore)
+{
+    return UtilComuni::ValoreSql(valore, TipoTesto);
+}
 
 // Opens a read-only query; the caller reads its first row.
 QString Apri(RecDat& rs, const ContestoAzienda& contesto, const QString& sql)
@@ -23,7 +26,10 @@ QString Campo(const RecDat& rs, const QString& nome, const char* colonna)
 
 }  // namespace
 
-bool StessoCodice(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool StessoCodice(const QString& a, const char* b)
+{
+    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
 
 DatiCausale LeggiDatiCausale(const ContestoAzienda& contesto, const QString& causale)
 {
@@ -50,10 +56,10 @@ DatiConto LeggiDatiConto(const ContestoAzienda& contesto, const QString& gruppo,
                          const QString& conto)
 {
     RecDat rs;
-    const QString nome = Apri(rs, contesto,
-                              QStringLiteral("Select Banca, CCorrente, RagRB from PianoConti where Gruppo = ")
-                                  + Testo(gruppo) + QStringLiteral(" and Mastro = ") + Testo(mastro)
-                                  + QStringLiteral(" and Conto = ") + Testo(conto));
+    const QString nome =
+        Apri(rs, contesto,
+             QStringLiteral("Select Banca, CCorrente, RagRB from PianoConti where Gruppo = ") + Testo(gruppo)
+                 + QStringLiteral(" and Mastro = ") + Testo(mastro) + QStringLiteral(" and Conto = ") + Testo(conto));
     DatiConto dati;
     if (rs.NoRecords(nome)) return dati;
     dati.Banca = Campo(rs, nome, "Banca");

@@ -12,25 +12,25 @@
 // pbForzaScad counts when not 0, except for taking bank and RagRB from the
 // counterpart's account, which needs exactly -1; the others when not 0.
 struct ArgContabMovPn {
-    QString psTabTes = QStringLiteral("MovPnTesFatt");   // source headers
+    QString psTabTes = QStringLiteral("MovPnTesFatt");    // source headers
     QString psTabDett = QStringLiteral("MovPnDettFatt");  // source rows
     QString psTabIva = QStringLiteral("MovPnIvaFatt");    // source VAT rows
-    int pbRinumera = -1;     // copy each header with a new NumReg; enables the final delete of the source headers
-    int pbCreaScad = -1;     // create the open items
-    int piAnno = 0;          // Anno of the source registrations
-    long plNumRegDa = 0;     // lowest source NumReg; 0 or less: no bound
-    long plNumRegA = 0;      // highest source NumReg; 0 or less: no bound
-    int piAnnoCont = 0;      // out: Anno of the first row written
-    long plNumRegCont = 0;   // out: target NumReg of the last registration handled
-    QString psMsg;           // out: "Non ci sono movimenti nell'intervallo" when nothing is selected
-    int piNerr = 0;          // out: error count, 0 at the start
-    QString psErr;           // in/out: the transfer's errors are appended
-    int pbTranEsterna = 0;   // the caller holds the transaction: each registration is a savepoint in it
-    int pbForzaScad = 0;     // open items for every qualifying registration
-    int pbSoloScad = 0;      // open items only: nothing copied, posted or deleted
-    std::optional<QVariant> pvBanca;  // bank of the open items, replacing the header's
-    std::optional<QVariant> pvRagRB;  // RagRB of the open items, replacing the header's
-    int pbNumMinOrig = 0;    // a new NumReg lower than the source one is raised to it
+    int pbRinumera = -1;    // copy each header with a new NumReg; enables the final delete of the source headers
+    int pbCreaScad = -1;    // create the open items
+    int piAnno = 0;         // Anno of the source registrations
+    long plNumRegDa = 0;    // lowest source NumReg; 0 or less: no bound
+    long plNumRegA = 0;     // highest source NumReg; 0 or less: no bound
+    int piAnnoCont = 0;     // out: Anno of the first row written
+    long plNumRegCont = 0;  // out: target NumReg of the last registration handled
+    QString psMsg;          // out: "Non ci sono movimenti nell'intervallo" when nothing is selected
+    int piNerr = 0;         // out: error count, 0 at the start
+    QString psErr;          // in/out: the transfer's errors are appended
+    int pbTranEsterna = 0;  // the caller holds the transaction: each registration is a savepoint in it
+    int pbForzaScad = 0;    // open items for every qualifying registration
+    int pbSoloScad = 0;     // open items only: nothing copied, posted or deleted
+    std::optional<QVariant> pvBanca;       // bank of the open items, replacing the header's
+    std::optional<QVariant> pvRagRB;       // RagRB of the open items, replacing the header's
+    int pbNumMinOrig = 0;                  // a new NumReg lower than the source one is raised to it
     QString psTipo = QStringLiteral("N");  // target: "N" general ledger, "F" second set, "A" transit set
     // Handed on to every CreaScadenze call.
     QString psNotaVar;

@@ -14,11 +14,20 @@ QString msMonetaConv;
 double mdCambioConv = 0;
 QString msOperatoreConv;
 
-bool StessaMoneta(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool StessaMoneta(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-Currency Converti(Currency importo) { return Currency::fromDouble(ConvImporto(importo.toDouble())); }
+Currency Converti(Currency importo)
+{
+    return Currency::fromDouble(ConvImporto(importo.toDouble()));
+}
 
-Currency Arrotonda(Currency valore) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -giDecImportiDitta); }
+Currency Arrotonda(Currency valore)
+{
+    return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -giDecImportiDitta);
+}
 
 // The five amounts a counter-account sums from its items.
 struct Somme {
@@ -54,8 +63,10 @@ EsitoContropartite ConvertiContropartite(const scIva& origine, scIva& destinazio
         Somme somme;
         bool prima = true;
         for (const scControPCDCComp& voce : cp.ocCdcCompetenza) {
-            if (prima) destinazione.AddControP(cp.osConto, voce.osCentroDiCosto, voce.osCompetenza);
-            else destinazione.AddCdcComp(cp.osConto, voce.osCentroDiCosto, voce.osCompetenza);
+            if (prima)
+                destinazione.AddControP(cp.osConto, voce.osCentroDiCosto, voce.osCompetenza);
+            else
+                destinazione.AddCdcComp(cp.osConto, voce.osCentroDiCosto, voce.osCompetenza);
             prima = false;
             scControPCDCComp& nuova = destinazione.ogCdcComp(cp.osConto, voce.osCentroDiCosto, voce.osCompetenza);
             nuova.odImpOmaggioT = Converti(voce.odImpOmaggioT);
@@ -87,8 +98,8 @@ double ConvImporto(double pdImporto)
     double lire = 0;
     double euro = 0;
     double moneta = 0;
-    ConvertiValuta(pdImporto, mdCambioConv, msOperatoreConv, msMonetaConv, lire, euro, moneta, -1, -1, -1,
-                   std::nullopt, std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
+    ConvertiValuta(pdImporto, mdCambioConv, msOperatoreConv, msMonetaConv, lire, euro, moneta, -1, -1, -1, std::nullopt,
+                   std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
     return StessaMoneta(gsMonetaDitta, gsCodEuro) ? euro : lire;
 }
 

@@ -10,7 +10,10 @@ constexpr long ChiaveDuplicata = 3022;
 constexpr long ChiamataOdbcFallita = 3146;
 constexpr int TentativiUlteriori = 10;
 
-bool ChiaveOccupata(long numero) { return numero == ChiaveDuplicata || numero == ChiamataOdbcFallita; }
+bool ChiaveOccupata(long numero)
+{
+    return numero == ChiaveDuplicata || numero == ChiamataOdbcFallita;
+}
 
 }  // namespace
 

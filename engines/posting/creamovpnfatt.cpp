@@ -46,8 +46,7 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
                                 const QString& psMonetaVal, double pdCambioVal, double pdDiffCambi,
                                 const QString& psIvaGruppo, const QString& psIvaMastro, const QString& psIvaConto,
                                 QString& psErr, int& piNerr, bool& pbMancaCausRitAtt, bool& pbMancaContoRitAtt,
-                                const QString& psNotaVar, bool& pbSplitPaym, bool pbTranEsterna,
-                                int32_t* plNumRegPrinc)
+                                const QString& psNotaVar, bool& pbSplitPaym, bool pbTranEsterna, int32_t* plNumRegPrinc)
 {
     pbMancaContoRitAtt = false;
     pbMancaCausRitAtt = false;
@@ -80,8 +79,8 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
 
         if (transazione) transazione->Conferma();
     } catch (const ErroreRuntime& errore) {
-        psErr += QStringLiteral("(creaMovpnFatt) Err. n°") + QString::number(UtilComuni::NumeroErrore(errore.numero())) +
-                 QStringLiteral(" : ") + UnaRiga(errore.descrizione());
+        psErr += QStringLiteral("(creaMovpnFatt) Err. n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
+                 + QStringLiteral(" : ") + UnaRiga(errore.descrizione());
         transazione.reset();
         ++piNerr;
     }
@@ -112,8 +111,10 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     m.protocollo.num = NumeroTesto(Campo(QStringLiteral("NumDoc")));
     m.protocollo.data = UtilComuni::ConvData(Campo(QStringLiteral("DataDoc")));
     m.documento = m.protocollo;
-    if (Uguale(psNotaVar, u"S") && m_copiaOrigInDoc && !UtilComuni::Vuoto(CampoNull(QStringLiteral("DataDocOrig")), TipoData) &&
-        !UtilComuni::Vuoto(CampoNull(QStringLiteral("NumDocOrig"))) && !Testo(QStringLiteral("PreDocOrig")).isEmpty()) {
+    if (Uguale(psNotaVar, u"S") && m_copiaOrigInDoc
+        && !UtilComuni::Vuoto(CampoNull(QStringLiteral("DataDocOrig")), TipoData)
+        && !UtilComuni::Vuoto(CampoNull(QStringLiteral("NumDocOrig")))
+        && !Testo(QStringLiteral("PreDocOrig")).isEmpty()) {
         m.documento.pre = Testo(QStringLiteral("PreDocOrig"));
         m.documento.num = NumeroTesto(Campo(QStringLiteral("NumDocOrig")));
         m.documento.data = UtilComuni::ConvData(Campo(QStringLiteral("DataDocOrig")));
@@ -134,16 +135,21 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     };
     const auto contoCausale = [&](const char16_t* gruppo, const char16_t* mastro, const char16_t* conto,
                                   const char16_t* causale) {
-        ContoCausale c{parametro(gruppo), parametro(mastro), parametro(conto), parametro(causale), QString(), QStringLiteral("D")};
+        ContoCausale c{parametro(gruppo),  parametro(mastro), parametro(conto),
+                       parametro(causale), QString(),         QStringLiteral("D")};
         leggiCausale(c);
         return c;
     };
-    m.omaggi = contoCausale(u"CauCon.GruppoOmaggi", u"CauCon.MastroOmaggi", u"CauCon.ContoOmaggi", u"CauCon.CausOmaggi");
+    m.omaggi =
+        contoCausale(u"CauCon.GruppoOmaggi", u"CauCon.MastroOmaggi", u"CauCon.ContoOmaggi", u"CauCon.CausOmaggi");
     m.anticipi = contoCausale(u"CauCon.GruppoAnt", u"CauCon.MastroAnt", u"CauCon.ContoAnt", u"CauCon.CausAnticipi");
     m.abbuoni =
         contoCausale(u"CauCon.GruppoAbbPass", u"CauCon.MastroAbbPass", u"CauCon.ContoAbbPass", u"CauCon.CausAnticipi");
-    m.incasso = {Testo(QStringLiteral("PagTipi.Gruppo")), Testo(QStringLiteral("PagTipi.Mastro")),
-                 Testo(QStringLiteral("PagTipi.Conto")), Testo(QStringLiteral("PagTipi.Causale")), QString(),
+    m.incasso = {Testo(QStringLiteral("PagTipi.Gruppo")),
+                 Testo(QStringLiteral("PagTipi.Mastro")),
+                 Testo(QStringLiteral("PagTipi.Conto")),
+                 Testo(QStringLiteral("PagTipi.Causale")),
+                 QString(),
                  QStringLiteral("D")};
     if (m.incasso.conto.isEmpty()) {
         m.incasso.gruppo = parametro(u"CauCon.GruppoCassaCont");
@@ -161,11 +167,12 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     // Without a VAT account the VAT of the invoice would have no row and the
     // registration would not balance: the invoice is refused before anything is written.
     if (!m.dettaglio && !pgPiede.odTotIva.isZero() && psIvaGruppo.isEmpty())
-        throw ErroreRuntime(ErrContoIva,
-                            QStringLiteral("Manca il conto IVA vendite della causale %1: indicarlo nella causale o nei "
-                                           "conti comuni (CauCon.GruppoIvaVen, CauCon.MastroIvaVen, CauCon.ContoIvaVen)")
-                                .arg(psCausale),
-                            QStringLiteral("CreaMovPnFatt"));
+        throw ErroreRuntime(
+            ErrContoIva,
+            QStringLiteral("Manca il conto IVA vendite della causale %1: indicarlo nella causale o nei "
+                           "conti comuni (CauCon.GruppoIvaVen, CauCon.MastroIvaVen, CauCon.ContoIvaVen)")
+                .arg(psCausale),
+            QStringLiteral("CreaMovPnFatt"));
 }
 
 void scContabFat::ApriTransito()

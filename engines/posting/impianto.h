@@ -41,7 +41,7 @@ struct scContabFat::Impianto {
     long numReg = 0;         // number of the main registration
     long rigReg = 0;         // running row number of the main registration
     QString gruppoCli, mastroCli, contoCli;
-    bool positivo = true;    // document sign "+"
+    bool positivo = true;  // document sign "+"
     double fattoreSegno = 1;
     Riferimento documento;
     Riferimento protocollo;

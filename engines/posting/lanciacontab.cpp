@@ -58,18 +58,18 @@ struct scContabFat::StatoRun {
 
 // The registrations of one invoice found in the transit tables or in the ledger.
 struct scContabFat::Tracce {
-    bool transito = false;       // a transit registration of the invoice remains
-    bool registrata = false;     // a transit or ledger registration exists
-    long numRegTransito = 0;     // the main registration still in transit
-    int annoCont = 0;            // the main registration in the ledger
+    bool transito = false;    // a transit registration of the invoice remains
+    bool registrata = false;  // a transit or ledger registration exists
+    long numRegTransito = 0;  // the main registration still in transit
+    int annoCont = 0;         // the main registration in the ledger
     long numCont = 0;
 };
 
 scContabFat::Tracce scContabFat::CercaTracce(int16_t anno, int32_t numRif)
 {
     Tracce t;
-    const QString dove = QStringLiteral(" WHERE AnnoFat = ") + Sql(anno, TipoIntero) + QStringLiteral(" AND NumRifFat = ") +
-                         Sql(numRif, TipoLungo);
+    const QString dove = QStringLiteral(" WHERE AnnoFat = ") + Sql(anno, TipoIntero)
+                         + QStringLiteral(" AND NumRifFat = ") + Sql(numRif, TipoLungo);
     RecDat rs;
     QString nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
                            QStringLiteral("SELECT NumReg, IvaPerCassa FROM MovPnTesFatt") + dove, false, RsSolaLettura);
@@ -93,14 +93,14 @@ scContabFat::Tracce scContabFat::CercaTracce(int16_t anno, int32_t numRif)
 bool scContabFat::EsistonoScadenze(int annoCont)
 {
     RecDat rs;
-    const QString nome = rs.Open(
-        *m_azienda.db, m_azienda.connessione, QString(),
-        QStringLiteral("SELECT COUNT(*) AS Quante FROM Scadenze WHERE AnnoReg = ") + Sql(annoCont, TipoIntero) +
-            QStringLiteral(" AND PreProt = ") + Sql(Campo(QStringLiteral("PreDoc")), TipoTesto) +
-            QStringLiteral(" AND NumProt = ") + Sql(Campo(QStringLiteral("NumDoc")), TipoLungo) +
-            QStringLiteral(" AND DataProt = ") + Sql(Campo(QStringLiteral("DataDoc")), TipoData) +
-            QStringLiteral(" AND Tipo = ") + Sql(QStringLiteral("3"), TipoTesto),
-        false, RsSolaLettura);
+    const QString nome =
+        rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                QStringLiteral("SELECT COUNT(*) AS Quante FROM Scadenze WHERE AnnoReg = ") + Sql(annoCont, TipoIntero)
+                    + QStringLiteral(" AND PreProt = ") + Sql(Campo(QStringLiteral("PreDoc")), TipoTesto)
+                    + QStringLiteral(" AND NumProt = ") + Sql(Campo(QStringLiteral("NumDoc")), TipoLungo)
+                    + QStringLiteral(" AND DataProt = ") + Sql(Campo(QStringLiteral("DataDoc")), TipoData)
+                    + QStringLiteral(" AND Tipo = ") + Sql(QStringLiteral("3"), TipoTesto),
+                false, RsSolaLettura);
     const bool esistono = UtilComuni::ConvNumero(rs.Value(nome, QStringLiteral("Quante"))) > 0;
     rs.Close(nome);
     return esistono;
@@ -110,8 +110,8 @@ bool scContabFat::DaContabilizzare(int16_t anno, int32_t numRif)
 {
     RecDat rs;
     const QString nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
-                                 QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + Sql(anno, TipoIntero) +
-                                     QStringLiteral(" AND NumRif = ") + Sql(numRif, TipoLungo),
+                                 QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + Sql(anno, TipoIntero)
+                                     + QStringLiteral(" AND NumRif = ") + Sql(numRif, TipoLungo),
                                  false, RsSolaLettura);
     const bool stampata = !rs.NoRecords(nome) && Uguale(rs.Value(nome, QStringLiteral("Stato")).toString(), u"S");
     rs.Close(nome);
@@ -132,12 +132,15 @@ bool scContabFat::ControlliIniziali(StatoRun& s)
     };
     QString testo;
     {
-        const QString nome = m_recFat.Open(*m_azienda.db, m_azienda.connessione, QString(),
-                                           QStringLiteral("Select TaBolli.*") + QStringLiteral(" FROM TaBolli"), false,
-                                           RsSolaLettura);
+        const QString nome =
+            m_recFat.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                          QStringLiteral("Select TaBolli.*") + QStringLiteral(" FROM TaBolli"), false, RsSolaLettura);
         if (!m_recFat.NoRecords(nome)) {
-            const auto vuoto = [&](const char16_t* c) { return UtilComuni::Vuoto(m_recFat.Value(nome, QString::fromUtf16(c))); };
-            if (vuoto(u"TaBolli.CodEseBollo")) testo = QStringLiteral("Tabella Bolli: Manca codice esenzione per bolli");
+            const auto vuoto = [&](const char16_t* c) {
+                return UtilComuni::Vuoto(m_recFat.Value(nome, QString::fromUtf16(c)));
+            };
+            if (vuoto(u"TaBolli.CodEseBollo"))
+                testo = QStringLiteral("Tabella Bolli: Manca codice esenzione per bolli");
             if (vuoto(u"TaBolli.GruppoBol") || vuoto(u"TaBolli.MastroBol") || vuoto(u"TaBolli.ContoBol")) {
                 testo = testo.isEmpty() ? QStringLiteral("Tabella Bolli: Manca ") : testo + QStringLiteral(" e ");
                 testo += QStringLiteral(" conto bolli");
@@ -146,32 +149,36 @@ bool scContabFat::ControlliIniziali(StatoRun& s)
         m_recFat.Close(nome);
     }
     if (testo.isEmpty())
-        testo = elenco(QStringLiteral("SELECT Spese.Spesa from Spese where (Spese.Gruppo is null) or length(Spese.Gruppo)=0"),
-                       QStringLiteral("ATTENZIONE inserire nei seguenti codici spese il conti per la contabilizzazione."),
-                       QStringLiteral("Spese.Spesa"));
+        testo = elenco(
+            QStringLiteral("SELECT Spese.Spesa from Spese where (Spese.Gruppo is null) or length(Spese.Gruppo)=0"),
+            QStringLiteral("ATTENZIONE inserire nei seguenti codici spese il conti per la contabilizzazione."),
+            QStringLiteral("Spese.Spesa"));
     if (testo.isEmpty())
         testo = elenco(
-            QStringLiteral("SELECT FattDocumenti.*") + QStringLiteral(" FROM") +
-                QStringLiteral(" ((FatTest LEFT JOIN FattDocumenti") +
-                QStringLiteral(" ON FatTest.FattDocumento = FattDocumenti.FattDocumento)") + QStringLiteral(" LEFT JOIN Causali") +
-                QStringLiteral(" ON FattDocumenti.Causale = Causali.Causale)") +
-                QStringLiteral(" LEFT JOIN Causali as CausaliSosp") +
-                QStringLiteral(" ON FattDocumenti.CausaleSosp = CausaliSosp.Causale") + s.filtroDate +
-                QStringLiteral(" and ((not(FattDocumenti.Causale is null) ") +
-                QStringLiteral(" and Causali.Causale is null AND FattDocumenti.Causale<>") + Sql(QStringLiteral("$$"), TipoTesto) +
-                QStringLiteral(")") + QStringLiteral(" or (not(FattDocumenti.CausaleSosp is null)") +
-                QStringLiteral(" and CausaliSosp.Causale is null AND FattDocumenti.CausaleSosp<>") +
-                Sql(QStringLiteral("$$"), TipoTesto) + QStringLiteral("))"),
-            QStringLiteral("ATTENZIONE i seguenti tipi documento di fatturazione hanno il codice causale o causale sospesa "
-                           "non presente nella tabella causali della contabilità:"),
+            QStringLiteral("SELECT FattDocumenti.*") + QStringLiteral(" FROM")
+                + QStringLiteral(" ((FatTest LEFT JOIN FattDocumenti")
+                + QStringLiteral(" ON FatTest.FattDocumento = FattDocumenti.FattDocumento)")
+                + QStringLiteral(" LEFT JOIN Causali") + QStringLiteral(" ON FattDocumenti.Causale = Causali.Causale)")
+                + QStringLiteral(" LEFT JOIN Causali as CausaliSosp")
+                + QStringLiteral(" ON FattDocumenti.CausaleSosp = CausaliSosp.Causale") + s.filtroDate
+                + QStringLiteral(" and ((not(FattDocumenti.Causale is null) ")
+                + QStringLiteral(" and Causali.Causale is null AND FattDocumenti.Causale<>")
+                + Sql(QStringLiteral("$$"), TipoTesto) + QStringLiteral(")")
+                + QStringLiteral(" or (not(FattDocumenti.CausaleSosp is null)")
+                + QStringLiteral(" and CausaliSosp.Causale is null AND FattDocumenti.CausaleSosp<>")
+                + Sql(QStringLiteral("$$"), TipoTesto) + QStringLiteral("))"),
+            QStringLiteral(
+                "ATTENZIONE i seguenti tipi documento di fatturazione hanno il codice causale o causale sospesa "
+                "non presente nella tabella causali della contabilità:"),
             QStringLiteral("FattDocumenti.FattDocumento"));
     if (testo.isEmpty())
-        testo = elenco(QStringLiteral("SELECT FatSpese.*") + QStringLiteral(" FROM") + QStringLiteral(" ((FatTest LEFT JOIN FatSpese") +
-                           QStringLiteral(" ON FatTest.Anno = FatSpese.Anno") + QStringLiteral(" AND FatTest.NumRif = FatSpese.NumRif)") +
-                           QStringLiteral(" LEFT JOIN Spese") + QStringLiteral(" ON FatSpese.Spesa = Spese.Spesa)") +
-                           s.filtroDate + QStringLiteral(" and (not(FatSpese.Spesa is null) ") +
-                           QStringLiteral(" and Spese.Spesa is null )"),
-                       QStringLiteral("ATTENZIONE le seguenti spese risultano inesistenti:"), QStringLiteral("FatSpese.Spesa"));
+        testo = elenco(
+            QStringLiteral("SELECT FatSpese.*") + QStringLiteral(" FROM")
+                + QStringLiteral(" ((FatTest LEFT JOIN FatSpese") + QStringLiteral(" ON FatTest.Anno = FatSpese.Anno")
+                + QStringLiteral(" AND FatTest.NumRif = FatSpese.NumRif)") + QStringLiteral(" LEFT JOIN Spese")
+                + QStringLiteral(" ON FatSpese.Spesa = Spese.Spesa)") + s.filtroDate
+                + QStringLiteral(" and (not(FatSpese.Spesa is null) ") + QStringLiteral(" and Spese.Spesa is null )"),
+            QStringLiteral("ATTENZIONE le seguenti spese risultano inesistenti:"), QStringLiteral("FatSpese.Spesa"));
     if (testo.isEmpty()) return true;
     Messaggio(testo);
     return false;
@@ -194,14 +201,14 @@ void scContabFat::LanciaContab(Avanzamento* avanzamento)
         m_fattCreaScad = parametro(u"Fat.FattCreaScad");
         if (m_fattCreaScad.isEmpty()) m_fattCreaScad = QStringLiteral("N");
 
-        s.filtroDate = QStringLiteral(" WHERE ") + QStringLiteral(" FatTest.DataDoc <=") +
-                       Sql(otFinoAData.isValid() ? otFinoAData : QDate(1899, 12, 30), TipoData) +
-                       QStringLiteral(" AND FatTest.Stato=") + Sql(QStringLiteral("S"), TipoTesto);
+        s.filtroDate = QStringLiteral(" WHERE ") + QStringLiteral(" FatTest.DataDoc <=")
+                       + Sql(otFinoAData.isValid() ? otFinoAData : QDate(1899, 12, 30), TipoData)
+                       + QStringLiteral(" AND FatTest.Stato=") + Sql(QStringLiteral("S"), TipoTesto);
         if (!Uguale(m_contFatt, u"N") && !ControlliIniziali(s)) return;
 
-        const QString filtro = obRipri ? QStringLiteral(" WHERE ") + QStringLiteral(" FatTest.Anno =") +
-                                             Sql(oiAnnoFat, TipoIntero) + QStringLiteral(" AND FatTest.NumRif=") +
-                                             Sql(olNumRifFat, TipoLungo)
+        const QString filtro = obRipri ? QStringLiteral(" WHERE ") + QStringLiteral(" FatTest.Anno =")
+                                             + Sql(oiAnnoFat, TipoIntero) + QStringLiteral(" AND FatTest.NumRif=")
+                                             + Sql(olNumRifFat, TipoLungo)
                                        : s.filtroDate;
         // Only the keys of the selection are held; each invoice's row, with
         // what it joins, is read when its turn comes, so memory does not grow
@@ -233,20 +240,21 @@ void scContabFat::LanciaContab(Avanzamento* avanzamento)
     } catch (const ErroreRuntime& errore) {
         // Whatever an engine left open is undone; the invoice's journal row
         // stays at its phase, unless nothing of the invoice was written yet.
-        while (m_azienda.db->LivelloTransazione(m_azienda.connessione) > 0) m_azienda.db->Rollback(m_azienda.connessione);
-        Messaggio(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero())) +
-                  QStringLiteral(" : ") + errore.descrizione());
+        while (m_azienda.db->LivelloTransazione(m_azienda.connessione) > 0)
+            m_azienda.db->Rollback(m_azienda.connessione);
+        Messaggio(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
+                  + QStringLiteral(" : ") + errore.descrizione());
         if (!s.nomeLock.isEmpty() && m_faseIniziale && !obRipri) SbloccaDocumento(s.nomeLock, true);
         s.nomeLock.clear();
     }
     if (s.mancaCaus)
-        Messaggio(QStringLiteral("Manca la causale per la ritenuta d'acconto: usata quella per gli acconti clienti") + CrLf +
-                  QStringLiteral("Si consiglia di correggere i movimenti delle ritenute d'acconto") + CrLf +
-                  QStringLiteral("e di inserire la causale nella tabella causali comuni"));
+        Messaggio(QStringLiteral("Manca la causale per la ritenuta d'acconto: usata quella per gli acconti clienti")
+                  + CrLf + QStringLiteral("Si consiglia di correggere i movimenti delle ritenute d'acconto") + CrLf
+                  + QStringLiteral("e di inserire la causale nella tabella causali comuni"));
     if (s.mancaConto)
-        Messaggio(QStringLiteral("Manca il conto per la ritenuta d'acconto: usata quella per gli acconti clienti") + CrLf +
-                  QStringLiteral("Si consiglia di correggere i movimenti delle ritenute d'acconto") + CrLf +
-                  QStringLiteral("e di inserire il conto nella tabella conti comuni"));
+        Messaggio(QStringLiteral("Manca il conto per la ritenuta d'acconto: usata quella per gli acconti clienti")
+                  + CrLf + QStringLiteral("Si consiglia di correggere i movimenti delle ritenute d'acconto") + CrLf
+                  + QStringLiteral("e di inserire il conto nella tabella conti comuni"));
     if (s.nerr > 0) Messaggio(QStringLiteral("(contab. fatt.) Errori: ") + s.err);
     if (avviato) progresso.Chiudi();
     ChiudiTransito();
@@ -268,7 +276,8 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     const QString riferimento = QStringLiteral(" rif.") + QString::number(anno) + u'/' + QString::number(numRif);
     int annoCont = 0;
     if (LeggiAnnoContabile(dataDoc, annoCont) != AnnoContabileAperto) {
-        Messaggio(QStringLiteral("Data fattura non valida: ") + dataDoc.toString(QStringLiteral("dd/MM/yyyy")) + riferimento);
+        Messaggio(QStringLiteral("Data fattura non valida: ") + dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
+                  + riferimento);
         return true;
     }
 
@@ -295,7 +304,8 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     const QString moneta = Testo(QStringLiteral("Monete.Moneta"));
     const double cambio = UtilComuni::ConvDouble(Campo(QStringLiteral("FatTest.Cambio")));
     if (!Uguale(moneta, gsMonetaDitta) && cambio == 0) {
-        Messaggio(QStringLiteral("Fattura in ") + moneta + QStringLiteral(" senza cambio, non contabilizzata:") + riferimento);
+        Messaggio(QStringLiteral("Fattura in ") + moneta + QStringLiteral(" senza cambio, non contabilizzata:")
+                  + riferimento);
         return true;
     }
 
@@ -312,8 +322,13 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     }
 
     // The lock.
-    Blocco blocco{.stato = QStringLiteral("0"), .tipo = QStringLiteral("F"), .anno = anno, .numReg = numRif,
-                  .nomeRs = s.nomeLock, .descrizione = QStringLiteral("La fattura "), .gestione = QStringLiteral("4"),
+    Blocco blocco{.stato = QStringLiteral("0"),
+                  .tipo = QStringLiteral("F"),
+                  .anno = anno,
+                  .numReg = numRif,
+                  .nomeRs = s.nomeLock,
+                  .descrizione = QStringLiteral("La fattura "),
+                  .gestione = QStringLiteral("4"),
                   .soloControllo = obRipri};
     for (;;) {
         const int esito = BloccaDocumento(blocco);
@@ -321,14 +336,17 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         if (esito == BloccoPreso) break;
         if (obRipri) return false;
         if (esito == BloccoInUso || esito == BloccoDuplicato) {
-            if (msgCom({.psLabel = QStringLiteral("Fattura in uso da ") + blocco.utente, .psCom1 = QStringLiteral("Riprova"),
-                        .pvCom2 = QStringLiteral("Esci")}) == 1)
+            if (msgCom({.psLabel = QStringLiteral("Fattura in uso da ") + blocco.utente,
+                        .psCom1 = QStringLiteral("Riprova"),
+                        .pvCom2 = QStringLiteral("Esci")})
+                == 1)
                 continue;
         } else {
             const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
-            Messaggio(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero)) +
-                      QStringLiteral(" Fattura n.rif ") + QString::number(numRif) + QStringLiteral(" anno ") +
-                      QString::number(anno) + QStringLiteral(" errore nel loccaggio della testata fattura: ") + errore.testo);
+            Messaggio(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero))
+                      + QStringLiteral(" Fattura n.rif ") + QString::number(numRif) + QStringLiteral(" anno ")
+                      + QString::number(anno) + QStringLiteral(" errore nel loccaggio della testata fattura: ")
+                      + errore.testo);
         }
         s.abbandona = true;
         ++s.nerr;
@@ -400,8 +418,8 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     // What an interrupted run has already committed for this invoice.
     const bool ripresa = obRipri;
     const Tracce tracce = ripresa ? CercaTracce(anno, numRif) : Tracce{};
-    const bool daInizio = !ripresa || (osRiprendiDa != u"1" && osRiprendiDa != u"3" && osRiprendiDa != u"5" &&
-                                       osRiprendiDa != u"6");
+    const bool daInizio =
+        !ripresa || (osRiprendiDa != u"1" && osRiprendiDa != u"3" && osRiprendiDa != u"5" && osRiprendiDa != u"6");
     const auto dovuto = [&](const char16_t* passo) { return daInizio || osRiprendiDa == passo || s.passoEseguito; };
     long numReg = 0;
     int annoReg = 0;
@@ -420,8 +438,8 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             fase(u"1");
             int32_t numRegPrinc = 0;
             CreaMovPnFatt(*convertito, piedeReg, causale, c.InValuta, monetaReg, cambioReg, moneta, cambio, diffCambi,
-                          ivaGruppo, ivaMastro, ivaConto, s.err, s.nerr, s.mancaCaus, s.mancaConto, c.NotaVar, m_splitPay,
-                          false, &numRegPrinc);
+                          ivaGruppo, ivaMastro, ivaConto, s.err, s.nerr, s.mancaCaus, s.mancaConto, c.NotaVar,
+                          m_splitPay, false, &numRegPrinc);
             numReg = -static_cast<long>(numRegPrinc);
             fase(u"2");
             s.passoEseguito = true;
@@ -462,8 +480,10 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             fase(u"5");
             QString cig = Testo(QStringLiteral("FatTest.CIG")), cup = Testo(QStringLiteral("FatTest.CUP"));
             if (Uguale(m_cigCupDaFe, u"S")) {
-                if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG")))) cig = Testo(QStringLiteral("FatTestFe.FEOrdAcqCIG"));
-                if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCUP")))) cup = Testo(QStringLiteral("FatTestFe.FEOrdAcqCUP"));
+                if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG"))))
+                    cig = Testo(QStringLiteral("FatTestFe.FEOrdAcqCIG"));
+                if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCUP"))))
+                    cup = Testo(QStringLiteral("FatTestFe.FEOrdAcqCUP"));
             }
             ArgCreaScadenze a;
             a.piAnno = dataDoc.year();

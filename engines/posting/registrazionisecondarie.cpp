@@ -98,8 +98,8 @@ void scContabFat::ScriviRitenuta(const Impianto& m, scCalcPiedeFat& pgPiede, scC
             conto = parametro(u"CauCon.ContoAnt");
         }
     }
-    if (UtilComuni::Vuoto(causale) ||
-        (UtilComuni::Vuoto(conto) && (UtilComuni::Vuoto(pgPiede.osCassaPrevConto) || !pgPiede.obCassaPrevNoImpon)))
+    if (UtilComuni::Vuoto(causale)
+        || (UtilComuni::Vuoto(conto) && (UtilComuni::Vuoto(pgPiede.osCassaPrevConto) || !pgPiede.obCassaPrevNoImpon)))
         return;
 
     const Valuta v = ValutaDi(inValuta, psMonetaVal, pdCambioVal);
@@ -183,10 +183,10 @@ void scContabFat::ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, 
     if (tipoDocumento.isNull() || !Uguale(tipoDocumento.toString(), commerciale)) return;
 
     RecDat tabella;
-    const QString rs =
-        tabella.Open(*m_azienda.db, m_azienda.connessione, QString(),
-                     QStringLiteral("SELECT * from ") + SqlDialetto::NomeSql(m_azienda.dialetto, QStringLiteral("0_TiskenTab")),
-                     false, RsSolaLettura);
+    const QString rs = tabella.Open(
+        *m_azienda.db, m_azienda.connessione, QString(),
+        QStringLiteral("SELECT * from ") + SqlDialetto::NomeSql(m_azienda.dialetto, QStringLiteral("0_TiskenTab")),
+        false, RsSolaLettura);
     const auto campo = [&](const char16_t* nome) { return tabella.Value(rs, QString::fromUtf16(nome)); };
     const double percentuale = UtilComuni::ConvDouble(campo(u"PercDirittiCommissione"));
     const Currency peso = UtilComuni::ConvCurrency(Campo(QStringLiteral("FatTest.Peso")));

@@ -65,7 +65,8 @@ void scContabFat::ScriviRigheIva(const Impianto& m, scCalcPiedeFat& pgPiede, scC
         scrivi(u"Iva", iva);
         scrivi(u"ImpostaMon", imposMon);
         scrivi(u"Imposta", impos);
-        for (const char16_t* zero : {u"ImpVentilazione", u"ImponibileNDMon", u"ImpostaNDMon", u"ImpostaND", u"ImponibileND"})
+        for (const char16_t* zero :
+             {u"ImpVentilazione", u"ImponibileNDMon", u"ImpostaNDMon", u"ImpostaND", u"ImponibileND"})
             scrivi(zero, Importo(Currency()));
         m_gestRs.Update(m_rsIva);
     };
@@ -85,8 +86,7 @@ void scContabFat::ScriviRigheIva(const Impianto& m, scCalcPiedeFat& pgPiede, scC
     }
 }
 
-void scContabFat::ScriviRigaCliente(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
-                                    double pdCambio)
+void scContabFat::ScriviRigaCliente(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio)
 {
     m.rigReg = 1;
     NuovaRiga(m, m.numReg, m.rigReg, m.documento);
@@ -97,8 +97,7 @@ void scContabFat::ScriviRigaCliente(Impianto& m, scCalcPiedeFat& pgPiede, scCalc
     SalvaRiga();
 }
 
-void scContabFat::ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
-                                    double pdCambio)
+void scContabFat::ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio)
 {
     const auto parametro = [this](const char16_t* chiave) {
         return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
@@ -120,11 +119,10 @@ void scContabFat::ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalc
     SalvaRiga();
 }
 
-void scContabFat::ScriviRigheRicavi(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
-                                    double pdCambio)
+void scContabFat::ScriviRigheRicavi(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio)
 {
-    const bool filtroZero = Uguale(
-        LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString()).toString(), u"S");
+    const bool filtroZero =
+        Uguale(LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString()).toString(), u"S");
     bool nessunaRiga = true;
     const scIva* ultimaIva = pgPiede.ogIve.ocCollIva.Conta() > 0 ? &pgPiede.ogIve.ocCollIva.Ultimo() : nullptr;
     for (scIva& linea : pgPiede.ogIve.ocCollIva) {
@@ -168,8 +166,8 @@ void scContabFat::ScriviRigheRicavi(Impianto& m, scCalcPiedeFat& pgPiede, scCalc
 }
 
 void scContabFat::ScriviRigheIvaConto(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal,
-                                      const QString& psIvaGruppo, const QString& psIvaMastro,
-                                      const QString& psIvaConto, bool pbSplitPaym, double pdCambio)
+                                      const QString& psIvaGruppo, const QString& psIvaMastro, const QString& psIvaConto,
+                                      bool pbSplitPaym, double pdCambio)
 {
     if (pgPiede.odTotIva.isZero() || psIvaGruppo.isEmpty()) return;
     const QVariant ivaMon = Importo(pgPiedeVal.odTotIva);

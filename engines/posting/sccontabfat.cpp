@@ -15,18 +15,20 @@ scContabFat::~scContabFat()
 
 void scContabFat::LeggiImpostazioni()
 {
-    m_cigCupDaFe = LeggiParametro(QStringLiteral("Contabil"), QStringLiteral("CigCupDaFe"), QStringLiteral("N")).toString();
+    m_cigCupDaFe =
+        LeggiParametro(QStringLiteral("Contabil"), QStringLiteral("CigCupDaFe"), QStringLiteral("N")).toString();
     m_copiaOrigInDoc = Uguale(
-        LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("CopiaOrigInDoc"), QStringLiteral("N")).toString(), u"S");
+        LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("CopiaOrigInDoc"), QStringLiteral("N")).toString(),
+        u"S");
 }
 
 bool scContabFat::ApriFattura(int16_t anno, int32_t numRif)
 {
     m_campiCausali.clear();
-    const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + UtilComuni::ValoreSql(anno, TipoIntero) +
-                           QStringLiteral(" AND FatTest.NumRif=") + UtilComuni::ValoreSql(numRif, TipoLungo);
-    m_nomeRecFat = m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat, SqlSelezione(filtro), false,
-                                 RsAggiornabile);
+    const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + UtilComuni::ValoreSql(anno, TipoIntero)
+                           + QStringLiteral(" AND FatTest.NumRif=") + UtilComuni::ValoreSql(numRif, TipoLungo);
+    m_nomeRecFat =
+        m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat, SqlSelezione(filtro), false, RsAggiornabile);
     return !m_recFat.NoRecords(m_nomeRecFat);
 }
 

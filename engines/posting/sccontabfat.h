@@ -23,8 +23,8 @@ inline std::function<void(const QString& fase)> gDopoFaseContab;
 // The fields of an invoice's ledger causal that the posting reads, in the
 // order of the lookup.
 struct CampiCausale {
-    QString InValuta, IvaGruppo, IvaMastro, IvaConto, IntraCee, RevCharge, ImportNoCee, NotaVar, ImportAutRsm,
-        FattDett, RegimeMargine, SplitPay;
+    QString InValuta, IvaGruppo, IvaMastro, IvaConto, IntraCee, RevCharge, ImportNoCee, NotaVar, ImportAutRsm, FattDett,
+        RegimeMargine, SplitPay;
 };
 
 // Posting of printed sales invoices to the accounts.
@@ -170,9 +170,9 @@ private:
     void ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal);
 
     ContestoAzienda m_azienda;
-    RecDat m_recFat;   // the run's selection
+    RecDat m_recFat;  // the run's selection
     QString m_nomeRecFat;
-    RecDat m_gestRs;   // the transit recordsets of an entry
+    RecDat m_gestRs;  // the transit recordsets of an entry
     QString m_rsTes, m_rsDett, m_rsIva;
 
     QString m_cigCupDaFe = QStringLiteral("N");
@@ -181,6 +181,6 @@ private:
     bool m_splitPay = false;
     QString m_contFatt = QStringLiteral("N");
     QString m_fattCreaScad = QStringLiteral("N");
-    bool m_faseIniziale = true;  // the invoice's journal row is still at phase "0"
+    bool m_faseIniziale = true;                   // the invoice's journal row is still at phase "0"
     QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
 };

@@ -43,16 +43,17 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
         RecDat libri;
         const QString rs = libri.Open(
             *m_azienda.db, m_azienda.connessione, QString(),
-            QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva") + QStringLiteral(" where") +
-                QStringLiteral(" Anno = ") + UtilComuni::ValoreSql(m.dataReg.year(), TipoIntero) +
-                QStringLiteral(" and TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto) +
-                QStringLiteral(" and Pref = ") + UtilComuni::ValoreSql(Testo(QStringLiteral("PreDoc")), TipoTesto),
+            QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva") + QStringLiteral(" where")
+                + QStringLiteral(" Anno = ") + UtilComuni::ValoreSql(m.dataReg.year(), TipoIntero)
+                + QStringLiteral(" and TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto)
+                + QStringLiteral(" and Pref = ") + UtilComuni::ValoreSql(Testo(QStringLiteral("PreDoc")), TipoTesto),
             false, RsSolaLettura);
         // A register missing for the prefix reads as an empty activity: the monthly defaults below.
-        const QString attivita = libri.NoRecords(rs) ? QString() : libri.Value(rs, QStringLiteral("Attivita")).toString();
+        const QString attivita =
+            libri.NoRecords(rs) ? QString() : libri.Value(rs, QStringLiteral("Attivita")).toString();
         libri.Close(rs);
-        QVariant campi = QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaPerCassaDa"),
-                                      QStringLiteral("IvaPerCassaA")};
+        QVariant campi =
+            QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaPerCassaDa"), QStringLiteral("IvaPerCassaA")};
         if (LeggiIvaRiep(campi, m.dataReg.year(), attivita, 0).toBool()) {
             const QVariantList v = campi.toList();
             p.tipoLiq = v[0].toString();
@@ -79,8 +80,10 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     QVariant cig = CampoNull(QStringLiteral("FatTest.CIG"));
     QVariant cup = CampoNull(QStringLiteral("FatTest.CUP"));
     if (Uguale(m_cigCupDaFe, u"S")) {
-        if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG")))) cig = Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG"));
-        if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCUP")))) cup = Campo(QStringLiteral("FatTestFe.FEOrdAcqCUP"));
+        if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG"))))
+            cig = Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG"));
+        if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCUP"))))
+            cup = Campo(QStringLiteral("FatTestFe.FEOrdAcqCUP"));
     }
 
     // Cash-basis flag.
@@ -97,15 +100,16 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
         }
         const QDate riferimento = p.periodo != 0 && p.anno != 0 ? QDate(p.anno, p.periodo, 1) : m.dataReg;
         const bool nota = Uguale(psNotaVar, u"S");
-        m.ivaPerCassa = IvaPerCassa(
-            Testo(QStringLiteral("PianoConti.IvaCassaDisabil")), Testo(QStringLiteral("PianoConti.PartIva")), m_intraCee,
-            m_revCharge, m_importNoCee, m_importAutRsm, m_fattDett, m_regimeMargine, riferimento, da, a, nota ? -1 : 0,
-            pbSplitPaym ? -1 : 0, nota ? m.gruppoCli + u'-' + m.mastroCli + u'-' + m.contoCli : QString(),
-            nota ? Testo(QStringLiteral("FatTest.PreDocOrig")) : QString(),
-            nota ? Testo(QStringLiteral("FatTest.NumDocOrig")) : QString(),
-            nota ? UtilComuni::ConvData(Campo(QStringLiteral("FatTest.DataDocOrig"))) : QDate(),
-            nota ? TestoData(Campo(QStringLiteral("PianoConti.DataProcConcDa"))) : QString(),
-            nota ? TestoData(Campo(QStringLiteral("PianoConti.DataProcConcA"))) : QString());
+        m.ivaPerCassa =
+            IvaPerCassa(Testo(QStringLiteral("PianoConti.IvaCassaDisabil")),
+                        Testo(QStringLiteral("PianoConti.PartIva")), m_intraCee, m_revCharge, m_importNoCee,
+                        m_importAutRsm, m_fattDett, m_regimeMargine, riferimento, da, a, nota ? -1 : 0,
+                        pbSplitPaym ? -1 : 0, nota ? m.gruppoCli + u'-' + m.mastroCli + u'-' + m.contoCli : QString(),
+                        nota ? Testo(QStringLiteral("FatTest.PreDocOrig")) : QString(),
+                        nota ? Testo(QStringLiteral("FatTest.NumDocOrig")) : QString(),
+                        nota ? UtilComuni::ConvData(Campo(QStringLiteral("FatTest.DataDocOrig"))) : QDate(),
+                        nota ? TestoData(Campo(QStringLiteral("PianoConti.DataProcConcDa"))) : QString(),
+                        nota ? TestoData(Campo(QStringLiteral("PianoConti.DataProcConcA"))) : QString());
     }
 
     const auto scrivi = [this](const char16_t* colonna, const QVariant& valore) {
@@ -118,7 +122,8 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     scrivi(u"DataReg", m.dataReg);
     scrivi(u"Causale", psCausale);
     scrivi(u"InValuta", psInValuta);
-    if (Uguale(LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N")).toString(), u"S"))
+    if (Uguale(LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N")).toString(),
+               u"S"))
         scrivi(u"DescrAgg", Testo(QStringLiteral("FatTest.RifCli")).left(30));
     copia(u"Pagamento", QStringLiteral("FatTest.Pagamento"));
     scrivi(u"PreDoc", m.documento.pre);

@@ -1,5 +1,4 @@
 #include "engines/stock/effettoriga.h"
-
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/progressivi_articolo.h"
@@ -67,18 +66,19 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
         } else {
             // An opening-values movement makes the average unreliable when it
             // disagrees with the replaced opening value per unit.
-            if (Uguale(tipoMov, "V") && v.gdQtaInizialePrec != 0 && rec.Num("MedioPonderale") != 0 &&
-                Arr(rec.Num("MedioPonderale"), giDecPrezziEuro) !=
-                    Arr(v.gdValInizialePrec / v.gdQtaInizialePrec, giDecPrezziEuro))
+            if (Uguale(tipoMov, "V") && v.gdQtaInizialePrec != 0 && rec.Num("MedioPonderale") != 0
+                && Arr(rec.Num("MedioPonderale"), giDecPrezziEuro)
+                       != Arr(v.gdValInizialePrec / v.gdQtaInizialePrec, giDecPrezziEuro))
                 rec.Imposta("CMPValido", QStringLiteral("N"), TipoTesto);
-            const double g = ProgressiviArticolo(articolo, anno.toInt(), QVariant(), costi.livelli.l1,
-                                                 costi.livelli.l2, nullptr, nullptr, nullptr, QStringLiteral("G"));
+            const double g = ProgressiviArticolo(articolo, anno.toInt(), QVariant(), costi.livelli.l1, costi.livelli.l2,
+                                                 nullptr, nullptr, nullptr, QStringLiteral("G"));
             const double p = g - pdDeltaGiac;
             const bool positiva = ConfrontaImporti(g, 0.0, -8) == 1;
             if (positiva) {
                 const double aggLire = v.gdQtaMov > 0 ? d * v.gdValUnitLireMov * v.gdQtaMov : d * v.gdValLireMov;
                 const double aggEuro = v.gdQtaMov > 0 ? d * v.gdValUnitEuroMov * v.gdQtaMov : d * v.gdValEuroMov;
-                rec.Imposta("MedioPonderaleLire", Arr((rec.Num("MedioPonderaleLire") * p + aggLire) / g, giDecPrezziLire));
+                rec.Imposta("MedioPonderaleLire",
+                            Arr((rec.Num("MedioPonderaleLire") * p + aggLire) / g, giDecPrezziLire));
                 rec.Imposta("MedioPonderale", Arr((rec.Num("MedioPonderale") * p + aggEuro) / g, giDecPrezziEuro));
             }
             if (rec.Num("MedioPonderaleLire") <= 0 || g <= 0)
@@ -107,10 +107,10 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
             }
             const QString listinoClie = Txt(r.riga, QStringLiteral("ListDaAggClie"));
             if (!UtilComuni::Vuoto(listinoClie)) {
-                const QString ordine = LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("ListVenDaAggOrd"),
-                                                      QString())
-                                           .toString()
-                                           .trimmed();
+                const QString ordine =
+                    LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("ListVenDaAggOrd"), QString())
+                        .toString()
+                        .trimmed();
                 AggListinoDaCosto(articolo, costi.livelli.l1, costi.livelli.l2, listinoClie, dataReg,
                                   v.gdValUnitEuroMov, v.gdValUnitLireMov, QString(), QString(), ordine,
                                   Txt(tes, QStringLiteral("GruppoCliFor")), Txt(tes, QStringLiteral("MastroCliFor")),
@@ -119,9 +119,9 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
         }
     }
 
-    if (costoValido && (Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S") ||
-                        Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S") ||
-                        Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S"))) {
+    if (costoValido
+        && (Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S") || Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S")
+            || Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S"))) {
         if (v.gdValUnitEuroMov > rec.Num("CostoPiu")) {
             rec.Imposta("DataCostoPiu", dataReg, TipoData);
             rec.Imposta("CostoPiuLire", v.gdValUnitLireMov);
@@ -137,11 +137,13 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
         rec.Imposta(euro, Arr(rec.Num(euro) + t * v.gdValEuroMov, giDecImportiEuro));
     };
     if (Uguale(acqVen, "A")) {
-        if ((Uguale(carScar, "C") && segno == QLatin1String("-")) || (Uguale(carScar, "S") && segno == QLatin1String("+")))
+        if ((Uguale(carScar, "C") && segno == QLatin1String("-"))
+            || (Uguale(carScar, "S") && segno == QLatin1String("+")))
             t = -t;
         totali("QtaAcquisti", "ValAcquistiLire", "ValAcquisti");
     } else if (Uguale(acqVen, "V")) {
-        if ((Uguale(carScar, "C") && segno == QLatin1String("+")) || (Uguale(carScar, "S") && segno == QLatin1String("-")))
+        if ((Uguale(carScar, "C") && segno == QLatin1String("+"))
+            || (Uguale(carScar, "S") && segno == QLatin1String("-")))
             t = -t;
         totali("QtaVenduto", "ValVendutoLire", "ValVenduto");
     }
@@ -152,15 +154,17 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
             v.gdValInizialePrec = 0;
             v.gdValInizialeLirePrec = 0;
         }
-        rec.Imposta("QtaMedioC", Arr(rec.Num("QtaMedioC") + piDirMedio * v.gdQtaMov - v.gdQtaInizialePrec, giNumDecQta));
-        rec.Imposta("ValMedioCLire",
-                    Arr(rec.Num("ValMedioCLire") + piDirMedio * v.gdValLireMov - v.gdValInizialeLirePrec, giDecImportiLire));
+        rec.Imposta("QtaMedioC",
+                    Arr(rec.Num("QtaMedioC") + piDirMedio * v.gdQtaMov - v.gdQtaInizialePrec, giNumDecQta));
+        rec.Imposta(
+            "ValMedioCLire",
+            Arr(rec.Num("ValMedioCLire") + piDirMedio * v.gdValLireMov - v.gdValInizialeLirePrec, giDecImportiLire));
         rec.Imposta("ValMedioC",
                     Arr(rec.Num("ValMedioC") + piDirMedio * v.gdValEuroMov - v.gdValInizialePrec, giDecImportiEuro));
     }
 
-    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Articolo = ") +
-                               LitTesto(articolo) + costi.livelli.Filtro();
+    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Articolo = ")
+                               + LitTesto(articolo) + costi.livelli.Filtro();
     if (costi.esiste) {
         Aggiorna(QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
     } else {

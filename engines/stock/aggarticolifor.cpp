@@ -1,5 +1,4 @@
 #include "engines/stock/effettoriga.h"
-
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
 
@@ -17,8 +16,8 @@ double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, doubl
         modo = Uguale(psPercVal, "V") ? QStringLiteral("P") : QStringLiteral("V");
     }
     const bool perQuantita = Uguale(psRipartSpese, "Q");
-    if ((!perQuantita && !Uguale(psRipartSpese, "V")) || ConfrontaImporti(importo, 0.0, -8) == 0 ||
-        ConfrontaImporti(pdTotMov, 0.0, -8) == 0 || pdQta == 0)
+    if ((!perQuantita && !Uguale(psRipartSpese, "V")) || ConfrontaImporti(importo, 0.0, -8) == 0
+        || ConfrontaImporti(pdTotMov, 0.0, -8) == 0 || pdQta == 0)
         return 0;
     double quota = 0;
     if (Uguale(modo, "P")) {
@@ -33,10 +32,12 @@ double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, doubl
 QString CondizioneFor(const RigaInLavoro& r, const Livelli& livelli, const QString& prefisso)
 {
     const Riga& tes = r.tes;
-    return prefisso + QStringLiteral("Articolo = ") + LitTesto(Txt(r.riga, QStringLiteral("Articolo"))) + livelli.Filtro(prefisso) +
-           QStringLiteral(" And ") + prefisso + QStringLiteral("GruppoFor = ") + LitTesto(Txt(tes, QStringLiteral("GruppoCliFor"))) +
-           QStringLiteral(" And ") + prefisso + QStringLiteral("MastroFor = ") + LitTesto(Txt(tes, QStringLiteral("MastroCliFor"))) +
-           QStringLiteral(" And ") + prefisso + QStringLiteral("ContoFor = ") + LitTesto(Txt(tes, QStringLiteral("ContoCliFor")));
+    return prefisso + QStringLiteral("Articolo = ") + LitTesto(Txt(r.riga, QStringLiteral("Articolo")))
+           + livelli.Filtro(prefisso) + QStringLiteral(" And ") + prefisso + QStringLiteral("GruppoFor = ")
+           + LitTesto(Txt(tes, QStringLiteral("GruppoCliFor"))) + QStringLiteral(" And ") + prefisso
+           + QStringLiteral("MastroFor = ") + LitTesto(Txt(tes, QStringLiteral("MastroCliFor")))
+           + QStringLiteral(" And ") + prefisso + QStringLiteral("ContoFor = ")
+           + LitTesto(Txt(tes, QStringLiteral("ContoCliFor")));
 }
 
 int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, const Prelettura& letta)
@@ -50,15 +51,16 @@ int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, c
                                         : LivelliCerca(numLivelli, QString(), QString(), true, false);
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     const QString condizione = CondizioneFor(r, livelli);
-    const auto trovata = letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliFor Where ") + condizione);
+    const auto trovata =
+        letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliFor Where ") + condizione);
     const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
     if (trovata) {
         const QDate ultimo = UtilComuni::ConvData(Val(*trovata, QStringLiteral("DataUltAcq")));
         if (ultimo != UtilComuni::DataVuota() && dataReg < ultimo) return 0;
     }
-    const double quota = QuotaSpeseRiga(Txt(tes, QStringLiteral("RipartSpese")), Num(tes, QStringLiteral("ImportoSpese")),
-                                        pdTotMov, psPercVal, Num(r.riga, QStringLiteral("Qta")),
-                                        Num(r.riga, QStringLiteral("ValTotale")), valUnitario);
+    const double quota = QuotaSpeseRiga(
+        Txt(tes, QStringLiteral("RipartSpese")), Num(tes, QStringLiteral("ImportoSpese")), pdTotMov, psPercVal,
+        Num(r.riga, QStringLiteral("Qta")), Num(r.riga, QStringLiteral("ValTotale")), valUnitario);
     const Valori dati{{QStringLiteral("Moneta"), LitTesto(Txt(tes, QStringLiteral("Moneta")))},
                       {QStringLiteral("CostoUltimo"), LitNum(valUnitario + quota)},
                       {QStringLiteral("UltUM"), LitTesto(Txt(r.riga, QStringLiteral("UM")))},

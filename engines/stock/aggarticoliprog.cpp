@@ -1,5 +1,4 @@
 #include "engines/stock/effettoriga.h"
-
 #include "frame/arith/impostazioni_arith.h"
 
 #include <QDate>
@@ -82,7 +81,8 @@ void CostiScarico(const QString& valorizza, const RecCosti& costi, const RigaPro
 
 Livelli LivelliProg(const RigaInLavoro& r)
 {
-    return r.Livello() ? LivelliCerca(0, Val(r.riga, QStringLiteral("Livello1")), Val(r.riga, QStringLiteral("Livello2")), false, true)
+    return r.Livello() ? LivelliCerca(0, Val(r.riga, QStringLiteral("Livello1")),
+                                      Val(r.riga, QStringLiteral("Livello2")), false, true)
                        : LivelliCerca(0, QString(), QString(), true, false);
 }
 
@@ -104,16 +104,17 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
     const Livelli livelli = LivelliProg(r);
     const QVariant anno = Val(tes, QStringLiteral("Anno"));
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
-    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Magazzino = ") +
-                               LitTesto(psMagazzino) + QStringLiteral(" And Articolo = ") + LitTesto(articolo) +
-                               livelli.Filtro();
-    const auto trovata = letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliProg Where ") + condizione);
+    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Magazzino = ")
+                               + LitTesto(psMagazzino) + QStringLiteral(" And Articolo = ") + LitTesto(articolo)
+                               + livelli.Filtro();
+    const auto trovata =
+        letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliProg Where ") + condizione);
     if (!trovata && psModo == QLatin1String("D")) return 0;
     const bool nuova = !trovata;
     RigaProg prog(trovata.value_or(Riga()));
     const double giacenzaPrima = nuova ? 0
-                                       : prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico")) -
-                                             prog.Num(QStringLiteral("QtaScarico"));
+                                       : prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico"))
+                                             - prog.Num(QStringLiteral("QtaScarico"));
 
     ValoriMov& v = ValoriCorrenti();
     const QString tipoMov = Txt(tes, QStringLiteral("TipoMov"));
@@ -178,7 +179,9 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                          Arr(prog.Num(QStringLiteral("ValScaUC")) + vs * euro * v.gdQtaMov, giDecImportiEuro));
             if (psModo == QLatin1String("A")) {
                 if (piRitValScar != 1) {
-                    Aggiorna(r.tabella, {{QStringLiteral("ValScaricoLire"), LitNum(lire)}, {QStringLiteral("ValScarico"), LitNum(euro)}},
+                    Aggiorna(r.tabella,
+                             {{QStringLiteral("ValScaricoLire"), LitNum(lire)},
+                              {QStringLiteral("ValScarico"), LitNum(euro)}},
                              r.Chiave());
                     r.riga.insert(QStringLiteral("valscaricolire"), lire);
                     r.riga.insert(QStringLiteral("valscarico"), euro);
@@ -208,17 +211,18 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
         } else {
             const bool provM = Uguale(Txt(tes, QStringLiteral("Prov")), "M");
             int ps = s;
-            if ((Uguale(carScar, "C") && segno == QLatin1String("-")) || (Uguale(carScar, "S") && segno == QLatin1String("+")) ||
-                (!Uguale(carScar, "C") && !Uguale(carScar, "S") &&
-                 ((provM && segno == QLatin1String("+")) || (!provM && segno == QLatin1String("-")))))
+            if ((Uguale(carScar, "C") && segno == QLatin1String("-"))
+                || (Uguale(carScar, "S") && segno == QLatin1String("+"))
+                || (!Uguale(carScar, "C") && !Uguale(carScar, "S")
+                    && ((provM && segno == QLatin1String("+")) || (!provM && segno == QLatin1String("-")))))
                 ps = -s;
             const QString colonna = QStringLiteral("ProgrQta") + n;
             prog.Imposta(colonna, Arr(prog.Num(colonna) + ps * v.gdQtaMov, giNumDecQta));
         }
     }
 
-    pdDeltaGiac = Arr(prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico")) -
-                          prog.Num(QStringLiteral("QtaScarico")) - giacenzaPrima,
+    pdDeltaGiac = Arr(prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico"))
+                          - prog.Num(QStringLiteral("QtaScarico")) - giacenzaPrima,
                       giNumDecQta);
     if (nuova) {
         Valori valori{{QStringLiteral("Anno"), Lit(anno, TipoIntero)},

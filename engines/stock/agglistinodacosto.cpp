@@ -1,5 +1,4 @@
 #include "engines/stock/effettoriga.h"
-
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/conversione_valuta.h"
 #include "frame/arith/impostazioni_arith.h"
@@ -19,9 +18,10 @@ namespace {
 // The mark-up of the account, or the company's when the account has none.
 double RicaricoConto(const QString& gruppo, const QString& mastro, const QString& conto)
 {
-    const auto riga = LeggiRiga(QStringLiteral("SELECT PianoConti.PercRicListClie From PianoConti WHERE PianoConti.Gruppo = ") +
-                                LitTesto(gruppo) + QStringLiteral(" AND PianoConti.Mastro = ") + LitTesto(mastro) +
-                                QStringLiteral(" AND PianoConti.Conto = ") + LitTesto(conto));
+    const auto riga =
+        LeggiRiga(QStringLiteral("SELECT PianoConti.PercRicListClie From PianoConti WHERE PianoConti.Gruppo = ")
+                  + LitTesto(gruppo) + QStringLiteral(" AND PianoConti.Mastro = ") + LitTesto(mastro)
+                  + QStringLiteral(" AND PianoConti.Conto = ") + LitTesto(conto));
     double percentuale = riga ? Num(*riga, QStringLiteral("PercRicListClie")) : 0;
     if (percentuale == 0) percentuale = UtilComuni::ConvDouble(Parametro(QStringLiteral("Mag.PercRicListClie")));
     return percentuale;
@@ -35,9 +35,10 @@ bool Prezzi(const QString& articolo, const QString& listino, double costoEuro, d
     euro = costoEuro;
     lire = costoLire;
     if (UtilComuni::Vuoto(ordine)) return true;
-    const auto moneta = LeggiRiga(QStringLiteral("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato FROM Listini "
-                                                 "INNER JOIN Monete ON Listini.Moneta = Monete.Moneta Where Listini.Listino = ") +
-                                  LitTesto(listino));
+    const auto moneta =
+        LeggiRiga(QStringLiteral("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato FROM Listini "
+                                 "INNER JOIN Monete ON Listini.Moneta = Monete.Moneta Where Listini.Listino = ")
+                  + LitTesto(listino));
     if (!moneta) return true;
     const int decimali = Int(*moneta, QStringLiteral("NumDecGest"));
     const bool inLire = Uguale(Txt(*moneta, QStringLiteral("Moneta")), gsCodLira);
@@ -46,9 +47,10 @@ bool Prezzi(const QString& articolo, const QString& listino, double costoEuro, d
     double maggior = 0;
     double aliquota = 0;
     if (ivato || ordine.contains(u'A', Qt::CaseInsensitive)) {
-        const auto articoloIva = LeggiRiga(QStringLiteral("SELECT Articoli.Maggior, TabIva.Aliquota FROM Articoli INNER JOIN "
-                                                          "TabIva ON Articoli.IvaVendite = TabIva.Iva Where Articolo = ") +
-                                           LitTesto(articolo));
+        const auto articoloIva =
+            LeggiRiga(QStringLiteral("SELECT Articoli.Maggior, TabIva.Aliquota FROM Articoli INNER JOIN "
+                                     "TabIva ON Articoli.IvaVendite = TabIva.Iva Where Articolo = ")
+                      + LitTesto(articolo));
         if (articoloIva) {
             maggior = Num(*articoloIva, QStringLiteral("Maggior"));
             aliquota = Num(*articoloIva, QStringLiteral("Aliquota"));
@@ -82,15 +84,16 @@ bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, con
     ContestoAzienda& contesto = Contesto();
     try {
         Transazione punto(contesto.db, contesto.connessione);
-        const QString chiave = QStringLiteral("Articolo = ") + LitTesto(psArticolo) +
-                               QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(psListino) +
-                               QStringLiteral(" AND Livello1 = ") + LitTesto(psLivello1) +
-                               QStringLiteral(" AND Livello2 = ") + LitTesto(psLivello2);
-        const auto periodo = LeggiRiga(SqlDialetto::Limita(
-            contesto.dialetto,
-            QStringLiteral("Select ArtListini.* from ArtListini Where ") + chiave +
-                QStringLiteral(" AND DataInizio <= ") + Lit(ptData, TipoData) + QStringLiteral(" ORDER BY DataInizio Desc"),
-            1));
+        const QString chiave = QStringLiteral("Articolo = ") + LitTesto(psArticolo)
+                               + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(psListino)
+                               + QStringLiteral(" AND Livello1 = ") + LitTesto(psLivello1)
+                               + QStringLiteral(" AND Livello2 = ") + LitTesto(psLivello2);
+        const auto periodo =
+            LeggiRiga(SqlDialetto::Limita(contesto.dialetto,
+                                          QStringLiteral("Select ArtListini.* from ArtListini Where ") + chiave
+                                              + QStringLiteral(" AND DataInizio <= ") + Lit(ptData, TipoData)
+                                              + QStringLiteral(" ORDER BY DataInizio Desc"),
+                                          1));
         QDate inizio = ptData;
         if (!periodo && Uguale(Parametro(QStringLiteral("Mag.QualeDataLis")), "D")) {
             const QString fissa = Parametro(QStringLiteral("Mag.DataListino"));
@@ -109,8 +112,8 @@ bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, con
                             {QStringLiteral("ScoSomSost"), LitTesto(psScoSomSost)}};
         if (periodo) {
             Aggiorna(QStringLiteral("ArtListini"), prezzi,
-                     chiave + QStringLiteral(" AND DataInizio = ") +
-                         Lit(UtilComuni::ConvData(Val(*periodo, QStringLiteral("DataInizio"))), TipoData));
+                     chiave + QStringLiteral(" AND DataInizio = ")
+                         + Lit(UtilComuni::ConvData(Val(*periodo, QStringLiteral("DataInizio"))), TipoData));
         } else {
             Valori valori{{QStringLiteral("Articolo"), LitTesto(psArticolo)},
                           {QStringLiteral("Listino"), LitTesto(psListino)},
@@ -123,7 +126,8 @@ bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, con
             QString livello1 = psLivello1;
             QString livello2 = psLivello2;
             QString listino = psListino;
-            AggiornaValiditaListino(articolo, livello1, livello2, listino, inizio.toString(QStringLiteral("dd/MM/yyyy")));
+            AggiornaValiditaListino(articolo, livello1, livello2, listino,
+                                    inizio.toString(QStringLiteral("dd/MM/yyyy")));
         }
         punto.Conferma();
         return true;

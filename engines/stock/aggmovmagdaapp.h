@@ -45,8 +45,8 @@ bool CancMovApp(int piAnno, long plNumReg, const QString& pvTabDett, const QStri
 // True when every copy and the closing phase succeeded.
 bool CreaMovApp(int piAnno, long plNumReg, const QString& psTabDett, const QString& psTabDettApp,
                 const QString& psTabLiv, const QString& psTabLivApp, const QString& psTabMatr,
-                const QString& psTabMatrApp, const QString& psTabRintr, const QString& psTabRintrApp,
-                int piChiamata, bool pbLockDato, QString& psRsLock);
+                const QString& psTabMatrApp, const QString& psTabRintr, const QString& psTabRintrApp, int piChiamata,
+                bool pbLockDato, QString& psRsLock);
 
 // Replaces the rows of movement (piAnno, plNumReg) in `psTabA` with those of
 // `psTabDa`. 0 when copied or when the source has none (the destination is

@@ -41,10 +41,10 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
         if (Uguale(psQualeImporto, "U") && Uguale(gsGesArtFor, "S") && (Uguale(psProv, "F") || Uguale(psDest, "F"))) {
             QString gruppo, mastro, conto;
             SeparaConto(Uguale(psProv, "F") ? psContoProv : psContoDest, gruppo, mastro, conto);
-            const auto fornitore = LeggiRiga(QStringLiteral("Select * from ArticoliFor") + articolo + livelli.Filtro() +
-                                             QStringLiteral(" AND GruppoFor = ") + LitTesto(gruppo) +
-                                             QStringLiteral(" AND MastroFor = ") + LitTesto(mastro) +
-                                             QStringLiteral(" AND ContoFor = ") + LitTesto(conto));
+            const auto fornitore =
+                LeggiRiga(QStringLiteral("Select * from ArticoliFor") + articolo + livelli.Filtro()
+                          + QStringLiteral(" AND GruppoFor = ") + LitTesto(gruppo) + QStringLiteral(" AND MastroFor = ")
+                          + LitTesto(mastro) + QStringLiteral(" AND ContoFor = ") + LitTesto(conto));
             if (fornitore && Uguale(Txt(*fornitore, QStringLiteral("UltUM")), psUM)) {
                 const QString moneta = Txt(*fornitore, QStringLiteral("Moneta"));
                 const double costo = Num(*fornitore, QStringLiteral("CostoUltimo"));
@@ -57,8 +57,9 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
         }
         if (Uguale(psQualeImporto, "U") || Uguale(psQualeImporto, "M") || Uguale(psQualeImporto, "S")) {
             if (!lire && !Uguale(psMoneta, gsCodEuro)) return QString();
-            const auto costi = LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where anno = ") + Lit(piAnno, TipoIntero) +
-                                         QStringLiteral(" AND Articolo = ") + LitTesto(psArticolo) + livelli.Filtro());
+            const auto costi =
+                LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where anno = ") + Lit(piAnno, TipoIntero)
+                          + QStringLiteral(" AND Articolo = ") + LitTesto(psArticolo) + livelli.Filtro());
             if (!costi) return QString();
             QString colonna = Uguale(psQualeImporto, "M")   ? QStringLiteral("MedioPonderale")
                               : Uguale(psQualeImporto, "U") ? QStringLiteral("CostoUltimo")
@@ -72,24 +73,27 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
         RecDat recDat;
         const QString promozione = recDat.Open(
             *contesto.db, contesto.connessione, QString(),
-            SqlDialetto::Limita(contesto.dialetto,
-                                QStringLiteral("Select * from ArtLisPromozioni") + articolo + QStringLiteral(" AND Listino = ") +
-                                    LitTesto(psListino) + livelli.Filtro() + QStringLiteral(" AND DataInizioProm <= ") + data +
-                                    QStringLiteral(" AND DataFineProm >= ") + data + QStringLiteral(" ORDER BY DataInizioProm Desc"),
-                                1),
+            SqlDialetto::Limita(
+                contesto.dialetto,
+                QStringLiteral("Select * from ArtLisPromozioni") + articolo + QStringLiteral(" AND Listino = ")
+                    + LitTesto(psListino) + livelli.Filtro() + QStringLiteral(" AND DataInizioProm <= ") + data
+                    + QStringLiteral(" AND DataFineProm >= ") + data + QStringLiteral(" ORDER BY DataInizioProm Desc"),
+                1),
             false, RsSolaLettura);
         QString testo;
         if (!recDat.NoRecords(promozione)) {
             MessaggioPromozione(recDat, promozione);
             const Riga riga = RigaCorrente(recDat, promozione);
-            testo = Testo(Num(riga, lire ? QStringLiteral("PrezzoLireProm") : QStringLiteral("PrezzoProm")), piDecimali);
+            testo =
+                Testo(Num(riga, lire ? QStringLiteral("PrezzoLireProm") : QStringLiteral("PrezzoProm")), piDecimali);
         } else {
             const auto listino = LeggiRiga(SqlDialetto::Limita(
                 contesto.dialetto,
-                QStringLiteral("Select ArtListini.*, Listini.ScoSomSost AS ScoSomSostListino, Listini.Sconto AS ScontoListino "
-                               "from ArtListini LEFT JOIN Listini ON ArtListini.Listino = Listini.Listino") +
-                    articolo + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(psListino) + livelli.Filtro() +
-                    QStringLiteral(" AND DataInizio <= ") + data + QStringLiteral(" ORDER BY DataInizio Desc"),
+                QStringLiteral(
+                    "Select ArtListini.*, Listini.ScoSomSost AS ScoSomSostListino, Listini.Sconto AS ScontoListino "
+                    "from ArtListini LEFT JOIN Listini ON ArtListini.Listino = Listini.Listino")
+                    + articolo + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(psListino) + livelli.Filtro()
+                    + QStringLiteral(" AND DataInizio <= ") + data + QStringLiteral(" ORDER BY DataInizio Desc"),
                 1));
             if (!listino) return QString();
             const Riga& l = *listino;

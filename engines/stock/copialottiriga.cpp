@@ -1,6 +1,5 @@
-#include "engines/stock/lotti.h"
-
 #include "engines/stock/datimag.h"
+#include "engines/stock/lotti.h"
 #include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
@@ -16,12 +15,23 @@ const struct {
     const char* nome;
     int tipo;
 } ColonneLotto[] = {
-    {"Articolo", TipoTesto},        {"GruppoCliFor", TipoTesto},    {"MastroCliFor", TipoTesto},
-    {"ContoCliFor", TipoTesto},     {"Lotto", TipoTesto},           {"NrProgLotto", TipoIntero},
-    {"DataReg", TipoData},          {"Qta", TipoDouble},            {"TipOpe", TipoTesto},
-    {"LottoPrec", TipoTesto},       {"NrProgLottoPrec", TipoIntero}, {"ArticoloProd", TipoTesto},
-    {"GruppoProd", TipoTesto},      {"MastroProd", TipoTesto},      {"ContoProd", TipoTesto},
-    {"LottoProd", TipoTesto},       {"NrProgLottoProd", TipoIntero},
+    {"Articolo", TipoTesto},
+    {"GruppoCliFor", TipoTesto},
+    {"MastroCliFor", TipoTesto},
+    {"ContoCliFor", TipoTesto},
+    {"Lotto", TipoTesto},
+    {"NrProgLotto", TipoIntero},
+    {"DataReg", TipoData},
+    {"Qta", TipoDouble},
+    {"TipOpe", TipoTesto},
+    {"LottoPrec", TipoTesto},
+    {"NrProgLottoPrec", TipoIntero},
+    {"ArticoloProd", TipoTesto},
+    {"GruppoProd", TipoTesto},
+    {"MastroProd", TipoTesto},
+    {"ContoProd", TipoTesto},
+    {"LottoProd", TipoTesto},
+    {"NrProgLottoProd", TipoIntero},
 };
 
 }  // namespace
@@ -33,19 +43,23 @@ long CopiaLottiRiga(RecDat& pgRecDat, const QString& psRsRiga, const QString& ps
     try {
         if (UtilComuni::ConvDouble(pgRecDat.Value(psRsRiga, QStringLiteral("TotLotti"))) <= 0) return 0;
         const QString prefisso = psTabRiga + u'.';
-        const QList<Riga> righe = LeggiRighe(
-            QStringLiteral("Select * from ") + psTabOrigine + QStringLiteral(" Where Anno = ") +
-            Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("Anno")), TipoIntero) + QStringLiteral(" and NumReg = ") +
-            Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("NumRif")), TipoLungo) + QStringLiteral(" and RigLiv = ") +
-            Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("RigLiv")), TipoLungo));
+        const QList<Riga> righe =
+            LeggiRighe(QStringLiteral("Select * from ") + psTabOrigine + QStringLiteral(" Where Anno = ")
+                       + Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("Anno")), TipoIntero)
+                       + QStringLiteral(" and NumReg = ")
+                       + Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("NumRif")), TipoLungo)
+                       + QStringLiteral(" and RigLiv = ")
+                       + Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("RigLiv")), TipoLungo));
         QStringList colonne{QStringLiteral("Anno"), QStringLiteral("NumReg"), QStringLiteral("RigLiv")};
         for (const auto& colonna : ColonneLotto) colonne << QLatin1String(colonna.nome);
         for (const Riga& riga : righe) {
             QStringList valori{Lit(piAnno, TipoIntero), Lit(static_cast<qlonglong>(plNumReg), TipoLungo),
                                Lit(static_cast<qlonglong>(plRigLiv), TipoLungo)};
-            for (const auto& colonna : ColonneLotto) valori << Lit(Val(riga, QLatin1String(colonna.nome)), colonna.tipo);
-            const QString sql = QStringLiteral("INSERT INTO ") + psTabDest + QStringLiteral(" (") +
-                                colonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + valori.join(u',') + u')';
+            for (const auto& colonna : ColonneLotto)
+                valori << Lit(Val(riga, QLatin1String(colonna.nome)), colonna.tipo);
+            const QString sql = QStringLiteral("INSERT INTO ") + psTabDest + QStringLiteral(" (")
+                                + colonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + valori.join(u',')
+                                + u')';
             // A refused row is undone alone, so that the caller's transaction stays usable.
             try {
                 Transazione punto(contesto.db, contesto.connessione);

@@ -57,7 +57,10 @@ RecDat& RsDiBa()
 // A bill may nest this deep; deeper, or containing itself, it is refused.
 constexpr int ProfonditaMassima = 32;
 
-void Messaggio(const QString& testo) { msgCom({.psLabel = testo}); }
+void Messaggio(const QString& testo)
+{
+    msgCom({.psLabel = testo});
+}
 
 bool TipoMovNonValido(const QString& tipoMov)
 {
@@ -77,15 +80,15 @@ bool ControllaCausaliDiBa()
             return false;
         }
         if (TipoMovNonValido(Txt(*prod, QStringLiteral("TipoMov")))) {
-            Messaggio(QStringLiteral("La causale ") + c.causaleProd +
-                      QStringLiteral(" non ha un tipo movimento valido per creare i movimenti di Distinta Base"));
+            Messaggio(QStringLiteral("La causale ") + c.causaleProd
+                      + QStringLiteral(" non ha un tipo movimento valido per creare i movimenti di Distinta Base"));
             return false;
         }
         c.causaleComp = Txt(*prod, QStringLiteral("MagCausaleDiBa"));
         if (UtilComuni::Vuoto(c.causaleComp)) {
-            Messaggio(QStringLiteral("La causale ") + c.causaleProd +
-                      QStringLiteral(" non contiene la causale di Distinta Base necessaria per fare il movimento di "
-                                     "produzione richiesto"));
+            Messaggio(QStringLiteral("La causale ") + c.causaleProd
+                      + QStringLiteral(" non contiene la causale di Distinta Base necessaria per fare il movimento di "
+                                       "produzione richiesto"));
             return false;
         }
         const auto comp = causale(c.causaleComp);
@@ -96,8 +99,8 @@ bool ControllaCausaliDiBa()
         const QString scarico = Txt(*comp, QStringLiteral("MagScaricoComp"));
         if (!UtilComuni::Vuoto(scarico)) c.magazzComp = scarico;
         if (TipoMovNonValido(Txt(*comp, QStringLiteral("TipoMov")))) {
-            Messaggio(QStringLiteral("La causale ") + c.causaleComp +
-                      QStringLiteral(" non ha un tipo movimento valido per creare i movimenti di Distinta Base"));
+            Messaggio(QStringLiteral("La causale ") + c.causaleComp
+                      + QStringLiteral(" non ha un tipo movimento valido per creare i movimenti di Distinta Base"));
             return false;
         }
         c.destCausale = Txt(*comp, QStringLiteral("Dest"));
@@ -119,8 +122,8 @@ bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
             Transazione transazione(contesto.db, contesto.connessione);
             mov.NumReg = ProssimoNumero(c.anno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false, true);
             auto sql = [&] {
-                return QStringLiteral("select * from MovMagTes where Anno = ") + Lit(c.anno, TipoIntero) +
-                       QStringLiteral(" and NumReg = ") + Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo);
+                return QStringLiteral("select * from MovMagTes where Anno = ") + Lit(c.anno, TipoIntero)
+                       + QStringLiteral(" and NumReg = ") + Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo);
             };
             while (LeggiRiga(sql())) ++mov.NumReg;
             Inserisci(QStringLiteral("MovMagTes"),
@@ -149,10 +152,13 @@ bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
             blocco.gestione = QStringLiteral("M");
             const int esito = BloccaDocumento(blocco);
             mov.NomeRsLock = blocco.nomeRs;
-            if (esito == BloccoDuplicato) throw ErroreRuntime(ErroriDb::ChiaveDuplicata, QStringLiteral("Movimento già bloccato"));
+            if (esito == BloccoDuplicato)
+                throw ErroreRuntime(ErroriDb::ChiaveDuplicata, QStringLiteral("Movimento già bloccato"));
             if (esito != BloccoPreso) {
-                throw ErroreRuntime(ErroriDb::DatiBloccati,
-                                    QStringLiteral("Il movimento %1 del %2 è in uso da %3").arg(mov.NumReg).arg(c.anno).arg(blocco.utente));
+                throw ErroreRuntime(ErroriDb::DatiBloccati, QStringLiteral("Il movimento %1 del %2 è in uso da %3")
+                                                                .arg(mov.NumReg)
+                                                                .arg(c.anno)
+                                                                .arg(blocco.utente));
             }
             mov.UltimaRiga = 0;
             mov.NomeRs = RsDiBa().Open(*contesto.db, contesto.connessione, mov.NomeRs, sql(), false, RsAggiornabile);
@@ -173,8 +179,8 @@ bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
 void ValoriLireEuro(double valore, double& lire, double& euro)
 {
     double inMoneta = 0;
-    ConvertiValuta(valore, 1.0, gsOperCambio, gsMonetaDitta, lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt,
-                   std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
+    ConvertiValuta(valore, 1.0, gsOperCambio, gsMonetaDitta, lire, euro, inMoneta, -1, -1, -1, std::nullopt,
+                   std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
 }
 
 void InserisciRiga(MovGenerato& mov, const QString& articolo, const QString& um, double fatCon, double qta,
@@ -214,9 +220,10 @@ bool ScriviRigaComp(const Riga& legame, double qtaPadre, double& valore, QString
     ContestoDiBa& c = Ctx();
     const bool acquisto = Uguale(c.destCausale, "F") || Uguale(c.provCausale, "F");
     const QString figlio = Txt(legame, QStringLiteral("ArticoloFiglio"));
-    const auto trovato = LeggiRiga(QStringLiteral("Select Articoli.* , TabIva.Aliquota from Articoli LEFT JOIN TabIva ON Articoli.") +
-                                   (acquisto ? QStringLiteral("IvaAcquisti") : QStringLiteral("IvaVendite")) +
-                                   QStringLiteral(" = TabIva.Iva Where Articoli.Articolo = ") + LitTesto(figlio));
+    const auto trovato =
+        LeggiRiga(QStringLiteral("Select Articoli.* , TabIva.Aliquota from Articoli LEFT JOIN TabIva ON Articoli.")
+                  + (acquisto ? QStringLiteral("IvaAcquisti") : QStringLiteral("IvaVendite"))
+                  + QStringLiteral(" = TabIva.Iva Where Articoli.Articolo = ") + LitTesto(figlio));
     if (!trovato) {
         Messaggio(QStringLiteral("Prodotto ") + figlio + QStringLiteral(" previsto come legame ma inesistente"));
         return false;
@@ -234,16 +241,16 @@ bool ScriviRigaComp(const Riga& legame, double qtaPadre, double& valore, QString
     const double distBase = Num(art, QStringLiteral("DistBase"));
     double unitario = 0;
     if (distBase == 1 || distBase == 2) {
-        if (!EsplodiLegami(Txt(art, QStringLiteral("Articolo")), Txt(art, QStringLiteral("ArtUM")), qtaMag, 2, valore, 0, 0,
-                           percorso))
+        if (!EsplodiLegami(Txt(art, QStringLiteral("Articolo")), Txt(art, QStringLiteral("ArtUM")), qtaMag, 2, valore,
+                           0, 0, percorso))
             return false;
         unitario = q == 0 ? valore : Arr(valore / q, giDecPrezziDitta);
     } else {
         bool ivato = false;
         const double importo = UtilComuni::ConvDouble(CercaCostoPrezzoArt(
-            Txt(legame, QStringLiteral("QualeImporto")), c.destCausale, c.provCausale, c.magazzComp, QString(), c.anno, figlio,
-            Txt(legame, QStringLiteral("Listino")), Txt(legame, QStringLiteral("Ivato")), ivato, c.dataReg, gsMonetaDitta,
-            giDecPrezziDitta, fattore, umLegame, Txt(art, QStringLiteral("Sconto")), true));
+            Txt(legame, QStringLiteral("QualeImporto")), c.destCausale, c.provCausale, c.magazzComp, QString(), c.anno,
+            figlio, Txt(legame, QStringLiteral("Listino")), Txt(legame, QStringLiteral("Ivato")), ivato, c.dataReg,
+            gsMonetaDitta, giDecPrezziDitta, fattore, umLegame, Txt(art, QStringLiteral("Sconto")), true));
         unitario = ivato ? ScorporaIva(importo, Num(art, QStringLiteral("Aliquota")), giDecPrezziDitta) : importo;
         valore = q == 0 ? unitario : Arr(unitario * q, giDecImportiDitta);
     }
@@ -264,9 +271,10 @@ bool EsplodiLegami(const QString& padre, const QString& um, double qta, int live
                       .arg(padre, (percorso + QStringList{padre}).join(QStringLiteral(" > "))));
         return false;
     }
-    const QList<Riga> legami = LeggiRighe(QStringLiteral("Select ArtLegami.*, Listini.Ivato from ArtLegami Left Join Listini "
-                                                         "On ArtLegami.Listino = Listini.Listino Where ArticoloPadre = ") +
-                                          LitTesto(padre) + QStringLiteral(" Order By ArtLegami.ArticoloFiglio"));
+    const QList<Riga> legami =
+        LeggiRighe(QStringLiteral("Select ArtLegami.*, Listini.Ivato from ArtLegami Left Join Listini "
+                                  "On ArtLegami.Listino = Listini.Listino Where ArticoloPadre = ")
+                   + LitTesto(padre) + QStringLiteral(" Order By ArtLegami.ArticoloFiglio"));
     if (legami.isEmpty()) return true;
     percorso << padre;
     for (const Riga& legame : legami) {
@@ -294,10 +302,12 @@ bool CreaRigheDiBa()
     bool esito = true;
     try {
         const QList<Riga> righe = LeggiRighe(
-            QStringLiteral("Select Articoli.Articolo, Articoli.Descrizione, Articoli.ArtUM, MovMagDettApp.* from Articoli "
-                           "Inner Join MovMagDettApp On MovMagDettApp.Articolo = Articoli.Articolo Where ") +
-            ChiaveMov(c.anno, c.numero, QStringLiteral("MovMagDettApp")) +
-            QStringLiteral(" and (Articoli.DistBase = '1' or Articoli.DistBase = '2') Order By MovMagDettApp.RigReg"));
+            QStringLiteral(
+                "Select Articoli.Articolo, Articoli.Descrizione, Articoli.ArtUM, MovMagDettApp.* from Articoli "
+                "Inner Join MovMagDettApp On MovMagDettApp.Articolo = Articoli.Articolo Where ")
+            + ChiaveMov(c.anno, c.numero, QStringLiteral("MovMagDettApp"))
+            + QStringLiteral(
+                " and (Articoli.DistBase = '1' or Articoli.DistBase = '2') Order By MovMagDettApp.RigReg"));
         for (const Riga& riga : righe) {
             finestre.ArticoloCreaDiba(Txt(riga, QStringLiteral("Articolo")), Txt(riga, QStringLiteral("Descrizione")));
             double totale = 0;

@@ -24,4 +24,7 @@ FinestreMagazzino& Finestre()
     return g_installate ? *g_installate : nulle;
 }
 
-void ImpostaFinestreMagazzino(FinestreMagazzino* finestre) { g_installate = finestre; }
+void ImpostaFinestreMagazzino(FinestreMagazzino* finestre)
+{
+    g_installate = finestre;
+}

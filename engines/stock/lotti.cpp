@@ -11,8 +11,8 @@ using namespace Mag;
 
 bool IdentitaLotto::operator==(const IdentitaLotto& altro) const
 {
-    return Uguale(articolo, altro.articolo) && Uguale(gruppo, altro.gruppo) && Uguale(mastro, altro.mastro) &&
-           Uguale(conto, altro.conto) && Uguale(lotto, altro.lotto) && nrProg == altro.nrProg;
+    return Uguale(articolo, altro.articolo) && Uguale(gruppo, altro.gruppo) && Uguale(mastro, altro.mastro)
+           && Uguale(conto, altro.conto) && Uguale(lotto, altro.lotto) && nrProg == altro.nrProg;
 }
 
 SaldiLotto& SaldiLotto::operator+=(const SaldiLotto& altro)
@@ -35,8 +35,10 @@ QString TipoOpeLotto(const QString& psTipoMov, const QString& psCarScar, const Q
     if (Uguale(psTipoMov, "V")) return QString();
     const bool carico = Uguale(psCarScar, "C");
     const bool scarico = Uguale(psCarScar, "S");
-    if ((scarico && psSegno == QLatin1String("+")) || (carico && psSegno == QLatin1String("-"))) return QStringLiteral("S");
-    if ((scarico && psSegno == QLatin1String("-")) || (carico && psSegno == QLatin1String("+"))) return QStringLiteral("C");
+    if ((scarico && psSegno == QLatin1String("+")) || (carico && psSegno == QLatin1String("-")))
+        return QStringLiteral("S");
+    if ((scarico && psSegno == QLatin1String("-")) || (carico && psSegno == QLatin1String("+")))
+        return QStringLiteral("C");
     if (Uguale(psCarScar, "N") && !psMagCausale.isEmpty()) {
         const QStringList codici = psCausaliNoMovCar.split(u',');
         for (qsizetype i = 0; i + 1 < codici.size(); ++i) {
@@ -84,19 +86,20 @@ namespace {
 // One select of the balance query over one lot-row table.
 struct Fonte {
     int tipoFile;
-    const char* tabella;   // lot rows
-    const char* testata;   // header
-    const char* numero;    // header column joined with the lot rows' NumReg
-    const char* prov;      // header source warehouse
-    const char* dest;      // header destination warehouse, empty for invoices
-    const char* codice;    // psFileEscl code of the table
-    const char* famiglia;  // psTipoDoc of the family
-    const char* righeApp;  // staging row table tested for the live tables
-    const char* numeroApp; // its number column
+    const char* tabella;    // lot rows
+    const char* testata;    // header
+    const char* numero;     // header column joined with the lot rows' NumReg
+    const char* prov;       // header source warehouse
+    const char* dest;       // header destination warehouse, empty for invoices
+    const char* codice;     // psFileEscl code of the table
+    const char* famiglia;   // psTipoDoc of the family
+    const char* righeApp;   // staging row table tested for the live tables
+    const char* numeroApp;  // its number column
 };
 
 const Fonte Fonti[] = {
-    {1, "MovMagRintraccia", "MovMagTes", "NumReg", "MagazzinoProv", "MagazzinoDest", "m", "m", "MovMagDettApp", "NumReg"},
+    {1, "MovMagRintraccia", "MovMagTes", "NumReg", "MagazzinoProv", "MagazzinoDest", "m", "m", "MovMagDettApp",
+     "NumReg"},
     {2, "MovMagRintracciaApp", "MovMagTes", "NumReg", "MagazzinoProv", "MagazzinoDest", "ma", "m", nullptr, nullptr},
     {3, "DdtRintraccia", "DdtTest", "NumRif", "MagazzProv", "MagazzDest", "d", "d", "DdtDettApp", "NumRif"},
     {4, "DdtRintracciaApp", "DdtTest", "NumRif", "MagazzProv", "MagazzDest", "da", "d", nullptr, nullptr},
@@ -121,15 +124,19 @@ QString SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, co
         QString sql = QStringLiteral("SELECT %1 as tipoFile").arg(f.tipoFile);
         if (f.dest) {
             const QString dest = h + u'.' + QLatin1String(f.dest);
-            sql += QStringLiteral(", Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = %4) THEN %1.Qta ELSE 0 END) AS QtaScarico"
-                                  ", Sum(CASE WHEN %1.TipOpe='C' or (%1.TipOpe='I' and %3 = %4) THEN %1.Qta ELSE 0 END) AS QtaCarico")
-                       .arg(t, prov, dest, w);
+            sql +=
+                QStringLiteral(
+                    ", Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = %4) THEN %1.Qta ELSE 0 END) AS QtaScarico"
+                    ", Sum(CASE WHEN %1.TipOpe='C' or (%1.TipOpe='I' and %3 = %4) THEN %1.Qta ELSE 0 END) AS QtaCarico")
+                    .arg(t, prov, dest, w);
         } else {
             sql += QStringLiteral(", Sum(%1.Qta) AS QtaScarico, 0 AS QtaCarico").arg(t);
         }
-        sql += QStringLiteral(" FROM %1 Inner Join %2 ON %2.Anno = %1.Anno AND %2.%3 = %1.NumReg").arg(t, h, QLatin1String(f.numero));
-        sql += QStringLiteral(" Where %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
-                              " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
+        sql += QStringLiteral(" FROM %1 Inner Join %2 ON %2.Anno = %1.Anno AND %2.%3 = %1.NumReg")
+                   .arg(t, h, QLatin1String(f.numero));
+        sql += QStringLiteral(
+                   " Where %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
+                   " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
                    .arg(t, LitTesto(lotto.lotto), Lit(lotto.nrProg, TipoIntero), LitTesto(lotto.articolo),
                         LitTesto(lotto.gruppo), LitTesto(lotto.mastro), LitTesto(lotto.conto));
         if (f.dest) {
@@ -142,13 +149,16 @@ QString SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, co
         const bool escluso = Uguale(psFileEscl, f.codice) || (!f.righeApp && Uguale(psTipoDoc, f.famiglia));
         if (escluso && documento) {
             sql += QStringLiteral(" AND (%1.Anno <> %2 Or %1.NumReg <> %3").arg(t, y, r);
-            if (plRigLiv > 0) sql += QStringLiteral(" Or %1.RigLiv <> %2").arg(t, Lit(static_cast<qlonglong>(plRigLiv), TipoLungo));
+            if (plRigLiv > 0)
+                sql += QStringLiteral(" Or %1.RigLiv <> %2").arg(t, Lit(static_cast<qlonglong>(plRigLiv), TipoLungo));
             sql += u')';
         }
         if (f.righeApp) {
             const QString a = QLatin1String(f.righeApp);
             const QString n = QLatin1String(f.numeroApp);
-            sql += QStringLiteral(" and not exists(select %1.Anno from %1 Where %2.Anno = %1.Anno AND %2.NumReg = %1.%3").arg(a, t, n);
+            sql +=
+                QStringLiteral(" and not exists(select %1.Anno from %1 Where %2.Anno = %1.Anno AND %2.NumReg = %1.%3")
+                    .arg(a, t, n);
             if (Uguale(psTipoDoc, f.famiglia) && documento)
                 sql += QStringLiteral(" AND (%1.Anno <> %2 Or %1.%3 <> %4)").arg(a, y, n, r);
             sql += u')';

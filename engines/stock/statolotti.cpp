@@ -1,6 +1,5 @@
-#include "engines/stock/lotti.h"
-
 #include "engines/stock/datimag.h"
+#include "engines/stock/lotti.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/messages/msgerrori.h"
 
@@ -10,15 +9,16 @@ namespace {
 
 IdentitaLotto IdentitaDi(const Riga& riga)
 {
-    return {Txt(riga, QStringLiteral("Articolo")), Txt(riga, QStringLiteral("GruppoCliFor")),
+    return {Txt(riga, QStringLiteral("Articolo")),     Txt(riga, QStringLiteral("GruppoCliFor")),
             Txt(riga, QStringLiteral("MastroCliFor")), Txt(riga, QStringLiteral("ContoCliFor")),
-            Txt(riga, QStringLiteral("Lotto")), Int(riga, QStringLiteral("NrProgLotto"))};
+            Txt(riga, QStringLiteral("Lotto")),        Int(riga, QStringLiteral("NrProgLotto"))};
 }
 
 QString CondizioneLotto(const IdentitaLotto& lotto, const QString& tabella)
 {
-    return QStringLiteral(" And %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
-                          " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
+    return QStringLiteral(
+               " And %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
+               " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
         .arg(tabella, LitTesto(lotto.lotto), Lit(lotto.nrProg, TipoIntero), LitTesto(lotto.articolo),
              LitTesto(lotto.gruppo), LitTesto(lotto.mastro), LitTesto(lotto.conto));
 }
@@ -31,21 +31,24 @@ QString SqlMagazziniLotto(const IdentitaLotto& lotto)
     for (const char* tabella : {"MovMagRintraccia", "MovMagRintracciaApp"}) {
         const QString t = QLatin1String(tabella);
         for (const auto& [colonna, lato] : {std::pair{"MagazzinoProv", "Prov"}, std::pair{"MagazzinoDest", "Dest"}}) {
-            select << QStringLiteral("Select MovMagTes.%1 as Magazzino FROM (MovMagTes INNER JOIN %2 ON MovMagTes.NumReg = "
-                                     "%2.NumReg AND MovMagTes.Anno = %2.Anno) INNER JOIN MagCausali ON MovMagTes.MagCausale = "
-                                     "MagCausali.MagCausale WHERE MagCausali.%3 = 'M'")
-                              .arg(QLatin1String(colonna), t, QLatin1String(lato)) +
-                          CondizioneLotto(lotto, t);
+            select << QStringLiteral(
+                          "Select MovMagTes.%1 as Magazzino FROM (MovMagTes INNER JOIN %2 ON MovMagTes.NumReg = "
+                          "%2.NumReg AND MovMagTes.Anno = %2.Anno) INNER JOIN MagCausali ON MovMagTes.MagCausale = "
+                          "MagCausali.MagCausale WHERE MagCausali.%3 = 'M'")
+                              .arg(QLatin1String(colonna), t, QLatin1String(lato))
+                          + CondizioneLotto(lotto, t);
         }
     }
     for (const char* tabella : {"DdtRintraccia", "DdtRintracciaApp"}) {
         const QString t = QLatin1String(tabella);
-        const QString base = QStringLiteral(" FROM (DdtTest INNER JOIN %1 ON DdtTest.NumRif = %1.NumReg AND DdtTest.Anno = "
-                                            "%1.Anno) WHERE 1 = 1")
-                                 .arg(t) +
-                             CondizioneLotto(lotto, t);
+        const QString base = QStringLiteral(
+                                 " FROM (DdtTest INNER JOIN %1 ON DdtTest.NumRif = %1.NumReg AND DdtTest.Anno = "
+                                 "%1.Anno) WHERE 1 = 1")
+                                 .arg(t)
+                             + CondizioneLotto(lotto, t);
         select << QStringLiteral("Select DdtTest.MagazzProv as Magazzino") + base;
-        select << QStringLiteral("Select DdtTest.MagazzDest as Magazzino") + base + QStringLiteral(" And %1.TipOpe = 'I'").arg(t);
+        select << QStringLiteral("Select DdtTest.MagazzDest as Magazzino") + base
+                      + QStringLiteral(" And %1.TipOpe = 'I'").arg(t);
     }
     return select.join(QStringLiteral(" UNION "));
 }
@@ -60,8 +63,8 @@ void NuovoLottoMod(const IdentitaLotto& lotto, double qta, const QString& chiave
 bool LeggiLottiDoc(CollezioneLotti& collezione, int piAnno, long plNumReg, const QString& psTabella)
 {
     try {
-        const QList<Riga> righe = LeggiRighe(QStringLiteral("Select * from ") + psTabella + QStringLiteral(" Where ") +
-                                             ChiaveMov(piAnno, plNumReg));
+        const QList<Riga> righe = LeggiRighe(QStringLiteral("Select * from ") + psTabella + QStringLiteral(" Where ")
+                                             + ChiaveMov(piAnno, plNumReg));
         for (const Riga& riga : righe) {
             const IdentitaLotto lotto = IdentitaDi(riga);
             QString chiave = QStringLiteral("0");
@@ -102,11 +105,12 @@ void ConfrontaLotti(CollezioneLotti& vecchi, CollezioneLotti& nuovi)
 
 void ChiusoLotto(const IdentitaLotto& lotto, const QString& psChiuso)
 {
-    Esegui(QStringLiteral("Update Lotti Set Chiuso = ") + LitTesto(psChiuso) + QStringLiteral(" Where Articolo = ") +
-           LitTesto(lotto.articolo) + QStringLiteral(" And GruppoCliFor = ") + LitTesto(lotto.gruppo) +
-           QStringLiteral(" And MastroCliFor = ") + LitTesto(lotto.mastro) + QStringLiteral(" And ContoCliFor = ") +
-           LitTesto(lotto.conto) + QStringLiteral(" And Lotto = ") + LitTesto(lotto.lotto) +
-           QStringLiteral(" And NrProgLotto = ") + Lit(lotto.nrProg, TipoIntero) + QStringLiteral(" And Chiuso <> 'F'"));
+    Esegui(QStringLiteral("Update Lotti Set Chiuso = ") + LitTesto(psChiuso) + QStringLiteral(" Where Articolo = ")
+           + LitTesto(lotto.articolo) + QStringLiteral(" And GruppoCliFor = ") + LitTesto(lotto.gruppo)
+           + QStringLiteral(" And MastroCliFor = ") + LitTesto(lotto.mastro) + QStringLiteral(" And ContoCliFor = ")
+           + LitTesto(lotto.conto) + QStringLiteral(" And Lotto = ") + LitTesto(lotto.lotto)
+           + QStringLiteral(" And NrProgLotto = ") + Lit(lotto.nrProg, TipoIntero)
+           + QStringLiteral(" And Chiuso <> 'F'"));
 }
 
 QString ChiudiRiapriLotto(const QString& psTipOpe, const QString& psMagScarico, const QString& psMagCarico,
@@ -170,8 +174,8 @@ int AggStatoLottiDoc(int piAnno, long plNumReg, const QString& psTabLotti, const
     int nonDecisi = 0;
     for (const CollezioneLotti* collezione : {&vecchi, &nuovi}) {
         for (const scLottiMod& elemento : *collezione) {
-            if (ChiudiRiapriLotto(psTipOpe, psMagScarico, psMagCarico, elemento.lotto, piAnno, plNumReg, -1, QString(), 0,
-                                  psTipoDoc, true)
+            if (ChiudiRiapriLotto(psTipOpe, psMagScarico, psMagCarico, elemento.lotto, piAnno, plNumReg, -1, QString(),
+                                  0, psTipoDoc, true)
                     .isEmpty())
                 ++nonDecisi;
         }
@@ -184,9 +188,11 @@ int AggLottiDocRipr(int piAnno, long plNumRif, const QString& psTabTesta, const 
 {
     const QString& h = psTabTesta;
     const auto testata = LeggiRiga(
-        QStringLiteral("Select %1.MagazzProv, %1.MagazzDest, %1.GruppoCli, %1.MastroCli, %1.ContoCli, MagCausali.*, "
-                       "FattDocumenti.Interno FROM (%1 LEFT JOIN FattDocumenti ON %1.FattDocumento = FattDocumenti.FattDocumento)"
-                       " LEFT JOIN MagCausali ON FattDocumenti.MagCausale = MagCausali.MagCausale Where %1.Anno = %2 And %1.NumRif = %3")
+        QStringLiteral(
+            "Select %1.MagazzProv, %1.MagazzDest, %1.GruppoCli, %1.MastroCli, %1.ContoCli, MagCausali.*, "
+            "FattDocumenti.Interno FROM (%1 LEFT JOIN FattDocumenti ON %1.FattDocumento = FattDocumenti.FattDocumento)"
+            " LEFT JOIN MagCausali ON FattDocumenti.MagCausale = MagCausali.MagCausale Where %1.Anno = %2 And "
+            "%1.NumRif = %3")
             .arg(h, Lit(piAnno, TipoIntero), Lit(static_cast<qlonglong>(plNumRif), TipoLungo)));
     if (!testata) return 0;
     const Riga& t = *testata;
@@ -196,8 +202,8 @@ int AggLottiDocRipr(int piAnno, long plNumRif, const QString& psTabTesta, const 
     if (UtilComuni::Vuoto(tipOpe) || Uguale(tipoMov, "V")) return 0;
     const QString controparte = Uguale(Txt(t, QStringLiteral("Interno")), "S")
                                     ? Txt(t, QStringLiteral("MagazzDest"))
-                                    : Txt(t, QStringLiteral("GruppoCli")) + u'-' + Txt(t, QStringLiteral("MastroCli")) + u'-' +
-                                          Txt(t, QStringLiteral("ContoCli"));
+                                    : Txt(t, QStringLiteral("GruppoCli")) + u'-' + Txt(t, QStringLiteral("MastroCli"))
+                                          + u'-' + Txt(t, QStringLiteral("ContoCli"));
     const LuoghiLotto luoghi = ContoProdLotto(tipOpe, Txt(t, QStringLiteral("Prov")), Txt(t, QStringLiteral("Dest")),
                                               Txt(t, QStringLiteral("MagazzProv")), controparte);
     return AggStatoLottiDoc(piAnno, plNumRif, psTabLotti, psTabLottiApp, tipOpe, luoghi.magScarico, luoghi.magCarico,

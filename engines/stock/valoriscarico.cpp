@@ -14,12 +14,13 @@ void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QSt
                       const QString& psArticoloA)
 {
     // The same test of "has levels" as the row effect: a blank LivGruppo1 means none.
-    QString sql = QStringLiteral("Select MovMagDett.Anno, MovMagDett.NumReg, MovMagDett.RigReg, MovMagDett.RigLiv "
-                                 "FROM (MovMagDett INNER JOIN Articoli ON MovMagDett.Articolo = Articoli.Articolo) "
-                                 "INNER JOIN MovMagTes ON MovMagDett.NumReg = MovMagTes.NumReg AND MovMagDett.Anno = "
-                                 "MovMagTes.Anno Where MovMagDett.Anno = ") +
-                  Lit(piAnno, TipoIntero) +
-                  QStringLiteral(" AND Articoli.LivGruppo1 Is Not Null AND TRIM(Articoli.LivGruppo1) <> ''");
+    QString sql = QStringLiteral(
+                      "Select MovMagDett.Anno, MovMagDett.NumReg, MovMagDett.RigReg, MovMagDett.RigLiv "
+                      "FROM (MovMagDett INNER JOIN Articoli ON MovMagDett.Articolo = Articoli.Articolo) "
+                      "INNER JOIN MovMagTes ON MovMagDett.NumReg = MovMagTes.NumReg AND MovMagDett.Anno = "
+                      "MovMagTes.Anno Where MovMagDett.Anno = ")
+                  + Lit(piAnno, TipoIntero)
+                  + QStringLiteral(" AND Articoli.LivGruppo1 Is Not Null AND TRIM(Articoli.LivGruppo1) <> ''");
     if (plNumReg != -1)
         sql += QStringLiteral(" and MovMagDett.NumReg = ") + Lit(static_cast<qlonglong>(plNumReg), TipoLungo);
     if (!psArticoloDa.trimmed().isEmpty())
@@ -45,10 +46,12 @@ void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QSt
             movimento = numReg;
             somme.clear();
             for (const Riga& gruppo : LeggiRighe(
-                     QStringLiteral("Select RigLiv, sum(CASE WHEN QtaAggMag > 0 THEN ValScaricoLire * QtaAggMag ELSE ValScaricoLire END) as CostoLire, "
-                                    "sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as Costo, "
-                                    "sum(QtaAggMag) as QtaTot from MovMagLiv Where ") +
-                     ChiaveMov(piAnno, numReg) + QStringLiteral(" Group By RigLiv"))) {
+                     QStringLiteral(
+                         "Select RigLiv, sum(CASE WHEN QtaAggMag > 0 THEN ValScaricoLire * QtaAggMag ELSE "
+                         "ValScaricoLire END) as CostoLire, "
+                         "sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as Costo, "
+                         "sum(QtaAggMag) as QtaTot from MovMagLiv Where ")
+                     + ChiaveMov(piAnno, numReg) + QStringLiteral(" Group By RigLiv"))) {
                 if (Nullo(gruppo, QStringLiteral("RigLiv"))) continue;
                 somme.insert(Val(gruppo, QStringLiteral("RigLiv")).toLongLong(),
                              {Num(gruppo, QStringLiteral("CostoLire")), Num(gruppo, QStringLiteral("Costo")),
@@ -62,8 +65,8 @@ void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QSt
         const double euro = s.qtaTot == 0 ? s.costo : Arr(s.costo / s.qtaTot, giDecImportiEuro);
         Aggiorna(QStringLiteral("MovMagDett"),
                  {{QStringLiteral("ValScaricoLire"), LitNum(lire)}, {QStringLiteral("ValScarico"), LitNum(euro)}},
-                 ChiaveMov(piAnno, numReg) + QStringLiteral(" AND RigReg = ") +
-                     Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo));
+                 ChiaveMov(piAnno, numReg) + QStringLiteral(" AND RigReg = ")
+                     + Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo));
     }
     pgAvanz.Chiudi();
 }
@@ -73,8 +76,9 @@ double TotaliMov(const QString& psRipartSpese, int piAnno, long plNumReg, const 
     const bool quantita = Uguale(psRipartSpese, "Q");
     if (!quantita && !Uguale(psRipartSpese, "V")) return 0;
     try {
-        const auto somme = LeggiRiga(QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett") +
-                                     psSuffisso + QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
+        const auto somme =
+            LeggiRiga(QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett") + psSuffisso
+                      + QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
         if (!somme) return 0;
         return Num(*somme, quantita ? QStringLiteral("TotQta") : QStringLiteral("TotVal"));
     } catch (const ErroreRuntime& errore) {

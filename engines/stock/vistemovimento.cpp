@@ -14,8 +14,8 @@ int LeggiTestataMov(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTe
         ContestoAzienda& contesto = Contesto();
         psRsTes = pgRecDat.Open(*contesto.db, contesto.connessione, QString(),
                                 QStringLiteral("Select MovMagTes.*,MagCausali.* from  MovMagTes INNER JOIN MagCausali "
-                                               "ON MovMagTes.MagCausale = MagCausali.MagCausale Where ") +
-                                    ChiaveMov(piAnno, plNumReg, QStringLiteral("MovMagTes")),
+                                               "ON MovMagTes.MagCausale = MagCausali.MagCausale Where ")
+                                    + ChiaveMov(piAnno, plNumReg, QStringLiteral("MovMagTes")),
                                 false, RsSolaLettura);
         return 0;
     } catch (const ErroreRuntime& errore) {
@@ -70,16 +70,18 @@ QString SqlRigheMov(int piAnno, long plNumReg, const QString& psTipoRighe, const
     if (dettaglio) {
         sql += d + QStringLiteral(" Inner Join Articoli");
     } else {
-        sql += u'(' + l + QStringLiteral(" Inner Join ") + d + QStringLiteral(" ON (") + d + QStringLiteral(".NumReg = ") + l +
-               QStringLiteral(".NumReg) AND (") + d + QStringLiteral(".Anno = ") + l + QStringLiteral(".Anno) AND (") + d +
-               QStringLiteral(".RigLiv = ") + l + QStringLiteral(".RigLiv)) Inner Join Articoli");
+        sql += u'(' + l + QStringLiteral(" Inner Join ") + d + QStringLiteral(" ON (") + d
+               + QStringLiteral(".NumReg = ") + l + QStringLiteral(".NumReg) AND (") + d + QStringLiteral(".Anno = ")
+               + l + QStringLiteral(".Anno) AND (") + d + QStringLiteral(".RigLiv = ") + l
+               + QStringLiteral(".RigLiv)) Inner Join Articoli");
     }
-    sql += QStringLiteral(" ON (") + d + QStringLiteral(".Articolo = Articoli.Articolo) Where ") + ChiaveMov(piAnno, plNumReg, d);
+    sql += QStringLiteral(" ON (") + d + QStringLiteral(".Articolo = Articoli.Articolo) Where ")
+           + ChiaveMov(piAnno, plNumReg, d);
     if (pvFlagStato) sql += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + LitTesto(*pvFlagStato);
     if (dettaglio)
         sql += QStringLiteral(" Order By ") + d + QStringLiteral(".RigReg");
     else
-        sql += QStringLiteral(" Order By ") + l + QStringLiteral(".RigLiv, ") + l + QStringLiteral(".Livello1, ") + l +
-               QStringLiteral(".Livello2");
+        sql += QStringLiteral(" Order By ") + l + QStringLiteral(".RigLiv, ") + l + QStringLiteral(".Livello1, ") + l
+               + QStringLiteral(".Livello2");
     return sql;
 }

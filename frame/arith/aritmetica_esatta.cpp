@@ -96,8 +96,7 @@ Decimale DaVariant(const QVariant& valore)
     if (valore.userType() == qMetaTypeId<Currency>()) return Da(valore.value<Currency>());
     switch (valore.userType()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Da(valore.toDouble());
+    case QMetaType::Float: return Da(valore.toDouble());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -105,10 +104,8 @@ Decimale DaVariant(const QVariant& valore)
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return Intero(valore.toLongLong());
-    case QMetaType::Bool:
-        return Intero(valore.toBool() ? -1 : 0);
+    case QMetaType::ULongLong: return Intero(valore.toLongLong());
+    case QMetaType::Bool: return Intero(valore.toBool() ? -1 : 0);
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const QString testo = valore.toString();
@@ -117,8 +114,7 @@ Decimale DaVariant(const QVariant& valore)
         if (!DaTesto(testo, d)) TipoNonCorrispondente(valore);
         return d;
     }
-    default:
-        TipoNonCorrispondente(valore);
+    default: TipoNonCorrispondente(valore);
     }
 }
 

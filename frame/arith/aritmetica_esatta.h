@@ -15,15 +15,33 @@ namespace Esatta {
 using Arrotonda::Decimale;
 using Arrotonda::Modo;
 
-inline Decimale Da(double valore) { return Arrotonda::DaDouble(valore); }
-inline Decimale Da(Currency valore) { return Arrotonda::DaCurrency(valore); }
-inline Decimale Intero(long long valore) { return Arrotonda::DaIntero(valore); }
+inline Decimale Da(double valore)
+{
+    return Arrotonda::DaDouble(valore);
+}
+inline Decimale Da(Currency valore)
+{
+    return Arrotonda::DaCurrency(valore);
+}
+inline Decimale Intero(long long valore)
+{
+    return Arrotonda::DaIntero(valore);
+}
 
 // The value as the caller's type: the nearest double, or a currency value
 // (four decimals, halves to even).
-template <typename T> T Come(const Decimale& valore);
-template <> inline double Come<double>(const Decimale& valore) { return Arrotonda::ADouble(valore); }
-template <> inline Currency Come<Currency>(const Decimale& valore) { return Arrotonda::ACurrency(valore); }
+template <typename T>
+T Come(const Decimale& valore);
+template <>
+inline double Come<double>(const Decimale& valore)
+{
+    return Arrotonda::ADouble(valore);
+}
+template <>
+inline Currency Come<Currency>(const Decimale& valore)
+{
+    return Arrotonda::ACurrency(valore);
+}
 
 Decimale SommaLarga(const Decimale& a, const Decimale& b, bool sottrai);
 
@@ -35,17 +53,23 @@ inline Decimale SommaAlgebrica(const Decimale& a, const Decimale& b, bool sottra
     const int da = scala - a.scala;
     const int db = scala - b.scala;
     int64_t ma, mb, r;
-    if (da <= 18 && db <= 18 && Sta64(a.mantissa) && Sta64(b.mantissa) &&
-        !__builtin_mul_overflow(static_cast<int64_t>(a.mantissa), Potenze64[da], &ma) &&
-        !__builtin_mul_overflow(static_cast<int64_t>(b.mantissa), Potenze64[db], &mb) &&
-        !(sottrai ? __builtin_sub_overflow(ma, mb, &r) : __builtin_add_overflow(ma, mb, &r))) {
+    if (da <= 18 && db <= 18 && Sta64(a.mantissa) && Sta64(b.mantissa)
+        && !__builtin_mul_overflow(static_cast<int64_t>(a.mantissa), Potenze64[da], &ma)
+        && !__builtin_mul_overflow(static_cast<int64_t>(b.mantissa), Potenze64[db], &mb)
+        && !(sottrai ? __builtin_sub_overflow(ma, mb, &r) : __builtin_add_overflow(ma, mb, &r))) {
         return Decimale{r, scala};
     }
     return SommaLarga(a, b, sottrai);
 }
 
-inline Decimale Somma(const Decimale& a, const Decimale& b) { return SommaAlgebrica(a, b, false); }
-inline Decimale Differenza(const Decimale& a, const Decimale& b) { return SommaAlgebrica(a, b, true); }
+inline Decimale Somma(const Decimale& a, const Decimale& b)
+{
+    return SommaAlgebrica(a, b, false);
+}
+inline Decimale Differenza(const Decimale& a, const Decimale& b)
+{
+    return SommaAlgebrica(a, b, true);
+}
 
 inline Decimale Prodotto(const Decimale& a, const Decimale& b)
 {

@@ -30,9 +30,9 @@ void Carica(const QString& nomeTabella, TabellaArrotondamento& tabella)
     tabella.valArrot.clear();
     tabella.tipoArrot.clear();
     RecDat recDat;
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
-                                   QStringLiteral("Select * from") + u' ' + nomeTabella + QStringLiteral(" Order By FinoA"),
-                                   false, RsSolaLettura);
+    const QString rs = recDat.Open(
+        *ggDb, gsNomeConn, QString(),
+        QStringLiteral("Select * from") + u' ' + nomeTabella + QStringLiteral(" Order By FinoA"), false, RsSolaLettura);
     for (; !recDat.Eof(rs); recDat.MoveNext(rs)) {
         tabella.finoA.append(UtilComuni::ConvDouble(recDat.Value(rs, QStringLiteral("FinoA"))));
         tabella.valArrot.append(UtilComuni::ConvDouble(recDat.Value(rs, QStringLiteral("ValArrot"))));

@@ -36,7 +36,8 @@ struct Tasso {
 Tasso TassoMoneta(const QString& moneta, const QVariant& cambio, const std::optional<QString>& operatore,
                   const QString& operatoreDivisione, const std::optional<Decimale>& cambioVuoto)
 {
-    if (StessaMoneta(moneta, gsCodLira)) return {Esatta::DaVariant(gsCambioLiraEuro), gsOperCambio == operatoreDivisione};
+    if (StessaMoneta(moneta, gsCodLira))
+        return {Esatta::DaVariant(gsCambioLiraEuro), gsOperCambio == operatoreDivisione};
     if (StessaMoneta(moneta, gsCodEuro)) return {Esatta::Intero(1), false};
     const bool vuoto = cambioVuoto && UtilComuni::Vuoto(cambio, TipoTesto);
     return {vuoto ? *cambioVuoto : Esatta::DaVariant(cambio), operatore.value_or(gsOperCambio) == operatoreDivisione};
@@ -68,8 +69,7 @@ double ComeDouble(const QVariant& valore)
 }  // namespace
 
 double ConvertiVersoEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
-                         const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali,
-                         int tabella)
+                         const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali, int tabella)
 {
     const Tasso tasso =
         TassoMoneta(moneta.value_or(gsMonetaDitta), cambio, operatore, QStringLiteral("/"), std::nullopt);

@@ -18,15 +18,13 @@
 // giDecImportiEuro). A zero rate with the operator "/" leaves it unchanged.
 // A missing operator is gsOperCambio.
 double ConvertiVersoEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
-                         const std::optional<QString>& moneta, int arrotonda,
-                         std::optional<int> decimali, int tabella);
+                         const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali, int tabella);
 
 // A value in euro converted into `moneta` (missing: gsMonetaDitta); the
 // table is the lire one and the missing decimals are giDecImportiLire. A zero
 // rate with the operator "*" leaves the value unchanged.
 double ConvertiDaEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
-                      const std::optional<QString>& moneta, int arrotonda,
-                      std::optional<int> decimali, int tabella);
+                      const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali, int tabella);
 
 // The three values of an amount: in lire, in euro and in the document
 // currency, each rounded or passed through its price-rounding table as asked.
@@ -40,8 +38,8 @@ double ConvertiValuta(const QVariant& valore, const QVariant& cambio, const QStr
                       const std::optional<QString>& moneta, double& valoreLire, double& valoreEuro,
                       double& valoreMoneta, int arrotondaLire, int arrotondaEuro, int arrotondaMoneta,
                       std::optional<int> decimaliLire, std::optional<int> decimaliEuro,
-                      std::optional<int> decimaliMoneta, int tabellaLire, int tabellaEuro,
-                      const QString& modo, const QString& monetaValore, int deriva);
+                      std::optional<int> decimaliMoneta, int tabellaLire, int tabellaEuro, const QString& modo,
+                      const QString& monetaValore, int deriva);
 
 // A lire value in euro, and a euro value in lire, with the settings of the target currency.
 double ConvertiInEuro(const QVariant& valore, int tabella, int arrotonda, std::optional<int> decimali = std::nullopt);

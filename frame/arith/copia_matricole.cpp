@@ -15,32 +15,31 @@ bool CopiaMatricole(RecDat& recDat, const QString& nomeRsRighe, const QString& t
     };
     if (UtilComuni::ConvDouble(campoRiga("TotMatricole")) <= 0) return true;
 
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
-                                   QStringLiteral("Select * from ") + tabMatricole + QStringLiteral(" Where Anno = ") +
-                                       UtilComuni::ValoreSql(campoRiga("Anno"), TipoIntero) +
-                                       QStringLiteral(" and NumRif = ") +
-                                       UtilComuni::ValoreSql(campoRiga("NumRif"), TipoLungo) +
-                                       QStringLiteral(" and RigLiv = ") + UtilComuni::ValoreSql(campoRiga("RigLiv"), TipoLungo),
-                                   false, RsSolaLettura);
+    const QString rs =
+        recDat.Open(*ggDb, gsNomeConn, QString(),
+                    QStringLiteral("Select * from ") + tabMatricole + QStringLiteral(" Where Anno = ")
+                        + UtilComuni::ValoreSql(campoRiga("Anno"), TipoIntero) + QStringLiteral(" and NumRif = ")
+                        + UtilComuni::ValoreSql(campoRiga("NumRif"), TipoLungo) + QStringLiteral(" and RigLiv = ")
+                        + UtilComuni::ValoreSql(campoRiga("RigLiv"), TipoLungo),
+                    false, RsSolaLettura);
     bool copiate = true;
     for (; !recDat.Eof(rs); recDat.MoveNext(rs)) {
         const QVariant livello = rigLiv >= 0 ? QVariant(rigLiv) : recDat.Value(rs, QStringLiteral("RigLiv"));
         const QVariant operazione = tipoOpe.isEmpty() ? recDat.Value(rs, QStringLiteral("TipOpe")) : QVariant(tipoOpe);
-        const QString sql = QStringLiteral("INSERT INTO ") + tabDestinazione + QStringLiteral(" (Anno") +
-                            QStringLiteral(", ") + colonnaNumero + QStringLiteral(", RigLiv") +
-                            QStringLiteral(", Matricola") + QStringLiteral(", TipOpe") + QStringLiteral(")") +
-                            QStringLiteral(" VALUES ") + QStringLiteral("(") + UtilComuni::ValoreSql(anno, TipoIntero) +
-                            u',' + UtilComuni::ValoreSql(numero, TipoLungo) + u',' +
-                            UtilComuni::ValoreSql(livello, TipoLungo) + u',' +
-                            UtilComuni::ValoreSql(recDat.Value(rs, QStringLiteral("Matricola")), TipoTesto) + u',' +
-                            UtilComuni::ValoreSql(operazione, TipoTesto) + QStringLiteral(")");
+        const QString sql = QStringLiteral("INSERT INTO ") + tabDestinazione + QStringLiteral(" (Anno")
+                            + QStringLiteral(", ") + colonnaNumero + QStringLiteral(", RigLiv")
+                            + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe") + QStringLiteral(")")
+                            + QStringLiteral(" VALUES ") + QStringLiteral("(") + UtilComuni::ValoreSql(anno, TipoIntero)
+                            + u',' + UtilComuni::ValoreSql(numero, TipoLungo) + u','
+                            + UtilComuni::ValoreSql(livello, TipoLungo) + u','
+                            + UtilComuni::ValoreSql(recDat.Value(rs, QStringLiteral("Matricola")), TipoTesto) + u','
+                            + UtilComuni::ValoreSql(operazione, TipoTesto) + QStringLiteral(")");
         ggDb->Execute(gsNomeConn, sql);
         // A serial number left out is reported and the copy goes on; the
         // caller learns it from the result, so that it can roll back.
-        if (!ControllaRecordAggiornati(*ggDb, gsNomeConn,
-                                       QStringLiteral("Matricola non inserita nel file di destinazione") +
-                                           QStringLiteral("\r\n") + sql,
-                                       1)) {
+        if (!ControllaRecordAggiornati(
+                *ggDb, gsNomeConn,
+                QStringLiteral("Matricola non inserita nel file di destinazione") + QStringLiteral("\r\n") + sql, 1)) {
             copiate = false;
         }
     }

@@ -15,6 +15,6 @@ class RecDat;
 // A serial number that could not be inserted is shown to the user and the
 // copy goes on; the result is then false, so that the caller can roll back
 // instead of committing a partial copy. True when every insert wrote its row.
-bool CopiaMatricole(RecDat& recDat, const QString& nomeRsRighe, const QString& tabMatricole,
-                    const QString& tabRighe, const QString& tabDestinazione, const QString& colonnaNumero,
-                    int anno, int32_t numero, int32_t rigLiv, const QString& tipoOpe);
+bool CopiaMatricole(RecDat& recDat, const QString& nomeRsRighe, const QString& tabMatricole, const QString& tabRighe,
+                    const QString& tabDestinazione, const QString& colonnaNumero, int anno, int32_t numero,
+                    int32_t rigLiv, const QString& tipoOpe);

@@ -10,7 +10,8 @@ namespace {
 
 bool IvaLontanoDaZero(int decimali)
 {
-    return decimali < 2 || (gsArrotIvaEuro.size() == 1 && (gsArrotIvaEuro.front() == u'S' || gsArrotIvaEuro.front() == u's'));
+    return decimali < 2
+           || (gsArrotIvaEuro.size() == 1 && (gsArrotIvaEuro.front() == u'S' || gsArrotIvaEuro.front() == u's'));
 }
 
 Decimale Iva(const Decimale& importo, const Decimale& aliquota, int decimali)
@@ -50,8 +51,8 @@ T ScorporaIvaDa(T importo, double aliquota, int decimali)
         // Rounded to the nearest, the taxable part and its VAT may exceed the
         // amount: then the taxable part is truncated instead.
         const Decimale totale = Esatta::Somma(imponibile, Iva(imponibile, a, decimali));
-        if (Esatta::Confronta(Esatta::Arrotondato(totale, 8, Modo::Vicino),
-                              Esatta::Arrotondato(lordo, 8, Modo::Vicino)) > 0) {
+        if (Esatta::Confronta(Esatta::Arrotondato(totale, 8, Modo::Vicino), Esatta::Arrotondato(lordo, 8, Modo::Vicino))
+            > 0) {
             imponibile = Esatta::Quoziente(num, den, decimali, Modo::VersoZero);
         }
     }
@@ -60,8 +61,14 @@ T ScorporaIvaDa(T importo, double aliquota, int decimali)
 
 }  // namespace
 
-Currency CalcolaIva(Currency importo, double aliquota, int decimali) { return CalcolaIvaDi(importo, aliquota, decimali); }
-double CalcolaIva(double importo, double aliquota, int decimali) { return CalcolaIvaDi(importo, aliquota, decimali); }
+Currency CalcolaIva(Currency importo, double aliquota, int decimali)
+{
+    return CalcolaIvaDi(importo, aliquota, decimali);
+}
+double CalcolaIva(double importo, double aliquota, int decimali)
+{
+    return CalcolaIvaDi(importo, aliquota, decimali);
+}
 
 Currency AggiungiIva(Currency importo, double aliquota, int decimali, const QString& modo)
 {
@@ -73,5 +80,11 @@ double AggiungiIva(double importo, double aliquota, int decimali, const QString&
     return AggiungiIvaA(importo, aliquota, decimali, modo);
 }
 
-Currency ScorporaIva(Currency importo, double aliquota, int decimali) { return ScorporaIvaDa(importo, aliquota, decimali); }
-double ScorporaIva(double importo, double aliquota, int decimali) { return ScorporaIvaDa(importo, aliquota, decimali); }
+Currency ScorporaIva(Currency importo, double aliquota, int decimali)
+{
+    return ScorporaIvaDa(importo, aliquota, decimali);
+}
+double ScorporaIva(double importo, double aliquota, int decimali)
+{
+    return ScorporaIvaDa(importo, aliquota, decimali);
+}

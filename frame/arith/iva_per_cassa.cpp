@@ -61,13 +61,14 @@ std::optional<QString> FlagFatturaStornata(const QString& contoCliente, const QS
     SeparaConto(contoCliente, gruppo, mastro, conto);
     const auto testo = [](const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); };
     const QString sql =
-        QStringLiteral("Select MovPnTes.IvaPerCassa") + QStringLiteral(" from MovPnTes inner Join MovPnDett") +
-        QStringLiteral(" on MovPnTes.Anno = MovPnDett.Anno") + QStringLiteral(" and MovPnTes.NumReg = MovPnDett.NumReg") +
-        QStringLiteral(" Where MovPnTes.PreDoc = ") + testo(preDoc) + QStringLiteral(" And MovPnTes.NumDoc = ") +
-        testo(numDoc) + QStringLiteral(" And MovPnTes.DataDoc = ") + UtilComuni::ValoreSql(dataDoc, TipoData) +
-        QStringLiteral(" And MovPnDett.GruppoPartita = ") + testo(gruppo) +
-        QStringLiteral(" And MovPnDett.MastroPartita = ") + testo(mastro) +
-        QStringLiteral(" And MovPnDett.ContoPartita = ") + testo(conto) + QStringLiteral(" And MovPnDett.RigReg = 1");
+        QStringLiteral("Select MovPnTes.IvaPerCassa") + QStringLiteral(" from MovPnTes inner Join MovPnDett")
+        + QStringLiteral(" on MovPnTes.Anno = MovPnDett.Anno")
+        + QStringLiteral(" and MovPnTes.NumReg = MovPnDett.NumReg") + QStringLiteral(" Where MovPnTes.PreDoc = ")
+        + testo(preDoc) + QStringLiteral(" And MovPnTes.NumDoc = ") + testo(numDoc)
+        + QStringLiteral(" And MovPnTes.DataDoc = ") + UtilComuni::ValoreSql(dataDoc, TipoData)
+        + QStringLiteral(" And MovPnDett.GruppoPartita = ") + testo(gruppo)
+        + QStringLiteral(" And MovPnDett.MastroPartita = ") + testo(mastro)
+        + QStringLiteral(" And MovPnDett.ContoPartita = ") + testo(conto) + QStringLiteral(" And MovPnDett.RigReg = 1");
     RecDat recDat;
     const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
     std::optional<QString> flag;
@@ -91,8 +92,8 @@ QString IvaPerCassa(const QString& ivaCassaDisabil, const QString& partitaIva, c
         if (notaVariazione == 0) return RegolaFattura(causale, dataRiferimento, ivaPerCassaDa, ivaPerCassaA);
 
         // A credit note: both limits of the period count as outside it.
-        if (!DataVuota(ivaPerCassaDa) && !DataVuota(ivaPerCassaA) &&
-            (dataRiferimento <= Data(ivaPerCassaDa) || dataRiferimento >= Data(ivaPerCassaA))) {
+        if (!DataVuota(ivaPerCassaDa) && !DataVuota(ivaPerCassaA)
+            && (dataRiferimento <= Data(ivaPerCassaDa) || dataRiferimento >= Data(ivaPerCassaA))) {
             return No;
         }
         // A year after the credited invoice, only within the customer's insolvency

@@ -19,7 +19,6 @@
 QString IvaPerCassa(const QString& ivaCassaDisabil, const QString& partitaIva, const QString& intraCee,
                     const QString& revCharge, const QString& importNoCee, const QString& importAutRsm,
                     const QString& fattDett, const QString& regimeMargine, const QDate& dataRiferimento,
-                    const QString& ivaPerCassaDa, const QString& ivaPerCassaA, int notaVariazione,
-                    int splitPayment, const QString& contoCliente, const QString& preDocOrig,
-                    const QString& numDocOrig, const QDate& dataDocOrig, const QString& dataProcConcDa,
-                    const QString& dataProcConcA);
+                    const QString& ivaPerCassaDa, const QString& ivaPerCassaA, int notaVariazione, int splitPayment,
+                    const QString& contoCliente, const QString& preDocOrig, const QString& numDocOrig,
+                    const QDate& dataDocOrig, const QString& dataProcConcDa, const QString& dataProcConcA);

@@ -19,9 +19,9 @@ QVariant Leggi(QVariant& campi, int anno, const QString& attivita, int modo, con
 {
     RecDat recDat;
     const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
-                                   QStringLiteral("SELECT * FROM IvaRiep") + QStringLiteral(" WHERE Anno = ") +
-                                       UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND DitAttivita = ") +
-                                       UtilComuni::ValoreSql(attivita, TipoTesto),
+                                   QStringLiteral("SELECT * FROM IvaRiep") + QStringLiteral(" WHERE Anno = ")
+                                       + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND DitAttivita = ")
+                                       + UtilComuni::ValoreSql(attivita, TipoTesto),
                                    false, RsSolaLettura);
     QVariant risultato = nessunRisultato;
     QVariant letti = campi;

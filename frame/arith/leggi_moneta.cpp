@@ -13,8 +13,8 @@ int LeggiMoneta(const QString& moneta, int* decimaliPrezzi, int* decimaliImporti
 
     RecDat recDat;
     const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
-                                   QStringLiteral("Select * from Monete") + QStringLiteral(" where moneta = ") +
-                                       UtilComuni::ValoreSql(moneta, TipoTesto),
+                                   QStringLiteral("Select * from Monete") + QStringLiteral(" where moneta = ")
+                                       + UtilComuni::ValoreSql(moneta, TipoTesto),
                                    false, RsSolaLettura);
     if (!recDat.NoRecords(rs)) {
         numDec = UtilComuni::ConvIntero(recDat.Value(rs, QStringLiteral("NumDec")));

@@ -9,8 +9,10 @@ namespace {
 
 bool GestioneTaglie()
 {
-    return ggMenuClient->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString().compare(u"S", Qt::CaseInsensitive) ==
-           0;
+    return ggMenuClient->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString())
+               .toString()
+               .compare(u"S", Qt::CaseInsensitive)
+           == 0;
 }
 
 }  // namespace
@@ -22,10 +24,10 @@ QString FiltroLivelli(int livelliValidi, const QVariant& livello1, const QVarian
     const QVariant* livelli[] = {&livello1, &livello2};
     for (int n = 1; n <= 2; ++n) {
         const QVariant& livello = *livelli[n - 1];
-        const bool usaLivello = GestioneTaglie() && livello.isValid() && (tuttiLivelli || livelliValidi >= n) &&
-                                !nessunLivello;
-        filtro += (n == 1 ? QStringLiteral(" And Livello1 = ") : QStringLiteral(" And Livello2 = ")) +
-                  UtilComuni::ValoreSql(usaLivello ? livello : QVariant(gsLivelloAssente), TipoTesto);
+        const bool usaLivello =
+            GestioneTaglie() && livello.isValid() && (tuttiLivelli || livelliValidi >= n) && !nessunLivello;
+        filtro += (n == 1 ? QStringLiteral(" And Livello1 = ") : QStringLiteral(" And Livello2 = "))
+                  + UtilComuni::ValoreSql(usaLivello ? livello : QVariant(gsLivelloAssente), TipoTesto);
     }
     return filtro;
 }

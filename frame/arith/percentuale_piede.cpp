@@ -23,7 +23,8 @@ void ScomponiPercentuale(double percentuale, double& aliquota, double& quota)
 double PercentualePiede(Currency& importo, double percentuale, int decimali)
 {
     if (ConfrontaImporti(percentuale, 100.0, -8) == -1) {
-        return Esatta::Come<double>(Esatta::DivisoPotenza(Esatta::Prodotto(Esatta::Da(importo), Esatta::Da(percentuale)), 2));
+        return Esatta::Come<double>(
+            Esatta::DivisoPotenza(Esatta::Prodotto(Esatta::Da(importo), Esatta::Da(percentuale)), 2));
     }
     double aliquota = 0;
     double quota = 0;

@@ -16,12 +16,12 @@ bool Nullo(const QVariant& valore)
 QString Interrogazione(const QString& articolo, int anno, const QVariant& magazzino, const QVariant& livello1,
                        const QVariant& livello2)
 {
-    QString sql = QStringLiteral("Select sum(QtaIniziale) As SumQtaIniziale") +
-                  QStringLiteral(", sum(QtaCarico) As SumQtaCarico") + QStringLiteral(", sum(QtaSCarico) As SumQtaSCarico") +
-                  QStringLiteral(", sum(QtaOrdFor) As SumQtaOrdFor") + QStringLiteral(", sum(QtaImpCli) As SumQtaImpCli") +
-                  QStringLiteral(" from ArticoliProg") + QStringLiteral(" Where Anno = ") +
-                  UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" and Articolo = ") +
-                  UtilComuni::ValoreSql(articolo, TipoTesto);
+    QString sql =
+        QStringLiteral("Select sum(QtaIniziale) As SumQtaIniziale") + QStringLiteral(", sum(QtaCarico) As SumQtaCarico")
+        + QStringLiteral(", sum(QtaSCarico) As SumQtaSCarico") + QStringLiteral(", sum(QtaOrdFor) As SumQtaOrdFor")
+        + QStringLiteral(", sum(QtaImpCli) As SumQtaImpCli") + QStringLiteral(" from ArticoliProg")
+        + QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
+        + QStringLiteral(" and Articolo = ") + UtilComuni::ValoreSql(articolo, TipoTesto);
     if (!UtilComuni::Vuoto(magazzino, TipoTesto)) {
         sql += QStringLiteral(" and Magazzino = ") + UtilComuni::ValoreSql(magazzino, TipoTesto);
     }
@@ -44,7 +44,9 @@ double ProgressiviArticolo(const QString& articolo, int anno, const QVariant& ma
     RecDat recDat;
     const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
                                    Interrogazione(articolo, anno, magazzino, livello1, livello2), false, RsSolaLettura);
-    const auto somma = [&](const char* colonna) { return Esatta::DaVariant(recDat.Value(rs, QLatin1StringView(colonna))); };
+    const auto somma = [&](const char* colonna) {
+        return Esatta::DaVariant(recDat.Value(rs, QLatin1StringView(colonna)));
+    };
     const Esatta::Decimale iniziale = somma("SumQtaIniziale");
     const Esatta::Decimale caricata = somma("SumQtaCarico");
     const Esatta::Decimale scaricata = somma("SumQtaSCarico");

@@ -11,7 +11,6 @@
 // three rounded to giNumDecQta decimals. The outputs given are filled; the
 // result is the stock on hand for `tipo` "G" and the available quantity for
 // "D" (missing: "D" when the available-quantity output is given, else "G").
-double ProgressiviArticolo(const QString& articolo, int anno, const QVariant& magazzino,
-                           const QVariant& livello1, const QVariant& livello2,
-                           double* disponibilita = nullptr, double* giacenza = nullptr,
+double ProgressiviArticolo(const QString& articolo, int anno, const QVariant& magazzino, const QVariant& livello1,
+                           const QVariant& livello2, double* disponibilita = nullptr, double* giacenza = nullptr,
                            double* ordinato = nullptr, const std::optional<QString>& tipo = std::nullopt);

@@ -63,8 +63,8 @@ template <typename T>
 T PrezzoLordo(T importoRiga, double quantita, double percentuale, int arrotonda, int decimali)
 {
     if (quantita == 0) throw ErroreRuntime(11, QStringLiteral("Divisione per zero"));
-    return Esatta::Come<T>(Lordo(Esatta::Da(importoRiga), Esatta::Da(quantita), Esatta::Da(percentuale), arrotonda,
-                                 decimali));
+    return Esatta::Come<T>(
+        Lordo(Esatta::Da(importoRiga), Esatta::Da(quantita), Esatta::Da(percentuale), arrotonda, decimali));
 }
 
 }  // namespace

@@ -33,10 +33,7 @@ bool SoloSpazi(const QString& testo)
 // after them are ignored, blanks among them are not. An empty term is 0.
 class Termine {
 public:
-    explicit Termine(bool negativo = false)
-        : m_negativo(negativo)
-    {
-    }
+    explicit Termine(bool negativo = false) : m_negativo(negativo) {}
 
     // False when the character cannot belong to the term.
     bool Aggiungi(QChar c)
@@ -152,10 +149,8 @@ QString TestoSconto(const QVariant& valore)
     if (!valore.isValid() || valore.isNull()) return QString();
     switch (valore.userType()) {
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return valore.toString();
-    default:
-        return Esatta::TestoVirgola(Esatta::DaVariant(valore));
+    case QMetaType::QByteArray: return valore.toString();
+    default: return Esatta::TestoVirgola(Esatta::DaVariant(valore));
     }
 }
 

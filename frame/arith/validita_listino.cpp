@@ -49,10 +49,11 @@ void AggiornaValiditaListino(QString& articolo, QString& livello1, QString& live
                              const QVariant& dataInizio)
 {
     const auto letterale = [](const QString& testo) { return UtilComuni::ValoreSql(testo, TipoTesto); };
-    const QString sql = QStringLiteral("SELECT ArtListini.* FROM ArtListini WHERE") + QStringLiteral(" Articolo = ") +
-                        letterale(articolo) + QStringLiteral(" and Livello1 = ") + letterale(NormalizzaLivello(livello1)) +
-                        QStringLiteral(" and Livello2 = ") + letterale(NormalizzaLivello(livello2)) +
-                        QStringLiteral(" and Listino = ") + letterale(listino) + QStringLiteral(" order by DataInizio");
+    const QString sql = QStringLiteral("SELECT ArtListini.* FROM ArtListini WHERE") + QStringLiteral(" Articolo = ")
+                        + letterale(articolo) + QStringLiteral(" and Livello1 = ")
+                        + letterale(NormalizzaLivello(livello1)) + QStringLiteral(" and Livello2 = ")
+                        + letterale(NormalizzaLivello(livello2)) + QStringLiteral(" and Listino = ")
+                        + letterale(listino) + QStringLiteral(" order by DataInizio");
     const QDate inizio = UtilComuni::ConvData(dataInizio);
     RecDat recDat;
     const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(), sql, false, RsAggiornabile);

@@ -1,5 +1,4 @@
 #include "frame/config/configurazione.h"
-
 #include "frame/core/globali.h"
 #include "platform/util/utilcomuni.h"
 

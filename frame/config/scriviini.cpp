@@ -1,5 +1,4 @@
 #include "frame/config/configurazione.h"
-
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/util/errore.h"
@@ -31,10 +30,10 @@ void mostra(bool mostraMessaggi, const QString& testo)
 bool ScriviIni(const QString& sezione, const QString& chiave, const QString& valore, bool mostraMessaggi, bool crea,
                int selettoreIni, bool cancellaSezione, bool cancellaChiave, const QString& fileIni)
 {
-    const QString fallimento = QStringLiteral("Aggiornamento del valore : ") + valore + QStringLiteral("\r\n") +
-                               QStringLiteral("nella sezione : ") + sezione + QStringLiteral("\r\n") +
-                               QStringLiteral("parametro : ") + chiave + QStringLiteral("\r\n") +
-                               QStringLiteral("NON RIUSCITO.") + QStringLiteral("\r\n");
+    const QString fallimento = QStringLiteral("Aggiornamento del valore : ") + valore + QStringLiteral("\r\n")
+                               + QStringLiteral("nella sezione : ") + sezione + QStringLiteral("\r\n")
+                               + QStringLiteral("parametro : ") + chiave + QStringLiteral("\r\n")
+                               + QStringLiteral("NON RIUSCITO.") + QStringLiteral("\r\n");
     QString file = fileIni;
     if (file.isEmpty()) {
         if (contieneChiave(sezione, chiave, gsIniFile)) {
@@ -50,9 +49,12 @@ bool ScriviIni(const QString& sezione, const QString& chiave, const QString& val
     }
     try {
         IniFile ini(UtilComuni::PercorsoLocale(file));
-        if (cancellaSezione) ini.CancellaSezione(sezione);
-        else if (cancellaChiave) ini.CancellaChiave(sezione, chiave);
-        else ini.Scrivi(sezione, chiave, valore);
+        if (cancellaSezione)
+            ini.CancellaSezione(sezione);
+        else if (cancellaChiave)
+            ini.CancellaChiave(sezione, chiave);
+        else
+            ini.Scrivi(sezione, chiave, valore);
         if (ini.Salva()) return true;
         mostra(mostraMessaggi, fallimento + QStringLiteral("durante l' aggiornamento(1)"));
         return false;

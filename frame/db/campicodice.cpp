@@ -33,9 +33,9 @@ const TabellaCodici& TabellaDi(const QString& identificativo)
 QVariantList LeggiCampiCodice(const QString& identificativo, const QString& codice, const QStringList& campi)
 {
     const TabellaCodici& t = TabellaDi(identificativo);
-    const QString sql = QStringLiteral("SELECT * FROM ") + QString::fromUtf16(t.tabella) + QStringLiteral(" WHERE ") +
-                        QString::fromUtf16(t.colonna) + QStringLiteral(" = ") +
-                        UtilComuni::ValoreSql(codice.trimmed(), TipoTesto);
+    const QString sql = QStringLiteral("SELECT * FROM ") + QString::fromUtf16(t.tabella) + QStringLiteral(" WHERE ")
+                        + QString::fromUtf16(t.colonna) + QStringLiteral(" = ")
+                        + UtilComuni::ValoreSql(codice.trimmed(), TipoTesto);
     RecDat recDat;
     const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
     const bool trovato = !recDat.NoRecords(rs);
@@ -46,7 +46,8 @@ QVariantList LeggiCampiCodice(const QString& identificativo, const QString& codi
             continue;
         }
         if (!recDat.HaCampo(rs, campo))
-            throw ErroreRuntime(3265, QStringLiteral("Campo %1 non trovato nella decodifica %2").arg(campo, identificativo),
+            throw ErroreRuntime(3265,
+                                QStringLiteral("Campo %1 non trovato nella decodifica %2").arg(campo, identificativo),
                                 QStringLiteral("LeggiCampiCodice"));
         valori.append(recDat.ValueNull(rs, campo));
     }

@@ -5,7 +5,10 @@
 
 #include <QAtomicInteger>
 
-bool IsOdbc(const QString& nomeDb) { return TipoNome(nomeDb) != TipoNomeDb::FileDatabase; }
+bool IsOdbc(const QString& nomeDb)
+{
+    return TipoNome(nomeDb) != TipoNomeDb::FileDatabase;
+}
 
 bool IsFileDsn(const QString& nomeDb)
 {

@@ -14,7 +14,8 @@ struct Destinazione {
 Destinazione Scegli(DbAzienda* db, const QString& connessione)
 {
     DbAzienda* scelto = db ? db : ggDb;
-    if (!scelto) throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("Transazioni"));
+    if (!scelto)
+        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("Transazioni"));
     return {*scelto, connessione.trimmed().isEmpty() ? gsNomeConn : connessione};
 }
 

@@ -1,13 +1,13 @@
 #include "frame/dialogs/frmmsgcom.h"
 
 #include "frame/dialogs/suona.h"
-#include "frame/messages/titolo_applicazione.h"
 #include "frame/forms/aiuto_html.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/risvid.h"
 #include "frame/forms/tasti.h"
 #include "frame/forms/twip.h"
+#include "frame/messages/titolo_applicazione.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -198,8 +198,8 @@ void FrmMsgCom::Disponi(const RichiestaMsgCom& r)
     }
 
     const double altoEtichetta = Twip(LabMessaggio->y());
-    const double necessaria = corniceAlta + altoEtichetta + altezzaEtichetta + kSopraPulsanti + altezzaPulsante
-                              + kSottoPulsanti;
+    const double necessaria =
+        corniceAlta + altoEtichetta + altezzaEtichetta + kSopraPulsanti + altezzaPulsante + kSottoPulsanti;
     double altoPulsanti = 0;
     double altezzaInterna = 0;
     if (necessaria > AltezzaUtile() || r.pbSempreTxt) {

@@ -122,7 +122,8 @@ QByteArray GeneraTono(float frequenza, long durata)
     const double dueP = 8.0 * std::atan(1.0);
     const double f = static_cast<double>(frequenza);
     for (qint64 i = 0; i < n; ++i) {
-        const double campione = std::floor((std::sin(dueP * f * static_cast<double>(i) / kCampioniAlSecondo) + 1.0) * 128.0);
+        const double campione =
+            std::floor((std::sin(dueP * f * static_cast<double>(i) / kCampioniAlSecondo) + 1.0) * 128.0);
         // A sine of exactly 1 would give 256, one more than a byte holds: it is kept at the top, 255.
         immagine.append(static_cast<char>(static_cast<quint8>(std::min(255.0, campione))));
     }

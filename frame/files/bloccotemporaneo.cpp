@@ -13,14 +13,16 @@ constexpr qint64 pezzo = 1 << 20;
 BloccoTemporaneo::BloccoTemporaneo()
 {
     if (!m_file.open()) {
-        throw ErroreRuntime(erroreFile, QStringLiteral("Impossibile creare il file temporaneo: ") + m_file.errorString());
+        throw ErroreRuntime(erroreFile,
+                            QStringLiteral("Impossibile creare il file temporaneo: ") + m_file.errorString());
     }
 }
 
 void BloccoTemporaneo::Scrivi(const QByteArray& byte)
 {
     if (m_file.write(byte) != byte.size()) {
-        throw ErroreRuntime(erroreFile, QStringLiteral("Scrittura del file temporaneo non riuscita: ") + m_file.errorString());
+        throw ErroreRuntime(erroreFile,
+                            QStringLiteral("Scrittura del file temporaneo non riuscita: ") + m_file.errorString());
     }
     m_byte += byte.size();
 }
@@ -28,12 +30,14 @@ void BloccoTemporaneo::Scrivi(const QByteArray& byte)
 void BloccoTemporaneo::CopiaIn(FileUscita& file)
 {
     if (!m_file.flush() || !m_file.seek(0)) {
-        throw ErroreRuntime(erroreFile, QStringLiteral("Lettura del file temporaneo non riuscita: ") + m_file.errorString());
+        throw ErroreRuntime(erroreFile,
+                            QStringLiteral("Lettura del file temporaneo non riuscita: ") + m_file.errorString());
     }
     for (qint64 letti = 0; letti < m_byte;) {
         const QByteArray parte = m_file.read(std::min(pezzo, m_byte - letti));
         if (parte.isEmpty()) {
-            throw ErroreRuntime(erroreFile, QStringLiteral("Lettura del file temporaneo non riuscita: ") + m_file.errorString());
+            throw ErroreRuntime(erroreFile,
+                                QStringLiteral("Lettura del file temporaneo non riuscita: ") + m_file.errorString());
         }
         file.Scrivi(parte);
         letti += parte.size();

@@ -27,8 +27,8 @@ QStringList CodiciUsati::Condizioni(const QStringList& colonne, Dialetto dialett
     for (const QStringList& chiave : m_chiavi) {
         QStringList test;
         for (qsizetype i = 0; i < colonne.size(); ++i) {
-            test << SqlDialetto::NomeSql(dialetto, colonne[i]) + QStringLiteral(" = ") +
-                        UtilComuni::ValoreSql(chiave.value(i), TipoTesto, dialetto);
+            test << SqlDialetto::NomeSql(dialetto, colonne[i]) + QStringLiteral(" = ")
+                        + UtilComuni::ValoreSql(chiave.value(i), TipoTesto, dialetto);
         }
         parti << (test.size() == 1 ? test[0] : QStringLiteral("(") + test.join(QStringLiteral(" And ")) + u')');
         contatore += int(test.size());

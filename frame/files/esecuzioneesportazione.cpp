@@ -42,7 +42,8 @@ long EsecuzioneEsportazione::Conta(const QString& daDove)
 void EsecuzioneEsportazione::Registra(const QVariantList& chiave, FileUscita& file, const QByteArray& linee,
                                       const std::optional<QString>& motivo)
 {
-    const QString voce = QStringLiteral("Anno:%1 Num.Rif.%2").arg(chiave.value(0).toString(), chiave.value(1).toString());
+    const QString voce =
+        QStringLiteral("Anno:%1 Num.Rif.%2").arg(chiave.value(0).toString(), chiave.value(1).toString());
     if (motivo) {
         m_rapporto.Aggiungi(voce, *motivo);
     } else {

@@ -22,12 +22,12 @@ class Avanzamento;
 class EsecuzioneEsportazione {
 public:
     struct Impostazioni {
-        QString tabella;        // the table whose rows are marked ("MovPnTesFatt")
-        QStringList chiavi;     // its key columns
-        QList<int> tipi;        // their literal types
-        QString titolo;         // "Movimenti non trasferiti:"
-        QString avvio;          // the progress caption ("Trasferimento Movimenti")
-        QString avanzamento;    // the progress line ("Trasferimento movimenti in corso")
+        QString tabella;      // the table whose rows are marked ("MovPnTesFatt")
+        QStringList chiavi;   // its key columns
+        QList<int> tipi;      // their literal types
+        QString titolo;       // "Movimenti non trasferiti:"
+        QString avvio;        // the progress caption ("Trasferimento Movimenti")
+        QString avanzamento;  // the progress line ("Trasferimento movimenti in corso")
     };
 
     // The ledger exports: the transit headers MovPnTesFatt by Anno and NumReg.

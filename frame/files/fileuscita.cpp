@@ -29,8 +29,8 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
     const QFileInfo info(destinazione);
     if (!info.absoluteDir().exists()) errore(QStringLiteral("La cartella del file non esiste"));
     {
-        QTemporaryFile nome(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                            QStringLiteral(".XXXXXX.tmp"));
+        QTemporaryFile nome(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                            + QStringLiteral(".XXXXXX.tmp"));
         nome.setAutoRemove(false);
         if (!nome.open()) errore(QStringLiteral("Impossibile creare il file temporaneo"));
         m_temporaneo = nome.fileName();
@@ -41,9 +41,9 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
     }
     // The file other programs read keeps the target's permissions, or is readable by all as a new file is, not
     // private to its owner as a temporary file is made.
-    QFile(m_temporaneo).setPermissions(info.exists() ? info.permissions()
-                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                           QFile::ReadOther);
+    QFile(m_temporaneo)
+        .setPermissions(info.exists() ? info.permissions()
+                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     m_file.setFileName(m_temporaneo);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) errore(QStringLiteral("Impossibile aprire il file"));
 }

@@ -11,8 +11,8 @@ void RigaDelimitata::aggiungi(const QString& testo, const QString& campo)
     ++m_campi;
     QString valore = testo;
     if (m_formato.virgoletteCsv && (valore.contains(QChar(m_formato.separatore)) || valore.contains(u'"'))) {
-        valore = QStringLiteral("\"") + valore.replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
-                 QStringLiteral("\"");
+        valore =
+            QStringLiteral("\"") + valore.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
     }
     if (const std::optional<QChar> errato = Codifica1252::Accoda(valore, m_byte)) {
         throw ErroreDato::CarattereNonAmmesso(*errato, campo);

@@ -6,8 +6,8 @@
 QString CondizioneMovimenti(const SelezioneEsportazione& s, Dialetto d)
 {
     if (!s.riestrazione) {
-        return QStringLiteral(" Where MovPnTesFatt.Trasferito Is Null And MovPnTesFatt.DataDoc <= ") +
-               UtilComuni::ValoreSql(s.finoAData, TipoData, d);
+        return QStringLiteral(" Where MovPnTesFatt.Trasferito Is Null And MovPnTesFatt.DataDoc <= ")
+               + UtilComuni::ValoreSql(s.finoAData, TipoData, d);
     }
     const QString numero = SqlDialetto::Val(d, QStringLiteral("MovPnTesFatt.NumDoc"));
     QString where = QStringLiteral(" Where MovPnTesFatt.Trasferito = 'S'");
@@ -15,15 +15,17 @@ QString CondizioneMovimenti(const SelezioneEsportazione& s, Dialetto d)
         where += QStringLiteral(" And MovPnTesFatt.PreDoc = ") + UtilComuni::ValoreSql(s.prefisso, TipoTesto, d);
     }
     if (s.numeroDa != 0) {
-        where += QStringLiteral(" And ") + numero + QStringLiteral(" >= ") +
-                 UtilComuni::ValoreSql(qlonglong(s.numeroDa), TipoLungo, d);
+        where += QStringLiteral(" And ") + numero + QStringLiteral(" >= ")
+                 + UtilComuni::ValoreSql(qlonglong(s.numeroDa), TipoLungo, d);
     }
     if (s.numeroA != 0) {
-        where += QStringLiteral(" And ") + numero + QStringLiteral(" <= ") +
-                 UtilComuni::ValoreSql(qlonglong(s.numeroA), TipoLungo, d);
+        where += QStringLiteral(" And ") + numero + QStringLiteral(" <= ")
+                 + UtilComuni::ValoreSql(qlonglong(s.numeroA), TipoLungo, d);
     }
-    if (s.dataDa.isValid()) where += QStringLiteral(" And MovPnTesFatt.DataDoc >= ") + UtilComuni::ValoreSql(s.dataDa, TipoData, d);
-    if (s.dataA.isValid()) where += QStringLiteral(" And MovPnTesFatt.DataDoc <= ") + UtilComuni::ValoreSql(s.dataA, TipoData, d);
+    if (s.dataDa.isValid())
+        where += QStringLiteral(" And MovPnTesFatt.DataDoc >= ") + UtilComuni::ValoreSql(s.dataDa, TipoData, d);
+    if (s.dataA.isValid())
+        where += QStringLiteral(" And MovPnTesFatt.DataDoc <= ") + UtilComuni::ValoreSql(s.dataA, TipoData, d);
     return where;
 }
 
@@ -32,26 +34,29 @@ namespace {
 QString UnioneTestate(const QString& tabella, const QString& unione)
 {
     return QStringLiteral(" Inner Join MovPnTesFatt On MovPnTesFatt.Anno = %1.Anno And MovPnTesFatt.NumReg = %1.NumReg")
-               .arg(tabella) +
-           unione;
+               .arg(tabella)
+           + unione;
 }
 
 }  // namespace
 
 QString SqlRigheMovimenti(const QString& where, const QString& unione)
 {
-    return QStringLiteral("Select MovPnDettFatt.*, PianoConti.*, Pagamenti.PagTipo From MovPnDettFatt") +
-           UnioneTestate(QStringLiteral("MovPnDettFatt"), unione) +
-           QStringLiteral(" Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                          " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                          " And MovPnDettFatt.ContoPartita = PianoConti.Conto"
-                          " Left Join Pagamenti On Pagamenti.Pagamento = PianoConti.Pagamento") +
-           where +
-           QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv, MovPnDettFatt.RigReg");
+    return QStringLiteral("Select MovPnDettFatt.*, PianoConti.*, Pagamenti.PagTipo From MovPnDettFatt")
+           + UnioneTestate(QStringLiteral("MovPnDettFatt"), unione)
+           + QStringLiteral(
+               " Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+               " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+               " And MovPnDettFatt.ContoPartita = PianoConti.Conto"
+               " Left Join Pagamenti On Pagamenti.Pagamento = PianoConti.Pagamento")
+           + where
+           + QStringLiteral(
+               " Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigLiv, MovPnDettFatt.RigReg");
 }
 
 QString SqlIvaMovimenti(const QString& where, const QString& unione)
 {
-    return QStringLiteral("Select MovPnIvaFatt.* From MovPnIvaFatt") + UnioneTestate(QStringLiteral("MovPnIvaFatt"), unione) +
-           where + QStringLiteral(" Order By MovPnIvaFatt.Anno, MovPnIvaFatt.NumReg, MovPnIvaFatt.RigaIva");
+    return QStringLiteral("Select MovPnIvaFatt.* From MovPnIvaFatt")
+           + UnioneTestate(QStringLiteral("MovPnIvaFatt"), unione) + where
+           + QStringLiteral(" Order By MovPnIvaFatt.Anno, MovPnIvaFatt.NumReg, MovPnIvaFatt.RigaIva");
 }

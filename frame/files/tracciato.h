@@ -23,8 +23,13 @@ enum class Lato { Sinistra, Destra };
 struct CampoFisso {
     CampoFisso(QString nome, int larghezza, Lato lato = Lato::Sinistra, char riempimento = ' ',
                Taglio taglio = Taglio::Errore, Contenuto contenuto = Contenuto::Codice, QString suggerimento = {})
-        : nome(std::move(nome)), larghezza(larghezza), lato(lato), riempimento(riempimento), taglio(taglio),
-          contenuto(contenuto), suggerimento(std::move(suggerimento))
+        : nome(std::move(nome)),
+          larghezza(larghezza),
+          lato(lato),
+          riempimento(riempimento),
+          taglio(taglio),
+          contenuto(contenuto),
+          suggerimento(std::move(suggerimento))
     {
     }
 

@@ -46,8 +46,7 @@ QTextBrowser* Finestra(const QString& file)
     auto* browser = s_finestra->findChild<QTextBrowser*>(QStringLiteral("browAiuto"));
     const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
     if (browser->source() != url) browser->setSource(url);
-    s_finestra->setWindowTitle(browser->documentTitle().isEmpty() ? QStringLiteral("Guida")
-                                                                  : browser->documentTitle());
+    s_finestra->setWindowTitle(browser->documentTitle().isEmpty() ? QStringLiteral("Guida") : browser->documentTitle());
     s_finestra->setProperty("oiNoHelp", 1);
     s_finestra->show();
     s_finestra->raise();

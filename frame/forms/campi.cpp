@@ -1,9 +1,9 @@
 #include "frame/forms/campi.h"
 
-#include "frame/messages/msgcom.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
+#include "frame/messages/msgcom.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QLineEdit>

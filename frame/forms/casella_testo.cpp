@@ -34,10 +34,7 @@ bool CasellaTesto::MultiRiga(const QWidget* controllo)
     return qobject_cast<const QPlainTextEdit*>(controllo) || qobject_cast<const QTextEdit*>(controllo);
 }
 
-CasellaTesto::CasellaTesto(QWidget* controllo)
-    : m_controllo(controllo)
-{
-}
+CasellaTesto::CasellaTesto(QWidget* controllo) : m_controllo(controllo) {}
 
 QString CasellaTesto::Testo() const
 {

@@ -19,13 +19,20 @@ struct Riga {
 
 // Caption (Label1 index, text, top) and value slot (Lab index and position) of each datum, in twips.
 constexpr Riga kRighe[] = {
-    {1, "Movimento Numero:", 240, 10, 1980, 180, 855},   {30, "Del:", 240, 20, 5820, 180, 1095},
-    {80, "Causale:", 600, 30, 1980, 540, 555},           {90, "Unità da: ", 960, 40, 1980, 900, 1155},
-    {100, "Unità a: ", 960, 50, 5820, 900, 1155},       {110, "Listino:", 1380, 60, 1980, 1320, 675},
-    {120, "Moneta:", 1380, 70, 5820, 1380, 675},         {130, "Cambio:", 1380, 80, 7680, 1320, 1095},
-    {19, "Articolo", 1860, 90, 1980, 1800, 2355},        {2, "Quantità", 2280, 100, 1980, 2220, 2355},
-    {3, "Prezzo", 2340, 110, 5760, 2280, 2355},          {9, "Importo", 2700, 120, 5760, 2640, 2355},
-    {7, "Qta agg magaz.", 3240, 130, 1980, 3180, 2355},  {310, "Prezzo In Lire", 3300, 140, 5760, 3240, 2355},
+    {1, "Movimento Numero:", 240, 10, 1980, 180, 855},
+    {30, "Del:", 240, 20, 5820, 180, 1095},
+    {80, "Causale:", 600, 30, 1980, 540, 555},
+    {90, "Unità da: ", 960, 40, 1980, 900, 1155},
+    {100, "Unità a: ", 960, 50, 5820, 900, 1155},
+    {110, "Listino:", 1380, 60, 1980, 1320, 675},
+    {120, "Moneta:", 1380, 70, 5820, 1380, 675},
+    {130, "Cambio:", 1380, 80, 7680, 1320, 1095},
+    {19, "Articolo", 1860, 90, 1980, 1800, 2355},
+    {2, "Quantità", 2280, 100, 1980, 2220, 2355},
+    {3, "Prezzo", 2340, 110, 5760, 2280, 2355},
+    {9, "Importo", 2700, 120, 5760, 2640, 2355},
+    {7, "Qta agg magaz.", 3240, 130, 1980, 3180, 2355},
+    {310, "Prezzo In Lire", 3300, 140, 5760, 3240, 2355},
     {320, "Prezzo in Euro", 3660, 150, 5760, 3600, 2355},
 };
 
@@ -45,8 +52,7 @@ void Blu(QLabel* l)
 
 }  // namespace
 
-FrmErrAggMov::FrmErrAggMov(QWidget* parent)
-    : QDialog(parent)
+FrmErrAggMov::FrmErrAggMov(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmErrAggMov"));
     setWindowTitle(QStringLiteral("Errore"));

@@ -13,9 +13,9 @@
 #include "frame/forms/utilform.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
-#include "platform/progress/avanzamentofinestra.h"
 #include "frame/startup/globaliavvio.h"
 #include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamentofinestra.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -93,8 +93,10 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
     g->setSizeConstraint(QLayout::SetMinimumSize);
     setMinimumWidth(PixelDaTwip(8000));
     g->addWidget(Nota(this, 0, m_imp.descrizione, 1.2), 0, 0, 1, -1);
-    g->addWidget(Nota(this, 1, QStringLiteral("Verificare che nessuno stia modificando i dati delle fatture da trasferire"), 1.0),
-                 1, 0, 1, -1);
+    g->addWidget(
+        Nota(this, 1, QStringLiteral("Verificare che nessuno stia modificando i dati delle fatture da trasferire"),
+             1.0),
+        1, 0, 1, -1);
 
     m_tipoEstra = new QComboBox(this);
     m_tipoEstra->setObjectName(QStringLiteral("cobTipoEstra"));
@@ -256,24 +258,30 @@ bool FrmEsportazione::Controlla()
         return false;
     };
     if (m_tipoEstra->currentIndex() == 0) {
-        if (UtilComuni::Vuoto(Casella(kFinoAData)->text())) return manca(kFinoAData, QStringLiteral("La data è obbligatoria"));
+        if (UtilComuni::Vuoto(Casella(kFinoAData)->text()))
+            return manca(kFinoAData, QStringLiteral("La data è obbligatoria"));
     } else if (!m_imp.limitiFacoltativi) {
-        if (UtilComuni::Vuoto(Casella(kPrefisso)->text())) return manca(kPrefisso, QStringLiteral("Il prefisso è obbligatorio"));
-        if (NumeroCampo(Casella(kNumeroDa)) <= 0) return manca(kNumeroDa, QStringLiteral("Numero Documento obbligatorio"));
-        if (NumeroCampo(Casella(kNumeroA)) <= 0) return manca(kNumeroA, QStringLiteral("Numero Documento obbligatorio"));
+        if (UtilComuni::Vuoto(Casella(kPrefisso)->text()))
+            return manca(kPrefisso, QStringLiteral("Il prefisso è obbligatorio"));
+        if (NumeroCampo(Casella(kNumeroDa)) <= 0)
+            return manca(kNumeroDa, QStringLiteral("Numero Documento obbligatorio"));
+        if (NumeroCampo(Casella(kNumeroA)) <= 0)
+            return manca(kNumeroA, QStringLiteral("Numero Documento obbligatorio"));
         if (m_imp.dateRiestrazione) {
-            if (UtilComuni::Vuoto(Casella(kDataDa)->text())) return manca(kDataDa, QStringLiteral("La data è obbligatoria"));
-            if (UtilComuni::Vuoto(Casella(kDataA)->text())) return manca(kDataA, QStringLiteral("La data è obbligatoria"));
+            if (UtilComuni::Vuoto(Casella(kDataDa)->text()))
+                return manca(kDataDa, QStringLiteral("La data è obbligatoria"));
+            if (UtilComuni::Vuoto(Casella(kDataA)->text()))
+                return manca(kDataA, QStringLiteral("La data è obbligatoria"));
         }
     }
     if (m_tipoEstra->currentIndex() != 0) {
-        if (NumeroCampo(Casella(kNumeroDa)) > 0 && NumeroCampo(Casella(kNumeroA)) > 0 &&
-            NumeroCampo(Casella(kNumeroDa)) > NumeroCampo(Casella(kNumeroA))) {
+        if (NumeroCampo(Casella(kNumeroDa)) > 0 && NumeroCampo(Casella(kNumeroA)) > 0
+            && NumeroCampo(Casella(kNumeroDa)) > NumeroCampo(Casella(kNumeroA))) {
             Messaggio(QStringLiteral("Si prega di inserire i numeri documento in ordine crescente"));
             return false;
         }
-        if (m_imp.dateRiestrazione &&
-            UtilComuni::ConfrontaDate(Casella(kDataDa)->text(), Casella(kDataA)->text(), TipoData) == 1) {
+        if (m_imp.dateRiestrazione
+            && UtilComuni::ConfrontaDate(Casella(kDataDa)->text(), Casella(kDataA)->text(), TipoData) == 1) {
             Messaggio(QStringLiteral("Si prega di inserire le date documento in ordine crescente"));
             return false;
         }
@@ -281,8 +289,8 @@ bool FrmEsportazione::Controlla()
     if (!ControllaAggiuntivi()) return false;
     // A date that does not read as one is shown in error, as leaving the field would.
     const QList<int> date = m_tipoEstra->currentIndex() == 0 ? QList<int>{kFinoAData}
-                            : m_imp.dateRiestrazione        ? QList<int>{kDataDa, kDataA}
-                                                            : QList<int>{};
+                            : m_imp.dateRiestrazione         ? QList<int>{kDataDa, kDataA}
+                                                             : QList<int>{};
     for (int indice : date) ControllaData(Casella(indice), SegnalaColore);
     QString nome;
     int indice = -1;

@@ -29,8 +29,7 @@ bool FattoreRisVidAmmesso(double fattore);
 // window fits the usable screen. With `soloRegistra` the factor is only
 // determined and recorded in the window's "odRisVidVal". Returns the factor
 // applied (1 when scaling is off); `fattore` keeps the factor used.
-double AdattaFormRisVid(QWidget* form, bool soloRegistra, double& fattore,
-                        const QList<SelezioneRisVid>& lista = {});
+double AdattaFormRisVid(QWidget* form, bool soloRegistra, double& fattore, const QList<SelezioneRisVid>& lista = {});
 // Scales the window's size and font and every control's position, size and font.
 void AdattaControlliRisVid(QWidget* form, double fattore, const QList<SelezioneRisVid>& lista = {});
 
@@ -51,4 +50,3 @@ struct AreaTaskbar {
 AreaTaskbar AreaLavoro();
 // The usable screen height in twips: above a bottom taskbar, else the whole screen.
 long AltezzaUtile();
-

@@ -1,8 +1,8 @@
 #include "frame/forms/trova_sostituisci.h"
 
-#include "frame/messages/msgcom.h"
 #include "frame/forms/casella_testo.h"
 #include "frame/forms/tasti.h"
+#include "frame/messages/msgcom.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ void TrovaSostituisci(QWidget* controllo, int codiceTasto, int shift)
     }
     const Qt::CaseSensitivity confronto = m.modo == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const bool avanti = direzione == Direzione::AvantiDaInizio || direzione == Direzione::AvantiDaSelezione;
-    const qsizetype trovato = avanti ? daCercare.indexOf(m.cercato, 0, confronto)
-                                     : daCercare.lastIndexOf(m.cercato, -1, confronto);
+    const qsizetype trovato =
+        avanti ? daCercare.indexOf(m.cercato, 0, confronto) : daCercare.lastIndexOf(m.cercato, -1, confronto);
     if (trovato < 0) {
         MsgBox(QStringLiteral("Testo non trovato"));
         return;

@@ -1,11 +1,11 @@
 #include "frame/launch/chiusura.h"
 
 #include "frame/core/globali.h"
-#include "frame/messages/msgcom.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/jobform.h"
-#include "frame/launch/frmprincipale.h"
 #include "frame/launch/attivamenu.h"
+#include "frame/launch/frmprincipale.h"
+#include "frame/messages/msgcom.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"

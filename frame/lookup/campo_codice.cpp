@@ -1,9 +1,9 @@
 #include "frame/lookup/campo_codice.h"
 
+#include "frame/lookup/confronti.h"
 #include "frame/lookup/decod_articolo.h"
 #include "frame/lookup/decodifica.h"
 #include "frame/lookup/filtro_inattivi.h"
-#include "frame/lookup/confronti.h"
 
 QVariant CampoCodice::TastoRilasciato(int& codiceTasto, int shift) const
 {

@@ -32,8 +32,8 @@ struct ArgomentiDecoder {
 int DecodificaControllo(const ArgomentiDecoder& d, const QString& filtro)
 {
     return AiutoDecod()
-        .DecodificaControllo(d.identificativo, d.codice, d.descrizione, d.base, d.flagA, d.testoC, d.opzioneB,
-                             d.extraD, filtro)
+        .DecodificaControllo(d.identificativo, d.codice, d.descrizione, d.base, d.flagA, d.testoC, d.opzioneB, d.extraD,
+                             filtro)
         .toInt();
 }
 
@@ -64,9 +64,9 @@ bool CercaConAiuto(const ArgomentiDecoder& d, const QString& identificativoAiuto
     int scelta = 0;
     RetZeroRecUno retZeroRec(AiutoDecod());
     for (int prova = 0; prova < 2; ++prova) {
-        const int esito = Decodifica(identificativoAiuto, d.codice, d.descrizione, tasto, d.base, scelta, QString(), 0,
-                                     filtroAiuto)
-                              .toInt();
+        const int esito =
+            Decodifica(identificativoAiuto, d.codice, d.descrizione, tasto, d.base, scelta, QString(), 0, filtroAiuto)
+                .toInt();
         if (esito != 1 || d.descrizione->text() != VelAiutoDecod::Inesistente) break;
         tasto = tasto == TastoF2 ? TastoF3 : TastoF2;
     }
@@ -79,14 +79,13 @@ QVariant DecodificaConAiuto(const ArgomentiDecoder& d, const QString& filtroDeco
     const QString filtro =
         LookupArticoli(d.identificativo) && NoDecInattivi() ? ConFiltroInattivi(filtroDecodifica) : filtroDecodifica;
     const int esito = DecodificaControllo(d, filtro);
-    if (esito == -1 || UtilComuni::Vuoto(d.codice->text())
-        || StessoTesto(gsDecodHelpAbil, QLatin1String("N")) || FrmMsgCom::Visibile())
+    if (esito == -1 || UtilComuni::Vuoto(d.codice->text()) || StessoTesto(gsDecodHelpAbil, QLatin1String("N"))
+        || FrmMsgCom::Visibile())
         return esito;
 
     if (senzaAttesa == 0) QCoreApplication::processEvents();
-    const QString identificativoAiuto = StessoTesto(d.identificativo, QLatin1String("ArticoloCod"))
-                                            ? QStringLiteral("Articolo")
-                                            : d.identificativo;
+    const QString identificativoAiuto =
+        StessoTesto(d.identificativo, QLatin1String("ArticoloCod")) ? QStringLiteral("Articolo") : d.identificativo;
     const QString testoPrima = d.codice->text();
     if (!testoConto.isEmpty()) d.codice->setText(testoConto);
 

@@ -59,9 +59,8 @@ QVariant Decodifica(const QString& identificativo, QLineEdit* codice, QLabel* de
             chiaveColonne += suffisso;
         });
         for (const QString& ricerca : {QStringLiteral("CFHelpRic11"), QStringLiteral("CFHelpRic12")})
-            PassoFacoltativo([&] {
-                decoder.OggettoForm().ImpostaLeggiPar(ricerca, Personale(QStringLiteral("Tutti"), ricerca));
-            });
+            PassoFacoltativo(
+                [&] { decoder.OggettoForm().ImpostaLeggiPar(ricerca, Personale(QStringLiteral("Tutti"), ricerca)); });
     }
 
     QString colonne;
@@ -76,7 +75,7 @@ QVariant Decodifica(const QString& identificativo, QLineEdit* codice, QLabel* de
     RipristinoFinestra ripristino(decoder);
     decoder.OggettoForm().olColBackOk = glColBackGotFocus;
     for (const QString& margine : {QStringLiteral("MargSopra"), QStringLiteral("MargSotto"), QStringLiteral("MargSin"),
-                                  QStringLiteral("MargDestra")})
+                                   QStringLiteral("MargDestra")})
         decoder.OggettoParametri().ogComlin.ImpostaLeggiPar(margine, 0);
     PassoFacoltativo([&] { PreparaImmagini(identificativo, decoder); });
 

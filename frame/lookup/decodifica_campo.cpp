@@ -1,8 +1,8 @@
 #include "frame/lookup/decodifica_campo.h"
 
 #include "frame/lookup/aiuto_decod.h"
-#include "frame/lookup/filtro_inattivi.h"
 #include "frame/lookup/confronti.h"
+#include "frame/lookup/filtro_inattivi.h"
 #include "platform/decoder/velaiutodecod.h"
 #include "platform/util/utilcomuni.h"
 

@@ -7,8 +7,8 @@ bool NoDecInattivi()
 {
     static QString noDecInattivi;
     if (noDecInattivi.isEmpty())
-        noDecInattivi = LeggiParametro(QStringLiteral("Articoli"), QStringLiteral("NoDecInattivi"), QStringLiteral("N"))
-                            .toString();
+        noDecInattivi =
+            LeggiParametro(QStringLiteral("Articoli"), QStringLiteral("NoDecInattivi"), QStringLiteral("N")).toString();
     return ValeS(noDecInattivi);
 }
 

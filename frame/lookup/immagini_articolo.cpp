@@ -77,8 +77,8 @@ void CaricaOpzioni()
     PassoFacoltativo([&o] { o.dove = Personale(QStringLiteral("ImgDove"), QStringLiteral("D")); });
     PassoFacoltativo([&o] {
         const bool verticale = InAltoOInBasso(o.dove);
-        const QString spazio = Personale(QStringLiteral("ImgSpazio"), verticale ? QStringLiteral("2000")
-                                                                                 : QStringLiteral("5000"));
+        const QString spazio =
+            Personale(QStringLiteral("ImgSpazio"), verticale ? QStringLiteral("2000") : QStringLiteral("5000"));
         o.spazio = UtilComuni::Minimo({QVariant::fromValue(MetaSchermo(verticale)),
                                        QVariant::fromValue(UtilComuni::ConvNumero(spazio))})
                        .toLongLong();

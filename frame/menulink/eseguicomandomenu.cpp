@@ -1,15 +1,15 @@
 #include "frame/menulink/eseguicomandomenu.h"
 
 #include "frame/core/globali.h"
-#include "frame/messages/msgcom.h"
-#include "frame/messages/servizio_messaggi.h"
 #include "frame/forms/forms.h"
+#include "frame/forms/impostazioni_form.h"
 #include "frame/forms/jobform.h"
 #include "frame/launch/chiusura.h"
 #include "frame/launch/lanciaform.h"
 #include "frame/menulink/messaggife.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/servizio_messaggi.h"
 #include "platform/decoder/velaiutodecod.h"
-#include "frame/forms/impostazioni_form.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -58,7 +58,8 @@ void RitornoA(const QString& nomeForm)
 void Attiva(const QString& psKeySec)
 {
     ggMenuClient->Attiva(psKeySec);
-    const QString lavoro = UtilComuni::OpzioneComando(ggMenuClient->InfoLancioCorrente().osParam, QStringLiteral("F")).trimmed();
+    const QString lavoro =
+        UtilComuni::OpzioneComando(ggMenuClient->InfoLancioCorrente().osParam, QStringLiteral("F")).trimmed();
     const QString chiLancia = ggMenuClient->InfoLancioCorrente().osChiLancia;
     const QString keySecLancia = ggMenuClient->InfoLancioCorrente().osKeySecLancia;
     const QString paramLancia = ggMenuClient->InfoLancioCorrente().osParamLancia;

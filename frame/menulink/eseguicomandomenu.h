@@ -17,5 +17,5 @@ inline QString gsLanciaKeySec;
 // or an array of texts: the answers to the next questions) and "premi" (the
 // name of a button of the job window opened last, pressed as the user would;
 // the answer is empty once it is done, else why it could not be pressed).
-void EseguiComandoMenu(const QString& psIdMenu, const QString& psKeySec, const QString& psCom,
-                       const QVariant& pvParam, QVariant& pvRitComando);
+void EseguiComandoMenu(const QString& psIdMenu, const QString& psKeySec, const QString& psCom, const QVariant& pvParam,
+                       QVariant& pvRitComando);

@@ -39,8 +39,8 @@ QString MessaggioFEInvio(const QVariantList& param)
                                ? QString()
                                : kACapo + QStringLiteral("Fatture non inviate per errori") + Testo(param, 3);
     const qlonglong inviate = std::llround(Numero(param, 6));
-    return QStringLiteral("Inviate ") + QLocale(QLocale::Italian).toString(inviate) + QStringLiteral(" fatture") +
-           errori;
+    return QStringLiteral("Inviate ") + QLocale(QLocale::Italian).toString(inviate) + QStringLiteral(" fatture")
+           + errori;
 }
 
 QString MessaggioFEAttesa(const QVariantList& param)

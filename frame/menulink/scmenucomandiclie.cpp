@@ -1,16 +1,15 @@
 #include "frame/menulink/scmenucomandiclie.h"
 
-#include "frame/messages/msgerrori.h"
 #include "frame/menulink/eseguicomandomenu.h"
+#include "frame/messages/msgerrori.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 
 ScMenuComandiClie::ScMenuComandiClie(std::unique_ptr<MenuClient> client) : m_client(std::move(client))
 {
     m_client->ImpostaGestoreComando([this](const QString& idMenu, const QString& keySec, const QString& com,
-                                           const QVariant& param, QVariant& ritorno) {
-        EseguiComando(idMenu, keySec, com, param, ritorno);
-    });
+                                           const QVariant& param,
+                                           QVariant& ritorno) { EseguiComando(idMenu, keySec, com, param, ritorno); });
 }
 
 ScMenuComandiClie::~ScMenuComandiClie()

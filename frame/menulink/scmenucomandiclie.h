@@ -25,8 +25,8 @@ public:
     QVariant UltParamVar;
 
 private:
-    void EseguiComando(const QString& psIdMenu, const QString& psKeySec, const QString& psCom,
-                       const QVariant& pvParam, QVariant& pvRitComando);
+    void EseguiComando(const QString& psIdMenu, const QString& psKeySec, const QString& psCom, const QVariant& pvParam,
+                       QVariant& pvRitComando);
 
     std::unique_ptr<MenuClient> m_client;
 };

@@ -3,9 +3,9 @@
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
 #include "frame/db/connessioneodbc.h"
+#include "frame/launch/chiusura.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/launch/chiusura.h"
 #include "frame/startup/cercaini.h"
 #include "frame/startup/frmconn.h"
 #include "frame/startup/globaliavvio.h"
@@ -62,9 +62,9 @@ std::optional<QString> ScegliIniAzienda()
     const IniFile ini(UtilComuni::PercorsoLocale(gsIniFile));
     int numero = ini.ValoreIntero(kParametriGenerali, QStringLiteral("NumIni"), 0);
     if (numero > kMassimoIni) {
-        Interrompi(QStringLiteral("Il parametro NumIni della sezione \"Parametri Generali\" vale ") +
-                   QString::number(numero) + QStringLiteral(": i file INI in elenco possono essere al massimo ") +
-                   QString::number(kMassimoIni) + QStringLiteral(".\nCorreggere e rieseguire il programma."));
+        Interrompi(QStringLiteral("Il parametro NumIni della sezione \"Parametri Generali\" vale ")
+                   + QString::number(numero) + QStringLiteral(": i file INI in elenco possono essere al massimo ")
+                   + QString::number(kMassimoIni) + QStringLiteral(".\nCorreggere e rieseguire il programma."));
         return std::nullopt;
     }
     // The list is read from the file once, up to its first missing entry.
@@ -79,8 +79,8 @@ std::optional<QString> ScegliIniAzienda()
     QString nome;
     int scelta = 0;
     if (numero > 0) {
-        QString prompt = QStringLiteral("Numero di ini scelto") + kCrLf + QStringLiteral("(da 0 a ") + ConSegno(numero) +
-                         QLatin1Char(')');
+        QString prompt = QStringLiteral("Numero di ini scelto") + kCrLf + QStringLiteral("(da 0 a ") + ConSegno(numero)
+                         + QLatin1Char(')');
         for (int i = 1; i <= numero; ++i) prompt += kCrLf + ConSegno(i) + QStringLiteral(" -> ") + elenco.at(i - 1);
         const QString risposta = InputBox(prompt, QStringLiteral("Scelta dell'INI"), QStringLiteral("0"));
         try {
@@ -88,15 +88,19 @@ std::optional<QString> ScegliIniAzienda()
         } catch (const ErroreRuntime&) {
             scelta = 0;  // a number out of range chooses nothing, as a text does
         }
-        if (scelta > 0 && UtilComuni::LeggiIniFile(QStringLiteral("Lista File Ini"),
-                                                   QStringLiteral("OrdIniDBase") + QString::number(scelta), QString(),
-                                                   nome, gsIniFile) == 0)
+        if (scelta > 0
+            && UtilComuni::LeggiIniFile(QStringLiteral("Lista File Ini"),
+                                        QStringLiteral("OrdIniDBase") + QString::number(scelta), QString(), nome,
+                                        gsIniFile)
+                   == 0)
             scelta = 0;
     }
-    if (scelta == 0 &&
-        UtilComuni::LeggiIniFile(kParametriGenerali, QStringLiteral("OrdIniDBase"), QString(), nome, gsIniFile) == 0) {
-        Interrompi(QStringLiteral("File di inizializzazione non trovato\no con informazioni non corrette.\n"
-                                  "Correggere e rieseguire il programma."));
+    if (scelta == 0
+        && UtilComuni::LeggiIniFile(kParametriGenerali, QStringLiteral("OrdIniDBase"), QString(), nome, gsIniFile)
+               == 0) {
+        Interrompi(
+            QStringLiteral("File di inizializzazione non trovato\no con informazioni non corrette.\n"
+                           "Correggere e rieseguire il programma."));
         return std::nullopt;
     }
     return nome;
@@ -112,15 +116,16 @@ bool PassoConnessione(const std::function<void()>& passo)
             return true;
         } catch (const ErroreRuntime& e) {
             if (UtilComuni::NumeroErrore(e.numero()) == 3343) {
-                const int risposta = MsgBox(QStringLiteral("Errore nell'apertura del database ") + gsNomeDBAzie + kCrLf +
-                                                QStringLiteral("Vuoi tentare di recuperarlo"),
+                const int risposta = MsgBox(QStringLiteral("Errore nell'apertura del database ") + gsNomeDBAzie + kCrLf
+                                                + QStringLiteral("Vuoi tentare di recuperarlo"),
                                             MbOkAnnulla, IconaDomanda);
                 if (risposta == RispOk && UtilComuni::RiparaDatabase(gsNomeDBAzie) == 0) continue;
                 FineProgramma(true);
                 return false;
             }
-            Interrompi(QStringLiteral("Errore ") + ConSegno(e.numero()) + QStringLiteral(" nell'apertura del database.\n") +
-                       QStringLiteral("Correggere e riprovare. (") + e.descrizione() + QStringLiteral(") "));
+            Interrompi(QStringLiteral("Errore ") + ConSegno(e.numero())
+                       + QStringLiteral(" nell'apertura del database.\n") + QStringLiteral("Correggere e riprovare. (")
+                       + e.descrizione() + QStringLiteral(") "));
             return false;
         }
     }
@@ -136,7 +141,8 @@ int ApriDatabase(const QString& nomeIni, DbAzienda& db, QString& nomeConn, const
         const QString trovato = CercaIniPrincipale(UtilComuni::OpzioneComando(gsRigaComando, QStringLiteral("I")),
                                                    fileInstallazione, nomeIni, QCoreApplication::applicationDirPath());
         if (trovato.isEmpty())
-            return Interrompi(QStringLiteral("File ini non trovato") + kCrLf + QStringLiteral("Sistemare e rieseguire"));
+            return Interrompi(QStringLiteral("File ini non trovato") + kCrLf
+                              + QStringLiteral("Sistemare e rieseguire"));
         gsIniFile = trovato;
     }
 
@@ -159,9 +165,9 @@ int ApriDatabase(const QString& nomeIni, DbAzienda& db, QString& nomeConn, const
 
         const QString vis = visParam.toUpper();
         if (vis != QLatin1String("TUTTO") && vis != QLatin1String("DB1")) break;
-        const int risposta = MsgBox(QStringLiteral("Parametri letti:") + kCrLf + QStringLiteral("File dei parametri: ") +
-                                        gsIniFile2 + kCrLf + QStringLiteral("Database: ") + gsNomeDBAzie + kCrLf +
-                                        QStringLiteral("Tipo Connessione: ") + gsConnectDBAzie + kCrLf,
+        const int risposta = MsgBox(QStringLiteral("Parametri letti:") + kCrLf + QStringLiteral("File dei parametri: ")
+                                        + gsIniFile2 + kCrLf + QStringLiteral("Database: ") + gsNomeDBAzie + kCrLf
+                                        + QStringLiteral("Tipo Connessione: ") + gsConnectDBAzie + kCrLf,
                                     MbSiNoAnnulla, IconaDomanda);
         if (risposta == RispSi) break;
         if (risposta != RispNo) {
@@ -171,17 +177,18 @@ int ApriDatabase(const QString& nomeIni, DbAzienda& db, QString& nomeConn, const
     }
 
     const bool aperto = PassoConnessione([&] {
-        FrmConn* splash = SplashConnessione() ? SplashConnessione() : MostraVersione(true, true);
-        if (splash) {
-            splash->show();
-            splash->setWindowTitle(QStringLiteral("Connessione primaria al database"));
-            splash->repaint();
-        }
-        nomeConn = ChiediPassword(db, gsNomeDBAzie, gsPwdDbAzie, gsConnectDBAzie);
-    }) && PassoConnessione([] {
-        gsAccMenuPwd = LeggiPassword(QStringLiteral("AccMenuPwd")).toString();
-        if (!gsAccMenuPwd.isEmpty()) gsPwdDbMenu = QStringLiteral(";pwd=") + gsAccMenuPwd;
-    });
+                            FrmConn* splash = SplashConnessione() ? SplashConnessione() : MostraVersione(true, true);
+                            if (splash) {
+                                splash->show();
+                                splash->setWindowTitle(QStringLiteral("Connessione primaria al database"));
+                                splash->repaint();
+                            }
+                            nomeConn = ChiediPassword(db, gsNomeDBAzie, gsPwdDbAzie, gsConnectDBAzie);
+                        })
+                        && PassoConnessione([] {
+                               gsAccMenuPwd = LeggiPassword(QStringLiteral("AccMenuPwd")).toString();
+                               if (!gsAccMenuPwd.isEmpty()) gsPwdDbMenu = QStringLiteral(";pwd=") + gsAccMenuPwd;
+                           });
     return aperto ? 0 : -1;
 }
 

@@ -2,7 +2,6 @@
 
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
-#include "frame/messages/msgcom.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/risvid.h"
@@ -11,6 +10,7 @@
 #include "frame/launch/lanciaform.h"
 #include "frame/menulink/scmenucomandiclie.h"
 #include "frame/menulink/scvelutilprg.h"
+#include "frame/messages/msgcom.h"
 #include "frame/startup/apridatabase.h"
 #include "frame/startup/frmconn.h"
 #include "frame/startup/globaliavvio.h"
@@ -58,7 +58,8 @@ double FattoreIni(const QString& chiave, const QString& predefinito, QStringList
 {
     QString valore;
     LeggiIni(QStringLiteral("Risoluzione Video"), chiave, predefinito, valore);
-    return FattoreAmmesso(chiave, UtilComuni::ConvDouble(valore), valore, UtilComuni::ConvDouble(predefinito), scartati);
+    return FattoreAmmesso(chiave, UtilComuni::ConvDouble(valore), valore, UtilComuni::ConvDouble(predefinito),
+                          scartati);
 }
 
 // "VersMenu" as a number; missing or not numeric reads as 0.
@@ -91,11 +92,12 @@ bool CollegaMenu(const OpzioniAvvio& opzioni)
         ggMenuClient = ggMenuComandi->ogMenuClient();
         ggMenuClient->Connetti(opzioni.idMenu, opzioni.chiavePrg, opzioni.chiaveSecPrg);
         QVariant nessuno;
-        gsProcCorr = ggMenuClient->EseguiFunzione(QStringLiteral("PrepProcCorr"), QStringLiteral("Tutti"), nessuno).toString();
+        gsProcCorr =
+            ggMenuClient->EseguiFunzione(QStringLiteral("PrepProcCorr"), QStringLiteral("Tutti"), nessuno).toString();
         return true;
     } catch (const ErroreRuntime&) {
-        MessaggioAvvio(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf +
-                       QStringLiteral("Questo programma non può essere eseguito autonomamente"));
+        MessaggioAvvio(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf
+                       + QStringLiteral("Questo programma non può essere eseguito autonomamente"));
         return false;
     }
 }
@@ -103,11 +105,12 @@ bool CollegaMenu(const OpzioniAvvio& opzioni)
 bool LeggiInfoLancio()
 {
     try {
-        gsFileHelp = UtilComuni::OpzioneComando(ggMenuClient->InfoLancioCorrente().osParam, QStringLiteral("H")).trimmed();
+        gsFileHelp =
+            UtilComuni::OpzioneComando(ggMenuClient->InfoLancioCorrente().osParam, QStringLiteral("H")).trimmed();
         return true;
     } catch (const ErroreRuntime&) {
-        MessaggioAvvio(QStringLiteral("Problemi col collegamento col menù") + kCrLf +
-                       QStringLiteral("Forse questo programma non è stato lanciato correttamente"));
+        MessaggioAvvio(QStringLiteral("Problemi col collegamento col menù") + kCrLf
+                       + QStringLiteral("Forse questo programma non è stato lanciato correttamente"));
         return false;
     }
 }
@@ -128,7 +131,8 @@ void CreaDecodificatore(double fattoreHelp)
     ggAiutoDecod->Inizializza(ggFrmPrincipale, ggMenuClient, ggDb->Database(gsNomeConn), ggDb->DialettoConn(gsNomeConn),
                               glColSfondo, glColErrore, gsTipoPrg, gsFormatoData);
     RegistraForm(ggAiutoDecod->Form());
-    const QString spostamento = LeggiParametro(QStringLiteral("Help"), QStringLiteral("HlpSpost"), QVariant(QString())).toString();
+    const QString spostamento =
+        LeggiParametro(QStringLiteral("Help"), QStringLiteral("HlpSpost"), QVariant(QString())).toString();
     if (!spostamento.isEmpty()) {
         ggAiutoDecod->ParametroDecod(QStringLiteral("obLockSpostaCurs"), 12, true);
         ggAiutoDecod->ParametroDecod(QStringLiteral("oiSpostaCurs"), 12, UtilComuni::ConvIntero(spostamento));
@@ -162,9 +166,10 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
     const double help = FattoreIni(QStringLiteral("Help"), QStringLiteral("-2"), scartati);
     if (!scartati.isEmpty())
         MessaggioAvvio(QStringLiteral("Fattori di scala della sezione \"Risoluzione Video\" fuori dai valori ammessi "
-                                      "(da 0,5 a 4, cioè dal 50% al 400%): ") +
-                       scartati.join(QStringLiteral(", ")) + QStringLiteral(". Si usano i valori predefiniti."));
-    const FattoriRisVid f = CalcolaFattoriRisVid(generale, persBase, msgCom, help, FattoreRisoluzione(larghezza, altezza));
+                                      "(da 0,5 a 4, cioè dal 50% al 400%): ")
+                       + scartati.join(QStringLiteral(", ")) + QStringLiteral(". Si usano i valori predefiniti."));
+    const FattoriRisVid f =
+        CalcolaFattoriRisVid(generale, persBase, msgCom, help, FattoreRisoluzione(larghezza, altezza));
     gdRisVidGenerale = f.generale;
     gdRisVidBase = f.base;
     gdRisVidMsgCom = f.msgCom;
@@ -180,7 +185,9 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
         ggMenuClient->EseguiFunzione(QStringLiteral("AddSeg"), QStringLiteral("Tutti"), seg);
     }
     LeggiIni(QStringLiteral("Parametri Generali"), QStringLiteral("BeepCome"), QString(), gsBeepCome);
-    gsDataMinima = LeggiParametro(QStringLiteral("Tutti"), QStringLiteral("DataMinima"), QVariant(QStringLiteral("01/01/1900"))).toString();
+    gsDataMinima =
+        LeggiParametro(QStringLiteral("Tutti"), QStringLiteral("DataMinima"), QVariant(QStringLiteral("01/01/1900")))
+            .toString();
 
     const InfoLancio info = ggMenuClient->InfoLancioCorrente();
     LanciaForm(opzioni.lavoro, true, gsKeySecPrg, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
@@ -190,15 +197,16 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
 void GestoreC(const ErroreRuntime& e)
 {
     if (e.numero() == UtilComuni::NumeroErrore(5)) {
-        MsgBox(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf +
-                   QStringLiteral("Questo programma non può essere eseguito autonomamente"),
+        MsgBox(QStringLiteral("Il menu principale non è in esecuzione") + kCrLf
+                   + QStringLiteral("Questo programma non può essere eseguito autonomamente"),
                MbOk, IconaCritica);
     } else if (e.numero() == UtilComuni::NumeroErrore(7)) {
         MsgBox(QStringLiteral("Memoria esaurita") + kCrLf + QStringLiteral("Chiudere qualche programma e riprovare"),
                MbOk, IconaCritica);
     } else {
-        MsgBox(QStringLiteral("Errore (") + QString::number(UtilComuni::NumeroErrore(e.numero())) + QStringLiteral("): ") +
-                   e.descrizione() + kCrLf + QStringLiteral("Probabilmente il menù non è stato avviato correttamente"),
+        MsgBox(QStringLiteral("Errore (") + QString::number(UtilComuni::NumeroErrore(e.numero()))
+                   + QStringLiteral("): ") + e.descrizione() + kCrLf
+                   + QStringLiteral("Probabilmente il menù non è stato avviato correttamente"),
                MbOk, IconaNessuna);
     }
 }
@@ -209,8 +217,8 @@ void PassaDbMenu()
 {
     gsPathDbMenu.clear();
     if (LeggiIni(QStringLiteral("Menu"), QStringLiteral("NomeDB"), QString(), gsPathDbMenu) == 0)
-        MsgBox(QStringLiteral("File di inizializzazioni: \n") + gsIniFile + QStringLiteral("\n non trovato ") +
-                   QStringLiteral(" o con informazioni non corrette.\nCorreggere e rieseguire il programma."),
+        MsgBox(QStringLiteral("File di inizializzazioni: \n") + gsIniFile + QStringLiteral("\n non trovato ")
+                   + QStringLiteral(" o con informazioni non corrette.\nCorreggere e rieseguire il programma."),
                MbOk, IconaCritica);
     if (gsPathDbMenu.mid(1, 1) != QLatin1String(":") && !gsPathDbMenu.startsWith(QLatin1String("\\\\"))) {
         LeggiIni(QStringLiteral("Menu"), QStringLiteral("DriveDB"), QString(), gsDriveDbMenu);

@@ -2,9 +2,9 @@
 
 #include "frame/dialogs/servizio_reale.h"
 #include "frame/forms/jobform.h"
-#include "frame/messages/msgerrori.h"
 #include "frame/forms/splash.h"
 #include "frame/launch/chiusura.h"
+#include "frame/messages/msgerrori.h"
 #include "frame/startup/avvio.h"
 #include "frame/startup/frmconn.h"
 #include "frame/startup/serviziosenzaschermo.h"

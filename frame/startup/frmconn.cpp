@@ -71,11 +71,11 @@ FrmConn* MostraVersione(bool carica, bool immagineAccess)
     FrmConn* f = Splash();
     if (!f) return nullptr;
     f->labTitolo->show();
-    f->labVersione->setText(QStringLiteral("Versione ") +
-                            ggMenuClient->LeggiPar(QStringLiteral("Versione"), QString()).toString());
+    f->labVersione->setText(QStringLiteral("Versione ")
+                            + ggMenuClient->LeggiPar(QStringLiteral("Versione"), QString()).toString());
     f->labVersione->show();
-    f->LabDataVer->setText(QStringLiteral("del ") +
-                           ggMenuClient->LeggiPar(QStringLiteral("DataVersione"), QString()).toString());
+    f->LabDataVer->setText(QStringLiteral("del ")
+                           + ggMenuClient->LeggiPar(QStringLiteral("DataVersione"), QString()).toString());
     f->LabDataVer->show();
     f->imgLogo->show();
     f->imgAccess->setVisible(immagineAccess);

@@ -10,22 +10,22 @@
 // program reads (the colours, screen factors and form settings live in
 // frame/forms/impostazioni_form.h, the currency settings in
 // frame/arith/impostazioni_arith.h).
-inline QString gsIdMenu;             // option "M"
-inline QString gsKeySecPrg;          // option "P" after its first blank
-inline QString gsRigaComando;        // the command line, as the option reader takes it
-inline QString gsProcCorr;           // answer of the menu functions "PrepProcCorr" and "AddSeg"
-inline QString gsNomeDBAzie;         // company database name (menu parameter "NomeDBAzie")
-inline QString gsConnectDBAzie;      // connect text of the company database (INI "Connessioni"/"Connect")
-inline QString gsPwdDbAzie;          // menu parameter "PwdDbAzie"
-inline QString gsAccMenuPwd;         // menu parameter "AccMenuPwd"
-inline QString gsPwdDbMenu;          // ";pwd=" & gsAccMenuPwd, appended to the menu database path
-inline QString gsSepDec;             // decimal separator of the program
-inline QDate gtDataLavoro;           // the menu's working date
+inline QString gsIdMenu;         // option "M"
+inline QString gsKeySecPrg;      // option "P" after its first blank
+inline QString gsRigaComando;    // the command line, as the option reader takes it
+inline QString gsProcCorr;       // answer of the menu functions "PrepProcCorr" and "AddSeg"
+inline QString gsNomeDBAzie;     // company database name (menu parameter "NomeDBAzie")
+inline QString gsConnectDBAzie;  // connect text of the company database (INI "Connessioni"/"Connect")
+inline QString gsPwdDbAzie;      // menu parameter "PwdDbAzie"
+inline QString gsAccMenuPwd;     // menu parameter "AccMenuPwd"
+inline QString gsPwdDbMenu;      // ";pwd=" & gsAccMenuPwd, appended to the menu database path
+inline QString gsSepDec;         // decimal separator of the program
+inline QDate gtDataLavoro;       // the menu's working date
 inline int giDecodHelpStato = 0;
-inline QString ggDbDao;              // the direct connection handed to the lookup decoder
+inline QString ggDbDao;  // the direct connection handed to the lookup decoder
 inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
-inline QString gsTipoPrg;            // "p"
-inline QString gsPathDbMenu;         // menu database (towns table), INI "Menu"/"NomeDB"
-inline QString gsDriveDbMenu;        // INI "Menu"/"DriveDB" for a relative "NomeDB"
+inline QString gsTipoPrg;      // "p"
+inline QString gsPathDbMenu;   // menu database (towns table), INI "Menu"/"NomeDB"
+inline QString gsDriveDbMenu;  // INI "Menu"/"DriveDB" for a relative "NomeDB"
 
 // The document table-name set lives with the document families.

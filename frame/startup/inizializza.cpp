@@ -77,13 +77,15 @@ void CaricaParametriDitta()
     gsArrotIvaEuro = Personale(QStringLiteral("ArrotIvaEuro"), QStringLiteral("A"));
     gsTastierinoVirgola = Personale(QStringLiteral("TastierinoVirgola"), QString());
     gsDecodHelpAbil = Personale(QStringLiteral("DecodHelpAbil"), QStringLiteral("N"));
-    gbDecodHelpPersKey = Personale(QStringLiteral("DecodHelpPersKey"), QStringLiteral("N")).compare(
-                             QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    gbDecodHelpPersKey = Personale(QStringLiteral("DecodHelpPersKey"), QStringLiteral("N"))
+                             .compare(QLatin1String("S"), Qt::CaseInsensitive)
+                         == 0;
     giDecodHelpStato = 0;
 
     ggDbDao = ApriOdbc(gsNomeDBAzie, Parametro(QStringLiteral("SqlLogin")).toString(),
                        Parametro(QStringLiteral("SqlPwd")).toString());
-    LeggiIni(QStringLiteral("Configurazioni"), QStringLiteral("FormatData"), QStringLiteral("dd/mm/yyyy"), gsFormatoData);
+    LeggiIni(QStringLiteral("Configurazioni"), QStringLiteral("FormatData"), QStringLiteral("dd/mm/yyyy"),
+             gsFormatoData);
     gbChiusuraInCorso = false;
 }
 
@@ -92,6 +94,6 @@ void InizializzaProgramma()
     CaricaParametriDitta();
     ImpostaTabelleDdt();
     gsGesArtFor = Parametro(QStringLiteral("Mag.GesArtFor")).toString();
-    gbArrUnitIntermedio = Personale(QStringLiteral("ArrUnitIntermedio"), QStringLiteral("N")).toUpper() ==
-                          QLatin1String("S");
+    gbArrUnitIntermedio =
+        Personale(QStringLiteral("ArrUnitIntermedio"), QStringLiteral("N")).toUpper() == QLatin1String("S");
 }

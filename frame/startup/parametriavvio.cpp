@@ -17,8 +17,7 @@ double Fattore(double proprio, const FattoriRisVid& f, double fattoreSchermo)
 
 }  // namespace
 
-FattoriRisVid CalcolaFattoriRisVid(double generale, double persBase, double msgCom, double help,
-                                   double fattoreSchermo)
+FattoriRisVid CalcolaFattoriRisVid(double generale, double persBase, double msgCom, double help, double fattoreSchermo)
 {
     FattoriRisVid f;
     f.generale = generale;

@@ -17,8 +17,7 @@ struct FattoriRisVid {
 // dialog and the lookup windows take "Generale" when their own key is -2
 // (else the base), and the screen's own factor when the result is still -2
 // or 0.
-FattoriRisVid CalcolaFattoriRisVid(double generale, double persBase, double msgCom, double help,
-                                   double fattoreSchermo);
+FattoriRisVid CalcolaFattoriRisVid(double generale, double persBase, double msgCom, double help, double fattoreSchermo);
 
 // A factor of "Risoluzione Video" as the INI gives it (`valore`, already a
 // number): itself when the windows can be drawn with it, else the key's

@@ -10,7 +10,8 @@ namespace {
 
 QString UnaRiga(QString testo)
 {
-    return testo.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(QLatin1Char('\n'), QStringLiteral(" | "));
+    return testo.replace(QStringLiteral("\r\n"), QStringLiteral(" | "))
+        .replace(QLatin1Char('\n'), QStringLiteral(" | "));
 }
 
 // The position (from 1) of the button that an answer given beforehand names:
@@ -58,7 +59,8 @@ int ServizioSenzaSchermo::MostraMsgBox(const QString& testo, int pulsanti, int, 
         int risposta;
     };
     const Pulsante ok{QStringLiteral("Ok"), RispOk}, annulla{QStringLiteral("Annulla"), RispAnnulla},
-        si{QStringLiteral("Sì"), RispSi}, no{QStringLiteral("No"), RispNo}, riprova{QStringLiteral("Riprova"), RispRiprova};
+        si{QStringLiteral("Sì"), RispSi}, no{QStringLiteral("No"), RispNo},
+        riprova{QStringLiteral("Riprova"), RispRiprova};
     // The buttons of the box, the one that Esc presses last.
     QList<Pulsante> scelte{ok};
     if (pulsanti == MbOkAnnulla) scelte = {ok, annulla};
@@ -78,8 +80,8 @@ int ServizioSenzaSchermo::MostraMsgBox(const QString& testo, int pulsanti, int, 
 QString ServizioSenzaSchermo::MostraInputBox(const QString& prompt, const QString& titolo, const QString&)
 {
     const std::optional<QString> risposta = ProssimaRispostaSenzaSchermo();
-    Stampa(QStringLiteral("richiesta"), titolo, prompt, risposta ? QLatin1Char('"') + *risposta + QLatin1Char('"')
-                                                                 : QStringLiteral("Annulla"));
+    Stampa(QStringLiteral("richiesta"), titolo, prompt,
+           risposta ? QLatin1Char('"') + *risposta + QLatin1Char('"') : QStringLiteral("Annulla"));
     return risposta.value_or(QString());
 }
 

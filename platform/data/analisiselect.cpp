@@ -9,12 +9,18 @@ struct Simbolo {
     Tipo tipo;
     QString testo;
 
-    bool e(const char* parola) const { return tipo == Nome && testo.compare(QLatin1String(parola), Qt::CaseInsensitive) == 0; }
+    bool e(const char* parola) const
+    {
+        return tipo == Nome && testo.compare(QLatin1String(parola), Qt::CaseInsensitive) == 0;
+    }
     bool segno(char16_t c) const { return tipo == Segno && testo.size() == 1 && testo[0] == c; }
     bool nome() const { return tipo == Nome || tipo == NomeQuotato; }
 };
 
-bool CarattereDiNome(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; }
+bool CarattereDiNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@';
+}
 
 // Splits the text into names, quoted names ("x", [x], `x`), literals and signs; comments are dropped.
 QList<Simbolo> Scomponi(const QString& sql)
@@ -24,7 +30,10 @@ QList<Simbolo> Scomponi(const QString& sql)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace()) { ++i; continue; }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             while (i < n && sql[i] != u'\n') ++i;
             continue;
@@ -68,11 +77,11 @@ QList<Simbolo> Scomponi(const QString& sql)
 bool ParolaRiservata(const Simbolo& s)
 {
     static const QSet<QString> parole = {
-        QStringLiteral("on"),     QStringLiteral("left"),   QStringLiteral("right"),  QStringLiteral("inner"),
-        QStringLiteral("outer"),  QStringLiteral("full"),   QStringLiteral("cross"),  QStringLiteral("join"),
-        QStringLiteral("where"),  QStringLiteral("group"),  QStringLiteral("order"),  QStringLiteral("having"),
-        QStringLiteral("limit"),  QStringLiteral("union"),  QStringLiteral("natural"), QStringLiteral("using"),
-        QStringLiteral("offset"), QStringLiteral("for"),    QStringLiteral("except"), QStringLiteral("intersect"),
+        QStringLiteral("on"),     QStringLiteral("left"),  QStringLiteral("right"),   QStringLiteral("inner"),
+        QStringLiteral("outer"),  QStringLiteral("full"),  QStringLiteral("cross"),   QStringLiteral("join"),
+        QStringLiteral("where"),  QStringLiteral("group"), QStringLiteral("order"),   QStringLiteral("having"),
+        QStringLiteral("limit"),  QStringLiteral("union"), QStringLiteral("natural"), QStringLiteral("using"),
+        QStringLiteral("offset"), QStringLiteral("for"),   QStringLiteral("except"),  QStringLiteral("intersect"),
     };
     return s.tipo == Simbolo::Nome && parole.contains(s.testo.toLower());
 }
@@ -122,8 +131,10 @@ qsizetype Chiusura(const QList<Simbolo>& s, qsizetype i)
 {
     int livello = 0;
     for (; i < s.size(); ++i) {
-        if (s[i].segno(u'(')) ++livello;
-        else if (s[i].segno(u')') && --livello == 0) return i;
+        if (s[i].segno(u'('))
+            ++livello;
+        else if (s[i].segno(u')') && --livello == 0)
+            return i;
     }
     return s.size();
 }
@@ -174,9 +185,12 @@ bool LeggiFrom(const QList<Simbolo>& s, qsizetype i, QList<TabellaFrom>& tabelle
         if (t.segno(u'(')) {
             ++parentesiEspressione;
         } else if (t.segno(u')')) {
-            if (parentesiEspressione > 0) --parentesiEspressione;
-            else if (parentesiRaggruppamento > 0) --parentesiRaggruppamento;
-            else break;
+            if (parentesiEspressione > 0)
+                --parentesiEspressione;
+            else if (parentesiRaggruppamento > 0)
+                --parentesiRaggruppamento;
+            else
+                break;
         } else if ((t.segno(u',') && parentesiEspressione == 0) || t.e("join")) {
             attesaTabella = true;
         }
@@ -194,9 +208,12 @@ AnalisiSelect AnalizzaSelect(const QString& sql)
     if (s.isEmpty() || !s[0].e("select")) return analisi;
     int profondita = 0;
     for (const Simbolo& t : s) {
-        if (t.segno(u'(')) ++profondita;
-        else if (t.segno(u')')) --profondita;
-        else if (profondita == 0 && (t.e("group") || t.e("union") || t.e("except") || t.e("intersect"))) analisi.composta = true;
+        if (t.segno(u'('))
+            ++profondita;
+        else if (t.segno(u')'))
+            --profondita;
+        else if (profondita == 0 && (t.e("group") || t.e("union") || t.e("except") || t.e("intersect")))
+            analisi.composta = true;
     }
     qsizetype i = 1;
     while (i < s.size() && (s[i].e("distinct") || s[i].e("all") || s[i].e("distinctrow"))) {
@@ -216,8 +233,10 @@ AnalisiSelect AnalizzaSelect(const QString& sql)
             if (t.e("from")) break;
             continue;
         }
-        if (t.segno(u'(')) ++livello;
-        else if (t.segno(u')')) --livello;
+        if (t.segno(u'('))
+            ++livello;
+        else if (t.segno(u')'))
+            --livello;
         voce.append(t);
     }
     if (i >= s.size()) return analisi;

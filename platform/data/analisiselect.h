@@ -10,8 +10,8 @@
 struct VoceSelect {
     enum Tipo { Tutte, TutteDellaTabella, Colonna, Espressione };
     Tipo tipo = Espressione;
-    QString qualificatore;  // table or alias before the dot, when written
-    QString colonna;        // column name of a plain column item
+    QString qualificatore;    // table or alias before the dot, when written
+    QString colonna;          // column name of a plain column item
     bool rinominata = false;  // "... AS other name"
 };
 

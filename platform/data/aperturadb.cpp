@@ -7,13 +7,15 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <sql.h>
 #include <sqlext.h>
 
 namespace {
 
-QString Fonte() { return QStringLiteral("DbAzienda.ApriConnessione"); }
+QString Fonte()
+{
+    return QStringLiteral("DbAzienda.ApriConnessione");
+}
 
 [[noreturn]] void Fallita(QSqlDatabase& db, const QString& nomeConn, const ErroreRuntime& errore)
 {
@@ -26,8 +28,12 @@ QString Fonte() { return QStringLiteral("DbAzienda.ApriConnessione"); }
 // The server tells a refused login only in its message, which Qt passes on as text.
 bool LoginRifiutato(const QString& testo)
 {
-    static const char* const segni[] = {"password authentication failed", "authentication failed", "Login failed",
-                                        "autenticazione", "no password supplied", "role \""};
+    static const char* const segni[] = {"password authentication failed",
+                                        "authentication failed",
+                                        "Login failed",
+                                        "autenticazione",
+                                        "no password supplied",
+                                        "role \""};
     for (const char* segno : segni) {
         if (testo.contains(QLatin1String(segno), Qt::CaseInsensitive)) return true;
     }
@@ -51,7 +57,8 @@ QString NomePerQt(const QString& stringa)
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura)
 {
     if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file), Fonte());
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
+                            Fonte());
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
     db.setDatabaseName(file);
@@ -63,10 +70,9 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
         const ErroreRuntime errore = ErroreIstruzione(prova, Dialetto::Sqlite, Fonte());
         prova = QSqlQuery();
         Fallita(db, nomeConn,
-                errore.numero() == ErroriDb::FormatoNonRiconosciuto
-                    ? ErroreRuntime(errore.numero(),
-                                    QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file), Fonte())
-                    : errore);
+                errore.numero() == ErroriDb::FormatoNonRiconosciuto ? ErroreRuntime(
+                    errore.numero(), QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file), Fonte())
+                                                                    : errore);
     }
     return db;
 }

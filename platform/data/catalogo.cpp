@@ -7,7 +7,10 @@
 
 namespace {
 
-QString Fonte() { return QStringLiteral("DbAzienda.Catalogo"); }
+QString Fonte()
+{
+    return QStringLiteral("DbAzienda.Catalogo");
+}
 
 QString IdentificatoreSqlite(const QString& nome)
 {
@@ -67,7 +70,8 @@ std::shared_ptr<const Tabella> Catalogo::LeggiSqlite(const QString& nome)
 {
     auto tabella = std::make_shared<Tabella>();
     QList<QPair<int, QString>> chiavePrimaria;
-    QSqlQuery colonne = Esegui(m_db, m_dialetto, QStringLiteral("PRAGMA table_info(%1)").arg(IdentificatoreSqlite(nome)));
+    QSqlQuery colonne =
+        Esegui(m_db, m_dialetto, QStringLiteral("PRAGMA table_info(%1)").arg(IdentificatoreSqlite(nome)));
     while (colonne.next()) {
         ColonnaCatalogo c;
         c.nome = colonne.value(1).toString();
@@ -77,9 +81,10 @@ std::shared_ptr<const Tabella> Catalogo::LeggiSqlite(const QString& nome)
         if (posizioneChiave > 0) chiavePrimaria.append({posizioneChiave, c.nome});
     }
     if (tabella->colonne.isEmpty()) return nullptr;
-    QSqlQuery nomeEsatto = Esegui(m_db, m_dialetto,
-                             QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
-                             nome);
+    QSqlQuery nomeEsatto = Esegui(
+        m_db, m_dialetto,
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+        nome);
     tabella->nome = nomeEsatto.next() ? nomeEsatto.value(0).toString() : nome;
     Indicizza(*tabella);
 
@@ -87,14 +92,16 @@ std::shared_ptr<const Tabella> Catalogo::LeggiSqlite(const QString& nome)
     std::sort(chiavePrimaria.begin(), chiavePrimaria.end());
     for (const auto& [posizione, colonna] : chiavePrimaria) chiave.append(colonna);
     if (chiave.isEmpty()) {
-        QSqlQuery indici = Esegui(m_db, m_dialetto, QStringLiteral("PRAGMA index_list(%1)").arg(IdentificatoreSqlite(nome)));
+        QSqlQuery indici =
+            Esegui(m_db, m_dialetto, QStringLiteral("PRAGMA index_list(%1)").arg(IdentificatoreSqlite(nome)));
         QStringList unici;
         while (indici.next()) {
             if (indici.value(2).toInt() == 1) unici.append(indici.value(1).toString());
         }
         std::sort(unici.begin(), unici.end());
         if (!unici.isEmpty()) {
-            QSqlQuery info = Esegui(m_db, m_dialetto, QStringLiteral("PRAGMA index_info(%1)").arg(IdentificatoreSqlite(unici.first())));
+            QSqlQuery info = Esegui(m_db, m_dialetto,
+                                    QStringLiteral("PRAGMA index_info(%1)").arg(IdentificatoreSqlite(unici.first())));
             while (info.next()) chiave.append(info.value(2).toString());
         }
     }
@@ -104,13 +111,16 @@ std::shared_ptr<const Tabella> Catalogo::LeggiSqlite(const QString& nome)
 
 std::shared_ptr<const Tabella> Catalogo::LeggiSchemaInformativo(const QString& nome)
 {
-    const QString schema = m_dialetto == Dialetto::SqlServer ? QStringLiteral("SCHEMA_NAME()") : QStringLiteral("current_schema()");
+    const QString schema =
+        m_dialetto == Dialetto::SqlServer ? QStringLiteral("SCHEMA_NAME()") : QStringLiteral("current_schema()");
     auto tabella = std::make_shared<Tabella>();
-    QSqlQuery colonne = Esegui(m_db, m_dialetto,
-                               QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns"
-                                              " WHERE table_schema = %1 AND lower(table_name) = lower(?)"
-                                              " ORDER BY ordinal_position").arg(schema),
-                               nome);
+    QSqlQuery colonne =
+        Esegui(m_db, m_dialetto,
+               QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns"
+                              " WHERE table_schema = %1 AND lower(table_name) = lower(?)"
+                              " ORDER BY ordinal_position")
+                   .arg(schema),
+               nome);
     while (colonne.next()) {
         tabella->nome = colonne.value(0).toString();
         ColonnaCatalogo c;
@@ -121,15 +131,17 @@ std::shared_ptr<const Tabella> Catalogo::LeggiSchemaInformativo(const QString& n
     if (tabella->colonne.isEmpty()) return nullptr;
     Indicizza(*tabella);
 
-    QSqlQuery chiavi = Esegui(m_db, m_dialetto,
-                              QStringLiteral("SELECT k.column_name, tc.constraint_name FROM information_schema.table_constraints tc"
-                                             " JOIN information_schema.key_column_usage k ON k.constraint_name = tc.constraint_name"
-                                             " AND k.table_schema = tc.table_schema AND k.table_name = tc.table_name"
-                                             " WHERE tc.table_schema = %1 AND lower(tc.table_name) = lower(?)"
-                                             " AND tc.constraint_type IN ('PRIMARY KEY', 'UNIQUE')"
-                                             " ORDER BY CASE WHEN tc.constraint_type = 'PRIMARY KEY' THEN 0 ELSE 1 END,"
-                                             " tc.constraint_name, k.ordinal_position").arg(schema),
-                              nome);
+    QSqlQuery chiavi =
+        Esegui(m_db, m_dialetto,
+               QStringLiteral("SELECT k.column_name, tc.constraint_name FROM information_schema.table_constraints tc"
+                              " JOIN information_schema.key_column_usage k ON k.constraint_name = tc.constraint_name"
+                              " AND k.table_schema = tc.table_schema AND k.table_name = tc.table_name"
+                              " WHERE tc.table_schema = %1 AND lower(tc.table_name) = lower(?)"
+                              " AND tc.constraint_type IN ('PRIMARY KEY', 'UNIQUE')"
+                              " ORDER BY CASE WHEN tc.constraint_type = 'PRIMARY KEY' THEN 0 ELSE 1 END,"
+                              " tc.constraint_name, k.ordinal_position")
+                   .arg(schema),
+               nome);
     QStringList chiave;
     QString vincolo;
     while (chiavi.next()) {

@@ -3,15 +3,18 @@
 #include "platform/data/aperturadb.h"
 #include "platform/data/connessione.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/nomedatabase.h"
 #include "platform/data/nomeci.h"
+#include "platform/data/nomedatabase.h"
 #include "platform/data/riferimentiesterni.h"
 
 #include <QAtomicInteger>
 
 namespace {
 
-QString Fonte() { return QStringLiteral("DbAzienda"); }
+QString Fonte()
+{
+    return QStringLiteral("DbAzienda");
+}
 
 const QString SuffissoTipoSql = QStringLiteral(":DbTipoSql");
 
@@ -44,9 +47,10 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
     } else {
         // A full connect string carries its own credentials; the others take the properties.
         const bool conCredenziali = tipo != TipoNomeDb::StringaOdbc;
-        QSqlDatabase db = ApriOrigineOdbc(nomeConn, StringaOdbc(tipo, nomeDb, connect),
-                                          conCredenziali ? Proprieta(QStringLiteral("DbSqlPubUID")).toString() : QString(),
-                                          conCredenziali ? Proprieta(QStringLiteral("DbSqlPubPWD")).toString() : QString());
+        QSqlDatabase db =
+            ApriOrigineOdbc(nomeConn, StringaOdbc(tipo, nomeDb, connect),
+                            conCredenziali ? Proprieta(QStringLiteral("DbSqlPubUID")).toString() : QString(),
+                            conCredenziali ? Proprieta(QStringLiteral("DbSqlPubPWD")).toString() : QString());
         const Dialetto dialetto = DialettoOdbc(db);
         connessione = std::make_shared<Connessione>(std::move(db), dialetto);
     }
@@ -60,13 +64,17 @@ void DbAzienda::ChiudiConnessione(const QString& conn)
     d->recordAggiornati.remove(NomeCI(conn));
 }
 
-bool DbAzienda::Aperta(const QString& conn) const { return d->connessioni.contains(NomeCI(conn)); }
+bool DbAzienda::Aperta(const QString& conn) const
+{
+    return d->connessioni.contains(NomeCI(conn));
+}
 
 std::shared_ptr<Connessione> DbAzienda::ConnessioneDi(const QString& conn) const
 {
     auto trovata = d->connessioni.constFind(NomeCI(conn));
     if (trovata == d->connessioni.constEnd()) {
-        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Connessione '%1' non aperta.").arg(conn), Fonte());
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Connessione '%1' non aperta.").arg(conn),
+                            Fonte());
     }
     return *trovata;
 }
@@ -114,17 +122,36 @@ QList<CampoTabella> DbAzienda::Campi(const QString& conn, const QString& tabella
 {
     const auto t = ConnessioneDi(conn)->CatalogoConn().TabellaDi(tabella);
     if (!t) {
-        throw ErroreRuntime(ErroriDb::TabellaInesistente, QStringLiteral("La tabella '%1' non esiste.").arg(tabella), Fonte());
+        throw ErroreRuntime(ErroriDb::TabellaInesistente, QStringLiteral("La tabella '%1' non esiste.").arg(tabella),
+                            Fonte());
     }
     QList<CampoTabella> campi;
     for (const ColonnaCatalogo& c : t->colonne) campi.append({c.nome, c.tipo.codice, c.chiave, t->nome});
     return campi;
 }
 
-void DbAzienda::BeginTrans(const QString& conn) { ConnessioneDi(conn)->Inizia(); }
-void DbAzienda::CommitTrans(const QString& conn) { ConnessioneDi(conn)->Conferma(); }
-void DbAzienda::Rollback(const QString& conn) { ConnessioneDi(conn)->Annulla(); }
-int DbAzienda::LivelloTransazione(const QString& conn) const { return ConnessioneDi(conn)->Livello(); }
+void DbAzienda::BeginTrans(const QString& conn)
+{
+    ConnessioneDi(conn)->Inizia();
+}
+void DbAzienda::CommitTrans(const QString& conn)
+{
+    ConnessioneDi(conn)->Conferma();
+}
+void DbAzienda::Rollback(const QString& conn)
+{
+    ConnessioneDi(conn)->Annulla();
+}
+int DbAzienda::LivelloTransazione(const QString& conn) const
+{
+    return ConnessioneDi(conn)->Livello();
+}
 
-Dialetto DbAzienda::DialettoConn(const QString& conn) const { return ConnessioneDi(conn)->DialettoConn(); }
-QSqlDatabase DbAzienda::Database(const QString& conn) const { return ConnessioneDi(conn)->Database(); }
+Dialetto DbAzienda::DialettoConn(const QString& conn) const
+{
+    return ConnessioneDi(conn)->DialettoConn();
+}
+QSqlDatabase DbAzienda::Database(const QString& conn) const
+{
+    return ConnessioneDi(conn)->Database();
+}

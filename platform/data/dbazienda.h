@@ -45,8 +45,8 @@ public:
     // their login from the properties "DbSqlPubUID"/"DbSqlPubPWD". `connect`,
     // the connection text of the configuration, adds its attributes to an
     // ODBC connect string. `opzioni` and `esclusivo` change nothing here.
-    QString ApriConnessione(const QString& nomeDb, int opzioni = 0, bool esclusivo = false,
-                            bool solaLettura = false, const QString& connect = QString());
+    QString ApriConnessione(const QString& nomeDb, int opzioni = 0, bool esclusivo = false, bool solaLettura = false,
+                            const QString& connect = QString());
     void ChiudiConnessione(const QString& conn);
     bool Aperta(const QString& conn) const;
 

@@ -3,7 +3,6 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QVariant>
-
 #include <sql.h>
 #include <sqlext.h>
 
@@ -22,7 +21,8 @@ DiagnosticaOdbc LeggiDiagnosticaOdbc(const QSqlQuery& query)
     SQLINTEGER nativo = 0;
     SQLCHAR testo[8] = {};
     SQLSMALLINT lunghezza = 0;
-    const SQLRETURN esito = SQLGetDiagRecA(SQL_HANDLE_STMT, istruzione, 1, stato, &nativo, testo, sizeof testo, &lunghezza);
+    const SQLRETURN esito =
+        SQLGetDiagRecA(SQL_HANDLE_STMT, istruzione, 1, stato, &nativo, testo, sizeof testo, &lunghezza);
     if (esito == SQL_SUCCESS || esito == SQL_SUCCESS_WITH_INFO) {
         diagnostica.statoSql = QString::fromLatin1(reinterpret_cast<const char*>(stato));
         diagnostica.codiceNativo = nativo;

@@ -94,9 +94,7 @@ bool MappaColonne::Espandi(const QSqlRecord& record, const QString& sql, Catalog
             aggiungi(o, k);
             break;
         }
-        case VoceSelect::Espressione:
-            aggiungi(-1, -1);
-            break;
+        case VoceSelect::Espressione: aggiungi(-1, -1); break;
         }
         const bool controlla = voce.tipo != VoceSelect::Espressione && !voce.rinominata;
         for (qsizetype i = prima; i < colonne.size(); ++i) nomeControllato.append(controlla);
@@ -145,9 +143,9 @@ void MappaColonne::Completa(const QSqlRecord& record, Dialetto dialetto)
             c.lettura = LetturaPer(c.tipo.memoria, dialetto);
         } else {
             c.tipo = TipoDaDriver(campo);
-            c.lettura = dialetto == Dialetto::Sqlite ? Lettura::DataIndovinata
+            c.lettura = dialetto == Dialetto::Sqlite       ? Lettura::DataIndovinata
                         : c.tipo.memoria == Memoria::Reale ? Lettura::DecimaleTesto
-                                                            : Lettura::Diretta;
+                                                           : Lettura::Diretta;
         }
     }
     for (int i = 0; i < colonne.size(); ++i) {

@@ -44,8 +44,8 @@ TipoNomeDb TipoNome(const QString& nomeDb)
 
 QString ValoreAttributoOdbc(const QString& valore)
 {
-    const bool speciale = valore.contains(u';') || valore.contains(u'{') || valore.contains(u'}')
-                          || valore != valore.trimmed();
+    const bool speciale =
+        valore.contains(u';') || valore.contains(u'{') || valore.contains(u'}') || valore != valore.trimmed();
     if (!speciale) return valore;
     QString t = valore;
     t.replace(u'}', QLatin1String("}}"));

@@ -59,7 +59,8 @@ QString EspressioneCodice(const QString& identificativo, Dialetto dialetto)
 {
     const TabellaDecodifica t = TabellaDi(identificativo);
     if (!t.colonnaCodice.isEmpty()) return t.colonnaCodice;
-    return SqlDialetto::Concatena(dialetto, {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")});
+    return SqlDialetto::Concatena(dialetto,
+                                  {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")});
 }
 
 QString CondizioneCodice(const QString& identificativo, const QString& codice, Dialetto dialetto)

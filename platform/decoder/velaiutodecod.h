@@ -31,18 +31,17 @@ public:
     // Hands the decoder what it works with: the program's main form, the menu
     // client, the company database and its dialect, the background and error
     // colours, the program kind and the date format.
-    virtual void Inizializza(QWidget* formPrincipale, MenuClient* menuClient, const QSqlDatabase& db,
-                             Dialetto dialetto, long colSfondo, long colErrore, const QString& tipoPrg,
-                             const QString& formatoData) = 0;
+    virtual void Inizializza(QWidget* formPrincipale, MenuClient* menuClient, const QSqlDatabase& db, Dialetto dialetto,
+                             long colSfondo, long colErrore, const QString& tipoPrg, const QString& formatoData) = 0;
 
     // Opens the lookup window for a code field; after a choice the field holds
     // the chosen code, the label its description, `sceltaFatta` is non-zero
     // and the result is -1. A result of 1 with the label reading
     // "** INESISTENTE **" means that nothing matched the code (only while the
     // setting "RetZeroRec" is 1; otherwise the window opens on the whole list).
-    virtual QVariant Decodifica(const QString& identificativo, QLineEdit* codice, QLabel* descrizione,
-                                int codiceTasto, QWidget* formAttiva, const QVariant& base, int& sceltaFatta,
-                                int opzione, const QString& colonne, const QString& filtro) = 0;
+    virtual QVariant Decodifica(const QString& identificativo, QLineEdit* codice, QLabel* descrizione, int codiceTasto,
+                                QWidget* formAttiva, const QVariant& base, int& sceltaFatta, int opzione,
+                                const QString& colonne, const QString& filtro) = 0;
     // Writes the description of the code in the field into the label; -1 when
     // decoded, 1 (label "** INESISTENTE **") when the code does not exist, 0
     // (label emptied) for an empty field.
@@ -80,8 +79,8 @@ signals:
     void ClsMainMenuFrm();
     // Asked before a lookup opens: the program answers True in `ritorno`
     // (and the key code 113 in `tasto` when it arrives without a value).
-    void ClsPrepDecod(const QString& identificativo, const QString& codice, const QString& colonne,
-                      QVariant& base, QVariant& opzione, QVariant& tasto, QVariant& ritorno);
+    void ClsPrepDecod(const QString& identificativo, const QString& codice, const QString& colonne, QVariant& base,
+                      QVariant& opzione, QVariant& tasto, QVariant& ritorno);
     // The program keys of the master-data program that the user asked for
     // from the lookup window; the menu reads them back with "keyprgprim" and
     // "keyprgsec".

@@ -97,7 +97,8 @@ QVariant VelAiutoDecodDb::LeggiCampi(const QString& identificativo, const QVaria
         if (!r) return QString();
         const int i = r->indexOf(campo);
         if (i < 0)
-            throw ErroreRuntime(3265, QStringLiteral("Campo %1 non trovato nella decodifica %2").arg(campo, identificativo),
+            throw ErroreRuntime(3265,
+                                QStringLiteral("Campo %1 non trovato nella decodifica %2").arg(campo, identificativo),
                                 QStringLiteral("VelAiutoDecod"));
         return r->value(i);
     };
@@ -150,7 +151,8 @@ QVariant VelAiutoDecodDb::Decodifica(const QString& identificativo, QLineEdit* c
 
     m_ultimo = {identificativo, ColonneRichieste(colonne), filtro};
     CaricaLista(m_ultimo);
-    const FrmAiuto::Ricerca modo = tasto.toInt() == 114 ? FrmAiuto::Ricerca::PerDescrizione : FrmAiuto::Ricerca::PerCodice;
+    const FrmAiuto::Ricerca modo =
+        tasto.toInt() == 114 ? FrmAiuto::Ricerca::PerDescrizione : FrmAiuto::Ricerca::PerCodice;
     const QString cercato = (tasto.toInt() == 113 || tasto.toInt() == 114) ? codice->text().trimmed() : QString();
     if (m_finestra->Cerca(modo, cercato) == 0) {
         if (ValoreParametro(QStringLiteral("RetZeroRec")).toInt() == 1) {

@@ -26,8 +26,8 @@ public:
                                  const QVariant& base, int flagA, const QString& testoC, int opzioneB,
                                  const QVariant& extraD, const QString& filtro) override;
     QVariant LeggiCampi(const QString& identificativo, const QVariant& codice, QString& descrizione,
-                        const QVariant& base, int flagA, int tipo, const QString& testoC, int flagD,
-                        QVariant& campi, const QString& filtro) override;
+                        const QVariant& base, int flagA, int tipo, const QString& testoC, int flagD, QVariant& campi,
+                        const QString& filtro) override;
     void ParametroDecod(const QString& nome, int tipo, const QVariant& valore) override;
     QVariant ValoreParametro(const QString& nome) const override;
     OggettoParametriAiuto& OggettoParametri() override;

@@ -70,10 +70,10 @@ bool CollegamentoMenu::Aperto() const
 RispostaLink CollegamentoMenu::Chiama(const QString& operazione, const QVariantList& argomenti)
 {
     if (!Aperto())
-        throw ErroreRuntime(ErroreCollegamentoMenu,
-                            m_motivoChiusura.isEmpty() ? QStringLiteral("Il menu principale non è collegato")
-                                                       : m_motivoChiusura,
-                            operazione);
+        throw ErroreRuntime(
+            ErroreCollegamentoMenu,
+            m_motivoChiusura.isEmpty() ? QStringLiteral("Il menu principale non è collegato") : m_motivoChiusura,
+            operazione);
     const qint64 id = ++m_ultimoId;
     QJsonObject messaggio;
     messaggio.insert(kTipo, kRichiesta);
@@ -200,11 +200,12 @@ void CollegamentoMenu::Scrivi(const QJsonObject& messaggio)
 {
     const QByteArray riga = QJsonDocument(messaggio).toJson(QJsonDocument::Compact) + '\n';
     if (riga.size() > MassimaRigaCollegamento)
-        throw ErroreRuntime(ErroreCollegamentoMenu,
-                            QStringLiteral("Messaggio troppo lungo per il collegamento col menu (%1 byte, al massimo %2)")
-                                .arg(riga.size())
-                                .arg(MassimaRigaCollegamento),
-                            messaggio.value(kOp).toString());
+        throw ErroreRuntime(
+            ErroreCollegamentoMenu,
+            QStringLiteral("Messaggio troppo lungo per il collegamento col menu (%1 byte, al massimo %2)")
+                .arg(riga.size())
+                .arg(MassimaRigaCollegamento),
+            messaggio.value(kOp).toString());
     m_socket->write(riga);
     m_socket->flush();
 }

@@ -22,9 +22,8 @@ public:
     // A command from the menu: id of the menu, secondary key, command word,
     // parameter (an array for the electronic-invoice commands) and the answer
     // the handler leaves in the last argument.
-    using GestoreComando = std::function<void(const QString& psIdMenu, const QString& psKeySec,
-                                              const QString& psCom, const QVariant& pvParam,
-                                              QVariant& pvRitComando)>;
+    using GestoreComando = std::function<void(const QString& psIdMenu, const QString& psKeySec, const QString& psCom,
+                                              const QVariant& pvParam, QVariant& pvRitComando)>;
 
     virtual ~MenuClient() = default;
 
@@ -50,8 +49,9 @@ public:
 
 protected:
     // Called by the transport when a command arrives.
-    void EseguiComando(const QString& psIdMenu, const QString& psKeySec, const QString& psCom,
-                       const QVariant& pvParam, QVariant& pvRitComando) {
+    void EseguiComando(const QString& psIdMenu, const QString& psKeySec, const QString& psCom, const QVariant& pvParam,
+                       QVariant& pvRitComando)
+    {
         if (m_gestore) m_gestore(psIdMenu, psKeySec, psCom, pvParam, pvRitComando);
     }
 

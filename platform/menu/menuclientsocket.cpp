@@ -28,9 +28,10 @@ void MenuClientSocket::Connetti(const QString& idMenu, const QString& chiavePrg,
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(NomeServer(idMenu));
     if (!socket->waitForConnected(5000))
-        throw ErroreRuntime(ErroreCollegamentoMenu,
-                            QStringLiteral("Il menu principale \"%1\" non risponde: %2").arg(idMenu, socket->errorString()),
-                            OpConnetti);
+        throw ErroreRuntime(
+            ErroreCollegamentoMenu,
+            QStringLiteral("Il menu principale \"%1\" non risponde: %2").arg(idMenu, socket->errorString()),
+            OpConnetti);
     m_link = std::make_unique<CollegamentoMenu>(socket.release());
     m_link->ImpostaAttesaMassima(m_attesaMassimaMs);
     m_scollegando = false;
@@ -55,7 +56,10 @@ void MenuClientSocket::Disconnetti()
     link.Chiudi();
 }
 
-void MenuClientSocket::AttivaMenu(const QString& ambito) { Chiedi(OpAttivaMenu, {ambito}); }
+void MenuClientSocket::AttivaMenu(const QString& ambito)
+{
+    Chiedi(OpAttivaMenu, {ambito});
+}
 
 void MenuClientSocket::RitornaChiamante(const QString& chiave, const QString& chiaveSec, const QString& param)
 {
@@ -74,9 +78,15 @@ void MenuClientSocket::AnnunciaForm(const QString& titolo, const QString& nomeFo
     Chiedi(OpAnnunciaForm, {titolo, nomeForm, chiaveSec});
 }
 
-QDate MenuClientSocket::DataLavoro() { return Chiedi(OpDataLavoro).toDate(); }
+QDate MenuClientSocket::DataLavoro()
+{
+    return Chiedi(OpDataLavoro).toDate();
+}
 
-QString MenuClientSocket::FileIni() { return Chiedi(OpFileIni).toString(); }
+QString MenuClientSocket::FileIni()
+{
+    return Chiedi(OpFileIni).toString();
+}
 
 InfoLancio MenuClientSocket::InfoLancioCorrente()
 {
@@ -85,13 +95,25 @@ InfoLancio MenuClientSocket::InfoLancioCorrente()
     return {campo(0), campo(1), campo(2), campo(3), campo(4)};
 }
 
-QString MenuClientSocket::IdPostazione() { return Chiedi(OpIdPostazione).toString(); }
+QString MenuClientSocket::IdPostazione()
+{
+    return Chiedi(OpIdPostazione).toString();
+}
 
-QString MenuClientSocket::Utente() { return Chiedi(OpUtente).toString(); }
+QString MenuClientSocket::Utente()
+{
+    return Chiedi(OpUtente).toString();
+}
 
-void MenuClientSocket::Attiva(const QString& chiaveSec) { Chiedi(OpAttiva, {chiaveSec}); }
+void MenuClientSocket::Attiva(const QString& chiaveSec)
+{
+    Chiedi(OpAttiva, {chiaveSec});
+}
 
-void MenuClientSocket::FineChiaveSec(const QString& chiaveSec) { Chiedi(OpFineChiaveSec, {chiaveSec}); }
+void MenuClientSocket::FineChiaveSec(const QString& chiaveSec)
+{
+    Chiedi(OpFineChiaveSec, {chiaveSec});
+}
 
 QVariant MenuClientSocket::LeggiPar(const QString& chiave, const QVariant& predefinito)
 {

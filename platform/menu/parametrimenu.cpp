@@ -27,11 +27,12 @@ ParametriMenu::ParametriMenu(const QString& fileDb)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conn);
     db.setDatabaseName(fileDb);
     if (!db.open())
-        throw ErroreRuntime(3343, QStringLiteral("Impossibile aprire il database del menu %1: %2")
-                                      .arg(fileDb, db.lastError().text()),
-                            QStringLiteral("ParametriMenu"));
+        throw ErroreRuntime(
+            3343, QStringLiteral("Impossibile aprire il database del menu %1: %2").arg(fileDb, db.lastError().text()),
+            QStringLiteral("ParametriMenu"));
     if (!db.tables().contains(QStringLiteral("ParametriMenu"), Qt::CaseInsensitive))
-        throw ErroreRuntime(3078, QStringLiteral("Il database del menu %1 non contiene la tabella ParametriMenu").arg(fileDb),
+        throw ErroreRuntime(3078,
+                            QStringLiteral("Il database del menu %1 non contiene la tabella ParametriMenu").arg(fileDb),
                             QStringLiteral("ParametriMenu"));
 }
 
@@ -55,8 +56,9 @@ QVariant ParametriMenu::LeggiPar(const QString& chiave, const QVariant& predefin
 void ParametriMenu::ImpostaPar(const QString& chiave, const QString& valore)
 {
     QSqlQuery q(QSqlDatabase::database(m_conn));
-    q.prepare(QStringLiteral("INSERT INTO ParametriMenu (Chiave, Valore) VALUES (?, ?) "
-                             "ON CONFLICT (Chiave) DO UPDATE SET Valore = excluded.Valore"));
+    q.prepare(
+        QStringLiteral("INSERT INTO ParametriMenu (Chiave, Valore) VALUES (?, ?) "
+                       "ON CONFLICT (Chiave) DO UPDATE SET Valore = excluded.Valore"));
     q.addBindValue(chiave);
     q.addBindValue(valore);
     if (!q.exec()) Fallito(q, QStringLiteral("Scrittura del parametro %1").arg(chiave));

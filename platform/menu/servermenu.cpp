@@ -33,14 +33,16 @@ void ServerMenu::Avvia()
     QLocalSocket prova;
     prova.connectToServer(nome);
     if (prova.waitForConnected(500))
-        throw ErroreRuntime(ErroreCollegamentoMenu,
-                            QStringLiteral("Un menu principale con l'identificativo \"%1\" è già in esecuzione").arg(m_idMenu));
+        throw ErroreRuntime(
+            ErroreCollegamentoMenu,
+            QStringLiteral("Un menu principale con l'identificativo \"%1\" è già in esecuzione").arg(m_idMenu));
     // A socket file left by a menu that ended abnormally would block the name.
     QLocalServer::removeServer(nome);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(nome))
-        throw ErroreRuntime(ErroreCollegamentoMenu,
-                            QStringLiteral("Impossibile avviare il menu principale \"%1\": %2").arg(m_idMenu, m_server->errorString()));
+        throw ErroreRuntime(
+            ErroreCollegamentoMenu,
+            QStringLiteral("Impossibile avviare il menu principale \"%1\": %2").arg(m_idMenu, m_server->errorString()));
 }
 
 ProgrammaMenu* ServerMenu::Programma(const QString& chiaveSec) const

@@ -22,12 +22,10 @@ QJsonValue VarianteInJson(const QVariant& valore)
     if (!valore.isValid()) return Etichettato("e");
     if (valore.isNull()) return Etichettato("n");
     switch (valore.typeId()) {
-    case QMetaType::Bool:
-        return Etichettato("b", valore.toBool());
+    case QMetaType::Bool: return Etichettato("b", valore.toBool());
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::Int:
-        return Etichettato("i", valore.toInt());
+    case QMetaType::Int: return Etichettato("i", valore.toInt());
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
@@ -36,20 +34,16 @@ QJsonValue VarianteInJson(const QVariant& valore)
         // Text keeps every digit of a 64-bit value, which a JSON number may not.
         return Etichettato("l", QString::number(valore.toLongLong()));
     case QMetaType::Float:
-    case QMetaType::Double:
-        return Etichettato("d", valore.toDouble());
-    case QMetaType::QDate:
-        return Etichettato("data", valore.toDate().toString(Qt::ISODate));
-    case QMetaType::QDateTime:
-        return Etichettato("ts", valore.toDateTime().toString(Qt::ISODate));
+    case QMetaType::Double: return Etichettato("d", valore.toDouble());
+    case QMetaType::QDate: return Etichettato("data", valore.toDate().toString(Qt::ISODate));
+    case QMetaType::QDateTime: return Etichettato("ts", valore.toDateTime().toString(Qt::ISODate));
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         QJsonArray elementi;
         for (const QVariant& elemento : valore.toList()) elementi.append(VarianteInJson(elemento));
         return Etichettato("a", elementi);
     }
-    default:
-        return Etichettato("s", valore.toString());
+    default: return Etichettato("s", valore.toString());
     }
 }
 

@@ -32,10 +32,7 @@ int Intero(long valore)
 
 }  // namespace
 
-AvanzElab::AvanzElab(QObject* parent)
-    : QObject(parent)
-{
-}
+AvanzElab::AvanzElab(QObject* parent) : QObject(parent) {}
 
 AvanzElab::~AvanzElab()
 {
@@ -57,9 +54,9 @@ void AvanzElab::ImpostaForm(QWidget*& form)
     }
 }
 
-void AvanzElab::AvviaConForm(QWidget*& form, long massimo, const QString& messaggio, long minimo,
-                             bool mostraContatori, bool mostraBarra, std::optional<double> dimensioneCarattere,
-                             const QString& titolo, int posizione, bool inPrimoPiano)
+void AvanzElab::AvviaConForm(QWidget*& form, long massimo, const QString& messaggio, long minimo, bool mostraContatori,
+                             bool mostraBarra, std::optional<double> dimensioneCarattere, const QString& titolo,
+                             int posizione, bool inPrimoPiano)
 {
     ImpostaForm(form);
     Avvia(massimo, messaggio, minimo, mostraContatori, mostraBarra, dimensioneCarattere, titolo, posizione,

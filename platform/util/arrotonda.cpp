@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Arrotonda {
@@ -236,5 +236,6 @@ double UtilComuni::ArrotondaValore(double valore, const QString& modo, double pa
 Currency UtilComuni::ArrotondaValore(Currency valore, const QString& modo, double passo, std::optional<int> esponente)
 {
     using namespace Arrotonda;
-    return ACurrency(ArrotondaMultiplo(DaCurrency(valore), DaDouble(passo), esponente.value_or(0), ModoDaLettera(modo)));
+    return ACurrency(
+        ArrotondaMultiplo(DaCurrency(valore), DaDouble(passo), esponente.value_or(0), ModoDaLettera(modo)));
 }

@@ -37,8 +37,14 @@ struct Decimale {
 // binary noise is cleaned from large values too (2.675, stored as
 // 2.67499999..., is 2.675; 1234567.885 is 1234567.885).
 inline Decimale DaDouble(double valore);
-inline Decimale DaCurrency(Currency valore) { return Decimale{valore.raw(), 4}; }
-inline Decimale DaIntero(long long valore) { return Decimale{valore, 0}; }
+inline Decimale DaCurrency(Currency valore)
+{
+    return Decimale{valore.raw(), 4};
+}
+inline Decimale DaIntero(long long valore)
+{
+    return Decimale{valore, 0};
+}
 
 // The nearest double; the currency value (four decimals, halves to even).
 double ADouble(const Decimale& valore);
@@ -152,10 +158,15 @@ inline Modo ModoDaLettera(const QString& lettera)
 {
     if (lettera.size() == 1) {
         switch (lettera.front().unicode()) {
-        case u'A': case u'a': case u'5': return Modo::Vicino;
-        case u'S': case u's': return Modo::Su;
-        case u'I': case u'i': return Modo::Giu;
-        case u'T': case u't': return Modo::VersoZero;
+        case u'A':
+        case u'a':
+        case u'5': return Modo::Vicino;
+        case u'S':
+        case u's': return Modo::Su;
+        case u'I':
+        case u'i': return Modo::Giu;
+        case u'T':
+        case u't': return Modo::VersoZero;
         default: break;
         }
     }
@@ -165,8 +176,8 @@ inline Modo ModoDaLettera(const QString& lettera)
 inline Intero128 PerPotenzaDieci(Intero128 v, int n)
 {
     int64_t r;
-    if (n >= 0 && n <= 18 && Dettaglio::Sta64(v) &&
-        !__builtin_mul_overflow(static_cast<int64_t>(v), Dettaglio::Potenze64[n], &r)) {
+    if (n >= 0 && n <= 18 && Dettaglio::Sta64(v)
+        && !__builtin_mul_overflow(static_cast<int64_t>(v), Dettaglio::Potenze64[n], &r)) {
         return r;
     }
     return Dettaglio::PerPotenzaDieciLargo(v, n);
@@ -175,8 +186,8 @@ inline Intero128 PerPotenzaDieci(Intero128 v, int n)
 inline Intero128 Moltiplica(Intero128 a, Intero128 b)
 {
     int64_t r;
-    if (Dettaglio::Sta64(a) && Dettaglio::Sta64(b) &&
-        !__builtin_mul_overflow(static_cast<int64_t>(a), static_cast<int64_t>(b), &r)) {
+    if (Dettaglio::Sta64(a) && Dettaglio::Sta64(b)
+        && !__builtin_mul_overflow(static_cast<int64_t>(a), static_cast<int64_t>(b), &r)) {
         return r;
     }
     return Dettaglio::MoltiplicaLargo(a, b);
@@ -219,7 +230,8 @@ inline Currency ACurrency(const Decimale& valore)
     return Dettaglio::ACurrencyLargo(valore);
 }
 
-[[gnu::always_inline]] inline Decimale ArrotondaMultiplo(const Decimale& valore, const Decimale& passo, int esponente, Modo modo)
+[[gnu::always_inline]] inline Decimale ArrotondaMultiplo(const Decimale& valore, const Decimale& passo, int esponente,
+                                                         Modo modo)
 {
     if (passo.mantissa == 0) return valore;
     const Intero128 unita = passo.mantissa < 0 ? -passo.mantissa : passo.mantissa;
@@ -229,8 +241,9 @@ inline Currency ACurrency(const Decimale& valore)
     const int scala = valore.scala > scalaUnita ? valore.scala : scalaUnita;
     // Rounding to decimals: a division by a power of ten.
     if (unita == 1 && scala == valore.scala && scala - scalaUnita <= 18 && Dettaglio::Sta64(valore.mantissa)) {
-        return Decimale{Dettaglio::DividiPerPotenzaDieci(static_cast<int64_t>(valore.mantissa), scala - scalaUnita, modo),
-                        scalaUnita};
+        return Decimale{
+            Dettaglio::DividiPerPotenzaDieci(static_cast<int64_t>(valore.mantissa), scala - scalaUnita, modo),
+            scalaUnita};
     }
     const Intero128 u = PerPotenzaDieci(unita, scala - scalaUnita);
     const Intero128 multipli = DividiArrotondando(PerPotenzaDieci(valore.mantissa, scala - valore.scala), u, modo);

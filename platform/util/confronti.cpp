@@ -1,7 +1,6 @@
-#include "platform/util/utilcomuni.h"
-
 #include "platform/util/date_testo.h"
 #include "platform/util/numeri_testo.h"
+#include "platform/util/utilcomuni.h"
 #include "platform/util/valori.h"
 
 #include <charconv>

@@ -1,6 +1,5 @@
-#include "platform/util/utilcomuni.h"
-
 #include "platform/util/date_testo.h"
+#include "platform/util/utilcomuni.h"
 #include "platform/util/valori.h"
 
 QDateTime UtilComuni::ConvDataOra(const QVariant& valore, bool)
@@ -8,8 +7,7 @@ QDateTime UtilComuni::ConvDataOra(const QVariant& valore, bool)
     const QString operazione = QStringLiteral("ConvData");
     if (Valori::Nullo(valore)) return QDateTime(DataVuota(), QTime(0, 0));
     switch (valore.userType()) {
-    case QMetaType::QDate:
-        return QDateTime(valore.toDate().isValid() ? valore.toDate() : DataVuota(), QTime(0, 0));
+    case QMetaType::QDate: return QDateTime(valore.toDate().isValid() ? valore.toDate() : DataVuota(), QTime(0, 0));
     case QMetaType::QDateTime:
         return valore.toDateTime().isValid() ? valore.toDateTime() : QDateTime(DataVuota(), QTime(0, 0));
     case QMetaType::QString:
@@ -19,8 +17,7 @@ QDateTime UtilComuni::ConvDataOra(const QVariant& valore, bool)
         if (const auto letta = DateTesto::Leggi(testo)) return *letta;
         Valori::NonConvertibile(valore, operazione);
     }
-    default:
-        Valori::NonConvertibile(valore, operazione);
+    default: Valori::NonConvertibile(valore, operazione);
     }
 }
 

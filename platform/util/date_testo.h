@@ -15,6 +15,9 @@ std::optional<QDateTime> Leggi(const QString& testo);
 QString Italiano(const QDateTime& valore);
 
 // 30/12/1899: the day of a bare time of day and of serial number 0.
-inline QDate DataBase() { return QDate(1899, 12, 30); }
+inline QDate DataBase()
+{
+    return QDate(1899, 12, 30);
+}
 
 }  // namespace DateTesto

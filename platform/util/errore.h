@@ -11,7 +11,9 @@
 class ErroreRuntime : public std::runtime_error {
 public:
     ErroreRuntime(long numero, const QString& descrizione, const QString& fonte = QString())
-        : std::runtime_error(descrizione.toStdString()), m_numero(numero), m_descrizione(descrizione), m_fonte(fonte) {}
+        : std::runtime_error(descrizione.toStdString()), m_numero(numero), m_descrizione(descrizione), m_fonte(fonte)
+    {
+    }
 
     long numero() const { return m_numero; }
     const QString& descrizione() const { return m_descrizione; }

@@ -15,9 +15,7 @@ QString UtilComuni::TipoCampo(int tipo)
     case TipoSingolo:
     case TipoDouble:
     case TipoValuta:
-    case TipoData:
-        return QString::number(tipo);
-    default:
-        return QString::number(TipoTesto);
+    case TipoData: return QString::number(tipo);
+    default: return QString::number(TipoTesto);
     }
 }

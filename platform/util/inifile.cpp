@@ -128,8 +128,8 @@ void IniFile::Scrivi(const QString& sezione, const QString& chiave, const QStrin
     const QString k = chiave.trimmed();
     if (s.isEmpty() || s.contains(u']') || contieneFineRiga(s) || !codificabile(s))
         nonScrivibile(QStringLiteral("La sezione"), sezione);
-    if (k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';') || contieneFineRiga(k) ||
-        !codificabile(k))
+    if (k.isEmpty() || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';') || contieneFineRiga(k)
+        || !codificabile(k))
         nonScrivibile(QStringLiteral("La chiave"), chiave);
     if (contieneFineRiga(valore) || !codificabile(valore)) nonScrivibile(QStringLiteral("Il valore"), valore);
 

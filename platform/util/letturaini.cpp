@@ -1,6 +1,5 @@
-#include "platform/util/utilcomuni.h"
-
 #include "platform/util/inifile.h"
+#include "platform/util/utilcomuni.h"
 
 #include <QFileInfo>
 
@@ -16,8 +15,8 @@ bool stessoFile(const QString& a, const QString& b)
 {
     const QFileInfo fa(UtilComuni::PercorsoLocale(a));
     const QFileInfo fb(UtilComuni::PercorsoLocale(b));
-    return fa.absoluteFilePath() == fb.absoluteFilePath() ||
-           (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
+    return fa.absoluteFilePath() == fb.absoluteFilePath()
+           || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
 }
 
 long risultato(const std::optional<QString>& trovato, const QString& predefinito, QString& valore)
@@ -34,8 +33,8 @@ long UtilComuni::LeggiIniFile(const QString& sezione, const QString& chiave, con
     return risultato(leggi(sezione, chiave, file), predefinito, valore);
 }
 
-long UtilComuni::LeggiIniLen(const QString& sezione, const QString& chiave, const QString& predefinito,
-                             QString& valore, const QString& file1, const QString& file2)
+long UtilComuni::LeggiIniLen(const QString& sezione, const QString& chiave, const QString& predefinito, QString& valore,
+                             const QString& file1, const QString& file2)
 {
     if (!file2.trimmed().isEmpty() && !stessoFile(file1, file2)) {
         if (const auto trovato = leggi(sezione, chiave, file2)) return risultato(trovato, predefinito, valore);

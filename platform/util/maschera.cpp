@@ -1,6 +1,5 @@
-#include "platform/util/utilcomuni.h"
-
 #include "platform/util/numeri_testo.h"
+#include "platform/util/utilcomuni.h"
 #include "platform/util/valori.h"
 
 namespace {
@@ -34,7 +33,8 @@ QString componi(const QVariant& valore, int decimali, int fisse, bool zeroIntero
 
 }  // namespace
 
-QString UtilComuni::Maschera(const QVariant& valore, int decimali, const QString& maschera, const QString& cifraDecimale)
+QString UtilComuni::Maschera(const QVariant& valore, int decimali, const QString& maschera,
+                             const QString& cifraDecimale)
 {
     const int fisse = cifraDecimale == QStringLiteral("0") ? decimali : 0;
     return componi(valore, decimali, fisse, maschera.endsWith(u'0'), QStringLiteral("Maschera"));

@@ -40,8 +40,10 @@ QString UtilComuni::UnisciPercorso(const QString& file, const QString& drive, co
     // A folder with its own drive ignores the drive given apart; a letter
     // drive stands for the root, any other drive text is a folder in front.
     if (!unitaDisco().match(c).hasMatch()) {
-        if (unitaDisco().match(d).hasMatch()) parti << QStringLiteral("/") + d.mid(2);
-        else if (!d.isEmpty()) parti << d;
+        if (unitaDisco().match(d).hasMatch())
+            parti << QStringLiteral("/") + d.mid(2);
+        else if (!d.isEmpty())
+            parti << d;
     }
     if (!c.isEmpty()) parti << c;
     if (!f.isEmpty()) parti << f;
@@ -92,8 +94,8 @@ QString UtilComuni::OpzioneComando(const QString& rigaComando, const QString& le
     // value: its presence is answered with the switch itself.
     if (lettera.size() > 1) {
         for (const Token& t : token) {
-            if (!t.virgolette && (t.testo.startsWith(u'/') || t.testo.startsWith(u'-')) &&
-                t.testo.mid(1).compare(lettera, Qt::CaseInsensitive) == 0)
+            if (!t.virgolette && (t.testo.startsWith(u'/') || t.testo.startsWith(u'-'))
+                && t.testo.mid(1).compare(lettera, Qt::CaseInsensitive) == 0)
                 return u'/' + t.testo.mid(1);
         }
         return QString();

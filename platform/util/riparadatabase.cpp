@@ -46,8 +46,8 @@ bool integro(const QString& file)
     ConnessioneRiparazione c(file);
     if (!c.Aperta()) return false;
     QSqlQuery q(c.Db());
-    return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-           q.value(0).toString() == QStringLiteral("ok") && !q.next();
+    return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == QStringLiteral("ok")
+           && !q.next();
 }
 
 // Rebuilds the content of `file` into the new file `copia`: a copy of every

@@ -1,5 +1,4 @@
 #include "platform/util/utilcomuni.h"
-
 #include "platform/util/valori.h"
 
 QString UtilComuni::Sostituisci(const QVariant& valore, const QString& cercato, const QString& sostituto)

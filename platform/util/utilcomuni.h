@@ -13,8 +13,8 @@
 
 // Variant type codes used by the literal, empty-test and conversion operations.
 enum CodiceTipo : int {
-    TipoIntero = 2,    // 16-bit integer (years)
-    TipoLungo = 3,     // 32-bit integer
+    TipoIntero = 2,  // 16-bit integer (years)
+    TipoLungo = 3,   // 32-bit integer
     TipoSingolo = 4,
     TipoDouble = 5,
     TipoValuta = 6,
@@ -177,14 +177,14 @@ public:
     static QString UnisciPercorso(const QString& file, const QString& drive, const QString& cartella);
     // INI reads: the value through `valore` (the default when absent); the
     // result is the length of the value found, 0 when the key is absent or empty.
-    static long LeggiIniFile(const QString& sezione, const QString& chiave, const QString& predefinito,
-                             QString& valore, const QString& file);
+    static long LeggiIniFile(const QString& sezione, const QString& chiave, const QString& predefinito, QString& valore,
+                             const QString& file);
     // The same read over two files: the first that holds the key decides, the
     // company INI (`file2`) before the suite INI (`file1`), so that a company's
     // own settings override the suite's. An empty `file2`, or one naming the
     // same file, reads `file1` alone.
-    static long LeggiIniLen(const QString& sezione, const QString& chiave, const QString& predefinito,
-                            QString& valore, const QString& file1, const QString& file2);
+    static long LeggiIniLen(const QString& sezione, const QString& chiave, const QString& predefinito, QString& valore,
+                            const QString& file1, const QString& file2);
 
     // --- database files ---
     // Checks a SQLite database file and rebuilds it when the check fails:

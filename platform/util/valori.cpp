@@ -22,10 +22,8 @@ QString TestoValore(const QVariant& valore)
         return valore.toDate().isValid() ? DateTesto::Italiano(QDateTime(valore.toDate(), QTime(0, 0))) : QString();
     case QMetaType::QDateTime:
         return valore.toDateTime().isValid() ? DateTesto::Italiano(valore.toDateTime()) : QString();
-    case QMetaType::Double:
-        return NumeriTesto::Italiano(NumeriTesto::DaDouble(valore.toDouble()), false);
-    case QMetaType::Float:
-        return NumeriTesto::Italiano(NumeriTesto::DaFloat(valore.toFloat()), false);
+    case QMetaType::Double: return NumeriTesto::Italiano(NumeriTesto::DaDouble(valore.toDouble()), false);
+    case QMetaType::Float: return NumeriTesto::Italiano(NumeriTesto::DaFloat(valore.toFloat()), false);
     default:
         if (valore.userType() == qMetaTypeId<Currency>())
             return NumeriTesto::Italiano(valore.value<Currency>().toString(), false);
@@ -37,20 +35,17 @@ std::optional<QString> FormaDecimale(const QVariant& valore, const QString& oper
 {
     if (Nullo(valore)) return std::nullopt;
     switch (valore.userType()) {
-    case QMetaType::Bool:
-        return QString::fromLatin1(valore.toBool() ? "-1" : "0");
+    case QMetaType::Bool: return QString::fromLatin1(valore.toBool() ? "-1" : "0");
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::Long:
     case QMetaType::LongLong:
-    case QMetaType::SChar:
-        return QString::number(valore.toLongLong());
+    case QMetaType::SChar: return QString::number(valore.toLongLong());
     case QMetaType::UInt:
     case QMetaType::UShort:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-    case QMetaType::UChar:
-        return QString::number(valore.toULongLong());
+    case QMetaType::UChar: return QString::number(valore.toULongLong());
     case QMetaType::Double:
         if (!std::isfinite(valore.toDouble())) NonConvertibile(valore, operazione);
         return NumeriTesto::DaDouble(valore.toDouble());
@@ -73,16 +68,16 @@ std::optional<QString> FormaDecimale(const QVariant& valore, const QString& oper
 
 void NonConvertibile(const QVariant& valore, const QString& operazione)
 {
-    throw ErroreRuntime(13, QStringLiteral("Tipo non corrispondente: il valore \"%1\" non è convertibile")
-                                .arg(TestoValore(valore)),
-                        QStringLiteral("UtilComuni.") + operazione);
+    throw ErroreRuntime(
+        13, QStringLiteral("Tipo non corrispondente: il valore \"%1\" non è convertibile").arg(TestoValore(valore)),
+        QStringLiteral("UtilComuni.") + operazione);
 }
 
 void FuoriIntervallo(const QVariant& valore, const QString& operazione)
 {
-    throw ErroreRuntime(6, QStringLiteral("Overflow: il valore \"%1\" è fuori dall'intervallo consentito")
-                               .arg(TestoValore(valore)),
-                        QStringLiteral("UtilComuni.") + operazione);
+    throw ErroreRuntime(
+        6, QStringLiteral("Overflow: il valore \"%1\" è fuori dall'intervallo consentito").arg(TestoValore(valore)),
+        QStringLiteral("UtilComuni.") + operazione);
 }
 
 }  // namespace Valori

@@ -1,6 +1,5 @@
-#include "platform/util/utilcomuni.h"
-
 #include "platform/util/date_testo.h"
+#include "platform/util/utilcomuni.h"
 #include "platform/util/valori.h"
 
 namespace {
@@ -19,14 +18,10 @@ bool UtilComuni::Vuoto(const QVariant& valore, int tipo, int, bool)
 {
     if (Valori::Nullo(valore)) return true;
     switch (valore.userType()) {
-    case QMetaType::QDate:
-        return !valore.toDate().isValid() || valore.toDate() == DataVuota();
-    case QMetaType::QDateTime:
-        return !valore.toDateTime().isValid() || valore.toDateTime().date() == DataVuota();
-    case QMetaType::QVariantList:
-        return valore.toList().isEmpty();
-    case QMetaType::QStringList:
-        return valore.toStringList().isEmpty();
+    case QMetaType::QDate: return !valore.toDate().isValid() || valore.toDate() == DataVuota();
+    case QMetaType::QDateTime: return !valore.toDateTime().isValid() || valore.toDateTime().date() == DataVuota();
+    case QMetaType::QVariantList: return valore.toList().isEmpty();
+    case QMetaType::QStringList: return valore.toStringList().isEmpty();
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::QChar: {
@@ -37,7 +32,6 @@ bool UtilComuni::Vuoto(const QVariant& valore, int tipo, int, bool)
         const auto data = DateTesto::Leggi(testo);
         return data && data->date() == DataVuota();
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -2,10 +2,10 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <gtest/gtest.h>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <random>
 
@@ -65,14 +65,17 @@ double ValoreCasuale(std::mt19937_64& caso)
         return v;
     }
     case 2: return segno * std::uniform_real_distribution<double>(0, 1)(caso) * std::pow(10.0, int(caso() % 30) - 12);
-    default: return segno * std::bit_cast<double>((caso() & 0x000fffffffffffffULL) | (uint64_t(1023 + caso() % 120 - 60) << 52));
+    default:
+        return segno
+               * std::bit_cast<double>((caso() & 0x000fffffffffffffULL) | (uint64_t(1023 + caso() % 120 - 60) << 52));
     }
 }
 
 TEST(ArrotondaValore, DoubleUgualeAlCalcoloEsattoSuValoriCasuali)
 {
-    const double fissi[] = {2.675, 1.005, 1234567.885, -2.675, -1.005, -1234567.885, 0.125, 2.5, -2.5, 0.5, 0, -0.0,
-                            1e15 + 0.5, 4503599627370495.5, 1e-300, 99999.995, 100000.005, 0.1 + 0.2, 7.43};
+    const double fissi[] = {2.675,  1.005,     1234567.885, -2.675,    -1.005, -1234567.885, 0.125,
+                            2.5,    -2.5,      0.5,         0,         -0.0,   1e15 + 0.5,   4503599627370495.5,
+                            1e-300, 99999.995, 100000.005,  0.1 + 0.2, 7.43};
     const char* modi[] = {"A", "S", "I", "T"};
     const Arrotonda::Modo modiEsatti[] = {Arrotonda::Modo::Vicino, Arrotonda::Modo::Su, Arrotonda::Modo::Giu,
                                           Arrotonda::Modo::VersoZero};
@@ -83,8 +86,8 @@ TEST(ArrotondaValore, DoubleUgualeAlCalcoloEsattoSuValoriCasuali)
         const int m = int(caso() % 4);
         const int esponente = caso() % 16 ? -int(caso() % 9) : int(caso() % 26) - 23;
         const double passo = passi[caso() % std::size(passi)];
-        const Esito trovato =
-            Calcola([&] { return UtilComuni::ArrotondaValore(valore, QString::fromLatin1(modi[m]), passo, esponente); });
+        const Esito trovato = Calcola(
+            [&] { return UtilComuni::ArrotondaValore(valore, QString::fromLatin1(modi[m]), passo, esponente); });
         const Esito atteso = Calcola([&] { return Esatto(valore, modiEsatti[m], passo, esponente); });
         ASSERT_EQ(trovato, atteso) << std::hexfloat << valore << std::defaultfloat << " (" << valore << ") " << modi[m]
                                    << " passo " << passo << " esponente " << esponente;

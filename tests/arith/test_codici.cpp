@@ -65,7 +65,8 @@ TEST(Livelli, FiltroLivelli)
     EXPECT_EQ(FiltroLivelli(0, l1, l2, false, true), QStringLiteral(" And Livello1 = 'XL' And Livello2 = 'Rosso'"));
     EXPECT_EQ(FiltroLivelli(2, l1, l2, true, true), nessuno);
     EXPECT_EQ(FiltroLivelli(2, l1), QStringLiteral(" And Livello1 = 'XL' And Livello2 = '~ç~'"));
-    EXPECT_EQ(FiltroLivelli(2, QStringLiteral("O'Neil")), QStringLiteral(" And Livello1 = 'O''Neil' And Livello2 = '~ç~'"));
+    EXPECT_EQ(FiltroLivelli(2, QStringLiteral("O'Neil")),
+              QStringLiteral(" And Livello1 = 'O''Neil' And Livello2 = '~ç~'"));
     ggMenuClient = nullptr;
 }
 

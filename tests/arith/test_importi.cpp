@@ -12,7 +12,10 @@ namespace {
 // Sets the personal VAT rounding setting for one test.
 class ArrotIvaEuro {
 public:
-    explicit ArrotIvaEuro(const char* valore) : m_prima(gsArrotIvaEuro) { gsArrotIvaEuro = QString::fromLatin1(valore); }
+    explicit ArrotIvaEuro(const char* valore) : m_prima(gsArrotIvaEuro)
+    {
+        gsArrotIvaEuro = QString::fromLatin1(valore);
+    }
     ~ArrotIvaEuro() { gsArrotIvaEuro = m_prima; }
 
 private:
@@ -35,17 +38,12 @@ struct CasoIva {
 TEST(Iva, CalcolaIvaSuDoubleECurrency)
 {
     const CasoIva casi[] = {
-        {"A", 100, 22, 2, 22},
-        {"S", 10.01, 22, 2, 2.21},      // 2.2022 away from zero
-        {"s", -10.01, 22, 2, -2.21},
-        {"A", 10.01, 22, 2, 2.2},
-        {"A", 0.25, 10, 2, 0.03},       // exact half 0.025
-        {"A", -0.25, 10, 2, -0.03},
-        {"A", 10.01, 22, 0, 3},         // fewer than 2 decimals: away from zero
-        {"A", -10.01, 22, 0, -3},
-        {"A", 1936.27, 22, 0, 426},
-        {"A", 10, 5.5, 2, 0.55},
-        {"A", 1234567.89, 22, 2, 271604.94},  // 271604.9358
+        {"A", 100, 22, 2, 22},       {"S", 10.01, 22, 2, 2.21},  // 2.2022 away from zero
+        {"s", -10.01, 22, 2, -2.21}, {"A", 10.01, 22, 2, 2.2},
+        {"A", 0.25, 10, 2, 0.03},                             // exact half 0.025
+        {"A", -0.25, 10, 2, -0.03},  {"A", 10.01, 22, 0, 3},  // fewer than 2 decimals: away from zero
+        {"A", -10.01, 22, 0, -3},    {"A", 1936.27, 22, 0, 426},
+        {"A", 10, 5.5, 2, 0.55},     {"A", 1234567.89, 22, 2, 271604.94},  // 271604.9358
     };
     for (const auto& c : casi) {
         ArrotIvaEuro impostazione(c.arrotIvaEuro);
@@ -57,13 +55,10 @@ TEST(Iva, CalcolaIvaSuDoubleECurrency)
 TEST(Iva, ScorporaIvaNonSuperaMaiIlLordo)
 {
     const CasoIva casi[] = {
-        {"A", 122, 22, 2, 100},
-        {"A", 0.30, 22, 2, 0.24},   // 0.25 + 0.06 would give 0.31
-        {"A", 0.05, 10, 2, 0.04},
-        {"A", 0.31, 22, 2, 0.25},   // 0.25 + 0.06 = 0.31: the nearest stays
-        {"S", 100, 22, 2, 81.96},   // truncated: 81.967...
-        {"A", 100, 22, 0, 81},
-        {"A", 10.123456, 0, 2, 10.123456},
+        {"A", 122, 22, 2, 100},   {"A", 0.30, 22, 2, 0.24},  // 0.25 + 0.06 would give 0.31
+        {"A", 0.05, 10, 2, 0.04}, {"A", 0.31, 22, 2, 0.25},  // 0.25 + 0.06 = 0.31: the nearest stays
+        {"S", 100, 22, 2, 81.96},                            // truncated: 81.967...
+        {"A", 100, 22, 0, 81},    {"A", 10.123456, 0, 2, 10.123456},
     };
     for (const auto& c : casi) {
         ArrotIvaEuro impostazione(c.arrotIvaEuro);
@@ -98,7 +93,7 @@ TEST(Sconti, ApplicaETogliSconto)
         {100, 100, 2, -1, 0},
         {100, 10, 2, -1, 90},
         {100, -10, 2, -1, 110},
-        {10.05, 50, 1, -1, 5.0},            // 5.025 -> 5.0
+        {10.05, 50, 1, -1, 5.0},              // 5.025 -> 5.0
         {1, 33.333333333, 2, 0, 0.66666667},  // eight decimals
     };
     for (const auto& c : applica) {
@@ -108,12 +103,9 @@ TEST(Sconti, ApplicaETogliSconto)
     EXPECT_EQ(ApplicaSconto(C(19.99), 15, 2, -1), C(16.99));  // 16.9915
 
     const CasoSconto togli[] = {
-        {90, 10, 2, -1, 100},
-        {50, 100, 2, -1, 50},
-        {50.126, 100, 2, -1, 50.13},
-        {50.123456789, 100, 2, 0, 50.123456789},
-        {10, 3, 2, -1, 10.31},
-        {10, 3, 2, 0, 10.30927835},
+        {90, 10, 2, -1, 100},        {50, 100, 2, -1, 50},
+        {50.126, 100, 2, -1, 50.13}, {50.123456789, 100, 2, 0, 50.123456789},
+        {10, 3, 2, -1, 10.31},       {10, 3, 2, 0, 10.30927835},
     };
     for (const auto& c : togli) {
         EXPECT_EQ(TogliSconto(c.valore, c.percentuale, c.decimali, c.arrotonda), c.atteso) << c.valore;
@@ -170,9 +162,9 @@ TEST(PercentualePiede, PercentualeSempliceECodificata)
         double importoDopo;
     } casi[] = {
         {1000, 20, 200, 1000},
-        {1000, 2000.5, 100, 500},        // 20 % of half
-        {1000, 2000, 200, 1000},         // no share: the whole amount
-        {1000, 100, 10, 1000},           // 1 % of the whole
+        {1000, 2000.5, 100, 500},          // 20 % of half
+        {1000, 2000, 200, 1000},           // no share: the whole amount
+        {1000, 100, 10, 1000},             // 1 % of the whole
         {333.33, 2000.5, 33.334, 166.67},  // the half rounded first
         {1000.005, 2000, 200.002, 1000.01},
         {999.99, 99.99999999, 999.989999900001, 999.99},

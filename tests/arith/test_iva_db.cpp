@@ -25,7 +25,8 @@ struct Documento {
     QString Esito() const
     {
         return IvaPerCassa(disabil, partitaIva, intraCee, revCharge, importNoCee, importAutRsm, fattDett, regimeMargine,
-                           riferimento, da, a, notaVariazione, splitPayment, conto, preDoc, numDoc, dataDoc, procDa, procA);
+                           riferimento, da, a, notaVariazione, splitPayment, conto, preDoc, numDoc, dataDoc, procDa,
+                           procA);
     }
 };
 
@@ -40,7 +41,12 @@ TEST_P(IvaDb, IvaPerCassaDiUnaFattura)
         {"primo giorno", [](Documento& d) { d.riferimento = QDate(2025, 1, 1); }, "S"},
         {"ultimo giorno", [](Documento& d) { d.riferimento = QDate(2025, 12, 31); }, "S"},
         {"prima del periodo", [](Documento& d) { d.riferimento = QDate(2024, 12, 31); }, "N"},
-        {"periodo senza fine", [](Documento& d) { d.a.clear(); d.riferimento = QDate(2030, 1, 1); }, "S"},
+        {"periodo senza fine",
+         [](Documento& d) {
+             d.a.clear();
+             d.riferimento = QDate(2030, 1, 1);
+         },
+         "S"},
         {"periodo assente", [](Documento& d) { d.da = QStringLiteral("01/01/100"); }, "N"},
         {"cliente escluso", [](Documento& d) { d.disabil = QStringLiteral("s"); }, "N"},
         {"senza partita IVA", [](Documento& d) { d.partitaIva = QStringLiteral(" "); }, "N"},
@@ -68,11 +74,23 @@ TEST_P(IvaDb, IvaPerCassaDiUnaNotaDiCredito)
         {"primo giorno del periodo", [](Documento& d) { d.riferimento = QDate(2025, 1, 1); }, "N"},
         {"ultimo giorno del periodo", [](Documento& d) { d.riferimento = QDate(2025, 12, 31); }, "N"},
         {"fattura del 29 febbraio, il giorno prima dell'anniversario",
-         [](Documento& d) { d.dataDoc = QDate(2024, 2, 29); d.riferimento = QDate(2025, 2, 28); }, "S"},
+         [](Documento& d) {
+             d.dataDoc = QDate(2024, 2, 29);
+             d.riferimento = QDate(2025, 2, 28);
+         },
+         "S"},
         {"fattura del 29 febbraio, anniversario il primo marzo",
-         [](Documento& d) { d.dataDoc = QDate(2024, 2, 29); d.riferimento = QDate(2025, 3, 1); }, "N"},
+         [](Documento& d) {
+             d.dataDoc = QDate(2024, 2, 29);
+             d.riferimento = QDate(2025, 3, 1);
+         },
+         "N"},
         {"oltre l'anno, procedura aperta senza fine",
-         [](Documento& d) { d.dataDoc = QDate(2024, 2, 29); d.procDa = QStringLiteral("01/01/2025"); }, "S"},
+         [](Documento& d) {
+             d.dataDoc = QDate(2024, 2, 29);
+             d.procDa = QStringLiteral("01/01/2025");
+         },
+         "S"},
         {"oltre l'anno, procedura chiusa prima",
          [](Documento& d) {
              d.dataDoc = QDate(2024, 2, 29);
@@ -81,7 +99,11 @@ TEST_P(IvaDb, IvaPerCassaDiUnaNotaDiCredito)
          },
          "N"},
         {"oltre l'anno, procedura iniziata dopo l'anniversario",
-         [](Documento& d) { d.dataDoc = QDate(2024, 2, 29); d.procDa = QStringLiteral("02/03/2025"); }, "N"},
+         [](Documento& d) {
+             d.dataDoc = QDate(2024, 2, 29);
+             d.procDa = QStringLiteral("02/03/2025");
+         },
+         "N"},
     };
     for (const auto& c : casi) {
         Documento documento;
@@ -93,8 +115,12 @@ TEST_P(IvaDb, IvaPerCassaDiUnaNotaDiCredito)
 
 TEST_P(IvaDb, NotaDiCreditoSegueLaFatturaStornata)
 {
-    Esegui(QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, PreDoc, NumDoc, DataDoc, IvaPerCassa) VALUES (2025, 44, '', '7', '2025-03-10', 'S')"));
-    Esegui(QStringLiteral("INSERT INTO MovPnDett (Anno, NumReg, RigReg, GruppoPartita, MastroPartita, ContoPartita) VALUES (2025, 44, 1, '05', '10', '00123')"));
+    Esegui(
+        QStringLiteral("INSERT INTO MovPnTes (Anno, NumReg, PreDoc, NumDoc, DataDoc, IvaPerCassa) VALUES (2025, 44, "
+                       "'', '7', '2025-03-10', 'S')"));
+    Esegui(
+        QStringLiteral("INSERT INTO MovPnDett (Anno, NumReg, RigReg, GruppoPartita, MastroPartita, ContoPartita) "
+                       "VALUES (2025, 44, 1, '05', '10', '00123')"));
     Documento nota;
     nota.notaVariazione = -1;
     nota.intraCee = QStringLiteral("S");  // its own causal would exclude it
@@ -116,7 +142,9 @@ TEST_P(IvaDb, IvaPerCassaSegnalaGliErrori)
 
 TEST_P(IvaDb, LeggiIvaRiep)
 {
-    Esegui(QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, IvaPerCassaDa, IvaPerCassaA) VALUES (2025, 'A1', 'T', '2025-01-01', Null)"));
+    Esegui(
+        QStringLiteral("INSERT INTO IvaRiep (Anno, DitAttivita, TipoLiq, IvaPerCassaDa, IvaPerCassaA) VALUES (2025, "
+                       "'A1', 'T', '2025-01-01', Null)"));
     QVariant campi = QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaRiep.IvaPerCassaDa"),
                                   QStringLiteral("null_IvaPerCassaA"), QVariant()};
     EXPECT_EQ(LeggiIvaRiep(campi, 2025, QStringLiteral("a1"), 0), QVariant(true));
@@ -166,7 +194,8 @@ TEST_P(IvaDb, LeggiIvaRiepSegnalaERiprova)
 TEST_P(IvaDb, MessaggioPromozione)
 {
     MessaggiScriptati messaggi;
-    Esegui(QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, MessProm) VALUES ('P1', 'Caffè in grani', 's')"));
+    Esegui(
+        QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, MessProm) VALUES ('P1', 'Caffè in grani', 's')"));
     Esegui(QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione, MessProm) VALUES ('P2', 'Zucchero', 'N')"));
     RecDat recDat;
     const QString rs = recDat.Open(Db(), Conn(), QString(), QStringLiteral("SELECT * FROM Articoli ORDER BY Articolo"),

@@ -11,15 +11,17 @@ protected:
     {
         DbArith::SetUp();
         if (IsSkipped()) return;
-        Esegui(QStringLiteral("INSERT INTO DdtDett (Anno, NumRif, RigDet, RigLiv, TotMatricole) VALUES (2025, 10, 1, 3, 3)"));
-        Esegui(QStringLiteral("INSERT INTO DdtDett (Anno, NumRif, RigDet, RigLiv, TotMatricole) VALUES (2025, 10, 2, 4, 0)"));
+        Esegui(QStringLiteral(
+            "INSERT INTO DdtDett (Anno, NumRif, RigDet, RigLiv, TotMatricole) VALUES (2025, 10, 1, 3, 3)"));
+        Esegui(QStringLiteral(
+            "INSERT INTO DdtDett (Anno, NumRif, RigDet, RigLiv, TotMatricole) VALUES (2025, 10, 2, 4, 0)"));
         for (const char* riga : {"(2025, 10, 3, 'M1', 'C')", "(2025, 10, 3, 'M2', 'C')", "(2025, 10, 3, 'M3', 'R')",
                                  "(2025, 10, 4, 'X9', 'C')"}) {
-            Esegui(QStringLiteral("INSERT INTO DdtMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) VALUES ") +
-                   QLatin1StringView(riga));
+            Esegui(QStringLiteral("INSERT INTO DdtMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) VALUES ")
+                   + QLatin1StringView(riga));
         }
-        m_righe = m_recDat.Open(Db(), Conn(), QString(),
-                                QStringLiteral("SELECT * FROM DdtDett ORDER BY RigDet"), false, RsSolaLettura);
+        m_righe = m_recDat.Open(Db(), Conn(), QString(), QStringLiteral("SELECT * FROM DdtDett ORDER BY RigDet"), false,
+                                RsSolaLettura);
     }
 
     void TearDown() override
@@ -81,20 +83,24 @@ TEST_P(Matricole, RigaSenzaMatricole)
 TEST_P(Matricole, UnInserimentoMancatoVieneRiportatoAlChiamante)
 {
     if (Prova().MotoreDb() == Motore::Sqlite) {
-        Esegui(QStringLiteral("CREATE TRIGGER SaltaM2 BEFORE INSERT ON MovMagMatrApp WHEN NEW.Matricola = 'M2' "
-                              "BEGIN SELECT RAISE(IGNORE); END"));
+        Esegui(
+            QStringLiteral("CREATE TRIGGER SaltaM2 BEFORE INSERT ON MovMagMatrApp WHEN NEW.Matricola = 'M2' "
+                           "BEGIN SELECT RAISE(IGNORE); END"));
     } else {
-        Esegui(QStringLiteral("CREATE FUNCTION SaltaM2() RETURNS trigger AS $$ BEGIN "
-                              "IF NEW.Matricola = 'M2' THEN RETURN NULL; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        Esegui(QStringLiteral("CREATE TRIGGER SaltaM2 BEFORE INSERT ON MovMagMatrApp FOR EACH ROW EXECUTE FUNCTION SaltaM2()"));
+        Esegui(
+            QStringLiteral("CREATE FUNCTION SaltaM2() RETURNS trigger AS $$ BEGIN "
+                           "IF NEW.Matricola = 'M2' THEN RETURN NULL; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        Esegui(QStringLiteral(
+            "CREATE TRIGGER SaltaM2 BEFORE INSERT ON MovMagMatrApp FOR EACH ROW EXECUTE FUNCTION SaltaM2()"));
     }
     MessaggiScriptati messaggi;
     EXPECT_FALSE(Copia(5, QString()));
     EXPECT_EQ(Copiate(), (QStringList{QStringLiteral("5 M1 C"), QStringLiteral("5 M3 R")}));
     ASSERT_EQ(messaggi.Mostrati().size(), 1);
     EXPECT_EQ(messaggi.Ultimo().testo,
-              QStringLiteral("Matricola non inserita nel file di destinazione\r\n"
-                             "INSERT INTO MovMagMatrApp (Anno, NumReg, RigLiv, Matricola, TipOpe) VALUES (2026,77,5,'M2','C')"));
+              QStringLiteral(
+                  "Matricola non inserita nel file di destinazione\r\n"
+                  "INSERT INTO MovMagMatrApp (Anno, NumReg, RigLiv, Matricola, TipOpe) VALUES (2026,77,5,'M2','C')"));
     EXPECT_EQ(messaggi.Ultimo().pulsanti, QStringList{QStringLiteral("&Ok")});
 }
 

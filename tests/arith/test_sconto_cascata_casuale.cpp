@@ -2,10 +2,10 @@
 #include "frame/arith/sconto_cascata.h"
 #include "platform/util/errore.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace {
@@ -124,7 +124,8 @@ TEST(ScontoCascata, UgualeAlCalcoloPianoSuTestiCasuali)
         const double atteso = ScontoRiferimento(testo, erroreAtteso, inizio, d);
         ASSERT_EQ(errore, erroreAtteso) << '"' << testo.toStdString() << "\" " << inizio << ' ' << d;
         ASSERT_EQ(std::bit_cast<uint64_t>(risultato), std::bit_cast<uint64_t>(atteso))
-            << '"' << testo.toStdString() << "\" " << inizio << ' ' << d << ": " << risultato << " invece di " << atteso;
+            << '"' << testo.toStdString() << "\" " << inizio << ' ' << d << ": " << risultato << " invece di "
+            << atteso;
     }
 }
 

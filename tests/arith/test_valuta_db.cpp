@@ -23,9 +23,9 @@ TEST_P(Valuta, LireEdEuro)
     EXPECT_EQ(ConvertiVersoEuro(1936.27, QVariant(), std::nullopt, lira, -1, 2, 0), 1.0);
     EXPECT_EQ(ConvertiDaEuro(1, QVariant(), std::nullopt, lira, -1, 0, 0), 1936.0);
     EXPECT_EQ(ConvertiInEuro(1000000, 0, -1), 516.46);
-    EXPECT_EQ(ConvertiInLire(516.46, 0, -1), 1000006.0);  // 1000006.0042
-    EXPECT_EQ(ConvertiInEuro(1000, 0, 0), 0.5164568991);  // kept to 10 decimals
-    EXPECT_EQ(ConvertiInLire(QStringLiteral("2,5"), 0, -1, 0), 4841.0);   // 4840.675
+    EXPECT_EQ(ConvertiInLire(516.46, 0, -1), 1000006.0);                 // 1000006.0042
+    EXPECT_EQ(ConvertiInEuro(1000, 0, 0), 0.5164568991);                 // kept to 10 decimals
+    EXPECT_EQ(ConvertiInLire(QStringLiteral("2,5"), 0, -1, 0), 4841.0);  // 4840.675
 }
 
 TEST_P(Valuta, AltreMonete)
@@ -104,7 +104,8 @@ TEST_P(Valuta, FasceDiArrotondamento)
 
 TEST_P(Valuta, LeggiMoneta)
 {
-    Esegui(QStringLiteral("INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore, Cee) VALUES ('L.', 0, 3, '/', 'S')"));
+    Esegui(QStringLiteral(
+        "INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore, Cee) VALUES ('L.', 0, 3, '/', 'S')"));
     int prezzi = -1, importi = -1;
     QString operatore, cee;
     EXPECT_EQ(LeggiMoneta(QStringLiteral("l."), &prezzi, &importi, &operatore, &cee), 0);

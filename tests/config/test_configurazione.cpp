@@ -49,7 +49,8 @@ TEST_F(Configurazione, LeggiIniELeggiPercorso)
 
     EXPECT_EQ(LeggiPercorso("Mov01.txt", "Connessioni", "DriveDB", "Base", "DirCarica"),
               QStringLiteral("/Export/Mov01.txt"));
-    EXPECT_EQ(LeggiPercorso("ditta.db", "Connessioni", "DriveDB", "Base", "DirDB"), QStringLiteral("/Ditte/Uno/ditta.db"));
+    EXPECT_EQ(LeggiPercorso("ditta.db", "Connessioni", "DriveDB", "Base", "DirDB"),
+              QStringLiteral("/Ditte/Uno/ditta.db"));
     gsIniFile2.clear();
     EXPECT_EQ(LeggiPercorso("ditta.db", "Connessioni", "DriveDB", "Base", "DirDB"), QStringLiteral("ditta.db"));
 }
@@ -97,16 +98,19 @@ TEST_F(Configurazione, ScriviIniConUnaSolaIni)
 TEST_F(Configurazione, ScriviIniCancellaChiaviESezioni)
 {
     ASSERT_TRUE(ScriviIni("Base", "DirDB", "valore ignorato", false, true, 1, true));
-    EXPECT_EQ(LeggiFileProva(gsIniFile2),
-              QByteArray("[Connessioni]\r\nDriveDB=C:\r\n; cartella della ditta\r\n[Scarico Mov Pn Fat]\r\nNomeFile=mov.txt\r\n"));
+    EXPECT_EQ(
+        LeggiFileProva(gsIniFile2),
+        QByteArray(
+            "[Connessioni]\r\nDriveDB=C:\r\n; cartella della ditta\r\n[Scarico Mov Pn Fat]\r\nNomeFile=mov.txt\r\n"));
     ASSERT_TRUE(ScriviIni("Scarico ddt", "NomeFile", "", false, true, 1, false, true));
     EXPECT_EQ(LeggiFileProva(gsIniFile), QByteArray("[Base]\r\nDirCarica=\\Export\r\n[Scarico ddt]\r\n"));
 }
 
 TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
 {
-    const QString testa = QStringLiteral("Aggiornamento del valore : x\r\nnella sezione : Manca\r\nparametro : Chiave\r\n"
-                                         "NON RIUSCITO.\r\n");
+    const QString testa = QStringLiteral(
+        "Aggiornamento del valore : x\r\nnella sezione : Manca\r\nparametro : Chiave\r\n"
+        "NON RIUSCITO.\r\n");
     EXPECT_FALSE(ScriviIni("Manca", "Chiave", "x", true, false));
     EXPECT_FALSE(ScriviIni("Manca", "Chiave", "x", false, false));
     EXPECT_EQ(LeggiFileProva(gsIniFile), iniSuite);
@@ -122,9 +126,10 @@ TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
     ASSERT_EQ(m_messaggi.Mostrati().size(), 3);
     EXPECT_EQ(m_messaggi.Mostrati()[0].testo, testa + QStringLiteral("durante la ricerca"));
     EXPECT_EQ(m_messaggi.Mostrati()[1].testo, testa + QStringLiteral("durante l' aggiornamento(1)"));
-    EXPECT_EQ(m_messaggi.Mostrati()[2].testo, QStringLiteral("Aggiornamento del valore : ") + nonValido +
-                                          QStringLiteral("\r\nnella sezione : Scarico ddt\r\nparametro : NomeFile\r\n"
-                                                         "NON RIUSCITO.\r\ndurante l' aggiornamento(2)"));
+    EXPECT_EQ(m_messaggi.Mostrati()[2].testo,
+              QStringLiteral("Aggiornamento del valore : ") + nonValido
+                  + QStringLiteral("\r\nnella sezione : Scarico ddt\r\nparametro : NomeFile\r\n"
+                                   "NON RIUSCITO.\r\ndurante l' aggiornamento(2)"));
     EXPECT_EQ(m_messaggi.Ultimo().pulsantiSistema, MbOk);
     EXPECT_EQ(m_messaggi.Ultimo().icona, IconaNessuna);
 }
@@ -149,23 +154,27 @@ TEST_F(Parametri, LeggiParametroConMarcatorePredefinitoEAlternativa)
 
     const auto N = std::optional<QVariant>(QStringLiteral("N"));
     EXPECT_EQ(LeggiParametro("Tutti", "DataMinima", QStringLiteral("01/01/1900")).toString(), "01/01/2000");
-    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("LeggiPar")).last(), QStringLiteral("LeggiPar|Personal.Tutti.§DataMinima"));
+    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("LeggiPar")).last(),
+              QStringLiteral("LeggiPar|Personal.Tutti.§DataMinima"));
     EXPECT_EQ(LeggiParametro("Tutti", "Manca", N).toString(), "N");
     EXPECT_EQ(LeggiParametro("Tutti", "Manca").toString(), MarcatoreParametroMancante);
     EXPECT_EQ(LeggiParametro("Tutti", "Vuoto", N).toString(), QString());
     EXPECT_EQ(LeggiParametro("Tutti", "Maiuscolo", N).toString(), "N");
 
     QVariant grezzo;
-    EXPECT_EQ(LeggiParametro("Tutti", "Manca", N, &grezzo, QStringLiteral("Vecchia"), QStringLiteral("Chiave")).toString(),
-              "S");
+    EXPECT_EQ(
+        LeggiParametro("Tutti", "Manca", N, &grezzo, QStringLiteral("Vecchia"), QStringLiteral("Chiave")).toString(),
+        "S");
     EXPECT_EQ(grezzo.toString(), "S");
-    EXPECT_EQ(LeggiParametro("Tutti", "Manca", N, &grezzo, QStringLiteral("Vecchia"), QStringLiteral("Assente")).toString(),
-              "N");
+    EXPECT_EQ(
+        LeggiParametro("Tutti", "Manca", N, &grezzo, QStringLiteral("Vecchia"), QStringLiteral("Assente")).toString(),
+        "N");
     EXPECT_EQ(grezzo.toString(), MarcatoreParametroMancante);
     // Without both parts of the alternative pair only the first key is read.
     m_menu.chiamate.clear();
     EXPECT_EQ(LeggiParametro("Tutti", "Manca", N, nullptr, QStringLiteral("Vecchia")).toString(), "N");
-    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("LeggiPar")), QStringList{QStringLiteral("LeggiPar|Personal.Tutti.§Manca")});
+    EXPECT_EQ(m_menu.Chiamate(QStringLiteral("LeggiPar")),
+              QStringList{QStringLiteral("LeggiPar|Personal.Tutti.§Manca")});
 }
 
 TEST(ParametriSenzaMenu, ErroreAlChiamante)

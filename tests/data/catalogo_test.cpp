@@ -20,7 +20,8 @@ TEST_P(CatalogoDb, CampiInOrdineConTipiEChiave)
         nomi << c.nome.toLower();
         tipi << c.tipo;
     }
-    EXPECT_EQ(nomi, QStringList({"codice", "anno", "numero", "singolo", "doppio", "importo", "giorno", "momento", "descrizione", "nota"}));
+    EXPECT_EQ(nomi, QStringList({"codice", "anno", "numero", "singolo", "doppio", "importo", "giorno", "momento",
+                                 "descrizione", "nota"}));
     EXPECT_EQ(tipi, QList<int>({8, 2, 3, 4, 5, 6, 7, 7, 8, 12}));
     EXPECT_TRUE(campi[0].chiave);
     EXPECT_FALSE(campi[1].chiave);
@@ -44,8 +45,10 @@ TEST_P(CatalogoDb, UnaTabellaCheIniziaConUnaCifra)
 {
     const Dialetto d = DialettoDb();
     const QString nome = SqlDialetto::NomeSql(d, QStringLiteral("0_RigheDdt"));
-    Prova().Applica(QStringLiteral("CREATE TABLE %1 (NUM_DDT VARCHAR(20) COLLATE NOCASE PRIMARY KEY, Peso_netto DOUBLE PRECISION);"
-                                   "INSERT INTO %1 (NUM_DDT, Peso_netto) VALUES ('A1', 2)").arg(nome));
+    Prova().Applica(
+        QStringLiteral("CREATE TABLE %1 (NUM_DDT VARCHAR(20) COLLATE NOCASE PRIMARY KEY, Peso_netto DOUBLE PRECISION);"
+                       "INSERT INTO %1 (NUM_DDT, Peso_netto) VALUES ('A1', 2)")
+            .arg(nome));
     EXPECT_TRUE(Db().EsisteTabella(Conn(), QStringLiteral("0_RigheDdt")));
     RecDat rec;
     const QString rs = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From %1").arg(nome));

@@ -16,7 +16,9 @@ protected:
         SuDocumenti::SetUp();
         if (IsSkipped()) return;
         m_ruolo = QStringLiteral("cardello_ruolo_%1").arg(QCoreApplication::applicationPid());
-        if (ErroreDi([&] { Db().Execute(Conn(), QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'a;b}c'").arg(m_ruolo)); }) != 0) {
+        if (ErroreDi(
+                [&] { Db().Execute(Conn(), QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'a;b}c'").arg(m_ruolo)); })
+            != 0) {
             m_ruolo.clear();
             GTEST_SKIP() << "l'utente del server non può creare ruoli";
         }
@@ -44,7 +46,9 @@ protected:
         db.ImpostaProprieta(QStringLiteral("DbSqlPubPWD"), 12, password);
         const QString conn = db.ApriConnessione(m_dsn);
         RecDat rec;
-        return rec.Value(rec.Open(db, conn, QString(), QStringLiteral("Select current_user As Chi")), QStringLiteral("Chi")).toString();
+        return rec
+            .Value(rec.Open(db, conn, QString(), QStringLiteral("Select current_user As Chi")), QStringLiteral("Chi"))
+            .toString();
     }
 
     QTemporaryDir m_cartella;

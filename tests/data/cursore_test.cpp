@@ -14,12 +14,16 @@ protected:
     {
         Db().BeginTrans(Conn());
         for (int n = da; n <= a; ++n) {
-            Db().Execute(Conn(), QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Articolo) VALUES (2025, 1, %1, 'A%1')")
-                                     .arg(n));
+            Db().Execute(
+                Conn(), QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Articolo) VALUES (2025, 1, %1, 'A%1')")
+                            .arg(n));
         }
         Db().CommitTrans(Conn());
     }
-    static QString Sql() { return QStringLiteral("Select RigDet, Righe.Articolo From Righe Where Anno = 2025 Order By RigDet"); }
+    static QString Sql()
+    {
+        return QStringLiteral("Select RigDet, Righe.Articolo From Righe Where Anno = 2025 Order By RigDet");
+    }
 };
 
 TEST_P(Cursori, OgniRigaInOrdineQualunqueSiaIlNumero)
@@ -53,7 +57,8 @@ TEST_P(Cursori, LaLetturaProsegueMentreLaConnessioneScriveEConferma)
         if (lette % 1000 != 0) continue;
         // A committed write, a rolled-back one and a second cursor read whole, on the same connection.
         Db().BeginTrans(Conn());
-        Db().Execute(Conn(), QStringLiteral("UPDATE Righe SET Note = 'letta' WHERE Anno = 2025 AND RigDet = %1").arg(lette));
+        Db().Execute(Conn(),
+                     QStringLiteral("UPDATE Righe SET Note = 'letta' WHERE Anno = 2025 AND RigDet = %1").arg(lette));
         Db().CommitTrans(Conn());
         Db().BeginTrans(Conn());
         Db().Execute(Conn(), QStringLiteral("DELETE FROM Righe WHERE Anno = 2025"));

@@ -40,11 +40,16 @@ TEST_P(DialettoSql, ValAnnoEConcatenazione)
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.id);
         EXPECT_DOUBLE_EQ(Espressione(SqlDialetto::Val(d, QStringLiteral("Testo")), caso.id).toDouble(), caso.val);
-        EXPECT_EQ(Espressione(SqlDialetto::Concatena(d, {QStringLiteral("'<'"), QStringLiteral("Testo"), QStringLiteral("'>'")}), caso.id).toString(),
+        EXPECT_EQ(Espressione(SqlDialetto::Concatena(
+                                  d, {QStringLiteral("'<'"), QStringLiteral("Testo"), QStringLiteral("'>'")}),
+                              caso.id)
+                      .toString(),
                   QString::fromUtf8(caso.concatenato));
     }
     EXPECT_EQ(Espressione(SqlDialetto::Anno(d, QStringLiteral("Giorno")), 1).toInt(), 2023);
-    EXPECT_EQ(Espressione(SqlDialetto::Concatena(d, {QStringLiteral("Id"), QStringLiteral("'-'"), QStringLiteral("Giorno")}), 3).toString(),
+    EXPECT_EQ(Espressione(
+                  SqlDialetto::Concatena(d, {QStringLiteral("Id"), QStringLiteral("'-'"), QStringLiteral("Giorno")}), 3)
+                  .toString(),
               QStringLiteral("3-"));
 }
 
@@ -57,7 +62,8 @@ TEST_P(DialettoSql, SimileELimitaSenzaMaiuscole)
     } casi[] = {{"'f%'", 1}, {"'%a'", 1}, {"'_0%'", 1}, {"'x%'", 0}};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.modello);
-        const QString sql = QStringLiteral("Select count(*) From Codici Where ") + SqlDialetto::Simile(d, QStringLiteral("Testo"), QString::fromUtf8(caso.modello));
+        const QString sql = QStringLiteral("Select count(*) From Codici Where ")
+                            + SqlDialetto::Simile(d, QStringLiteral("Testo"), QString::fromUtf8(caso.modello));
         EXPECT_EQ(Leggi(sql).toInt(), caso.trovate);
     }
     RecDat rec;

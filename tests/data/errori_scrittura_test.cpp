@@ -16,8 +16,7 @@ namespace {
 // A raw connection to the file with the driver options given, closed at the end.
 class Raw {
 public:
-    Raw(const QString& file, const QString& nome, const QString& opzioni)
-        : m_nome(nome)
+    Raw(const QString& file, const QString& nome, const QString& opzioni) : m_nome(nome)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         db.setDatabaseName(file);

@@ -13,7 +13,9 @@ protected:
         SuDocumenti::SetUp();
         if (IsSkipped()) return;
         for (int rig = 3; rig <= 5; ++rig) {
-            Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Articolo) VALUES (2024, 1, %1, 'A%1')").arg(rig));
+            Prova().Applica(
+                QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Articolo) VALUES (2024, 1, %1, 'A%1')")
+                    .arg(rig));
         }
     }
     QString Righe(RecDat& rec)
@@ -142,9 +144,11 @@ TEST_P(Navigazione, CopyRecordECopyAllCopianoPerNome)
 {
     Prova().Applica(QStringLiteral(
         "CREATE TABLE RigheApp (Anno SMALLINT NOT NULL, NumRif INTEGER NOT NULL, RigDet INTEGER NOT NULL,"
-        " Articolo VARCHAR(20) COLLATE NOCASE, Qta DOUBLE PRECISION, Prezzo NUMERIC(19,4), PRIMARY KEY (Anno, NumRif, RigDet))"));
+        " Articolo VARCHAR(20) COLLATE NOCASE, Qta DOUBLE PRECISION, Prezzo NUMERIC(19,4), PRIMARY KEY (Anno, NumRif, "
+        "RigDet))"));
     RecDat rec;
-    const QString da = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Order By RigDet"), false, RsSolaLettura);
+    const QString da =
+        rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Order By RigDet"), false, RsSolaLettura);
     const QString a = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From RigheApp"));
 
     // The source has Note and Nota, which the destination lacks.
@@ -165,10 +169,11 @@ TEST_P(Navigazione, CopyRecordECopyAllCopianoPerNome)
 TEST_P(Navigazione, FieldsDescriveLeColonne)
 {
     RecDat rec;
-    const QString rs = rec.Open(Db(), Conn(), QString(),
-                                QStringLiteral("Select Righe.RigDet, Righe.Prezzo, Testa.DataDoc, Testa.Ora, Righe.Nota, "
-                                               "Righe.Qta * 2 As Doppio From Righe Inner Join Testa On Testa.Anno = Righe.Anno "
-                                               "And Testa.NumRif = Righe.NumRif"));
+    const QString rs =
+        rec.Open(Db(), Conn(), QString(),
+                 QStringLiteral("Select Righe.RigDet, Righe.Prezzo, Testa.DataDoc, Testa.Ora, Righe.Nota, "
+                                "Righe.Qta * 2 As Doppio From Righe Inner Join Testa On Testa.Anno = Righe.Anno "
+                                "And Testa.NumRif = Righe.NumRif"));
     const QList<CampoTabella> campi = rec.Fields(rs);
     ASSERT_EQ(campi.size(), 6);
     const QList<int> tipi = {3, 6, 7, 7, 12};

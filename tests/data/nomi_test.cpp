@@ -36,8 +36,10 @@ TEST(AperturaOdbc, StringheDiConnessione)
     for (const auto& caso : valori) {
         EXPECT_EQ(ValoreAttributoOdbc(QString::fromUtf8(caso.valore)), QString::fromUtf8(caso.scritto));
     }
-    EXPECT_EQ(StringaOdbc(TipoNomeDb::OrigineDati, QStringLiteral("Azienda;UID=sa")), QStringLiteral("DSN={Azienda;UID=sa}"));
-    EXPECT_EQ(StringaOdbc(TipoNomeDb::StringaOdbc, QStringLiteral("ODBC;DSN=Azienda;UID=x"), QStringLiteral("ODBC;DATABASE=ditta1")),
+    EXPECT_EQ(StringaOdbc(TipoNomeDb::OrigineDati, QStringLiteral("Azienda;UID=sa")),
+              QStringLiteral("DSN={Azienda;UID=sa}"));
+    EXPECT_EQ(StringaOdbc(TipoNomeDb::StringaOdbc, QStringLiteral("ODBC;DSN=Azienda;UID=x"),
+                          QStringLiteral("ODBC;DATABASE=ditta1")),
               QStringLiteral("DSN=Azienda;UID=x;DATABASE=ditta1"));
 
     QTemporaryDir cartella;
@@ -47,7 +49,8 @@ TEST(AperturaOdbc, StringheDiConnessione)
     file.write("[ODBC]\nDRIVER=PostgreSQL Unicode\nSERVER=db1\n\n[Altro]\nX=1\n");
     file.close();
     EXPECT_EQ(StringaOdbc(TipoNomeDb::FileDsn, dsn), QStringLiteral("DRIVER=PostgreSQL Unicode;SERVER=db1"));
-    EXPECT_EQ(ErroreDi([&] { StringaOdbc(TipoNomeDb::FileDsn, cartella.filePath(QStringLiteral("manca.dsn"))); }), 3024);
+    EXPECT_EQ(ErroreDi([&] { StringaOdbc(TipoNomeDb::FileDsn, cartella.filePath(QStringLiteral("manca.dsn"))); }),
+              3024);
 
     EXPECT_EQ(TipoNome(QStringLiteral("odbc;DSN=x")), TipoNomeDb::StringaOdbc);
     EXPECT_EQ(TipoNome(QStringLiteral("C:\\Dati\\AZIENDA.DSN")), TipoNomeDb::FileDsn);
@@ -59,7 +62,9 @@ TEST(DialettoTesto, NomiConCifraELimitePerSqlServer)
 {
     EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::Sqlite, QStringLiteral("0_RigheDdt")), QStringLiteral("\"0_RigheDdt\""));
     EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::Postgres, QStringLiteral("0_RigheDdt")), QStringLiteral("\"0_righeddt\""));
-    EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::SqlServer, QStringLiteral("0Kes_TabCliPag")), QStringLiteral("[0Kes_TabCliPag]"));
-    EXPECT_EQ(SqlDialetto::Limita(Dialetto::SqlServer, QStringLiteral("Select Distinct NumReg From MovMagTes Order By NumReg Desc"), 1),
+    EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::SqlServer, QStringLiteral("0Kes_TabCliPag")),
+              QStringLiteral("[0Kes_TabCliPag]"));
+    EXPECT_EQ(SqlDialetto::Limita(Dialetto::SqlServer,
+                                  QStringLiteral("Select Distinct NumReg From MovMagTes Order By NumReg Desc"), 1),
               QStringLiteral("Select Distinct TOP 1 NumReg From MovMagTes Order By NumReg Desc"));
 }

@@ -22,13 +22,16 @@ protected:
 
 TEST_P(Riferimenti, IlMarcatoreDelProprietarioDiventaLoSchema)
 {
-    Prova().Applica(QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(40) COLLATE NOCASE, CodErariale VARCHAR(4) COLLATE NOCASE);"
-                                   "INSERT INTO Comuni VALUES ('ravenna', 'H199')"));
+    Prova().Applica(
+        QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(40) COLLATE NOCASE, CodErariale VARCHAR(4) COLLATE NOCASE);"
+                       "INSERT INTO Comuni VALUES ('ravenna', 'H199')"));
     const QString schema = GetParam() == Motore::Sqlite ? QStringLiteral("main") : QStringLiteral("public");
     RecDat rec;
-    const QString rs = rec.Open(Db(), Conn(), QString(),
-                                QStringLiteral("Select PianoConti.Conto, Comuni.CodErariale From PianoConti Left Join %1ç§&dbo§&çComuni "
-                                               "On PianoConti.Comune = Comuni.Comune").arg(schema));
+    const QString rs = rec.Open(
+        Db(), Conn(), QString(),
+        QStringLiteral("Select PianoConti.Conto, Comuni.CodErariale From PianoConti Left Join %1ç§&dbo§&çComuni "
+                       "On PianoConti.Comune = Comuni.Comune")
+            .arg(schema));
     EXPECT_EQ(rec.Value(rs, QStringLiteral("Comuni.CodErariale")).toString(), QStringLiteral("H199"));
 }
 
@@ -46,8 +49,11 @@ TEST_P(Riferimenti, UnaTabellaDiUnAltroFileSiUnisceSoloAUnFile)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("menu"));
 
-    const QString sql = QStringLiteral("Select PianoConti.*, ComNasc.Comune, ComNasc.CodErariale From PianoConti Left Join [;Database=%1;].Comuni As ComNasc "
-                                       "On PianoConti.Comune = ComNasc.Comune").arg(menu);
+    const QString sql = QStringLiteral(
+                            "Select PianoConti.*, ComNasc.Comune, ComNasc.CodErariale From PianoConti Left Join "
+                            "[;Database=%1;].Comuni As ComNasc "
+                            "On PianoConti.Comune = ComNasc.Comune")
+                            .arg(menu);
     RecDat rec;
     if (GetParam() == Motore::Sqlite) {
         const QString rs = rec.Open(Db(), Conn(), QString(), sql);
@@ -59,7 +65,10 @@ TEST_P(Riferimenti, UnaTabellaDiUnAltroFileSiUnisceSoloAUnFile)
     } else {
         EXPECT_EQ(ErroreDi([&] { rec.Open(Db(), Conn(), QString(), sql); }), 3000);
     }
-    EXPECT_EQ(ErroreDi([&] { rec.Open(Db(), Conn(), QString(), QString(sql).replace(QStringLiteral("menu.db"), QStringLiteral("manca.db"))); }),
+    EXPECT_EQ(ErroreDi([&] {
+                  rec.Open(Db(), Conn(), QString(),
+                           QString(sql).replace(QStringLiteral("menu.db"), QStringLiteral("manca.db")));
+              }),
               GetParam() == Motore::Sqlite ? 3024 : 3000);
 }
 

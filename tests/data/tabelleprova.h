@@ -3,10 +3,9 @@
 #include "platform/util/errore.h"
 #include "tests/support/sumotore.h"
 
-#include <functional>
-
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 
 // The number of the ErroreRuntime the action raises; 0 when it raises none.
 inline long ErroreDi(const std::function<void()>& azione)
@@ -30,8 +29,10 @@ inline const char* const DdlDocumenti =
     " Prezzo NUMERIC(19,4) DEFAULT 0, Nota TEXT COLLATE NOCASE, PRIMARY KEY (Anno, NumRif, RigDet));"
     "INSERT INTO Testa (Anno, NumRif, Tipo, Cliente, Note) VALUES (2024, 1, 'F', 'C1', 'testa uno');"
     "INSERT INTO Testa (Anno, NumRif, Tipo, Cliente, Note) VALUES (2024, 2, 'N', 'C2', 'testa due');"
-    "INSERT INTO Righe (Anno, NumRif, RigDet, Articolo, Note, Qta, Prezzo) VALUES (2024, 1, 1, 'A1', 'riga 1', 2, 10.5);"
-    "INSERT INTO Righe (Anno, NumRif, RigDet, Articolo, Note, Qta, Prezzo) VALUES (2024, 1, 2, 'A2', 'riga 2', 3, 1.25)";
+    "INSERT INTO Righe (Anno, NumRif, RigDet, Articolo, Note, Qta, Prezzo) VALUES (2024, 1, 1, 'A1', 'riga 1', 2, "
+    "10.5);"
+    "INSERT INTO Righe (Anno, NumRif, RigDet, Articolo, Note, Qta, Prezzo) VALUES (2024, 1, 2, 'A2', 'riga 2', 3, "
+    "1.25)";
 
 // Base of the data tests: a fresh database with the documents above.
 class SuDocumenti : public SuMotore {

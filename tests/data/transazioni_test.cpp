@@ -7,7 +7,8 @@ class Transazioni : public SuDocumenti {
 protected:
     void Inserisci(int numRif)
     {
-        Db().Execute(Conn(), QStringLiteral("INSERT INTO Testa (Anno, NumRif, Tipo) VALUES (2025, %1, 'F')").arg(numRif));
+        Db().Execute(Conn(),
+                     QStringLiteral("INSERT INTO Testa (Anno, NumRif, Tipo) VALUES (2025, %1, 'F')").arg(numRif));
     }
     int Quante() { return Leggi(QStringLiteral("Select count(*) From Testa Where Anno = 2025")).toInt(); }
 };
@@ -48,7 +49,8 @@ TEST_P(Transazioni, UnErroreInTransazioneNonGuastaIlResto)
     rec.SetValue(rs, QStringLiteral("Anno"), 2025);
     rec.SetValue(rs, QStringLiteral("NumRif"), 1);
     EXPECT_EQ(ErroreDi([&] { rec.Update(rs); }), 3022);
-    EXPECT_EQ(ErroreDi([&] { rec.Open(Db(), Conn(), QStringLiteral("Altro"), QStringLiteral("Select * From NonCè")); }), 3078);
+    EXPECT_EQ(ErroreDi([&] { rec.Open(Db(), Conn(), QStringLiteral("Altro"), QStringLiteral("Select * From NonCè")); }),
+              3078);
     // The retry with the next number goes through, and the commit keeps both rows.
     rec.AddNew(rs);
     rec.SetValue(rs, QStringLiteral("Anno"), 2025);
@@ -63,9 +65,10 @@ TEST_P(Transazioni, UnAggiornamentoSuDueTabelleFallitoNonNeScriveNessuna)
 {
     Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Note) VALUES (2024, 2, 1, 'riga')"));
     RecDat rec;
-    const QString rs = rec.Open(Db(), Conn(), QString(),
-                                QStringLiteral("Select Testa.*, Righe.* From Testa Inner Join Righe On Testa.Anno = Righe.Anno "
-                                               "And Testa.NumRif = Righe.NumRif Where Righe.NumRif = 2"));
+    const QString rs =
+        rec.Open(Db(), Conn(), QString(),
+                 QStringLiteral("Select Testa.*, Righe.* From Testa Inner Join Righe On Testa.Anno = Righe.Anno "
+                                "And Testa.NumRif = Righe.NumRif Where Righe.NumRif = 2"));
     rec.Edit(rs);
     rec.SetValue(rs, QStringLiteral("Testa.Note"), QStringLiteral("nuova"));
     rec.SetValue(rs, QStringLiteral("Righe.RigDet"), 1);

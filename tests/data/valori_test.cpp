@@ -96,10 +96,11 @@ TEST_P(Valori, UnTestoNonConvertibileNonSiScrive)
 TEST_P(Valori, ValueNonDaMaiNullValueNullSi)
 {
     RecDat rec;
-    const QString rs = rec.Open(Db(), Conn(), QString(),
-                                QStringLiteral("Select Testa.NumRif, Testa.DataDoc, Testa.Totale, Righe.Qta, Righe.Prezzo From Testa "
-                                               "Left Join Righe On Testa.Anno = Righe.Anno And Testa.NumRif = Righe.NumRif "
-                                               "Where Testa.NumRif = 2"));
+    const QString rs =
+        rec.Open(Db(), Conn(), QString(),
+                 QStringLiteral("Select Testa.NumRif, Testa.DataDoc, Testa.Totale, Righe.Qta, Righe.Prezzo From Testa "
+                                "Left Join Righe On Testa.Anno = Righe.Anno And Testa.NumRif = Righe.NumRif "
+                                "Where Testa.NumRif = 2"));
     ASSERT_EQ(rec.RecordCount(rs), 1);
     for (const char* colonna : {"Testa.DataDoc", "Totale", "Righe.Qta", "Righe.Prezzo", "Righe.NonNellaQuery"}) {
         SCOPED_TRACE(colonna);
@@ -118,8 +119,9 @@ TEST_P(Valori, ICodiciSiConfrontanoSenzaMaiuscole)
     const QString rs = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select NumRif From Testa Where Tipo = 'f'"));
     ASSERT_EQ(rec.RecordCount(rs), 1);
     EXPECT_EQ(rec.Value(rs, QStringLiteral("numrif")).toInt(), 1);
-    rec.Requery(rs, QStringLiteral("Select Testa.NumRif From Testa Inner Join Righe On Testa.Anno = Righe.Anno "
-                                   "And Testa.NumRif = Righe.NumRif Where Righe.Articolo = 'a2' And Testa.Cliente = 'c1'"));
+    rec.Requery(rs,
+                QStringLiteral("Select Testa.NumRif From Testa Inner Join Righe On Testa.Anno = Righe.Anno "
+                               "And Testa.NumRif = Righe.NumRif Where Righe.Articolo = 'a2' And Testa.Cliente = 'c1'"));
     EXPECT_EQ(rec.RecordCount(rs), 1);
 }
 

@@ -12,33 +12,20 @@ void SuDdt::SetUp()
     Esegui("ALTER TABLE DdtSpese ADD COLUMN NotaSpesa VARCHAR");
     Esegui("ALTER TABLE DdtLiv ADD COLUMN Lotto VARCHAR");
     Esegui("ALTER TABLE DdtLivApp ADD COLUMN Lotto VARCHAR");
-    Inserisci("Articoli", {{"Articolo", "ART1"}, {"Descrizione", "Maglia"}, {"LivGruppo1", "TG"}, {"LivGruppo2", "CO"}});
+    Inserisci("Articoli",
+              {{"Articolo", "ART1"}, {"Descrizione", "Maglia"}, {"LivGruppo1", "TG"}, {"LivGruppo2", "CO"}});
     for (const char* l : {"S", "M", "L"}) Inserisci("LivComp", {{"LivGruppo", "TG"}, {"Livello", l}});
     for (const char* l : {"ROSSO", "BLU"}) Inserisci("LivComp", {{"LivGruppo", "CO"}, {"Livello", l}});
     Inserisci("ArtUnitaMisura", {{"ArtUM", "PZ"}});
     Inserisci("Spese", {{"Spesa", "TR"}, {"Descrizione", "Trasporto"}});
 
     const auto testata = [&](int anno, int numRif, QDate data, const QVariant& stato, const QVariant& trasferito) {
-        Inserisci("DdtTest", {{"Anno", anno},
-                              {"NumRif", numRif},
-                              {"DataRif", data},
-                              {"FattDocumento", "FT"},
-                              {"NumDoc", numRif},
-                              {"DataDoc", data},
-                              {"Stato", stato},
-                              {"GruppoCli", "06"},
-                              {"MastroCli", "01"},
-                              {"ContoCli", "000001"},
-                              {"Tipo", "3"},
-                              {"Iva", "22"},
-                              {"Moneta", "Euro"},
-                              {"Cambio", 1.0},
-                              {"Acconto", -12.5},
-                              {"Colli", 3},
-                              {"Peso", 10.25},
-                              {"TotMerce", 100.0},
-                              {"TotDocum", 122.0},
-                              {"Trasferito", trasferito}});
+        Inserisci("DdtTest",
+                  {{"Anno", anno},      {"NumRif", numRif},     {"DataRif", data},   {"FattDocumento", "FT"},
+                   {"NumDoc", numRif},  {"DataDoc", data},      {"Stato", stato},    {"GruppoCli", "06"},
+                   {"MastroCli", "01"}, {"ContoCli", "000001"}, {"Tipo", "3"},       {"Iva", "22"},
+                   {"Moneta", "Euro"},  {"Cambio", 1.0},        {"Acconto", -12.5},  {"Colli", 3},
+                   {"Peso", 10.25},     {"TotMerce", 100.0},    {"TotDocum", 122.0}, {"Trasferito", trasferito}});
     };
     const auto riga = [&](int anno, int numRif, int rigDet, const ValoriRiga& altro) {
         ValoriRiga v{{"Anno", anno}, {"NumRif", numRif}, {"RigDet", rigDet}, {"RigLiv", rigDet}};
@@ -46,19 +33,43 @@ void SuDdt::SetUp()
         Inserisci("DdtDett", v);
     };
     testata(2024, 1, QDate(2024, 3, 15), "S", QVariant());
-    Db().Execute(Conn(), QStringLiteral("UPDATE DdtTest SET Nota = ") +
-                             UtilComuni::ValoreSql(QString::fromUtf8("Consegna € 5\r\npiano § 2"), TipoTesto) +
-                             QStringLiteral(" WHERE NumRif = 1"));
-    Inserisci("DdtSpese", {{"Anno", 2024}, {"NumRif", 1}, {"Riga", 2}, {"Spesa", "TR"}, {"Iva", "22"},
-                           {"Importo", 7.5}, {"NotaSpesa", "urgente"}});
-    Inserisci("DdtSpese", {{"Anno", 2024}, {"NumRif", 1}, {"Riga", 1}, {"Spesa", "TR"}, {"Iva", "22"},
-                           {"Percentuale", 0.00001}, {"Importo", 2.0}});
-    riga(2024, 1, 1, {{"TipoRiga", "A"}, {"Articolo", "ART1"}, {"Descrizione", "Maglia"}, {"UM", "PZ"},
-                      {"Qta", 3.0}, {"FatCon", 1.0}, {"ValUnitario", 33.3333}, {"ValTotale", 100.0}, {"Iva", "22"},
-                      {"Colli", 3}});
-    for (const auto& [l1, l2, q] : {std::tuple{"L", "BLU", 1.0}, std::tuple{"M", "ROSSO", 1.5}, std::tuple{"S", "BLU", 0.5}}) {
-        Inserisci("DdtLiv", {{"Anno", 2024}, {"NumRif", 1}, {"RigLiv", 1}, {"Livello1", l1}, {"Livello2", l2},
-                             {"Qta", q}, {"Lotto", "LT9"}});
+    Db().Execute(Conn(), QStringLiteral("UPDATE DdtTest SET Nota = ")
+                             + UtilComuni::ValoreSql(QString::fromUtf8("Consegna € 5\r\npiano § 2"), TipoTesto)
+                             + QStringLiteral(" WHERE NumRif = 1"));
+    Inserisci("DdtSpese", {{"Anno", 2024},
+                           {"NumRif", 1},
+                           {"Riga", 2},
+                           {"Spesa", "TR"},
+                           {"Iva", "22"},
+                           {"Importo", 7.5},
+                           {"NotaSpesa", "urgente"}});
+    Inserisci("DdtSpese", {{"Anno", 2024},
+                           {"NumRif", 1},
+                           {"Riga", 1},
+                           {"Spesa", "TR"},
+                           {"Iva", "22"},
+                           {"Percentuale", 0.00001},
+                           {"Importo", 2.0}});
+    riga(2024, 1, 1,
+         {{"TipoRiga", "A"},
+          {"Articolo", "ART1"},
+          {"Descrizione", "Maglia"},
+          {"UM", "PZ"},
+          {"Qta", 3.0},
+          {"FatCon", 1.0},
+          {"ValUnitario", 33.3333},
+          {"ValTotale", 100.0},
+          {"Iva", "22"},
+          {"Colli", 3}});
+    for (const auto& [l1, l2, q] :
+         {std::tuple{"L", "BLU", 1.0}, std::tuple{"M", "ROSSO", 1.5}, std::tuple{"S", "BLU", 0.5}}) {
+        Inserisci("DdtLiv", {{"Anno", 2024},
+                             {"NumRif", 1},
+                             {"RigLiv", 1},
+                             {"Livello1", l1},
+                             {"Livello2", l2},
+                             {"Qta", q},
+                             {"Lotto", "LT9"}});
     }
     riga(2024, 1, 2, {{"TipoRiga", "D"}, {"Descrizione", "Sconto reso"}, {"ValTotale", -4.75}});
     testata(2024, 2, QDate(2024, 3, 16), "S", QVariant());
@@ -74,8 +85,8 @@ void SuDdt::SetUp()
 
 void SuDdt::SvuotaDdt()
 {
-    for (const char* t : {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "DdtMatr",
-                          "DdtMatrApp", "LockGest"}) {
+    for (const char* t :
+         {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "DdtMatr", "DdtMatrApp", "LockGest"}) {
         Esegui(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     }
 }

@@ -26,38 +26,55 @@ TEST_P(CampiAggDdtTest, CampiETokenLettiAlPostoGiusto)
         const char* sql;
         QStringList attese;
     } casi[] = {
-        {"codice e testo tra spazi", campo(1, Campo(u'T', "FattDocumento"), "  FT "),
-         "SELECT FattDocumento FROM DdtTest WHERE NumRif = 1", {"FT"}},
-        {"decimale col punto", campo(4, qta, "2.5"), "SELECT Qta FROM DdtDett WHERE NumRif = 1 AND RigDet = 1", {"2.5"}},
-        {"decimale con esponente", campo(4, qta, "25E-1"), "SELECT Qta FROM DdtDett WHERE NumRif = 1 AND RigDet = 1", {"2.5"}},
-        {"aggiuntivo col punto", campo(4, totLotti, "1.5"), "SELECT TotLotti FROM DdtDett WHERE NumRif = 1 AND RigDet = 1", {"1.5"}},
-        {"aggiuntivo con esponente", campo(4, totLotti, "1E-05"),
-         "SELECT Round(TotLotti * 100000) FROM DdtDett WHERE NumRif = 1 AND RigDet = 1", {"1"}},
+        {"codice e testo tra spazi",
+         campo(1, Campo(u'T', "FattDocumento"), "  FT "),
+         "SELECT FattDocumento FROM DdtTest WHERE NumRif = 1",
+         {"FT"}},
+        {"decimale col punto",
+         campo(4, qta, "2.5"),
+         "SELECT Qta FROM DdtDett WHERE NumRif = 1 AND RigDet = 1",
+         {"2.5"}},
+        {"decimale con esponente",
+         campo(4, qta, "25E-1"),
+         "SELECT Qta FROM DdtDett WHERE NumRif = 1 AND RigDet = 1",
+         {"2.5"}},
+        {"aggiuntivo col punto",
+         campo(4, totLotti, "1.5"),
+         "SELECT TotLotti FROM DdtDett WHERE NumRif = 1 AND RigDet = 1",
+         {"1.5"}},
+        {"aggiuntivo con esponente",
+         campo(4, totLotti, "1E-05"),
+         "SELECT Round(TotLotti * 100000) FROM DdtDett WHERE NumRif = 1 AND RigDet = 1",
+         {"1"}},
         {"marcatore e lettere minuscoli",
          [](QList<QByteArray>& l) {
              l[0].replace("CampiAgg:", "campiagg:");
              l[1][0] = 't';
              l[2][0] = 's';
          },
-         "SELECT (SELECT Count(*) FROM DdtTest), (SELECT Count(*) FROM DdtSpese)", {"2|2"}},
+         "SELECT (SELECT Count(*) FROM DdtTest), (SELECT Count(*) FROM DdtSpese)",
+         {"2|2"}},
         // A column the local table lacks is read and dropped; the next one gets its own value.
         {"colonna assente letta e scartata",
          [&](QList<QByteArray>& l) {
              l[0].insert(l[0].indexOf("\tS:"), "\tS:Assente\t8");
              for (int i : {2, 3}) l[i] = ConCampo(l[i], spesa, "scarto\t" + l[i].split('\t')[spesa]);
          },
-         "SELECT Riga, NotaSpesa FROM DdtSpese ORDER BY Riga", {"1|", "2|urgente"}},
+         "SELECT Riga, NotaSpesa FROM DdtSpese ORDER BY Riga",
+         {"1|", "2|urgente"}},
         {"colonna assente in coda, tipo non letto",
          [](QList<QByteArray>& l) {
              l[0] += "\tl:Assente\t5";
              for (int i : {5, 6, 7}) l[i] += "x\t";
          },
-         "SELECT Lotto FROM DdtLiv", {"LT9", "LT9", "LT9"}},
+         "SELECT Lotto FROM DdtLiv",
+         {"LT9", "LT9", "LT9"}},
         {"senza TAB finale",
          [](QList<QByteArray>& l) {
              for (qsizetype i = 1; i < l.size(); ++i) l[i].chop(1);
          },
-         "SELECT Count(*) FROM DdtDett", {"3"}},
+         "SELECT Count(*) FROM DdtDett",
+         {"3"}},
         {"nessuna colonna aggiuntiva",
          [](QList<QByteArray>& l) {
              l[0] = "CampiAgg:";
@@ -66,7 +83,8 @@ TEST_P(CampiAggDdtTest, CampiETokenLettiAlPostoGiusto)
                  l[i] = l[i].split('\t').mid(0, standard + 1).join('\t') + '\t';
              }
          },
-         "SELECT Riga, Importo, NotaSpesa FROM DdtSpese ORDER BY Riga", {"1|2|", "2|7.5|"}},
+         "SELECT Riga, Importo, NotaSpesa FROM DdtSpese ORDER BY Riga",
+         {"1|2|", "2|7.5|"}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

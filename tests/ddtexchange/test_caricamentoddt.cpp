@@ -46,8 +46,10 @@ TEST_P(CaricamentoDdtTest, StatoDeiDdtCaricati)
     const struct {
         StatoCaricamento stato;
         QString atteso;
-    } casi[] = {{StatoCaricamento::Bianco, ""}, {StatoCaricamento::LettoDaFile, "S"},
-                {StatoCaricamento::Stampato, "S"}, {StatoCaricamento::Evaso, "E"}};
+    } casi[] = {{StatoCaricamento::Bianco, ""},
+                {StatoCaricamento::LettoDaFile, "S"},
+                {StatoCaricamento::Stampato, "S"},
+                {StatoCaricamento::Evaso, "E"}};
     const QByteArray file = ScaricaESvuota();
     for (const auto& c : casi) {
         SvuotaDdt();
@@ -99,7 +101,8 @@ TEST_P(CaricamentoDdtTest, FileGuastiRifiutatiSenzaToccareNulla)
         {"byte indefinito", righe[0] + '\n' + conCampo(tr, 11, "a\x81") + '\n', "carattere non ammesso"},
         {"fine riga LF", QByteArray(buono).replace("\r\n", "\n"), "CR LF"},
         {"TAB in piu", righe[0] + '\n' + conCampo(tr, 11, "a\tb") + '\n', "campi invece di"},
-        {"codice mancante", righe[0] + '\n' + conCampo(tr, 2, "ZZ") + '\n', "il codice ZZ non esiste nella tabella FattDocumenti"},
+        {"codice mancante", righe[0] + '\n' + conCampo(tr, 2, "ZZ") + '\n',
+         "il codice ZZ non esiste nella tabella FattDocumenti"},
         {"livello mancante", righe[0] + '\n' + t + d + conCampo(lr, 1, "XL") + '\n', "Livello XL-BLU inesistente"},
         {"livello ripetuto", righe[0] + '\n' + t + d + lr + '\n' + lr + '\n', "livello L-BLU ripetuto"},
     };
@@ -124,8 +127,9 @@ TEST_P(CaricamentoDdtTest, InterruzioneAlConfineDelDdt)
     // first DDT of the load pass and honoured before the second.
     m_avanzamento.dopo = 10 + 2;
     EXPECT_FALSE(Carica());
-    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Caricamento interrotto\r\nPrimo movimento inserito: Anno 2024 Numero 1"
-                                                 "\r\nUltimo movimento inserito: Anno 2024 Numero 1"));
+    EXPECT_EQ(msg.Ultimo().testo,
+              QStringLiteral("Caricamento interrotto\r\nPrimo movimento inserito: Anno 2024 Numero 1"
+                             "\r\nUltimo movimento inserito: Anno 2024 Numero 1"));
     EXPECT_EQ(Righe("SELECT Anno, NumRif FROM DdtTest"), QStringList({"2024|1"}));
     EXPECT_EQ(Righe("SELECT Count(*) FROM DdtLiv"), QStringList({"3"}));
     EXPECT_TRUE(Righe("SELECT * FROM LockGest").isEmpty());
@@ -138,7 +142,8 @@ TEST_P(CaricamentoDdtTest, FallimentoRimuoveIlDdtInCorsoETieneIPrecedenti)
     // The second DDT's commit fails: its staged row is doubled, and the copy meets the live key.
     CaricamentoDdt run(ContestoAzienda::Corrente(), m_avanzamento);
     run.primaDelCommit = [&](int, long numero) {
-        if (numero == 2) Esegui("INSERT INTO DdtDettApp (Anno, NumRif, RigDet) SELECT Anno, NumRif, RigDet FROM DdtDettApp");
+        if (numero == 2)
+            Esegui("INSERT INTO DdtDettApp (Anno, NumRif, RigDet) SELECT Anno, NumRif, RigDet FROM DdtDettApp");
     };
     MessaggiScriptati msg;
     EXPECT_FALSE(run.Elabora(File()));

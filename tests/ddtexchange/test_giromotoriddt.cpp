@@ -11,8 +11,8 @@
 
 namespace {
 
-const QStringList kAnagrafiche{"FattDocumenti", "PianoConti", "TabIva", "Monete", "Pagamenti", "Spese",
-                               "Articoli", "LivComp", "ArtUnitaMisura"};
+const QStringList kAnagrafiche{"FattDocumenti", "PianoConti", "TabIva",  "Monete",        "Pagamenti",
+                               "Spese",         "Articoli",   "LivComp", "ArtUnitaMisura"};
 
 QStringList RigheDi(DbAzienda& db, const QString& conn, const QString& sql)
 {
@@ -41,16 +41,20 @@ QStringList Ddt(DbAzienda& db, const QString& conn)
         return c.join(QStringLiteral(", "));
     };
     QStringList righe;
-    righe << RigheDi(db, conn, QStringLiteral("SELECT ") + colonne(TracciatoDdt::Testata(), {"Anno", "NumRif"}, {}) +
-                                   QStringLiteral(" FROM DdtTest ORDER BY DataRif"));
-    righe << RigheDi(db, conn, QStringLiteral("SELECT ") + colonne(TracciatoDdt::Spesa(), {"Riga"}, {"NotaSpesa"}) +
-                                   QStringLiteral(" FROM DdtSpese ORDER BY Importo"));
-    righe << RigheDi(db, conn, QStringLiteral("SELECT ") +
-                                   colonne(TracciatoDdt::Dettaglio(), {"RigLiv", "RigDet", "Anno", "NumRif"}, {}) +
-                                   QStringLiteral(" FROM DdtDett ORDER BY Descrizione"));
-    righe << RigheDi(db, conn, QStringLiteral("SELECT ") +
-                                   colonne(TracciatoDdt::Livello(), {"RigLiv", "Anno", "NumRif"}, {"Lotto"}) +
-                                   QStringLiteral(" FROM DdtLiv ORDER BY Livello1, Livello2"));
+    righe << RigheDi(db, conn,
+                     QStringLiteral("SELECT ") + colonne(TracciatoDdt::Testata(), {"Anno", "NumRif"}, {})
+                         + QStringLiteral(" FROM DdtTest ORDER BY DataRif"));
+    righe << RigheDi(db, conn,
+                     QStringLiteral("SELECT ") + colonne(TracciatoDdt::Spesa(), {"Riga"}, {"NotaSpesa"})
+                         + QStringLiteral(" FROM DdtSpese ORDER BY Importo"));
+    righe << RigheDi(db, conn,
+                     QStringLiteral("SELECT ")
+                         + colonne(TracciatoDdt::Dettaglio(), {"RigLiv", "RigDet", "Anno", "NumRif"}, {})
+                         + QStringLiteral(" FROM DdtDett ORDER BY Descrizione"));
+    righe << RigheDi(db, conn,
+                     QStringLiteral("SELECT ")
+                         + colonne(TracciatoDdt::Livello(), {"RigLiv", "Anno", "NumRif"}, {"Lotto"})
+                         + QStringLiteral(" FROM DdtLiv ORDER BY Livello1, Livello2"));
     return righe;
 }
 
@@ -86,24 +90,28 @@ TEST_P(GiroMotoriDdtTest, AndataERitornoTraSqliteEPostgres)
         QSqlDatabase sql = b.Db().Database(b.Conn());
         ApplicaSchemaAzienda(sql, b.Db().DialettoConn(b.Conn()));
     }
-    for (const char* ddl : {"ALTER TABLE DdtSpese ADD COLUMN NotaSpesa VARCHAR", "ALTER TABLE DdtLiv ADD COLUMN Lotto VARCHAR",
-                            "ALTER TABLE DdtLivApp ADD COLUMN Lotto VARCHAR"}) {
+    for (const char* ddl :
+         {"ALTER TABLE DdtSpese ADD COLUMN NotaSpesa VARCHAR", "ALTER TABLE DdtLiv ADD COLUMN Lotto VARCHAR",
+          "ALTER TABLE DdtLivApp ADD COLUMN Lotto VARCHAR"}) {
         b.Db().Execute(b.Conn(), QString::fromLatin1(ddl));
     }
     const Dialetto dialettoB = b.Db().DialettoConn(b.Conn());
     for (const QString& tabella : kAnagrafiche) {
         RecDat rs;
-        const QString nome = rs.Open(Db(), Conn(), QString(), QStringLiteral("SELECT * FROM ") + tabella, false, RsSolaLettura);
+        const QString nome =
+            rs.Open(Db(), Conn(), QString(), QStringLiteral("SELECT * FROM ") + tabella, false, RsSolaLettura);
         const QList<CampoTabella> campi = rs.Fields(nome);
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             QStringList colonne, valori;
             for (const CampoTabella& c : campi) {
                 const QVariant v = rs.Value(nome, c.nome);
                 colonne << c.nome;
-                valori << (v.isValid() && !v.isNull() ? UtilComuni::ValoreSql(v, c.tipo, dialettoB) : QStringLiteral("Null"));
+                valori << (v.isValid() && !v.isNull() ? UtilComuni::ValoreSql(v, c.tipo, dialettoB)
+                                                      : QStringLiteral("Null"));
             }
-            b.Db().Execute(b.Conn(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(tabella, colonne.join(u','), valori.join(u',')));
+            b.Db().Execute(
+                b.Conn(),
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), valori.join(u',')));
         }
         rs.Close(nome);
     }

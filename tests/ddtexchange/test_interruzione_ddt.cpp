@@ -109,7 +109,8 @@ protected:
     }
     static QStringList Segnati(const QString& file)
     {
-        return Righe(file, QStringLiteral("SELECT Anno, NumRif FROM DdtTest WHERE Trasferito = 'S' ORDER BY Anno, NumRif"));
+        return Righe(file,
+                     QStringLiteral("SELECT Anno, NumRif FROM DdtTest WHERE Trasferito = 'S' ORDER BY Anno, NumRif"));
     }
     // Runs the export on a copy until it writes `punto`, then kills it.
     static QString UccisaA(const QString& punto)
@@ -232,7 +233,8 @@ protected:
     static QString Copia(const QString& nome)
     {
         const QString file = cartella->filePath(nome);
-        for (const QString& f : {file, file + QStringLiteral(".Ddt"), file + QStringLiteral(".Ddt.old")}) QFile::remove(f);
+        for (const QString& f : {file, file + QStringLiteral(".Ddt"), file + QStringLiteral(".Ddt.old")})
+            QFile::remove(f);
         QFile::copy(base, file);
         QFile::copy(base + QStringLiteral(".Ddt"), file + QStringLiteral(".Ddt"));
         return file;
@@ -269,7 +271,8 @@ protected:
         for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
             if (it.key() == bloccato) continue;
             SCOPED_TRACE(it.key());
-            for (const QString& tabella : kVive) EXPECT_EQ(it.value().value(tabella), atteso.value(it.key()).value(tabella));
+            for (const QString& tabella : kVive)
+                EXPECT_EQ(it.value().value(tabella), atteso.value(it.key()).value(tabella));
             for (const QString& tabella : kAppoggio) EXPECT_TRUE(it.value().value(tabella).isEmpty());
         }
         if (bloccato > 0) {
@@ -277,8 +280,8 @@ protected:
             const QMap<QString, QStringList> prima = dopo.value(bloccato);
             const QMap<QString, QStringList> completo = atteso.value(bloccato);
             EXPECT_EQ(prima.value("DdtTest"), completo.value("DdtTest"));
-            const bool staging = prima.value("DdtDettApp") == completo.value("DdtDett") &&
-                                 prima.value("DdtLivApp") == completo.value("DdtLiv");
+            const bool staging = prima.value("DdtDettApp") == completo.value("DdtDett")
+                                 && prima.value("DdtLivApp") == completo.value("DdtLiv");
             const bool stagingVuoto = prima.value("DdtDettApp").isEmpty() && prima.value("DdtLivApp").isEmpty();
             Blocco b;
             b.stato = QStringLiteral("0");
@@ -296,7 +299,8 @@ protected:
                 EXPECT_TRUE(Contenute(prima.value("DdtDettApp"), completo.value("DdtDett")));
                 EXPECT_TRUE(Contenute(prima.value("DdtLivApp"), completo.value("DdtLiv")));
                 EXPECT_TRUE(CancDocTabelle(contesto, kAnno, bloccato, QStringLiteral("DdtDettApp"),
-                                           QStringLiteral("DdtLivApp"), std::nullopt, true, QStringLiteral("DdtMatrApp")));
+                                           QStringLiteral("DdtLivApp"), std::nullopt, true,
+                                           QStringLiteral("DdtMatrApp")));
             } else if (fase == QLatin1String("B") || fase == QLatin1String("8")) {
                 EXPECT_EQ(prima.value("DdtSpese"), completo.value("DdtSpese"));
                 EXPECT_TRUE(staging || (fase == QLatin1String("8") && stagingVuoto));
@@ -324,7 +328,8 @@ protected:
         ImpostaServizioMessaggi(nullptr);
         db.ChiudiConnessione(conn);
         const bool rinominato = !QFile::exists(file + QStringLiteral(".Ddt"));
-        EXPECT_TRUE(!rinominato || (bloccato == 0 && dopo.size() == atteso.size())) << "file rinominato prima della fine";
+        EXPECT_TRUE(!rinominato || (bloccato == 0 && dopo.size() == atteso.size()))
+            << "file rinominato prima della fine";
         return fase;
     }
 
@@ -369,7 +374,8 @@ TEST_F(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
         SCOPED_TRACE(fase);
         const QString file = Copia(QStringLiteral("fase%1.db").arg(QLatin1String(fase)));
         QProcess processo;
-        AvviaRun(processo, QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO), {file, QLatin1String(fase), QStringLiteral("3")});
+        AvviaRun(processo, QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO),
+                 {file, QLatin1String(fase), QStringLiteral("3")});
         QByteArray uscita;
         while (!uscita.contains("pausa") && processo.waitForReadyRead(300000)) uscita += processo.readAll();
         ASSERT_TRUE(uscita.contains("pausa")) << uscita.toStdString();

@@ -13,26 +13,22 @@ using MutazioniDdtTest = SuFileDdt;
 // byte put in, the file cut short, a record letter changed.
 QByteArray Muta(const QByteArray& buono, std::mt19937& caso)
 {
-    static const QList<QByteArray> token{"",    "x",     "0",  "-1",      "99999", "1,5",   "1.5",   "1E5",   "1.234,5",
-                                         "31/02/2024", "25:61", "ZZ", "~\xA7", "\x80", "a'b", ";", " FT ", "\x81"};
+    static const QList<QByteArray> token{"",           "x",     "0",  "-1",    "99999", "1,5", "1.5", "1E5",  "1.234,5",
+                                         "31/02/2024", "25:61", "ZZ", "~\xA7", "\x80",  "a'b", ";",   " FT ", "\x81"};
     static const QList<char> byte{'\0', '\x81', '\t', '\n', '\r', '\xEF'};
     static const QList<QByteArray> lettere{"T", "S", "D", "L", "X", "t", ""};
-    const auto uno = [&](qsizetype n) { return qsizetype(std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n - 1, 0))(caso)); };
+    const auto uno = [&](qsizetype n) {
+        return qsizetype(std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n - 1, 0))(caso));
+    };
     QList<QByteArray> linee = SuFileDdt::Linee(buono);
     QByteArray file;
     const int cambi = 1 + int(uno(3));
     for (int n = 0; n < cambi; ++n) {
         const qsizetype i = uno(linee.size());
         switch (uno(8)) {
-        case 0:
-            linee.removeAt(i);
-            break;
-        case 1:
-            linee.insert(i, linee[i]);
-            break;
-        case 2:
-            linee.swapItemsAt(i, uno(linee.size()));
-            break;
+        case 0: linee.removeAt(i); break;
+        case 1: linee.insert(i, linee[i]); break;
+        case 2: linee.swapItemsAt(i, uno(linee.size())); break;
         case 3: {
             const qsizetype campi = linee[i].count('\t') + 1;
             linee[i] = SuFileDdt::ConCampo(linee[i], int(uno(campi)), token[uno(token.size())]);
@@ -43,15 +39,9 @@ QByteArray Muta(const QByteArray& buono, std::mt19937& caso)
             if (tab >= 0) linee[i].remove(tab, 1);
             break;
         }
-        case 5:
-            linee[i].insert(uno(linee[i].size() + 1), byte[uno(byte.size())]);
-            break;
-        case 6:
-            linee = SuFileDdt::Linee(SuFileDdt::Unisci(linee).left(uno(SuFileDdt::Unisci(linee).size())));
-            break;
-        default:
-            linee[i] = SuFileDdt::ConCampo(linee[i], 0, lettere[uno(lettere.size())]);
-            break;
+        case 5: linee[i].insert(uno(linee[i].size() + 1), byte[uno(byte.size())]); break;
+        case 6: linee = SuFileDdt::Linee(SuFileDdt::Unisci(linee).left(uno(SuFileDdt::Unisci(linee).size()))); break;
+        default: linee[i] = SuFileDdt::ConCampo(linee[i], 0, lettere[uno(lettere.size())]); break;
         }
         if (linee.isEmpty()) break;
     }
@@ -90,9 +80,12 @@ TEST_P(MutazioniDdtTest, RifiutatoSenzaCambiONientePerso)
         }
         EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({QString::number(testate)}));
         for (const char* orfani :
-             {"SELECT Count(*) FROM DdtSpese s WHERE NOT EXISTS (SELECT 1 FROM DdtTest t WHERE t.Anno = s.Anno AND t.NumRif = s.NumRif)",
-              "SELECT Count(*) FROM DdtDett s WHERE NOT EXISTS (SELECT 1 FROM DdtTest t WHERE t.Anno = s.Anno AND t.NumRif = s.NumRif)",
-              "SELECT Count(*) FROM DdtLiv s WHERE NOT EXISTS (SELECT 1 FROM DdtDett d WHERE d.Anno = s.Anno AND d.NumRif = s.NumRif"
+             {"SELECT Count(*) FROM DdtSpese s WHERE NOT EXISTS (SELECT 1 FROM DdtTest t WHERE t.Anno = s.Anno AND "
+              "t.NumRif = s.NumRif)",
+              "SELECT Count(*) FROM DdtDett s WHERE NOT EXISTS (SELECT 1 FROM DdtTest t WHERE t.Anno = s.Anno AND "
+              "t.NumRif = s.NumRif)",
+              "SELECT Count(*) FROM DdtLiv s WHERE NOT EXISTS (SELECT 1 FROM DdtDett d WHERE d.Anno = s.Anno AND "
+              "d.NumRif = s.NumRif"
               " AND d.RigLiv = s.RigLiv)",
               "SELECT Count(*) FROM LockGest", "SELECT Count(*) FROM DdtDettApp", "SELECT Count(*) FROM DdtLivApp"}) {
             EXPECT_EQ(Righe(QString::fromLatin1(orfani)), QStringList({"0"})) << orfani;

@@ -9,11 +9,11 @@
 
 namespace {
 
-const QStringList aggT{"Trasferito", "AnnoMovim", "NumMovim", "AnnoMovimRientro", "NumMovimRientro", "Provenienza",
-                       "ScoPagSuDett", "PercRitAcc"};
+const QStringList aggT{"Trasferito",      "AnnoMovim",   "NumMovim",     "AnnoMovimRientro",
+                       "NumMovimRientro", "Provenienza", "ScoPagSuDett", "PercRitAcc"};
 const QStringList aggS{"SoggRitAcc", "CassaPrev", "TipoAddebito", "Gruppo", "Mastro", "Conto", "Articolo", "NotaSpesa"};
-const QStringList aggD{"SoggRitAcc", "CompGiornMens", "DataCompDa", "DataCompA", "TipoProv", "AnnoRifProv",
-                       "NumRifProv", "RigaRifProv", "QtaProv", "TotMatricole", "TotLotti"};
+const QStringList aggD{"SoggRitAcc", "CompGiornMens", "DataCompDa", "DataCompA",    "TipoProv", "AnnoRifProv",
+                       "NumRifProv", "RigaRifProv",   "QtaProv",    "TotMatricole", "TotLotti"};
 const QStringList aggL{"QtaProv", "LivGruppo1", "LivGruppo2", "Lotto"};
 
 // One record: the letter, every standard then additional field (empty unless
@@ -31,12 +31,24 @@ QByteArray Rec(const TracciatoDdt::Record& r, const QStringList& agg, const QMap
 
 QByteArray Testata(int numRif, const QString& data, const QString& stato, const QMap<QString, QString>& altro = {})
 {
-    QMap<QString, QString> v{{"DataRif", data},    {"FattDocumento", "FT"}, {"NumDoc", QString::number(numRif)},
-                             {"DataDoc", data},    {"Stato", stato},        {"GruppoCli", "06"},
-                             {"MastroCli", "01"},  {"ContoCli", "000001"},  {"Tipo", "3"},
-                             {"Iva", "22"},        {"Moneta", "Euro"},      {"Cambio", "1"},
-                             {"Acconto", "-12,5"}, {"Colli", "3"},          {"Peso", "10,25"},
-                             {"TotMerce", "100"},  {"TotDocum", "122"},     {"Anno", "2024"},
+    QMap<QString, QString> v{{"DataRif", data},
+                             {"FattDocumento", "FT"},
+                             {"NumDoc", QString::number(numRif)},
+                             {"DataDoc", data},
+                             {"Stato", stato},
+                             {"GruppoCli", "06"},
+                             {"MastroCli", "01"},
+                             {"ContoCli", "000001"},
+                             {"Tipo", "3"},
+                             {"Iva", "22"},
+                             {"Moneta", "Euro"},
+                             {"Cambio", "1"},
+                             {"Acconto", "-12,5"},
+                             {"Colli", "3"},
+                             {"Peso", "10,25"},
+                             {"TotMerce", "100"},
+                             {"TotDocum", "122"},
+                             {"Anno", "2024"},
                              {"NumRif", QString::number(numRif)}};
     v.insert(altro);
     return Rec(TracciatoDdt::Testata(), aggT, v);
@@ -44,8 +56,10 @@ QByteArray Testata(int numRif, const QString& data, const QString& stato, const 
 
 QByteArray Dett(int numRif, int rigDet, const QMap<QString, QString>& altro)
 {
-    QMap<QString, QString> v{{"RigLiv", QString::number(rigDet)}, {"RigDet", QString::number(rigDet)},
-                             {"Anno", "2024"}, {"NumRif", QString::number(numRif)}};
+    QMap<QString, QString> v{{"RigLiv", QString::number(rigDet)},
+                             {"RigDet", QString::number(rigDet)},
+                             {"Anno", "2024"},
+                             {"NumRif", QString::number(numRif)}};
     v.insert(altro);
     return Rec(TracciatoDdt::Dettaglio(), aggD, v);
 }
@@ -53,7 +67,12 @@ QByteArray Dett(int numRif, int rigDet, const QMap<QString, QString>& altro)
 QByteArray Liv(const QString& l1, const QString& l2, const QString& qta)
 {
     return Rec(TracciatoDdt::Livello(), aggL,
-               {{"Livello1", l1}, {"Livello2", l2}, {"Qta", qta}, {"RigLiv", "1"}, {"Anno", "2024"}, {"NumRif", "1"},
+               {{"Livello1", l1},
+                {"Livello2", l2},
+                {"Qta", qta},
+                {"RigLiv", "1"},
+                {"Anno", "2024"},
+                {"NumRif", "1"},
                 {"Lotto", "LT9"}});
 }
 
@@ -61,7 +80,8 @@ QByteArray Attesa()
 {
     QByteArray b("CampiAgg:");
     const auto annuncia = [&](const QString& tag, const QStringList& nomi, const QList<int>& tipi) {
-        for (qsizetype i = 0; i < nomi.size(); ++i) b += '\t' + (tag + nomi[i]).toLatin1() + '\t' + QByteArray::number(tipi[i]);
+        for (qsizetype i = 0; i < nomi.size(); ++i)
+            b += '\t' + (tag + nomi[i]).toLatin1() + '\t' + QByteArray::number(tipi[i]);
     };
     annuncia("T:", aggT, {8, 2, 3, 2, 3, 8, 8, 5});
     annuncia("S:", aggS, {8, 8, 8, 8, 8, 8, 8, 8});
@@ -69,12 +89,21 @@ QByteArray Attesa()
     annuncia("L:", aggL, {5, 8, 8, 8});
     b += "\r\n";
     b += Testata(1, "15/03/2024", "S", {{"Nota", QString::fromUtf8("Consegna € 5~§piano § 2")}});
-    b += Rec(TracciatoDdt::Spesa(), aggS, {{"Spesa", "TR"}, {"Iva", "22"}, {"Percentuale", "0,00001"},
-                                           {"Importo", "2"}, {"Riga", "1"}});
-    b += Rec(TracciatoDdt::Spesa(), aggS, {{"Spesa", "TR"}, {"Iva", "22"}, {"Importo", "7,5"}, {"Riga", "2"},
-                                           {"NotaSpesa", "urgente"}});
-    b += Dett(1, 1, {{"TipoRiga", "A"}, {"Articolo", "ART1"}, {"Descrizione", "Maglia"}, {"UM", "PZ"}, {"Qta", "3"},
-                     {"FatCon", "1"}, {"ValUnitario", "33,3333"}, {"ValTotale", "100"}, {"Iva", "22"}, {"Colli", "3"}});
+    b += Rec(TracciatoDdt::Spesa(), aggS,
+             {{"Spesa", "TR"}, {"Iva", "22"}, {"Percentuale", "0,00001"}, {"Importo", "2"}, {"Riga", "1"}});
+    b += Rec(TracciatoDdt::Spesa(), aggS,
+             {{"Spesa", "TR"}, {"Iva", "22"}, {"Importo", "7,5"}, {"Riga", "2"}, {"NotaSpesa", "urgente"}});
+    b += Dett(1, 1,
+              {{"TipoRiga", "A"},
+               {"Articolo", "ART1"},
+               {"Descrizione", "Maglia"},
+               {"UM", "PZ"},
+               {"Qta", "3"},
+               {"FatCon", "1"},
+               {"ValUnitario", "33,3333"},
+               {"ValTotale", "100"},
+               {"Iva", "22"},
+               {"Colli", "3"}});
     b += Liv("L", "BLU", "1") + Liv("M", "ROSSO", "1,5") + Liv("S", "BLU", "0,5");
     b += Dett(1, 2, {{"TipoRiga", "D"}, {"Descrizione", "Sconto reso"}, {"ValTotale", "-4,75"}});
     return b;
@@ -87,7 +116,10 @@ protected:
         ScaricoDdt run(ContestoAzienda::Corrente(), m_avanzamento);
         return run.Esegui({data, stato, tipi, Percorso("Ddt1.Ddt")});
     }
-    QStringList Trasferiti() { return Righe("SELECT Anno, NumRif FROM DdtTest WHERE Trasferito = 'S' ORDER BY Anno, NumRif"); }
+    QStringList Trasferiti()
+    {
+        return Righe("SELECT Anno, NumRif FROM DdtTest WHERE Trasferito = 'S' ORDER BY Anno, NumRif");
+    }
 
     AvanzamentoProva m_avanzamento;
 };
@@ -138,7 +170,8 @@ TEST_P(ScaricoDdtTest, CarattereNonAmmessoLasciaFuoriIlDdtSenzaSegnarlo)
     Esegui(QString::fromUtf8("UPDATE DdtDett SET Descrizione = 'łódka' WHERE NumRif = 4"));
     const std::optional<QString> esito = Scarica(QDate(2024, 4, 30));
     ASSERT_TRUE(esito.has_value());
-    EXPECT_TRUE(esito->contains(QString::fromUtf8("DDT non scaricati:\r\nAnno 2024 Numero 4: carattere non ammesso 'ł' in Descrizione")))
+    EXPECT_TRUE(esito->contains(
+        QString::fromUtf8("DDT non scaricati:\r\nAnno 2024 Numero 4: carattere non ammesso 'ł' in Descrizione")))
         << esito->toStdString();
     EXPECT_EQ(Trasferiti(), QStringList({"2023|9", "2024|1"}));
 }

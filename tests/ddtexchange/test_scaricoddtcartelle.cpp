@@ -22,7 +22,8 @@ TEST_P(ScaricoDdtCartelleTest, DestinazioneNonScrivibileNonSegnaNulla)
     const struct {
         const char* nome;
         const char* destinazione;
-    } casi[] = {{"cartella mancante", "manca/Ddt1.Ddt"}, {"file al posto della cartella", "unfile/Ddt1.Ddt"},
+    } casi[] = {{"cartella mancante", "manca/Ddt1.Ddt"},
+                {"file al posto della cartella", "unfile/Ddt1.Ddt"},
                 {"cartella al posto del file", "cartella"}};
     const QStringList presenti = QDir(Percorso(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const auto& c : casi) {

@@ -2,9 +2,8 @@
 #include "jobs/ddtexchange/run/valoreddt.h"
 #include "platform/util/utilcomuni.h"
 
-#include <gtest/gtest.h>
-
 #include <QDateTime>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,9 +12,9 @@ TEST(TokenDdt, DecimaliConVirgolaOPuntoEdEsponente)
     const struct {
         const char* token;
         std::optional<double> atteso;
-    } casi[] = {{"12,5", 12.5},   {"12.5", 12.5},    {"-0,25", -0.25},     {"1E-05", 0.00001}, {"3,5e2", 350.0},
-                {",5", 0.5},      {"7", 7.0},        {"1.234,5", {}},      {"1,2,3", {}},      {"12,5x", {}},
-                {"", {}},         {"E5", {}},        {"1 000", {}}};
+    } casi[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"-0,25", -0.25}, {"1E-05", 0.00001}, {"3,5e2", 350.0},
+                {",5", 0.5},    {"7", 7.0},     {"1.234,5", {}},  {"1,2,3", {}},      {"12,5x", {}},
+                {"", {}},       {"E5", {}},     {"1 000", {}}};
     for (const auto& c : casi) EXPECT_EQ(TokenDdt::Decimale(QString::fromLatin1(c.token)), c.atteso) << c.token;
 }
 

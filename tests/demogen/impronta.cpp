@@ -2,40 +2,36 @@
 
 #include "platform/util/currency.h"
 
-#include <gtest/gtest.h>
-
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <gtest/gtest.h>
 
 namespace {
 
 const char* const Tabelle[] = {
-    "Monete", "TabIva", "Pagamenti", "PagTipi", "Causali", "MagCausali", "FattDocumenti", "Spese", "TaBolli",
-    "Stati", "Cap", "Zone", "Decodifiche", "TabTrascod", "LibriIva", "PianoConti", "Agenti", "Articoli", "ArtListini",
-    "ArtLisPromozioni", "LivComp", "DdtTest", "DdtDett", "DdtLiv", "DdtSpese", "DdtMatr", "DdtRintraccia",
-    "FatTest", "FatDett", "FatLiv", "FatSpese", "FatMatr", "FattRintraccia", "FatScadenze", "FatTestFe",
-    "MovPnTesFatt", "MovPnDettFatt", "MovPnIvaFatt", "Lotti", "LockGest", "FatXmlTest", "FatXmlDett",
+    "Monete",       "TabIva",        "Pagamenti",    "PagTipi",  "Causali",        "MagCausali",       "FattDocumenti",
+    "Spese",        "TaBolli",       "Stati",        "Cap",      "Zone",           "Decodifiche",      "TabTrascod",
+    "LibriIva",     "PianoConti",    "Agenti",       "Articoli", "ArtListini",     "ArtLisPromozioni", "LivComp",
+    "DdtTest",      "DdtDett",       "DdtLiv",       "DdtSpese", "DdtMatr",        "DdtRintraccia",    "FatTest",
+    "FatDett",      "FatLiv",        "FatSpese",     "FatMatr",  "FattRintraccia", "FatScadenze",      "FatTestFe",
+    "MovPnTesFatt", "MovPnDettFatt", "MovPnIvaFatt", "Lotti",    "LockGest",       "FatXmlTest",       "FatXmlDett",
 };
 
 QString Testo(const QVariant& v)
 {
     if (v.isNull()) return QStringLiteral("<null>");
     switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::Double:
-        return Currency::fromVariant(v).toString();
-    default:
-        return v.toString();
+    case QMetaType::Double: return Currency::fromVariant(v).toString();
+    default: return v.toString();
     }
 }
 

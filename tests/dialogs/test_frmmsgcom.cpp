@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,7 +56,11 @@ TEST_F(FrmMsgComTest, ButtonsDefaultAndKeys)
         {{.psLabel = "Due", .psCom1 = "&Esegui", .pvCom2 = "&Annulla"}, 2, 1, 1, Qt::Key_Return, 1},
         {{.psLabel = "Due", .psCom1 = "&Esegui", .pvCom2 = "&Annulla"}, 2, 1, 1, Qt::Key_Escape, 2},
         {{.psLabel = "Tre", .psCom1 = "Elimina", .pvCom2 = "Stampa", .pvCom3 = "Ignora", .piComDefault = 3},
-         3, 0, 3, Qt::Key_Return, 3},
+         3,
+         0,
+         3,
+         Qt::Key_Return,
+         3},
         {{.psLabel = "Terzo senza secondo", .pvCom3 = "Mai"}, 1, 0, 1, Qt::Key_Return, 1},
         {{.psLabel = "Fuori misura", .pvCom2 = "No", .piComDefault = 5}, 2, 1, 1, Qt::Key_Return, 1},
     };

@@ -21,9 +21,9 @@ TEST(ErrorReports, TextsAsShown)
     MsgErrore(conFonte);
 
     ASSERT_EQ(msg.Mostrati().size(), 4);
-    EXPECT_EQ(msg.Testi(), QStringList({"Errore(3022): Chiave duplicata - RecDat",
-                                        "P Errore(13): Tipo non corrispondente S", "PErrore(5): XS",
-                                        "Errore(3022): Chiave duplicata - RecDat"}));
+    EXPECT_EQ(msg.Testi(),
+              QStringList({"Errore(3022): Chiave duplicata - RecDat", "P Errore(13): Tipo non corrispondente S",
+                           "PErrore(5): XS", "Errore(3022): Chiave duplicata - RecDat"}));
     const auto& primo = msg.Mostrati().at(0);
     EXPECT_EQ(primo.tipo, MessaggiScriptati::Tipo::MsgCom);
     EXPECT_EQ(primo.pulsanti, QStringList({"&Ok"}));
@@ -46,7 +46,8 @@ TEST(ErrorReports, ThroughTheMenu)
     ggMenuClient = nullptr;
 
     EXPECT_EQ(menu.Chiamate("EseguiFunzione"),
-              QStringList({"EseguiFunzione|MsgBox|Tutti|Cancellazione DDT\r\nErrore(91): Variabile oggetto non impostata - frmCancDdt",
+              QStringList({"EseguiFunzione|MsgBox|Tutti|Cancellazione DDT\r\nErrore(91): Variabile oggetto non "
+                           "impostata - frmCancDdt",
                            "EseguiFunzione|MsgBox|Tutti|Errore(-95): Impossibile aprire il programma richiesto"}));
 }
 
@@ -85,7 +86,12 @@ TEST(ScriptedService, UnscriptedOrMismatchedQuestionsFailLoudly)
             EXPECT_EQ(MsgBox("Sicuro?", MbSiNo), RispNo);
         },
         "ma la domanda e' una finestra di sistema");
-    EXPECT_NONFATAL_FAILURE({ MessaggiScriptati msg; msg.Rispondi(1); }, "mai usata");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            MessaggiScriptati msg;
+            msg.Rispondi(1);
+        },
+        "mai usata");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
-#include "engines/stock/aggmovmagdaapp.h"
 #include "engines/docupdate/recordsetfattura.h"
+#include "engines/stock/aggmovmagdaapp.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
@@ -52,8 +52,8 @@ void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
 {
     RecDat elenco;
     const QString fatture = elenco.Open(db, gsNomeConn, QString(),
-                                        QStringLiteral("SELECT NumReg FROM LockGest WHERE Tipo = 'F' ORDER BY NumReg"), false,
-                                        RsSolaLettura);
+                                        QStringLiteral("SELECT NumReg FROM LockGest WHERE Tipo = 'F' ORDER BY NumReg"),
+                                        false, RsSolaLettura);
     for (; !elenco.Eof(fatture); elenco.MoveNext(fatture)) {
         const int32_t numero = elenco.Value(fatture, QStringLiteral("NumReg")).toInt();
         QString lockFat = ApriLock(db, QStringLiteral("F"), anno, numero);
@@ -62,7 +62,8 @@ void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
         if (fase == QLatin1String("3")) {
             if (!ggGestRs().NoRecords(lockMov)) {
                 const bool soloAggiorna = Fase(lockMov) == QLatin1String("3");
-                if (AggMovMagDaApp(anno, numero, true, false, lockMov, soloAggiorna) == 0) SbloccaDocumento(lockMov, true);
+                if (AggMovMagDaApp(anno, numero, true, false, lockMov, soloAggiorna) == 0)
+                    SbloccaDocumento(lockMov, true);
             }
             continue;
         }
@@ -72,15 +73,15 @@ void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
                                            .arg(QLatin1String(tabella))
                                            .arg(anno)
                                            .arg(numero));
-            db.Execute(gsNomeConn, QStringLiteral("UPDATE LockGest SET Stato = '1' WHERE Tipo = 'F' AND NumReg = %1").arg(numero));
+            db.Execute(gsNomeConn,
+                       QStringLiteral("UPDATE LockGest SET Stato = '1' WHERE Tipo = 'F' AND NumReg = %1").arg(numero));
             lockFat = ApriLock(db, QStringLiteral("F"), anno, numero);
         }
         const QString testa = ApriTestataFattura(ggGestRs(), contesto, anno, numero);
         const QString righe = ApriRigheFattura(ggGestRs(), contesto, anno, numero);
-        const QString testaMov = ggGestRs().Open(db, gsNomeConn, QString(),
-                                                 QStringLiteral("SELECT * FROM MovMagTes WHERE Anno = %1 AND NumReg = %2")
-                                                     .arg(anno)
-                                                     .arg(numero));
+        const QString testaMov = ggGestRs().Open(
+            db, gsNomeConn, QString(),
+            QStringLiteral("SELECT * FROM MovMagTes WHERE Anno = %1 AND NumReg = %2").arg(anno).arg(numero));
         int numErrori = 0;
         QString errori;
         AggiornamentoFattura(contesto, ggGestRs())
@@ -99,14 +100,19 @@ void Riprezza(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
     const QString lista = aggiornamento.LockMovDdtCollegati(anno, 1, false);
     int ripresa = -1;
     for (ggGestRs().MoveFirst(lista); !ggGestRs().Eof(lista); ggGestRs().MoveNext(lista)) {
-        const QString lock = ApriLock(db, QStringLiteral("M"), anno, ggGestRs().Value(lista, QStringLiteral("DdtTest.NumMovim")).toInt());
+        const QString lock = ApriLock(db, QStringLiteral("M"), anno,
+                                      ggGestRs().Value(lista, QStringLiteral("DdtTest.NumMovim")).toInt());
         const QString fase = Fase(lock);
         ggGestRs().Close(lock);
         if (fase.isEmpty()) continue;
-        if (fase == QLatin1String("2")) ripresa = 2;
-        else if (fase == QLatin1String("4")) ripresa = 3;
-        else if (fase == QLatin1String("B") || fase == QLatin1String("3")) ripresa = 4;
-        else ripresa = 1;
+        if (fase == QLatin1String("2"))
+            ripresa = 2;
+        else if (fase == QLatin1String("4"))
+            ripresa = 3;
+        else if (fase == QLatin1String("B") || fase == QLatin1String("3"))
+            ripresa = 4;
+        else
+            ripresa = 1;
         break;
     }
     if (ripresa < 0) return;
@@ -116,9 +122,9 @@ void Riprezza(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
     const QString righe = ApriRigheFattura(ggGestRs(), contesto, anno, 1);
     int numErrori = 0;
     QString errori;
-    aggiornamento.AggiornaFattura(lockFat, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"), numErrori,
-                                  errori, true, false, testa, testa, righe, QString(), QStringLiteral("FatMatr"),
-                                  QStringLiteral("FattRintraccia"), ripresa, QString());
+    aggiornamento.AggiornaFattura(lockFat, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"),
+                                  numErrori, errori, true, false, testa, testa, righe, QString(),
+                                  QStringLiteral("FatMatr"), QStringLiteral("FattRintraccia"), ripresa, QString());
     Riporta(numErrori, errori);
 }
 
@@ -144,10 +150,11 @@ int main(int argc, char** argv)
     try {
         if (argomenti[2] == QLatin1String("provvigioni")) {
             const int32_t numero = argomenti.value(4).toInt();
-            QString lock = ggGestRs().Open(db, gsNomeConn, QString(),
-                                           QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
-                                               .arg(anno)
-                                               .arg(numero));
+            QString lock =
+                ggGestRs().Open(db, gsNomeConn, QString(),
+                                QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
+                                    .arg(anno)
+                                    .arg(numero));
             const QString testa = ApriTestataFattura(ggGestRs(), contesto, anno, numero);
             const QString righe = ApriRigheFattura(ggGestRs(), contesto, anno, numero);
             int numErrori = 0;
@@ -165,8 +172,9 @@ int main(int argc, char** argv)
                 .DisaggDocProvenienza(QStringLiteral("N"), QStringLiteral("O"), anno, 1, lock, QStringLiteral("F"),
                                       QStringLiteral("F"), true, messaggio, true, true);
         } else {
-            const QString lavoro = ggGestRs().Open(db, gsNomeConn, QString(),
-                                                   QStringLiteral("SELECT * FROM DocDaElab WHERE Comando = 'C' ORDER BY Anno, NumReg"));
+            const QString lavoro =
+                ggGestRs().Open(db, gsNomeConn, QString(),
+                                QStringLiteral("SELECT * FROM DocDaElab WHERE Comando = 'C' ORDER BY Anno, NumReg"));
             int numErrori = 0;
             QString errori;
             ChiusuraFatture(contesto, ggGestRs()).ChiudiFatture(lavoro, anno, errori, numErrori);

@@ -21,17 +21,21 @@ void SuAggiornamento::SetUp()
         const char* tipo;
         const char* valuta;
         double provv;
-    } agenti[] = {{"T1", "S1", "T", "N", 0}, {"P1", "", "P", "N", 0}, {"L1", "", "L", "N", 0},
-                  {"Q1", "", "Q", "N", 0},   {"R1", "S1", "", "N", 0}, {"U1", "", "R", "S", 0},
-                  {"S1", "", "X", "N", 2}};
+    } agenti[] = {{"T1", "S1", "T", "N", 0}, {"P1", "", "P", "N", 0}, {"L1", "", "L", "N", 0}, {"Q1", "", "Q", "N", 0},
+                  {"R1", "S1", "", "N", 0},  {"U1", "", "R", "S", 0}, {"S1", "", "X", "N", 2}};
     for (const auto& a : agenti) {
-        Valori valori{{"Agente", a.agente}, {"TipoCalcolo", a.tipo}, {"TipoLiquid", "F"}, {"Valuta", a.valuta},
+        Valori valori{{"Agente", a.agente},
+                      {"TipoCalcolo", a.tipo},
+                      {"TipoLiquid", "F"},
+                      {"Valuta", a.valuta},
                       {"Provv", a.provv}};
         if (*a.sub) valori.append(qMakePair(QStringLiteral("SubAgente"), QVariant(a.sub)));
         Inserisci("Agenti", valori);
     }
-    Inserisci("PianoConti", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "C"}, {"SpeseBan", "S"}});
-    Inserisci("PianoConti", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "C"}, {"SpeseBan", "N"}});
+    Inserisci("PianoConti",
+              {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "C"}, {"SpeseBan", "S"}});
+    Inserisci("PianoConti",
+              {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "C"}, {"SpeseBan", "N"}});
 }
 
 ContestoAzienda SuAggiornamento::Contesto()

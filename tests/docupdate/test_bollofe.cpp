@@ -7,8 +7,9 @@ using BolloFe = SuAggiornamento;
 
 TEST_P(BolloFe, MarkerWrittenOrClearedAndTheRowAddedWithItsKeyOnly)
 {
-    Inserisci("FatTestFe", {{"Anno", 2024}, {"NumRif", 2}, {"FENumeroBollo", "SI"}, {"FEImportoBollo", 2.0},
-                            {"FEOrdAcqCIG", "CIG2"}});
+    Inserisci(
+        "FatTestFe",
+        {{"Anno", 2024}, {"NumRif", 2}, {"FENumeroBollo", "SI"}, {"FEImportoBollo", 2.0}, {"FEOrdAcqCIG", "CIG2"}});
     Inserisci("FatTestFe", {{"Anno", 2024}, {"NumRif", 3}, {"FENumeroBollo", "SI"}, {"FEImportoBollo", 2.0}});
     Inserisci("FatTestFe", {{"Anno", 2024}, {"NumRif", 4}, {"FENumeroBollo", "SI"}, {"FEImportoBollo", 2.0}});
     const struct {
@@ -17,10 +18,10 @@ TEST_P(BolloFe, MarkerWrittenOrClearedAndTheRowAddedWithItsKeyOnly)
         double importo;
         const char* atteso;
     } casi[] = {
-        {1, "S", 2.0, "1|SI|2|~"},            // no row yet: key and marker only
-        {2, "s", -2.5, "2|SI|2.5|CIG2"},      // amount without its sign, the other columns kept
-        {3, "S", 0.000000001, "3||~|~"},      // zero at eight decimals
-        {4, "N", 2.0, "4||~|~"},              // no stamp duty on the invoice
+        {1, "S", 2.0, "1|SI|2|~"},        // no row yet: key and marker only
+        {2, "s", -2.5, "2|SI|2.5|CIG2"},  // amount without its sign, the other columns kept
+        {3, "S", 0.000000001, "3||~|~"},  // zero at eight decimals
+        {4, "N", 2.0, "4||~|~"},          // no stamp duty on the invoice
         {5, "S", 0.0, "5||~|~"},
     };
     for (const auto& caso : casi) {

@@ -8,7 +8,8 @@
 namespace {
 
 const QString kTestate = QStringLiteral(
-    "SELECT NumRif, Pagamento, TotMerce, TotSpese, TotIva, TotDocum, TotImpon, ImponRitAcc FROM FatTest ORDER BY NumRif");
+    "SELECT NumRif, Pagamento, TotMerce, TotSpese, TotIva, TotDocum, TotImpon, ImponRitAcc FROM FatTest ORDER BY "
+    "NumRif");
 const QString kSpese = QStringLiteral("SELECT NumRif, Riga, Spesa, Iva, Importo FROM FatSpese ORDER BY NumRif, Riga");
 const QString kBolli = QStringLiteral("SELECT NumRif, FENumeroBollo, FEImportoBollo FROM FatTestFe ORDER BY NumRif");
 const QString kLock = QStringLiteral("SELECT Tipo, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
@@ -25,8 +26,12 @@ protected:
     {
         SuAggiornamento::SetUp();
         if (IsSkipped()) return;
-        MastroSpesa("SC", {{"TipoAddebito", "R"}, {"Importo", 2.0}, {"Iva", "22"}, {"Moneta", "Euro"},
-                           {"SoggRitAcc", "N"}, {"Percentuale", 0.0}});
+        MastroSpesa("SC", {{"TipoAddebito", "R"},
+                           {"Importo", 2.0},
+                           {"Iva", "22"},
+                           {"Moneta", "Euro"},
+                           {"SoggRitAcc", "N"},
+                           {"Percentuale", 0.0}});
         Inserisci("Pagamenti", {{"Pagamento", "RB3C"}, {"PagTipo", "BO"}, {"NumScad", 3}, {"Spesa", "SC"}});
         Inserisci("Pagamenti", {{"Pagamento", "RB1C"}, {"PagTipo", "BO"}, {"NumScad", 1}, {"Spesa", "SC"}});
         const struct {
@@ -34,8 +39,12 @@ protected:
             const char* pagamento;
         } fasce[] = {{0, "RD"}, {1000, "RB3C"}, {5000, "RB1C"}};
         for (const auto& f : fasce)
-            Inserisci(SqlDialetto::NomeSql(DialettoDb(), QStringLiteral("0Kes_TabCliPag")), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"},
-                                             {"ImportoDa", f.da}, {"Pagamento", f.pagamento}});
+            Inserisci(SqlDialetto::NomeSql(DialettoDb(), QStringLiteral("0Kes_TabCliPag")),
+                      {{"Gruppo", "06"},
+                       {"Mastro", "01"},
+                       {"Conto", "000001"},
+                       {"ImportoDa", f.da},
+                       {"Pagamento", f.pagamento}});
         m_menu.parametri.insert(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"), QStringLiteral("S"));
     }
 
@@ -48,8 +57,8 @@ protected:
     }
     void InLavorazione(int numRif)
     {
-        Inserisci("DocDaElab", {{"Utente", "MARIO"}, {"Programma", "EVADDT"}, {"Comando", "C"}, {"Anno", 2024},
-                                {"NumReg", numRif}});
+        Inserisci("DocDaElab",
+                  {{"Utente", "MARIO"}, {"Programma", "EVADDT"}, {"Comando", "C"}, {"Anno", 2024}, {"NumReg", numRif}});
         Lock("F", 2024, numRif, "1", "0");
     }
     void Chiudi(QString& errori, int& numErrori)
@@ -61,21 +70,18 @@ protected:
         ChiusuraFatture chiusura(Contesto(), ggGestRs());
         chiusura.ChiudiFatture(lavoro, 2024, errori, numErrori);
     }
-    QStringList Tutto()
-    {
-        return Righe(kTestate) + Righe(kSpese) + Righe(kBolli) + Righe(kLock) + Righe(kLavoro);
-    }
+    QStringList Tutto() { return Righe(kTestate) + Righe(kSpese) + Righe(kBolli) + Righe(kLock) + Righe(kLavoro); }
     void Campione()
     {
         // Charge SC once, now three times on a total above 1.000.
         Fattura(1, 900, "22", {{"Pagamento", "RB1C"}});
         RigaSpesa(1, 1, "SC", {{"Importo", 2.0}, {"TipoAddebito", QVariant()}});
-        Fattura(2, 819, "22");                                 // 999,18: the band from 0
-        Fattura(3, 1000, "E2");                                // exactly 1.000
+        Fattura(2, 819, "22");                                          // 999,18: the band from 0
+        Fattura(3, 1000, "E2");                                         // exactly 1.000
         Fattura(4, 1500, "E2", {{"Moneta", "USD"}, {"Cambio", 1.25}});  // 1.200 euro; a euro charge does not apply
-        Fattura(5, 100, "E1", {{"Bolli", "S"}});               // exempt with stamp duty
-        Fattura(6, 2000, "22", {{"FattDocumento", "NC"}});     // credit note: no charge
-        Fattura(7, 1500, "22", {{"ContoCli", "000002"}});      // customer without bands
+        Fattura(5, 100, "E1", {{"Bolli", "S"}});                        // exempt with stamp duty
+        Fattura(6, 2000, "22", {{"FattDocumento", "NC"}});              // credit note: no charge
+        Fattura(7, 1500, "22", {{"ContoCli", "000002"}});               // customer without bands
     }
 };
 
@@ -125,8 +131,11 @@ TEST_P(Chiusura, WithoutTheSettingOrTheBandTableOnlyTheTotalsAreWritten)
         Esegui("DELETE FROM FatTest");
         Esegui("DELETE FROM FatDett");
         Esegui("DELETE FROM FatSpese");
-        if (senzaTabella) Esegui(QStringLiteral("DROP TABLE ") + SqlDialetto::NomeSql(DialettoDb(), QStringLiteral("0Kes_TabCliPag")));
-        else m_menu.parametri.remove(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"));
+        if (senzaTabella)
+            Esegui(QStringLiteral("DROP TABLE ")
+                   + SqlDialetto::NomeSql(DialettoDb(), QStringLiteral("0Kes_TabCliPag")));
+        else
+            m_menu.parametri.remove(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"));
         Fattura(1, 900, "22", {{"Pagamento", "RB1C"}});
         RigaSpesa(1, 1, "SC", {{"Importo", 2.0}, {"TipoAddebito", QVariant()}});
         Fattura(2, 1000, "E2");
@@ -134,8 +143,7 @@ TEST_P(Chiusura, WithoutTheSettingOrTheBandTableOnlyTheTotalsAreWritten)
         int numErrori = 0;
         Chiudi(errori, numErrori);
         EXPECT_EQ(numErrori, 0);
-        EXPECT_EQ(Righe(kTestate),
-                  QStringList({"1|RB1C|900|2|198.44|1100.44|902|0", "2|RD|1000|0|0|1000|0|0"}));
+        EXPECT_EQ(Righe(kTestate), QStringList({"1|RB1C|900|2|198.44|1100.44|902|0", "2|RD|1000|0|0|1000|0|0"}));
         EXPECT_EQ(Righe(kSpese), QStringList({"1|1|SC|22|2"}));
         EXPECT_TRUE(Righe(kLock).isEmpty());
     }
@@ -155,10 +163,10 @@ TEST_P(Chiusura, AWorklistRowWithoutItsInvoiceStopsTheRunAndHandsOverTheErrors)
         EXPECT_EQ(errore.numero(), 3021);
     }
     EXPECT_EQ(numErrori, 2);
-    EXPECT_EQ(errori, "prima\r\nErrore n°3021 : La fattura anno 2024 n° 50 della lista da chiudere non esiste in "
-                      "Chiusura delle fatture di Evade Ddt\r\n");
-    EXPECT_EQ(Righe(kTestate),
-              QStringList({"1|RB3C|900|6|199.32|1105.32|906|0", "60|RD|~|~|~|~|~|~"}));
+    EXPECT_EQ(errori,
+              "prima\r\nErrore n°3021 : La fattura anno 2024 n° 50 della lista da chiudere non esiste in "
+              "Chiusura delle fatture di Evade Ddt\r\n");
+    EXPECT_EQ(Righe(kTestate), QStringList({"1|RB3C|900|6|199.32|1105.32|906|0", "60|RD|~|~|~|~|~|~"}));
     EXPECT_EQ(Righe(kLock), QStringList({"F|50|2", "F|60|1"}));
     EXPECT_EQ(Righe(kLavoro), QStringList({"50", "60"}));
 }

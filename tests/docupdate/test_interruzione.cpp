@@ -9,9 +9,9 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,8 +30,9 @@ QStringList Righe(const QString& file, const QString& sql)
         QStringList valori;
         for (const CampoTabella& campo : campi) {
             const QVariant v = rs.ValueNull(nome, campo.nome);
-            valori << (v.typeId() == QMetaType::Double ? QString::number(std::round(v.toDouble() * 10000) / 10000, 'f', 4)
-                                                       : v.toString());
+            valori << (v.typeId() == QMetaType::Double
+                           ? QString::number(std::round(v.toDouble() * 10000) / 10000, 'f', 4)
+                           : v.toString());
         }
         righe << valori.join(u'|');
     }
@@ -214,15 +215,16 @@ protected:
             if (!Esegui(file, argomenti, ms * decimi / 10)) continue;
             ++interrotte;
             EXPECT_FALSE(Esegui(file, argomenti));
-            for (int i = 0; i < tabelle.size(); ++i) EXPECT_EQ(Righe(file, tabelle[i]), attese[i]) << tabelle[i].toStdString();
+            for (int i = 0; i < tabelle.size(); ++i)
+                EXPECT_EQ(Righe(file, tabelle[i]), attese[i]) << tabelle[i].toStdString();
         }
         EXPECT_GT(interrotte, 0) << "nessuna interruzione (" << ms << " ms)";
     }
 };
 
 const QString kLockTutti = QStringLiteral("SELECT Tipo, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
-const QString kStaging = QStringLiteral(
-    "SELECT (SELECT COUNT(*) FROM MovMagDettApp), (SELECT COUNT(*) FROM MovMagLivApp) FROM MagCausali");
+const QString kStaging =
+    QStringLiteral("SELECT (SELECT COUNT(*) FROM MovMagDettApp), (SELECT COUNT(*) FROM MovMagLivApp) FROM MagCausali");
 
 TEST_F(RipresaMovimenti, AnInvoicesOwnMovementResumedFromItsPhases)
 {
@@ -246,11 +248,12 @@ TEST_F(RipresaMovimenti, TheDdtMovementsOfASummaryInvoiceResumedAtTheStepOfTheir
 
 TEST_F(RipresaMovimenti, AnOrderDeUpdateResumedNeverGivesQuantitiesBackTwice)
 {
-    Verifica({.tipo = OpzioniMovimenti::DaOrdini, .documenti = 300, .righe = 10, .anno = kAnno}, QStringLiteral("ordini"),
-             {QStringLiteral("SELECT NumRif, RigLiv, QtaEvasa, StatoRiga FROM OrdVenDett ORDER BY NumRif, RigLiv"),
-              QStringLiteral("SELECT NumRif, Stato FROM OrdVenTest ORDER BY NumRif"),
-              QStringLiteral("SELECT Articolo, QtaImpCli, ValImpCli, ValImpCliLire FROM ArticoliProg ORDER BY Articolo"),
-              kLockTutti});
+    Verifica(
+        {.tipo = OpzioniMovimenti::DaOrdini, .documenti = 300, .righe = 10, .anno = kAnno}, QStringLiteral("ordini"),
+        {QStringLiteral("SELECT NumRif, RigLiv, QtaEvasa, StatoRiga FROM OrdVenDett ORDER BY NumRif, RigLiv"),
+         QStringLiteral("SELECT NumRif, Stato FROM OrdVenTest ORDER BY NumRif"),
+         QStringLiteral("SELECT Articolo, QtaImpCli, ValImpCli, ValImpCliLire FROM ArticoliProg ORDER BY Articolo"),
+         kLockTutti});
 }
 
 }  // namespace

@@ -20,12 +20,10 @@ TEST(ValoriNetti, NetOfVatAndTheUnitValueCutFromTheTotal)
         double unitario;
         double netto;
     } casi[] = {
-        {2, "1", "S", 122.0, 50.0, 100.0},  // 122 with 22 % VAT inside
-        {2, "0", "s", 122.0, 50.0, 100.0},
-        {2, "2", "S", 122.0, 61.0, 122.0},  // an exempt code keeps its value
-        {2, "1", "N", 122.0, 61.0, 122.0},
-        {3, "1", "", 10.0, 3.33, 10.0},     // cut, not rounded
-        {0, "1", "N", 10.0, 10.0, 10.0},    // no quantity: the total
+        {2, "1", "S", 122.0, 50.0, 100.0},                                     // 122 with 22 % VAT inside
+        {2, "0", "s", 122.0, 50.0, 100.0}, {2, "2", "S", 122.0, 61.0, 122.0},  // an exempt code keeps its value
+        {2, "1", "N", 122.0, 61.0, 122.0}, {3, "1", "", 10.0, 3.33, 10.0},     // cut, not rounded
+        {0, "1", "N", 10.0, 10.0, 10.0},                                       // no quantity: the total
     };
     for (const auto& c : casi) {
         const ValoriNetti v = CalcValoriNettiRiga(c.qta, c.tipoIva, 22, c.ivati, 2, 2, c.totale, c.totale, c.totale);
@@ -49,8 +47,14 @@ protected:
         if (IsSkipped()) return;
         giNumDecQta = 2;
         Esegui("UPDATE Monete SET NumDecGest = NumDec");
-        Inserisci("MagCausali", {{"MagCausale", "SCA"}, {"TipoMov", "N"}, {"CarScar", "S"}, {"Segno", "+"},
-                                 {"Prov", "M"}, {"Dest", "F"}, {"QualeProgrQta", 0}, {"ValorizzScarico", "N"}});
+        Inserisci("MagCausali", {{"MagCausale", "SCA"},
+                                 {"TipoMov", "N"},
+                                 {"CarScar", "S"},
+                                 {"Segno", "+"},
+                                 {"Prov", "M"},
+                                 {"Dest", "F"},
+                                 {"QualeProgrQta", 0},
+                                 {"ValorizzScarico", "N"}});
         for (const char* articolo : {"ART1", "ART2"})
             Inserisci("Articoli", {{"Articolo", articolo}, {"ArtUM", "PZ"}, {"ArtMag", "S"}, {"FlagLivLis", 0}});
         Inserisci("Articoli", {{"Articolo", "SRV"}, {"ArtUM", "PZ"}, {"ArtMag", "N"}, {"FlagLivLis", 0}});
@@ -58,21 +62,30 @@ protected:
 
     void TestaMov(int numReg, double cambio = 1)
     {
-        Inserisci("MovMagTes", {{"Anno", 2024}, {"NumReg", numReg}, {"DataReg", QDate(2024, 3, 15)}, {"MagCausale", "SCA"},
-                                {"MagazzinoProv", "01"}, {"GruppoCliFor", "06"}, {"MastroCliFor", "01"},
-                                {"ContoCliFor", "000001"}, {"Moneta", "Euro"}, {"Cambio", cambio}});
+        Inserisci("MovMagTes", {{"Anno", 2024},
+                                {"NumReg", numReg},
+                                {"DataReg", QDate(2024, 3, 15)},
+                                {"MagCausale", "SCA"},
+                                {"MagazzinoProv", "01"},
+                                {"GruppoCliFor", "06"},
+                                {"MastroCliFor", "01"},
+                                {"ContoCliFor", "000001"},
+                                {"Moneta", "Euro"},
+                                {"Cambio", cambio}});
     }
     QString ApriTestaMov(int numReg)
     {
-        return ggGestRs().Open(Db(), Conn(), QString(),
-                               QStringLiteral("SELECT MovMagTes.* FROM MovMagTes WHERE Anno = 2024 AND NumReg = %1").arg(numReg));
+        return ggGestRs().Open(
+            Db(), Conn(), QString(),
+            QStringLiteral("SELECT MovMagTes.* FROM MovMagTes WHERE Anno = 2024 AND NumReg = %1").arg(numReg));
     }
     // A DDT movement row already posted: staged, then posted under its own lock.
     void Posta(int numReg, const QList<Valori>& righe)
     {
         for (const Valori& riga : righe) {
-            Valori valori{{"Anno", 2024}, {"NumReg", numReg}, {"FlagStato", "0"}, {"TipoProv", "D"}, {"AnnoRifProv", 2024},
-                          {"NumRifProv", 30}, {"ValUnitDocOrig", 0.0}, {"ValTotDocOrig", 0.0}, {"FatCon", 1.0}};
+            Valori valori{{"Anno", 2024},          {"NumReg", numReg},     {"FlagStato", "0"},
+                          {"TipoProv", "D"},       {"AnnoRifProv", 2024},  {"NumRifProv", 30},
+                          {"ValUnitDocOrig", 0.0}, {"ValTotDocOrig", 0.0}, {"FatCon", 1.0}};
             valori += riga;
             Inserisci("MovMagDettApp", valori);
         }
@@ -99,10 +112,9 @@ protected:
         const QString testa = ApriTestata(numRif);
         const QString righe = ApriRighe(numRif);
         AggiornamentoFattura aggiornamento(Contesto(), ggGestRs());
-        const QString movimenti =
-            !rsMovimenti.isEmpty() ? rsMovimenti
-            : riepilogativa         ? aggiornamento.LockMovDdtCollegati(2024, numRif, accumulo)
-                                    : ApriTestaMov(numMov);
+        const QString movimenti = !rsMovimenti.isEmpty() ? rsMovimenti
+                                  : riepilogativa        ? aggiornamento.LockMovDdtCollegati(2024, numRif, accumulo)
+                                                         : ApriTestaMov(numMov);
         Esito esito;
         aggiornamento.AggiornaFattura(lockFat, lockMov, movimenti, "FatDett", "FatLiv", esito.numero, esito.testo,
                                       riepilogativa, accumulo, testa, testa, righe, QString(), "FatMatr",
@@ -117,7 +129,8 @@ protected:
         AggiornamentoFattura aggiornamento(Contesto(), ggGestRs());
         const QString movimenti = aggiornamento.LockMovDdtCollegati(2024, numRif, accumulo);
         Esito esito;
-        aggiornamento.DisaggiornaFattura(lockFat, movimenti, esito.numero, esito.testo, accumulo, testa, testa, righe, 0);
+        aggiornamento.DisaggiornaFattura(lockFat, movimenti, esito.numero, esito.testo, accumulo, testa, testa, righe,
+                                         0);
         return esito;
     }
 
@@ -127,18 +140,49 @@ protected:
     {
         Inserisci("DdtTest", {{"Anno", 2024}, {"NumRif", 30}, {"NumDoc", 30}, {"AnnoMovim", 2024}, {"NumMovim", 7}});
         TestaMov(7, 0.5);
-        Posta(7, {{{"RigReg", 1}, {"RigLiv", 1}, {"Articolo", "ART1"}, {"Qta", 2.0}, {"QtaAggMag", 2.0}, {"ValUnitario", 10.0},
-                   {"ValTotale", 20.0}, {"ValEuro", 20.0}, {"ValLire", 38725.0}, {"RigaRifProv", 1}},
-                  {{"RigReg", 2}, {"RigLiv", 2}, {"Articolo", "ART2"}, {"Qta", 4.0}, {"QtaAggMag", 4.0}, {"ValUnitario", -5.0},
-                   {"ValTotale", -20.0}, {"ValEuro", -20.0}, {"ValLire", -38725.0}, {"RigaRifProv", 2}},
-                  {{"RigReg", 3}, {"RigLiv", 3}, {"Articolo", "ART1"}, {"Qta", 1.0}, {"QtaAggMag", 1.0}, {"ValUnitario", 8.0},
-                   {"ValTotale", 8.0}, {"ValEuro", 8.0}, {"ValLire", 15490.0}, {"RigaRifProv", 3}}});
+        Posta(7, {{{"RigReg", 1},
+                   {"RigLiv", 1},
+                   {"Articolo", "ART1"},
+                   {"Qta", 2.0},
+                   {"QtaAggMag", 2.0},
+                   {"ValUnitario", 10.0},
+                   {"ValTotale", 20.0},
+                   {"ValEuro", 20.0},
+                   {"ValLire", 38725.0},
+                   {"RigaRifProv", 1}},
+                  {{"RigReg", 2},
+                   {"RigLiv", 2},
+                   {"Articolo", "ART2"},
+                   {"Qta", 4.0},
+                   {"QtaAggMag", 4.0},
+                   {"ValUnitario", -5.0},
+                   {"ValTotale", -20.0},
+                   {"ValEuro", -20.0},
+                   {"ValLire", -38725.0},
+                   {"RigaRifProv", 2}},
+                  {{"RigReg", 3},
+                   {"RigLiv", 3},
+                   {"Articolo", "ART1"},
+                   {"Qta", 1.0},
+                   {"QtaAggMag", 1.0},
+                   {"ValUnitario", 8.0},
+                   {"ValTotale", 8.0},
+                   {"ValEuro", 8.0},
+                   {"ValLire", 15490.0},
+                   {"RigaRifProv", 3}}});
         Testata(40, {{"Riepilogativa", "S"}, {"Cambio", 1.0}});
         const Valori provenienza{{"TipoProv", "D"}, {"AnnoRifProv", 2024}, {"NumRifProv", 30}};
-        Riga(40, 1, "22", 15, Valori{{"Articolo", "ART1"}, {"Qta", 2.0}, {"ValTotale", 30.0}, {"ValEuro", 30.0},
-                                     {"ValLire", 58088.0}, {"RigaRifProv", 1}} + provenienza);
-        Riga(40, 2, "22", 6, Valori{{"Articolo", "ART2"}, {"Qta", 4.0}, {"ValTotale", 24.0}, {"Omaggio", "I"},
-                                    {"RigaRifProv", 2}} + provenienza);
+        Riga(40, 1, "22", 15,
+             Valori{{"Articolo", "ART1"},
+                    {"Qta", 2.0},
+                    {"ValTotale", 30.0},
+                    {"ValEuro", 30.0},
+                    {"ValLire", 58088.0},
+                    {"RigaRifProv", 1}}
+                 + provenienza);
+        Riga(40, 2, "22", 6,
+             Valori{{"Articolo", "ART2"}, {"Qta", 4.0}, {"ValTotale", 24.0}, {"Omaggio", "I"}, {"RigaRifProv", 2}}
+                 + provenienza);
         Lock("F", 2024, 40, "C");
         Lock("M", 2024, 7, "0");
     }
@@ -147,13 +191,31 @@ protected:
 TEST_P(MovimentiDoc, AnInvoicesOwnMovementIsStagedNetOfVatAndPosted)
 {
     Testata(20, {{"PrezziIvati", "S"}, {"AnnoMovim", 2024}, {"NumMovim", 5}});
-    Riga(20, 1, "22", 61, {{"Articolo", "ART1"}, {"Qta", 2.0}, {"ValTotale", 122.0}, {"ValEuro", 122.0},
-                           {"ValLire", 236225.0}, {"FatCon", 0.0}, {"DescPers3", "nota"}});
-    Riga(20, 2, "E2", 3.33, {{"Articolo", "ART2"}, {"Qta", 3.0}, {"ValTotale", 10.0}, {"ValEuro", 10.0},
-                             {"ValLire", 19363.0}, {"FatCon", 2.5}});
+    Riga(20, 1, "22", 61,
+         {{"Articolo", "ART1"},
+          {"Qta", 2.0},
+          {"ValTotale", 122.0},
+          {"ValEuro", 122.0},
+          {"ValLire", 236225.0},
+          {"FatCon", 0.0},
+          {"DescPers3", "nota"}});
+    Riga(20, 2, "E2", 3.33,
+         {{"Articolo", "ART2"},
+          {"Qta", 3.0},
+          {"ValTotale", 10.0},
+          {"ValEuro", 10.0},
+          {"ValLire", 19363.0},
+          {"FatCon", 2.5}});
     for (const auto& [livello, qta, valore] : {std::tuple{"M", 2.0, 6.67}, std::tuple{"S", 1.0, 3.33}})
-        Inserisci("FatLiv", {{"Anno", 2024}, {"NumRif", 20}, {"RigLiv", 2}, {"Livello1", livello}, {"Livello2", "~ç~"},
-                             {"Qta", qta}, {"ValUnitario", valore / qta}, {"ValTotale", valore}, {"ValEuro", valore}});
+        Inserisci("FatLiv", {{"Anno", 2024},
+                             {"NumRif", 20},
+                             {"RigLiv", 2},
+                             {"Livello1", livello},
+                             {"Livello2", "~ç~"},
+                             {"Qta", qta},
+                             {"ValUnitario", valore / qta},
+                             {"ValTotale", valore},
+                             {"ValEuro", valore}});
     Riga(20, 3, "22", 0, {{"TipoRiga", "D"}, {"Articolo", "ART1"}});
     Riga(20, 4, "22", 50, {{"Articolo", "SRV"}});
     Riga(20, 5, "22", 5, {{"TipoRiga", "a"}, {"Articolo", "ART1"}, {"Omaggio", "s"}, {"ValEuro", 5.0}});
@@ -258,18 +320,38 @@ TEST_P(MovimentiDoc, AccumulatedRowsTakeTheInvoiceUnitValueTimesTheirOwnQuantity
 {
     Inserisci("DdtTest", {{"Anno", 2024}, {"NumRif", 30}, {"NumDoc", 30}, {"AnnoMovim", 2024}, {"NumMovim", 9}});
     for (int riga : {1, 2})
-        Inserisci("DdtDett", {{"Anno", 2024}, {"NumRif", 30}, {"RigDet", riga}, {"RigLiv", riga}, {"TipoRiga", "A"},
+        Inserisci("DdtDett", {{"Anno", 2024},
+                              {"NumRif", 30},
+                              {"RigDet", riga},
+                              {"RigLiv", riga},
+                              {"TipoRiga", "A"},
                               {"Articolo", "ART1"}});
     TestaMov(9);
-    Posta(9, {{{"RigReg", 1}, {"RigLiv", 1}, {"Articolo", "ART1"}, {"Qta", 2.0}, {"QtaAggMag", 2.0}, {"ValUnitario", 10.0},
-               {"ValTotale", 20.0}, {"RigaRifProv", 1}},
-              {{"RigReg", 2}, {"RigLiv", 2}, {"Articolo", "ART1"}, {"Qta", 3.0}, {"QtaAggMag", 3.0}, {"ValUnitario", 10.0},
-               {"ValTotale", 30.0}, {"RigaRifProv", 2}}});
+    Posta(9, {{{"RigReg", 1},
+               {"RigLiv", 1},
+               {"Articolo", "ART1"},
+               {"Qta", 2.0},
+               {"QtaAggMag", 2.0},
+               {"ValUnitario", 10.0},
+               {"ValTotale", 20.0},
+               {"RigaRifProv", 1}},
+              {{"RigReg", 2},
+               {"RigLiv", 2},
+               {"Articolo", "ART1"},
+               {"Qta", 3.0},
+               {"QtaAggMag", 3.0},
+               {"ValUnitario", 10.0},
+               {"ValTotale", 30.0},
+               {"RigaRifProv", 2}}});
     Testata(41, {{"Riepilogativa", "S"}, {"RagDDT", "A"}, {"Cambio", 1.0}, {"PrezziIvati", "S"}});
     Riga(41, 1, "22", 12.2, {{"Articolo", "ART1"}, {"Qta", 5.0}, {"ValTotale", 61.0}});
     for (int riga : {1, 2})
-        Inserisci("FatAccum", {{"FatAnno", 2024}, {"FatNumRif", 41}, {"FatRigDet", 1}, {"DdtAnno", 2024},
-                               {"DdtNumRif", 30}, {"DdtRigDet", riga}});
+        Inserisci("FatAccum", {{"FatAnno", 2024},
+                               {"FatNumRif", 41},
+                               {"FatRigDet", 1},
+                               {"DdtAnno", 2024},
+                               {"DdtNumRif", 30},
+                               {"DdtRigDet", riga}});
     Lock("F", 2024, 41, "C");
     Lock("M", 2024, 9, "0");
 
@@ -277,8 +359,9 @@ TEST_P(MovimentiDoc, AccumulatedRowsTakeTheInvoiceUnitValueTimesTheirOwnQuantity
 
     EXPECT_EQ(esito.numero, 0) << esito.testo.toStdString();
     // 12,20 with VAT inside is 10,00: the unit value does not change, the DDT values are saved all the same.
-    EXPECT_EQ(Righe("SELECT RigReg, ValUnitario, ValTotale, ValUnitDocOrig, ValTotDocOrig FROM MovMagDett ORDER BY RigReg"),
-              QStringList({"1|10|20|10|20", "2|10|30|10|30"}));
+    EXPECT_EQ(
+        Righe("SELECT RigReg, ValUnitario, ValTotale, ValUnitDocOrig, ValTotDocOrig FROM MovMagDett ORDER BY RigReg"),
+        QStringList({"1|10|20|10|20", "2|10|30|10|30"}));
     Esegui("UPDATE FatDett SET ValUnitario = 14.64");
     Esegui("UPDATE MovMagDett SET ValUnitDocOrig = 0");
     Lock("M", 2024, 9, "0");
@@ -295,8 +378,9 @@ TEST_P(MovimentiDoc, AMovementLockedByAnotherUserStopsTheRunWithTheMessage)
 
     const Esito esito = AggiornaFattura(40, true, false, 0);
 
-    const QString riga = "Errore n°0 : Errore nella riapertura del recordset di lock, Movimento n.rif 7 anno 2024 in uso "
-                         "da LUCIA :  in Aggiornamento dei movimenti di magazzino delle bolle collegate di StFat\r\n";
+    const QString riga =
+        "Errore n°0 : Errore nella riapertura del recordset di lock, Movimento n.rif 7 anno 2024 in uso "
+        "da LUCIA :  in Aggiornamento dei movimenti di magazzino delle bolle collegate di StFat\r\n";
     EXPECT_EQ(esito.numero, 1);
     EXPECT_EQ(esito.testo, riga);
     ASSERT_EQ(m_messaggi.Mostrati().size(), 1);

@@ -37,12 +37,15 @@ protected:
     void RigaDa(int numRif, int rigDet, const QString& tipo, int numProv, int rigaProv, double qtaProv)
     {
         Riga(numRif, rigDet, "22", 10,
-             {{"TipoProv", tipo}, {"AnnoRifProv", 2024}, {"NumRifProv", numProv}, {"RigaRifProv", rigaProv},
+             {{"TipoProv", tipo},
+              {"AnnoRifProv", 2024},
+              {"NumRifProv", numProv},
+              {"RigaRifProv", rigaProv},
               {"QtaProv", qtaProv}});
     }
     void Ordine(int numRif, const Valori& altri = {})
     {
-        Valori valori{{"Anno", 2024}, {"NumRif", numRif}, {"FattDocumento", "OV"}, {"MagazzProv", "M1"},
+        Valori valori{{"Anno", 2024},       {"NumRif", numRif}, {"FattDocumento", "OV"}, {"MagazzProv", "M1"},
                       {"PrezziIvati", "N"}, {"NumDoc", numRif}, {"Stato", "E"}};
         valori += altri;
         Inserisci("OrdVenTest", valori);
@@ -50,17 +53,22 @@ protected:
     void RigaOrdine(int numRif, int rigLiv, const char* articolo, double qta, double evasa, const char* stato,
                     double euro, double lire, const char* tipo = "A")
     {
-        Valori valori{{"Anno", 2024}, {"NumRif", numRif}, {"RigLiv", rigLiv}, {"TipoRiga", tipo}, {"Iva", "22"},
-                      {"Qta", qta},   {"QtaEvasa", evasa}, {"StatoRiga", stato}, {"ValEuro", euro}, {"ValLire", lire}};
+        Valori valori{{"Anno", 2024}, {"NumRif", numRif},  {"RigLiv", rigLiv},   {"TipoRiga", tipo}, {"Iva", "22"},
+                      {"Qta", qta},   {"QtaEvasa", evasa}, {"StatoRiga", stato}, {"ValEuro", euro},  {"ValLire", lire}};
         if (*articolo) valori.append(qMakePair(QStringLiteral("Articolo"), QVariant(articolo)));
         Inserisci("OrdVenDett", valori);
     }
     void Progressivo(int anno, const char* magazzino, const char* articolo, const char* livello1, double impegnata,
                      const char* livello2 = "~ç~")
     {
-        Inserisci("ArticoliProg", {{"Anno", anno}, {"Magazzino", magazzino}, {"Articolo", articolo},
-                                   {"Livello1", livello1}, {"Livello2", livello2}, {"QtaImpCli", impegnata},
-                                   {"ValImpCli", 0.0}, {"ValImpCliLire", 0.0}});
+        Inserisci("ArticoliProg", {{"Anno", anno},
+                                   {"Magazzino", magazzino},
+                                   {"Articolo", articolo},
+                                   {"Livello1", livello1},
+                                   {"Livello2", livello2},
+                                   {"QtaImpCli", impegnata},
+                                   {"ValImpCli", 0.0},
+                                   {"ValImpCliLire", 0.0}});
     }
 
     int Disaggiorna(int numRif, const QString& provenienza, QString* messaggio = nullptr, const QString& ragDdt = "N")
@@ -100,8 +108,12 @@ TEST_P(Provenienza, AnAccumulatingInvoiceFindsItsDdtsThroughTheAccumulationLinks
     Testata(2, {{"Provenienza", "D"}, {"RagDDT", "A"}});
     RigaDa(2, 1, "D", 99, 1, 1);  // the row's own link names no DDT
     for (int ddt : {20, 21})
-        Inserisci("FatAccum", {{"FatAnno", 2024}, {"FatNumRif", 2}, {"FatRigDet", 1}, {"DdtAnno", 2024},
-                               {"DdtNumRif", ddt}, {"DdtRigDet", 1}});
+        Inserisci("FatAccum", {{"FatAnno", 2024},
+                               {"FatNumRif", 2},
+                               {"FatRigDet", 1},
+                               {"DdtAnno", 2024},
+                               {"DdtNumRif", ddt},
+                               {"DdtRigDet", 1}});
     Lock("F", 2024, 2, "D");
 
     EXPECT_EQ(Disaggiorna(2, "D", nullptr, "A"), ProvenienzaRipristinata);
@@ -124,8 +136,9 @@ TEST_P(Provenienza, MissingSourcesAskAndUndoNothingWhateverTheAnswer)
         QString messaggio;
         EXPECT_EQ(Disaggiorna(1, "D", &messaggio), caso.esito);
         EXPECT_EQ(messaggio, "Attenzione, alcuni documenti di provenienza sono stati cancellati");
-        EXPECT_EQ(m_messaggi.Ultimo().testo, "Attenzione, alcuni documenti di provenienza sono stati cancellati\r\n"
-                                             "Continuo con la cancellazione?");
+        EXPECT_EQ(m_messaggi.Ultimo().testo,
+                  "Attenzione, alcuni documenti di provenienza sono stati cancellati\r\n"
+                  "Continuo con la cancellazione?");
         EXPECT_EQ(m_messaggi.Ultimo().pulsanti, QStringList({"SI", "NO"}));
         EXPECT_EQ(m_messaggi.Ultimo().titolo, "Attenzione!");
         EXPECT_EQ(Righe(kDdt), QStringList({"10|E"}));
@@ -156,18 +169,38 @@ protected:
         RigaOrdine(50, 2, "ART2", 5, 3, "P", 50, 0);
         RigaOrdine(50, 3, "", 0, 2, "P", 0, 0, "D");
         RigaOrdine(50, 4, "ART3", 6, 6, "E", 60, 0);
-        Inserisci("OrdVenLiv", {{"Anno", 2024}, {"NumRif", 50}, {"RigLiv", 4}, {"Livello1", "M"}, {"Livello2", "ROSSO"},
-                                {"Qta", 4.0}, {"QtaEvasa", 4.0}, {"StatoRiga", "E"}, {"ValEuro", 40.0}, {"ValLire", 0.0}});
-        Inserisci("OrdVenLiv", {{"Anno", 2024}, {"NumRif", 50}, {"RigLiv", 4}, {"Livello1", "S"}, {"Livello2", "ROSSO"},
-                                {"Qta", 2.0}, {"QtaEvasa", 2.0}, {"StatoRiga", "E"}, {"ValEuro", 20.0}, {"ValLire", 0.0}});
+        Inserisci("OrdVenLiv", {{"Anno", 2024},
+                                {"NumRif", 50},
+                                {"RigLiv", 4},
+                                {"Livello1", "M"},
+                                {"Livello2", "ROSSO"},
+                                {"Qta", 4.0},
+                                {"QtaEvasa", 4.0},
+                                {"StatoRiga", "E"},
+                                {"ValEuro", 40.0},
+                                {"ValLire", 0.0}});
+        Inserisci("OrdVenLiv", {{"Anno", 2024},
+                                {"NumRif", 50},
+                                {"RigLiv", 4},
+                                {"Livello1", "S"},
+                                {"Livello2", "ROSSO"},
+                                {"Qta", 2.0},
+                                {"QtaEvasa", 2.0},
+                                {"StatoRiga", "E"},
+                                {"ValEuro", 20.0},
+                                {"ValLire", 0.0}});
         Testata(3, {{"Provenienza", "O"}});
         RigaDa(3, 1, "O", 50, 1, 4);
         RigaDa(3, 2, "O", 50, 2, 3);
         RigaDa(3, 3, "O", 50, 3, 1);
         RigaDa(3, 4, "O", 50, 4, 3);
         for (const char* livello : {"M", "S"})
-            Inserisci("FatLiv", {{"Anno", 2024}, {"NumRif", 3}, {"RigLiv", 4}, {"Livello1", livello},
-                                 {"Livello2", "ROSSO"}, {"QtaProv", *livello == 'M' ? 1.0 : 2.0}});
+            Inserisci("FatLiv", {{"Anno", 2024},
+                                 {"NumRif", 3},
+                                 {"RigLiv", 4},
+                                 {"Livello1", livello},
+                                 {"Livello2", "ROSSO"},
+                                 {"QtaProv", *livello == 'M' ? 1.0 : 2.0}});
         Progressivo(2023, "M1", "ART1", "~ç~", 1);
         Progressivo(2024, "M1", "ART1", "~ç~", 0);
         Progressivo(2025, "M1", "ART1", "~ç~", 0);
@@ -222,8 +255,9 @@ TEST_P(OrdiniTest, AnOrderLockedByAnotherUserStopsTheRun)
     Esegui("UPDATE LockGest SET Utente = 'LUCIA' WHERE Tipo = 'O'");
     EXPECT_EQ(Disaggiorna(3, "O"), ProvenienzaBloccata);
     EXPECT_EQ(m_messaggi.Ultimo().testo, "0");
-    EXPECT_EQ(m_messaggi.Ultimo().pulsanti,
-              QStringList({"Errore nella riapertura del recordset di lock, Ordine n.rif 50 anno 2024 in uso da LUCIA : "}));
+    EXPECT_EQ(
+        m_messaggi.Ultimo().pulsanti,
+        QStringList({"Errore nella riapertura del recordset di lock, Ordine n.rif 50 anno 2024 in uso da LUCIA : "}));
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
     EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D", "O|2024|50|D"}));
 }
@@ -241,12 +275,21 @@ TEST_P(OrdiniTest, AFailureRollsTheOrderBackAndLeavesItsLockAtL)
     Campione();
     // The level rows cannot be written: the order's transaction must leave nothing behind.
     Esegui("DROP TABLE OrdVenLiv");
-    Esegui("CREATE TABLE OrdVenLiv (Anno SMALLINT NOT NULL, NumRif INTEGER NOT NULL, RigLiv INTEGER NOT NULL, "
-           "Livello1 VARCHAR NOT NULL, Livello2 VARCHAR NOT NULL, StatoRiga VARCHAR, Qta NUMERIC(19,4), "
-           "QtaEvasa NUMERIC(19,4) CHECK (QtaEvasa >= 104), ValEuro NUMERIC(19,4), ValLire NUMERIC(19,4), "
-           "PRIMARY KEY (Anno, NumRif, RigLiv, Livello1, Livello2))");
-    Inserisci("OrdVenLiv", {{"Anno", 2024}, {"NumRif", 50}, {"RigLiv", 4}, {"Livello1", "M"}, {"Livello2", "ROSSO"},
-                            {"Qta", 4.0}, {"QtaEvasa", 104.0}, {"StatoRiga", "E"}, {"ValEuro", 40.0}, {"ValLire", 0.0}});
+    Esegui(
+        "CREATE TABLE OrdVenLiv (Anno SMALLINT NOT NULL, NumRif INTEGER NOT NULL, RigLiv INTEGER NOT NULL, "
+        "Livello1 VARCHAR NOT NULL, Livello2 VARCHAR NOT NULL, StatoRiga VARCHAR, Qta NUMERIC(19,4), "
+        "QtaEvasa NUMERIC(19,4) CHECK (QtaEvasa >= 104), ValEuro NUMERIC(19,4), ValLire NUMERIC(19,4), "
+        "PRIMARY KEY (Anno, NumRif, RigLiv, Livello1, Livello2))");
+    Inserisci("OrdVenLiv", {{"Anno", 2024},
+                            {"NumRif", 50},
+                            {"RigLiv", 4},
+                            {"Livello1", "M"},
+                            {"Livello2", "ROSSO"},
+                            {"Qta", 4.0},
+                            {"QtaEvasa", 104.0},
+                            {"StatoRiga", "E"},
+                            {"ValEuro", 40.0},
+                            {"ValLire", 0.0}});
     EXPECT_THROW(Disaggiorna(3, "O"), ErroreRuntime);
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
     EXPECT_EQ(Valore("SELECT QtaImpCli FROM ArticoliProg WHERE Anno = 2024 AND Articolo = 'ART1'"), "0");

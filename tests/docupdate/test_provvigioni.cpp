@@ -50,9 +50,19 @@ protected:
 TEST_P(Provvigioni, WholeInvoiceOnTheGoodsTotalLessThePaymentDiscountWithItsSubAgent)
 {
     DetraeSconPag(true);
-    Testata(1, {{"TipoProvv", "S"}, {"Agente1", "T1"}, {"PercProvv1", 5.0}, {"TipoProvv2", "N"}, {"TotMerce", 200.0},
-                {"TotDocum", 244.0}, {"ScontoPag", "10"}, {"Acconto", 10.0}, {"Listino", "L01"},
-                {"DataDoc", QDate(2024, 3, 15)}, {"NumDoc", 7}, {"PreDoc", "A"}, {"Cambio", 1.0}});
+    Testata(1, {{"TipoProvv", "S"},
+                {"Agente1", "T1"},
+                {"PercProvv1", 5.0},
+                {"TipoProvv2", "N"},
+                {"TotMerce", 200.0},
+                {"TotDocum", 244.0},
+                {"ScontoPag", "10"},
+                {"Acconto", 10.0},
+                {"Listino", "L01"},
+                {"DataDoc", QDate(2024, 3, 15)},
+                {"NumDoc", 7},
+                {"PreDoc", "A"},
+                {"Cambio", 1.0}});
     Riga(1, 1, "22", 100, {{"PercProvv1", 3.0}});
     Riga(1, 2, "22", 100, {{"PercProvv1", 3.0}});
 
@@ -70,18 +80,32 @@ TEST_P(Provvigioni, WholeInvoiceOnTheGoodsTotalLessThePaymentDiscountWithItsSubA
 TEST_P(Provvigioni, TwoRowByRowAgentsAlternateOneRowPerInvoiceRowWhateverItsLevels)
 {
     DetraeSconPag(false);
-    Testata(2, {{"TipoProvv", "S"}, {"Agente1", "L1"}, {"TipoProvv2", "s"}, {"Agente2", "R1"}, {"PercProvv1", 0.0},
-                {"PercProvv2", 0.0}, {"ScontoPag", "5"}});
+    Testata(2, {{"TipoProvv", "S"},
+                {"Agente1", "L1"},
+                {"TipoProvv2", "s"},
+                {"Agente2", "R1"},
+                {"PercProvv1", 0.0},
+                {"PercProvv2", 0.0},
+                {"ScontoPag", "5"}});
     Riga(2, 1, "22", 10.555,
-         {{"Articolo", "ART1"}, {"Descrizione", "Vite"}, {"Qta", 3.0}, {"ValTotale", 31.67}, {"PercProvv1", 10.0},
+         {{"Articolo", "ART1"},
+          {"Descrizione", "Vite"},
+          {"Qta", 3.0},
+          {"ValTotale", 31.67},
+          {"PercProvv1", 10.0},
           {"PercProvv2", 4.0}});
     for (const char* livello : {"a", "b", "c"})
-        Inserisci("FatLiv", {{"Anno", 2024}, {"NumRif", 2}, {"RigLiv", 1}, {"Livello1", livello}, {"Livello2", "~ç~"},
-                             {"Qta", 1.0}});
+        Inserisci(
+            "FatLiv",
+            {{"Anno", 2024}, {"NumRif", 2}, {"RigLiv", 1}, {"Livello1", livello}, {"Livello2", "~ç~"}, {"Qta", 1.0}});
     Riga(2, 2, "22", 0, {{"TipoRiga", "D"}, {"Descrizione", "Nota"}, {"PercProvv1", 10.0}, {"PercProvv2", 10.0}});
     Riga(2, 3, "22", 50,
-         {{"TipoRiga", "m"}, {"Descrizione", "Montaggio"}, {"ValTotale", 45.0}, {"ScontoTot", "10"},
-          {"PercProvv1", 0.0}, {"PercProvv2", 5.0}});
+         {{"TipoRiga", "m"},
+          {"Descrizione", "Montaggio"},
+          {"ValTotale", 45.0},
+          {"ScontoTot", "10"},
+          {"PercProvv1", 0.0},
+          {"PercProvv2", 5.0}});
     Riga(2, 4, "22", 20,
          {{"Articolo", "ART2"}, {"Descrizione", "Dado"}, {"Qta", 2.0}, {"ValTotale", 40.0}, {"PercProvv1", 2.5}});
 
@@ -105,10 +129,21 @@ TEST_P(Provvigioni, TwoRowByRowAgentsAlternateOneRowPerInvoiceRowWhateverItsLeve
 TEST_P(Provvigioni, CreditNoteWithVatIncludedPricesAndThePaymentDiscountTakenOff)
 {
     DetraeSconPag(true);
-    Testata(3, {{"FattDocumento", "NC"}, {"TipoProvv", "S"}, {"Agente1", "Q1"}, {"TipoProvv2", "S"}, {"Agente2", "L1"},
-                {"ScontoPag", "5"}, {"PrezziIvati", "S"}, {"TotMerce", 80.0}, {"TotDocum", 97.6}});
+    Testata(3, {{"FattDocumento", "NC"},
+                {"TipoProvv", "S"},
+                {"Agente1", "Q1"},
+                {"TipoProvv2", "S"},
+                {"Agente2", "L1"},
+                {"ScontoPag", "5"},
+                {"PrezziIvati", "S"},
+                {"TotMerce", 80.0},
+                {"TotDocum", 97.6}});
     Riga(3, 1, "22", 12.2,
-         {{"Articolo", "ART1"}, {"Descrizione", "Vite"}, {"Qta", 4.0}, {"ValTotale", 48.8}, {"PercProvv1", 0.5},
+         {{"Articolo", "ART1"},
+          {"Descrizione", "Vite"},
+          {"Qta", 4.0},
+          {"ValTotale", 48.8},
+          {"PercProvv1", 0.5},
           {"PercProvv2", 10.0}});
 
     const Esito esito = Crea(3);
@@ -128,8 +163,15 @@ TEST_P(Provvigioni, CreditNoteWithVatIncludedPricesAndThePaymentDiscountTakenOff
 TEST_P(Provvigioni, ForeignCurrencyInTheCompanyCurrencyUnlessTheAgentIsPaidInTheInvoiceCurrency)
 {
     DetraeSconPag(true);
-    Testata(4, {{"Moneta", "USD"}, {"Cambio", 1.25}, {"TipoProvv", "S"}, {"Agente1", "T1"}, {"PercProvv1", 4.0},
-                {"TipoProvv2", "S"}, {"Agente2", "U1"}, {"TotMerce", 250.0}, {"TotDocum", 305.0}});
+    Testata(4, {{"Moneta", "USD"},
+                {"Cambio", 1.25},
+                {"TipoProvv", "S"},
+                {"Agente1", "T1"},
+                {"PercProvv1", 4.0},
+                {"TipoProvv2", "S"},
+                {"Agente2", "U1"},
+                {"TotMerce", 250.0},
+                {"TotDocum", 305.0}});
     Riga(4, 1, "22", 250, {{"Articolo", "ART1"}, {"Descrizione", "Vite"}, {"PercProvv2", 10.0}});
 
     const Esito esito = Crea(4);
@@ -148,8 +190,15 @@ TEST_P(Provvigioni, ForeignCurrencyInTheCompanyCurrencyUnlessTheAgentIsPaidInThe
 TEST_P(Provvigioni, WeightTypeMultipliesTheWeightAndAnAgentNotOnFileIsSkipped)
 {
     DetraeSconPag(false);
-    Testata(5, {{"TipoProvv", "S"}, {"Agente1", "P1"}, {"PercProvv1", 0.1}, {"TipoProvv2", "S"}, {"Agente2", "ZZ"},
-                {"PercProvv2", 3.0}, {"Peso", 350.0}, {"TotMerce", 500.0}, {"TotDocum", 610.0}});
+    Testata(5, {{"TipoProvv", "S"},
+                {"Agente1", "P1"},
+                {"PercProvv1", 0.1},
+                {"TipoProvv2", "S"},
+                {"Agente2", "ZZ"},
+                {"PercProvv2", 3.0},
+                {"Peso", 350.0},
+                {"TotMerce", 500.0},
+                {"TotDocum", 610.0}});
     Riga(5, 1, "22", 500, {{"PercProvv2", 3.0}});
 
     const Esito esito = Crea(5);
@@ -157,8 +206,7 @@ TEST_P(Provvigioni, WeightTypeMultipliesTheWeightAndAnAgentNotOnFileIsSkipped)
     EXPECT_EQ(esito.numero, 0);
     EXPECT_EQ(Fase(5), "F");
     EXPECT_EQ(Righe(kTestate).size(), 1);
-    EXPECT_EQ(Righe(kRighe),
-              QStringList({"1|1|D||Sul Peso totale|350||500|500|968135|500|0.1|35|67769|35|0|0|0|0"}));
+    EXPECT_EQ(Righe(kRighe), QStringList({"1|1|D||Sul Peso totale|350||500|500|968135|500|0.1|35|67769|35|0|0|0|0"}));
 }
 
 TEST_P(Provvigioni, NothingToComputeLeavesPhaseAndOutputsAsTheyWere)
@@ -172,8 +220,13 @@ TEST_P(Provvigioni, NothingToComputeLeavesPhaseAndOutputsAsTheyWere)
     int numRif = 10;
     for (const auto& caso : casi) {
         SCOPED_TRACE(numRif);
-        Testata(numRif, {{"TipoProvv", caso.tipo1}, {"Agente1", caso.agente1}, {"TipoProvv2", caso.tipo2},
-                         {"Agente2", caso.agente2}, {"PercProvv1", 5.0}, {"PercProvv2", 5.0}, {"TotMerce", 100.0}});
+        Testata(numRif, {{"TipoProvv", caso.tipo1},
+                         {"Agente1", caso.agente1},
+                         {"TipoProvv2", caso.tipo2},
+                         {"Agente2", caso.agente2},
+                         {"PercProvv1", 5.0},
+                         {"PercProvv2", 5.0},
+                         {"TotMerce", 100.0}});
         Riga(numRif, 1, "22", 100, {{"PercProvv1", 5.0}, {"PercProvv2", 5.0}});
         const Esito esito = Crea(numRif);
         EXPECT_EQ(esito.numero, 7);
@@ -189,8 +242,14 @@ TEST_P(Provvigioni, AFailureOnTheSecondAgentRollsBackEveryRecordAndThePhase)
 {
     // Only one header per agent and document: the second slot's header is refused.
     Esegui("CREATE UNIQUE INDEX ProvUnaPerAgente ON FattProvTes (Agente, NumDoc)");
-    Testata(6, {{"TipoProvv", "S"}, {"Agente1", "T1"}, {"PercProvv1", 5.0}, {"TipoProvv2", "S"}, {"Agente2", "T1"},
-                {"PercProvv2", 3.0}, {"TotMerce", 100.0}, {"NumDoc", 6}});
+    Testata(6, {{"TipoProvv", "S"},
+                {"Agente1", "T1"},
+                {"PercProvv1", 5.0},
+                {"TipoProvv2", "S"},
+                {"Agente2", "T1"},
+                {"PercProvv2", 3.0},
+                {"TotMerce", 100.0},
+                {"NumDoc", 6}});
     Riga(6, 1, "22", 100);
 
     const Esito esito = Crea(6);

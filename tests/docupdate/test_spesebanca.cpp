@@ -18,20 +18,28 @@ protected:
             const char* tipo;
             double importo;
             const char* moneta;
-        } spese[] = {{"SB", "R", 2.0, "Euro"}, {"SL", "R", 3.0, "L."}, {"SU", "R", 5.0, "USD"}, {"SF", "F", 2.0, "Euro"}};
+        } spese[] = {
+            {"SB", "R", 2.0, "Euro"}, {"SL", "R", 3.0, "L."}, {"SU", "R", 5.0, "USD"}, {"SF", "F", 2.0, "Euro"}};
         for (const auto& s : spese)
-            MastroSpesa(s.spesa, {{"TipoAddebito", s.tipo}, {"Importo", s.importo}, {"ImportoLire", 4000.0},
-                                  {"ImportoMax", 10.0}, {"ImportoMin", 1.0}, {"ImportoMaxLire", 20000.0},
-                                  {"ImportoMinLire", 2000.0}, {"Iva", "10"}, {"Percentuale", 0.0},
-                                  {"SoggRitAcc", "N"}, {"Moneta", s.moneta}});
+            MastroSpesa(s.spesa, {{"TipoAddebito", s.tipo},
+                                  {"Importo", s.importo},
+                                  {"ImportoLire", 4000.0},
+                                  {"ImportoMax", 10.0},
+                                  {"ImportoMin", 1.0},
+                                  {"ImportoMaxLire", 20000.0},
+                                  {"ImportoMinLire", 2000.0},
+                                  {"Iva", "10"},
+                                  {"Percentuale", 0.0},
+                                  {"SoggRitAcc", "N"},
+                                  {"Moneta", s.moneta}});
         const struct {
             const char* pagamento;
             int scadenze;
             const char* spesa;
         } pagamenti[] = {{"RB3", 3, "SB"}, {"RB2L", 2, "SL"}, {"RBU", 1, "SU"}, {"RBF", 1, "SF"}, {"RB0", 0, "SB"}};
         for (const auto& p : pagamenti)
-            Inserisci("Pagamenti", {{"Pagamento", p.pagamento}, {"PagTipo", "RB"}, {"NumScad", p.scadenze},
-                                    {"Spesa", p.spesa}});
+            Inserisci("Pagamenti",
+                      {{"Pagamento", p.pagamento}, {"PagTipo", "RB"}, {"NumScad", p.scadenze}, {"Spesa", p.spesa}});
     }
 };
 
@@ -46,32 +54,71 @@ TEST_P(SpeseBancaTest, TheChargeRowFollowsThePaymentTerms)
         QStringList prima;  // "Riga|Spesa|Importo" rows already there
         QStringList dopo;   // "Riga|Spesa|Iva|Importo|ImportoMax|ImportoMin"
     } casi[] = {
-        {"added after the last row", {"+", cliente, "RD", "Euro"}, {"+", cliente, "RB3", "Euro"}, "22",
-         {"4|TR|5"}, {"4|TR|22|5|~|~", "5|SB|22|6|10|1"}},
+        {"added after the last row",
+         {"+", cliente, "RD", "Euro"},
+         {"+", cliente, "RB3", "Euro"},
+         "22",
+         {"4|TR|5"},
+         {"4|TR|22|5|~|~", "5|SB|22|6|10|1"}},
         {"first row", {"+", cliente, "RD", "Euro"}, {"+", cliente, "RB3", "Euro"}, "22", {}, {"1|SB|22|6|10|1"}},
-        {"refreshed", {"+", cliente, "RB3", "Euro"}, {"+", cliente, "RB3", "Euro"}, "22", {"2|SB|99"},
+        {"refreshed",
+         {"+", cliente, "RB3", "Euro"},
+         {"+", cliente, "RB3", "Euro"},
+         "22",
+         {"2|SB|99"},
          {"2|SB|22|6|10|1"}},
-        {"added when the same terms lack it", {"+", cliente, "RB3", "Euro"}, {"+", cliente, "RB3", "Euro"}, "22", {},
+        {"added when the same terms lack it",
+         {"+", cliente, "RB3", "Euro"},
+         {"+", cliente, "RB3", "Euro"},
+         "22",
+         {},
          {"1|SB|22|6|10|1"}},
-        {"deleted", {"+", cliente, "RB3", "Euro"}, {"+", cliente, "RD", "Euro"}, "22", {"1|SB|6", "2|TR|5"},
+        {"deleted",
+         {"+", cliente, "RB3", "Euro"},
+         {"+", cliente, "RD", "Euro"},
+         "22",
+         {"1|SB|6", "2|TR|5"},
          {"2|TR|22|5|~|~"}},
-        {"replaced, lire charge on a euro document", {"+", cliente, "RB3", "Euro"}, {"+", cliente, "RB2L", "Euro"},
-         "22", {"1|SB|6", "2|TR|5"}, {"2|TR|22|5|~|~", "3|SL|22|6|10|1"}},
+        {"replaced, lire charge on a euro document",
+         {"+", cliente, "RB3", "Euro"},
+         {"+", cliente, "RB2L", "Euro"},
+         "22",
+         {"1|SB|6", "2|TR|5"},
+         {"2|TR|22|5|~|~", "3|SL|22|6|10|1"}},
         {"credit note", {"-", cliente, "RD", "Euro"}, {"-", cliente, "RB3", "Euro"}, "22", {}, {}},
         {"becomes a credit note", {"+", cliente, "RB3", "Euro"}, {"-", cliente, "RB3", "Euro"}, "22", {"1|SB|6"}, {}},
-        {"account without bank charges", {"+", "06-01-000002", "RD", "Euro"}, {"+", "06-01-000002", "RB3", "Euro"},
-         "22", {}, {}},
-        {"account not on file", {"+", "06-01-000009", "RD", "Euro"}, {"+", "06-01-000009", "RB3", "Euro"}, "22", {},
+        {"account without bank charges",
+         {"+", "06-01-000002", "RD", "Euro"},
+         {"+", "06-01-000002", "RB3", "Euro"},
+         "22",
+         {},
+         {}},
+        {"account not on file",
+         {"+", "06-01-000009", "RD", "Euro"},
+         {"+", "06-01-000009", "RB3", "Euro"},
+         "22",
+         {},
          {}},
         {"charge of another type", {"+", cliente, "RD", "Euro"}, {"+", cliente, "RBF", "Euro"}, "22", {}, {}},
         {"no instalments", {"+", cliente, "RD", "Euro"}, {"+", cliente, "RB0", "Euro"}, "22", {}, {}},
-        {"dollar charge on a euro document", {"+", cliente, "RD", "Euro"}, {"+", cliente, "RBU", "Euro"}, "22", {},
-         {}},
-        {"dollar charge on a dollar document", {"+", cliente, "RD", "USD"}, {"+", cliente, "RBU", "USD"}, "22", {},
+        {"dollar charge on a euro document", {"+", cliente, "RD", "Euro"}, {"+", cliente, "RBU", "Euro"}, "22", {}, {}},
+        {"dollar charge on a dollar document",
+         {"+", cliente, "RD", "USD"},
+         {"+", cliente, "RBU", "USD"},
+         "22",
+         {},
          {"1|SU|22|5|10|1"}},
-        {"document in lire", {"+", cliente, "RD", "L."}, {"+", cliente, "RB3", "L."}, "22", {},
+        {"document in lire",
+         {"+", cliente, "RD", "L."},
+         {"+", cliente, "RB3", "L."},
+         "22",
+         {},
          {"1|SB|22|12000|20000|2000"}},
-        {"blank VAT code takes the charge's", {"+", cliente, "RD", "Euro"}, {"+", cliente, "RB3", "Euro"}, "  ", {},
+        {"blank VAT code takes the charge's",
+         {"+", cliente, "RD", "Euro"},
+         {"+", cliente, "RB3", "Euro"},
+         "  ",
+         {},
          {"1|SB|10|6|10|1"}},
     };
     int numRif = 1;

@@ -29,10 +29,11 @@ protected:
     static void SetUpTestSuite()
     {
         cartella = new QTemporaryDir;
-        const EsitoProgramma demo = EseguiProgramma(Binario(QStringLiteral("tools/demogen/cardello-demogen")),
-                                                    {QStringLiteral("--azienda"), File(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
-                                                     File(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QStringLiteral("20")},
-                                                    cartella->path(), kAttesa);
+        const EsitoProgramma demo =
+            EseguiProgramma(Binario(QStringLiteral("tools/demogen/cardello-demogen")),
+                            {QStringLiteral("--azienda"), File(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
+                             File(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QStringLiteral("20")},
+                            cartella->path(), kAttesa);
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
         QFile ini(File(QStringLiteral("velmar.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -57,10 +58,16 @@ protected:
     // printed, launching the program with the test job forms.
     static QStringList ArgomentiMenu()
     {
-        return QStringList{QStringLiteral("--senza-finestra"), QStringLiteral("--dettagli"), QStringLiteral("--db"), File(QStringLiteral("menu.db")),
-                                           QStringLiteral("--ini"), File(QStringLiteral("velmar.ini")), QStringLiteral("--id"),
-                                           QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("--programma"),
-                                           Binario(QStringLiteral("bin/cardello-prova"))};
+        return QStringList{QStringLiteral("--senza-finestra"),
+                           QStringLiteral("--dettagli"),
+                           QStringLiteral("--db"),
+                           File(QStringLiteral("menu.db")),
+                           QStringLiteral("--ini"),
+                           File(QStringLiteral("velmar.ini")),
+                           QStringLiteral("--id"),
+                           QUuid::createUuid().toString(QUuid::WithoutBraces),
+                           QStringLiteral("--programma"),
+                           Binario(QStringLiteral("bin/cardello-prova"))};
     }
 
     static inline QTemporaryDir* cartella = nullptr;
@@ -68,10 +75,12 @@ protected:
 
 TEST_F(EndToEnd, UnLavoroRegistratoSiApreRispondeEChiudeConFine)
 {
-    const EsitoProgramma e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "esiste", "--comando",
-                          "FINE", "--attendi-fine"});
+    const EsitoProgramma e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "esiste",
+                                   "--comando", "FINE", "--attendi-fine"});
     EXPECT_EQ(e.codice, 0);
-    EXPECT_CONTAINS(e.uscita, "AnnunciaForm da K1: Testo \"Lavoro di prova - Cardello Demo S.r.l.\", Testo \"frmCancFat\", Testo \"K1\"");
+    EXPECT_CONTAINS(
+        e.uscita,
+        "AnnunciaForm da K1: Testo \"Lavoro di prova - Cardello Demo S.r.l.\", Testo \"frmCancFat\", Testo \"K1\"");
     EXPECT_CONTAINS(e.uscita, "risposta esiste: Boolean True");
     EXPECT_CONTAINS(e.uscita, "risposta FINE: Testo \"\"");
     EXPECT_CONTAINS(e.uscita, "Disconnetti da K1");
@@ -81,10 +90,11 @@ TEST_F(EndToEnd, UnLavoroRegistratoSiApreRispondeEChiudeConFine)
 
 TEST_F(EndToEnd, PassaAUnNomeSconosciutoLoSegnalaEChiude)
 {
-    const EsitoProgramma e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "passaa=frmPippo",
-                          "--attendi-fine"});
+    const EsitoProgramma e = Menu(
+        {"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "passaa=frmPippo", "--attendi-fine"});
     EXPECT_EQ(e.codice, 0);
-    EXPECT_CONTAINS(e.uscita, "cardello messaggio [Prog. di utilità di fatturazione]: La form richiesta e' inesistente -> Ok");
+    EXPECT_CONTAINS(e.uscita,
+                    "cardello messaggio [Prog. di utilità di fatturazione]: La form richiesta e' inesistente -> Ok");
     EXPECT_CONTAINS(e.uscita, "risposta passaa: Testo \"\"");
     EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
 }
@@ -129,8 +139,9 @@ TEST_F(EndToEnd, IlProgrammaFinisceQuandoIlMenuMuore)
     QProcess menu;
     menu.setProcessChannelMode(QProcess::MergedChannels);
     menu.setWorkingDirectory(cartella->path());
-    menu.start(Binario(QStringLiteral("bin/gruvola-menu")),
-               ArgomentiMenu() + QStringList{"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--attendi-fine"});
+    menu.start(
+        Binario(QStringLiteral("bin/gruvola-menu")),
+        ArgomentiMenu() + QStringList{"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--attendi-fine"});
     QString uscita;
     QElapsedTimer tempo;
     tempo.start();
@@ -138,7 +149,8 @@ TEST_F(EndToEnd, IlProgrammaFinisceQuandoIlMenuMuore)
         menu.waitForReadyRead(500);
         uscita += QString::fromUtf8(menu.readAll());
     }
-    const QRegularExpressionMatch processo = QRegularExpression(QStringLiteral("lancio K1 per frmCancFat \\(processo (\\d+)\\)")).match(uscita);
+    const QRegularExpressionMatch processo =
+        QRegularExpression(QStringLiteral("lancio K1 per frmCancFat \\(processo (\\d+)\\)")).match(uscita);
     ASSERT_TRUE(processo.hasMatch()) << uscita.toStdString();
     const QString stato = QStringLiteral("/proc/%1/stat").arg(processo.captured(1));
     menu.kill();
@@ -146,7 +158,8 @@ TEST_F(EndToEnd, IlProgrammaFinisceQuandoIlMenuMuore)
     // Ended: gone, or a zombie that nobody reaps.
     const auto vivo = [&stato] {
         QFile f(stato);
-        return f.open(QIODevice::ReadOnly) && !QString::fromLatin1(f.readAll()).section(u')', -1).trimmed().startsWith(u'Z');
+        return f.open(QIODevice::ReadOnly)
+               && !QString::fromLatin1(f.readAll()).section(u')', -1).trimmed().startsWith(u'Z');
     };
     tempo.restart();
     while (vivo() && tempo.elapsed() < 20000) QThread::msleep(100);
@@ -155,12 +168,14 @@ TEST_F(EndToEnd, IlProgrammaFinisceQuandoIlMenuMuore)
 
 TEST_F(EndToEnd, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)
 {
-    const EsitoProgramma e = EseguiProgramma(Binario(QStringLiteral("bin/cardello-prova")),
-                                             {QStringLiteral("-M"), QStringLiteral("nessun-menu-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                              QStringLiteral("-P"), QStringLiteral("CARDELLO K1"), QStringLiteral("-F"), QStringLiteral("frmCancFat")},
-                                             cartella->path(), kAttesa);
+    const EsitoProgramma e = EseguiProgramma(
+        Binario(QStringLiteral("bin/cardello-prova")),
+        {QStringLiteral("-M"), QStringLiteral("nessun-menu-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
+         QStringLiteral("-P"), QStringLiteral("CARDELLO K1"), QStringLiteral("-F"), QStringLiteral("frmCancFat")},
+        cartella->path(), kAttesa);
     EXPECT_EQ(e.codice, 0);
-    EXPECT_CONTAINS(e.uscita, "Il menu principale non è in esecuzione | Questo programma non può essere eseguito autonomamente");
+    EXPECT_CONTAINS(e.uscita,
+                    "Il menu principale non è in esecuzione | Questo programma non può essere eseguito autonomamente");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "frame/files/fileuscita.h"
-
 #include "platform/util/errore.h"
 #include "tests/support/fileprova.h"
 
@@ -37,9 +36,9 @@ TEST(FileUscita, IlFileNuovoELeggibileDaTuttiQuelloSostituitoTieneISuoiPermessi)
     ScriviFileProva(sostituito, "vecchio\r\n");
     const QFile::Permissions propri = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
     ASSERT_TRUE(QFile::setPermissions(sostituito, propri));
-    const QFile::Permissions proprietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                            QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
-                                            QFile::ExeOther;
+    const QFile::Permissions proprietario = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                            | QFile::ExeOther;
     for (const bool accoda : {false, true}) {
         QFile::remove(nuovo);
         for (const QString& target : {nuovo, sostituito}) {
@@ -48,7 +47,8 @@ TEST(FileUscita, IlFileNuovoELeggibileDaTuttiQuelloSostituitoTieneISuoiPermessi)
             f.Rinomina();
         }
         EXPECT_EQ(QFile::permissions(nuovo) & proprietario,
-                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther) << accoda;
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
+            << accoda;
         EXPECT_EQ(QFile::permissions(sostituito) & proprietario, propri) << accoda;
     }
 }
@@ -78,7 +78,8 @@ TEST(FileUscita, CartellaMancante)
         FileUscita f(dir.filePath(QStringLiteral("manca/Mov1.txt")), false);
         ADD_FAILURE();
     } catch (const ErroreRuntime& e) {
-        EXPECT_TRUE(e.descrizione().startsWith(QStringLiteral("La cartella del file non esiste: "))) << qPrintable(e.descrizione());
+        EXPECT_TRUE(e.descrizione().startsWith(QStringLiteral("La cartella del file non esiste: ")))
+            << qPrintable(e.descrizione());
     }
 }
 

@@ -19,8 +19,8 @@ TEST(FormatoValori, NumeroInvariante)
     const struct {
         const char* valore;
         const char* atteso;
-    } casi[] = {{"22", " 22"},    {"1234.50", " 1234.5"}, {"0", " 0"},        {"-1", "-1"},
-                {"0.5", " 0.5"},  {"-0.25", "-0.25"},     {"0.0001", " 0.0001"}};
+    } casi[] = {{"22", " 22"},   {"1234.50", " 1234.5"}, {"0", " 0"},          {"-1", "-1"},
+                {"0.5", " 0.5"}, {"-0.25", "-0.25"},     {"0.0001", " 0.0001"}};
     for (const auto& c : casi) EXPECT_EQ(FormatoValori::NumeroInvariante(C(c.valore)), QLatin1String(c.atteso));
     EXPECT_EQ(FormatoValori::NumeroInvariante(1936.27), QStringLiteral(" 1936.27"));
     EXPECT_EQ(FormatoValori::NumeroInvariante(0.1 + 0.2), QStringLiteral(" 0.3"));
@@ -40,9 +40,9 @@ TEST(FormatoValori, ItalianoEDecimaliFissi)
         const char* separatore;
         const char* atteso;
     } casi[] = {
-        {"12.5", 2, ",", "12,50"}, {"0", 2, ",", "0,00"},  {"-0.5", 2, ",", "-0,50"}, {"3.5", 2, "", "350"},
-        {"-1.25", 2, "", "-125"},  {"0", 2, "", "000"},    {"0.07", 2, "", "007"},    {"0.005", 2, "", "001"},
-        {"-0.005", 2, "", "-001"}, {"0.004", 2, "", "000"}, {"7.6", 0, "", "8"},      {"1234.5", 2, "", "123450"},
+        {"12.5", 2, ",", "12,50"}, {"0", 2, ",", "0,00"},   {"-0.5", 2, ",", "-0,50"}, {"3.5", 2, "", "350"},
+        {"-1.25", 2, "", "-125"},  {"0", 2, "", "000"},     {"0.07", 2, "", "007"},    {"0.005", 2, "", "001"},
+        {"-0.005", 2, "", "-001"}, {"0.004", 2, "", "000"}, {"7.6", 0, "", "8"},       {"1234.5", 2, "", "123450"},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(FormatoValori::DecimaliFissi(C(c.valore), c.decimali, QString::fromLatin1(c.separatore)),

@@ -29,10 +29,12 @@ TEST(Tracciato, CampiAlloroPostoInWindows1252)
 {
     EXPECT_EQ(Prova().Larghezza(), 17);
     EXPECT_EQ(Prova().Posizione(QStringLiteral("RagSoc")), 8);
-    EXPECT_EQ(Record(QStringLiteral("12"), QStringLiteral("Rossi"), QStringLiteral("7")), QByteArray("30   12Rossi 0007"));
+    EXPECT_EQ(Record(QStringLiteral("12"), QStringLiteral("Rossi"), QStringLiteral("7")),
+              QByteArray("30   12Rossi 0007"));
     // Accented letters and the euro sign are one byte each, so widths hold after encoding.
     EXPECT_EQ(Record(QStringLiteral("~ç~"), QStringLiteral("Perù €"), QStringLiteral("1")),
-              QByteArray("30  ~\xE7~Per\xF9 \x80" "0001"));
+              QByteArray("30  ~\xE7~Per\xF9 \x80"
+                         "0001"));
     // A descriptive text is cut to its field, its line breaks made blanks.
     EXPECT_EQ(Record(QString(), QStringLiteral("Bi\r\nanchi e figli"), QString()), QByteArray("30     Bi anc0000"));
 }
@@ -74,7 +76,8 @@ TEST(RigaDelimitata, SeparatoriFineRigaEVirgolette)
     FormatoDelimitato tab;
     tab.aCapo = QStringLiteral("ç§");
     RigaDelimitata r(tab);
-    r.Fisso(QStringLiteral("D")).Codice(QStringLiteral("0105"), QStringLiteral("Conto"))
+    r.Fisso(QStringLiteral("D"))
+        .Codice(QStringLiteral("0105"), QStringLiteral("Conto"))
         .Testo(QStringLiteral("riga 1\r\nriga\t2"), QStringLiteral("Descrizione"));
     EXPECT_EQ(r.Chiudi(Chiusura::SeparatoreFinale), QByteArray("D\t0105\triga 1\xE7\xA7riga 2\t\r\n"));
     EXPECT_EQ(r.Chiudi(Chiusura::SenzaSeparatore), QByteArray("D\t0105\triga 1\xE7\xA7riga 2\r\n"));
@@ -84,7 +87,8 @@ TEST(RigaDelimitata, SeparatoriFineRigaEVirgolette)
     csv.separatore = ';';
     csv.virgoletteCsv = true;
     RigaDelimitata c(csv);
-    c.Testo(QStringLiteral("Bar \"Sport\"; snc"), QStringLiteral("RagSoc")).Codice(QStringLiteral("12,50"), QStringLiteral("Importo"));
+    c.Testo(QStringLiteral("Bar \"Sport\"; snc"), QStringLiteral("RagSoc"))
+        .Codice(QStringLiteral("12,50"), QStringLiteral("Importo"));
     EXPECT_EQ(c.Chiudi(Chiusura::SenzaSeparatore), QByteArray("\"Bar \"\"Sport\"\"; snc\";12,50\r\n"));
 }
 

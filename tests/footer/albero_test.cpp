@@ -2,9 +2,8 @@
 #include "platform/util/errore.h"
 #include "tests/footer/stampavaluta.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,16 @@
-#include "engines/footer/calcscadenze.h"
 #include "engines/footer/anagrafichescadenze.h"
+#include "engines/footer/calcscadenze.h"
 #include "frame/core/globali.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 
-#include <gtest/gtest.h>
-#include <optional>
-
 #include <QStringList>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
-#include <string>
+#include <optional>
 #include <ostream>
+#include <string>
 
 // Texts in failure messages as text, not as bytes.
 QT_BEGIN_NAMESPACE
@@ -35,21 +34,25 @@ QString DdlTabelle()
         " Descrizione VARCHAR(60) COLLATE NOCASE, Decorrenza VARCHAR(1) COLLATE NOCASE,"
         " Periodicita VARCHAR(1) COLLATE NOCASE, NumScad SMALLINT, TrattamIva VARCHAR(1) COLLATE NOCASE,"
         " GiornoFisso SMALLINT, NumGGMM SMALLINT");
-    for (int k = 1; k <= 12; ++k) pagamenti += QStringLiteral(", Periodo%1 SMALLINT, Percentuale%1 DOUBLE PRECISION").arg(k);
-    return pagamenti + QStringLiteral(
-        ");"
-        "CREATE TABLE PianoConti (Gruppo VARCHAR(2) COLLATE NOCASE NOT NULL, Mastro VARCHAR(2) COLLATE NOCASE NOT NULL,"
-        " Conto VARCHAR(10) COLLATE NOCASE NOT NULL, Tipo VARCHAR(1) COLLATE NOCASE, RagSoc VARCHAR(60) COLLATE NOCASE,"
-        " MeseNoEf1 SMALLINT, MeseNoEf2 SMALLINT, GioMesSucc1 SMALLINT, GioMesSucc2 SMALLINT,"
-        " PRIMARY KEY (Gruppo, Mastro, Conto))");
+    for (int k = 1; k <= 12; ++k)
+        pagamenti += QStringLiteral(", Periodo%1 SMALLINT, Percentuale%1 DOUBLE PRECISION").arg(k);
+    return pagamenti
+           + QStringLiteral(
+               ");"
+               "CREATE TABLE PianoConti (Gruppo VARCHAR(2) COLLATE NOCASE NOT NULL, Mastro VARCHAR(2) COLLATE NOCASE "
+               "NOT NULL,"
+               " Conto VARCHAR(10) COLLATE NOCASE NOT NULL, Tipo VARCHAR(1) COLLATE NOCASE, RagSoc VARCHAR(60) COLLATE "
+               "NOCASE,"
+               " MeseNoEf1 SMALLINT, MeseNoEf2 SMALLINT, GioMesSucc1 SMALLINT, GioMesSucc2 SMALLINT,"
+               " PRIMARY KEY (Gruppo, Mastro, Conto))");
 }
 
 struct Termini {
     const char* pagamento;
-    const char* decorrenza;   // "" = Null
+    const char* decorrenza;  // "" = Null
     const char* periodicita;
     int numScad;
-    const char* trattamIva;   // "" = Null
+    const char* trattamIva;  // "" = Null
     int giornoFisso;
     int numGGMM;
     QList<int> periodi;
@@ -57,24 +60,17 @@ struct Termini {
 };
 
 const Termini Pagamenti[] = {
-    {"RD", "D", "M", 0, "", 0, 1, {}, {}},           // on the document date
-    {"M2", "", "M", 2, "", 0, 1, {}, {}},
-    {"M3", "", "M", 3, "", 0, 1, {}, {}},
-    {"T2", "", "T", 2, "", 0, 0, {1, 2}, {50, 30}},
-    {"T3", "", "T", 3, "", 0, 0, {1, 1, 1}, {0, 0, 0}},
-    {"A2", "", "A", 2, "", 0, 0, {30, 60}, {}},
-    {"U3", "", "M", 3, "U", 0, 1, {}, {}},
-    {"U1", "", "M", 1, "U", 0, 1, {}, {}},
-    {"P2", "", "M", 2, "P", 0, 1, {}, {}},
-    {"P2MIN", "", "m", 2, "p", 0, 1, {}, {}},        // codes in lower case
-    {"X2", "", "X", 2, "P", 0, 1, {}, {}},           // a spacing the schedule does not know
-    {"F10", "F", "M", 2, "", 10, 1, {}, {}},
-    {"F0", "F", "M", 3, "", 0, 1, {}, {}},
-    {"S0", "S", "G", 2, "", 0, 30, {}, {}},
-    {"D15", "D", "M", 1, "", 15, 1, {}, {}},
-    {"G15F5", "", "G", 2, "", 5, 15, {}, {}},
-    {"NEG", "", "M", -1, "", 0, 1, {}, {}},
-    {"M13", "", "M", 13, "", 0, 1, {}, {}},          // more instalments than the table has columns for
+    {"RD", "D", "M", 0, "", 0, 1, {}, {}},  // on the document date
+    {"M2", "", "M", 2, "", 0, 1, {}, {}},           {"M3", "", "M", 3, "", 0, 1, {}, {}},
+    {"T2", "", "T", 2, "", 0, 0, {1, 2}, {50, 30}}, {"T3", "", "T", 3, "", 0, 0, {1, 1, 1}, {0, 0, 0}},
+    {"A2", "", "A", 2, "", 0, 0, {30, 60}, {}},     {"U3", "", "M", 3, "U", 0, 1, {}, {}},
+    {"U1", "", "M", 1, "U", 0, 1, {}, {}},          {"P2", "", "M", 2, "P", 0, 1, {}, {}},
+    {"P2MIN", "", "m", 2, "p", 0, 1, {}, {}},  // codes in lower case
+    {"X2", "", "X", 2, "P", 0, 1, {}, {}},     // a spacing the schedule does not know
+    {"F10", "F", "M", 2, "", 10, 1, {}, {}},        {"F0", "F", "M", 3, "", 0, 1, {}, {}},
+    {"S0", "S", "G", 2, "", 0, 30, {}, {}},         {"D15", "D", "M", 1, "", 15, 1, {}, {}},
+    {"G15F5", "", "G", 2, "", 5, 15, {}, {}},       {"NEG", "", "M", -1, "", 0, 1, {}, {}},
+    {"M13", "", "M", 13, "", 0, 1, {}, {}},  // more instalments than the table has columns for
 };
 
 QString Testo(const char* valore)
@@ -107,9 +103,11 @@ QString InserisciTermini(const Termini& t)
 // August, August moved to the 5th of September.
 const char* const Clienti =
     "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo) VALUES ('01', '01', '000001', '3');"
-    "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, MeseNoEf1, GioMesSucc1) VALUES ('01', '01', '000002', '3', 8, 10);"
+    "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, MeseNoEf1, GioMesSucc1) VALUES ('01', '01', '000002', '3', "
+    "8, 10);"
     "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, MeseNoEf1) VALUES ('01', '01', '000003', '3', 8);"
-    "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, MeseNoEf1, MeseNoEf2) VALUES ('01', '01', '000004', '3', 7, 8);"
+    "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, MeseNoEf1, MeseNoEf2) VALUES ('01', '01', '000004', '3', 7, "
+    "8);"
     "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, MeseNoEf1, MeseNoEf2, GioMesSucc2)"
     " VALUES ('01', '01', '000005', '3', 12, 8, 5)";
 
@@ -157,8 +155,8 @@ struct Uscite {
         QStringList rate;
         for (int k = 1; k <= numScad && k < importi.size(); ++k) {
             const QDate data = k < scadenze.size() ? scadenze.at(k) : QDate();
-            rate << (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-")) +
-                        u' ' + Importo(importi.at(k));
+            rate << (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-")) + u' '
+                        + Importo(importi.at(k));
         }
         return rate.join(QStringLiteral("; "));
     }
@@ -196,10 +194,11 @@ protected:
 
     static void Esegui(const Chiamata& c, Uscite& u, AnagraficheScadenze* anagrafiche = nullptr)
     {
-        CalcScadenze(c.data, c.importo, c.iva, QString::fromUtf8(c.pagamento), QStringLiteral("01"), QStringLiteral("01"),
-                     QString::fromUtf8(c.conto), c.decimali, u.scadenze, u.importi, u.numScad, u.numErrori, u.errori,
-                     c.tipoSpese, Currency::fromDouble(c.percSpese), u.spese, Currency::fromDouble(c.arrotSpese),
-                     QString::fromUtf8(c.modoArrot), c.minSpese, c.maxSpese, u.decorrenza, anagrafiche);
+        CalcScadenze(c.data, c.importo, c.iva, QString::fromUtf8(c.pagamento), QStringLiteral("01"),
+                     QStringLiteral("01"), QString::fromUtf8(c.conto), c.decimali, u.scadenze, u.importi, u.numScad,
+                     u.numErrori, u.errori, c.tipoSpese, Currency::fromDouble(c.percSpese), u.spese,
+                     Currency::fromDouble(c.arrotSpese), QString::fromUtf8(c.modoArrot), c.minSpese, c.maxSpese,
+                     u.decorrenza, anagrafiche);
     }
 
     void Applica(const char* sql) { m_prova->Applica(QString::fromUtf8(sql)); }
@@ -226,28 +225,44 @@ TEST_F(CalcScadenzeDb, ImportiDelleRateETrattamentoIva)
     const QDate doc = D("15/01/2025");
     const CasoRate casi[] = {
         // 100 / 3 = 33.33 each, the rest 0.01 on the last.
-        {"tre rate mensili", {"M3", "000001", doc, 100, 0}, "15/01/2025",
+        {"tre rate mensili",
+         {"M3", "000001", doc, 100, 0},
+         "15/01/2025",
          "15/02/2025 33.33; 15/03/2025 33.33; 15/04/2025 33.34"},
         // VAT shared with the amount: 122 / 3 = 40.67, rest 122 - 122.01 = -0.01 on the last.
-        {"iva ripartita, resto negativo", {"M3", "000001", doc, 100, 22}, "15/01/2025",
+        {"iva ripartita, resto negativo",
+         {"M3", "000001", doc, 100, 22},
+         "15/01/2025",
          "15/02/2025 40.67; 15/03/2025 40.67; 15/04/2025 40.66"},
-        {"importi senza decimali", {"M3", "000001", doc, 100000, 0, 0}, "15/01/2025",
+        {"importi senza decimali",
+         {"M3", "000001", doc, 100000, 0, 0},
+         "15/01/2025",
          "15/02/2025 33333.00; 15/03/2025 33333.00; 15/04/2025 33334.00"},
         // 50 % and 30 %: the second also takes the 20 % left over.
         {"percentuali 50 e 30", {"T2", "000001", doc, 100, 0}, "15/01/2025", "15/02/2025 50.00; 15/04/2025 50.00"},
-        {"percentuali a zero: parti uguali", {"T3", "000001", doc, 100, 0}, "15/01/2025",
+        {"percentuali a zero: parti uguali",
+         {"T3", "000001", doc, 100, 0},
+         "15/01/2025",
          "15/02/2025 33.33; 15/03/2025 33.33; 15/04/2025 33.34"},
         // 15/01 + 30 days = 14/02; + 60 days = 15/04.
         {"giorni per rata", {"A2", "000001", doc, 100, 0}, "15/01/2025", "14/02/2025 50.00; 15/04/2025 50.00"},
-        {"iva come prima rata", {"U3", "000001", doc, 100, 22}, "15/01/2025",
+        {"iva come prima rata",
+         {"U3", "000001", doc, 100, 22},
+         "15/01/2025",
          "15/02/2025 22.00; 15/03/2025 50.00; 15/04/2025 50.00"},
-        {"iva a parte su una rata sola: con l'importo", {"U1", "000001", doc, 100, 22}, "15/01/2025", "15/02/2025 122.00"},
+        {"iva a parte su una rata sola: con l'importo",
+         {"U1", "000001", doc, 100, 22},
+         "15/01/2025",
+         "15/02/2025 122.00"},
         {"iva sulla prima rata", {"P2", "000001", doc, 100, 22}, "15/01/2025", "15/02/2025 72.00; 15/03/2025 50.00"},
         {"codici in minuscolo", {"P2MIN", "000001", doc, 100, 22}, "15/01/2025", "15/02/2025 72.00; 15/03/2025 50.00"},
         // Unknown spacing: only the VAT put on the first instalment, no dates.
         {"periodicita sconosciuta", {"X2", "000001", doc, 100, 22}, "15/01/2025", "- 22.00; - 0.00"},
         // 100 + 22.005 = 122.005 rounds up to the cent, whatever the binary double holds.
-        {"nessuna rata: alla data del documento", {"RD", "000001", doc, 100, 22.005}, "15/01/2025", "15/01/2025 122.01"},
+        {"nessuna rata: alla data del documento",
+         {"RD", "000001", doc, 100, 22.005},
+         "15/01/2025",
+         "15/01/2025 122.01"},
     };
     for (const CasoRate& caso : casi) VerificaRate(caso);
 }
@@ -256,33 +271,56 @@ TEST_F(CalcScadenzeDb, DecorrenzeEMesiEsclusi)
 {
     const CasoRate casi[] = {
         // End of March + 10 days = 10/04; then monthly on the 10th.
-        {"fine mese piu' giorno fisso", {"F10", "000001", D("10/03/2025"), 100, 0}, "10/04/2025",
+        {"fine mese piu' giorno fisso",
+         {"F10", "000001", D("10/03/2025"), 100, 0},
+         "10/04/2025",
          "10/05/2025 50.00; 10/06/2025 50.00"},
-        {"fine mese: ogni rata a fine mese", {"F0", "000001", D("10/03/2025"), 100, 0}, "31/03/2025",
+        {"fine mese: ogni rata a fine mese",
+         {"F0", "000001", D("10/03/2025"), 100, 0},
+         "31/03/2025",
          "30/04/2025 33.33; 31/05/2025 33.33; 30/06/2025 33.34"},
         // End of the next month, then 30 days at a time.
-        {"fine mese successivo, giorni", {"S0", "000001", D("10/03/2025"), 100, 0}, "30/04/2025",
+        {"fine mese successivo, giorni",
+         {"S0", "000001", D("10/03/2025"), 100, 0},
+         "30/04/2025",
          "30/05/2025 50.00; 29/06/2025 50.00"},
-        {"giorno fisso gia' passato: mese dopo", {"D15", "000001", D("20/03/2025"), 100, 0}, "15/04/2025",
+        {"giorno fisso gia' passato: mese dopo",
+         {"D15", "000001", D("20/03/2025"), 100, 0},
+         "15/04/2025",
          "15/05/2025 100.00"},
-        {"giorno fisso ancora da venire", {"D15", "000001", D("10/03/2025"), 100, 0}, "15/03/2025", "15/04/2025 100.00"},
+        {"giorno fisso ancora da venire",
+         {"D15", "000001", D("10/03/2025"), 100, 0},
+         "15/03/2025",
+         "15/04/2025 100.00"},
         // 31/08 excluded: 10/09; the next counted from 31/08: 30/09.
-        {"agosto al 10 settembre", {"M2", "000002", D("31/07/2025"), 100, 0}, "31/07/2025",
+        {"agosto al 10 settembre",
+         {"M2", "000002", D("31/07/2025"), 100, 0},
+         "31/07/2025",
          "10/09/2025 50.00; 30/09/2025 50.00"},
         // 31/08 + 1 month = 30/09, and the next is counted from there.
-        {"agosto senza giorno", {"M2", "000003", D("31/07/2025"), 100, 0}, "31/07/2025",
+        {"agosto senza giorno",
+         {"M2", "000003", D("31/07/2025"), 100, 0},
+         "31/07/2025",
          "30/09/2025 50.00; 30/10/2025 50.00"},
         // 30/07 moves once, into August, and stays there.
-        {"luglio spostato in agosto escluso", {"M2", "000004", D("30/06/2025"), 100, 0}, "30/06/2025",
+        {"luglio spostato in agosto escluso",
+         {"M2", "000004", D("30/06/2025"), 100, 0},
+         "30/06/2025",
          "30/08/2025 50.00; 30/09/2025 50.00"},
         // August is the second excluded month: its own day, the 5th.
-        {"secondo mese escluso", {"M2", "000005", D("31/07/2025"), 100, 0}, "31/07/2025",
+        {"secondo mese escluso",
+         {"M2", "000005", D("31/07/2025"), 100, 0},
+         "31/07/2025",
          "05/09/2025 50.00; 30/09/2025 50.00"},
         // 20/07 + 15 = 04/08, moved to the fixed day 5 of September; then + 15 days.
-        {"giorno fisso nel mese dopo", {"G15F5", "000003", D("20/07/2025"), 100, 0}, "20/07/2025",
+        {"giorno fisso nel mese dopo",
+         {"G15F5", "000003", D("20/07/2025"), 100, 0},
+         "20/07/2025",
          "05/09/2025 50.00; 20/09/2025 50.00"},
         // The customer's day wins over the fixed day; 04/08 + 15 = 19/08 moves too.
-        {"giorno del cliente sul giorno fisso", {"G15F5", "000002", D("20/07/2025"), 100, 0}, "20/07/2025",
+        {"giorno del cliente sul giorno fisso",
+         {"G15F5", "000002", D("20/07/2025"), 100, 0},
+         "20/07/2025",
          "10/09/2025 50.00; 10/09/2025 50.00"},
     };
     for (const CasoRate& caso : casi) VerificaRate(caso);
@@ -303,15 +341,23 @@ TEST_F(CalcScadenzeDb, SpeseCalcolatePerRata)
         {"sotto il minimo", {"RD", "000001", doc, 100, 0, 2, 1, 1.5, 0.01, "A", 2, 0}, "2.00", "15/01/2025 102.00"},
         {"sopra il massimo", {"RD", "000001", doc, 100, 0, 2, 1, 1.5, 0.01, "A", 0, 1}, "1.00", "15/01/2025 101.00"},
         // 33.33 x 1.5 % = 0.49995, a half rounded up; 33.34 x 1.5 % = 0.5001.
-        {"mezzo centesimo", {"M3", "000001", doc, 100, 0, 2, 1, 1.5, 0.01}, "0.50; 0.50; 0.50",
+        {"mezzo centesimo",
+         {"M3", "000001", doc, 100, 0, 2, 1, 1.5, 0.01},
+         "0.50; 0.50; 0.50",
          "15/02/2025 33.83; 15/03/2025 33.83; 15/04/2025 33.84"},
         // 0.3333 and 0.3334 rounded up to the tenth.
-        {"arrotondamento per eccesso al decimo", {"M3", "000001", doc, 100, 0, 2, 1, 1, 0.1, "S"}, "0.40; 0.40; 0.40",
+        {"arrotondamento per eccesso al decimo",
+         {"M3", "000001", doc, 100, 0, 2, 1, 1, 0.1, "S"},
+         "0.40; 0.40; 0.40",
          "15/02/2025 33.73; 15/03/2025 33.73; 15/04/2025 33.74"},
         // The first charge is taken on 50 + 22 VAT.
-        {"iva sulla prima rata", {"P2", "000001", doc, 100, 22, 2, 1, 1, 0.01}, "0.72; 0.50",
+        {"iva sulla prima rata",
+         {"P2", "000001", doc, 100, 22, 2, 1, 1, 0.01},
+         "0.72; 0.50",
          "15/02/2025 72.72; 15/03/2025 50.50"},
-        {"iva come prima rata", {"U3", "000001", doc, 100, 22, 2, 1, 1, 0.01}, "0.22; 0.50; 0.50",
+        {"iva come prima rata",
+         {"U3", "000001", doc, 100, 22, 2, 1, 1, 0.01},
+         "0.22; 0.50; 0.50",
          "15/02/2025 22.22; 15/03/2025 50.50; 15/04/2025 50.50"},
     };
     for (const CasoSpese& caso : casi) {
@@ -387,13 +433,17 @@ TEST_F(CalcScadenzeDb, ErroriNelleRigheDegliErrori)
 {
     const QDate doc = D("15/01/2025");
     const CasoErrore casi[] = {
-        {"cliente mancante", {"M3", "999999", doc, 100, 0},
+        {"cliente mancante",
+         {"M3", "999999", doc, 100, 0},
          "Errore n°0 : Manca il cliente con codice :01-01-999999 in Calcolo scadenze\r\n"},
-        {"colonna di rata mancante", {"M13", "000001", doc, 100, 0},
+        {"colonna di rata mancante",
+         {"M13", "000001", doc, 100, 0},
          "Errore n°3265 : Elemento non trovato nell'insieme: Periodo13. in Calcolo scadenze\r\n"},
-        {"data del documento mancante", {"M3", "000001", QDate(), 100, 0},
+        {"data del documento mancante",
+         {"M3", "000001", QDate(), 100, 0},
          "Errore n°13 : Data del documento non valida in Calcolo scadenze\r\n"},
-        {"modo di arrotondamento delle spese", {"M3", "000001", doc, 100, 0, 2, 1, 1, 0.01, "N"},
+        {"modo di arrotondamento delle spese",
+         {"M3", "000001", doc, 100, 0, 2, 1, 1, 0.01, "N"},
          "Errore n°5 : Tipo di arrotondamento non valido: \"N\" in Calcolo scadenze\r\n"},
     };
     for (const CasoErrore& caso : casi) {
@@ -412,9 +462,15 @@ TEST_F(CalcScadenzeDb, AnagraficheDiUnaCorsaComeLetturePerChiamata)
 {
     const QDate doc = D("31/07/2025");
     const Chiamata chiamate[] = {
-        {"M2", "000002", doc, 100, 0},  {"M2", "000003", doc, 100, 0},   {"m2", "000001", doc, 100, 22},
-        {"T2", "000002", doc, 100, 0},  {"ZZ", "000001", doc, 100, 0},   {"M2", "999999", doc, 100, 0},
-        {"M13", "000001", doc, 100, 0}, {"F10", "000005", doc, 100, 22}, {"RD", "000001", doc, 100, 0, 2, 1, 1.5, 0.01},
+        {"M2", "000002", doc, 100, 0},
+        {"M2", "000003", doc, 100, 0},
+        {"m2", "000001", doc, 100, 22},
+        {"T2", "000002", doc, 100, 0},
+        {"ZZ", "000001", doc, 100, 0},
+        {"M2", "999999", doc, 100, 0},
+        {"M13", "000001", doc, 100, 0},
+        {"F10", "000005", doc, 100, 22},
+        {"RD", "000001", doc, 100, 0, 2, 1, 1.5, 0.01},
         {"G15F5", "000002", D("20/07/2025"), 100, 0},
     };
     AnagraficheScadenze anagrafiche;
@@ -446,8 +502,9 @@ TEST_F(CalcScadenzeDb, AnagraficheDiUnaCorsaLetteUnaVolta)
     Esegui({"NUOVO", "000001", doc, 100, 0}, mancante, &anagrafiche);
     ASSERT_EQ(prima.numScad, 3);
     ASSERT_EQ(mancante.numScad, 0);
-    Applica("UPDATE Pagamenti SET NumScad = 2 WHERE Pagamento = 'M3';"
-            "INSERT INTO Pagamenti (Pagamento, Periodicita, NumScad, NumGGMM) VALUES ('NUOVO', 'M', 2, 1)");
+    Applica(
+        "UPDATE Pagamenti SET NumScad = 2 WHERE Pagamento = 'M3';"
+        "INSERT INTO Pagamenti (Pagamento, Periodicita, NumScad, NumGGMM) VALUES ('NUOVO', 'M', 2, 1)");
 
     for (const char* codice : {"M3", "NUOVO"}) {
         SCOPED_TRACE(codice);
@@ -465,7 +522,8 @@ TEST(ErroriScad, TrentaRigheQuindiPuntiUnaVolta)
     for (int i = 1; i <= 32; ++i) errori.AccodaErrScad(i, QStringLiteral("testo %1").arg(i));
     EXPECT_EQ(errori.giNumErrScad, 32);
     EXPECT_TRUE(errori.gsErroriScad.startsWith(QStringLiteral("Errore n°1 : testo 1 in Calcolo scadenze\r\n")));
-    EXPECT_TRUE(errori.gsErroriScad.endsWith(QStringLiteral("Errore n°30 : testo 30 in Calcolo scadenze\r\n..............")));
+    EXPECT_TRUE(
+        errori.gsErroriScad.endsWith(QStringLiteral("Errore n°30 : testo 30 in Calcolo scadenze\r\n..............")));
     EXPECT_EQ(errori.gsErroriScad.count(QStringLiteral("Errore n°")), 30);
 }
 

@@ -1,11 +1,9 @@
+#include "platform/util/errore.h"
 #include "tests/footer/provapiede.h"
 #include "tests/footer/stampavaluta.h"
 
-#include "platform/util/errore.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include "tests/footer/fixturepiede.h"
-
 #include "frame/core/famigliadocumento.h"
+#include "tests/footer/fixturepiede.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,8 @@ TEST(AvanzElab, DrivesTheSharedProgressWindow)
     AvanzElab avanz;
     avanz.ImpostaForm(frmInElab());
     EXPECT_EQ(avanz.Form(), finestra);
-    avanz.Avvia(40, QStringLiteral("Trasferimento Fatture"), 0, true, true, 24, QStringLiteral("Trasferimento"), 2, true);
+    avanz.Avvia(40, QStringLiteral("Trasferimento Fatture"), 0, true, true, 24, QStringLiteral("Trasferimento"), 2,
+                true);
     EXPECT_TRUE(finestra->isVisible());
     EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Trasferimento"));
     avanz.Avanza(9, QStringLiteral("Trasferimento Fatture in corso"), true);

@@ -164,7 +164,7 @@ TEST_F(JobFormTest, NumberCheck)
 {
     FormProva form;
     const QList<std::tuple<QString, int, bool>> casi = {
-        {"2024", 2, true}, {"", 2, true}, {"-5", 3, true}, {"12a", 3, false},
+        {"2024", 2, true},   {"", 2, true},      {"-5", 3, true},   {"12a", 3, false},
         {"40000", 2, false}, {"40000", 3, true}, {"1,5", 3, false}, {"1.000", 3, false},
     };
     for (const auto& [testo, tipo, valido] : casi) {

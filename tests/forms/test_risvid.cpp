@@ -61,7 +61,8 @@ TEST(RisVid, FactorScalesWindowControlsAndFontsExceptWhereExempted)
     Finestra f;
     const double puntiForm = f.form.font().pointSizeF();
     double fattore = -2;
-    const double applicato = AdattaFormRisVid(&f.form, false, fattore, {{QStringLiteral("comhlp"), 1, RisVidTieniDimensione}});
+    const double applicato =
+        AdattaFormRisVid(&f.form, false, fattore, {{QStringLiteral("comhlp"), 1, RisVidTieniDimensione}});
     EXPECT_DOUBLE_EQ(applicato, 1.5);
     EXPECT_DOUBLE_EQ(f.form.property("odRisVidVal").toDouble(), 1.5);
     EXPECT_EQ(f.form.size(), QSize(600, 300));

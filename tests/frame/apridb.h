@@ -55,7 +55,11 @@ protected:
         f.write(QString(testo).replace(QLatin1String("\n"), QLatin1String("\r\n")).toUtf8());
     }
 
-    int Apri() { return ApriDatabase(QStringLiteral("velmar.ini"), db, gsNomeConn, cartella.filePath(QStringLiteral("inst.ini"))); }
+    int Apri()
+    {
+        return ApriDatabase(QStringLiteral("velmar.ini"), db, gsNomeConn,
+                            cartella.filePath(QStringLiteral("inst.ini")));
+    }
 
     bool Aperto() const { return !gsNomeConn.isEmpty() && !gsNomeConn.startsWith(QStringLiteral("Err:")); }
 

@@ -18,7 +18,8 @@ FormProva::FormProva(const QString& nomeForm, bool falliscaCaricamento)
 void FormProva::Form_Load()
 {
     CaricaForm(*this);
-    if (m_fallisci) throw ErroreRuntime(3078, QStringLiteral("Tabella di prova inesistente"), QStringLiteral("FormProva"));
+    if (m_fallisci)
+        throw ErroreRuntime(3078, QStringLiteral("Tabella di prova inesistente"), QStringLiteral("FormProva"));
     auto* layout = new QVBoxLayout(this);
     auto* etichetta = new QLabel(QStringLiteral("Lavoro di prova"));
     etichetta->setObjectName(QStringLiteral("labTitolo"));

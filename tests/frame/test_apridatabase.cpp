@@ -4,9 +4,10 @@ namespace {
 
 TEST_F(ApriDb, IniDellAziendaSceltoDallElenco)
 {
-    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=2\nOrdIniDBase=base.ini\n"
-                                                      "[Lista File Ini]\nOrdIniDBase1=prima.ini\nOrdIniDBase2=seconda.ini\n"
-                                                      "[Base]\nDirDB=dati\n"));
+    Scrivi(QStringLiteral("velmar.ini"),
+           QStringLiteral("[Parametri Generali]\nNumIni=2\nOrdIniDBase=base.ini\n"
+                          "[Lista File Ini]\nOrdIniDBase1=prima.ini\nOrdIniDBase2=seconda.ini\n"
+                          "[Base]\nDirDB=dati\n"));
     messaggi.RispondiTesto(QStringLiteral("2"));
     EXPECT_EQ(Apri(), 0);
     EXPECT_EQ(gsIniFile2, "seconda.ini");
@@ -31,9 +32,10 @@ TEST_F(ApriDb, IniDellAziendaSceltoDallElenco)
 // the file for ever.
 TEST_F(ApriDb, NumIniOltreLElencoOAssurdo)
 {
-    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=50\nOrdIniDBase=base.ini\n"
-                                                      "[Lista File Ini]\nOrdIniDBase1=prima.ini\nOrdIniDBase2=seconda.ini\n"
-                                                      "[Base]\nDirDB=dati\n"));
+    Scrivi(QStringLiteral("velmar.ini"),
+           QStringLiteral("[Parametri Generali]\nNumIni=50\nOrdIniDBase=base.ini\n"
+                          "[Lista File Ini]\nOrdIniDBase1=prima.ini\nOrdIniDBase2=seconda.ini\n"
+                          "[Base]\nDirDB=dati\n"));
     messaggi.RispondiTesto(QStringLiteral("1"));
     EXPECT_EQ(Apri(), 0);
     EXPECT_EQ(gsIniFile2, "prima.ini");
@@ -43,7 +45,7 @@ TEST_F(ApriDb, NumIniOltreLElencoOAssurdo)
     db.ChiudiConnessione(gsNomeConn);
     gsNomeDBAzie = QStringLiteral("azienda.db");
     Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=999999999\nOrdIniDBase=base.ini\n"
-                                                      "[Base]\nDirDB=dati\n"));
+                                                        "[Base]\nDirDB=dati\n"));
     EXPECT_EQ(Apri(), -1);
     EXPECT_EQ(messaggi.Ultimo().testo,
               "Il parametro NumIni della sezione \"Parametri Generali\" vale 999999999: i file INI in elenco possono "
@@ -53,16 +55,21 @@ TEST_F(ApriDb, NumIniOltreLElencoOAssurdo)
 
 TEST_F(ApriDb, ConfermaDeiParametriLettiRichiedeLaScelta)
 {
-    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nNumIni=1\nOrdIniDBase=base.ini\nVisParam=tutto\n"
-                                                      "[Lista File Ini]\nOrdIniDBase1=prima.ini\n[Base]\nDirDB=dati\n"));
-    messaggi.RispondiTesto(QStringLiteral("1")).RispondiBox(RispNo).RispondiTesto(QStringLiteral("0")).RispondiBox(RispSi);
+    Scrivi(QStringLiteral("velmar.ini"),
+           QStringLiteral("[Parametri Generali]\nNumIni=1\nOrdIniDBase=base.ini\nVisParam=tutto\n"
+                          "[Lista File Ini]\nOrdIniDBase1=prima.ini\n[Base]\nDirDB=dati\n"));
+    messaggi.RispondiTesto(QStringLiteral("1"))
+        .RispondiBox(RispNo)
+        .RispondiTesto(QStringLiteral("0"))
+        .RispondiBox(RispSi);
     EXPECT_EQ(Apri(), 0);
     EXPECT_EQ(gsIniFile2, "base.ini");
     // Asking again completes the name as the menu gave it, once.
     EXPECT_EQ(gsNomeDBAzie, "dati/azienda.db");
     EXPECT_TRUE(Aperto());
-    EXPECT_EQ(messaggi.Ultimo().testo, "Parametri letti:\r\nFile dei parametri: base.ini\r\nDatabase: dati/azienda.db\r\n"
-                                       "Tipo Connessione: \r\n");
+    EXPECT_EQ(messaggi.Ultimo().testo,
+              "Parametri letti:\r\nFile dei parametri: base.ini\r\nDatabase: dati/azienda.db\r\n"
+              "Tipo Connessione: \r\n");
 
     db.ChiudiConnessione(gsNomeConn);
     gsNomeConn.clear();
@@ -102,18 +109,21 @@ TEST_F(ApriDb, IniMancantiFermanoIlProgramma)
 TEST_F(ApriDb, FileDatabaseConPasswordOMancanteOIlleggibile)
 {
     menu->parametri.insert(QStringLiteral("pwddbazie"), QStringLiteral("segreta"));
-    Scrivi(QStringLiteral("velmar.ini"), QStringLiteral("[Parametri Generali]\nOrdIniDBase=base.ini\n[Base]\nDirDB=dati\n"));
+    Scrivi(QStringLiteral("velmar.ini"),
+           QStringLiteral("[Parametri Generali]\nOrdIniDBase=base.ini\n[Base]\nDirDB=dati\n"));
     EXPECT_EQ(Apri(), 0);
     EXPECT_TRUE(Aperto());
     EXPECT_EQ(db.Proprieta(QStringLiteral("DbAccPWD"), 12).toString(), "segreta");
 
-    Scrivi(QStringLiteral("dati/rotto.db"), QStringLiteral("questo non è un database, ma testo qualunque\n").repeated(200));
+    Scrivi(QStringLiteral("dati/rotto.db"),
+           QStringLiteral("questo non è un database, ma testo qualunque\n").repeated(200));
     struct Caso {
         const char* nome;
         const char* risultato;
     };
     for (const Caso& c : {Caso{"manca.db", "Err: 3024"}, Caso{"rotto.db", "Err: 3343"}}) {
-        const QString nome = ChiediPassword(db, QStringLiteral("dati/") + QString::fromLatin1(c.nome), QString(), QString());
+        const QString nome =
+            ChiediPassword(db, QStringLiteral("dati/") + QString::fromLatin1(c.nome), QString(), QString());
         EXPECT_EQ(nome, QString::fromLatin1(c.risultato));
         EXPECT_TRUE(messaggi.Ultimo().testo.startsWith(QStringLiteral("Errore(") + nome.mid(5) + QStringLiteral("): ")))
             << messaggi.Ultimo().testo.toStdString();

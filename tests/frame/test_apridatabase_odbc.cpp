@@ -14,9 +14,13 @@ protected:
         for (const QString& attributo : connect.mid(5).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString chiave = attributo.section(QLatin1Char('='), 0, 0).toUpper();
             const QString valore = attributo.section(QLatin1Char('='), 1);
-            if (chiave == QLatin1String("UID")) utente = valore;
-            else if (chiave == QLatin1String("PWD")) password = valore;
-            else dsn += chiave + QLatin1Char('=') + QString(valore).remove(QLatin1Char('{')).remove(QLatin1Char('}')) + QLatin1Char('\n');
+            if (chiave == QLatin1String("UID"))
+                utente = valore;
+            else if (chiave == QLatin1String("PWD"))
+                password = valore;
+            else
+                dsn += chiave + QLatin1Char('=') + QString(valore).remove(QLatin1Char('{')).remove(QLatin1Char('}'))
+                       + QLatin1Char('\n');
         }
         Scrivi(QStringLiteral("server.dsn"), dsn);
         menu->parametri.insert(QStringLiteral("sqllogin"), utente);

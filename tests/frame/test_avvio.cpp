@@ -19,7 +19,10 @@ TEST(Avvio, OpzioniDellaRigaDiComando)
         const char* lavoro;
     };
     const Caso casi[] = {
-        {{"cardello", "-M", "gruvola-7", "-P", "CARDELLO K1", "-F", "frmCancFat"}, "gruvola-7", "CARDELLO", "K1",
+        {{"cardello", "-M", "gruvola-7", "-P", "CARDELLO K1", "-F", "frmCancFat"},
+         "gruvola-7",
+         "CARDELLO",
+         "K1",
          "frmCancFat"},
         {{"cardello", "-M", "m", "-P", "ABC", "-F", "frmCarDdt"}, "m", "ABC", "", "frmCarDdt"},
         {{"cardello", "-M", "m", "-P", "ABC DEF GHI", "-F", " frmUnLockTra "}, "m", "ABC", "DEF GHI", "frmUnLockTra"},
@@ -46,11 +49,11 @@ TEST(Avvio, FattoriDiRisoluzione)
     };
     const double schermo = 1.28;
     const Caso casi[] = {
-        {0, 0, -2, -2, 0, schermo, schermo},     // section absent
-        {-2, 0, -2, -2, 0, schermo, schermo},    // general -2, no base
-        {-2, 1.5, -2, 1.1, 1.5, 1.5, 1.1},       // base taken when general is -2
-        {1.2, 3, -2, 0, 1.2, 1.2, schermo},      // own 0 means the screen's factor
-        {-1, 0, 0.9, -2, -1, 0.9, -1},           // -1: no scaling, taken as it is
+        {0, 0, -2, -2, 0, schermo, schermo},   // section absent
+        {-2, 0, -2, -2, 0, schermo, schermo},  // general -2, no base
+        {-2, 1.5, -2, 1.1, 1.5, 1.5, 1.1},     // base taken when general is -2
+        {1.2, 3, -2, 0, 1.2, 1.2, schermo},    // own 0 means the screen's factor
+        {-1, 0, 0.9, -2, -1, 0.9, -1},         // -1: no scaling, taken as it is
     };
     for (const Caso& c : casi) {
         const FattoriRisVid f = CalcolaFattoriRisVid(c.generale, c.persBase, c.msgCom, c.help, schermo);
@@ -69,12 +72,13 @@ TEST(Avvio, FattoriDiRisoluzioneFuoriMisura)
         double atteso;
         bool scartato;
     };
-    const Caso casi[] = {{1.5, 1.5, false}, {0.5, 0.5, false}, {4, 4, false},  {-1, -1, false}, {-2, -2, false},
+    const Caso casi[] = {{1.5, 1.5, false}, {0.5, 0.5, false}, {4, 4, false},   {-1, -1, false}, {-2, -2, false},
                          {0, 0, false},     {100, 0, true},    {4.01, 0, true}, {0.3, 0, true},  {-5, 0, true}};
     QStringList scartati;
     for (const Caso& c : casi) {
         const QString testo = QString::number(c.valore);
-        EXPECT_DOUBLE_EQ(FattoreAmmesso(QStringLiteral("Generale"), c.valore, testo, 0, scartati), c.atteso) << c.valore;
+        EXPECT_DOUBLE_EQ(FattoreAmmesso(QStringLiteral("Generale"), c.valore, testo, 0, scartati), c.atteso)
+            << c.valore;
         EXPECT_EQ(scartati.contains(QStringLiteral("Generale = ") + testo), c.scartato) << c.valore;
     }
     EXPECT_EQ(scartati.size(), 4);
@@ -88,8 +92,8 @@ TEST(Avvio, FinestraMassimizzataEColori)
         const char* atteso;
     };
     const Caso casi[] = {
-        {"PC1,PC2", "PC2", "2"},  {"pc1,PC2", "PC1", "2"}, {"tutti", "PC9", "2"}, {"TUTTI,", "PC9", "2"},
-        {"", "PC1", ""},          {"XPC1", "PC1", "2"},    {"PC1,PC2", "PC3", ""}, {"tutti,PC1", "PC9", ""},
+        {"PC1,PC2", "PC2", "2"}, {"pc1,PC2", "PC1", "2"}, {"tutti", "PC9", "2"},  {"TUTTI,", "PC9", "2"},
+        {"", "PC1", ""},         {"XPC1", "PC1", "2"},    {"PC1,PC2", "PC3", ""}, {"tutti,PC1", "PC9", ""},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(StatoFinestra(QString::fromLatin1(c.elenco), QString::fromLatin1(c.postazione)),
@@ -115,10 +119,7 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(precedente); }
 
-    QString Crea(const QString& file, const QByteArray& testo = "[Menu]\r\n")
-    {
-        return ScriviFileProva(file, testo);
-    }
+    QString Crea(const QString& file, const QByteArray& testo = "[Menu]\r\n") { return ScriviFileProva(file, testo); }
 
     QString Cerca(const QString& opzioneI)
     {

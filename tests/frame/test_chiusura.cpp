@@ -121,7 +121,8 @@ TEST_F(Chiusura, UnaFormCheNonSiCaricaChiudeSubitoIlProgramma)
     const QStringList segnalazioni = menu->Chiamate(QStringLiteral("EseguiFunzione"));
     ASSERT_EQ(segnalazioni.size(), 1);
     EXPECT_TRUE(segnalazioni.first().startsWith(QStringLiteral("EseguiFunzione|MsgBox|Tutti|Lavoro di prova")));
-    EXPECT_TRUE(segnalazioni.first().endsWith(QStringLiteral("\r\nErrore(3078): Tabella di prova inesistente - FormProva")));
+    EXPECT_TRUE(
+        segnalazioni.first().endsWith(QStringLiteral("\r\nErrore(3078): Tabella di prova inesistente - FormProva")));
     EXPECT_TRUE(menu->Chiamate(QStringLiteral("AttivaMenu")).isEmpty());
 }
 

@@ -48,7 +48,8 @@ TEST_F(Comandi, IlMenuRispondeEPremeSenzaSchermo)
     EXPECT_EQ(menu->Comando(QStringLiteral("rispondi"), QVariantList{"&ok", "Ignora", "si", "2023"}).toString(), "");
     EXPECT_EQ(menu->Comando(QStringLiteral("RISPONDI"), QStringLiteral("Tutte")).toString(), "");
     ServizioSenzaSchermo senzaSchermo;
-    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Confermi?"), .pvCom2 = QStringLiteral("&Annulla")}), 1);
+    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Confermi?"), .pvCom2 = QStringLiteral("&Annulla")}),
+              1);
     EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Orfani"),
                                          .psCom1 = QStringLiteral("Elimina"),
                                          .pvCom2 = QStringLiteral("Stampa"),
@@ -56,10 +57,13 @@ TEST_F(Comandi, IlMenuRispondeEPremeSenzaSchermo)
               3);
     EXPECT_EQ(senzaSchermo.MostraMsgBox(QStringLiteral("Continuo?"), MbSiNo, IconaDomanda, QString()), RispSi);
     EXPECT_EQ(senzaSchermo.MostraInputBox(QStringLiteral("Anno"), QString(), QString()), "2023");
-    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Di nuovo?"), .pvCom2 = QStringLiteral("&Annulla")}), 2);
-    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Ancora?"), .pvCom2 = QStringLiteral("&Annulla")}), 2);
+    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Di nuovo?"), .pvCom2 = QStringLiteral("&Annulla")}),
+              2);
+    EXPECT_EQ(senzaSchermo.MostraMsgCom({.psLabel = QStringLiteral("Ancora?"), .pvCom2 = QStringLiteral("&Annulla")}),
+              2);
 
-    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString(), "Nessuna finestra di lavoro aperta");
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString(),
+              "Nessuna finestra di lavoro aperta");
     menu->Comando(QStringLiteral("passaa"), QStringLiteral("frmCancFat"));
     JobForm* form = FormJob(QStringLiteral("frmCancFat"));
     ASSERT_NE(form, nullptr);
@@ -70,9 +74,11 @@ TEST_F(Comandi, IlMenuRispondeEPremeSenzaSchermo)
     QObject::connect(pulsante, &QPushButton::clicked, [&premuto] { ++premuto; });
     EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("COMOK")).toString(), "");
     EXPECT_EQ(premuto, 1);
-    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comStampa")).toString(), "Pulsante inesistente: comStampa");
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comStampa")).toString(),
+              "Pulsante inesistente: comStampa");
     pulsante->setEnabled(false);
-    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString(), "Pulsante non disponibile: comOk");
+    EXPECT_EQ(menu->Comando(QStringLiteral("premi"), QStringLiteral("comOk")).toString(),
+              "Pulsante non disponibile: comOk");
     EXPECT_EQ(premuto, 1);
 }
 
@@ -81,7 +87,8 @@ TEST_F(Comandi, PassaAApreIlLavoroEPrepPassaALoAnnuncia)
     menu->info.osChiLancia = QStringLiteral("FATT");
     menu->info.osKeySecLancia = QStringLiteral("K9");
     menu->info.osParamLancia = QStringLiteral("p1");
-    EXPECT_EQ(menu->Comando(QStringLiteral("passaa"), QStringLiteral("  FRMCANCFAT "), QStringLiteral("K7")).toString(), "");
+    EXPECT_EQ(menu->Comando(QStringLiteral("passaa"), QStringLiteral("  FRMCANCFAT "), QStringLiteral("K7")).toString(),
+              "");
     JobForm* form = FormJob(QStringLiteral("frmCancFat"));
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -186,29 +193,37 @@ TEST_F(Comandi, EsitiDellaFatturaElettronica)
         const char* atteso;
     };
     const Caso casi[] = {
-        {MessaggioFEInvio, {QVariant(), QVariant(), 0, QString(), QVariant(), QVariant(), 1234}, "Inviate 1.234 fatture"},
-        {MessaggioFEInvio, {QVariant(), QVariant(), QStringLiteral("0"), QStringLiteral("FT 12"), QVariant(), QVariant(), 3},
+        {MessaggioFEInvio,
+         {QVariant(), QVariant(), 0, QString(), QVariant(), QVariant(), 1234},
+         "Inviate 1.234 fatture"},
+        {MessaggioFEInvio,
+         {QVariant(), QVariant(), QStringLiteral("0"), QStringLiteral("FT 12"), QVariant(), QVariant(), 3},
          "Inviate 3 fatture\r\nFatture non inviate per erroriFT 12"},
-        {MessaggioFEInvio, {QVariant(), QVariant(), 57, QStringLiteral("Servizio non raggiungibile")},
+        {MessaggioFEInvio,
+         {QVariant(), QVariant(), 57, QStringLiteral("Servizio non raggiungibile")},
          "Errore nell'invio delle fatture\r\nErr: 57 - Servizio non raggiungibile"},
         {MessaggioFEAttesa, {QVariant(), QVariant(), 0, 4}, "Ci sono 4 fatture in attesa"},
         {MessaggioFEAttesa, {QVariant(), QVariant(), 0, 0}, ""},
-        {MessaggioFEAttesa, {QVariant(), QVariant(), 9, QStringLiteral("timeout")},
+        {MessaggioFEAttesa,
+         {QVariant(), QVariant(), 9, QStringLiteral("timeout")},
          "Errore nella richiesta di fatture in attesa\r\nErr: 9 - timeout"},
         {MessaggioFEInfo, {QVariant(), QVariant(), 0, QStringLiteral("informazioni")}, ""},
-        {MessaggioFEInfo, {QVariant(), QVariant(), -1, QStringLiteral("negata")},
+        {MessaggioFEInfo,
+         {QVariant(), QVariant(), -1, QStringLiteral("negata")},
          "Errore nella richiesta informazioni\r\nErr: -1 - negata"},
     };
     for (const Caso& c : casi) EXPECT_EQ(c.messaggio(c.param), QString::fromUtf8(c.atteso));
 
-    menu->Comando(QStringLiteral("FEInvio"), QVariantList{QVariant(), QVariant(), 0, QString(), QVariant(), QVariant(), 2});
+    menu->Comando(QStringLiteral("FEInvio"),
+                  QVariantList{QVariant(), QVariant(), 0, QString(), QVariant(), QVariant(), 2});
     ASSERT_EQ(messaggi.Mostrati().size(), 1);
     EXPECT_EQ(messaggi.Ultimo().testo, "Inviate 2 fatture");
     EXPECT_EQ(messaggi.Ultimo().pulsanti, QStringList{QStringLiteral("&Ok")});
 
     // A parameter that is not an array is reported and the program goes on.
     EXPECT_EQ(menu->Comando(QStringLiteral("feattesa"), QStringLiteral("4")).toString(), "");
-    EXPECT_EQ(messaggi.Ultimo().testo, "Comando del menu \"feattesa\": Errore(13): Il comando feattesa richiede una matrice di valori");
+    EXPECT_EQ(messaggi.Ultimo().testo,
+              "Comando del menu \"feattesa\": Errore(13): Il comando feattesa richiede una matrice di valori");
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ protected:
     {
         SuMotore::SetUp();
         if (IsSkipped()) return;
-        Prova().Applica(QStringLiteral("CREATE TABLE Lotti (Lotto VARCHAR(20) COLLATE NOCASE PRIMARY KEY, Chiuso VARCHAR(1) COLLATE NOCASE)"));
+        Prova().Applica(QStringLiteral(
+            "CREATE TABLE Lotti (Lotto VARCHAR(20) COLLATE NOCASE PRIMARY KEY, Chiuso VARCHAR(1) COLLATE NOCASE)"));
         m_azienda.emplace(Prova());
     }
     void TearDown() override { m_azienda.reset(); }
@@ -70,7 +71,8 @@ TEST_P(UtilitaDb, EsisteCampoNonFallisceMai)
     EXPECT_TRUE(EsisteCampo(QStringLiteral("Lotti"), QStringLiteral("Chiuso"), Conn()));
     EXPECT_FALSE(EsisteCampo(QStringLiteral("Lotti"), QStringLiteral("ListDaAgg")));
     EXPECT_FALSE(EsisteCampo(QStringLiteral("NonCè"), QStringLiteral("Chiuso")));
-    EXPECT_FALSE(EsisteCampo(QStringLiteral("Lotti"), QStringLiteral("Chiuso"), QStringLiteral("ConnessioneInesistente")));
+    EXPECT_FALSE(
+        EsisteCampo(QStringLiteral("Lotti"), QStringLiteral("Chiuso"), QStringLiteral("ConnessioneInesistente")));
 }
 
 TEST_P(UtilitaDb, ApriOdbcApreUnaConnessioneDiSuo)

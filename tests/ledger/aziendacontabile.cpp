@@ -24,10 +24,8 @@ QString Formatta(const QVariant& valore)
         if (testo.endsWith(QLatin1String(".00"))) testo.chop(3);
         return testo == QLatin1String("-0") ? QStringLiteral("0") : testo;
     }
-    case QMetaType::QDate:
-        return valore.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return valore.toDateTime().date().toString(Qt::ISODate);
+    case QMetaType::QDate: return valore.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime: return valore.toDateTime().date().toString(Qt::ISODate);
     default: {
         bool numero = false;
         const double d = valore.toString().toDouble(&numero);
@@ -83,20 +81,40 @@ void SuContabilita::SetUp()
         {"VUSD", "V", "V", {{"InValuta", "S"}}},
     };
     for (const auto& c : causali)
-        Inserisci("Causali", UnisciValori({{"Causale", c.causale}, {"TipoCausale", c.tipoCausale}, {"TipoReg", c.tipoReg}},
-                                    c.altri));
-    Inserisci("PianoConti", {{"Gruppo", "05"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "3"}, {"Banca", "B1"},
-                             {"CCorrente", "CC1"}, {"RagRB", "R1"}});
+        Inserisci(
+            "Causali",
+            UnisciValori({{"Causale", c.causale}, {"TipoCausale", c.tipoCausale}, {"TipoReg", c.tipoReg}}, c.altri));
+    Inserisci("PianoConti", {{"Gruppo", "05"},
+                             {"Mastro", "01"},
+                             {"Conto", "000001"},
+                             {"Tipo", "3"},
+                             {"Banca", "B1"},
+                             {"CCorrente", "CC1"},
+                             {"RagRB", "R1"}});
     Inserisci("PianoConti", {{"Gruppo", "05"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "3"}});
-    Inserisci("PianoConti", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "2"}, {"Banca", "FB"},
-                             {"CCorrente", "FCC"}, {"RagRB", "FR"}});
+    Inserisci("PianoConti", {{"Gruppo", "06"},
+                             {"Mastro", "01"},
+                             {"Conto", "000001"},
+                             {"Tipo", "2"},
+                             {"Banca", "FB"},
+                             {"CCorrente", "FCC"},
+                             {"RagRB", "FR"}});
     Inserisci("PagTipi", {{"PagTipo", "1"}, {"RegIncAut", "N"}});
     Inserisci("PagTipi", {{"PagTipo", "9"}, {"RegIncAut", "S"}});
-    Inserisci("Pagamenti", {{"Pagamento", "RD"}, {"PagTipo", "1"}, {"Decorrenza", "D"}, {"Periodicita", "M"},
-                            {"NumScad", 0}, {"NumGGMM", 1}});
-    Inserisci("Pagamenti", {{"Pagamento", "M3"}, {"PagTipo", "1"}, {"Periodicita", "M"}, {"NumScad", 3}, {"NumGGMM", 1}});
-    Inserisci("Pagamenti", {{"Pagamento", "RIA"}, {"PagTipo", "9"}, {"Decorrenza", "D"}, {"Periodicita", "M"},
-                            {"NumScad", 0}, {"NumGGMM", 1}});
+    Inserisci("Pagamenti", {{"Pagamento", "RD"},
+                            {"PagTipo", "1"},
+                            {"Decorrenza", "D"},
+                            {"Periodicita", "M"},
+                            {"NumScad", 0},
+                            {"NumGGMM", 1}});
+    Inserisci("Pagamenti",
+              {{"Pagamento", "M3"}, {"PagTipo", "1"}, {"Periodicita", "M"}, {"NumScad", 3}, {"NumGGMM", 1}});
+    Inserisci("Pagamenti", {{"Pagamento", "RIA"},
+                            {"PagTipo", "9"},
+                            {"Decorrenza", "D"},
+                            {"Periodicita", "M"},
+                            {"NumScad", 0},
+                            {"NumGGMM", 1}});
 }
 
 void SuContabilita::TearDown()
@@ -106,7 +124,10 @@ void SuContabilita::TearDown()
     ggDb = nullptr;
 }
 
-void SuContabilita::Esegui(const QString& sql) { Db().Execute(Conn(), sql); }
+void SuContabilita::Esegui(const QString& sql)
+{
+    Db().Execute(Conn(), sql);
+}
 
 void SuContabilita::Inserisci(const QString& tabella, const Valori& valori)
 {
@@ -121,14 +142,22 @@ void SuContabilita::Inserisci(const QString& tabella, const Valori& valori)
 void SuContabilita::Registrazione(const QString& famiglia, long numReg, const QString& causale,
                                   const QList<RigaPn>& righe, const Valori& testata)
 {
-    const Valori base{{"Anno", 2026},          {"NumReg", static_cast<qlonglong>(numReg)},
-                      {"DataReg", QDate(2026, 3, 10)}, {"Causale", causale},
-                      {"Pagamento", "RD"},     {"PreDoc", "A"},
-                      {"NumDoc", "15"},        {"DataDoc", QDate(2026, 3, 10)},
-                      {"PreProt", "A"},        {"NumProt", 15},
-                      {"DataProt", QDate(2026, 3, 10)}, {"Moneta", "Euro"},
-                      {"Cambio", 1.0},         {"AnnoFat", 2026},
-                      {"NumRifFat", 15},       {"Banca", "HB"},
+    const Valori base{{"Anno", 2026},
+                      {"NumReg", static_cast<qlonglong>(numReg)},
+                      {"DataReg", QDate(2026, 3, 10)},
+                      {"Causale", causale},
+                      {"Pagamento", "RD"},
+                      {"PreDoc", "A"},
+                      {"NumDoc", "15"},
+                      {"DataDoc", QDate(2026, 3, 10)},
+                      {"PreProt", "A"},
+                      {"NumProt", 15},
+                      {"DataProt", QDate(2026, 3, 10)},
+                      {"Moneta", "Euro"},
+                      {"Cambio", 1.0},
+                      {"AnnoFat", 2026},
+                      {"NumRifFat", 15},
+                      {"Banca", "HB"},
                       {"RagRB", "HR"}};
     const Valori t = UnisciValori(base, testata);
     Inserisci(QStringLiteral("MovPnTes") + famiglia, t);
@@ -141,35 +170,54 @@ void SuContabilita::Registrazione(const QString& famiglia, long numReg, const QS
     for (const RigaPn& r : righe) {
         ++rig;
         const QStringList conto = r.conto.split(u' ');
-        Inserisci(QStringLiteral("MovPnDett") + famiglia,
-                  {{"Anno", daTestata("Anno")}, {"NumReg", static_cast<qlonglong>(numReg)}, {"RigReg", rig},
-                   {"RigLiv", rig}, {"PreProt", daTestata("PreProt")}, {"NumProt", daTestata("NumProt")},
-                   {"DataProt", daTestata("DataProt")}, {"PreDoc", daTestata("PreDoc")}, {"NumDoc", daTestata("NumDoc")},
-                   {"DataDoc", daTestata("DataDoc")}, {"TipoPartita", r.tipo}, {"GruppoPartita", conto.value(0)},
-                   {"MastroPartita", conto.value(1)}, {"ContoPartita", conto.value(2)}, {"TipoCPartita", r.tipoC},
-                   {"DareAvere", r.dareAvere}, {"Importo", r.importo}, {"ImportoMon", r.mon < 0 ? r.importo : r.mon},
-                   {"Imposta", r.imposta}, {"ImpostaMon", r.imposta}, {"Iva", r.iva}, {"Forzatura", r.forzatura},
-                   {"Cambio", 1.0}});
+        Inserisci(QStringLiteral("MovPnDett") + famiglia, {{"Anno", daTestata("Anno")},
+                                                           {"NumReg", static_cast<qlonglong>(numReg)},
+                                                           {"RigReg", rig},
+                                                           {"RigLiv", rig},
+                                                           {"PreProt", daTestata("PreProt")},
+                                                           {"NumProt", daTestata("NumProt")},
+                                                           {"DataProt", daTestata("DataProt")},
+                                                           {"PreDoc", daTestata("PreDoc")},
+                                                           {"NumDoc", daTestata("NumDoc")},
+                                                           {"DataDoc", daTestata("DataDoc")},
+                                                           {"TipoPartita", r.tipo},
+                                                           {"GruppoPartita", conto.value(0)},
+                                                           {"MastroPartita", conto.value(1)},
+                                                           {"ContoPartita", conto.value(2)},
+                                                           {"TipoCPartita", r.tipoC},
+                                                           {"DareAvere", r.dareAvere},
+                                                           {"Importo", r.importo},
+                                                           {"ImportoMon", r.mon < 0 ? r.importo : r.mon},
+                                                           {"Imposta", r.imposta},
+                                                           {"ImpostaMon", r.imposta},
+                                                           {"Iva", r.iva},
+                                                           {"Forzatura", r.forzatura},
+                                                           {"Cambio", 1.0}});
         if (!r.iva.isNull() && r.imposta != 0)
-            Inserisci(QStringLiteral("MovPnIva") + famiglia,
-                      {{"Anno", daTestata("Anno")}, {"NumReg", static_cast<qlonglong>(numReg)}, {"RigaIva", rig},
-                       {"TipoPartita", "3"}, {"Iva", r.iva}, {"Imponibile", r.importo}, {"ImponibileMon", r.importo},
-                       {"Imposta", r.imposta}, {"ImpostaMon", r.imposta}});
+            Inserisci(QStringLiteral("MovPnIva") + famiglia, {{"Anno", daTestata("Anno")},
+                                                              {"NumReg", static_cast<qlonglong>(numReg)},
+                                                              {"RigaIva", rig},
+                                                              {"TipoPartita", "3"},
+                                                              {"Iva", r.iva},
+                                                              {"Imponibile", r.importo},
+                                                              {"ImponibileMon", r.importo},
+                                                              {"Imposta", r.imposta},
+                                                              {"ImpostaMon", r.imposta}});
     }
 }
 
 void SuContabilita::Fattura(long numRif, const Valori& altri)
 {
     Inserisci("FatTest", UnisciValori({{"Anno", 2026},
-                                 {"NumRif", static_cast<qlonglong>(numRif)},
-                                 {"FattDocumento", "FT"},
-                                 {"PreDoc", "A"},
-                                 {"NumDoc", static_cast<qlonglong>(numRif)},
-                                 {"DataDoc", QDate(2026, 3, 10)},
-                                 {"Stato", "C"},
-                                 {"AnnoCont", 2026},
-                                 {"NumCont", 1}},
-                                altri));
+                                       {"NumRif", static_cast<qlonglong>(numRif)},
+                                       {"FattDocumento", "FT"},
+                                       {"PreDoc", "A"},
+                                       {"NumDoc", static_cast<qlonglong>(numRif)},
+                                       {"DataDoc", QDate(2026, 3, 10)},
+                                       {"Stato", "C"},
+                                       {"AnnoCont", 2026},
+                                       {"NumCont", 1}},
+                                      altri));
 }
 
 QString SuContabilita::Righe(const QString& sql)
@@ -195,6 +243,6 @@ QVariant SuContabilita::Valore(const QString& sql)
 
 long SuContabilita::Conta(const QString& tabella, const QString& filtro)
 {
-    return UtilComuni::ConvNumero(
-        Valore(QStringLiteral("Select count(*) as n from ") + tabella + (filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro)));
+    return UtilComuni::ConvNumero(Valore(QStringLiteral("Select count(*) as n from ") + tabella
+                                         + (filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro)));
 }

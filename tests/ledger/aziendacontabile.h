@@ -14,11 +14,17 @@
 // One row of a journal registration: account kind and code, side, amount
 // (the same in both currencies unless `mon` is set), VAT.
 struct RigaPn {
-    RigaPn(const QString& tipo_, const QString& conto_, const QString& dareAvere_, double importo_,
-           double imposta_ = 0, const QVariant& iva_ = {}, const QVariant& forzatura_ = {}, const QVariant& tipoC_ = {},
-           double mon_ = -1)
-        : tipo(tipo_), conto(conto_), dareAvere(dareAvere_), importo(importo_), imposta(imposta_), iva(iva_),
-          forzatura(forzatura_), tipoC(tipoC_), mon(mon_)
+    RigaPn(const QString& tipo_, const QString& conto_, const QString& dareAvere_, double importo_, double imposta_ = 0,
+           const QVariant& iva_ = {}, const QVariant& forzatura_ = {}, const QVariant& tipoC_ = {}, double mon_ = -1)
+        : tipo(tipo_),
+          conto(conto_),
+          dareAvere(dareAvere_),
+          importo(importo_),
+          imposta(imposta_),
+          iva(iva_),
+          forzatura(forzatura_),
+          tipoC(tipoC_),
+          mon(mon_)
     {
     }
     QString tipo;
@@ -73,4 +79,7 @@ protected:
 QString Formatta(const QVariant& valore);
 
 // Failures show texts as texts.
-inline void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStdString() << '"'; }
+inline void PrintTo(const QString& testo, std::ostream* os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}

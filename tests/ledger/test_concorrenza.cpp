@@ -31,7 +31,8 @@ TEST(ConcorrenzaContabilita, DueTrasferimentiDelloStessoAnno)
 
     QProcess primo, secondo;
     for (QProcess* p : {&primo, &secondo})
-        p->start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO), {prova.NomeDb(), "trasferisci", QString::number(kAnno)});
+        p->start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO),
+                 {prova.NomeDb(), "trasferisci", QString::number(kAnno)});
     for (QProcess* p : {&primo, &secondo}) {
         ASSERT_TRUE(p->waitForFinished(600000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
@@ -43,8 +44,12 @@ TEST(ConcorrenzaContabilita, DueTrasferimentiDelloStessoAnno)
     EXPECT_EQ(valore("SELECT COUNT(*) FROM MovPnDett"), QString::number(3 * kRegistrazioni));
     EXPECT_EQ(valore("SELECT COUNT(*) FROM MovPnIva"), QString::number(kRegistrazioni));
     EXPECT_EQ(valore("SELECT COUNT(*) FROM MovPnDettFatt"), "0");
-    EXPECT_EQ(valore("SELECT COUNT(*) FROM Scadenze s WHERE NOT EXISTS (SELECT 1 FROM MovPnTes t WHERE t.NumReg = s.NumReg)"), "0");
-    EXPECT_EQ(valore("SELECT COUNT(*) FROM MovPnTes t WHERE NOT EXISTS (SELECT 1 FROM Scadenze s WHERE t.NumReg = s.NumReg)"), "0");
+    EXPECT_EQ(
+        valore("SELECT COUNT(*) FROM Scadenze s WHERE NOT EXISTS (SELECT 1 FROM MovPnTes t WHERE t.NumReg = s.NumReg)"),
+        "0");
+    EXPECT_EQ(
+        valore("SELECT COUNT(*) FROM MovPnTes t WHERE NOT EXISTS (SELECT 1 FROM Scadenze s WHERE t.NumReg = s.NumReg)"),
+        "0");
     EXPECT_EQ(valore("SELECT ROUND(SUM(ProgrDare), 2) FROM PdcProg"), totaleDare);
     EXPECT_EQ(valore("SELECT ROUND(SUM(ProgrDare) - SUM(ProgrAvere), 2) FROM PdcProg"), "0");
     // A transit header is deleted only once it has no rows; whatever remains has none.

@@ -1,11 +1,11 @@
 #include "engines/ledger/contabmovpn.h"
+#include "platform/util/utilcomuni.h"
 #include "tests/ledger/aziendacontabile.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "platform/util/utilcomuni.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,14 +38,16 @@ class ContabMovPnTest : public SuContabilita {
 protected:
     QString Scadenze()
     {
-        return Righe("Select Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento, PagTipo,"
-                     " BancaCF, CCorrente, NumReg, AnnoReg, PreProt, NumProt, Rata, Moneta, RagRB, EntrataUscita,"
-                     " ImportoScad, ImportoScadEuro, ImportoFatt, Insoluto, Manuale from Scadenze order by Anno, NumProg");
+        return Righe(
+            "Select Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento, PagTipo,"
+            " BancaCF, CCorrente, NumReg, AnnoReg, PreProt, NumProt, Rata, Moneta, RagRB, EntrataUscita,"
+            " ImportoScad, ImportoScadEuro, ImportoFatt, Insoluto, Manuale from Scadenze order by Anno, NumProg");
     }
     QString Progressivi()
     {
-        return Righe("Select Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare,"
-                     " ProgrAvere, UltAgg from PdcProg order by PartTipo, CoPartGruppo, CoPartMastro, CoPartConto");
+        return Righe(
+            "Select Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare,"
+            " ProgrAvere, UltAgg from PdcProg order by PartTipo, CoPartGruppo, CoPartMastro, CoPartConto");
     }
     MessaggiScriptati m_msg;
 };
@@ -65,9 +67,10 @@ TEST_P(ContabMovPnTest, VenditaSpostataConProgressiviEScadenza)
     EXPECT_EQ(Righe("Select NumReg, RigReg, GruppoPartita, DareAvere, Importo, Imposta from MovPnDett order by RigReg"),
               "1|1|05|D|1220|0\n1|2|04|A|1000|220\n1|3|03|A|220|0");
     EXPECT_EQ(Righe("Select NumReg, RigaIva, Imponibile, Imposta from MovPnIva"), "1|2|1000|220");
-    EXPECT_EQ(Progressivi(), "2026|1|03|01|000001|0|0|220|2026-03-10\n"
-                             "2026|1|04|01|000001|0|0|1000|2026-03-10\n"
-                             "2026|3|05|01|000001|0|1220|0|2026-03-10");
+    EXPECT_EQ(Progressivi(),
+              "2026|1|03|01|000001|0|0|220|2026-03-10\n"
+              "2026|1|04|01|000001|0|0|1000|2026-03-10\n"
+              "2026|3|05|01|000001|0|1220|0|2026-03-10");
     EXPECT_EQ(Scadenze(), "2026|1|3|05|01|000001|2026-03-10|RD|1|HB|CC1|1|2026|A|15|1|Euro|HR|E|1220|1220|1220|N|N");
     EXPECT_EQ(Conta("MovPnTesFatt") + Conta("MovPnDettFatt") + Conta("MovPnIvaFatt"), 0);
 }
@@ -86,30 +89,51 @@ TEST_P(ContabMovPnTest, TotaliDelleScadenzePerCausale)
              Transito(1, "V", Vendita());
              Transito(2, "OM", {{"1", kOmaggi, "D", 100}, {"3", kCliente, "A", 100}}, {{"Pagamento", QVariant()}});
              // A credit row that never touches the customer (commission rights) does not count.
-             Transito(3, "OM", {{"1", kCosti, "D", 50}, {"1", kRicavi, "A", 50, 0, {}, {}, "1"}}, {{"Pagamento", QVariant()}});
+             Transito(3, "OM", {{"1", kCosti, "D", 50}, {"1", kRicavi, "A", 50, 0, {}, {}, "1"}},
+                      {{"Pagamento", QVariant()}});
          },
-         {}, "1|E|1120|1220"},
-        {"nota di credito: segno meno",
-         [&] { Transito(1, "NC", Vendita(1220, "A")); }, {}, "1|U|1220|1220"},
+         {},
+         "1|E|1120|1220"},
+        {"nota di credito: segno meno", [&] { Transito(1, "NC", Vendita(1220, "A")); }, {}, "1|U|1220|1220"},
         {"acquisto intracomunitario forzato: 1000 con segno meno e banca del conto",
-         [&] { Transito(1, "ACE", {{"2", kFornitore, "A", 1220}, {"1", kCosti, "D", 1000, 220, "22"}}); },
+         [&] {
+             Transito(1, "ACE", {{"2", kFornitore, "A", 1220}, {"1", kCosti, "D", 1000, 220, "22"}});
+         },
          [](ArgContabMovPn& a) { a.pbForzaScad = -1; }, "1|U|1000|1000"},
         {"acquisto senza forzatura: nessuna scadenza",
-         [&] { Transito(1, "ACE", {{"2", kFornitore, "A", 1220}, {"1", kCosti, "D", 1000, 220, "22"}}); }, {}, ""},
-        {"incasso automatico: nessuna scadenza", [&] { Transito(1, "V", Vendita(), {{"Pagamento", "RIA"}}); }, {}, ""},
-        {"pagamento vuoto: nessuna scadenza", [&] { Transito(1, "V", Vendita(), {{"Pagamento", QVariant()}}); }, {}, ""},
+         [&] {
+             Transito(1, "ACE", {{"2", kFornitore, "A", 1220}, {"1", kCosti, "D", 1000, 220, "22"}});
+         },
+         {},
+         ""},
+        {"incasso automatico: nessuna scadenza",
+         [&] {
+             Transito(1, "V", Vendita(), {{"Pagamento", "RIA"}});
+         },
+         {},
+         ""},
+        {"pagamento vuoto: nessuna scadenza",
+         [&] {
+             Transito(1, "V", Vendita(), {{"Pagamento", QVariant()}});
+         },
+         {},
+         ""},
         {"reverse charge M: l'IVA in reverse charge esce dal totale",
          [&] {
-             Transito(1, "RCM", {{"3", kCliente, "D", 1220}, {"1", kRicavi, "A", 1000, 220, "RC"},
-                                 {"1", kIvaVendite, "A", 220, 0, {}, "I"}});
+             Transito(1, "RCM",
+                      {{"3", kCliente, "D", 1220},
+                       {"1", kRicavi, "A", 1000, 220, "RC"},
+                       {"1", kIvaVendite, "A", 220, 0, {}, "I"}});
          },
-         {}, "1|E|1000|1000"},
+         {},
+         "1|E|1000|1000"},
         {"ritenuta della stessa fattura ancora in transito",
          [&] {
              Transito(1, "VR", Vendita());
              Transito(2, "RIT", {{"1", kCosti, "D", 200}, {"3", kCliente, "A", 200}}, {{"Pagamento", QVariant()}});
          },
-         {}, "1|E|1020|1220"},
+         {},
+         "1|E|1020|1220"},
         {"verso il transito: numero negativo",
          [&] {
              Registrazione("Fitt", 1, "V", Vendita());
@@ -152,7 +176,8 @@ TEST_P(ContabMovPnTest, BancaDelContoConForzaturaEDelChiamante)
     b.pvRagRB = QStringLiteral("XR");
     ContabMovPn(b);
     EXPECT_EQ(a.piNerr + b.piNerr, 0);
-    EXPECT_EQ(Righe("Select NumReg, BancaCF, RagRB, CCorrente from Scadenze order by NumProg"), "1|B1|R1|CC1\n2|XB|XR|CC1");
+    EXPECT_EQ(Righe("Select NumReg, BancaCF, RagRB, CCorrente from Scadenze order by NumProg"),
+              "1|B1|R1|CC1\n2|XB|XR|CC1");
 }
 
 // The personal setting that signs the open items reaches every registration
@@ -223,7 +248,8 @@ TEST_P(ContabMovPnTest, SelezioneVuotaETestataSenzaRighe)
 
 TEST_P(ContabMovPnTest, ErroreAllaTerzaDiCinque)
 {
-    for (long n = 1; n <= 5; ++n) Transito(n, "V", Vendita(), {{"NumDoc", QString::number(n)}, {"NumProt", static_cast<int>(n)}});
+    for (long n = 1; n <= 5; ++n)
+        Transito(n, "V", Vendita(), {{"NumDoc", QString::number(n)}, {"NumProt", static_cast<int>(n)}});
     // A ledger row left without header takes the key the third registration's first row needs.
     Inserisci("MovPnDett", {{"Anno", 2026}, {"NumReg", 3}, {"RigReg", 1}});
     ArgContabMovPn a = Trasferimento();
@@ -265,15 +291,22 @@ TEST_P(ContabMovPnTest, ErroriDelloScadenzarioAnnullanoSoloLaRegistrazione)
 
 TEST_P(ContabMovPnTest, ProgressiviDiApertura)
 {
-    Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "1"}, {"CoPartGruppo", "04"}, {"CoPartMastro", "01"},
-                          {"CoPartConto", "000001"}, {"SaldoIniziale", 250.0}, {"ProgrDare", 10.0}, {"ProgrAvere", 20.0},
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "04"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"SaldoIniziale", 250.0},
+                          {"ProgrDare", 10.0},
+                          {"ProgrAvere", 20.0},
                           {"UltAgg", QDate(2026, 5, 1)}});
     Transito(1, "AP", {{"1", kRicavi, "A", 100}, {"1", kCosti, "", 60}, {"1", kCosti, "D", 100}});
     ArgContabMovPn a = Trasferimento();
     ContabMovPn(a);
     EXPECT_EQ(a.piNerr, 0);
-    EXPECT_EQ(Progressivi(), "2026|1|04|01|000001|150|10|20|2026-05-01\n"
-                             "2026|1|07|01|000001|40|0|0|2026-03-10");
+    EXPECT_EQ(Progressivi(),
+              "2026|1|04|01|000001|150|10|20|2026-05-01\n"
+              "2026|1|07|01|000001|40|0|0|2026-03-10");
 }
 
 TEST_P(ContabMovPnTest, SoloScadenze)
@@ -293,8 +326,14 @@ TEST_P(ContabMovPnTest, RinumeraScadenzeGiaScritteAllaContabilizzazione)
 {
     m_menu.parametri.insert("Fat.ContFatt", "A");
     m_menu.parametri.insert("Fat.FattCreaScad", "S");
-    Inserisci("Scadenze", {{"Anno", 2026}, {"NumProg", 1}, {"Tipo", "3"}, {"AnnoReg", 2026}, {"PreProt", "A"},
-                           {"NumProt", 15}, {"DataProt", QDate(2026, 3, 10)}, {"ImportoScad", 1220.0}});
+    Inserisci("Scadenze", {{"Anno", 2026},
+                           {"NumProg", 1},
+                           {"Tipo", "3"},
+                           {"AnnoReg", 2026},
+                           {"PreProt", "A"},
+                           {"NumProt", 15},
+                           {"DataProt", QDate(2026, 3, 10)},
+                           {"ImportoScad", 1220.0}});
     Transito(1, "V", Vendita());
     ArgContabMovPn a = Trasferimento();
     ContabMovPn(a);
@@ -316,10 +355,20 @@ TEST_P(ContabMovPnTest, RegistrazioneInValutaUsaIValoriInMoneta)
 
 TEST_P(ContabMovPnTest, ProgressiviInEquilibrio)
 {
-    Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "3"}, {"CoPartGruppo", "05"}, {"CoPartMastro", "01"},
-                          {"CoPartConto", "000001"}, {"ProgrDare", 500.0}, {"ProgrAvere", 300.0}});
-    Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "1"}, {"CoPartGruppo", "04"}, {"CoPartMastro", "01"},
-                          {"CoPartConto", "000001"}, {"ProgrDare", 300.0}, {"ProgrAvere", 500.0}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "3"},
+                          {"CoPartGruppo", "05"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"ProgrDare", 500.0},
+                          {"ProgrAvere", 300.0}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "04"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"ProgrDare", 300.0},
+                          {"ProgrAvere", 500.0}});
     for (long n = 1; n <= 6; ++n)
         Transito(n, n % 2 ? "V" : "NC", Vendita(100.0 * n + 0.37, n % 2 ? "D" : "A"),
                  {{"NumDoc", QString::number(n)}, {"NumProt", static_cast<int>(n)}});

@@ -6,12 +6,17 @@
 
 namespace {
 
-Currency C(double valore) { return Currency::fromDouble(valore); }
+Currency C(double valore)
+{
+    return Currency::fromDouble(valore);
+}
 
 void Voce(scIva& riga, const QString& conto, const QString& centro, double impon, double impos)
 {
-    if (riga.obCPEsiste(conto)) riga.AddCdcComp(conto, centro, QString());
-    else riga.AddControP(conto, centro, QString());
+    if (riga.obCPEsiste(conto))
+        riga.AddCdcComp(conto, centro, QString());
+    else
+        riga.AddControP(conto, centro, QString());
     scControPCDCComp& voce = riga.ogCdcComp(conto, centro, QString());
     voce.odImpon = C(impon);
     voce.odImpos = C(impos);

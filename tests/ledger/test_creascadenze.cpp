@@ -45,9 +45,10 @@ class CreaScadenzeTest : public SuContabilita {
 protected:
     QString Scadenze()
     {
-        return Righe("Select NumProg, Rata, DataScad, PagTipo, NumReg, Prefisso, NumDoc, DataDoc, DataProt,"
-                     " RagRB, EntrataUscita, ImportoScad, ImportoScadLire, ImportoScadEuro, ImportoFatt from Scadenze"
-                     " order by NumProg");
+        return Righe(
+            "Select NumProg, Rata, DataScad, PagTipo, NumReg, Prefisso, NumDoc, DataDoc, DataProt,"
+            " RagRB, EntrataUscita, ImportoScad, ImportoScadLire, ImportoScadEuro, ImportoFatt from Scadenze"
+            " order by NumProg");
     }
     MessaggiScriptati m_msg;
 };
@@ -57,8 +58,12 @@ TEST_P(CreaScadenzeTest, RateSalvateConLaSecondaAZero)
     Inserisci("Scadenze", {{"Anno", 2025}, {"NumProg", 40}});
     Inserisci("Scadenze", {{"Anno", 2026}, {"NumProg", 3}});
     for (int rata = 3; rata >= 1; --rata)
-        Inserisci("FatScadenze", {{"Anno", 2026}, {"NumRif", 15}, {"Rata", rata}, {"DataScad", QDate(2026, 3 + rata, 30)},
-                                  {"Importo", rata == 2 ? 0.0 : 610.0 + rata}, {"ImportoEuro", rata == 2 ? 0.0 : 500.0 + rata},
+        Inserisci("FatScadenze", {{"Anno", 2026},
+                                  {"NumRif", 15},
+                                  {"Rata", rata},
+                                  {"DataScad", QDate(2026, 3 + rata, 30)},
+                                  {"Importo", rata == 2 ? 0.0 : 610.0 + rata},
+                                  {"ImportoEuro", rata == 2 ? 0.0 : 500.0 + rata},
                                   {"PagTipo", rata == 3 ? "4" : ""}});
     for (const char* valuta : {"S", "N"}) {
         SCOPED_TRACE(valuta);
@@ -68,7 +73,8 @@ TEST_P(CreaScadenzeTest, RateSalvateConLaSecondaAZero)
         CreaScadenze(a);
         EXPECT_EQ(a.piNerr, 0);
         const bool euro = QLatin1String(valuta) == QLatin1String("N");
-        EXPECT_EQ(Righe("Select NumProg, Rata, DataScad, PagTipo, ImportoScad from Scadenze where Anno = 2026 and NumProg > 3 order by NumProg"),
+        EXPECT_EQ(Righe("Select NumProg, Rata, DataScad, PagTipo, ImportoScad from Scadenze where Anno = 2026 and "
+                        "NumProg > 3 order by NumProg"),
                   euro ? "4|1|2026-04-30|1|501\n5|3|2026-06-30|4|503" : "4|1|2026-04-30|1|611\n5|3|2026-06-30|4|613");
     }
 }
@@ -82,12 +88,8 @@ TEST_P(CreaScadenzeTest, SegnoEVersoSecondoImpostazione)
         QString atteso;  // RagRB, EntrataUscita, ImportoScad, ImportoScadEuro
     };
     const Caso casi[] = {
-        {nullptr, "3", "-", "HR|U|1220|1220"},
-        {"N", "3", "+", "HR|E|1220|1220"},
-        {"S", "3", "-", "HR|E|-1220|-1220"},
-        {"T", "3", "-", "S|E|-1220|-1220"},
-        {"T", "2", "+", "S|U|-1220|-1220"},
-        {"T", "2", "-", "S|U|1220|1220"},
+        {nullptr, "3", "-", "HR|U|1220|1220"}, {"N", "3", "+", "HR|E|1220|1220"},  {"S", "3", "-", "HR|E|-1220|-1220"},
+        {"T", "3", "-", "S|E|-1220|-1220"},    {"T", "2", "+", "S|U|-1220|-1220"}, {"T", "2", "-", "S|U|1220|1220"},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(std::string(caso.impostazione ? caso.impostazione : "assente") + caso.tipo + caso.segno);
@@ -164,9 +166,11 @@ TEST_P(CreaScadenzeTest, UnErroreDiScritturaAnnullaTutteLeRate)
 
 TEST_P(CreaScadenzeTest, ChiaveDoppiaRitentata)
 {
-    Esegui("CREATE TABLE Numerata (Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL, Nota VARCHAR NOT NULL,"
-           " PRIMARY KEY (Anno, NumReg))");
-    for (int n : {5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}) Inserisci("Numerata", {{"Anno", 2026}, {"NumReg", n}, {"Nota", "x"}});
+    Esegui(
+        "CREATE TABLE Numerata (Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL, Nota VARCHAR NOT NULL,"
+        " PRIMARY KEY (Anno, NumReg))");
+    for (int n : {5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
+        Inserisci("Numerata", {{"Anno", 2026}, {"NumReg", n}, {"Nota", "x"}});
     struct Caso {
         const char* nome;
         long chiave;
@@ -196,8 +200,10 @@ TEST_P(CreaScadenzeTest, ChiaveDoppiaRitentata)
             EXPECT_EQ(Conta("Numerata", QStringLiteral("NumReg = %1").arg(caso.attesa)), 1);
         } catch (const ErroreRuntime& errore) {
             EXPECT_NE(caso.errore, 0);
-            if (caso.errore > 0) EXPECT_EQ(errore.numero(), caso.errore);
-            else EXPECT_NE(errore.numero(), 3022);
+            if (caso.errore > 0)
+                EXPECT_EQ(errore.numero(), caso.errore);
+            else
+                EXPECT_NE(errore.numero(), 3022);
             EXPECT_EQ(errore.fonte(), "UpdateNoKeyDoppia");
         }
         EXPECT_EQ(chiave, caso.attesa);

@@ -22,7 +22,10 @@ QList<RigaPn> Vendita()
 
 class Registratore : public Avanzamento {
 public:
-    void Inizia(long massimo, const QString& testo) override { passi << QStringLiteral("inizia %1 %2").arg(massimo).arg(testo); }
+    void Inizia(long massimo, const QString& testo) override
+    {
+        passi << QStringLiteral("inizia %1 %2").arg(massimo).arg(testo);
+    }
     void Avanza(long valore, const std::optional<QString>& testo) override
     {
         passi << QStringLiteral("avanza %1%2").arg(valore).arg(testo ? QStringLiteral(" ") + *testo : QString());
@@ -35,14 +38,16 @@ class DeContabTest : public SuContabilita {
 protected:
     QString Progressivi()
     {
-        return Righe("Select PartTipo, CoPartGruppo, CoPartConto, SaldoIniziale, ProgrDare, ProgrAvere from PdcProg"
-                     " order by PartTipo, CoPartGruppo, CoPartMastro, CoPartConto");
+        return Righe(
+            "Select PartTipo, CoPartGruppo, CoPartConto, SaldoIniziale, ProgrDare, ProgrAvere from PdcProg"
+            " order by PartTipo, CoPartGruppo, CoPartMastro, CoPartConto");
     }
     // Invoice numRif posted with its main registration and a gift one, both moved into the ledger.
     void FatturaContabilizzata(long numRif)
     {
         Fattura(numRif);
-        const Valori testata{{"NumRifFat", static_cast<qlonglong>(numRif)}, {"NumDoc", QString::number(numRif)},
+        const Valori testata{{"NumRifFat", static_cast<qlonglong>(numRif)},
+                             {"NumDoc", QString::number(numRif)},
                              {"NumProt", static_cast<int>(numRif)}};
         Transito(numRif * 10, "V", Vendita(), testata);
         Transito(numRif * 10 + 1, "OM", {{"1", kCosti, "D", 100}, {"3", kCliente, "A", 100}}, testata);
@@ -60,11 +65,21 @@ protected:
 
 TEST_P(DeContabTest, StornoDiUnMovimento)
 {
-    Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "1"}, {"CoPartGruppo", "04"}, {"CoPartMastro", "01"},
-                          {"CoPartConto", "000001"}, {"SaldoIniziale", 500.0}, {"ProgrDare", 300.0}, {"ProgrAvere", 400.0},
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "04"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"SaldoIniziale", 500.0},
+                          {"ProgrDare", 300.0},
+                          {"ProgrAvere", 400.0},
                           {"UltAgg", QDate(2026, 6, 1)}});
-    Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "1"}, {"CoPartGruppo", "07"}, {"CoPartMastro", "01"},
-                          {"CoPartConto", "000001"}, {"SaldoIniziale", 500.0}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "07"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"SaldoIniziale", 500.0}});
     Registrazione("", 1, "V", {{"1", kRicavi, "D", 100}, {"1", kRicavi, "A", 100}, {"1", "09 09 000009", "D", 5}});
     Registrazione("", 2, "AP", {{"1", kRicavi, "D", 50}, {"1", kCosti, "A", 30}});
     Registrazione("", 3, "V", {});
@@ -75,8 +90,8 @@ TEST_P(DeContabTest, StornoDiUnMovimento)
         bool cancTestata;
         const char* tipo;
     };
-    for (const Caso& caso : {Caso{1, true, "N"}, Caso{2, true, "n"}, Caso{3, true, "N"}, Caso{4, false, "N"},
-                             Caso{1, true, "F"}}) {
+    for (const Caso& caso :
+         {Caso{1, true, "N"}, Caso{2, true, "n"}, Caso{3, true, "N"}, Caso{4, false, "N"}, Caso{1, true, "F"}}) {
         long numErr = -1;
         QString errore = "x";
         EXPECT_TRUE(DeContabMovPn(2026, caso.numReg, numErr, errore, false, caso.cancTestata, caso.tipo));
@@ -96,8 +111,13 @@ TEST_P(DeContabTest, StornoDiUnMovimento)
 
 TEST_P(DeContabTest, DecontabilizzazioneRipristinaProgressiviEStato)
 {
-    Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "3"}, {"CoPartGruppo", "05"}, {"CoPartMastro", "01"},
-                          {"CoPartConto", "000001"}, {"ProgrDare", 700.0}, {"ProgrAvere", 200.0}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "3"},
+                          {"CoPartGruppo", "05"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"ProgrDare", 700.0},
+                          {"ProgrAvere", 200.0}});
     const QString prima = Progressivi();
     FatturaContabilizzata(15);
     ASSERT_EQ(Conta("MovPnTes"), 2);
@@ -123,11 +143,22 @@ TEST_P(DeContabTest, TransitoESenzaMovimenti)
     Transito(5, "V", Vendita(), {{"NumRifFat", 16}, {"NumDoc", "16"}, {"NumProt", 16}});
     Fattura(17);
     for (int numProt : {16, 17, 18})
-        Inserisci("Scadenze", {{"Anno", 2026}, {"NumProg", numProt}, {"Tipo", "3"}, {"AnnoReg", 2026}, {"PreProt", "A"},
-                               {"NumProt", numProt}, {"DataProt", QDate(2026, 3, 10)}, {"NumRegPag", QVariant()},
+        Inserisci("Scadenze", {{"Anno", 2026},
+                               {"NumProg", numProt},
+                               {"Tipo", "3"},
+                               {"AnnoReg", 2026},
+                               {"PreProt", "A"},
+                               {"NumProt", numProt},
+                               {"DataProt", QDate(2026, 3, 10)},
+                               {"NumRegPag", QVariant()},
                                {"NumDist", QVariant()}});
-    Inserisci("LockGest", {{"Tipo", "T"}, {"Anno", 2026}, {"NumReg", 99}, {"Utente", "BRUNO"}, {"PadreTipo", "F"},
-                           {"PadreAnno", 2026}, {"PadreNumReg", 16}});
+    Inserisci("LockGest", {{"Tipo", "T"},
+                           {"Anno", 2026},
+                           {"NumReg", 99},
+                           {"Utente", "BRUNO"},
+                           {"PadreTipo", "F"},
+                           {"PadreAnno", 2026},
+                           {"PadreNumReg", 16}});
     scDeContabFat run(m_avanzamento);
     Lancia(run);
     EXPECT_FALSE(run.obErrore);
@@ -144,16 +175,23 @@ TEST_P(DeContabTest, FattureNonRipristinabili)
     FatturaContabilizzata(16);
     Esegui("Update MovPnTes set StatoIva = 'S' where NumRifFat = 16 and Causale = 'OM'");
     Fattura(17);
-    Inserisci("Scadenze", {{"Anno", 2026}, {"NumProg", 99}, {"Tipo", "3"}, {"AnnoReg", 2026}, {"PreProt", "A"},
-                           {"NumProt", 17}, {"DataProt", QDate(2026, 3, 10)}, {"DataRegPag", QDate(2026, 4, 1)}});
+    Inserisci("Scadenze", {{"Anno", 2026},
+                           {"NumProg", 99},
+                           {"Tipo", "3"},
+                           {"AnnoReg", 2026},
+                           {"PreProt", "A"},
+                           {"NumProt", 17},
+                           {"DataProt", QDate(2026, 3, 10)},
+                           {"DataRegPag", QDate(2026, 4, 1)}});
     scDeContabFat run(m_avanzamento);
     run.olNumRifA = 17;
     Lancia(run);
     EXPECT_TRUE(run.obWarning);
     EXPECT_FALSE(run.obErrore);
-    EXPECT_EQ(run.osErrori, "La fatt. A/15 del 10/03/2026 non è ripristinabile a causa di scadenze in distinta\r\n"
-                            "La fatt. A/16 del 10/03/2026 non è ripristinabile a causa di movimenti di prima nota o IVA stampati\r\n"
-                            "La fatt. A/17 del 10/03/2026 non è ripristinabile a causa di scadenze in distinta\r\n");
+    EXPECT_EQ(run.osErrori,
+              "La fatt. A/15 del 10/03/2026 non è ripristinabile a causa di scadenze in distinta\r\n"
+              "La fatt. A/16 del 10/03/2026 non è ripristinabile a causa di movimenti di prima nota o IVA stampati\r\n"
+              "La fatt. A/17 del 10/03/2026 non è ripristinabile a causa di scadenze in distinta\r\n");
     EXPECT_EQ(Fatture(), "15|C|2026|1\n16|C|2026|1\n17|C|2026|1");
     EXPECT_EQ(Conta("LockGest"), 0);
     EXPECT_EQ(Conta("MovPnTes"), 4);
@@ -163,8 +201,13 @@ TEST_P(DeContabTest, AlPiuVentinoveAvvisi)
 {
     for (long n = 1; n <= 35; ++n) {
         Fattura(n);
-        Inserisci("Scadenze", {{"Anno", 2026}, {"NumProg", static_cast<qlonglong>(n)}, {"Tipo", "3"}, {"AnnoReg", 2026},
-                               {"PreProt", "A"}, {"NumProt", static_cast<qlonglong>(n)}, {"DataProt", QDate(2026, 3, 10)},
+        Inserisci("Scadenze", {{"Anno", 2026},
+                               {"NumProg", static_cast<qlonglong>(n)},
+                               {"Tipo", "3"},
+                               {"AnnoReg", 2026},
+                               {"PreProt", "A"},
+                               {"NumProt", static_cast<qlonglong>(n)},
+                               {"DataProt", QDate(2026, 3, 10)},
                                {"NumDist", 1}});
     }
     scDeContabFat run(m_avanzamento);
@@ -183,12 +226,16 @@ TEST_P(DeContabTest, MessaggiCheFermanoLaCorsa)
     };
     const QList<Caso> casi{
         {"nessuna fattura", [] {}, 0, "Non ci sono fatture da elaborare"},
-        {"anno chiuso", [&] { Fattura(15, {{"DataDoc", QDate(2025, 6, 1)}}); }, 0,
-         "Fattura di anno contabile chiuso: impossibile decontabilizzare"},
+        {"anno chiuso",
+         [&] {
+             Fattura(15, {{"DataDoc", QDate(2025, 6, 1)}});
+         },
+         0, "Fattura di anno contabile chiuso: impossibile decontabilizzare"},
         {"fattura in uso",
          [&] {
              Fattura(15);
-             Inserisci("LockGest", {{"Tipo", "F"}, {"Anno", 2026}, {"NumReg", 15}, {"Utente", "BRUNO"}, {"Stato", "0"}});
+             Inserisci("LockGest",
+                       {{"Tipo", "F"}, {"Anno", 2026}, {"NumReg", 15}, {"Utente", "BRUNO"}, {"Stato", "0"}});
          },
          2, "Fattura in uso da BRUNO"},
     };
@@ -218,8 +265,12 @@ TEST_P(DeContabTest, MovimentoInUsoDaUnAltro)
     FatturaContabilizzata(15);
     const QString progressivi = Progressivi();
     const long secondo = UtilComuni::ConvNumero(Valore("Select max(NumReg) from MovPnTes"));
-    Inserisci("LockGest", {{"Tipo", "C"}, {"Anno", 2026}, {"NumReg", static_cast<qlonglong>(secondo)}, {"Utente", "BRUNO"},
-                           {"Stato", "0"}, {"Gestione", "C"}});
+    Inserisci("LockGest", {{"Tipo", "C"},
+                           {"Anno", 2026},
+                           {"NumReg", static_cast<qlonglong>(secondo)},
+                           {"Utente", "BRUNO"},
+                           {"Stato", "0"},
+                           {"Gestione", "C"}});
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(2);
     scDeContabFat run(m_avanzamento);
@@ -236,13 +287,25 @@ TEST_P(DeContabTest, MovimentoInUsoDaUnAltro)
 
 TEST_P(DeContabTest, RipresaDiUnaDecontabilizzazioneInterrotta)
 {
-    Inserisci("PdcProg", {{"Anno", 2026}, {"PartTipo", "3"}, {"CoPartGruppo", "05"}, {"CoPartMastro", "01"},
-                          {"CoPartConto", "000001"}, {"ProgrDare", 700.0}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "3"},
+                          {"CoPartGruppo", "05"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"ProgrDare", 700.0}});
     FatturaContabilizzata(15);
-    Inserisci("LockGest", {{"Tipo", "F"}, {"Anno", 2026}, {"NumReg", 15}, {"Utente", "CARLO"}, {"Stato", "9"}, {"Gestione", "7"}});
+    Inserisci("LockGest",
+              {{"Tipo", "F"}, {"Anno", 2026}, {"NumReg", 15}, {"Utente", "CARLO"}, {"Stato", "9"}, {"Gestione", "7"}});
     for (const char* tipo : {"C", "T"})
-        Inserisci("LockGest", {{"Tipo", tipo}, {"Anno", 2026}, {"NumReg", 1}, {"Utente", "ANNA"}, {"Stato", "0"},
-                               {"Gestione", "7"}, {"PadreTipo", "F"}, {"PadreAnno", 2026}, {"PadreNumReg", 15}});
+        Inserisci("LockGest", {{"Tipo", tipo},
+                               {"Anno", 2026},
+                               {"NumReg", 1},
+                               {"Utente", "ANNA"},
+                               {"Stato", "0"},
+                               {"Gestione", "7"},
+                               {"PadreTipo", "F"},
+                               {"PadreAnno", 2026},
+                               {"PadreNumReg", 15}});
     scDeContabFat run(m_avanzamento);
     run.oiAnno = 2026;
     run.olNumRifDa = run.olNumRifA = 15;
@@ -254,7 +317,8 @@ TEST_P(DeContabTest, RipresaDiUnaDecontabilizzazioneInterrotta)
     EXPECT_EQ(Formatta(Valore("Select ProgrDare from PdcProg where PartTipo = '3'")), "700");
 
     // Resumed again once the invoice is printed: its lock row left behind goes.
-    Inserisci("LockGest", {{"Tipo", "F"}, {"Anno", 2026}, {"NumReg", 15}, {"Utente", "CARLO"}, {"Stato", "A"}, {"Gestione", "7"}});
+    Inserisci("LockGest",
+              {{"Tipo", "F"}, {"Anno", 2026}, {"NumReg", 15}, {"Utente", "CARLO"}, {"Stato", "A"}, {"Gestione", "7"}});
     Lancia(run);
     EXPECT_EQ(m_msg.Mostrati().last().testo, "Non ci sono fatture da elaborare");
     EXPECT_EQ(Conta("LockGest"), 0);

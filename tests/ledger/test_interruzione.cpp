@@ -30,9 +30,9 @@ QString Righe(const QString& file, const QString& sql)
         QStringList valori;
         for (const auto& campo : campi) {
             const QVariant v = rs.ValueNull(nome, campo.nome);
-            valori << (v.isNull() ? QStringLiteral("-")
+            valori << (v.isNull()                          ? QStringLiteral("-")
                        : v.userType() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2)
-                                                            : v.toString());
+                                                           : v.toString());
         }
         righe << valori.join(u'|');
     }
@@ -46,11 +46,12 @@ QString Righe(const QString& file, const QString& sql)
 QString Stato(const QString& file)
 {
     return Righe(file, "SELECT Anno, NumReg, NumRifFat FROM MovPnTes ORDER BY Anno, NumReg") + "\n#\n"
-           + Righe(file, "SELECT NumReg, COUNT(*), SUM(Importo) FROM MovPnDett GROUP BY NumReg ORDER BY NumReg") + "\n#\n"
-           + Righe(file, "SELECT NumReg, COUNT(*) FROM MovPnIva GROUP BY NumReg ORDER BY NumReg") + "\n#\n"
+           + Righe(file, "SELECT NumReg, COUNT(*), SUM(Importo) FROM MovPnDett GROUP BY NumReg ORDER BY NumReg")
+           + "\n#\n" + Righe(file, "SELECT NumReg, COUNT(*) FROM MovPnIva GROUP BY NumReg ORDER BY NumReg") + "\n#\n"
            + Righe(file, "SELECT NumProg, NumReg, NumProt, Rata, ImportoScad FROM Scadenze ORDER BY NumProg") + "\n#\n"
-           + Righe(file, "SELECT PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare, ProgrAvere"
-                         " FROM PdcProg ORDER BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto")
+           + Righe(file,
+                   "SELECT PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare, ProgrAvere"
+                   " FROM PdcProg ORDER BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto")
            + "\n#\n" + Righe(file, "SELECT NumRif, Stato FROM FatTest ORDER BY NumRif") + "\n#\n"
            + Righe(file, "SELECT COUNT(*) FROM MovPnDettFatt") + "|" + Righe(file, "SELECT COUNT(*) FROM LockGest");
 }
@@ -59,31 +60,32 @@ QString Stato(const QString& file)
 // differ from the sum of the ledger rows: each a line, empty when sound.
 QString Incoerenze(const QString& file)
 {
-    return Righe(file,
-                 "SELECT 'transito parziale', NumReg FROM MovPnDettFatt GROUP BY NumReg HAVING COUNT(*) <> 3"
-                 " UNION ALL SELECT 'transito senza iva', d.NumReg FROM MovPnDettFatt d WHERE d.RigReg = 1"
-                 " AND NOT EXISTS (SELECT 1 FROM MovPnIvaFatt i WHERE i.Anno = d.Anno AND i.NumReg = d.NumReg)"
-                 " UNION ALL SELECT 'in prima nota e in transito', t.NumRifFat FROM MovPnTes t"
-                 " WHERE EXISTS (SELECT 1 FROM MovPnDettFatt d WHERE d.Anno = t.Anno AND d.NumReg = t.NumRifFat)"
-                 " UNION ALL SELECT 'prima nota parziale', t.NumReg FROM MovPnTes t WHERE (SELECT COUNT(*) FROM MovPnDett d"
-                 " WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg) <> 3 OR NOT EXISTS (SELECT 1 FROM MovPnIva i"
-                 " WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg)"
-                 " UNION ALL SELECT 'senza scadenze', t.NumReg FROM MovPnTes t WHERE NOT EXISTS (SELECT 1 FROM Scadenze s"
-                 " WHERE s.NumReg = t.NumReg)"
-                 " UNION ALL SELECT 'scadenze orfane', s.NumReg FROM Scadenze s WHERE NOT EXISTS (SELECT 1 FROM MovPnTes t"
-                 " WHERE t.NumReg = s.NumReg)"
-                 " UNION ALL SELECT 'progressivi', p.CoPartConto FROM PdcProg p WHERE ABS(p.ProgrDare - COALESCE((SELECT"
-                 " SUM(d.Importo) FROM MovPnDett d WHERE d.TipoPartita = p.PartTipo AND d.GruppoPartita = p.CoPartGruppo"
-                 " AND d.MastroPartita = p.CoPartMastro AND d.ContoPartita = p.CoPartConto AND d.DareAvere = 'D'), 0))"
-                 " > 0.001 OR ABS(p.ProgrAvere - COALESCE((SELECT SUM(d.Importo) FROM MovPnDett d WHERE d.TipoPartita ="
-                 " p.PartTipo AND d.GruppoPartita = p.CoPartGruppo AND d.MastroPartita = p.CoPartMastro AND"
-                 " d.ContoPartita = p.CoPartConto AND d.DareAvere <> 'D'), 0)) > 0.001"
-                 " UNION ALL SELECT 'fattura ripristinata con prima nota', f.NumRif FROM FatTest f WHERE f.Stato = 'S'"
-                 " AND EXISTS (SELECT 1 FROM MovPnTes t WHERE t.NumRifFat = f.NumRif)"
-                 " UNION ALL SELECT 'fattura contabilizzata senza prima nota e senza blocco', f.NumRif FROM FatTest f"
-                 " WHERE f.Stato = 'C' AND NOT EXISTS (SELECT 1 FROM MovPnTes t WHERE t.NumRifFat = f.NumRif)"
-                 " AND NOT EXISTS (SELECT 1 FROM MovPnDettFatt d WHERE d.NumReg = f.NumRif)"
-                 " AND NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.NumReg = f.NumRif)");
+    return Righe(
+        file,
+        "SELECT 'transito parziale', NumReg FROM MovPnDettFatt GROUP BY NumReg HAVING COUNT(*) <> 3"
+        " UNION ALL SELECT 'transito senza iva', d.NumReg FROM MovPnDettFatt d WHERE d.RigReg = 1"
+        " AND NOT EXISTS (SELECT 1 FROM MovPnIvaFatt i WHERE i.Anno = d.Anno AND i.NumReg = d.NumReg)"
+        " UNION ALL SELECT 'in prima nota e in transito', t.NumRifFat FROM MovPnTes t"
+        " WHERE EXISTS (SELECT 1 FROM MovPnDettFatt d WHERE d.Anno = t.Anno AND d.NumReg = t.NumRifFat)"
+        " UNION ALL SELECT 'prima nota parziale', t.NumReg FROM MovPnTes t WHERE (SELECT COUNT(*) FROM MovPnDett d"
+        " WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg) <> 3 OR NOT EXISTS (SELECT 1 FROM MovPnIva i"
+        " WHERE i.Anno = t.Anno AND i.NumReg = t.NumReg)"
+        " UNION ALL SELECT 'senza scadenze', t.NumReg FROM MovPnTes t WHERE NOT EXISTS (SELECT 1 FROM Scadenze s"
+        " WHERE s.NumReg = t.NumReg)"
+        " UNION ALL SELECT 'scadenze orfane', s.NumReg FROM Scadenze s WHERE NOT EXISTS (SELECT 1 FROM MovPnTes t"
+        " WHERE t.NumReg = s.NumReg)"
+        " UNION ALL SELECT 'progressivi', p.CoPartConto FROM PdcProg p WHERE ABS(p.ProgrDare - COALESCE((SELECT"
+        " SUM(d.Importo) FROM MovPnDett d WHERE d.TipoPartita = p.PartTipo AND d.GruppoPartita = p.CoPartGruppo"
+        " AND d.MastroPartita = p.CoPartMastro AND d.ContoPartita = p.CoPartConto AND d.DareAvere = 'D'), 0))"
+        " > 0.001 OR ABS(p.ProgrAvere - COALESCE((SELECT SUM(d.Importo) FROM MovPnDett d WHERE d.TipoPartita ="
+        " p.PartTipo AND d.GruppoPartita = p.CoPartGruppo AND d.MastroPartita = p.CoPartMastro AND"
+        " d.ContoPartita = p.CoPartConto AND d.DareAvere <> 'D'), 0)) > 0.001"
+        " UNION ALL SELECT 'fattura ripristinata con prima nota', f.NumRif FROM FatTest f WHERE f.Stato = 'S'"
+        " AND EXISTS (SELECT 1 FROM MovPnTes t WHERE t.NumRifFat = f.NumRif)"
+        " UNION ALL SELECT 'fattura contabilizzata senza prima nota e senza blocco', f.NumRif FROM FatTest f"
+        " WHERE f.Stato = 'C' AND NOT EXISTS (SELECT 1 FROM MovPnTes t WHERE t.NumRifFat = f.NumRif)"
+        " AND NOT EXISTS (SELECT 1 FROM MovPnDettFatt d WHERE d.NumReg = f.NumRif)"
+        " AND NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.NumReg = f.NumRif)");
 }
 
 class InterruzioneContabilitaTest : public ::testing::Test {
@@ -129,7 +131,8 @@ protected:
     {
         qint64 ms = -1;
         const auto copia = [&](int decimi) {
-            return Copia(da, decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
+            return Copia(da,
+                         decimi == 0 ? QStringLiteral("completa.db") : QStringLiteral("interrotta%1.db").arg(decimi));
         };
         completa = File(QStringLiteral("completa.db"));
         const int interrotte =
@@ -142,10 +145,12 @@ protected:
     static void Riprendi(const QString& file)
     {
         EXPECT_EQ(Incoerenze(file), "");
-        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM LockGest l WHERE NOT (l.Tipo = 'F' AND l.Stato IN ('0', '7', '8', '9', 'A'))"
-                              " AND NOT (l.Tipo IN ('T', 'C') AND EXISTS (SELECT 1 FROM LockGest p WHERE p.Tipo = 'F'"
-                              " AND p.NumReg = l.PadreNumReg))"),
-                  "0");
+        EXPECT_EQ(
+            Righe(file,
+                  "SELECT COUNT(*) FROM LockGest l WHERE NOT (l.Tipo = 'F' AND l.Stato IN ('0', '7', '8', '9', 'A'))"
+                  " AND NOT (l.Tipo IN ('T', 'C') AND EXISTS (SELECT 1 FROM LockGest p WHERE p.Tipo = 'F'"
+                  " AND p.NumReg = l.PadreNumReg))"),
+            "0");
         const QString bloccate = Righe(file, "SELECT NumReg, Stato FROM LockGest WHERE Tipo = 'F'");
         for (const QString& riga : bloccate.split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList campi = riga.split(u'|');
@@ -157,7 +162,8 @@ protected:
                                      .arg(campi.value(0)));
                 db.ChiudiConnessione(conn);
             } else {
-                EXPECT_TRUE(Esegui(file, {"decontabilizza", QString::number(kAnno), campi.value(0)}).contains("fine 0"));
+                EXPECT_TRUE(
+                    Esegui(file, {"decontabilizza", QString::number(kAnno), campi.value(0)}).contains("fine 0"));
             }
         }
     }
@@ -194,10 +200,12 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
         Riprendi(file);
         EXPECT_TRUE(Esegui(file, decontabilizza).contains("fine 0"));
         EXPECT_EQ(Stato(file), atteso);
-        EXPECT_EQ(Righe(file, "SELECT CoPartConto FROM PdcProg ORDER BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto"),
-                  progressiviPrima);
-        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM PdcProg"
-                              " WHERE ABS(ProgrDare) + ABS(ProgrAvere) + ABS(SaldoIniziale) > 0.001"),
+        EXPECT_EQ(
+            Righe(file, "SELECT CoPartConto FROM PdcProg ORDER BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto"),
+            progressiviPrima);
+        EXPECT_EQ(Righe(file,
+                        "SELECT COUNT(*) FROM PdcProg"
+                        " WHERE ABS(ProgrDare) + ABS(ProgrAvere) + ABS(SaldoIniziale) > 0.001"),
                   "0");
     });
     EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTes") + Righe(completa, "SELECT COUNT(*) FROM Scadenze")
@@ -215,17 +223,20 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa
     QString completa, atteso;
     Interrompi("base.db", decontabilizza, completa, [&](const QString& file) {
         if (atteso.isEmpty()) atteso = Stato(completa);
-        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM MovPnTesFatt t WHERE NOT EXISTS (SELECT 1 FROM MovPnDettFatt d"
-                              " WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg)"),
+        EXPECT_EQ(Righe(file,
+                        "SELECT COUNT(*) FROM MovPnTesFatt t WHERE NOT EXISTS (SELECT 1 FROM MovPnDettFatt d"
+                        " WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg)"),
                   "0");
-        EXPECT_EQ(Righe(file, "SELECT COUNT(*) FROM FatTest f WHERE f.Stato = 'S' AND EXISTS (SELECT 1 FROM MovPnTesFatt t"
-                              " WHERE t.AnnoFat = f.Anno AND t.NumRifFat = f.NumRif)"),
+        EXPECT_EQ(Righe(file,
+                        "SELECT COUNT(*) FROM FatTest f WHERE f.Stato = 'S' AND EXISTS (SELECT 1 FROM MovPnTesFatt t"
+                        " WHERE t.AnnoFat = f.Anno AND t.NumRifFat = f.NumRif)"),
                   "0");
         Riprendi(file);
         EXPECT_TRUE(Esegui(file, decontabilizza).contains("fine 0"));
         EXPECT_EQ(Stato(file), atteso);
     });
-    EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTesFatt") + Righe(completa, "SELECT COUNT(*) FROM MovPnIvaFatt")
+    EXPECT_EQ(Righe(completa, "SELECT COUNT(*) FROM MovPnTesFatt")
+                  + Righe(completa, "SELECT COUNT(*) FROM MovPnIvaFatt")
                   + Righe(completa, "SELECT COUNT(*) FROM FatTest WHERE Stato = 'C'")
                   + Righe(completa, "SELECT COUNT(*) FROM LockGest"),
               "0000");

@@ -67,7 +67,12 @@ protected:
 
 Blocco Ddt(long numero)
 {
-    return {.stato = "0", .tipo = "D", .anno = 2026, .numReg = numero, .nomeRs = "rsDdt", .descrizione = "Il DDT",
+    return {.stato = "0",
+            .tipo = "D",
+            .anno = 2026,
+            .numReg = numero,
+            .nomeRs = "rsDdt",
+            .descrizione = "Il DDT",
             .gestione = "D"};
 }
 
@@ -96,16 +101,11 @@ TEST_F(LockTest, ResultCodes)
     proprioMeno.accettaProprio = -1;
 
     const QList<Passo> passi = {
-        {"A", Ddt(7), BloccoPreso, "", ""},
-        {"B", Ddt(7), BloccoInUso, "ANNA", "0"},
-        {"B", controllo, BloccoPreso, "ANNA", "0"},
-        {"B", libero, BloccoLibero, "", ""},
-        {"A", Ddt(7), BloccoInUso, "ANNA", "0"},
-        {"A", proprioMeno, BloccoInUso, "ANNA", "0"},
-        {"A", proprio, BloccoProprio, "ANNA", "0"},
-        {"A", controlloProprio, BloccoPreso, "ANNA", "0"},
-        {"A", fase, BloccoPreso, "", ""},
-        {"B", controllo, BloccoPreso, "ANNA", "3"},
+        {"A", Ddt(7), BloccoPreso, "", ""},         {"B", Ddt(7), BloccoInUso, "ANNA", "0"},
+        {"B", controllo, BloccoPreso, "ANNA", "0"}, {"B", libero, BloccoLibero, "", ""},
+        {"A", Ddt(7), BloccoInUso, "ANNA", "0"},    {"A", proprioMeno, BloccoInUso, "ANNA", "0"},
+        {"A", proprio, BloccoProprio, "ANNA", "0"}, {"A", controlloProprio, BloccoPreso, "ANNA", "0"},
+        {"A", fase, BloccoPreso, "", ""},           {"B", controllo, BloccoPreso, "ANNA", "3"},
     };
     for (const Passo& p : passi) {
         SCOPED_TRACE(std::string(p.postazione) + " " + std::to_string(p.codice));
@@ -144,7 +144,12 @@ TEST_F(LockTest, ConflictMessageWordForWord)
     Blocco a = Ddt(9);
     a.gestione = "7";
     ASSERT_EQ(BloccaDocumento(a), BloccoPreso);
-    Blocco b = {.stato = "0", .tipo = "F", .anno = 2026, .numReg = 10, .nomeRs = "standard", .descrizione = "La fattura",
+    Blocco b = {.stato = "0",
+                .tipo = "F",
+                .anno = 2026,
+                .numReg = 10,
+                .nomeRs = "standard",
+                .descrizione = "La fattura",
                 .gestione = "F"};
     ASSERT_EQ(BloccaDocumento(b), BloccoPreso);
     EXPECT_FALSE(gsNomeRsLock.isEmpty());
@@ -155,7 +160,12 @@ TEST_F(LockTest, ConflictMessageWordForWord)
     c.nomeRs = "rsB";
     c.mostraMessaggi = true;
     EXPECT_EQ(BloccaDocumento(c), BloccoInUso);
-    Blocco d = {.stato = "0", .tipo = "F", .anno = 2026, .numReg = 10, .mostraMessaggi = true, .nomeRs = "rsB",
+    Blocco d = {.stato = "0",
+                .tipo = "F",
+                .anno = 2026,
+                .numReg = 10,
+                .mostraMessaggi = true,
+                .nomeRs = "rsB",
                 .descrizione = "La fattura"};
     EXPECT_EQ(BloccaDocumento(d), BloccoInUso);
     ASSERT_EQ(msg.Mostrati().size(), 2);
@@ -237,8 +247,9 @@ TEST_F(LockTest, RetryEndsWhenItCannotAsk)
 
 TEST_F(LockTest, NextNumberWithinAndAcrossYears)
 {
-    prova->Db().Execute(prova->Conn(), "INSERT INTO MovMagTes (Anno, NumReg) VALUES (2001, 40), (2001, 57), (2002, 3), "
-                                       "(2003, 9)");
+    prova->Db().Execute(prova->Conn(),
+                        "INSERT INTO MovMagTes (Anno, NumReg) VALUES (2001, 40), (2001, 57), (2002, 3), "
+                        "(2003, 9)");
     struct Caso {
         int anno;
         bool traAnni;
@@ -247,9 +258,9 @@ TEST_F(LockTest, NextNumberWithinAndAcrossYears)
         long atteso;
     };
     const QList<Caso> casi = {
-        {2001, false, true, "", 58},  {2001, false, false, "", 58}, {2005, false, true, "", 1},
-        {2005, false, false, "", 1},  {2001, true, true, "2002", 58}, {2003, true, true, "2002", 10},
-        {2002, true, false, "2002", 10}, {2001, true, true, "", 58}, {2001, true, true, "0", 58},
+        {2001, false, true, "", 58},     {2001, false, false, "", 58},   {2005, false, true, "", 1},
+        {2005, false, false, "", 1},     {2001, true, true, "2002", 58}, {2003, true, true, "2002", 10},
+        {2002, true, false, "2002", 10}, {2001, true, true, "", 58},     {2001, true, true, "0", 58},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.anno) + " " + c.azzera.toStdString());

@@ -3,10 +3,10 @@
 #include "platform/decoder/frmaiuto.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "schema/schema.h"
-#include "tests/support/menuprova.h"
 #include "tests/lookup/form_codici.h"
 #include "tests/lookup/stampa_testo.h"
 #include "tests/support/databaseprova.h"
+#include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QAbstractItemModel>

@@ -4,8 +4,8 @@
 #include "platform/decoder/velaiutodecoddb.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
-#include "tests/support/menuprova.h"
 #include "tests/lookup/stampa_testo.h"
+#include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
 
 #include <gtest/gtest.h>

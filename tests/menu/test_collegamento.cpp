@@ -23,10 +23,11 @@ protected:
     void SetUp() override
     {
         idMenu = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        server = std::make_unique<ServerMenu>(idMenu, [this](ProgrammaMenu& p, const QString& op, const QVariantList& a) {
-            chiamate.append(op + QLatin1Char('|') + QVariant(a).toStringList().join(QLatin1Char('|')));
-            return gestore ? gestore(p, op, a) : RispostaLink{};
-        });
+        server =
+            std::make_unique<ServerMenu>(idMenu, [this](ProgrammaMenu& p, const QString& op, const QVariantList& a) {
+                chiamate.append(op + QLatin1Char('|') + QVariant(a).toStringList().join(QLatin1Char('|')));
+                return gestore ? gestore(p, op, a) : RispostaLink{};
+            });
         server->Avvia();
     }
 
@@ -46,14 +47,15 @@ protected:
 TEST_F(Collegamento, OgniOperazioneArrivaAlMenuEneRiportaLaRisposta)
 {
     gestore = [](ProgrammaMenu&, const QString& op, const QVariantList& a) -> RispostaLink {
-        if (op == OpLeggiPar) return {a.at(0).toString() == QLatin1String("Ditta.Moneta") ? QVariant("Euro") : a.at(1), {}};
+        if (op == OpLeggiPar)
+            return {a.at(0).toString() == QLatin1String("Ditta.Moneta") ? QVariant("Euro") : a.at(1), {}};
         if (op == OpDataLavoro) return {QDate(2026, 3, 31), {}};
         if (op == OpFileIni) return {QStringLiteral("/srv/gruvola/velmar.ini"), {}};
         if (op == OpUtente) return {QStringLiteral("Rossi"), {}};
         if (op == OpIdPostazione) return {QStringLiteral("PC1"), {}};
         if (op == OpInfoLancio)
-            return {QVariantList{QStringLiteral("-F frmCancFat -H aiuto.chm"), QStringLiteral("FATT"), QStringLiteral("K9"),
-                                 QStringLiteral("p"), QStringLiteral("1")},
+            return {QVariantList{QStringLiteral("-F frmCancFat -H aiuto.chm"), QStringLiteral("FATT"),
+                                 QStringLiteral("K9"), QStringLiteral("p"), QStringLiteral("1")},
                     {}};
         if (op == OpEseguiFunzione) return {QStringLiteral("P17"), {QVariantList{40, QStringLiteral("P17")}}};
         return {};
@@ -95,11 +97,11 @@ TEST_F(Collegamento, UnComandoArrivatoDuranteUnaChiamataVieneServito)
         if (op != OpLeggiPar) return {};
         return {p.InviaComando(idMenu, QStringLiteral("K1"), QStringLiteral("ESISTE"), QVariant()), {}};
     };
-    client.ImpostaGestoreComando([](const QString&, const QString& keySec, const QString& com, const QVariant&,
-                                    QVariant& ritorno) {
-        if (com.compare(QLatin1String("esiste"), Qt::CaseInsensitive) == 0 && keySec == QLatin1String("K1"))
-            ritorno = true;
-    });
+    client.ImpostaGestoreComando(
+        [](const QString&, const QString& keySec, const QString& com, const QVariant&, QVariant& ritorno) {
+            if (com.compare(QLatin1String("esiste"), Qt::CaseInsensitive) == 0 && keySec == QLatin1String("K1"))
+                ritorno = true;
+        });
     client.Connetti(idMenu, QStringLiteral("CARDELLO"), QStringLiteral("K1"));
 
     const QVariant risposta = client.LeggiPar(QStringLiteral("qualsiasi"), QString());
@@ -110,7 +112,8 @@ TEST_F(Collegamento, UnComandoArrivatoDuranteUnaChiamataVieneServito)
 TEST_F(Collegamento, GliErroriDelMenuArrivanoComeErroriDiEsecuzione)
 {
     gestore = [](ProgrammaMenu&, const QString& op, const QVariantList&) -> RispostaLink {
-        if (op == OpUtente) throw ErroreRuntime(3146, QStringLiteral("Archivio utenti illeggibile"), QStringLiteral("Menu"));
+        if (op == OpUtente)
+            throw ErroreRuntime(3146, QStringLiteral("Archivio utenti illeggibile"), QStringLiteral("Menu"));
         return {};
     };
     client.Connetti(idMenu, QStringLiteral("CARDELLO"), QString());
@@ -138,11 +141,11 @@ TEST_F(Collegamento, SenzaMenuInAscoltoIlCollegamentoFallisce)
 
 TEST_F(Collegamento, IlComandoCheScollegaRispondeComunque)
 {
-    client.ImpostaGestoreComando([this](const QString&, const QString&, const QString&, const QVariant&,
-                                        QVariant& ritorno) {
-        client.Disconnetti();
-        ritorno = QString();
-    });
+    client.ImpostaGestoreComando(
+        [this](const QString&, const QString&, const QString&, const QVariant&, QVariant& ritorno) {
+            client.Disconnetti();
+            ritorno = QString();
+        });
     client.Connetti(idMenu, QStringLiteral("CARDELLO"), QStringLiteral("K1"));
     ProgrammaMenu& p = Programma();
 
@@ -231,7 +234,8 @@ TEST_F(MenuGuasto, UnaRigaGuastaOTroppoLungaInterrompeIlCollegamento)
     socket->flush();
     AttendiRottura();
     ASSERT_EQ(motivi.size(), 1);
-    EXPECT_TRUE(motivi.first().startsWith("Messaggio non valido sul collegamento col menu")) << motivi.first().toStdString();
+    EXPECT_TRUE(motivi.first().startsWith("Messaggio non valido sul collegamento col menu"))
+        << motivi.first().toStdString();
     EXPECT_THROW(client.Utente(), ErroreRuntime);
 }
 
@@ -246,7 +250,8 @@ TEST_F(MenuGuasto, UnaRigaSenzaFineOltreIlLimiteInterrompeIlCollegamento)
     }
     AttendiRottura();
     ASSERT_EQ(motivi.size(), 1);
-    EXPECT_TRUE(motivi.first().startsWith("Messaggio troppo lungo sul collegamento col menu")) << motivi.first().toStdString();
+    EXPECT_TRUE(motivi.first().startsWith("Messaggio troppo lungo sul collegamento col menu"))
+        << motivi.first().toStdString();
 }
 
 // Nor does the program send a line the menu could not take: the request

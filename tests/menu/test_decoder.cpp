@@ -94,9 +94,9 @@ TEST_F(Decoder, DecodificaDelCampoNellEtichetta)
     for (const Caso& c : casi) {
         codice.setText(QString::fromUtf8(c.codice));
         etichetta.setText(QStringLiteral("prima"));
-        const QVariant esito = decoder.DecodificaControllo(QString::fromUtf8(c.identificativo), &codice, &etichetta,
-                                                           QVariant(), 0, QString(), 0, QString(),
-                                                           QString::fromUtf8(c.filtro));
+        const QVariant esito =
+            decoder.DecodificaControllo(QString::fromUtf8(c.identificativo), &codice, &etichetta, QVariant(), 0,
+                                        QString(), 0, QString(), QString::fromUtf8(c.filtro));
         EXPECT_EQ(esito.toInt(), c.esito) << c.codice;
         EXPECT_EQ(etichetta.text(), QString::fromUtf8(c.etichetta)) << c.codice;
     }
@@ -110,8 +110,11 @@ TEST_F(Decoder, LetturaDeiCampiDelRecordDelCodice)
 {
     QString descrizione;
     QVariant campi = QStringLiteral("Segno");
-    EXPECT_EQ(decoder.LeggiCampi(QStringLiteral("FattDocumento"), QStringLiteral("nc"), descrizione, QVariant(), 0, 8,
-                                 QString(), 0, campi, QString()).toInt(), -1);
+    EXPECT_EQ(decoder
+                  .LeggiCampi(QStringLiteral("FattDocumento"), QStringLiteral("nc"), descrizione, QVariant(), 0, 8,
+                              QString(), 0, campi, QString())
+                  .toInt(),
+              -1);
     EXPECT_EQ(campi.toString(), "-");
     EXPECT_EQ(descrizione, "Nota di credito");
 
@@ -132,8 +135,11 @@ TEST_F(Decoder, LetturaDeiCampiDelRecordDelCodice)
     EXPECT_EQ(campi.toString(), "BPM");
 
     campi = QVariantList{QStringLiteral("Segno")};
-    EXPECT_EQ(decoder.LeggiCampi(QStringLiteral("FattDocumento"), QStringLiteral("ZZ"), descrizione, QVariant(), 0,
-                                 8, QString(), 0, campi, QString()).toInt(), 1);
+    EXPECT_EQ(decoder
+                  .LeggiCampi(QStringLiteral("FattDocumento"), QStringLiteral("ZZ"), descrizione, QVariant(), 0, 8,
+                              QString(), 0, campi, QString())
+                  .toInt(),
+              1);
     EXPECT_EQ(campi.toList().value(0).toString(), "");
     EXPECT_EQ(descrizione, "");
 
@@ -153,8 +159,11 @@ TEST_F(Decoder, LaFinestraDiAiutoScegliePerCodiceODescrizione)
         EXPECT_EQ(griglia->model()->rowCount(), 1);
         f->findChild<QPushButton*>(QStringLiteral("comOk"))->click();
     });
-    EXPECT_EQ(decoder.Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 113, nullptr, QVariant(),
-                                 scelta, 0, QString(), QStringLiteral("Tipo = 'F'")).toInt(), -1);
+    EXPECT_EQ(decoder
+                  .Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 113, nullptr, QVariant(), scelta, 0,
+                              QString(), QStringLiteral("Tipo = 'F'"))
+                  .toInt(),
+              -1);
     EXPECT_EQ(codice.text(), "NC");
     EXPECT_EQ(etichetta.text(), "Nota di credito");
     EXPECT_NE(scelta, 0);
@@ -164,8 +173,11 @@ TEST_F(Decoder, LaFinestraDiAiutoScegliePerCodiceODescrizione)
         EXPECT_EQ(f->findChild<QTableView*>(QStringLiteral("griAiuto"))->model()->rowCount(), 1);
         f->findChild<QPushButton*>(QStringLiteral("comAnnulla"))->click();
     });
-    EXPECT_EQ(decoder.Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 114, nullptr, QVariant(),
-                                 scelta, 0, QString(), QString()).toInt(), 0);
+    EXPECT_EQ(decoder
+                  .Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 114, nullptr, QVariant(), scelta, 0,
+                              QString(), QString())
+                  .toInt(),
+              0);
     EXPECT_EQ(scelta, 0);
     EXPECT_EQ(codice.text(), "vendita");
 }
@@ -175,14 +187,20 @@ TEST_F(Decoder, SenzaRisultatiORifiutoDelProgrammaNonSiApreNulla)
     int scelta = 0;
     codice.setText(QStringLiteral("Q"));
     decoder.ParametroDecod(QStringLiteral("RetZeroRec"), 12, 1);
-    EXPECT_EQ(decoder.Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 113, nullptr, QVariant(),
-                                 scelta, 0, QString(), QString()).toInt(), 1);
+    EXPECT_EQ(decoder
+                  .Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 113, nullptr, QVariant(), scelta, 0,
+                              QString(), QString())
+                  .toInt(),
+              1);
     EXPECT_EQ(etichetta.text(), VelAiutoDecodDb::Inesistente);
     EXPECT_FALSE(decoder.FinestraVisibile());
 
     prepara = false;
-    EXPECT_EQ(decoder.Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 113, nullptr, QVariant(),
-                                 scelta, 0, QString(), QString()).toInt(), 0);
+    EXPECT_EQ(decoder
+                  .Decodifica(QStringLiteral("FattDocumento"), &codice, &etichetta, 113, nullptr, QVariant(), scelta, 0,
+                              QString(), QString())
+                  .toInt(),
+              0);
 }
 
 TEST_F(Decoder, AnagraficaMandaLeChiaviEChiamaIlMenu)

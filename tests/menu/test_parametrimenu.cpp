@@ -19,8 +19,9 @@ QString CreaDbMenu(const QTemporaryDir& cartella)
         EXPECT_TRUE(db.open());
         ApplicaSchemaMenu(db, Dialetto::Sqlite);
         QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO ParametriMenu VALUES ('Ditta.Moneta', 'Euro'), "
-                                          "('Personal.Tutti.§DataMinima', ''), ('VuotoNull', NULL)")));
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("INSERT INTO ParametriMenu VALUES ('Ditta.Moneta', 'Euro'), "
+                                  "('Personal.Tutti.§DataMinima', ''), ('VuotoNull', NULL)")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("creamenu"));
     return file;

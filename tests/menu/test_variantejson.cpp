@@ -13,8 +13,16 @@ QVariant AndataERitorno(const QVariant& v)
 TEST(VarianteJson, OgniTipoTornaUgualeConIlSuoTipo)
 {
     const QVariantList casi = {
-        true, false, -1, 113, qlonglong(9007199254740993LL), 1234.5, QStringLiteral("Personal.Tutti.§Data ~ç~"),
-        QString(), QDate(2026, 2, 28), QDateTime(QDate(2026, 2, 28), QTime(13, 45, 10)),
+        true,
+        false,
+        -1,
+        113,
+        qlonglong(9007199254740993LL),
+        1234.5,
+        QStringLiteral("Personal.Tutti.§Data ~ç~"),
+        QString(),
+        QDate(2026, 2, 28),
+        QDateTime(QDate(2026, 2, 28), QTime(13, 45, 10)),
     };
     for (const QVariant& caso : casi) {
         const QVariant r = AndataERitorno(caso);

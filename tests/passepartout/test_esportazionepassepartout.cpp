@@ -7,9 +7,9 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/passepartout/aziendapassepartout.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/passepartout/aziendapassepartout.h"
 #include "tests/support/sumotore.h"
 
 #include <QDir>
@@ -19,10 +19,10 @@
 
 namespace {
 
-
 QByteArray Riga(const QStringList& campi, bool separatoreFinale = false)
 {
-    return (campi.join(u';') + (separatoreFinale ? QStringLiteral(";") : QString()) + QStringLiteral("\r\n")).toLatin1();
+    return (campi.join(u';') + (separatoreFinale ? QStringLiteral(";") : QString()) + QStringLiteral("\r\n"))
+        .toLatin1();
 }
 
 QStringList Vuoti(int numero)
@@ -31,31 +31,33 @@ QStringList Vuoti(int numero)
 }
 
 const QByteArray Rubrica =
-    (EsportazionePassepartout::IntestazioneRubrica() + QStringLiteral("\r\n")).toLatin1() +
-    Riga(QStringList{"0101000001", "ROSSI MARIO", "C", "04052020", "Via Roma 1", "20100", "Milano", "MI", "P", "I",
-                     "0", "IT", "RSSMRA80A01F205X", "7", "01011980", "Milano", "MI", "02 123", "ROSSI MARIO", "N"} +
-             Vuoti(7) + QStringList{"RD30", "N"} + Vuoti(5) + QStringList{"F205", "N", "", ""},
-         true) +
-    Riga(QStringList{"0101000002", "Muller GmbH", "C"} + Vuoti(5) +
-         QStringList{"NDE123", "C", "USD", "DE", "", "0"} + Vuoti(4) + QStringList{"Muller GmbH", "N"} + Vuoti(7) +
-         QStringList{"", "S", "", "1500"} + Vuoti(4) + QStringList{"N", "UFABCD", "F"});
+    (EsportazionePassepartout::IntestazioneRubrica() + QStringLiteral("\r\n")).toLatin1()
+    + Riga(
+        QStringList{
+            "0101000001", "ROSSI MARIO", "C",           "04052020", "Via Roma 1",       "20100", "Milano",   "MI",
+            "P",          "I",           "0",           "IT",       "RSSMRA80A01F205X", "7",     "01011980", "Milano",
+            "MI",         "02 123",      "ROSSI MARIO", "N"}
+            + Vuoti(7) + QStringList{"RD30", "N"} + Vuoti(5) + QStringList{"F205", "N", "", ""},
+        true)
+    + Riga(QStringList{"0101000002", "Muller GmbH", "C"} + Vuoti(5) + QStringList{"NDE123", "C", "USD", "DE", "", "0"}
+           + Vuoti(4) + QStringList{"Muller GmbH", "N"} + Vuoti(7) + QStringList{"", "S", "", "1500"} + Vuoti(4)
+           + QStringList{"N", "UFABCD", "F"});
 
 const QByteArray Testate =
-    (EsportazionePassepartout::IntestazioneTestate() + QStringLiteral("\r\n")).toLatin1() +
-    Riga(QStringList{"1", "10012024", "0", "001", "\"Fattura; vendita\"", "V", "1", "1", "1", "10012024"} + Vuoti(16)) +
-    Riga(QStringList{"2", "15012024", "0", "001", "", "V", "", "2", "2", "15012024", "C001", "010200003"} + Vuoti(6) +
-         QStringList{"60,00", "40,00"} + Vuoti(6)) +
-    Riga(QStringList{"4", "20012024", "0", "INC"} + Vuoti(5) + QStringList{"20012024"} + Vuoti(16));
+    (EsportazionePassepartout::IntestazioneTestate() + QStringLiteral("\r\n")).toLatin1()
+    + Riga(QStringList{"1", "10012024", "0", "001", "\"Fattura; vendita\"", "V", "1", "1", "1", "10012024"} + Vuoti(16))
+    + Riga(QStringList{"2", "15012024", "0", "001", "", "V", "", "2", "2", "15012024", "C001", "010200003"} + Vuoti(6)
+           + QStringList{"60,00", "40,00"} + Vuoti(6))
+    + Riga(QStringList{"4", "20012024", "0", "INC"} + Vuoti(5) + QStringList{"20012024"} + Vuoti(16));
 
-const QByteArray Righe =
-    (EsportazionePassepartout::IntestazioneRighe() + QStringLiteral("\r\n")).toLatin1() +
-    Riga(QStringList{"1", "10012024", "0101000001", "122,00"} + Vuoti(16)) +
-    Riga(QStringList{"1", "10012024", "R01", "-100,00", "100,00", "22,00", "22", ""} + Vuoti(12)) +
-    Riga(QStringList{"1", "10012024", "0205000001", "-22,00"} + Vuoti(16)) +
-    Riga(QStringList{"2", "15012024", "0101000002", "50,00"} + Vuoti(16)) +
-    Riga(QStringList{"2", "15012024", "R01", "-50,00", "50,00", "0,00", "NI8", ""} + Vuoti(12)) +
-    Riga(QStringList{"4", "20012024", "0103000001", "122,00"} + Vuoti(16)) +
-    Riga(QStringList{"4", "20012024", "0101000001", "-122,00"} + Vuoti(16));
+const QByteArray Righe = (EsportazionePassepartout::IntestazioneRighe() + QStringLiteral("\r\n")).toLatin1()
+                         + Riga(QStringList{"1", "10012024", "0101000001", "122,00"} + Vuoti(16))
+                         + Riga(QStringList{"1", "10012024", "R01", "-100,00", "100,00", "22,00", "22", ""} + Vuoti(12))
+                         + Riga(QStringList{"1", "10012024", "0205000001", "-22,00"} + Vuoti(16))
+                         + Riga(QStringList{"2", "15012024", "0101000002", "50,00"} + Vuoti(16))
+                         + Riga(QStringList{"2", "15012024", "R01", "-50,00", "50,00", "0,00", "NI8", ""} + Vuoti(12))
+                         + Riga(QStringList{"4", "20012024", "0103000001", "122,00"} + Vuoti(16))
+                         + Riga(QStringList{"4", "20012024", "0101000001", "-122,00"} + Vuoti(16));
 
 class ProvaPassepartout : public SuMotore {
 protected:
@@ -77,17 +79,19 @@ protected:
                 menu.setDatabaseName(m_dbMenu);
                 ASSERT_TRUE(menu.open());
                 QSqlQuery q(menu);
-                ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Comuni (Comune TEXT COLLATE NOCASE, SiglaProv TEXT "
-                                                  "COLLATE NOCASE, CodErariale TEXT)")));
+                ASSERT_TRUE(
+                    q.exec(QStringLiteral("CREATE TABLE Comuni (Comune TEXT COLLATE NOCASE, SiglaProv TEXT "
+                                          "COLLATE NOCASE, CodErariale TEXT)")));
                 ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Comuni VALUES ('Milano', 'MI', 'F205')")));
                 menu.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("menupass"));
         } else {
             m_dbMenu = DatabaseProva::StringaServer();
-            Prova().Applica(QStringLiteral("CREATE SCHEMA Velmenu; CREATE TABLE Velmenu.Comuni (Comune VARCHAR "
-                                           "COLLATE NOCASE, SiglaProv VARCHAR COLLATE NOCASE, CodErariale VARCHAR);"
-                                           "INSERT INTO Velmenu.Comuni VALUES ('Milano', 'MI', 'F205')"));
+            Prova().Applica(
+                QStringLiteral("CREATE SCHEMA Velmenu; CREATE TABLE Velmenu.Comuni (Comune VARCHAR "
+                               "COLLATE NOCASE, SiglaProv VARCHAR COLLATE NOCASE, CodErariale VARCHAR);"
+                               "INSERT INTO Velmenu.Comuni VALUES ('Milano', 'MI', 'F205')"));
         }
     }
     void TearDown() override
@@ -107,8 +111,7 @@ protected:
         s.dbMenu = m_dbMenu;
         return s;
     }
-    std::optional<QString> Esegui(const SelezionePassepartout& s,
-                                  std::function<void(Esportazione&)> prima = {})
+    std::optional<QString> Esegui(const SelezionePassepartout& s, std::function<void(Esportazione&)> prima = {})
     {
         ContestoAzienda contesto{.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb()};
         AvanzamentoNullo avanzamento;
@@ -182,27 +185,31 @@ TEST_P(ProvaPassepartout, AFailureBeforeTheFilesAreInPlaceKeepsTheOldOnesAndMark
     EXPECT_EQ(LeggiFileProva(File("pnt1_000007.CSV")), QByteArray("vecchio\r\n"));
     EXPECT_FALSE(QFile::exists(File("rubr_000007.CSV")));
     EXPECT_TRUE(Marcati().isEmpty());
-    EXPECT_EQ(QDir(m_cartella.path()).entryList(QDir::Files | QDir::Hidden).size(), DialettoDb() == Dialetto::Sqlite ? 2 : 1);
+    EXPECT_EQ(QDir(m_cartella.path()).entryList(QDir::Files | QDir::Hidden).size(),
+              DialettoDb() == Dialetto::Sqlite ? 2 : 1);
 }
 
 TEST_P(ProvaPassepartout, AnAccountWithTenCoHoldersListsTheFirstEight)
 {
     QString ddl;
     for (int i = 3; i <= 10; ++i)
-        ddl += QStringLiteral("INSERT INTO PdcCointDett (Cointest, Gruppo, Mastro, Conto, Perc) VALUES ('CO1', '06', "
-                              "'01', '%1', 0);")
-                   .arg(i, 6, 10, QChar(u'0')) +
-               QStringLiteral("INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo) VALUES ('06', '01', '%1', '3');")
-                   .arg(i, 6, 10, QChar(u'0'));
+        ddl += QStringLiteral(
+                   "INSERT INTO PdcCointDett (Cointest, Gruppo, Mastro, Conto, Perc) VALUES ('CO1', '06', "
+                   "'01', '%1', 0);")
+                   .arg(i, 6, 10, QChar(u'0'))
+               + QStringLiteral("INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo) VALUES ('06', '01', '%1', '3');")
+                     .arg(i, 6, 10, QChar(u'0'));
     Prova().Applica(ddl);
     MessaggiScriptati msg;
     ASSERT_TRUE(Esegui(Selezione()));
     const QList<QByteArray> righe = LeggiFileProva(File("pnt1_000007.CSV")).split('\n');
-    EXPECT_EQ(righe[2], Riga(QStringList{"2", "15012024", "0", "001", "", "V", "", "2", "2", "15012024", "C001",
-                                         "010200003", "0601000003", "0601000004", "0601000005", "0601000006", "0601000007",
-                                         "0601000008", "60,00", "40,00", "0,00",
-                                         "0,00", "0,00", "0,00", "0,00", "0,00"})
-                            .chopped(1));
+    EXPECT_EQ(righe[2],
+              Riga(QStringList{"2",          "15012024",   "0",          "001",        "",           "V",
+                               "",           "2",          "2",          "15012024",   "C001",       "010200003",
+                               "0601000003", "0601000004", "0601000005", "0601000006", "0601000007", "0601000008",
+                               "60,00",      "40,00",      "0,00",       "0,00",       "0,00",       "0,00",
+                               "0,00",       "0,00"})
+                  .chopped(1));
 }
 
 ISTANZIA_SU_MOTORE(ProvaPassepartout);

@@ -34,8 +34,8 @@ protected:
         ApplicaAziendaPassepartout(prova.Db(), prova.Conn());
         ggDb = &prova.Db();
         gsNomeConn = prova.Conn();
-        gsIniFile = ScriviFileProva(ini.filePath("velmar.ini"), "[Scarico Mov Pn Fat PassePartout]\r\nNomeFile=" +
-                                                                   cartella.path().toUtf8() + "\r\n");
+        gsIniFile = ScriviFileProva(ini.filePath("velmar.ini"), "[Scarico Mov Pn Fat PassePartout]\r\nNomeFile="
+                                                                    + cartella.path().toUtf8() + "\r\n");
         gsPathDbMenu.clear();
         gtDataLavoro = QDate(2024, 1, 31);
         menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("7"));
@@ -105,7 +105,8 @@ TEST_F(FrmScaMoFaPassTest, AFirstExtractionWritesTheFilesAndEndsTheJob)
     Apri();
     MessaggiScriptati msg;
     Ok();
-    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata"))) << msg.Ultimo().testo.toStdString();
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata")))
+        << msg.Ultimo().testo.toStdString();
     EXPECT_EQ(Files(), QStringList({"pnr1_000007.CSV", "pnt1_000007.CSV", "rubr_000007.CSV"}));
     EXPECT_EQ(Txt(50)->text(), cartella.path() + u'/');
     EXPECT_EQ(chiuse, QStringList({"frmScaMoFaPass"}));

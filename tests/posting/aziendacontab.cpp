@@ -41,7 +41,6 @@ void ConfrontaAtteso(const QString& nome, const QString& ottenuto)
     EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), ottenuto.toStdString()) << nome.toStdString();
 }
 
-
 void SuContab::SetUp()
 {
     SuPiede::SetUp();
@@ -50,19 +49,26 @@ void SuContab::SetUp()
     gsMonetaDitta = QStringLiteral("Euro");
     gsCodEuro = QStringLiteral("Euro");
     const QList<QPair<QString, QString>> parametri = {
-        {"CoGe.AnnoCorr", "2024"},           {"CoGe.DataInizCont", "01/01/2024"}, {"CoGe.DataFineCont", "31/12/2024"},
-        {"CoGe.ApertoPrec", "N"},           {"CoGe.IvaCassaAttiva", "N"},         {"CauCon.GruppoArr", "05"},
-        {"CauCon.MastroArr", "03"},         {"CauCon.ContoArr", "000099"},        {"CauCon.GruppoOmaggi", "07"},
-        {"CauCon.MastroOmaggi", "02"},      {"CauCon.ContoOmaggi", "000001"},     {"CauCon.CausOmaggi", "OMA"},
-        {"CauCon.GruppoAnt", "06"},         {"CauCon.MastroAnt", "05"},           {"CauCon.ContoAnt", "000001"},
-        {"CauCon.CausAnticipi", "ANT"},     {"CauCon.GruppoAbbPass", "07"},       {"CauCon.MastroAbbPass", "03"},
-        {"CauCon.ContoAbbPass", "000001"},  {"CauCon.GruppoCassaCont", "05"},     {"CauCon.MastroCassaCont", "01"},
-        {"CauCon.ContoCassaCont", "000001"}, {"CauCon.CausIncasso", "INC"},       {"CauCon.GruppoIvaCassaC", "06"},
-        {"CauCon.MastroIvaCassaC", "06"},   {"CauCon.ContoIvaCassaC", "000002"},  {"CauCon.GruppoCliCorr", "06"},
-        {"CauCon.MastroCliCorr", "09"},     {"CauCon.ContoCliCorr", "000001"},    {"Fat.CodIvaFattDett", "22"},
-        {"CauCon.GruppoRitAccVen", "06"},   {"CauCon.MastroRitAccVen", "07"},     {"CauCon.ContoRitAccVen", "000001"},
-        {"CauCon.GruppoIvaVen", "06"},      {"CauCon.MastroIvaVen", "06"},        {"CauCon.ContoIvaVen", "000001"},
-        {"CauCon.GruppoIvaSplit", "06"},    {"CauCon.MastroIvaSplit", "06"},      {"CauCon.ContoIvaSplit", "000003"},
+        {"CoGe.AnnoCorr", "2024"},           {"CoGe.DataInizCont", "01/01/2024"},
+        {"CoGe.DataFineCont", "31/12/2024"}, {"CoGe.ApertoPrec", "N"},
+        {"CoGe.IvaCassaAttiva", "N"},        {"CauCon.GruppoArr", "05"},
+        {"CauCon.MastroArr", "03"},          {"CauCon.ContoArr", "000099"},
+        {"CauCon.GruppoOmaggi", "07"},       {"CauCon.MastroOmaggi", "02"},
+        {"CauCon.ContoOmaggi", "000001"},    {"CauCon.CausOmaggi", "OMA"},
+        {"CauCon.GruppoAnt", "06"},          {"CauCon.MastroAnt", "05"},
+        {"CauCon.ContoAnt", "000001"},       {"CauCon.CausAnticipi", "ANT"},
+        {"CauCon.GruppoAbbPass", "07"},      {"CauCon.MastroAbbPass", "03"},
+        {"CauCon.ContoAbbPass", "000001"},   {"CauCon.GruppoCassaCont", "05"},
+        {"CauCon.MastroCassaCont", "01"},    {"CauCon.ContoCassaCont", "000001"},
+        {"CauCon.CausIncasso", "INC"},       {"CauCon.GruppoIvaCassaC", "06"},
+        {"CauCon.MastroIvaCassaC", "06"},    {"CauCon.ContoIvaCassaC", "000002"},
+        {"CauCon.GruppoCliCorr", "06"},      {"CauCon.MastroCliCorr", "09"},
+        {"CauCon.ContoCliCorr", "000001"},   {"Fat.CodIvaFattDett", "22"},
+        {"CauCon.GruppoRitAccVen", "06"},    {"CauCon.MastroRitAccVen", "07"},
+        {"CauCon.ContoRitAccVen", "000001"}, {"CauCon.GruppoIvaVen", "06"},
+        {"CauCon.MastroIvaVen", "06"},       {"CauCon.ContoIvaVen", "000001"},
+        {"CauCon.GruppoIvaSplit", "06"},     {"CauCon.MastroIvaSplit", "06"},
+        {"CauCon.ContoIvaSplit", "000003"},
     };
     for (const auto& [chiave, valore] : parametri) Parametro(chiave, valore);
 
@@ -76,49 +82,71 @@ void SuContab::SetUp()
         const char* altro;
         const char* valoreAltro;
     } causali[] = {
-        {"V", "N", "N", "N", "D", "IntraCee", "N"},   {"NC", "N", "S", "N", "A", "IntraCee", "N"},
-        {"VS", "N", "N", "S", "D", "IntraCee", "N"},  {"VR", "N", "N", "N", "D", "RevCharge", "S"},
-        {"VI", "N", "N", "N", "D", "IntraCee", "S"},  {"VD", "S", "N", "N", "D", "IntraCee", "N"},
+        {"V", "N", "N", "N", "D", "IntraCee", "N"},       {"NC", "N", "S", "N", "A", "IntraCee", "N"},
+        {"VS", "N", "N", "S", "D", "IntraCee", "N"},      {"VR", "N", "N", "N", "D", "RevCharge", "S"},
+        {"VI", "N", "N", "N", "D", "IntraCee", "S"},      {"VD", "S", "N", "N", "D", "IntraCee", "N"},
         {"VT", "N", "N", "N", "D", "Trasportatori", "S"}, {"VW", "N", "N", "N", "D", "CausRit", "RIT"},
-        {"OMA", "", "N", "N", "D", "IntraCee", "N"},  {"ANT", "", "N", "N", "A", "IntraCee", "N"},
-        {"INC", "", "N", "N", "D", "IntraCee", "N"},  {"INV", "S", "N", "N", "D", "IntraCee", "N"},
+        {"OMA", "", "N", "N", "D", "IntraCee", "N"},      {"ANT", "", "N", "N", "A", "IntraCee", "N"},
+        {"INC", "", "N", "N", "D", "IntraCee", "N"},      {"INV", "S", "N", "N", "D", "IntraCee", "N"},
     };
     for (const auto& c : causali) {
-        Valori v{{"Causale", c.causale}, {"InValuta", c.inValuta}, {"NotaVar", c.notaVar}, {"SplitPay", c.splitPay},
-                 {"SegnoPrinc", c.segnoPrinc}, {c.altro, c.valoreAltro}};
+        Valori v{{"Causale", c.causale},   {"InValuta", c.inValuta},     {"NotaVar", c.notaVar},
+                 {"SplitPay", c.splitPay}, {"SegnoPrinc", c.segnoPrinc}, {c.altro, c.valoreAltro}};
         if (QString::fromLatin1(c.causale).startsWith(u'V') || QString::fromLatin1(c.causale) == u"NC")
-            v << qMakePair(QStringLiteral("IvaGruppo"), QVariant("06")) << qMakePair(QStringLiteral("IvaMastro"), QVariant("06"))
+            v << qMakePair(QStringLiteral("IvaGruppo"), QVariant("06"))
+              << qMakePair(QStringLiteral("IvaMastro"), QVariant("06"))
               << qMakePair(QStringLiteral("IvaConto"), QVariant("000001"))
-              << qMakePair(QStringLiteral("TipoCausale"), QVariant("V")) << qMakePair(QStringLiteral("TipoReg"), QVariant("V"));
+              << qMakePair(QStringLiteral("TipoCausale"), QVariant("V"))
+              << qMakePair(QStringLiteral("TipoReg"), QVariant("V"));
         Inserisci(QStringLiteral("Causali"), v);
     }
-    Inserisci(QStringLiteral("Causali"), {{"Causale", "RIT"}, {"SegnoPrinc", "D"}, {"PartGruppo", "06"},
-                                         {"PartMastro", "08"}, {"PartConto", "000001"}});
-    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "C"},
-                                            {"PartIva", "01234567890"}, {"BlackList", "N"}, {"CCorrente", "IT00"}});
+    Inserisci(
+        QStringLiteral("Causali"),
+        {{"Causale", "RIT"}, {"SegnoPrinc", "D"}, {"PartGruppo", "06"}, {"PartMastro", "08"}, {"PartConto", "000001"}});
+    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"},
+                                             {"Mastro", "01"},
+                                             {"Conto", "000001"},
+                                             {"Tipo", "C"},
+                                             {"PartIva", "01234567890"},
+                                             {"BlackList", "N"},
+                                             {"CCorrente", "IT00"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}, {"Tipo", "C"}});
-    Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "RI"}, {"TipoEffetto", "0"}, {"AddBolli", "N"},
-                                         {"RegIncAut", "S"}, {"Gruppo", "05"}, {"Mastro", "02"}, {"Conto", "000001"},
-                                         {"Causale", "INC"}});
+    Inserisci(QStringLiteral("PagTipi"), {{"PagTipo", "RI"},
+                                          {"TipoEffetto", "0"},
+                                          {"AddBolli", "N"},
+                                          {"RegIncAut", "S"},
+                                          {"Gruppo", "05"},
+                                          {"Mastro", "02"},
+                                          {"Conto", "000001"},
+                                          {"Causale", "INC"}});
     Inserisci(QStringLiteral("Pagamenti"), {{"Pagamento", "RIM"}, {"PagTipo", "RI"}, {"NumScad", 0}});
     // Payments at sight: one instalment of the whole amount.
     Esegui(QStringLiteral("UPDATE Pagamenti SET Decorrenza = 'D', Periodicita = 'M', NumScad = 0, NumGGMM = 1"));
     Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "A"}, {"Attivita", "1"}});
     Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "T"}, {"Attivita", "2"}});
-    Inserisci(QStringLiteral("IvaRiep"), {{"Anno", 2024}, {"DitAttivita", "1"}, {"TipoLiq", "M"},
-                                         {"IvaPerCassaDa", QDate(2024, 1, 1)}});
+    Inserisci(QStringLiteral("IvaRiep"),
+              {{"Anno", 2024}, {"DitAttivita", "1"}, {"TipoLiq", "M"}, {"IvaPerCassaDa", QDate(2024, 1, 1)}});
     Inserisci(QStringLiteral("IvaRiep"), {{"Anno", 2024}, {"DitAttivita", "2"}, {"TipoLiq", "T"}});
     Inserisci(SqlDialetto::NomeSql(DialettoDb(), QStringLiteral("0_TiskenTab")),
-              {{"PercDirittiCommissione", 5.0}, {"CauDirCommissione", "DIR"}, {"GrConferimenti", "08"},
-               {"MaConferimenti", "01"}, {"ContoConferimenti", "000001"}, {"GrDirittiCommissione", "08"},
-               {"MaDirittiCommissione", "02"}, {"ContoDirittiCommissione", "000001"}});
+              {{"PercDirittiCommissione", 5.0},
+               {"CauDirCommissione", "DIR"},
+               {"GrConferimenti", "08"},
+               {"MaConferimenti", "01"},
+               {"ContoConferimenti", "000001"},
+               {"GrDirittiCommissione", "08"},
+               {"MaDirittiCommissione", "02"},
+               {"ContoDirittiCommissione", "000001"}});
     Db().CommitTrans(Conn());
     m_contab = std::make_unique<scContabFat>();
 }
 
 void SuContab::Fattura(int numRif, const Valori& testata, const QList<double>& righe)
 {
-    Valori base{{"DataDoc", QDate(2024, 3, 15)}, {"PreDoc", "A"}, {"NumDoc", numRif}, {"Stato", "S"}, {"Cambio", 1.0},
+    Valori base{{"DataDoc", QDate(2024, 3, 15)},
+                {"PreDoc", "A"},
+                {"NumDoc", numRif},
+                {"Stato", "S"},
+                {"Cambio", 1.0},
                 {"Tipo", "3"}};
     for (const auto& voce : testata) {
         bool trovata = false;
@@ -246,8 +274,8 @@ void SuContab::Guasto(const QString& tabella, const QString& condizione)
 void SuContab::TogliGuasti()
 {
     for (const QString& tabella : std::as_const(m_guasti))
-        Esegui(QStringLiteral("DROP TRIGGER guasto_%1").arg(tabella) +
-               (GetParam() == Motore::Sqlite ? QString() : QStringLiteral(" ON ") + tabella));
+        Esegui(QStringLiteral("DROP TRIGGER guasto_%1").arg(tabella)
+               + (GetParam() == Motore::Sqlite ? QString() : QStringLiteral(" ON ") + tabella));
     m_guasti.clear();
 }
 
@@ -268,10 +296,12 @@ QStringList SuContab::Righe(int numRif, int quale)
     QStringList righe;
     while (q.next()) {
         QString r = QStringLiteral("%1 %2 %3.%4.%5 %6 %7/%8")
-                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                             q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                             Currency::fromVariant(q.value(6)).toString(), Currency::fromVariant(q.value(7)).toString());
-        if (!q.isNull(8)) r += QStringLiteral(" c %1.%2.%3").arg(q.value(8).toString(), q.value(9).toString(), q.value(10).toString());
+                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                             q.value(4).toString(), q.value(5).toString(), Currency::fromVariant(q.value(6)).toString(),
+                             Currency::fromVariant(q.value(7)).toString());
+        if (!q.isNull(8))
+            r +=
+                QStringLiteral(" c %1.%2.%3").arg(q.value(8).toString(), q.value(9).toString(), q.value(10).toString());
         righe << r;
     }
     return righe;

@@ -39,8 +39,9 @@ protected:
         // The causal of each invoice comes from the run's parameters; half of
         // the printed invoices become credit notes.
         Esegui(QStringLiteral("UPDATE FattDocumenti SET Causale = NULL"));
-        Esegui(QStringLiteral("UPDATE FatTest SET FattDocumento = 'NC' WHERE Anno = %1 AND Stato = 'S' AND NumRif % 2 = 0")
-                   .arg(kAnno));
+        Esegui(
+            QStringLiteral("UPDATE FatTest SET FattDocumento = 'NC' WHERE Anno = %1 AND Stato = 'S' AND NumRif % 2 = 0")
+                .arg(kAnno));
     }
 
     void Esegui(const QString& sql) { m_prova->Db().Execute(m_prova->Conn(), sql); }
@@ -58,26 +59,29 @@ protected:
         QMap<QString, QString> valori;
         RecDat rs;
         const QString nome = rs.Open(m_prova->Db(), m_prova->Conn(), QString(), sql, false, RsSolaLettura);
-        for (; !rs.Eof(nome); rs.MoveNext(nome)) valori[rs.Value(nome, "k").toString()] = rs.Value(nome, "v").toString();
+        for (; !rs.Eof(nome); rs.MoveNext(nome))
+            valori[rs.Value(nome, "k").toString()] = rs.Value(nome, "v").toString();
         rs.Close(nome);
         return valori;
     }
     // Per account: the progressives' movement and the ledger rows' totals, both "dare/avere".
     QMap<QString, QString> Progressivi()
     {
-        return PerChiave(QStringLiteral("SELECT PartTipo || CoPartGruppo || CoPartMastro || CoPartConto AS k, "
-                                        "ROUND(SUM(ProgrDare), 2) || '/' || ROUND(SUM(ProgrAvere), 2) AS v FROM PdcProg "
-                                        "WHERE Anno = %1 GROUP BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto")
-                             .arg(kAnno));
+        return PerChiave(
+            QStringLiteral("SELECT PartTipo || CoPartGruppo || CoPartMastro || CoPartConto AS k, "
+                           "ROUND(SUM(ProgrDare), 2) || '/' || ROUND(SUM(ProgrAvere), 2) AS v FROM PdcProg "
+                           "WHERE Anno = %1 GROUP BY PartTipo, CoPartGruppo, CoPartMastro, CoPartConto")
+                .arg(kAnno));
     }
     QMap<QString, QString> RigheLibro()
     {
-        return PerChiave(QStringLiteral("SELECT d.TipoPartita || d.GruppoPartita || d.MastroPartita || d.ContoPartita AS k, "
-                                        "ROUND(SUM(CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END), 2) || '/' || "
-                                        "ROUND(SUM(CASE WHEN d.DareAvere = 'A' THEN d.Importo ELSE 0 END), 2) AS v "
-                                        "FROM MovPnDett d WHERE d.Anno = %1 "
-                                        "GROUP BY d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita")
-                             .arg(kAnno));
+        return PerChiave(
+            QStringLiteral("SELECT d.TipoPartita || d.GruppoPartita || d.MastroPartita || d.ContoPartita AS k, "
+                           "ROUND(SUM(CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END), 2) || '/' || "
+                           "ROUND(SUM(CASE WHEN d.DareAvere = 'A' THEN d.Importo ELSE 0 END), 2) AS v "
+                           "FROM MovPnDett d WHERE d.Anno = %1 "
+                           "GROUP BY d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita")
+                .arg(kAnno));
     }
     QStringList Argomenti(const QStringList& altri = {}) const
     {
@@ -92,11 +96,13 @@ TEST_F(Concorrenza, FattureENoteDiCreditoContabilizzateInsieme)
     const QString daContabilizzare =
         Valore(QStringLiteral("SELECT COUNT(*) FROM FatTest WHERE Anno = %1 AND Stato = 'S'").arg(kAnno));
     ASSERT_GT(daContabilizzare.toInt(), 50);
-    const QString noteDiCredito = Valore(
-        QStringLiteral("SELECT COUNT(*) FROM FatTest WHERE Anno = %1 AND Stato = 'S' AND FattDocumento = 'NC'").arg(kAnno));
+    const QString noteDiCredito =
+        Valore(QStringLiteral("SELECT COUNT(*) FROM FatTest WHERE Anno = %1 AND Stato = 'S' AND FattDocumento = 'NC'")
+                   .arg(kAnno));
     ASSERT_GT(noteDiCredito.toInt(), 20);
     const QStringList numeri =
-        PerChiave(QStringLiteral("SELECT NumRif AS k, Stato AS v FROM FatTest WHERE Anno = %1 AND Stato = 'S'").arg(kAnno))
+        PerChiave(
+            QStringLiteral("SELECT NumRif AS k, Stato AS v FROM FatTest WHERE Anno = %1 AND Stato = 'S'").arg(kAnno))
             .keys();
     // What the progressives held before, against the ledger rows that were there.
     const QMap<QString, QString> progressiviPrima = Progressivi();
@@ -131,8 +137,9 @@ TEST_F(Concorrenza, FattureENoteDiCreditoContabilizzateInsieme)
             continue;
         }
         QProcess ripresa;
-        ripresa.start(QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO),
-                      QStringList{m_prova->NomeDb(), "D", "N", QString::number(kAnno), it.key(), PuntoDiRipresa(it.value())});
+        ripresa.start(
+            QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO),
+            QStringList{m_prova->NomeDb(), "D", "N", QString::number(kAnno), it.key(), PuntoDiRipresa(it.value())});
         ASSERT_TRUE(ripresa.waitForFinished(600000));
     }
     std::printf("ripresi dopo un errore: %lld\n", static_cast<long long>(lock.size()));
@@ -146,22 +153,26 @@ TEST_F(Concorrenza, FattureENoteDiCreditoContabilizzateInsieme)
                                     "AND IvaPerCassa IS NOT NULL GROUP BY AnnoFat, NumRifFat HAVING COUNT(*) > 1) x")
                          .arg(kAnno)),
               "0");
-    EXPECT_EQ(Valore(QStringLiteral("SELECT COUNT(*) FROM FatTest f WHERE f.Anno = %1 AND f.NumRif IN (%2) AND NOT EXISTS (SELECT 1 FROM "
-                                    "MovPnTes t WHERE t.AnnoFat = f.Anno AND t.NumRifFat = f.NumRif AND t.IvaPerCassa IS "
-                                    "NOT NULL AND t.Anno = f.AnnoCont AND t.NumReg = f.NumCont)")
-                         .arg(kAnno)
-                         .arg(numeri.join(u','))),
-              "0");
+    EXPECT_EQ(
+        Valore(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM FatTest f WHERE f.Anno = %1 AND f.NumRif IN (%2) AND NOT EXISTS (SELECT 1 FROM "
+                "MovPnTes t WHERE t.AnnoFat = f.Anno AND t.NumRifFat = f.NumRif AND t.IvaPerCassa IS "
+                "NOT NULL AND t.Anno = f.AnnoCont AND t.NumReg = f.NumCont)")
+                .arg(kAnno)
+                .arg(numeri.join(u','))),
+        "0");
     // Every registration balances; the progressives moved by what the ledger received.
-    EXPECT_EQ(Valore(QStringLiteral("SELECT COUNT(*) FROM (SELECT Anno, NumReg FROM MovPnDett GROUP BY Anno, NumReg HAVING "
-                                    "ABS(SUM(CASE WHEN DareAvere = 'D' THEN Importo ELSE -Importo END)) > 0.00001) x")),
-              "0");
+    EXPECT_EQ(
+        Valore(QStringLiteral("SELECT COUNT(*) FROM (SELECT Anno, NumReg FROM MovPnDett GROUP BY Anno, NumReg HAVING "
+                              "ABS(SUM(CASE WHEN DareAvere = 'D' THEN Importo ELSE -Importo END)) > 0.00001) x")),
+        "0");
     const QMap<QString, QString> progressiviDopo = Progressivi();
     const QMap<QString, QString> righeDopo = RigheLibro();
     const auto movimento = [](const QString& dopo, const QString& prima) {
         const QStringList d = dopo.split(u'/'), p = prima.isEmpty() ? QStringList{"0", "0"} : prima.split(u'/');
-        return QString::number(d.value(0).toDouble() - p.value(0).toDouble(), 'f', 2) + u'/' +
-               QString::number(d.value(1).toDouble() - p.value(1).toDouble(), 'f', 2);
+        return QString::number(d.value(0).toDouble() - p.value(0).toDouble(), 'f', 2) + u'/'
+               + QString::number(d.value(1).toDouble() - p.value(1).toDouble(), 'f', 2);
     };
     for (auto it = righeDopo.cbegin(); it != righeDopo.cend(); ++it)
         EXPECT_EQ(movimento(progressiviDopo.value(it.key()), progressiviPrima.value(it.key())),

@@ -1,7 +1,5 @@
 #include "tests/posting/aziendacontab.h"
 
-
-
 class CreaMovPnFatt : public SuContab {};
 
 TEST_P(CreaMovPnFatt, OgniCasoScriveLaSuaRegistrazioneEBilancia)
@@ -12,7 +10,10 @@ TEST_P(CreaMovPnFatt, OgniCasoScriveLaSuaRegistrazioneEBilancia)
         bool erroriAttesi = false;
     };
     const QList<Caso> casi = {
-        {"fattura", "V", [this](int n) { Fattura(n, {{"RifCli", QString(45, u'R')}}, {100.0, 50.0}); }},
+        {"fattura", "V",
+         [this](int n) {
+             Fattura(n, {{"RifCli", QString(45, u'R')}}, {100.0, 50.0});
+         }},
         {"descrizione_aggiuntiva", "V",
          [this](int n) {
              Personale("Fatture", "DescAgg", "S");
@@ -21,7 +22,9 @@ TEST_P(CreaMovPnFatt, OgniCasoScriveLaSuaRegistrazioneEBilancia)
         {"nota_credito_originale", "NC",
          [this](int n) {
              Personale("Fatture", "CopiaOrigInDoc", "S");
-             Fattura(n, {{"FattDocumento", "NC"}, {"PreDocOrig", "B"}, {"NumDocOrig", "0125"},
+             Fattura(n, {{"FattDocumento", "NC"},
+                         {"PreDocOrig", "B"},
+                         {"NumDocOrig", "0125"},
                          {"DataDocOrig", QDate(2024, 1, 10)}});
          }},
         {"nota_credito_senza_prefisso", "NC",
@@ -29,7 +32,10 @@ TEST_P(CreaMovPnFatt, OgniCasoScriveLaSuaRegistrazioneEBilancia)
              Personale("Fatture", "CopiaOrigInDoc", "S");
              Fattura(n, {{"FattDocumento", "NC"}, {"NumDocOrig", "125"}, {"DataDocOrig", QDate(2024, 1, 10)}});
          }},
-        {"dettaglio", "V", [this](int n) { Fattura(n, {{"FattAccomp", "d"}}, {100.0, 200.0}); }},
+        {"dettaglio", "V",
+         [this](int n) {
+             Fattura(n, {{"FattAccomp", "d"}}, {100.0, 200.0});
+         }},
         {"split_payment", "VS", [this](int n) { Fattura(n); }},
         {"iva_per_cassa", "V",
          [this](int n) {
@@ -51,8 +57,14 @@ TEST_P(CreaMovPnFatt, OgniCasoScriveLaSuaRegistrazioneEBilancia)
              Fattura(n, {{"Acconto", 30.0}, {"Abbuono", 2.0}}, {100.0});
              Riga(n, 2, QStringLiteral("22"), 10.0, {{"Omaggio", "S"}, {"SoggRitAcc", "N"}});
          }},
-        {"incasso", "V", [this](int n) { Fattura(n, {{"Pagamento", "RIM"}, {"CentroDiCosto", "CDC1"}}); }},
-        {"incasso_split_payment", "VS", [this](int n) { Fattura(n, {{"Pagamento", "RIM"}}); }},
+        {"incasso", "V",
+         [this](int n) {
+             Fattura(n, {{"Pagamento", "RIM"}, {"CentroDiCosto", "CDC1"}});
+         }},
+        {"incasso_split_payment", "VS",
+         [this](int n) {
+             Fattura(n, {{"Pagamento", "RIM"}});
+         }},
         {"commissioni", "V",
          [this](int n) {
              Inserisci(QStringLiteral("FattDocumenti"), {{"FattDocumento", "FC"}, {"Segno", "+"}});
@@ -61,10 +73,17 @@ TEST_P(CreaMovPnFatt, OgniCasoScriveLaSuaRegistrazioneEBilancia)
              Riga(n, 2, QStringLiteral("E2"), 200.0, {{"SoggRitAcc", "N"}});
          }},
         {"trasportatore_novembre_trimestrale", "VT",
-         [this](int n) { Fattura(n, {{"DataDoc", QDate(2024, 11, 15)}, {"PreDoc", "T"}}); }},
+         [this](int n) {
+             Fattura(n, {{"DataDoc", QDate(2024, 11, 15)}, {"PreDoc", "T"}});
+         }},
         {"trasportatore_marzo_mensile", "VT",
-         [this](int n) { Fattura(n, {{"DataDoc", QDate(2024, 3, 20)}}); }},
-        {"periodo_proprio", "VT", [this](int n) { Fattura(n, {{"PeriodoIva", 5}, {"AnnoIva", 2024}}); }},
+         [this](int n) {
+             Fattura(n, {{"DataDoc", QDate(2024, 3, 20)}});
+         }},
+        {"periodo_proprio", "VT",
+         [this](int n) {
+             Fattura(n, {{"PeriodoIva", 5}, {"AnnoIva", 2024}});
+         }},
     };
     int numRif = 0;
     for (const Caso& caso : casi) {

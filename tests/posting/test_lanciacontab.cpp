@@ -38,9 +38,11 @@ protected:
     QString Fat(int numRif)
     {
         QSqlQuery q(Db().Database(Conn()));
-        q.exec(QStringLiteral("SELECT Stato, AnnoCont, NumCont FROM FatTest WHERE Anno = 2024 AND NumRif = %1").arg(numRif));
+        q.exec(QStringLiteral("SELECT Stato, AnnoCont, NumCont FROM FatTest WHERE Anno = 2024 AND NumRif = %1")
+                   .arg(numRif));
         q.next();
-        return q.value(0).toString() + u' ' + QString::number(q.value(1).toInt()) + u' ' + QString::number(q.value(2).toLongLong());
+        return q.value(0).toString() + u' ' + QString::number(q.value(1).toInt()) + u' '
+               + QString::number(q.value(2).toLongLong());
     }
     // Headers of the invoice in transit and in the ledger, and its open items.
     QString Conti(int numRif)
@@ -56,14 +58,19 @@ protected:
     {
         QSqlQuery q(Db().Database(Conn()));
         q.exec(QStringLiteral("SELECT Anno, NumReg FROM MovPnTes WHERE AnnoFat = 2024 AND NumRifFat = %1 AND "
-                              "IvaPerCassa IS NOT NULL").arg(numRif));
+                              "IvaPerCassa IS NOT NULL")
+                   .arg(numRif));
         return q.next() ? q.value(0).toString() + u' ' + q.value(1).toString() : QString();
     }
     long Lock() { return Conta(QStringLiteral("SELECT COUNT(*) FROM LockGest")); }
     void LockA(int numRif, const QString& fase)
     {
-        Inserisci(QStringLiteral("LockGest"), {{"Tipo", "F"}, {"Anno", 2024}, {"NumReg", numRif}, {"Utente", "mario"},
-                                              {"Stato", fase}, {"Gestione", "4"}});
+        Inserisci(QStringLiteral("LockGest"), {{"Tipo", "F"},
+                                               {"Anno", 2024},
+                                               {"NumReg", numRif},
+                                               {"Utente", "mario"},
+                                               {"Stato", fase},
+                                               {"Gestione", "4"}});
     }
 
     MessaggiScriptati m_msg;
@@ -134,9 +141,11 @@ TEST_P(LanciaContab, RipresaDaOgniFaseSenzaDoppioni)
             // What the interrupted run had committed: the same run up to the
             // step reached (an entry not yet transferred: mode "A"), the invoice back at "S".
             const bool soloEntrata = QString::fromLatin1(caso.modo) == u"D" && !caso.trasferita;
-            Lancia(soloEntrata ? QStringLiteral("A") : QString::fromLatin1(caso.modo), QString::fromLatin1(caso.scadenze));
+            Lancia(soloEntrata ? QStringLiteral("A") : QString::fromLatin1(caso.modo),
+                   QString::fromLatin1(caso.scadenze));
             if (!caso.scadenzeFatte) Esegui(QStringLiteral("DELETE FROM Scadenze WHERE NumProt = %1").arg(numRif));
-            Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0 WHERE NumRif = %1").arg(numRif));
+            Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0 WHERE NumRif = %1")
+                       .arg(numRif));
             Parametro("Fat.ContFatt", QString::fromLatin1(caso.modo));
             Parametro("Fat.FattCreaScad", QString::fromLatin1(caso.scadenze));
         }
@@ -180,8 +189,7 @@ TEST_P(LanciaContab, Messaggi)
     Esegui(QStringLiteral("UPDATE TaBolli SET CodEseBollo = NULL, ContoBol = ''"));
     Fattura(1);
     Lancia(QStringLiteral("A"));
-    EXPECT_EQ(m_msg.Ultimo().testo,
-              QStringLiteral("Tabella Bolli: Manca codice esenzione per bolli e  conto bolli"));
+    EXPECT_EQ(m_msg.Ultimo().testo, QStringLiteral("Tabella Bolli: Manca codice esenzione per bolli e  conto bolli"));
     EXPECT_EQ(Fat(1), QStringLiteral("S 0 0"));
     Esegui(QStringLiteral("UPDATE TaBolli SET CodEseBollo = 'E15', ContoBol = '000010'"));
 
@@ -191,13 +199,12 @@ TEST_P(LanciaContab, Messaggi)
     Esegui(QStringLiteral("UPDATE FatDett SET SoggRitAcc = 'S' WHERE NumRif = 2"));
     Lancia(QStringLiteral("A"));
     const QStringList testi = m_msg.Testi().mid(m_msg.Testi().size() - 2);
-    EXPECT_EQ(testi, (QStringList{
-                         "Manca la causale per la ritenuta d'acconto: usata quella per gli acconti clienti\r\n"
-                         "Si consiglia di correggere i movimenti delle ritenute d'acconto\r\n"
-                         "e di inserire la causale nella tabella causali comuni",
-                         "Manca il conto per la ritenuta d'acconto: usata quella per gli acconti clienti\r\n"
-                         "Si consiglia di correggere i movimenti delle ritenute d'acconto\r\n"
-                         "e di inserire il conto nella tabella conti comuni"}));
+    EXPECT_EQ(testi, (QStringList{"Manca la causale per la ritenuta d'acconto: usata quella per gli acconti clienti\r\n"
+                                  "Si consiglia di correggere i movimenti delle ritenute d'acconto\r\n"
+                                  "e di inserire la causale nella tabella causali comuni",
+                                  "Manca il conto per la ritenuta d'acconto: usata quella per gli acconti clienti\r\n"
+                                  "Si consiglia di correggere i movimenti delle ritenute d'acconto\r\n"
+                                  "e di inserire il conto nella tabella conti comuni"}));
     EXPECT_EQ(Fat(2).left(1), QStringLiteral("C"));
 
     // A foreign invoice without its rate is left alone, named.
@@ -276,7 +283,8 @@ TEST_P(LanciaContab, ScriveSoloLeSueTabelleELoStornoRiportaTuttoComePrima)
             const auto daDopo = progressivi(dopo.value(QStringLiteral("pdcprog")));
             for (auto it = daDopo.cbegin(); it != daDopo.cend(); ++it) {
                 if (daPrima.contains(it.key())) {
-                    EXPECT_EQ(it.value().toStdString(), daPrima.value(it.key()).toStdString()) << it.key().toStdString();
+                    EXPECT_EQ(it.value().toStdString(), daPrima.value(it.key()).toStdString())
+                        << it.key().toStdString();
                 } else {
                     EXPECT_EQ(it.value().toStdString(), "progrdare=0|progravere=0") << it.key().toStdString();
                 }
@@ -314,11 +322,13 @@ TEST_P(LanciaContab, ScadenzeInValuta)
         Lancia(QString::fromLatin1(caso.modo), QString::fromLatin1(caso.scadenze));
         QSqlQuery q(Db().Database(Conn()));
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT Moneta, Cambio, ImportoScad, ImportoScadEuro FROM Scadenze WHERE "
-                                          "Tipo = '3' AND NumProt = %1").arg(numRif)));
+                                          "Tipo = '3' AND NumProt = %1")
+                               .arg(numRif)));
         QStringList righe;
         while (q.next())
-            righe << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble()) + u' ' +
-                         Currency::fromVariant(q.value(2)).toString() + u' ' + Currency::fromVariant(q.value(3)).toString();
+            righe << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble()) + u' '
+                         + Currency::fromVariant(q.value(2)).toString() + u' '
+                         + Currency::fromVariant(q.value(3)).toString();
         EXPECT_EQ(righe, QStringList{QStringLiteral("USD 1.1 122 110.91")});
         EXPECT_EQ(Fat(numRif).left(1), QStringLiteral("C"));
         EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();

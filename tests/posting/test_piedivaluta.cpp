@@ -1,7 +1,6 @@
 #include "engines/ledger/convpiedevaluta.h"
-#include "tests/posting/aziendacontab.h"
-
 #include "platform/util/utilcomuni.h"
+#include "tests/posting/aziendacontab.h"
 
 #include <QSqlQuery>
 
@@ -22,8 +21,10 @@ void LineaIva(scCalcPiedeFat& piede, const QString& iva, double impon, double im
     linea.odImpon = C(impon);
     linea.odImpos = C(impos);
     for (const Voce& v : voci) {
-        if (!linea.obCPEsiste(v.conto)) linea.AddControP(v.conto, v.centro, v.competenza);
-        else linea.AddCdcComp(v.conto, v.centro, v.competenza);
+        if (!linea.obCPEsiste(v.conto))
+            linea.AddControP(v.conto, v.centro, v.competenza);
+        else
+            linea.AddCdcComp(v.conto, v.centro, v.competenza);
         scControPCDCComp& voce = linea.ogCdcComp(v.conto, v.centro, v.competenza);
         voce.odImpon = C(v.impon);
         voce.odImpos = C(v.impos);
@@ -49,19 +50,21 @@ protected:
     QStringList Ricavi(int numRif)
     {
         QSqlQuery q(Db().Database(Conn()));
-        q.exec(QStringLiteral("SELECT d.RigReg, d.Importo, d.Iva, d.BeneUsato, d.CompGiornMens, d.DataCompDa, d.DataCompA, "
-                              "d.CentroDiCosto FROM MovPnDettFatt d INNER JOIN MovPnTesFatt t ON t.Anno = d.Anno AND "
-                              "t.NumReg = d.NumReg WHERE t.AnnoFat = 2024 AND t.NumRifFat = %1 AND t.Causale = 'V' AND "
-                              "d.Forzatura IN ('N', 'S') ORDER BY d.RigReg")
+        q.exec(QStringLiteral(
+                   "SELECT d.RigReg, d.Importo, d.Iva, d.BeneUsato, d.CompGiornMens, d.DataCompDa, d.DataCompA, "
+                   "d.CentroDiCosto FROM MovPnDettFatt d INNER JOIN MovPnTesFatt t ON t.Anno = d.Anno AND "
+                   "t.NumReg = d.NumReg WHERE t.AnnoFat = 2024 AND t.NumRifFat = %1 AND t.Causale = 'V' AND "
+                   "d.Forzatura IN ('N', 'S') ORDER BY d.RigReg")
                    .arg(numRif));
         QStringList righe;
         while (q.next()) {
-            QString r = q.value(0).toString() + u' ' + Currency::fromVariant(q.value(1)).toString() + u' ' +
-                        q.value(2).toString() + u' ' + q.value(7).toString();
+            QString r = q.value(0).toString() + u' ' + Currency::fromVariant(q.value(1)).toString() + u' '
+                        + q.value(2).toString() + u' ' + q.value(7).toString();
             if (!q.isNull(3)) r += QStringLiteral(" usato ") + q.value(3).toString();
             if (!q.value(4).toString().isEmpty())
                 r += QStringLiteral(" comp %1 %2 %3")
-                         .arg(q.value(4).toString(), UtilComuni::ConvData(q.value(5)).toString(QStringLiteral("dd/MM/yyyy")),
+                         .arg(q.value(4).toString(),
+                              UtilComuni::ConvData(q.value(5)).toString(QStringLiteral("dd/MM/yyyy")),
                               UtilComuni::ConvData(q.value(6)).toString(QStringLiteral("dd/MM/yyyy")));
             else if (!q.isNull(5) || !q.isNull(6))
                 r += QStringLiteral(" date non nulle");
@@ -95,8 +98,8 @@ TEST_P(PiediValuta, DifferenzaCambioBilanciaLaRegistrazione)
         scCalcPiedeFat convertito;
         LineaIva(convertito, QStringLiteral("22"), 90.91, 20.00, {{"0401000001", "", "", 90.91 - caso.diff, 20.00}});
         const bool inValuta = QString::fromLatin1(caso.causale) == u"VD";
-        const Esito e = Registra(numRif, QString::fromLatin1(caso.causale), convertito, inValuta ? *documento : convertito,
-                                 QStringLiteral("USD"), 1.1, caso.diff);
+        const Esito e = Registra(numRif, QString::fromLatin1(caso.causale), convertito,
+                                 inValuta ? *documento : convertito, QStringLiteral("USD"), 1.1, caso.diff);
         EXPECT_EQ(e.nerr, 0) << e.err.toStdString();
         EXPECT_EQ(Sbilanciate(numRif), QStringList());
         ConfrontaAtteso(QString::fromLatin1(caso.nome), Movimenti(numRif));
@@ -120,8 +123,9 @@ TEST_P(PiediValuta, DirittiDiCommissioneInValutaConvertiti)
     EXPECT_EQ(e.nerr, 0) << e.err.toStdString();
     // (1000 + 200 - 100) × 5 % = 55 USD, at 1.1 USD per euro 50.00 euro.
     QSqlQuery q(Db().Database(Conn()));
-    q.exec(QStringLiteral("SELECT d.Importo, d.ImportoMon, t.Moneta, t.Cambio FROM MovPnDettFatt d INNER JOIN MovPnTesFatt t "
-                          "ON t.Anno = d.Anno AND t.NumReg = d.NumReg WHERE t.Causale = 'DIR'"));
+    q.exec(QStringLiteral(
+        "SELECT d.Importo, d.ImportoMon, t.Moneta, t.Cambio FROM MovPnDettFatt d INNER JOIN MovPnTesFatt t "
+        "ON t.Anno = d.Anno AND t.NumReg = d.NumReg WHERE t.Causale = 'DIR'"));
     int righe = 0;
     while (q.next()) {
         ++righe;
@@ -144,18 +148,25 @@ TEST_P(PiediValuta, RigheDiRicavoDalRiepilogoIva)
         QList<std::tuple<QString, double, QList<Voce>>> linee;
         QStringList attese;
     } casi[] = {
-        {"filtro spento", "N",
+        {"filtro spento",
+         "N",
          {{"22", 50, {{"0401000001", "A", "", 0, 0}, {"0401000001", "B", "", 50, 11}}}},
          {"2 0 22 A", "3 50 22 B"}},
-        {"zeri saltati", "S",
-         {{"22", 80, {{"0401000001", "A", "", 50, 11}, {"0401000001", "B", "", 0, 0}, {"0402000001", "C", "", 30, 6.6}}},
+        {"zeri saltati",
+         "S",
+         {{"22",
+           80,
+           {{"0401000001", "A", "", 50, 11}, {"0401000001", "B", "", 0, 0}, {"0402000001", "C", "", 30, 6.6}}},
           {"10", 0, {{"0401000001", "", "", 0, 0}}}},
          {"2 50 22 A", "3 30 22 C"}},
-        {"tutto a zero", "s",
-         {{"22", 0, {{"0401000001", "A", "", 0, 0}}}, {"10", 0, {{"0401000001", "", "", 0, 0}, {"04-02-000001", "D", "", 0, 0}}}},
+        {"tutto a zero",
+         "s",
+         {{"22", 0, {{"0401000001", "A", "", 0, 0}}},
+          {"10", 0, {{"0401000001", "", "", 0, 0}, {"04-02-000001", "D", "", 0, 0}}}},
          {"2 0 10 D"}},
         {"bene usato", "N", {{"22~§S", 100, {{"0401000001", "", "", 100, 22}}}}, {"2 100 22  usato S"}},
-        {"competenza", "N",
+        {"competenza",
+         "N",
          {{"22", 100, {{"0401000001", "", "M01/01/202431/12/2024", 100, 22}}}},
          {"2 100 22  comp M 01/01/2024 31/12/2024"}},
     };

@@ -2,12 +2,14 @@
 
 #include <QSqlQuery>
 
-
 class Registrazioni : public SuContab {
 protected:
-    long Transito() { return Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt")) +
-                             Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnDettFatt")) +
-                             Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnIvaFatt")); }
+    long Transito()
+    {
+        return Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt"))
+               + Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnDettFatt"))
+               + Conta(QStringLiteral("SELECT COUNT(*) FROM MovPnIvaFatt"));
+    }
 };
 
 // An invoice with every registration: a fault injected into each of them in
@@ -106,14 +108,17 @@ TEST_P(Registrazioni, NumeroPresoNelFrattempoPassaAlSuccessivo)
     Fattura(1);
     // While the header with number 1 is stored, another workstation's header takes 1.
     if (GetParam() == Motore::Sqlite) {
-        Esegui(QStringLiteral("CREATE TRIGGER occupa BEFORE INSERT ON MovPnTesFatt WHEN NEW.NumReg = 1 AND "
-                              "NEW.Causale = 'V' BEGIN INSERT INTO MovPnTesFatt (Anno, NumReg, Causale) VALUES "
-                              "(2024, 1, 'ALTRA'); END"));
+        Esegui(
+            QStringLiteral("CREATE TRIGGER occupa BEFORE INSERT ON MovPnTesFatt WHEN NEW.NumReg = 1 AND "
+                           "NEW.Causale = 'V' BEGIN INSERT INTO MovPnTesFatt (Anno, NumReg, Causale) VALUES "
+                           "(2024, 1, 'ALTRA'); END"));
     } else {
-        Esegui(QStringLiteral("CREATE FUNCTION occupa() RETURNS trigger AS $$ BEGIN IF NEW.NumReg = 1 AND "
-                              "NEW.Causale = 'V' THEN INSERT INTO MovPnTesFatt (Anno, NumReg, Causale) VALUES "
-                              "(2024, 1, 'ALTRA'); END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        Esegui(QStringLiteral("CREATE TRIGGER occupa BEFORE INSERT ON MovPnTesFatt FOR EACH ROW EXECUTE FUNCTION occupa()"));
+        Esegui(
+            QStringLiteral("CREATE FUNCTION occupa() RETURNS trigger AS $$ BEGIN IF NEW.NumReg = 1 AND "
+                           "NEW.Causale = 'V' THEN INSERT INTO MovPnTesFatt (Anno, NumReg, Causale) VALUES "
+                           "(2024, 1, 'ALTRA'); END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        Esegui(QStringLiteral(
+            "CREATE TRIGGER occupa BEFORE INSERT ON MovPnTesFatt FOR EACH ROW EXECUTE FUNCTION occupa()"));
     }
     const Esito e = Registra(1);
     EXPECT_EQ(e.nerr, 0) << e.err.toStdString();
@@ -136,14 +141,63 @@ TEST_P(Registrazioni, RitenutaECassaPrevidenza)
         QStringList righe;           // of the registration after the main one
         bool mancaCaus, mancaConto;
     } casi[] = {
-        {"ritenuta dalla causale", "VW", 10, 0, false, "", {"1 1 06.08.000001 D 10/10 c 06.01.000001", "2 3 06.01.000001 A 10/10 c 06.08.000001"}, false, false},
-        {"ritenuta e cassa", "VW", 10, 40, true, "", {"1 1 06.08.000001 D 10/10 c 06.01.000001", "2 1 06.10.000001 D 40/40 c 06.01.000001", "3 3 06.01.000001 A 50/50"}, false, false},
-        {"sola cassa", "VW", 0, 40, true, "", {"1 1 06.10.000001 D 40/40 c 06.01.000001", "2 3 06.01.000001 A 40/40 c 06.10.000001"}, false, false},
+        {"ritenuta dalla causale",
+         "VW",
+         10,
+         0,
+         false,
+         "",
+         {"1 1 06.08.000001 D 10/10 c 06.01.000001", "2 3 06.01.000001 A 10/10 c 06.08.000001"},
+         false,
+         false},
+        {"ritenuta e cassa",
+         "VW",
+         10,
+         40,
+         true,
+         "",
+         {"1 1 06.08.000001 D 10/10 c 06.01.000001", "2 1 06.10.000001 D 40/40 c 06.01.000001",
+          "3 3 06.01.000001 A 50/50"},
+         false,
+         false},
+        {"sola cassa",
+         "VW",
+         0,
+         40,
+         true,
+         "",
+         {"1 1 06.10.000001 D 40/40 c 06.01.000001", "2 3 06.01.000001 A 40/40 c 06.10.000001"},
+         false,
+         false},
         {"cassa imponibile", "VW", 0, 40, false, "", {}, false, false},
-        {"causale degli acconti", "V", 10, 0, false, "", {"1 3 06.01.000001 A 10/10 c 06.07.000001", "2 1 06.07.000001 D 10/10 c 06.01.000001"}, true, false},
-        {"conto degli acconti", "V", 10, 0, false, "CauCon.ContoRitAccVen", {"1 3 06.01.000001 A 10/10 c 06.05.000001", "2 1 06.05.000001 D 10/10 c 06.01.000001"}, true, true},
+        {"causale degli acconti",
+         "V",
+         10,
+         0,
+         false,
+         "",
+         {"1 3 06.01.000001 A 10/10 c 06.07.000001", "2 1 06.07.000001 D 10/10 c 06.01.000001"},
+         true,
+         false},
+        {"conto degli acconti",
+         "V",
+         10,
+         0,
+         false,
+         "CauCon.ContoRitAccVen",
+         {"1 3 06.01.000001 A 10/10 c 06.05.000001", "2 1 06.05.000001 D 10/10 c 06.01.000001"},
+         true,
+         true},
         {"nessuna causale", "V", 10, 0, false, "CauCon.CausAnticipi", {}, true, false},
-        {"ritenuta negativa e cassa", "VW", -5, 40, true, "", {"1 1 06.10.000001 D 40/40 c 06.01.000001", "2 3 06.01.000001 A 40/40 c 06.10.000001"}, false, false},
+        {"ritenuta negativa e cassa",
+         "VW",
+         -5,
+         40,
+         true,
+         "",
+         {"1 1 06.10.000001 D 40/40 c 06.01.000001", "2 3 06.01.000001 A 40/40 c 06.10.000001"},
+         false,
+         false},
     };
     int numRif = 0;
     for (const Caso& caso : casi) {
@@ -160,7 +214,8 @@ TEST_P(Registrazioni, RitenutaECassaPrevidenza)
         piede->osCassaPrevGruppo = QStringLiteral("06");
         piede->osCassaPrevMastro = QStringLiteral("10");
         piede->osCassaPrevConto = QStringLiteral("000001");
-        const Esito e = Registra(numRif, QString::fromLatin1(caso.causale), *piede, *piede, QStringLiteral("Euro"), 1, 0);
+        const Esito e =
+            Registra(numRif, QString::fromLatin1(caso.causale), *piede, *piede, QStringLiteral("Euro"), 1, 0);
         EXPECT_EQ(e.nerr, 0) << e.err.toStdString();
         EXPECT_EQ(e.mancaCaus, caso.mancaCaus);
         EXPECT_EQ(e.mancaConto, caso.mancaConto);
@@ -180,14 +235,16 @@ TEST_P(Registrazioni, NotaDiCreditoRovesciaILati)
     const Esito e = Registra(1, QStringLiteral("NC"), *piede, *piede, QStringLiteral("Euro"), 1, 0);
     EXPECT_EQ(e.nerr, 0) << e.err.toStdString();
     // Advance: causal "ANT" (side "A") agrees with a credit note, so its own account comes first.
-    EXPECT_EQ(Righe(1, 1), (QStringList{"1 1 06.05.000001 A 30/30 c 06.01.000001", "2 3 06.01.000001 D 30/30 c 06.05.000001"}));
+    EXPECT_EQ(Righe(1, 1),
+              (QStringList{"1 1 06.05.000001 A 30/30 c 06.01.000001", "2 3 06.01.000001 D 30/30 c 06.05.000001"}));
     // Withholding: the advances causal again ("CauCon.CausRit" empty), row A first.
-    EXPECT_EQ(Righe(1, 2), (QStringList{"1 1 06.07.000001 A 10/10 c 06.01.000001", "2 3 06.01.000001 D 10/10 c 06.07.000001"}));
+    EXPECT_EQ(Righe(1, 2),
+              (QStringList{"1 1 06.07.000001 A 10/10 c 06.01.000001", "2 3 06.01.000001 D 10/10 c 06.07.000001"}));
     // Collection: "INC" (side "D") disagrees with a credit note, the customer's row comes first.
-    EXPECT_EQ(Righe(1, 3), (QStringList{"1 3 06.01.000001 D " + piede->odTotPagare.toString() + "/" +
-                                            piede->odTotPagare.toString() + " c 05.02.000001",
-                                        "2 1 05.02.000001 A " + piede->odTotPagare.toString() + "/" +
-                                            piede->odTotPagare.toString() + " c 06.01.000001"}));
+    EXPECT_EQ(Righe(1, 3), (QStringList{"1 3 06.01.000001 D " + piede->odTotPagare.toString() + "/"
+                                            + piede->odTotPagare.toString() + " c 05.02.000001",
+                                        "2 1 05.02.000001 A " + piede->odTotPagare.toString() + "/"
+                                            + piede->odTotPagare.toString() + " c 06.01.000001"}));
     EXPECT_EQ(Sbilanciate(1), QStringList());
 }
 

@@ -23,14 +23,10 @@ struct Testata {
 
 // Invoices: Stato Null not printed, "S" printed, "C" posted.
 const QList<Testata> kFatture{
-    {2022, 1, "FV", "A", 1, QDate(2022, 3, 1), "C", "S"},
-    {2023, 1, "FV", "A", 1, QDate(2023, 1, 10), "C", "S"},
-    {2023, 2, "FV", "A", 2, QDate(2023, 2, 15), "S", "S"},
-    {2023, 3, "NC", "B", 1, QDate(2023, 3, 20), "C", "S"},
-    {2023, 4, "FV", "C", 5, QDate(2023, 4, 25), "C", "S"},
-    {2023, 5, "FV", "C", 3, QDate(2023, 5, 30), nullptr, "S"},
-    {2023, 6, "fv", "b", 7, QDate(2023, 6, 30), "C", "S"},
-    {2024, 1, "FV", "A", 1, QDate(2024, 1, 10), "C", "S"},
+    {2022, 1, "FV", "A", 1, QDate(2022, 3, 1), "C", "S"},  {2023, 1, "FV", "A", 1, QDate(2023, 1, 10), "C", "S"},
+    {2023, 2, "FV", "A", 2, QDate(2023, 2, 15), "S", "S"}, {2023, 3, "NC", "B", 1, QDate(2023, 3, 20), "C", "S"},
+    {2023, 4, "FV", "C", 5, QDate(2023, 4, 25), "C", "S"}, {2023, 5, "FV", "C", 3, QDate(2023, 5, 30), nullptr, "S"},
+    {2023, 6, "fv", "b", 7, QDate(2023, 6, 30), "C", "S"}, {2024, 1, "FV", "A", 1, QDate(2024, 1, 10), "C", "S"},
 };
 
 // DDTs: Stato Null not printed, "S" printed, "E" invoiced; the type "DDR" has
@@ -105,8 +101,7 @@ QVariant Testo(const char* testo)
 
 }  // namespace
 
-AziendaProva::AziendaProva(Motore motore)
-    : m_prova(std::make_unique<DatabaseProva>(motore))
+AziendaProva::AziendaProva(Motore motore) : m_prova(std::make_unique<DatabaseProva>(motore))
 {
     QSqlDatabase db = m_prova->Db().Database(m_prova->Conn());
     const Dialetto dialetto = m_prova->Db().DialettoConn(m_prova->Conn());
@@ -116,7 +111,9 @@ AziendaProva::AziendaProva(Motore motore)
     const auto ins = [this](const QString& tabella, const QVariantList& valori) {
         QStringList letterali;
         for (const QVariant& v : valori) {
-            const int tipo = v.typeId() == QMetaType::QDate ? TipoData : v.typeId() == QMetaType::Int ? TipoLungo : TipoTesto;
+            const int tipo = v.typeId() == QMetaType::QDate ? TipoData
+                             : v.typeId() == QMetaType::Int ? TipoLungo
+                                                            : TipoTesto;
             letterali.append(UtilComuni::ValoreSql(v, tipo));
         }
         Esegui(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabella, letterali.join(u',')));
@@ -128,17 +125,20 @@ AziendaProva::AziendaProva(Motore motore)
     m_prova->Db().BeginTrans(m_prova->Conn());
     for (const char* tipo : {"DDT", "DDR", "FV", "NC"}) {
         insCol("FattDocumenti", "FattDocumento, MagCausaleRientro",
-               {Testo(tipo), QString::fromLatin1(tipo) == QLatin1String("DDR") ? QVariant(QStringLiteral("RE")) : QVariant()});
+               {Testo(tipo),
+                QString::fromLatin1(tipo) == QLatin1String("DDR") ? QVariant(QStringLiteral("RE")) : QVariant()});
     }
     const auto documento = [&](const QString& f, const Testata& t) {
         insCol(f + "Test", "Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato, DaFatturare",
                {t.anno, t.numRif, t.data, Testo(t.tipo), Testo(t.preDoc), t.numDoc, t.data, Testo(t.stato),
                 Testo(t.daFatturare)});
         for (int r = 1; r <= 2; ++r) {
-            insCol(f + "Dett", "Anno, NumRif, RigDet, RigLiv, Articolo", {t.anno, t.numRif, r, r, QStringLiteral("ART%1").arg(r)});
+            insCol(f + "Dett", "Anno, NumRif, RigDet, RigLiv, Articolo",
+                   {t.anno, t.numRif, r, r, QStringLiteral("ART%1").arg(r)});
             insCol(f + "Liv", "Anno, NumRif, RigLiv, Livello1, Livello2", {t.anno, t.numRif, r, "~ç~", "~ç~"});
         }
-        insCol(f + "Matr", "Anno, NumRif, RigLiv, Matricola", {t.anno, t.numRif, 1, QStringLiteral("SN%1%2").arg(t.anno).arg(t.numRif)});
+        insCol(f + "Matr", "Anno, NumRif, RigLiv, Matricola",
+               {t.anno, t.numRif, 1, QStringLiteral("SN%1%2").arg(t.anno).arg(t.numRif)});
         insCol(f + "Spese", "Anno, NumRif, Riga, Spesa", {t.anno, t.numRif, 1, "TRA"});
     };
     for (const Testata& t : kFatture) {
@@ -146,7 +146,8 @@ AziendaProva::AziendaProva(Motore motore)
         for (int r = 1; r <= 2; ++r) insCol("FatDetFe", "Anno, NumRif, RigLiv", {t.anno, t.numRif, r});
         for (int rata = 1; rata <= 2; ++rata) insCol("FatScadenze", "Anno, NumRif, Rata", {t.anno, t.numRif, rata});
         insCol("FatTestFe", "Anno, NumRif", {t.anno, t.numRif});
-        insCol("FatAccum", "FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet", {t.anno, t.numRif, 1, 2023, 1, 1});
+        insCol("FatAccum", "FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet",
+               {t.anno, t.numRif, 1, 2023, 1, 1});
     }
     for (const Testata& t : kDdt) documento("Ddt", t);
     for (const Ricevuta& r : kRicevute) {
@@ -155,7 +156,8 @@ AziendaProva::AziendaProva(Motore motore)
                 r.dataRicSdi.isValid() ? QVariant(r.dataRicSdi) : QVariant()});
         for (const char* figlia : {"FatXmlPag", "FatXmlIva", "FatXmlDatiGen"})
             insCol(figlia, "XmlAnno, XmlNumRif, Riga", {r.anno, r.numRif, 1});
-        for (int riga = 1; riga <= 2; ++riga) insCol("FatXmlDett", "XmlAnno, XmlNumRif, Riga", {r.anno, r.numRif, riga});
+        for (int riga = 1; riga <= 2; ++riga)
+            insCol("FatXmlDett", "XmlAnno, XmlNumRif, Riga", {r.anno, r.numRif, riga});
     }
 
     // Orphans: rows and expenses of a header that is gone, level rows and
@@ -192,10 +194,10 @@ QStringList AziendaProva::Impronta()
     RecDat rs;
     for (const TabellaImpronta& t : kTabelle) {
         if (!m_prova->Db().EsisteTabella(m_prova->Conn(), QString::fromLatin1(t.tabella))) continue;
-        const QString nome = rs.Open(m_prova->Db(), m_prova->Conn(), QString(),
-                                     QStringLiteral("SELECT %1 AS a, %2 AS n, %3 AS r FROM %4")
-                                         .arg(t.anno, t.numero, t.riga, t.tabella),
-                                     false, RsSolaLettura);
+        const QString nome =
+            rs.Open(m_prova->Db(), m_prova->Conn(), QString(),
+                    QStringLiteral("SELECT %1 AS a, %2 AS n, %3 AS r FROM %4").arg(t.anno, t.numero, t.riga, t.tabella),
+                    false, RsSolaLettura);
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             righe.append(QStringLiteral("%1 %2/%3 %4")
                              .arg(QString::fromLatin1(t.tabella), rs.Value(nome, "a").toString(),
@@ -212,8 +214,9 @@ QStringList AziendaProva::RigheDi(const QStringList& impronta, const QString& do
     QStringList righe;
     for (const QString& riga : impronta) {
         const QString tabella = riga.section(u' ', 0, 0);
-        const bool diFamiglia = famiglia == QLatin1String("FatXml") ? tabella.startsWith(QLatin1String("FatXml"))
-                                                                   : tabella.startsWith(famiglia) && !tabella.startsWith(QLatin1String("FatXml"));
+        const bool diFamiglia = famiglia == QLatin1String("FatXml")
+                                    ? tabella.startsWith(QLatin1String("FatXml"))
+                                    : tabella.startsWith(famiglia) && !tabella.startsWith(QLatin1String("FatXml"));
         if (diFamiglia && riga.section(u' ', 1, 1) == documento && !OrfaniProva().contains(riga)) righe.append(riga);
     }
     return righe;
@@ -221,8 +224,10 @@ QStringList AziendaProva::RigheDi(const QStringList& impronta, const QString& do
 
 QStringList OrfaniProva()
 {
-    return {QStringLiteral("DdtDett 2021/9 1"),  QStringLiteral("DdtLiv 2023/1 99"),    QStringLiteral("DdtMatr 2023/1 98"),
-            QStringLiteral("DdtSpese 2021/9 1"), QStringLiteral("FatDetFe 2023/1 97"),  QStringLiteral("FatDett 2021/9 1"),
-            QStringLiteral("FatLiv 2023/1 99"),  QStringLiteral("FatMatr 2023/1 98"),   QStringLiteral("FatScadenze 2021/8 1"),
-            QStringLiteral("FatSpese 2021/9 1"), QStringLiteral("FatXmlDett 2021/9 1")};
+    return {QStringLiteral("DdtDett 2021/9 1"),     QStringLiteral("DdtLiv 2023/1 99"),
+            QStringLiteral("DdtMatr 2023/1 98"),    QStringLiteral("DdtSpese 2021/9 1"),
+            QStringLiteral("FatDetFe 2023/1 97"),   QStringLiteral("FatDett 2021/9 1"),
+            QStringLiteral("FatLiv 2023/1 99"),     QStringLiteral("FatMatr 2023/1 98"),
+            QStringLiteral("FatScadenze 2021/8 1"), QStringLiteral("FatSpese 2021/9 1"),
+            QStringLiteral("FatXmlDett 2021/9 1")};
 }

@@ -27,16 +27,27 @@ TEST_F(CancDdtTest, SelectionsAndSecondPassDeleteExactlyTheirDdts)
     const QHash<int, QString> anno2023{{110, "2023"}, {112, "2023"}};
     const QList<Caso> casi{
         {"invoiced only", Sel(anno2023), {"2023/1", "2023/7"}},
-        {"every state", Sel(anno2023, true), {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
-        {"every state makes the second pass moot", Sel(anno2023, true, true),
+        {"every state",
+         Sel(anno2023, true),
+         {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
+        {"every state makes the second pass moot",
+         Sel(anno2023, true, true),
          {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
         // Printed, DaFatturare not "S" (a Null is not), type without a return
         // causal and present in FattDocumenti; codes compared without case.
         {"second pass", Sel(anno2023, false, true), {"2023/1", "2023/7", "2023/2", "2023/8"}},
-        {"second pass within the ranges", Sel({{110, "2023"}, {30, "1"}, {40, "2"}}, false, true), {"2023/1", "2023/2"}},
-        {"equal prefixes in any case", Sel({{110, "2023"}, {70, "a"}, {90, "A"}}, true), {"2023/1", "2023/2", "2023/3"}},
-        {"lower prefix only", Sel({{110, "2023"}, {70, "B"}}, true), {"2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
-        {"numbers in any order across prefixes", Sel({{110, "2023"}, {70, "A"}, {90, "B"}, {80, "3"}, {100, "1"}}, true), {}},
+        {"second pass within the ranges",
+         Sel({{110, "2023"}, {30, "1"}, {40, "2"}}, false, true),
+         {"2023/1", "2023/2"}},
+        {"equal prefixes in any case",
+         Sel({{110, "2023"}, {70, "a"}, {90, "A"}}, true),
+         {"2023/1", "2023/2", "2023/3"}},
+        {"lower prefix only",
+         Sel({{110, "2023"}, {70, "B"}}, true),
+         {"2023/4", "2023/5", "2023/6", "2023/7", "2023/8"}},
+        {"numbers in any order across prefixes",
+         Sel({{110, "2023"}, {70, "A"}, {90, "B"}, {80, "3"}, {100, "1"}}, true),
+         {}},
         {"span of years", Sel({{110, "2022"}, {112, "2024"}}), {"2022/1", "2023/1", "2023/7", "2024/1"}},
     };
     for (const Caso& caso : casi) {
@@ -63,17 +74,30 @@ TEST_F(CancDdtTest, RefusalsChangeNothing)
     };
     const QString domanda = QStringLiteral("Confermi cancellazione dei Ddt?");
     const QList<Caso> casi{
-        {"cancelled in the working year", Sel({{110, "2023"}, {112, "2024"}}), 2024,
+        {"cancelled in the working year",
+         Sel({{110, "2023"}, {112, "2024"}}),
+         2024,
          {"Confermi cancellazione dei Ddt anche dell'anno corrente?"}},
-        {"DDT lock within the span", Sel({{110, "2021"}, {112, "2023"}}), 2024,
+        {"DDT lock within the span",
+         Sel({{110, "2021"}, {112, "2023"}}),
+         2024,
          {domanda, "Ci sono dei Ddt in elaborazione\r\nImpossibile lanciare la cancellazione"}},
-        {"document dates descending", Sel({{110, "2023"}, {50, "02/02/2023"}, {60, "01/02/2023"}}), 2024,
+        {"document dates descending",
+         Sel({{110, "2023"}, {50, "02/02/2023"}, {60, "01/02/2023"}}),
+         2024,
          {domanda, "Si prega di inserire le date di ddt in ordine crescente"}},
-        {"prefixes descending", Sel({{110, "2023"}, {70, "B"}, {90, "A"}}), 2024,
+        {"prefixes descending",
+         Sel({{110, "2023"}, {70, "B"}, {90, "A"}}),
+         2024,
          {domanda, "Si prega di inserire i prefissi in ordine crescente"}},
-        {"numbers descending within one prefix", Sel({{110, "2023"}, {70, "a"}, {90, "A"}, {80, "100"}, {100, "50"}}), 2024,
+        {"numbers descending within one prefix",
+         Sel({{110, "2023"}, {70, "a"}, {90, "A"}, {80, "100"}, {100, "50"}}),
+         2024,
          {domanda, "Si prega di inserire i numeri documento in ordine crescente"}},
-        {"number not whole", Sel({{110, "2023"}, {40, "1;DROP"}}), 2024, {domanda, "Numero Errato: inserire un numero intero"}},
+        {"number not whole",
+         Sel({{110, "2023"}, {40, "1;DROP"}}),
+         2024,
+         {domanda, "Numero Errato: inserire un numero intero"}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -45,17 +45,32 @@ TEST_F(CancFatTest, SelectionsDeleteExactlyTheirInvoices)
     };
     const QList<Caso> casi{
         {"posted invoices of one year", {{110, "2023"}, {112, "2023"}}, 1, {"2023/1", "2023/3", "2023/4", "2023/6"}},
-        {"every state of one year", {{110, "2023"}, {112, "2023"}}, 0, {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"}},
+        {"every state of one year",
+         {{110, "2023"}, {112, "2023"}},
+         0,
+         {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"}},
         {"empty last year is the first", {{110, "2022"}, {112, ""}}, 0, {"2022/1"}},
         {"span of years", {{110, "2022"}, {112, "2023"}}, 1, {"2022/1", "2023/1", "2023/3", "2023/4", "2023/6"}},
         {"type typed in lower case", {{110, "2022"}, {112, "2024"}, {5, "nc"}}, 0, {"2023/3"}},
         {"type stored in lower case", {{110, "2023"}, {112, "2023"}, {5, "FV"}}, 1, {"2023/1", "2023/4", "2023/6"}},
-        {"blank type selects every type", {{110, "2023"}, {112, "2023"}, {5, "   "}}, 1, {"2023/1", "2023/3", "2023/4", "2023/6"}},
-        {"prefix is a lower bound without case", {{110, "2023"}, {112, "2023"}, {70, "B"}}, 0, {"2023/3", "2023/4", "2023/5", "2023/6"}},
+        {"blank type selects every type",
+         {{110, "2023"}, {112, "2023"}, {5, "   "}},
+         1,
+         {"2023/1", "2023/3", "2023/4", "2023/6"}},
+        {"prefix is a lower bound without case",
+         {{110, "2023"}, {112, "2023"}, {70, "B"}},
+         0,
+         {"2023/3", "2023/4", "2023/5", "2023/6"}},
         {"entry numbers", {{110, "2023"}, {112, "2023"}, {30, "2"}, {40, "4"}}, 0, {"2023/2", "2023/3", "2023/4"}},
-        {"entry dates from only", {{110, "2023"}, {112, "2023"}, {10, "01/03/2023"}}, 0, {"2023/3", "2023/4", "2023/5", "2023/6"}},
+        {"entry dates from only",
+         {{110, "2023"}, {112, "2023"}, {10, "01/03/2023"}},
+         0,
+         {"2023/3", "2023/4", "2023/5", "2023/6"}},
         {"document dates to only", {{110, "2023"}, {112, "2023"}, {60, "28/02/2023"}}, 0, {"2023/1", "2023/2"}},
-        {"document numbers", {{110, "2023"}, {112, "2023"}, {80, " 2"}, {100, "5 "}}, 0, {"2023/2", "2023/4", "2023/5"}},
+        {"document numbers",
+         {{110, "2023"}, {112, "2023"}, {80, " 2"}, {100, "5 "}},
+         0,
+         {"2023/2", "2023/4", "2023/5"}},
         {"quote in a text field is a literal", {{110, "2023"}, {112, "2023"}, {5, "F'V"}}, 0, {}},
         {"nothing matches", {{110, "2020"}, {112, "2020"}}, 0, {}},
     };
@@ -78,14 +93,16 @@ TEST_F(CancFatTest, RowsSharingALevelLinkOrWithoutOneGoWithTheirInvoice)
     // Two rows of one invoice may name the same level rows, and a row may
     // name none: the invoice goes wholly, and the level rows of a row that is
     // not there stay.
-    azienda->Esegui(QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, Articolo) VALUES (2023, 1, 3, 1, 'ART1')"));
+    azienda->Esegui(
+        QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, Articolo) VALUES (2023, 1, 3, 1, 'ART1')"));
     azienda->Esegui(QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, Articolo) VALUES (2023, 1, 4, 'NOTA')"));
     iniziale = azienda->Impronta();
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
     EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}, {112, "2023"}})), EsitoCancellazione::Terminata);
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
-    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
+    EXPECT_TRUE(
+        StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
 }
 
 TEST_F(CancFatTest, RefusalsChangeNothing)
@@ -102,23 +119,58 @@ TEST_F(CancFatTest, RefusalsChangeNothing)
     const QList<Caso> casi{
         {"first year empty", Sel({{110, ""}, {112, "2023"}}), {}, {"L'anno di elaborazione è obbligatorio"}, -1},
         {"first year not a number", Sel({{110, "anno"}}), {}, {"L'anno di elaborazione è obbligatorio"}, -1},
-        {"years descending", Sel({{110, "2024"}, {112, "2023"}}), {}, {"Si prega di inserire gli anni in ordine crescente"}, -1},
+        {"years descending",
+         Sel({{110, "2024"}, {112, "2023"}}),
+         {},
+         {"Si prega di inserire gli anni in ordine crescente"},
+         -1},
         {"cancelled", Sel({{110, "2023"}, {112, "2023"}}), {2}, {domanda}, -1},
         {"cancelled in the working year", Sel({{110, "2023"}, {112, "2024"}}), {2}, {corrente}, -1},
-        {"entry dates descending", Sel({{110, "2023"}, {10, "02/02/2023"}, {20, "01/02/2023"}}), {1},
-         {domanda, "Si prega di inserire le date di inserimento in ordine crescente"}, -1},
-        {"entry numbers descending", Sel({{110, "2023"}, {30, "9"}, {40, "10"}, {80, "3"}, {100, "2"}}), {1},
-         {domanda, "Si prega di inserire i numeri documento in ordine crescente"}, -1},
-        {"document dates descending", Sel({{110, "2023"}, {50, "31/12/2023"}, {60, "1/1/2023"}}), {1},
-         {domanda, "Si prega di inserire le date fatture in ordine crescente"}, -1},
-        {"numbers descending", Sel({{110, "2023"}, {30, "10"}, {40, "9"}}), {1},
-         {domanda, "Si prega di inserire i numeri di inserimento in ordine crescente"}, -1},
+        {"entry dates descending",
+         Sel({{110, "2023"}, {10, "02/02/2023"}, {20, "01/02/2023"}}),
+         {1},
+         {domanda, "Si prega di inserire le date di inserimento in ordine crescente"},
+         -1},
+        {"entry numbers descending",
+         Sel({{110, "2023"}, {30, "9"}, {40, "10"}, {80, "3"}, {100, "2"}}),
+         {1},
+         {domanda, "Si prega di inserire i numeri documento in ordine crescente"},
+         -1},
+        {"document dates descending",
+         Sel({{110, "2023"}, {50, "31/12/2023"}, {60, "1/1/2023"}}),
+         {1},
+         {domanda, "Si prega di inserire le date fatture in ordine crescente"},
+         -1},
+        {"numbers descending",
+         Sel({{110, "2023"}, {30, "10"}, {40, "9"}}),
+         {1},
+         {domanda, "Si prega di inserire i numeri di inserimento in ordine crescente"},
+         -1},
         {"wrong date", Sel({{110, "2023"}, {50, "31/02/2023"}}), {1}, {domanda, "Data Errata"}, 50},
-        {"date field shown in error", [&] { auto s = Sel({{110, "2023"}, {10, "01/01/1800"}}); s.campoInErrore = 10; return s; }(),
-         {1}, {domanda, "Data Errata"}, 10},
-        {"number with a letter", Sel({{110, "2023"}, {30, "12a"}}), {1}, {domanda, "Numero Errato: inserire un numero intero"}, 30},
-        {"number with SQL text", Sel({{110, "2023"}, {100, "1 OR 1=1"}}), {1}, {domanda, "Numero Errato: inserire un numero intero"}, 100},
-        {"number with decimals", Sel({{110, "2023"}, {80, "2,5"}}), {1}, {domanda, "Numero Errato: inserire un numero intero"}, 80},
+        {"date field shown in error",
+         [&] {
+             auto s = Sel({{110, "2023"}, {10, "01/01/1800"}});
+             s.campoInErrore = 10;
+             return s;
+         }(),
+         {1},
+         {domanda, "Data Errata"},
+         10},
+        {"number with a letter",
+         Sel({{110, "2023"}, {30, "12a"}}),
+         {1},
+         {domanda, "Numero Errato: inserire un numero intero"},
+         30},
+        {"number with SQL text",
+         Sel({{110, "2023"}, {100, "1 OR 1=1"}}),
+         {1},
+         {domanda, "Numero Errato: inserire un numero intero"},
+         100},
+        {"number with decimals",
+         Sel({{110, "2023"}, {80, "2,5"}}),
+         {1},
+         {domanda, "Numero Errato: inserire un numero intero"},
+         80},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -139,7 +191,8 @@ TEST_F(CancFatTest, InvoiceLockOfAnyYearOfTheSpanRefuses)
     MessaggiScriptati msg;
     msg.Rispondi(1);
     EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2022"}, {112, "2024"}, {70, "Z"}})), EsitoCancellazione::Interrotta);
-    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Ci sono delle fatture in elaborazione\r\nImpossibile lanciare la cancellazione fatture"));
+    EXPECT_EQ(msg.Ultimo().testo,
+              QStringLiteral("Ci sono delle fatture in elaborazione\r\nImpossibile lanciare la cancellazione fatture"));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
 }
 

@@ -30,9 +30,11 @@ TEST_F(CancFatPassTest, SelectionsDeleteExactlyTheirInvoices)
         {"lower number only", Sel({{110, "2023"}, {30, "4"}}, 0), {"2023/4", "2023/5", "2023/6"}},
         {"dates of receipt", Sel({{110, "2023"}, {50, "01/02/2023"}, {60, "31/03/2023"}}, 0), {"2023/2", "2023/3"}},
         {"reference dates narrow the selection", Sel({{110, "2023"}, {10, "01/04/2023"}}, 0), {"2023/4", "2023/5"}},
-        {"both date ranges", Sel({{110, "2023"}, {10, "01/01/2023"}, {20, "30/04/2023"}, {50, "01/03/2023"}}, 0),
+        {"both date ranges",
+         Sel({{110, "2023"}, {10, "01/01/2023"}, {20, "30/04/2023"}, {50, "01/03/2023"}}, 0),
          {"2023/3", "2023/4"}},
-        {"child rows without header stay", Sel({{110, "2021"}, {112, "2023"}}, 0),
+        {"child rows without header stay",
+         Sel({{110, "2021"}, {112, "2023"}}, 0),
          {"2022/1", "2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"}},
     };
     for (const Caso& caso : casi) {
@@ -69,7 +71,8 @@ TEST_F(CancFatPassTest, RefusalsChangeNothing)
         MessaggiScriptati msg;
         msg.Rispondi(1);
         int evidenziato = -1;
-        EXPECT_EQ(CancFatPass().Esegui(caso.selezione, [&](int i) { evidenziato = i; }), EsitoCancellazione::Interrotta);
+        EXPECT_EQ(CancFatPass().Esegui(caso.selezione, [&](int i) { evidenziato = i; }),
+                  EsitoCancellazione::Interrotta);
         EXPECT_EQ(msg.Ultimo().testo, caso.messaggio);
         EXPECT_EQ(evidenziato, caso.campo);
         EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));

@@ -32,11 +32,10 @@ long Righe(const QString& file, const QString& tabella, const QString& dove = QS
 // database and the suite INI that names it.
 void AziendaDemo(const QTemporaryDir& cartella, const QStringList& opzioni)
 {
-    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                QStringList{"--azienda", cartella.filePath("azienda.db"), "--menu",
-                                                            cartella.filePath("menu.db")} +
-                                                    opzioni,
-                                                cartella.path(), kAttesa);
+    const EsitoProgramma demo = EseguiProgramma(
+        QStringLiteral(CARDELLO_DEMOGEN),
+        QStringList{"--azienda", cartella.filePath("azienda.db"), "--menu", cartella.filePath("menu.db")} + opzioni,
+        cartella.path(), kAttesa);
     ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
     QFile ini(cartella.filePath("velmar.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -66,12 +65,12 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("110=2025;112=;5=;OptCanc=0"));
-    const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
-                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
-                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
-                                              "--programma", QStringLiteral(CARDELLO_CANCELLAZIONE), "--lancia", "frmCancFat",
-                                              "--attendi-fine"},
-                                             cartella.path(), kAttesa, ambiente);
+    const EsitoProgramma e = EseguiProgramma(
+        QStringLiteral(CARDELLO_MENU),
+        {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
+         QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026", "--programma",
+         QStringLiteral(CARDELLO_CANCELLAZIONE), "--lancia", "frmCancFat", "--attendi-fine"},
+        cartella.path(), kAttesa, ambiente);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Confermi cancellazione delle fatture? -> &Ok");
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");
@@ -100,11 +99,26 @@ TEST(CancellazioneE2E, IlMenuGuidaIlProgrammaSenzaSchermo)
     ASSERT_GT(Righe(file("azienda.db"), QStringLiteral("FatTest"), anno(2025)), note2025);
 
     const EsitoProgramma e = EseguiProgramma(QStringLiteral(CARDELLO_MENU),
-                                             {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
-                                              QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026",
-                                              "--programma", QStringLiteral(CARDELLO_PROGRAMMA), "--lancia", "frmCancFat",
-                                              "--attendi-form", "frmCancFat", "--comando", "rispondi=[&Ok]", "--comando",
-                                              "premi=comOk", "--attendi-fine"},
+                                             {"--senza-finestra",
+                                              "--db",
+                                              file("menu.db"),
+                                              "--ini",
+                                              file("velmar.ini"),
+                                              "--id",
+                                              QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                              "--data-lavoro",
+                                              "15/03/2026",
+                                              "--programma",
+                                              QStringLiteral(CARDELLO_PROGRAMMA),
+                                              "--lancia",
+                                              "frmCancFat",
+                                              "--attendi-form",
+                                              "frmCancFat",
+                                              "--comando",
+                                              "rispondi=[&Ok]",
+                                              "--comando",
+                                              "premi=comOk",
+                                              "--attendi-fine"},
                                              cartella.path(), kAttesa);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Confermi cancellazione delle fatture? -> &Ok");

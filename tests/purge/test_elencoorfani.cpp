@@ -12,7 +12,8 @@ namespace {
 ElencoOrfani Elenco(int righe)
 {
     ElencoOrfani elenco{QStringLiteral("Elenco delle spese senza Testata"), QStringLiteral("Cod. spesa"), {}};
-    for (int r = 1; r <= righe; ++r) elenco.righe.append({QStringLiteral("2021"), QString::number(r), QStringLiteral("TRA")});
+    for (int r = 1; r <= righe; ++r)
+        elenco.righe.append({QStringLiteral("2021"), QString::number(r), QStringLiteral("TRA")});
     return elenco;
 }
 
@@ -29,12 +30,12 @@ TEST(ElencoOrfani, EveryPageStartsWithTitleAndHeadingsAndBreaksBeforeTheBottom)
     // more lines below its top, so seven rows fit under the heading.
     const QList<PaginaElenco> pagine = ImpaginaElenco(Elenco(10), 50, 5);
     ASSERT_EQ(pagine.size(), 2);
-    EXPECT_TRUE(Testo(pagine[0]).startsWith(
-        QStringLiteral("0,0:Elenco delle spese senza Testata 0,5:Anno 20,5:N. Rif. 40,5:Cod. spesa 0,10:2021 20,10:1 40,10:TRA")));
+    EXPECT_TRUE(Testo(pagine[0]).startsWith(QStringLiteral(
+        "0,0:Elenco delle spese senza Testata 0,5:Anno 20,5:N. Rif. 40,5:Cod. spesa 0,10:2021 20,10:1 40,10:TRA")));
     EXPECT_TRUE(Testo(pagine[0]).endsWith(QStringLiteral("0,40:2021 20,40:7 40,40:TRA")));
     EXPECT_EQ(pagine[0].size(), 4 + 7 * 3);
-    EXPECT_TRUE(Testo(pagine[1]).startsWith(
-        QStringLiteral("0,0:Elenco delle spese senza Testata 0,5:Anno 20,5:N. Rif. 40,5:Cod. spesa 0,10:2021 20,10:8 40,10:TRA")));
+    EXPECT_TRUE(Testo(pagine[1]).startsWith(QStringLiteral(
+        "0,0:Elenco delle spese senza Testata 0,5:Anno 20,5:N. Rif. 40,5:Cod. spesa 0,10:2021 20,10:8 40,10:TRA")));
     EXPECT_EQ(pagine[1].size(), 4 + 3 * 3);
 }
 

@@ -2,8 +2,8 @@
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
-#include "frame/startup/globaliavvio.h"
 #include "frame/launch/registromaschere.h"
+#include "frame/startup/globaliavvio.h"
 #include "jobs/purge/dialogs/frmcancfat.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "platform/decoder/velaiutodecoddb.h"
@@ -33,8 +33,9 @@ protected:
         menu.parametri.insert(QStringLiteral("Fat.DocFatt"), QStringLiteral("FV"));
         ggMenuClient = &menu;
         // The document types decode through the program's decoder over the company.
-        azienda->Esegui(QStringLiteral("UPDATE FattDocumenti SET Tipo = 'F', Descrizione = 'Fattura di vendita' "
-                                       "WHERE FattDocumento IN ('FV', 'NC')"));
+        azienda->Esegui(
+            QStringLiteral("UPDATE FattDocumenti SET Tipo = 'F', Descrizione = 'Fattura di vendita' "
+                           "WHERE FattDocumento IN ('FV', 'NC')"));
         DatabaseProva& prova = azienda->Prova();
         decoder.Inizializza(nullptr, &menu, prova.Db().Database(prova.Conn()), prova.Db().DialettoConn(prova.Conn()),
                             0x80000005, 255, QStringLiteral("p"), QStringLiteral("dd/mm/yyyy"));
@@ -71,7 +72,8 @@ TEST_F(FrmCancFatTest, OpensWithItsControlsAndDefaults)
     EXPECT_EQ(Controllo<QPushButton>(QStringLiteral("comOk"))->text(), QStringLiteral("&Ok"));
     EXPECT_EQ(Controllo<QPushButton>(QStringLiteral("ComAnnulla"))->text(), QStringLiteral("&Annulla"));
     EXPECT_EQ(Controllo<QPushButton>(QStringLiteral("ComHlp(5)"))->text(), QStringLiteral("..."));
-    EXPECT_EQ(Controllo<QLabel>(QStringLiteral("Label2"))->text(), QStringLiteral("(Sbiancare per cancellare TUTTE le fatture)"));
+    EXPECT_EQ(Controllo<QLabel>(QStringLiteral("Label2"))->text(),
+              QStringLiteral("(Sbiancare per cancellare TUTTE le fatture)"));
     EXPECT_EQ(Controllo<QLabel>(QStringLiteral("Label1(0)"))->text(),
               QStringLiteral("Questo programma effettua la cancellazione delle Fatture"));
     form->PassaA();
@@ -94,7 +96,8 @@ TEST_F(FrmCancFatTest, PurgesWhatItsFieldsSelectAndEndsTheJob)
     Premi(QStringLiteral("comOk"));
     EXPECT_EQ(msg.Testi().first(), QStringLiteral("Confermi cancellazione delle fatture?"));
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
-    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/2", "2023/3", "2023/4", "2023/5"})));
+    EXPECT_TRUE(
+        StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/2", "2023/3", "2023/4", "2023/5"})));
     EXPECT_EQ(chiuse, QStringList({"frmCancFat"}));
     EXPECT_FALSE(form->isVisible());
 }
@@ -107,9 +110,11 @@ TEST_F(FrmCancFatTest, TheDocumentTypeIsDecodedAmongInvoiceTypesOnly)
         const char* descrizione;
     };
     // "DDT" exists but is not an invoice type.
-    for (const Caso& caso : {Caso{"nc", "Fattura di vendita"}, Caso{"DDT", "** INESISTENTE **"}, Caso{"ZZ", "** INESISTENTE **"}}) {
+    for (const Caso& caso :
+         {Caso{"nc", "Fattura di vendita"}, Caso{"DDT", "** INESISTENTE **"}, Caso{"ZZ", "** INESISTENTE **"}}) {
         Scrivi(5, QString::fromLatin1(caso.codice));
-        EXPECT_EQ(Controllo<QLabel>(QStringLiteral("lab(5)"))->text(), QString::fromUtf8(caso.descrizione)) << caso.codice;
+        EXPECT_EQ(Controllo<QLabel>(QStringLiteral("lab(5)"))->text(), QString::fromUtf8(caso.descrizione))
+            << caso.codice;
     }
 }
 
@@ -120,9 +125,10 @@ TEST_F(FrmCancFatTest, AWrongFieldTurnsRedAndTheRunStopsOnIt)
         const char* testo;
         const char* messaggio;
     };
-    for (const Caso& caso : {Caso{50, "31/02/2023", "Data Errata"}, Caso{30, "12a", "Numero Errato: inserire un numero intero"},
-                             Caso{112, "abc", "Numero Errato: inserire un numero intero"},
-                             Caso{110, "20 23", "Numero Errato: inserire un numero intero"}}) {
+    for (const Caso& caso :
+         {Caso{50, "31/02/2023", "Data Errata"}, Caso{30, "12a", "Numero Errato: inserire un numero intero"},
+          Caso{112, "abc", "Numero Errato: inserire un numero intero"},
+          Caso{110, "20 23", "Numero Errato: inserire un numero intero"}}) {
         SCOPED_TRACE(caso.indice);
         Apri();
         Scrivi(caso.indice, QString::fromLatin1(caso.testo));
@@ -167,7 +173,11 @@ TEST_F(FrmCancFatTest, TheDispatcherOpensEachPurgeDialogByItsJobName)
     const QList<Caso> casi{
         {"frmCancFat", "Cancellazione Fatture", 31150, {"OptCanc(1)"}, {"OptCanc(0)"}},
         {"FRMCANCDDT", "Cancellazione DDT", 31100, {}, {"CheTutti", "CheAncheQuelli"}},
-        {"frmcancfatpass", "Cancellazione Fatture Passive", 31155, {"OptCanc(3)"}, {"OptCanc(0)", "OptCanc(1)", "OptCanc(2)"}},
+        {"frmcancfatpass",
+         "Cancellazione Fatture Passive",
+         31155,
+         {"OptCanc(3)"},
+         {"OptCanc(0)", "OptCanc(1)", "OptCanc(2)"}},
     };
     RegistraCancellazioni();
     for (const Caso& caso : casi) {
@@ -182,8 +192,10 @@ TEST_F(FrmCancFatTest, TheDispatcherOpensEachPurgeDialogByItsJobName)
         EXPECT_EQ(dialogo->HelpContextID, caso.aiuto);
         for (int anno : {110, 112})
             EXPECT_EQ(Elemento<QLineEdit>(dialogo.get(), QStringLiteral("txt"), anno)->text(), QStringLiteral("2023"));
-        for (const QString& nome : caso.scelte) EXPECT_TRUE(dialogo->findChild<QAbstractButton*>(nome)->isChecked()) << nome.toStdString();
-        for (const QString& nome : caso.libere) EXPECT_FALSE(dialogo->findChild<QAbstractButton*>(nome)->isChecked()) << nome.toStdString();
+        for (const QString& nome : caso.scelte)
+            EXPECT_TRUE(dialogo->findChild<QAbstractButton*>(nome)->isChecked()) << nome.toStdString();
+        for (const QString& nome : caso.libere)
+            EXPECT_FALSE(dialogo->findChild<QAbstractButton*>(nome)->isChecked()) << nome.toStdString();
     }
 }
 

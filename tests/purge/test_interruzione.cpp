@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kAnno = 2023;
 
-const QStringList kTabelle{"FatTest", "FatDett", "FatLiv", "FatMatr", "FatDetFe", "FatSpese", "FatScadenze", "FatTestFe"};
+const QStringList kTabelle{"FatTest",  "FatDett",  "FatLiv",      "FatMatr",
+                           "FatDetFe", "FatSpese", "FatScadenze", "FatTestFe"};
 
 // Rows per invoice and table: "year/number" -> "table=count ..." of its tables.
 QMap<QString, QString> RighePerFattura(const QString& file)
@@ -23,10 +24,10 @@ QMap<QString, QString> RighePerFattura(const QString& file)
     QMap<QString, QString> righe;
     RecDat rs;
     const auto leggi = [&](const QString& tabella, const QString& anno, const QString& numero) {
-        const QString nome = rs.Open(db, conn, QString(),
-                                     QStringLiteral("SELECT %1 AS a, %2 AS n, COUNT(*) AS c FROM %3 GROUP BY %1, %2")
-                                         .arg(anno, numero, tabella),
-                                     false, RsSolaLettura);
+        const QString nome = rs.Open(
+            db, conn, QString(),
+            QStringLiteral("SELECT %1 AS a, %2 AS n, COUNT(*) AS c FROM %3 GROUP BY %1, %2").arg(anno, numero, tabella),
+            false, RsSolaLettura);
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             righe[rs.Value(nome, "a").toString() + u'/' + rs.Value(nome, "n").toString()] +=
                 tabella + u'=' + rs.Value(nome, "c").toString() + u' ';
@@ -80,8 +81,7 @@ TEST_F(InterruzioneTest, KilledHalfwayEveryInvoiceIsWhollyThereOrWhollyGone)
     const QString completa = cartella->filePath(QStringLiteral("completa.db"));
     qint64 ms = 0;
     const int transazioniInterrotte = InterrompiAFrazioni(
-        QStringLiteral(CARDELLO_CANCELLAZIONE_PROCESSO),
-        [](int decimi) { return CopiaPerDecimi(Base(), decimi); },
+        QStringLiteral(CARDELLO_CANCELLAZIONE_PROCESSO), [](int decimi) { return CopiaPerDecimi(Base(), decimi); },
         [&](const QString& file) {
             const QMap<QString, QString> dopo = RighePerFattura(file);
             QStringList parziali;
@@ -94,7 +94,8 @@ TEST_F(InterruzioneTest, KilledHalfwayEveryInvoiceIsWhollyThereOrWhollyGone)
         ms, {QString::number(kAnno)});
     ASSERT_GT(ms, 0) << "la cancellazione indisturbata non è terminata";
     EXPECT_TRUE(RighePerFattura(completa).isEmpty());
-    EXPECT_GT(transazioniInterrotte, 0) << "nessuna interruzione è caduta durante le cancellazioni (durata " << ms << " ms)";
+    EXPECT_GT(transazioniInterrotte, 0) << "nessuna interruzione è caduta durante le cancellazioni (durata " << ms
+                                        << " ms)";
 }
 
 }  // namespace

@@ -30,8 +30,12 @@ void SuRicalcolo::SetUp()
     Listino(QStringLiteral("BASE"), QStringLiteral("N"), QString(), QStringLiteral("0"));
     Listino(QStringLiteral("CLI"), QStringLiteral("N"), QStringLiteral("5"), QStringLiteral("S"));
     Articolo(QStringLiteral("ART"));
-    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Listino", "CLI"},
-                                             {"Categoria", "K1"}, {"IndSped", "SP1"}});
+    Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"},
+                                             {"Mastro", "01"},
+                                             {"Conto", "000001"},
+                                             {"Listino", "CLI"},
+                                             {"Categoria", "K1"},
+                                             {"IndSped", "SP1"}});
     Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000002"}});
     Inserisci(QStringLiteral("Zone"), {{"Zona", "Z1"}, {"Sconto", 2.5}, {"ScontoLire", 5000.0}});
     Inserisci(QStringLiteral("Zone"), {{"Zona", "Z2"}, {"Sconto", 12.0}, {"ScontoLire", 20000.0}});
@@ -39,39 +43,55 @@ void SuRicalcolo::SetUp()
 
 void SuRicalcolo::Listino(const QString& listino, const QString& ivato, const QString& sconto, const QString& modo)
 {
-    Inserisci(QStringLiteral("Listini"), {{"Listino", listino}, {"Ivato", ivato}, {"Sconto", sconto}, {"ScoSomSost", modo}});
+    Inserisci(QStringLiteral("Listini"),
+              {{"Listino", listino}, {"Ivato", ivato}, {"Sconto", sconto}, {"ScoSomSost", modo}});
 }
 
 void SuRicalcolo::Articolo(const QString& articolo, const Valori& altri)
 {
-    Inserisci(QStringLiteral("Articoli"), ConAltri({{"Articolo", articolo}, {"ArtGruppo", "G1"}, {"ArtSottoGru", "S1"}}, altri));
+    Inserisci(QStringLiteral("Articoli"),
+              ConAltri({{"Articolo", articolo}, {"ArtGruppo", "G1"}, {"ArtSottoGru", "S1"}}, altri));
 }
-
 
 void SuRicalcolo::Prezzo(const QString& articolo, const QString& listino, const QDate& inizio, double prezzo,
                          const Valori& altri)
 {
-    Inserisci(QStringLiteral("ArtListini"),
-              ConAltri({{"Articolo", articolo}, {"Listino", listino}, {"Livello1", gsLivelloAssente},
-                        {"Livello2", gsLivelloAssente}, {"DataInizio", inizio}, {"DataFine", QDate(9999, 12, 31)},
-                        {"Prezzo", prezzo}, {"PrezzoLire", prezzo}, {"ScoSomSost", "0"}},
-                       altri));
+    Inserisci(QStringLiteral("ArtListini"), ConAltri({{"Articolo", articolo},
+                                                      {"Listino", listino},
+                                                      {"Livello1", gsLivelloAssente},
+                                                      {"Livello2", gsLivelloAssente},
+                                                      {"DataInizio", inizio},
+                                                      {"DataFine", QDate(9999, 12, 31)},
+                                                      {"Prezzo", prezzo},
+                                                      {"PrezzoLire", prezzo},
+                                                      {"ScoSomSost", "0"}},
+                                                     altri));
 }
 
 void SuRicalcolo::Promozione(const QString& articolo, const QString& listino, const QDate& inizio, const QDate& fine,
                              double prezzo, const Valori& altri)
 {
-    Inserisci(QStringLiteral("ArtLisPromozioni"),
-              ConAltri({{"Articolo", articolo}, {"Listino", listino}, {"Livello1", gsLivelloAssente},
-                        {"Livello2", gsLivelloAssente}, {"DataInizioProm", inizio}, {"DataFineProm", fine},
-                        {"PrezzoProm", prezzo}, {"PrezzoLireProm", prezzo}, {"ScontoClie", "N"}, {"MessProm", "N"}},
-                       altri));
+    Inserisci(QStringLiteral("ArtLisPromozioni"), ConAltri({{"Articolo", articolo},
+                                                            {"Listino", listino},
+                                                            {"Livello1", gsLivelloAssente},
+                                                            {"Livello2", gsLivelloAssente},
+                                                            {"DataInizioProm", inizio},
+                                                            {"DataFineProm", fine},
+                                                            {"PrezzoProm", prezzo},
+                                                            {"PrezzoLireProm", prezzo},
+                                                            {"ScontoClie", "N"},
+                                                            {"MessProm", "N"}},
+                                                           altri));
 }
 
 void SuRicalcolo::ScontoChiave(const QString& tabella, const Valori& valori)
 {
-    Valori base{{"Articolo", gsLivelloAssente}, {"Gruppo", "~ç"},           {"Mastro", "~ç"},
-                {"Conto", gsLivelloAssente},    {"Categoria", gsLivelloAssente}, {"ArtGruppo", gsLivelloAssente},
+    Valori base{{"Articolo", gsLivelloAssente},
+                {"Gruppo", "~ç"},
+                {"Mastro", "~ç"},
+                {"Conto", gsLivelloAssente},
+                {"Categoria", gsLivelloAssente},
+                {"ArtGruppo", gsLivelloAssente},
                 {"ArtSottoGru", gsLivelloAssente}};
     if (tabella.compare(u"Sconti", Qt::CaseInsensitive) == 0)
         base.append(qMakePair(QStringLiteral("Tipo"), QVariant(QStringLiteral("~"))));
@@ -94,7 +114,8 @@ void SuRicalcolo::RigaArticolo(const QString& dettagli, int numRif, int rigDet, 
 
 RicalcoloPrezzi::Esito SuRicalcolo::Ricalcola(const SelezioneRicalcolo& selezione)
 {
-    RicalcoloPrezzi ricalcolo(ContestoAzienda{.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb(), .menu = &m_menu});
+    RicalcoloPrezzi ricalcolo(
+        ContestoAzienda{.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb(), .menu = &m_menu});
     return ricalcolo.Esegui(selezione, m_avanzamento);
 }
 
@@ -109,9 +130,9 @@ SelezioneRicalcolo SuRicalcolo::Entrambe()
 QVariant SuRicalcolo::Leggi(const QString& tabella, const QString& condizione, const QString& colonna)
 {
     RecDat rec;
-    const QString rs = rec.Open(Db(), Conn(), QString(),
-                                QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(colonna, tabella, condizione), false,
-                                RsSolaLettura);
+    const QString rs =
+        rec.Open(Db(), Conn(), QString(),
+                 QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(colonna, tabella, condizione), false, RsSolaLettura);
     const QVariant valore = rec.NoRecords(rs) ? QVariant() : rec.ValueNull(rs, colonna);
     rec.Close(rs);
     return valore;

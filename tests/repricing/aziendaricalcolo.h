@@ -1,10 +1,9 @@
 #pragma once
 
 #include "jobs/repricing/run/ricalcoloprezzi.h"
-#include "tests/support/avanzamentoregistrato.h"
 #include "tests/footer/fixturepiede.h"
+#include "tests/support/avanzamentoregistrato.h"
 #include "tests/support/messaggi_scriptati.h"
-
 
 // The company of the price recalculation tests, on the footer's masters
 // (currencies "Euro" 2/3 decimals, "L." 0/0, "USD" 2/2 with "/"; VAT "22";

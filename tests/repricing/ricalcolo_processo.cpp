@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     const QString conn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
     const AziendaInstallata azienda(db, conn);
     MenuProva menu;
-    menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"), QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
+    menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"),
+                          QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QLatin1String(ParametriAziendaRicalcolo::GesTaglie));
     ggMenuClient = &menu;
     PrimoPulsante conferma;
@@ -38,8 +39,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     AvanzamentoNullo avanzamento;
     const bool terminata =
-        RicalcoloPrezzi(ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
-            .Esegui(selezione, avanzamento) == RicalcoloPrezzi::Esito::Terminata;
+        RicalcoloPrezzi(
+            ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
+            .Esegui(selezione, avanzamento)
+        == RicalcoloPrezzi::Esito::Terminata;
     if (terminata) std::puts("fine");
     std::fflush(stdout);
     ImpostaServizioMessaggi(nullptr);

@@ -47,7 +47,10 @@ protected:
 
     QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
     template <class T = QWidget>
-    T* Controllo(const QString& nome) { return form->findChild<T*>(nome); }
+    T* Controllo(const QString& nome)
+    {
+        return form->findChild<T*>(nome);
+    }
     // Types into a field and leaves it by Tab, as the user does.
     void Scrivi(int indice, const QString& testo)
     {
@@ -105,19 +108,29 @@ TEST_P(FrmRicalcolo, ChecksStopTheClickWithTheirMessageAndFocus)
     };
     const QList<Caso> casi{
         {"year not a number", {{5, "20x"}}, "Errore nel campo 'Anno'", 5},
-        {"entry dates reversed", {{10, "10/03/2024"}, {20, "01/03/2024"}},
-         "Si prega di inserire le date di inserimento in ordine crescente", -1},
-        {"entry numbers reversed", {{5, "2024"}, {30, "5"}, {40, "2"}},
-         "Si prega di inserire i numeri di inserimento in ordine crescente", -1},
+        {"entry dates reversed",
+         {{10, "10/03/2024"}, {20, "01/03/2024"}},
+         "Si prega di inserire le date di inserimento in ordine crescente",
+         -1},
+        {"entry numbers reversed",
+         {{5, "2024"}, {30, "5"}, {40, "2"}},
+         "Si prega di inserire i numeri di inserimento in ordine crescente",
+         -1},
         {"numbers without year", {{40, "3"}}, "Inserire anche l'anno di riferimento", 5},
-        {"document dates reversed", {{70, "A"}, {50, "10/03/2024"}, {60, "01/03/2024"}},
-         "Si prega di inserire le date di ddt in ordine crescente", -1},
-        {"document numbers reversed", {{70, "A"}, {80, "9"}, {90, "2"}},
-         "Si prega di inserire i numeri documento in ordine crescente", -1},
+        {"document dates reversed",
+         {{70, "A"}, {50, "10/03/2024"}, {60, "01/03/2024"}},
+         "Si prega di inserire le date di ddt in ordine crescente",
+         -1},
+        {"document numbers reversed",
+         {{70, "A"}, {80, "9"}, {90, "2"}},
+         "Si prega di inserire i numeri documento in ordine crescente",
+         -1},
         {"document numbers without prefix", {{80, "1"}}, "Inserire anche il prefisso del documento", 70},
         {"wrong date", {{10, "32/13/2024"}}, "Errore in un campo", 10},
-        {"invoice block checked with DDTs only", {{205, "2024"}, {230, "5"}, {240, "2"}},
-         "Si prega di inserire i numeri di inserimento in ordine crescente", -1},
+        {"invoice block checked with DDTs only",
+         {{205, "2024"}, {230, "5"}, {240, "2"}},
+         "Si prega di inserire i numeri di inserimento in ordine crescente",
+         -1},
         // The DDT block's last check already finds any field of the dialog in error.
         {"invoice year wrong", {{205, "x"}}, "Errore in un campo", 205},
     };

@@ -33,11 +33,13 @@ void Classifica(DbAzienda& db, const QString& conn, const QString& testata, cons
     QMap<QString, QPair<int, int>> prezzi;  // document -> rows at 1, rows repriced
     RecDat rec;
     for (const QString& tabella : {dettagli, livelli}) {
-        const QString rs = rec.Open(db, conn, QString(),
-                                    QStringLiteral("SELECT Anno, NumRif, SUM(CASE WHEN ValUnitario = 1 THEN 1 ELSE 0 END) AS Vecchi,"
-                                                   " SUM(CASE WHEN ValUnitario = 1 THEN 0 ELSE 1 END) AS Nuovi FROM %1"
-                                                   " GROUP BY Anno, NumRif").arg(tabella),
-                                    false, RsSolaLettura);
+        const QString rs =
+            rec.Open(db, conn, QString(),
+                     QStringLiteral("SELECT Anno, NumRif, SUM(CASE WHEN ValUnitario = 1 THEN 1 ELSE 0 END) AS Vecchi,"
+                                    " SUM(CASE WHEN ValUnitario = 1 THEN 0 ELSE 1 END) AS Nuovi FROM %1"
+                                    " GROUP BY Anno, NumRif")
+                         .arg(tabella),
+                     false, RsSolaLettura);
         for (; !rec.Eof(rs); rec.MoveNext(rs)) {
             auto& p = prezzi[rec.Value(rs, "Anno").toString() + u'/' + rec.Value(rs, "NumRif").toString()];
             p.first += rec.Value(rs, "Vecchi").toInt();
@@ -46,8 +48,8 @@ void Classifica(DbAzienda& db, const QString& conn, const QString& testata, cons
         rec.Close(rs);
     }
     const QString rs = rec.Open(db, conn, QString(),
-                                QStringLiteral("SELECT Anno, NumRif, TotDocum, TotMerce, TotIva FROM %1").arg(testata), false,
-                                RsSolaLettura);
+                                QStringLiteral("SELECT Anno, NumRif, TotDocum, TotMerce, TotIva FROM %1").arg(testata),
+                                false, RsSolaLettura);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         const QString doc = rec.Value(rs, "Anno").toString() + u'/' + rec.Value(rs, "NumRif").toString();
         const auto [vecchi, nuovi] = prezzi.value(doc);
@@ -64,10 +66,12 @@ void Classifica(DbAzienda& db, const QString& conn, const QString& testata, cons
         piede.obErrNoDett = false;
         piede.CalcPiedeFat(int16_t(rec.Value(rs, "Anno").toInt()), rec.Value(rs, "NumRif").toInt(), false, -1);
         const auto uguale = [&](const char* colonna, Currency totale) {
-            return qAbs(UtilComuni::ConvDouble(rec.Value(rs, colonna)) - UtilComuni::ArrotondaValore(totale.toDouble(), "A", 1, -2)) < 0.001;
+            return qAbs(UtilComuni::ConvDouble(rec.Value(rs, colonna))
+                        - UtilComuni::ArrotondaValore(totale.toDouble(), "A", 1, -2))
+                   < 0.001;
         };
-        if (!senzaTotali && vecchi == 0 && piede.oiNumErrori == 0 && uguale("TotDocum", piede.odTotFattura) &&
-            uguale("TotMerce", piede.odTotMerce) && uguale("TotIva", piede.odTotIva))
+        if (!senzaTotali && vecchi == 0 && piede.oiNumErrori == 0 && uguale("TotDocum", piede.odTotFattura)
+            && uguale("TotMerce", piede.odTotMerce) && uguale("TotIva", piede.odTotIva))
             ++stato.ricalcolati;
         else
             stato.parziali.append(testata + u' ' + doc);
@@ -124,12 +128,12 @@ TEST_F(InterruzioneRicalcolo, KilledHalfwayEveryDocumentIsUntouchedOrWhollyRecal
     // cut into a document's transaction.
     qint64 ms = 0;
     const int interruzioni = InterrompiAFrazioni(
-        QStringLiteral(CARDELLO_RICALCOLO_PROCESSO),
-        [](int decimi) { return CopiaPerDecimi(Base(), decimi); },
+        QStringLiteral(CARDELLO_RICALCOLO_PROCESSO), [](int decimi) { return CopiaPerDecimi(Base(), decimi); },
         [&](const QString& file) {
             const Stato stato = StatoDocumenti(file);
-            EXPECT_TRUE(stato.parziali.isEmpty()) << stato.parziali.size() << " documenti ricalcolati in parte, per esempio "
-                                                  << stato.parziali.mid(0, 3).join("; ").toStdString();
+            EXPECT_TRUE(stato.parziali.isEmpty())
+                << stato.parziali.size() << " documenti ricalcolati in parte, per esempio "
+                << stato.parziali.mid(0, 3).join("; ").toStdString();
             EXPECT_EQ(stato.intatti + stato.ricalcolati, 2 * kDocumenti);
         },
         ms);

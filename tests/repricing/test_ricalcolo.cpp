@@ -45,9 +45,14 @@ TEST_P(Ricalcolo, RowsGetTheirPricesDiscountsAndValuesAsWorkedByHand)
     ScontoChiave("ScoQua", {{"Articolo", "QTA"}, {"DaQuantita", 10.0}, {"Sconto", "5"}});
     ScontoChiave("ScoQua", {{"Articolo", "QTA"}, {"DaQuantita", 50.0}, {"Sconto", "8"}});
     ScontoChiave("ScoQua", {{"Articolo", "PRI"}, {"Categoria", "K1"}, {"Sconto", "3"}});
-    ScontoChiave("ScoQua", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"ArtGruppo", "GP"},
-                            {"ArtSottoGru", "SP"}, {"Sconto", "7"}});
-    ScontoChiave("ScoQua", {{"Articolo", "SOS"}, {"DaQuantita", 1.0}, {"Sconto", "4"}, {"ScoTabSost", "S"}, {"ScoCliSost", "s"}});
+    ScontoChiave("ScoQua", {{"Gruppo", "06"},
+                            {"Mastro", "01"},
+                            {"Conto", "000001"},
+                            {"ArtGruppo", "GP"},
+                            {"ArtSottoGru", "SP"},
+                            {"Sconto", "7"}});
+    ScontoChiave("ScoQua",
+                 {{"Articolo", "SOS"}, {"DaQuantita", 1.0}, {"Sconto", "4"}, {"ScoTabSost", "S"}, {"ScoCliSost", "s"}});
     const Valori cliente{{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "3"}};
     ScontoChiave("Sconti", cliente + Valori{{"Articolo", "SOS"}, {"Sconto", "6"}, {"SommaSost", "N"}});
     ScontoChiave("Sconti", cliente + Valori{{"Articolo", "SCC"}, {"Sconto", "6"}, {"SommaSost", "C"}});
@@ -167,7 +172,6 @@ TEST_P(Ricalcolo, RowsGetTheirPricesDiscountsAndValuesAsWorkedByHand)
     EXPECT_EQ(m_msg.Ultimo().richiesta.pvFontSize, 24);
 }
 
-
 // With sizes managed every level record is priced on its level row, and the
 // main row takes the sum of its level rows, the one just priced included.
 TEST_P(Ricalcolo, LevelRowsArePricedAndTheMainRowTakesTheirSum)
@@ -189,8 +193,14 @@ TEST_P(Ricalcolo, LevelRowsArePricedAndTheMainRowTakesTheirSum)
             double qta;
         } livelli[] = {{"S", 1}, {"M", 2}, {"L", 3}};
         for (const auto& l : livelli)
-            Inserisci(L, {{"Anno", 2024}, {"NumRif", numRif}, {"RigLiv", 1}, {"Livello1", l.livello},
-                          {"Livello2", gsLivelloAssente}, {"Qta", l.qta}, {"ValUnitario", 0.0}, {"ValTotale", 0.0},
+            Inserisci(L, {{"Anno", 2024},
+                          {"NumRif", numRif},
+                          {"RigLiv", 1},
+                          {"Livello1", l.livello},
+                          {"Livello2", gsLivelloAssente},
+                          {"Qta", l.qta},
+                          {"ValUnitario", 0.0},
+                          {"ValTotale", 0.0},
                           {"LivGruppo1", "TG"}});
     }
 
@@ -241,7 +251,9 @@ TEST_P(Ricalcolo, EachDocumentGetsItsPriceListAndShippingAddress)
     };
     const Caso casi[] = {
         {false, {"ALT", "BASE", "ALT"}, {30, 10, 30}},
-        {true, {"CLI", "BASE", "BASE"}, {19, 10, 10}},  // the customer's list row takes the list's mode and discount "5"
+        {true,
+         {"CLI", "BASE", "BASE"},
+         {19, 10, 10}},  // the customer's list row takes the list's mode and discount "5"
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.aggListino ? "customer's list" : "header's list");

@@ -99,9 +99,9 @@ TEST_P(RicalcoloCasi, ProgressCountsTheRecordsOfEachPass)
     DocumentoSemplice("Fat", 1);
     RigaArticolo("FatDett", 1, 2, "ART", 1);
     ASSERT_EQ(Ricalcola(Entrambe()), RicalcoloPrezzi::Esito::Terminata);
-    EXPECT_EQ(m_avanzamento.Passi(),
-              QStringList({"Inizia 1 DDT", "Avanza 1 Anno: 2024  Numero: 1  Riga: 1", "Chiudi", "Inizia 2 Fatture",
-                           "Avanza 1 Anno: 2024  Numero: 1  Riga: 1", "Avanza 2 Anno: 2024  Numero: 1  Riga: 2", "Chiudi"}));
+    EXPECT_EQ(m_avanzamento.Passi(), QStringList({"Inizia 1 DDT", "Avanza 1 Anno: 2024  Numero: 1  Riga: 1", "Chiudi",
+                                                  "Inizia 2 Fatture", "Avanza 1 Anno: 2024  Numero: 1  Riga: 1",
+                                                  "Avanza 2 Anno: 2024  Numero: 1  Riga: 2", "Chiudi"}));
     EXPECT_TRUE(m_avanzamento.Coerente());
 }
 
@@ -152,13 +152,16 @@ TEST_P(RicalcoloCasi, AnErrorRollsBackOnlyTheDocumentInProgress)
 {
     for (int n : {1, 2, 3}) DocumentoSemplice("Fat", n, {{"Listino", ""}});
     if (DialettoDb() == Dialetto::Sqlite) {
-        Esegui("CREATE TRIGGER rifiuta BEFORE UPDATE OF TotDocum ON FatTest WHEN NEW.NumRif = 2 "
-               "BEGIN SELECT RAISE(ABORT, 'aggiornamento rifiutato'); END");
+        Esegui(
+            "CREATE TRIGGER rifiuta BEFORE UPDATE OF TotDocum ON FatTest WHEN NEW.NumRif = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'aggiornamento rifiutato'); END");
     } else {
-        Esegui("CREATE FUNCTION rifiuta() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'aggiornamento rifiutato'; END $$ "
-               "LANGUAGE plpgsql");
-        Esegui("CREATE TRIGGER rifiuta BEFORE UPDATE OF TotDocum ON FatTest FOR EACH ROW WHEN (NEW.NumRif = 2) "
-               "EXECUTE FUNCTION rifiuta()");
+        Esegui(
+            "CREATE FUNCTION rifiuta() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'aggiornamento rifiutato'; END $$ "
+            "LANGUAGE plpgsql");
+        Esegui(
+            "CREATE TRIGGER rifiuta BEFORE UPDATE OF TotDocum ON FatTest FOR EACH ROW WHEN (NEW.NumRif = 2) "
+            "EXECUTE FUNCTION rifiuta()");
     }
     SelezioneRicalcolo selezione;
     selezione.fatture = true;
@@ -189,15 +192,20 @@ TEST_P(RicalcoloCasi, StoppingRollsBackTheDocumentInProgress)
     EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 2, 1), "ValTotale"), 1);
 }
 
-
 // "Fat.ScontoQta" "n" switches quantity discounts off, and a discount-table
 // price then replaces the unit price; with them on, the quantity row keeps
 // the price against the table row.
 TEST_P(RicalcoloCasi, QuantityDiscountsCanBeSwitchedOff)
 {
     ScontoChiave("ScoQua", {{"Articolo", "ART"}, {"DaQuantita", 1.0}, {"Sconto", "5"}});
-    ScontoChiave("Sconti", {{"Articolo", "ART"}, {"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"Tipo", "3"},
-                            {"Prezzo", 8.0}, {"Sconto", "2"}, {"SommaSost", "N"}});
+    ScontoChiave("Sconti", {{"Articolo", "ART"},
+                            {"Gruppo", "06"},
+                            {"Mastro", "01"},
+                            {"Conto", "000001"},
+                            {"Tipo", "3"},
+                            {"Prezzo", 8.0},
+                            {"Sconto", "2"},
+                            {"SommaSost", "N"}});
     DocumentoSemplice("Fat", 1);
     struct Caso {
         const char* parametro;

@@ -29,12 +29,13 @@ TEST(Riepilogo, ConteggiSalvatiEConfrontati)
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM FatDett WHERE n >= 100")));
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM FatTest")));
         const QString riepilogo = RiepilogoModifiche(prima, ContaRighe(db));
-        EXPECT_EQ(riepilogo, "Righe per tabella prima e dopo il lavoro:\n"
-                             "  Tabella      Prima       Dopo  Differenza\n"
-                             "  FatDett      1.500        100      -1.400\n"
-                             "  FatTest          3          0          -3\n"
-                             "  Totale       1.504        101      -1.403\n"
-                             "Tabelle invariate: 1.\n");
+        EXPECT_EQ(riepilogo,
+                  "Righe per tabella prima e dopo il lavoro:\n"
+                  "  Tabella      Prima       Dopo  Differenza\n"
+                  "  FatDett      1.500        100      -1.400\n"
+                  "  FatTest          3          0          -3\n"
+                  "  Totale       1.504        101      -1.403\n"
+                  "Tabelle invariate: 1.\n");
         bool letti = true;
         LeggiConteggi(QStringLiteral("FatTest 3\n"), letti);
         EXPECT_FALSE(letti);

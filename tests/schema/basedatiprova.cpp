@@ -1,12 +1,11 @@
 #include "tests/schema/basedatiprova.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,7 +13,10 @@ std::atomic<int> progressivo{0};
 
 QString NuovoNome(const char* prefisso)
 {
-    return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefisso)).arg(QCoreApplication::applicationPid()).arg(++progressivo);
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(prefisso))
+        .arg(QCoreApplication::applicationPid())
+        .arg(++progressivo);
 }
 
 }  // namespace
@@ -29,8 +31,10 @@ QString ConnessionePostgres(const QString& database)
     QString connessione = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
     if (connessione.startsWith(QLatin1String("ODBC;"), Qt::CaseInsensitive)) connessione = connessione.mid(5);
     if (database.isEmpty()) return connessione;
-    static const QRegularExpression attributo(QStringLiteral("(^|;)\\s*DATABASE\\s*=[^;]*"), QRegularExpression::CaseInsensitiveOption);
-    if (connessione.contains(attributo)) return QString(connessione).replace(attributo, QStringLiteral("\\1DATABASE=") + database);
+    static const QRegularExpression attributo(QStringLiteral("(^|;)\\s*DATABASE\\s*=[^;]*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (connessione.contains(attributo))
+        return QString(connessione).replace(attributo, QStringLiteral("\\1DATABASE=") + database);
     return connessione + QStringLiteral(";DATABASE=") + database;
 }
 
@@ -52,7 +56,8 @@ BaseDatiProva::BaseDatiProva(Dialetto dialetto) : m_dialetto(dialetto), m_connes
             return;
         }
         QSqlQuery q(admin);
-        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(m_nomePostgres))) {
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+                        .arg(m_nomePostgres))) {
             m_errore = q.lastError().text();
             m_nomePostgres.clear();
             return;

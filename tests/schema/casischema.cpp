@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 void SchemaAzienda::SetUp()
 {
@@ -38,10 +38,21 @@ QStringList Colonne(QSqlDatabase& db, const QString& tabella)
 TEST_P(SchemaAzienda, OgniFamigliaCreataENomiInQualsiasiMaiuscolo)
 {
     const QStringList tabelle = {
-        "LockGest", "Articoli", "pianoconti", "TABIVA", "MovMagDettApp", "DdtRintracciaApp", "FatTest",
-        "ordventest", "MovPnIvaFitt", "Scadenze", "FatXmlPag",
+        "LockGest",
+        "Articoli",
+        "pianoconti",
+        "TABIVA",
+        "MovMagDettApp",
+        "DdtRintracciaApp",
+        "FatTest",
+        "ordventest",
+        "MovPnIvaFitt",
+        "Scadenze",
+        "FatXmlPag",
         // Names that begin with a digit stand quoted, in lower case as the program writes them.
-        "\"0_righeddt\"", "\"0_tiskentab\"", "\"0kes_tabclipag\"",
+        "\"0_righeddt\"",
+        "\"0_tiskentab\"",
+        "\"0kes_tabclipag\"",
     };
     for (const QString& tabella : tabelle) {
         EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM " + tabella).toInt(), 0) << tabella.toStdString();
@@ -51,10 +62,19 @@ TEST_P(SchemaAzienda, OgniFamigliaCreataENomiInQualsiasiMaiuscolo)
 TEST_P(SchemaAzienda, GemelliConLeColonneDelleTabelleVive)
 {
     const QList<std::pair<QString, QString>> coppie = {
-        {"DdtDett", "DdtDettApp"}, {"DdtDett", "FatDett"}, {"DdtDett", "FatDettApp"}, {"DdtLiv", "DdtLivApp"},
-        {"DdtLiv", "FatLivApp"}, {"DdtMatr", "FatMatrApp"}, {"MovMagDett", "MovMagDettApp"},
-        {"MovMagLiv", "MovMagLivApp"}, {"MovMagRintraccia", "DdtRintraccia"}, {"MovMagRintraccia", "FattRintracciaApp"},
-        {"MovPnTesFatt", "MovPnTes"}, {"MovPnDettFatt", "MovPnDettFitt"}, {"FatDetFe", "FatDetFeApp"},
+        {"DdtDett", "DdtDettApp"},
+        {"DdtDett", "FatDett"},
+        {"DdtDett", "FatDettApp"},
+        {"DdtLiv", "DdtLivApp"},
+        {"DdtLiv", "FatLivApp"},
+        {"DdtMatr", "FatMatrApp"},
+        {"MovMagDett", "MovMagDettApp"},
+        {"MovMagLiv", "MovMagLivApp"},
+        {"MovMagRintraccia", "DdtRintraccia"},
+        {"MovMagRintraccia", "FattRintracciaApp"},
+        {"MovPnTesFatt", "MovPnTes"},
+        {"MovPnDettFatt", "MovPnDettFitt"},
+        {"FatDetFe", "FatDetFeApp"},
     };
     for (const auto& [viva, gemella] : coppie) {
         const QStringList colonne = Colonne(Db(), viva);
@@ -75,7 +95,8 @@ TEST_P(SchemaAzienda, CodiciConfrontatiSenzaMaiuscole)
         {"SELECT COUNT(*) FROM FattDocumenti WHERE Tipo = 'f'", 1},
         {"SELECT COUNT(*) FROM fattdocumenti WHERE TIPO = 'F'", 1},
         {"SELECT COUNT(*) FROM FatTest INNER JOIN FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento"
-         " WHERE FattDocumenti.Tipo = 'f'", 1},
+         " WHERE FattDocumenti.Tipo = 'f'",
+         1},
         {"SELECT COUNT(*) FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta WHERE Monete.NumDec = 2", 1},
         {"SELECT COUNT(*) FROM FatTest WHERE FattDocumento IN ('FV', 'NC')", 1},
         {"SELECT COUNT(*) FROM FattDocumenti WHERE Tipo = 'B'", 0},
@@ -87,7 +108,8 @@ TEST_P(SchemaAzienda, MarcatoreAssenteConservatoByteAByte)
 {
     const QString marcatore = QString::fromUtf8("~ç~");
     QSqlQuery q(Db());
-    ASSERT_TRUE(q.prepare("INSERT INTO DdtLiv (Anno, NumRif, RigLiv, Livello1, Livello2) VALUES (2024, 1, 1, ?, '~ç~')"));
+    ASSERT_TRUE(
+        q.prepare("INSERT INTO DdtLiv (Anno, NumRif, RigLiv, Livello1, Livello2) VALUES (2024, 1, 1, ?, '~ç~')"));
     q.addBindValue(marcatore);
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
 
@@ -115,14 +137,19 @@ TEST_P(SchemaAzienda, ChiaveDiLockGestRifiutaIDoppioni)
         {"INSERT INTO LockGest (Tipo, Anno, NumReg, Utente) VALUES ('F', 2025, 1, 'altro')", true},
     };
     for (const auto& [sql, accettata] : casi) EXPECT_EQ(Prova(Db(), sql), accettata) << sql.toStdString();
-    EXPECT_EQ(Scalare(Db(), "SELECT Utente FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1").toString(), "demo");
+    EXPECT_EQ(Scalare(Db(), "SELECT Utente FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1").toString(),
+              "demo");
 }
 
 TEST_P(SchemaAzienda, RigheCreateConLaSolaChiavePartonoDaZero)
 {
-    Esegui(Db(), "INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2) VALUES (2024, '01', 'A1', '~ç~', '~ç~')");
+    Esegui(Db(),
+           "INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2) VALUES (2024, '01', 'A1', '~ç~', "
+           "'~ç~')");
     Esegui(Db(), "INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2) VALUES (2024, 'A1', '~ç~', '~ç~')");
-    Esegui(Db(), "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) VALUES (2024, '1', '60', '01', '0001')");
+    Esegui(Db(),
+           "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) VALUES (2024, '1', '60', "
+           "'01', '0001')");
     Esegui(Db(), "INSERT INTO Scadenze (Anno, NumProg) VALUES (2024, 1)");
     const QStringList zeri = {
         "SELECT QtaCarico + ValCarico + ProgrQta5 + ProgrQtaIniz1 + QtaImpCli FROM ArticoliProg",
@@ -135,7 +162,9 @@ TEST_P(SchemaAzienda, RigheCreateConLaSolaChiavePartonoDaZero)
         EXPECT_FALSE(v.isNull()) << sql.toStdString();
         EXPECT_EQ(v.toDouble(), 0.0) << sql.toStdString();
     }
-    EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM ArticoliProg WHERE DataUltCarico IS NULL AND DataUltScarico IS NULL").toInt(), 1);
+    EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM ArticoliProg WHERE DataUltCarico IS NULL AND DataUltScarico IS NULL")
+                  .toInt(),
+              1);
     EXPECT_EQ(Scalare(Db(), "SELECT COUNT(*) FROM Scadenze WHERE DataDist IS NULL").toInt(), 1);
 }
 
@@ -170,22 +199,29 @@ TEST_P(SchemaAzienda, ComuniDelMenuUnitiAlPianoDeiConti)
             menu.setDatabaseName(fileMenu);
             ASSERT_TRUE(menu.open());
             ApplicaSchemaMenu(menu, Dialetto::Sqlite);
-            Esegui(menu, "INSERT INTO Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', 'RM', 'H501')");
+            Esegui(menu,
+                   "INSERT INTO Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', 'RM', "
+                   "'H501')");
             menu.close();
         }
         QSqlDatabase::removeDatabase("menu_prova");
     } else {
         ApplicaSchemaMenu(Db(), Dialetto::Postgres);
-        Esegui(Db(), "INSERT INTO menu.Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', 'RM', 'H501')");
+        Esegui(Db(),
+               "INSERT INTO menu.Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', "
+               "'RM', 'H501')");
     }
-    Esegui(Db(), "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Comune, Pr) VALUES ('14', '01', '00001', 'FORLì', 'fc')");
-    Esegui(Db(), "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Comune, Pr) VALUES ('14', '01', '00002', 'Roma', 'MI')");
+    Esegui(Db(),
+           "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Comune, Pr) VALUES ('14', '01', '00001', 'FORLì', 'fc')");
+    Esegui(Db(),
+           "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Comune, Pr) VALUES ('14', '01', '00002', 'Roma', 'MI')");
 
     CollegaDbMenu(Db(), DialettoDb(), fileMenu);
     CollegaDbMenu(Db(), DialettoDb(), fileMenu);
-    const QString sql = "SELECT PianoConti.Conto, Comuni.CodErariale FROM PianoConti"
-                        " LEFT JOIN menu.Comuni AS Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv"
-                        " ORDER BY PianoConti.Conto";
+    const QString sql =
+        "SELECT PianoConti.Conto, Comuni.CodErariale FROM PianoConti"
+        " LEFT JOIN menu.Comuni AS Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv"
+        " ORDER BY PianoConti.Conto";
     QSqlQuery q(Db());
     ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     ASSERT_TRUE(q.next());

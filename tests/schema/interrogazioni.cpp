@@ -1,9 +1,8 @@
 #include "tests/schema/interrogazioni.h"
 
-#include <gtest/gtest.h>
-
 #include <QSqlError>
 #include <QSqlQuery>
+#include <gtest/gtest.h>
 
 bool Prova(QSqlDatabase& db, const QString& sql, QString* errore)
 {

@@ -26,11 +26,13 @@ TEST(AdattaDdl, SqliteCopiaColonneEChiaveEAdattaITipi)
 {
     const QStringList istruzioni = AdattaDdl(Neutro, Dialetto::Sqlite);
     ASSERT_EQ(istruzioni.size(), 5);
-    const QString colonne = "  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE NOCASE,\n  M TEXT COLLATE NOCASE,\n"
-                            "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4)";
+    const QString colonne =
+        "  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE NOCASE,\n  M TEXT COLLATE NOCASE,\n"
+        "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4)";
     EXPECT_EQ(istruzioni[0], "CREATE TABLE Base (\n" + colonne + ",\n  PRIMARY KEY (A)\n)");
     EXPECT_EQ(istruzioni[1], "CREATE TABLE Gemella (\n" + colonne + ",\n  PRIMARY KEY (A)\n)");
-    EXPECT_EQ(istruzioni[2], "CREATE TABLE Estesa (\n" + colonne + ",\n  X VARCHAR COLLATE NOCASE,\n  PRIMARY KEY (A)\n)");
+    EXPECT_EQ(istruzioni[2],
+              "CREATE TABLE Estesa (\n" + colonne + ",\n  X VARCHAR COLLATE NOCASE,\n  PRIMARY KEY (A)\n)");
     EXPECT_EQ(istruzioni[3], "CREATE INDEX Estesa_X ON Estesa (X)");
     EXPECT_EQ(istruzioni[4], "CREATE TABLE \"0_Cifra\" (\n  Y VARCHAR COLLATE NOCASE\n)");
 }
@@ -39,8 +41,9 @@ TEST(AdattaDdl, PostgresUsaLaCollazioneCi)
 {
     const QStringList istruzioni = AdattaDdl(Neutro, Dialetto::Postgres);
     ASSERT_EQ(istruzioni.size(), 5);
-    EXPECT_EQ(istruzioni[0], "CREATE TABLE Base (\n  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE ci,\n  M TEXT COLLATE ci,\n"
-                             "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4),\n  PRIMARY KEY (A)\n)");
+    EXPECT_EQ(istruzioni[0],
+              "CREATE TABLE Base (\n  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE ci,\n  M TEXT COLLATE ci,\n"
+              "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4),\n  PRIMARY KEY (A)\n)");
 }
 
 TEST(AdattaDdl, ErroriSegnalati)

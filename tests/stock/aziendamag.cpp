@@ -75,24 +75,48 @@ void SuMagazzino::SetUp()
         {"CMP", "N", "S", "+", "M", "N", 0, "N", "N", "N", "", "N", ""},
     };
     for (const auto& c : causali)
-        Inserisci(QStringLiteral("MagCausali"), {{"MagCausale", c.codice},   {"TipoMov", c.tipoMov},
-                                                 {"CarScar", c.carScar},     {"Segno", c.segno},
-                                                 {"Prov", c.prov},           {"Dest", c.dest},
-                                                 {"QualeProgrQta", c.progr}, {"AggMedioCar", c.medioCar},
-                                                 {"AggMedioPon", c.medioPon}, {"AggCostoUlt", c.costoUlt},
-                                                 {"AcqVen", c.acqVen},       {"ValorizzScarico", c.valorizza},
+        Inserisci(QStringLiteral("MagCausali"), {{"MagCausale", c.codice},
+                                                 {"TipoMov", c.tipoMov},
+                                                 {"CarScar", c.carScar},
+                                                 {"Segno", c.segno},
+                                                 {"Prov", c.prov},
+                                                 {"Dest", c.dest},
+                                                 {"QualeProgrQta", c.progr},
+                                                 {"AggMedioCar", c.medioCar},
+                                                 {"AggMedioPon", c.medioPon},
+                                                 {"AggCostoUlt", c.costoUlt},
+                                                 {"AcqVen", c.acqVen},
+                                                 {"ValorizzScarico", c.valorizza},
                                                  {"RipartSpese", c.ripart}});
     Esegui(QStringLiteral("UPDATE MagCausali SET MagCausaleDiBa = 'CMP' WHERE MagCausale = 'PRO'"));
-    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "ART1"}, {"Descrizione", "Vite"}, {"ArtUM", "PZ"}, {"ArtMag", "S"},
-                                           {"FlagLivLis", 0}, {"IvaVendite", "22"}, {"Maggior", 10.0}});
-    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "ART2"}, {"Descrizione", "Dado"}, {"ArtUM", "PZ"}, {"ArtMag", "S"},
-                                           {"FlagLivLis", 0}, {"IvaVendite", "22"}});
-    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "TG"}, {"Descrizione", "Maglia"}, {"ArtUM", "PZ"}, {"ArtMag", "S"},
-                                           {"LivGruppo1", "TAGLIE"}, {"FlagLivLis", 2}});
-    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "VUOTO"}, {"Descrizione", "Senza livelli"}, {"ArtUM", "PZ"},
-                                           {"ArtMag", "S"}, {"LivGruppo1", ""}, {"FlagLivLis", 0}});
-    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "NOMAG"}, {"Descrizione", "Servizio"}, {"ArtUM", "PZ"},
-                                           {"ArtMag", "N"}, {"FlagLivLis", 0}});
+    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "ART1"},
+                                           {"Descrizione", "Vite"},
+                                           {"ArtUM", "PZ"},
+                                           {"ArtMag", "S"},
+                                           {"FlagLivLis", 0},
+                                           {"IvaVendite", "22"},
+                                           {"Maggior", 10.0}});
+    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "ART2"},
+                                           {"Descrizione", "Dado"},
+                                           {"ArtUM", "PZ"},
+                                           {"ArtMag", "S"},
+                                           {"FlagLivLis", 0},
+                                           {"IvaVendite", "22"}});
+    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "TG"},
+                                           {"Descrizione", "Maglia"},
+                                           {"ArtUM", "PZ"},
+                                           {"ArtMag", "S"},
+                                           {"LivGruppo1", "TAGLIE"},
+                                           {"FlagLivLis", 2}});
+    Inserisci(QStringLiteral("Articoli"), {{"Articolo", "VUOTO"},
+                                           {"Descrizione", "Senza livelli"},
+                                           {"ArtUM", "PZ"},
+                                           {"ArtMag", "S"},
+                                           {"LivGruppo1", ""},
+                                           {"FlagLivLis", 0}});
+    Inserisci(
+        QStringLiteral("Articoli"),
+        {{"Articolo", "NOMAG"}, {"Descrizione", "Servizio"}, {"ArtUM", "PZ"}, {"ArtMag", "N"}, {"FlagLivLis", 0}});
     Db().CommitTrans(Conn());
 }
 
@@ -108,7 +132,10 @@ void SuMagazzino::TearDown()
     SuMotore::TearDown();
 }
 
-void SuMagazzino::Esegui(const QString& sql) { Db().Execute(Conn(), sql); }
+void SuMagazzino::Esegui(const QString& sql)
+{
+    Db().Execute(Conn(), sql);
+}
 
 void SuMagazzino::Inserisci(const QString& tabella, const Valori& valori)
 {
@@ -122,12 +149,18 @@ void SuMagazzino::Inserisci(const QString& tabella, const Valori& valori)
 
 void SuMagazzino::Testata(long numReg, const QString& causale, const QDate& data, const Valori& altri)
 {
-    const Valori base{{"Anno", 2024},       {"NumReg", static_cast<int>(numReg)},
-                      {"DataReg", data},     {"MagCausale", causale},
-                      {"MagazzinoProv", "01"}, {"MagazzinoDest", "01"},
-                      {"GruppoCliFor", "08"}, {"MastroCliFor", "01"},
-                      {"ContoCliFor", "000002"}, {"Moneta", "Euro"},
-                      {"Cambio", 1.0},       {"ImportoSpese", 0.0}};
+    const Valori base{{"Anno", 2024},
+                      {"NumReg", static_cast<int>(numReg)},
+                      {"DataReg", data},
+                      {"MagCausale", causale},
+                      {"MagazzinoProv", "01"},
+                      {"MagazzinoDest", "01"},
+                      {"GruppoCliFor", "08"},
+                      {"MastroCliFor", "01"},
+                      {"ContoCliFor", "000002"},
+                      {"Moneta", "Euro"},
+                      {"Cambio", 1.0},
+                      {"ImportoSpese", 0.0}};
     Inserisci(QStringLiteral("MovMagTes"), UnisciValori(base, altri));
 }
 
@@ -135,12 +168,18 @@ void SuMagazzino::RigaApp(long numReg, long rigReg, const QString& articolo, dou
                           const Valori& altri)
 {
     const double totale = UtilComuni::ArrotondaValore(qta * valUnitario, QStringLiteral("A"), 1, -2);
-    const Valori base{{"Anno", 2024},          {"NumReg", static_cast<int>(numReg)},
-                      {"RigReg", static_cast<int>(rigReg)}, {"RigLiv", static_cast<int>(rigReg)},
-                      {"Articolo", articolo},  {"UM", "PZ"},
-                      {"FatCon", 1.0},         {"Qta", qta},
-                      {"QtaAggMag", qta},      {"ValUnitario", valUnitario},
-                      {"ValTotale", totale},   {"ValEuro", totale},
+    const Valori base{{"Anno", 2024},
+                      {"NumReg", static_cast<int>(numReg)},
+                      {"RigReg", static_cast<int>(rigReg)},
+                      {"RigLiv", static_cast<int>(rigReg)},
+                      {"Articolo", articolo},
+                      {"UM", "PZ"},
+                      {"FatCon", 1.0},
+                      {"Qta", qta},
+                      {"QtaAggMag", qta},
+                      {"ValUnitario", valUnitario},
+                      {"ValTotale", totale},
+                      {"ValEuro", totale},
                       {"ValLire", UtilComuni::ArrotondaValore(totale * 1936.27, QStringLiteral("A"), 1, 0)},
                       {"FlagStato", "0"}};
     Inserisci(QStringLiteral("MovMagDettApp"), UnisciValori(base, altri));
@@ -150,12 +189,18 @@ void SuMagazzino::LivelloApp(long numReg, long rigLiv, const QString& l1, const 
                              double valUnitario, const Valori& altri)
 {
     const double totale = UtilComuni::ArrotondaValore(qta * valUnitario, QStringLiteral("A"), 1, -2);
-    const Valori base{{"Anno", 2024},        {"NumReg", static_cast<int>(numReg)},
-                      {"RigLiv", static_cast<int>(rigLiv)}, {"Livello1", l1},
-                      {"Livello2", l2},      {"UM", "PZ"},
-                      {"Qta", qta},          {"QtaAggMag", qta},
-                      {"ValUnitario", valUnitario}, {"ValTotale", totale},
-                      {"ValEuro", totale},   {"ValLire", UtilComuni::ArrotondaValore(totale * 1936.27, QStringLiteral("A"), 1, 0)},
+    const Valori base{{"Anno", 2024},
+                      {"NumReg", static_cast<int>(numReg)},
+                      {"RigLiv", static_cast<int>(rigLiv)},
+                      {"Livello1", l1},
+                      {"Livello2", l2},
+                      {"UM", "PZ"},
+                      {"Qta", qta},
+                      {"QtaAggMag", qta},
+                      {"ValUnitario", valUnitario},
+                      {"ValTotale", totale},
+                      {"ValEuro", totale},
+                      {"ValLire", UtilComuni::ArrotondaValore(totale * 1936.27, QStringLiteral("A"), 1, 0)},
                       {"FlagStato", "0"}};
     Inserisci(QStringLiteral("MovMagLivApp"), UnisciValori(base, altri));
 }
@@ -213,17 +258,21 @@ QVariant SuMagazzino::Valore(const QString& sql)
     return recDat.ValueNull(rs, recDat.Fields(rs).first().nome);
 }
 
-double SuMagazzino::Numero(const QString& sql) { return UtilComuni::ConvDouble(Valore(sql)); }
+double SuMagazzino::Numero(const QString& sql)
+{
+    return UtilComuni::ConvDouble(Valore(sql));
+}
 
 long SuMagazzino::Conta(const QString& tabella, const QString& condizione)
 {
-    return Valore(QStringLiteral("SELECT COUNT(*) FROM ") + tabella +
-                  (condizione.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condizione))
+    return Valore(QStringLiteral("SELECT COUNT(*) FROM ") + tabella
+                  + (condizione.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condizione))
         .toLongLong();
 }
 
 QString SuMagazzino::StatoLock(long numReg)
 {
-    return Valore(QStringLiteral("SELECT Stato FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = %1").arg(numReg))
+    return Valore(QStringLiteral("SELECT Stato FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = %1")
+                      .arg(numReg))
         .toString();
 }

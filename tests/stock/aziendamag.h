@@ -13,12 +13,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
-
 #include <ostream>
 
 // Texts in the failure messages of the tests.
-inline void PrintTo(const QString& testo, std::ostream* os) { *os << '"' << testo.toStdString() << '"'; }
-
+inline void PrintTo(const QString& testo, std::ostream* os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}
 
 // The windows of the stock engine as a test sees them: the error reports
 // shown, the articles of the explosion, and the progress texts.

@@ -81,7 +81,8 @@ int main(int argc, char** argv)
     const QString fase = blocco.statoRiga;
     std::puts("avvio");
     std::fflush(stdout);
-    const int esito = AggMovMagDaApp(anno, numero, true, fase != QLatin1String("B"), blocco.nomeRs, fase == QLatin1String("3"));
+    const int esito =
+        AggMovMagDaApp(anno, numero, true, fase != QLatin1String("B"), blocco.nomeRs, fase == QLatin1String("3"));
     if (esito == 0) {
         SbloccaDocumento(blocco.nomeRs, true);
         std::puts("fine");

@@ -22,9 +22,17 @@ TEST_P(AggMovMag, PostingMovesTheRowsAndTheSummaries)
     RigaApp(1, 1, "ART1", 10, 5);
     RigaApp(1, 2, "ART2", 30, 2);
     Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "C"}});
-    Inserisci("MovMagRintracciaApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Articolo", "ART1"}, {"GruppoCliFor", "08"},
-                                      {"MastroCliFor", "01"}, {"ContoCliFor", "000002"}, {"Lotto", "L1"}, {"NrProgLotto", 1},
-                                      {"Qta", 10.0}, {"TipOpe", "C"}});
+    Inserisci("MovMagRintracciaApp", {{"Anno", 2024},
+                                      {"NumReg", 1},
+                                      {"RigLiv", 1},
+                                      {"Articolo", "ART1"},
+                                      {"GruppoCliFor", "08"},
+                                      {"MastroCliFor", "01"},
+                                      {"ContoCliFor", "000002"},
+                                      {"Lotto", "L1"},
+                                      {"NrProgLotto", 1},
+                                      {"Qta", 10.0},
+                                      {"TipOpe", "C"}});
     QString lock = Blocca(1);
 
     EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
@@ -39,13 +47,16 @@ TEST_P(AggMovMag, PostingMovesTheRowsAndTheSummaries)
     EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico, QtaScarico FROM ArticoliProg ORDER BY Articolo"),
               (QList<QStringList>{{"ART1", "10", "50", "0"}, {"ART2", "30", "60", "0"}}));
     // 50 / 110 × 16 / 10 = 0.7272... per unit of ART1; 60 / 110 × 16 / 30 = 0.29 per unit of ART2.
-    EXPECT_EQ(Righe("SELECT Articolo, CostoUltimo, MedioPonderale, CostoPiu, QtaAcquisti, ValAcquisti, QtaMedioC, ValMedioC "
-                    "FROM ArticoliCosti ORDER BY Articolo"),
-              (QList<QStringList>{{"ART1", "5.73", "5", "5", "10", "50", "10", "50"},
-                                  {"ART2", "2.29", "2", "2", "30", "60", "30", "60"}}));
-    EXPECT_EQ(Righe("SELECT Articolo, GruppoFor, ContoFor, CostoUltimo, UltUM, DataUltAcq FROM ArticoliFor ORDER BY Articolo"),
-              (QList<QStringList>{{"ART1", "08", "000002", "5.73", "PZ", "2024-03-15"},
-                                  {"ART2", "08", "000002", "2.29", "PZ", "2024-03-15"}}));
+    EXPECT_EQ(
+        Righe("SELECT Articolo, CostoUltimo, MedioPonderale, CostoPiu, QtaAcquisti, ValAcquisti, QtaMedioC, ValMedioC "
+              "FROM ArticoliCosti ORDER BY Articolo"),
+        (QList<QStringList>{{"ART1", "5.73", "5", "5", "10", "50", "10", "50"},
+                            {"ART2", "2.29", "2", "2", "30", "60", "30", "60"}}));
+    EXPECT_EQ(
+        Righe(
+            "SELECT Articolo, GruppoFor, ContoFor, CostoUltimo, UltUM, DataUltAcq FROM ArticoliFor ORDER BY Articolo"),
+        (QList<QStringList>{{"ART1", "08", "000002", "5.73", "PZ", "2024-03-15"},
+                            {"ART2", "08", "000002", "2.29", "PZ", "2024-03-15"}}));
     EXPECT_EQ(Riga("SELECT GruppoForAb, MastroForAb, ContoForAb FROM Articoli WHERE Articolo = 'ART1'"),
               (QStringList{"08", "01", "000002"}));
     SbloccaDocumento(lock, true);
@@ -68,7 +79,8 @@ TEST_P(AggMovMag, ReversalUndoesPosting)
     EXPECT_EQ(DisaggMovimenti(2024, 2, recDat, righe, "D", true, testata, true, "2", modoErr), 0);
 
     EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 0);
-    EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScaUC, ValScarico FROM ArticoliProg"), (QStringList{"10", "0", "0", "0"}));
+    EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScaUC, ValScarico FROM ArticoliProg"),
+              (QStringList{"10", "0", "0", "0"}));
     EXPECT_EQ(Riga("SELECT QtaVenduto, ValVenduto FROM ArticoliCosti"), (QStringList{"0", "0"}));
 }
 
@@ -88,10 +100,12 @@ TEST_P(AggMovMag, SignsOfLoadsUnloadsAndTransfers)
     };
     long numero = 2;
     for (const auto& caso : casi) {
-        ASSERT_EQ(Posta(numero++, caso.causale, Marzo.addDays(1), "ART1", 2, 4, {{"MagazzinoDest", caso.destinazione}}), 0)
+        ASSERT_EQ(Posta(numero++, caso.causale, Marzo.addDays(1), "ART1", 2, 4, {{"MagazzinoDest", caso.destinazione}}),
+                  0)
             << caso.causale;
         QStringList stato;
-        for (const QStringList& r : Righe("SELECT Magazzino, QtaCarico, QtaScarico, ValScaUC FROM ArticoliProg ORDER BY Magazzino"))
+        for (const QStringList& r :
+             Righe("SELECT Magazzino, QtaCarico, QtaScarico, ValScaUC FROM ArticoliProg ORDER BY Magazzino"))
             stato << r[0] + ":" + r[1] + "/" + r[2] + "/" + r[3];
         EXPECT_EQ(stato.join(' '), caso.atteso) << caso.causale;
     }
@@ -267,12 +281,15 @@ TEST_P(ConflittiMag, LockedSummaryAsksToRetry)
     QStringList domande;
     for (const auto& m : m_msg->Mostrati())
         if (m.tipo == MessaggiScriptati::Tipo::MsgBox) domande << m.testo;
-    EXPECT_EQ(domande, QStringList(2, "Dati in uso da altri: RIPROVARE\r\n(In caso contrario i dati delle sintesi movimenti "
-                                      "potrebbero non essere giusti)"));
+    EXPECT_EQ(domande,
+              QStringList(2,
+                          "Dati in uso da altri: RIPROVARE\r\n(In caso contrario i dati delle sintesi movimenti "
+                          "potrebbero non essere giusti)"));
     QStringList tentativi;
     for (const QString& testo : m_finestre.testi)
         if (testo.contains("tentativo")) tentativi << testo.section("tentativo n. ", 1);
-    EXPECT_EQ(tentativi, (QStringList{"2", "3", "4", "5", "6", "7", "8", "9", "10", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(tentativi, (QStringList{"2", "3", "4", "5", "6", "7", "8", "9", "10", "1", "2", "3", "4", "5", "6", "7",
+                                      "8", "9", "10"}));
     EXPECT_EQ(Riga("SELECT QtaScarico FROM ArticoliProg"), QStringList{"0"});
     EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 1);
     EXPECT_EQ(Conta("MovMagDettApp"), 0);
@@ -282,21 +299,30 @@ TEST_P(ConflittiMag, LockedSummaryAsksToRetry)
 TEST_P(ConflittiMag, StagingCopyOfALiveMovement)
 {
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
-    Inserisci("MovMagRintraccia", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Articolo", "ART1"}, {"GruppoCliFor", "08"},
-                                   {"MastroCliFor", "01"}, {"ContoCliFor", "000002"}, {"Lotto", "L1"}, {"NrProgLotto", 1}});
-    Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "VECCHIA"}, {"TipOpe", "C"}});
+    Inserisci("MovMagRintraccia", {{"Anno", 2024},
+                                   {"NumReg", 1},
+                                   {"RigLiv", 1},
+                                   {"Articolo", "ART1"},
+                                   {"GruppoCliFor", "08"},
+                                   {"MastroCliFor", "01"},
+                                   {"ContoCliFor", "000002"},
+                                   {"Lotto", "L1"},
+                                   {"NrProgLotto", 1}});
+    Inserisci("MovMagMatrApp",
+              {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "VECCHIA"}, {"TipOpe", "C"}});
     RigaApp(1, 7, "ART2", 1, 1);
     QString lock = Blocca(1);
-    EXPECT_TRUE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr", "MovMagMatrApp",
-                           "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
+    EXPECT_TRUE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr",
+                           "MovMagMatrApp", "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
     EXPECT_EQ(StatoLock(1), "1");
-    EXPECT_EQ(Righe("SELECT Articolo, Qta, ValScarico FROM MovMagDettApp"), (QList<QStringList>{{"ART1", "10", "NULL"}}));
+    EXPECT_EQ(Righe("SELECT Articolo, Qta, ValScarico FROM MovMagDettApp"),
+              (QList<QStringList>{{"ART1", "10", "NULL"}}));
     EXPECT_EQ(Conta("MovMagRintracciaApp"), 1);
     EXPECT_EQ(Righe("SELECT Matricola FROM MovMagMatrApp"), QList<QStringList>{{"VECCHIA"}});
 
     Esegui("DROP TABLE MovMagRintraccia");
-    EXPECT_FALSE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr", "MovMagMatrApp",
-                            "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
+    EXPECT_FALSE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr",
+                            "MovMagMatrApp", "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
     EXPECT_EQ(m_msg->Ultimo().testo, "Impossibile copiare dati rintracciabilità nella tabella d'appoggio");
     EXPECT_EQ(StatoLock(1), "9");
     SbloccaDocumento(lock, true);

@@ -1,7 +1,7 @@
-#include "engines/stock/aggmovmagdaapp.h"
-#include "engines/stock/creamovdiba.h"
 #include "app/finestremagazzino/finestremagazzinoreali.h"
 #include "app/finestremagazzino/frmcreadiba.h"
+#include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/creamovdiba.h"
 #include "frame/locks/comlock.h"
 #include "tests/stock/aziendamag.h"
 
@@ -22,7 +22,8 @@ public:
         FinestreMagazzinoReali::ArticoloCreaDiba(articolo, descrizione);
         FrmCreaDiba* form = CreaDiba();
         visti << QStringList{form->windowTitle(), form->isVisible() ? "visibile" : "nascosta",
-                             form->findChild<QLineEdit*>("txt(10)")->text(), form->findChild<QLabel*>("lab(10)")->text()}
+                             form->findChild<QLineEdit*>("txt(10)")->text(),
+                             form->findChild<QLabel*>("lab(10)")->text()}
                      .join('|');
     }
 };
@@ -63,15 +64,21 @@ TEST_P(FinestreMag, ErrorReportShowsTheRow)
     EXPECT_NE(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
     attesa.stop();
     SbloccaDocumento(lock, true);
-    EXPECT_EQ(letti, (QStringList{"frmErrAggMov", "Errore durante l'Aggiornamento", "Errore durante l'Aggiornamento", "1",
-                                  "15/03/2024", "CNT", "01", "01", "L1", "Euro", "1.936,27", "ART1", "1.234,5", "4,25",
-                                  "5.246,63", "1.234,5", "10.158.892", "5.246,63", "Errore ("}));
+    EXPECT_EQ(letti, (QStringList{"frmErrAggMov", "Errore durante l'Aggiornamento", "Errore durante l'Aggiornamento",
+                                  "1", "15/03/2024", "CNT", "01", "01", "L1", "Euro", "1.936,27", "ART1", "1.234,5",
+                                  "4,25", "5.246,63", "1.234,5", "10.158.892", "5.246,63", "Errore ("}));
 }
 
 TEST_P(FinestreMag, WaitDisplayShowsTheExplodedArticle)
 {
-    Inserisci("Articoli", {{"Articolo", "KIT"}, {"Descrizione", "Kit di montaggio"}, {"ArtUM", "PZ"}, {"ArtMag", "S"}, {"DistBase", "1"}});
-    Inserisci("ArtLegami", {{"ArticoloPadre", "KIT"}, {"ArticoloFiglio", "ART1"}, {"Qta", 2.0}, {"UM", "PZ"}, {"QualeImporto", "M"}});
+    Inserisci("Articoli", {{"Articolo", "KIT"},
+                           {"Descrizione", "Kit di montaggio"},
+                           {"ArtUM", "PZ"},
+                           {"ArtMag", "S"},
+                           {"DistBase", "1"}});
+    Inserisci(
+        "ArtLegami",
+        {{"ArticoloPadre", "KIT"}, {"ArticoloFiglio", "ART1"}, {"Qta", 2.0}, {"UM", "PZ"}, {"QualeImporto", "M"}});
     Testata(1, "SCA", QDate(2024, 3, 15));
     RigaApp(1, 1, "KIT", 1, 0);
     int annoProd = 0, annoComp = 0;

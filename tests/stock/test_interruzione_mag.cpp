@@ -18,8 +18,8 @@ constexpr int kAnno = 2024;
 constexpr long kNumero = 1;
 constexpr int kRighe = 5000;
 
-const QStringList kTabelle{"MovMagDett", "MovMagDettApp", "MovMagMatr", "MovMagMatrApp", "MovMagRintraccia",
-                           "MovMagRintracciaApp", "ArticoliProg", "ArticoliCosti", "ArticoliFor", "Lotti"};
+const QStringList kTabelle{"MovMagDett",          "MovMagDettApp", "MovMagMatr",    "MovMagMatrApp", "MovMagRintraccia",
+                           "MovMagRintracciaApp", "ArticoliProg",  "ArticoliCosti", "ArticoliFor",   "Lotti"};
 
 // Every row of the touched tables as text, sorted; the lock rows without user and time.
 QStringList Contenuto(const QString& file)
@@ -95,14 +95,16 @@ protected:
             {
                 QSqlDatabase sql = db.Database(conn);
                 ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-                db.Execute(conn, "INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore) VALUES ('Euro', 2, 2, '/')");
+                db.Execute(conn,
+                           "INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore) VALUES ('Euro', 2, 2, '/')");
                 ScriviAnagraficheMagazzinoDemo(sql, Dialetto::Sqlite, opzioni);
                 ScriviMovimentiDemo(sql, Dialetto::Sqlite, opzioni);
             }
             db.ChiudiConnessione(conn);
         }
         QProcess primo;
-        primo.start(QStringLiteral(CARDELLO_RIPOSTAGGIO_PROCESSO), {Base(), QString::number(kAnno), QString::number(kNumero)});
+        primo.start(QStringLiteral(CARDELLO_RIPOSTAGGIO_PROCESSO),
+                    {Base(), QString::number(kAnno), QString::number(kNumero)});
         ASSERT_TRUE(primo.waitForFinished(600000));
         ASSERT_TRUE(primo.readAllStandardOutput().contains("fine"));
         opzioni.seme = 8;
@@ -134,7 +136,8 @@ protected:
     static bool Esegui(const QString& file, const QString& testo = QString(), long fino = 0, int ritardoMs = 0)
     {
         QProcess processo;
-        processo.start(QStringLiteral(CARDELLO_RIPOSTAGGIO_PROCESSO), {file, QString::number(kAnno), QString::number(kNumero)});
+        processo.start(QStringLiteral(CARDELLO_RIPOSTAGGIO_PROCESSO),
+                       {file, QString::number(kAnno), QString::number(kNumero)});
         if (!processo.waitForStarted(30000)) return false;
         QString corrente;
         while (processo.state() != QProcess::NotRunning || processo.canReadLine()) {
@@ -176,14 +179,17 @@ TEST_F(InterruzioneMag, KilledAndResumedEndsAsAnUninterruptedRun)
         long riga;
         int ritardoMs;
     };
-    QList<Taglio> tagli{{"Disaggiornamento", kRighe / 5, 0}, {"Disaggiornamento", kRighe * 4 / 5, 0},
-                        {"Aggiornamento movimenti", kRighe / 5, 0}, {"Aggiornamento movimenti", kRighe * 4 / 5, 0}};
+    QList<Taglio> tagli{{"Disaggiornamento", kRighe / 5, 0},
+                        {"Disaggiornamento", kRighe * 4 / 5, 0},
+                        {"Aggiornamento movimenti", kRighe / 5, 0},
+                        {"Aggiornamento movimenti", kRighe * 4 / 5, 0}};
     for (int ritardo : {0, 1, 2, 4, 8, 16, 32, 64}) tagli.append({"Aggiornamento movimenti", kRighe, ritardo});
     QSet<Punto> colpiti;
     int indice = 0;
     for (const Taglio& taglio : tagli) {
         if (taglio.riga == kRighe && colpiti.contains(Punto::CopiaMatricole)) break;
-        SCOPED_TRACE(QStringLiteral("%1 riga %2 +%3 ms").arg(taglio.testo).arg(taglio.riga).arg(taglio.ritardoMs).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 riga %2 +%3 ms").arg(taglio.testo).arg(taglio.riga).arg(taglio.ritardoMs).toStdString());
         const QString file = Copia(QStringLiteral("interrotta%1.db").arg(++indice));
         if (Esegui(file, QLatin1String(taglio.testo), taglio.riga, taglio.ritardoMs)) continue;
         const Punto punto = PuntoInterruzione(file);

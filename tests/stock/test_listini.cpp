@@ -23,23 +23,24 @@ protected:
 
     bool Aggiorna(const QString& listino, const QString& ordine, double costo = 100, const QDate& data = Marzo)
     {
-        return AggListinoDaCosto("ART1", "~ç~", "~ç~", listino, data, costo, costo * 1936.27, "", "", ordine, "06", "01",
-                                 "000001");
+        return AggListinoDaCosto("ART1", "~ç~", "~ç~", listino, data, costo, costo * 1936.27, "", "", ordine, "06",
+                                 "01", "000001");
     }
 
     QList<QStringList> Periodi()
     {
-        return Righe("SELECT Listino, DataInizio, DataFine, Prezzo, Sconto FROM ArtListini ORDER BY Listino, DataInizio");
+        return Righe(
+            "SELECT Listino, DataInizio, DataFine, Prezzo, Sconto FROM ArtListini ORDER BY Listino, DataInizio");
     }
 };
 
 TEST_P(Listini, PriceFromCost)
 {
     m_menu.parametri.insert("Mag.PercRicListClie", "0");
-    EXPECT_TRUE(Aggiorna("A", "A"));         // the article's mark-up 10 %
-    EXPECT_TRUE(Aggiorna("IV", "C"));        // no mark-up, VAT 22 % added
-    EXPECT_TRUE(Aggiorna("C", "F"));         // "F" without a customer mark-up writes nothing
-    EXPECT_TRUE(Aggiorna("NOCUR", "A"));     // a list without a currency takes the cost
+    EXPECT_TRUE(Aggiorna("A", "A"));      // the article's mark-up 10 %
+    EXPECT_TRUE(Aggiorna("IV", "C"));     // no mark-up, VAT 22 % added
+    EXPECT_TRUE(Aggiorna("C", "F"));      // "F" without a customer mark-up writes nothing
+    EXPECT_TRUE(Aggiorna("NOCUR", "A"));  // a list without a currency takes the cost
     EXPECT_EQ(Periodi(), (QList<QStringList>{{"A", "2024-03-15", "9999-12-31", "110", ""},
                                              {"IV", "2024-03-15", "9999-12-31", "122", ""},
                                              {"NOCUR", "2024-03-15", "9999-12-31", "100", ""}}));
@@ -53,8 +54,13 @@ TEST_P(Listini, PriceFromCost)
 TEST_P(Listini, PeriodsOfAList)
 {
     for (const QDate& inizio : {QDate(2024, 1, 1), QDate(2024, 7, 1)})
-        Inserisci("ArtListini", {{"Articolo", "ART1"}, {"Listino", "A"}, {"Livello1", "~ç~"}, {"Livello2", "~ç~"},
-                                 {"DataInizio", inizio}, {"Prezzo", 1.0}, {"Sconto", "5"}});
+        Inserisci("ArtListini", {{"Articolo", "ART1"},
+                                 {"Listino", "A"},
+                                 {"Livello1", "~ç~"},
+                                 {"Livello2", "~ç~"},
+                                 {"DataInizio", inizio},
+                                 {"Prezzo", 1.0},
+                                 {"Sconto", "5"}});
     EXPECT_TRUE(Aggiorna("A", ""));
     EXPECT_TRUE(Aggiorna("A", "", 7, QDate(2023, 12, 1)));
     EXPECT_EQ(Periodi(), (QList<QStringList>{{"A", "2023-12-01", "2023-12-31", "7", ""},
@@ -106,8 +112,12 @@ TEST_P(ValoriScarico, MeanOfTheLevelRows)
         const char* articolo;
     } dettagli[] = {{1, "TG"}, {2, "VUOTO"}, {3, "TG"}};
     for (const auto& d : dettagli)
-        Inserisci("MovMagDett", {{"Anno", 2024}, {"NumReg", 1}, {"RigReg", static_cast<int>(d.riga)}, {"RigLiv", static_cast<int>(d.riga)},
-                                 {"Articolo", d.articolo}, {"ValScarico", 9.99}});
+        Inserisci("MovMagDett", {{"Anno", 2024},
+                                 {"NumReg", 1},
+                                 {"RigReg", static_cast<int>(d.riga)},
+                                 {"RigLiv", static_cast<int>(d.riga)},
+                                 {"Articolo", d.articolo},
+                                 {"ValScarico", 9.99}});
     const struct {
         long riga;
         const char* taglia;
@@ -115,8 +125,13 @@ TEST_P(ValoriScarico, MeanOfTheLevelRows)
         double valore;
     } livelli[] = {{1, "S", 2, 4}, {1, "M", 3, 5}, {1, "L", 5, 6}, {3, "S", 0, 1.5}, {3, "M", 0, 2}};
     for (const auto& l : livelli)
-        Inserisci("MovMagLiv", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", static_cast<int>(l.riga)}, {"Livello1", l.taglia},
-                                {"Livello2", "~ç~"}, {"QtaAggMag", l.qta}, {"ValScarico", l.valore}});
+        Inserisci("MovMagLiv", {{"Anno", 2024},
+                                {"NumReg", 1},
+                                {"RigLiv", static_cast<int>(l.riga)},
+                                {"Livello1", l.taglia},
+                                {"Livello2", "~ç~"},
+                                {"QtaAggMag", l.qta},
+                                {"ValScarico", l.valore}});
     AggValoriScarico(m_finestre, 2024, 1, " ", "");
     EXPECT_EQ(Righe("SELECT RigReg, ValScarico FROM MovMagDett ORDER BY RigReg"),
               (QList<QStringList>{{"1", "5.3"}, {"2", "9.99"}, {"3", "3.5"}}));

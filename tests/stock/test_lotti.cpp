@@ -12,9 +12,9 @@ TEST(TipoOpeLotto, DecisionTable)
     const struct {
         const char *tipoMov, *carScar, *segno, *causale, *elenco, *atteso;
     } casi[] = {
-        {"i", "S", "+", "X", "", "I"},     {"V", "S", "+", "X", "", ""},       {"N", "S", "+", "X", "", "S"},
-        {"N", "c", "-", "X", "", "S"},     {"N", "S", "-", "X", "", "C"},      {"N", "C", "+", "X", "", "C"},
-        {"N", "S", "", "X", "", ""},       {"N", "N", "+", "AB", "", ""},      {"N", "N", "+", "AB", "XAB,", ""},
+        {"i", "S", "+", "X", "", "I"},         {"V", "S", "+", "X", "", ""},    {"N", "S", "+", "X", "", "S"},
+        {"N", "c", "-", "X", "", "S"},         {"N", "S", "-", "X", "", "C"},   {"N", "C", "+", "X", "", "C"},
+        {"N", "S", "", "X", "", ""},           {"N", "N", "+", "AB", "", ""},   {"N", "N", "+", "AB", "XAB,", ""},
         {"N", "N", "+", "ab", "XAB,AB,", "C"}, {"N", "N", "+", "AB", "AB", ""},
     };
     for (const auto& c : casi)
@@ -27,7 +27,9 @@ TEST(ConfrontaLotti, KeepsOnlyTheLotsThatChanged)
     const IdentitaLotto l2{"ART1", "08", "01", "000002", "L2", 1};
     const IdentitaLotto l3{"ART1", "08", "01", "000002", "L3", 1};
     CollezioneLotti vecchi{{L1, 10, "0"}, {l2, 5.000000001, "1"}, {l3, 1, "2"}};
-    CollezioneLotti nuovi{{l2, 5, "0"}, {{"art1", "08", "01", "000002", "l1", 1}, 12, "1"}, {{"ART1", "08", "01", "000002", "L4", 1}, 3, "2"}};
+    CollezioneLotti nuovi{{l2, 5, "0"},
+                          {{"art1", "08", "01", "000002", "l1", 1}, 12, "1"},
+                          {{"ART1", "08", "01", "000002", "L4", 1}, 3, "2"}};
     ConfrontaLotti(vecchi, nuovi);
     ASSERT_EQ(vecchi.size(), 2);
     EXPECT_EQ(vecchi[0].lotto.lotto, "L1");
@@ -44,22 +46,37 @@ protected:
         if (IsSkipped()) return;
         Inserisci("FattDocumenti", {{"FattDocumento", "DT"}, {"MagCausale", "SCA"}, {"Interno", "N"}});
         Inserisci("FattDocumenti", {{"FattDocumento", "TI"}, {"MagCausale", "TRA"}, {"Interno", "S"}});
-        Inserisci("Lotti", {{"Articolo", "ART1"}, {"GruppoCliFor", "08"}, {"MastroCliFor", "01"}, {"ContoCliFor", "000002"},
-                            {"Lotto", "L1"}, {"NrProgLotto", 1}, {"Chiuso", "A"}});
+        Inserisci("Lotti", {{"Articolo", "ART1"},
+                            {"GruppoCliFor", "08"},
+                            {"MastroCliFor", "01"},
+                            {"ContoCliFor", "000002"},
+                            {"Lotto", "L1"},
+                            {"NrProgLotto", 1},
+                            {"Chiuso", "A"}});
     }
 
     void RigaLotto(const QString& tabella, long numero, long riga, const QString& tipOpe, double qta,
                    const QString& lotto = "L1")
     {
-        Inserisci(tabella, {{"Anno", 2024}, {"NumReg", static_cast<int>(numero)}, {"RigLiv", static_cast<int>(riga)},
-                            {"Articolo", "ART1"}, {"GruppoCliFor", "08"}, {"MastroCliFor", "01"}, {"ContoCliFor", "000002"},
-                            {"Lotto", lotto}, {"NrProgLotto", 1}, {"Qta", qta}, {"TipOpe", tipOpe}});
+        Inserisci(tabella, {{"Anno", 2024},
+                            {"NumReg", static_cast<int>(numero)},
+                            {"RigLiv", static_cast<int>(riga)},
+                            {"Articolo", "ART1"},
+                            {"GruppoCliFor", "08"},
+                            {"MastroCliFor", "01"},
+                            {"ContoCliFor", "000002"},
+                            {"Lotto", lotto},
+                            {"NrProgLotto", 1},
+                            {"Qta", qta},
+                            {"TipOpe", tipOpe}});
     }
 
     void Ddt(long numero, const Valori& altri = {})
     {
-        Valori valori{{"Anno", 2024}, {"NumRif", static_cast<int>(numero)}, {"FattDocumento", "DT"}, {"MagazzProv", "01"},
-                      {"GruppoCli", "06"}, {"MastroCli", "01"}, {"ContoCli", "000001"}};
+        Valori valori{{"Anno", 2024},          {"NumRif", static_cast<int>(numero)},
+                      {"FattDocumento", "DT"}, {"MagazzProv", "01"},
+                      {"GruppoCli", "06"},     {"MastroCli", "01"},
+                      {"ContoCli", "000001"}};
         valori << altri;
         Inserisci("DdtTest", valori);
     }
@@ -81,7 +98,10 @@ protected:
         RigaLotto("FattRintraccia", 1, 2, "C", 50);
     }
 
-    QString Chiuso(const QString& lotto = "L1") { return Valore("SELECT Chiuso FROM Lotti WHERE Lotto = '" + lotto + "'").toString(); }
+    QString Chiuso(const QString& lotto = "L1")
+    {
+        return Valore("SELECT Chiuso FROM Lotti WHERE Lotto = '" + lotto + "'").toString();
+    }
 };
 
 // The balance of a lot per warehouse, with the document being processed
@@ -106,8 +126,8 @@ TEST_P(Lotti, BalanceOverMovementsDdtsAndInvoices)
         {"01", "", 0, 0, "", 10 - 4 - 3 - 1 - 5, 8},  // staged rows of DDT 3 count, its live ones not
         {"02", "", 0, 0, "", 4, 0},
         {"01", "", 3, -1, "D", 10 - 4 - 3 - 1 - 2, 5},  // the DDT being processed counts by its live rows
-        {"01", "d", 1, 0, "", 10 - 4 - 1 - 5, 5},      // DDT 1 left out
-        {"01", "m", 2, 1, "", 10 - 3 - 1 - 5, 8},      // the transfer row left out
+        {"01", "d", 1, 0, "", 10 - 4 - 1 - 5, 5},       // DDT 1 left out
+        {"01", "m", 2, 1, "", 10 - 3 - 1 - 5, 8},       // the transfer row left out
         {"03", "", 0, 0, "", 0, 0},
     };
     for (const auto& c : casi) {
@@ -122,11 +142,16 @@ TEST_P(Lotti, BalanceOverMovementsDdtsAndInvoices)
 TEST_P(Lotti, DiscardedEditRecomputesChangedLots)
 {
     Storia();
-    Inserisci("Lotti", {{"Articolo", "ART1"}, {"GruppoCliFor", "08"}, {"MastroCliFor", "01"}, {"ContoCliFor", "000002"},
-                        {"Lotto", "L9"}, {"NrProgLotto", 1}, {"Chiuso", "F"}});
+    Inserisci("Lotti", {{"Articolo", "ART1"},
+                        {"GruppoCliFor", "08"},
+                        {"MastroCliFor", "01"},
+                        {"ContoCliFor", "000002"},
+                        {"Lotto", "L9"},
+                        {"NrProgLotto", 1},
+                        {"Chiuso", "F"}});
     Ddt(5);
     Inserisci("DdtDettApp", {{"Anno", 2024}, {"NumRif", 5}, {"RigDet", 1}, {"RigLiv", 1}});
-    RigaLotto("DdtRintraccia", 5, 1, "S", 2);    // back to the live 2: 10 - 4 - 3 - 1 - 2 = 0 left in 01
+    RigaLotto("DdtRintraccia", 5, 1, "S", 2);  // back to the live 2: 10 - 4 - 3 - 1 - 2 = 0 left in 01
     RigaLotto("DdtRintracciaApp", 5, 1, "S", 1);
     RigaLotto("DdtRintracciaApp", 5, 2, "S", 1, "L9");
 
@@ -171,10 +196,14 @@ TEST_P(Lotti, PlacesOfALot)
     const struct {
         const char *tipOpe, *prov, *dest, *atteso;
     } casi[] = {
-        {"S", "M", "F", "01||||"},        {"s", "F", "M", "06-01-000001||||"},
-        {"C", "F", "M", "|06-01-000001|01||"}, {"C", "N", "M", "|06-01-000001|09|02|000003"},
-        {"C", "M", "M", "|06-01-000001|||"},     {"C", "M", "F", "|01|06|01|000001"},
-        {"C", "M", "N", "|01|09|02|000003"},     {"I", "M", "M", "01|06-01-000001|||"},
+        {"S", "M", "F", "01||||"},
+        {"s", "F", "M", "06-01-000001||||"},
+        {"C", "F", "M", "|06-01-000001|01||"},
+        {"C", "N", "M", "|06-01-000001|09|02|000003"},
+        {"C", "M", "M", "|06-01-000001|||"},
+        {"C", "M", "F", "|01|06|01|000001"},
+        {"C", "M", "N", "|01|09|02|000003"},
+        {"I", "M", "M", "01|06-01-000001|||"},
         {"", "M", "M", "01|06-01-000001|||"},
     };
     for (const auto& c : casi) {
@@ -191,18 +220,27 @@ TEST_P(Lotti, CopyOfARowsLots)
     Inserisci("DdtDett", {{"Anno", 2024}, {"NumRif", 7}, {"RigDet", 1}, {"RigLiv", 3}, {"TotLotti", 2.0}});
     RigaLotto("DdtRintraccia", 7, 3, "S", 2);
     RigaLotto("DdtRintraccia", 7, 3, "S", 1, "L2");
-    Inserisci("MovMagRintracciaApp", {{"Anno", 2024}, {"NumReg", 40}, {"RigLiv", 1}, {"Articolo", "ART1"}, {"GruppoCliFor", "08"},
-                                      {"MastroCliFor", "01"}, {"ContoCliFor", "000002"}, {"Lotto", "L1"}, {"NrProgLotto", 1},
+    Inserisci("MovMagRintracciaApp", {{"Anno", 2024},
+                                      {"NumReg", 40},
+                                      {"RigLiv", 1},
+                                      {"Articolo", "ART1"},
+                                      {"GruppoCliFor", "08"},
+                                      {"MastroCliFor", "01"},
+                                      {"ContoCliFor", "000002"},
+                                      {"Lotto", "L1"},
+                                      {"NrProgLotto", 1},
                                       {"Qta", 9.0}});
     RecDat recDat;
-    const QString rs = recDat.Open(Db(), Conn(), QString(), "SELECT * FROM DdtDett WHERE NumRif = 7", false, RsSolaLettura);
+    const QString rs =
+        recDat.Open(Db(), Conn(), QString(), "SELECT * FROM DdtDett WHERE NumRif = 7", false, RsSolaLettura);
     {
         Transazione transazione(&Db(), Conn());
         EXPECT_EQ(CopiaLottiRiga(recDat, rs, "DdtRintraccia", "DdtDett", "MovMagRintracciaApp", 2024, 40, 1), 0);
         Esegui("UPDATE MovMagRintracciaApp SET DataReg = NULL WHERE Lotto = 'L2'");
         transazione.Conferma();
     }
-    EXPECT_TRUE(m_msg->Ultimo().testo.startsWith("Lotto non inserito nel file di destinazione\r\nINSERT INTO MovMagRintracciaApp"));
+    EXPECT_TRUE(m_msg->Ultimo().testo.startsWith(
+        "Lotto non inserito nel file di destinazione\r\nINSERT INTO MovMagRintracciaApp"));
     EXPECT_EQ(Righe("SELECT Lotto, Qta, TipOpe, DataReg FROM MovMagRintracciaApp ORDER BY Lotto"),
               (QList<QStringList>{{"L1", "9", "NULL", "NULL"}, {"L2", "1", "S", "NULL"}}));
 }

@@ -30,11 +30,20 @@ void SuServer(const QString& sql)
 
 }  // namespace
 
-QString NomeMotore(Motore motore) { return motore == Motore::Sqlite ? QStringLiteral("Sqlite") : QStringLiteral("Postgres"); }
+QString NomeMotore(Motore motore)
+{
+    return motore == Motore::Sqlite ? QStringLiteral("Sqlite") : QStringLiteral("Postgres");
+}
 
-QString DatabaseProva::StringaServer() { return qEnvironmentVariable("CARDELLO_ODBC_CONNECT"); }
+QString DatabaseProva::StringaServer()
+{
+    return qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+}
 
-bool DatabaseProva::Disponibile(Motore motore) { return motore == Motore::Sqlite || !StringaServer().isEmpty(); }
+bool DatabaseProva::Disponibile(Motore motore)
+{
+    return motore == Motore::Sqlite || !StringaServer().isEmpty();
+}
 
 DatabaseProva::DatabaseProva(Motore motore) : m_motore(motore)
 {
@@ -48,13 +57,16 @@ DatabaseProva::DatabaseProva(Motore motore) : m_motore(motore)
         file.close();
     } else {
         static QAtomicInteger<int> contatore;
-        m_nomePostgres = QStringLiteral("cardello_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
+        m_nomePostgres =
+            QStringLiteral("cardello_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
         SuServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_nomePostgres));
         m_nomeDb = ConDatabase(StringaServer(), m_nomePostgres);
     }
     m_conn = m_db.ApriConnessione(m_nomeDb);
     if (motore == Motore::Postgres) {
-        m_db.Execute(m_conn, QStringLiteral("CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
+        m_db.Execute(
+            m_conn,
+            QStringLiteral("CREATE COLLATION ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
     }
 }
 
@@ -73,7 +85,8 @@ DatabaseProva::~DatabaseProva()
 void DatabaseProva::Applica(const QString& ddl)
 {
     QString testo = ddl;
-    if (m_motore == Motore::Postgres) testo.replace(QStringLiteral("COLLATE NOCASE"), QStringLiteral("COLLATE ci"), Qt::CaseInsensitive);
+    if (m_motore == Motore::Postgres)
+        testo.replace(QStringLiteral("COLLATE NOCASE"), QStringLiteral("COLLATE ci"), Qt::CaseInsensitive);
     for (const QString& istruzione : testo.split(u';')) {
         if (!istruzione.trimmed().isEmpty()) m_db.Execute(m_conn, istruzione);
     }

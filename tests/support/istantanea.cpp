@@ -19,7 +19,8 @@ Istantanea FotografaTabelle(DbAzienda& db, const QString& conn)
             const QSqlRecord r = q.record();
             QStringList valori;
             for (int i = 0; i < r.count(); ++i)
-                valori << r.fieldName(i).toLower() + u'=' + (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+                valori << r.fieldName(i).toLower() + u'='
+                              + (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
             righe << valori.join(u'|');
         }
         righe.sort();

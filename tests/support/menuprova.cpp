@@ -79,7 +79,7 @@ QVariant MenuProva::LeggiPar(const QString& chiave, const QVariant& predefinito)
         if (p.key().compare(chiave, Qt::CaseInsensitive) == 0) return p.value();
     }
     return chiave.startsWith(QStringLiteral("Personal."), Qt::CaseInsensitive) ? QVariant(ParametriMenu::MarcaMancante)
-                                                                              : predefinito;
+                                                                               : predefinito;
 }
 
 QVariant MenuProva::Comando(const QString& comando, const QVariant& param, const QString& keySec)

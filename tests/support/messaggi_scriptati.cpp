@@ -73,14 +73,14 @@ const MessaggiScriptati::Mostrato& MessaggiScriptati::Ultimo() const
 QVariant MessaggiScriptati::Prossima(Tipo tipo, const QString& testo, const QVariant& ripiego)
 {
     if (m_risposte.isEmpty()) {
-        ADD_FAILURE() << "Nessuna risposta preparata per la domanda (" << NomeTipo(tipo) << "): "
-                      << testo.toStdString();
+        ADD_FAILURE() << "Nessuna risposta preparata per la domanda (" << NomeTipo(tipo)
+                      << "): " << testo.toStdString();
         return ripiego;
     }
     const Risposta r = m_risposte.takeFirst();
     if (r.tipo != tipo) {
-        ADD_FAILURE() << "Preparata una risposta per " << NomeTipo(r.tipo) << " ma la domanda e' una "
-                      << NomeTipo(tipo) << ": " << testo.toStdString();
+        ADD_FAILURE() << "Preparata una risposta per " << NomeTipo(r.tipo) << " ma la domanda e' una " << NomeTipo(tipo)
+                      << ": " << testo.toStdString();
         return ripiego;
     }
     return r.valore;
@@ -103,8 +103,8 @@ int MessaggiScriptati::MostraMsgCom(const RichiestaMsgCom& richiesta)
     } else if (m.pulsanti.size() == 1) {
         m.risposta = 1;
     } else {
-        m.risposta = Prossima(Tipo::MsgCom, m.testo + " [" + m.pulsanti.join(" | ") + "]",
-                              static_cast<int>(m.pulsanti.size()));
+        m.risposta =
+            Prossima(Tipo::MsgCom, m.testo + " [" + m.pulsanti.join(" | ") + "]", static_cast<int>(m.pulsanti.size()));
     }
     m_mostrati.append(m);
     return m.risposta.toInt();

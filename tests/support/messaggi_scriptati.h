@@ -45,9 +45,9 @@ public:
     MessaggiScriptati& operator=(const MessaggiScriptati&) = delete;
 
     // The scripted answers, in the order the questions come.
-    MessaggiScriptati& Rispondi(int pulsante);                 // msgCom: 1-based button; 0 = dialog already open
-    MessaggiScriptati& RispondiBox(int risposta);              // system box: RispSi, RispNo, RispAnnulla ...
-    MessaggiScriptati& RispondiTesto(const QString& testo);    // input box; empty = Annulla
+    MessaggiScriptati& Rispondi(int pulsante);                     // msgCom: 1-based button; 0 = dialog already open
+    MessaggiScriptati& RispondiBox(int risposta);                  // system box: RispSi, RispNo, RispAnnulla ...
+    MessaggiScriptati& RispondiTesto(const QString& testo);        // input box; empty = Annulla
     MessaggiScriptati& RispondiCartella(const QString& percorso);  // folder chooser; empty = Annulla
     // While set, msgCom behaves as when its dialog is already open: nothing is
     // shown and it answers 0 (recorded all the same).

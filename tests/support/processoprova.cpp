@@ -22,12 +22,12 @@ EsitoProgramma EseguiProgramma(const QString& programma, const QStringList& argo
 EsitoProgramma CreaAziendaDemo(const QString& generatore, const QString& cartella, int documenti, int anno)
 {
     const QDir dir(cartella);
-    const EsitoProgramma esito =
-        EseguiProgramma(generatore,
-                        {QStringLiteral("--azienda"), dir.filePath(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
-                         dir.filePath(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QString::number(documenti),
-                         QStringLiteral("--anno"), QString::number(anno)},
-                        cartella, 300000);
+    const EsitoProgramma esito = EseguiProgramma(
+        generatore,
+        {QStringLiteral("--azienda"), dir.filePath(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
+         dir.filePath(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QString::number(documenti),
+         QStringLiteral("--anno"), QString::number(anno)},
+        cartella, 300000);
     QFile ini(dir.filePath(QStringLiteral("velmar.ini")));
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
@@ -40,11 +40,12 @@ EsitoProgramma LanciaDalMenu(const QString& menu, const QString& programma, cons
                              const QString& cartella, int attesaMs, const QProcessEnvironment& ambiente)
 {
     const QDir dir(cartella);
-    return EseguiProgramma(menu,
-                           {QStringLiteral("--senza-finestra"), QStringLiteral("--db"), dir.filePath(QStringLiteral("menu.db")),
-                            QStringLiteral("--ini"), dir.filePath(QStringLiteral("velmar.ini")), QStringLiteral("--id"),
-                            QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("--data-lavoro"),
-                            QStringLiteral("15/03/2026"), QStringLiteral("--programma"), programma, QStringLiteral("--lancia"),
-                            lavoro, QStringLiteral("--attendi-fine")},
-                           cartella, attesaMs, ambiente);
+    return EseguiProgramma(
+        menu,
+        {QStringLiteral("--senza-finestra"), QStringLiteral("--db"), dir.filePath(QStringLiteral("menu.db")),
+         QStringLiteral("--ini"), dir.filePath(QStringLiteral("velmar.ini")), QStringLiteral("--id"),
+         QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("--data-lavoro"),
+         QStringLiteral("15/03/2026"), QStringLiteral("--programma"), programma, QStringLiteral("--lancia"), lavoro,
+         QStringLiteral("--attendi-fine")},
+        cartella, attesaMs, ambiente);
 }

@@ -35,4 +35,7 @@ inline std::string NomeParametroMotore(const ::testing::TestParamInfo<Motore>& i
     INSTANTIATE_TEST_SUITE_P(Motore, Suite, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore)
 
 // Test names show the engine's name.
-inline void PrintTo(Motore motore, std::ostream* os) { *os << NomeMotore(motore).toStdString(); }
+inline void PrintTo(Motore motore, std::ostream* os)
+{
+    *os << NomeMotore(motore).toStdString();
+}

@@ -7,14 +7,10 @@ QString LetteraleProva(const QVariant& valore)
     if (valore.isNull()) return QStringLiteral("Null");
     switch (valore.userType()) {
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return UtilComuni::ValoreSql(valore, TipoLungo);
-    case QMetaType::Double:
-        return UtilComuni::ValoreSql(valore, TipoDouble);
-    case QMetaType::QDate:
-        return UtilComuni::ValoreSql(valore, TipoData);
-    default:
-        return UtilComuni::ValoreSql(valore, TipoTesto);
+    case QMetaType::LongLong: return UtilComuni::ValoreSql(valore, TipoLungo);
+    case QMetaType::Double: return UtilComuni::ValoreSql(valore, TipoDouble);
+    case QMetaType::QDate: return UtilComuni::ValoreSql(valore, TipoData);
+    default: return UtilComuni::ValoreSql(valore, TipoTesto);
     }
 }
 

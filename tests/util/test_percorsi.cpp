@@ -13,8 +13,8 @@ TEST(RigaComando, OpzioniPerLettera)
         const char* lettera;
         const char* atteso;
     } casi[] = {
-        {"M", "menu7"}, {"P", "FATT SEC2"}, {"p", "FATT SEC2"}, {"F", "frmCancFat"},
-        {"I", "/etc/gruvola/velmar.ini"}, {"H", ""},
+        {"M", "menu7"}, {"P", "FATT SEC2"}, {"p", "FATT SEC2"}, {"F", "frmCancFat"}, {"I", "/etc/gruvola/velmar.ini"},
+        {"H", ""},
     };
     for (const auto& c : casi) EXPECT_EQ(UtilComuni::OpzioneComando(riga, c.lettera), QString(c.atteso)) << c.lettera;
 

@@ -36,9 +36,9 @@ protected:
     QString creaDitta()
     {
         const QString file = m_cartella.filePath("ditta.db");
-        esegui(file, {"CREATE TABLE Clienti (Codice TEXT PRIMARY KEY, Nome TEXT)",
-                      "CREATE INDEX IxNome ON Clienti (Nome)",
-                      "INSERT INTO Clienti VALUES ('C1', 'Rossi'), ('C2', 'Bianchi'), ('C3', 'Verdi')"});
+        esegui(file,
+               {"CREATE TABLE Clienti (Codice TEXT PRIMARY KEY, Nome TEXT)", "CREATE INDEX IxNome ON Clienti (Nome)",
+                "INSERT INTO Clienti VALUES ('C1', 'Rossi'), ('C2', 'Bianchi'), ('C3', 'Verdi')"});
         return file;
     }
     QStringList copieDanneggiate() const
@@ -66,8 +66,9 @@ TEST_F(Riparazione, UnIndiceGuastoVieneRicostruitoEIlFileDanneggiatoConservato)
 
     EXPECT_EQ(UtilComuni::RiparaDatabase(file), 0);
     EXPECT_EQ(esegui(file, {"PRAGMA integrity_check"}).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(esegui(file, {"SELECT group_concat(Nome, ',') FROM (SELECT Nome FROM Clienti ORDER BY Codice)"}).toString(),
-              QStringLiteral("Rossi,Bianchi,Verdi"));
+    EXPECT_EQ(
+        esegui(file, {"SELECT group_concat(Nome, ',') FROM (SELECT Nome FROM Clienti ORDER BY Codice)"}).toString(),
+        QStringLiteral("Rossi,Bianchi,Verdi"));
     EXPECT_EQ(copieDanneggiate().size(), 1);
 }
 

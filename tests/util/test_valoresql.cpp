@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLiterale{"DoubleVirgola", QString("12,5"), 5, "12.5", "12.5", "12.5"},
         CasoLiterale{"DoubleBinario", QVariant(0.1), 5, "0.1", "0.1", "0.1"},
         CasoLiterale{"DoubleNegativo", QVariant(-0.75), 5, "-0.75", "-0.75", "-0.75"},
-        CasoLiterale{"DoubleGrande", QVariant(1e15), 5, "1000000000000000", "1000000000000000",
-                     "1000000000000000"},
+        CasoLiterale{"DoubleGrande", QVariant(1e15), 5, "1000000000000000", "1000000000000000", "1000000000000000"},
         CasoLiterale{"Singolo", QVariant(0.1f), 4, "0.1", "0.1", "0.1"},
         CasoLiterale{"Valuta", QVariant::fromValue(Currency::fromRaw(123456789)), 6, "12345.6789", "12345.6789",
                      "12345.6789"},
@@ -85,10 +84,11 @@ struct CasoErrato {
 TEST(LiteraliSql, ValoreNonConvertibileSollevaErroreChiaro)
 {
     const CasoErrato casi[] = {
-        {QString("12a"), 3, 13},          {QString("1,2,3"), 5, 13},       {QString("abc"), 2, 13},
-        {QString("31/02/2026"), 7, 13},   {QString("1.23,4"), 6, 13},      {QString("40000"), 2, 6},
-        {QString("3000000000"), 3, 6},    {QVariant(qInf()), 5, 13},       {QString("1e5"), 5, 13},
-        {QString("999999999999999999"), 6, 6},
+        {QString("12a"), 3, 13},       {QString("1,2,3"), 5, 13},
+        {QString("abc"), 2, 13},       {QString("31/02/2026"), 7, 13},
+        {QString("1.23,4"), 6, 13},    {QString("40000"), 2, 6},
+        {QString("3000000000"), 3, 6}, {QVariant(qInf()), 5, 13},
+        {QString("1e5"), 5, 13},       {QString("999999999999999999"), 6, 6},
     };
     for (const CasoErrato& c : casi) {
         try {
@@ -133,8 +133,19 @@ TEST(LiteraliSql, ImportiScrittiComeIlLoroValore)
         return negativo ? u'-' + testo : testo;
     };
     std::mt19937_64 caso(20261212);
-    QList<int64_t> valori{0,         1,        -1,        10,       -10,      5000,     -5000,
-                          10000,     -10000,   1230,      -1230,    1234,     std::numeric_limits<int64_t>::max(),
+    QList<int64_t> valori{0,
+                          1,
+                          -1,
+                          10,
+                          -10,
+                          5000,
+                          -5000,
+                          10000,
+                          -10000,
+                          1230,
+                          -1230,
+                          1234,
+                          std::numeric_limits<int64_t>::max(),
                           std::numeric_limits<int64_t>::min()};
     for (int i = 0; i < 100000; ++i) {
         const int cifre = int(caso() % 19) + 1;

@@ -95,7 +95,8 @@ TEST_F(FrmScAnTenVenTest, DownloadsTheTickedTablesAndStaysOpen)
     Controllo<QCheckBox>(QStringLiteral("CheScaListini"))->setChecked(false);
     MessaggiScriptati msg;
     Premi(QStringLiteral("comOk"));
-    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata"))) << msg.Ultimo().testo.toStdString();
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata")))
+        << msg.Ultimo().testo.toStdString();
     EXPECT_EQ(Files(), QStringList({"ANACLI.007", "ANAPRO.007", "SIATAB.007"}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(chiuse.isEmpty());

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 QByteArray Win1252(const QString& testo)
 {
     QByteArray byte;
@@ -34,19 +33,21 @@ const QByteArray Anapro = Win1252(
 
 QByteArray Prezzo(const QString& listino, const QString& articolo, const QString& prezzo, const QString& tipo)
 {
-    return Win1252(listino + "\t" + articolo + "\t" + prezzo + QString(8, u'\t') + "\t" + tipo + QString(4, u'\t') +
-                   "\t10000000000000000000" + QString(9, u'\t') + "\r\n");
+    return Win1252(listino + "\t" + articolo + "\t" + prezzo + QString(8, u'\t') + "\t" + tipo + QString(4, u'\t')
+                   + "\t10000000000000000000" + QString(9, u'\t') + "\r\n");
 }
 
-const QByteArray ListiniSoli = Prezzo("", "A1", "10,5", "5") + Prezzo("", "A3", "6", "5") + Prezzo("L1", "A2", "3,25", "2");
-const QByteArray Speciale = Win1252("X\tA1\t9,9" + QString(6, u'\t') + "\t0101000001\t\t1" + QString(4, u'\t') +
-                                    "\t10000000000000000000" + QString(9, u'\t') + "\r\n");
-const QByteArray ScontoGruppo = Win1252("X\t\t\t5+2" + QString(5, u'\t') + "\t0101000002\t\t4" + QString(4, u'\t') +
-                                        "\t01000000000100000000" + QString(4, u'\t') + "\tG1 ~ç~" + QString(4, u'\t') +
-                                        "\r\n");
+const QByteArray ListiniSoli =
+    Prezzo("", "A1", "10,5", "5") + Prezzo("", "A3", "6", "5") + Prezzo("L1", "A2", "3,25", "2");
+const QByteArray Speciale = Win1252("X\tA1\t9,9" + QString(6, u'\t') + "\t0101000001\t\t1" + QString(4, u'\t')
+                                    + "\t10000000000000000000" + QString(9, u'\t') + "\r\n");
+const QByteArray ScontoGruppo =
+    Win1252("X\t\t\t5+2" + QString(5, u'\t') + "\t0101000002\t\t4" + QString(4, u'\t') + "\t01000000000100000000"
+            + QString(4, u'\t') + "\tG1 ~ç~" + QString(4, u'\t') + "\r\n");
 
 const QByteArray SiaTabAgente = Win1252(
-    "PAG\tP30\tRimessa 30 gg\r\nCAN\tCAT1\tBar\r\nGRU\tG1\tBevande\r\nIVA\t22\tAliquota 22%\r\nPRB\t1\tPrezzo in DDt\r\n");
+    "PAG\tP30\tRimessa 30 gg\r\nCAN\tCAT1\tBar\r\nGRU\tG1\tBevande\r\nIVA\t22\tAliquota 22%\r\nPRB\t1\tPrezzo in "
+    "DDt\r\n");
 
 class ProvaTentataVendita : public SuMotore {
 protected:

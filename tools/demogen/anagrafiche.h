@@ -29,8 +29,8 @@ struct PagamentoDemo {
     QString periodicita;  // "M" months apart, "G" days apart, "A" days from the table
     int numScad = 1;
     int numGGMM = 0;
-    QList<int> periodi;          // "A": days before each instalment
-    QList<double> percentuali;   // "A": share of each instalment
+    QList<int> periodi;         // "A": days before each instalment
+    QList<double> percentuali;  // "A": share of each instalment
 };
 
 struct ClienteDemo {

@@ -17,7 +17,10 @@ public:
     bool Probabile(int percento) { return Intero(1, 100) <= percento; }
 
     template <typename T>
-    const T& Scegli(const QList<T>& elementi) { return elementi[Intero(0, int(elementi.size()) - 1)]; }
+    const T& Scegli(const QList<T>& elementi)
+    {
+        return elementi[Intero(0, int(elementi.size()) - 1)];
+    }
 
 private:
     uint64_t m_stato;

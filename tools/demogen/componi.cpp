@@ -28,7 +28,8 @@ QList<LivelloDoc> Livelli(Casuale& caso, const RigaDoc& riga, const Anagrafiche&
         const int combinazione = (primo + k * 5) % int(a.taglie.size() * a.colori.size());
         const int64_t qta = k == coppie - 1 ? restanti : caso.Intero(1, int(restanti - (coppie - 1 - k)));
         restanti -= qta;
-        livelli << LivelloDoc{a.taglie[combinazione % a.taglie.size()], a.colori[combinazione / a.taglie.size()], qta * 100, Currency()};
+        livelli << LivelloDoc{a.taglie[combinazione % a.taglie.size()], a.colori[combinazione / a.taglie.size()],
+                              qta * 100, Currency()};
     }
     return livelli;
 }
@@ -40,7 +41,8 @@ QList<LottoDoc> Lotti(Casuale& caso, const Documento& doc, const RigaDoc& riga, 
         return QStringLiteral("L%1-%2").arg(mese.toString(QStringLiteral("yyMM"))).arg(riga.articolo->indice);
     };
     const ContoDemo& fornitore = a.fornitori[riga.articolo->indice % a.fornitori.size()];
-    if (riga.qtaCentesimi < 200 || !caso.Probabile(30)) return {LottoDoc{lotto(doc.data), fornitore, riga.qtaCentesimi}};
+    if (riga.qtaCentesimi < 200 || !caso.Probabile(30))
+        return {LottoDoc{lotto(doc.data), fornitore, riga.qtaCentesimi}};
     const int64_t prima = riga.qtaCentesimi / 2;
     return {LottoDoc{lotto(doc.data.addMonths(-1)), fornitore, prima},
             LottoDoc{lotto(doc.data), fornitore, riga.qtaCentesimi - prima}};
@@ -64,7 +66,9 @@ RigaDoc RigaArticolo(Casuale& caso, Documento& doc, const Anagrafiche& a, int& m
     riga.um = riga.articolo->um;
     riga.qtaCentesimi = Quantita(caso, *riga.articolo);
     const Currency listino = riga.articolo->prezzo[cliente.listino == QLatin1String("2") ? 1 : 0];
-    riga.prezzo = doc.cambio == 1 ? listino : Arrotonda(listino * Currency::fromDouble(doc.cambio), a.Moneta(doc.moneta).numDecGest);
+    riga.prezzo = doc.cambio == 1
+                      ? listino
+                      : Arrotonda(listino * Currency::fromDouble(doc.cambio), a.Moneta(doc.moneta).numDecGest);
     riga.sconti = Sconti(caso);
     riga.iva = cliente.ivaEsenzione.isEmpty() ? riga.articolo->iva : cliente.ivaEsenzione;
     riga.ricavo = cliente.ivaEsenzione.isEmpty() ? a.ricavi : a.ricaviEstero;
@@ -110,10 +114,16 @@ void ComponiDocumento(Documento& doc, Casuale& caso, const Anagrafiche& a, int& 
     }
     const QString ivaSpese = cliente.ivaEsenzione.isEmpty() ? QStringLiteral("22") : cliente.ivaEsenzione;
     if (caso.Probabile(35)) {
-        doc.spese << SpesaDoc{&a.trasporto, ivaSpese, doc.cambio == 1 ? a.trasporto.importo : Arrotonda(a.trasporto.importo * Currency::fromDouble(doc.cambio), doc.decimali)};
+        doc.spese << SpesaDoc{&a.trasporto, ivaSpese,
+                              doc.cambio == 1
+                                  ? a.trasporto.importo
+                                  : Arrotonda(a.trasporto.importo * Currency::fromDouble(doc.cambio), doc.decimali)};
     }
     if (doc.fattura && a.pagamenti.value(cliente.pagamento).pagTipo == QLatin1String("RB")) {
-        doc.spese << SpesaDoc{&a.incasso, ivaSpese, doc.cambio == 1 ? a.incasso.importo : Arrotonda(a.incasso.importo * Currency::fromDouble(doc.cambio), doc.decimali)};
+        doc.spese << SpesaDoc{&a.incasso, ivaSpese,
+                              doc.cambio == 1
+                                  ? a.incasso.importo
+                                  : Arrotonda(a.incasso.importo * Currency::fromDouble(doc.cambio), doc.decimali)};
     }
     CalcolaPiede(doc, a);
     if (doc.fattura) doc.rate = CalcolaRate(a.pagamenti.value(cliente.pagamento), doc.data, doc.totDocum, doc.decimali);

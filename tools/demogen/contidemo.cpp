@@ -8,13 +8,18 @@ namespace {
 
 const QVariant Nullo;
 
-QVariant Testo(const QString& testo) { return testo.isEmpty() ? Nullo : QVariant(testo); }
+QVariant Testo(const QString& testo)
+{
+    return testo.isEmpty() ? Nullo : QVariant(testo);
+}
 
 // Italian VAT number: seven digits of the holder, three of the office, and
 // the check digit of the Luhn-like rule the tax office uses.
 QString PartitaIva(int progressivo)
 {
-    QString cifre = QStringLiteral("%1%2").arg(1000000 + progressivo % 9000000, 7, 10, QChar(u'0')).arg(101 + progressivo % 100, 3, 10, QChar(u'0'));
+    QString cifre = QStringLiteral("%1%2")
+                        .arg(1000000 + progressivo % 9000000, 7, 10, QChar(u'0'))
+                        .arg(101 + progressivo % 100, 3, 10, QChar(u'0'));
     int somma = 0;
     for (int i = 0; i < 10; ++i) {
         int c = cifre[i].digitValue();
@@ -38,48 +43,95 @@ void ScriviConto(Scrittura& s, const Riga& r, const ClienteDemo* cliente, int pr
 {
     const bool parte = cliente != nullptr;
     const QString partitaIva = parte && cliente->stato == QLatin1String("IT") ? PartitaIva(progressivo) : QString();
-    s.Inserisci("PianoConti", {
-        {"Gruppo", r.conto.gruppo}, {"Mastro", r.conto.mastro}, {"Conto", r.conto.conto},
-        {"Tipo", r.tipo}, {"Descrizione", r.descrizione},
-        {"RagSoc", parte ? QVariant(cliente->ragSoc) : Nullo}, {"RagSoc2", Nullo},
-        {"StatoGiurid", parte ? QVariant(QStringLiteral("G")) : Nullo}, {"Sesso", Nullo},
-        {"CodFisc", Testo(partitaIva)}, {"PartIva", Testo(partitaIva)},
-        {"CodTrascodifica", parte ? QVariant(cliente->codTrascodifica) : Nullo}, {"FECodIPA", Nullo},
-        {"DataAp", parte ? QVariant(QDate(anno - 1 - progressivo % 5, 1 + progressivo % 12, 1 + progressivo % 28)) : Nullo},
-        {"Indirizzo", parte ? Testo(cliente->indirizzo) : Nullo}, {"CAP", parte ? Testo(cliente->cap) : Nullo},
-        {"Localita", parte ? Testo(cliente->localita) : Nullo},
-        {"Comune", parte && cliente->stato == QLatin1String("IT") ? Testo(cliente->localita) : Nullo},
-        {"Pr", parte ? Testo(cliente->pr) : Nullo}, {"Stato", parte ? Testo(cliente->stato) : Nullo},
-        {"Telefono", parte ? QVariant(QStringLiteral("0%1").arg(200000000 + progressivo * 7919 % 99999999)) : Nullo},
-        {"Telefono1", Nullo}, {"Telefono2", Nullo}, {"Fax", Nullo},
-        {"EMail", parte ? QVariant(QStringLiteral("amministrazione%1@esempio.it").arg(progressivo)) : Nullo},
-        {"PersRiferimento", Nullo}, {"NoteCf", Nullo},
-        {"DatNascita", Nullo}, {"LocalitaNascita", Nullo}, {"PrNascita", Nullo}, {"StatoNascita", Nullo},
-        {"Listino", parte ? Testo(cliente->listino) : Nullo}, {"Categoria", Testo(categoria)}, {"Zona", Testo(zona)},
-        {"Agente1", parte ? Testo(cliente->agente) : Nullo}, {"IndSped", Nullo},
-        {"Pagamento", parte ? Testo(cliente->pagamento) : Nullo}, {"Banca", parte ? Testo(cliente->banca) : Nullo},
-        {"CCorrente", Nullo}, {"RagRB", Nullo}, {"RagDDT", Nullo}, {"Moneta", parte ? Testo(cliente->moneta) : Nullo},
-        {"CDC", parte ? QVariant(QStringLiteral("COM")) : Nullo}, {"Fido", parte ? 10000.0 : 0.0}, {"Rischio", 0.0},
-        {"Sconto", Nullo}, {"PercRicListClie", 0.0}, {"SpeseBan", Testo(parte ? QStringLiteral("N") : QString())},
-        {"MeseNoEf1", parte && progressivo % 4 == 0 ? 8 : 0}, {"MeseNoEf2", 0},
-        {"GioMesSucc1", parte && progressivo % 4 == 0 ? 10 : 0}, {"GioMesSucc2", 0},
-        {"BlackList", Testo(parte ? QStringLiteral("N") : QString())}, {"IvaCassaDisabil", Nullo},
-        {"DataProcConcDa", Nullo}, {"DataProcConcA", Nullo},
-        {"BeneServizio", parte ? QVariant(QStringLiteral("B")) : Nullo}, {"OperazRilev", Nullo},
-        {"CliForFittizio", Nullo}, {"SoggRitAcconto", Nullo}, {"Cointest", Nullo},
-        {"GruppoContr", Nullo}, {"MastroContr", Nullo}, {"ContoContr", Nullo}});
+    s.Inserisci(
+        "PianoConti",
+        {{"Gruppo", r.conto.gruppo},
+         {"Mastro", r.conto.mastro},
+         {"Conto", r.conto.conto},
+         {"Tipo", r.tipo},
+         {"Descrizione", r.descrizione},
+         {"RagSoc", parte ? QVariant(cliente->ragSoc) : Nullo},
+         {"RagSoc2", Nullo},
+         {"StatoGiurid", parte ? QVariant(QStringLiteral("G")) : Nullo},
+         {"Sesso", Nullo},
+         {"CodFisc", Testo(partitaIva)},
+         {"PartIva", Testo(partitaIva)},
+         {"CodTrascodifica", parte ? QVariant(cliente->codTrascodifica) : Nullo},
+         {"FECodIPA", Nullo},
+         {"DataAp",
+          parte ? QVariant(QDate(anno - 1 - progressivo % 5, 1 + progressivo % 12, 1 + progressivo % 28)) : Nullo},
+         {"Indirizzo", parte ? Testo(cliente->indirizzo) : Nullo},
+         {"CAP", parte ? Testo(cliente->cap) : Nullo},
+         {"Localita", parte ? Testo(cliente->localita) : Nullo},
+         {"Comune", parte && cliente->stato == QLatin1String("IT") ? Testo(cliente->localita) : Nullo},
+         {"Pr", parte ? Testo(cliente->pr) : Nullo},
+         {"Stato", parte ? Testo(cliente->stato) : Nullo},
+         {"Telefono", parte ? QVariant(QStringLiteral("0%1").arg(200000000 + progressivo * 7919 % 99999999)) : Nullo},
+         {"Telefono1", Nullo},
+         {"Telefono2", Nullo},
+         {"Fax", Nullo},
+         {"EMail", parte ? QVariant(QStringLiteral("amministrazione%1@esempio.it").arg(progressivo)) : Nullo},
+         {"PersRiferimento", Nullo},
+         {"NoteCf", Nullo},
+         {"DatNascita", Nullo},
+         {"LocalitaNascita", Nullo},
+         {"PrNascita", Nullo},
+         {"StatoNascita", Nullo},
+         {"Listino", parte ? Testo(cliente->listino) : Nullo},
+         {"Categoria", Testo(categoria)},
+         {"Zona", Testo(zona)},
+         {"Agente1", parte ? Testo(cliente->agente) : Nullo},
+         {"IndSped", Nullo},
+         {"Pagamento", parte ? Testo(cliente->pagamento) : Nullo},
+         {"Banca", parte ? Testo(cliente->banca) : Nullo},
+         {"CCorrente", Nullo},
+         {"RagRB", Nullo},
+         {"RagDDT", Nullo},
+         {"Moneta", parte ? Testo(cliente->moneta) : Nullo},
+         {"CDC", parte ? QVariant(QStringLiteral("COM")) : Nullo},
+         {"Fido", parte ? 10000.0 : 0.0},
+         {"Rischio", 0.0},
+         {"Sconto", Nullo},
+         {"PercRicListClie", 0.0},
+         {"SpeseBan", Testo(parte ? QStringLiteral("N") : QString())},
+         {"MeseNoEf1", parte && progressivo % 4 == 0 ? 8 : 0},
+         {"MeseNoEf2", 0},
+         {"GioMesSucc1", parte && progressivo % 4 == 0 ? 10 : 0},
+         {"GioMesSucc2", 0},
+         {"BlackList", Testo(parte ? QStringLiteral("N") : QString())},
+         {"IvaCassaDisabil", Nullo},
+         {"DataProcConcDa", Nullo},
+         {"DataProcConcA", Nullo},
+         {"BeneServizio", parte ? QVariant(QStringLiteral("B")) : Nullo},
+         {"OperazRilev", Nullo},
+         {"CliForFittizio", Nullo},
+         {"SoggRitAcconto", Nullo},
+         {"Cointest", Nullo},
+         {"GruppoContr", Nullo},
+         {"MastroContr", Nullo},
+         {"ContoContr", Nullo}});
 }
 
 void ScriviAgenti(Scrittura& s, Anagrafiche& a)
 {
-    struct { const char* codice; const char* nome; double provv; } agenti[] = {
-        {"AG01", "Mario Bianchi", 5}, {"AG02", "Lucia Verdi", 4}, {"AG03", "Niccolò Dell'Orto", 6},
+    struct {
+        const char* codice;
+        const char* nome;
+        double provv;
+    } agenti[] = {
+        {"AG01", "Mario Bianchi", 5},
+        {"AG02", "Lucia Verdi", 4},
+        {"AG03", "Niccolò Dell'Orto", 6},
     };
     for (const auto& ag : agenti) {
         a.provvigioni.insert(QLatin1String(ag.codice), ag.provv);
-        s.Inserisci("Agenti", {{"Agente", QString::fromUtf8(ag.codice)}, {"Descrizione", QString::fromUtf8(ag.nome)},
-                               {"SubAgente", Nullo}, {"TipoCalcolo", QStringLiteral("P")}, {"TipoLiquid", QStringLiteral("F")},
-                               {"Valuta", QStringLiteral("N")}, {"Provv", ag.provv}});
+        s.Inserisci("Agenti", {{"Agente", QString::fromUtf8(ag.codice)},
+                               {"Descrizione", QString::fromUtf8(ag.nome)},
+                               {"SubAgente", Nullo},
+                               {"TipoCalcolo", QStringLiteral("P")},
+                               {"TipoLiquid", QStringLiteral("F")},
+                               {"Valuta", QStringLiteral("N")},
+                               {"Provv", ag.provv}});
     }
 }
 
@@ -91,34 +143,47 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
     a.ricaviEstero = {QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0002")};
     a.ivaVendite = {QStringLiteral("25"), QStringLiteral("01"), QStringLiteral("0001")};
     const QList<Riga> generali = {
-        {{QStringLiteral("14"), QStringLiteral("01"), QStringLiteral("0000")}, QStringLiteral("1"), QStringLiteral("Crediti verso clienti")},
-        {{QStringLiteral("18"), QStringLiteral("01"), QStringLiteral("0001")}, QStringLiteral("1"), QStringLiteral("Banca c/c")},
-        {{QStringLiteral("18"), QStringLiteral("05"), QStringLiteral("0001")}, QStringLiteral("1"), QStringLiteral("Cassa")},
+        {{QStringLiteral("14"), QStringLiteral("01"), QStringLiteral("0000")},
+         QStringLiteral("1"),
+         QStringLiteral("Crediti verso clienti")},
+        {{QStringLiteral("18"), QStringLiteral("01"), QStringLiteral("0001")},
+         QStringLiteral("1"),
+         QStringLiteral("Banca c/c")},
+        {{QStringLiteral("18"), QStringLiteral("05"), QStringLiteral("0001")},
+         QStringLiteral("1"),
+         QStringLiteral("Cassa")},
         {a.ivaVendite, QStringLiteral("1"), QStringLiteral("Erario c/IVA vendite")},
         {a.ricavi, QStringLiteral("1"), QStringLiteral("Ricavi vendita merci")},
         {a.ricaviEstero, QStringLiteral("1"), QStringLiteral("Ricavi vendita merci estero")},
         {a.trasporto.conto, QStringLiteral("1"), QStringLiteral("Rimborso spese di trasporto")},
         {a.incasso.conto, QStringLiteral("1"), QStringLiteral("Rimborso spese di incasso")},
-        {{QStringLiteral("60"), QStringLiteral("05"), QStringLiteral("0003")}, QStringLiteral("1"), QStringLiteral("Rimborso bolli")},
+        {{QStringLiteral("60"), QStringLiteral("05"), QStringLiteral("0003")},
+         QStringLiteral("1"),
+         QStringLiteral("Rimborso bolli")},
     };
     for (const Riga& r : generali) ScriviConto(s, r, nullptr, 0, anno, QString(), QString());
 
     ScriviAgenti(s, a);
 
     const QStringList cognomi = {
-        QStringLiteral("Rossi"), QStringLiteral("Ferrari"), QStringLiteral("Esposito"), QStringLiteral("Bianchi"),
-        QStringLiteral("Romano"), QStringLiteral("Colombo"), QStringLiteral("Ricci"), QStringLiteral("Marino"),
-        QStringLiteral("Greco"), QStringLiteral("Bruno"), QStringLiteral("Gallo"), QStringLiteral("Conti"),
-        QStringLiteral("De Luca"), QStringLiteral("Mancini"), QStringLiteral("Costa"), QStringLiteral("Giordano"),
-        QStringLiteral("Dell'Acqua"), QStringLiteral("Fabbri"), QStringLiteral("Galli"), QStringLiteral("Niccolò & Figli"),
+        QStringLiteral("Rossi"),    QStringLiteral("Ferrari"),         QStringLiteral("Esposito"),
+        QStringLiteral("Bianchi"),  QStringLiteral("Romano"),          QStringLiteral("Colombo"),
+        QStringLiteral("Ricci"),    QStringLiteral("Marino"),          QStringLiteral("Greco"),
+        QStringLiteral("Bruno"),    QStringLiteral("Gallo"),           QStringLiteral("Conti"),
+        QStringLiteral("De Luca"),  QStringLiteral("Mancini"),         QStringLiteral("Costa"),
+        QStringLiteral("Giordano"), QStringLiteral("Dell'Acqua"),      QStringLiteral("Fabbri"),
+        QStringLiteral("Galli"),    QStringLiteral("Niccolò & Figli"),
     };
     const QStringList attivita = {
-        QStringLiteral("Ferramenta"), QStringLiteral("Forniture"), QStringLiteral("Abbigliamento"), QStringLiteral("Alimentari"),
-        QStringLiteral("Elettroforniture"), QStringLiteral("Commerciale"), QStringLiteral("Distribuzione"), QStringLiteral("Edilizia"),
+        QStringLiteral("Ferramenta"),    QStringLiteral("Forniture"),        QStringLiteral("Abbigliamento"),
+        QStringLiteral("Alimentari"),    QStringLiteral("Elettroforniture"), QStringLiteral("Commerciale"),
+        QStringLiteral("Distribuzione"), QStringLiteral("Edilizia"),
     };
-    const QStringList forme = {QStringLiteral("S.r.l."), QStringLiteral("S.n.c."), QStringLiteral("S.p.A."), QStringLiteral("S.a.s.")};
-    const QStringList vie = {QStringLiteral("Via Roma"), QStringLiteral("Via Garibaldi"), QStringLiteral("Corso Italia"),
-                             QStringLiteral("Via dell'Industria"), QStringLiteral("Piazza Duomo"), QStringLiteral("Viale Europa")};
+    const QStringList forme = {QStringLiteral("S.r.l."), QStringLiteral("S.n.c."), QStringLiteral("S.p.A."),
+                               QStringLiteral("S.a.s.")};
+    const QStringList vie = {QStringLiteral("Via Roma"),     QStringLiteral("Via Garibaldi"),
+                             QStringLiteral("Corso Italia"), QStringLiteral("Via dell'Industria"),
+                             QStringLiteral("Piazza Duomo"), QStringLiteral("Viale Europa")};
     const QStringList pagamenti = {QStringLiteral("RD"), QStringLiteral("BB30"), QStringLiteral("RB3060"),
                                    QStringLiteral("RB306090"), QStringLiteral("BB5050")};
     const QStringList zone = {QStringLiteral("NO"), QStringLiteral("NE"), QStringLiteral("CE"), QStringLiteral("SU")};
@@ -127,7 +192,8 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
     const QStringList banche = {QStringLiteral("BAN01"), QStringLiteral("BAN02"), QStringLiteral("BAN03")};
 
     for (int n = 1; n <= 3; ++n) {
-        const ContoDemo fornitore{QStringLiteral("40"), QStringLiteral("01"), QStringLiteral("%1").arg(n, 5, 10, QChar(u'0'))};
+        const ContoDemo fornitore{QStringLiteral("40"), QStringLiteral("01"),
+                                  QStringLiteral("%1").arg(n, 5, 10, QChar(u'0'))};
         a.fornitori << fornitore;
         ClienteDemo f;
         f.ragSoc = QStringLiteral("%1 Produzioni S.p.A.").arg(cognomi[n]);
@@ -163,6 +229,7 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
         c.agente = caso.Scegli(agenti);
         c.codTrascodifica = QStringLiteral("C%1").arg(n, 6, 10, QChar(u'0'));
         a.clienti << c;
-        ScriviConto(s, {c.conto, QStringLiteral("3"), c.ragSoc}, &c, n, anno, caso.Scegli(categorie), caso.Scegli(zone));
+        ScriviConto(s, {c.conto, QStringLiteral("3"), c.ragSoc}, &c, n, anno, caso.Scegli(categorie),
+                    caso.Scegli(zone));
     }
 }

@@ -68,7 +68,7 @@ struct Documento {
     int numRif = 0;
     int numDoc = 0;
     QDate data;
-    QString stato;  // empty: not printed (stored as Null)
+    QString stato;            // empty: not printed (stored as Null)
     bool trasferito = false;  // already written to the transfer or exchange file
     const ClienteDemo* cliente = nullptr;
     QString moneta;

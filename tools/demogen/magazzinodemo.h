@@ -11,14 +11,14 @@
 // What the staged movements are made of.
 struct OpzioniMagazzino {
     int anno = 2024;
-    long primoNumero = 1;        // number of the first movement
+    long primoNumero = 1;  // number of the first movement
     int movimenti = 10;
-    int righe = 10;              // detail rows per movement
-    int terziConLivelli = 1;     // of every three movements, how many use articles with levels (two level rows per row)
-    int matricole = 1;           // serial numbers per detail row
-    int lotti = 1;               // lot rows per detail row
+    int righe = 10;           // detail rows per movement
+    int terziConLivelli = 1;  // of every three movements, how many use articles with levels (two level rows per row)
+    int matricole = 1;        // serial numbers per detail row
+    int lotti = 1;            // lot rows per detail row
     int articoli = 200;
-    uint64_t seme = 7;           // a different seed gives other quantities and values for the same rows
+    uint64_t seme = 7;  // a different seed gives other quantities and values for the same rows
 };
 
 // Writes, in one transaction, the masters of the stock demo: warehouses

@@ -33,16 +33,19 @@ void PreparaFile(const QString& file, bool sovrascrivi)
                             QStringLiteral("cardello-demogen"));
     }
     if (!QFile::remove(file)) {
-        throw ErroreRuntime(0, QStringLiteral("Impossibile sostituire il file %1").arg(file), QStringLiteral("cardello-demogen"));
+        throw ErroreRuntime(0, QStringLiteral("Impossibile sostituire il file %1").arg(file),
+                            QStringLiteral("cardello-demogen"));
     }
 }
 
 QSqlDatabase Apri(const QString& nome, const QString& connessione, bool odbc)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connessione);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE"), connessione);
     db.setDatabaseName(odbc ? nome.mid(5) : nome);
     if (!db.open()) {
-        throw ErroreRuntime(0, QStringLiteral("Impossibile aprire il database %1:\n%2").arg(nome, db.lastError().text()),
+        throw ErroreRuntime(0,
+                            QStringLiteral("Impossibile aprire il database %1:\n%2").arg(nome, db.lastError().text()),
                             QStringLiteral("cardello-demogen"));
     }
     return db;
@@ -74,7 +77,12 @@ int Esegui(const OpzioniDemo& opzioni)
     Scrivi(stdout, QStringLiteral("Azienda dimostrativa creata in %1 s: %2 clienti, %3 articoli, %4 DDT, %5 fatture, "
                                   "%6 righe, %7 movimenti contabili.")
                        .arg(double(tempo.elapsed()) / 1000, 0, 'f', 1)
-                       .arg(r.clienti).arg(r.articoli).arg(r.ddt).arg(r.fatture).arg(r.righe).arg(r.movimenti));
+                       .arg(r.clienti)
+                       .arg(r.articoli)
+                       .arg(r.ddt)
+                       .arg(r.fatture)
+                       .arg(r.righe)
+                       .arg(r.movimenti));
     return 0;
 }
 

@@ -17,11 +17,13 @@ bool IsOdbc(const QString& nome)
 void ScriviMenuDemo(Scrittura& s, const OpzioniDemo& opzioni, int anno)
 {
     for (const ComuneDemo& c : ElencoComuni()) {
-        s.Inserisci("Comuni", {{"Comune", c.comune}, {"SiglaProv", c.siglaProv}, {"CodErariale", c.codErariale}, {"CAP", c.cap}});
+        s.Inserisci("Comuni",
+                    {{"Comune", c.comune}, {"SiglaProv", c.siglaProv}, {"CodErariale", c.codErariale}, {"CAP", c.cap}});
     }
     const QString annoTesto = QString::number(anno);
-    const QString nomeDb = IsOdbc(opzioni.azienda) ? opzioni.azienda
-                                                   : QDir::toNativeSeparators(QFileInfo(opzioni.azienda).absoluteFilePath());
+    const QString nomeDb = IsOdbc(opzioni.azienda)
+                               ? opzioni.azienda
+                               : QDir::toNativeSeparators(QFileInfo(opzioni.azienda).absoluteFilePath());
     const std::pair<const char*, QString> parametri[] = {
         {"NomeDBAzie", nomeDb},
         {"ConnectDBAzie", QStringLiteral("")},

@@ -6,8 +6,8 @@
 
 // What a demo company is made of.
 struct OpzioniDemo {
-    QString azienda;   // company database: a file name, or "ODBC;..." for PostgreSQL
-    QString menu;      // menu database file; empty for none
+    QString azienda;  // company database: a file name, or "ODBC;..." for PostgreSQL
+    QString menu;     // menu database file; empty for none
     int documenti = 100;
     uint64_t seme = 1;
     int anno = 0;

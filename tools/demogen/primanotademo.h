@@ -9,4 +9,5 @@
 // the sales VAT account; debit and credit balance in euro. A credit note
 // reverses the sides and signs its VAT lines negative. `trasferito` marks an
 // entry already exported.
-void ScriviMovimentoFattura(Scrittura& s, const Documento& doc, const Anagrafiche& anagrafiche, int numReg, bool trasferito);
+void ScriviMovimentoFattura(Scrittura& s, const Documento& doc, const Anagrafiche& anagrafiche, int numReg,
+                            bool trasferito);

@@ -37,8 +37,9 @@ Scrittura::Istruzione& Scrittura::Prepara(const char* tabella, const std::vector
                             .arg(nomeTabella, nomi.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")));
     istruzione->query = QSqlQuery(m_db);
     if (!istruzione->query.prepare(istruzione->testo)) {
-        throw ErroreRuntime(0, QStringLiteral("Errore nella preparazione di:\n%1\n%2")
-                                   .arg(istruzione->testo, istruzione->query.lastError().text()),
+        throw ErroreRuntime(0,
+                            QStringLiteral("Errore nella preparazione di:\n%1\n%2")
+                                .arg(istruzione->testo, istruzione->query.lastError().text()),
                             QStringLiteral("Scrittura"));
     }
     m_istruzioni.insert(QLatin1String(tabella), istruzione);
@@ -48,7 +49,8 @@ Scrittura::Istruzione& Scrittura::Prepara(const char* tabella, const std::vector
 QVariant Scrittura::Converti(const QVariant& valore) const
 {
     if (valore.metaType() == QMetaType::fromType<Currency>()) {
-        return valore.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(valore.value<Currency>().toDouble());
+        return valore.isNull() ? QVariant(QMetaType::fromType<double>())
+                               : QVariant(valore.value<Currency>().toDouble());
     }
     if (m_dialetto != Dialetto::Sqlite || valore.isNull()) return valore;
     if (valore.metaType() == QMetaType::fromType<QDate>()) {
@@ -70,15 +72,17 @@ void Scrittura::Inserisci(const char* tabella, const std::vector<Campo>& campi)
     int posizione = 0;
     for (const Campo& campo : campi) {
         if (std::strcmp(campo.nome, istruzione.colonne[posizione]) != 0) {
-            throw ErroreRuntime(0, QStringLiteral("Colonna %1 fuori posto nella tabella %2")
-                                       .arg(QLatin1String(campo.nome), QLatin1String(tabella)),
+            throw ErroreRuntime(0,
+                                QStringLiteral("Colonna %1 fuori posto nella tabella %2")
+                                    .arg(QLatin1String(campo.nome), QLatin1String(tabella)),
                                 QStringLiteral("Scrittura"));
         }
         istruzione.query.bindValue(posizione++, Converti(campo.valore));
     }
     if (!istruzione.query.exec()) {
-        throw ErroreRuntime(0, QStringLiteral("Errore nell'istruzione:\n%1\n%2")
-                                   .arg(istruzione.testo, istruzione.query.lastError().text()),
+        throw ErroreRuntime(0,
+                            QStringLiteral("Errore nell'istruzione:\n%1\n%2")
+                                .arg(istruzione.testo, istruzione.query.lastError().text()),
                             QStringLiteral("Scrittura"));
     }
 }

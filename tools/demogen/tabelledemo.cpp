@@ -9,27 +9,45 @@ namespace {
 
 const QVariant Nullo;
 
-QVariant Testo(const char* testo) { return QString::fromUtf8(testo); }
+QVariant Testo(const char* testo)
+{
+    return QString::fromUtf8(testo);
+}
 
 void ScriviMonete(Scrittura& s, Anagrafiche& a)
 {
     a.euro = {QStringLiteral("EUR"), 2, 4};
     a.dollaro = {QStringLiteral("USD"), 2, 4};
-    struct { const char* codice; const char* descrizione; int numDec; int numDecGest; const char* cee; } monete[] = {
+    struct {
+        const char* codice;
+        const char* descrizione;
+        int numDec;
+        int numDecGest;
+        const char* cee;
+    } monete[] = {
         {"EUR", "Euro", 2, 4, "S"},
         {"L.", "Lira italiana", 0, 0, "S"},
         {"USD", "Dollaro statunitense", 2, 4, "N"},
     };
     for (const auto& m : monete) {
-        s.Inserisci("Monete", {{"Moneta", Testo(m.codice)}, {"Descrizione", Testo(m.descrizione)},
-                               {"NumDec", m.numDec}, {"NumDecGest", m.numDecGest},
-                               {"Operatore", Testo("/")}, {"Cee", Testo(m.cee)}});
+        s.Inserisci("Monete", {{"Moneta", Testo(m.codice)},
+                               {"Descrizione", Testo(m.descrizione)},
+                               {"NumDec", m.numDec},
+                               {"NumDecGest", m.numDecGest},
+                               {"Operatore", Testo("/")},
+                               {"Cee", Testo(m.cee)}});
     }
 }
 
 void ScriviIva(Scrittura& s, Anagrafiche& a)
 {
-    struct { const char* codice; double aliquota; const char* tipo; const char* breve; const char* descrizione; } codici[] = {
+    struct {
+        const char* codice;
+        double aliquota;
+        const char* tipo;
+        const char* breve;
+        const char* descrizione;
+    } codici[] = {
         {"22", 22, "0", "Iva 22%", "Imponibile aliquota ordinaria 22%"},
         {"10", 10, "0", "Iva 10%", "Imponibile aliquota ridotta 10%"},
         {"4", 4, "0", "Iva 4%", "Imponibile aliquota minima 4%"},
@@ -38,32 +56,52 @@ void ScriviIva(Scrittura& s, Anagrafiche& a)
     };
     for (const auto& c : codici) {
         a.aliquote.insert(QLatin1String(c.codice), c.aliquota);
-        s.Inserisci("TabIva", {{"Iva", Testo(c.codice)}, {"Aliquota", c.aliquota}, {"TipoIva", Testo(c.tipo)},
-                               {"DescrizioneBreve", Testo(c.breve)}, {"Descrizione", Testo(c.descrizione)},
-                               {"DescrMemo", QString::fromUtf8(c.descrizione) + QStringLiteral("\r\nOperazione registrata dal programma dimostrativo")},
-                               {"ApplBolloEse", Testo("N")}, {"RevCharge", Testo("N")}});
+        s.Inserisci("TabIva",
+                    {{"Iva", Testo(c.codice)},
+                     {"Aliquota", c.aliquota},
+                     {"TipoIva", Testo(c.tipo)},
+                     {"DescrizioneBreve", Testo(c.breve)},
+                     {"Descrizione", Testo(c.descrizione)},
+                     {"DescrMemo", QString::fromUtf8(c.descrizione)
+                                       + QStringLiteral("\r\nOperazione registrata dal programma dimostrativo")},
+                     {"ApplBolloEse", Testo("N")},
+                     {"RevCharge", Testo("N")}});
     }
 }
 
 void ScriviPagamenti(Scrittura& s, Anagrafiche& a)
 {
-    struct { const char* codice; const char* descrizione; const char* effetto; } tipi[] = {
+    struct {
+        const char* codice;
+        const char* descrizione;
+        const char* effetto;
+    } tipi[] = {
         {"RD", "Rimessa diretta", "RD"},
         {"RB", "Ricevuta bancaria", "RB"},
         {"BB", "Bonifico bancario", "BB"},
     };
     for (const auto& t : tipi) {
-        s.Inserisci("PagTipi", {{"PagTipo", Testo(t.codice)}, {"Descrizione", Testo(t.descrizione)},
-                                {"TipoEffetto", Testo(t.effetto)}, {"AddBolli", Testo("N")}, {"RegIncAut", Testo("N")},
-                                {"Gruppo", Testo("18")}, {"Mastro", Testo("01")}, {"Conto", Testo("0001")},
+        s.Inserisci("PagTipi", {{"PagTipo", Testo(t.codice)},
+                                {"Descrizione", Testo(t.descrizione)},
+                                {"TipoEffetto", Testo(t.effetto)},
+                                {"AddBolli", Testo("N")},
+                                {"RegIncAut", Testo("N")},
+                                {"Gruppo", Testo("18")},
+                                {"Mastro", Testo("01")},
+                                {"Conto", Testo("0001")},
                                 {"Causale", Testo("IN")}});
     }
     const QList<std::pair<PagamentoDemo, const char*>> pagamenti = {
-        {{QStringLiteral("RD"), QStringLiteral("RD"), QString(), QStringLiteral("G"), 1, 0, {}, {}}, "Rimessa diretta vista fattura"},
-        {{QStringLiteral("BB30"), QStringLiteral("BB"), QString(), QStringLiteral("G"), 1, 30, {}, {}}, "Bonifico 30 gg data fattura"},
-        {{QStringLiteral("RB3060"), QStringLiteral("RB"), QStringLiteral("F"), QStringLiteral("M"), 2, 1, {}, {}}, "Ri.Ba. 30-60 gg fine mese"},
-        {{QStringLiteral("RB306090"), QStringLiteral("RB"), QStringLiteral("F"), QStringLiteral("M"), 3, 1, {}, {}}, "Ri.Ba. 30-60-90 gg fine mese"},
-        {{QStringLiteral("BB5050"), QStringLiteral("BB"), QString(), QStringLiteral("A"), 2, 0, {30, 30}, {40, 60}}, "Bonifico 40% a 30 gg, 60% a 60 gg"},
+        {{QStringLiteral("RD"), QStringLiteral("RD"), QString(), QStringLiteral("G"), 1, 0, {}, {}},
+         "Rimessa diretta vista fattura"},
+        {{QStringLiteral("BB30"), QStringLiteral("BB"), QString(), QStringLiteral("G"), 1, 30, {}, {}},
+         "Bonifico 30 gg data fattura"},
+        {{QStringLiteral("RB3060"), QStringLiteral("RB"), QStringLiteral("F"), QStringLiteral("M"), 2, 1, {}, {}},
+         "Ri.Ba. 30-60 gg fine mese"},
+        {{QStringLiteral("RB306090"), QStringLiteral("RB"), QStringLiteral("F"), QStringLiteral("M"), 3, 1, {}, {}},
+         "Ri.Ba. 30-60-90 gg fine mese"},
+        {{QStringLiteral("BB5050"), QStringLiteral("BB"), QString(), QStringLiteral("A"), 2, 0, {30, 30}, {40, 60}},
+         "Bonifico 40% a 30 gg, 60% a 60 gg"},
     };
     for (const auto& [p, descrizione] : pagamenti) {
         a.pagamenti.insert(p.codice, p);
@@ -73,23 +111,54 @@ void ScriviPagamenti(Scrittura& s, Anagrafiche& a)
             periodi[k] = k < p.periodi.size() ? p.periodi[k] : 0;
             percentuali[k] = k < p.percentuali.size() ? p.percentuali[k] : 0.0;
         }
-        s.Inserisci("Pagamenti", {
-            {"Pagamento", p.codice}, {"Descrizione", Testo(descrizione)}, {"PagTipo", p.pagTipo},
-            {"Decorrenza", p.decorrenza.isEmpty() ? Nullo : QVariant(p.decorrenza)}, {"Periodicita", p.periodicita},
-            {"NumScad", p.numScad}, {"TrattamIva", Nullo}, {"GiornoFisso", 0}, {"NumGGMM", p.numGGMM},
-            {"Periodo1", periodi[0]}, {"Percentuale1", percentuali[0]}, {"Periodo2", periodi[1]}, {"Percentuale2", percentuali[1]},
-            {"Periodo3", periodi[2]}, {"Percentuale3", percentuali[2]}, {"Periodo4", periodi[3]}, {"Percentuale4", percentuali[3]},
-            {"Periodo5", periodi[4]}, {"Percentuale5", percentuali[4]}, {"Periodo6", periodi[5]}, {"Percentuale6", percentuali[5]},
-            {"Periodo7", periodi[6]}, {"Percentuale7", percentuali[6]}, {"Periodo8", periodi[7]}, {"Percentuale8", percentuali[7]},
-            {"Periodo9", periodi[8]}, {"Percentuale9", percentuali[8]}, {"Periodo10", periodi[9]}, {"Percentuale10", percentuali[9]},
-            {"Periodo11", periodi[10]}, {"Percentuale11", percentuali[10]}, {"Periodo12", periodi[11]}, {"Percentuale12", percentuali[11]},
-            {"ScadValuta", Testo("N")}, {"Spesa", Nullo}});
+        s.Inserisci("Pagamenti", {{"Pagamento", p.codice},
+                                  {"Descrizione", Testo(descrizione)},
+                                  {"PagTipo", p.pagTipo},
+                                  {"Decorrenza", p.decorrenza.isEmpty() ? Nullo : QVariant(p.decorrenza)},
+                                  {"Periodicita", p.periodicita},
+                                  {"NumScad", p.numScad},
+                                  {"TrattamIva", Nullo},
+                                  {"GiornoFisso", 0},
+                                  {"NumGGMM", p.numGGMM},
+                                  {"Periodo1", periodi[0]},
+                                  {"Percentuale1", percentuali[0]},
+                                  {"Periodo2", periodi[1]},
+                                  {"Percentuale2", percentuali[1]},
+                                  {"Periodo3", periodi[2]},
+                                  {"Percentuale3", percentuali[2]},
+                                  {"Periodo4", periodi[3]},
+                                  {"Percentuale4", percentuali[3]},
+                                  {"Periodo5", periodi[4]},
+                                  {"Percentuale5", percentuali[4]},
+                                  {"Periodo6", periodi[5]},
+                                  {"Percentuale6", percentuali[5]},
+                                  {"Periodo7", periodi[6]},
+                                  {"Percentuale7", percentuali[6]},
+                                  {"Periodo8", periodi[7]},
+                                  {"Percentuale8", percentuali[7]},
+                                  {"Periodo9", periodi[8]},
+                                  {"Percentuale9", percentuali[8]},
+                                  {"Periodo10", periodi[9]},
+                                  {"Percentuale10", percentuali[9]},
+                                  {"Periodo11", periodi[10]},
+                                  {"Percentuale11", percentuali[10]},
+                                  {"Periodo12", periodi[11]},
+                                  {"Percentuale12", percentuali[11]},
+                                  {"ScadValuta", Testo("N")},
+                                  {"Spesa", Nullo}});
     }
 }
 
 void ScriviCausali(Scrittura& s)
 {
-    struct { const char* codice; const char* descrizione; const char* tipo; const char* reg; const char* notaVar; const char* segno; } causali[] = {
+    struct {
+        const char* codice;
+        const char* descrizione;
+        const char* tipo;
+        const char* reg;
+        const char* notaVar;
+        const char* segno;
+    } causali[] = {
         {"FV", "Fattura di vendita", "V", "V", "N", "D"},
         {"NC", "Nota di credito a cliente", "V", "V", "S", "A"},
         {"IN", "Incasso da cliente", "G", nullptr, "N", "A"},
@@ -97,18 +166,42 @@ void ScriviCausali(Scrittura& s)
     };
     for (const auto& c : causali) {
         const bool iva = c.reg != nullptr;
-        s.Inserisci("Causali", {
-            {"Causale", Testo(c.codice)}, {"Descrizione", Testo(c.descrizione)}, {"TipoCausale", Testo(c.tipo)},
-            {"TipoReg", iva ? Testo(c.reg) : Nullo}, {"InValuta", Testo("N")}, {"RegInsoluto", Testo("N")},
-            {"CausRit", Nullo}, {"IntraCee", Testo("N")}, {"RevCharge", Testo("N")}, {"ImportNoCee", Testo("N")},
-            {"ImportAutRsm", Testo("N")}, {"CausConcatenata", Nullo},
-            {"CoPartGruppo", Nullo}, {"CoPartMastro", Nullo}, {"CoPartConto", Nullo},
-            {"IvaGruppo", iva ? Testo("25") : Nullo}, {"IvaMastro", iva ? Testo("01") : Nullo}, {"IvaConto", iva ? Testo("0001") : Nullo},
-            {"PartGruppo", Nullo}, {"PartMastro", Nullo}, {"PartConto", Nullo},
-            {"NotaVar", Testo(c.notaVar)}, {"FattDett", Testo("N")}, {"RegimeMargine", Testo("N")}, {"SplitPay", Testo("N")},
-            {"SegnoPrinc", Testo(c.segno)}, {"Trasportatori", Testo("N")}});
+        s.Inserisci("Causali", {{"Causale", Testo(c.codice)},
+                                {"Descrizione", Testo(c.descrizione)},
+                                {"TipoCausale", Testo(c.tipo)},
+                                {"TipoReg", iva ? Testo(c.reg) : Nullo},
+                                {"InValuta", Testo("N")},
+                                {"RegInsoluto", Testo("N")},
+                                {"CausRit", Nullo},
+                                {"IntraCee", Testo("N")},
+                                {"RevCharge", Testo("N")},
+                                {"ImportNoCee", Testo("N")},
+                                {"ImportAutRsm", Testo("N")},
+                                {"CausConcatenata", Nullo},
+                                {"CoPartGruppo", Nullo},
+                                {"CoPartMastro", Nullo},
+                                {"CoPartConto", Nullo},
+                                {"IvaGruppo", iva ? Testo("25") : Nullo},
+                                {"IvaMastro", iva ? Testo("01") : Nullo},
+                                {"IvaConto", iva ? Testo("0001") : Nullo},
+                                {"PartGruppo", Nullo},
+                                {"PartMastro", Nullo},
+                                {"PartConto", Nullo},
+                                {"NotaVar", Testo(c.notaVar)},
+                                {"FattDett", Testo("N")},
+                                {"RegimeMargine", Testo("N")},
+                                {"SplitPay", Testo("N")},
+                                {"SegnoPrinc", Testo(c.segno)},
+                                {"Trasportatori", Testo("N")}});
     }
-    struct { const char* codice; const char* descrizione; const char* tipoMov; const char* carScar; const char* segno; const char* acqVen; } magazzino[] = {
+    struct {
+        const char* codice;
+        const char* descrizione;
+        const char* tipoMov;
+        const char* carScar;
+        const char* segno;
+        const char* acqVen;
+    } magazzino[] = {
         {"VEN", "Vendita a cliente", "V", "S", "-", "V"},
         {"RES", "Reso da cliente", "V", "C", "+", "V"},
         {"ACQ", "Acquisto da fornitore", "O", "C", "+", "A"},
@@ -116,58 +209,106 @@ void ScriviCausali(Scrittura& s)
     };
     for (const auto& m : magazzino) {
         const bool carico = QLatin1String(m.carScar) == QLatin1String("C");
-        s.Inserisci("MagCausali", {
-            {"MagCausale", Testo(m.codice)}, {"Descrizione", Testo(m.descrizione)}, {"TipoMov", Testo(m.tipoMov)},
-            {"CarScar", Testo(m.carScar)}, {"Segno", Testo(m.segno)}, {"Prov", Testo(carico ? "F" : "M")},
-            {"Dest", Testo(carico ? "M" : "N")}, {"QualeProgrQta", 0},
-            {"AggMedioCar", Testo(carico ? "S" : "N")}, {"AggMedioPon", Testo(carico ? "S" : "N")},
-            {"AggCostoUlt", Testo(QLatin1String(m.acqVen) == QLatin1String("A") ? "S" : "N")}, {"AcqVen", Testo(m.acqVen)},
-            {"ValorizzScarico", Testo(carico ? "N" : "P")}, {"RipartSpese", Testo("N")},
-            {"MagCausaleDiBa", Nullo}, {"MagScaricoComp", Nullo}});
+        s.Inserisci("MagCausali", {{"MagCausale", Testo(m.codice)},
+                                   {"Descrizione", Testo(m.descrizione)},
+                                   {"TipoMov", Testo(m.tipoMov)},
+                                   {"CarScar", Testo(m.carScar)},
+                                   {"Segno", Testo(m.segno)},
+                                   {"Prov", Testo(carico ? "F" : "M")},
+                                   {"Dest", Testo(carico ? "M" : "N")},
+                                   {"QualeProgrQta", 0},
+                                   {"AggMedioCar", Testo(carico ? "S" : "N")},
+                                   {"AggMedioPon", Testo(carico ? "S" : "N")},
+                                   {"AggCostoUlt", Testo(QLatin1String(m.acqVen) == QLatin1String("A") ? "S" : "N")},
+                                   {"AcqVen", Testo(m.acqVen)},
+                                   {"ValorizzScarico", Testo(carico ? "N" : "P")},
+                                   {"RipartSpese", Testo("N")},
+                                   {"MagCausaleDiBa", Nullo},
+                                   {"MagScaricoComp", Nullo}});
     }
-    struct { const char* codice; const char* descrizione; const char* tipo; const char* segno; const char* magazzino; const char* causale; } documenti[] = {
+    struct {
+        const char* codice;
+        const char* descrizione;
+        const char* tipo;
+        const char* segno;
+        const char* magazzino;
+        const char* causale;
+    } documenti[] = {
         {"FV", "Fattura di vendita", "F", "+", "VEN", "FV"},
         {"NC", "Nota di credito", "F", "-", "RES", "NC"},
         {"DDT", "Documento di trasporto", "B", "+", "VEN", nullptr},
     };
     for (const auto& d : documenti) {
-        s.Inserisci("FattDocumenti", {
-            {"FattDocumento", Testo(d.codice)}, {"Descrizione", Testo(d.descrizione)}, {"Tipo", Testo(d.tipo)},
-            {"Interno", Testo("N")}, {"Segno", Testo(d.segno)}, {"RegimeMargine", Testo("N")},
-            {"MagCausale", Testo(d.magazzino)}, {"MagCausaleRientro", Nullo},
-            {"Causale", d.causale ? Testo(d.causale) : Nullo}, {"CausaleSosp", Nullo}, {"TabSconti", Testo("1")}});
+        s.Inserisci("FattDocumenti", {{"FattDocumento", Testo(d.codice)},
+                                      {"Descrizione", Testo(d.descrizione)},
+                                      {"Tipo", Testo(d.tipo)},
+                                      {"Interno", Testo("N")},
+                                      {"Segno", Testo(d.segno)},
+                                      {"RegimeMargine", Testo("N")},
+                                      {"MagCausale", Testo(d.magazzino)},
+                                      {"MagCausaleRientro", Nullo},
+                                      {"Causale", d.causale ? Testo(d.causale) : Nullo},
+                                      {"CausaleSosp", Nullo},
+                                      {"TabSconti", Testo("1")}});
     }
 }
 
 void ScriviSpeseBolli(Scrittura& s, Anagrafiche& a)
 {
-    a.trasporto = {QStringLiteral("TRA"), QStringLiteral("Spese di trasporto"), Currency::fromInt(15), {QStringLiteral("60"), QStringLiteral("05"), QStringLiteral("0001")}};
-    a.incasso = {QStringLiteral("INC"), QStringLiteral("Spese di incasso"), Currency::fromRaw(25000), {QStringLiteral("60"), QStringLiteral("05"), QStringLiteral("0002")}};
+    a.trasporto = {QStringLiteral("TRA"),
+                   QStringLiteral("Spese di trasporto"),
+                   Currency::fromInt(15),
+                   {QStringLiteral("60"), QStringLiteral("05"), QStringLiteral("0001")}};
+    a.incasso = {QStringLiteral("INC"),
+                 QStringLiteral("Spese di incasso"),
+                 Currency::fromRaw(25000),
+                 {QStringLiteral("60"), QStringLiteral("05"), QStringLiteral("0002")}};
     for (const SpesaDemo* spesa : {&a.trasporto, &a.incasso}) {
-        s.Inserisci("Spese", {
-            {"Spesa", spesa->codice}, {"Descrizione", spesa->descrizione},
-            {"Gruppo", spesa->conto.gruppo}, {"Mastro", spesa->conto.mastro}, {"Conto", spesa->conto.conto},
-            {"AddebitoIva", Testo("N")}, {"RifStampa", Nullo}, {"TipoAddebito", Testo("I")}, {"Percentuale", 0.0},
-            {"Importo", QVariant::fromValue(spesa->importo)}, {"ImportoLire", 0.0},
-            {"ImportoMin", 0.0}, {"ImportoMinLire", 0.0}, {"ImportoMax", 0.0}, {"ImportoMaxLire", 0.0},
-            {"SoggScontoPagam", Testo("N")}, {"SoggRitAcc", Testo("N")}, {"Iva", Testo("22")}, {"Moneta", Testo("EUR")}});
+        s.Inserisci("Spese", {{"Spesa", spesa->codice},
+                              {"Descrizione", spesa->descrizione},
+                              {"Gruppo", spesa->conto.gruppo},
+                              {"Mastro", spesa->conto.mastro},
+                              {"Conto", spesa->conto.conto},
+                              {"AddebitoIva", Testo("N")},
+                              {"RifStampa", Nullo},
+                              {"TipoAddebito", Testo("I")},
+                              {"Percentuale", 0.0},
+                              {"Importo", QVariant::fromValue(spesa->importo)},
+                              {"ImportoLire", 0.0},
+                              {"ImportoMin", 0.0},
+                              {"ImportoMinLire", 0.0},
+                              {"ImportoMax", 0.0},
+                              {"ImportoMaxLire", 0.0},
+                              {"SoggScontoPagam", Testo("N")},
+                              {"SoggRitAcc", Testo("N")},
+                              {"Iva", Testo("22")},
+                              {"Moneta", Testo("EUR")}});
     }
-    s.Inserisci("TaBolli", {
-        {"CodEseBollo", Testo("E15")}, {"GruppoBol", Testo("60")}, {"MastroBol", Testo("05")}, {"ContoBol", Testo("0003")},
-        {"PercBolloTratte", 0.0}, {"MaxNoBollo", 77.47}, {"MaxNoBolloLire", 150000.0}, {"BolloEsente", 2.0},
-        {"BolloEsenteLire", 3873.0}, {"Arrotond", 0.01}, {"ArrotondLire", 1.0},
-        {"Sca1BolRB", 0.0}, {"Sca1BolRBLire", 0.0}, {"Sca2BolRB", 0.0}, {"Sca2BolRBLire", 0.0},
-        {"Sca3BolRB", 0.0}, {"Sca3BolRBLire", 0.0}, {"Sca4BolRB", 0.0}, {"Sca4BolRBLire", 0.0},
-        {"Sca5BolRB", 0.0}, {"Sca5BolRBLire", 0.0},
-        {"Bollo1RB", 0.0}, {"Bollo1RBLire", 0.0}, {"Bollo2RB", 0.0}, {"Bollo2RBLire", 0.0},
-        {"Bollo3RB", 0.0}, {"Bollo3RBLire", 0.0}, {"Bollo4RB", 0.0}, {"Bollo4RBLire", 0.0},
-        {"Bollo5RB", 0.0}, {"Bollo5RBLire", 0.0}});
+    s.Inserisci("TaBolli", {{"CodEseBollo", Testo("E15")}, {"GruppoBol", Testo("60")},
+                            {"MastroBol", Testo("05")},    {"ContoBol", Testo("0003")},
+                            {"PercBolloTratte", 0.0},      {"MaxNoBollo", 77.47},
+                            {"MaxNoBolloLire", 150000.0},  {"BolloEsente", 2.0},
+                            {"BolloEsenteLire", 3873.0},   {"Arrotond", 0.01},
+                            {"ArrotondLire", 1.0},         {"Sca1BolRB", 0.0},
+                            {"Sca1BolRBLire", 0.0},        {"Sca2BolRB", 0.0},
+                            {"Sca2BolRBLire", 0.0},        {"Sca3BolRB", 0.0},
+                            {"Sca3BolRBLire", 0.0},        {"Sca4BolRB", 0.0},
+                            {"Sca4BolRBLire", 0.0},        {"Sca5BolRB", 0.0},
+                            {"Sca5BolRBLire", 0.0},        {"Bollo1RB", 0.0},
+                            {"Bollo1RBLire", 0.0},         {"Bollo2RB", 0.0},
+                            {"Bollo2RBLire", 0.0},         {"Bollo3RB", 0.0},
+                            {"Bollo3RBLire", 0.0},         {"Bollo4RB", 0.0},
+                            {"Bollo4RBLire", 0.0},         {"Bollo5RB", 0.0},
+                            {"Bollo5RBLire", 0.0}});
 }
 
 // Code tables whose rows are a code and a description.
 void ScriviCodici(Scrittura& s)
 {
-    struct Codice { const char* codice; const char* descrizione; };
+    struct Codice {
+        const char* codice;
+        const char* descrizione;
+    };
     const auto scrivi = [&](const char* tabella, const char* colonna, std::initializer_list<Codice> codici) {
         for (const Codice& c : codici) {
             s.Inserisci(tabella, {{colonna, Testo(c.codice)}, {"Descrizione", Testo(c.descrizione)}});
@@ -178,32 +319,53 @@ void ScriviCodici(Scrittura& s)
     scrivi("Rese", "Resa", {{"FRA", "Franco destino"}, {"ASS", "Porto assegnato"}});
     scrivi("Trasporti", "Trasporto", {{"MIT", "Mittente"}, {"DES", "Destinatario"}, {"VET", "Vettore"}});
     scrivi("Lingue", "Lingua", {{"IT", "Italiano"}, {"EN", "Inglese"}});
-    scrivi("Banche", "Banca", {{"BAN01", "Banca Demo del Nord - filiale di Milano"}, {"BAN02", "Cassa Rurale Demo - sede di Trento"},
-                               {"BAN03", "Banca Demo del Sud - filiale di Napoli"}});
-    scrivi("CentriDiCosto", "CentroDiCosto", {{"COM", "Commerciale"}, {"AMM", "Amministrazione"}, {"MAG", "Magazzino"}});
+    scrivi("Banche", "Banca",
+           {{"BAN01", "Banca Demo del Nord - filiale di Milano"},
+            {"BAN02", "Cassa Rurale Demo - sede di Trento"},
+            {"BAN03", "Banca Demo del Sud - filiale di Napoli"}});
+    scrivi("CentriDiCosto", "CentroDiCosto",
+           {{"COM", "Commerciale"}, {"AMM", "Amministrazione"}, {"MAG", "Magazzino"}});
     scrivi("Categorie", "Categoria", {{"DET", "Dettaglianti"}, {"ING", "Ingrossisti"}, {"PRI", "Privati"}});
     scrivi("ArtUnitaMisura", "ArtUM", {{"PZ", "Pezzi"}, {"KG", "Chilogrammi"}, {"MT", "Metri"}, {"CF", "Confezioni"}});
-    scrivi("ArtGruppi", "ArtGruppo", {{"FERR", "Ferramenta"}, {"ABBI", "Abbigliamento"}, {"ALIM", "Alimentari"}, {"ELET", "Elettronica"}});
+    scrivi("ArtGruppi", "ArtGruppo",
+           {{"FERR", "Ferramenta"}, {"ABBI", "Abbigliamento"}, {"ALIM", "Alimentari"}, {"ELET", "Elettronica"}});
     scrivi("Listini", "Listino", {{"1", "Listino al pubblico"}, {"2", "Listino rivenditori"}});
-    for (const auto& [zona, descrizione] : {std::pair{"NO", "Nord Ovest"}, {"NE", "Nord Est"}, {"CE", "Centro"}, {"SU", "Sud e isole"}}) {
-        s.Inserisci("Zone", {{"Zona", Testo(zona)}, {"Descrizione", Testo(descrizione)}, {"Sconto", 0.0}, {"ScontoLire", 0.0}});
+    for (const auto& [zona, descrizione] :
+         {std::pair{"NO", "Nord Ovest"}, {"NE", "Nord Est"}, {"CE", "Centro"}, {"SU", "Sud e isole"}}) {
+        s.Inserisci("Zone",
+                    {{"Zona", Testo(zona)}, {"Descrizione", Testo(descrizione)}, {"Sconto", 0.0}, {"ScontoLire", 0.0}});
     }
-    s.Inserisci("Vettori", {{"Vettore", Testo("V01")}, {"Descrizione", Testo("Trasporti Rapidi Demo S.r.l.")},
-                            {"CodTrascodifica", Testo("TRD")}, {"Targa", Testo("AB123CD")}});
-    for (const auto& [codice, descrizione] : {std::pair{"TD01", "Fattura"}, {"TD04", "Nota di credito"},
-                                              {"TD05", "Nota di debito"}, {"TD24", "Fattura differita"}}) {
-        s.Inserisci("Decodifiche", {{"TipoTab", Testo("FETipDoc")}, {"Codice", Testo(codice)}, {"Descrizione", Testo(descrizione)}});
+    s.Inserisci("Vettori", {{"Vettore", Testo("V01")},
+                            {"Descrizione", Testo("Trasporti Rapidi Demo S.r.l.")},
+                            {"CodTrascodifica", Testo("TRD")},
+                            {"Targa", Testo("AB123CD")}});
+    for (const auto& [codice, descrizione] : {std::pair{"TD01", "Fattura"},
+                                              {"TD04", "Nota di credito"},
+                                              {"TD05", "Nota di debito"},
+                                              {"TD24", "Fattura differita"}}) {
+        s.Inserisci("Decodifiche",
+                    {{"TipoTab", Testo("FETipDoc")}, {"Codice", Testo(codice)}, {"Descrizione", Testo(descrizione)}});
     }
 }
 
 void ScriviStatiRegioni(Scrittura& s)
 {
-    struct { const char* stato; const char* descrizione; const char* iso; const char* cee; } stati[] = {
-        {"IT", "Italia", "IT", "S"}, {"DE", "Germania", "DE", "S"}, {"FR", "Francia", "FR", "S"}, {"US", "Stati Uniti", "US", "N"},
+    struct {
+        const char* stato;
+        const char* descrizione;
+        const char* iso;
+        const char* cee;
+    } stati[] = {
+        {"IT", "Italia", "IT", "S"},
+        {"DE", "Germania", "DE", "S"},
+        {"FR", "Francia", "FR", "S"},
+        {"US", "Stati Uniti", "US", "N"},
     };
     for (const auto& st : stati) {
-        s.Inserisci("Stati", {{"Stato", Testo(st.stato)}, {"Descrizione", Testo(st.descrizione)},
-                              {"Iso", Testo(st.iso)}, {"Cee", Testo(st.cee)}});
+        s.Inserisci("Stati", {{"Stato", Testo(st.stato)},
+                              {"Descrizione", Testo(st.descrizione)},
+                              {"Iso", Testo(st.iso)},
+                              {"Cee", Testo(st.cee)}});
     }
     QSet<QString> prefissi;
     for (const ComuneDemo& c : ElencoComuni()) {
@@ -217,21 +379,32 @@ void ScriviStatiRegioni(Scrittura& s)
 void ScriviRegistriIva(Scrittura& s, int anno)
 {
     s.Inserisci("LibriIva", {{"Anno", anno}, {"TipoReg", Testo("V")}, {"Pref", Testo("A")}, {"Attivita", Testo("01")}});
-    s.Inserisci("LibriIva", {{"Anno", anno}, {"TipoReg", Testo("V")}, {"Pref", Testo("NC")}, {"Attivita", Testo("01")}});
-    s.Inserisci("IvaRiep", {{"Anno", anno}, {"DitAttivita", Testo("01")}, {"TipoLiq", Testo("M")},
-                            {"IvaPerCassaDa", Nullo}, {"IvaPerCassaA", Nullo}});
+    s.Inserisci("LibriIva",
+                {{"Anno", anno}, {"TipoReg", Testo("V")}, {"Pref", Testo("NC")}, {"Attivita", Testo("01")}});
+    s.Inserisci("IvaRiep", {{"Anno", anno},
+                            {"DitAttivita", Testo("01")},
+                            {"TipoLiq", Testo("M")},
+                            {"IvaPerCassaDa", Nullo},
+                            {"IvaPerCassaA", Nullo}});
 }
 
 void ScriviTrascodifiche(Scrittura& s)
 {
     const QString assente = QStringLiteral("~ç~");
-    struct { const char* tabella; const char* interno; const char* esterno; } righe[] = {
-        {"TabIva", "22", "22"}, {"TabIva", "10", "10"}, {"TabIva", "4", "04"}, {"TabIva", "N8", "N3.1"},
+    struct {
+        const char* tabella;
+        const char* interno;
+        const char* esterno;
+    } righe[] = {
+        {"TabIva", "22", "22"},   {"TabIva", "10", "10"},   {"TabIva", "4", "04"},         {"TabIva", "N8", "N3.1"},
         {"Causali", "FV", "001"}, {"Causali", "NC", "002"}, {"Pagamenti", "RB3060", "R2"}, {"Monete", "EUR", "E"},
     };
     for (const auto& r : righe) {
-        s.Inserisci("TabTrascod", {{"Tabella", Testo(r.tabella)}, {"CodInt1", Testo(r.interno)},
-                                   {"CodInt2", assente}, {"CodInt3", assente}, {"CodExt", Testo(r.esterno)}});
+        s.Inserisci("TabTrascod", {{"Tabella", Testo(r.tabella)},
+                                   {"CodInt1", Testo(r.interno)},
+                                   {"CodInt2", assente},
+                                   {"CodInt3", assente},
+                                   {"CodExt", Testo(r.esterno)}});
     }
 }
 

@@ -48,10 +48,10 @@ QString RiepilogoModifiche(const ConteggiTabelle& prima, const ConteggiTabelle& 
     const auto numero = [&italiano](qlonglong n) { return italiano.toString(n); };
     const auto differenza = [&numero](qlonglong d) { return d > 0 ? u'+' + numero(d) : numero(d); };
 
-    QStringList tabelle = QSet<QString>(prima.keyBegin(), prima.keyEnd()).unite(QSet<QString>(dopo.keyBegin(), dopo.keyEnd())).values();
-    std::sort(tabelle.begin(), tabelle.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    QStringList tabelle =
+        QSet<QString>(prima.keyBegin(), prima.keyEnd()).unite(QSet<QString>(dopo.keyBegin(), dopo.keyEnd())).values();
+    std::sort(tabelle.begin(), tabelle.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QStringList righe;
     qlonglong totalePrima = 0;
     qlonglong totaleDopo = 0;
@@ -77,10 +77,13 @@ QString RiepilogoModifiche(const ConteggiTabelle& prima, const ConteggiTabelle& 
             .arg(tabelle.size())
             .arg(numero(totaleDopo));
     QString testo = QStringLiteral("Righe per tabella prima e dopo il lavoro:\n");
-    testo += riga(QStringLiteral("Tabella"), QStringLiteral("Prima"), QStringLiteral("Dopo"), QStringLiteral("Differenza")) + u'\n';
+    testo +=
+        riga(QStringLiteral("Tabella"), QStringLiteral("Prima"), QStringLiteral("Dopo"), QStringLiteral("Differenza"))
+        + u'\n';
     testo += righe.join(u'\n') + u'\n';
-    testo += riga(QStringLiteral("Totale"), numero(totalePrima), numero(totaleDopo), differenza(totaleDopo - totalePrima)) +
-             u'\n';
+    testo +=
+        riga(QStringLiteral("Totale"), numero(totalePrima), numero(totaleDopo), differenza(totaleDopo - totalePrima))
+        + u'\n';
     testo += QStringLiteral("Tabelle invariate: %1.\n").arg(invariate);
     return testo;
 }

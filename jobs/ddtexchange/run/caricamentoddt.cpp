@@ -34,7 +34,8 @@ struct Codice {
 QList<Codice> CodiciTestata()
 {
     const auto uno = [](const char* t, const char* c, const char* f, const char* m) {
-        return Codice{QString::fromLatin1(t), {{QString::fromLatin1(c), QString::fromLatin1(f)}}, QString::fromLatin1(m)};
+        return Codice{
+            QString::fromLatin1(t), {{QString::fromLatin1(c), QString::fromLatin1(f)}}, QString::fromLatin1(m)};
     };
     return {uno("FattDocumenti", "FattDocumento", "FattDocumento", "FattDocumenti"),
             Codice{QStringLiteral("PianoConti"),
@@ -64,7 +65,8 @@ QList<Codice> CodiciSpesa()
 QList<Codice> CodiciDettaglio()
 {
     return {Codice{QStringLiteral("Articoli"), {{"Articolo", "Articolo"}}, QStringLiteral("Articoli")},
-            Codice{QStringLiteral("PianoConti"), {{"Gruppo", "GruppoVen"}, {"Mastro", "MastroVen"}, {"Conto", "ContoVen"}},
+            Codice{QStringLiteral("PianoConti"),
+                   {{"Gruppo", "GruppoVen"}, {"Mastro", "MastroVen"}, {"Conto", "ContoVen"}},
                    QStringLiteral("Pianoconti")},
             Codice{QStringLiteral("TabIva"), {{"Iva", "Iva"}}, QStringLiteral("TabIva")},
             Codice{QStringLiteral("ArtUnitaMisura"), {{"ArtUM", "UM"}}, QStringLiteral("ArtUnitaMisura")}};
@@ -112,7 +114,8 @@ CaricamentoDdt::CaricamentoDdt(const ContestoAzienda& contesto, Avanzamento& ava
 
 void CaricamentoDdt::Mostra(const Riga& riga) const
 {
-    if (recordInCorso) recordInCorso(riga.tabella->record->lettera, [&riga](const QString& c) { return riga.Valore(c); });
+    if (recordInCorso)
+        recordInCorso(riga.tabella->record->lettera, [&riga](const QString& c) { return riga.Valore(c); });
 }
 
 void CaricamentoDdt::Messaggio(const QString& testo)
@@ -138,7 +141,8 @@ bool CaricamentoDdt::Elabora(const QString& percorso)
     const QString vecchio = percorso + QStringLiteral(".old");
     if (QFile::exists(vecchio)) QFile::remove(vecchio);
     if (!QFile::rename(percorso, vecchio)) {
-        MsgErrfrm(QStringLiteral("Impossibile rinominare il file ") + percorso + QStringLiteral(" in ") + vecchio, 3000);
+        MsgErrfrm(QStringLiteral("Impossibile rinominare il file ") + percorso + QStringLiteral(" in ") + vecchio,
+                  3000);
     }
     return true;
 }
@@ -159,7 +163,8 @@ bool CaricamentoDdt::Intestazione(const QString& riga, long numeroRiga, QString&
     for (const TracciatoDdt::Record* r : TracciatoDdt::Tutti()) {
         Tabella t{r, {}};
         QHash<QString, CampoTabella>& campi = locali[r->tag];
-        for (const CampoTabella& c : m_contesto.db->Campi(m_contesto.connessione, r->tabella)) campi.insert(c.nome.toLower(), c);
+        for (const CampoTabella& c : m_contesto.db->Campi(m_contesto.connessione, r->tabella))
+            campi.insert(c.nome.toLower(), c);
         for (const QString& nome : r->colonne) {
             if (NonScritta(r->lettera, nome)) {
                 t.colonne.append({QString(), TipoTesto});
@@ -180,7 +185,9 @@ bool CaricamentoDdt::Intestazione(const QString& riga, long numeroRiga, QString&
         const QString voce = parti[i].trimmed();
         const int indice = TracciatoDdt::Tutti().indexOf(TracciatoDdt::PerLettera(voce.left(1)));
         const QString nome = voce.mid(2);
-        const auto campo = [&] { return QStringLiteral("Riga %1, campo %2 (\"%3\"): ").arg(numeroRiga).arg(i + 1).arg(voce); };
+        const auto campo = [&] {
+            return QStringLiteral("Riga %1, campo %2 (\"%3\"): ").arg(numeroRiga).arg(i + 1).arg(voce);
+        };
         if (indice < 0 || voce.mid(1, 1) != QLatin1String(":")) {
             errore = campo() + QStringLiteral("tabella sconosciuta");
             return false;
@@ -195,8 +202,8 @@ bool CaricamentoDdt::Intestazione(const QString& riga, long numeroRiga, QString&
             return false;
         }
         for (qsizetype k = t.record->colonne.size(); k < t.colonne.size(); ++k) {
-            if (t.colonne[k].nome.compare(nome, Qt::CaseInsensitive) == 0 ||
-                t.colonne[k].nome == QStringLiteral("#") + nome.toLower()) {
+            if (t.colonne[k].nome.compare(nome, Qt::CaseInsensitive) == 0
+                || t.colonne[k].nome == QStringLiteral("#") + nome.toLower()) {
                 errore = campo() + QStringLiteral("colonna ripetuta");
                 return false;
             }
@@ -273,26 +280,27 @@ bool CaricamentoDdt::ControllaCodici(const Riga& riga)
             const QString valore = Testo(riga.Valore(campo)).trimmed();
             pieno = pieno || !valore.isEmpty();
             mostrato << valore;
-            condizioni << colonna + QStringLiteral(" = ") + UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
+            condizioni << colonna + QStringLiteral(" = ")
+                              + UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
         }
         if (!pieno) continue;
         const bool articolo = codice.tabella == QLatin1String("Articoli");
-        const QString sql = QStringLiteral("Select ") +
-                            (articolo ? QStringLiteral("LivGruppo1, LivGruppo2") : QStringLiteral("1")) +
-                            QStringLiteral(" From ") + codice.tabella + QStringLiteral(" Where ") +
-                            condizioni.join(QStringLiteral(" AND "));
+        const QString sql = QStringLiteral("Select ")
+                            + (articolo ? QStringLiteral("LivGruppo1, LivGruppo2") : QStringLiteral("1"))
+                            + QStringLiteral(" From ") + codice.tabella + QStringLiteral(" Where ")
+                            + condizioni.join(QStringLiteral(" AND "));
         auto trovato = m_codiciTrovati.constFind(sql);
         if (trovato == m_codiciTrovati.cend()) {
             Cursore c(*m_contesto.db, m_contesto.connessione, sql);
             if (!c.Avanza()) {
-                Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed() +
-                          QStringLiteral(" non esiste nella tabella ") + codice.mostrata +
-                          QStringLiteral(" del Database: Il file non può essere caricato"));
+                Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed()
+                          + QStringLiteral(" non esiste nella tabella ") + codice.mostrata
+                          + QStringLiteral(" del Database: Il file non può essere caricato"));
                 return false;
             }
-            trovato = m_codiciTrovati.insert(sql, articolo ? QStringList{Testo(c.Valore(0)).trimmed(),
-                                                                         Testo(c.Valore(1)).trimmed()}
-                                                           : QStringList());
+            trovato = m_codiciTrovati.insert(
+                sql,
+                articolo ? QStringList{Testo(c.Valore(0)).trimmed(), Testo(c.Valore(1)).trimmed()} : QStringList());
         }
         if (articolo) {
             m_livGruppo1 = trovato->value(0);
@@ -308,11 +316,12 @@ bool CaricamentoDdt::ControllaLivello(const Riga& riga)
     const QString l2 = Testo(riga.Valore(QStringLiteral("Livello2")));
     if (m_livGruppo1.isEmpty() && m_livGruppo2.isEmpty() && l1 == senzaLivelli && l2 == senzaLivelli) return true;
     const auto lit = [&](const QString& s) { return UtilComuni::ValoreSql(s, TipoTesto, m_contesto.dialetto); };
-    QString sql = QStringLiteral("Select Count(*) From LivComp Where (LivGruppo = ") + lit(m_livGruppo1) +
-                  QStringLiteral(" AND Livello = ") + lit(l1) + u')';
+    QString sql = QStringLiteral("Select Count(*) From LivComp Where (LivGruppo = ") + lit(m_livGruppo1)
+                  + QStringLiteral(" AND Livello = ") + lit(l1) + u')';
     int attese = 1;
     if (!m_livGruppo2.isEmpty()) {
-        sql += QStringLiteral(" OR (LivGruppo = ") + lit(m_livGruppo2) + QStringLiteral(" AND Livello = ") + lit(l2) + u')';
+        sql += QStringLiteral(" OR (LivGruppo = ") + lit(m_livGruppo2) + QStringLiteral(" AND Livello = ") + lit(l2)
+               + u')';
         attese = 2;
     }
     if (m_codiciTrovati.contains(sql)) return true;
@@ -340,7 +349,8 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
     };
     try {
         if (!lettore.Prossima(riga, errore)) {
-            return rifiuta(errore.isEmpty() ? QStringLiteral("Il file ") + percorso + QStringLiteral(" è vuoto") : errore);
+            return rifiuta(errore.isEmpty() ? QStringLiteral("Il file ") + percorso + QStringLiteral(" è vuoto")
+                                            : errore);
         }
         if (!Intestazione(riga, lettore.Numero(), errore)) return rifiuta(errore);
         while (lettore.Prossima(riga, errore)) {
@@ -356,7 +366,8 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
             const TracciatoDdt::Record* r = TracciatoDdt::PerLettera(lettera);
             if (resto.size() < 3 || !r) continue;
             if (r->lettera != u'T' && !testata) {
-                return rifiuta(QStringLiteral("Riga %1: record %2 prima della prima testata").arg(lettore.Numero()).arg(lettera));
+                return rifiuta(
+                    QStringLiteral("Riga %1: record %2 prima della prima testata").arg(lettore.Numero()).arg(lettera));
             }
             if (r->lettera == u'L' && !dettaglio) {
                 return rifiuta(QStringLiteral("Riga %1: livello prima di un dettaglio").arg(lettore.Numero()));
@@ -368,8 +379,8 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
             if (!record) return rifiuta(errore);
             Mostra(*record);
             if (r->lettera == u'L') {
-                const QString livello = Testo(record->Valore(QStringLiteral("Livello1"))) + u'-' +
-                                        Testo(record->Valore(QStringLiteral("Livello2")));
+                const QString livello = Testo(record->Valore(QStringLiteral("Livello1"))) + u'-'
+                                        + Testo(record->Valore(QStringLiteral("Livello2")));
                 if (livelli.contains(livello)) {
                     return rifiuta(QStringLiteral("Riga %1: livello %2 ripetuto nella stessa riga di dettaglio")
                                        .arg(lettore.Numero())
@@ -415,9 +426,10 @@ void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
         valori << (v.isValid() ? UtilComuni::ValoreSql(v, c.tipo == TipoMemo ? TipoTesto : c.tipo, m_contesto.dialetto)
                                : QStringLiteral("Null"));
     }
-    m_contesto.db->Execute(m_contesto.connessione, QStringLiteral("Insert Into ") + tabella + QStringLiteral(" (") +
-                                                       colonne.join(QStringLiteral(", ")) + QStringLiteral(") Values (") +
-                                                       valori.join(QStringLiteral(", ")) + u')');
+    m_contesto.db->Execute(m_contesto.connessione, QStringLiteral("Insert Into ") + tabella + QStringLiteral(" (")
+                                                       + colonne.join(QStringLiteral(", "))
+                                                       + QStringLiteral(") Values (")
+                                                       + valori.join(QStringLiteral(", ")) + u')');
 }
 
 bool CaricamentoDdt::CreaTestata(const Riga& riga)
@@ -425,17 +437,10 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
     Riga testata = riga;
     const qsizetype iStato = TracciatoDdt::Testata().colonne.indexOf(QStringLiteral("Stato"));
     switch (stato()) {
-    case StatoCaricamento::Bianco:
-        testata.valori[iStato] = QVariant();
-        break;
-    case StatoCaricamento::Stampato:
-        testata.valori[iStato] = QStringLiteral("S");
-        break;
-    case StatoCaricamento::Evaso:
-        testata.valori[iStato] = QStringLiteral("E");
-        break;
-    case StatoCaricamento::LettoDaFile:
-        break;
+    case StatoCaricamento::Bianco: testata.valori[iStato] = QVariant(); break;
+    case StatoCaricamento::Stampato: testata.valori[iStato] = QStringLiteral("S"); break;
+    case StatoCaricamento::Evaso: testata.valori[iStato] = QStringLiteral("E"); break;
+    case StatoCaricamento::LettoDaFile: break;
     }
     const int anno = riga.Valore(QStringLiteral("DataRif")).toDateTime().date().year();
     DbAzienda& db = *m_contesto.db;
@@ -446,9 +451,9 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
             long numero = ProssimoNumero(anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
             for (;; ++numero) {
                 Cursore c(db, conn,
-                          QStringLiteral("Select Count(*) From DdtTest Where Anno = ") +
-                              UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ") +
-                              UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
+                          QStringLiteral("Select Count(*) From DdtTest Where Anno = ")
+                              + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                              + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
                 if (!c.Avanza() || c.Valore(0).toLongLong() == 0) break;
             }
             Inserisci(QStringLiteral("DdtTest"), testata, {{"Anno", anno}, {"NumRif", qlonglong(numero)}});
@@ -462,8 +467,9 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
             blocco.gestione = QStringLiteral("D");
             const int esito = BloccaDocumento(blocco);
             if (esito != BloccoPreso) {
-                throw ErroreRuntime(esito == BloccoDuplicato ? 3022 : 3000,
-                                    QStringLiteral("Impossibile bloccare il DDT Anno %1 Numero %2").arg(anno).arg(numero));
+                throw ErroreRuntime(
+                    esito == BloccoDuplicato ? 3022 : 3000,
+                    QStringLiteral("Impossibile bloccare il DDT Anno %1 Numero %2").arg(anno).arg(numero));
             }
             m_ddt = Ddt{anno, numero, blocco.nomeRs, 0, 0};
             if (m_primMov == 0) {
@@ -492,8 +498,8 @@ bool CaricamentoDdt::Conferma()
             return false;
         }
         Transazione fine(m_contesto.db, m_contesto.connessione);
-        CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"),
-                       std::nullopt, true, QStringLiteral("DdtMatrApp"));
+        CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"),
+                       QStringLiteral("DdtLivApp"), std::nullopt, true, QStringLiteral("DdtMatrApp"));
         SbloccaDocumento(m_ddt->nomeRsLock, true);
         fine.Conferma();
     } catch (const ErroreRuntime& e) {
@@ -509,12 +515,13 @@ bool CaricamentoDdt::Conferma()
 void CaricamentoDdt::Rimuovi()
 {
     const Ddt& d = *m_ddt;
-    CancDocTabelle(m_contesto, d.anno, d.numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"), std::nullopt,
-                   true, QStringLiteral("DdtMatrApp"));
-    const QString chiave = QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(d.anno, TipoIntero) +
-                           QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(d.numero), TipoLungo);
+    CancDocTabelle(m_contesto, d.anno, d.numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"),
+                   std::nullopt, true, QStringLiteral("DdtMatrApp"));
+    const QString chiave = QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(d.anno, TipoIntero)
+                           + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(d.numero), TipoLungo);
     for (const char* tabella : {"DdtLiv", "DdtDett", "DdtMatr", "DdtSpese", "DdtTest"}) {
-        m_contesto.db->Execute(m_contesto.connessione, QStringLiteral("Delete From ") + QString::fromLatin1(tabella) + chiave);
+        m_contesto.db->Execute(m_contesto.connessione,
+                               QStringLiteral("Delete From ") + QString::fromLatin1(tabella) + chiave);
     }
     SbloccaDocumento(m_ddt->nomeRsLock, true);
 }
@@ -587,7 +594,9 @@ bool CaricamentoDdt::Carica(const QString& percorso)
                 break;
             case u'S':
                 Inserisci(QStringLiteral("DdtSpese"), *record,
-                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"Riga", qlonglong(++m_ddt->righeSpese)}});
+                          {{"Anno", m_ddt->anno},
+                           {"NumRif", qlonglong(m_ddt->numero)},
+                           {"Riga", qlonglong(++m_ddt->righeSpese)}});
                 break;
             case u'D':
                 ++m_ddt->righeDett;
@@ -599,7 +608,9 @@ bool CaricamentoDdt::Carica(const QString& percorso)
                 break;
             default:
                 Inserisci(QStringLiteral("DdtLivApp"), *record,
-                          {{"Anno", m_ddt->anno}, {"NumRif", qlonglong(m_ddt->numero)}, {"RigLiv", qlonglong(m_ddt->righeDett)}});
+                          {{"Anno", m_ddt->anno},
+                           {"NumRif", qlonglong(m_ddt->numero)},
+                           {"RigLiv", qlonglong(m_ddt->righeDett)}});
                 break;
             }
         }

@@ -11,16 +11,16 @@ bool LettoreRighe::Prossima(QString& riga, QString& errore)
 {
     errore.clear();
     if (!m_aperto) {
-        errore = QStringLiteral("Impossibile aprire il file ") + m_file.fileName() + QStringLiteral(": ") +
-                 m_file.errorString();
+        errore = QStringLiteral("Impossibile aprire il file ") + m_file.fileName() + QStringLiteral(": ")
+                 + m_file.errorString();
         return false;
     }
     if (m_file.atEnd()) return false;
     QByteArray byte = m_file.readLine();
     ++m_numero;
     if (byte.isEmpty() && !m_file.atEnd()) {
-        errore = QStringLiteral("Errore di lettura del file ") + m_file.fileName() + QStringLiteral(": ") +
-                 m_file.errorString();
+        errore = QStringLiteral("Errore di lettura del file ") + m_file.fileName() + QStringLiteral(": ")
+                 + m_file.errorString();
         return false;
     }
     if (byte.endsWith('\n')) {

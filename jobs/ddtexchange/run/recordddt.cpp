@@ -35,8 +35,8 @@ ScrittoreRecord::ScrittoreRecord(const TracciatoDdt::Record& record, QList<Campo
     const auto aggiungi = [&](const QString& nome, bool memo) {
         const int indice = cursore.Indice(record.tabella + u'.' + nome);
         if (indice < 0) {
-            throw ErroreRuntime(3265, QStringLiteral("Colonna ") + record.tabella + u'.' + nome +
-                                          QStringLiteral(" inesistente"));
+            throw ErroreRuntime(
+                3265, QStringLiteral("Colonna ") + record.tabella + u'.' + nome + QStringLiteral(" inesistente"));
         }
         m_campi.append({indice, nome, memo});
     };

@@ -40,9 +40,10 @@ ScaricoDdt::ScaricoDdt(const ContestoAzienda& contesto, Avanzamento& avanzamento
 
 QString ScaricoDdt::Condizione(const SelezioneScaricoDdt& s, Dialetto dialetto)
 {
-    QString where = QStringLiteral(" Where (Upper(Coalesce(DdtTest.Trasferito, '')) <> 'S')"
-                                   " AND DdtTest.DataRif <= ") +
-                    UtilComuni::ValoreSql(s.finoAl, TipoData, dialetto);
+    QString where = QStringLiteral(
+                        " Where (Upper(Coalesce(DdtTest.Trasferito, '')) <> 'S')"
+                        " AND DdtTest.DataRif <= ")
+                    + UtilComuni::ValoreSql(s.finoAl, TipoData, dialetto);
     if (s.stato == 1) where += QStringLiteral(" AND DdtTest.Stato = 'S'");
     if (s.stato == 2) where += QStringLiteral(" AND (DdtTest.Stato = 'S' OR DdtTest.Stato = 'E')");
     QStringList tipi;
@@ -50,8 +51,10 @@ QString ScaricoDdt::Condizione(const SelezioneScaricoDdt& s, Dialetto dialetto)
         tipi << QStringLiteral("DdtTest.FattDocumento = ") + UtilComuni::ValoreSql(tipo, TipoTesto, dialetto);
     }
     if (!tipi.isEmpty()) where += QStringLiteral(" AND (") + tipi.join(QStringLiteral(" OR ")) + u')';
-    return where + QStringLiteral(" AND Exists (Select 1 From DdtDett Where DdtDett.Anno = DdtTest.Anno"
-                                  " AND DdtDett.NumRif = DdtTest.NumRif)");
+    return where
+           + QStringLiteral(
+               " AND Exists (Select 1 From DdtDett Where DdtDett.Anno = DdtTest.Anno"
+               " AND DdtDett.NumRif = DdtTest.NumRif)");
 }
 
 std::optional<QString> ScaricoDdt::Esegui(const SelezioneScaricoDdt& s)
@@ -72,34 +75,34 @@ std::optional<QString> ScaricoDdt::Esegui(const SelezioneScaricoDdt& s)
 
     Esportazione esportazione(m_contesto);
     FileUscita& file = esportazione.File(s.nomeFile, false);
-    MarcheTrasferito& marche = esportazione.Marche(QStringLiteral("DdtTest"),
-                                                   {QStringLiteral("Anno"), QStringLiteral("NumRif")},
-                                                   {TipoIntero, TipoLungo});
+    MarcheTrasferito& marche = esportazione.Marche(
+        QStringLiteral("DdtTest"), {QStringLiteral("Anno"), QStringLiteral("NumRif")}, {TipoIntero, TipoLungo});
     file.Scrivi(RigaCampiAgg(aggiuntivi));
     QStringList inElaborazione, nonScaricati;
 
     m_avanzamento.Inizia(totale, QStringLiteral("Scaricamento DDT"));
     {
-        const QString unione = QStringLiteral(" Inner Join DdtTest On DdtTest.Anno = %1.Anno"
-                                              " AND DdtTest.NumRif = %1.NumRif");
+        const QString unione = QStringLiteral(
+            " Inner Join DdtTest On DdtTest.Anno = %1.Anno"
+            " AND DdtTest.NumRif = %1.NumRif");
         Cursore testate(db, conn,
-                        QStringLiteral("Select DdtTest.* From DdtTest") + where +
-                            QStringLiteral(" Order By DdtTest.Anno, DdtTest.NumRif"));
+                        QStringLiteral("Select DdtTest.* From DdtTest") + where
+                            + QStringLiteral(" Order By DdtTest.Anno, DdtTest.NumRif"));
         Cursore spese(db, conn,
-                      QStringLiteral("Select DdtSpese.* From DdtSpese") + unione.arg(QStringLiteral("DdtSpese")) + where +
-                          QStringLiteral(" Order By DdtSpese.Anno, DdtSpese.NumRif, DdtSpese.Riga"));
+                      QStringLiteral("Select DdtSpese.* From DdtSpese") + unione.arg(QStringLiteral("DdtSpese")) + where
+                          + QStringLiteral(" Order By DdtSpese.Anno, DdtSpese.NumRif, DdtSpese.Riga"));
         Cursore dettagli(db, conn,
-                         QStringLiteral("Select DdtDett.* From DdtDett") + unione.arg(QStringLiteral("DdtDett")) +
-                             where + QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet"));
+                         QStringLiteral("Select DdtDett.* From DdtDett") + unione.arg(QStringLiteral("DdtDett")) + where
+                             + QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet"));
         // Level rows hang on their detail row by RigLiv; they come in the order
         // of the detail rows, each row's levels by key.
         Cursore livelli(db, conn,
                         QStringLiteral("Select DdtLiv.*, DdtDett.RigDet As RigDetCollegata From DdtLiv"
                                        " Inner Join DdtDett On DdtDett.Anno = DdtLiv.Anno"
-                                       " AND DdtDett.NumRif = DdtLiv.NumRif AND DdtDett.RigLiv = DdtLiv.RigLiv") +
-                            unione.arg(QStringLiteral("DdtDett")) + where +
-                            QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet,"
-                                           " DdtLiv.Livello1, DdtLiv.Livello2"));
+                                       " AND DdtDett.NumRif = DdtLiv.NumRif AND DdtDett.RigLiv = DdtLiv.RigLiv")
+                            + unione.arg(QStringLiteral("DdtDett")) + where
+                            + QStringLiteral(" Order By DdtDett.Anno, DdtDett.NumRif, DdtDett.RigDet,"
+                                             " DdtLiv.Livello1, DdtLiv.Livello2"));
         const ScrittoreRecord scriviT(TracciatoDdt::Testata(), aggiuntivi[0], testate);
         const ScrittoreRecord scriviS(TracciatoDdt::Spesa(), aggiuntivi[1], spese);
         const ScrittoreRecord scriviD(TracciatoDdt::Dettaglio(), aggiuntivi[2], dettagli);

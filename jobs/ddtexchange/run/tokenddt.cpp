@@ -60,8 +60,10 @@ std::optional<QVariant> Valore(const QString& token, int tipo, QString& errore)
         bool ok = false;
         const qlonglong n = token.trimmed().toLongLong(&ok);
         ok = ok && intero.match(token.trimmed()).hasMatch();
-        const qlonglong massimo = tipo == TipoIntero ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
-        const qlonglong minimo = tipo == TipoIntero ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
+        const qlonglong massimo =
+            tipo == TipoIntero ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+        const qlonglong minimo =
+            tipo == TipoIntero ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
         if (!ok || n > massimo || n < minimo) {
             errore = QStringLiteral("numero intero non valido '%1' (da %2 a %3)").arg(token).arg(minimo).arg(massimo);
             return std::nullopt;
@@ -78,8 +80,7 @@ std::optional<QVariant> Valore(const QString& token, int tipo, QString& errore)
         if (const std::optional<QDateTime> d = Data(token)) return *d;
         errore = QStringLiteral("data non valida '%1'").arg(token);
         return std::nullopt;
-    default:
-        return Testo(token);
+    default: return Testo(token);
     }
 }
 

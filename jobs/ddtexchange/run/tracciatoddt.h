@@ -12,10 +12,10 @@ namespace TracciatoDdt {
 struct Record {
     QChar lettera;
     QString tabella;
-    QString tag;            // "T:", "S:", "D:", "L:"
-    QStringList colonne;    // standard fields in file order
-    QStringList escluse;    // further columns that are never additional (the key of the expense rows)
-    QStringList memo;       // standard memo columns ("~§" for CR LF)
+    QString tag;          // "T:", "S:", "D:", "L:"
+    QStringList colonne;  // standard fields in file order
+    QStringList escluse;  // further columns that are never additional (the key of the expense rows)
+    QStringList memo;     // standard memo columns ("~§" for CR LF)
 };
 
 const Record& Testata();

@@ -99,7 +99,8 @@ void FrmScaMoFaPass::Esegui()
         return;
     }
     // The folder gets its separator; one typed as "\" is kept.
-    if (!cartella->text().endsWith(u'/') && !cartella->text().endsWith(u'\\')) cartella->setText(cartella->text() + u'/');
+    if (!cartella->text().endsWith(u'/') && !cartella->text().endsWith(u'\\'))
+        cartella->setText(cartella->text() + u'/');
 
     SelezionePassepartout selezione;
     selezione.estrazione = Selezione();

@@ -3,17 +3,18 @@
 #include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
 
 FrmScaMoFaTeamS::FrmScaMoFaTeamS()
-    : FrmEsportazione({.caption = QStringLiteral("Scarico movimenti contabili generati da fatture per procedura Team System"),
-                       .nomeForm = QStringLiteral("frmScaMoFaTeamS"),
-                       .helpContext = 31861,
-                       .descrizione = QStringLiteral("Questo programma effettua il trasferimento movimenti contabili "
-                                                     "provenienti da Fatture su file per la procedura Team System"),
-                       .dateRiestrazione = true,
-                       .limitiFacoltativi = false,
-                       .sezioneIni = QStringLiteral("Scarico Mov Pn Fat"),
-                       .chiaveIni = QStringLiteral("NomeFile"),
-                       .nomePredefinito = QStringLiteral("MovPN%1.txt"),
-                       .filtroFile = QStringLiteral("Testo|*.txt")})
+    : FrmEsportazione(
+        {.caption = QStringLiteral("Scarico movimenti contabili generati da fatture per procedura Team System"),
+         .nomeForm = QStringLiteral("frmScaMoFaTeamS"),
+         .helpContext = 31861,
+         .descrizione = QStringLiteral("Questo programma effettua il trasferimento movimenti contabili "
+                                       "provenienti da Fatture su file per la procedura Team System"),
+         .dateRiestrazione = true,
+         .limitiFacoltativi = false,
+         .sezioneIni = QStringLiteral("Scarico Mov Pn Fat"),
+         .chiaveIni = QStringLiteral("NomeFile"),
+         .nomePredefinito = QStringLiteral("MovPN%1.txt"),
+         .filtroFile = QStringLiteral("Testo|*.txt")})
 {
 }
 

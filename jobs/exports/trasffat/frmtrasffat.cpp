@@ -19,6 +19,7 @@ FrmTrasfFat::FrmTrasfFat()
 void FrmTrasfFat::Esegui()
 {
     EseguiRun([](const ContestoAzienda& contesto, Avanzamento& avanzamento, const SelezioneEsportazione& selezione) {
-        return TrasferimentoFatture(contesto, avanzamento).Esegui(selezione, TrasferimentoFatture::PercorsoFile(contesto));
+        return TrasferimentoFatture(contesto, avanzamento)
+            .Esegui(selezione, TrasferimentoFatture::PercorsoFile(contesto));
     });
 }

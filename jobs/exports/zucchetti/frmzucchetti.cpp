@@ -39,7 +39,8 @@ FrmZucchetti::FrmZucchetti(Impostazioni impostazioni, Formato formato)
     auto* frame = new QGroupBox(QStringLiteral("Anagrafiche clienti da trasferire"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* opzioni = new QHBoxLayout(frame);
-    const QString testi[] = {QStringLiteral("Tutti i clienti"), QStringLiteral("Solo quelli nelle fatture da trasferire")};
+    const QString testi[] = {QStringLiteral("Tutti i clienti"),
+                             QStringLiteral("Solo quelli nelle fatture da trasferire")};
     for (int i = 0; i < 2; ++i) {
         auto* opzione = new QRadioButton(testi[i], frame);
         opzione->setObjectName(NomeElemento(QStringLiteral("OptAnaTrasf"), i));
@@ -49,7 +50,8 @@ FrmZucchetti::FrmZucchetti(Impostazioni impostazioni, Formato formato)
     opzioni->addStretch();
     AreaAggiuntiva()->addWidget(frame);
 
-    const auto riga = [this](int indiceLabel, const QString& caption, std::initializer_list<std::pair<int, int>> caselle) {
+    const auto riga = [this](int indiceLabel, const QString& caption,
+                             std::initializer_list<std::pair<int, int>> caselle) {
         auto* layout = new QHBoxLayout;
         auto* label = new QLabel(caption, this);
         label->setObjectName(NomeElemento(QStringLiteral("Label1"), indiceLabel));
@@ -75,7 +77,8 @@ void FrmZucchetti::Form_Load()
     FrmEsportazione::Form_Load();
     Opzione(this, 1)->setChecked(true);
     if (m_formato == Formato::AgoInfinity) {
-        Casella(kAppReg)->setText(LeggiParametro(QStringLiteral("ZuccAgo"), QStringLiteral("AppReg"), QString()).toString());
+        Casella(kAppReg)->setText(
+            LeggiParametro(QStringLiteral("ZuccAgo"), QStringLiteral("AppReg"), QString()).toString());
     }
 }
 
@@ -148,24 +151,25 @@ void FrmZucchetti::Esegui()
 
 namespace {
 
-FrmEsportazione::Impostazioni Comuni(const QString& caption, const QString& nomeForm, long help, const QString& procedura,
-                                     const QString& sezione, const QString& nome)
+FrmEsportazione::Impostazioni Comuni(const QString& caption, const QString& nomeForm, long help,
+                                     const QString& procedura, const QString& sezione, const QString& nome)
 {
-    return {.caption = caption,
-            .nomeForm = nomeForm,
-            .helpContext = help,
-            .descrizione = QStringLiteral("Questo programma effettua il trasferimento movimenti contabili provenienti da "
-                                          "Fatture su file per la procedura ") +
-                           procedura,
-            .dateRiestrazione = true,
-            .limitiFacoltativi = true,
-            .sezioneIni = sezione,
-            .chiaveIni = QStringLiteral("NomeFile"),
-            .nomePredefinito = nome,
-            .filtroFile = QStringLiteral("Testo|*.D"),
-            .idSeiCifre = true,
-            .chiudiSempre = true,
-            .terminataSenzaDati = true};
+    return {
+        .caption = caption,
+        .nomeForm = nomeForm,
+        .helpContext = help,
+        .descrizione = QStringLiteral("Questo programma effettua il trasferimento movimenti contabili provenienti da "
+                                      "Fatture su file per la procedura ")
+                       + procedura,
+        .dateRiestrazione = true,
+        .limitiFacoltativi = true,
+        .sezioneIni = sezione,
+        .chiaveIni = QStringLiteral("NomeFile"),
+        .nomePredefinito = nome,
+        .filtroFile = QStringLiteral("Testo|*.D"),
+        .idSeiCifre = true,
+        .chiudiSempre = true,
+        .terminataSenzaDati = true};
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <QGridLayout>
 
 FrmCancDdt::FrmCancDdt()
-    : FrmCancellazione(QStringLiteral("Cancellazione DDT"), 31100, CancDdt::Campi(), QStringLiteral("Cancellazione DDT"))
+    : FrmCancellazione(QStringLiteral("Cancellazione DDT"), 31100, CancDdt::Campi(),
+                       QStringLiteral("Cancellazione DDT"))
 {
     auto* g = new QGridLayout(this);
     Intestazione(g, QStringLiteral("Questo programma effettua la cancellazione dei DDT"));
@@ -25,8 +26,9 @@ FrmCancDdt::FrmCancDdt()
     Campo(g, 3, 6, 0, QString(), 80, 915);
     Campo(g, 3, 7, 10, QStringLiteral("al:"), 90, 375);
     Campo(g, 3, 9, 0, QString(), 100, 915);
-    for (const auto& [riga, nome, caption] : {std::tuple{4, "CheTutti", "Cancello anche i Ddt non fatturati"},
-                                              std::tuple{5, "CheAncheQuelli", "Cancello anche i Ddt da non fatturare"}}) {
+    for (const auto& [riga, nome, caption] :
+         {std::tuple{4, "CheTutti", "Cancello anche i Ddt non fatturati"},
+          std::tuple{5, "CheAncheQuelli", "Cancello anche i Ddt da non fatturare"}}) {
         auto* casella = new QCheckBox(QString::fromUtf8(caption), this);
         casella->setObjectName(QString::fromLatin1(nome));
         g->addWidget(casella, riga, 1, 1, 6);
@@ -41,5 +43,7 @@ void FrmCancDdt::comOk_Click()
     selezione.cheTutti = findChild<QCheckBox*>(QStringLiteral("CheTutti"))->isChecked();
     selezione.cheAncheQuelli = findChild<QCheckBox*>(QStringLiteral("CheAncheQuelli"))->isChecked();
     AvanzamentoCancellazione avanzamento;
-    Concludi(CancDdt(avanzamento, StampaSullaStampantePredefinita).Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
+    Concludi(CancDdt(avanzamento, StampaSullaStampantePredefinita).Esegui(selezione, [this](int indice) {
+        EvidenziaErrato(indice);
+    }));
 }

@@ -10,14 +10,14 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
-FrmCancFat::FrmCancFat()
-    : FrmCancellazione(QStringLiteral("Cancellazione Fatture"), 31150, CancFat::Campi())
+FrmCancFat::FrmCancFat() : FrmCancellazione(QStringLiteral("Cancellazione Fatture"), 31150, CancFat::Campi())
 {
     auto* g = new QGridLayout(this);
     Intestazione(g, QStringLiteral("Questo programma effettua la cancellazione delle Fatture"));
     Campo(g, 1, 0, 1, QStringLiteral("Anno da:"), 110, 855);
     Campo(g, 1, 2, 2, QStringLiteral("a:"), 112, 855);
-    TipoDocumento(g, 2, 3, QStringLiteral("FattDocumento"), QStringLiteral("tipo=") + UtilComuni::ValoreSql(QStringLiteral("F"), TipoTesto), false);
+    TipoDocumento(g, 2, 3, QStringLiteral("FattDocumento"),
+                  QStringLiteral("tipo=") + UtilComuni::ValoreSql(QStringLiteral("F"), TipoTesto), false);
     Campo(g, 3, 0, 4, QStringLiteral("Inserimento:  data dal:"), 10, 1215);
     Campo(g, 3, 2, 5, QStringLiteral("al:"), 20, 1215);
     Campo(g, 3, 4, 6, QStringLiteral("Numero dal:"), 30, 915);
@@ -43,5 +43,7 @@ void FrmCancFat::comOk_Click()
     static_cast<SelezioneCancellazione&>(selezione) = Selezione();
     selezione.optCanc = OpzioneScelta();
     AvanzamentoCancellazione avanzamento;
-    Concludi(CancFat(avanzamento, StampaSullaStampantePredefinita).Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
+    Concludi(CancFat(avanzamento, StampaSullaStampantePredefinita).Esegui(selezione, [this](int indice) {
+        EvidenziaErrato(indice);
+    }));
 }

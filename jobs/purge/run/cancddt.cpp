@@ -6,7 +6,6 @@
 #include "jobs/purge/run/filtro.h"
 #include "platform/util/utilcomuni.h"
 
-
 namespace {
 
 const FamigliaDocumento kDdt = FamigliaDocumento::Ddt();
@@ -74,7 +73,8 @@ QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& ann
 {
     const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, dialetto);
     FiltroCancellazione primo = intervalli;
-    if (!s.cheTutti) primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
+    if (!s.cheTutti)
+        primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
     QStringList istruzioni = PrimoPassaggio().Istruzioni(primo);
     if (s.cheAncheQuelli && !s.cheTutti) {
         FiltroCancellazione secondo = intervalli;
@@ -102,9 +102,8 @@ EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCa
         .intervalli = intervalli,
         .campi = kCampi,
         .controlliOrfani = ControlliOrfani(),
-        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
-            return Istruzioni(selezione, anni, dialetto);
-        },
+        .istruzioni = [&selezione](const AnniCancellazione& anni,
+                                   Dialetto dialetto) { return Istruzioni(selezione, anni, dialetto); },
     };
     return EseguiPassi(passi, selezione, evidenzia);
 }

@@ -4,7 +4,6 @@
 #include "jobs/purge/run/eseguicancellazione.h"
 #include "platform/util/utilcomuni.h"
 
-
 namespace {
 
 const FamigliaDocumento kFatture = FamigliaDocumento::Fatture();
@@ -34,9 +33,9 @@ EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCa
         .intervalli = kIntervalli,
         .campi = kCampi,
         .controlliOrfani = ControlliOrfani(),
-        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
-            return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto));
-        },
+        .istruzioni = [&selezione](
+                          const AnniCancellazione& anni,
+                          Dialetto dialetto) { return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto)); },
     };
     return EseguiPassi(passi, selezione, evidenzia);
 }
@@ -50,7 +49,8 @@ FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione&
 {
     FiltroCancellazione filtro(dialetto);
     filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
-    if (s.optCanc == 1) filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
+    if (s.optCanc == 1)
+        filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);
     filtro.AggiungiCampo(s, 5, kTestata, QStringLiteral("FattDocumento"), QStringLiteral("="), TipoTesto);
     filtro.AggiungiRiferimenti(s, kTestata);
     filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
@@ -65,22 +65,25 @@ const Cascata& CancFat::CascataFatture()
     static const QList<Legame> perTestata = StesseColonne(ChiaveDocumento());
     static const QList<Legame> perRiga = StesseColonne(ChiaveRiga());
     static const Cascata cascata(kTestata, {
-        {kFatture.DettagliFe, righe, perRiga},
-        {kFatture.TestataFe, kTestata, perTestata},
-        {QStringLiteral("FatScadenze"), kTestata, perTestata},
-        {kFatture.Livelli, righe, perRiga},
-        {kFatture.Matricole, righe, perRiga},
-        {righe, kTestata, perTestata},
-        {kFatture.Spese, kTestata, perTestata},
-        {QStringLiteral("FatAccum"), kTestata,
-         {{QStringLiteral("FatNumRif"), QStringLiteral("NumRif")}, {QStringLiteral("FatAnno"), QStringLiteral("Anno")}}},
-    });
+                                               {kFatture.DettagliFe, righe, perRiga},
+                                               {kFatture.TestataFe, kTestata, perTestata},
+                                               {QStringLiteral("FatScadenze"), kTestata, perTestata},
+                                               {kFatture.Livelli, righe, perRiga},
+                                               {kFatture.Matricole, righe, perRiga},
+                                               {righe, kTestata, perTestata},
+                                               {kFatture.Spese, kTestata, perTestata},
+                                               {QStringLiteral("FatAccum"),
+                                                kTestata,
+                                                {{QStringLiteral("FatNumRif"), QStringLiteral("NumRif")},
+                                                 {QStringLiteral("FatAnno"), QStringLiteral("Anno")}}},
+                                           });
     return cascata;
 }
 
 const QList<ControlloOrfani>& CancFat::ControlliOrfani()
 {
-    static const QList<ControlloOrfani> controlli = ControlliFamiglia(
-        kFatture, QStringLiteral("Fatture"), QStringLiteral("Ci sono delle Matricole senza il Dettaglio corrispondente"));
+    static const QList<ControlloOrfani> controlli =
+        ControlliFamiglia(kFatture, QStringLiteral("Fatture"),
+                          QStringLiteral("Ci sono delle Matricole senza il Dettaglio corrispondente"));
     return controlli;
 }

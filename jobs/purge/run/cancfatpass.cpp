@@ -44,11 +44,11 @@ const Cascata& CascataRicevute()
 {
     static const QList<Legame> legame = StesseColonne({QStringLiteral("XmlNumRif"), QStringLiteral("XmlAnno")});
     static const Cascata cascata(kTestata, {
-        {QStringLiteral("FatXmlPag"), kTestata, legame},
-        {QStringLiteral("FatXmlIva"), kTestata, legame},
-        {QStringLiteral("FatXmlDatiGen"), kTestata, legame},
-        {QStringLiteral("FatXmlDett"), kTestata, legame},
-    });
+                                               {QStringLiteral("FatXmlPag"), kTestata, legame},
+                                               {QStringLiteral("FatXmlIva"), kTestata, legame},
+                                               {QStringLiteral("FatXmlDatiGen"), kTestata, legame},
+                                               {QStringLiteral("FatXmlDett"), kTestata, legame},
+                                           });
     return cascata;
 }
 
@@ -63,9 +63,10 @@ EsitoCancellazione CancFatPass::Esegui(const Selezione& selezione, const Evidenz
         .domanda = QStringLiteral("Confermi cancellazione delle fatture?"),
         .intervalli = kIntervalli,
         .campi = kCampi,
-        .istruzioni = [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
-            return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto));
-        },
+        .istruzioni =
+            [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
+                return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto));
+            },
     };
     return EseguiPassi(passi, selezione, evidenzia);
 }

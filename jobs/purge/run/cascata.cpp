@@ -10,7 +10,8 @@ namespace {
 QString Uguaglianze(const QString& figlia, const QString& padre, const QList<Legame>& legame)
 {
     QStringList parti;
-    for (const Legame& l : legame) parti.append(padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + figlia + u'.' + l.colonna);
+    for (const Legame& l : legame)
+        parti.append(padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + figlia + u'.' + l.colonna);
     return parti.join(QStringLiteral(" AND "));
 }
 
@@ -53,7 +54,8 @@ QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro) const
     for (const Padre& p : padri) istruzioni += IstruzioniSelezione(p, filtro);
     for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
     istruzioni.append(IstruzioneTestata(filtro));
-    for (auto it = padri.crbegin(); it != padri.crend(); ++it) istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
+    for (auto it = padri.crbegin(); it != padri.crend(); ++it)
+        istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
     return istruzioni;
 }
 
@@ -100,8 +102,9 @@ QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancell
     }
     const QString selezionati = Selezionati(padre.tabella);
     return {
-        QStringLiteral("CREATE TEMP TABLE ") + selezionati + QStringLiteral(" (") + definizioni.join(QStringLiteral(", "))
-            + QStringLiteral(", PRIMARY KEY (") + padre.colonne.join(QStringLiteral(", ")) + QStringLiteral("))"),
+        QStringLiteral("CREATE TEMP TABLE ") + selezionati + QStringLiteral(" (")
+            + definizioni.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (")
+            + padre.colonne.join(QStringLiteral(", ")) + QStringLiteral("))"),
         QStringLiteral("INSERT INTO ") + selezionati + QStringLiteral(" (") + padre.colonne.join(QStringLiteral(", "))
             + QStringLiteral(") SELECT DISTINCT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
             + padre.tabella + QStringLiteral(" WHERE ") + dove.join(QStringLiteral(" AND ")),
@@ -111,8 +114,8 @@ QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancell
 QString Cascata::IstruzioneFiglia(const TabellaDocumento& tabella) const
 {
     const QString selezionati = Selezionati(tabella.padre);
-    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + selezionati
-           + QStringLiteral(" WHERE ") + Uguaglianze(tabella.tabella, selezionati, tabella.legame) + u')';
+    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ")
+           + selezionati + QStringLiteral(" WHERE ") + Uguaglianze(tabella.tabella, selezionati, tabella.legame) + u')';
 }
 
 QString Cascata::DoveTestata(const FiltroCancellazione& filtro) const
@@ -145,8 +148,9 @@ QList<const TabellaDocumento*> Cascata::Antenati(const TabellaDocumento& tabella
     while (padre.compare(m_testata, Qt::CaseInsensitive) != 0) {
         const TabellaDocumento* t = Tabella(padre);
         if (!t || catena.contains(t))
-            throw ErroreRuntime(5, QStringLiteral("La tabella %1 non è legata alla testata %2").arg(tabella.tabella, m_testata),
-                                QStringLiteral("Cascata"));
+            throw ErroreRuntime(
+                5, QStringLiteral("La tabella %1 non è legata alla testata %2").arg(tabella.tabella, m_testata),
+                QStringLiteral("Cascata"));
         catena.append(t);
         padre = t->padre;
     }

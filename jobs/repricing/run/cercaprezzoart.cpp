@@ -1,10 +1,10 @@
 #include "jobs/repricing/run/cercaprezzoart.h"
 
+#include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/iva.h"
 #include "frame/arith/livelli.h"
 #include "frame/arith/livello_assente.h"
 #include "frame/arith/messaggio_promozione.h"
-#include "frame/arith/impostazioni_arith.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/repricing/run/letturaanagrafiche.h"
 #include "platform/data/sqldialetto.h"
@@ -12,17 +12,26 @@
 
 namespace {
 
-bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Uguale(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString Lit(const QVariant& v, int tipo) { return UtilComuni::ValoreSql(v, tipo); }
+QString Lit(const QVariant& v, int tipo)
+{
+    return UtilComuni::ValoreSql(v, tipo);
+}
 
-double AiDecimali(double valore, int decimali) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali); }
+double AiDecimali(double valore, int decimali)
+{
+    return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali);
+}
 
 QString FiltroDeiLivelli(const RichiestaPrezzo& r)
 {
     if (!r.numeroLivelli) {
-        return QStringLiteral(" AND Livello1 = ") + Lit(gsLivelloAssente, TipoTesto) + QStringLiteral(" AND Livello2 = ") +
-               Lit(gsLivelloAssente, TipoTesto);
+        return QStringLiteral(" AND Livello1 = ") + Lit(gsLivelloAssente, TipoTesto)
+               + QStringLiteral(" AND Livello2 = ") + Lit(gsLivelloAssente, TipoTesto);
     }
     return FiltroLivelli(*r.numeroLivelli, r.livello1, r.livello2, false, false);
 }
@@ -40,41 +49,49 @@ std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialett
             const QString data = Lit(r.data, TipoData);
             const bool lire = Uguale(r.moneta, gsCodLira);
             const std::optional<QVariantList> promozione = lettura.Prima(
-                SqlDialetto::Limita(dialetto,
-                                    QStringLiteral("SELECT * FROM ArtLisPromozioni WHERE Articolo = ") + Lit(r.articolo, TipoTesto) +
-                                        QStringLiteral(" AND Listino = ") + Lit(r.listino, TipoTesto) + livelli +
-                                        QStringLiteral(" AND DataInizioProm <= ") + data + QStringLiteral(" AND DataFineProm >= ") +
-                                        data + QStringLiteral(" ORDER BY DataInizioProm DESC"),
-                                    1),
+                SqlDialetto::Limita(
+                    dialetto,
+                    QStringLiteral("SELECT * FROM ArtLisPromozioni WHERE Articolo = ") + Lit(r.articolo, TipoTesto)
+                        + QStringLiteral(" AND Listino = ") + Lit(r.listino, TipoTesto) + livelli
+                        + QStringLiteral(" AND DataInizioProm <= ") + data + QStringLiteral(" AND DataFineProm >= ")
+                        + data + QStringLiteral(" ORDER BY DataInizioProm DESC"),
+                    1),
                 {lire ? QStringLiteral("PrezzoLireProm") : QStringLiteral("PrezzoProm"), QStringLiteral("ScontoClie"),
                  QStringLiteral("MessProm"), QStringLiteral("Descrizione")});
             if (promozione) {
                 prezzo = AiDecimali(UtilComuni::ConvDouble(promozione->at(0)), r.decimaliPrezzo);
-                if (Uguale(promozione->at(2).toString(), QStringLiteral("S"))) trovato.annuncio = promozione->at(3).toString();
-                trovato.tipo = Uguale(promozione->at(1).toString(), QStringLiteral("S")) ? QStringLiteral("Q") : QStringLiteral("P");
+                if (Uguale(promozione->at(2).toString(), QStringLiteral("S")))
+                    trovato.annuncio = promozione->at(3).toString();
+                trovato.tipo = Uguale(promozione->at(1).toString(), QStringLiteral("S")) ? QStringLiteral("Q")
+                                                                                         : QStringLiteral("P");
             } else {
                 const std::optional<QVariantList> listino = lettura.Prima(
                     SqlDialetto::Limita(
                         dialetto,
-                        QStringLiteral("SELECT ArtListini.*, Listini.ScoSomSost, Listini.Sconto FROM ArtListini LEFT JOIN Listini"
-                                       " ON ArtListini.Listino = Listini.Listino WHERE Articolo = ") +
-                            Lit(r.articolo, TipoTesto) + QStringLiteral(" AND ArtListini.Listino = ") + Lit(r.listino, TipoTesto) +
-                            livelli + QStringLiteral(" AND DataInizio <= ") + data + QStringLiteral(" ORDER BY DataInizio DESC"),
+                        QStringLiteral(
+                            "SELECT ArtListini.*, Listini.ScoSomSost, Listini.Sconto FROM ArtListini LEFT JOIN Listini"
+                            " ON ArtListini.Listino = Listini.Listino WHERE Articolo = ")
+                            + Lit(r.articolo, TipoTesto) + QStringLiteral(" AND ArtListini.Listino = ")
+                            + Lit(r.listino, TipoTesto) + livelli + QStringLiteral(" AND DataInizio <= ") + data
+                            + QStringLiteral(" ORDER BY DataInizio DESC"),
                         1),
-                    {lire ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo"), QStringLiteral("ArtListini.ScoSomSost"),
-                     QStringLiteral("Listini.ScoSomSost"), QStringLiteral("ArtListini.Sconto"), QStringLiteral("Listini.Sconto")});
+                    {lire ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo"),
+                     QStringLiteral("ArtListini.ScoSomSost"), QStringLiteral("Listini.ScoSomSost"),
+                     QStringLiteral("ArtListini.Sconto"), QStringLiteral("Listini.Sconto")});
                 if (listino) {
                     prezzo = AiDecimali(UtilComuni::ConvDouble(listino->at(0)), r.decimaliPrezzo);
                     const QString modo = listino->at(1).toString();
                     trovato.tipo = Uguale(modo, QStringLiteral("L")) ? listino->at(2).toString() : modo;
-                    trovato.sconto = UtilComuni::Vuoto(listino->at(3)) ? listino->at(4).toString() : listino->at(3).toString();
+                    trovato.sconto =
+                        UtilComuni::Vuoto(listino->at(3)) ? listino->at(4).toString() : listino->at(3).toString();
                 }
             }
             ivatoConfrontato = r.listinoIvato;
         }
         if (!Uguale(r.documentoIvato, ivatoConfrontato)) {
             prezzo = Uguale(r.documentoIvato, QStringLiteral("S"))
-                         ? AiDecimali(AggiungiIva(prezzo, r.aliquota, r.decimaliPrezzo, QStringLiteral("A")), r.decimaliPrezzo)
+                         ? AiDecimali(AggiungiIva(prezzo, r.aliquota, r.decimaliPrezzo, QStringLiteral("A")),
+                                      r.decimaliPrezzo)
                          : AiDecimali(ScorporaIva(prezzo, r.aliquota, r.decimaliPrezzo), r.decimaliPrezzo);
         }
     } catch (const ErroreRuntime& errore) {

@@ -42,4 +42,5 @@ struct PrezzoTrovato {
 // document states its prices; to the price decimals. The promotion's
 // announcement is shown before the answer. A failure of a query is shown in
 // the system message box and answers nothing.
-std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& richiesta);
+std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto,
+                                            const RichiestaPrezzo& richiesta);

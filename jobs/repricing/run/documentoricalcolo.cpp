@@ -27,7 +27,8 @@ bool RicalcoloPrezzi::AggListino()
         }
         m_rec.Edit(m_rs);
         Scrivi(T(".Listino"), m_listino);
-        if (UtilComuni::Vuoto(ValNull(T(".IndSped")))) Scrivi(T(".IndSped"), ValNull(QStringLiteral("PianoConti.IndSped")));
+        if (UtilComuni::Vuoto(ValNull(T(".IndSped"))))
+            Scrivi(T(".IndSped"), ValNull(QStringLiteral("PianoConti.IndSped")));
         m_rec.Update(m_rs);
         scrittura.Conferma();
         return true;
@@ -74,7 +75,8 @@ bool RicalcoloPrezzi::AggPiede()
                                                                       {".TotSpese", piede.odTotSpese}}};
         std::array<double, 5> arrotondati{};
         for (size_t i = 0; i < totali.size(); ++i)
-            arrotondati[i] = UtilComuni::ArrotondaValore(totali[i].second.toDouble(), QStringLiteral("A"), 1, -decimali);
+            arrotondati[i] =
+                UtilComuni::ArrotondaValore(totali[i].second.toDouble(), QStringLiteral("A"), 1, -decimali);
         for (size_t i = 0; i < totali.size(); ++i) Scrivi(T(totali[i].first), arrotondati[i]);
         return true;
     } catch (const ErroreRuntime& errore) {

@@ -11,7 +11,10 @@
 
 namespace {
 
-bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Uguale(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool UnoDi(const QString& valore, std::initializer_list<const char*> codici)
 {
@@ -35,8 +38,9 @@ bool RicalcoloPrezzi::CercaPrezzo()
         m_numDecGest = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDecGest")));
         r.decimaliPrezzo = m_numDecGest;
         r.aliquota = UtilComuni::ConvDouble(Val(QStringLiteral("TabIva.Aliquota")));
-        if (m_gesTaglie && (!UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo1"))) ||
-                            !UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo2"))))) {
+        if (m_gesTaglie
+            && (!UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo1")))
+                || !UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo2"))))) {
             r.numeroLivelli = UtilComuni::ConvIntero(Val(QStringLiteral("Articoli.FlagLivLis")), true, true);
             r.livello1 = Val(L(".Livello1"));
             r.livello2 = Val(L(".Livello2"));
@@ -115,7 +119,8 @@ void RicalcoloPrezzi::LeggiScontiRiga(const ChiaviSconto& chiavi, double quantit
     }
     caselle.s520 = scontoCli;
 
-    const ScontoTrovato qta = LeggiScontiQta(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), chiavi, quantita);
+    const ScontoTrovato qta =
+        LeggiScontiQta(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), chiavi, quantita);
     m_prezzoQta = qta.prezzo;
     m_sostQta = qta.codice;
     m_scontoQta = qta.sconto;

@@ -18,7 +18,10 @@ namespace {
 // Documents whose rows are read at once.
 constexpr qsizetype kDocumentiPerLettura = 200;
 
-bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Uguale(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 void Avvisa(const QString& testo, std::optional<double> dimensione = std::nullopt)
 {
@@ -52,18 +55,28 @@ RicalcoloPrezzi::RicalcoloPrezzi(const ContestoAzienda& contesto) : m_contesto(c
 {
     m_letturaZona = [this](const QString& zona, double& sconto, double& scontoLire) {
         const std::optional<QVariantList> riga =
-            m_lettura->Prima(QStringLiteral("SELECT Sconto, ScontoLire FROM Zone WHERE Zona = ") + UtilComuni::ValoreSql(zona, TipoTesto),
+            m_lettura->Prima(QStringLiteral("SELECT Sconto, ScontoLire FROM Zone WHERE Zona = ")
+                                 + UtilComuni::ValoreSql(zona, TipoTesto),
                              {QStringLiteral("Sconto"), QStringLiteral("ScontoLire")});
         sconto = riga ? UtilComuni::ConvDouble(riga->at(0)) : 0;
         scontoLire = riga ? UtilComuni::ConvDouble(riga->at(1)) : 0;
     };
 }
 
-QVariant RicalcoloPrezzi::Val(const QString& colonna) const { return m_rec.Value(m_rs, colonna); }
+QVariant RicalcoloPrezzi::Val(const QString& colonna) const
+{
+    return m_rec.Value(m_rs, colonna);
+}
 
-QVariant RicalcoloPrezzi::ValNull(const QString& colonna) const { return m_rec.ValueNull(m_rs, colonna); }
+QVariant RicalcoloPrezzi::ValNull(const QString& colonna) const
+{
+    return m_rec.ValueNull(m_rs, colonna);
+}
 
-void RicalcoloPrezzi::Scrivi(const QString& colonna, const QVariant& valore) { m_rec.SetValue(m_rs, colonna, valore); }
+void RicalcoloPrezzi::Scrivi(const QString& colonna, const QVariant& valore)
+{
+    m_rec.SetValue(m_rs, colonna, valore);
+}
 
 RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezione, Avanzamento& avanzamento)
 {
@@ -73,19 +86,20 @@ RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezio
     Esito esito = Esito::Terminata;
     try {
         m_scoZona = LeggiParametro(QStringLiteral("Ddt"), QStringLiteral("ScoZona"), QString()).toString();
-        m_gesTaglie = Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString(), QStringLiteral("S"));
+        m_gesTaglie = Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString(),
+                             QStringLiteral("S"));
         LeggiListinoPrincipale();
-        if (selezione.ddt &&
-            !Passata(FamigliaDocumento::Ddt(), QStringLiteral("DDT"),
-                     QStringLiteral("Non è stato trovato alcun DDT fra gli estremi di selezione"), QStringLiteral("DDT"),
-                     avanzamento)) {
+        if (selezione.ddt
+            && !Passata(FamigliaDocumento::Ddt(), QStringLiteral("DDT"),
+                        QStringLiteral("Non è stato trovato alcun DDT fra gli estremi di selezione"),
+                        QStringLiteral("DDT"), avanzamento)) {
             esito = Esito::Interrotta;
         }
         m_rec.Close(m_rs);
-        if (esito == Esito::Terminata && selezione.fatture &&
-            !Passata(FamigliaDocumento::Fatture(), QStringLiteral("Fat"),
-                     QStringLiteral("Non è stato trovato nessuna Fattura fra gli estremi di selezione"),
-                     QStringLiteral("Fatture"), avanzamento)) {
+        if (esito == Esito::Terminata && selezione.fatture
+            && !Passata(FamigliaDocumento::Fatture(), QStringLiteral("Fat"),
+                        QStringLiteral("Non è stato trovato nessuna Fattura fra gli estremi di selezione"),
+                        QStringLiteral("Fatture"), avanzamento)) {
             esito = Esito::Interrotta;
         }
     } catch (const ErroreRuntime& errore) {
@@ -102,8 +116,8 @@ void RicalcoloPrezzi::LeggiListinoPrincipale()
 {
     m_listinoPrinc = m_contesto.menu->LeggiPar(QStringLiteral("Mag.ListinoPrincipale"), QString()).toString();
     m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                      QStringLiteral("SELECT Ivato, Sconto, ScoSomSost FROM Listini WHERE Listini.Listino = ") +
-                          UtilComuni::ValoreSql(m_listinoPrinc, TipoTesto),
+                      QStringLiteral("SELECT Ivato, Sconto, ScoSomSost FROM Listini WHERE Listini.Listino = ")
+                          + UtilComuni::ValoreSql(m_listinoPrinc, TipoTesto),
                       false, RsSolaLettura);
     if (m_rec.NoRecords(m_rs)) {
         m_ivatoPrinc = QStringLiteral("N");
@@ -131,9 +145,10 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     };
     QList<Chiave> documenti;
     long record = 0;
-    m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                      CreaDocumentiSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie),
-                      false, RsSolaLettura);
+    m_rs = m_rec.Open(
+        *m_contesto.db, m_contesto.connessione, QString(),
+        CreaDocumentiSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie),
+        false, RsSolaLettura);
     for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
         documenti.append({UtilComuni::ConvIntero(Val(T(".Anno"))), UtilComuni::ConvNumero(Val(T(".NumRif")))});
         record += UtilComuni::ConvNumero(Val(QStringLiteral("Righe")));
@@ -146,15 +161,17 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     m_posizione = Posizione{.famiglia = caption};
     avanzamento.Inizia(record, caption);
     // The progress of the pass closes with it, however it ends.
-    const std::unique_ptr<Avanzamento, void (*)(Avanzamento*)> chiusura(&avanzamento, [](Avanzamento* a) { a->Chiudi(); });
+    const std::unique_ptr<Avanzamento, void (*)(Avanzamento*)> chiusura(&avanzamento,
+                                                                        [](Avanzamento* a) { a->Chiudi(); });
     long posizione = 0;
     for (qsizetype primo = 0; primo < documenti.size(); primo += kDocumentiPerLettura) {
         const Chiave& da = documenti[primo];
         const Chiave& a = documenti[std::min(primo + kDocumentiPerLettura, documenti.size()) - 1];
-        m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                          CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
-                                        CondizioneDocumenti(famiglia.Testata, da.anno, da.numRif, a.anno, a.numRif)),
-                          false, RsAggiornabile);
+        m_rs = m_rec.Open(
+            *m_contesto.db, m_contesto.connessione, QString(),
+            CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
+                          CondizioneDocumenti(famiglia.Testata, da.anno, da.numRif, a.anno, a.numRif)),
+            false, RsAggiornabile);
         while (!m_rec.Eof(m_rs)) {
             Documento(avanzamento, posizione);
             if (m_fine) return false;
@@ -170,8 +187,8 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
     const long numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
     Transazione documento(m_contesto.db, m_contesto.connessione);
     AggListino();
-    while (!m_rec.Eof(m_rs) && UtilComuni::ConvIntero(Val(T(".Anno"))) == anno &&
-           UtilComuni::ConvNumero(Val(T(".NumRif"))) == numRif) {
+    while (!m_rec.Eof(m_rs) && UtilComuni::ConvIntero(Val(T(".Anno"))) == anno
+           && UtilComuni::ConvNumero(Val(T(".NumRif"))) == numRif) {
         Record(avanzamento, ++posizione);
         if (m_fine) return;
         m_rec.MoveNext(m_rs);
@@ -224,8 +241,9 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
         return;
     }
     m_rec.Update(m_rs);
-    if (livello && !aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
-                                 UtilComuni::ConvNumero(Val(D(".RigLiv")))))
+    if (livello
+        && !aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
+                         UtilComuni::ConvNumero(Val(D(".RigLiv")))))
         return;
     if (riga) riga->Conferma();
 }
@@ -237,8 +255,8 @@ bool RicalcoloPrezzi::RigaDaRicalcolare()
     if (chiave != m_rigaDecisa) {
         m_rigaDecisa = chiave;
         const QVariant valore = ValNull(D(".ValTotale"));
-        m_rigaDaRicalcolare = valore.isValid() && !valore.isNull() && !UtilComuni::Vuoto(valore) &&
-                              UtilComuni::ConvDouble(valore) == 0;
+        m_rigaDaRicalcolare =
+            valore.isValid() && !valore.isNull() && !UtilComuni::Vuoto(valore) && UtilComuni::ConvDouble(valore) == 0;
     }
     return m_rigaDaRicalcolare;
 }

@@ -12,9 +12,15 @@
 
 namespace {
 
-bool Uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Uguale(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString Lit(const QVariant& v, int tipo) { return UtilComuni::ValoreSql(v, tipo); }
+QString Lit(const QVariant& v, int tipo)
+{
+    return UtilComuni::ValoreSql(v, tipo);
+}
 
 bool ConQuantita(const QVariant& quantita)
 {
@@ -41,20 +47,19 @@ QString SqlLivello(const QString& tabella, int numero, const Livello& l, const C
         SeparaConto(c.conto, gruppo, mastro, conto);
         tipo = c.tipo;
     }
-    QString sql = QStringLiteral("SELECT ") + Lit(numero, TipoIntero) + QStringLiteral(" AS Ord, ") + tabella +
-                  QStringLiteral(".* FROM ") + tabella + QStringLiteral(" WHERE Articolo = ") +
-                  Lit(l.articolo ? c.articolo : gsLivelloAssente, TipoTesto) + QStringLiteral(" AND Gruppo = ") +
-                  Lit(gruppo, TipoTesto) + QStringLiteral(" AND Mastro = ") + Lit(mastro, TipoTesto) +
-                  QStringLiteral(" AND Conto = ") + Lit(conto, TipoTesto);
+    QString sql = QStringLiteral("SELECT ") + Lit(numero, TipoIntero) + QStringLiteral(" AS Ord, ") + tabella
+                  + QStringLiteral(".* FROM ") + tabella + QStringLiteral(" WHERE Articolo = ")
+                  + Lit(l.articolo ? c.articolo : gsLivelloAssente, TipoTesto) + QStringLiteral(" AND Gruppo = ")
+                  + Lit(gruppo, TipoTesto) + QStringLiteral(" AND Mastro = ") + Lit(mastro, TipoTesto)
+                  + QStringLiteral(" AND Conto = ") + Lit(conto, TipoTesto);
     if (confrontaTipo) sql += QStringLiteral(" AND Tipo = ") + Lit(tipo, TipoTesto);
-    sql += QStringLiteral(" AND ArtGruppo = ") + Lit(l.gruppo ? c.artGruppo : gsLivelloAssente, TipoTesto) +
-           QStringLiteral(" AND ArtSottoGru = ") + Lit(l.sottoGruppo ? c.artSottoGru : gsLivelloAssente, TipoTesto) +
-           QStringLiteral(" AND Categoria = ") + Lit(l.categoria ? c.categoria : gsLivelloAssente, TipoTesto);
+    sql += QStringLiteral(" AND ArtGruppo = ") + Lit(l.gruppo ? c.artGruppo : gsLivelloAssente, TipoTesto)
+           + QStringLiteral(" AND ArtSottoGru = ") + Lit(l.sottoGruppo ? c.artSottoGru : gsLivelloAssente, TipoTesto)
+           + QStringLiteral(" AND Categoria = ") + Lit(l.categoria ? c.categoria : gsLivelloAssente, TipoTesto);
     if (ConQuantita(quantita))
         sql += QStringLiteral(" AND DaQuantita <= ") + Lit(UtilComuni::ConvDouble(quantita), TipoDouble);
     return sql;
 }
-
 
 }  // namespace
 
@@ -69,15 +74,15 @@ QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviS
         int numero;  // -1: the previous level's number plus 1
     };
     const Voce voci[] = {
-        {{true, true, false, false, false}, true, 0},                        // A1 article and customer
-        {{true, false, true, false, false}, true, primaArticolo ? 1 : 3},    // A2 article and category
-        {{true, false, false, false, false}, false, -1},                     // B1 article
-        {{false, true, false, true, true}, true, primaArticolo ? -1 : 1},    // C1 customer, group and subgroup
-        {{false, true, false, true, false}, true, -1},                       // C2 customer and group
-        {{false, false, true, true, true}, true, articoli ? 5 : 4},          // C3 category, group and subgroup
-        {{false, false, true, true, false}, true, -1},                       // C4 category and group
-        {{false, false, false, true, true}, false, -1},                      // D1 group and subgroup
-        {{false, false, false, true, false}, false, -1},                     // D2 group
+        {{true, true, false, false, false}, true, 0},                      // A1 article and customer
+        {{true, false, true, false, false}, true, primaArticolo ? 1 : 3},  // A2 article and category
+        {{true, false, false, false, false}, false, -1},                   // B1 article
+        {{false, true, false, true, true}, true, primaArticolo ? -1 : 1},  // C1 customer, group and subgroup
+        {{false, true, false, true, false}, true, -1},                     // C2 customer and group
+        {{false, false, true, true, true}, true, articoli ? 5 : 4},        // C3 category, group and subgroup
+        {{false, false, true, true, false}, true, -1},                     // C4 category and group
+        {{false, false, false, true, true}, false, -1},                    // D1 group and subgroup
+        {{false, false, false, true, false}, false, -1},                   // D2 group
     };
     QStringList parti;
     int precedente = -1;
@@ -86,8 +91,8 @@ QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviS
         precedente = v.numero >= 0 ? v.numero : precedente + 1;
         parti.append(SqlLivello(tabella, precedente, v.livello, c, confrontaTipo, quantita));
     }
-    return parti.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY Ord") +
-           (articoli ? QStringLiteral(", DaQuantita DESC") : QString());
+    return parti.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY Ord")
+           + (articoli ? QStringLiteral(", DaQuantita DESC") : QString());
 }
 
 namespace {
@@ -111,9 +116,9 @@ ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, con
         return trovato;
     try {
         if (!(UtilComuni::ConvDouble(quantita) > 0)) return trovato;
-        const std::optional<QVariantList> riga =
-            lettura.Prima(SqlDialetto::Limita(dialetto, SqlScontoPrior(QStringLiteral("ScoQua"), false, chiavi, quantita), 1),
-                          kColonneSconto + QStringList{QStringLiteral("ScoTabSost"), QStringLiteral("ScoCliSost")});
+        const std::optional<QVariantList> riga = lettura.Prima(
+            SqlDialetto::Limita(dialetto, SqlScontoPrior(QStringLiteral("ScoQua"), false, chiavi, quantita), 1),
+            kColonneSconto + QStringList{QStringLiteral("ScoTabSost"), QStringLiteral("ScoCliSost")});
         if (riga) {
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
             trovato.sconto = riga->at(2).toString();

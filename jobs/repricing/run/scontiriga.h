@@ -35,7 +35,8 @@ struct ScontoTrovato {
 // with a quantity of 0 or more), joined by UNION and ordered so that the
 // first row is the one that applies: the lowest level, then the highest
 // DaQuantita not above the quantity.
-QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviSconto& chiavi, const QVariant& quantita);
+QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviSconto& chiavi,
+                       const QVariant& quantita);
 
 // The quantity discount of a row: none when "Fat.ScontoQta" is "N" or the
 // quantity is not above 0. A failing lookup is shown and answers what was set

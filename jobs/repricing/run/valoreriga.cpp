@@ -11,7 +11,10 @@
 
 namespace {
 
-double AiDecimali(double valore, int decimali) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali); }
+double AiDecimali(double valore, int decimali)
+{
+    return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali);
+}
 
 // A level value that holds something: neither empty nor the marker of no level.
 bool ConLivello(const QVariant& livello)
@@ -22,8 +25,7 @@ bool ConLivello(const QVariant& livello)
 // The cascade percentage of a row's discount text; a text that is no valid cascade counts as 0.
 double Percentuale(const QVariant& sconto)
 {
-    if (sconto.isNull() || !sconto.isValid())
-        throw ErroreRuntime(94, QStringLiteral("Uso non valido di Null"));
+    if (sconto.isNull() || !sconto.isValid()) throw ErroreRuntime(94, QStringLiteral("Uso non valido di Null"));
     bool errore = false;
     return CalcScontoCascata(sconto.toString(), errore, 0, 6);
 }
@@ -33,9 +35,9 @@ double Percentuale(const QVariant& sconto)
 void RicalcoloPrezzi::ConvertiInLireEdEuro(double valore, double& lire, double& euro) const
 {
     double inMoneta = 0;
-    ConvertiValuta(valore, Val(T(".Cambio")), Testo(QStringLiteral("Monete.Operatore")), Testo(QStringLiteral("Monete.Moneta")),
-                   lire, euro, inMoneta, 1, 1, 1, std::nullopt, std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"),
-                   QStringLiteral("E"), 0);
+    ConvertiValuta(valore, Val(T(".Cambio")), Testo(QStringLiteral("Monete.Operatore")),
+                   Testo(QStringLiteral("Monete.Moneta")), lire, euro, inMoneta, 1, 1, 1, std::nullopt, std::nullopt,
+                   std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
     lire = UtilComuni::ConvDouble(lire);
     euro = UtilComuni::ConvDouble(euro);
 }
@@ -68,15 +70,16 @@ bool RicalcoloPrezzi::aggRigaPrinc(int piAnno, long plNumRif, long plRigLiv)
         const int decimali = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDec")));
         const int decimaliPrezzo = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDecGest")));
         RecDat rec;
-        const QString rs = rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                    QStringLiteral("SELECT SUM(ValTotale) AS TotDocum, SUM(Qta) AS TotQta FROM ") +
-                                        m_famiglia.Livelli + QStringLiteral(" WHERE Anno = ") +
-                                        UtilComuni::ValoreSql(piAnno, TipoIntero) + QStringLiteral(" AND NumRif = ") +
-                                        UtilComuni::ValoreSql(qlonglong(plNumRif), TipoLungo) +
-                                        QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(plRigLiv), TipoLungo),
-                                    false, RsSolaLettura);
+        const QString rs =
+            rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                     QStringLiteral("SELECT SUM(ValTotale) AS TotDocum, SUM(Qta) AS TotQta FROM ") + m_famiglia.Livelli
+                         + QStringLiteral(" WHERE Anno = ") + UtilComuni::ValoreSql(piAnno, TipoIntero)
+                         + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(plNumRif), TipoLungo)
+                         + QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(plRigLiv), TipoLungo),
+                     false, RsSolaLettura);
         const double valore = AiDecimali(UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("TotDocum"))), decimali);
-        const double quantita = AiDecimali(UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("TotQta"))), giNumDecQta);
+        const double quantita =
+            AiDecimali(UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("TotQta"))), giNumDecQta);
         rec.Close(rs);
         double lire = 0;
         double euro = 0;

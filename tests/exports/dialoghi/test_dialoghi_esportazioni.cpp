@@ -50,7 +50,10 @@ protected:
     }
     QLineEdit* Txt(int indice) { return Elemento<QLineEdit>(form.get(), QStringLiteral("txt"), indice); }
     template <class T = QWidget>
-    T* Controllo(const QString& nome) { return form->findChild<T*>(nome); }
+    T* Controllo(const QString& nome)
+    {
+        return form->findChild<T*>(nome);
+    }
     void Scrivi(int indice, const QString& testo) { ScriviCampo(Txt(indice), testo); }
     void Ok() { QTest::mouseClick(Controllo<QPushButton>(QStringLiteral("comOk")), Qt::LeftButton); }
     void Tipo(int indice) { Controllo<QComboBox>(QStringLiteral("cobTipoEstra"))->setCurrentIndex(indice); }
@@ -67,8 +70,8 @@ protected:
             QSqlDatabase menu = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menudialogo"));
             menu.setDatabaseName(gsPathDbMenu);
             ASSERT_TRUE(menu.open());
-            QSqlQuery(menu).exec(
-                QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4))"));
+            QSqlQuery(menu).exec(QStringLiteral(
+                "CREATE TABLE Comuni (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4))"));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("menudialogo"));
     }

@@ -28,10 +28,14 @@ QByteArray T(const char* tipo, int numReg, const QString& causale, const QString
              const QString& moneta, const QString& cambio, const QString& cdc, const QString& netto,
              const QString& descrAgg)
 {
-    return L(QStringList{"T", "P", tipo, "2024", QString::number(numReg), data, causale, "", "", "", "A", numDoc, data,
-                         moneta, cambio, " 3", " 2024", cdc, "", "", "RD", netto, netto, "",
-                         causale == "V" ? "Vendite" : "Incasso", descrAgg, "", "", "", "", "", ""} +
-             Vuoti(9));
+    return L(QStringList{"T",      "P",     tipo,  "2024", QString::number(numReg),
+                         data,     causale, "",    "",     "",
+                         "A",      numDoc,  data,  moneta, cambio,
+                         " 3",     " 2024", cdc,   "",     "",
+                         "RD",     netto,   netto, "",     causale == "V" ? "Vendite" : "Incasso",
+                         descrAgg, "",      "",    "",     "",
+                         "",       ""}
+             + Vuoti(9));
 }
 
 // D fields 1-29, then the two empty extra fields (BlackList, IvaPerCassa).
@@ -39,15 +43,28 @@ QByteArray D(int rigLiv, const QString& conto, const QString& da, const QString&
              const QString& forzatura, const QString& cdc)
 {
     const QString tipo = conto.startsWith("06") ? "3" : "1";
-    return L(QStringList{"D", QString::number(rigLiv), conto, "", da, importo, importo, iva, "", "", forzatura, "", "",
-                         tipo, "", "", "", "", "", "A", "", "", cdc, "", "", "", "", "", ""} +
-             Vuoti(2));
+    return L(QStringList{"D",       QString::number(rigLiv),
+                         conto,     "",
+                         da,        importo,
+                         importo,   iva,
+                         "",        "",
+                         forzatura, "",
+                         "",        tipo,
+                         "",        "",
+                         "",        "",
+                         "",        "A",
+                         "",        "",
+                         cdc,       "",
+                         "",        "",
+                         "",        "",
+                         ""}
+             + Vuoti(2));
 }
 
 QByteArray I(const QString& iva, const QString& imponibile, const QString& imposta, const QString& conto)
 {
-    return L({"I", "1", iva, imponibile, imponibile, imposta, imposta, "1", conto.left(2), conto.mid(2, 2), conto.mid(4),
-              "", "", "", "", "", ""});
+    return L({"I", "1", iva, imponibile, imponibile, imposta, imposta, "1", conto.left(2), conto.mid(2, 2),
+              conto.mid(4), "", "", "", "", "", ""});
 }
 
 QByteArray PrimaRiga()
@@ -58,15 +75,15 @@ QByteArray PrimaRiga()
 
 QByteArray FileMovimenti(const char* tipo)
 {
-    return T(tipo, 1, "V", "1", "15/03/2024", "Euro", " 1", "CD1", " 72", "Vendita\u00e7\u00a7merce") +
-           D(1, "0601000001", "D", "122", "", "", "") + D(2, "0401000001", "A", "100", "22", "", "CD1") +
-           D(3, "0501000001", "A", "22", "", "I", "") + I("22", "100", "22", "0401000001") +
-           T(tipo, 2, "I", "1", "15/03/2024", "Euro", " 1", "", "-72", "") + D(1, "0601000001", "A", "50", "", "", "") +
-           D(2, "1001000001", "D", "50", "", "", "") +
-           T(tipo, 3, "V", "3/B", "16/03/2024", "USD", " 1.0825", "", " 0", "") +
-           D(1, "0601000002", "D", "110", "", "", "") + D(2, "0401000002", "A", "100", "10", "", "") +
-           D(3, "0501000001", "A", "10", "", "I", "") + I("10", "100", "10", "0401000002") +
-           T(tipo, 5, "V", "5", "18/03/2024", "Euro", " 1", "", " 0", "") + I("8", "40", "0", "0401000001");
+    return T(tipo, 1, "V", "1", "15/03/2024", "Euro", " 1", "CD1", " 72", "Vendita\u00e7\u00a7merce")
+           + D(1, "0601000001", "D", "122", "", "", "") + D(2, "0401000001", "A", "100", "22", "", "CD1")
+           + D(3, "0501000001", "A", "22", "", "I", "") + I("22", "100", "22", "0401000001")
+           + T(tipo, 2, "I", "1", "15/03/2024", "Euro", " 1", "", "-72", "") + D(1, "0601000001", "A", "50", "", "", "")
+           + D(2, "1001000001", "D", "50", "", "", "")
+           + T(tipo, 3, "V", "3/B", "16/03/2024", "USD", " 1.0825", "", " 0", "")
+           + D(1, "0601000002", "D", "110", "", "", "") + D(2, "0401000002", "A", "100", "10", "", "")
+           + D(3, "0501000001", "A", "10", "", "I", "") + I("10", "100", "10", "0401000002")
+           + T(tipo, 5, "V", "5", "18/03/2024", "Euro", " 1", "", " 0", "") + I("8", "40", "0", "0401000001");
 }
 
 class GenericoTest : public SuEsportazioni {
@@ -80,8 +97,10 @@ protected:
     // PostgreSQL spells the catalogue's names in lower case: compare those files without regard to case.
     void Uguali(const QByteArray& letto, const QByteArray& atteso)
     {
-        if (GetParam() == Motore::Postgres) EXPECT_EQ(letto.toLower().toStdString(), atteso.toLower().toStdString());
-        else EXPECT_EQ(letto.toStdString(), atteso.toStdString());
+        if (GetParam() == Motore::Postgres)
+            EXPECT_EQ(letto.toLower().toStdString(), atteso.toLower().toStdString());
+        else
+            EXPECT_EQ(letto.toStdString(), atteso.toStdString());
     }
 
     QString m_file = Percorso(QStringLiteral("MovPN1.txt"));
@@ -112,8 +131,8 @@ TEST_P(GenericoTest, FileDelleTabelle)
     ASSERT_GE(righe.size(), 7);
     EXPECT_TRUE(righe[0].startsWith("Tabella:\tPianoConti\t")) << righe[0].constData();
     EXPECT_TRUE(righe[0].toLower().contains("\tgruppo\t8\tmastro\t8\tconto\t8\ttipo\t8\tdescrizione\t8\t"));
-    const QByteArrayList conti{"04\t01\t000001\t", "04\t01\t000002\t", "05\t01\t000001\t", "06\t01\t000001\t",
-                               "06\t01\t000002\t", "10\t01\t000001\t1\tBanca\xE7\xA7sede\t"};
+    const QByteArrayList conti{"04\t01\t000001\t", "04\t01\t000002\t", "05\t01\t000001\t",
+                               "06\t01\t000001\t", "06\t01\t000002\t", "10\t01\t000001\t1\tBanca\xE7\xA7sede\t"};
     for (int i = 0; i < conti.size(); ++i) EXPECT_TRUE(righe[i + 1].startsWith(conti[i])) << righe[i + 1].constData();
     const qsizetype dopoConti = tabelle.indexOf("Tabella:\tCausali");
     ASSERT_GT(dopoConti, 0);
@@ -159,9 +178,11 @@ TEST_P(GenericoTest, RiestrazioneEColonnaAggiunta)
     ivaConNota.insert(ivaConNota.size() - 2, "\t");
     QByteArray prima = PrimaRiga();
     prima.insert(prima.size() - 2, "\tI:NotaIva\t8");
-    Uguali(Leggi(m_file), PrimaRiga() + FileMovimenti("E") + prima + T("R", 3, "V", "3/B", "16/03/2024", "USD", " 1.0825", "", " 0", "") +
-                              D(1, "0601000002", "D", "110", "", "", "") + D(2, "0401000002", "A", "100", "10", "", "") +
-                              D(3, "0501000001", "A", "10", "", "I", "") + ivaConNota);
+    Uguali(Leggi(m_file), PrimaRiga() + FileMovimenti("E") + prima
+                              + T("R", 3, "V", "3/B", "16/03/2024", "USD", " 1.0825", "", " 0", "")
+                              + D(1, "0601000002", "D", "110", "", "", "")
+                              + D(2, "0401000002", "A", "100", "10", "", "")
+                              + D(3, "0501000001", "A", "10", "", "I", "") + ivaConNota);
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
 }
 

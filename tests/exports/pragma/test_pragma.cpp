@@ -18,8 +18,14 @@ QByteArray Mov(const QMap<int, QString>& campi)
 QMap<int, QString> Testata(int numReg, const QString& data, const QString& numDoc, const QString& causale,
                            const QString& descr = QString())
 {
-    return {{1, QString::number(numReg)}, {2, data}, {4, "20240301"}, {5, data}, {6, numDoc},
-            {7, causale}, {8, descr}, {10, "1"}};
+    return {{1, QString::number(numReg)},
+            {2, data},
+            {4, "20240301"},
+            {5, data},
+            {6, numDoc},
+            {7, causale},
+            {8, descr},
+            {10, "1"}};
 }
 
 QMap<int, QString> Con(QMap<int, QString> base, const QMap<int, QString>& altri)
@@ -33,14 +39,14 @@ QByteArray Movimenti()
     const auto t1 = Testata(1, "20240315", "1", "FV", "Vendita merce");
     const auto t2 = Testata(2, "20240315", "1", "I");
     const auto t3 = Testata(3, "20240316", "3/B", "FV");
-    return Mov(Con(t1, {{12, "0601"}, {14, "010000"}, {16, "122,00"}, {20, "0"}, {29, "S"}})) +
-           Mov(Con(t1, {{12, "5801"}, {16, "-100,00"}, {17, "100,00"}, {18, "22"}, {20, "0"}})) +
-           Mov(Con(t1, {{12, "2601"}, {16, "-22,00"}, {29, "I"}})) +
-           Mov(Con(t2, {{12, "0601"}, {14, "010000"}, {16, "-50,00"}, {29, "S"}})) +
-           Mov(Con(t2, {{12, "1801"}, {16, "50,00"}})) +
-           Mov(Con(t3, {{12, "0601"}, {14, "C2"}, {16, "110,00"}, {20, "0"}, {29, "S"}})) +
-           Mov(Con(t3, {{12, "5802"}, {16, "-100,00"}, {17, "100,00"}, {18, "10"}, {20, "0"}})) +
-           Mov(Con(t3, {{12, "2601"}, {16, "-10,00"}, {29, "I"}}));
+    return Mov(Con(t1, {{12, "0601"}, {14, "010000"}, {16, "122,00"}, {20, "0"}, {29, "S"}}))
+           + Mov(Con(t1, {{12, "5801"}, {16, "-100,00"}, {17, "100,00"}, {18, "22"}, {20, "0"}}))
+           + Mov(Con(t1, {{12, "2601"}, {16, "-22,00"}, {29, "I"}}))
+           + Mov(Con(t2, {{12, "0601"}, {14, "010000"}, {16, "-50,00"}, {29, "S"}}))
+           + Mov(Con(t2, {{12, "1801"}, {16, "50,00"}}))
+           + Mov(Con(t3, {{12, "0601"}, {14, "C2"}, {16, "110,00"}, {20, "0"}, {29, "S"}}))
+           + Mov(Con(t3, {{12, "5802"}, {16, "-100,00"}, {17, "100,00"}, {18, "10"}, {20, "0"}}))
+           + Mov(Con(t3, {{12, "2601"}, {16, "-10,00"}, {29, "I"}}));
 }
 
 QString P(const QString& testo, int n)
@@ -54,15 +60,55 @@ QByteArray Cliente(const QString& codice, const QString& nome, const QString& no
                    const QString& paese, const QString& fisica, const QString& iso, const QString& partIva,
                    const QString& codFisc)
 {
-    const QStringList f{codice,       P(nome, 40),  P(nome2, 40), P(indirizzo, 40), P(localita, 62), P(cap, 9),
-                        P(pr, 2),     P(regione, 3), paese,       P("", 40),        P("", 5),        P("", 5),
-                        P("", 10),    P("", 5),     P("", 5),     P("", 10),        P("", 5),        P("", 5),
-                        P("", 10),    P("", 30),    nome,         P("", 80),        fisica,          " ",
-                        "",           P("", 62),    P("", 25),    P("", 25),        P("", 40),       P("", 62),
-                        P("", 9),     P("", 2),     P("", 3),     P(iso, 2),        P(partIva, 12),  P(codFisc, 16),
-                        P("", 16),    P("0601", 12), P("", 12),   P("", 12),        P("", 3),        P("", 3),
-                        P("", 1),     "",           P("", 1),     partIva.isEmpty() ? "N" : "S", P("", 24),
-                        P("", 35),    P("", 24)};
+    const QStringList f{codice,
+                        P(nome, 40),
+                        P(nome2, 40),
+                        P(indirizzo, 40),
+                        P(localita, 62),
+                        P(cap, 9),
+                        P(pr, 2),
+                        P(regione, 3),
+                        paese,
+                        P("", 40),
+                        P("", 5),
+                        P("", 5),
+                        P("", 10),
+                        P("", 5),
+                        P("", 5),
+                        P("", 10),
+                        P("", 5),
+                        P("", 5),
+                        P("", 10),
+                        P("", 30),
+                        nome,
+                        P("", 80),
+                        fisica,
+                        " ",
+                        "",
+                        P("", 62),
+                        P("", 25),
+                        P("", 25),
+                        P("", 40),
+                        P("", 62),
+                        P("", 9),
+                        P("", 2),
+                        P("", 3),
+                        P(iso, 2),
+                        P(partIva, 12),
+                        P(codFisc, 16),
+                        P("", 16),
+                        P("0601", 12),
+                        P("", 12),
+                        P("", 12),
+                        P("", 3),
+                        P("", 3),
+                        P("", 1),
+                        "",
+                        P("", 1),
+                        partIva.isEmpty() ? "N" : "S",
+                        P("", 24),
+                        P("", 35),
+                        P("", 24)};
     EXPECT_EQ(f.size(), 49);
     return (f.join(u'\t') + u'\t').toLatin1() + "\r\n";
 }
@@ -90,11 +136,12 @@ TEST_P(PragmaTest, PrimaEstrazioneMovimentiEClienti)
     const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
     ASSERT_TRUE(messaggio);
     EXPECT_EQ(Leggi(m_file).toStdString(), Movimenti().toStdString());
-    EXPECT_EQ(Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(),
-              (Cliente("010000", "Rossi Mario", "", "Via Roma 1", "Roma", "00100", "RM", "12", "390", "S", "", "",
-                       "RSSMRA80A01H501U") +
-               Cliente("C2    ", "Bianchi Srl", "Commerciale", "", "", "", "", "", "DE ", "N", "DE", "01234567890", ""))
-                  .toStdString());
+    EXPECT_EQ(
+        Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(),
+        (Cliente("010000", "Rossi Mario", "", "Via Roma 1", "Roma", "00100", "RM", "12", "390", "S", "", "",
+                 "RSSMRA80A01H501U")
+         + Cliente("C2    ", "Bianchi Srl", "Commerciale", "", "", "", "", "", "DE ", "N", "DE", "01234567890", ""))
+            .toStdString());
     // The movement without rows is marked too; those left out are not.
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
     EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
@@ -125,7 +172,8 @@ TEST(LineePragma, FormeDeiCampi)
     EXPECT_EQ(LineePragma::Importo(0.0), QString());
     EXPECT_EQ(LineePragma::Taglia(QStringLiteral("12345678"), 6), QStringLiteral("123456"));
     EXPECT_EQ(LineePragma::Taglia(QStringLiteral("ab   "), 6), QStringLiteral("ab"));
-    EXPECT_EQ(LineePragma::CodiceCliente(QString(), QStringLiteral("01"), QStringLiteral("23")), QStringLiteral("000123"));
+    EXPECT_EQ(LineePragma::CodiceCliente(QString(), QStringLiteral("01"), QStringLiteral("23")),
+              QStringLiteral("000123"));
     EXPECT_EQ(LineePragma::CodiceCliente(QStringLiteral("ABCDEFGH"), {}, {}), QStringLiteral("ABCDEF"));
     const struct {
         const char* movimenti;

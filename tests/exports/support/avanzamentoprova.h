@@ -11,7 +11,10 @@ public:
     QStringList passi;
     long ultimo = -1;
 
-    void Inizia(long massimo, const QString& testo) override { passi << QStringLiteral("Inizia %1 %2").arg(massimo).arg(testo); }
+    void Inizia(long massimo, const QString& testo) override
+    {
+        passi << QStringLiteral("Inizia %1 %2").arg(massimo).arg(testo);
+    }
     void Avanza(long valore, const std::optional<QString>& testo = std::nullopt) override
     {
         ultimo = valore;

@@ -46,8 +46,8 @@ QByteArray Movimento1()
 {
     Linea l = Comune(Rossi(), "15032024", "1");
     l.D(475, 12, "10000").D(487, 3, "22").D(495, 11, "2200");  // VAT slot
-    l.D(723, 12, "12200");                                        // total
-    l.D(735, 7, "5801").D(742, 12, "10000");                      // account slot
+    l.D(723, 12, "12200");                                     // total
+    l.D(735, 7, "5801").D(742, 12, "10000");                   // account slot
     // Payments of document A 1 of 15/03/2024: the bank's debit, then the customer's credit.
     l.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "5000");
     l.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "5000");
@@ -110,20 +110,24 @@ TEST_P(TeamSystemTest, MovimentiCheLaRigaNonPuoPortare)
 {
     // A ninth VAT row, and a translation code longer than its field.
     for (int riga = 2; riga <= 9; ++riga) {
-        Inserisci(QStringLiteral("MovPnIvaFatt"), {{"Anno", 2024}, {"NumReg", 3}, {"RigaIva", riga}, {"Iva", "22"},
-                                                   {"Imponibile", 1.0}, {"Imposta", 0.22}});
+        Inserisci(
+            QStringLiteral("MovPnIvaFatt"),
+            {{"Anno", 2024}, {"NumReg", 3}, {"RigaIva", riga}, {"Iva", "22"}, {"Imponibile", 1.0}, {"Imposta", 0.22}});
     }
-    SuEsportazioni::Esegui(QStringLiteral("Update PianoConti Set CodTrascodifica = 'ABCDEF' Where Conto = '000001' And Gruppo = '06'"));
+    SuEsportazioni::Esegui(
+        QStringLiteral("Update PianoConti Set CodTrascodifica = 'ABCDEF' Where Conto = '000001' And Gruppo = '06'"));
     const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
     ASSERT_TRUE(messaggio);
     EXPECT_EQ(Leggi(m_file).toStdString(), Movimento5().toStdString());
     EXPECT_EQ(Trasferiti(), (QStringList{"5", "7"}));
-    EXPECT_EQ(*messaggio,
-              QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
-                             "\r\nAnno:2024 Num.Rif.1 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"
-                             "\r\nAnno:2024 Num.Rif.3 (più di 8 righe IVA)"
-                             "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
-                             "\r\nAnno:2024 Num.Rif.8 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"));
+    EXPECT_EQ(
+        *messaggio,
+        QStringLiteral(
+            "Elaborazione terminata\r\nMovimenti non trasferiti:"
+            "\r\nAnno:2024 Num.Rif.1 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"
+            "\r\nAnno:2024 Num.Rif.3 (più di 8 righe IVA)"
+            "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+            "\r\nAnno:2024 Num.Rif.8 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"));
 }
 
 TEST(RigaTeamSystem, Serie)

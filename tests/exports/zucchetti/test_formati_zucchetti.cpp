@@ -30,8 +30,8 @@ TEST(FormatiZucchetti, ImportiInCentesimiDalValore)
     const struct {
         const char* valore;
         const char* atteso;
-    } casi[] = {{"1234.5", "123450"}, {"0.07", "007"},    {"0.1", "010"},  {"-3", "-300"},
-                {"0.004", "000"},     {"0", ""},          {"-0.5", "-050"}, {"1000000", "100000000"}};
+    } casi[] = {{"1234.5", "123450"}, {"0.07", "007"}, {"0.1", "010"},   {"-3", "-300"},
+                {"0.004", "000"},     {"0", ""},       {"-0.5", "-050"}, {"1000000", "100000000"}};
     for (const auto& c : casi) EXPECT_EQ(NumeriDbl(C(c.valore)), QString::fromLatin1(c.atteso)) << c.valore;
     EXPECT_EQ(Centesimi(C("-12.34")), QStringLiteral("1234"));
 }
@@ -53,11 +53,16 @@ TEST(FormatiZucchetti, DivisioneDelNome)
         const char* descr;
         const char* cogno;
         const char* nome;
-    } casi[] = {{"ROSSI-MARIO", "ROSSI", "MARIO"},     {"DE LUCA_ANNA", "DE LUCA", "ANNA"},
-                {"DE LUCA-ANNA MARIA", "DE LUCA", "ANNA MARIA"}, {"A-B-C", "A", "B-C"},
-                {"VERDI GIUSEPPE", "VERDI", "GIUSEPPE"}, {"ROSSI  MARIO", "ROSSI", " MARIO"},
-                {"BIANCHI", "BIANCHI", ""},           {"-MARIO", "", "MARIO"},
-                {"ROSSI-", "ROSSI", ""},              {"AAA - BBB", "AAA ", " BBB"},
+    } casi[] = {{"ROSSI-MARIO", "ROSSI", "MARIO"},
+                {"DE LUCA_ANNA", "DE LUCA", "ANNA"},
+                {"DE LUCA-ANNA MARIA", "DE LUCA", "ANNA MARIA"},
+                {"A-B-C", "A", "B-C"},
+                {"VERDI GIUSEPPE", "VERDI", "GIUSEPPE"},
+                {"ROSSI  MARIO", "ROSSI", " MARIO"},
+                {"BIANCHI", "BIANCHI", ""},
+                {"-MARIO", "", "MARIO"},
+                {"ROSSI-", "ROSSI", ""},
+                {"AAA - BBB", "AAA ", " BBB"},
                 {"", "", ""}};
     for (const auto& c : casi) {
         QString cogno, nome;
@@ -292,7 +297,14 @@ TEST(RecordAgo, FatturaCodiciIvaDoppiERiferimento)
     ASSERT_EQ(record, 3);
     ASSERT_EQ(r.size(), 900);
     Linea d30(300);
-    d30.S(1, 3, "D30").S(4, 2, "1").S(6, 2, "A").Z(8, 8).S(16, 10, "FV").S(26, 3, "001").D(29, 10, "12").D(44, 15, "12");
+    d30.S(1, 3, "D30")
+        .S(4, 2, "1")
+        .S(6, 2, "A")
+        .Z(8, 8)
+        .S(16, 10, "FV")
+        .S(26, 3, "001")
+        .D(29, 10, "12")
+        .D(44, 15, "12");
     d30.S(59, 8, "20240315").S(67, 8, "20240314").Z(75, 24).S(104, 1, "0").S(105, 15, "06-01-000001").S(171, 1, "0");
     d30.Z(173, 8).Z(185, 16).Z(205, 16).S(243, 3, "001").S(246, 16, "0000000000018300").Z(265, 17);
     d30.S(282, 4, "2024").S(286, 8, "00000017").S(294, 1, "0");
@@ -339,8 +351,14 @@ TEST(Testate, SpedizioneAziendaEConteggi)
     s.numero = 7;
     s.data = QDate(2024, 3, 3);
     const QByteArray t = RecordZucchetti::Testata('I', 2, 29, s);
-    EXPECT_EQ(S(t), S(Linea(200).S(1, 1, "I").S(2, 3, "002").S(5, 13, "0000000000029").S(18, 6, "000042")
-                          .S(24, 2, "07").S(26, 8, "20240303").S(34, 1, "V")));
+    EXPECT_EQ(S(t), S(Linea(200)
+                          .S(1, 1, "I")
+                          .S(2, 3, "002")
+                          .S(5, 13, "0000000000029")
+                          .S(18, 6, "000042")
+                          .S(24, 2, "07")
+                          .S(26, 8, "20240303")
+                          .S(34, 1, "V")));
     EXPECT_EQ(S(RecordZucchetti::Testata('C', 2, 29, s).mid(1)), S(t.mid(1)));
     EXPECT_EQ(S(RecordZucchetti::Chiusura("ECLIEFORN", 20).left(17)), "ECLIEFORN00000020");
     s.idAzienda = QStringLiteral("1234567");
@@ -350,8 +368,13 @@ TEST(Testate, SpedizioneAziendaEConteggi)
     s.appReg = QStringLiteral("AB");
     s.tipoContabilita = QStringLiteral("g");
     const QByteArray a = RecordAgo::Testata('I', s);
-    EXPECT_EQ(S(a), S(Linea(300).S(1, 1, "I").S(2, 15, "000000000000042").S(17, 1, "1").S(24, 10, "0000000007")
-                          .S(34, 8, "20240303").S(42, 5, "AB")));
+    EXPECT_EQ(S(a), S(Linea(300)
+                          .S(1, 1, "I")
+                          .S(2, 15, "000000000000042")
+                          .S(17, 1, "1")
+                          .S(24, 10, "0000000007")
+                          .S(34, 8, "20240303")
+                          .S(42, 5, "AB")));
     s.tipoContabilita.clear();
     s.idAzienda = QStringLiteral("12345678901234567");
     const QByteArray b = RecordAgo::Testata('C', s);

@@ -28,19 +28,22 @@ protected:
         SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set PreProt = 'A', NumProt = NumReg"));
         SuEsportazioni::Esegui(QStringLiteral("Update Causali Set SegnoPrinc = 'D' Where Causale = 'V'"));
         SuEsportazioni::Esegui(QStringLiteral("Update Stati Set Cee = 'S'"));
-        SuEsportazioni::Esegui(QStringLiteral(
-            "Update PianoConti Set Comune = 'Roma', LocalitaNascita = 'Milano', PrNascita = 'MI', Sesso = 'M' Where Conto = '000001' And Gruppo = '06'"));
-        SuEsportazioni::Esegui(QStringLiteral("Update PianoConti Set DatNascita = ") +
-                               UtilComuni::ValoreSql(QDate(1980, 1, 1), TipoData) +
-                               QStringLiteral(" Where Conto = '000001' And Gruppo = '06'"));
+        SuEsportazioni::Esegui(
+            QStringLiteral("Update PianoConti Set Comune = 'Roma', LocalitaNascita = 'Milano', PrNascita = 'MI', Sesso "
+                           "= 'M' Where Conto = '000001' And Gruppo = '06'"));
+        SuEsportazioni::Esegui(QStringLiteral("Update PianoConti Set DatNascita = ")
+                               + UtilComuni::ValoreSql(QDate(1980, 1, 1), TipoData)
+                               + QStringLiteral(" Where Conto = '000001' And Gruppo = '06'"));
         Inserisci(QStringLiteral("LibriIva"), {{"Anno", 2024}, {"TipoReg", "V"}, {"Pref", "A"}, {"Attivita", "1"}});
-        const QStringList comuni{QStringLiteral("CREATE TABLE %1Comuni (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4))"),
-                                 QStringLiteral("INSERT INTO %1Comuni VALUES ('Roma', 'RM', 'H501')"),
-                                 QStringLiteral("INSERT INTO %1Comuni VALUES ('Milano', 'MI', 'F205')")};
+        const QStringList comuni{
+            QStringLiteral("CREATE TABLE %1Comuni (Comune VARCHAR(40), SiglaProv VARCHAR(2), CodErariale VARCHAR(4))"),
+            QStringLiteral("INSERT INTO %1Comuni VALUES ('Roma', 'RM', 'H501')"),
+            QStringLiteral("INSERT INTO %1Comuni VALUES ('Milano', 'MI', 'F205')")};
         if (GetParam() == Motore::Sqlite) {
             m_impostazioni.pathDbMenu = Percorso(QStringLiteral("menu.mdb"));
             {
-                QSqlDatabase menu = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menuzucchetti"));
+                QSqlDatabase menu =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menuzucchetti"));
                 menu.setDatabaseName(m_impostazioni.pathDbMenu);
                 ASSERT_TRUE(menu.open());
                 QSqlQuery q(menu);
@@ -93,8 +96,17 @@ QByteArray D10Rossi()
 
 QByteArray D11Rossi()
 {
-    return Linea(200).S(1, 3, "D11").S(4, 32, "Via Roma 1").S(41, 4, "H501").S(45, 5, "00100").S(50, 23, "Roma")
-        .S(73, 2, "RM").S(87, 1, "P").S(93, 8, "19800101").S(101, 4, "F205").S(155, 1, "N");
+    return Linea(200)
+        .S(1, 3, "D11")
+        .S(4, 32, "Via Roma 1")
+        .S(41, 4, "H501")
+        .S(45, 5, "00100")
+        .S(50, 23, "Roma")
+        .S(73, 2, "RM")
+        .S(87, 1, "P")
+        .S(93, 8, "19800101")
+        .S(101, 4, "F205")
+        .S(155, 1, "N");
 }
 
 QByteArray D10Bianchi()
@@ -126,23 +138,37 @@ Linea D31(const QByteArray& iva, const QByteArray& imponibile, const QByteArray&
 
 QByteArray Fatture200()
 {
-    return D30("20240315", "1").S(95, 1, "F").S(96, 16, "RSSMRA80A01H501U").Byte() +
-           D31("22", "10000", "005801", "00000012200").Byte() +
-           D30("20240316", "3").S(95, 1, "P").S(96, 16, "01234567890").Byte() +
-           D31("10", "10000", "005802", "00000011000").Byte();
+    return D30("20240315", "1").S(95, 1, "F").S(96, 16, "RSSMRA80A01H501U").Byte()
+           + D31("22", "10000", "005801", "00000012200").Byte()
+           + D30("20240316", "3").S(95, 1, "P").S(96, 16, "01234567890").Byte()
+           + D31("10", "10000", "005802", "00000011000").Byte();
 }
 
 QByteArray Incasso200()
 {
-    return Linea(200).S(1, 3, "D50").S(4, 8, "20240315").S(12, 3, "I").S(44, 13, "0000000005000").S(57, 1, "+")
-        .Z(58, 4).S(62, 6, "001801").Z(68, 4).Z(72, 6).S(95, 1, "F").S(96, 16, "RSSMRA80A01H501U").S(140, 1, "C")
+    return Linea(200)
+        .S(1, 3, "D50")
+        .S(4, 8, "20240315")
+        .S(12, 3, "I")
+        .S(44, 13, "0000000005000")
+        .S(57, 1, "+")
+        .Z(58, 4)
+        .S(62, 6, "001801")
+        .Z(68, 4)
+        .Z(72, 6)
+        .S(95, 1, "F")
+        .S(96, 16, "RSSMRA80A01H501U")
+        .S(140, 1, "C")
         .Z(142, 13);
 }
 
 QByteArray Sezione(const char* nome, const QByteArray& record, int numero)
 {
-    return Linea(200).S(1, 9, QByteArray("F") + nome).Byte() + record +
-           Linea(200).S(1, 9, QByteArray("E") + nome).S(10, 8, QByteArray::number(numero).rightJustified(8, '0')).Byte();
+    return Linea(200).S(1, 9, QByteArray("F") + nome).Byte() + record
+           + Linea(200)
+                 .S(1, 9, QByteArray("E") + nome)
+                 .S(10, 8, QByteArray::number(numero).rightJustified(8, '0'))
+                 .Byte();
 }
 
 }  // namespace
@@ -151,22 +177,28 @@ TEST_P(ZucchettiTest, PrimaEstrazioneARecordDi200)
 {
     const std::optional<QString> messaggio = Esegui(Prima(), Formato::Record200);
     ASSERT_TRUE(messaggio);
-    const QByteArray testata =
-        Linea(200).S(2, 3, "003").S(5, 13, "0000000000015").S(18, 6, "000042").S(24, 2, "07").S(26, 8, "20240303").S(34, 1, "V");
-    const QByteArray atteso = QByteArray("I") + testata.mid(1) +
-                              Sezione("CLIEFORN", D10Rossi() + D11Rossi() + D10Bianchi() + D11Bianchi(), 4) +
-                              Sezione("FATTVEND", Fatture200(), 4) + Sezione("MOCONTAB", Incasso200(), 1) + "C" +
-                              testata.mid(1);
+    const QByteArray testata = Linea(200)
+                                   .S(2, 3, "003")
+                                   .S(5, 13, "0000000000015")
+                                   .S(18, 6, "000042")
+                                   .S(24, 2, "07")
+                                   .S(26, 8, "20240303")
+                                   .S(34, 1, "V");
+    const QByteArray atteso =
+        QByteArray("I") + testata.mid(1) + Sezione("CLIEFORN", D10Rossi() + D11Rossi() + D10Bianchi() + D11Bianchi(), 4)
+        + Sezione("FATTVEND", Fatture200(), 4) + Sezione("MOCONTAB", Incasso200(), 1) + "C" + testata.mid(1);
     const QByteArray file = Leggi(m_file);
     EXPECT_EQ(file.size(), 17 * 200);
     EXPECT_FALSE(file.contains('\r') || file.contains('\n'));
     EXPECT_EQ(file.toStdString(), atteso.toStdString());
     // Exactly the movements in the file are marked.
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "7"}));
-    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
-                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
-                                         "\r\nAnno:2024 Num.Rif.8 (fattura senza righe imponibili)"
-                                         "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)"));
+    EXPECT_EQ(
+        *messaggio,
+        QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+                       "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+                       "\r\nAnno:2024 Num.Rif.8 (fattura senza righe imponibili)"
+                       "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)"));
     EXPECT_EQ(m_avanzamento.passi.first(), QStringLiteral("Inizia 4 Trasferimento Anagrafiche"));
     EXPECT_TRUE(m_avanzamento.passi.contains(QStringLiteral("Trasferimento Fatture in corso")));
     EXPECT_TRUE(m_avanzamento.passi.contains(QStringLiteral("Trasferimento Pagamenti in corso")));
@@ -175,60 +207,142 @@ TEST_P(ZucchettiTest, PrimaEstrazioneARecordDi200)
 TEST_P(ZucchettiTest, PrimaEstrazioneAgoInfinity)
 {
     m_file = Percorso(QStringLiteral("AGO000042.TXT"));
-    Inserisci(QStringLiteral("TabTrascod"), {{"Tabella", "TabIva"}, {"CodInt1", "10"}, {"CodInt2", "~ç~"},
-                                             {"CodInt3", "~ç~"}, {"CodExt", QStringLiteral("10§N2")}});
+    Inserisci(QStringLiteral("TabTrascod"), {{"Tabella", "TabIva"},
+                                             {"CodInt1", "10"},
+                                             {"CodInt2", "~ç~"},
+                                             {"CodInt3", "~ç~"},
+                                             {"CodExt", QStringLiteral("10§N2")}});
     const std::optional<QString> messaggio = Esegui(Prima(), Formato::AgoInfinity);
     ASSERT_TRUE(messaggio);
-    const QByteArray testata = Linea(300).S(2, 15, "000000000000042").S(17, 1, "2").S(24, 10, "0000000007")
-                                   .S(34, 8, "20240303").S(42, 5, "AB");
-    const auto d10 = [](const QByteArray& nome, const QByteArray& cee, const QByteArray& stato, const QByteArray& codice,
-                        const QByteArray& conto, const QByteArray& codFisc) {
-        return Linea(300).S(1, 6, "D10001").S(7, 60, nome).S(69, 16, codFisc).S(86, 3, cee).S(89, 3, stato)
-            .S(95, 3, codice).Z(101, 9).S(110, 15, conto).Byte();
+    const QByteArray testata = Linea(300)
+                                   .S(2, 15, "000000000000042")
+                                   .S(17, 1, "2")
+                                   .S(24, 10, "0000000007")
+                                   .S(34, 8, "20240303")
+                                   .S(42, 5, "AB");
+    const auto d10 = [](const QByteArray& nome, const QByteArray& cee, const QByteArray& stato,
+                        const QByteArray& codice, const QByteArray& conto, const QByteArray& codFisc) {
+        return Linea(300)
+            .S(1, 6, "D10001")
+            .S(7, 60, nome)
+            .S(69, 16, codFisc)
+            .S(86, 3, cee)
+            .S(89, 3, stato)
+            .S(95, 3, codice)
+            .Z(101, 9)
+            .S(110, 15, conto)
+            .Byte();
     };
     const QByteArray clienti =
-        d10(QByteArray("Rossi").leftJustified(30) + "Mario", "002", "001", "SOC", "06-01-000001", "RSSMRA80A01H501U") +
-        Linea(300).S(1, 3, "D11").S(4, 100, "Via Roma 1").S(112, 4, "H501").S(116, 7, "00100").S(134, 8, "19800101")
-            .S(142, 4, "F205").S(191, 2, "00").S(193, 60, "Roma").S(259, 1, "M").Byte() +
-        d10("Bianchi Srl Commerciale", "001", "003", "PER", "06-01-000002", "") +
-        Linea(300).S(1, 3, "D11").S(123, 11, "01234567890").S(134, 8, "00000000").S(186, 5, "DE").S(191, 2, "00").Byte();
+        d10(QByteArray("Rossi").leftJustified(30) + "Mario", "002", "001", "SOC", "06-01-000001", "RSSMRA80A01H501U")
+        + Linea(300)
+              .S(1, 3, "D11")
+              .S(4, 100, "Via Roma 1")
+              .S(112, 4, "H501")
+              .S(116, 7, "00100")
+              .S(134, 8, "19800101")
+              .S(142, 4, "F205")
+              .S(191, 2, "00")
+              .S(193, 60, "Roma")
+              .S(259, 1, "M")
+              .Byte()
+        + d10("Bianchi Srl Commerciale", "001", "003", "PER", "06-01-000002", "")
+        + Linea(300)
+              .S(1, 3, "D11")
+              .S(123, 11, "01234567890")
+              .S(134, 8, "00000000")
+              .S(186, 5, "DE")
+              .S(191, 2, "00")
+              .Byte();
     const auto d30 = [](const QByteArray& data, const QByteArray& numero, const QByteArray& conto,
                         const QByteArray& totale, const QByteArray& numRifFat) {
-        return Linea(300).S(1, 3, "D30").S(4, 2, "1").S(6, 2, "1").Z(8, 8).S(16, 10, "FV").S(26, 3, "001")
-            .D(29, 10, numero).D(44, 15, numero).S(59, 8, data).S(67, 8, data).Z(75, 24).S(104, 1, "0")
-            .S(105, 15, conto).S(171, 1, "0").Z(173, 8).Z(185, 16).Z(205, 16).Z(246, 16).D(246, 16, totale)
-            .Z(265, 17).S(282, 4, "2024").Z(286, 8).D(286, 8, numRifFat).S(294, 1, "0").Byte();
+        return Linea(300)
+            .S(1, 3, "D30")
+            .S(4, 2, "1")
+            .S(6, 2, "1")
+            .Z(8, 8)
+            .S(16, 10, "FV")
+            .S(26, 3, "001")
+            .D(29, 10, numero)
+            .D(44, 15, numero)
+            .S(59, 8, data)
+            .S(67, 8, data)
+            .Z(75, 24)
+            .S(104, 1, "0")
+            .S(105, 15, conto)
+            .S(171, 1, "0")
+            .Z(173, 8)
+            .Z(185, 16)
+            .Z(205, 16)
+            .Z(246, 16)
+            .D(246, 16, totale)
+            .Z(265, 17)
+            .S(282, 4, "2024")
+            .Z(286, 8)
+            .D(286, 8, numRifFat)
+            .S(294, 1, "0")
+            .Byte();
     };
     const auto d31 = [](const QByteArray& iva, const QByteArray& secondo, const QByteArray& codice) {
-        return Linea(300).S(1, 3, "D31").S(4, 2, iva).Z(10, 16).D(10, 16, "10000").Z(31, 16).S(48, 2, secondo)
-            .S(53, 9, codice).Z(67, 16).Byte();
+        return Linea(300)
+            .S(1, 3, "D31")
+            .S(4, 2, iva)
+            .Z(10, 16)
+            .D(10, 16, "10000")
+            .Z(31, 16)
+            .S(48, 2, secondo)
+            .S(53, 9, codice)
+            .Z(67, 16)
+            .Byte();
     };
-    const QByteArray fatture = d30("20240315", "1", "06-01-000001", "12200", "1") + d31("22", "", "000005801") +
-                               d30("20240316", "3", "06-01-000002", "11000", "0") + d31("10", "N2", "000005802") +
-                               d30("20240319", "8", "06-01-000001", "1000", "0");
-    const QByteArray incasso = Linea(300).S(1, 3, "D50").S(4, 8, "20240315").S(12, 10, "I").S(87, 16, "0000000000005000")
-                                   .S(106, 9, "000001801").S(117, 9, "000000000").S(126, 3, "001")
-                                   .S(165, 15, "06-01-000001").Z(246, 18).S(267, 2, "00").S(269, 4, "2024")
-                                   .S(273, 8, "00000001").S(281, 1, "1");
+    const QByteArray fatture = d30("20240315", "1", "06-01-000001", "12200", "1") + d31("22", "", "000005801")
+                               + d30("20240316", "3", "06-01-000002", "11000", "0") + d31("10", "N2", "000005802")
+                               + d30("20240319", "8", "06-01-000001", "1000", "0");
+    const QByteArray incasso = Linea(300)
+                                   .S(1, 3, "D50")
+                                   .S(4, 8, "20240315")
+                                   .S(12, 10, "I")
+                                   .S(87, 16, "0000000000005000")
+                                   .S(106, 9, "000001801")
+                                   .S(117, 9, "000000000")
+                                   .S(126, 3, "001")
+                                   .S(165, 15, "06-01-000001")
+                                   .Z(246, 18)
+                                   .S(267, 2, "00")
+                                   .S(269, 4, "2024")
+                                   .S(273, 8, "00000001")
+                                   .S(281, 1, "1");
     const QByteArray atteso = "I" + testata.mid(1) + clienti + fatture + incasso + "C" + testata.mid(1);
     const QByteArray file = Leggi(m_file);
     EXPECT_EQ(file.size(), 12 * 300);
     EXPECT_EQ(file.toStdString(), atteso.toStdString());
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "7", "8"}));
-    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
-                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
-                                         "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)"));
+    EXPECT_EQ(
+        *messaggio,
+        QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+                       "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+                       "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)"));
 }
 
 TEST_P(ZucchettiTest, DieciClientiECinqueRecordDiFatturaSenzaPagamenti)
 {
     for (int i = 3; i <= 10; ++i) {
-        Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", QStringLiteral("00000%1").arg(i, 1, 36)},
-                                                 {"Tipo", "3"}, {"RagSoc", QStringLiteral("Cliente %1").arg(i)}, {"StatoGiurid", "G"}});
+        Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"},
+                                                 {"Mastro", "01"},
+                                                 {"Conto", QStringLiteral("00000%1").arg(i, 1, 36)},
+                                                 {"Tipo", "3"},
+                                                 {"RagSoc", QStringLiteral("Cliente %1").arg(i)},
+                                                 {"StatoGiurid", "G"}});
     }
-    Inserisci(QStringLiteral("MovPnDettFatt"), {{"Anno", 2024}, {"NumReg", 3}, {"RigReg", 4}, {"GruppoPartita", "04"},
-                                                {"MastroPartita", "01"}, {"ContoPartita", "000001"}, {"DareAvere", "A"},
-                                                {"Importo", 5.0}, {"Iva", "10"}});
+    Inserisci(QStringLiteral("MovPnDettFatt"), {{"Anno", 2024},
+                                                {"NumReg", 3},
+                                                {"RigReg", 4},
+                                                {"GruppoPartita", "04"},
+                                                {"MastroPartita", "01"},
+                                                {"ContoPartita", "000001"},
+                                                {"DareAvere", "A"},
+                                                {"Importo", 5.0},
+                                                {"Iva", "10"}});
     SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set Trasferito = 'S' Where NumReg = 2"));
     m_impostazioni.tuttiClienti = true;
     ASSERT_TRUE(Esegui(Prima(), Formato::Record200));
@@ -271,11 +385,13 @@ TEST_P(ZucchettiTest, RiestrazioneNonSegna)
 
 TEST_P(ZucchettiTest, ClienteNonScrivibileEscludeLeSueFatture)
 {
-    SuEsportazioni::Esegui(QStringLiteral("Update PianoConti Set PartIva = '012345678901' Where Conto = '000002' And Gruppo = '06'"));
+    SuEsportazioni::Esegui(
+        QStringLiteral("Update PianoConti Set PartIva = '012345678901' Where Conto = '000002' And Gruppo = '06'"));
     const std::optional<QString> messaggio = Esegui(Prima(), Formato::Record200);
     ASSERT_TRUE(messaggio);
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "7"}));
-    EXPECT_TRUE(messaggio->contains(QStringLiteral("\r\nCliente 06 01 000002 (PartIva '012345678901' più lungo di 11 caratteri)")));
+    EXPECT_TRUE(messaggio->contains(
+        QStringLiteral("\r\nCliente 06 01 000002 (PartIva '012345678901' più lungo di 11 caratteri)")));
     EXPECT_TRUE(messaggio->contains(QStringLiteral("\r\nAnno:2024 Num.Rif.3 (cliente 06 01 000002 non trasferito)")));
     EXPECT_EQ(Leggi(m_file).mid(4, 13).toStdString(), "0000000000011");
 }

@@ -35,14 +35,15 @@ void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const C
     RecDat rs;
     for (const QString& condizione : codici.Condizioni(chiave, dialetto, massimo)) {
         const QString nome = rs.Open(db, conn, QString(),
-                                     QStringLiteral("Select * From ") + tabella + QStringLiteral(" Where ") +
-                                         condizione + QStringLiteral(" Order By ") + chiave.join(QStringLiteral(", ")),
+                                     QStringLiteral("Select * From ") + tabella + QStringLiteral(" Where ") + condizione
+                                         + QStringLiteral(" Order By ") + chiave.join(QStringLiteral(", ")),
                                      false, RsSolaLettura);
         const QList<CampoTabella> colonne = rs.Fields(nome);
         if (!rs.NoRecords(nome) && primo) {
             RigaDelimitata descrizione(Formato());
             descrizione.Fisso(QStringLiteral("Tabella:")).Fisso(tabella).Fisso(QString::number(colonne.size()));
-            for (const CampoTabella& c : colonne) descrizione.Testo(c.nome, c.nome).Fisso(UtilComuni::TipoCampo(c.tipo));
+            for (const CampoTabella& c : colonne)
+                descrizione.Testo(c.nome, c.nome).Fisso(UtilComuni::TipoCampo(c.tipo));
             file += descrizione.Chiudi(Chiusura::SeparatoreFinale);
             primo = false;
         }

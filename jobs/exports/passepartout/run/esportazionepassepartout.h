@@ -7,8 +7,8 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,8 +27,8 @@ struct SelezionePassepartout {
     QDate creazioneDa;  // customers opened from this day (none: all)
     QString cartella;   // ends with "/" or "\"
     QString idAzienda;
-    QString ragDdt;     // "Fat.RagDDT", the company's default DDT grouping
-    QString dbMenu;     // the menu database with the towns (path, or a server's name); empty: none
+    QString ragDdt;  // "Fat.RagDDT", the company's default DDT grouping
+    QString dbMenu;  // the menu database with the towns (path, or a server's name); empty: none
 };
 
 // The Passepartout export: the register file rubr_<id>.CSV of the customers

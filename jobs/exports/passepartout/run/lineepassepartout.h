@@ -36,7 +36,6 @@ QByteArray RigaMovimento(const Cursore& riga, const ColonneMovimento& c, bool fa
 
 // The account code of a customer or a row: the translation code, else the
 // three parts joined.
-QString CodiceConto(const QString& codTrascodifica, const QString& gruppo, const QString& mastro,
-                    const QString& conto);
+QString CodiceConto(const QString& codTrascodifica, const QString& gruppo, const QString& mastro, const QString& conto);
 
 }  // namespace LineePassepartout

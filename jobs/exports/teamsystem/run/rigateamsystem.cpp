@@ -130,15 +130,17 @@ QByteArray RigaTeamSystem(const QString& ditta, const MovimentoTeamSystem& m, in
     QString nome = m.ragSoc + u' ' + m.ragSoc2;
     if (nome.trimmed().isEmpty()) nome = m.descrizione;
     riga << ditta << QStringLiteral("30")
-         << (m.codTrascodifica.trimmed().isEmpty() ? QStringLiteral("    0") : m.codTrascodifica) << nome
-         << m.indirizzo << m.cap << m.localita << m.pr << m.codFisc << m.partIva
+         << (m.codTrascodifica.trimmed().isEmpty() ? QStringLiteral("    0") : m.codTrascodifica) << nome << m.indirizzo
+         << m.cap << m.localita << m.pr << m.codFisc << m.partIva
          << (personaFisica ? QStringLiteral("S") : QStringLiteral("N")) << PosizioneNome(nome, personaFisica)
          << QString();
     // The telephone: prefix and number when the stored text holds a blank.
     const QString telefono = m.telefono.trimmed();
     const qsizetype spazio = telefono.indexOf(u' ');
-    if (spazio >= 0) riga << telefono.left(spazio + 1).trimmed() << telefono.mid(spazio).trimmed();
-    else riga << QString() << m.telefono;
+    if (spazio >= 0)
+        riga << telefono.left(spazio + 1).trimmed() << telefono.mid(spazio).trimmed();
+    else
+        riga << QString() << m.telefono;
     riga << QString() << m.causale << m.descrCausale << QString()
          << FormatoValori::Data(m.dataReg, QStringLiteral("ddMMyyyy"), QStringLiteral("        "))
          << FormatoValori::Data(m.dataDoc, QStringLiteral("ddMMyyyy"), QStringLiteral("        ")) << QString()
@@ -160,8 +162,10 @@ QByteArray RigaTeamSystem(const QString& ditta, const MovimentoTeamSystem& m, in
         auto trovato = std::find_if(conti.begin(), conti.end(), [&](const MovimentoTeamSystem::Conto& x) {
             return x.codice.rightJustified(7, u' ').compare(codice, Qt::CaseInsensitive) == 0;
         });
-        if (trovato == conti.end()) conti.append(c);
-        else trovato->importo += c.importo;
+        if (trovato == conti.end())
+            conti.append(c);
+        else
+            trovato->importo += c.importo;
     }
     QByteArray blocco;
     for (const MovimentoTeamSystem::Conto& c : conti) {

@@ -10,8 +10,8 @@
 // One movement as the TeamSystem line needs it.
 struct MovimentoTeamSystem {
     // The counterpart: the account of the movement's first row.
-    QString codTrascodifica, statoGiurid, ragSoc, ragSoc2, descrizione, indirizzo, cap, localita, pr, codFisc,
-        partIva, telefono;
+    QString codTrascodifica, statoGiurid, ragSoc, ragSoc2, descrizione, indirizzo, cap, localita, pr, codFisc, partIva,
+        telefono;
     Currency totale;  // Importo of the first row
     QString causale, descrCausale;
     QDate dataReg, dataDoc;

@@ -1,11 +1,10 @@
-#include "jobs/exports/vansales/run/scaricotentatavendita.h"
-
 #include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/rigadelimitata.h"
+#include "jobs/exports/vansales/run/scaricotentatavendita.h"
 
 void ScaricoTentataVendita::scriviCodDescr(FileUscita& file, const Zonpak& codici, const Zonpak& descrizioni,
-                                          const QString& gruppo)
+                                           const QString& gruppo)
 {
     RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
     for (const ElemZonpak& elemento : codici.Elementi()) {

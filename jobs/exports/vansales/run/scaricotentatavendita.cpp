@@ -72,9 +72,8 @@ long ScaricoTentataVendita::conta(const QString& sqlConta) const
     return conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
 }
 
-void ScaricoTentataVendita::scorri(const QString& sql, long numero, const QString& testo,
-                                  const QString& testoInCorso, FileUscita* file,
-                                  const std::function<QByteArray(const Cursore&)>& riga)
+void ScaricoTentataVendita::scorri(const QString& sql, long numero, const QString& testo, const QString& testoInCorso,
+                                   FileUscita* file, const std::function<QByteArray(const Cursore&)>& riga)
 {
     m_avanzamento.Inizia(numero, testo);
     Cursore righe(*m_contesto.db, m_contesto.connessione, sql);

@@ -20,7 +20,7 @@ struct ClienteZucchetti {
     QString stato;  // country code, "IT" for Italy
     QString cee;    // Stati.Cee of the country
     bool ceeAssente = false;
-    QString iso;  // Stati.Iso
+    QString iso;                 // Stati.Iso
     QString codErariale;         // the town of residence
     QString codErarialeNascita;  // the town of birth
     QVariant datNascita;
@@ -35,8 +35,8 @@ struct RigaZucchetti {
     QString forzatura;  // "I" the VAT account row
     QString dareAvere;
     Currency importo, imposta;
-    QString iva;          // the VAT code as stored
-    QString ivaTradotta;  // its translation ("TabIva")
+    QString iva;                    // the VAT code as stored
+    QString ivaTradotta;            // its translation ("TabIva")
     QString gruppo, mastro, conto;  // the row's account
     bool contoEsiste = false;       // the account is in PianoConti
     QString tipo;                   // PianoConti.Tipo, "3" a customer
@@ -54,10 +54,10 @@ struct MovimentoZucchetti {
     qint64 anno = 0, numReg = 0;
     QVariant dataReg, dataDoc, dataDocOrig;
     QVariant numProt, annoFat, numRifFat;
-    QString attivitaTradotta;  // LibriIva.Attivita through "DitAttivita"
-    QString prefissoTradotto;  // PreDoc through "§Prefissi"
-    QString causaleTradotta;   // Causale through "Causali"
-    QString contrattoTradotto; // Contratto through "Contratti"
+    QString attivitaTradotta;   // LibriIva.Attivita through "DitAttivita"
+    QString prefissoTradotto;   // PreDoc through "§Prefissi"
+    QString causaleTradotta;    // Causale through "Causali"
+    QString contrattoTradotto;  // Contratto through "Contratti"
     QString segnoPrinc, splitPay, blackList, descrAgg;
     QList<RigaZucchetti> righe;
 
@@ -70,6 +70,6 @@ struct SpedizioneZucchetti {
     QString idAzienda;
     qint64 numero = 0;
     QDate data;
-    QString appReg;            // the registered application code (AGO Infinity)
-    QString tipoContabilita;   // "TabEseCoge.TipoContabilita" (AGO Infinity)
+    QString appReg;           // the registered application code (AGO Infinity)
+    QString tipoContabilita;  // "TabEseCoge.TipoContabilita" (AGO Infinity)
 };

@@ -20,7 +20,8 @@ public:
     // A name, address or description on the left, blank-filled, cut when longer.
     RigaFissa& Testo(const QString& valore, int larghezza, const QString& campo)
     {
-        return aggiungi(valore, CampoFisso(campo, larghezza, Lato::Sinistra, ' ', Taglio::Tronca, Contenuto::Descrittivo));
+        return aggiungi(valore,
+                        CampoFisso(campo, larghezza, Lato::Sinistra, ' ', Taglio::Tronca, Contenuto::Descrittivo));
     }
     // A code or number on the right with the fill before it; a longer one is a data error.
     RigaFissa& Destra(const QString& valore, int larghezza, const QString& campo, char riempimento = '0')
