@@ -49,7 +49,7 @@ struct CasoTasti {
     int risultato;
 };
 
-TEST_F(FrmMsgComTest, ButtonsDefaultAndKeys)
+TEST_F(FrmMsgComTest, PulsantiPredefinitoETasti)
 {
     const QList<CasoTasti> casi = {
         {{.psLabel = "Uno"}, 1, 1, 1, Qt::Key_Return, 1},
@@ -80,7 +80,7 @@ TEST_F(FrmMsgComTest, ButtonsDefaultAndKeys)
     }
 }
 
-TEST_F(FrmMsgComTest, EscapeWithThreeButtonsDoesNothing)
+TEST_F(FrmMsgComTest, EscConTrePulsantiNonFaNulla)
 {
     QuandoAperto([](FrmMsgCom* f) {
         QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
@@ -90,7 +90,7 @@ TEST_F(FrmMsgComTest, EscapeWithThreeButtonsDoesNothing)
     EXPECT_EQ(FrmMsgCom::msgCom({.psLabel = "?", .psCom1 = "A", .pvCom2 = "B", .pvCom3 = "C"}), 2);
 }
 
-TEST_F(FrmMsgComTest, AMessageAskedWhileShowingAnswersZero)
+TEST_F(FrmMsgComTest, UnMessaggioChiestoDuranteLaVisualizzazioneRispondeZero)
 {
     int annidato = -1;
     QuandoAperto([&annidato](FrmMsgCom* f) {
@@ -102,7 +102,7 @@ TEST_F(FrmMsgComTest, AMessageAskedWhileShowingAnswersZero)
     EXPECT_EQ(FrmMsgCom::Istanza(), nullptr);
 }
 
-TEST_F(FrmMsgComTest, ShortMessageTakesTheButtonRowWidth)
+TEST_F(FrmMsgComTest, MessaggioBrevePrendeLaLarghezzaDellaFilaDiPulsanti)
 {
     QuandoAperto([](FrmMsgCom* f) {
         QPushButton* ok = Pulsanti(f).first();
@@ -115,7 +115,7 @@ TEST_F(FrmMsgComTest, ShortMessageTakesTheButtonRowWidth)
     FrmMsgCom::msgCom({.psLabel = "Ok"});
 }
 
-TEST_F(FrmMsgComTest, LongMessagesWrapOrScroll)
+TEST_F(FrmMsgComTest, MessaggiLunghiVannoACapoOScorrono)
 {
     const QString lungo = QString("parola ").repeated(400);
     QuandoAperto([](FrmMsgCom* f) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ErrorReports, TextsAsShown)
+TEST(SegnalazioniDiErrore, TestiComeVengonoMostrati)
 {
     MessaggiScriptati msg;
     const ErroreRuntime conFonte(3022, "Chiave duplicata", "RecDat");
@@ -36,7 +36,7 @@ TEST(ErrorReports, TextsAsShown)
     EXPECT_EQ(sistema.titolo, TitoloApplicazione());
 }
 
-TEST(ErrorReports, ThroughTheMenu)
+TEST(SegnalazioniDiErrore, TramiteIlMenu)
 {
     MenuProva menu;
     menu.registra = true;
@@ -51,7 +51,7 @@ TEST(ErrorReports, ThroughTheMenu)
                            "EseguiFunzione|MsgBox|Tutti|Errore(-95): Impossibile aprire il programma richiesto"}));
 }
 
-TEST(ScriptedService, AnswersQuestionsInOrderAndNoticesByThemselves)
+TEST(MessaggiScriptati, RispondeAlleDomandeInOrdineEAgliAvvisiDaSolo)
 {
     MessaggiScriptati msg;
     msg.Rispondi(2).RispondiBox(RispSi).RispondiTesto("abc").RispondiCartella("/tmp");
@@ -71,7 +71,7 @@ TEST(ScriptedService, AnswersQuestionsInOrderAndNoticesByThemselves)
     EXPECT_EQ(msg.Ultimo().testo, "Nascosto");
 }
 
-TEST(ScriptedService, UnscriptedOrMismatchedQuestionsFailLoudly)
+TEST(MessaggiScriptati, DomandeSenzaRispostaOConRispostaDiAltroTipoFallisconoVistosamente)
 {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -13,7 +13,7 @@ quint32 Intero(const QByteArray& dati, int posizione, int byte)
     return valore;
 }
 
-TEST(GeneraTono, HeaderAndSizes)
+TEST(GeneraTono, IntestazioneEDimensioni)
 {
     const QByteArray tono = GeneraTono(-440.0f, 200);
     const quint32 n = 2205;
@@ -32,7 +32,7 @@ TEST(GeneraTono, HeaderAndSizes)
     EXPECT_EQ(Intero(tono, 40, 4), n);
 }
 
-TEST(GeneraTono, Samples)
+TEST(GeneraTono, Campioni)
 {
     const QByteArray silenzio = GeneraTono(0.0f, 50);
     ASSERT_EQ(silenzio.size(), 44 + 551);
@@ -49,7 +49,7 @@ TEST(GeneraTono, Samples)
     EXPECT_EQ(static_cast<quint8>(GeneraTono(2756.25f, 1).at(45)), 255);
 }
 
-TEST(GeneraTono, DurationTooLongIsAnOverflow)
+TEST(GeneraTono, DurataTroppoLungaEUnOverflow)
 {
     try {
         GeneraTono(440.0f, 200000);
@@ -59,7 +59,7 @@ TEST(GeneraTono, DurationTooLongIsAnOverflow)
     }
 }
 
-TEST(Suona, ChoiceFromBeepCome)
+TEST(Suona, SceltaDaBeepCome)
 {
     struct Caso {
         QString beepCome;

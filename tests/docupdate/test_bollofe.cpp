@@ -5,7 +5,7 @@ namespace {
 
 using BolloFe = SuAggiornamento;
 
-TEST_P(BolloFe, MarkerWrittenOrClearedAndTheRowAddedWithItsKeyOnly)
+TEST_P(BolloFe, IndicatoreScrittoOCancellatoERigaAggiuntaConLaSolaChiave)
 {
     Inserisci(
         "FatTestFe",
@@ -35,7 +35,7 @@ TEST_P(BolloFe, MarkerWrittenOrClearedAndTheRowAddedWithItsKeyOnly)
     EXPECT_TRUE(m_messaggi.Mostrati().isEmpty());
 }
 
-TEST_P(BolloFe, AFailureIsShownAndReported)
+TEST_P(BolloFe, UnFallimentoVieneMostratoESegnalato)
 {
     Esegui("DROP TABLE FatTestFe");
     EXPECT_FALSE(AggBolloFe(Contesto(), 2024, 1, "S", 2.0));

@@ -85,7 +85,7 @@ protected:
     }
 };
 
-TEST_P(Chiusura, TotalsStampBandPaymentAndChargeThenTheRowsGo)
+TEST_P(Chiusura, TotaliBolloPagamentoDaFasciaEAddebitoPoiLeRigheVannoVia)
 {
     Campione();
     Lock("D", 2024, 1, "1");
@@ -111,7 +111,7 @@ TEST_P(Chiusura, TotalsStampBandPaymentAndChargeThenTheRowsGo)
     EXPECT_TRUE(m_messaggi.Mostrati().isEmpty());
 }
 
-TEST_P(Chiusura, ClosingAgainLeavesEveryTableAsItWas)
+TEST_P(Chiusura, UnaSecondaChiusuraLasciaOgniTabellaComEra)
 {
     Campione();
     QString errori;
@@ -124,7 +124,7 @@ TEST_P(Chiusura, ClosingAgainLeavesEveryTableAsItWas)
     EXPECT_EQ(Tutto(), prima);
 }
 
-TEST_P(Chiusura, WithoutTheSettingOrTheBandTableOnlyTheTotalsAreWritten)
+TEST_P(Chiusura, SenzaImpostazioneOTabellaDelleFasceSiScrivonoSoloITotali)
 {
     for (const bool senzaTabella : {false, true}) {
         SCOPED_TRACE(senzaTabella);
@@ -149,7 +149,7 @@ TEST_P(Chiusura, WithoutTheSettingOrTheBandTableOnlyTheTotalsAreWritten)
     }
 }
 
-TEST_P(Chiusura, AWorklistRowWithoutItsInvoiceStopsTheRunAndHandsOverTheErrors)
+TEST_P(Chiusura, UnaRigaDellaListaDaChiudereSenzaFatturaFermaLaCorsaERestituisceGliErrori)
 {
     Fattura(1, 900, "22");
     InLavorazione(50);
@@ -171,7 +171,7 @@ TEST_P(Chiusura, AWorklistRowWithoutItsInvoiceStopsTheRunAndHandsOverTheErrors)
     EXPECT_EQ(Righe(kLavoro), QStringList({"50", "60"}));
 }
 
-TEST_P(Chiusura, AFailedChargeIsRolledBackAndReportedAndTheClosingGoesOn)
+TEST_P(Chiusura, UnAddebitoFallitoSiAnnullaSiSegnalaELaChiusuraProsegue)
 {
     Fattura(1, 900, "22");
     RigaSpesa(1, 1, "TR", {{"Importo", 0.0}, {"TipoAddebito", QVariant()}});
@@ -189,7 +189,7 @@ TEST_P(Chiusura, AFailedChargeIsRolledBackAndReportedAndTheClosingGoesOn)
     EXPECT_TRUE(Righe(kLavoro).isEmpty());
 }
 
-TEST_P(Chiusura, AnInvoiceWithoutJournalRowIsShownAndClosedAllTheSame)
+TEST_P(Chiusura, UnaFatturaSenzaRigaInLockGestSiMostraESiChiudeComunque)
 {
     Fattura(1, 819, "22");
     Esegui("DELETE FROM LockGest");

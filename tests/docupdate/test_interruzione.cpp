@@ -104,7 +104,7 @@ const QString kRigheProvv =
     QStringLiteral("SELECT IdTest, RigDet, Provvigione, ProvvigioneSub FROM FattProvDett ORDER BY IdTest, RigDet");
 const QString kFase = QStringLiteral("SELECT Stato FROM LockGest");
 
-TEST_F(Interruzione, CommissionsOfABigInvoiceAreAllThereOrNoneWithTheirPhase)
+TEST_F(Interruzione, ProvvigioniDiUnaFatturaGrandeTutteONessunaConLaLoroFase)
 {
     Crea({.fatture = 1, .righe = 2000, .anno = kAnno, .dueAgentiPerRiga = true});
     const QStringList lavoro{QStringLiteral("provvigioni"), QString::number(kAnno), QStringLiteral("1")};
@@ -141,7 +141,7 @@ const QString kSpese = QStringLiteral("SELECT NumRif, Riga, Spesa, Importo FROM 
 const QString kLock = QStringLiteral("SELECT NumReg, Stato FROM LockGest ORDER BY NumReg");
 const QString kLavoro = QStringLiteral("SELECT NumReg FROM DocDaElab ORDER BY NumReg");
 
-TEST_F(Interruzione, ClosingKilledLeavesEachInvoiceClosedOrKeptAndClosingAgainEndsAsAWholeRun)
+TEST_F(Interruzione, ChiusuraUccisaLasciaOgniFatturaChiusaODaChiudereERichiudereFinisceComeUnaCorsaIntera)
 {
     Crea({.fatture = 5000, .righe = 3, .anno = kAnno, .listaChiusura = true});
     const QStringList lavoro{QStringLiteral("chiusura"), QString::number(kAnno)};
@@ -226,7 +226,7 @@ const QString kLockTutti = QStringLiteral("SELECT Tipo, NumReg, Stato FROM LockG
 const QString kStaging =
     QStringLiteral("SELECT (SELECT COUNT(*) FROM MovMagDettApp), (SELECT COUNT(*) FROM MovMagLivApp) FROM MagCausali");
 
-TEST_F(RipresaMovimenti, AnInvoicesOwnMovementResumedFromItsPhases)
+TEST_F(RipresaMovimenti, MovimentoProprioDiUnaFatturaRipresoDalleSueFasi)
 {
     Verifica({.tipo = OpzioniMovimenti::MovimentoProprio, .documenti = 1, .righe = 2000, .anno = kAnno},
              QStringLiteral("bolla"),
@@ -235,7 +235,7 @@ TEST_F(RipresaMovimenti, AnInvoicesOwnMovementResumedFromItsPhases)
               QStringLiteral("SELECT Articolo, QtaScarico FROM ArticoliProg ORDER BY Articolo"), kStaging, kLockTutti});
 }
 
-TEST_F(RipresaMovimenti, TheDdtMovementsOfASummaryInvoiceResumedAtTheStepOfTheirPhase)
+TEST_F(RipresaMovimenti, MovimentiDdtDiUnaFatturaRiepilogativaRipresiAlPassoDellaLoroFase)
 {
     Verifica({.tipo = OpzioniMovimenti::Riepilogativa, .documenti = 4, .righe = 2000, .anno = kAnno},
              QStringLiteral("riprezza"),
@@ -246,7 +246,7 @@ TEST_F(RipresaMovimenti, TheDdtMovementsOfASummaryInvoiceResumedAtTheStepOfTheir
               kLockTutti});
 }
 
-TEST_F(RipresaMovimenti, AnOrderDeUpdateResumedNeverGivesQuantitiesBackTwice)
+TEST_F(RipresaMovimenti, DisaggiornamentoDiUnOrdineRipresoNonRestituisceMaiDueVolteLeQuantita)
 {
     Verifica(
         {.tipo = OpzioniMovimenti::DaOrdini, .documenti = 300, .righe = 10, .anno = kAnno}, QStringLiteral("ordini"),

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(ValoriNetti, NetOfVatAndTheUnitValueCutFromTheTotal)
+TEST(ValoriNetti, NettoDiIvaEValoreUnitarioTroncatoDalTotale)
 {
     const struct {
         double qta;
@@ -188,7 +188,7 @@ protected:
     }
 };
 
-TEST_P(MovimentiDoc, AnInvoicesOwnMovementIsStagedNetOfVatAndPosted)
+TEST_P(MovimentiDoc, MovimentoProprioDiUnaFatturaInAppoggioAlNettoDiIvaEAggiornato)
 {
     Testata(20, {{"PrezziIvati", "S"}, {"AnnoMovim", 2024}, {"NumMovim", 5}});
     Riga(20, 1, "22", 61,
@@ -239,7 +239,7 @@ TEST_P(MovimentiDoc, AnInvoicesOwnMovementIsStagedNetOfVatAndPosted)
     EXPECT_EQ(ProgressivoScarico("ART1"), "3");
 }
 
-TEST_P(MovimentiDoc, AnInvoiceWithoutStockRowsLosesItsMovement)
+TEST_P(MovimentiDoc, FatturaSenzaRigheDiMagazzinoPerdeIlSuoMovimento)
 {
     Testata(21, {{"AnnoMovim", 2024}, {"NumMovim", 6}});
     Riga(21, 1, "22", 50, {{"Articolo", "SRV"}});
@@ -256,7 +256,7 @@ TEST_P(MovimentiDoc, AnInvoiceWithoutStockRowsLosesItsMovement)
     EXPECT_EQ(Righe(kLock), QStringList({"F|21|2"}));
 }
 
-TEST_P(MovimentiDoc, ASerialCopyThatFailsRollsItsRowBackAndKeepsTheLocks)
+TEST_P(MovimentiDoc, CopiaDiMatricoleFallitaAnnullaLaSuaRigaETieneIBlocchi)
 {
     Testata(22, {{"AnnoMovim", 2024}, {"NumMovim", 8}, {"TipoProvv", "S"}, {"Agente1", "T1"}, {"PercProvv1", 5.0}});
     Riga(22, 1, "22", 10, {{"Articolo", "ART1"}});
@@ -278,7 +278,7 @@ TEST_P(MovimentiDoc, ASerialCopyThatFailsRollsItsRowBackAndKeepsTheLocks)
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM FattProvTes"), "0");
 }
 
-TEST_P(MovimentiDoc, SummaryInvoiceRepricesTheDdtMovementAndTheUndoGivesItBack)
+TEST_P(MovimentiDoc, FatturaRiepilogativaRiprezzaIlMovimentoDdtEIlDisaggiornamentoLoRipristina)
 {
     Riepilogativa();
 
@@ -316,7 +316,7 @@ TEST_P(MovimentiDoc, SummaryInvoiceRepricesTheDdtMovementAndTheUndoGivesItBack)
     EXPECT_EQ(ProgressivoScarico("ART1"), "3");
 }
 
-TEST_P(MovimentiDoc, AccumulatedRowsTakeTheInvoiceUnitValueTimesTheirOwnQuantity)
+TEST_P(MovimentiDoc, RigheAccumulatePrendonoIlValoreUnitarioDellaFatturaPerLaLoroQuantita)
 {
     Inserisci("DdtTest", {{"Anno", 2024}, {"NumRif", 30}, {"NumDoc", 30}, {"AnnoMovim", 2024}, {"NumMovim", 9}});
     for (int riga : {1, 2})
@@ -370,7 +370,7 @@ TEST_P(MovimentiDoc, AccumulatedRowsTakeTheInvoiceUnitValueTimesTheirOwnQuantity
               QStringList({"1|12|24|24|10", "2|12|36|36|10"}));
 }
 
-TEST_P(MovimentiDoc, AMovementLockedByAnotherUserStopsTheRunWithTheMessage)
+TEST_P(MovimentiDoc, MovimentoBloccatoDaUnAltroUtenteFermaLaCorsaConIlMessaggio)
 {
     Riepilogativa();
     Esegui("UPDATE LockGest SET Utente = 'LUCIA' WHERE Tipo = 'M'");
@@ -390,7 +390,7 @@ TEST_P(MovimentiDoc, AMovementLockedByAnotherUserStopsTheRunWithTheMessage)
     EXPECT_EQ(Righe(kLock), QStringList({"F|40|C", "M|7|0"}));
 }
 
-TEST_P(MovimentiDoc, AResumeAtThePostingKeepsTheRowsAlreadyPostedWhenTheLockShowsThree)
+TEST_P(MovimentiDoc, RipresaNellAggiornamentoTieneLeRigheGiaAggiornateColBloccoATre)
 {
     Riepilogativa();
     // Interrupted while posting: row 1 is live, rows 2 and 3 still staged, the lock at "3".

@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_P(Provenienza, SourceDdtsGoBackToPrintedUnlessTheyHaveNoNumber)
+TEST_P(Provenienza, DdtDiProvenienzaTornanoStampatiTranneQuelliSenzaNumero)
 {
     Ddt(10, 5);
     Ddt(11, 6);
@@ -101,7 +101,7 @@ TEST_P(Provenienza, SourceDdtsGoBackToPrintedUnlessTheyHaveNoNumber)
     EXPECT_EQ(Righe(kLock), QStringList({"F|2024|1|D"}));
 }
 
-TEST_P(Provenienza, AnAccumulatingInvoiceFindsItsDdtsThroughTheAccumulationLinks)
+TEST_P(Provenienza, FatturaCheAccumulaTrovaISuoiDdtTramiteILegamiDiAccumulo)
 {
     Ddt(20, 1);
     Ddt(21, 2);
@@ -120,7 +120,7 @@ TEST_P(Provenienza, AnAccumulatingInvoiceFindsItsDdtsThroughTheAccumulationLinks
     EXPECT_EQ(Righe(kDdt), QStringList({"20|S", "21|S"}));
 }
 
-TEST_P(Provenienza, MissingSourcesAskAndUndoNothingWhateverTheAnswer)
+TEST_P(Provenienza, ProvenienzeMancantiChiedonoENonRipristinanoNullaQualunqueSiaLaRisposta)
 {
     Ddt(10, 5);
     Testata(1, {{"Provenienza", "D"}});
@@ -145,7 +145,7 @@ TEST_P(Provenienza, MissingSourcesAskAndUndoNothingWhateverTheAnswer)
     }
 }
 
-TEST_P(Provenienza, WithoutTheDocumentsLockNothingIsDoneAndAnUnknownKindDoesNothing)
+TEST_P(Provenienza, SenzaIlBloccoDelDocumentoNonSiFaNullaEUnaProvenienzaSconosciutaNonFaNulla)
 {
     Ddt(10, 5);
     Testata(1, {{"Provenienza", "D"}});
@@ -212,7 +212,7 @@ protected:
     }
 };
 
-TEST_P(OrdiniTest, RowsLevelsHeaderAndCommitmentsGoBackAndTheOrderLockGoes)
+TEST_P(OrdiniTest, RigheLivelliTestataEImpegniSiRipristinanoEIlBloccoDellOrdineSparisce)
 {
     Campione();
     EXPECT_EQ(Disaggiorna(3, "O"), ProvenienzaRipristinata);
@@ -232,7 +232,7 @@ TEST_P(OrdiniTest, RowsLevelsHeaderAndCommitmentsGoBackAndTheOrderLockGoes)
     EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D"}));
 }
 
-TEST_P(OrdiniTest, AnOrderFoundCommittedOnlyGetsItsHeaderStateAndAnOpenEndedOneOnlyLosesItsLock)
+TEST_P(OrdiniTest, OrdineTrovatoConfermatoAggiornaSoloLoStatoDiTestataEUnoApertoPerdeSoloIlBlocco)
 {
     Campione();
     Esegui("UPDATE LockGest SET Stato = 'M' WHERE Tipo = 'O'");
@@ -249,7 +249,7 @@ TEST_P(OrdiniTest, AnOrderFoundCommittedOnlyGetsItsHeaderStateAndAnOpenEndedOneO
     EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D"}));
 }
 
-TEST_P(OrdiniTest, AnOrderLockedByAnotherUserStopsTheRun)
+TEST_P(OrdiniTest, OrdineBloccatoDaUnAltroUtenteFermaLaCorsa)
 {
     Campione();
     Esegui("UPDATE LockGest SET Utente = 'LUCIA' WHERE Tipo = 'O'");
@@ -262,7 +262,7 @@ TEST_P(OrdiniTest, AnOrderLockedByAnotherUserStopsTheRun)
     EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D", "O|2024|50|D"}));
 }
 
-TEST_P(OrdiniTest, AnOrderWithoutItsLockRowIsNotAmongTheSources)
+TEST_P(OrdiniTest, OrdineSenzaRigaInLockGestNonEFraLeProvenienze)
 {
     Campione();
     Esegui("DELETE FROM LockGest WHERE Tipo = 'O'");
@@ -270,7 +270,7 @@ TEST_P(OrdiniTest, AnOrderWithoutItsLockRowIsNotAmongTheSources)
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
 }
 
-TEST_P(OrdiniTest, AFailureRollsTheOrderBackAndLeavesItsLockAtL)
+TEST_P(OrdiniTest, UnFallimentoAnnullaLOrdineELasciaIlSuoBloccoInL)
 {
     Campione();
     // The level rows cannot be written: the order's transaction must leave nothing behind.
@@ -296,7 +296,7 @@ TEST_P(OrdiniTest, AFailureRollsTheOrderBackAndLeavesItsLockAtL)
     EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D", "O|2024|50|L"}));
 }
 
-TEST_P(OrdiniTest, KitComponentsAreCommittedThroughEveryLevelAndACycleIsReported)
+TEST_P(OrdiniTest, ComponentiDelKitImpegnatiAOgniLivelloEUnCicloSegnalato)
 {
     m_menu.parametri.insert(QStringLiteral("Ditta.InstDiBa"), QStringLiteral("S"));
     Esegui("UPDATE Articoli SET DistBase = '2' WHERE Articolo IN ('SUB', 'K2')");

@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_P(Provvigioni, WholeInvoiceOnTheGoodsTotalLessThePaymentDiscountWithItsSubAgent)
+TEST_P(Provvigioni, FatturaInteraSulTotaleMerceMenoLoScontoPagamentoConIlSuoSubagente)
 {
     DetraeSconPag(true);
     Testata(1, {{"TipoProvv", "S"},
@@ -77,7 +77,7 @@ TEST_P(Provvigioni, WholeInvoiceOnTheGoodsTotalLessThePaymentDiscountWithItsSubA
               QStringList({"1|1|D||Sul Totale merce|1|10|200|180|348529|180|5|9|17426|9|2|3.6|6971|3.6"}));
 }
 
-TEST_P(Provvigioni, TwoRowByRowAgentsAlternateOneRowPerInvoiceRowWhateverItsLevels)
+TEST_P(Provvigioni, DueAgentiPerRigaAlternanoUnaRigaPerRigaDiFatturaQualunqueSianoILivelli)
 {
     DetraeSconPag(false);
     Testata(2, {{"TipoProvv", "S"},
@@ -126,7 +126,7 @@ TEST_P(Provvigioni, TwoRowByRowAgentsAlternateOneRowPerInvoiceRowWhateverItsLeve
                              }));
 }
 
-TEST_P(Provvigioni, CreditNoteWithVatIncludedPricesAndThePaymentDiscountTakenOff)
+TEST_P(Provvigioni, NotaDiCreditoConPrezziIvatiEScontoPagamentoDetratto)
 {
     DetraeSconPag(true);
     Testata(3, {{"FattDocumento", "NC"},
@@ -160,7 +160,7 @@ TEST_P(Provvigioni, CreditNoteWithVatIncludedPricesAndThePaymentDiscountTakenOff
                              }));
 }
 
-TEST_P(Provvigioni, ForeignCurrencyInTheCompanyCurrencyUnlessTheAgentIsPaidInTheInvoiceCurrency)
+TEST_P(Provvigioni, ValutaEsteraNellaMonetaDellaDittaSalvoAgentePagatoNellaValutaDellaFattura)
 {
     DetraeSconPag(true);
     Testata(4, {{"Moneta", "USD"},
@@ -187,7 +187,7 @@ TEST_P(Provvigioni, ForeignCurrencyInTheCompanyCurrencyUnlessTheAgentIsPaidInThe
                              }));
 }
 
-TEST_P(Provvigioni, WeightTypeMultipliesTheWeightAndAnAgentNotOnFileIsSkipped)
+TEST_P(Provvigioni, TipoPesoMoltiplicaIlPesoEUnAgenteNonInArchivioVieneSaltato)
 {
     DetraeSconPag(false);
     Testata(5, {{"TipoProvv", "S"},
@@ -209,7 +209,7 @@ TEST_P(Provvigioni, WeightTypeMultipliesTheWeightAndAnAgentNotOnFileIsSkipped)
     EXPECT_EQ(Righe(kRighe), QStringList({"1|1|D||Sul Peso totale|350||500|500|968135|500|0.1|35|67769|35|0|0|0|0"}));
 }
 
-TEST_P(Provvigioni, NothingToComputeLeavesPhaseAndOutputsAsTheyWere)
+TEST_P(Provvigioni, NienteDaCalcolareLasciaFaseERisultatiComErano)
 {
     const struct {
         const char* tipo1;
@@ -238,7 +238,7 @@ TEST_P(Provvigioni, NothingToComputeLeavesPhaseAndOutputsAsTheyWere)
     EXPECT_TRUE(Righe(kRighe).isEmpty());
 }
 
-TEST_P(Provvigioni, AFailureOnTheSecondAgentRollsBackEveryRecordAndThePhase)
+TEST_P(Provvigioni, UnFallimentoSulSecondoAgenteAnnullaOgniRecordELaFase)
 {
     // Only one header per agent and document: the second slot's header is refused.
     Esegui("CREATE UNIQUE INDEX ProvUnaPerAgente ON FattProvTes (Agente, NumDoc)");

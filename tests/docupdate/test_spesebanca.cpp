@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_P(SpeseBancaTest, TheChargeRowFollowsThePaymentTerms)
+TEST_P(SpeseBancaTest, LaRigaDiSpesaSegueLeCondizioniDiPagamento)
 {
     const QString cliente = QStringLiteral("06-01-000001");
     const struct {
@@ -146,7 +146,7 @@ TEST_P(SpeseBancaTest, TheChargeRowFollowsThePaymentTerms)
     }
 }
 
-TEST_P(SpeseBancaTest, AFailedReplacementKeepsTheOldRowAndReportsTheError)
+TEST_P(SpeseBancaTest, UnaSostituzioneFallitaTieneLaVecchiaRigaESegnalaLErrore)
 {
     RigaSpesa(1, 1, "SB", {{"Importo", 6.0}, {"Iva", "10"}});
     RigaSpesa(1, 2, "TR", {{"Importo", 5.0}});

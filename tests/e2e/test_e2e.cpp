@@ -24,7 +24,7 @@ constexpr int kAttesa = 90000;
 // A generated demo company with its menu database and suite INI; the menu
 // runs without window and launches the program with the test job forms:
 // "frmCancFat" loads and announces itself, "frmCancDdt" fails its load.
-class EndToEnd : public ::testing::Test {
+class ProgrammaE2E : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -73,7 +73,7 @@ protected:
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-TEST_F(EndToEnd, UnLavoroRegistratoSiApreRispondeEChiudeConFine)
+TEST_F(ProgrammaE2E, UnLavoroRegistratoSiApreRispondeEChiudeConFine)
 {
     const EsitoProgramma e = Menu({"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "esiste",
                                    "--comando", "FINE", "--attendi-fine"});
@@ -88,7 +88,7 @@ TEST_F(EndToEnd, UnLavoroRegistratoSiApreRispondeEChiudeConFine)
     EXPECT_FALSE(e.uscita.contains("cardello messaggio")) << e.uscita.toStdString();
 }
 
-TEST_F(EndToEnd, PassaAUnNomeSconosciutoLoSegnalaEChiude)
+TEST_F(ProgrammaE2E, PassaAUnNomeSconosciutoLoSegnalaEChiude)
 {
     const EsitoProgramma e = Menu(
         {"--lancia", "frmCancFat", "--attendi-form", "frmCancFat", "--comando", "passaa=frmPippo", "--attendi-fine"});
@@ -99,7 +99,7 @@ TEST_F(EndToEnd, PassaAUnNomeSconosciutoLoSegnalaEChiude)
     EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
 }
 
-TEST_F(EndToEnd, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
+TEST_F(ProgrammaE2E, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
 {
     const EsitoProgramma e = Menu({"--lancia", "frmCancDdt", "--attendi-fine"});
     EXPECT_EQ(e.codice, 0);
@@ -110,7 +110,7 @@ TEST_F(EndToEnd, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
 }
 
 // A program that crashes is reported as such, and waiting for its end fails.
-TEST_F(EndToEnd, UnProgrammaCheSiArrestaEUnErrore)
+TEST_F(ProgrammaE2E, UnProgrammaCheSiArrestaEUnErrore)
 {
     const QString script = File(QStringLiteral("si-arresta.sh"));
     QFile file(script);
@@ -125,7 +125,7 @@ TEST_F(EndToEnd, UnProgrammaCheSiArrestaEUnErrore)
 }
 
 // An identifier that the program's command line could not carry is refused.
-TEST_F(EndToEnd, UnIdentificativoDelMenuConVirgoletteEBianchiERifiutato)
+TEST_F(ProgrammaE2E, UnIdentificativoDelMenuConVirgoletteEBianchiERifiutato)
 {
     const EsitoProgramma e = Menu({"--id", "a\"b c", "--lancia", "frmCancFat"});
     EXPECT_EQ(e.codice, 2);
@@ -134,7 +134,7 @@ TEST_F(EndToEnd, UnIdentificativoDelMenuConVirgoletteEBianchiERifiutato)
 }
 
 // When the menu dies, the program it launched ends by itself.
-TEST_F(EndToEnd, IlProgrammaFinisceQuandoIlMenuMuore)
+TEST_F(ProgrammaE2E, IlProgrammaFinisceQuandoIlMenuMuore)
 {
     QProcess menu;
     menu.setProcessChannelMode(QProcess::MergedChannels);
@@ -166,7 +166,7 @@ TEST_F(EndToEnd, IlProgrammaFinisceQuandoIlMenuMuore)
     EXPECT_FALSE(vivo()) << "il programma e' ancora in esecuzione dopo la fine del menu";
 }
 
-TEST_F(EndToEnd, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)
+TEST_F(ProgrammaE2E, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)
 {
     const EsitoProgramma e = EseguiProgramma(
         Binario(QStringLiteral("bin/cardello-prova")),

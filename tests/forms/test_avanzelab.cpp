@@ -18,7 +18,7 @@ T* Figlio(QWidget* w, const char* nome)
     return w->findChild<T*>(QString::fromLatin1(nome));
 }
 
-TEST(AvanzElab, DrivesTheSharedProgressWindow)
+TEST(AvanzElab, PilotaLaFinestraDiAvanzamentoCondivisa)
 {
     QWidget* finestra = frmInElab();
     EXPECT_FALSE(finestra->isVisible());
@@ -43,7 +43,7 @@ TEST(AvanzElab, DrivesTheSharedProgressWindow)
     EXPECT_EQ(frmInElab(), finestra);
 }
 
-TEST(AvanzElab, MessageOnlyAndStopButton)
+TEST(AvanzElab, SoloMessaggioEPulsanteDiInterruzione)
 {
     QWidget* propria = nullptr;
     AvanzElab avanz;
@@ -78,7 +78,7 @@ protected:
 // A job runs without an event loop: the window must paint its message when
 // it opens, a new message at once, and again once the interval has passed
 // as the job advances.
-TEST(AvanzElab, PaintsWhileTheJobRuns)
+TEST(AvanzElab, DisegnaMentreIlLavoroProcede)
 {
     QWidget* propria = nullptr;
     AvanzElab avanz;
@@ -100,7 +100,7 @@ TEST(AvanzElab, PaintsWhileTheJobRuns)
     avanz.Chiudi(true);
 }
 
-TEST(FrmErrAggMov, ProseguiReturnsToTheEngine)
+TEST(FrmErrAggMov, ProseguiTornaAlMotore)
 {
     FrmErrAggMov form;
     form.Lab(10)->setText(QStringLiteral("1234"));

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(JobFormTest, LoadSetsCaptionAndLoadState)
+TEST_F(JobFormTest, CaricamentoImpostaTitoloEStatoDelCaricamento)
 {
     FormProva form;
     form.Carica();
@@ -38,7 +38,7 @@ TEST_F(JobFormTest, LoadSetsCaptionAndLoadState)
     EXPECT_EQ(IndiceForm(QStringLiteral("frmprova"), QStringLiteral("altro")), -1);
 }
 
-TEST_F(JobFormTest, FailedLoadIsReportedAndEndsTheProgram)
+TEST_F(JobFormTest, CaricamentoFallitoSiSegnalaEChiudeIlProgramma)
 {
     MessaggiScriptati msg;
     FormProva form;
@@ -49,7 +49,7 @@ TEST_F(JobFormTest, FailedLoadIsReportedAndEndsTheProgram)
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Prova - Ditta Srl\r\nErrore(3078): Tabella inesistente - DDTTest"));
 }
 
-TEST_F(JobFormTest, UnloadEndsTheJobOnlyAfterACompleteLoad)
+TEST_F(JobFormTest, ScaricamentoTerminaIlLavoroSoloDopoUnCaricamentoCompleto)
 {
     QList<bool> chiamate;
     JobForm::ImpostaFineMaschera([&chiamate](JobForm&, bool ritorna) { chiamate.append(ritorna); });
@@ -69,7 +69,7 @@ TEST_F(JobFormTest, UnloadEndsTheJobOnlyAfterACompleteLoad)
     JobForm::ImpostaFineMaschera(nullptr);
 }
 
-TEST_F(JobFormTest, EnterMovesByTabOrderAndNeverReachesTheBox)
+TEST_F(JobFormTest, InvioSegueLOrdineDiTabulazioneENonArrivaMaiAllaCasella)
 {
     FormProva form;
     form.Carica();
@@ -90,7 +90,7 @@ TEST_F(JobFormTest, EnterMovesByTabOrderAndNeverReachesTheBox)
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(JobFormTest, EnterInAMultiLineBox)
+TEST_F(JobFormTest, InvioInUnaCasellaMultiriga)
 {
     FormProva form;
     form.Carica();
@@ -108,7 +108,7 @@ TEST_F(JobFormTest, EnterInAMultiLineBox)
     EXPECT_NE(form.focusWidget(), form.Note());
 }
 
-TEST_F(JobFormTest, EscapeAndKeypadDecimal)
+TEST_F(JobFormTest, EscEVirgolaDelTastierino)
 {
     gsTastierinoVirgola = QStringLiteral("s");
     FormProva form;
@@ -125,7 +125,7 @@ TEST_F(JobFormTest, EscapeAndKeypadDecimal)
     gsTastierinoVirgola.clear();
 }
 
-TEST_F(JobFormTest, FieldColoursAndTheDateCheck)
+TEST_F(JobFormTest, ColoriDeiCampiEControlloDellaData)
 {
     gsDataMinima = QStringLiteral("01/01/2000");
     FormProva form;
@@ -160,7 +160,7 @@ TEST_F(JobFormTest, FieldColoursAndTheDateCheck)
     gsDataMinima = QStringLiteral("01/01/1900");
 }
 
-TEST_F(JobFormTest, NumberCheck)
+TEST_F(JobFormTest, ControlloDeiNumeri)
 {
     FormProva form;
     const QList<std::tuple<QString, int, bool>> casi = {
@@ -175,7 +175,7 @@ TEST_F(JobFormTest, NumberCheck)
     }
 }
 
-TEST_F(JobFormTest, FindAndReplace)
+TEST_F(JobFormTest, CercaESostituisci)
 {
     MessaggiScriptati msg;
     FormProva form;
@@ -213,7 +213,7 @@ TEST_F(JobFormTest, FindAndReplace)
     EXPECT_EQ(box->text(), QStringLiteral("1 due 1 tre uno"));
 }
 
-TEST_F(JobFormTest, HelpOnF1OnlyWhereThereIsAPage)
+TEST_F(JobFormTest, GuidaConF1SoloDoveEsisteUnaPagina)
 {
     QTemporaryDir cartella;
     gsFileHelp = cartella.filePath(QStringLiteral("guida.chm"));
@@ -238,7 +238,7 @@ TEST_F(JobFormTest, HelpOnF1OnlyWhereThereIsAPage)
     gsFileHelp.clear();
 }
 
-TEST_F(JobFormTest, ForwardedKeyReachesTheBoxHandler)
+TEST_F(JobFormTest, TastoInoltratoArrivaAlGestoreDellaCasella)
 {
     FormProva form;
     form.Carica();

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(RisVid, AutomaticFactorOfTheScreen)
+TEST(RisVid, FattoreAutomaticoDelloSchermo)
 {
     const QList<std::tuple<int, int, double>> casi = {
         {1024, 768, 1.28}, {1280, 1024, 1.6}, {1920, 1080, 1.8}, {800, 600, 1.0}, {1366, 768, 1.28}, {0, 0, 1.0},
@@ -44,7 +44,7 @@ struct Finestra {
     }
 };
 
-TEST(RisVid, ScalingOffLeavesTheWindowAsDesigned)
+TEST(RisVid, SenzaAdattamentoLaFinestraRestaComeDisegnata)
 {
     gdRisVidGenerale = -1;
     Finestra f;
@@ -55,7 +55,7 @@ TEST(RisVid, ScalingOffLeavesTheWindowAsDesigned)
     gdRisVidGenerale = 0;
 }
 
-TEST(RisVid, FactorScalesWindowControlsAndFontsExceptWhereExempted)
+TEST(RisVid, FattoreScalaFinestraControlliECaratteriTranneLeEccezioni)
 {
     gdRisVidGenerale = 1.5;
     Finestra f;

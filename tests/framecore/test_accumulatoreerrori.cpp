@@ -6,7 +6,7 @@ namespace {
 
 // Thirty lines are written, the dots once at the thirty-first error, and
 // every later error is counted only; clearing starts over.
-TEST(AccumulatoreErrori, ThirtyLinesThenTheDotsOnceThenOnlyTheCount)
+TEST(AccumulatoreErrori, TrentaRighePoiIPuntiniUnaVoltaPoiSoloIlConteggio)
 {
     const QString riga = QStringLiteral("Errore n°3022 : Chiave duplicata in Passo (Lettura)\r\n");
     for (int errori : {29, 30, 31, 45}) {

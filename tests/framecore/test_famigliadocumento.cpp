@@ -7,7 +7,7 @@ namespace {
 
 // Each family set as the program's table names reads back whole, and a name
 // the family lacks clears the one a previous family left.
-TEST(FamigliaDocumento, EveryTableNameGoesToTheGlobalsAndComesBack)
+TEST(FamigliaDocumento, OgniNomeDiTabellaVaNelleGlobaliERitorna)
 {
     const FamigliaDocumento prima = FamigliaDocumento::Corrente();
     for (const FamigliaDocumento& famiglia :

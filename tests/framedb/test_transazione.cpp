@@ -31,7 +31,7 @@ protected:
     int Livello() { return Db().LivelloTransazione(Conn()); }
 };
 
-TEST_P(GuardiaTransazioneDb, ConfirmedWorkStaysAndUnconfirmedWorkIsUndoneAtScopeExit)
+TEST_P(GuardiaTransazioneDb, LavoroConfermatoRestaEQuelloNonConfermatoSiAnnullaAllaFineDellAmbito)
 {
     {
         Transazione transazione(&Db(), Conn());
@@ -48,7 +48,7 @@ TEST_P(GuardiaTransazioneDb, ConfirmedWorkStaysAndUnconfirmedWorkIsUndoneAtScope
     EXPECT_EQ(Livello(), 0);
 }
 
-TEST_P(GuardiaTransazioneDb, AnExceptionRollsBackEveryStatementOfTheUnit)
+TEST_P(GuardiaTransazioneDb, UnEccezioneAnnullaOgniIstruzioneDellUnita)
 {
     const auto unita = [this] {
         Transazione transazione(&Db(), Conn());
@@ -67,7 +67,7 @@ TEST_P(GuardiaTransazioneDb, AnExceptionRollsBackEveryStatementOfTheUnit)
     EXPECT_EQ(Livello(), 0);
 }
 
-TEST_P(GuardiaTransazioneDb, AnInnerGuardIsASavepointOfTheOuterOne)
+TEST_P(GuardiaTransazioneDb, GuardiaInternaEUnPuntoDiSalvataggioDiQuellaEsterna)
 {
     {
         Transazione esterna(&Db(), Conn());
@@ -99,7 +99,7 @@ TEST_P(GuardiaTransazioneDb, AnInnerGuardIsASavepointOfTheOuterOne)
     EXPECT_EQ(Livello(), 0);
 }
 
-TEST_P(GuardiaTransazioneDb, AnExplicitRollbackEndsTheGuard)
+TEST_P(GuardiaTransazioneDb, RollbackEsplicitoChiudeLaGuardia)
 {
     {
         Transazione esterna(&Db(), Conn());

@@ -76,7 +76,7 @@ Blocco Ddt(long numero)
             .gestione = "D"};
 }
 
-TEST_F(LockTest, ResultCodes)
+TEST_F(LockTest, CodiciDiEsito)
 {
     MessaggiScriptati msg;
     struct Passo {
@@ -138,7 +138,7 @@ TEST_F(LockTest, ResultCodes)
     SbloccaDocumento(nome, true);
 }
 
-TEST_F(LockTest, ConflictMessageWordForWord)
+TEST_F(LockTest, MessaggioDiConflittoParolaPerParola)
 {
     MessaggiScriptati msg;
     Blocco a = Ddt(9);
@@ -180,7 +180,7 @@ TEST_F(LockTest, ConflictMessageWordForWord)
     ggGestRs().Close("rsDdt");
 }
 
-TEST_F(LockTest, TwoConnectionsRacingForOneKey)
+TEST_F(LockTest, DueConnessioniSiContendonoUnaChiave)
 {
     // B looks the key up and finds it free; A takes it; B's insert then meets the key.
     const QString cerca = "Select * from LockGest Where Tipo = 'D' AND Anno = 2026 AND NumReg = 11";
@@ -219,7 +219,7 @@ TEST_F(LockTest, TwoConnectionsRacingForOneKey)
     ggGestRs().Close("rsDdt");
 }
 
-TEST_F(LockTest, RetryEndsWhenItCannotAsk)
+TEST_F(LockTest, RiprovaFinisceQuandoNonPuoChiedere)
 {
     Blocco a = Ddt(12);
     ASSERT_EQ(BloccaDocumento(a), BloccoPreso);
@@ -245,7 +245,7 @@ TEST_F(LockTest, RetryEndsWhenItCannotAsk)
     ggGestRs().Close("rsDdt");
 }
 
-TEST_F(LockTest, NextNumberWithinAndAcrossYears)
+TEST_F(LockTest, ProssimoNumeroNellAnnoEFraGliAnni)
 {
     prova->Db().Execute(prova->Conn(),
                         "INSERT INTO MovMagTes (Anno, NumReg) VALUES (2001, 40), (2001, 57), (2002, 3), "
@@ -269,7 +269,7 @@ TEST_F(LockTest, NextNumberWithinAndAcrossYears)
     }
 }
 
-TEST(LockLog, KeepsThirtyEntriesAndOneRowOfDots)
+TEST(LockLog, TieneTrentaVociEUnaRigaDiPuntini)
 {
     for (int i = 1; i <= 32; ++i) RegistraTentativo(3022, QStringLiteral("x"));
     EXPECT_EQ(giNumTentativi, 32);

@@ -133,7 +133,7 @@ protected:
     QString m_dbMenu;
 };
 
-TEST_P(ProvaPassepartout, FirstExtractionWritesTheThreeFilesAndMarksExactlyWhatIsInThem)
+TEST_P(ProvaPassepartout, PrimaEstrazioneScriveITreFileESegnaEsattamenteCioCheContengono)
 {
     MessaggiScriptati msg;
     const std::optional<QString> fine = Esegui(Selezione());
@@ -151,7 +151,7 @@ TEST_P(ProvaPassepartout, FirstExtractionWritesTheThreeFilesAndMarksExactlyWhatI
     EXPECT_EQ(righe[4], "Anno:2024 Num.Reg.6 (conto 09 09 999 inesistente nel piano dei conti)");
 }
 
-TEST_P(ProvaPassepartout, ReExtractionMarksNothingAndNoCustomersKeepsTheOldRegister)
+TEST_P(ProvaPassepartout, RiestrazioneNonSegnaNullaESenzaClientiTieneLaVecchiaRubrica)
 {
     ScriviFileProva(File("rubr_000007.CSV"), "vecchio\r\n");
     Db().Execute(Conn(), QStringLiteral("UPDATE MovPnTesFatt SET Trasferito = 'S' WHERE NumReg IN (1, 4)"));
@@ -164,7 +164,7 @@ TEST_P(ProvaPassepartout, ReExtractionMarksNothingAndNoCustomersKeepsTheOldRegis
     EXPECT_EQ(Marcati(), QStringList({"1", "4"}));
 }
 
-TEST_P(ProvaPassepartout, NoInvoiceMovementWritesNothing)
+TEST_P(ProvaPassepartout, SenzaMovimentiDiFatturaNonScriveNulla)
 {
     Db().Execute(Conn(), QStringLiteral("UPDATE Causali SET TipoReg = 'A' WHERE Causale = 'FV'"));
     MessaggiScriptati msg;
@@ -176,7 +176,7 @@ TEST_P(ProvaPassepartout, NoInvoiceMovementWritesNothing)
     EXPECT_TRUE(Marcati().isEmpty());
 }
 
-TEST_P(ProvaPassepartout, AFailureBeforeTheFilesAreInPlaceKeepsTheOldOnesAndMarksNothing)
+TEST_P(ProvaPassepartout, UnFallimentoPrimaCheIFileSianoAlPostoTieneIVecchiENonSegnaNulla)
 {
     ScriviFileProva(File("pnt1_000007.CSV"), "vecchio\r\n");
     MessaggiScriptati msg;
@@ -189,7 +189,7 @@ TEST_P(ProvaPassepartout, AFailureBeforeTheFilesAreInPlaceKeepsTheOldOnesAndMark
               DialettoDb() == Dialetto::Sqlite ? 2 : 1);
 }
 
-TEST_P(ProvaPassepartout, AnAccountWithTenCoHoldersListsTheFirstEight)
+TEST_P(ProvaPassepartout, UnContoConDieciCointestatariElencaIPrimiOtto)
 {
     QString ddl;
     for (int i = 3; i <= 10; ++i)
@@ -214,7 +214,7 @@ TEST_P(ProvaPassepartout, AnAccountWithTenCoHoldersListsTheFirstEight)
 
 ISTANZIA_SU_MOTORE(ProvaPassepartout);
 
-TEST(FormatiPassepartout, SurnameLengthFileNamesAndDates)
+TEST(FormatiPassepartout, LunghezzaDelCognomeNomiDeiFileEDate)
 {
     const QList<std::pair<const char*, int>> nomi = {
         {"ROSSI MARIO", 5}, {"DE LUCA-MARIO", 7}, {"DE LUCA_ANNA", 7}, {"BIANCHI", 0}, {"-ANNA", 0}};

@@ -62,7 +62,7 @@ protected:
     FrmScaMoFaPass* form = nullptr;
 };
 
-TEST_F(FrmScaMoFaPassTest, OpensWithItsDefaults)
+TEST_F(FrmScaMoFaPassTest, SiApreConISuoiValoriIniziali)
 {
     EXPECT_EQ(form->oiLoadOk(), 1);
     EXPECT_EQ(form->HelpContextID, 31871);
@@ -76,7 +76,7 @@ TEST_F(FrmScaMoFaPassTest, OpensWithItsDefaults)
     EXPECT_TRUE(Txt(45)->text().isEmpty());
 }
 
-TEST_F(FrmScaMoFaPassTest, AMissingFolderIsRefused)
+TEST_F(FrmScaMoFaPassTest, CartellaMancanteRifiutata)
 {
     Apri();
     Txt(50)->setText(cartella.filePath(QStringLiteral("non-esiste")));
@@ -87,7 +87,7 @@ TEST_F(FrmScaMoFaPassTest, AMissingFolderIsRefused)
     EXPECT_TRUE(chiuse.isEmpty());
 }
 
-TEST_F(FrmScaMoFaPassTest, AFolderChosenWithCambiaIsKeptInTheIniFile)
+TEST_F(FrmScaMoFaPassTest, CartellaSceltaConCambiaConservataNelFileIni)
 {
     Apri();
     QTemporaryDir altra;
@@ -100,7 +100,7 @@ TEST_F(FrmScaMoFaPassTest, AFolderChosenWithCambiaIsKeptInTheIniFile)
     EXPECT_EQ(letto.value(QStringLiteral("Scarico Mov Pn Fat PassePartout/NomeFile")).toString(), altra.path());
 }
 
-TEST_F(FrmScaMoFaPassTest, AFirstExtractionWritesTheFilesAndEndsTheJob)
+TEST_F(FrmScaMoFaPassTest, PrimaEstrazioneScriveIFileETerminaIlLavoro)
 {
     Apri();
     MessaggiScriptati msg;

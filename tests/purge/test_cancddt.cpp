@@ -17,7 +17,7 @@ CancDdt::Selezione Sel(const QHash<int, QString>& txt, bool cheTutti = false, bo
 
 using CancDdtTest = CasoCancellazione;
 
-TEST_F(CancDdtTest, SelectionsAndSecondPassDeleteExactlyTheirDdts)
+TEST_F(CancDdtTest, SelezioniESecondoPassaggioCancellanoEsattamenteIDdtScelti)
 {
     struct Caso {
         const char* nome;
@@ -63,7 +63,7 @@ TEST_F(CancDdtTest, SelectionsAndSecondPassDeleteExactlyTheirDdts)
     }
 }
 
-TEST_F(CancDdtTest, RefusalsChangeNothing)
+TEST_F(CancDdtTest, RifiutiNonCambianoNulla)
 {
     azienda->Blocca(QStringLiteral("D"), 2022);
     struct Caso {
@@ -112,7 +112,7 @@ TEST_F(CancDdtTest, RefusalsChangeNothing)
     }
 }
 
-TEST_F(CancDdtTest, InvoiceLockDoesNotStopTheDdtPurge)
+TEST_F(CancDdtTest, BloccoFattureNonFermaLaCancellazioneDdt)
 {
     azienda->Blocca(QStringLiteral("F"), 2023);
     MessaggiScriptati msg;
@@ -121,7 +121,7 @@ TEST_F(CancDdtTest, InvoiceLockDoesNotStopTheDdtPurge)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Ddt"), {"2024/1"})));
 }
 
-TEST_F(CancDdtTest, OrphanChecksOfTheDdtTables)
+TEST_F(CancDdtTest, ControlliDegliOrfaniNelleTabelleDdt)
 {
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1);
@@ -136,7 +136,7 @@ TEST_F(CancDdtTest, OrphanChecksOfTheDdtTables)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
 }
 
-TEST_F(CancDdtTest, AFailingSecondPassUndoesTheFirst)
+TEST_F(CancDdtTest, UnSecondoPassaggioFallitoAnnullaIlPrimo)
 {
     // Without the document types the second pass cannot run: the invoiced
     // DDTs of the first pass must come back.
@@ -153,7 +153,7 @@ TEST_F(CancDdtTest, AFailingSecondPassUndoesTheFirst)
 // refused by its checks never opens it. The orphan rows the user chose to
 // delete go with the purge's own transaction: a purge that fails keeps them,
 // also those of a check answered before the failing one.
-TEST_F(CancDdtTest, ProgressAndOrphanDeletesFollowTheOutcomeOfTheRun)
+TEST_F(CancDdtTest, AvanzamentoECancellazioneDegliOrfaniSeguonoLEsitoDellaCorsa)
 {
     const QStringList passi{"Inizia 0 Cancellazione Ddt", "Avanza 0 Cancellazione DDT in corso", "Chiudi"};
     struct Caso {

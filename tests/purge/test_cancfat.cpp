@@ -35,7 +35,7 @@ protected:
     AvanzamentoCancellazione avanzamento;
 };
 
-TEST_F(CancFatTest, SelectionsDeleteExactlyTheirInvoices)
+TEST_F(CancFatTest, SelezioniCancellanoEsattamenteLeFattureScelte)
 {
     struct Caso {
         const char* nome;
@@ -88,7 +88,7 @@ TEST_F(CancFatTest, SelectionsDeleteExactlyTheirInvoices)
     }
 }
 
-TEST_F(CancFatTest, RowsSharingALevelLinkOrWithoutOneGoWithTheirInvoice)
+TEST_F(CancFatTest, RigheConLegameDiLivelloCondivisoOSenzaLegameVannoConLaLoroFattura)
 {
     // Two rows of one invoice may name the same level rows, and a row may
     // name none: the invoice goes wholly, and the level rows of a row that is
@@ -105,7 +105,7 @@ TEST_F(CancFatTest, RowsSharingALevelLinkOrWithoutOneGoWithTheirInvoice)
         StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
 }
 
-TEST_F(CancFatTest, RefusalsChangeNothing)
+TEST_F(CancFatTest, RifiutiNonCambianoNulla)
 {
     struct Caso {
         const char* nome;
@@ -184,7 +184,7 @@ TEST_F(CancFatTest, RefusalsChangeNothing)
     }
 }
 
-TEST_F(CancFatTest, InvoiceLockOfAnyYearOfTheSpanRefuses)
+TEST_F(CancFatTest, BloccoFattureInUnAnnoQualsiasiDellIntervalloRifiuta)
 {
     azienda->Blocca(QStringLiteral("D"), 2023);
     azienda->Blocca(QStringLiteral("F"), 2023);
@@ -196,7 +196,7 @@ TEST_F(CancFatTest, InvoiceLockOfAnyYearOfTheSpanRefuses)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
 }
 
-TEST_F(CancFatTest, OrphanChecksAskInOrderAndEliminaDeletesEveryOrphan)
+TEST_F(CancFatTest, ControlliDegliOrfaniChiedonoInOrdineEdEliminaCancellaOgniOrfano)
 {
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1);
@@ -214,7 +214,7 @@ TEST_F(CancFatTest, OrphanChecksAskInOrderAndEliminaDeletesEveryOrphan)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
 }
 
-TEST_F(CancFatTest, StampaPrintsTheListKeepsTheRowsAndTheRunGoesOn)
+TEST_F(CancFatTest, StampaProduceLElencoTieneLeRigheELaCorsaProsegue)
 {
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnora).Rispondi(2).Rispondi(kIgnora).Rispondi(kIgnora);
@@ -225,7 +225,7 @@ TEST_F(CancFatTest, StampaPrintsTheListKeepsTheRowsAndTheRunGoesOn)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2024/1"})));
 }
 
-TEST_F(CancFatTest, ExpenseListPrintsTheExpenseCode)
+TEST_F(CancFatTest, ElencoDelleSpeseStampaIlCodiceSpesa)
 {
     const ElencoOrfani spese = LeggiOrfani(CancFat::ControlliOrfani()[1]);
     EXPECT_EQ(spese.titolo, QStringLiteral("Elenco delle spese senza Testata"));
@@ -237,7 +237,7 @@ TEST_F(CancFatTest, ExpenseListPrintsTheExpenseCode)
     EXPECT_EQ(livelli.righe[0], (std::array<QString, 3>{"2023", "1", "99"}));
 }
 
-TEST_F(CancFatTest, AFailingStatementUndoesTheWholePurge)
+TEST_F(CancFatTest, IstruzioneFallitaAnnullaLInteraCancellazione)
 {
     // The accumulated-row links go after the rows, the expenses and the
     // schedules: without their table the eighth statement fails.

@@ -13,7 +13,7 @@ CancFatPass::Selezione Sel(const QHash<int, QString>& txt, int optCanc = 3)
 
 using CancFatPassTest = CasoCancellazione;
 
-TEST_F(CancFatPassTest, SelectionsDeleteExactlyTheirInvoices)
+TEST_F(CancFatPassTest, SelezioniCancellanoEsattamenteLeFattureScelte)
 {
     struct Caso {
         const char* nome;
@@ -50,7 +50,7 @@ TEST_F(CancFatPassTest, SelectionsDeleteExactlyTheirInvoices)
     }
 }
 
-TEST_F(CancFatPassTest, RefusalsChangeNothing)
+TEST_F(CancFatPassTest, RifiutiNonCambianoNulla)
 {
     struct Caso {
         const char* nome;
@@ -79,7 +79,7 @@ TEST_F(CancFatPassTest, RefusalsChangeNothing)
     }
 }
 
-TEST_F(CancFatPassTest, LooksAtNoLock)
+TEST_F(CancFatPassTest, NonGuardaNessunBlocco)
 {
     azienda->Blocca(QStringLiteral("F"), 2023);
     MessaggiScriptati msg;

@@ -24,7 +24,7 @@ QString Testo(const PaginaElenco& pagina)
     return parti.join(u' ');
 }
 
-TEST(ElencoOrfani, EveryPageStartsWithTitleAndHeadingsAndBreaksBeforeTheBottom)
+TEST(ElencoOrfani, OgniPaginaIniziaConTitoloEIntestazioniEFiniscePrimaDelFondo)
 {
     // 50 mm of page, lines of 5 mm: a row goes on when the page holds two
     // more lines below its top, so seven rows fit under the heading.
@@ -39,7 +39,7 @@ TEST(ElencoOrfani, EveryPageStartsWithTitleAndHeadingsAndBreaksBeforeTheBottom)
     EXPECT_EQ(pagine[1].size(), 4 + 3 * 3);
 }
 
-TEST(ElencoOrfani, PrintsOnAPdfFileAndReportsAPrinterThatCannotStart)
+TEST(ElencoOrfani, StampaSuFilePdfESegnalaUnaStampanteCheNonParte)
 {
     QTemporaryDir cartella;
     QPrinter pdf;

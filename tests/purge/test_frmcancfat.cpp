@@ -57,7 +57,7 @@ protected:
     FrmCancFat* form = nullptr;
 };
 
-TEST_F(FrmCancFatTest, OpensWithItsControlsAndDefaults)
+TEST_F(FrmCancFatTest, SiApreConISuoiControlliEValoriIniziali)
 {
     EXPECT_EQ(form->oiLoadOk(), 1);
     EXPECT_EQ(form->HelpContextID, 31150);
@@ -81,7 +81,7 @@ TEST_F(FrmCancFatTest, OpensWithItsControlsAndDefaults)
               QStringList({"AnnunciaForm|Cancellazione Fatture - Ditta Prova Srl|frmCancFat|K1"}));
 }
 
-TEST_F(FrmCancFatTest, PurgesWhatItsFieldsSelectAndEndsTheJob)
+TEST_F(FrmCancFatTest, CancellaCioCheSelezionanoICampiETerminaIlLavoro)
 {
     Apri();
     Scrivi(110, QStringLiteral("2023"));
@@ -102,7 +102,7 @@ TEST_F(FrmCancFatTest, PurgesWhatItsFieldsSelectAndEndsTheJob)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(FrmCancFatTest, TheDocumentTypeIsDecodedAmongInvoiceTypesOnly)
+TEST_F(FrmCancFatTest, IlTipoDocumentoSiDecodificaSoloFraITipiFattura)
 {
     Apri();
     struct Caso {
@@ -118,7 +118,7 @@ TEST_F(FrmCancFatTest, TheDocumentTypeIsDecodedAmongInvoiceTypesOnly)
     }
 }
 
-TEST_F(FrmCancFatTest, AWrongFieldTurnsRedAndTheRunStopsOnIt)
+TEST_F(FrmCancFatTest, UnCampoErratoDiventaRossoELaCorsaSiFermaSuQuelCampo)
 {
     struct Caso {
         int indice;
@@ -151,7 +151,7 @@ TEST_F(FrmCancFatTest, AWrongFieldTurnsRedAndTheRunStopsOnIt)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(FrmCancFatTest, AnnullaEndsTheJobWithoutARun)
+TEST_F(FrmCancFatTest, AnnullaTerminaIlLavoroSenzaEseguirlo)
 {
     Apri();
     MessaggiScriptati msg;
@@ -161,7 +161,7 @@ TEST_F(FrmCancFatTest, AnnullaEndsTheJobWithoutARun)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
 }
 
-TEST_F(FrmCancFatTest, TheDispatcherOpensEachPurgeDialogByItsJobName)
+TEST_F(FrmCancFatTest, LoSmistatoreApreOgniDialogoDiCancellazioneDalNomeDelLavoro)
 {
     struct Caso {
         const char* lavoro;

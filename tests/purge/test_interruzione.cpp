@@ -71,7 +71,7 @@ protected:
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-TEST_F(InterruzioneTest, KilledHalfwayEveryInvoiceIsWhollyThereOrWhollyGone)
+TEST_F(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
 {
     const QMap<QString, QString> prima = RighePerFattura(Base());
     ASSERT_GT(prima.size(), 5000);

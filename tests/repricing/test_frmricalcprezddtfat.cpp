@@ -70,7 +70,7 @@ protected:
     std::unique_ptr<FrmRicalcPrezDdtFat> form;
 };
 
-TEST_P(FrmRicalcolo, OpensWithItsControlsAndCaptions)
+TEST_P(FrmRicalcolo, SiApreConISuoiControlliEILoroTesti)
 {
     EXPECT_EQ(form->oiLoadOk(), 1);
     EXPECT_EQ(form->HelpContextID, 36272);
@@ -95,7 +95,7 @@ TEST_P(FrmRicalcolo, OpensWithItsControlsAndCaptions)
 }
 
 // The checks run on both blocks, in order, before anything is asked or changed.
-TEST_P(FrmRicalcolo, ChecksStopTheClickWithTheirMessageAndFocus)
+TEST_P(FrmRicalcolo, ControlliFermanoIlClicConIlLoroMessaggioEFuoco)
 {
     Prezzo("ART", "BASE", QDate(2024, 1, 1), 10);
     Documento("FatTest", 1);
@@ -152,7 +152,7 @@ TEST_P(FrmRicalcolo, ChecksStopTheClickWithTheirMessageAndFocus)
     EXPECT_DOUBLE_EQ(Numero("FatDett", "NumRif = 1", "ValTotale"), 1);
 }
 
-TEST_P(FrmRicalcolo, RunsAfterTheConfirmationAndShowsWhereItIs)
+TEST_P(FrmRicalcolo, ParteDopoLaConfermaEMostraDoveSiTrova)
 {
     Prezzo("ART", "BASE", QDate(2024, 1, 1), 10);
     Documento("FatTest", 1, {{"DescPers1", "Z1"}});

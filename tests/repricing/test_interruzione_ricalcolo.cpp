@@ -122,7 +122,7 @@ protected:
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-TEST_F(InterruzioneRicalcolo, KilledHalfwayEveryDocumentIsUntouchedOrWhollyRecalculated)
+TEST_F(InterruzioneRicalcolo, UccisaAMetaOgniDocumentoRestaIntattoOVieneRicalcolatoDelTutto)
 {
     // Killed at growing fractions of an undisturbed run, until two kills have
     // cut into a document's transaction.

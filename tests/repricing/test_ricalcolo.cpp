@@ -18,7 +18,7 @@ protected:
 };
 
 // Every document of the company is a case; one run prices them all.
-TEST_P(Ricalcolo, RowsGetTheirPricesDiscountsAndValuesAsWorkedByHand)
+TEST_P(Ricalcolo, RigheConPrezziScontiEValoriComeCalcolatiAMano)
 {
     // Lists and prices.
     Listino("L1", "N", "5", "S");
@@ -174,7 +174,7 @@ TEST_P(Ricalcolo, RowsGetTheirPricesDiscountsAndValuesAsWorkedByHand)
 
 // With sizes managed every level record is priced on its level row, and the
 // main row takes the sum of its level rows, the one just priced included.
-TEST_P(Ricalcolo, LevelRowsArePricedAndTheMainRowTakesTheirSum)
+TEST_P(Ricalcolo, RigheDiLivelloRicalcolateELaRigaPrincipaleNePrendeLaSomma)
 {
     m_menu.parametri.insert("Mag.GesTaglie", "S");
     Articolo("TAG", {{"LivGruppo1", "TG"}, {"FlagLivLis", 1}});
@@ -233,7 +233,7 @@ TEST_P(Ricalcolo, LevelRowsArePricedAndTheMainRowTakesTheirSum)
 // The price list of each document: with "Aggiorna listino" the customer's
 // list (or the main one when he has none), without it the header's own
 // (the main one when it names none); an empty shipping address is filled.
-TEST_P(Ricalcolo, EachDocumentGetsItsPriceListAndShippingAddress)
+TEST_P(Ricalcolo, OgniDocumentoPrendeIlSuoListinoELIndirizzoDiSpedizione)
 {
     Prezzo("ART", "BASE", k1Gen, 10);
     Prezzo("ART", "CLI", k1Gen, 20, {{"ScoSomSost", "L"}});
@@ -271,7 +271,7 @@ TEST_P(Ricalcolo, EachDocumentGetsItsPriceListAndShippingAddress)
 }
 
 // "Only rows of value 0": a row of 0 is priced, a row without value or of another value is not.
-TEST_P(Ricalcolo, OnlyZeroRowsArePricedWhenAsked)
+TEST_P(Ricalcolo, SeRichiestoSiRicalcolanoSoloLeRigheAZero)
 {
     Prezzo("ART", "BASE", k1Gen, 10);
     Documento("FatTest", 1);

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_P(RicalcoloCasi, TheSelectionPicksTheUnprintedDocumentsItNames)
+TEST_P(RicalcoloCasi, LaSelezionePrendeIDocumentiNonStampatiCheIndica)
 {
     Inserisci("FattDocumenti", {{"FattDocumento", "DDT"}, {"Segno", "+"}, {"RegimeMargine", "N"}});
     DocumentoSemplice("Ddt", 1, {{"PreDoc", "A"}, {"NumDoc", 1}, {"DataDoc", QDate(2024, 1, 10)}});
@@ -83,7 +83,7 @@ TEST_P(RicalcoloCasi, TheSelectionPicksTheUnprintedDocumentsItNames)
     }
 }
 
-TEST_P(RicalcoloCasi, EmptyPassesSayWhatTheyDidNotFind)
+TEST_P(RicalcoloCasi, PassaggiVuotiDiconoCosaNonHannoTrovato)
 {
     ASSERT_EQ(Ricalcola(Entrambe()), RicalcoloPrezzi::Esito::Terminata);
     EXPECT_EQ(m_msg.Testi(), QStringList({"Non è stato trovato alcun DDT fra gli estremi di selezione",
@@ -93,7 +93,7 @@ TEST_P(RicalcoloCasi, EmptyPassesSayWhatTheyDidNotFind)
     EXPECT_EQ(m_msg.Ultimo().testo, "Elaborazione terminata");
 }
 
-TEST_P(RicalcoloCasi, ProgressCountsTheRecordsOfEachPass)
+TEST_P(RicalcoloCasi, AvanzamentoContaIRecordDiOgniPassaggio)
 {
     DocumentoSemplice("Ddt", 1);
     DocumentoSemplice("Fat", 1);
@@ -105,7 +105,7 @@ TEST_P(RicalcoloCasi, ProgressCountsTheRecordsOfEachPass)
     EXPECT_TRUE(m_avanzamento.Coerente());
 }
 
-TEST_P(RicalcoloCasi, AnAnnouncedPromotionIsAnnouncedForTheRunAndForTheDiscounts)
+TEST_P(RicalcoloCasi, PromozioneDaAnnunciareAnnunciataPerLaCorsaEPerGliSconti)
 {
     Promozione("ART", "BASE", k1Gen, QDate(2024, 12, 31), 6, {{"MessProm", "S"}, {"Descrizione", "Saldi"}});
     DocumentoSemplice("Fat", 1);
@@ -117,7 +117,7 @@ TEST_P(RicalcoloCasi, AnAnnouncedPromotionIsAnnouncedForTheRunAndForTheDiscounts
 }
 
 // A failing price search leaves the row as it was instead of pricing it at 0.
-TEST_P(RicalcoloCasi, AFailedPriceSearchLeavesTheRowAlone)
+TEST_P(RicalcoloCasi, RicercaDelPrezzoFallitaLasciaLaRigaComEra)
 {
     DocumentoSemplice("Fat", 1);
     Esegui("DROP TABLE ArtLisPromozioni");
@@ -131,7 +131,7 @@ TEST_P(RicalcoloCasi, AFailedPriceSearchLeavesTheRowAlone)
 }
 
 // A footer that fails shows its errors and keeps the header's totals.
-TEST_P(RicalcoloCasi, AFailedFooterKeepsTheTotals)
+TEST_P(RicalcoloCasi, CalcoloDelPiedeFallitoConservaITotali)
 {
     DocumentoSemplice("Fat", 1, {{"TotMerce", 99.0}, {"TotDocum", 99.0}});
     Esegui("DROP TABLE FatSpese");
@@ -148,7 +148,7 @@ TEST_P(RicalcoloCasi, AFailedFooterKeepsTheTotals)
 }
 
 // An error that stops the run rolls back the document in progress; the documents before it stay done.
-TEST_P(RicalcoloCasi, AnErrorRollsBackOnlyTheDocumentInProgress)
+TEST_P(RicalcoloCasi, UnErroreAnnullaSoloIlDocumentoInCorso)
 {
     for (int n : {1, 2, 3}) DocumentoSemplice("Fat", n, {{"Listino", ""}});
     if (DialettoDb() == Dialetto::Sqlite) {
@@ -177,7 +177,7 @@ TEST_P(RicalcoloCasi, AnErrorRollsBackOnlyTheDocumentInProgress)
 }
 
 // The program closing during a document rolls that document back and ends the run without its final message.
-TEST_P(RicalcoloCasi, StoppingRollsBackTheDocumentInProgress)
+TEST_P(RicalcoloCasi, LArrestoAnnullaIlDocumentoInCorso)
 {
     DocumentoSemplice("Fat", 1, {{"Listino", ""}});
     DocumentoSemplice("Fat", 2, {{"Listino", ""}});
@@ -195,7 +195,7 @@ TEST_P(RicalcoloCasi, StoppingRollsBackTheDocumentInProgress)
 // "Fat.ScontoQta" "n" switches quantity discounts off, and a discount-table
 // price then replaces the unit price; with them on, the quantity row keeps
 // the price against the table row.
-TEST_P(RicalcoloCasi, QuantityDiscountsCanBeSwitchedOff)
+TEST_P(RicalcoloCasi, ScontiQuantitaDisattivabili)
 {
     ScontoChiave("ScoQua", {{"Articolo", "ART"}, {"DaQuantita", 1.0}, {"Sconto", "5"}});
     ScontoChiave("Sconti", {{"Articolo", "ART"},

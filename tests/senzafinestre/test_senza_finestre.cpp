@@ -16,13 +16,13 @@ namespace {
 
 using SenzaFinestre = CasoCancellazione;
 
-TEST_F(SenzaFinestre, TheProgramHasNoWindowingApplication)
+TEST_F(SenzaFinestre, IlProgrammaNonHaUnApplicazioneAFinestre)
 {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(QCoreApplication::instance()->metaObject()->className(), QByteArray("QCoreApplication"));
 }
 
-TEST_F(SenzaFinestre, TheFooterReadsTheCompanyAndReportsAMissingHeader)
+TEST_F(SenzaFinestre, IlPiedeLeggeLaDittaESegnalaUnaTestataMancante)
 {
     MenuProva menu;
     ggMenuClient = &menu;
@@ -35,7 +35,7 @@ TEST_F(SenzaFinestre, TheFooterReadsTheCompanyAndReportsAMissingHeader)
     ggMenuClient = nullptr;
 }
 
-TEST_F(SenzaFinestre, AnInvoicePurgeDeletesItsInvoicesAndReportsItsProgress)
+TEST_F(SenzaFinestre, UnaCancellazioneFattureCancellaLeSueFattureERiportaIlSuoAvanzamento)
 {
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(3).Rispondi(3).Rispondi(3).Rispondi(3);

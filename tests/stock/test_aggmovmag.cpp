@@ -16,7 +16,7 @@ class AggMovMag : public SuMagazzino {};
 // A purchase of two rows with expenses 16 shared by value: the rows go live
 // in state "0", staging is emptied, the lock stays at "3" for the caller,
 // and each article's summaries move by exactly its row.
-TEST_P(AggMovMag, PostingMovesTheRowsAndTheSummaries)
+TEST_P(AggMovMag, AggiornamentoSpostaLeRigheEMuoveIProgressivi)
 {
     Testata(1, "CAR", Marzo, {{"ImportoSpese", 16.0}});
     RigaApp(1, 1, "ART1", 10, 5);
@@ -64,7 +64,7 @@ TEST_P(AggMovMag, PostingMovesTheRowsAndTheSummaries)
 
 // Posting then reversing a movement gives the summaries back exactly, and
 // the reversal deletes the live rows.
-TEST_P(AggMovMag, ReversalUndoesPosting)
+TEST_P(AggMovMag, StornoAnnullaLAggiornamento)
 {
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
     ASSERT_EQ(Posta(2, "SCA", Marzo.addDays(1), "ART1", 3, 9), 0);
@@ -85,7 +85,7 @@ TEST_P(AggMovMag, ReversalUndoesPosting)
 }
 
 // The movement's sign rules on the warehouse progressives, one posting per case.
-TEST_P(AggMovMag, SignsOfLoadsUnloadsAndTransfers)
+TEST_P(AggMovMag, SegniDiCarichiScarichiETrasferimenti)
 {
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
     const struct {
@@ -114,7 +114,7 @@ TEST_P(AggMovMag, SignsOfLoadsUnloadsAndTransfers)
 }
 
 // Last and highest cost from three loads, in and out of date order.
-TEST_P(AggMovMag, LastAndHighestCost)
+TEST_P(AggMovMag, CostoUltimoECostoPiuAlto)
 {
     const struct {
         double costi[3];
@@ -140,7 +140,7 @@ TEST_P(AggMovMag, LastAndHighestCost)
 // A row whose effect fails is rolled back and left in staging; the other
 // rows are posted; the serials and lots stay staged and the lock at "3".
 // Mended, a new call with the removal skipped finishes the movement.
-TEST_P(AggMovMag, FailedRowStaysStagedAndResumes)
+TEST_P(AggMovMag, RigaFallitaRestaInAppoggioERiprende)
 {
     Esegui("UPDATE MagCausali SET QualeProgrQta = 9 WHERE MagCausale = 'CNT'");
     Testata(1, "CNT", Marzo);
@@ -177,7 +177,7 @@ TEST_P(AggMovMag, FailedRowStaysStagedAndResumes)
 
 // A staged row whose article is missing cannot be posted: the re-posting
 // says which row is left and does not move the serials and lots.
-TEST_P(AggMovMag, RowWithoutArticleIsReported)
+TEST_P(AggMovMag, RigaSenzaArticoloSegnalata)
 {
     Testata(1, "CAR", Marzo);
     RigaApp(1, 1, "ART1", 1, 1);
@@ -193,7 +193,7 @@ TEST_P(AggMovMag, RowWithoutArticleIsReported)
 }
 
 // Re-posting over live rows: "2" reverses their effect first, "B" deletes them as they are.
-TEST_P(AggMovMag, RepostingReplacesTheLiveRows)
+TEST_P(AggMovMag, RiaggiornamentoSostituisceLeRigheVive)
 {
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
     RigaApp(1, 1, "ART1", 6, 4);
@@ -209,7 +209,7 @@ TEST_P(AggMovMag, RepostingReplacesTheLiveRows)
     SbloccaDocumento(lock, true);
 }
 
-TEST_P(AggMovMag, StagingEraserRefusesLiveTables)
+TEST_P(AggMovMag, CancMovAppRifiutaLeTabelleVive)
 {
     RigaApp(1, 1, "ART1", 1, 1);
     LivelloApp(1, 1, "S", "ROSSO", 1, 1);
@@ -244,7 +244,7 @@ public:
 // Another user holds the article's summary row: the posting retries the row,
 // asks after the tenth conflict, asks again after a "Yes", and with "No"
 // finishes the row without its effect, as the warning says.
-TEST_P(ConflittiMag, LockedSummaryAsksToRetry)
+TEST_P(ConflittiMag, ProgressivoBloccatoChiedeDiRiprovare)
 {
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
     Testata(2, "SCA", Marzo);
@@ -296,7 +296,7 @@ TEST_P(ConflittiMag, LockedSummaryAsksToRetry)
 }
 
 // The staging copy of a movement's live rows under the caller's lock.
-TEST_P(ConflittiMag, StagingCopyOfALiveMovement)
+TEST_P(ConflittiMag, CopiaInAppoggioDiUnMovimentoVivo)
 {
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
     Inserisci("MovMagRintraccia", {{"Anno", 2024},

@@ -54,7 +54,7 @@ protected:
 
 // A two-level bill: the component movement holds D and E where B's link
 // comes, then C; the production movement loads A at the sum of their values.
-TEST_P(DistintaBase, TwoLevelBillMakesBothMovements)
+TEST_P(DistintaBase, DistintaADueLivelliCreaEntrambiIMovimenti)
 {
     Testata(57, "CAR", QDate(2024, 1, 1));
     Testata(58, "CAR", QDate(2024, 1, 1));
@@ -85,7 +85,7 @@ TEST_P(DistintaBase, TwoLevelBillMakesBothMovements)
               (QList<QStringList>{{"A", "3", "0"}, {"C", "0", "6"}, {"D", "0", "6"}, {"E", "0", "3"}}));
 }
 
-TEST_P(DistintaBase, NothingToExplode)
+TEST_P(DistintaBase, NienteDaEsplodere)
 {
     RigaApp(1, 1, "ART1", 1, 0);
     EXPECT_TRUE(Crea());
@@ -94,7 +94,7 @@ TEST_P(DistintaBase, NothingToExplode)
 }
 
 // The checks of the causal chain, each with its message.
-TEST_P(DistintaBase, CausalChecks)
+TEST_P(DistintaBase, ControlliDelleCausali)
 {
     RigaApp(1, 1, "A", 1, 0);
     Inserisci("MagCausali", {{"MagCausale", "NOD"}, {"TipoMov", "N"}, {"CarScar", "C"}});
@@ -126,7 +126,7 @@ TEST_P(DistintaBase, CausalChecks)
 
 // A bill that contains itself is refused like any explosion error; the
 // headers already made keep their staged rows and "0" locks.
-TEST_P(DistintaBase, CycleIsRefused)
+TEST_P(DistintaBase, CicloRifiutato)
 {
     Legame("D", "A", 1);
     Esegui("UPDATE Articoli SET DistBase = '2' WHERE Articolo = 'D'");
@@ -140,7 +140,7 @@ TEST_P(DistintaBase, CycleIsRefused)
 }
 
 // A failed posting still gives the keys; its lock stays at the phase reached.
-TEST_P(DistintaBase, FailedPostingKeepsKeysAndLock)
+TEST_P(DistintaBase, AggiornamentoFallitoTieneChiaviEBlocco)
 {
     Esegui("UPDATE MagCausali SET QualeProgrQta = 9 WHERE MagCausale = 'CMP'");
     RigaApp(1, 1, "A", 1, 0);
@@ -153,7 +153,7 @@ TEST_P(DistintaBase, FailedPostingKeepsKeysAndLock)
 }
 
 // The component lookup: costs, and list prices with a cascade of discounts.
-TEST_P(DistintaBase, CostAndPriceLookup)
+TEST_P(DistintaBase, RicercaDiCostiEPrezzi)
 {
     Inserisci("Listini", {{"Listino", "L1"}, {"Moneta", "Euro"}, {"ScoSomSost", "M"}, {"Ivato", "N"}});
     Inserisci("ArtListini", {{"Articolo", "F"},

@@ -40,7 +40,7 @@ protected:
 };
 
 // A failing row shows frmErrAggMov with the movement's data; "Prosegui" lets the run go on.
-TEST_P(FinestreMag, ErrorReportShowsTheRow)
+TEST_P(FinestreMag, FinestraDErroreMostraLaRiga)
 {
     Esegui("UPDATE MagCausali SET QualeProgrQta = 9 WHERE MagCausale = 'CNT'");
     Testata(1, "CNT", QDate(2024, 3, 15), {{"Listino", "L1"}, {"Cambio", 1936.27}});
@@ -69,7 +69,7 @@ TEST_P(FinestreMag, ErrorReportShowsTheRow)
                                   "4,25", "5.246,63", "1.234,5", "10.158.892", "5.246,63", "Errore ("}));
 }
 
-TEST_P(FinestreMag, WaitDisplayShowsTheExplodedArticle)
+TEST_P(FinestreMag, FinestraDAttesaMostraLArticoloEsploso)
 {
     Inserisci("Articoli", {{"Articolo", "KIT"},
                            {"Descrizione", "Kit di montaggio"},

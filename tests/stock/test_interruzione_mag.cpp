@@ -167,7 +167,7 @@ protected:
 // Killed in the removal, among the posted rows and around the serial copy,
 // then resumed as the recovery does, the movement ends exactly as an
 // uninterrupted re-posting leaves it.
-TEST_F(InterruzioneMag, KilledAndResumedEndsAsAnUninterruptedRun)
+TEST_F(InterruzioneMag, UccisaERipresaFinisceComeUnaCorsaIninterrotta)
 {
     const QString completa = Copia(QStringLiteral("completa.db"));
     ASSERT_TRUE(Esegui(completa));

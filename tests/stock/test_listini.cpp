@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_P(Listini, PriceFromCost)
+TEST_P(Listini, PrezzoDalCosto)
 {
     m_menu.parametri.insert("Mag.PercRicListClie", "0");
     EXPECT_TRUE(Aggiorna("A", "A"));      // the article's mark-up 10 %
@@ -51,7 +51,7 @@ TEST_P(Listini, PriceFromCost)
 
 // The period in force at the movement date takes the price; without one a
 // new period starts on that date and its neighbours are re-ended.
-TEST_P(Listini, PeriodsOfAList)
+TEST_P(Listini, PeriodiDiUnListino)
 {
     for (const QDate& inizio : {QDate(2024, 1, 1), QDate(2024, 7, 1)})
         Inserisci("ArtListini", {{"Articolo", "ART1"},
@@ -70,7 +70,7 @@ TEST_P(Listini, PeriodsOfAList)
 
 // A fixed start date that is missing fails the update alone: its writes are
 // undone, the user is told, and the caller's transaction goes on.
-TEST_P(Listini, FailureIsReportedAndUndone)
+TEST_P(Listini, FallimentoSegnalatoEAnnullato)
 {
     m_menu.parametri.insert("Mag.QualeDataLis", "D");
     {
@@ -88,7 +88,7 @@ TEST_P(Listini, FailureIsReportedAndUndone)
 }
 
 // A posted row naming its lists updates them from its unit cost.
-TEST_P(Listini, PostedRowUpdatesItsLists)
+TEST_P(Listini, RigaAggiornataAggiornaISuoiListini)
 {
     Testata(1, "CAR", Marzo);
     RigaApp(1, 1, "ART1", 4, 25, {{"ListDaAgg", "A"}, {"ListDaAggClie", "IV"}});
@@ -104,7 +104,7 @@ class ValoriScarico : public SuMagazzino {};
 // The unload value of a level-managed detail row is the quantity-weighted
 // mean of its level rows; a detail row of an article whose level group is an
 // empty text keeps its own.
-TEST_P(ValoriScarico, MeanOfTheLevelRows)
+TEST_P(ValoriScarico, MediaDelleRigheDiLivello)
 {
     Testata(1, "SCA", Marzo);
     const struct {
@@ -140,7 +140,7 @@ TEST_P(ValoriScarico, MeanOfTheLevelRows)
 
 // Level rows carry the effect of an article with levels, one summary row per
 // pair of levels; the detail row gets their unload values at the end.
-TEST_P(ValoriScarico, LevelRowsPostedPerLevel)
+TEST_P(ValoriScarico, RigheDiLivelloAggiornatePerLivello)
 {
     Testata(1, "CAR", Marzo);
     RigaApp(1, 1, "TG", 5, 10);
@@ -166,7 +166,7 @@ TEST_P(ValoriScarico, LevelRowsPostedPerLevel)
 // Opening values replace the opening quantity and value and move the
 // average of loads by the difference; replacing an opening value that
 // disagrees with the weighted average makes the average unreliable.
-TEST_P(ValoriScarico, OpeningValues)
+TEST_P(ValoriScarico, ValoriDiApertura)
 {
     ASSERT_EQ(Posta(1, "INV", Marzo, "ART1", 10, 3), 0);
     EXPECT_EQ(Riga("SELECT MedioPonderale, CMPValido FROM ArticoliCosti"), (QStringList{"3", "NULL"}));

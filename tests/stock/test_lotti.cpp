@@ -7,7 +7,7 @@ namespace {
 
 const IdentitaLotto L1{"ART1", "08", "01", "000002", "L1", 1};
 
-TEST(TipoOpeLotto, DecisionTable)
+TEST(TipoOpeLotto, TabellaDecisionale)
 {
     const struct {
         const char *tipoMov, *carScar, *segno, *causale, *elenco, *atteso;
@@ -22,7 +22,7 @@ TEST(TipoOpeLotto, DecisionTable)
             << c.tipoMov << c.carScar << c.segno << " " << c.causale << " in '" << c.elenco << "'";
 }
 
-TEST(ConfrontaLotti, KeepsOnlyTheLotsThatChanged)
+TEST(ConfrontaLotti, TieneSoloILottiCambiati)
 {
     const IdentitaLotto l2{"ART1", "08", "01", "000002", "L2", 1};
     const IdentitaLotto l3{"ART1", "08", "01", "000002", "L3", 1};
@@ -106,7 +106,7 @@ protected:
 
 // The balance of a lot per warehouse, with the document being processed
 // counted by its live rows and a row left out.
-TEST_P(Lotti, BalanceOverMovementsDdtsAndInvoices)
+TEST_P(Lotti, SaldoSuMovimentiDdtEFatture)
 {
     Storia();
     // DDT 3 is being edited: its live row (2) is replaced by its staged one (5).
@@ -139,7 +139,7 @@ TEST_P(Lotti, BalanceOverMovementsDdtsAndInvoices)
 }
 
 // Discarding a staged DDT edit recomputes the lots whose quantity changed.
-TEST_P(Lotti, DiscardedEditRecomputesChangedLots)
+TEST_P(Lotti, ModificaAbbandonataRicalcolaILottiCambiati)
 {
     Storia();
     Inserisci("Lotti", {{"Articolo", "ART1"},
@@ -176,7 +176,7 @@ TEST_P(Lotti, DiscardedEditRecomputesChangedLots)
 }
 
 // A balance that cannot be computed leaves the lot's state alone and is counted as not decided.
-TEST_P(Lotti, FailedBalanceKeepsTheState)
+TEST_P(Lotti, SaldoFallitoLasciaLoStato)
 {
     Storia();
     Ddt(5);
@@ -188,7 +188,7 @@ TEST_P(Lotti, FailedBalanceKeepsTheState)
     EXPECT_TRUE(m_msg->Ultimo().testo.startsWith("Errore(")) << m_msg->Ultimo().testo.toStdString();
 }
 
-TEST_P(Lotti, PlacesOfALot)
+TEST_P(Lotti, LuoghiDiUnLotto)
 {
     m_menu.parametri.insert("Mag.GruppoProd", "09");
     m_menu.parametri.insert("Mag.MastroProd", "02");
@@ -215,7 +215,7 @@ TEST_P(Lotti, PlacesOfALot)
 
 // Copying a row's lots: a lot already in the destination is reported and
 // skipped, the others are copied, and the caller's transaction goes on.
-TEST_P(Lotti, CopyOfARowsLots)
+TEST_P(Lotti, CopiaDeiLottiDiUnaRiga)
 {
     Inserisci("DdtDett", {{"Anno", 2024}, {"NumRif", 7}, {"RigDet", 1}, {"RigLiv", 3}, {"TotLotti", 2.0}});
     RigaLotto("DdtRintraccia", 7, 3, "S", 2);

@@ -69,7 +69,7 @@ protected:
     FrmScAnTenVen* form = nullptr;
 };
 
-TEST_F(FrmScAnTenVenTest, OpensWithEveryTableTickedAndTheStoredFolder)
+TEST_F(FrmScAnTenVenTest, SiApreConOgniTabellaSpuntataELaCartellaMemorizzata)
 {
     EXPECT_EQ(form->oiLoadOk(), 1);
     EXPECT_EQ(form->HelpContextID, 31860);
@@ -87,7 +87,7 @@ TEST_F(FrmScAnTenVenTest, OpensWithEveryTableTickedAndTheStoredFolder)
     EXPECT_EQ(static_cast<QFileSystemModel*>(cartelle->model())->filePath(cartelle->currentIndex()), cartella.path());
 }
 
-TEST_F(FrmScAnTenVenTest, DownloadsTheTickedTablesAndStaysOpen)
+TEST_F(FrmScAnTenVenTest, ScaricaLeTabelleSpuntateERestaAperto)
 {
     Apri();
     Scrivi(10, QStringLiteral("7"));
@@ -102,7 +102,7 @@ TEST_F(FrmScAnTenVenTest, DownloadsTheTickedTablesAndStaysOpen)
     EXPECT_TRUE(chiuse.isEmpty());
 }
 
-TEST_F(FrmScAnTenVenTest, ANewFolderIsKeptInTheIniFile)
+TEST_F(FrmScAnTenVenTest, NuovaCartellaConservataNelFileIni)
 {
     Apri();
     QTemporaryDir altra;
@@ -111,7 +111,7 @@ TEST_F(FrmScAnTenVenTest, ANewFolderIsKeptInTheIniFile)
     EXPECT_EQ(letto.value(QStringLiteral("Scarico Mov Tent Vend/NomeFile")).toString(), altra.path());
 }
 
-TEST_F(FrmScAnTenVenTest, AFieldInErrorStopsTheRunWithDatoErrato)
+TEST_F(FrmScAnTenVenTest, CampoInErroreFermaLaCorsaConDatoErrato)
 {
     Apri();
     Scrivi(10, QStringLiteral("7"));

@@ -81,7 +81,7 @@ protected:
     QTemporaryDir m_cartella;
 };
 
-TEST_P(ProvaTentataVendita, EveryTickedTableIsWrittenByteForByte)
+TEST_P(ProvaTentataVendita, OgniTabellaSpuntataScrittaByteAByte)
 {
     MessaggiScriptati msg;
     EXPECT_TRUE(Esegui(Tutto()));
@@ -97,7 +97,7 @@ TEST_P(ProvaTentataVendita, EveryTickedTableIsWrittenByteForByte)
     EXPECT_EQ(fine.count(QStringLiteral("\r\n")), 2);
 }
 
-TEST_P(ProvaTentataVendita, AgentCodeIsCheckedTrimmedAndPaddedForTheFileNames)
+TEST_P(ProvaTentataVendita, CodiceAgenteControllatoSenzaSpaziEConZeriPerINomiDeiFile)
 {
     struct Caso {
         QString agente;
@@ -132,7 +132,7 @@ TEST_P(ProvaTentataVendita, AgentCodeIsCheckedTrimmedAndPaddedForTheFileNames)
     EXPECT_EQ(msg.Ultimo().testo, "ATTENZIONE - Occorre selezionare almeno una tabella da scaricare");
 }
 
-TEST_P(ProvaTentataVendita, CodeTablesAloneReadEveryCustomerAndArticle)
+TEST_P(ProvaTentataVendita, LeSoleTabelleDeiCodiciLeggonoOgniClienteEArticolo)
 {
     MessaggiScriptati msg;
     SelezioneTentataVendita selezione = Tutto();
@@ -145,7 +145,7 @@ TEST_P(ProvaTentataVendita, CodeTablesAloneReadEveryCustomerAndArticle)
     EXPECT_EQ(msg.Ultimo().testo, "Elaborazione terminata");
 }
 
-TEST_P(ProvaTentataVendita, AnAgentWithoutSpecialPricesOrGroupDiscountsStillGetsItsPricesAndCodeTables)
+TEST_P(ProvaTentataVendita, AgenteSenzaPrezziParticolariOScontiDiGruppoRiceveComunquePrezziETabelleDeiCodici)
 {
     Prova().Applica(QStringLiteral("DELETE FROM Sconti"));
     MessaggiScriptati msg;
@@ -157,7 +157,7 @@ TEST_P(ProvaTentataVendita, AnAgentWithoutSpecialPricesOrGroupDiscountsStillGets
     EXPECT_TRUE(testi.contains("Non ci sono Sconti Cliente/Gruppo-SGruppo"));
 }
 
-TEST_P(ProvaTentataVendita, AnAgentWithoutCustomersEndsTheChainWithoutFiles)
+TEST_P(ProvaTentataVendita, AgenteSenzaClientiChiudeLaCatenaSenzaFile)
 {
     MessaggiScriptati msg;
     EXPECT_TRUE(Esegui(Tutto("9")));
@@ -165,7 +165,7 @@ TEST_P(ProvaTentataVendita, AnAgentWithoutCustomersEndsTheChainWithoutFiles)
     EXPECT_EQ(msg.Testi(), QStringList({"Non ci sono Clienti dati da estrarre", "Elaborazione terminata"}));
 }
 
-TEST_P(ProvaTentataVendita, AFailingDownloadKeepsThePreviousVersionOfItsFile)
+TEST_P(ProvaTentataVendita, ScaricoFallitoTieneLaVersionePrecedenteDelSuoFile)
 {
     ScriviFileProva(File("ANAPRO.007"), "precedente\r\n");
     Prova().Applica(QStringLiteral("DROP TABLE ArtGruppi"));
