@@ -3,7 +3,7 @@
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
-#include "jobs/exports/vansales/frmscantenven.h"
+#include "jobs/exports/vansales/dialogs/frmscantenven.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
