@@ -24,6 +24,7 @@
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/messaggiconsole.h"
 #include "tools/demogen/magazzinodemo.h"
 
@@ -34,6 +35,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -300,9 +302,8 @@ int main(int argc, char** argv)
         const QString file = cartella.filePath(QStringLiteral("motore.db"));
         QFile::copy(base, file);
         DbAzienda db;
-        gsNomeConn = db.ApriConnessione(file);
-        ggDb = &db;
-        UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+        const QString connMotore = db.ApriConnessione(file);
+        std::optional<AziendaInstallata> installata(std::in_place, db, connMotore);
         QElapsedTimer t;
         t.start();
         for (long n = 1; n <= movimenti; ++n) {
@@ -344,13 +345,13 @@ int main(int argc, char** argv)
         const QString sql = SqlSaldoLotto(QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString());
         double totale = 0;
         for (int i = 0; i < saldi; ++i) {
-            QSqlQuery q(db.Database(gsNomeConn));
+            QSqlQuery q(db.Database(connMotore));
             q.exec(sql);
             while (q.next()) totale += q.value(1).toDouble() - q.value(2).toDouble();
         }
         const qint64 nudoSaldi = t.elapsed();
-        ggDb = nullptr;
-        db.ChiudiConnessione(gsNomeConn);
+        installata.reset();
+        db.ChiudiConnessione(connMotore);
         // The plain statements.
         const QString fileNudo = cartella.filePath(QStringLiteral("nudo.db"));
         QFile::copy(base, fileNudo);
