@@ -3,6 +3,7 @@
 #include "frame/files/tracciato.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -69,6 +70,29 @@ TEST(Tracciato, BloccoDiSlot)
     EXPECT_EQ(r.Risultato(), QByteArray("ab    X"));
     RecordFisso lungo(riga);
     EXPECT_THROW(lungo.Byte("abcdefg"), ErroreDato);
+}
+
+TEST(Tracciato, CampiCheIlTracciatoRiempieDaSe)
+{
+    // The record type, the reserved stretches and the constants are written
+    // where they stand, the trailing ones too, without being given a value.
+    const TracciatoFisso riga{CampoFisso::Costante("D30"),
+                              CampoFisso::Codice(QStringLiteral("Conto"), 4),
+                              CampoFisso::Zeri(3),
+                              CampoFisso::Costante("S"),
+                              CampoFisso::Numero(QStringLiteral("NumDoc"), 4),
+                              CampoFisso::Testo(QStringLiteral("RagSoc"), 5),
+                              CampoFisso::Spazi(3)};
+    EXPECT_EQ(riga.Larghezza(), 23);
+    RecordFisso r(riga);
+    r << QStringLiteral("12") << QStringLiteral("7") << QStringLiteral("Bianchi");
+    EXPECT_EQ(r.Risultato(), QByteArray("D3012  000S0007Bianc   "));
+    RecordFisso oltre(riga);
+    oltre << QString() << QString() << QString();
+    EXPECT_THROW(oltre << QString(), std::logic_error);
+    RecordFisso corto(riga);
+    corto << QString();
+    EXPECT_THROW(corto.Risultato(), std::logic_error);
 }
 
 TEST(RigaDelimitata, SeparatoriFineRigaEVirgolette)
