@@ -106,6 +106,9 @@ TEST(RigaDelimitata, SeparatoriFineRigaEVirgolette)
     EXPECT_EQ(r.Chiudi(Chiusura::SeparatoreFinale), QByteArray("D\t0105\triga 1\xE7\xA7riga 2\t\r\n"));
     EXPECT_EQ(r.Chiudi(Chiusura::SenzaSeparatore), QByteArray("D\t0105\triga 1\xE7\xA7riga 2\r\n"));
     EXPECT_THROW(r.Codice(QStringLiteral("01\n05"), QStringLiteral("Conto")), ErroreDato);
+    r.Reimposta();
+    EXPECT_EQ(r.Fisso(QStringLiteral("A")).Vuoti(2).Fisso(QStringLiteral("B")).Chiudi(Chiusura::SenzaSeparatore),
+              QByteArray("A\t\t\tB\r\n"));
 
     FormatoDelimitato csv;
     csv.separatore = ';';
