@@ -196,51 +196,45 @@ private:
         const QString articolo = L(r.articolo, TipoTesto);
         const double q = segno * r.qta;
         const double v = segno * r.valore;
-        if (m_db.Execute(
-                m_conn, QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + %1, ValCarico = ValCarico + %2 "
-                                       "WHERE Anno = %3 AND Magazzino = '01' AND Articolo = %4")
-                                .arg(L(q, TipoDouble), L(v, TipoDouble))
-                                .arg(kAnno)
-                                .arg(articolo)
-                            + livelli)
-            == 0)
-            Esegui(m_db, m_conn,
-                   QStringLiteral(
-                       "INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaCarico, ValCarico) "
-                       "VALUES (%1, '01', %2, %3, %4, %5, %6)")
-                       .arg(kAnno)
-                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble),
-                            L(v, TipoDouble)));
-        if (m_db.Execute(m_conn,
-                         QStringLiteral(
-                             "UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + %1, ValAcquisti = ValAcquisti + %2 "
-                             "WHERE Anno = %3 AND Articolo = %4")
-                                 .arg(L(q, TipoDouble), L(v, TipoDouble))
-                                 .arg(kAnno)
-                                 .arg(articolo)
-                             + livelli)
-            == 0)
-            Esegui(m_db, m_conn,
-                   QStringLiteral(
-                       "INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, QtaAcquisti, ValAcquisti) "
-                       "VALUES (%1, %2, %3, %4, %5, %6)")
-                       .arg(kAnno)
-                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble),
-                            L(v, TipoDouble)));
-        if (segno > 0
-            && m_db.Execute(
-                   m_conn,
-                   QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = %1 WHERE Articolo = %2 AND GruppoFor = '08' "
-                                  "AND MastroFor = '01' AND ContoFor = '000002'")
-                           .arg(L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble), articolo)
-                       + livelli)
-                   == 0)
-            Esegui(m_db, m_conn,
-                   QStringLiteral("INSERT INTO ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, MastroFor, "
-                                  "ContoFor, CostoUltimo) "
-                                  "VALUES (%1, %2, %3, '08', '01', '000002', %4)")
-                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto),
-                            L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble)));
+        const QString valori =
+            QStringLiteral("%1, %2, %3").arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto));
+        AggiornaOInserisci(
+            QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + %1, ValCarico = ValCarico + %2 "
+                           "WHERE Anno = %3 AND Magazzino = '01' AND Articolo = %4")
+                    .arg(L(q, TipoDouble), L(v, TipoDouble))
+                    .arg(kAnno)
+                    .arg(articolo)
+                + livelli,
+            QStringLiteral("INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, "
+                           "QtaCarico, ValCarico) VALUES (%1, '01', %2, %3, %4)")
+                .arg(kAnno)
+                .arg(valori, L(q, TipoDouble), L(v, TipoDouble)));
+        AggiornaOInserisci(QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + %1, ValAcquisti = "
+                                          "ValAcquisti + %2 WHERE Anno = %3 AND Articolo = %4")
+                                   .arg(L(q, TipoDouble), L(v, TipoDouble))
+                                   .arg(kAnno)
+                                   .arg(articolo)
+                               + livelli,
+                           QStringLiteral("INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, QtaAcquisti, "
+                                          "ValAcquisti) VALUES (%1, %2, %3, %4)")
+                               .arg(kAnno)
+                               .arg(valori, L(q, TipoDouble), L(v, TipoDouble)));
+        if (segno > 0) {
+            const QString costo = L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble);
+            AggiornaOInserisci(QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = %1 WHERE Articolo = %2 AND "
+                                              "GruppoFor = '08' AND MastroFor = '01' AND ContoFor = '000002'")
+                                       .arg(costo, articolo)
+                                   + livelli,
+                               QStringLiteral("INSERT INTO ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, "
+                                              "MastroFor, ContoFor, CostoUltimo) VALUES (%1, '08', '01', '000002', %2)")
+                                   .arg(valori, costo));
+        }
+    }
+
+    // The update; when it touched no row, the insert.
+    void AggiornaOInserisci(const QString& aggiorna, const QString& inserisci)
+    {
+        if (m_db.Execute(m_conn, aggiorna) == 0) Esegui(m_db, m_conn, inserisci);
     }
 
     DbAzienda& m_db;
