@@ -210,19 +210,13 @@ QString SeUguale(const QString& valore, const char* codice, const char* si, cons
 QByteArray Cliente(const ClienteZucchetti& c)
 {
     const NomeCliente n = Nome(c);
-    RecordFisso nome(n.intero ? NomeIntero() : NomeDiviso());
-    if (n.intero) {
-        nome << n.nome;
-    } else {
-        nome << n.cognome << n.primoNome;
-    }
     RecordFisso d10(D10());
-    d10.Byte(nome.Risultato()) << (c.codFisc.size() == 16 ? c.codFisc : QString())
-                               << (!c.ceeAssente && !Uguale(c.cee, "N") ? QStringLiteral("001") : QStringLiteral("002"))
-                               << (Italia(c.stato) ? QStringLiteral("001") : QStringLiteral("003"))
-                               << (n.intero ? QStringLiteral("PER") : QStringLiteral("SOC"))
-                               << ContoConTrattini(c.gruppo, c.mastro, c.conto)
-                               << SeUguale(c.operazRilev, "E", "001", "");
+    d10.Byte(BloccoNome(n, NomeIntero(), NomeDiviso()))
+        << (c.codFisc.size() == 16 ? c.codFisc : QString())
+        << (!c.ceeAssente && !Uguale(c.cee, "N") ? QStringLiteral("001") : QStringLiteral("002"))
+        << (Italia(c.stato) ? QStringLiteral("001") : QStringLiteral("003"))
+        << (n.intero ? QStringLiteral("PER") : QStringLiteral("SOC")) << ContoConTrattini(c.gruppo, c.mastro, c.conto)
+        << SeUguale(c.operazRilev, "E", "001", "");
 
     const bool persona = !c.statoGiuridAssente && Uguale(c.statoGiurid, "F");
     RecordFisso d11(D11());

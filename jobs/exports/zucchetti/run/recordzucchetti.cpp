@@ -192,16 +192,11 @@ QByteArray Identificativo(bool partitaIva, const QString& valore)
 QByteArray Cliente(const ClienteZucchetti& c)
 {
     const NomeCliente n = Nome(c);
-    RecordFisso nome(n.intero ? NomeIntero() : NomeDiviso());
-    if (n.intero) {
-        nome << n.nome;
-    } else {
-        nome << n.cognome << n.primoNome;
-    }
     RecordFisso d10(D10());
-    d10.Byte(nome.Risultato()) << (c.codFisc.size() == 16 ? c.codFisc : QString())
-                               << (!c.ceeAssente && !Uguale(c.cee, "N") ? QStringLiteral("S") : QString())
-                               << (n.intero ? QStringLiteral("S") : QString());
+    d10.Byte(BloccoNome(n, NomeIntero(), NomeDiviso()))
+        << (c.codFisc.size() == 16 ? c.codFisc : QString())
+        << (!c.ceeAssente && !Uguale(c.cee, "N") ? QStringLiteral("S") : QString())
+        << (n.intero ? QStringLiteral("S") : QString());
 
     const bool societa = !c.statoGiuridAssente && Uguale(c.statoGiurid, "G");
     RecordFisso d11(D11());
