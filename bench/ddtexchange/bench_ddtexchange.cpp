@@ -30,6 +30,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -369,10 +370,8 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
     const QString conn = db.ApriConnessione(base);
     MenuProva menu;
     menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("1"));
-    ggDb = &db;
-    gsNomeConn = conn;
+    const AziendaInstallata azienda(db, conn);
     ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
     PrimoPulsante conferma;
     ImpostaServizioMessaggi(&conferma);
     const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), &menu};
@@ -408,7 +407,6 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
     std::printf("ms=%lld kb=%ld ok=%d righe=%s\n", static_cast<long long>(ms), uso.ru_maxrss, riuscito ? 1 : 0,
                 qPrintable(Conteggi(db, conn).replace(u' ', u',')));
     ImpostaServizioMessaggi(nullptr);
-    ggDb = nullptr;
     ggMenuClient = nullptr;
     db.ChiudiConnessione(conn);
     return 0;

@@ -25,8 +25,8 @@
 #include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tools/demogen/aggiornamentodemo.h"
@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -60,20 +61,19 @@ struct Azienda {
     DbAzienda db;
     QString conn;
     MenuProva menu;
+    std::optional<AziendaInstallata> installata;
     explicit Azienda(const QString& file)
     {
         conn = db.ApriConnessione(file);
         menu.utente = QLatin1String(UtenteAggiornamento);
         menu.parametri.insert(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"), QStringLiteral("S"));
-        ggDb = &db;
-        gsNomeConn = conn;
+        installata.emplace(db, conn);
         ggMenuClient = &menu;
-        UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     }
     ~Azienda()
     {
-        ggDb = nullptr;
         ggMenuClient = nullptr;
+        installata.reset();
         db.ChiudiConnessione(conn);
     }
     ContestoAzienda Contesto() { return {&db, conn, Dialetto::Sqlite, &menu}; }

@@ -5,7 +5,6 @@
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,18 +22,16 @@ AziendaMisurata::AziendaMisurata(const QString& base) : m_conn(m_db.ApriConnessi
 {
     m_menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("1"));
     m_menu.parametri.insert(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
-    ggDb = &m_db;
-    gsNomeConn = m_conn;
+    m_installata.emplace(m_db, m_conn);
     ggMenuClient = &m_menu;
-    UtilComuni::ImpostaDialetto(m_db.DialettoConn(m_conn));
     ImpostaServizioMessaggi(&m_messaggi);
 }
 
 AziendaMisurata::~AziendaMisurata()
 {
     ImpostaServizioMessaggi(nullptr);
-    ggDb = nullptr;
     ggMenuClient = nullptr;
+    m_installata.reset();
     m_db.ChiudiConnessione(m_conn);
 }
 

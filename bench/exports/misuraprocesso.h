@@ -2,6 +2,7 @@
 
 #include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class AziendaBench;
 
@@ -43,6 +45,7 @@ private:
     QString m_conn;
     MenuProva m_menu;
     PrimoPulsante m_messaggi;
+    std::optional<AziendaInstallata> m_installata;
 };
 
 // The main of such a benchmark. Called as "--misura <company> <argomenti...>"

@@ -11,8 +11,8 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/globali.h"
 #include "platform/data/dbazienda.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 
 #include <QCoreApplication>
@@ -110,10 +110,8 @@ int main(int argc, char** argv)
     menu.parametri = {{QStringLiteral("CauCon.GruppoVen"), QStringLiteral("04")},
                       {QStringLiteral("CauCon.MastroVen"), QStringLiteral("01")},
                       {QStringLiteral("CauCon.ContoVen"), QStringLiteral("000001")}};
-    ggDb = &db;
-    gsNomeConn = conn;
+    const AziendaInstallata installata(db, conn);
     ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
 
     orologio.restart();
     const qint64 valori = QueryPiane(sql, fatture);

@@ -20,6 +20,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tools/demogen/transitodemo.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -53,13 +55,11 @@ struct Copia {
         QFile::remove(file);
         QFile::copy(base, file);
         conn = db.ApriConnessione(file);
-        ggDb = &db;
-        gsNomeConn = conn;
-        UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
+        installata.emplace(db, conn);
     }
     ~Copia()
     {
-        ggDb = nullptr;
+        installata.reset();
         db.ChiudiConnessione(conn);
         QFile::remove(m_file);
     }
@@ -91,6 +91,7 @@ struct Copia {
     DbAzienda db;
     QString conn;
     QString m_file;
+    std::optional<AziendaInstallata> installata;
 };
 
 // "(columns) SELECT columns" of a table, with %1 standing for NumReg in the SELECT.

@@ -3,7 +3,6 @@
 #include "bench/footer/aziendabench.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 
 #include <QFile>
@@ -83,16 +82,14 @@ CopiaAziendaBench::CopiaAziendaBench(const QString& base)
     conn = db.ApriConnessione(file);
     Parametri(menu);
     giDecImportiDitta = 2;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
-    ggDb = &db;
-    gsNomeConn = conn;
+    installata.emplace(db, conn);
     ggMenuClient = &menu;
 }
 
 CopiaAziendaBench::~CopiaAziendaBench()
 {
-    ggDb = nullptr;
     ggMenuClient = nullptr;
+    installata.reset();
     db.ChiudiConnessione(conn);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/data/dbazienda.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 // The posting benchmarks' company: the footer benchmark's invoices of 2024
 // (10 article rows and 2 expenses each) with the causals, accounts and
@@ -25,6 +27,7 @@ struct CopiaAziendaBench {
     DbAzienda db;
     QString conn;
     MenuProva menu;
+    std::optional<AziendaInstallata> installata;
 };
 
 // The peak memory of the process so far, in MB.

@@ -13,7 +13,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -42,15 +42,14 @@ qint64 SuCopia(AziendaBench& azienda, const QString& nome, MenuProva& menu,
     {
         DbAzienda db;
         const QString conn = db.ApriConnessione(copia);
-        ggDb = &db;
-        gsNomeConn = conn;
-        ggMenuClient = &menu;
-        UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
-        QElapsedTimer tempo;
-        tempo.start();
-        lavoro(db, conn);
-        ms = tempo.elapsed();
-        ggDb = nullptr;
+        {
+            const AziendaInstallata installata(db, conn);
+            ggMenuClient = &menu;
+            QElapsedTimer tempo;
+            tempo.start();
+            lavoro(db, conn);
+            ms = tempo.elapsed();
+        }
         db.ChiudiConnessione(conn);
     }
     azienda.Rilascia(nome);

@@ -24,6 +24,7 @@
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/messaggiconsole.h"
 #include "tools/demogen/magazzinodemo.h"
 
@@ -34,6 +35,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -194,51 +196,45 @@ private:
         const QString articolo = L(r.articolo, TipoTesto);
         const double q = segno * r.qta;
         const double v = segno * r.valore;
-        if (m_db.Execute(
-                m_conn, QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + %1, ValCarico = ValCarico + %2 "
-                                       "WHERE Anno = %3 AND Magazzino = '01' AND Articolo = %4")
-                                .arg(L(q, TipoDouble), L(v, TipoDouble))
-                                .arg(kAnno)
-                                .arg(articolo)
-                            + livelli)
-            == 0)
-            Esegui(m_db, m_conn,
-                   QStringLiteral(
-                       "INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaCarico, ValCarico) "
-                       "VALUES (%1, '01', %2, %3, %4, %5, %6)")
-                       .arg(kAnno)
-                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble),
-                            L(v, TipoDouble)));
-        if (m_db.Execute(m_conn,
-                         QStringLiteral(
-                             "UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + %1, ValAcquisti = ValAcquisti + %2 "
-                             "WHERE Anno = %3 AND Articolo = %4")
-                                 .arg(L(q, TipoDouble), L(v, TipoDouble))
-                                 .arg(kAnno)
-                                 .arg(articolo)
-                             + livelli)
-            == 0)
-            Esegui(m_db, m_conn,
-                   QStringLiteral(
-                       "INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, QtaAcquisti, ValAcquisti) "
-                       "VALUES (%1, %2, %3, %4, %5, %6)")
-                       .arg(kAnno)
-                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto), L(q, TipoDouble),
-                            L(v, TipoDouble)));
-        if (segno > 0
-            && m_db.Execute(
-                   m_conn,
-                   QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = %1 WHERE Articolo = %2 AND GruppoFor = '08' "
-                                  "AND MastroFor = '01' AND ContoFor = '000002'")
-                           .arg(L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble), articolo)
-                       + livelli)
-                   == 0)
-            Esegui(m_db, m_conn,
-                   QStringLiteral("INSERT INTO ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, MastroFor, "
-                                  "ContoFor, CostoUltimo) "
-                                  "VALUES (%1, %2, %3, '08', '01', '000002', %4)")
-                       .arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto),
-                            L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble)));
+        const QString valori =
+            QStringLiteral("%1, %2, %3").arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto));
+        AggiornaOInserisci(
+            QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + %1, ValCarico = ValCarico + %2 "
+                           "WHERE Anno = %3 AND Magazzino = '01' AND Articolo = %4")
+                    .arg(L(q, TipoDouble), L(v, TipoDouble))
+                    .arg(kAnno)
+                    .arg(articolo)
+                + livelli,
+            QStringLiteral("INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, "
+                           "QtaCarico, ValCarico) VALUES (%1, '01', %2, %3, %4)")
+                .arg(kAnno)
+                .arg(valori, L(q, TipoDouble), L(v, TipoDouble)));
+        AggiornaOInserisci(QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + %1, ValAcquisti = "
+                                          "ValAcquisti + %2 WHERE Anno = %3 AND Articolo = %4")
+                                   .arg(L(q, TipoDouble), L(v, TipoDouble))
+                                   .arg(kAnno)
+                                   .arg(articolo)
+                               + livelli,
+                           QStringLiteral("INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, QtaAcquisti, "
+                                          "ValAcquisti) VALUES (%1, %2, %3, %4)")
+                               .arg(kAnno)
+                               .arg(valori, L(q, TipoDouble), L(v, TipoDouble)));
+        if (segno > 0) {
+            const QString costo = L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble);
+            AggiornaOInserisci(QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = %1 WHERE Articolo = %2 AND "
+                                              "GruppoFor = '08' AND MastroFor = '01' AND ContoFor = '000002'")
+                                       .arg(costo, articolo)
+                                   + livelli,
+                               QStringLiteral("INSERT INTO ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, "
+                                              "MastroFor, ContoFor, CostoUltimo) VALUES (%1, '08', '01', '000002', %2)")
+                                   .arg(valori, costo));
+        }
+    }
+
+    // The update; when it touched no row, the insert.
+    void AggiornaOInserisci(const QString& aggiorna, const QString& inserisci)
+    {
+        if (m_db.Execute(m_conn, aggiorna) == 0) Esegui(m_db, m_conn, inserisci);
     }
 
     DbAzienda& m_db;
@@ -300,9 +296,8 @@ int main(int argc, char** argv)
         const QString file = cartella.filePath(QStringLiteral("motore.db"));
         QFile::copy(base, file);
         DbAzienda db;
-        gsNomeConn = db.ApriConnessione(file);
-        ggDb = &db;
-        UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+        const QString connMotore = db.ApriConnessione(file);
+        std::optional<AziendaInstallata> installata(std::in_place, db, connMotore);
         QElapsedTimer t;
         t.start();
         for (long n = 1; n <= movimenti; ++n) {
@@ -344,13 +339,13 @@ int main(int argc, char** argv)
         const QString sql = SqlSaldoLotto(QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString());
         double totale = 0;
         for (int i = 0; i < saldi; ++i) {
-            QSqlQuery q(db.Database(gsNomeConn));
+            QSqlQuery q(db.Database(connMotore));
             q.exec(sql);
             while (q.next()) totale += q.value(1).toDouble() - q.value(2).toDouble();
         }
         const qint64 nudoSaldi = t.elapsed();
-        ggDb = nullptr;
-        db.ChiudiConnessione(gsNomeConn);
+        installata.reset();
+        db.ChiudiConnessione(connMotore);
         // The plain statements.
         const QString fileNudo = cartella.filePath(QStringLiteral("nudo.db"));
         QFile::copy(base, fileNudo);

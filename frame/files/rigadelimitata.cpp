@@ -42,6 +42,12 @@ RigaDelimitata& RigaDelimitata::Fisso(const QString& valore)
     return *this;
 }
 
+RigaDelimitata& RigaDelimitata::Vuoti(int numero)
+{
+    for (int campo = 0; campo < numero; ++campo) aggiungi(QString(), QString());
+    return *this;
+}
+
 QByteArray RigaDelimitata::Chiudi(Chiusura chiusura) const
 {
     QByteArray riga = m_byte;

@@ -30,6 +30,8 @@ public:
     RigaDelimitata& Testo(const QString& valore, const QString& campo);
     // Fields that need no check (constants of the layout, numbers the program formatted).
     RigaDelimitata& Fisso(const QString& valore);
+    // `numero` fields without a value.
+    RigaDelimitata& Vuoti(int numero);
 
     int Campi() const { return m_campi; }
     // The line with its ending; the builder may be used again after Reimposta().

@@ -6,6 +6,43 @@
 #include <algorithm>
 #include <stdexcept>
 
+CampoFisso CampoFisso::Codice(QString nome, int larghezza)
+{
+    return CampoFisso(std::move(nome), larghezza);
+}
+
+CampoFisso CampoFisso::Testo(QString nome, int larghezza)
+{
+    return CampoFisso(std::move(nome), larghezza, Lato::Sinistra, ' ', Taglio::Tronca, Contenuto::Descrittivo);
+}
+
+CampoFisso CampoFisso::Numero(QString nome, int larghezza, char riempimento)
+{
+    return CampoFisso(std::move(nome), larghezza, Lato::Destra, riempimento);
+}
+
+CampoFisso CampoFisso::Costante(const char* testo)
+{
+    const QByteArray byte(testo);
+    CampoFisso campo(QString::fromLatin1(byte), static_cast<int>(byte.size()));
+    campo.fisso = byte;
+    return campo;
+}
+
+CampoFisso CampoFisso::Spazi(int larghezza)
+{
+    CampoFisso campo(QStringLiteral("riservato"), larghezza);
+    campo.fisso = QByteArray(larghezza, ' ');
+    return campo;
+}
+
+CampoFisso CampoFisso::Zeri(int larghezza)
+{
+    CampoFisso campo(QStringLiteral("riservato"), larghezza, Lato::Destra, '0');
+    campo.fisso = QByteArray(larghezza, '0');
+    return campo;
+}
+
 TracciatoFisso::TracciatoFisso(std::initializer_list<CampoFisso> campi) : TracciatoFisso(QList<CampoFisso>(campi)) {}
 
 TracciatoFisso::TracciatoFisso(QList<CampoFisso> campi) : m_campi(std::move(campi))
@@ -58,8 +95,17 @@ RecordFisso::RecordFisso(const TracciatoFisso& tracciato) : m_tracciato(tracciat
     m_byte.reserve(tracciato.Larghezza());
 }
 
+void RecordFisso::scriviFissi()
+{
+    const QList<CampoFisso>& campi = m_tracciato.Campi();
+    while (m_campo < campi.size() && campi.at(m_campo).fisso) {
+        m_byte += *campi.at(m_campo++).fisso;
+    }
+}
+
 const CampoFisso& RecordFisso::prossimo()
 {
+    scriviFissi();
     if (m_campo >= m_tracciato.Campi().size()) throw std::logic_error("record fisso: campi oltre il tracciato");
     return m_tracciato.Campi().at(m_campo++);
 }
@@ -81,8 +127,9 @@ RecordFisso& RecordFisso::Byte(const QByteArray& bytes)
     return *this;
 }
 
-QByteArray RecordFisso::Risultato() const
+QByteArray RecordFisso::Risultato()
 {
+    scriviFissi();
     if (m_campo != m_tracciato.Campi().size()) throw std::logic_error("record fisso: campi mancanti");
     return m_byte;
 }

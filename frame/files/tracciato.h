@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
 // What a field may hold. A code (account, translation code, number, amount,
 // date) is a data error when it holds a TAB, CR or LF; a descriptive text
@@ -41,6 +42,21 @@ struct CampoFisso {
     Contenuto contenuto = Contenuto::Codice;
     // Added to the reason of an over-long value ("accorciare CodTrascodifica").
     QString suggerimento;
+    // The bytes of a field that the layout fills by itself (a record type, a
+    // reserved stretch): a record writes them without being given a value.
+    std::optional<QByteArray> fisso;
+
+    // The common kinds of field: a code on the left, refused when longer; a
+    // name, address or description on the left, cut when longer; a number on
+    // the right with zeros (or `riempimento`) before it, refused when longer.
+    static CampoFisso Codice(QString nome, int larghezza);
+    static CampoFisso Testo(QString nome, int larghezza);
+    static CampoFisso Numero(QString nome, int larghezza, char riempimento = '0');
+    // Fields the layout fills: a constant text, as wide as it is; a reserved
+    // stretch of blanks or of zeros.
+    static CampoFisso Costante(const char* testo);
+    static CampoFisso Spazi(int larghezza);
+    static CampoFisso Zeri(int larghezza);
 };
 
 // A fixed-width record layout: its fields in order. Positions count from 1.
@@ -70,8 +86,9 @@ QString TestoPerFile(const QString& valore, Contenuto contenuto, const QString& 
 // Throws ErroreDato.
 QByteArray ValoreFisso(const QString& valore, const CampoFisso& campo);
 
-// Builds one fixed-width record field by field, in the layout's order.
-// Throws ErroreDato at the first value the record cannot carry.
+// Builds one fixed-width record field by field, in the layout's order; the
+// fields the layout fills by itself are written as they come, without being
+// given. Throws ErroreDato at the first value the record cannot carry.
 class RecordFisso {
 public:
     explicit RecordFisso(const TracciatoFisso& tracciato);
@@ -83,10 +100,11 @@ public:
     RecordFisso& Byte(const QByteArray& bytes);
 
     // The record: exactly the layout's width. Every field must have been given.
-    QByteArray Risultato() const;
+    QByteArray Risultato();
 
 private:
     const CampoFisso& prossimo();
+    void scriviFissi();
 
     const TracciatoFisso& m_tracciato;
     QByteArray m_byte;

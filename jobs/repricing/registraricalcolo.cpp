@@ -1,7 +1,7 @@
 #include "jobs/repricing/registraricalcolo.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/repricing/frmricalcprezddtfat.h"
+#include "jobs/repricing/dialogs/frmricalcprezddtfat.h"
 
 void RegistraRicalcoloPrezzi()
 {

@@ -3,6 +3,7 @@
 #include "frame/files/tracciato.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -71,6 +72,29 @@ TEST(Tracciato, BloccoDiSlot)
     EXPECT_THROW(lungo.Byte("abcdefg"), ErroreDato);
 }
 
+TEST(Tracciato, CampiCheIlTracciatoRiempieDaSe)
+{
+    // The record type, the reserved stretches and the constants are written
+    // where they stand, the trailing ones too, without being given a value.
+    const TracciatoFisso riga{CampoFisso::Costante("D30"),
+                              CampoFisso::Codice(QStringLiteral("Conto"), 4),
+                              CampoFisso::Zeri(3),
+                              CampoFisso::Costante("S"),
+                              CampoFisso::Numero(QStringLiteral("NumDoc"), 4),
+                              CampoFisso::Testo(QStringLiteral("RagSoc"), 5),
+                              CampoFisso::Spazi(3)};
+    EXPECT_EQ(riga.Larghezza(), 23);
+    RecordFisso r(riga);
+    r << QStringLiteral("12") << QStringLiteral("7") << QStringLiteral("Bianchi");
+    EXPECT_EQ(r.Risultato(), QByteArray("D3012  000S0007Bianc   "));
+    RecordFisso oltre(riga);
+    oltre << QString() << QString() << QString();
+    EXPECT_THROW(oltre << QString(), std::logic_error);
+    RecordFisso corto(riga);
+    corto << QString();
+    EXPECT_THROW(corto.Risultato(), std::logic_error);
+}
+
 TEST(RigaDelimitata, SeparatoriFineRigaEVirgolette)
 {
     FormatoDelimitato tab;
@@ -82,6 +106,9 @@ TEST(RigaDelimitata, SeparatoriFineRigaEVirgolette)
     EXPECT_EQ(r.Chiudi(Chiusura::SeparatoreFinale), QByteArray("D\t0105\triga 1\xE7\xA7riga 2\t\r\n"));
     EXPECT_EQ(r.Chiudi(Chiusura::SenzaSeparatore), QByteArray("D\t0105\triga 1\xE7\xA7riga 2\r\n"));
     EXPECT_THROW(r.Codice(QStringLiteral("01\n05"), QStringLiteral("Conto")), ErroreDato);
+    r.Reimposta();
+    EXPECT_EQ(r.Fisso(QStringLiteral("A")).Vuoti(2).Fisso(QStringLiteral("B")).Chiudi(Chiusura::SenzaSeparatore),
+              QByteArray("A\t\t\tB\r\n"));
 
     FormatoDelimitato csv;
     csv.separatore = ';';

@@ -1,13 +1,12 @@
 #include "frame/core/contestoazienda.h"
-#include "frame/core/globali.h"
 #include "frame/files/esportazione.h"
 #include "jobs/exports/passepartout/run/esportazionepassepartout.h"
 #include "jobs/exports/passepartout/run/formatipassepartout.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/passepartout/aziendapassepartout.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"
@@ -67,10 +66,8 @@ protected:
         if (IsSkipped()) return;
         QSqlDatabase db = Db().Database(Conn());
         ApplicaSchemaAzienda(db, DialettoDb());
-        UtilComuni::ImpostaDialetto(DialettoDb());
+        m_azienda.emplace(Prova());
         ApplicaAziendaPassepartout(Db(), Conn());
-        ggDb = &Db();
-        gsNomeConn = Conn();
         ASSERT_TRUE(m_cartella.isValid());
         if (DialettoDb() == Dialetto::Sqlite) {
             m_dbMenu = m_cartella.filePath(QStringLiteral("menu.db"));
@@ -94,11 +91,7 @@ protected:
                                "INSERT INTO Velmenu.Comuni VALUES ('Milano', 'MI', 'F205')"));
         }
     }
-    void TearDown() override
-    {
-        ggDb = nullptr;
-        gsNomeConn.clear();
-    }
+    void TearDown() override { m_azienda.reset(); }
 
     SelezionePassepartout Selezione(bool riestrazione = false) const
     {
@@ -131,6 +124,7 @@ protected:
 
     QTemporaryDir m_cartella;
     QString m_dbMenu;
+    std::optional<AziendaInstallata> m_azienda;
 };
 
 TEST_P(ProvaPassepartout, PrimaEstrazioneScriveITreFileESegnaEsattamenteCioCheContengono)

@@ -1,10 +1,10 @@
 #include "frame/core/globali.h"
 #include "frame/forms/controlli.h"
 #include "frame/startup/globaliavvio.h"
-#include "jobs/exports/passepartout/frmscamofapass.h"
-#include "platform/util/utilcomuni.h"
+#include "jobs/exports/passepartout/dialogs/frmscamofapass.h"
 #include "schema/schema.h"
 #include "tests/passepartout/aziendapassepartout.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 #include "tests/support/dialogoprova.h"
 #include "tests/support/fileprova.h"
@@ -30,10 +30,8 @@ protected:
         QSqlDatabase db = prova.Db().Database(prova.Conn());
         const Dialetto dialetto = prova.Db().DialettoConn(prova.Conn());
         ApplicaSchemaAzienda(db, dialetto);
-        UtilComuni::ImpostaDialetto(dialetto);
+        azienda.emplace(prova);
         ApplicaAziendaPassepartout(prova.Db(), prova.Conn());
-        ggDb = &prova.Db();
-        gsNomeConn = prova.Conn();
         gsIniFile = ScriviFileProva(ini.filePath("velmar.ini"), "[Scarico Mov Pn Fat PassePartout]\r\nNomeFile="
                                                                     + cartella.path().toUtf8() + "\r\n");
         gsPathDbMenu.clear();
@@ -47,8 +45,7 @@ protected:
     {
         ChiudiDialogo();
         ggMenuClient = nullptr;
-        ggDb = nullptr;
-        gsNomeConn.clear();
+        azienda.reset();
         gsIniFile.clear();
     }
 
@@ -56,6 +53,7 @@ protected:
     QStringList Files() const { return QDir(cartella.path()).entryList({"*.CSV"}, QDir::Files); }
 
     DatabaseProva prova{Motore::Sqlite};
+    std::optional<AziendaInstallata> azienda;
     QTemporaryDir cartella;
     QTemporaryDir ini;
     MenuProva menu;

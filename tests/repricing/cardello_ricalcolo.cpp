@@ -7,7 +7,7 @@
 // error.
 
 #include "frame/startup/eseguicardello.h"
-#include "jobs/repricing/frmricalcprezddtfat.h"
+#include "jobs/repricing/dialogs/frmricalcprezddtfat.h"
 #include "jobs/repricing/registraricalcolo.h"
 #include "tests/support/manoutente.h"
 

@@ -3,7 +3,7 @@
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
-#include "jobs/repricing/frmricalcprezddtfat.h"
+#include "jobs/repricing/dialogs/frmricalcprezddtfat.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "tests/repricing/aziendaricalcolo.h"
 

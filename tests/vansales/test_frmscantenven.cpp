@@ -3,10 +3,10 @@
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
-#include "jobs/exports/vansales/frmscantenven.h"
+#include "jobs/exports/vansales/dialogs/frmscantenven.h"
 #include "platform/decoder/velaiutodecoddb.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 #include "tests/support/dialogoprova.h"
 #include "tests/support/fileprova.h"
@@ -35,10 +35,8 @@ protected:
         QSqlDatabase db = prova.Db().Database(prova.Conn());
         const Dialetto dialetto = prova.Db().DialettoConn(prova.Conn());
         ApplicaSchemaAzienda(db, dialetto);
-        UtilComuni::ImpostaDialetto(dialetto);
+        azienda.emplace(prova);
         ApplicaDdl(db, dialetto, AziendaVendita());
-        ggDb = &prova.Db();
-        gsNomeConn = prova.Conn();
         gsIniFile = ScriviFileProva(ini.filePath("velmar.ini"),
                                     "[Scarico Mov Tent Vend]\r\nNomeFile=" + cartella.path().toUtf8() + "\r\n");
         menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"), QStringLiteral("BASE"));
@@ -54,14 +52,14 @@ protected:
         ChiudiDialogo();
         ggAiutoDecod = nullptr;
         ggMenuClient = nullptr;
-        ggDb = nullptr;
-        gsNomeConn.clear();
+        azienda.reset();
         gsIniFile.clear();
     }
 
     QStringList Files() const { return QDir(cartella.path()).entryList(QDir::Files); }
 
     DatabaseProva prova{Motore::Sqlite};
+    std::optional<AziendaInstallata> azienda;
     QTemporaryDir cartella;
     QTemporaryDir ini;
     MenuProva menu;

@@ -1,8 +1,8 @@
 #include "frame/core/contestoazienda.h"
 #include "jobs/exports/vansales/run/scaricotentatavendita.h"
 #include "platform/progress/avanzamento.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"
@@ -57,10 +57,11 @@ protected:
         if (IsSkipped()) return;
         QSqlDatabase db = Db().Database(Conn());
         ApplicaSchemaAzienda(db, DialettoDb());
-        UtilComuni::ImpostaDialetto(DialettoDb());
+        m_azienda.emplace(Prova());
         ApplicaDdl(db, DialettoDb(), AziendaVendita());
         ASSERT_TRUE(m_cartella.isValid());
     }
+    void TearDown() override { m_azienda.reset(); }
 
     bool Esegui(const SelezioneTentataVendita& selezione)
     {
@@ -79,6 +80,7 @@ protected:
     QStringList Files() const { return QDir(m_cartella.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir m_cartella;
+    std::optional<AziendaInstallata> m_azienda;
 };
 
 TEST_P(ProvaTentataVendita, OgniTabellaSpuntataScrittaByteAByte)

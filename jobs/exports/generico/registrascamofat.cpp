@@ -1,7 +1,7 @@
 #include "jobs/exports/generico/registrascamofat.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/exports/generico/frmscamofat.h"
+#include "jobs/exports/generico/dialogs/frmscamofat.h"
 
 void RegistraScaMoFat()
 {

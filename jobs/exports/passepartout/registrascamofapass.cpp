@@ -1,7 +1,7 @@
 #include "jobs/exports/passepartout/registrascamofapass.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/exports/passepartout/frmscamofapass.h"
+#include "jobs/exports/passepartout/dialogs/frmscamofapass.h"
 
 void RegistraScaMoFaPass()
 {

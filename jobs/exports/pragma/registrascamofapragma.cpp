@@ -1,7 +1,7 @@
 #include "jobs/exports/pragma/registrascamofapragma.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/exports/pragma/frmscamofapragma.h"
+#include "jobs/exports/pragma/dialogs/frmscamofapragma.h"
 
 void RegistraScaMoFaPragma()
 {

@@ -1,7 +1,7 @@
 #include "jobs/exports/teamsystem/registrascamofateams.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/exports/teamsystem/frmscamofateams.h"
+#include "jobs/exports/teamsystem/dialogs/frmscamofateams.h"
 
 void RegistraScaMoFaTeamS()
 {

@@ -1,7 +1,7 @@
 #include "jobs/exports/trasffat/registratrasffat.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/exports/trasffat/frmtrasffat.h"
+#include "jobs/exports/trasffat/dialogs/frmtrasffat.h"
 
 void RegistraTrasfFat()
 {

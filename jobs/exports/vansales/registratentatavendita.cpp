@@ -1,7 +1,7 @@
 #include "jobs/exports/vansales/registratentatavendita.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/exports/vansales/frmscantenven.h"
+#include "jobs/exports/vansales/dialogs/frmscantenven.h"
 
 void RegistraTentataVendita()
 {

@@ -1,7 +1,7 @@
 #include "jobs/exports/zucchetti/registrazucchetti.h"
 
 #include "frame/launch/registromaschere.h"
-#include "jobs/exports/zucchetti/frmzucchetti.h"
+#include "jobs/exports/zucchetti/dialogs/frmzucchetti.h"
 
 void RegistraZucchetti()
 {

@@ -2,7 +2,6 @@
 
 #include "frame/core/globali.h"
 #include "platform/data/recdat.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/valoriprova.h"
 
@@ -14,10 +13,8 @@ void SuEsportazioni::SetUp()
     if (IsSkipped()) return;
     QSqlDatabase database = Db().Database(Conn());
     ApplicaSchemaAzienda(database, DialettoDb());
-    ggDb = &Db();
-    gsNomeConn = Conn();
+    m_azienda.emplace(Prova());
     ggMenuClient = &m_menu;
-    UtilComuni::ImpostaDialetto(DialettoDb());
     m_menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("1"));
     m_menu.parametri.insert(QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
     m_menu.parametri.insert(QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
@@ -35,10 +32,8 @@ void SuEsportazioni::SetUp()
 
 void SuEsportazioni::TearDown()
 {
-    ggDb = nullptr;
-    gsNomeConn.clear();
     ggMenuClient = nullptr;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    m_azienda.reset();
     SuMotore::TearDown();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/files/selezioneesportazione.h"
+#include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/sumotore.h"
 #include "tests/support/valoriprova.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <optional>
 
 using ValoriRiga = Valori;
 
@@ -68,6 +70,8 @@ protected:
     QTemporaryDir m_cartella;
 
 private:
+    std::optional<AziendaInstallata> m_azienda;
+
     void CaricaAnagrafiche();
     void CaricaFatture();
     void CaricaMovimenti();

@@ -201,8 +201,7 @@ QByteArray RigaMovimento(const Cursore& r, const ColonneMovimento& c, bool fattu
             .Fisso(QString());
         vuoti = 12;
     }
-    for (int campo = 0; campo < vuoti; ++campo) riga.Fisso(QString());
-    return riga.Chiudi(Chiusura::SenzaSeparatore);
+    return riga.Vuoti(vuoti).Chiudi(Chiusura::SenzaSeparatore);
 }
 
 }  // namespace LineePassepartout

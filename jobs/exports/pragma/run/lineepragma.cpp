@@ -104,16 +104,15 @@ QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool 
                     : Taglia(Tradotto(QStringLiteral("TabIva"), Semplice(r, QStringLiteral("MovPnDettFatt.Iva"))), 3),
                 QStringLiteral("Iva"))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Imposta"))))
-        .Fisso(!senzaIva || (vendita && primaRiga) ? QStringLiteral("0") : QString());
-    for (int i = 21; i <= 25; ++i) riga.Fisso(QString());
-    riga.Fisso(Data(r.Valore(QStringLiteral("MovPnDettFatt.DataCompDa"))))
+        .Fisso(!senzaIva || (vendita && primaRiga) ? QStringLiteral("0") : QString())
+        .Vuoti(5)
+        .Fisso(Data(r.Valore(QStringLiteral("MovPnDettFatt.DataCompDa"))))
         .Fisso(Data(r.Valore(QStringLiteral("MovPnDettFatt.DataCompA"))))
         .Fisso(QString())
         .Fisso(cliente                  ? QStringLiteral("S")
                : Uguale(forzatura, "I") ? QStringLiteral("I")
                                         : QString());
-    for (int i = 30; i <= 37; ++i) riga.Fisso(QString());
-    return riga.Chiudi(Chiusura::SenzaSeparatore);
+    return riga.Vuoti(8).Chiudi(Chiusura::SenzaSeparatore);
 }
 
 QByteArray RigaCliente(const RecDat& rs, const QString& nome, const QString& contoClienti)

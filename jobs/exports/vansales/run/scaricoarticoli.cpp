@@ -1,4 +1,3 @@
-#include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rigadelimitata.h"
@@ -30,7 +29,6 @@ void ScaricoTentataVendita::leggiArticoli(long numero, FileUscita* file)
                             " ArtGruppi.Descrizione AS DescrGruppo, TabIva.Iva AS Iva, TabIva.Descrizione AS DescrIva")
                         + DaArticoli + QStringLiteral(" ORDER BY Articoli.Articolo");
     const QString testo = file ? QStringLiteral("Trasferimento Articoli") : QStringLiteral("Lettura Articoli x SIATAB");
-    RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
     scorri(sql, numero, testo, testo + QStringLiteral(" in corso"), file, [&](const Cursore& r) {
         const QString gruppo = Semplice(r, "ArtGruppo");
         const QString ivaVendite = Semplice(r, "IvaVendite");
@@ -40,26 +38,21 @@ void ScaricoTentataVendita::leggiArticoli(long numero, FileUscita* file)
         m_codici.ivaDescr.Aggiungi(Semplice(r, "DescrIva"), ivaVendite);
         if (!file) return QByteArray();
         const QString articolo = Semplice(r, "Articolo");
-        riga.Reimposta();
-        try {
+        return linea(QStringLiteral("ANAPRO articolo ") + articolo, [&](RigaDelimitata& riga) {
             riga.Testo(articolo, QStringLiteral("Articolo"))
                 .Testo(Semplice(r, "Descrizione"), QStringLiteral("Descrizione"))
-                .Fisso(QString())
+                .Vuoti(1)
                 .Testo(gruppo, QStringLiteral("ArtGruppo"))
-                .Fisso(QString())
+                .Vuoti(1)
                 .Testo(Semplice(r, "ArtUM"), QStringLiteral("ArtUM"))
-                .Fisso(QString())
+                .Vuoti(1)
                 .Fisso(QStringLiteral("0"))
                 .Testo(ivaVendite, QStringLiteral("IvaVendite"))
                 .Testo(gruppo, QStringLiteral("ArtGruppo"))
-                .Fisso(QString())
+                .Vuoti(1)
                 .Testo(gruppo + u' ' + Semplice(r, "ArtSottoGru"), QStringLiteral("ArtSottoGru"))
-                .Fisso(QString());
-            return riga.Chiudi(Chiusura::SenzaSeparatore);
-        } catch (const ErroreDato& errore) {
-            m_rapporto.Aggiungi(QStringLiteral("ANAPRO articolo ") + articolo, errore.Motivo());
-            return QByteArray();
-        }
+                .Vuoti(1);
+        });
     });
 }
 

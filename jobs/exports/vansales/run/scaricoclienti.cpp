@@ -1,4 +1,3 @@
-#include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rigadelimitata.h"
@@ -14,8 +13,6 @@ using FormatoValori::Semplice;
 const QString DaClienti = QStringLiteral(
     " FROM PianoConti LEFT JOIN Pagamenti ON PianoConti.Pagamento = Pagamenti.Pagamento"
     " LEFT JOIN Categorie ON PianoConti.Categoria = Categorie.Categoria");
-
-const FormatoDelimitato Tab{.separatore = '\t'};
 
 }  // namespace
 
@@ -53,7 +50,6 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, long numero, FileUscit
         + DaClienti + dove + QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto");
     const QString testo = file ? QStringLiteral("Trasferimento Clienti") : QStringLiteral("Lettura Clienti x SIATAB");
     const QString inCorso = testo + QStringLiteral(" in corso");
-    RigaDelimitata riga(Tab);
     scorri(sql, numero, testo, inCorso, file, [&](const Cursore& r) {
         const QString pagamento = Semplice(r, "Pagamento");
         const QString categoria = Semplice(r, "Categoria");
@@ -64,8 +60,7 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, long numero, FileUscit
         if (!file) return QByteArray();
         const QString conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto");
         const QString listino = Semplice(r, "Listino");
-        riga.Reimposta();
-        try {
+        return linea(QStringLiteral("ANACLI cliente ") + conto, [&](RigaDelimitata& riga) {
             riga.Testo(conto, QStringLiteral("Conto"))
                 .Testo(Semplice(r, "Descrizione"), QStringLiteral("Descrizione"))
                 .Testo(Semplice(r, "Indirizzo"), QStringLiteral("Indirizzo"))
@@ -76,24 +71,21 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, long numero, FileUscit
                 .Testo(categoria, QStringLiteral("Categoria"))
                 .Testo(listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) != 0 ? listino : QString(),
                        QStringLiteral("Listino"))
-                .Fisso(QString())
+                .Vuoti(1)
                 .Testo(Semplice(r, "Fido"), QStringLiteral("Fido"))
-                .Fisso(QString())
-                .Fisso(QString())
+                .Vuoti(2)
                 .Testo(Semplice(r, "Telefono"), QStringLiteral("Telefono"))
-                .Fisso(QString())
+                .Vuoti(1)
                 .Testo(Semplice(r, "Rischio"), QStringLiteral("Rischio"))
                 .Testo(Semplice(r, "Zona"), QStringLiteral("Zona"))
-                .Testo(Semplice(r, "Cap"), QStringLiteral("Cap"));
-            for (int campo = 19; campo <= 24; ++campo) riga.Fisso(QString());
-            riga.Fisso(QStringLiteral("1")).Testo(Semplice(r, "PersRiferimento"), QStringLiteral("PersRiferimento"));
-            for (int campo = 27; campo <= 30; ++campo) riga.Fisso(QString());
-            riga.Testo(Semplice(r, "CodFisc"), QStringLiteral("CodFisc")).Fisso(QString()).Fisso(QString());
-            return riga.Chiudi(Chiusura::SenzaSeparatore);
-        } catch (const ErroreDato& errore) {
-            m_rapporto.Aggiungi(QStringLiteral("ANACLI cliente ") + conto, errore.Motivo());
-            return QByteArray();
-        }
+                .Testo(Semplice(r, "Cap"), QStringLiteral("Cap"))
+                .Vuoti(6)
+                .Fisso(QStringLiteral("1"))
+                .Testo(Semplice(r, "PersRiferimento"), QStringLiteral("PersRiferimento"))
+                .Vuoti(4)
+                .Testo(Semplice(r, "CodFisc"), QStringLiteral("CodFisc"))
+                .Vuoti(2);
+        });
     });
 }
 

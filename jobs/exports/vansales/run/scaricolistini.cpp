@@ -1,4 +1,3 @@
-#include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/rigadelimitata.h"
@@ -16,9 +15,28 @@ using FormatoValori::Semplice;
 const QString FlagPrezzo = QStringLiteral("10000000000000000000");
 const QString FlagSconto = QStringLiteral("01000000000100000000");
 
-void Vuoti(RigaDelimitata& riga, int numero)
+// One line of ARTLIS: a price of a list ("" the main one), a customer's own
+// price ("X", with the customer's account) or a customer's discount on an
+// article group ("X", account and group); `tipo` and `flag` say which.
+struct PrezzoArtLis {
+    QString listino{}, articolo{}, prezzo{}, sconto{}, conto{}, tipo{}, flag{}, gruppo{};
+};
+
+void CampiArtLis(RigaDelimitata& riga, const PrezzoArtLis& p)
 {
-    for (int i = 0; i < numero; ++i) riga.Fisso(QString());
+    riga.Testo(p.listino, QStringLiteral("Listino"))
+        .Testo(p.articolo, QStringLiteral("Articolo"))
+        .Testo(p.prezzo, QStringLiteral("Prezzo"))
+        .Testo(p.sconto, QStringLiteral("Sconto"))
+        .Vuoti(5)
+        .Testo(p.conto, QStringLiteral("Conto"))
+        .Vuoti(1)
+        .Fisso(p.tipo)
+        .Vuoti(4)
+        .Fisso(p.flag)
+        .Vuoti(4)
+        .Testo(p.gruppo, QStringLiteral("ArtGruppo"))
+        .Vuoti(4);
 }
 
 }  // namespace
@@ -56,7 +74,6 @@ bool ScaricoTentataVendita::ScaricoListini()
         return false;
     }
     FileUscita file(nomeFile(QStringLiteral("ARTLIS")), false);
-    RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
     QString listinoPrec;
     QString articoloPrec;
     bool primo = true;
@@ -71,23 +88,13 @@ bool ScaricoTentataVendita::ScaricoListini()
                articoloPrec = articolo;
                if (stessaCoppia) return QByteArray();
                const bool principale = listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) == 0;
-               riga.Reimposta();
-               try {
-                   riga.Testo(principale ? QString() : listino, QStringLiteral("Listino"))
-                       .Testo(articolo, QStringLiteral("Articolo"))
-                       .Testo(Semplice(r, "Prezzo"), QStringLiteral("Prezzo"));
-                   Vuoti(riga, 8);
-                   riga.Fisso(principale ? QStringLiteral("5") : QStringLiteral("2"));
-                   Vuoti(riga, 4);
-                   riga.Fisso(FlagPrezzo);
-                   Vuoti(riga, 9);
-                   return riga.Chiudi(Chiusura::SenzaSeparatore);
-               } catch (const ErroreDato& errore) {
-                   m_rapporto.Aggiungi(
-                       QStringLiteral("ARTLIS listino ") + listino + QStringLiteral(" articolo ") + articolo,
-                       errore.Motivo());
-                   return QByteArray();
-               }
+               const PrezzoArtLis prezzo{.listino = principale ? QString() : listino,
+                                         .articolo = articolo,
+                                         .prezzo = Semplice(r, "Prezzo"),
+                                         .tipo = principale ? QStringLiteral("5") : QStringLiteral("2"),
+                                         .flag = FlagPrezzo};
+               return linea(QStringLiteral("ARTLIS listino ") + listino + QStringLiteral(" articolo ") + articolo,
+                            [&](RigaDelimitata& riga) { CampiArtLis(riga, prezzo); });
            });
 
     // Special prices of single articles for the agent's customers. An agent
@@ -108,32 +115,22 @@ bool ScaricoTentataVendita::ScaricoListini()
     if (speciali == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Listini da sconti particolari")});
     } else {
-        scorri(QStringLiteral("SELECT Sconti.Articolo AS Articolo, Sconti.Prezzo AS Prezzo, Sconti.Gruppo AS Gruppo,"
-                              " Sconti.Mastro AS Mastro, Sconti.Conto AS Conto")
-                   + daSpeciali
-                   + QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"),
-               speciali, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
-               QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-                   const QString conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto");
-                   const QString articolo = Semplice(r, "Articolo");
-                   riga.Reimposta();
-                   try {
-                       riga.Fisso(QStringLiteral("X"))
-                           .Testo(articolo, QStringLiteral("Articolo"))
-                           .Testo(Semplice(r, "Prezzo"), QStringLiteral("Prezzo"));
-                       Vuoti(riga, 6);
-                       riga.Testo(conto, QStringLiteral("Conto")).Fisso(QString()).Fisso(QStringLiteral("1"));
-                       Vuoti(riga, 4);
-                       riga.Fisso(FlagPrezzo);
-                       Vuoti(riga, 9);
-                       return riga.Chiudi(Chiusura::SenzaSeparatore);
-                   } catch (const ErroreDato& errore) {
-                       m_rapporto.Aggiungi(
-                           QStringLiteral("ARTLIS cliente ") + conto + QStringLiteral(" articolo ") + articolo,
-                           errore.Motivo());
-                       return QByteArray();
-                   }
-               });
+        scorri(
+            QStringLiteral("SELECT Sconti.Articolo AS Articolo, Sconti.Prezzo AS Prezzo, Sconti.Gruppo AS Gruppo,"
+                           " Sconti.Mastro AS Mastro, Sconti.Conto AS Conto")
+                + daSpeciali + QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"),
+            speciali, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
+            QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
+                const PrezzoArtLis prezzo{.listino = QStringLiteral("X"),
+                                          .articolo = Semplice(r, "Articolo"),
+                                          .prezzo = Semplice(r, "Prezzo"),
+                                          .conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto"),
+                                          .tipo = QStringLiteral("1"),
+                                          .flag = FlagPrezzo};
+                return linea(
+                    QStringLiteral("ARTLIS cliente ") + prezzo.conto + QStringLiteral(" articolo ") + prezzo.articolo,
+                    [&](RigaDelimitata& riga) { CampiArtLis(riga, prezzo); });
+            });
     }
 
     // Discounts of the agent's customers on article groups.
@@ -157,26 +154,16 @@ bool ScaricoTentataVendita::ScaricoListini()
                                     " Sconti.ArtSottoGru, Sconti.Articolo"),
                sconti, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
                QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-                   const QString conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto");
-                   const QString gruppo = Semplice(r, "ArtGruppo") + u' ' + Semplice(r, "ArtSottoGru");
-                   riga.Reimposta();
-                   try {
-                       riga.Fisso(QStringLiteral("X")).Fisso(QString()).Fisso(QString());
-                       riga.Testo(Semplice(r, "Sconto"), QStringLiteral("Sconto"));
-                       Vuoti(riga, 5);
-                       riga.Testo(conto, QStringLiteral("Conto")).Fisso(QString()).Fisso(QStringLiteral("4"));
-                       Vuoti(riga, 4);
-                       riga.Fisso(FlagSconto);
-                       Vuoti(riga, 4);
-                       riga.Testo(gruppo, QStringLiteral("ArtGruppo"));
-                       Vuoti(riga, 4);
-                       return riga.Chiudi(Chiusura::SenzaSeparatore);
-                   } catch (const ErroreDato& errore) {
-                       m_rapporto.Aggiungi(
-                           QStringLiteral("ARTLIS cliente ") + conto + QStringLiteral(" gruppo ") + gruppo,
-                           errore.Motivo());
-                       return QByteArray();
-                   }
+                   const PrezzoArtLis sconto{
+                       .listino = QStringLiteral("X"),
+                       .sconto = Semplice(r, "Sconto"),
+                       .conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto"),
+                       .tipo = QStringLiteral("4"),
+                       .flag = FlagSconto,
+                       .gruppo = Semplice(r, "ArtGruppo") + u' ' + Semplice(r, "ArtSottoGru")};
+                   return linea(
+                       QStringLiteral("ARTLIS cliente ") + sconto.conto + QStringLiteral(" gruppo ") + sconto.gruppo,
+                       [&](RigaDelimitata& riga) { CampiArtLis(riga, sconto); });
                });
     }
     file.Completa();

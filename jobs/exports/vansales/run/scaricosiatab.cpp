@@ -1,4 +1,3 @@
-#include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
 #include "frame/files/rigadelimitata.h"
 #include "jobs/exports/vansales/run/scaricotentatavendita.h"
@@ -6,19 +5,15 @@
 void ScaricoTentataVendita::scriviCodDescr(FileUscita& file, const Zonpak& codici, const Zonpak& descrizioni,
                                            const QString& gruppo)
 {
-    RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
     for (const ElemZonpak& elemento : codici.Elementi()) {
         const QString codice = elemento.Valore.toString();
         if (codice.trimmed().isEmpty()) continue;
-        riga.Reimposta();
-        try {
-            riga.Fisso(gruppo)
+        const QByteArray riga = linea(QStringLiteral("SIATAB ") + gruppo + u' ' + codice, [&](RigaDelimitata& campi) {
+            campi.Fisso(gruppo)
                 .Testo(codice, QStringLiteral("Codice"))
                 .Testo(descrizioni.LeggiValore(elemento.Chiave).toString(), QStringLiteral("Descrizione"));
-            file.Scrivi(riga.Chiudi(Chiusura::SenzaSeparatore));
-        } catch (const ErroreDato& errore) {
-            m_rapporto.Aggiungi(QStringLiteral("SIATAB ") + gruppo + u' ' + codice, errore.Motivo());
-        }
+        });
+        if (!riga.isEmpty()) file.Scrivi(riga);
     }
 }
 

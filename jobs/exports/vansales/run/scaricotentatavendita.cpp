@@ -2,6 +2,7 @@
 
 #include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
+#include "frame/files/rigadelimitata.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/cursore.h"
@@ -84,6 +85,18 @@ void ScaricoTentataVendita::scorri(const QString& sql, long numero, const QStrin
         m_avanzamento.Avanza(posizione++, testoInCorso);
     }
     m_avanzamento.Chiudi();
+}
+
+QByteArray ScaricoTentataVendita::linea(const QString& voce, const std::function<void(RigaDelimitata&)>& campi)
+{
+    RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
+    try {
+        campi(riga);
+        return riga.Chiudi(Chiusura::SenzaSeparatore);
+    } catch (const ErroreDato& errore) {
+        m_rapporto.Aggiungi(voce, errore.Motivo());
+        return QByteArray();
+    }
 }
 
 bool ScaricoTentataVendita::ScaricoPartite()

@@ -13,6 +13,7 @@
 class Avanzamento;
 class Cursore;
 class FileUscita;
+class RigaDelimitata;
 
 // The master data of the company for one van-sales agent, written into the
 // chosen folder as tab-separated files named after the table with the agent
@@ -52,6 +53,9 @@ private:
     // each row's line (empty: nothing to write) and adds its codes.
     void scorri(const QString& sql, long numero, const QString& testo, const QString& testoInCorso, FileUscita* file,
                 const std::function<QByteArray(const Cursore&)>& riga);
+    // The tab-separated line that `campi` fills; empty, with `voce` listed
+    // among the lines not downloaded, when one of its values cannot be written.
+    QByteArray linea(const QString& voce, const std::function<void(RigaDelimitata&)>& campi);
     long conta(const QString& sqlConta) const;
     // The customers (of the agent, or all) and the articles read into the
     // code collections, each row also giving its file line when `file` is

@@ -1,6 +1,7 @@
 #include "jobs/exports/zucchetti/run/formatizucchetti.h"
 
 #include "frame/files/formativalori.h"
+#include "frame/files/tracciato.h"
 
 namespace FormatiZucchetti {
 
@@ -64,6 +65,17 @@ NomeCliente Nome(const ClienteZucchetti& c)
         ElabCognoNome(n.nome, n.cognome, n.primoNome);
     }
     return n;
+}
+
+QByteArray BloccoNome(const NomeCliente& nome, const TracciatoFisso& intero, const TracciatoFisso& diviso)
+{
+    RecordFisso blocco(nome.intero ? intero : diviso);
+    if (nome.intero) {
+        blocco << nome.nome;
+    } else {
+        blocco << nome.cognome << nome.primoNome;
+    }
+    return blocco.Risultato();
 }
 
 QString ContoConTrattini(const QString& gruppo, const QString& mastro, const QString& conto)

@@ -2,6 +2,7 @@
 
 #include "platform/util/currency.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -36,6 +37,7 @@ void ElabCognoNome(const QString& descr, QString& cogno, QString& nome);
 }  // namespace FormatiZucchetti
 
 struct ClienteZucchetti;
+class TracciatoFisso;
 
 namespace FormatiZucchetti {
 
@@ -48,6 +50,10 @@ struct NomeCliente {
     QString nome, cognome, primoNome;
 };
 NomeCliente Nome(const ClienteZucchetti& cliente);
+
+// The name block of a customer record: the whole name in the layout
+// `intero`, or surname and first name in the layout `diviso`. Throws ErroreDato.
+QByteArray BloccoNome(const NomeCliente& nome, const TracciatoFisso& intero, const TracciatoFisso& diviso);
 
 // An account in one text: group, ledger and account joined by "-".
 QString ContoConTrattini(const QString& gruppo, const QString& mastro, const QString& conto);

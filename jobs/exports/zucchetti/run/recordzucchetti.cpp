@@ -1,8 +1,8 @@
 #include "jobs/exports/zucchetti/run/recordzucchetti.h"
 
 #include "frame/files/erroredato.h"
+#include "frame/files/tracciato.h"
 #include "jobs/exports/zucchetti/run/formatizucchetti.h"
-#include "jobs/exports/zucchetti/run/rigafissa.h"
 
 using namespace FormatiZucchetti;
 
@@ -10,13 +10,181 @@ namespace RecordZucchetti {
 
 namespace {
 
+using Campo = CampoFisso;
+
+const TracciatoFisso& D10()
+{
+    static const TracciatoFisso t{
+        Campo::Costante("D10C"),
+        Campo::Zeri(6),
+        Campo::Spazi(8),
+        Campo::Codice(QStringLiteral("nome"), 50),
+        Campo::Codice(QStringLiteral("CodFisc"), 16),
+        Campo::Spazi(1),
+        Campo::Codice(QStringLiteral("CEE"), 1),
+        Campo::Codice(QStringLiteral("nome intero"), 1),
+        Campo::Spazi(113),
+    };
+    return t;
+}
+
+const TracciatoFisso& NomeIntero()
+{
+    static const TracciatoFisso t{Campo::Testo(QStringLiteral("RagSoc"), 50)};
+    return t;
+}
+
+const TracciatoFisso& NomeDiviso()
+{
+    static const TracciatoFisso t{Campo::Testo(QStringLiteral("cognome"), 25),
+                                  Campo::Testo(QStringLiteral("nome"), 25)};
+    return t;
+}
+
+const TracciatoFisso& D11()
+{
+    static const TracciatoFisso t{
+        Campo::Costante("D11"),
+        Campo::Testo(QStringLiteral("Indirizzo"), 32),
+        Campo::Spazi(5),
+        Campo::Codice(QStringLiteral("CodErariale"), 4),
+        Campo::Testo(QStringLiteral("CAP"), 5),
+        Campo::Testo(QStringLiteral("Comune"), 23),
+        Campo::Testo(QStringLiteral("Pr"), 2),
+        Campo::Codice(QStringLiteral("PartIva"), 11),
+        Campo::Spazi(1),
+        Campo::Codice(QStringLiteral("tipo di soggetto"), 1),
+        Campo::Spazi(5),
+        Campo::Codice(QStringLiteral("DatNascita"), 8),
+        Campo::Codice(QStringLiteral("CodErariale di nascita"), 4),
+        Campo::Spazi(50),
+        Campo::Costante("N"),
+        Campo::Spazi(45),
+    };
+    return t;
+}
+
+const TracciatoFisso& D30()
+{
+    static const TracciatoFisso t{
+        Campo::Costante("D30"),
+        Campo::Codice(QStringLiteral("attività del registro IVA"), 2),
+        Campo::Codice(QStringLiteral("mese di registrazione"), 6),
+        Campo::Codice(QStringLiteral("mese di competenza"), 6),
+        Campo::Codice(QStringLiteral("sezionale"), 2),
+        Campo::Codice(QStringLiteral("tipo di registro"), 1),
+        Campo::Spazi(2),
+        Campo::Numero(QStringLiteral("NumProt"), 7),
+        Campo::Spazi(1),
+        Campo::Numero(QStringLiteral("NumProt"), 10, ' '),
+        Campo::Codice(QStringLiteral("DataReg"), 8),
+        Campo::Codice(QStringLiteral("DataDoc"), 8),
+        Campo::Zeri(24),
+        Campo::Zeri(3),
+        Campo::Spazi(1),
+        Campo::Zeri(10),
+        Campo::Codice(QStringLiteral("tipo di identificativo"), 1),
+        Campo::Codice(QStringLiteral("identificativo"), 16),
+        Campo::Spazi(30),
+        Campo::Costante("S"),
+        Campo::Zeri(13),
+        Campo::Spazi(1),
+        Campo::Zeri(11),
+        Campo::Spazi(17),
+        Campo::Codice(QStringLiteral("mese del documento originale"), 6),
+        Campo::Spazi(10),
+    };
+    return t;
+}
+
+const TracciatoFisso& D31()
+{
+    static const TracciatoFisso t{
+        Campo::Costante("D31"),
+        Campo::Codice(QStringLiteral("codice IVA"), 2),
+        Campo::Numero(QStringLiteral("Importo"), 11),
+        Campo::Codice(QStringLiteral("segno dell'importo"), 1),
+        Campo::Numero(QStringLiteral("Imposta"), 11),
+        Campo::Codice(QStringLiteral("segno dell'imposta"), 1),
+        Campo::Spazi(2),
+        Campo::Zeri(4),
+        Campo::Numero(QStringLiteral("CodTrascodifica"), 6),
+        Campo::Numero(QStringLiteral("totale fattura"), 11),
+        Campo::Codice(QStringLiteral("segno del totale"), 1),
+        Campo::Zeri(13),
+        Campo::Costante("+"),
+        Campo::Spazi(5),
+        Campo::Zeri(16),
+        Campo::Codice(QStringLiteral("bene o servizio"), 1),
+        Campo::Codice(QStringLiteral("contratto"), 30),
+        Campo::Spazi(81),
+    };
+    return t;
+}
+
+const TracciatoFisso& D50()
+{
+    static const TracciatoFisso t{
+        Campo::Costante("D50"),
+        Campo::Codice(QStringLiteral("DataReg"), 8),
+        Campo::Codice(QStringLiteral("causale"), 3),
+        Campo::Testo(QStringLiteral("DescrAgg"), 29),
+        Campo::Numero(QStringLiteral("totale dare"), 13),
+        Campo::Codice(QStringLiteral("segno del totale"), 1),
+        Campo::Zeri(4),
+        Campo::Codice(QStringLiteral("conto dare"), 6),
+        Campo::Zeri(4),
+        Campo::Codice(QStringLiteral("conto avere"), 6),
+        Campo::Codice(QStringLiteral("tipo di identificativo dare"), 1),
+        Campo::Codice(QStringLiteral("identificativo dare"), 16),
+        Campo::Codice(QStringLiteral("tipo di identificativo avere"), 1),
+        Campo::Codice(QStringLiteral("identificativo avere"), 16),
+        Campo::Spazi(27),
+        Campo::Codice(QStringLiteral("cliente dare"), 1),
+        Campo::Codice(QStringLiteral("cliente avere"), 1),
+        Campo::Spazi(1),
+        Campo::Zeri(13),
+        Campo::Spazi(46),
+    };
+    return t;
+}
+
+const TracciatoFisso& Testate()
+{
+    static const TracciatoFisso t{
+        Campo::Codice(QStringLiteral("tipo di record"), 1),
+        Campo::Numero(QStringLiteral("sezioni"), 3),
+        Campo::Numero(QStringLiteral("numero record"), 13),
+        Campo::Codice(QStringLiteral("IdAzienda"), 6),
+        Campo::Numero(QStringLiteral("numero spedizione"), 2),
+        Campo::Codice(QStringLiteral("data spedizione"), 8),
+        Campo::Costante("V"),
+        Campo::Spazi(166),
+    };
+    return t;
+}
+
+const TracciatoFisso& Sezione(bool chiusura)
+{
+    static const TracciatoFisso apertura{Campo::Codice(QStringLiteral("sezione"), 9), Campo::Spazi(191)};
+    static const TracciatoFisso conteggio{Campo::Codice(QStringLiteral("sezione"), 9),
+                                          Campo::Numero(QStringLiteral("numero record"), 8), Campo::Spazi(183)};
+    return chiusura ? conteggio : apertura;
+}
+
 // The sign position of an amount: the sign the movement's main sign gives
 // ("+" for "D", "-" otherwise), the opposite one for a negative amount,
 // whose magnitude the field carries.
-const char* Segno(const MovimentoZucchetti& m, Currency importo)
+QString Segno(const MovimentoZucchetti& m, Currency importo)
 {
     const bool piu = m.SegnoDare() != (importo < Currency());
-    return piu ? "+" : "-";
+    return piu ? QStringLiteral("+") : QStringLiteral("-");
+}
+
+// A VAT number or a tax code in its 16 characters, refused naming the one it is.
+QByteArray Identificativo(bool partitaIva, const QString& valore)
+{
+    return ValoreFisso(valore, Campo::Codice(partitaIva ? QStringLiteral("PartIva") : QStringLiteral("CodFisc"), 16));
 }
 
 }  // namespace
@@ -24,34 +192,20 @@ const char* Segno(const MovimentoZucchetti& m, Currency importo)
 QByteArray Cliente(const ClienteZucchetti& c)
 {
     const NomeCliente n = Nome(c);
-    RigaFissa d10("D10C");
-    d10.Zeri(6).Spazi(8);
-    if (n.intero) {
-        d10.Testo(n.nome, 50, QStringLiteral("RagSoc"));
-    } else {
-        d10.Testo(n.cognome, 25, QStringLiteral("cognome")).Testo(n.primoNome, 25, QStringLiteral("nome"));
-    }
-    d10.Sinistra(c.codFisc.size() == 16 ? c.codFisc : QString(), 16, QStringLiteral("CodFisc"));
-    d10.Spazi(1).Fisso(!c.ceeAssente && !Uguale(c.cee, "N") ? "S" : " ").Fisso(n.intero ? "S" : " ").Spazi(113);
+    RecordFisso d10(D10());
+    d10.Byte(BloccoNome(n, NomeIntero(), NomeDiviso()))
+        << (c.codFisc.size() == 16 ? c.codFisc : QString())
+        << (!c.ceeAssente && !Uguale(c.cee, "N") ? QStringLiteral("S") : QString())
+        << (n.intero ? QStringLiteral("S") : QString());
 
-    const char* tipo = c.codFisc.size() == 16 ? "P" : (!c.statoGiuridAssente && Uguale(c.statoGiurid, "G")) ? "S" : "D";
-    RigaFissa d11("D11");
-    d11.Testo(c.indirizzo, 32, QStringLiteral("Indirizzo"))
-        .Spazi(5)
-        .Sinistra(c.codErariale, 4, QStringLiteral("CodErariale"))
-        .Testo(c.cap, 5, QStringLiteral("CAP"))
-        .Testo(c.comune, 23, QStringLiteral("Comune"))
-        .Testo(c.pr, 2, QStringLiteral("Pr"))
-        .Sinistra(c.partIva, 11, QStringLiteral("PartIva"))
-        .Spazi(1)
-        .Fisso(tipo)
-        .Spazi(5)
-        .Fisso(DataZeriSeVuoto(c.datNascita).toLatin1().constData())
-        .Sinistra(c.codErarialeNascita, 4, QStringLiteral("CodErariale di nascita"))
-        .Spazi(50)
-        .Fisso("N")
-        .Spazi(45);
-    return d10.Byte() + d11.Byte();
+    const bool societa = !c.statoGiuridAssente && Uguale(c.statoGiurid, "G");
+    RecordFisso d11(D11());
+    d11 << c.indirizzo << c.codErariale << c.cap << c.comune << c.pr << c.partIva
+        << (c.codFisc.size() == 16 ? QStringLiteral("P")
+            : societa              ? QStringLiteral("S")
+                                   : QStringLiteral("D"))
+        << DataZeriSeVuoto(c.datNascita) << c.codErarialeNascita;
+    return d10.Risultato() + d11.Risultato();
 }
 
 QByteArray Fattura(const MovimentoZucchetti& m, qint64& record)
@@ -72,66 +226,26 @@ QByteArray Fattura(const MovimentoZucchetti& m, qint64& record)
     const QString data = DataZeriSeVuoto(m.dataReg);
     const QString protocollo = m.numProt.isNull() ? QString() : QString::number(m.numProt.toLongLong());
     const bool partitaIva = !prima->partIva.trimmed().isEmpty();
-    RigaFissa d30("D30");
-    d30.Sinistra(m.attivitaTradotta, 2, QStringLiteral("attività del registro IVA"))
-        .Fisso(data.left(6).toLatin1().constData())
-        .Fisso(data.left(6).toLatin1().constData())
-        .Sinistra(m.prefissoTradotto, 2, QStringLiteral("sezionale"))
-        .Fisso(m.SegnoAvere() ? "2" : "1")
-        .Spazi(2)
-        .Destra(protocollo, 7, QStringLiteral("NumProt"))
-        .Spazi(1)
-        .Destra(protocollo, 10, QStringLiteral("NumProt"), ' ')
-        .Fisso(data.toLatin1().constData())
-        .Fisso(DataZeriSeVuoto(m.dataDoc).toLatin1().constData())
-        .Zeri(24)
-        .Zeri(3)
-        .Spazi(1)
-        .Zeri(10)
-        .Fisso(partitaIva ? "P" : "F")
-        .Sinistra(partitaIva ? prima->partIva : prima->codFisc, 16,
-                  partitaIva ? QStringLiteral("PartIva") : QStringLiteral("CodFisc"))
-        .Spazi(30)
-        .Fisso("S")
-        .Zeri(13)
-        .Spazi(1)
-        .Zeri(11)
-        .Spazi(17);
-    if (m.SegnoAvere()) {
-        d30.Fisso(DataZeriSeVuoto(m.dataDocOrig).left(6).toLatin1().constData());
-    } else {
-        d30.Spazi(6);
-    }
-    d30.Spazi(10);
+    RecordFisso d30(D30());
+    d30 << m.attivitaTradotta << data.left(6) << data.left(6) << m.prefissoTradotto
+        << (m.SegnoAvere() ? QStringLiteral("2") : QStringLiteral("1")) << protocollo << protocollo << data
+        << DataZeriSeVuoto(m.dataDoc) << (partitaIva ? QStringLiteral("P") : QStringLiteral("F"));
+    d30.Byte(Identificativo(partitaIva, partitaIva ? prima->partIva : prima->codFisc))
+        << (m.SegnoAvere() ? DataZeriSeVuoto(m.dataDocOrig).left(6) : QString());
 
-    QByteArray byte = d30.Byte();
+    QByteArray byte = d30.Risultato();
     for (qsizetype i = 0; i < imponibili.size(); ++i) {
         const RigaZucchetti& r = *imponibili.at(i);
         const bool ultima = i == imponibili.size() - 1;
-        RigaFissa d31("D31");
-        d31.Sinistra(r.ivaTradotta, 2, QStringLiteral("codice IVA"))
-            .Destra(Centesimi(r.importo), 11, QStringLiteral("Importo"))
-            .Fisso(Segno(m, r.importo))
-            .Destra(Centesimi(r.imposta), 11, QStringLiteral("Imposta"))
-            .Fisso(Segno(m, r.imposta))
-            .Spazi(2)
-            .Zeri(4)
-            .Destra(r.codTrascodifica, 6, QStringLiteral("CodTrascodifica"));
-        if (ultima) {
-            d31.Destra(Centesimi(prima->importo), 11, QStringLiteral("totale fattura")).Fisso(Segno(m, prima->importo));
-        } else {
-            d31.Zeri(11).Fisso(Segno(m, Currency()));
-        }
-        d31.Zeri(13)
-            .Fisso("+")
-            .Spazi(5)
-            .Zeri(16)
-            .Fisso(Uguale(r.beneServizio, "B")   ? "N"
-                   : Uguale(r.beneServizio, "S") ? "S"
-                                                 : " ")
-            .Sinistra(m.contrattoTradotto, 30, QStringLiteral("contratto"))
-            .Spazi(81);
-        byte += d31.Byte();
+        RecordFisso d31(D31());
+        d31 << r.ivaTradotta << Centesimi(r.importo) << Segno(m, r.importo) << Centesimi(r.imposta)
+            << Segno(m, r.imposta) << r.codTrascodifica << (ultima ? Centesimi(prima->importo) : QString())
+            << Segno(m, ultima ? prima->importo : Currency())
+            << (Uguale(r.beneServizio, "B")   ? QStringLiteral("N")
+                : Uguale(r.beneServizio, "S") ? QStringLiteral("S")
+                                              : QString())
+            << m.contrattoTradotto;
+        byte += d31.Risultato();
     }
     record = 1 + imponibili.size();
     return byte;
@@ -141,12 +255,12 @@ namespace {
 
 // One side of a D50: its general account, or its customer by VAT number or tax code.
 struct LatoPagamento {
-    QString conto = QStringLiteral("000000");
+    QByteArray conto = "000000";
     char tipo = ' ';
     QString soggetto;
     char cliente = ' ';
 
-    bool Vuoto() const { return conto == QLatin1String("000000") && tipo == ' '; }
+    bool Vuoto() const { return conto == "000000" && tipo == ' '; }
 
     void Riempi(const RigaZucchetti& r)
     {
@@ -156,8 +270,7 @@ struct LatoPagamento {
             soggetto = partitaIva ? r.partIva : r.codFisc;
             cliente = 'C';
         } else {
-            conto = QString::fromLatin1(
-                ValoreFisso(r.codTrascodifica, CampoFisso(QStringLiteral("CodTrascodifica"), 6, Lato::Destra, '0')));
+            conto = ValoreFisso(r.codTrascodifica, Campo::Numero(QStringLiteral("CodTrascodifica"), 6));
         }
     }
 };
@@ -179,51 +292,38 @@ QByteArray Pagamento(const MovimentoZucchetti& m)
         }
         if (r.Dare()) totale += r.importo;
     }
-    RigaFissa d50("D50");
-    d50.Fisso(DataZeriSeVuoto(m.dataReg).toLatin1().constData())
-        .Sinistra(m.causaleTradotta, 3, QStringLiteral("causale"))
-        .Testo(m.descrAgg, 29, QStringLiteral("DescrAgg"))
-        .Destra(Centesimi(totale), 13, QStringLiteral("totale dare"))
-        .Fisso(totale < Currency() ? "-" : "+")
-        .Zeri(4)
-        .Fisso(dare.conto.toLatin1().constData())
-        .Zeri(4)
-        .Fisso(avere.conto.toLatin1().constData());
+    RecordFisso d50(D50());
+    d50 << DataZeriSeVuoto(m.dataReg) << m.causaleTradotta << m.descrAgg << Centesimi(totale)
+        << (totale < Currency() ? QStringLiteral("-") : QStringLiteral("+"));
+    d50.Byte(dare.conto).Byte(avere.conto);
     for (const LatoPagamento* lato : {&dare, &avere}) {
-        d50.Fisso(QByteArray(1, lato->tipo).constData())
-            .Sinistra(lato->soggetto, 16, lato->tipo == 'P' ? QStringLiteral("PartIva") : QStringLiteral("CodFisc"));
+        d50 << QString(QChar::fromLatin1(lato->tipo));
+        d50.Byte(Identificativo(lato->tipo == 'P', lato->soggetto));
     }
-    d50.Spazi(27)
-        .Fisso(QByteArray(1, dare.cliente).constData())
-        .Fisso(QByteArray(1, avere.cliente).constData())
-        .Spazi(1)
-        .Zeri(13)
-        .Spazi(46);
-    return d50.Byte();
+    d50 << QString(QChar::fromLatin1(dare.cliente)) << QString(QChar::fromLatin1(avere.cliente));
+    return d50.Risultato();
 }
 
 QByteArray Testata(char tipo, int sezioni, qint64 conteggio, const SpedizioneZucchetti& s)
 {
-    const QString azienda = (QStringLiteral("000000") + s.idAzienda).right(6);
-    RigaFissa t(QByteArray(1, tipo).constData());
-    t.Destra(QString::number(sezioni), 3, QStringLiteral("sezioni"))
-        .Destra(NumeriInt(conteggio), 13, QStringLiteral("numero record"))
-        .Sinistra(azienda, 6, QStringLiteral("IdAzienda"))
-        .Destra(NumeriInt(s.numero), 2, QStringLiteral("numero spedizione"))
-        .Fisso(DataZeriSeVuoto(s.data).toLatin1().constData())
-        .Fisso("V")
-        .Spazi(166);
-    return t.Byte();
+    RecordFisso t(Testate());
+    t << QString(QChar::fromLatin1(tipo)) << QString::number(sezioni) << NumeriInt(conteggio)
+      << (QStringLiteral("000000") + s.idAzienda).right(6) << NumeriInt(s.numero) << DataZeriSeVuoto(s.data);
+    return t.Risultato();
 }
 
 QByteArray Apertura(const char* nome)
 {
-    return RigaFissa(nome).Spazi(191).Byte();
+    RecordFisso r(Sezione(false));
+    r << QString::fromLatin1(nome);
+    return r.Risultato();
 }
 
 QByteArray Chiusura(const char* nome, qint64 record)
 {
-    return RigaFissa(nome).Destra(QString::number(record), 8, QStringLiteral("numero record")).Spazi(183).Byte();
+    RecordFisso r(Sezione(true));
+    r << QString::fromLatin1(nome) << QString::number(record);
+    return r.Risultato();
 }
 
 }  // namespace RecordZucchetti

@@ -1,4 +1,4 @@
-#include "jobs/exports/teamsystem/frmscamofateams.h"
+#include "jobs/exports/teamsystem/dialogs/frmscamofateams.h"
 
 #include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
 

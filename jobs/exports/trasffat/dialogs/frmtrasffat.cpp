@@ -1,4 +1,4 @@
-#include "jobs/exports/trasffat/frmtrasffat.h"
+#include "jobs/exports/trasffat/dialogs/frmtrasffat.h"
 
 #include "jobs/exports/trasffat/run/trasferimentofatture.h"
 

@@ -1,4 +1,4 @@
-#include "jobs/exports/pragma/frmscamofapragma.h"
+#include "jobs/exports/pragma/dialogs/frmscamofapragma.h"
 
 #include "jobs/exports/pragma/run/esportazionepragma.h"
 

@@ -1,4 +1,4 @@
-#include "jobs/exports/passepartout/frmscamofapass.h"
+#include "jobs/exports/passepartout/dialogs/frmscamofapass.h"
 
 #include "frame/core/globali.h"
 #include "frame/forms/campi.h"

@@ -1,4 +1,4 @@
-#include "jobs/exports/zucchetti/frmzucchetti.h"
+#include "jobs/exports/zucchetti/dialogs/frmzucchetti.h"
 
 #include "frame/config/configurazione.h"
 #include "frame/forms/campi.h"

@@ -1,4 +1,4 @@
-#include "jobs/exports/generico/frmscamofat.h"
+#include "jobs/exports/generico/dialogs/frmscamofat.h"
 
 #include "jobs/exports/generico/run/esportazionegenerica.h"
 

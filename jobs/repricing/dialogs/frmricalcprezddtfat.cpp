@@ -1,4 +1,4 @@
-#include "jobs/repricing/frmricalcprezddtfat.h"
+#include "jobs/repricing/dialogs/frmricalcprezddtfat.h"
 
 #include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"

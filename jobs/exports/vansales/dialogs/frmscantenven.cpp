@@ -1,4 +1,4 @@
-#include "jobs/exports/vansales/frmscantenven.h"
+#include "jobs/exports/vansales/dialogs/frmscantenven.h"
 
 #include "frame/config/configurazione.h"
 #include "frame/core/contestoazienda.h"
