@@ -319,9 +319,9 @@ void ChiusuraSql(Azienda& a, int fatture)
     }
 }
 
-void PiedeMotore(int fatture)
+void PiedeMotore(Azienda& a, int fatture)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(a.Contesto());
     piede.osTabTesta = QStringLiteral("FatTest");
     piede.osTabDett = QStringLiteral("FatDett");
     piede.osTabLiv = QStringLiteral("FatLiv");
@@ -844,7 +844,7 @@ int main(int argc, char** argv)
     Stampa("Chiusura", fatture, motore, sql, 2.5);
     {
         Azienda a(base);
-        motore = Secondi([&] { PiedeMotore(fatture); });
+        motore = Secondi([&] { PiedeMotore(a, fatture); });
         sql = Secondi([&] { PiedeLettura(a, fatture); });
     }
     Stampa("Piede (lettura delle righe)", fatture, motore, sql, 2.0);

@@ -74,9 +74,11 @@ QString Data(Dialetto d)
 }
 
 // The plain SQL of a job: the same rows read, the same bytes written, one marking statement.
-void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStringList& attesi, const QStringList& file,
+void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringList& attesi, const QStringList& file,
          const QString& menu)
 {
+    DbAzienda& db = *contesto.db;
+    const QString& conn = contesto.connessione;
     QSqlDatabase sql = db.Database(conn);
     const Dialetto d = db.DialettoConn(conn);
     const QString dove =
@@ -104,7 +106,7 @@ void Sql(const QString& lavoro, DbAzienda& db, const QString& conn, const QStrin
         const int colonne = q.record().count();
         while (q.next()) {
             for (int i = 0; i < colonne; ++i) q.value(i).toString();
-            scCalcPiedeFat piede;
+            scCalcPiedeFat piede(contesto);
             piede.osTabTesta = QStringLiteral("FatTest");
             piede.osTabDett = QStringLiteral("FatDett");
             piede.osTabLiv = QStringLiteral("FatLiv");
@@ -214,8 +216,7 @@ void Misura(const QString& base, const QStringList& argomenti)
     QElapsedTimer cronometro;
     cronometro.start();
     if (modo == QLatin1String("sql")) {
-        Sql(lavoro, azienda.Db(), azienda.Connessione(), attesi, FileDi(lavoro, file),
-            Menu(contesto.dialetto, cartella));
+        Sql(lavoro, contesto, attesi, FileDi(lavoro, file), Menu(contesto.dialetto, cartella));
     } else if (lavoro == QLatin1String("trasffat")) {
         TrasferimentoFatture(contesto, avanzamento).Esegui(Prima(file), file);
     } else if (lavoro == QLatin1String("generico")) {

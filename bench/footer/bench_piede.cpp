@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     std::printf("Query piane:  %8.2f s (%lld valori letti)\n", tempoQuery, static_cast<long long>(valori));
 
     orologio.restart();
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{.db = &db, .connessione = conn, .dialetto = Dialetto::Sqlite, .menu = &menu});
     piede.osTabTesta = QStringLiteral("FatTest");
     piede.osTabDett = QStringLiteral("FatDett");
     piede.osTabLiv = QStringLiteral("FatLiv");

@@ -75,8 +75,10 @@ int main(int argc, char** argv)
     double tempoMotore = 0;
     {
         CopiaAziendaBench a(base);
+        const ContestoAzienda azienda{
+            .db = &a.db, .connessione = a.conn, .dialetto = a.db.DialettoConn(a.conn), .menu = &a.menu};
         for (int f = 1; f <= fatture; ++f) {
-            auto piede = std::make_unique<scCalcPiedeFat>();
+            auto piede = std::make_unique<scCalcPiedeFat>(azienda);
             piede->osTabTesta = QStringLiteral("FatTest");
             piede->osTabDett = QStringLiteral("FatDett");
             piede->osTabLiv = QStringLiteral("FatLiv");

@@ -69,7 +69,7 @@ bool Confronta(AziendaBench& azienda, int documenti)
 
     long righeSql = 0;
     const qint64 sql = SuCopia(azienda, QStringLiteral("sql"), menu, [&](DbAzienda& db, const QString& conn) {
-        righeSql = RicalcolaConSql(db, conn, QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
+        righeSql = RicalcolaConSql(db, conn, menu, QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
     });
     const long memoriaSql = PiccoMemoriaKb();
     RicalcoloPrezzi::Esito esito = RicalcoloPrezzi::Esito::Errore;

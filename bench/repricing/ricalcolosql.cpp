@@ -119,7 +119,7 @@ struct Record {
 
 }  // namespace
 
-long RicalcolaConSql(DbAzienda& azienda, const QString& conn, const QString& listinoPrincipale)
+long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, const QString& listinoPrincipale)
 {
     QSqlDatabase db = azienda.Database(conn);
     const QString data = UtilComuni::ValoreSql(QDate(2024, 6, 15), TipoData, azienda.DialettoConn(conn));
@@ -268,7 +268,8 @@ long RicalcolaConSql(DbAzienda& azienda, const QString& conn, const QString& lis
                 }
                 ++righe;
             }
-            scCalcPiedeFat piede;
+            scCalcPiedeFat piede(ContestoAzienda{
+                .db = &azienda, .connessione = conn, .dialetto = azienda.DialettoConn(conn), .menu = &menu});
             piede.osTabTesta = T;
             piede.osTabDett = D;
             piede.osTabLiv = L;

@@ -148,7 +148,7 @@ void AggiornamentoFattura::Riprezza(const QString& rsDettApp, const QString& rsA
         const double totale = unitario * UtilComuni::ConvDouble(m_rs.Value(rsDettApp, QStringLiteral("Qta")));
         double lire = 0;
         double euro = 0;
-        LireEuro(totale, m_rs.Value(m_stato.rsTestaFat, QStringLiteral("FatTest.Cambio")),
+        LireEuro(m_contesto, totale, m_rs.Value(m_stato.rsTestaFat, QStringLiteral("FatTest.Cambio")),
                  m_rs.Value(m_stato.rsDatiFat, QStringLiteral("Monete.Operatore")).toString(),
                  m_rs.Value(m_stato.rsDatiFat, QStringLiteral("Monete.Moneta")).toString(), lire, euro);
         m_rs.SetValue(rsDettApp, QStringLiteral("ValUnitario"), unitario);
@@ -167,7 +167,7 @@ void AggiornamentoFattura::Ripristina(const QString& rsDettApp)
     const double totale = UtilComuni::ConvDouble(m_rs.Value(rsDettApp, QStringLiteral("ValTotDocOrig")));
     double lire = 0;
     double euro = 0;
-    LireEuro(totale, m_rs.Value(m_stato.rsTestaFat, QStringLiteral("FatTest.Cambio")),
+    LireEuro(m_contesto, totale, m_rs.Value(m_stato.rsTestaFat, QStringLiteral("FatTest.Cambio")),
              m_rs.Value(m_stato.rsDatiFat, QStringLiteral("Monete.Operatore")).toString(),
              m_rs.Value(m_stato.rsDatiFat, QStringLiteral("Monete.Moneta")).toString(), lire, euro);
     m_rs.Edit(rsDettApp);

@@ -7,6 +7,7 @@
 #include "engines/stock/faselock.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/config/configurazione.h"
+#include "frame/core/famigliadocumento.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
@@ -74,11 +75,8 @@ void ChiusuraFatture::ChiudiFatture(const QString& rsLavoro, int16_t annoLock, Q
 
 void ChiusuraFatture::CalcolaPiede(int16_t anno, int32_t numero)
 {
-    if (!m_piede) m_piede = std::make_unique<scCalcPiedeFat>();
-    m_piede->osTabTesta = QStringLiteral("FatTest");
-    m_piede->osTabDett = QStringLiteral("FatDett");
-    m_piede->osTabLiv = QStringLiteral("FatLiv");
-    m_piede->osTabSpese = QStringLiteral("FatSpese");
+    if (!m_piede) m_piede = std::make_unique<scCalcPiedeFat>(m_contesto);
+    m_piede->ImpostaTabelle(FamigliaDocumento::Fatture());
     m_piede->CalcPiedeFat(anno, numero, false, -1);
 }
 
@@ -106,8 +104,8 @@ QString ChiusuraFatture::PagamentoFascia(const QString& rsTesta)
     } else {
         double lire = 0;
         double euro = 0;
-        LireEuro(m_piede->odTotFattura.toDouble(), testa("FatTest.Cambio"), testa("Monete.Operatore").toString(),
-                 testa("Monete.Moneta").toString(), lire, euro);
+        LireEuro(m_contesto, m_piede->odTotFattura.toDouble(), testa("FatTest.Cambio"),
+                 testa("Monete.Operatore").toString(), testa("Monete.Moneta").toString(), lire, euro);
         importo = UtilComuni::ValoreSql(Uguale(gsCodEuro, gsMonetaDitta) ? euro : lire, TipoDouble);
     }
     const QString sql = QStringLiteral("Select Pagamento from ") + m_tabellaFasce + QStringLiteral(" Where Gruppo = ")

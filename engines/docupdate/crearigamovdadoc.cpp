@@ -110,7 +110,7 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, const
 
     // The row's link as just written, taken from the document row rather than read back from the database.
     const int32_t rigLiv = UtilComuni::ConvNumero(rigLivDoc);
-    if (!CopiaMatricole(m_rs, rs, documento.tabMatr, documento.tabDett, QStringLiteral("MovMagMatrApp"),
+    if (!CopiaMatricole(m_contesto, m_rs, rs, documento.tabMatr, documento.tabDett, QStringLiteral("MovMagMatrApp"),
                         QStringLiteral("NumReg"), anno, numReg, rigLiv, documento.tipoOpeMatr))
         throw ErroreRuntime(
             3022, QStringLiteral("Matricole della riga %1 non copiate: la riga non è stata preparata").arg(rigDet));

@@ -126,12 +126,12 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
     const QString& operatore = dati.operatore;
     double baseLire = 0;
     double baseEuro = 0;
-    LireEuro(base, cambio, operatore, moneta, baseLire, baseEuro);
+    LireEuro(m_contesto, base, cambio, operatore, moneta, baseLire, baseEuro);
     const bool conversione = Uguale(valuta, QStringLiteral("N")) && !Uguale(moneta, gsMonetaDitta);
     if (conversione) {
         double unitLire = 0;
         double unitEuro = 0;
-        LireEuro(valUnitario, cambio, operatore, moneta, unitLire, unitEuro);
+        LireEuro(m_contesto, valUnitario, cambio, operatore, moneta, unitLire, unitEuro);
         const bool inLire = Uguale(gsMonetaDitta, gsCodLira);
         base = inLire ? baseLire : baseEuro;
         m_rs.SetValue(nome, QStringLiteral("ValUnitario"), (inLire ? unitLire : unitEuro) * segno);
@@ -154,9 +154,9 @@ void AggiornamentoFattura::CreaDettagliProvv(double percentuale, Slot& slot, con
         else
             valore = arrotonda(base * perc / 100);
         if (conversione)
-            LireEuro(valore, gsCambioLiraEuro, gsOperCambio, gsMonetaDitta, lire, euro);
+            LireEuro(m_contesto, valore, gsCambioLiraEuro, gsOperCambio, gsMonetaDitta, lire, euro);
         else
-            LireEuro(valore, cambio, operatore, moneta, lire, euro);
+            LireEuro(m_contesto, valore, cambio, operatore, moneta, lire, euro);
         return valore;
     };
     double lire = 0;

@@ -4,6 +4,7 @@
 #include "engines/docupdate/slotprovv.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/arith/impostazioni_arith.h"
+#include "frame/core/famigliadocumento.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -23,11 +24,8 @@ int32_t AggiornamentoFattura::NuovoIdTestProvv()
 double AggiornamentoFattura::OmaggiRitenuta(const QString& rsTesta)
 {
     if (m_omaggiRitenuta) return *m_omaggiRitenuta;
-    if (!m_piede) m_piede = std::make_unique<scCalcPiedeFat>();
-    m_piede->osTabTesta = QStringLiteral("FatTest");
-    m_piede->osTabDett = QStringLiteral("FatDett");
-    m_piede->osTabLiv = QStringLiteral("FatLiv");
-    m_piede->osTabSpese = QStringLiteral("FatSpese");
+    if (!m_piede) m_piede = std::make_unique<scCalcPiedeFat>(m_contesto);
+    m_piede->ImpostaTabelle(FamigliaDocumento::Fatture());
     m_piede->CalcPiedeFat(UtilComuni::ConvIntero(m_rs.Value(rsTesta, QStringLiteral("FatTest.Anno"))),
                           UtilComuni::ConvNumero(m_rs.Value(rsTesta, QStringLiteral("FatTest.NumRif"))), false, -1);
     m_omaggiRitenuta = m_piede->oiNumErrori > 0 ? 0.0 : m_piede->odTotOmaggi.toDouble() + m_piede->odRitAcc.toDouble();
@@ -73,9 +71,9 @@ int32_t AggiornamentoFattura::CreaTestataProvv(const Slot& slot, const QString& 
         double euro = 0;
         m_rs.SetValue(nome, QStringLiteral("Moneta"), gsMonetaDitta);
         m_rs.SetValue(nome, QStringLiteral("Cambio"), 1);
-        LireEuro(totMerce, cambio, operatore, moneta, lire, euro);
+        LireEuro(m_contesto, totMerce, cambio, operatore, moneta, lire, euro);
         m_rs.SetValue(nome, QStringLiteral("TotMerceFatt"), (inEuro ? euro : lire) * segno);
-        LireEuro(totDocum, cambio, operatore, moneta, lire, euro);
+        LireEuro(m_contesto, totDocum, cambio, operatore, moneta, lire, euro);
         m_rs.SetValue(nome, QStringLiteral("ImportoFatt"), (inEuro ? euro : lire) * segno);
     } else {
         m_rs.SetValue(nome, QStringLiteral("Moneta"), moneta);

@@ -1,34 +1,39 @@
 #include "engines/footer/anagrafichescadenze.h"
 
-#include "frame/core/globali.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
 
-QString Testo(const QString& valore)
+// The first row `sql` returns on the company, or none.
+std::optional<RigaAnagrafica> Leggi(const ContestoAzienda& contesto, const QString& sql)
 {
-    return UtilComuni::ValoreSql(valore, TipoTesto);
-}
-
-// The first row `sql` returns, or none; ggDb is open.
-std::optional<RigaAnagrafica> Leggi(const QString& sql)
-{
+    if (!contesto.db)
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Database dell'azienda non aperto."));
     RecDat rec;
-    const QString rs = rec.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    const QString rs = rec.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
     if (rec.NoRecords(rs)) return std::nullopt;
     return RigaAnagrafica(rec, rs);
 }
 
-const RigaAnagrafica* Trovata(QHash<QString, std::optional<RigaAnagrafica>>& righe, const QString& chiave,
-                              const QString& sql)
+}  // namespace
+
+AnagraficheScadenze::AnagraficheScadenze(const ContestoAzienda& contesto) : m_contesto(contesto) {}
+
+QString AnagraficheScadenze::Testo(const QString& valore) const
 {
-    auto trovata = righe.constFind(chiave);
-    if (trovata == righe.cend()) trovata = righe.insert(chiave, Leggi(sql));
-    return trovata->has_value() ? &**trovata : nullptr;
+    return UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
 }
 
-}  // namespace
+const RigaAnagrafica* AnagraficheScadenze::Trovata(QHash<QString, std::optional<RigaAnagrafica>>& righe,
+                                                   const QString& chiave, const QString& sql)
+{
+    auto trovata = righe.constFind(chiave);
+    if (trovata == righe.cend()) trovata = righe.insert(chiave, Leggi(m_contesto, sql));
+    return trovata->has_value() ? &**trovata : nullptr;
+}
 
 RigaAnagrafica::RigaAnagrafica(const RecDat& rec, const QString& rs)
 {

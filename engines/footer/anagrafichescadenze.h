@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "platform/data/nomeci.h"
 
 #include <QHash>
@@ -23,19 +24,26 @@ private:
 };
 
 // The master rows a payment schedule reads: the terms of a payment code
-// (Pagamenti) and the customer's account (PianoConti), each read through the
-// company database (ggDb, gsNomeConn) at its first use and then kept as read,
-// a row the table lacks kept as missing. A run that computes many schedules
-// while nobody writes those tables passes one object to every computation;
-// a read that fails keeps nothing.
+// (Pagamenti) and the customer's account (PianoConti), each read from the
+// company `contesto` at its first use and then kept as read, a row the table
+// lacks kept as missing. A run that computes many schedules while nobody
+// writes those tables passes one object to every computation; a read that
+// fails keeps nothing.
 class AnagraficheScadenze {
 public:
+    explicit AnagraficheScadenze(const ContestoAzienda& contesto);
+
     // nullptr when Pagamenti has no row of the code.
     const RigaAnagrafica* Pagamento(const QString& psPagamento);
     // nullptr when PianoConti has no row of the account.
     const RigaAnagrafica* Cliente(const QString& psGruppo, const QString& psMastro, const QString& psConto);
 
 private:
+    const RigaAnagrafica* Trovata(QHash<QString, std::optional<RigaAnagrafica>>& righe, const QString& chiave,
+                                  const QString& sql);
+    QString Testo(const QString& valore) const;
+
+    ContestoAzienda m_contesto;
     QHash<QString, std::optional<RigaAnagrafica>> m_pagamenti;  // by the literal of the code
     QHash<QString, std::optional<RigaAnagrafica>> m_clienti;    // by the query that reads the account
 };

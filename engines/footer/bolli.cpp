@@ -20,7 +20,7 @@ void scCalcPiedeFat::CalcoloBolli(const std::optional<QVariant>& pvAddBolli)
     const QVariant segno = Valore(msRsTesta, QStringLiteral("FattDocumenti.Segno"));
 
     if (bolli && odTotEsenteAppBol > Currency() && odTotEsenteAppBol > mLavoro.mdMaxNoBollo
-        && !Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Fat.Onlus")), QStringLiteral("S"))) {
+        && !Piede::Uguale(Piede::ParametroDitta(m_contesto, QStringLiteral("Fat.Onlus")), QStringLiteral("S"))) {
         const Currency bollo =
             Piede::Uguale(segno, QStringLiteral("-")) ? -mLavoro.mdBolloEsente : mLavoro.mdBolloEsente;
         AddebitaBollo(bollo);

@@ -16,8 +16,9 @@ void scCalcPiedeFat::BolliScadenze(Currency netto)
     int numErrori = 0;
     QString errori;
     QDate decorrenza;
-    CalcScadenze(UtilComuni::ConvData(Valore(msRsTesta, t + QStringLiteral("DataRif"))), (netto - odTotIva).toDouble(),
-                 odTotIva.toDouble(), Valore(msRsTesta, t + QStringLiteral("Pagamento")).toString(),
+    CalcScadenze(m_contesto, UtilComuni::ConvData(Valore(msRsTesta, t + QStringLiteral("DataRif"))),
+                 (netto - odTotIva).toDouble(), odTotIva.toDouble(),
+                 Valore(msRsTesta, t + QStringLiteral("Pagamento")).toString(),
                  Valore(msRsTesta, t + QStringLiteral("GruppoCli")).toString(),
                  Valore(msRsTesta, t + QStringLiteral("MastroCli")).toString(),
                  Valore(msRsTesta, t + QStringLiteral("ContoCli")).toString(), mLavoro.miNumDec, scadenze, importi,

@@ -2,7 +2,6 @@
 
 #include "engines/footer/anagrafichescadenze.h"
 #include "frame/arith/confronta_importi.h"
-#include "frame/core/globali.h"
 #include "platform/data/erroridb.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -185,11 +184,12 @@ double LimitaMinMax(double pdMin, double pdMax, double pdValore)
 
 }  // namespace
 
-void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString& psPagamento, const QString& psGruppo,
-                  const QString& psMastro, const QString& psConto, int piDecimali, QList<QDate>& patScadenze,
-                  QList<double>& padImporti, int& piNumScad, int& piNumErrori, QString& psErrori, int piTipoSpese,
-                  Currency pcPercSpese, QList<double>& pvSpeseScad, Currency pcArrotSpese, const QString& psArrotSpese,
-                  double pdMinSpese, double pdMaxSpese, QDate& ptDecorrenza, AnagraficheScadenze* pAnagrafiche)
+void CalcScadenze(const ContestoAzienda& contesto, QDate ptDataDoc, double pdImporto, double pdIva,
+                  const QString& psPagamento, const QString& psGruppo, const QString& psMastro, const QString& psConto,
+                  int piDecimali, QList<QDate>& patScadenze, QList<double>& padImporti, int& piNumScad,
+                  int& piNumErrori, QString& psErrori, int piTipoSpese, Currency pcPercSpese,
+                  QList<double>& pvSpeseScad, Currency pcArrotSpese, const QString& psArrotSpese, double pdMinSpese,
+                  double pdMaxSpese, QDate& ptDecorrenza, AnagraficheScadenze* pAnagrafiche)
 {
     // Charges given by the caller are part of the amount: they are not shared out.
     double netto = pdImporto;
@@ -198,7 +198,7 @@ void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString
     }
 
     ErroriScad errori;
-    AnagraficheScadenze proprie;
+    AnagraficheScadenze proprie(contesto);
     AnagraficheScadenze& anagrafiche = pAnagrafiche ? *pAnagrafiche : proprie;
 
     const auto arrotonda = [&](double valore) {
@@ -225,8 +225,6 @@ void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString
                 nessunaScadenza();
                 return;
             }
-            if (!ggDb)
-                throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Database dell'azienda non aperto."));
             const RigaAnagrafica* pagamento = anagrafiche.Pagamento(psPagamento);
             // A code without terms gives no schedule, and no list of an
             // earlier document is left in the outputs to be taken for this one's.

@@ -8,6 +8,7 @@
 #include <QString>
 
 class AnagraficheScadenze;
+struct ContestoAzienda;
 
 // The error lines of one payment-schedule computation. Every error is
 // counted; the first 30 are written as "Errore n°" + number + " : " + text +
@@ -26,7 +27,7 @@ private:
 // The payment schedule of a document: due dates and instalment amounts from
 // the payment terms `psPagamento` of table Pagamenti and the customer's
 // excluded months in PianoConti (`psGruppo`, `psMastro`, `psConto`). Reads the
-// company database (ggDb, gsNomeConn) and writes nothing.
+// company `contesto` and writes nothing.
 //
 // Lists run from index 1: instalment k is at index k, index 0 is unused.
 // `pdImporto` is the amount without VAT, `pdIva` the VAT; amounts are rounded
@@ -41,8 +42,8 @@ private:
 //   with any mode above 0 each instalment's charge is added to its amount;
 //   0 or less: no charges.
 //
-// `pAnagrafiche`: the master rows kept for a run of computations (see
-// AnagraficheScadenze); none: this call reads its own.
+// `pAnagrafiche`: the master rows kept for a run of computations on the same
+// company (see AnagraficheScadenze); none: this call reads its own.
 //
 // Outputs: `patScadenze`, `padImporti`, `piNumScad`, `ptDecorrenza` (the start
 // date of the schedule), and the errors met in `piNumErrori` and `psErrori`
@@ -56,9 +57,9 @@ private:
 // - Any failure (a column the terms lack, a charge list of mode 2 shorter than
 //   the instalments, a bad rounding mode) ends the computation with its error
 //   line; the lists hold what was computed before it.
-void CalcScadenze(QDate ptDataDoc, double pdImporto, double pdIva, const QString& psPagamento, const QString& psGruppo,
-                  const QString& psMastro, const QString& psConto, int piDecimali, QList<QDate>& patScadenze,
-                  QList<double>& padImporti, int& piNumScad, int& piNumErrori, QString& psErrori, int piTipoSpese,
-                  Currency pcPercSpese, QList<double>& pvSpeseScad, Currency pcArrotSpese, const QString& psArrotSpese,
-                  double pdMinSpese, double pdMaxSpese, QDate& ptDecorrenza,
-                  AnagraficheScadenze* pAnagrafiche = nullptr);
+void CalcScadenze(const ContestoAzienda& contesto, QDate ptDataDoc, double pdImporto, double pdIva,
+                  const QString& psPagamento, const QString& psGruppo, const QString& psMastro, const QString& psConto,
+                  int piDecimali, QList<QDate>& patScadenze, QList<double>& padImporti, int& piNumScad,
+                  int& piNumErrori, QString& psErrori, int piTipoSpese, Currency pcPercSpese,
+                  QList<double>& pvSpeseScad, Currency pcArrotSpese, const QString& psArrotSpese, double pdMinSpese,
+                  double pdMaxSpese, QDate& ptDecorrenza, AnagraficheScadenze* pAnagrafiche = nullptr);

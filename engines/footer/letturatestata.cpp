@@ -12,9 +12,9 @@
 
 namespace {
 
-bool ImpostazionePersonale(const QString& sezione, const QString& chiave)
+bool ImpostazionePersonale(const ContestoAzienda& contesto, const QString& sezione, const QString& chiave)
 {
-    return Piede::Uguale(LeggiParametro(sezione, chiave, QVariant(QString())), QStringLiteral("S"));
+    return Piede::Uguale(LeggiParametro(contesto.menu, sezione, chiave, QVariant(QString())), QStringLiteral("S"));
 }
 
 }  // namespace
@@ -24,12 +24,15 @@ bool scCalcPiedeFat::LetturaTestata()
     msPasso = QStringLiteral("Lettura testata");
     if (!mImpostazioni) {
         Impostazioni lette;
-        lette.gesTaglie = Piede::Uguale(Piede::ParametroDitta(QStringLiteral("Mag.GesTaglie")), QStringLiteral("S"));
-        lette.contoVenDef = Piede::ParametroDitta(QStringLiteral("CauCon.GruppoVen"))
-                            + Piede::ParametroDitta(QStringLiteral("CauCon.MastroVen"))
-                            + Piede::ParametroDitta(QStringLiteral("CauCon.ContoVen"));
-        lette.gestVuotiCauz = ImpostazionePersonale(QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
-        lette.cassaPrevNoImpon = ImpostazionePersonale(QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
+        const auto ditta = [this](const char* chiave) {
+            return Piede::ParametroDitta(m_contesto, QLatin1String(chiave));
+        };
+        lette.gesTaglie = Piede::Uguale(ditta("Mag.GesTaglie"), QStringLiteral("S"));
+        lette.contoVenDef = ditta("CauCon.GruppoVen") + ditta("CauCon.MastroVen") + ditta("CauCon.ContoVen");
+        lette.gestVuotiCauz =
+            ImpostazionePersonale(m_contesto, QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
+        lette.cassaPrevNoImpon =
+            ImpostazionePersonale(m_contesto, QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
         mImpostazioni = lette;
     }
     mbGesTaglie = mImpostazioni->gesTaglie;
@@ -89,6 +92,6 @@ void scCalcPiedeFat::LetturaBolli()
 
 const TabellaBolli& scCalcPiedeFat::TabellaDeiBolli()
 {
-    if (!mTabellaBolli) mTabellaBolli = LeggiTabellaBolli(*mgRsPiede);
+    if (!mTabellaBolli) mTabellaBolli = LeggiTabellaBolli(m_contesto, *mgRsPiede);
     return *mTabellaBolli;
 }

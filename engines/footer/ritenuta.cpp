@@ -86,7 +86,7 @@ bool scCalcPiedeFat::RitenutaCassaPrev(double pdPercRitAcc)
 
 void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec)
 {
-    scCalcPiedeFat soggetto;
+    scCalcPiedeFat soggetto(m_contesto);
     soggetto.osTabTesta = osTabTesta;
     soggetto.osTabDett = osTabDett;
     soggetto.osTabLiv = osTabLiv;

@@ -2,12 +2,11 @@
 
 #include "frame/arith/confronta_importi.h"
 #include "frame/core/famigliadocumento.h"
-#include "frame/core/globali.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-scCalcPiedeFat::scCalcPiedeFat() : mdTotMerceSco(1, 0.0) {}
+scCalcPiedeFat::scCalcPiedeFat(const ContestoAzienda& contesto) : m_contesto(contesto), mdTotMerceSco(1, 0.0) {}
 
 scCalcPiedeFat::~scCalcPiedeFat() = default;
 
@@ -46,10 +45,10 @@ void scCalcPiedeFat::EseguiPassi(bool pbCalcRitAcc, double pdPercRitAcc, const s
 
 QString scCalcPiedeFat::Apri(const QString& sql)
 {
-    if (!ggDb)
+    if (!m_contesto.db)
         throw ErroreRuntime(3420, QStringLiteral("Il database dell'azienda non è aperto"),
                             QStringLiteral("CalcPiedeFat"));
-    return mgRsPiede->Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    return mgRsPiede->Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, RsSolaLettura);
 }
 
 QVariant scCalcPiedeFat::Valore(const QString& psRs, const QString& psColonna) const

@@ -3,6 +3,7 @@
 #include "engines/footer/scive.h"
 #include "engines/footer/tabellabolli.h"
 #include "frame/core/accumulatoreerrori.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/collections/zonpak.h"
 #include "platform/util/currency.h"
 
@@ -20,16 +21,17 @@ struct FamigliaDocumento;
 
 // The footer of one document (invoice, DDT, order): goods, gifts, discounts,
 // expenses, VAT by code, counter-account and cost centre, withholding tax,
-// pension fund, stamp duty and totals. The caller names the document's four
-// tables, calls CalcPiedeFat and reads oiNumErrori/osErrori, the totals and
-// the VAT summary ogIve. Nothing is written to the database, and no failure
-// leaves the object: every error becomes a line of osErrori. The company
-// parameters and personal settings it depends on are asked of the menu at the
-// first calculation and kept for the life of the object (one run), like the
-// stamp-duty table.
+// pension fund, stamp duty and totals, read from the company `contesto`
+// (its database, connection, SQL dialect and menu). The caller names the
+// document's four tables, calls CalcPiedeFat and reads oiNumErrori/osErrori,
+// the totals and the VAT summary ogIve. Nothing is written to the database,
+// and no failure leaves the object: every error becomes a line of osErrori.
+// The company parameters and personal settings it depends on are asked of the
+// company's menu at the first calculation and kept for the life of the object
+// (one run), like the stamp-duty table.
 class scCalcPiedeFat {
 public:
-    scCalcPiedeFat();
+    explicit scCalcPiedeFat(const ContestoAzienda& contesto);
     ~scCalcPiedeFat();
     scCalcPiedeFat(const scCalcPiedeFat&) = delete;
     scCalcPiedeFat& operator=(const scCalcPiedeFat&) = delete;
@@ -147,6 +149,7 @@ private:
     // Rounded to the decimals of the document's currency, mode "A".
     Currency Arrotonda(Currency valore) const;
 
+    ContestoAzienda m_contesto;
     std::unique_ptr<RecDat> mgRsPiede;
     QString msRsTesta;
     QString msRsDett;
@@ -161,8 +164,8 @@ private:
     std::optional<std::vector<double>> mdSpeseScad;  // element k (from 1) at index k - 1
     std::vector<double> mdTotMerceSco;               // levels 0 to oiNumSconti
     std::optional<TabellaBolli> mTabellaBolli;       // read at the first document that needs it
-    // The column lists of the line and expense queries, by connection and
-    // table, read from the catalogue at the first document.
+    // The column lists of the line and expense queries, by table, read from
+    // the company's catalogue at the first document.
     mutable QHash<QString, QString> mColonne;
 
     // The settings of the calculation, read at the first document.

@@ -1,8 +1,6 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/footer/utilpiede.h"
-#include "frame/core/globali.h"
 #include "frame/db/aziendautil.h"
-#include "platform/data/dbazienda.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/util/utilcomuni.h"
 
@@ -12,70 +10,65 @@
 
 // The three queries of the footer. Every column is qualified with the table
 // names the caller gave, so that one builder serves invoices, DDTs and
-// orders; the revenue and expense accounts are concatenated as the dialect
-// writes it, a Null part counting as empty text.
+// orders; the revenue and expense accounts are concatenated as the
+// company's dialect writes it, a Null part counting as empty text.
 
 namespace {
 
-Dialetto DialettoAzienda()
+QString ContoVendita(Dialetto dialetto, const QString& d)
 {
-    return ggDb ? ggDb->DialettoConn(gsNomeConn) : UtilComuni::DialettoCorrente();
-}
-
-QString ContoVendita(const QString& d)
-{
-    return SqlDialetto::Concatena(
-        DialettoAzienda(),
-        {d + QStringLiteral(".gruppoven"), d + QStringLiteral(".MastroVen"), d + QStringLiteral(".contoVen")});
+    return SqlDialetto::Concatena(dialetto, {d + QStringLiteral(".gruppoven"), d + QStringLiteral(".MastroVen"),
+                                             d + QStringLiteral(".contoVen")});
 }
 
 // The columns of `tabella` among `nomi`, qualified with its name: the only
 // ones the footer reads from it. A name the table lacks is left out, so that
 // it reads as empty, as it does from "tabella.*"; with none of them, all.
-// The list is looked up in the catalogue once per calculator, connection,
+// The list is looked up in the company's catalogue once per calculator,
 // table and set of names (`note`).
-QString Colonne(QHash<QString, QString>& note, const QString& tabella, std::initializer_list<const char*> nomi)
+QString Colonne(const ContestoAzienda& contesto, QHash<QString, QString>& note, const QString& tabella,
+                std::initializer_list<const char*> nomi)
 {
-    const QString chiave = gsNomeConn + u'|' + tabella + u'|' + QLatin1String(*nomi.begin());
+    const QString chiave = tabella + u'|' + QLatin1String(*nomi.begin());
     const auto nota = note.constFind(chiave);
     if (nota != note.constEnd()) return *nota;
     QStringList presenti;
     for (const char* nome : nomi) {
-        if (EsisteCampo(tabella, QLatin1String(nome), QString())) presenti << tabella + u'.' + QLatin1String(nome);
+        if (EsisteCampo(contesto, tabella, QLatin1String(nome))) presenti << tabella + u'.' + QLatin1String(nome);
     }
     return *note.insert(chiave, presenti.isEmpty() ? tabella + QStringLiteral(".*") : presenti.join(u','));
 }
 
 // What the footer reads of a line, of its level, of a VAT code, of an
 // expense row and of its expense.
-QString ColonneDettaglio(QHash<QString, QString>& note, const QString& d)
+QString ColonneDettaglio(const ContestoAzienda& contesto, QHash<QString, QString>& note, const QString& d)
 {
-    return Colonne(note, d,
+    return Colonne(contesto, note, d,
                    {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa", "DataCompA",
                     "Iva", "BeneUsato", "ValTotale", "ValUnitario", "FlScontoPag", "Qta", "ScontoTot"});
 }
 
-QString ColonneLivello(QHash<QString, QString>& note, const QString& l)
+QString ColonneLivello(const ContestoAzienda& contesto, QHash<QString, QString>& note, const QString& l)
 {
-    return Colonne(note, l, {"Livello1", "ValTotale", "ValUnitario"});
+    return Colonne(contesto, note, l, {"Livello1", "ValTotale", "ValUnitario"});
 }
 
-QString ColonneIva(QHash<QString, QString>& note)
+QString ColonneIva(const ContestoAzienda& contesto, QHash<QString, QString>& note)
 {
-    return Colonne(note, QStringLiteral("TabIva"),
+    return Colonne(contesto, note, QStringLiteral("TabIva"),
                    {"DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota", "ApplBolloEse"});
 }
 
-QString ColonneRigaSpesa(QHash<QString, QString>& note, const QString& s)
+QString ColonneRigaSpesa(const ContestoAzienda& contesto, QHash<QString, QString>& note, const QString& s)
 {
-    return Colonne(note, s,
+    return Colonne(contesto, note, s,
                    {"Riga", "Iva", "CassaPrev", "SoggRitAcc", "TipoAddebito", "Importo", "ImportoMax", "ImportoMin",
                     "Percentuale", "Gruppo", "Mastro", "Conto"});
 }
 
-QString ColonneSpesa(QHash<QString, QString>& note)
+QString ColonneSpesa(const ContestoAzienda& contesto, QHash<QString, QString>& note)
 {
-    return Colonne(note, QStringLiteral("Spese"),
+    return Colonne(contesto, note, QStringLiteral("Spese"),
                    {"TipoAddebito", "AddebitoIva", "SoggScontoPagam", "RifStampa", "Percentuale", "ImportoLire",
                     "ImportoMin", "ImportoMax", "Gruppo", "Mastro", "Conto"});
 }
@@ -88,7 +81,7 @@ void scCalcPiedeFat::SqlTestata(QString& psSql) const
     const bool fattura = Piede::Uguale(t, QStringLiteral("FatTest"));
     const bool ordineFornitore = Piede::Uguale(t, QStringLiteral("OrdAcqTes"));
     psSql = QStringLiteral("SELECT") + u' ' + t + QStringLiteral(".Acconto");
-    if (EsisteCampo(t, QStringLiteral("ScoPagSuDett"), QString()))
+    if (EsisteCampo(m_contesto, t, QStringLiteral("ScoPagSuDett")))
         psSql += QStringLiteral(", ") + t + QStringLiteral(".ScoPagSuDett");
     if (fattura)
         psSql +=
@@ -118,9 +111,10 @@ void scCalcPiedeFat::SqlTestata(QString& psSql) const
     psSql += QStringLiteral(" AND %1.Mastro%2 = PianoConti.Mastro").arg(t, lato);
     psSql += QStringLiteral(" AND %1.Conto%2 = PianoConti.Conto)").arg(t, lato);
     psSql += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
-    psSql +=
-        QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
-    psSql += QStringLiteral(" And ") + t + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+    psSql += QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ")
+             + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
+    psSql += QStringLiteral(" And ") + t + QStringLiteral(".Anno = ")
+             + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
 }
 
 void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
@@ -130,12 +124,12 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
     const QString cauzione =
         pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QStringLiteral(",'N' as ArtCauzione");
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
-    const QString conto = ContoVendita(d);
+    const QString conto = ContoVendita(m_contesto.dialetto, d);
     if (!UtilComuni::Vuoto(l, TipoTesto) && mbGesTaglie) {
-        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(mColonne, d);
+        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
-        psSql += u',' + ColonneLivello(mColonne, l);
-        psSql += u',' + ColonneIva(mColonne);
+        psSql += u',' + ColonneLivello(m_contesto, mColonne, l);
+        psSql += u',' + ColonneIva(m_contesto, mColonne);
         psSql += cauzione;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
@@ -146,23 +140,26 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
         psSql += QStringLiteral(" AND %1.Anno = %2.Anno").arg(d, l);
         if (pbGestVuotiCauz) psSql += articoli;
         psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ")
-                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
-        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
+        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ")
+                 + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
         psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ")
-                 + UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto) + QStringLiteral(" or ") + d
-                 + QStringLiteral(".TipoRiga = ") + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto) + u')';
+                 + UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto, m_contesto.dialetto) + QStringLiteral(" or ")
+                 + d + QStringLiteral(".TipoRiga = ")
+                 + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto, m_contesto.dialetto) + u')';
     } else {
-        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(mColonne, d);
+        psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
-        psSql += u',' + ColonneIva(mColonne);
+        psSql += u',' + ColonneIva(m_contesto, mColonne);
         psSql += cauzione;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
         psSql += d + QStringLiteral(" LEFT JOIN TabIva ON %1.Iva = TabIva.Iva").arg(d);
         if (pbGestVuotiCauz) psSql += articoli;
         psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ")
-                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
-        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
+                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
+        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ")
+                 + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
     }
     psSql += QStringLiteral(" order by ") + d + QStringLiteral(".Iva,") + conto + u',' + d + QStringLiteral(".RigDet");
 }
@@ -170,18 +167,19 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
 void scCalcPiedeFat::SqlSpese(QString& psSql) const
 {
     const QString& s = osTabSpese;
-    psSql = QStringLiteral("SELECT") + u' ' + ColonneRigaSpesa(mColonne, s);
-    psSql += u',' + ColonneIva(mColonne);
-    psSql += u',' + ColonneSpesa(mColonne);
+    psSql = QStringLiteral("SELECT") + u' ' + ColonneRigaSpesa(m_contesto, mColonne, s);
+    psSql += u',' + ColonneIva(m_contesto, mColonne);
+    psSql += u',' + ColonneSpesa(m_contesto, mColonne);
     psSql += QStringLiteral(" FROM");
     psSql += QStringLiteral(" (%1 LEFT JOIN TabIva ON %1.Iva = TabIva.Iva)").arg(s);
     psSql += QStringLiteral(" LEFT JOIN Spese ON %1.Spesa = Spese.Spesa").arg(s);
-    psSql +=
-        QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(miAnno, TipoIntero);
-    psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ") + UtilComuni::ValoreSql(mlNumRif, TipoLungo);
+    psSql += QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ")
+             + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
+    psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ")
+             + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
     psSql += QStringLiteral(" Order BY") + u' ' + s + QStringLiteral(".Iva");
     psSql += u','
              + SqlDialetto::Concatena(
-                 DialettoAzienda(),
+                 m_contesto.dialetto,
                  {QStringLiteral("spese.gruppo"), QStringLiteral("spese.Mastro"), QStringLiteral("spese.conto")});
 }

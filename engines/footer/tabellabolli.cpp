@@ -1,6 +1,6 @@
 #include "engines/footer/tabellabolli.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -27,13 +27,13 @@ ImportiBollo LeggiImporti(const RecDat& rs, const QString& nome, const QString& 
 
 }  // namespace
 
-TabellaBolli LeggiTabellaBolli(RecDat& rs)
+TabellaBolli LeggiTabellaBolli(const ContestoAzienda& contesto, RecDat& rs)
 {
-    if (!ggDb)
+    if (!contesto.db)
         throw ErroreRuntime(3420, QStringLiteral("Il database dell'azienda non è aperto"),
                             QStringLiteral("CalcPiedeFat"));
     const QString nome =
-        rs.Open(*ggDb, gsNomeConn, QString(),
+        rs.Open(*contesto.db, contesto.connessione, QString(),
                 QStringLiteral("Select TaBolli.* , Tabiva.*")
                     + QStringLiteral(" FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva"),
                 false, RsSolaLettura);

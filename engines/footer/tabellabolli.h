@@ -7,6 +7,7 @@
 #include <array>
 
 class RecDat;
+struct ContestoAzienda;
 
 // The stamp amounts of one currency family (euro, or lire).
 struct ImportiBollo {
@@ -33,5 +34,5 @@ struct TabellaBolli {
     Piede::AttributiIva iva;  // of codEseBollo
 };
 
-// Reads the table through the recordset manager, on the company connection.
-TabellaBolli LeggiTabellaBolli(RecDat& rs);
+// Reads the table of the company `contesto` through the recordset manager.
+TabellaBolli LeggiTabellaBolli(const ContestoAzienda& contesto, RecDat& rs);

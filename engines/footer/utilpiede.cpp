@@ -1,7 +1,7 @@
 #include "engines/footer/utilpiede.h"
 
 #include "frame/arith/aritmetica_esatta.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
@@ -18,12 +18,12 @@ bool Esente(const QString& tipoIva)
     return tipoIva == u"2" || tipoIva == u"3" || tipoIva == u"4" || tipoIva == u"5";
 }
 
-QString ParametroDitta(const QString& chiave)
+QString ParametroDitta(const ContestoAzienda& contesto, const QString& chiave)
 {
-    if (!ggMenuClient)
+    if (!contesto.menu)
         throw ErroreRuntime(91, QStringLiteral("Il collegamento con il menu principale non è disponibile"),
                             QStringLiteral("CalcPiedeFat"));
-    return ggMenuClient->LeggiPar(chiave, QString()).toString();
+    return contesto.menu->LeggiPar(chiave, QString()).toString();
 }
 
 Currency Moltiplica(Currency importo, double fattore, int decimali)

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class RecDat;
+struct ContestoAzienda;
 
 // Small helpers shared by the steps of the footer calculation.
 namespace Piede {
@@ -18,8 +19,8 @@ inline const QString ChiaveDaRipartire = QStringLiteral("~§~Ç");
 bool Uguale(const QVariant& valore, const QString& codice);
 // VAT types "2" to "5" are exempt.
 bool Esente(const QString& tipoIva);
-// A company parameter from the menu's parameter store (empty default).
-QString ParametroDitta(const QString& chiave);
+// A company parameter from the parameter store of the company's menu (empty default).
+QString ParametroDitta(const ContestoAzienda& contesto, const QString& chiave);
 // amount × factor and amount × percentage ÷ 100, exact, rounded to the decimals with mode "A".
 Currency Moltiplica(Currency importo, double fattore, int decimali);
 Currency Percentuale(Currency importo, double percentuale, int decimali);

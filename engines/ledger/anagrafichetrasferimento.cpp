@@ -33,6 +33,8 @@ DatiPagamento LeggiPagamento(const ContestoAzienda& contesto, const QString& cod
 
 }  // namespace
 
+AnagraficheTrasferimento::AnagraficheTrasferimento(const ContestoAzienda& contesto) : m_scadenze(contesto) {}
+
 const DatiPagamento& AnagraficheTrasferimento::Pagamento(const ContestoAzienda& contesto, const QVariant& codice)
 {
     const QString chiave = Testo(codice);
@@ -56,12 +58,12 @@ const QString& AnagraficheTrasferimento::NotaCredInvSegno()
     return *m_notaCredInvSegno;
 }
 
-const DatiMoneta& AnagraficheTrasferimento::Moneta(const QString& codice)
+const DatiMoneta& AnagraficheTrasferimento::Moneta(const ContestoAzienda& contesto, const QString& codice)
 {
     auto trovata = m_monete.constFind(codice);
     if (trovata == m_monete.cend()) {
         DatiMoneta dati;
-        LeggiMoneta(codice, nullptr, &dati.decimali, &dati.operatore);
+        LeggiMoneta(contesto, codice, nullptr, &dati.decimali, &dati.operatore);
         trovata = m_monete.insert(codice, dati);
     }
     return *trovata;

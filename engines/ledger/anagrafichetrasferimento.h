@@ -32,10 +32,11 @@ struct DatiMoneta {
 // so is the personal setting that signs the open items.
 class AnagraficheTrasferimento {
 public:
+    explicit AnagraficheTrasferimento(const ContestoAzienda& contesto);
     const DatiPagamento& Pagamento(const ContestoAzienda& contesto, const QVariant& codice);
     const DatiConto& Conto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
                            const QString& conto);
-    const DatiMoneta& Moneta(const QString& codice);
+    const DatiMoneta& Moneta(const ContestoAzienda& contesto, const QString& codice);
     AnagraficheScadenze& Scadenze() { return m_scadenze; }
     const QString& NotaCredInvSegno();
 

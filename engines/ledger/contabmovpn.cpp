@@ -187,7 +187,10 @@ void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, c
 class Trasferimento {
 public:
     explicit Trasferimento(ArgContabMovPn& a)
-        : m_a(a), m_contesto(ContestoAzienda::Corrente()), m_destinazione(TabellePrimaNota::DiTipo(a.psTipo))
+        : m_a(a),
+          m_contesto(ContestoAzienda::Corrente()),
+          m_destinazione(TabellePrimaNota::DiTipo(a.psTipo)),
+          m_anagrafiche(m_contesto)
     {
         m_contFatt = Parametro(m_contesto, "Fat.ContFatt");
         if (m_contFatt.isEmpty()) m_contFatt = QStringLiteral("N");

@@ -5,11 +5,13 @@
 #include "frame/arith/conversione_valuta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/iva.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
 
 // The conversion settings that ConvImporto reads.
+ContestoAzienda mContestoConv;
 QString msMonetaConv;
 double mdCambioConv = 0;
 QString msOperatoreConv;
@@ -98,19 +100,20 @@ double ConvImporto(double pdImporto)
     double lire = 0;
     double euro = 0;
     double moneta = 0;
-    ConvertiValuta(pdImporto, mdCambioConv, msOperatoreConv, msMonetaConv, lire, euro, moneta, -1, -1, -1, std::nullopt,
-                   std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
+    ConvertiValuta(mContestoConv, pdImporto, mdCambioConv, msOperatoreConv, msMonetaConv, lire, euro, moneta, -1, -1,
+                   -1, std::nullopt, std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
     return StessaMoneta(gsMonetaDitta, gsCodEuro) ? euro : lire;
 }
 
-void ConvPiedeValuta(scCalcPiedeFat& pgPiedeVal, scCalcPiedeFat*& pgPiede, const QString& psMoneta, double pdCambio,
-                     const QString& psOperatore, double& pdDiffCambi)
+void ConvPiedeValuta(const ContestoAzienda& contesto, scCalcPiedeFat& pgPiedeVal, scCalcPiedeFat*& pgPiede,
+                     const QString& psMoneta, double pdCambio, const QString& psOperatore, double& pdDiffCambi)
 {
     if (StessaMoneta(psMoneta, gsMonetaDitta)) {
         pgPiede = &pgPiedeVal;
         return;
     }
     pdDiffCambi = 0;
+    mContestoConv = contesto;
     msMonetaConv = psMoneta;
     mdCambioConv = pdCambio;
     msOperatoreConv = psOperatore;

@@ -3,9 +3,11 @@
 #include <QString>
 
 class scCalcPiedeFat;
+struct ContestoAzienda;
 
-// Converts the footer `pgPiedeVal`, computed in the document currency
-// psMoneta (rate pdCambio, operator psOperatore), into the company currency.
+// Converts the footer `pgPiedeVal` of the company `contesto`, computed in the
+// document currency psMoneta (rate pdCambio, operator psOperatore), into the
+// company currency.
 // In the company currency itself nothing is converted: pgPiede is set to
 // point at pgPiedeVal and pdDiffCambi is left alone. Otherwise *pgPiede (the
 // caller's target) is emptied and refilled: the totals and the VAT tree,
@@ -17,8 +19,8 @@ class scCalcPiedeFat;
 // account are copied, and odTotPagare is the total less advance, allowance,
 // gifts, withholding tax and, when it is taxable, the pension-fund
 // contribution, as the footer computes it.
-void ConvPiedeValuta(scCalcPiedeFat& pgPiedeVal, scCalcPiedeFat*& pgPiede, const QString& psMoneta, double pdCambio,
-                     const QString& psOperatore, double& pdDiffCambi);
+void ConvPiedeValuta(const ContestoAzienda& contesto, scCalcPiedeFat& pgPiedeVal, scCalcPiedeFat*& pgPiede,
+                     const QString& psMoneta, double pdCambio, const QString& psOperatore, double& pdDiffCambi);
 
 // One amount in the conversion settings of the last ConvPiedeValuta: the
 // euro value when the company keeps its books in euro, else the lire value.

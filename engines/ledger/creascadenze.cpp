@@ -92,7 +92,8 @@ Verso VersoRata(const ArgCreaScadenze& a)
             StessoCodice(impostazione, "T") ? QStringLiteral("S") : a.psRagRB};
 }
 
-void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const Verso& verso, const Rate& rate, int i)
+void ScriviRata(const ContestoAzienda& contesto, RecDat& rs, const QString& nome, const ArgCreaScadenze& a,
+                const Verso& verso, const Rate& rate, int i)
 {
     const auto imposta = [&](const char* colonna, const QVariant& valore) {
         rs.SetValue(nome, QLatin1String(colonna), valore);
@@ -131,8 +132,8 @@ void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const
     double lire = 0;
     double euro = 0;
     double moneta = 0;
-    ConvertiValuta(importo, a.pdCambio, a.psOperatore, a.psMoneta, lire, euro, moneta, -1, -1, -1, std::nullopt,
-                   std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
+    ConvertiValuta(contesto, importo, a.pdCambio, a.psOperatore, a.psMoneta, lire, euro, moneta, -1, -1, -1,
+                   std::nullopt, std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
     imposta("ImportoScadLire", lire);
     imposta("ImportoScadEuro", euro);
     imposta("ImportoFatt", a.pdTotFattura);
@@ -178,10 +179,10 @@ void CreaScadenze(ArgCreaScadenze& a)
     a.piNerr = 0;
     a.psErr.clear();
     QList<double> spese = a.pvSpeseScad;
-    CalcScadenze(UtilComuni::ConvData(a.pvDataDoc), a.pdTotPagare - a.pdTotIva, a.pbSplitPaym ? 0.0 : a.pdTotIva,
-                 a.psPagamento, a.psGruppo, a.psMastro, a.psConto, a.piNumDec, rate.date, rate.importi, rate.numero,
-                 a.piNerr, a.psErr, a.piTipoSpese, a.puPercSpese, spese, a.puArrotSpese, a.psArrotSpese, a.pdSpeseMin,
-                 a.pdSpeseMax, decorrenza, a.pAnagrafiche);
+    CalcScadenze(contesto, UtilComuni::ConvData(a.pvDataDoc), a.pdTotPagare - a.pdTotIva,
+                 a.pbSplitPaym ? 0.0 : a.pdTotIva, a.psPagamento, a.psGruppo, a.psMastro, a.psConto, a.piNumDec,
+                 rate.date, rate.importi, rate.numero, a.piNerr, a.psErr, a.piTipoSpese, a.puPercSpese, spese,
+                 a.puArrotSpese, a.psArrotSpese, a.pdSpeseMin, a.pdSpeseMax, decorrenza, a.pAnagrafiche);
     if (a.piNerr > 0) {
         MostraErroriCalcolo(a.psErr);
         return;
@@ -205,7 +206,7 @@ void CreaScadenze(ArgCreaScadenze& a)
     for (int i = 1; i <= rate.numero; ++i) {
         if (rate.importi.value(i) == 0) continue;
         if (!verso) verso = VersoRata(a);
-        ScriviRata(rs, nome, a, *verso, rate, i);
+        ScriviRata(contesto, rs, nome, a, *verso, rate, i);
     }
     transazione.Conferma();
 }

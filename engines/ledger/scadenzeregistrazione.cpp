@@ -198,7 +198,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
 
     const DatiConto& conto = reg.anagrafiche.Conto(reg.contesto, totali.gruppo, totali.mastro, totali.conto);
     const QString monetaTestata = reg.Testata("Moneta").toString();
-    const DatiMoneta& moneta = reg.anagrafiche.Moneta(monetaTestata);
+    const DatiMoneta& moneta = reg.anagrafiche.Moneta(reg.contesto, monetaTestata);
 
     QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata("Banca").toString();
     QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata("RagRB").toString();

@@ -16,6 +16,7 @@
 #include "frame/arith/anno_contabile.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/config/configurazione.h"
+#include "frame/core/famigliadocumento.h"
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/dbazienda.h"
@@ -310,11 +311,8 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     }
 
     // The footer.
-    auto documento = std::make_unique<scCalcPiedeFat>();
-    documento->osTabTesta = QStringLiteral("FatTest");
-    documento->osTabDett = QStringLiteral("FatDett");
-    documento->osTabLiv = QStringLiteral("FatLiv");
-    documento->osTabSpese = QStringLiteral("FatSpese");
+    auto documento = std::make_unique<scCalcPiedeFat>(m_azienda);
+    documento->ImpostaTabelle(FamigliaDocumento::Fatture());
     documento->CalcPiedeFat(anno, numRif, false, -1);
     if (documento->oiNumErrori > 0) {
         Messaggio(QStringLiteral("Errori nel calcolo piede della fattura: ") + CrLf + documento->osErrori);
@@ -393,10 +391,11 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     }
 
     // The currency.
-    scCalcPiedeFat destinazione;
+    scCalcPiedeFat destinazione(m_azienda);
     scCalcPiedeFat* convertito = &destinazione;
     double diffCambi = 0;
-    ConvPiedeValuta(*documento, convertito, moneta, cambio, Testo(QStringLiteral("Monete.Operatore")), diffCambi);
+    ConvPiedeValuta(m_azienda, *documento, convertito, moneta, cambio, Testo(QStringLiteral("Monete.Operatore")),
+                    diffCambi);
     const bool inValuta = Uguale(c.InValuta, u"S");
     // The footer in the registration's currency.
     scCalcPiedeFat& piedeReg = inValuta ? *documento : *convertito;

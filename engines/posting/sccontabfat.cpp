@@ -89,7 +89,7 @@ QVariantList scContabFat::CampiDellaCausale(const QString& causale, const QStrin
     const QString chiave = causale.trimmed() + u'\x1f' + campi.join(u'\x1f');
     auto trovati = m_campiCausali.constFind(chiave);
     if (trovati == m_campiCausali.cend())
-        trovati = m_campiCausali.insert(chiave, LeggiCampiCodice(QStringLiteral("Causale"), causale, campi));
+        trovati = m_campiCausali.insert(chiave, LeggiCampiCodice(m_azienda, QStringLiteral("Causale"), causale, campi));
     return *trovati;
 }
 

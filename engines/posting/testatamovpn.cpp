@@ -54,7 +54,7 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
         libri.Close(rs);
         QVariant campi =
             QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaPerCassaDa"), QStringLiteral("IvaPerCassaA")};
-        if (LeggiIvaRiep(campi, m.dataReg.year(), attivita, 0).toBool()) {
+        if (LeggiIvaRiep(m_azienda, campi, m.dataReg.year(), attivita, 0).toBool()) {
             const QVariantList v = campi.toList();
             p.tipoLiq = v[0].toString();
             p.ivaPerCassaDa = TestoData(v[1]);
@@ -101,7 +101,7 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
         const QDate riferimento = p.periodo != 0 && p.anno != 0 ? QDate(p.anno, p.periodo, 1) : m.dataReg;
         const bool nota = Uguale(psNotaVar, u"S");
         m.ivaPerCassa =
-            IvaPerCassa(Testo(QStringLiteral("PianoConti.IvaCassaDisabil")),
+            IvaPerCassa(m_azienda, Testo(QStringLiteral("PianoConti.IvaCassaDisabil")),
                         Testo(QStringLiteral("PianoConti.PartIva")), m_intraCee, m_revCharge, m_importNoCee,
                         m_importAutRsm, m_fattDett, m_regimeMargine, riferimento, da, a, nota ? -1 : 0,
                         pbSplitPaym ? -1 : 0, nota ? m.gruppoCli + u'-' + m.mastroCli + u'-' + m.contoCli : QString(),

@@ -70,8 +70,8 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
                 && Arr(rec.Num("MedioPonderale"), giDecPrezziEuro)
                        != Arr(v.gdValInizialePrec / v.gdQtaInizialePrec, giDecPrezziEuro))
                 rec.Imposta("CMPValido", QStringLiteral("N"), TipoTesto);
-            const double g = ProgressiviArticolo(articolo, anno.toInt(), QVariant(), costi.livelli.l1, costi.livelli.l2,
-                                                 nullptr, nullptr, nullptr, QStringLiteral("G"));
+            const double g = ProgressiviArticolo(Contesto(), articolo, anno.toInt(), QVariant(), costi.livelli.l1,
+                                                 costi.livelli.l2, nullptr, nullptr, nullptr, QStringLiteral("G"));
             const double p = g - pdDeltaGiac;
             const bool positiva = ConfrontaImporti(g, 0.0, -8) == 1;
             if (positiva) {

@@ -66,10 +66,10 @@ bool Prezzi(const QString& articolo, const QString& listino, double costoEuro, d
     if (ivato) base = AggiungiIva(base, aliquota, decimali, QStringLiteral("A"));
     if (inLire) {
         lire = base;
-        euro = ConvertiInEuro(base, -1, -1, giDecPrezziEuro);
+        euro = ConvertiInEuro(Contesto(), base, -1, -1, giDecPrezziEuro);
     } else {
         euro = base;
-        lire = ConvertiInLire(base, -1, -1, giDecPrezziLire);
+        lire = ConvertiInLire(Contesto(), base, -1, -1, giDecPrezziLire);
     }
     return true;
 }
@@ -126,7 +126,7 @@ bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, con
             QString livello1 = psLivello1;
             QString livello2 = psLivello2;
             QString listino = psListino;
-            AggiornaValiditaListino(articolo, livello1, livello2, listino,
+            AggiornaValiditaListino(contesto, articolo, livello1, livello2, listino,
                                     inizio.toString(QStringLiteral("dd/MM/yyyy")));
         }
         punto.Conferma();

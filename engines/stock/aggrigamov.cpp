@@ -42,13 +42,13 @@ void ValoriUnitari(const RigaInLavoro& r, ValoriMov& v)
     }
     const QString moneta = Txt(r.tes, QStringLiteral("Moneta"));
     QString operatore = r.operatoreMoneta;
-    if (operatore.isEmpty()) LeggiMoneta(moneta, nullptr, nullptr, &operatore);
+    if (operatore.isEmpty()) LeggiMoneta(Contesto(), moneta, nullptr, nullptr, &operatore);
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;
-    ConvertiValuta(Val(r.riga, QStringLiteral("ValUnitario")), Val(r.tes, QStringLiteral("Cambio")), operatore, moneta,
-                   lire, euro, inMoneta, -1, -1, -1, giDecPrezziLire, giDecPrezziEuro, std::nullopt, 0, 0,
-                   QStringLiteral("E"), QStringLiteral("E"), 0);
+    ConvertiValuta(Contesto(), Val(r.riga, QStringLiteral("ValUnitario")), Val(r.tes, QStringLiteral("Cambio")),
+                   operatore, moneta, lire, euro, inMoneta, -1, -1, -1, giDecPrezziLire, giDecPrezziEuro, std::nullopt,
+                   0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
     v.gdValUnitLireMov = lire;
     v.gdValUnitEuroMov = euro;
 }

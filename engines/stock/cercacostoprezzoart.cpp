@@ -49,9 +49,9 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
                 const QString moneta = Txt(*fornitore, QStringLiteral("Moneta"));
                 const double costo = Num(*fornitore, QStringLiteral("CostoUltimo"));
                 if (Uguale(moneta, psMoneta)) return Testo(costo, piDecimali);
-                if (lire && Uguale(moneta, gsCodEuro)) return Testo(ConvertiInLire(costo, 0, -1), piDecimali);
+                if (lire && Uguale(moneta, gsCodEuro)) return Testo(ConvertiInLire(contesto, costo, 0, -1), piDecimali);
                 if (Uguale(psMoneta, gsCodEuro) && Uguale(moneta, gsCodLira))
-                    return Testo(ConvertiInEuro(costo, 0, -1), piDecimali);
+                    return Testo(ConvertiInEuro(contesto, costo, 0, -1), piDecimali);
                 return QString();
             }
         }

@@ -179,7 +179,7 @@ bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
 void ValoriLireEuro(double valore, double& lire, double& euro)
 {
     double inMoneta = 0;
-    ConvertiValuta(valore, 1.0, gsOperCambio, gsMonetaDitta, lire, euro, inMoneta, -1, -1, -1, std::nullopt,
+    ConvertiValuta(Contesto(), valore, 1.0, gsOperCambio, gsMonetaDitta, lire, euro, inMoneta, -1, -1, -1, std::nullopt,
                    std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
 }
 

@@ -68,8 +68,8 @@ void RicalcolaValori(const Corsa& corsa, RigaInLavoro& r)
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;
-    ConvertiValuta(Val(r.riga, QStringLiteral("ValTotale")), Val(*corsa.tes, QStringLiteral("Cambio")), operatore,
-                   moneta, lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0,
+    ConvertiValuta(Contesto(), Val(r.riga, QStringLiteral("ValTotale")), Val(*corsa.tes, QStringLiteral("Cambio")),
+                   operatore, moneta, lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0,
                    QStringLiteral("E"), QStringLiteral("E"), 0);
     Aggiorna(corsa.tabellaRighe, {{QStringLiteral("ValLire"), LitNum(lire)}, {QStringLiteral("ValEuro"), LitNum(euro)}},
              r.Chiave());
@@ -255,7 +255,7 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
             vistaPropria ? std::make_unique<RigheCorsa>(sqlRighe) : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
         // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
         if (righe->Numero() > 0)
-            LeggiMoneta(Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
+            LeggiMoneta(contesto, Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
         if (corsa.posting && corsa.daAppoggio) {
             QStringList colonne;
             for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, corsa.tabellaViva))

@@ -2,7 +2,7 @@
 
 #include "frame/arith/aritmetica_esatta.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -24,14 +24,14 @@ TabellaArrotondamento Tabella(bool lire)
     return {gdFinoAEuro, gdValArrotEuro, gsTipoArrotEuro, giArrotEuroCaricata};
 }
 
-void Carica(const QString& nomeTabella, TabellaArrotondamento& tabella)
+void Carica(const ContestoAzienda& contesto, const QString& nomeTabella, TabellaArrotondamento& tabella)
 {
     tabella.finoA.clear();
     tabella.valArrot.clear();
     tabella.tipoArrot.clear();
     RecDat recDat;
     const QString rs = recDat.Open(
-        *ggDb, gsNomeConn, QString(),
+        *contesto.db, contesto.connessione, QString(),
         QStringLiteral("Select * from") + u' ' + nomeTabella + QStringLiteral(" Order By FinoA"), false, RsSolaLettura);
     for (; !recDat.Eof(rs); recDat.MoveNext(rs)) {
         tabella.finoA.append(UtilComuni::ConvDouble(recDat.Value(rs, QStringLiteral("FinoA"))));
@@ -45,11 +45,11 @@ void Carica(const QString& nomeTabella, TabellaArrotondamento& tabella)
 
 }  // namespace
 
-double ArrotondaPrezzo(double valore, const QString& tabella)
+double ArrotondaPrezzo(const ContestoAzienda& contesto, double valore, const QString& tabella)
 {
     const bool lire = tabella.compare(u"L", Qt::CaseInsensitive) == 0;
     TabellaArrotondamento t = Tabella(lire);
-    if (t.caricata != 1) Carica(lire ? QStringLiteral("ArrotLire") : QStringLiteral("ArrotEuro"), t);
+    if (t.caricata != 1) Carica(contesto, lire ? QStringLiteral("ArrotLire") : QStringLiteral("ArrotEuro"), t);
 
     const Esatta::Decimale prezzo = Esatta::Da(valore);
     if (t.tipoArrot.first() == Nessuno) {

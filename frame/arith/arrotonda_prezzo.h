@@ -4,13 +4,16 @@
 #include <QString>
 #include <QStringList>
 
-// Price rounding by bands: the tables ArrotLire and ArrotEuro give, per band
-// (a price up to and including FinoA), the step ValArrot to round to and the
-// mode letter TipoArrot. Each table is read at its first use and kept for the
-// whole run; an empty table rounds to the amount decimals of its currency.
+struct ContestoAzienda;
+
+// Price rounding by bands: the tables ArrotLire and ArrotEuro give, per band (a
+// price up to and including FinoA), the step ValArrot to round to and the mode
+// letter TipoArrot. Each table is read from the company at its first use and
+// kept for the whole run; an empty table rounds to the amount decimals of its
+// currency.
 
 // The value rounded by the lire table (`tabella` "L") or the euro table (any other letter).
-double ArrotondaPrezzo(double valore, const QString& tabella);
+double ArrotondaPrezzo(const ContestoAzienda& contesto, double valore, const QString& tabella);
 
 // The tables as read: bounds, steps and modes; an empty table leaves the
 // single mode "Nessuno". The flags are 1 once the table has been read.

@@ -54,9 +54,10 @@ Decimale Applica(const QVariant& valore, const Decimale& cambio, bool dividi)
 
 // The converted value through the price-rounding table, rounded to the
 // decimals, or as it is.
-double Concludi(const Decimale& x, int tabella, const QString& letteraTabella, int arrotonda, int decimali)
+double Concludi(const ContestoAzienda& contesto, const Decimale& x, int tabella, const QString& letteraTabella,
+                int arrotonda, int decimali)
 {
-    if (tabella != 0) return ArrotondaPrezzo(Esatta::Come<double>(x), letteraTabella);
+    if (tabella != 0) return ArrotondaPrezzo(contesto, Esatta::Come<double>(x), letteraTabella);
     if (arrotonda != 0) return Esatta::Come<double>(Esatta::Arrotondato(x, decimali, Esatta::Modo::Vicino));
     return Esatta::Come<double>(x);
 }
@@ -68,29 +69,31 @@ double ComeDouble(const QVariant& valore)
 
 }  // namespace
 
-double ConvertiVersoEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
-                         const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali, int tabella)
+double ConvertiVersoEuro(const ContestoAzienda& contesto, const QVariant& valore, const QVariant& cambio,
+                         const std::optional<QString>& operatore, const std::optional<QString>& moneta, int arrotonda,
+                         std::optional<int> decimali, int tabella)
 {
     const Tasso tasso =
         TassoMoneta(moneta.value_or(gsMonetaDitta), cambio, operatore, QStringLiteral("/"), std::nullopt);
     const Decimale x = Applica(valore, tasso.cambio, tasso.dividi);
-    return Concludi(x, tabella, QStringLiteral("E"), arrotonda, decimali.value_or(giDecImportiEuro));
+    return Concludi(contesto, x, tabella, QStringLiteral("E"), arrotonda, decimali.value_or(giDecImportiEuro));
 }
 
-double ConvertiDaEuro(const QVariant& valore, const QVariant& cambio, const std::optional<QString>& operatore,
-                      const std::optional<QString>& moneta, int arrotonda, std::optional<int> decimali, int tabella)
+double ConvertiDaEuro(const ContestoAzienda& contesto, const QVariant& valore, const QVariant& cambio,
+                      const std::optional<QString>& operatore, const std::optional<QString>& moneta, int arrotonda,
+                      std::optional<int> decimali, int tabella)
 {
     // A rate of units per euro ("/") is reached by multiplying, one of euro per unit by dividing.
     const Tasso tasso =
         TassoMoneta(moneta.value_or(gsMonetaDitta), cambio, operatore, QStringLiteral("*"), Esatta::Intero(1));
     const Decimale x = Applica(valore, tasso.cambio, tasso.dividi);
-    return Concludi(x, tabella, QStringLiteral("L"), arrotonda, decimali.value_or(giDecImportiLire));
+    return Concludi(contesto, x, tabella, QStringLiteral("L"), arrotonda, decimali.value_or(giDecImportiLire));
 }
 
-double ConvertiValuta(const QVariant& valore, const QVariant& cambio, const QString& operatore,
-                      const std::optional<QString>& moneta, double& valoreLire, double& valoreEuro,
-                      double& valoreMoneta, int arrotondaLire, int arrotondaEuro, int arrotondaMoneta,
-                      std::optional<int> decimaliLire, std::optional<int> decimaliEuro,
+double ConvertiValuta(const ContestoAzienda& contesto, const QVariant& valore, const QVariant& cambio,
+                      const QString& operatore, const std::optional<QString>& moneta, double& valoreLire,
+                      double& valoreEuro, double& valoreMoneta, int arrotondaLire, int arrotondaEuro,
+                      int arrotondaMoneta, std::optional<int> decimaliLire, std::optional<int> decimaliEuro,
                       std::optional<int> decimaliMoneta, int tabellaLire, int tabellaEuro, const QString& modo,
                       const QString& monetaValore, int deriva)
 {
@@ -99,23 +102,23 @@ double ConvertiValuta(const QVariant& valore, const QVariant& cambio, const QStr
     const int decEuro = decimaliEuro.value_or(giDecImportiEuro);
     const QVariant uno(1);
     const auto inLire = [&](const QVariant& euro) {
-        return ConvertiDaEuro(euro, uno, gsOperCambio, gsCodLira, arrotondaLire, decLire, tabellaLire);
+        return ConvertiDaEuro(contesto, euro, uno, gsOperCambio, gsCodLira, arrotondaLire, decLire, tabellaLire);
     };
     const auto inEuroDaLire = [&](const QVariant& lire) {
-        return ConvertiVersoEuro(lire, uno, gsOperCambio, gsCodLira, arrotondaEuro, decEuro, tabellaEuro);
+        return ConvertiVersoEuro(contesto, lire, uno, gsOperCambio, gsCodLira, arrotondaEuro, decEuro, tabellaEuro);
     };
 
     if (modo.compare(u"M", Qt::CaseInsensitive) == 0) {
         double euro = 0;
         if (monetaValore.compare(u"L", Qt::CaseInsensitive) == 0) {
-            euro = ConvertiVersoEuro(valore, uno, gsOperCambio, gsCodLira, 0, std::nullopt, 0);
+            euro = ConvertiVersoEuro(contesto, valore, uno, gsOperCambio, gsCodLira, 0, std::nullopt, 0);
             valoreLire = ComeDouble(valore);
         } else {
             euro = ComeDouble(valore);
             valoreLire = inLire(euro);
         }
         valoreEuro = euro;
-        valoreMoneta = ConvertiDaEuro(euro, cambio, operatore, monetaDocumento, arrotondaMoneta,
+        valoreMoneta = ConvertiDaEuro(contesto, euro, cambio, operatore, monetaDocumento, arrotondaMoneta,
                                       decimaliMoneta.value_or(giDecImportiEuro), 0);
         return valoreMoneta;
     }
@@ -130,9 +133,10 @@ double ConvertiValuta(const QVariant& valore, const QVariant& cambio, const QStr
         valoreMoneta = valoreLire;
     } else {
         const double euroNonArrotondato =
-            ConvertiVersoEuro(valore, cambio, operatore, monetaDocumento, 0, std::nullopt, 0);
+            ConvertiVersoEuro(contesto, valore, cambio, operatore, monetaDocumento, 0, std::nullopt, 0);
         const auto euroDelValore = [&] {
-            return ConvertiVersoEuro(valore, cambio, operatore, monetaDocumento, arrotondaEuro, decEuro, tabellaEuro);
+            return ConvertiVersoEuro(contesto, valore, cambio, operatore, monetaDocumento, arrotondaEuro, decEuro,
+                                     tabellaEuro);
         };
         if (modo.compare(u"E", Qt::CaseInsensitive) == 0) {
             valoreEuro = euroDelValore();
@@ -146,22 +150,24 @@ double ConvertiValuta(const QVariant& valore, const QVariant& cambio, const QStr
     return MonetaDittaLira() ? valoreLire : valoreEuro;
 }
 
-double ConvertiInEuro(const QVariant& valore, int tabella, int arrotonda, std::optional<int> decimali)
+double ConvertiInEuro(const ContestoAzienda& contesto, const QVariant& valore, int tabella, int arrotonda,
+                      std::optional<int> decimali)
 {
     double lire = 0;
     double euro = 0;
     double documento = 0;
-    ConvertiValuta(valore, QVariant(1), gsOperCambio, gsCodLira, lire, euro, documento, 0, arrotonda, 0, std::nullopt,
-                   decimali, std::nullopt, 0, tabella, QStringLiteral("E"), QString(), 0);
+    ConvertiValuta(contesto, valore, QVariant(1), gsOperCambio, gsCodLira, lire, euro, documento, 0, arrotonda, 0,
+                   std::nullopt, decimali, std::nullopt, 0, tabella, QStringLiteral("E"), QString(), 0);
     return euro;
 }
 
-double ConvertiInLire(const QVariant& valore, int tabella, int arrotonda, std::optional<int> decimali)
+double ConvertiInLire(const ContestoAzienda& contesto, const QVariant& valore, int tabella, int arrotonda,
+                      std::optional<int> decimali)
 {
     double lire = 0;
     double euro = 0;
     double documento = 0;
-    ConvertiValuta(valore, QVariant(1), gsOperCambio, gsCodEuro, lire, euro, documento, arrotonda, 0, 0, decimali,
-                   std::nullopt, std::nullopt, tabella, 0, QStringLiteral("E"), QString(), 0);
+    ConvertiValuta(contesto, valore, QVariant(1), gsOperCambio, gsCodEuro, lire, euro, documento, arrotonda, 0, 0,
+                   decimali, std::nullopt, std::nullopt, tabella, 0, QStringLiteral("E"), QString(), 0);
     return lire;
 }

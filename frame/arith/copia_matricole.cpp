@@ -1,44 +1,46 @@
 #include "frame/arith/copia_matricole.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/db/aziendautil.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
-bool CopiaMatricole(RecDat& recDat, const QString& nomeRsRighe, const QString& tabMatricole, const QString& tabRighe,
-                    const QString& tabDestinazione, const QString& colonnaNumero, int anno, int32_t numero,
-                    int32_t rigLiv, const QString& tipoOpe)
+bool CopiaMatricole(const ContestoAzienda& contesto, RecDat& recDat, const QString& nomeRsRighe,
+                    const QString& tabMatricole, const QString& tabRighe, const QString& tabDestinazione,
+                    const QString& colonnaNumero, int anno, int32_t numero, int32_t rigLiv, const QString& tipoOpe)
 {
     const auto campoRiga = [&](const char* campo) {
         return recDat.Value(nomeRsRighe, tabRighe + u'.' + QLatin1StringView(campo));
     };
     if (UtilComuni::ConvDouble(campoRiga("TotMatricole")) <= 0) return true;
 
-    const QString rs =
-        recDat.Open(*ggDb, gsNomeConn, QString(),
-                    QStringLiteral("Select * from ") + tabMatricole + QStringLiteral(" Where Anno = ")
-                        + UtilComuni::ValoreSql(campoRiga("Anno"), TipoIntero) + QStringLiteral(" and NumRif = ")
-                        + UtilComuni::ValoreSql(campoRiga("NumRif"), TipoLungo) + QStringLiteral(" and RigLiv = ")
-                        + UtilComuni::ValoreSql(campoRiga("RigLiv"), TipoLungo),
-                    false, RsSolaLettura);
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
+                                   QStringLiteral("Select * from ") + tabMatricole + QStringLiteral(" Where Anno = ")
+                                       + UtilComuni::ValoreSql(campoRiga("Anno"), TipoIntero, contesto.dialetto)
+                                       + QStringLiteral(" and NumRif = ")
+                                       + UtilComuni::ValoreSql(campoRiga("NumRif"), TipoLungo, contesto.dialetto)
+                                       + QStringLiteral(" and RigLiv = ")
+                                       + UtilComuni::ValoreSql(campoRiga("RigLiv"), TipoLungo, contesto.dialetto),
+                                   false, RsSolaLettura);
     bool copiate = true;
     for (; !recDat.Eof(rs); recDat.MoveNext(rs)) {
         const QVariant livello = rigLiv >= 0 ? QVariant(rigLiv) : recDat.Value(rs, QStringLiteral("RigLiv"));
         const QVariant operazione = tipoOpe.isEmpty() ? recDat.Value(rs, QStringLiteral("TipOpe")) : QVariant(tipoOpe);
-        const QString sql = QStringLiteral("INSERT INTO ") + tabDestinazione + QStringLiteral(" (Anno")
-                            + QStringLiteral(", ") + colonnaNumero + QStringLiteral(", RigLiv")
-                            + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe") + QStringLiteral(")")
-                            + QStringLiteral(" VALUES ") + QStringLiteral("(") + UtilComuni::ValoreSql(anno, TipoIntero)
-                            + u',' + UtilComuni::ValoreSql(numero, TipoLungo) + u','
-                            + UtilComuni::ValoreSql(livello, TipoLungo) + u','
-                            + UtilComuni::ValoreSql(recDat.Value(rs, QStringLiteral("Matricola")), TipoTesto) + u','
-                            + UtilComuni::ValoreSql(operazione, TipoTesto) + QStringLiteral(")");
-        ggDb->Execute(gsNomeConn, sql);
+        const QString sql =
+            QStringLiteral("INSERT INTO ") + tabDestinazione + QStringLiteral(" (Anno") + QStringLiteral(", ")
+            + colonnaNumero + QStringLiteral(", RigLiv") + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe")
+            + QStringLiteral(")") + QStringLiteral(" VALUES ") + QStringLiteral("(")
+            + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto) + u','
+            + UtilComuni::ValoreSql(numero, TipoLungo, contesto.dialetto) + u','
+            + UtilComuni::ValoreSql(livello, TipoLungo, contesto.dialetto) + u','
+            + UtilComuni::ValoreSql(recDat.Value(rs, QStringLiteral("Matricola")), TipoTesto, contesto.dialetto) + u','
+            + UtilComuni::ValoreSql(operazione, TipoTesto, contesto.dialetto) + QStringLiteral(")");
+        contesto.db->Execute(contesto.connessione, sql);
         // A serial number left out is reported and the copy goes on; the
         // caller learns it from the result, so that it can roll back.
         if (!ControllaRecordAggiornati(
-                *ggDb, gsNomeConn,
+                *contesto.db, contesto.connessione,
                 QStringLiteral("Matricola non inserita nel file di destinazione") + QStringLiteral("\r\n") + sql, 1)) {
             copiate = false;
         }

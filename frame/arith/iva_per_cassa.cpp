@@ -1,7 +1,7 @@
 #include "frame/arith/iva_per_cassa.h"
 
 #include "frame/arith/separa_conto.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -54,23 +54,25 @@ QDate Anniversario(const QDate& dataDocumento)
 }
 
 // The flag of the journal entry of the credited invoice, when it has one.
-std::optional<QString> FlagFatturaStornata(const QString& contoCliente, const QString& preDoc, const QString& numDoc,
-                                           const QDate& dataDoc)
+std::optional<QString> FlagFatturaStornata(const ContestoAzienda& contesto, const QString& contoCliente,
+                                           const QString& preDoc, const QString& numDoc, const QDate& dataDoc)
 {
     QString gruppo, mastro, conto;
     SeparaConto(contoCliente, gruppo, mastro, conto);
-    const auto testo = [](const QString& valore) { return UtilComuni::ValoreSql(valore, TipoTesto); };
+    const auto testo = [&contesto](const QString& valore) {
+        return UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
+    };
     const QString sql =
         QStringLiteral("Select MovPnTes.IvaPerCassa") + QStringLiteral(" from MovPnTes inner Join MovPnDett")
         + QStringLiteral(" on MovPnTes.Anno = MovPnDett.Anno")
         + QStringLiteral(" and MovPnTes.NumReg = MovPnDett.NumReg") + QStringLiteral(" Where MovPnTes.PreDoc = ")
         + testo(preDoc) + QStringLiteral(" And MovPnTes.NumDoc = ") + testo(numDoc)
-        + QStringLiteral(" And MovPnTes.DataDoc = ") + UtilComuni::ValoreSql(dataDoc, TipoData)
+        + QStringLiteral(" And MovPnTes.DataDoc = ") + UtilComuni::ValoreSql(dataDoc, TipoData, contesto.dialetto)
         + QStringLiteral(" And MovPnDett.GruppoPartita = ") + testo(gruppo)
         + QStringLiteral(" And MovPnDett.MastroPartita = ") + testo(mastro)
         + QStringLiteral(" And MovPnDett.ContoPartita = ") + testo(conto) + QStringLiteral(" And MovPnDett.RigReg = 1");
     RecDat recDat;
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
     std::optional<QString> flag;
     if (!recDat.NoRecords(rs)) flag = recDat.Value(rs, QStringLiteral("MovPnTes.IvaPerCassa")).toString();
     recDat.Close(rs);
@@ -79,12 +81,13 @@ std::optional<QString> FlagFatturaStornata(const QString& contoCliente, const QS
 
 }  // namespace
 
-QString IvaPerCassa(const QString& ivaCassaDisabil, const QString& partitaIva, const QString& intraCee,
-                    const QString& revCharge, const QString& importNoCee, const QString& importAutRsm,
-                    const QString& fattDett, const QString& regimeMargine, const QDate& dataRiferimento,
-                    const QString& ivaPerCassaDa, const QString& ivaPerCassaA, int notaVariazione, int splitPayment,
-                    const QString& contoCliente, const QString& preDocOrig, const QString& numDocOrig,
-                    const QDate& dataDocOrig, const QString& dataProcConcDa, const QString& dataProcConcA)
+QString IvaPerCassa(const ContestoAzienda& contesto, const QString& ivaCassaDisabil, const QString& partitaIva,
+                    const QString& intraCee, const QString& revCharge, const QString& importNoCee,
+                    const QString& importAutRsm, const QString& fattDett, const QString& regimeMargine,
+                    const QDate& dataRiferimento, const QString& ivaPerCassaDa, const QString& ivaPerCassaA,
+                    int notaVariazione, int splitPayment, const QString& contoCliente, const QString& preDocOrig,
+                    const QString& numDocOrig, const QDate& dataDocOrig, const QString& dataProcConcDa,
+                    const QString& dataProcConcA)
 {
     try {
         if (Uguale(ivaCassaDisabil, u"S") || UtilComuni::Vuoto(partitaIva, TipoTesto)) return No;
@@ -103,7 +106,8 @@ QString IvaPerCassa(const QString& ivaCassaDisabil, const QString& partitaIva, c
             if (DataVuota(dataProcConcDa) || Data(dataProcConcDa) > anniversario) return No;
             if (!DataVuota(dataProcConcA) && Data(dataProcConcA) < dataRiferimento) return No;
         }
-        if (const auto flag = FlagFatturaStornata(contoCliente, preDocOrig, numDocOrig, dataDocOrig)) return *flag;
+        if (const auto flag = FlagFatturaStornata(contesto, contoCliente, preDocOrig, numDocOrig, dataDocOrig))
+            return *flag;
         return RegolaFattura(causale, dataRiferimento, ivaPerCassaDa, ivaPerCassaA);
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);

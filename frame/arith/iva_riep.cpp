@@ -1,6 +1,6 @@
 #include "frame/arith/iva_riep.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -15,13 +15,15 @@ bool Lista(const QVariant& campi)
     return campi.typeId() == QMetaType::QVariantList || campi.typeId() == QMetaType::QStringList;
 }
 
-QVariant Leggi(QVariant& campi, int anno, const QString& attivita, int modo, const QVariant& nessunRisultato)
+QVariant Leggi(const ContestoAzienda& contesto, QVariant& campi, int anno, const QString& attivita, int modo,
+               const QVariant& nessunRisultato)
 {
     RecDat recDat;
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
                                    QStringLiteral("SELECT * FROM IvaRiep") + QStringLiteral(" WHERE Anno = ")
-                                       + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND DitAttivita = ")
-                                       + UtilComuni::ValoreSql(attivita, TipoTesto),
+                                       + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto)
+                                       + QStringLiteral(" AND DitAttivita = ")
+                                       + UtilComuni::ValoreSql(attivita, TipoTesto, contesto.dialetto),
                                    false, RsSolaLettura);
     QVariant risultato = nessunRisultato;
     QVariant letti = campi;
@@ -42,14 +44,14 @@ QVariant Leggi(QVariant& campi, int anno, const QString& attivita, int modo, con
 
 }  // namespace
 
-QVariant LeggiIvaRiep(QVariant& campi, int anno, const QString& attivita, int modo)
+QVariant LeggiIvaRiep(const ContestoAzienda& contesto, QVariant& campi, int anno, const QString& attivita, int modo)
 {
     const QVariant nessunRisultato = modo != 0 ? QVariant(QString()) : QVariant(false);
     if (anno == 0 || UtilComuni::Vuoto(attivita, TipoTesto)) return nessunRisultato;
     if (!Lista(campi) && UtilComuni::Vuoto(campi, TipoTesto)) return nessunRisultato;
     for (int tentativo = 1;; ++tentativo) {
         try {
-            return Leggi(campi, anno, attivita, modo, nessunRisultato);
+            return Leggi(contesto, campi, anno, attivita, modo, nessunRisultato);
         } catch (const ErroreRuntime& errore) {
             MsgErrfrm(errore);
             if (tentativo == Tentativi) return QString();

@@ -1,10 +1,11 @@
 #include "frame/arith/leggi_moneta.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
-int LeggiMoneta(const QString& moneta, int* decimaliPrezzi, int* decimaliImporti, QString* operatore, QString* cee)
+int LeggiMoneta(const ContestoAzienda& contesto, const QString& moneta, int* decimaliPrezzi, int* decimaliImporti,
+                QString* operatore, QString* cee)
 {
     int numDec = 2;
     int numDecGest = 2;
@@ -12,9 +13,9 @@ int LeggiMoneta(const QString& moneta, int* decimaliPrezzi, int* decimaliImporti
     QString ceeMoneta = QStringLiteral("N");
 
     RecDat recDat;
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
                                    QStringLiteral("Select * from Monete") + QStringLiteral(" where moneta = ")
-                                       + UtilComuni::ValoreSql(moneta, TipoTesto),
+                                       + UtilComuni::ValoreSql(moneta, TipoTesto, contesto.dialetto),
                                    false, RsSolaLettura);
     if (!recDat.NoRecords(rs)) {
         numDec = UtilComuni::ConvIntero(recDat.Value(rs, QStringLiteral("NumDec")));

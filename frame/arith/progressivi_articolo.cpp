@@ -2,7 +2,7 @@
 
 #include "frame/arith/aritmetica_esatta.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -13,20 +13,22 @@ bool Nullo(const QVariant& valore)
     return !valore.isValid() || valore.isNull();
 }
 
-QString Interrogazione(const QString& articolo, int anno, const QVariant& magazzino, const QVariant& livello1,
-                       const QVariant& livello2)
+QString Interrogazione(Dialetto dialetto, const QString& articolo, int anno, const QVariant& magazzino,
+                       const QVariant& livello1, const QVariant& livello2)
 {
     QString sql =
         QStringLiteral("Select sum(QtaIniziale) As SumQtaIniziale") + QStringLiteral(", sum(QtaCarico) As SumQtaCarico")
         + QStringLiteral(", sum(QtaSCarico) As SumQtaSCarico") + QStringLiteral(", sum(QtaOrdFor) As SumQtaOrdFor")
         + QStringLiteral(", sum(QtaImpCli) As SumQtaImpCli") + QStringLiteral(" from ArticoliProg")
-        + QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-        + QStringLiteral(" and Articolo = ") + UtilComuni::ValoreSql(articolo, TipoTesto);
+        + QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, dialetto)
+        + QStringLiteral(" and Articolo = ") + UtilComuni::ValoreSql(articolo, TipoTesto, dialetto);
     if (!UtilComuni::Vuoto(magazzino, TipoTesto)) {
-        sql += QStringLiteral(" and Magazzino = ") + UtilComuni::ValoreSql(magazzino, TipoTesto);
+        sql += QStringLiteral(" and Magazzino = ") + UtilComuni::ValoreSql(magazzino, TipoTesto, dialetto);
     }
-    if (!Nullo(livello1)) sql += QStringLiteral(" and Livello1 = ") + UtilComuni::ValoreSql(livello1, TipoTesto);
-    if (!Nullo(livello2)) sql += QStringLiteral(" and Livello2 = ") + UtilComuni::ValoreSql(livello2, TipoTesto);
+    if (!Nullo(livello1))
+        sql += QStringLiteral(" and Livello1 = ") + UtilComuni::ValoreSql(livello1, TipoTesto, dialetto);
+    if (!Nullo(livello2))
+        sql += QStringLiteral(" and Livello2 = ") + UtilComuni::ValoreSql(livello2, TipoTesto, dialetto);
     return sql;
 }
 
@@ -37,13 +39,15 @@ double Quantita(const Esatta::Decimale& valore)
 
 }  // namespace
 
-double ProgressiviArticolo(const QString& articolo, int anno, const QVariant& magazzino, const QVariant& livello1,
-                           const QVariant& livello2, double* disponibilita, double* giacenza, double* ordinato,
+double ProgressiviArticolo(const ContestoAzienda& contesto, const QString& articolo, int anno,
+                           const QVariant& magazzino, const QVariant& livello1, const QVariant& livello2,
+                           double* disponibilita, double* giacenza, double* ordinato,
                            const std::optional<QString>& tipo)
 {
     RecDat recDat;
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
-                                   Interrogazione(articolo, anno, magazzino, livello1, livello2), false, RsSolaLettura);
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
+                                   Interrogazione(contesto.dialetto, articolo, anno, magazzino, livello1, livello2),
+                                   false, RsSolaLettura);
     const auto somma = [&](const char* colonna) {
         return Esatta::DaVariant(recDat.Value(rs, QLatin1StringView(colonna)));
     };

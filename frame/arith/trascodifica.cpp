@@ -1,7 +1,7 @@
 #include "frame/arith/trascodifica.h"
 
 #include "frame/arith/livello_assente.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -28,11 +28,14 @@ QString Chiave(const QString& tabella, const QString& codice1, const QString& co
     return QStringList{tabella, codice1, codice2, codice3}.join(QChar(0x1f)).toCaseFolded();
 }
 
-QString CodiceEsterno(const QString& tabella, const QString& codice1, const QString& codice2, const QString& codice3)
+QString CodiceEsterno(const ContestoAzienda& contesto, const QString& tabella, const QString& codice1,
+                      const QString& codice2, const QString& codice3)
 {
     RecDat recDat;
-    const auto letterale = [](const QString& testo) { return UtilComuni::ValoreSql(testo, TipoTesto); };
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(),
+    const auto letterale = [&contesto](const QString& testo) {
+        return UtilComuni::ValoreSql(testo, TipoTesto, contesto.dialetto);
+    };
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
                                    QStringLiteral("Select CodExt from TabTrascod") + QStringLiteral(" Where Tabella = ")
                                        + letterale(tabella) + QStringLiteral(" And CodInt1 = ") + letterale(codice1)
                                        + QStringLiteral(" And CodInt2 = ") + letterale(codice2)
@@ -52,16 +55,17 @@ QString CodiceEsterno(const QString& tabella, const QString& codice1, const QStr
 
 }  // namespace
 
-QString Trascodifica(const QVariant& tabella, const QString& codice1, const QString& codice2, const QString& codice3)
+QString Trascodifica(const ContestoAzienda& contesto, const QVariant& tabella, const QString& codice1,
+                     const QString& codice2, const QString& codice3)
 {
     if (codice1.isEmpty()) return QString();
     const QString nomeTabella = tabella.toString();
     Memoria& memoria = MemoriaCorrente();
-    if (memoria.aperte == 0) return CodiceEsterno(nomeTabella, codice1, codice2, codice3);
+    if (memoria.aperte == 0) return CodiceEsterno(contesto, nomeTabella, codice1, codice2, codice3);
     const QString chiave = Chiave(nomeTabella, codice1, codice2, codice3);
     const auto trovata = memoria.codici.constFind(chiave);
     if (trovata != memoria.codici.constEnd()) return *trovata;
-    const QString esterno = CodiceEsterno(nomeTabella, codice1, codice2, codice3);
+    const QString esterno = CodiceEsterno(contesto, nomeTabella, codice1, codice2, codice3);
     memoria.codici.insert(chiave, esterno);
     return esterno;
 }

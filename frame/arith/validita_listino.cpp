@@ -1,7 +1,7 @@
 #include "frame/arith/validita_listino.h"
 
 #include "frame/arith/livelli.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -45,10 +45,12 @@ void Rincatena(RecDat& recDat, const QString& rs, const QDate& inizio)
 
 }  // namespace
 
-void AggiornaValiditaListino(QString& articolo, QString& livello1, QString& livello2, QString& listino,
-                             const QVariant& dataInizio)
+void AggiornaValiditaListino(const ContestoAzienda& contesto, QString& articolo, QString& livello1, QString& livello2,
+                             QString& listino, const QVariant& dataInizio)
 {
-    const auto letterale = [](const QString& testo) { return UtilComuni::ValoreSql(testo, TipoTesto); };
+    const auto letterale = [&contesto](const QString& testo) {
+        return UtilComuni::ValoreSql(testo, TipoTesto, contesto.dialetto);
+    };
     const QString sql = QStringLiteral("SELECT ArtListini.* FROM ArtListini WHERE") + QStringLiteral(" Articolo = ")
                         + letterale(articolo) + QStringLiteral(" and Livello1 = ")
                         + letterale(NormalizzaLivello(livello1)) + QStringLiteral(" and Livello2 = ")
@@ -56,7 +58,7 @@ void AggiornaValiditaListino(QString& articolo, QString& livello1, QString& live
                         + letterale(listino) + QStringLiteral(" order by DataInizio");
     const QDate inizio = UtilComuni::ConvData(dataInizio);
     RecDat recDat;
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(), sql, false, RsAggiornabile);
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsAggiornabile);
     if (!recDat.NoRecords(rs)) Rincatena(recDat, rs, inizio);
     recDat.Close(rs);
 }

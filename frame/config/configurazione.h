@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <optional>
 
+class MenuClient;
+
 // The program's settings: the suite INI (gsIniFile) and the company INI
 // (gsIniFile2) of frame/core/globali.h, and the personal settings kept in the
 // main menu's parameter store.
@@ -39,6 +41,11 @@ QString LeggiPercorso(const QString& file, const QString& sezioneDrive, const QS
 // is still missing and a default is given, otherwise the answer itself (the
 // marker when missing). Errors of the store reach the caller.
 QVariant LeggiParametro(const QString& sezione, const QString& chiave,
+                        const std::optional<QVariant>& predefinito = std::nullopt, QVariant* valoreGrezzo = nullptr,
+                        const std::optional<QString>& sezioneAlternativa = std::nullopt,
+                        const std::optional<QString>& chiaveAlternativa = std::nullopt);
+// The same through the menu link `menu` of a company (none: error 91).
+QVariant LeggiParametro(MenuClient* menu, const QString& sezione, const QString& chiave,
                         const std::optional<QVariant>& predefinito = std::nullopt, QVariant* valoreGrezzo = nullptr,
                         const std::optional<QString>& sezioneAlternativa = std::nullopt,
                         const std::optional<QString>& chiaveAlternativa = std::nullopt);

@@ -5,13 +5,12 @@
 
 namespace {
 
-QVariant leggiPersonale(const QString& sezione, const QString& chiave)
+QVariant leggiPersonale(MenuClient* menu, const QString& sezione, const QString& chiave)
 {
-    if (!ggMenuClient)
+    if (!menu)
         throw ErroreRuntime(91, QStringLiteral("Il collegamento con il menu principale non è disponibile"),
                             QStringLiteral("LeggiParametro"));
-    return ggMenuClient->LeggiPar(QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave,
-                                  QVariant(QString()));
+    return menu->LeggiPar(QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave, QVariant(QString()));
 }
 
 bool mancante(const QVariant& valore)
@@ -25,9 +24,18 @@ QVariant LeggiParametro(const QString& sezione, const QString& chiave, const std
                         QVariant* valoreGrezzo, const std::optional<QString>& sezioneAlternativa,
                         const std::optional<QString>& chiaveAlternativa)
 {
-    QVariant grezzo = leggiPersonale(sezione, chiave);
+    return LeggiParametro(ggMenuClient, sezione, chiave, predefinito, valoreGrezzo, sezioneAlternativa,
+                          chiaveAlternativa);
+}
+
+QVariant LeggiParametro(MenuClient* menu, const QString& sezione, const QString& chiave,
+                        const std::optional<QVariant>& predefinito, QVariant* valoreGrezzo,
+                        const std::optional<QString>& sezioneAlternativa,
+                        const std::optional<QString>& chiaveAlternativa)
+{
+    QVariant grezzo = leggiPersonale(menu, sezione, chiave);
     if (mancante(grezzo) && sezioneAlternativa && chiaveAlternativa)
-        grezzo = leggiPersonale(*sezioneAlternativa, *chiaveAlternativa);
+        grezzo = leggiPersonale(menu, *sezioneAlternativa, *chiaveAlternativa);
     if (valoreGrezzo) *valoreGrezzo = grezzo;
     if (mancante(grezzo) && predefinito) return *predefinito;
     return grezzo;

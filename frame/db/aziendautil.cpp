@@ -1,5 +1,6 @@
 #include "frame/db/aziendautil.h"
 
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
@@ -16,13 +17,18 @@ bool ControllaRecordAggiornati(DbAzienda& db, const QString& connessione, const 
 
 // Every failure here means "no such column": callers adapt to company
 // databases that lack optional columns.
-bool EsisteCampo(const QString& tabella, const QString& campo, const QString& connessione)
+bool EsisteCampo(const ContestoAzienda& contesto, const QString& tabella, const QString& campo)
 {
-    if (!ggDb) return false;
-    const QString conn = connessione.trimmed().isEmpty() ? gsNomeConn : connessione;
+    if (!contesto.db) return false;
     try {
-        return ggDb->EsisteCampo(conn, tabella, campo);
+        return contesto.db->EsisteCampo(contesto.connessione, tabella, campo);
     } catch (const ErroreRuntime&) {
         return false;
     }
+}
+
+bool EsisteCampo(const QString& tabella, const QString& campo, const QString& connessione)
+{
+    const QString conn = connessione.trimmed().isEmpty() ? gsNomeConn : connessione;
+    return EsisteCampo(ContestoAzienda{.db = ggDb, .connessione = conn}, tabella, campo);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class DbAzienda;
+struct ContestoAzienda;
 
 // After a statement run with DbAzienda::Execute on `connessione`: false,
 // with `messaggio` shown to the user ("&Ok"), when it affected fewer than
@@ -13,3 +14,5 @@ bool ControllaRecordAggiornati(DbAzienda& db, const QString& connessione, const 
 // without regard to case); a missing table or column, or any other failure,
 // gives false. A blank connection means gsNomeConn.
 bool EsisteCampo(const QString& tabella, const QString& campo, const QString& connessione = QString());
+// The same on the company of `contesto`; no database open gives false.
+bool EsisteCampo(const ContestoAzienda& contesto, const QString& tabella, const QString& campo);

@@ -1,6 +1,6 @@
 #include "frame/db/campicodice.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
@@ -30,14 +30,15 @@ const TabellaCodici& TabellaDi(const QString& identificativo)
 
 }  // namespace
 
-QVariantList LeggiCampiCodice(const QString& identificativo, const QString& codice, const QStringList& campi)
+QVariantList LeggiCampiCodice(const ContestoAzienda& contesto, const QString& identificativo, const QString& codice,
+                              const QStringList& campi)
 {
     const TabellaCodici& t = TabellaDi(identificativo);
     const QString sql = QStringLiteral("SELECT * FROM ") + QString::fromUtf16(t.tabella) + QStringLiteral(" WHERE ")
                         + QString::fromUtf16(t.colonna) + QStringLiteral(" = ")
-                        + UtilComuni::ValoreSql(codice.trimmed(), TipoTesto);
+                        + UtilComuni::ValoreSql(codice.trimmed(), TipoTesto, contesto.dialetto);
     RecDat recDat;
-    const QString rs = recDat.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
     const bool trovato = !recDat.NoRecords(rs);
     QVariantList valori;
     for (const QString& campo : campi) {

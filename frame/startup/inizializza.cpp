@@ -3,6 +3,7 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/leggi_moneta.h"
 #include "frame/config/configurazione.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/core/famigliadocumento.h"
 #include "frame/core/globali.h"
 #include "frame/db/connessioneodbc.h"
@@ -59,8 +60,10 @@ void CaricaParametriDitta()
     gsOperCambio = TestoOPredefinito(QStringLiteral("Ditta.OperCambio"), QStringLiteral("/"));
     gsCambioLiraEuro = TestoOPredefinito(QStringLiteral("Ditta.CambioLiraEuro"), QStringLiteral("1936,27"));
 
-    LeggiMoneta(gsCodLira, &giDecPrezziLire, &giDecImportiLire);
-    LeggiMoneta(gsCodEuro, &giDecPrezziEuro, &giDecImportiEuro);
+    // The start-up reads the company the program's globals were just set to.
+    const ContestoAzienda azienda = ContestoAzienda::Corrente();
+    LeggiMoneta(azienda, gsCodLira, &giDecPrezziLire, &giDecImportiLire);
+    LeggiMoneta(azienda, gsCodEuro, &giDecPrezziEuro, &giDecImportiEuro);
     const bool ditta_in_lire = gsMonetaDitta.compare(gsCodLira, Qt::CaseInsensitive) == 0;
     giDecImportiDitta = ditta_in_lire ? giDecImportiLire : giDecImportiEuro;
     giDecPrezziDitta = ditta_in_lire ? giDecPrezziLire : giDecPrezziEuro;

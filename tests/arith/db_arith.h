@@ -7,7 +7,8 @@
 #include "tests/support/sumotore.h"
 
 // A fresh company database per test, with every table of the company schema,
-// installed as the program's ggDb and gsNomeConn.
+// installed as the program's ggDb and gsNomeConn; Azienda() is the same
+// database as the company the helpers are given.
 class DbArith : public SuMotore {
 protected:
     void SetUp() override
@@ -26,6 +27,7 @@ protected:
     }
 
     void Esegui(const QString& sql) { Db().Execute(Conn(), sql); }
+    ContestoAzienda Azienda() { return Prova().Contesto(); }
 
 private:
     std::optional<AziendaInstallata> m_azienda;

@@ -17,17 +17,22 @@ TEST_P(DatiArticolo, TrascodificaSenzaRiguardoAlleMaiuscoleEConIMancatiInMemoria
         QStringLiteral("INSERT INTO TabTrascod (Tabella, CodInt1, CodInt2, CodInt3, CodExt) VALUES ('TabIva', '22', "
                        "'~ç~', '~ç~', 'V22')"));
     const MemoriaTrascodifiche esecuzione;
-    EXPECT_EQ(Trascodifica(QStringLiteral("Tabiva"), QStringLiteral("22"), assente, assente), QStringLiteral("V22"));
-    EXPECT_EQ(Trascodifica(QStringLiteral("Monete"), QStringLiteral("EUR"), assente, assente), QStringLiteral("EUR"));
-    EXPECT_EQ(Trascodifica(QStringLiteral("Conti"), QStringLiteral("A1"), QStringLiteral("B"), assente),
+    EXPECT_EQ(Trascodifica(Azienda(), QStringLiteral("Tabiva"), QStringLiteral("22"), assente, assente),
+              QStringLiteral("V22"));
+    EXPECT_EQ(Trascodifica(Azienda(), QStringLiteral("Monete"), QStringLiteral("EUR"), assente, assente),
+              QStringLiteral("EUR"));
+    EXPECT_EQ(Trascodifica(Azienda(), QStringLiteral("Conti"), QStringLiteral("A1"), QStringLiteral("B"), assente),
               QStringLiteral("A1B"));
-    EXPECT_EQ(Trascodifica(QStringLiteral("Monete"), QString(), assente, assente), QString());
+    EXPECT_EQ(Trascodifica(Azienda(), QStringLiteral("Monete"), QString(), assente, assente), QString());
 
     // Every key is read once: neither the found nor the missing one is read again.
     Esegui(QStringLiteral("DROP TABLE TabTrascod"));
-    EXPECT_EQ(Trascodifica(QStringLiteral("TABIVA"), QStringLiteral("22"), assente, assente), QStringLiteral("V22"));
-    EXPECT_EQ(Trascodifica(QStringLiteral("monete"), QStringLiteral("eur"), assente, assente), QStringLiteral("EUR"));
-    EXPECT_THROW(Trascodifica(QStringLiteral("Monete"), QStringLiteral("USD"), assente, assente), ErroreRuntime);
+    EXPECT_EQ(Trascodifica(Azienda(), QStringLiteral("TABIVA"), QStringLiteral("22"), assente, assente),
+              QStringLiteral("V22"));
+    EXPECT_EQ(Trascodifica(Azienda(), QStringLiteral("monete"), QStringLiteral("eur"), assente, assente),
+              QStringLiteral("EUR"));
+    EXPECT_THROW(Trascodifica(Azienda(), QStringLiteral("Monete"), QStringLiteral("USD"), assente, assente),
+                 ErroreRuntime);
 }
 
 // What a run read is forgotten when it ends: the next run in the same process,
@@ -35,7 +40,9 @@ TEST_P(DatiArticolo, TrascodificaSenzaRiguardoAlleMaiuscoleEConIMancatiInMemoria
 TEST_P(DatiArticolo, TrascodificaRilettaAOgniEsecuzione)
 {
     const QString assente = QStringLiteral("~ç~");
-    const auto iva10 = [&] { return Trascodifica(QStringLiteral("TabIva"), QStringLiteral("10"), assente, assente); };
+    const auto iva10 = [&] {
+        return Trascodifica(Azienda(), QStringLiteral("TabIva"), QStringLiteral("10"), assente, assente);
+    };
     {
         const MemoriaTrascodifiche esecuzione;
         EXPECT_EQ(iva10(), QStringLiteral("10"));
@@ -72,17 +79,17 @@ TEST_P(DatiArticolo, ProgressiviArticolo)
     const QVariant qualsiasi;
     double disponibile = 0, giacenza = 0, ordinato = 0;
 
-    EXPECT_EQ(ProgressiviArticolo(QStringLiteral("art"), 2026, qualsiasi, qualsiasi, qualsiasi), 13.25);
-    EXPECT_EQ(ProgressiviArticolo(QStringLiteral("ART"), 2026, QStringLiteral("M1"), QStringLiteral("XL"),
+    EXPECT_EQ(ProgressiviArticolo(Azienda(), QStringLiteral("art"), 2026, qualsiasi, qualsiasi, qualsiasi), 13.25);
+    EXPECT_EQ(ProgressiviArticolo(Azienda(), QStringLiteral("ART"), 2026, QStringLiteral("M1"), QStringLiteral("XL"),
                                   QStringLiteral("Rosso"), &disponibile, &giacenza, &ordinato),
               13.13);  // 12.25 + 2 - 1.125, to two decimals
     EXPECT_EQ(giacenza, 12.25);
     EXPECT_EQ(ordinato, 2.0);
-    EXPECT_EQ(ProgressiviArticolo(QStringLiteral("ART"), 2026, QString(), qualsiasi, QStringLiteral("Blu"),
+    EXPECT_EQ(ProgressiviArticolo(Azienda(), QStringLiteral("ART"), 2026, QString(), qualsiasi, QStringLiteral("Blu"),
                                   &disponibile, nullptr, nullptr, QStringLiteral("G")),
               1.0);
     EXPECT_EQ(disponibile, 1.5);
-    EXPECT_EQ(ProgressiviArticolo(QStringLiteral("NUOVO"), 2026, qualsiasi, qualsiasi, qualsiasi), 0.0);
+    EXPECT_EQ(ProgressiviArticolo(Azienda(), QStringLiteral("NUOVO"), 2026, qualsiasi, qualsiasi, qualsiasi), 0.0);
     giNumDecQta = prima;
 }
 
@@ -112,7 +119,7 @@ TEST_P(DatiArticolo, AggiornaValiditaListinoRincatenaIPeriodi)
                    .arg(QLatin1StringView(inizio)));
     }
     QString articolo = QStringLiteral("A"), livello1 = QStringLiteral("  "), livello2, listino = QStringLiteral("1");
-    AggiornaValiditaListino(articolo, livello1, livello2, listino, QStringLiteral("01/03/2024"));
+    AggiornaValiditaListino(Azienda(), articolo, livello1, livello2, listino, QStringLiteral("01/03/2024"));
     EXPECT_EQ(livello1, QString());
     const QList<QPair<QDate, QDate>> attesi = {
         {QDate(2024, 1, 1), QDate(2024, 2, 29)},
@@ -125,12 +132,12 @@ TEST_P(DatiArticolo, AggiornaValiditaListinoRincatenaIPeriodi)
     Esegui(
         QStringLiteral("INSERT INTO ArtListini (Articolo, Listino, Livello1, Livello2, DataInizio, DataFine, Prezzo) "
                        "VALUES ('A', '1', '~ç~', '~ç~', '2024-09-15', Null, 1)"));
-    AggiornaValiditaListino(articolo, livello1, livello2, listino, QDate(2024, 9, 15));
+    AggiornaValiditaListino(Azienda(), articolo, livello1, livello2, listino, QDate(2024, 9, 15));
     EXPECT_EQ(Periodi(Db(), Conn()).mid(2), (QList<QPair<QDate, QDate>>{{QDate(2024, 6, 1), QDate(2024, 9, 14)},
                                                                         {QDate(2024, 9, 15), QDate(9999, 12, 31)}}));
 
     // No period starting on the date: nothing changes.
-    AggiornaValiditaListino(articolo, livello1, livello2, listino, QDate(2024, 2, 2));
+    AggiornaValiditaListino(Azienda(), articolo, livello1, livello2, listino, QDate(2024, 2, 2));
     EXPECT_EQ(Periodi(Db(), Conn()).size(), 4);
     EXPECT_EQ(Periodi(Db(), Conn()).at(3).second, QDate(9999, 12, 31));
 }
@@ -141,7 +148,7 @@ TEST_P(DatiArticolo, AggiornaValiditaListinoUnSoloPeriodo)
         QStringLiteral("INSERT INTO ArtListini (Articolo, Listino, Livello1, Livello2, DataInizio, DataFine, Prezzo) "
                        "VALUES ('A', '1', '~ç~', '~ç~', '2024-05-01', Null, 1)"));
     QString articolo = QStringLiteral("a"), livello1, livello2, listino = QStringLiteral("1");
-    AggiornaValiditaListino(articolo, livello1, livello2, listino, QDate(2020, 1, 1));
+    AggiornaValiditaListino(Azienda(), articolo, livello1, livello2, listino, QDate(2020, 1, 1));
     EXPECT_EQ(Periodi(Db(), Conn()), (QList<QPair<QDate, QDate>>{{QDate(2024, 5, 1), QDate(9999, 12, 31)}}));
 }
 

@@ -22,11 +22,11 @@ struct Documento {
     QDate dataDoc{2025, 3, 10};
     QString procDa, procA;
 
-    QString Esito() const
+    QString Esito(const ContestoAzienda& azienda) const
     {
-        return IvaPerCassa(disabil, partitaIva, intraCee, revCharge, importNoCee, importAutRsm, fattDett, regimeMargine,
-                           riferimento, da, a, notaVariazione, splitPayment, conto, preDoc, numDoc, dataDoc, procDa,
-                           procA);
+        return IvaPerCassa(azienda, disabil, partitaIva, intraCee, revCharge, importNoCee, importAutRsm, fattDett,
+                           regimeMargine, riferimento, da, a, notaVariazione, splitPayment, conto, preDoc, numDoc,
+                           dataDoc, procDa, procA);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_P(IvaDb, IvaPerCassaDiUnaFattura)
     for (const auto& c : casi) {
         Documento documento;
         c.prepara(documento);
-        EXPECT_EQ(documento.Esito(), QString::fromLatin1(c.atteso)) << c.nome;
+        EXPECT_EQ(documento.Esito(Azienda()), QString::fromLatin1(c.atteso)) << c.nome;
     }
 }
 
@@ -109,7 +109,7 @@ TEST_P(IvaDb, IvaPerCassaDiUnaNotaDiCredito)
         Documento documento;
         documento.notaVariazione = -1;
         c.prepara(documento);
-        EXPECT_EQ(documento.Esito(), QString::fromLatin1(c.atteso)) << c.nome;
+        EXPECT_EQ(documento.Esito(Azienda()), QString::fromLatin1(c.atteso)) << c.nome;
     }
 }
 
@@ -124,9 +124,9 @@ TEST_P(IvaDb, NotaDiCreditoSegueLaFatturaStornata)
     Documento nota;
     nota.notaVariazione = -1;
     nota.intraCee = QStringLiteral("S");  // its own causal would exclude it
-    EXPECT_EQ(nota.Esito(), QStringLiteral("S"));
+    EXPECT_EQ(nota.Esito(Azienda()), QStringLiteral("S"));
     nota.conto = QStringLiteral("0510099999");  // another customer: its own causal decides
-    EXPECT_EQ(nota.Esito(), QStringLiteral("N"));
+    EXPECT_EQ(nota.Esito(Azienda()), QStringLiteral("N"));
 }
 
 TEST_P(IvaDb, IvaPerCassaSegnalaGliErrori)
@@ -135,7 +135,7 @@ TEST_P(IvaDb, IvaPerCassaSegnalaGliErrori)
     Esegui(QStringLiteral("DROP TABLE MovPnDett"));
     Documento nota;
     nota.notaVariazione = -1;
-    EXPECT_EQ(nota.Esito(), QStringLiteral("N"));
+    EXPECT_EQ(nota.Esito(Azienda()), QStringLiteral("N"));
     ASSERT_EQ(messaggi.Mostrati().size(), 1);
     EXPECT_TRUE(messaggi.Ultimo().testo.startsWith(QStringLiteral("Errore("))) << messaggi.Ultimo().testo.toStdString();
 }
@@ -147,7 +147,7 @@ TEST_P(IvaDb, LeggiIvaRiep)
                        "'A1', 'T', '2025-01-01', Null)"));
     QVariant campi = QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaRiep.IvaPerCassaDa"),
                                   QStringLiteral("null_IvaPerCassaA"), QVariant()};
-    EXPECT_EQ(LeggiIvaRiep(campi, 2025, QStringLiteral("a1"), 0), QVariant(true));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), campi, 2025, QStringLiteral("a1"), 0), QVariant(true));
     const QVariantList letti = campi.toList();
     EXPECT_EQ(letti.at(0), QVariant(QStringLiteral("T")));
     EXPECT_EQ(letti.at(1).toDate(), QDate(2025, 1, 1));
@@ -155,17 +155,17 @@ TEST_P(IvaDb, LeggiIvaRiep)
     EXPECT_FALSE(letti.at(3).isValid());
 
     QVariant nome = QStringLiteral("TipoLiq");
-    EXPECT_EQ(LeggiIvaRiep(nome, 2025, QStringLiteral("A1"), 1), QVariant(QStringLiteral("T")));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), nome, 2025, QStringLiteral("A1"), 1), QVariant(QStringLiteral("T")));
     EXPECT_EQ(nome, QVariant(QStringLiteral("TipoLiq")));
     QVariant lista = QVariantList{QStringLiteral("TipoLiq")};
-    EXPECT_EQ(LeggiIvaRiep(lista, 2025, QStringLiteral("A1"), 1), QVariant(QStringLiteral("T")));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), lista, 2025, QStringLiteral("A1"), 1), QVariant(QStringLiteral("T")));
     EXPECT_EQ(lista.toList().at(0), QVariant(QStringLiteral("T")));
 
     // No row: mode 0 empties the names, the other mode leaves them.
     campi = QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaPerCassaDa")};
-    EXPECT_EQ(LeggiIvaRiep(campi, 2024, QStringLiteral("A1"), 0), QVariant(false));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), campi, 2024, QStringLiteral("A1"), 0), QVariant(false));
     EXPECT_EQ(campi, QVariant(QVariantList{QString(), QString()}));
-    EXPECT_EQ(LeggiIvaRiep(nome, 2024, QStringLiteral("A1"), 1), QVariant(QString()));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), nome, 2024, QStringLiteral("A1"), 1), QVariant(QString()));
     EXPECT_EQ(nome, QVariant(QStringLiteral("TipoLiq")));
 }
 
@@ -174,9 +174,9 @@ TEST_P(IvaDb, LeggiIvaRiepRifiutaSubitoSenzaLeggere)
     Esegui(QStringLiteral("DROP TABLE IvaRiep"));
     QVariant nome = QStringLiteral("TipoLiq");
     QVariant vuoto = QString();
-    EXPECT_EQ(LeggiIvaRiep(nome, 0, QStringLiteral("A1"), 0), QVariant(false));
-    EXPECT_EQ(LeggiIvaRiep(nome, 2025, QString(), 1), QVariant(QString()));
-    EXPECT_EQ(LeggiIvaRiep(vuoto, 2025, QStringLiteral("A1"), 0), QVariant(false));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), nome, 0, QStringLiteral("A1"), 0), QVariant(false));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), nome, 2025, QString(), 1), QVariant(QString()));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), vuoto, 2025, QStringLiteral("A1"), 0), QVariant(false));
     EXPECT_EQ(nome, QVariant(QStringLiteral("TipoLiq")));
 }
 
@@ -185,7 +185,7 @@ TEST_P(IvaDb, LeggiIvaRiepSegnalaERiprova)
     MessaggiScriptati messaggi;
     Esegui(QStringLiteral("DROP TABLE IvaRiep"));
     QVariant campi = QVariantList{QStringLiteral("TipoLiq")};
-    EXPECT_EQ(LeggiIvaRiep(campi, 2025, QStringLiteral("A1"), 0), QVariant(QString()));
+    EXPECT_EQ(LeggiIvaRiep(Azienda(), campi, 2025, QStringLiteral("A1"), 0), QVariant(QString()));
     EXPECT_EQ(messaggi.Mostrati().size(), 3);
     EXPECT_TRUE(messaggi.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
     EXPECT_EQ(campi, QVariant(QVariantList{QStringLiteral("TipoLiq")}));

@@ -32,7 +32,7 @@ protected:
 
     bool Copia(int32_t rigLiv, const QString& tipoOpe)
     {
-        return CopiaMatricole(m_recDat, m_righe, QStringLiteral("DdtMatr"), QStringLiteral("DdtDett"),
+        return CopiaMatricole(Azienda(), m_recDat, m_righe, QStringLiteral("DdtMatr"), QStringLiteral("DdtDett"),
                               QStringLiteral("MovMagMatrApp"), QStringLiteral("NumReg"), 2026, 77, rigLiv, tipoOpe);
     }
 

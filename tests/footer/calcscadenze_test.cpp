@@ -192,9 +192,9 @@ protected:
 
     void TearDown() override { m_azienda.reset(); }
 
-    static void Esegui(const Chiamata& c, Uscite& u, AnagraficheScadenze* anagrafiche = nullptr)
+    void Esegui(const Chiamata& c, Uscite& u, AnagraficheScadenze* anagrafiche = nullptr)
     {
-        CalcScadenze(c.data, c.importo, c.iva, QString::fromUtf8(c.pagamento), QStringLiteral("01"),
+        CalcScadenze(Azienda(), c.data, c.importo, c.iva, QString::fromUtf8(c.pagamento), QStringLiteral("01"),
                      QStringLiteral("01"), QString::fromUtf8(c.conto), c.decimali, u.scadenze, u.importi, u.numScad,
                      u.numErrori, u.errori, c.tipoSpese, Currency::fromDouble(c.percSpese), u.spese,
                      Currency::fromDouble(c.arrotSpese), QString::fromUtf8(c.modoArrot), c.minSpese, c.maxSpese,
@@ -202,8 +202,9 @@ protected:
     }
 
     void Applica(const char* sql) { m_prova->Applica(QString::fromUtf8(sql)); }
+    ContestoAzienda Azienda() { return m_prova->Contesto(); }
 
-    static void VerificaRate(const CasoRate& caso)
+    void VerificaRate(const CasoRate& caso)
     {
         SCOPED_TRACE(caso.nome);
         Uscite u;
@@ -473,7 +474,7 @@ TEST_F(CalcScadenzeDb, AnagraficheDiUnaCorsaComeLetturePerChiamata)
         {"RD", "000001", doc, 100, 0, 2, 1, 1.5, 0.01},
         {"G15F5", "000002", D("20/07/2025"), 100, 0},
     };
-    AnagraficheScadenze anagrafiche;
+    AnagraficheScadenze anagrafiche(Azienda());
     for (int giro = 1; giro <= 2; ++giro) {
         for (const Chiamata& c : chiamate) {
             SCOPED_TRACE(std::string(c.pagamento) + " " + c.conto + " giro " + std::to_string(giro));
@@ -496,7 +497,7 @@ TEST_F(CalcScadenzeDb, AnagraficheDiUnaCorsaComeLetturePerChiamata)
 TEST_F(CalcScadenzeDb, AnagraficheDiUnaCorsaLetteUnaVolta)
 {
     const QDate doc = D("15/01/2025");
-    AnagraficheScadenze anagrafiche;
+    AnagraficheScadenze anagrafiche(Azienda());
     Uscite prima, mancante;
     Esegui({"M3", "000001", doc, 100, 0}, prima, &anagrafiche);
     Esegui({"NUOVO", "000001", doc, 100, 0}, mancante, &anagrafiche);

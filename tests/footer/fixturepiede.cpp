@@ -1,5 +1,6 @@
 #include "tests/footer/fixturepiede.h"
 
+#include "engines/footer/calcscadenze.h"
 #include "frame/core/globali.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
@@ -124,9 +125,20 @@ void SuPiede::FatturaIvataConTrasporto(int numRif)
     RigaSpesa(numRif, 1, QStringLiteral("TP"), {{"Importo", 30.0}});
 }
 
+SuPiede::Scadenze SuPiede::CalcolaScadenze(const QString& pagamento, double importo, double iva)
+{
+    Scadenze s;
+    QList<double> spese;
+    QDate decorrenza;
+    CalcScadenze(Azienda(), QDate(2024, 3, 15), importo, iva, pagamento, QStringLiteral("06"), QStringLiteral("01"),
+                 QStringLiteral("000001"), 2, s.date, s.importi, s.rate, s.errori, s.testo, 0, Currency(), spese,
+                 Currency(), QStringLiteral("A"), 0, 0, decorrenza);
+    return s;
+}
+
 std::unique_ptr<scCalcPiedeFat> SuPiede::Calcola(int numRif, const std::optional<QVariant>& addBolli)
 {
-    auto piede = std::make_unique<scCalcPiedeFat>();
+    auto piede = std::make_unique<scCalcPiedeFat>(Azienda());
     piede->osTabTesta = QStringLiteral("FatTest");
     piede->osTabDett = QStringLiteral("FatDett");
     piede->osTabLiv = QStringLiteral("FatLiv");

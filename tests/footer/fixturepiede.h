@@ -48,8 +48,22 @@ protected:
     // 30.00 transport "TP" whose VAT follows the goods, subject to the discount.
     void FatturaIvataConTrasporto(int numRif);
 
+    // The test database as the company, with the menu m_menu.
+    ContestoAzienda Azienda() { return Prova().Contesto(&m_menu); }
+
     // The footer of invoice (2024, numRif) computed by a new calculator.
     std::unique_ptr<scCalcPiedeFat> Calcola(int numRif, const std::optional<QVariant>& addBolli = std::nullopt);
+
+    // The payment schedule of a document of 15/03/2024 of customer 06 01
+    // 000001 in payment `pagamento`: amounts to two decimals, no charges.
+    struct Scadenze {
+        QList<QDate> date;
+        QList<double> importi;
+        int rate = 0;
+        int errori = 0;
+        QString testo;
+    };
+    Scadenze CalcolaScadenze(const QString& pagamento, double importo, double iva);
 
     MenuProva m_menu;
     std::optional<AziendaInstallata> m_azienda;

@@ -19,7 +19,7 @@ const QString NonIvati = QStringLiteral("N");
 TEST(LogErrori, TrentaRigheEPoiPuntini)
 {
     for (int errori : {30, 31, 32}) {
-        scCalcPiedeFat piede;
+        scCalcPiedeFat piede(ContestoAzienda{});
         for (int i = 1; i <= errori; ++i) ProvaPiede::AccodaErrPiede(piede, 3021, QStringLiteral("riga\r\nseconda"));
         EXPECT_EQ(piede.oiNumErrori, errori);
         EXPECT_EQ(piede.osErrori.count(QStringLiteral("Errore n°3021 : riga\r\nseconda in  CalcPiedeFat () \r\n")), 30);
@@ -30,7 +30,7 @@ TEST(LogErrori, TrentaRigheEPoiPuntini)
 
 TEST(LogErrori, NuovoCalcolatore)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     EXPECT_TRUE(piede.obErrNoDett);
     EXPECT_TRUE(piede.osTipoGest.isEmpty());
     EXPECT_EQ(piede.oiNumErrori, 0);
@@ -40,7 +40,7 @@ TEST(LogErrori, NuovoCalcolatore)
 // The reset clears the results and keeps what the calculation sets itself.
 TEST(LogErrori, AzzeraVarPiede)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     piede.osTabTesta = QStringLiteral("FatTest");
     piede.ouTotCassaPrev = C(40);
     piede.odTotBolliScad = 3.5;
@@ -79,7 +79,7 @@ scIva& Riga(scCalcPiedeFat& piede, double aliquota, bool esente = false)
 // counter-account its own 0.30 from its 10.01, not their sum.
 TEST(ScontoPagamento, OgniLivelloDalSuoImporto)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     piede.odScontoPag = C(3);
     scIva& riga = Riga(piede, 22);
     riga.AddCdcComp(QStringLiteral("A"), QStringLiteral("C2"), QString());
@@ -113,7 +113,7 @@ TEST(ScontoPagamento, QuandoNonSiApplica)
         {"solo spese", 3, 0, 0, 100, true},
     };
     for (const auto& c : casi) {
-        scCalcPiedeFat piede;
+        scCalcPiedeFat piede(ContestoAzienda{});
         piede.odScontoPag = C(c.sconto);
         scIva& riga = Riga(piede, 22);
         riga.odSValPerSco = C(c.valore);
@@ -132,7 +132,7 @@ TEST(ScontoPagamento, QuandoNonSiApplica)
 // including VAT, where they are positive.
 TEST(ScontoPagamento, SpeseConPrezziIvati)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     piede.odScontoPag = C(10);
     scIva& riga = Riga(piede, 22);
     riga.odSValSpesePerSco = C(100);
@@ -150,7 +150,7 @@ TEST(ScontoPagamento, SpeseConPrezziIvati)
 // last counter-account and its item.
 TEST(PassoIva, ResiduoSullUltimaContropartita)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 22);
     riga.AddControP(QStringLiteral("B"), QString(), QString());
     riga.odSVal = C(0.06);
@@ -171,7 +171,7 @@ TEST(PassoIva, ResiduoSullUltimaContropartita)
 // 10.01, is set back to 10.006 and its item lowered to 10.002.
 TEST(PassoIva, ResiduoSullaVoce)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 22);
     riga.odSVal = C(10.006);
     riga.odCPSVal(QStringLiteral("A"), false) = C(10.006);
@@ -184,7 +184,7 @@ TEST(PassoIva, ResiduoSullaVoce)
 // stays non-negative, or at the first item when none does.
 TEST(PassoIva, ResiduoSullaPrimaVoceCheRestaPositiva)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 0, true);
     riga.AddCdcComp(QStringLiteral("A"), QStringLiteral("C2"), QString());
     riga.odSVal = C(10);
@@ -229,7 +229,7 @@ TEST(PassoIva, PrezziIvati)
         {0, true, 50, 70, 50, 0, false},
     };
     for (const auto& c : casi) {
-        scCalcPiedeFat piede;
+        scCalcPiedeFat piede(ContestoAzienda{});
         scIva& riga = Riga(piede, c.aliquota, c.esente);
         riga.obForzato = true;
         riga.odSValSpese = C(c.spese);
@@ -250,7 +250,7 @@ TEST(PassoIva, PrezziIvati)
 // payment discount comes off each discountable part; every run starts over.
 TEST(PassoIva, OmaggiScontiERipetizione)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 10);
     riga.odSValOmaggioT = C(50);
     riga.odSValPerSco = C(200);
@@ -271,7 +271,7 @@ TEST(PassoIva, OmaggiScontiERipetizione)
 // an item with a cost centre is left alone, an exempt line keeps its amount.
 TEST(SpeseIvate, LineaContropartitaEVoceCD)
 {
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 22);
     riga.AddCdcComp(QStringLiteral("A"), QStringLiteral("C2"), QString());
     riga.odSValSpese = C(100);
@@ -303,7 +303,7 @@ TEST(SpeseScadenze, ConteggioEAccesso)
         }
         return 0L;
     };
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(ContestoAzienda{});
     EXPECT_EQ(piede.oiSpeseScadNum(), 0);
     EXPECT_EQ(errore([&] { piede.odSpeseScad(1); }), 9);
 

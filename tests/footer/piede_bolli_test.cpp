@@ -1,4 +1,3 @@
-#include "engines/footer/calcscadenze.h"
 #include "tests/footer/fixturepiede.h"
 
 #include <gtest/gtest.h>
@@ -132,15 +131,8 @@ TEST_P(PiedeBolli, BolloDaRigaSpesa)
     EXPECT_FALSE(piede->ogIve.obEsiste(QStringLiteral("E15")));
 
     Esegui(QStringLiteral("UPDATE FatTest SET Pagamento = 'TS2'"));
-    QList<QDate> date;
-    QList<double> importi, spese;
-    int rate = 0, errori = 0;
-    QString testo;
-    QDate decorrenza;
-    CalcScadenze(QDate(2024, 3, 15), 1000, 0, QStringLiteral("TS2"), QStringLiteral("06"), QStringLiteral("01"),
-                 QStringLiteral("000001"), 2, date, importi, rate, errori, testo, 0, Currency(), spese, Currency(),
-                 QStringLiteral("A"), 0, 0, decorrenza);
-    if (rate == 0) GTEST_SKIP() << "lo scadenzario non calcola ancora le rate";
+    if (CalcolaScadenze(QStringLiteral("TS2"), 1000, 0).rate == 0)
+        GTEST_SKIP() << "lo scadenzario non calcola ancora le rate";
 
     piede = Calcola(1);
     ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();

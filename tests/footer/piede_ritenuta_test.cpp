@@ -27,7 +27,7 @@ TEST_P(PiedeRitenuta, PercentualeDiRitenuta)
         {2000.5, 1000, 500, 100}, {2000, 1000, 1000, 200}, {100, 1000, 1000, 10},
     };
     for (const auto& c : casi) {
-        scCalcPiedeFat piede;
+        scCalcPiedeFat piede(Azienda());
         piede.osTabTesta = QStringLiteral("FatTest");
         piede.osTabDett = QStringLiteral("FatDett");
         piede.CalcPiedeFat(2024, 1, false, c.percentuale);

@@ -74,7 +74,7 @@ TEST_P(PiedeTestata, TabelleDiTestata)
         {"fattest", "FatDett", "", 3, 121.50},    // 122 - 0.50 allowance
     };
     for (const auto& caso : casi) {
-        scCalcPiedeFat piede;
+        scCalcPiedeFat piede(Azienda());
         piede.osTabTesta = QString::fromLatin1(caso.testa);
         piede.osTabDett = QString::fromLatin1(caso.dettagli);
         piede.osTipoGest = QString::fromLatin1(caso.tipoGest);
@@ -89,7 +89,7 @@ TEST_P(PiedeTestata, ErroreDiEsecuzioneNelLog)
 {
     Testata(1);
     Riga(1, 1, QStringLiteral("22"), 100);
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(Azienda());
     piede.osTabTesta = QStringLiteral("FatTest");
     piede.osTabDett = QStringLiteral("FatDett");
     piede.osTabSpese = QStringLiteral("SpeseInesistenti");

@@ -241,7 +241,7 @@ TEST_P(PiedeTotali, UnCalcolatorePerTuttoIlLavoroChiedeLeImpostazioniUnaVolta)
     Riga(2, 2, QStringLiteral("10"), 30);
     m_menu.registra = true;
 
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(Azienda());
     piede.ImpostaTabelle(FamigliaDocumento::Fatture());
     piede.CalcPiedeFat(2024, 1);
     EXPECT_EQ(piede.odTotFattura, C(122));

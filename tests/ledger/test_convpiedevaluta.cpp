@@ -62,15 +62,17 @@ protected:
         m_dollari.osCassaPrevGruppo = "09";
     }
 
-    scCalcPiedeFat m_dollari;
-    scCalcPiedeFat m_euro;
+    // Footers built in memory: no company is read.
+    const ContestoAzienda m_azienda{};
+    scCalcPiedeFat m_dollari{m_azienda};
+    scCalcPiedeFat m_euro{m_azienda};
 };
 
 TEST_F(ConvPiedeValutaTest, NellaMonetaDellaDittaNonConverte)
 {
     scCalcPiedeFat* piede = &m_euro;
     double differenza = 1.5;
-    ConvPiedeValuta(m_dollari, piede, "EURO", 2, "/", differenza);
+    ConvPiedeValuta(m_azienda, m_dollari, piede, "EURO", 2, "/", differenza);
     EXPECT_EQ(piede, &m_dollari);
     EXPECT_EQ(differenza, 1.5);
 }
@@ -79,7 +81,7 @@ TEST_F(ConvPiedeValutaTest, AlberoConvertitoConDifferenzeDiCambio)
 {
     scCalcPiedeFat* piede = &m_euro;
     double differenza = 7;
-    ConvPiedeValuta(m_dollari, piede, "USD", 2, "/", differenza);
+    ConvPiedeValuta(m_azienda, m_dollari, piede, "USD", 2, "/", differenza);
     ASSERT_EQ(piede, &m_euro);
     EXPECT_DOUBLE_EQ(differenza, -0.02);
 
@@ -127,7 +129,7 @@ TEST_F(ConvPiedeValutaTest, CassaPrevidenzaImponibileNonSiSottrae)
     m_dollari.obCassaPrevNoImpon = false;
     scCalcPiedeFat* piede = &m_euro;
     double differenza = 0;
-    ConvPiedeValuta(m_dollari, piede, "USD", 2, "/", differenza);
+    ConvPiedeValuta(m_azienda, m_dollari, piede, "USD", 2, "/", differenza);
     EXPECT_EQ(m_euro.odTotPagare, C(122.08 - 5 - 1 - 2 - 3));
 }
 

@@ -95,7 +95,7 @@ TEST_P(PiediValuta, DifferenzaCambioBilanciaLaRegistrazione)
         Fattura(++numRif, {{"Moneta", "USD"}, {"Cambio", 1.1}, {"FattDocumento", caso.documento}});
         auto documento = Calcola(numRif);
         // 100 USD and 22 of VAT at 1.1: 90.91 and 20.00; the item rounds 0.37 away from the line.
-        scCalcPiedeFat convertito;
+        scCalcPiedeFat convertito(Azienda());
         LineaIva(convertito, QStringLiteral("22"), 90.91, 20.00, {{"0401000001", "", "", 90.91 - caso.diff, 20.00}});
         const bool inValuta = QString::fromLatin1(caso.causale) == u"VD";
         const Esito e = Registra(numRif, QString::fromLatin1(caso.causale), convertito,
@@ -115,10 +115,10 @@ TEST_P(PiediValuta, DirittiDiCommissioneInValutaConvertiti)
     Fattura(1, {{"FattDocumento", "FC"}, {"Peso", 100.0}, {"Moneta", "USD"}, {"Cambio", 1.1}}, {1000.0});
     Riga(1, 2, QStringLiteral("E2"), 200.0, {{"SoggRitAcc", "N"}});
     auto documento = Calcola(1);
-    scCalcPiedeFat destinazione;
+    scCalcPiedeFat destinazione(Azienda());
     scCalcPiedeFat* convertito = &destinazione;
     double diff = 0;
-    ConvPiedeValuta(*documento, convertito, QStringLiteral("USD"), 1.1, QStringLiteral("/"), diff);
+    ConvPiedeValuta(Azienda(), *documento, convertito, QStringLiteral("USD"), 1.1, QStringLiteral("/"), diff);
     const Esito e = Registra(1, QStringLiteral("VD"), *convertito, *documento, QStringLiteral("USD"), 1.1, diff);
     EXPECT_EQ(e.nerr, 0) << e.err.toStdString();
     // (1000 + 200 - 100) × 5 % = 55 USD, at 1.1 USD per euro 50.00 euro.
@@ -175,7 +175,7 @@ TEST_P(PiediValuta, RigheDiRicavoDalRiepilogoIva)
         SCOPED_TRACE(caso.nome);
         Personale("Fatture", "NonImportoZero", caso.filtro);
         Fattura(++numRif);
-        scCalcPiedeFat piede;
+        scCalcPiedeFat piede(Azienda());
         for (const auto& [iva, impon, voci] : caso.linee) {
             double impos = 0;
             for (const Voce& v : voci) impos += v.impos;

@@ -345,19 +345,20 @@ protected:
     // under split payment, less the VAT; with its document sign.
     Currency DaPagare(const Fattura& f, bool inValuta)
     {
-        scCalcPiedeFat documento;
+        const ContestoAzienda azienda = Prova().Contesto(&m_menu);
+        scCalcPiedeFat documento(azienda);
         documento.osTabTesta = QStringLiteral("FatTest");
         documento.osTabDett = QStringLiteral("FatDett");
         documento.osTabLiv = QStringLiteral("FatLiv");
         documento.osTabSpese = QStringLiteral("FatSpese");
         documento.CalcPiedeFat(kAnno, f.numRif, false, -1);
-        scCalcPiedeFat convertito;
+        scCalcPiedeFat convertito(azienda);
         scCalcPiedeFat* piede = &convertito;
         double differenza = 0;
         if (inValuta) {
             piede = &documento;
         } else {
-            ConvPiedeValuta(documento, piede, f.moneta, f.cambio, f.operatore, differenza);
+            ConvPiedeValuta(azienda, documento, piede, f.moneta, f.cambio, f.operatore, differenza);
         }
         Currency importo =
             piede->odTotFattura - piede->odRitAcc - piede->odTotOmaggi - piede->odAcconto - piede->odAbbuono;

@@ -1,11 +1,9 @@
 #include "bench/repricing/aziendaricalcolo.h"
 #include "engines/footer/sccalcpiedefat.h"
-#include "frame/core/globali.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
-#include "tests/support/aziendainstallata.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/menuprova.h"
 
@@ -27,14 +25,14 @@ struct Stato {
 // Sorts the documents of a family: untouched (no totals, every unit price still
 // 1), wholly recalculated (totals equal to the footer of the stored rows,
 // every unit price new), or neither.
-void Classifica(DbAzienda& db, const QString& conn, const QString& testata, const QString& dettagli,
-                const QString& livelli, const QString& spese, Stato& stato)
+void Classifica(const ContestoAzienda& azienda, const QString& testata, const QString& dettagli, const QString& livelli,
+                const QString& spese, Stato& stato)
 {
     QMap<QString, QPair<int, int>> prezzi;  // document -> rows at 1, rows repriced
     RecDat rec;
     for (const QString& tabella : {dettagli, livelli}) {
         const QString rs =
-            rec.Open(db, conn, QString(),
+            rec.Open(*azienda.db, azienda.connessione, QString(),
                      QStringLiteral("SELECT Anno, NumRif, SUM(CASE WHEN ValUnitario = 1 THEN 1 ELSE 0 END) AS Vecchi,"
                                     " SUM(CASE WHEN ValUnitario = 1 THEN 0 ELSE 1 END) AS Nuovi FROM %1"
                                     " GROUP BY Anno, NumRif")
@@ -47,7 +45,7 @@ void Classifica(DbAzienda& db, const QString& conn, const QString& testata, cons
         }
         rec.Close(rs);
     }
-    const QString rs = rec.Open(db, conn, QString(),
+    const QString rs = rec.Open(*azienda.db, azienda.connessione, QString(),
                                 QStringLiteral("SELECT Anno, NumRif, TotDocum, TotMerce, TotIva FROM %1").arg(testata),
                                 false, RsSolaLettura);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
@@ -58,7 +56,7 @@ void Classifica(DbAzienda& db, const QString& conn, const QString& testata, cons
             ++stato.intatti;
             continue;
         }
-        scCalcPiedeFat piede;
+        scCalcPiedeFat piede(azienda);
         piede.osTabTesta = testata;
         piede.osTabDett = dettagli;
         piede.osTabLiv = livelli;
@@ -86,13 +84,9 @@ Stato StatoDocumenti(const QString& file)
     MenuProva menu;
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
     Stato stato;
-    {
-        const AziendaInstallata azienda(db, conn);
-        ggMenuClient = &menu;
-        Classifica(db, conn, "DdtTest", "DdtDett", "DdtLiv", "DdtSpese", stato);
-        Classifica(db, conn, "FatTest", "FatDett", "FatLiv", "FatSpese", stato);
-        ggMenuClient = nullptr;
-    }
+    const ContestoAzienda azienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu};
+    Classifica(azienda, "DdtTest", "DdtDett", "DdtLiv", "DdtSpese", stato);
+    Classifica(azienda, "FatTest", "FatDett", "FatLiv", "FatSpese", stato);
     db.ChiudiConnessione(conn);
     return stato;
 }

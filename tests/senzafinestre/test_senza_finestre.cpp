@@ -1,6 +1,5 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/famigliadocumento.h"
-#include "frame/core/globali.h"
 #include "jobs/purge/run/cancfat.h"
 #include "tests/purge/casiprova.h"
 #include "tests/support/avanzamentoregistrato.h"
@@ -25,14 +24,12 @@ TEST_F(SenzaFinestre, IlProgrammaNonHaUnApplicazioneAFinestre)
 TEST_F(SenzaFinestre, IlPiedeLeggeLaDittaESegnalaUnaTestataMancante)
 {
     MenuProva menu;
-    ggMenuClient = &menu;
-    scCalcPiedeFat piede;
+    scCalcPiedeFat piede(azienda->Prova().Contesto(&menu));
     piede.ImpostaTabelle(FamigliaDocumento::Fatture());
     piede.CalcPiedeFat(2030, 1, false, -1);
     EXPECT_EQ(piede.oiNumErrori, 1);
     EXPECT_EQ(piede.osErrori, QStringLiteral("Errore n°0 : Non è stata trovata la testata del doc. 1 2030 in  "
                                              "CalcPiedeFat (Lettura testata) \r\n"));
-    ggMenuClient = nullptr;
 }
 
 TEST_F(SenzaFinestre, UnaCancellazioneFattureCancellaLeSueFattureERiportaIlSuoAvanzamento)

@@ -70,6 +70,11 @@ DatabaseProva::DatabaseProva(Motore motore) : m_motore(motore)
     }
 }
 
+ContestoAzienda DatabaseProva::Contesto(MenuClient* menu)
+{
+    return {.db = &m_db, .connessione = m_conn, .dialetto = m_db.DialettoConn(m_conn), .menu = menu};
+}
+
 DatabaseProva::~DatabaseProva()
 {
     m_db.ChiudiConnessione(m_conn);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
 
 #include <QString>
@@ -33,6 +34,8 @@ public:
     Motore MotoreDb() const { return m_motore; }
     // The name the database was opened by: the file, or the ODBC connect string.
     const QString& NomeDb() const { return m_nomeDb; }
+    // The database as the company an engine or run is given, with `menu` as its menu link.
+    ContestoAzienda Contesto(MenuClient* menu = nullptr);
 
     // Runs DDL (or any) statements separated by ";". Texts written for SQLite
     // with "COLLATE NOCASE" get the PostgreSQL collation "ci" instead.

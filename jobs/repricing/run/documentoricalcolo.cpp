@@ -42,11 +42,8 @@ bool RicalcoloPrezzi::AggListino()
 bool RicalcoloPrezzi::AggPiede()
 {
     try {
-        scCalcPiedeFat piede;
-        piede.osTabTesta = m_famiglia.Testata;
-        piede.osTabDett = m_famiglia.Dettagli;
-        piede.osTabLiv = m_famiglia.Livelli;
-        piede.osTabSpese = m_famiglia.Spese;
+        scCalcPiedeFat piede(m_contesto);
+        piede.ImpostaTabelle(m_famiglia);
         piede.obErrNoDett = false;
         {
             // The calculation's own failures become error lines; a failed

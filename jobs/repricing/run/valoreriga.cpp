@@ -35,7 +35,7 @@ double Percentuale(const QVariant& sconto)
 void RicalcoloPrezzi::ConvertiInLireEdEuro(double valore, double& lire, double& euro) const
 {
     double inMoneta = 0;
-    ConvertiValuta(valore, Val(T(".Cambio")), Testo(QStringLiteral("Monete.Operatore")),
+    ConvertiValuta(m_contesto, valore, Val(T(".Cambio")), Testo(QStringLiteral("Monete.Operatore")),
                    Testo(QStringLiteral("Monete.Moneta")), lire, euro, inMoneta, 1, 1, 1, std::nullopt, std::nullopt,
                    std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
     lire = UtilComuni::ConvDouble(lire);

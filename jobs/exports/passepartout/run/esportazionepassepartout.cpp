@@ -190,7 +190,7 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
         if (chiave == precedente) continue;
         precedente = chiave;
         try {
-            file.Scrivi(LineePassepartout::RigaRubrica(clienti, m_selezione.ragDdt));
+            file.Scrivi(LineePassepartout::RigaRubrica(m_contesto, clienti, m_selezione.ragDdt));
         } catch (const ErroreDato& errore) {
             m_clientiEsclusi.insert(chiave);
             m_rapporto.Aggiungi(QStringLiteral("Cliente ") + gruppo + u' ' + mastro + u' ' + conto + u' '
@@ -314,9 +314,9 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
                 if (m_clientiEsclusi.contains(Chiave(gruppo, mastro, conto)))
                     throw ErroreDato(QStringLiteral("cliente %1 %2 %3 non trasferito").arg(gruppo, mastro, conto));
                 lineeTestata += LineePassepartout::RigaTestata(
-                    cursore, c, fatture, fatture ? cointestatari(gruppo, mastro, conto) : QStringList());
+                    m_contesto, cursore, c, fatture, fatture ? cointestatari(gruppo, mastro, conto) : QStringList());
             }
-            lineeRighe += LineePassepartout::RigaMovimento(cursore, c, fatture);
+            lineeRighe += LineePassepartout::RigaMovimento(m_contesto, cursore, c, fatture);
         } catch (const ErroreDato& errore) {
             motivo = errore.Motivo();
         }

@@ -19,9 +19,9 @@ bool Uguale(const QString& a, const char* b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-QString Trascodifica(const char* tabella, const QString& codice)
+QString Trascodifica(const ContestoAzienda& contesto, const char* tabella, const QString& codice)
 {
-    return ::Trascodifica(QString::fromUtf8(tabella), codice, Nessuno, Nessuno);
+    return ::Trascodifica(contesto, QString::fromUtf8(tabella), codice, Nessuno, Nessuno);
 }
 
 QString Intero(const Cursore& riga, const char* colonna)
@@ -52,7 +52,7 @@ QString NomeCliente(const Cursore& riga)
     return (ragSoc + u' ' + Semplice(riga, "RagSoc2")).trimmed();
 }
 
-QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
+QByteArray RigaRubrica(const ContestoAzienda& contesto, const Cursore& r, const QString& ragDdtAzienda)
 {
     const QString nome = NomeCliente(r);
     const QString partIva = Semplice(r, "PartIva");
@@ -74,8 +74,9 @@ QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
         nazione = QStringLiteral("C");
     }
     const QString moneta = Semplice(r, "Moneta");
-    const QString valuta =
-        moneta.isEmpty() || Uguale(moneta, "EURO") ? QStringLiteral("0") : Trascodifica("Monete", moneta).toUpper();
+    const QString valuta = moneta.isEmpty() || Uguale(moneta, "EURO")
+                               ? QStringLiteral("0")
+                               : Trascodifica(contesto, "Monete", moneta).toUpper();
     int posizione = 0;
     if (persona) {
         const int cognome = FormatiPassepartout::CercoInizioNome(nome);
@@ -112,13 +113,13 @@ QByteArray RigaRubrica(const Cursore& r, const QString& ragDdtAzienda)
         .Testo(nome.trimmed().left(20), QStringLiteral("RagSoc"))
         .Fisso(Uguale(Semplice(r, "SoggRitAcconto"), "S") ? Semplice(r, "SoggRitAcconto") : QStringLiteral("N"))
         .Testo(Semplice(r, "Fax"), QStringLiteral("Fax"))
-        .Testo(Trascodifica("Categorie", Semplice(r, "Categoria")), QStringLiteral("Categoria"))
-        .Testo(Trascodifica("Zone", Semplice(r, "Zona")), QStringLiteral("Zona"))
+        .Testo(Trascodifica(contesto, "Categorie", Semplice(r, "Categoria")), QStringLiteral("Categoria"))
+        .Testo(Trascodifica(contesto, "Zone", Semplice(r, "Zona")), QStringLiteral("Zona"))
         .Fisso(Intero(r, "MeseNoEf1"))
         .Fisso(Intero(r, "MeseNoEf2"))
         .Fisso(Intero(r, "GioMesSucc1"))
         .Fisso(Intero(r, "GioMesSucc2"))
-        .Testo(Trascodifica("Pagamenti", Semplice(r, "Pagamento")), QStringLiteral("Pagamento"))
+        .Testo(Trascodifica(contesto, "Pagamenti", Semplice(r, "Pagamento")), QStringLiteral("Pagamento"))
         .Fisso(raggruppaDdt ? QStringLiteral("S") : QStringLiteral("N"))
         .Testo(Semplice(r, "RagRB"), QStringLiteral("RagRB"))
         .Fisso(fido > Currency() ? QString::number(fido.raw() / 10000) : QString())
@@ -160,19 +161,20 @@ ColonneMovimento::ColonneMovimento(const Cursore& r)
 {
 }
 
-QByteArray RigaTestata(const Cursore& r, const ColonneMovimento& c, bool fattura, const QStringList& cointestatari)
+QByteArray RigaTestata(const ContestoAzienda& contesto, const Cursore& r, const ColonneMovimento& c, bool fattura,
+                       const QStringList& cointestatari)
 {
     const QString preDoc = Semplice(r, c.preDoc);
     RigaDelimitata riga(Csv);
     riga.Fisso(Intero(r, c.numReg))
         .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataReg)))
         .Fisso(QStringLiteral("0"))
-        .Testo(Trascodifica("Causali", Semplice(r, c.causale)), QStringLiteral("Causale"))
+        .Testo(Trascodifica(contesto, "Causali", Semplice(r, c.causale)), QStringLiteral("Causale"))
         .Testo(Semplice(r, c.descrAgg), QStringLiteral("DescrAgg"))
         .Fisso(!fattura                                  ? QString()
                : Uguale(Semplice(r, c.tipoCausale), "V") ? QStringLiteral("V")
                                                          : QStringLiteral("S"))
-        .Testo(preDoc.isEmpty() ? QString() : Trascodifica("§Prefissi", preDoc), QStringLiteral("PreDoc"))
+        .Testo(preDoc.isEmpty() ? QString() : Trascodifica(contesto, "§Prefissi", preDoc), QStringLiteral("PreDoc"))
         .Fisso(Intero(r, c.numProt))
         .Testo(Semplice(r, c.numDoc), QStringLiteral("NumDoc"))
         .Fisso(FormatiPassepartout::DataBiancaSeVuoto(r.Valore(c.dataDoc)));
@@ -181,7 +183,7 @@ QByteArray RigaTestata(const Cursore& r, const ColonneMovimento& c, bool fattura
     return riga.Chiudi(Chiusura::SenzaSeparatore);
 }
 
-QByteArray RigaMovimento(const Cursore& r, const ColonneMovimento& c, bool fattura)
+QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& r, const ColonneMovimento& c, bool fattura)
 {
     const Currency importo = Currency::fromVariant(r.Valore(c.importo));
     const QString segno = Uguale(Semplice(r, c.dareAvere), "D") ? QString() : QStringLiteral("-");
@@ -197,7 +199,7 @@ QByteArray RigaMovimento(const Cursore& r, const ColonneMovimento& c, bool fattu
     if (conIva) {
         riga.Fisso(FormatiPassepartout::Importo(importo))
             .Fisso(FormatiPassepartout::Importo(Currency::fromVariant(r.Valore(c.imposta))))
-            .Testo(Trascodifica("Tabiva", Semplice(r, c.iva)), QStringLiteral("Iva"))
+            .Testo(Trascodifica(contesto, "Tabiva", Semplice(r, c.iva)), QStringLiteral("Iva"))
             .Fisso(QString());
         vuoti = 12;
     }

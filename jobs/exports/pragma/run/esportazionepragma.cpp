@@ -21,8 +21,8 @@ namespace {
 using FormatoValori::Semplice;
 
 // The customers file: the collected accounts in batches of at most 27, in account order.
-QByteArray Clienti(DbAzienda& db, const QString& conn, Dialetto dialetto, const CodiciUsati& clienti,
-                   const QString& contoClienti, RapportoNonTrasferiti& rapporto)
+QByteArray Clienti(const ContestoAzienda& contesto, const CodiciUsati& clienti, const QString& contoClienti,
+                   RapportoNonTrasferiti& rapporto)
 {
     QByteArray file;
     RecDat rs;
@@ -32,17 +32,17 @@ QByteArray Clienti(DbAzienda& db, const QString& conn, Dialetto dialetto, const 
             " Left Join Cap On %1 = Cap.IniCap"
             " Left Join Stati On PianoConti.Stato = Stati.Stato Where ")
             .arg(QStringLiteral("substr(")
-                 + SqlDialetto::Concatena(dialetto, {QStringLiteral("PianoConti.CAP"), QStringLiteral("'xx'")})
+                 + SqlDialetto::Concatena(contesto.dialetto, {QStringLiteral("PianoConti.CAP"), QStringLiteral("'xx'")})
                  + QStringLiteral(", 1, 2)"));
-    for (const QString& condizione :
-         clienti.Condizioni({QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, dialetto)) {
+    for (const QString& condizione : clienti.Condizioni(
+             {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, contesto.dialetto)) {
         const QString nome = rs.Open(
-            db, conn, QString(),
+            *contesto.db, contesto.connessione, QString(),
             sql + condizione + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"),
             false, RsSolaLettura);
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             try {
-                file += LineePragma::RigaCliente(rs, nome, contoClienti);
+                file += LineePragma::RigaCliente(contesto, rs, nome, contoClienti);
             } catch (const ErroreDato& errore) {
                 rapporto.Aggiungi(QStringLiteral("Cliente %1 %2 %3")
                                       .arg(rs.Value(nome, QStringLiteral("PianoConti.Gruppo")).toString(),
@@ -105,7 +105,7 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                                    Semplice(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
                                    Semplice(r, QStringLiteral("MovPnDettFatt.ContoPartita"))};
                     }
-                    linee += LineePragma::RigaMovimento(testate, r, vendita, primaRiga, contoClienti);
+                    linee += LineePragma::RigaMovimento(m_contesto, testate, r, vendita, primaRiga, contoClienti);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
@@ -114,6 +114,6 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
             esecuzione.Registra({anno, numReg}, file, linee, motivo);
         }
     }
-    fileClienti.Scrivi(Clienti(db, conn, m_contesto.dialetto, clienti, contoClienti, esecuzione.Rapporto()));
+    fileClienti.Scrivi(Clienti(m_contesto, clienti, contoClienti, esecuzione.Rapporto()));
     return esecuzione.Concludi(primaDellaConclusione);
 }

@@ -15,9 +15,9 @@ using FormatoValori::Semplice;
 
 const QString assente = QStringLiteral("~ç~");
 
-QString Tradotto(const QString& tabella, const QString& codice)
+QString Tradotto(const ContestoAzienda& contesto, const QString& tabella, const QString& codice)
 {
-    return Trascodifica(tabella, codice, assente, assente);
+    return Trascodifica(contesto, tabella, codice, assente, assente);
 }
 
 bool Uguale(const QString& valore, const char* atteso)
@@ -57,7 +57,8 @@ QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, con
     return (mastro + conto).left(6).rightJustified(6, u'0');
 }
 
-QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool primaRiga, const QString& contoClienti)
+QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& t, const Cursore& r, bool vendita,
+                         bool primaRiga, const QString& contoClienti)
 {
     const bool cliente =
         (Uguale(Semplice(r, QStringLiteral("PianoConti.Tipo")), "3") && !vendita) || (vendita && primaRiga);
@@ -81,12 +82,16 @@ QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool 
         .Fisso(periodo)
         .Fisso(Data(t.Valore(QStringLiteral("MovPnTesFatt.DataDoc"))))
         .Codice(Taglia(Semplice(t, QStringLiteral("MovPnTesFatt.NumDoc")), 6), QStringLiteral("NumDoc"))
-        .Codice(Taglia(Tradotto(QStringLiteral("Causali"), Semplice(t, QStringLiteral("MovPnTesFatt.Causale"))), 4),
-                QStringLiteral("Causale"))
+        .Codice(
+            Taglia(Tradotto(contesto, QStringLiteral("Causali"), Semplice(t, QStringLiteral("MovPnTesFatt.Causale"))),
+                   4),
+            QStringLiteral("Causale"))
         .Testo(Taglia(Semplice(t, QStringLiteral("MovPnTesFatt.DescrAgg")), 40), QStringLiteral("DescrAgg"))
         .Fisso(QString())
-        .Codice(Taglia(Tradotto(QStringLiteral("§Prefissi"), Semplice(t, QStringLiteral("MovPnTesFatt.PreDoc"))), 2),
-                QStringLiteral("PreDoc"))
+        .Codice(
+            Taglia(Tradotto(contesto, QStringLiteral("§Prefissi"), Semplice(t, QStringLiteral("MovPnTesFatt.PreDoc"))),
+                   2),
+            QStringLiteral("PreDoc"))
         .Fisso(QString())
         .Codice(Taglia(cliente                       ? contoClienti
                        : !codice.trimmed().isEmpty() ? codice
@@ -99,9 +104,10 @@ QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool 
         .Fisso((Uguale(Semplice(r, QStringLiteral("MovPnDettFatt.DareAvere")), "D") ? QString() : QStringLiteral("-"))
                + Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
-        .Codice(senzaIva
-                    ? QString()
-                    : Taglia(Tradotto(QStringLiteral("TabIva"), Semplice(r, QStringLiteral("MovPnDettFatt.Iva"))), 3),
+        .Codice(senzaIva ? QString()
+                         : Taglia(Tradotto(contesto, QStringLiteral("TabIva"),
+                                           Semplice(r, QStringLiteral("MovPnDettFatt.Iva"))),
+                                  3),
                 QStringLiteral("Iva"))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Imposta"))))
         .Fisso(!senzaIva || (vendita && primaRiga) ? QStringLiteral("0") : QString())
@@ -115,7 +121,8 @@ QByteArray RigaMovimento(const Cursore& t, const Cursore& r, bool vendita, bool 
     return riga.Vuoti(8).Chiudi(Chiusura::SenzaSeparatore);
 }
 
-QByteArray RigaCliente(const RecDat& rs, const QString& nome, const QString& contoClienti)
+QByteArray RigaCliente(const ContestoAzienda& contesto, const RecDat& rs, const QString& nome,
+                       const QString& contoClienti)
 {
     const auto v = [&](const char* colonna) { return FormatoValori::Semplice(rs.Value(nome, QLatin1String(colonna))); };
     const QString codice = v("PianoConti.CodTrascodifica");
@@ -136,8 +143,9 @@ QByteArray RigaCliente(const RecDat& rs, const QString& nome, const QString& con
         .Testo(Riempi(v("PianoConti.Localita"), 62), QStringLiteral("Localita"))
         .Testo(Riempi(v("PianoConti.CAP"), 9), QStringLiteral("CAP"))
         .Testo(Riempi(v("PianoConti.Pr"), 2), QStringLiteral("Pr"))
-        .Codice(Riempi(Tradotto(QStringLiteral("Regioni"), v("Cap.Regione")), 3), QStringLiteral("Regione"))
-        .Codice(stato.trimmed().isEmpty() ? QStringLiteral("390") : Riempi(Tradotto(QStringLiteral("Stati"), stato), 3),
+        .Codice(Riempi(Tradotto(contesto, QStringLiteral("Regioni"), v("Cap.Regione")), 3), QStringLiteral("Regione"))
+        .Codice(stato.trimmed().isEmpty() ? QStringLiteral("390")
+                                          : Riempi(Tradotto(contesto, QStringLiteral("Stati"), stato), 3),
                 QStringLiteral("Stato"))
         .Testo(Riempi(v("PianoConti.EMail"), 40), QStringLiteral("EMail"))
         .Fisso(vuoti(5))

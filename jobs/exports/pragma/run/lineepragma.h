@@ -7,6 +7,7 @@
 
 class Cursore;
 class RecDat;
+struct ContestoAzienda;
 
 // The two Pragma files: the movements file, a line of 37 TAB-separated
 // fields per movement row, and the customers file, a line of 49 TAB-ended
@@ -27,12 +28,14 @@ QString Data(const QVariant& valore);
 QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, const QString& conto);
 
 // The line of one movement row. `testata` stands on the movement (with
-// "Causali.TipoReg"), `riga` on the row (with PianoConti). Throws ErroreDato.
-QByteArray RigaMovimento(const Cursore& testata, const Cursore& riga, bool vendita, bool primaRiga,
-                         const QString& contoClienti);
+// "Causali.TipoReg"), `riga` on the row (with PianoConti); codes are
+// translated through the company's TabTrascod. Throws ErroreDato.
+QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& testata, const Cursore& riga, bool vendita,
+                         bool primaRiga, const QString& contoClienti);
 
 // The line of one customer of the customers query (PianoConti.*, Cap.Regione, Stati.Iso). Throws ErroreDato.
-QByteArray RigaCliente(const RecDat& rs, const QString& nome, const QString& contoClienti);
+QByteArray RigaCliente(const ContestoAzienda& contesto, const RecDat& rs, const QString& nome,
+                       const QString& contoClienti);
 
 // The customers file name: "Movimenti" (any case) in the file's own name
 // becomes "Clienti" (the folder is left as it is); else as NomeFileTab.

@@ -2,6 +2,7 @@
 
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/config/configurazione.h"
+#include "frame/core/famigliadocumento.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/esecuzioneesportazione.h"
 #include "frame/files/formativalori.h"
@@ -86,11 +87,8 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
         while (fatture.Avanza()) {
             const QVariant anno = fatture.Valore(iAnno);
             const QVariant numRif = fatture.Valore(iNumRif);
-            scCalcPiedeFat piede;
-            piede.osTabTesta = QStringLiteral("FatTest");
-            piede.osTabDett = QStringLiteral("FatDett");
-            piede.osTabLiv = QStringLiteral("FatLiv");
-            piede.osTabSpese = QStringLiteral("FatSpese");
+            scCalcPiedeFat piede(m_contesto);
+            piede.ImpostaTabelle(FamigliaDocumento::Fatture());
             piede.CalcPiedeFat(int16_t(anno.toInt()), int32_t(numRif.toLongLong()), false, -1);
             std::optional<QString> motivo;
             QByteArray linee;

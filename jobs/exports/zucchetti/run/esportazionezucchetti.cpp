@@ -30,9 +30,9 @@ using Chiave = std::pair<qint64, qint64>;
 
 constexpr long erroreSpedizione = 5;
 
-QString Traduci(const char* tabella, const QString& codice)
+QString Traduci(const ContestoAzienda& contesto, const char* tabella, const QString& codice)
 {
-    return Trascodifica(QString::fromUtf8(tabella), codice, gsLivelloAssente, gsLivelloAssente);
+    return Trascodifica(contesto, QString::fromUtf8(tabella), codice, gsLivelloAssente, gsLivelloAssente);
 }
 
 QString Voce(Chiave k)
@@ -168,7 +168,7 @@ QString ColonneMovimento(bool conRegistro)
            + (conRegistro ? QStringLiteral(", LibriIva.Attivita") : QString());
 }
 
-MovimentoZucchetti NuovoMovimento(const Cursore& c, bool conRegistro)
+MovimentoZucchetti NuovoMovimento(const ContestoAzienda& contesto, const Cursore& c, bool conRegistro)
 {
     MovimentoZucchetti m;
     m.anno = c.Valore(MAnno).toLongLong();
@@ -179,10 +179,10 @@ MovimentoZucchetti NuovoMovimento(const Cursore& c, bool conRegistro)
     m.numProt = c.Valore(MNumProt);
     m.annoFat = c.Valore(MAnnoFat);
     m.numRifFat = c.Valore(MNumRifFat);
-    if (conRegistro) m.attivitaTradotta = Traduci("DitAttivita", Semplice(c, MAttivita));
-    m.prefissoTradotto = Traduci("§Prefissi", Semplice(c, MPreDoc));
-    m.causaleTradotta = Traduci("Causali", Semplice(c, MCausale));
-    m.contrattoTradotto = Traduci("Contratti", Semplice(c, MContratto));
+    if (conRegistro) m.attivitaTradotta = Traduci(contesto, "DitAttivita", Semplice(c, MAttivita));
+    m.prefissoTradotto = Traduci(contesto, "§Prefissi", Semplice(c, MPreDoc));
+    m.causaleTradotta = Traduci(contesto, "Causali", Semplice(c, MCausale));
+    m.contrattoTradotto = Traduci(contesto, "Contratti", Semplice(c, MContratto));
     m.segnoPrinc = Semplice(c, MSegnoPrinc);
     m.splitPay = Semplice(c, MSplitPay);
     m.blackList = Semplice(c, MBlackList);
@@ -190,7 +190,7 @@ MovimentoZucchetti NuovoMovimento(const Cursore& c, bool conRegistro)
     return m;
 }
 
-RigaZucchetti LeggiRiga(const Cursore& c)
+RigaZucchetti LeggiRiga(const ContestoAzienda& contesto, const Cursore& c)
 {
     RigaZucchetti r;
     r.rigReg = c.Valore(MRigReg).toLongLong();
@@ -199,7 +199,7 @@ RigaZucchetti LeggiRiga(const Cursore& c)
     r.importo = Currency::fromVariant(c.Valore(MImporto));
     r.imposta = Currency::fromVariant(c.Valore(MImposta));
     r.iva = Semplice(c, MIva);
-    r.ivaTradotta = Traduci("TabIva", r.iva);
+    r.ivaTradotta = Traduci(contesto, "TabIva", r.iva);
     r.gruppo = Semplice(c, MGruppoPartita);
     r.mastro = Semplice(c, MMastroPartita);
     r.conto = Semplice(c, MContoPartita);
@@ -214,8 +214,8 @@ RigaZucchetti LeggiRiga(const Cursore& c)
 
 // One extraction step over the movements of a query: each movement handed
 // whole to `movimento`, progress per row.
-void PerMovimento(Cursore& c, long totale, bool conRegistro, Avanzamento& avanzamento, const QString& titolo,
-                  const std::function<void(const MovimentoZucchetti&)>& movimento)
+void PerMovimento(const ContestoAzienda& contesto, Cursore& c, long totale, bool conRegistro, Avanzamento& avanzamento,
+                  const QString& titolo, const std::function<void(const MovimentoZucchetti&)>& movimento)
 {
     avanzamento.Inizia(totale, titolo);
     const QString inCorso = titolo + QStringLiteral(" in corso");
@@ -224,9 +224,9 @@ void PerMovimento(Cursore& c, long totale, bool conRegistro, Avanzamento& avanza
         const Chiave k{c.Valore(MAnno).toLongLong(), c.Valore(MNumReg).toLongLong()};
         if (!corrente || Chiave{corrente->anno, corrente->numReg} != k) {
             if (corrente) movimento(*corrente);
-            corrente = NuovoMovimento(c, conRegistro);
+            corrente = NuovoMovimento(contesto, c, conRegistro);
         }
-        corrente->righe.append(LeggiRiga(c));
+        corrente->righe.append(LeggiRiga(contesto, c));
         avanzamento.Avanza(posizione + 1, inCorso);
     }
     if (corrente) movimento(*corrente);
@@ -375,11 +375,12 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
         Cursore c(db, conn,
                   ColonneMovimento(true) + daDove
                       + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
-        PerMovimento(
-            c, totale, true, m_avanzamento, QStringLiteral("Trasferimento Fatture"), [&](const MovimentoZucchetti& m) {
-                esporta(m, fatture, recordFatture,
-                        [&](qint64& n) { return ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n); });
-            });
+        PerMovimento(m_contesto, c, totale, true, m_avanzamento, QStringLiteral("Trasferimento Fatture"),
+                     [&](const MovimentoZucchetti& m) {
+                         esporta(m, fatture, recordFatture, [&](qint64& n) {
+                             return ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n);
+                         });
+                     });
     }
 
     // Payments: the movements whose causal has no register type.
@@ -395,7 +396,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
             Cursore c(db, conn,
                       ColonneMovimento(false) + daDove
                           + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
-            PerMovimento(c, totale, false, m_avanzamento, QStringLiteral("Trasferimento Pagamenti"),
+            PerMovimento(m_contesto, c, totale, false, m_avanzamento, QStringLiteral("Trasferimento Pagamenti"),
                          [&](const MovimentoZucchetti& m) {
                              esporta(m, pagamenti, recordPagamenti, [&](qint64& n) {
                                  n = 1;

@@ -1,0 +1,60 @@
+#include "tests/footer/fixturepiede.h"
+#include "tests/support/secondaazienda.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The company of the footer and of the payment schedule is the one they are
+// given: with the program's globals on a second, empty company (a SQLite file,
+// so that on the PostgreSQL run the global dialect differs too) every read
+// still goes to the first and nothing reaches the second.
+class SecondaAziendaPiede : public SuPiede {
+protected:
+    void SetUp() override
+    {
+        SuPiede::SetUp();
+        if (IsSkipped()) return;
+        // A bill-stamp expense: 1.25 % of each of the two monthly instalments of
+        // TS2, rounded up to 0.10, at least 1.00; the customer's excluded months
+        // come from PianoConti.
+        MastroSpesa(QStringLiteral("TB"), {{"ImportoLire", 0.1}, {"SoggScontoPagam", "S"}, {"ImportoMin", 1.0}});
+        Inserisci(QStringLiteral("Pagamenti"),
+                  {{"Pagamento", "TS2"}, {"PagTipo", "TR"}, {"NumScad", 2}, {"Periodicita", "M"}, {"NumGGMM", 1}});
+        Inserisci(QStringLiteral("PianoConti"), {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}});
+    }
+};
+
+TEST_P(SecondaAziendaPiede, PiedeEScadenzeLeggonoSoloLaPropriaAzienda)
+{
+    // 1,000.00 exempt and 100.00 at 22 %, in two bills of 561.00: 1.25 % is 7.0125, 7.10 of stamp each.
+    Testata(1, {{"Bolli", "S"}, {"Pagamento", "TS2"}});
+    Riga(1, 1, QStringLiteral("E2"), 1000);
+    Riga(1, 2, QStringLiteral("22"), 100);
+    RigaSpesa(1, 1, QStringLiteral("TB"), {{"TipoAddebito", "T"}, {"Iva", "E15"}, {"Percentuale", 1.25}});
+
+    SecondaAzienda seconda(Motore::Sqlite);
+    const auto piede = Calcola(1);
+    ASSERT_EQ(piede->oiNumErrori, 0) << piede->osErrori.toStdString();
+    EXPECT_EQ(piede->odTotMerce, C(1100));
+    EXPECT_EQ(piede->odTotIva, C(22));
+    EXPECT_EQ(piede->oiSpeseScadNum(), 2);
+    EXPECT_EQ(piede->odSpeseScad(1), 7.1);
+    EXPECT_EQ(piede->odSpeseScad(2), 7.1);
+    EXPECT_EQ(piede->odTotBolli, C(14.20));
+    EXPECT_EQ(piede->odTotFattura, C(1136.20));
+    EXPECT_EQ(piede->ogIve.ogIva(QStringLiteral("E15")).odCPImpon(QStringLiteral("0405000TB"), true), C(14.20));
+
+    const Scadenze scadenze = CalcolaScadenze(QStringLiteral("TS2"), 1000, 220);
+    EXPECT_EQ(scadenze.errori, 0) << scadenze.testo.toStdString();
+    EXPECT_EQ(scadenze.rate, 2);
+    EXPECT_EQ(scadenze.date, (QList<QDate>{QDate(), QDate(2024, 4, 15), QDate(2024, 5, 15)}));
+    EXPECT_EQ(scadenze.importi, (QList<double>{0, 610, 610}));
+
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
+}
+
+ISTANZIA_SU_MOTORE(SecondaAziendaPiede);
+
+}  // namespace
