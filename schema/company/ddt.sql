@@ -230,3 +230,22 @@ CREATE TABLE DdtMatrApp (LIKE DdtMatr);
 
 CREATE TABLE DdtRintraccia (LIKE MovMagRintraccia);
 CREATE TABLE DdtRintracciaApp (LIKE MovMagRintraccia);
+
+-- DDTs the import created from an exchange file, under their local key, with
+-- what names them in the file: the writer's year and number, the document
+-- number (0 for none), the DDT date and the customer account ("" for an empty
+-- part). Written in the transaction that creates the DDT: a file loaded
+-- again skips the DDTs it already gave.
+CREATE TABLE DdtCaricati (
+  Anno SMALLINT NOT NULL,
+  NumRif INTEGER NOT NULL,
+  AnnoFile SMALLINT NOT NULL,
+  NumRifFile INTEGER NOT NULL,
+  NumDoc INTEGER NOT NULL,
+  DataRif DATE NOT NULL,
+  GruppoCli VARCHAR NOT NULL,
+  MastroCli VARCHAR NOT NULL,
+  ContoCli VARCHAR NOT NULL,
+  PRIMARY KEY (Anno, NumRif)
+);
+CREATE UNIQUE INDEX DdtCaricati_File ON DdtCaricati (AnnoFile, NumRifFile, NumDoc, DataRif, GruppoCli, MastroCli, ContoCli);

@@ -85,8 +85,8 @@ void SuDdt::SetUp()
 
 void SuDdt::SvuotaDdt()
 {
-    for (const char* t :
-         {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "DdtMatr", "DdtMatrApp", "LockGest"}) {
+    for (const char* t : {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "DdtMatr",
+                          "DdtMatrApp", "LockGest", "DdtCaricati"}) {
         Esegui(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     }
 }

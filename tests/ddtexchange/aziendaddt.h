@@ -19,6 +19,7 @@ class SuDdt : public SuEsportazioni {
 protected:
     void SetUp() override;
 
-    // Empties the DDT tables (the masters stay): the company that receives a file.
+    // Empties the DDT tables and the record of the DDTs loaded from files (the
+    // masters stay): the company that receives a file.
     void SvuotaDdt();
 };

@@ -2,6 +2,7 @@
 
 #include "jobs/ddtexchange/run/scaricoddt.h"
 #include "jobs/ddtexchange/run/tracciatoddt.h"
+#include "tests/support/messaggi_scriptati.h"
 
 #include <QFile>
 
@@ -32,10 +33,22 @@ void SuFileDdt::ScriviFile(const QByteArray& byte)
 QStringList SuFileDdt::Tutto()
 {
     QStringList righe;
-    for (const char* t : {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "LockGest"}) {
+    for (const char* t :
+         {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "LockGest", "DdtCaricati"}) {
         righe << Righe(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QString::fromLatin1(t)));
     }
     return righe;
+}
+
+QStringList SuFileDdt::Rifiutato(const QByteArray& file)
+{
+    ScriviFile(file);
+    const QStringList prima = Tutto();
+    MessaggiScriptati msg;
+    EXPECT_FALSE(Carica());
+    EXPECT_EQ(Tutto(), prima);
+    EXPECT_EQ(Leggi(File()), file);
+    return msg.Testi();
 }
 
 QList<QByteArray> SuFileDdt::Linee(const QByteArray& file)

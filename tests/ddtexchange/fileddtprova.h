@@ -36,8 +36,12 @@ protected:
     bool Carica(StatoCaricamento stato = StatoCaricamento::LettoDaFile);
     void ScriviFile(const QByteArray& byte);
 
-    // Every DDT table, for "nothing changed" comparisons.
+    // Every DDT table and the record of the DDTs loaded, for "nothing changed" comparisons.
     QStringList Tutto();
+
+    // Writes `file` and loads it: it must be refused with nothing changed,
+    // tables and file. Answers the messages shown.
+    QStringList Rifiutato(const QByteArray& file);
 
 public:
     // The lines of a file without their CR LF, and back.

@@ -9,7 +9,7 @@ using CampiAggDdtTest = SuFileDdt;
 
 // How the import reads the fields of a good file changed in one way: the
 // "CampiAgg:" line and the additional columns, the text and decimal tokens,
-// the optional final TAB. Each file loads whole; the value lands where it belongs.
+// the final TAB left out. Each file loads whole; the value lands where it belongs.
 TEST_P(CampiAggDdtTest, CampiETokenLettiAlPostoGiusto)
 {
     const QList<QByteArray> buono = Linee(ScaricaESvuota());
@@ -69,12 +69,15 @@ TEST_P(CampiAggDdtTest, CampiETokenLettiAlPostoGiusto)
          },
          "SELECT Lotto FROM DdtLiv",
          {"LT9", "LT9", "LT9"}},
-        {"senza TAB finale",
+        // Without it, a line whose last field is empty would end with the TAB before that field.
+        {"senza TAB finale dopo un ultimo campo con un valore",
          [](QList<QByteArray>& l) {
-             for (qsizetype i = 1; i < l.size(); ++i) l[i].chop(1);
+             for (qsizetype i = 1; i < l.size(); ++i) {
+                 if (!l[i].endsWith("\t\t")) l[i].chop(1);
+             }
          },
-         "SELECT Count(*) FROM DdtDett",
-         {"3"}},
+         "SELECT Lotto FROM DdtLiv",
+         {"LT9", "LT9", "LT9"}},
         {"nessuna colonna aggiuntiva",
          [](QList<QByteArray>& l) {
              l[0] = "CampiAgg:";

@@ -108,14 +108,9 @@ TEST_P(CaricamentoDdtTest, FileGuastiRifiutatiSenzaToccareNulla)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        ScriviFile(c.file);
-        const QStringList prima = Tutto();
-        MessaggiScriptati msg;
-        EXPECT_FALSE(Carica());
-        ASSERT_EQ(msg.Mostrati().size(), 1);
-        EXPECT_TRUE(msg.Ultimo().testo.contains(QString::fromUtf8(c.testo))) << msg.Ultimo().testo.toStdString();
-        EXPECT_EQ(Tutto(), prima);
-        EXPECT_TRUE(QFile::exists(File()));
+        const QStringList testi = Rifiutato(c.file);
+        ASSERT_EQ(testi.size(), 1);
+        EXPECT_TRUE(testi[0].contains(QString::fromUtf8(c.testo))) << testi[0].toStdString();
     }
 }
 

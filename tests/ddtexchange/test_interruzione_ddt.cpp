@@ -333,6 +333,29 @@ protected:
         return fase;
     }
 
+    // Loads the file of a killed and recovered copy again: it is finished,
+    // the company holding each DDT once, as after one undisturbed load.
+    static void Ricarica(const QString& file)
+    {
+        if (!QFile::exists(file + QStringLiteral(".Ddt"))) return;
+        QProcess processo;
+        AvviaRun(processo, QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO), {file});
+        ASSERT_TRUE(processo.waitForFinished(600000));
+        ASSERT_TRUE(processo.readAllStandardOutput().contains("fine")) << processo.readAllStandardError().toStdString();
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(file);
+        const RighePerDdt dopo = PerDdt(db, conn);
+        EXPECT_EQ(dopo.keys(), atteso.keys());
+        for (auto it = atteso.cbegin(); it != atteso.cend(); ++it) {
+            for (const QString& tabella : kVive)
+                EXPECT_EQ(dopo.value(it.key()).value(tabella), it.value().value(tabella));
+        }
+        EXPECT_EQ(Righe(db, conn, QStringLiteral("SELECT Count(*), Count(DISTINCT NumRifFile) FROM DdtCaricati")),
+                  QStringList({QStringLiteral("%1|%1").arg(kDdtCaricati)}));
+        EXPECT_TRUE(Righe(db, conn, QStringLiteral("SELECT * FROM LockGest")).isEmpty());
+        db.ChiudiConnessione(conn);
+    }
+
     static inline QTemporaryDir* cartella = nullptr;
     static inline QString base;
     static inline RighePerDdt atteso;
@@ -363,7 +386,11 @@ TEST_F(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
     const int interrotte = InterrompiAFrazioni(
         QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO),
         [&](int decimi) { return Copia(QStringLiteral("interrotta%1.db").arg(decimi)); },
-        [&](const QString& file) { fasi << VerificaERecupera(file); }, ms, {}, 9);
+        [&](const QString& file) {
+            fasi << VerificaERecupera(file);
+            Ricarica(file);
+        },
+        ms, {}, 9);
     ASSERT_GT(ms, 0);
     EXPECT_GT(interrotte + fasi.size(), 0) << "nessuna interruzione è caduta nel caricamento (durata " << ms << " ms)";
     std::printf("caricamento indisturbato in %lld ms; fasi alle interruzioni: %s\n", static_cast<long long>(ms),
@@ -382,6 +409,7 @@ TEST_F(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
         processo.kill();
         ASSERT_TRUE(processo.waitForFinished(30000));
         EXPECT_EQ(VerificaERecupera(file, 3), QLatin1String(fase));
+        Ricarica(file);
     }
 }
 

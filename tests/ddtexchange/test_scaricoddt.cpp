@@ -136,7 +136,8 @@ TEST_P(ScaricoDdtTest, ScriveIlFileByPerByteESegnaSoloIDdtScritti)
     EXPECT_EQ(file.left(fine).toLower(), attesa.left(fine).toLower());
     EXPECT_EQ(file.mid(fine), attesa.mid(fine));
     EXPECT_EQ(Trasferiti(), QStringList({"2023|9", "2024|1"}));
-    EXPECT_EQ(m_avanzamento.passi, QStringList({"Inizia 2 Scaricamento DDT", "Scaricamento DDT in corso", "Chiudi"}));
+    EXPECT_EQ(m_avanzamento.passi,
+              QStringList({"Inizia 2 Scaricamento movimenti magazzino", "Scaricamento DDT in corso", "Chiudi"}));
 }
 
 TEST_P(ScaricoDdtTest, SelezionePerStatoETipi)

@@ -8,18 +8,17 @@
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/forms.h"
-#include "frame/forms/frminelab.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/twip.h"
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "frame/startup/globaliavvio.h"
+#include "jobs/ddtexchange/dialogs/avanzamentoscarico.h"
 #include "jobs/ddtexchange/dialogs/sceltafileddt.h"
 #include "jobs/ddtexchange/run/scaricoddt.h"
 #include "platform/data/cursore.h"
 #include "platform/menu/menuclient.h"
-#include "platform/progress/avanzamentofinestra.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -221,51 +220,61 @@ void FrmScarDdt::ComOpz_Click()
     NomeFileCambiato(scelto.first());
 }
 
-bool FrmScarDdt::Controlla()
+std::optional<QDate> FrmScarDdt::Controlla()
 {
     QLineEdit* data = Casella(kData);
     QLineEdit* tipi = Casella(kTipi);
-    if (UtilComuni::Vuoto(data->text()) || StessoColore(ColoreSfondo(data), glColErrore)) {
+    // "&Ok" pressed from the keyboard finds a field that may not have been left:
+    // each field is checked again on its text as it is now.
+    ControllaData(data, SegnalaColore);
+    if (!UtilComuni::DataAccettabile(data->text()) || UtilComuni::Vuoto(data->text())
+        || StessoColore(ColoreSfondo(data), glColErrore)) {
         Avviso(QStringLiteral("Data Obbligatoria"), true);
         data->setFocus(Qt::OtherFocusReason);
-        return false;
+        return std::nullopt;
     }
+    ControllaTipi();
     if (StessoColore(ColoreSfondo(tipi), glColErrore)) {
         Avviso(QStringLiteral("Tipi di Documento Errati"), true);
         tipi->setFocus(Qt::OtherFocusReason);
-        return false;
+        return std::nullopt;
     }
     const QDate fino = UtilComuni::ConvData(data->text());
     if (fino > gtDataLavoro) {
         Avviso(QStringLiteral("Data superiore a quella odierna"));
-        return false;
+        return std::nullopt;
     }
     if (EsisteLock(fino.year(), QStringLiteral("D"))) {
         Avviso(QStringLiteral("Ci sono dei DDT in elaborazione\r\nImpossibile lanciare lo scaricamento"), true);
-        return false;
+        return std::nullopt;
     }
-    if (!Domanda(QStringLiteral("Confermi lo scaricamento dei DDT?"), 1)) return false;
+    if (!Domanda(QStringLiteral("Confermi lo scaricamento dei DDT?"), 1)) return std::nullopt;
     // A file not yet loaded holds DDTs already marked: writing over it loses them for the transfer.
     const QString nome = Casella(kFile)->text().trimmed();
-    if (!m_nomeDaCambia && QFile::exists(nome)) {
-        return Domanda(QStringLiteral("Il file ") + nome
-                           + QStringLiteral(" esiste già: i DDT che contiene sono già segnati come trasferiti. "
-                                            "Sovrascriverlo?"),
-                       2);
+    if (!m_nomeDaCambia && QFile::exists(nome)
+        && !Domanda(QStringLiteral("Il file ") + nome
+                        + QStringLiteral(" esiste già: i DDT che contiene sono già segnati come trasferiti. "
+                                         "Sovrascriverlo?"),
+                    2)) {
+        return std::nullopt;
     }
-    return true;
+    return fino;
 }
 
 void FrmScarDdt::comOk_Click()
 {
-    if (m_inCorso || !Controlla()) return;
-    Esegui();
+    if (m_inCorso) return;
+    try {
+        if (const std::optional<QDate> fino = Controlla()) Esegui(*fino);
+    } catch (const ErroreRuntime& errore) {
+        MsgErrfrm(errore);
+    }
 }
 
-void FrmScarDdt::Esegui()
+void FrmScarDdt::Esegui(const QDate& fino)
 {
     SelezioneScaricoDdt selezione;
-    selezione.finoAl = UtilComuni::ConvData(Casella(kData)->text());
+    selezione.finoAl = fino;
     selezione.stato = m_stato->currentData().toInt();
     if (!UtilComuni::Vuoto(Casella(kTipi)->text())) selezione.tipi = Tipi(Casella(kTipi)->text());
     selezione.nomeFile = Casella(kFile)->text().trimmed();
@@ -273,7 +282,7 @@ void FrmScarDdt::Esegui()
     m_inCorso = true;
     m_ok->setEnabled(false);
     m_annulla->setEnabled(false);
-    AvanzamentoFinestra avanzamento(frmInElab());
+    AvanzamentoScarico avanzamento;
     std::optional<QString> esito;
     bool fallito = false;
     try {

@@ -2,7 +2,9 @@
 
 #include "frame/forms/jobform.h"
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -33,9 +35,10 @@ private:
     void ComOpz_Click();
     void ControllaTipi();
     void NomeFileCambiato(const QString& nome);
-    // The checks and questions before a run; false when the run must not start.
-    bool Controlla();
-    void Esegui();
+    // The checks and questions before a run: the last date to export, none
+    // when the run must not start.
+    std::optional<QDate> Controlla();
+    void Esegui(const QDate& fino);
 
     QComboBox* m_stato = nullptr;
     QPushButton* m_ok = nullptr;

@@ -6,6 +6,7 @@
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/ddtexchange/run/lettorerighe.h"
+#include "jobs/ddtexchange/run/registrocaricati.h"
 #include "jobs/ddtexchange/run/tokenddt.h"
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
@@ -83,12 +84,66 @@ bool NonScritta(QChar lettera, const QString& colonna)
     return chiavi.value(lettera).contains(colonna, Qt::CaseInsensitive);
 }
 
+// The type a column that is not written is read as: the year and number of a
+// header name its DDT in the file; the others are passed over as text.
+int TipoNonScritta(QChar lettera, const QString& colonna)
+{
+    if (lettera != u'T') return TipoTesto;
+    return colonna.compare(QLatin1String("Anno"), Qt::CaseInsensitive) == 0 ? TipoIntero : TipoLungo;
+}
+
 QString Testo(const QVariant& v)
 {
     return v.isValid() ? v.toString() : QString();
 }
 
 const QString senzaLivelli = QString::fromUtf8("~ç~");
+
+// A level pair as the user knows it: the parts that name a level, without the
+// file's "no level" mark; empty when neither does.
+QString NomeLivello(const QString& livello1, const QString& livello2)
+{
+    QStringList parti;
+    for (const QString& l : {livello1, livello2}) {
+        if (!l.isEmpty() && l != senzaLivelli) parti << TokenDdt::Breve(l);
+    }
+    return parti.join(u'-');
+}
+
+// Where a header record's DDT comes from, by its standard columns.
+OrigineDdt Origine(const CaricamentoDdt::LetturaCampo& campo)
+{
+    const auto testo = [&](const char* colonna) { return Testo(campo(QLatin1String(colonna))).trimmed(); };
+    return {campo(QStringLiteral("Anno")).toInt(),
+            long(campo(QStringLiteral("NumRif")).toLongLong()),
+            long(campo(QStringLiteral("NumDoc")).toLongLong()),
+            campo(QStringLiteral("DataRif")).toDateTime().date(),
+            testo("GruppoCli"),
+            testo("MastroCli"),
+            testo("ContoCli")};
+}
+
+// Why a file is refused whose DDT an earlier load left in hand.
+QString InElaborazione(const OrigineDdt& origine, const DdtCaricato& ddt)
+{
+    return QStringLiteral(
+               "il %1 è già stato caricato come DDT Anno %2 Numero %3, che è ancora in elaborazione.\r\n"
+               "Se nessuno lo sta caricando, sbloccarlo con l'utility: Gestione DDT Interrotti")
+        .arg(origine.Nome())
+        .arg(ddt.anno)
+        .arg(ddt.numero);
+}
+
+constexpr int saltatiMostrati = 20;
+
+// The fields of a record line after its letter: the texts between its TABs,
+// one final TAB allowed (the export ends every field with one).
+QStringList Campi(const QString& resto)
+{
+    QStringList campi = resto.split(u'\t');
+    if (resto.endsWith(u'\t')) campi.removeLast();
+    return campi;
+}
 
 // A record line: its letter (the text before the first tab, trimmed) and its fields.
 std::pair<QString, QString> Dividi(const QString& riga)
@@ -136,6 +191,7 @@ bool CaricamentoDdt::Elabora(const QString& percorso)
     m_ultAnno = 0;
     m_ultMov = 0;
     m_ddt.reset();
+    m_saltati.clear();
     if (!Controlla(percorso)) return false;
     if (!Carica(percorso)) return false;
     const QString vecchio = percorso + QStringLiteral(".old");
@@ -167,7 +223,7 @@ bool CaricamentoDdt::Intestazione(const QString& riga, long numeroRiga, QString&
             campi.insert(c.nome.toLower(), c);
         for (const QString& nome : r->colonne) {
             if (NonScritta(r->lettera, nome)) {
-                t.colonne.append({QString(), TipoTesto});
+                t.colonne.append({QString(), TipoNonScritta(r->lettera, nome)});
                 continue;
             }
             const auto c = campi.constFind(nome.toLower());
@@ -186,7 +242,7 @@ bool CaricamentoDdt::Intestazione(const QString& riga, long numeroRiga, QString&
         const int indice = TracciatoDdt::Tutti().indexOf(TracciatoDdt::PerLettera(voce.left(1)));
         const QString nome = voce.mid(2);
         const auto campo = [&] {
-            return QStringLiteral("Riga %1, campo %2 (\"%3\"): ").arg(numeroRiga).arg(i + 1).arg(voce);
+            return QStringLiteral("Riga %1, campo %2 (\"%3\"): ").arg(numeroRiga).arg(i + 1).arg(TokenDdt::Breve(voce));
         };
         if (indice < 0 || voce.mid(1, 1) != QLatin1String(":")) {
             errore = campo() + QStringLiteral("tabella sconosciuta");
@@ -212,7 +268,7 @@ bool CaricamentoDdt::Intestazione(const QString& riga, long numeroRiga, QString&
             errore = QStringLiteral("Riga %1, campo %2: tipo di colonna non numerico \"%3\"")
                          .arg(numeroRiga)
                          .arg(i + 2)
-                         .arg(parti[i + 1]);
+                         .arg(TokenDdt::Breve(parti[i + 1]));
             return false;
         }
         const auto locale = locali[t.record->tag].constFind(nome.toLower());
@@ -231,8 +287,9 @@ std::optional<CaricamentoDdt::Riga> CaricamentoDdt::LeggiRecord(const QString& l
 {
     const int indice = TracciatoDdt::Tutti().indexOf(TracciatoDdt::PerLettera(lettera));
     const Tabella& t = m_tabelle[indice];
-    QStringList campi = resto.split(u'\t');
-    if (campi.size() == t.colonne.size() + 1 && campi.last().isEmpty()) campi.removeLast();
+    // A TAB lost or added shifts the fields after it: such a line is refused
+    // here rather than read as data.
+    const QStringList campi = Campi(resto);
     if (campi.size() != t.colonne.size()) {
         errore = QStringLiteral("Riga %1: il record %2 ha %3 campi invece di %4")
                      .arg(numeroRiga)
@@ -244,9 +301,9 @@ std::optional<CaricamentoDdt::Riga> CaricamentoDdt::LeggiRecord(const QString& l
     Riga riga{&t, {}};
     for (qsizetype i = 0; i < campi.size(); ++i) {
         const Colonna& c = t.colonne[i];
-        const bool scritta = !c.nome.isEmpty() && !c.nome.startsWith(u'#');
         QString motivo;
-        const std::optional<QVariant> v = TokenDdt::Valore(campi[i], scritta ? c.tipo : TipoTesto, motivo);
+        const std::optional<QVariant> v =
+            TokenDdt::Valore(campi[i], c.nome.startsWith(u'#') ? TipoTesto : c.tipo, motivo);
         const QString nome = i < t.record->colonne.size() ? t.record->colonne[i] : c.nome;
         if (!v) {
             errore = QStringLiteral("Riga %1, campo %2 (%3): %4").arg(numeroRiga).arg(i + 1).arg(nome, motivo);
@@ -260,8 +317,26 @@ std::optional<CaricamentoDdt::Riga> CaricamentoDdt::LeggiRecord(const QString& l
             errore = QStringLiteral("Riga %1, campo 1 (DataRif): data del DDT mancante o non valida").arg(numeroRiga);
             return std::nullopt;
         }
+        for (const QString& chiave : {QStringLiteral("Anno"), QStringLiteral("NumRif")}) {
+            if (!riga.Valore(chiave).isValid()) {
+                errore = QStringLiteral("Riga %1, campo %2 (%3): manca la chiave del DDT nel file")
+                             .arg(numeroRiga)
+                             .arg(t.record->colonne.indexOf(chiave) + 1)
+                             .arg(chiave);
+                return std::nullopt;
+            }
+        }
     }
     return riga;
+}
+
+const TracciatoDdt::Record* CaricamentoDdt::FormaDiRecord(const QString& resto) const
+{
+    const qsizetype campi = Campi(resto).size();
+    for (const Tabella& t : m_tabelle) {
+        if (t.colonne.size() == campi) return t.record;
+    }
+    return nullptr;
 }
 
 bool CaricamentoDdt::ControllaCodici(const Riga& riga)
@@ -279,7 +354,7 @@ bool CaricamentoDdt::ControllaCodici(const Riga& riga)
         for (const auto& [colonna, campo] : codice.colonne) {
             const QString valore = Testo(riga.Valore(campo)).trimmed();
             pieno = pieno || !valore.isEmpty();
-            mostrato << valore;
+            mostrato << TokenDdt::Breve(valore);
             condizioni << colonna + QStringLiteral(" = ")
                               + UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
         }
@@ -327,7 +402,9 @@ bool CaricamentoDdt::ControllaLivello(const Riga& riga)
     if (m_codiciTrovati.contains(sql)) return true;
     Cursore c(*m_contesto.db, m_contesto.connessione, sql);
     if (!c.Avanza() || c.Valore(0).toInt() < attese) {
-        Messaggio(QStringLiteral("Livello ") + l1 + u'-' + l2 + QStringLiteral(" inesistente"));
+        const QString nome = NomeLivello(l1, l2);
+        Messaggio(nome.isEmpty() ? QStringLiteral("Livello non indicato per un articolo con livelli")
+                                 : QStringLiteral("Livello ") + nome + QStringLiteral(" inesistente"));
         return false;
     }
     m_codiciTrovati.insert(sql, {});
@@ -342,10 +419,22 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
     QString riga, errore;
     bool testata = false, dettaglio = false;
     QSet<QString> livelli;  // the levels of the detail row in hand
+    // The header in hand (its line, its DDT, whether a detail row followed),
+    // and the line of each DDT of the file by its year and number.
+    struct Aperta {
+        long riga;
+        QString nome;
+        bool dettagli;
+    };
+    std::optional<Aperta> aperta;
+    QHash<std::pair<int, long>, long> viste;
     const auto rifiuta = [&](const QString& testo) {
         m_avanzamento.Chiudi();
         Messaggio(testo + QStringLiteral("\r\nIl file non può essere caricato"));
         return false;
+    };
+    const auto senzaDettagli = [&] {
+        return QStringLiteral("Riga %1: il %2 non ha righe di dettaglio").arg(aperta->riga).arg(aperta->nome);
     };
     try {
         if (!lettore.Prossima(riga, errore)) {
@@ -353,38 +442,70 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
                                             : errore);
         }
         if (!Intestazione(riga, lettore.Numero(), errore)) return rifiuta(errore);
+        m_contesto.db->Campi(m_contesto.connessione, QStringLiteral("DdtCaricati"));
         while (lettore.Prossima(riga, errore)) {
             if (m_avanzamento.InterruzioneRichiesta()) {
                 m_avanzamento.Chiudi();
                 Messaggio(QStringLiteral("Caricamento interrotto"));
                 return false;
             }
+            const long n = lettore.Numero();
             const auto [lettera, resto] = Dividi(riga);
             if (lettera.compare(QLatin1String("CampiAgg:"), Qt::CaseInsensitive) == 0) {
-                return rifiuta(QStringLiteral("Riga %1: \"CampiAgg:\" ripetuto").arg(lettore.Numero()));
+                return rifiuta(QStringLiteral("Riga %1: \"CampiAgg:\" ripetuto").arg(n));
             }
             const TracciatoDdt::Record* r = TracciatoDdt::PerLettera(lettera);
-            if (resto.size() < 3 || !r) continue;
+            // A line of another letter is passed over, unless it has the fields of a record.
+            if (!r) {
+                if (const TracciatoDdt::Record* forma = FormaDiRecord(resto)) {
+                    return rifiuta(QStringLiteral("Riga %1: lettera \"%2\" sconosciuta in una riga con i campi di un "
+                                                  "record %3")
+                                       .arg(n)
+                                       .arg(TokenDdt::Breve(lettera))
+                                       .arg(forma->lettera));
+                }
+                continue;
+            }
+            if (resto.size() < 3) continue;
             if (r->lettera != u'T' && !testata) {
-                return rifiuta(
-                    QStringLiteral("Riga %1: record %2 prima della prima testata").arg(lettore.Numero()).arg(lettera));
+                return rifiuta(QStringLiteral("Riga %1: record %2 prima della prima testata").arg(n).arg(lettera));
             }
             if (r->lettera == u'L' && !dettaglio) {
-                return rifiuta(QStringLiteral("Riga %1: livello prima di un dettaglio").arg(lettore.Numero()));
+                return rifiuta(QStringLiteral("Riga %1: livello prima di un dettaglio").arg(n));
             }
             testata = testata || r->lettera == u'T';
             dettaglio = r->lettera == u'D' || (dettaglio && r->lettera != u'T');
             if (r->lettera != u'L' && r->lettera != u'S') livelli.clear();
-            const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
+            const std::optional<Riga> record = LeggiRecord(lettera, resto, n, errore);
             if (!record) return rifiuta(errore);
             Mostra(*record);
+            if (r->lettera == u'T') {
+                if (aperta && !aperta->dettagli) return rifiuta(senzaDettagli());
+                const OrigineDdt origine = Origine([&](const QString& c) { return record->Valore(c); });
+                const auto vista = viste.constFind({origine.anno, origine.numero});
+                if (vista != viste.cend()) {
+                    return rifiuta(QStringLiteral("Riga %1: il %2 è ripetuto (è già alla riga %3)")
+                                       .arg(n)
+                                       .arg(origine.Nome())
+                                       .arg(*vista));
+                }
+                viste.insert({origine.anno, origine.numero}, n);
+                aperta = Aperta{n, origine.Nome(), false};
+                const std::optional<DdtCaricato> caricato = RegistroCaricati::Cerca(m_contesto, origine);
+                if (caricato && caricato->stato == DdtCaricato::InElaborazione) {
+                    return rifiuta(QStringLiteral("Riga %1: ").arg(n) + InElaborazione(origine, *caricato));
+                }
+            }
+            if (r->lettera == u'D') aperta->dettagli = true;
             if (r->lettera == u'L') {
-                const QString livello = Testo(record->Valore(QStringLiteral("Livello1"))) + u'-'
-                                        + Testo(record->Valore(QStringLiteral("Livello2")));
+                const QString l1 = Testo(record->Valore(QStringLiteral("Livello1")));
+                const QString l2 = Testo(record->Valore(QStringLiteral("Livello2")));
+                const QString livello = l1 + u'\t' + l2;
                 if (livelli.contains(livello)) {
+                    const QString nome = NomeLivello(l1, l2);
                     return rifiuta(QStringLiteral("Riga %1: livello %2 ripetuto nella stessa riga di dettaglio")
-                                       .arg(lettore.Numero())
-                                       .arg(livello));
+                                       .arg(n)
+                                       .arg(nome.isEmpty() ? QStringLiteral("non indicato") : nome));
                 }
                 livelli.insert(livello);
             }
@@ -396,6 +517,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
             }
         }
         if (!errore.isEmpty()) return rifiuta(errore);
+        if (aperta && !aperta->dettagli) return rifiuta(senzaDettagli());
     } catch (const ErroreRuntime& e) {
         m_avanzamento.Chiudi();
         MsgErrfrm(e);
@@ -432,7 +554,7 @@ void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
                                                        + valori.join(QStringLiteral(", ")) + u')');
 }
 
-bool CaricamentoDdt::CreaTestata(const Riga& riga)
+CaricamentoDdt::Testata CaricamentoDdt::CreaTestata(const Riga& riga)
 {
     Riga testata = riga;
     const qsizetype iStato = TracciatoDdt::Testata().colonne.indexOf(QStringLiteral("Stato"));
@@ -442,21 +564,46 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
     case StatoCaricamento::Evaso: testata.valori[iStato] = QStringLiteral("E"); break;
     case StatoCaricamento::LettoDaFile: break;
     }
-    const int anno = riga.Valore(QStringLiteral("DataRif")).toDateTime().date().year();
+    const OrigineDdt origine = Origine([&riga](const QString& c) { return riga.Valore(c); });
+    const int anno = origine.data.year();
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
     for (int tentativo = 1;; ++tentativo) {
         try {
             m_righe.emplace(&db, conn);
-            long numero = ProssimoNumero(anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
-            for (;; ++numero) {
-                Cursore c(db, conn,
-                          QStringLiteral("Select Count(*) From DdtTest Where Anno = ")
-                              + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
-                              + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
-                if (!c.Avanza() || c.Valore(0).toLongLong() == 0) break;
+            // Looked for in the transaction that would create it: a load of the
+            // same file going on meanwhile meets the unique origin of DdtCaricati.
+            const std::optional<DdtCaricato> caricato = RegistroCaricati::Cerca(m_contesto, origine);
+            if (caricato && caricato->stato == DdtCaricato::Completo) {
+                m_righe.reset();
+                m_saltati << origine.Nome()
+                                 + QStringLiteral(": già caricato come DDT Anno %1 Numero %2")
+                                       .arg(caricato->anno)
+                                       .arg(caricato->numero);
+                return Testata::Saltata;
+            }
+            if (caricato && caricato->stato == DdtCaricato::InElaborazione) {
+                QString testo = InElaborazione(origine, *caricato);
+                testo[0] = testo[0].toUpper();
+                throw ErroreRuntime(3000, testo);
+            }
+            long numero = 0;
+            if (caricato) {
+                // Its load stopped at its start: written again, whole, under its own key.
+                numero = caricato->numero;
+                CancellaDdt(anno, numero);
+            } else {
+                numero = ProssimoNumero(anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
+                for (;; ++numero) {
+                    Cursore c(db, conn,
+                              QStringLiteral("Select Count(*) From DdtTest Where Anno = ")
+                                  + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                                  + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
+                    if (!c.Avanza() || c.Valore(0).toLongLong() == 0) break;
+                }
             }
             Inserisci(QStringLiteral("DdtTest"), testata, {{"Anno", anno}, {"NumRif", qlonglong(numero)}});
+            RegistroCaricati::Registra(m_contesto, origine, anno, numero);
             Blocco blocco;
             blocco.stato = QStringLiteral("0");
             blocco.tipo = QStringLiteral("D");
@@ -476,12 +623,12 @@ bool CaricamentoDdt::CreaTestata(const Riga& riga)
                 m_primAnno = anno;
                 m_primMov = numero;
             }
-            return true;
+            return Testata::Creata;
         } catch (const ErroreRuntime& e) {
             m_righe.reset();
             if ((e.numero() == 3022 || e.numero() == 3146) && tentativo < tentativiTestata) continue;
             MsgErrfrm(e);
-            return false;
+            return Testata::Fallita;
         }
     }
 }
@@ -512,18 +659,37 @@ bool CaricamentoDdt::Conferma()
     return true;
 }
 
-void CaricamentoDdt::Rimuovi()
+// Every row of a DDT: staged, live, expense and header rows.
+void CaricamentoDdt::CancellaDdt(int anno, long numero)
 {
-    const Ddt& d = *m_ddt;
-    CancDocTabelle(m_contesto, d.anno, d.numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"),
-                   std::nullopt, true, QStringLiteral("DdtMatrApp"));
-    const QString chiave = QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(d.anno, TipoIntero)
-                           + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(d.numero), TipoLungo);
+    CancDocTabelle(m_contesto, anno, numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"), std::nullopt,
+                   true, QStringLiteral("DdtMatrApp"));
+    const QString chiave = QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
+                           + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo);
     for (const char* tabella : {"DdtLiv", "DdtDett", "DdtMatr", "DdtSpese", "DdtTest"}) {
         m_contesto.db->Execute(m_contesto.connessione,
                                QStringLiteral("Delete From ") + QString::fromLatin1(tabella) + chiave);
     }
+}
+
+void CaricamentoDdt::Rimuovi()
+{
+    CancellaDdt(m_ddt->anno, m_ddt->numero);
+    RegistroCaricati::Cancella(m_contesto, m_ddt->anno, m_ddt->numero);
     SbloccaDocumento(m_ddt->nomeRsLock, true);
+}
+
+void CaricamentoDdt::MostraSaltati(const QString& percorso)
+{
+    if (m_saltati.isEmpty()) return;
+    QString testo = QStringLiteral("Questi DDT del file ") + percorso
+                    + QStringLiteral(" erano già stati caricati e non sono stati caricati di nuovo:");
+    for (const QString& ddt : m_saltati.mid(0, saltatiMostrati)) testo += QStringLiteral("\r\n") + ddt;
+    if (m_saltati.size() > saltatiMostrati) {
+        testo += QString::fromUtf8("\r\n… e altri %1").arg(m_saltati.size() - saltatiMostrati);
+    }
+    m_saltati.clear();
+    Messaggio(testo);
 }
 
 void CaricamentoDdt::Ripristina(bool cancella, const QString& motivo)
@@ -565,11 +731,17 @@ bool CaricamentoDdt::Carica(const QString& percorso)
     LettoreRighe lettore(percorso);
     m_avanzamento.Inizia(lettore.Dimensione(), QStringLiteral("In Elaborazione:"));
     QString riga, errore;
-    const auto fallisce = [&](const QString& motivo = QString()) {
+    const auto fine = [&] {
         m_avanzamento.Chiudi();
+        MostraSaltati(percorso);
+    };
+    const auto fallisce = [&](const QString& motivo = QString()) {
+        fine();
         Ripristina(true, motivo);
         return false;
     };
+    // The records of a DDT that an earlier load created are passed over.
+    bool saltato = false;
     try {
         lettore.Prossima(riga, errore);  // "CampiAgg:", read by the check pass
         while (lettore.Prossima(riga, errore)) {
@@ -579,19 +751,24 @@ bool CaricamentoDdt::Carica(const QString& percorso)
             if (r->lettera == u'T') {
                 if (!Conferma()) return fallisce();
                 if (m_avanzamento.InterruzioneRichiesta()) {
-                    m_avanzamento.Chiudi();
+                    fine();
                     Ripristina(false);
                     return false;
                 }
+            } else if (saltato) {
+                continue;
             }
             const std::optional<Riga> record = LeggiRecord(lettera, resto, lettore.Numero(), errore);
             if (!record) return fallisce(errore);
             Mostra(*record);
             m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("In Elaborazione:"));
             switch (r->lettera.unicode()) {
-            case u'T':
-                if (!CreaTestata(*record)) return fallisce();
+            case u'T': {
+                const Testata esito = CreaTestata(*record);
+                if (esito == Testata::Fallita) return fallisce();
+                saltato = esito == Testata::Saltata;
                 break;
+            }
             case u'S':
                 Inserisci(QStringLiteral("DdtSpese"), *record,
                           {{"Anno", m_ddt->anno},
@@ -620,6 +797,6 @@ bool CaricamentoDdt::Carica(const QString& percorso)
         MsgErrfrm(e);
         return fallisce();
     }
-    m_avanzamento.Chiudi();
+    fine();
     return true;
 }

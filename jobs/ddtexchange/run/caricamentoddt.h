@@ -23,13 +23,20 @@ enum class StatoCaricamento { Bianco = 0, LettoDaFile = 1, Stampato = 2, Evaso =
 // on the first fault: a missing or malformed "CampiAgg:" line, a line that
 // does not end CR LF, a byte Windows-1252 does not define, a record out of
 // order (expense or detail before the first header, level before a detail),
-// a wrong number of fields, a value that is not of its column's type, a code
-// missing from the masters, a level missing from the article's groups. Then
-// the load pass creates each DDT: the header step (new number, header row and
-// lock row "0" in one transaction), expense rows renumbered 1..n, detail and
-// level rows staged with RigDet = RigLiv = 1..n, and the commit that moves
-// them into the live tables and deletes the lock. A file loaded to its end
-// gets ".old" appended to its name.
+// a record line without exactly its fields (one final TAB allowed), a line
+// of an unknown letter that has the fields of a record (a damaged letter), a
+// value that is not of its column's type or beyond its range, a DDT repeated
+// in the file or without detail rows, a code missing from the masters, a
+// level missing from the article's groups, a DDT of the file that an earlier
+// load left in hand under its lock row. Then the load pass creates each DDT:
+// the header step (new number, header row, lock row "0" and the record of
+// the DDT's origin in DdtCaricati, in one transaction), expense rows
+// renumbered 1..n, detail and level rows staged with RigDet = RigLiv = 1..n,
+// and the commit that moves them into the live tables and deletes the lock.
+// A DDT that an earlier load of the file (or of a copy) already created is
+// skipped, and the skipped DDTs are named in one notice: a file loaded again
+// after a stop, a kill or a failed rename is finished without duplicates. A
+// file loaded to its end gets ".old" appended to its name.
 //
 // Unit of atomicity: one DDT. Committed DDTs are complete; a DDT that fails
 // is removed (its staged, live, expense and header rows and its lock row); a
@@ -83,13 +90,20 @@ private:
         long righeDett = 0;
     };
 
+    // What the header step did with a header record.
+    enum class Testata { Creata, Saltata, Fallita };
+
     bool Controlla(const QString& percorso);
     bool Carica(const QString& percorso);
     bool Intestazione(const QString& riga, long numeroRiga, QString& errore);
     std::optional<Riga> LeggiRecord(const QString& lettera, const QString& resto, long numeroRiga, QString& errore);
+    // The record whose fields a line of an unknown letter has; nullptr for none.
+    const TracciatoDdt::Record* FormaDiRecord(const QString& resto) const;
     bool ControllaCodici(const Riga& riga);
     bool ControllaLivello(const Riga& riga);
-    bool CreaTestata(const Riga& riga);
+    Testata CreaTestata(const Riga& riga);
+    void CancellaDdt(int anno, long numero);
+    void MostraSaltati(const QString& percorso);
     void Inserisci(const QString& tabella, const Riga& riga, const QList<std::pair<QString, QVariant>>& chiave);
     bool Conferma();
     void Rimuovi();
@@ -110,4 +124,7 @@ private:
     long m_primMov = 0;
     int m_ultAnno = 0;
     long m_ultMov = 0;
+    // The DDTs of the file that an earlier load already created: "DDT Anno
+    // 2024 Numero 1 del file: già caricato come DDT Anno 2024 Numero 8".
+    QStringList m_saltati;
 };

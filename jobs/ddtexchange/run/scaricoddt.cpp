@@ -80,7 +80,7 @@ std::optional<QString> ScaricoDdt::Esegui(const SelezioneScaricoDdt& s)
     file.Scrivi(RigaCampiAgg(aggiuntivi));
     QStringList inElaborazione, nonScaricati;
 
-    m_avanzamento.Inizia(totale, QStringLiteral("Scaricamento DDT"));
+    m_avanzamento.Inizia(totale, QStringLiteral("Scaricamento movimenti magazzino"));
     {
         const QString unione = QStringLiteral(
             " Inner Join DdtTest On DdtTest.Anno = %1.Anno"
@@ -154,7 +154,8 @@ std::optional<QString> ScaricoDdt::Esegui(const SelezioneScaricoDdt& s)
                 file.Scrivi(blocco);
                 marche.Aggiungi({chiave.first, chiave.second}, voce);
             }
-            m_avanzamento.Avanza(posizione, QStringLiteral("Scaricamento DDT in corso"));
+            // The DDTs gone through so far, of the DDTs selected.
+            m_avanzamento.Avanza(posizione + 1, QStringLiteral("Scaricamento DDT in corso"));
         }
     }
     if (primaDellaConclusione) primaDellaConclusione(esportazione);

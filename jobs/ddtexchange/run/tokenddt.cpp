@@ -1,5 +1,6 @@
 #include "jobs/ddtexchange/run/tokenddt.h"
 
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QDateTime>
@@ -15,6 +16,12 @@ QString Testo(const QString& token)
     while (inizio < fine && token[inizio] == u' ') ++inizio;
     while (fine > inizio && token[fine - 1] == u' ') --fine;
     return token.mid(inizio, fine - inizio);
+}
+
+QString Breve(const QString& valore)
+{
+    constexpr qsizetype massimo = 60;
+    return valore.size() <= massimo ? valore : valore.left(massimo) + QString::fromUtf8("…");
 }
 
 std::optional<double> Decimale(const QString& token)
@@ -65,20 +72,33 @@ std::optional<QVariant> Valore(const QString& token, int tipo, QString& errore)
         const qlonglong minimo =
             tipo == TipoIntero ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
         if (!ok || n > massimo || n < minimo) {
-            errore = QStringLiteral("numero intero non valido '%1' (da %2 a %3)").arg(token).arg(minimo).arg(massimo);
+            errore =
+                QStringLiteral("numero intero non valido '%1' (da %2 a %3)").arg(Breve(token)).arg(minimo).arg(massimo);
             return std::nullopt;
         }
         return n;
     }
     case TipoSingolo:
     case TipoDouble:
-    case TipoValuta:
-        if (const std::optional<double> d = Decimale(token)) return *d;
-        errore = QStringLiteral("numero non valido '%1'").arg(token);
-        return std::nullopt;
+    case TipoValuta: {
+        const std::optional<double> d = Decimale(token);
+        if (!d) {
+            errore = QStringLiteral("numero non valido '%1'").arg(Breve(token));
+            return std::nullopt;
+        }
+        // The conversion that writes the value refuses what its type cannot hold.
+        try {
+            if (tipo == TipoValuta) UtilComuni::ConvCurrency(*d);
+            if (tipo == TipoSingolo) UtilComuni::ConvSingle(*d);
+        } catch (const ErroreRuntime&) {
+            errore = QStringLiteral("numero fuori dall'intervallo consentito '%1'").arg(Breve(token));
+            return std::nullopt;
+        }
+        return *d;
+    }
     case TipoData:
         if (const std::optional<QDateTime> d = Data(token)) return *d;
-        errore = QStringLiteral("data non valida '%1'").arg(token);
+        errore = QStringLiteral("data non valida '%1'").arg(Breve(token));
         return std::nullopt;
     default: return Testo(token);
     }

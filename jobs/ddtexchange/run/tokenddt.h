@@ -13,6 +13,9 @@ namespace TokenDdt {
 // white space stays), as the codes of the masters are compared.
 QString Testo(const QString& token);
 
+// A value as a message shows it: at most 60 characters, then "…".
+QString Breve(const QString& valore);
+
 // A decimal with "," or "." as separator (at most one), an optional sign and
 // exponent: "12,5", "-0.25", "1E-05", "3,5e2". Nothing for anything else.
 std::optional<double> Decimale(const QString& token);
@@ -24,7 +27,8 @@ std::optional<QDateTime> Data(const QString& token);
 
 // The value of a token for a column of type `tipo`: Null for an empty token;
 // nothing (and `errore` the Italian reason) when the token is not a value of
-// that type or an integer is out of its range. Text columns take `Testo`.
+// that type or is out of its range (an integer's, a single's, a currency
+// amount's: what writing the value would refuse). Text columns take `Testo`.
 std::optional<QVariant> Valore(const QString& token, int tipo, QString& errore);
 
 }  // namespace TokenDdt

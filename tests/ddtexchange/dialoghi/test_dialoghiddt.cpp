@@ -1,6 +1,7 @@
 #include "frame/config/configurazione.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
+#include "frame/forms/frminelab.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/startup/globaliavvio.h"
 #include "jobs/ddtexchange/dialogs/frmcaricddt.h"
@@ -69,6 +70,16 @@ protected:
         m_menu.parametri.insert(QStringLiteral("Personal.DDT.§") + chiave, valore);
     }
     QStringList Trasferiti() { return SuEsportazioni::Trasferiti(QStringLiteral("DdtTest"), QStringLiteral("NumRif")); }
+    // Types into a field without leaving it, then presses Alt+O as the user
+    // does to press "&Ok", and waits for the button's click.
+    void ScriviEOkDaTastiera(QWidget* campo, const QString& testo)
+    {
+        campo->setFocus(Qt::TabFocusReason);
+        QMetaObject::invokeMethod(campo, "selectAll");
+        QTest::keyClicks(campo, testo);
+        QTest::keyClick(campo, Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(250);
+    }
 
     std::optional<AmbienteDialogo> ambiente;
     std::unique_ptr<JobForm> form;
@@ -172,6 +183,13 @@ TEST_P(DialoghiDdtTest, ScaricoScriveSegnaEChiedePrimaDiSovrascrivere)
     msg.Rispondi(1);
     Clic(QStringLiteral("comOk"));
     EXPECT_EQ(msg.Testi(), QStringList({"Confermi lo scaricamento dei DDT?"}));
+    // The progress window as the run left it: its caption, its message line, the DDTs gone through.
+    EXPECT_EQ(frmInElab()->windowTitle(), QStringLiteral("Scaricamento DDT"));
+    const auto avanzamento = [](const char* etichetta) {
+        return frmInElab()->findChild<QLabel*>(QLatin1String(etichetta))->text();
+    };
+    EXPECT_EQ(avanzamento("LabMsgElab"), QStringLiteral("Scaricamento movimenti magazzino"));
+    EXPECT_EQ(avanzamento("LabFatti") + " di " + avanzamento("labDaFare"), QStringLiteral("2 di 2"));
     const QByteArray scritto = Leggi(file);
     EXPECT_TRUE(scritto.startsWith("CampiAgg:"));
     // The receiving company's users read it too.
@@ -236,6 +254,31 @@ TEST_P(DialoghiDdtTest, ScaricoCambiaNomeFile)
     ScriviCampo(Txt(30), scelto.toUpper());
     LeggiIni(QStringLiteral("Scarico DDT"), QStringLiteral("NomeFile"), QString(), salvato);
     EXPECT_EQ(salvato, scelto);
+}
+
+// Impossible dates typed into the date field, and a type that is no
+// document type into the types field, with "&Ok" pressed by keyboard while
+// the field still has the focus: the check of the field answers, and nothing
+// is written or marked.
+TEST_P(DialoghiDdtTest, ScaricoDateImpossibiliConOkDaTastiera)
+{
+    Esegui("DELETE FROM LockGest");
+    Apri<FrmScarDdt>();
+    const QString file = Txt(30)->text();
+    for (const char* testo : {"31/02/2025", "29/02/2023", "32/01/2024", "31/13/2024", "00/00/0000", "abc", "1/2/3/4"}) {
+        SCOPED_TRACE(testo);
+        MessaggiScriptati msg;
+        ScriviEOkDaTastiera(Txt(20), QString::fromLatin1(testo));
+        EXPECT_EQ(msg.Testi(), QStringList({"Data Obbligatoria"}));
+        EXPECT_EQ(Focus(), QStringLiteral("txt(20)"));
+    }
+    ScriviCampo(Txt(20), QStringLiteral("31/03/2024"));
+    MessaggiScriptati msg;
+    ScriviEOkDaTastiera(Txt(10), QStringLiteral("FT,ZZ"));
+    EXPECT_EQ(msg.Testi(), QStringList({"Tipi di Documento Errati"}));
+    EXPECT_EQ(Focus(), QStringLiteral("txt(10)"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(Trasferiti(), QStringList({"9"}));
 }
 
 // ---- Import ----
@@ -440,6 +483,24 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
         }
         EXPECT_EQ(static_cast<FrmCaricDdt*>(form.get())->StatoElab(), FrmCaricDdt::Inattivo);
         EXPECT_TRUE(form->close());
+    }
+}
+
+// The import has no date or number field: paths of no exchange file typed
+// into its file field, with "&Ok" pressed by keyboard, are each answered and
+// the run ends with its message, nothing written.
+TEST_P(CaricamentoDialogoTest, FileImpossibiliConOkDaTastiera)
+{
+    Apri<FrmCaricDdt>();
+    const QStringList prima = Righe("SELECT Count(*) FROM DdtTest");
+    for (const QString& testo :
+         {Percorso(QStringLiteral("in")), Percorso(QStringLiteral("31/02/2025")), QStringLiteral("   ")}) {
+        SCOPED_TRACE(testo.toStdString());
+        MessaggiScriptati msg;
+        ScriviEOkDaTastiera(File(), testo);
+        ASSERT_FALSE(msg.Testi().isEmpty());
+        EXPECT_EQ(msg.Testi().last(), QStringLiteral("Elaborazione terminata"));
+        EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), prima);
     }
 }
 
