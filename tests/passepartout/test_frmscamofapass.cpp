@@ -1,6 +1,5 @@
 #include "frame/core/globali.h"
 #include "frame/forms/controlli.h"
-#include "frame/startup/globaliavvio.h"
 #include "jobs/exports/passepartout/frmscamofapass.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"

@@ -14,7 +14,6 @@
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/startup/globaliavvio.h"
 #include "jobs/ddtexchange/dialogs/sceltafileddt.h"
 #include "jobs/ddtexchange/run/scaricoddt.h"
 #include "platform/data/cursore.h"
