@@ -10,6 +10,8 @@
 #   - every target named cardello_* defined under engines/ (an engine);
 #   - every target named cardello_<job>_run, wherever it is defined (the run
 #     library of a job, conventionally in jobs/<job>/run/).
+# Paths are taken from the project's own folder, so that the check holds
+# when the project is built inside another one.
 
 set(CARDELLO_MODULI_VIETATI Qt6::Widgets Qt6::Gui Qt6::PrintSupport Qt6::OpenGL Qt6::OpenGLWidgets Qt6::Network)
 
@@ -26,7 +28,7 @@ endfunction()
 
 # The engine and run libraries the convention names.
 function(cardello_librerie_senza_finestre uscita)
-  _cardello_target_sotto(${CMAKE_SOURCE_DIR} tutti)
+  _cardello_target_sotto(${PROJECT_SOURCE_DIR} tutti)
   set(scelti)
   foreach(bersaglio IN LISTS tutti)
     get_target_property(tipo ${bersaglio} TYPE)
@@ -34,7 +36,7 @@ function(cardello_librerie_senza_finestre uscita)
       continue()
     endif()
     get_target_property(cartella ${bersaglio} SOURCE_DIR)
-    file(RELATIVE_PATH relativa ${CMAKE_SOURCE_DIR} ${cartella})
+    file(RELATIVE_PATH relativa ${PROJECT_SOURCE_DIR} ${cartella})
     if(bersaglio MATCHES "^cardello_.+_run$" OR (bersaglio MATCHES "^cardello_" AND relativa MATCHES "^engines/"))
       list(APPEND scelti ${bersaglio})
     endif()
@@ -108,7 +110,7 @@ function(_cardello_include_finestre bersaglio uscita)
     if(EXISTS ${sorgente})
       file(STRINGS ${sorgente} righe REGEX "${CARDELLO_INCLUDE_FINESTRE}")
       foreach(riga IN LISTS righe)
-        file(RELATIVE_PATH relativa ${CMAKE_SOURCE_DIR} ${sorgente})
+        file(RELATIVE_PATH relativa ${PROJECT_SOURCE_DIR} ${sorgente})
         list(APPEND trovati "  ${relativa}: ${riga}")
       endforeach()
     endif()
