@@ -1,15 +1,19 @@
-# Engines and job runs work without windows: they link Qt Core and Sql only,
-# so that they run in batch programs and in tests without a screen. The check
-# below walks the link interface of every such library, and reads the
-# includes of its sources, and stops the configuration when one of them
-# reaches a windowing or printing module of Qt or a header of the window side.
+# Engines and job runs work without windows and without the network: they
+# link Qt Core and Sql only, so that they run in batch programs and in tests
+# without a screen, and reach the menu through its client's interface alone.
+# The check below walks the link interface of every such library, and reads
+# the includes of its sources, and stops the configuration when one of them
+# reaches a windowing, printing or network module of Qt or a header of the
+# window side or of the menu's socket link.
 #
 # Which libraries are checked, by convention:
 #   - every target named cardello_* defined under engines/ (an engine);
 #   - every target named cardello_<job>_run, wherever it is defined (the run
 #     library of a job, conventionally in jobs/<job>/run/).
+# Paths are taken from the project's own folder, so that the check holds
+# when the project is built inside another one.
 
-set(CARDELLO_MODULI_FINESTRE Qt6::Widgets Qt6::Gui Qt6::PrintSupport Qt6::OpenGL Qt6::OpenGLWidgets)
+set(CARDELLO_MODULI_VIETATI Qt6::Widgets Qt6::Gui Qt6::PrintSupport Qt6::OpenGL Qt6::OpenGLWidgets Qt6::Network)
 
 # The targets defined in `cartella` and in every folder below it.
 function(_cardello_target_sotto cartella uscita)
@@ -24,7 +28,7 @@ endfunction()
 
 # The engine and run libraries the convention names.
 function(cardello_librerie_senza_finestre uscita)
-  _cardello_target_sotto(${CMAKE_SOURCE_DIR} tutti)
+  _cardello_target_sotto(${PROJECT_SOURCE_DIR} tutti)
   set(scelti)
   foreach(bersaglio IN LISTS tutti)
     get_target_property(tipo ${bersaglio} TYPE)
@@ -32,7 +36,7 @@ function(cardello_librerie_senza_finestre uscita)
       continue()
     endif()
     get_target_property(cartella ${bersaglio} SOURCE_DIR)
-    file(RELATIVE_PATH relativa ${CMAKE_SOURCE_DIR} ${cartella})
+    file(RELATIVE_PATH relativa ${PROJECT_SOURCE_DIR} ${cartella})
     if(bersaglio MATCHES "^cardello_.+_run$" OR (bersaglio MATCHES "^cardello_" AND relativa MATCHES "^engines/"))
       list(APPEND scelti ${bersaglio})
     endif()
@@ -41,12 +45,12 @@ function(cardello_librerie_senza_finestre uscita)
   set(${uscita} ${scelti} PARENT_SCOPE)
 endfunction()
 
-# The first windowing module reachable from `bersaglio`, as the chain of
-# links that reaches it ("cardello_x -> cardello_y -> Qt6::Widgets"); empty
-# when none is. `visti` holds the targets already walked.
+# The first windowing or network module reachable from `bersaglio`, as the
+# chain of links that reaches it ("cardello_x -> cardello_y -> Qt6::Widgets");
+# empty when none is. `visti` holds the targets already walked.
 function(_cardello_cerca_finestre bersaglio catena uscita)
   set(${uscita} "" PARENT_SCOPE)
-  if(bersaglio IN_LIST CARDELLO_MODULI_FINESTRE)
+  if(bersaglio IN_LIST CARDELLO_MODULI_VIETATI)
     set(${uscita} "${catena}" PARENT_SCOPE)
     return()
   endif()
@@ -89,9 +93,9 @@ endfunction()
 
 # Headers of the window side, which a header-only include would reach
 # without a link: the frame's dialog folders, the lookup window, the progress
-# window and the jobs' dialog libraries.
+# window, the jobs' dialog libraries and the menu's socket link.
 set(CARDELLO_INCLUDE_FINESTRE
-  "^#include \"(frame/(forms|dialogs|launch|menulink|startup|lookup)/|platform/decoder/|jobs/[a-z0-9_]+/dialogs/|platform/progress/(avanzelab|avanzamentofinestra|finestra_avanzamento)\\.h)")
+  "^#include \"(frame/(forms|dialogs|launch|menulink|startup|lookup)/|platform/(decoder|menusocket)/|jobs/[a-z0-9_]+/dialogs/|platform/progress/(avanzelab|avanzamentofinestra|finestra_avanzamento)\\.h)")
 
 # The sources of `bersaglio` that include a header of the window side, as
 # "file: include" lines.
@@ -106,7 +110,7 @@ function(_cardello_include_finestre bersaglio uscita)
     if(EXISTS ${sorgente})
       file(STRINGS ${sorgente} righe REGEX "${CARDELLO_INCLUDE_FINESTRE}")
       foreach(riga IN LISTS righe)
-        file(RELATIVE_PATH relativa ${CMAKE_SOURCE_DIR} ${sorgente})
+        file(RELATIVE_PATH relativa ${PROJECT_SOURCE_DIR} ${sorgente})
         list(APPEND trovati "  ${relativa}: ${riga}")
       endforeach()
     endif()
@@ -115,7 +119,8 @@ function(_cardello_include_finestre bersaglio uscita)
 endfunction()
 
 # Stops the configuration when a library of the convention, or one of the
-# `altri` targets, reaches a windowing module by a link or by an include.
+# `altri` targets, reaches a windowing or network module by a link or by an
+# include.
 function(cardello_controlla_senza_finestre)
   cardello_librerie_senza_finestre(librerie)
   set(errori)
@@ -130,9 +135,10 @@ function(cardello_controlla_senza_finestre)
   endforeach()
   if(errori)
     list(JOIN errori "\n" testo)
-    message(FATAL_ERROR "Engines and job runs must link Qt Core and Sql only; these reach a windowing module:\n"
-                        "${testo}\nMove the window code into the job's dialog library.")
+    message(FATAL_ERROR "Engines and job runs must link Qt Core and Sql only; these reach a windowing or network "
+                        "module:\n${testo}\nMove the window code into the job's dialog library, and reach the menu "
+                        "through platform/menu/menuclient.h only.")
   endif()
   list(JOIN librerie ", " elenco)
-  message(STATUS "Without windows: ${elenco}")
+  message(STATUS "Without windows and network: ${elenco}")
 endfunction()

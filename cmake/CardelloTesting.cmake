@@ -1,16 +1,18 @@
 include(GoogleTest)
 
-# cardello_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
+# cardello_test(<name> LABEL <label> [PREFISSO <text>] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable with the shared Qt-aware main and registers
-# each of its tests with CTest under the given label, headless.
+# each of its tests with CTest under the given label, headless; PREFISSO goes
+# in front of their names, for a second build of tests that another has.
 function(cardello_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT;PREFISSO" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE cardello_testsupport ${T_LIBS} GTest::gtest)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${T_PREFISSO}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}

@@ -3,16 +3,24 @@
 # the Debian packages the build and the tests need, builds with warnings as
 # errors, starts a private PostgreSQL server on a loopback port for the odbc
 # tests, runs every test, stops the server and ends with CTest's summary and
-# its exit code.
+# its exit code. The project is built once, as a folder of the small project
+# in .ci/sottoprogetto, so that the suite also proves it builds inside another
+# project.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$radice/build-test"
+contenitore="$radice/.ci/sottoprogetto"
 
 "$radice/tools/installa-pacchetti"
 
-cmake -S "$radice" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDELLO_WERROR=ON < /dev/null
+# A build folder configured from another source (the project itself, as the
+# suite built it before) starts again: CMake refuses to change its source.
+if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/\.ci/sottoprogetto$' "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
+cmake -S "$contenitore" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDELLO_WERROR=ON < /dev/null
 cmake --build "$build" < /dev/null
 
 # The server runs as the postgres user when this runs as root: its folder

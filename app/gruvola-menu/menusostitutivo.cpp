@@ -1,6 +1,6 @@
 #include "app/gruvola-menu/menusostitutivo.h"
 
-#include "platform/menu/protocollomenu.h"
+#include "platform/menusocket/protocollomenu.h"
 #include "platform/util/errore.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/menu/parametrimenu.h"
-#include "platform/menu/servermenu.h"
+#include "platform/menuparametri/parametrimenu.h"
+#include "platform/menusocket/servermenu.h"
 
 #include <QDate>
 #include <QHash>

@@ -13,7 +13,6 @@
 #include "frame/forms/utilform.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamentofinestra.h"
 #include "platform/util/errore.h"

@@ -19,7 +19,7 @@
 #include "frame/startup/parametriavvio.h"
 #include "platform/data/dbazienda.h"
 #include "platform/decoder/velaiutodecoddb.h"
-#include "platform/menu/menuclientsocket.h"
+#include "platform/menusocket/menuclientsocket.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 

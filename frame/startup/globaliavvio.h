@@ -3,13 +3,13 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/tabelledocumento.h"
 
-#include <QDate>
 #include <QString>
 
 // Process-wide values that the start-up sets once and the rest of the
 // program reads (the colours, screen factors and form settings live in
 // frame/forms/impostazioni_form.h, the currency settings in
-// frame/arith/impostazioni_arith.h).
+// frame/arith/impostazioni_arith.h, the working date and the menu database,
+// which job dialogs read, in frame/core/globali.h).
 inline QString gsIdMenu;         // option "M"
 inline QString gsKeySecPrg;      // option "P" after its first blank
 inline QString gsRigaComando;    // the command line, as the option reader takes it
@@ -18,14 +18,11 @@ inline QString gsNomeDBAzie;     // company database name (menu parameter "NomeD
 inline QString gsConnectDBAzie;  // connect text of the company database (INI "Connessioni"/"Connect")
 inline QString gsPwdDbAzie;      // menu parameter "PwdDbAzie"
 inline QString gsAccMenuPwd;     // menu parameter "AccMenuPwd"
-inline QString gsPwdDbMenu;      // ";pwd=" & gsAccMenuPwd, appended to the menu database path
 inline QString gsSepDec;         // decimal separator of the program
-inline QDate gtDataLavoro;       // the menu's working date
 inline int giDecodHelpStato = 0;
 inline QString ggDbDao;  // the direct connection handed to the lookup decoder
 inline QString gsFormatoData = QStringLiteral("dd/mm/yyyy");
 inline QString gsTipoPrg;      // "p"
-inline QString gsPathDbMenu;   // menu database (towns table), INI "Menu"/"NomeDB"
 inline QString gsDriveDbMenu;  // INI "Menu"/"DriveDB" for a relative "NomeDB"
 
 // The document table-name set lives with the document families.

@@ -3,6 +3,7 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzionesqlite.h"
 #include "platform/data/separaletterali.h"
+#include "platform/data/stessalibreriasqlite.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -37,7 +38,7 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
 {
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
     const QVariant handle = m_db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && StessaLibreriaSqlite(m_db)) {
         m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
     }
 }
@@ -96,7 +97,7 @@ Risultato Connessione::Esegue(const QString& sql, Esecuzione& esecuzione)
     }
     auto q = NuovaQuery();
     if (!q->exec(sql)) throw ErroreIstruzione(*q, m_dialetto, Fonte());
-    return Risultato(q);
+    return Risultato(q, m_dialetto);
 }
 
 Connessione::Selezione Connessione::Seleziona(const QString& sql)

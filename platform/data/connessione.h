@@ -28,8 +28,9 @@ struct sqlite3;
 // that the thousands of statements of a run that differ only in their
 // values are parsed once. There the connection runs its statements on
 // SQLite itself (IstruzioneSqlite), on the handle the Qt driver opened, so
-// that they share its transactions. The column map of a query is kept per
-// shape too.
+// that they share its transactions; when the driver runs on another SQLite
+// library than the program's (StessaLibreriaSqlite), on Qt's statements. The
+// column map of a query is kept per shape too.
 class Connessione {
 public:
     Connessione(QSqlDatabase db, Dialetto dialetto);
@@ -41,6 +42,8 @@ public:
     Dialetto DialettoConn() const { return m_dialetto; }
     const QSqlDatabase& Database() const { return m_db; }
     Catalogo& CatalogoConn() { return m_catalogo; }
+    // True when the statements run on SQLite itself, false when on Qt's.
+    bool IstruzioniNative() const { return m_sqlite != nullptr; }
 
     // A SELECT run forward only, numbers read exactly, with the map of its columns.
     struct Selezione {

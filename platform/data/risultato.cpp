@@ -1,17 +1,25 @@
 #include "platform/data/risultato.h"
 
+#include "platform/data/erroridb.h"
 #include "platform/data/istruzionesqlite.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
-Risultato::Risultato(std::shared_ptr<QSqlQuery> query) : m_query(std::move(query)) {}
+Risultato::Risultato(std::shared_ptr<QSqlQuery> query, Dialetto dialetto)
+    : m_query(std::move(query)), m_dialetto(dialetto)
+{
+}
 
 Risultato::Risultato(std::shared_ptr<IstruzioneSqlite> istruzione) : m_istruzione(std::move(istruzione)) {}
 
 bool Risultato::Avanza()
 {
     if (m_istruzione) return m_istruzione->Avanza();
-    return m_query && m_query->next();
+    if (!m_query) return false;
+    if (m_query->next()) return true;
+    if (m_query->lastError().isValid()) throw ErroreIstruzione(*m_query, m_dialetto, QStringLiteral("DbAzienda"));
+    return false;
 }
 
 QVariant Risultato::Valore(int indice) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/valoridb.h"
+#include "platform/util/dialetto.h"
 
 #include <QSqlRecord>
 #include <QVariant>
@@ -15,10 +16,11 @@ class QSqlQuery;
 class Risultato {
 public:
     Risultato() = default;
-    explicit Risultato(std::shared_ptr<QSqlQuery> query);
+    Risultato(std::shared_ptr<QSqlQuery> query, Dialetto dialetto);
     explicit Risultato(std::shared_ptr<IstruzioneSqlite> istruzione);
 
-    // Moves to the next row: false past the last one.
+    // Moves to the next row: false past the last one. A row the database
+    // fails to give raises ErroreRuntime rather than ending the rows.
     bool Avanza();
     // The value of a column of the current row, as the driver gives it.
     QVariant Valore(int indice) const;
@@ -33,5 +35,6 @@ public:
 
 private:
     std::shared_ptr<QSqlQuery> m_query;
+    Dialetto m_dialetto = Dialetto::Sqlite;
     std::shared_ptr<IstruzioneSqlite> m_istruzione;
 };

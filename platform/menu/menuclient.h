@@ -25,6 +25,9 @@ public:
     using GestoreComando = std::function<void(const QString& psIdMenu, const QString& psKeySec, const QString& psCom,
                                               const QVariant& pvParam, QVariant& pvRitComando)>;
 
+    // The answer for a personal setting that the menu's store does not hold.
+    static inline const QString MarcaMancante = QStringLiteral("§ç~$!^");
+
     virtual ~MenuClient() = default;
 
     virtual void AttivaMenu(const QString& ambito) = 0;
@@ -41,8 +44,7 @@ public:
     virtual void Attiva(const QString& chiaveSec) = 0;
     virtual void FineChiaveSec(const QString& chiaveSec) = 0;
     // The stored value of a company parameter or personal setting; the default
-    // when the store does not hold the key (personal keys answer the
-    // missing-value marker "§ç~$!^").
+    // when the store does not hold the key (personal keys answer MarcaMancante).
     virtual QVariant LeggiPar(const QString& chiave, const QVariant& predefinito) = 0;
 
     void ImpostaGestoreComando(GestoreComando gestore) { m_gestore = std::move(gestore); }

@@ -1,7 +1,7 @@
 #include "frame/core/globali.h"
 #include "frame/forms/controlli.h"
-#include "frame/startup/globaliavvio.h"
 #include "jobs/exports/passepartout/dialogs/frmscamofapass.h"
+#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/passepartout/aziendapassepartout.h"
 #include "tests/support/aziendainstallata.h"

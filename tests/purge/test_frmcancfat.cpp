@@ -3,7 +3,6 @@
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/launch/registromaschere.h"
-#include "frame/startup/globaliavvio.h"
 #include "jobs/purge/dialogs/frmcancfat.h"
 #include "jobs/purge/registracancellazioni.h"
 #include "platform/decoder/velaiutodecoddb.h"

@@ -6,12 +6,28 @@
 #include "tests/support/menuprova.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
-// These tests run in a program that links no windowing module: the build
-// refuses to make it otherwise. They prove that the engines and the job runs
-// do their work with a Core application alone.
+// These tests run in a program that links no windowing or network module:
+// the build refuses to make it otherwise. They prove that the engines and the
+// job runs do their work with a Core application alone.
 
 namespace {
+
+// The Qt modules whose libraries the process has loaded ("Core", "Sql" ...),
+// from its memory map.
+QSet<QString> ModuliQtCaricati()
+{
+    QFile mappa(QStringLiteral("/proc/self/maps"));
+    if (!mappa.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    static const QRegularExpression libreria(QStringLiteral("/libQt6([A-Za-z]+)\\.so"));
+    QSet<QString> moduli;
+    for (auto trovata = libreria.globalMatch(QString::fromUtf8(mappa.readAll())); trovata.hasNext();)
+        moduli.insert(trovata.next().captured(1));
+    return moduli;
+}
 
 using SenzaFinestre = CasoCancellazione;
 
@@ -44,6 +60,15 @@ TEST_F(SenzaFinestre, UnaCancellazioneFattureCancellaLeSueFattureERiportaIlSuoAv
     EXPECT_TRUE(avanzamento.Coerente());
     EXPECT_TRUE(
         StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
+}
+
+// What the links bring in at run time, whatever the configuration could see of them.
+TEST_F(SenzaFinestre, IlProcessoNonCaricaLibrerieDiFinestreNeDiRete)
+{
+    const QSet<QString> caricati = ModuliQtCaricati();
+    ASSERT_TRUE(caricati.contains(QStringLiteral("Core")));
+    for (const char* vietato : {"Gui", "Widgets", "PrintSupport", "OpenGL", "OpenGLWidgets", "Network"})
+        EXPECT_FALSE(caricati.contains(QLatin1String(vietato))) << vietato;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "frame/core/globali.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/jobform.h"
-#include "frame/startup/globaliavvio.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,6 +1,5 @@
 #include "tests/support/menuprova.h"
 
-#include "platform/menu/parametrimenu.h"
 #include "platform/util/errore.h"
 
 void MenuProva::AttivaMenu(const QString& ambito)
@@ -78,8 +77,7 @@ QVariant MenuProva::LeggiPar(const QString& chiave, const QVariant& predefinito)
     for (auto p = parametri.cbegin(); p != parametri.cend(); ++p) {
         if (p.key().compare(chiave, Qt::CaseInsensitive) == 0) return p.value();
     }
-    return chiave.startsWith(QStringLiteral("Personal."), Qt::CaseInsensitive) ? QVariant(ParametriMenu::MarcaMancante)
-                                                                               : predefinito;
+    return chiave.startsWith(QStringLiteral("Personal."), Qt::CaseInsensitive) ? QVariant(MarcaMancante) : predefinito;
 }
 
 QVariant MenuProva::Comando(const QString& comando, const QVariant& param, const QString& keySec)

@@ -10,7 +10,6 @@
 #include "frame/forms/twip.h"
 #include "frame/forms/utilform.h"
 #include "frame/messages/msgcom.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 

@@ -3,7 +3,6 @@
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
-#include "frame/startup/globaliavvio.h"
 #include "jobs/exports/generico/dialogs/frmscamofat.h"
 #include "jobs/exports/pragma/dialogs/frmscamofapragma.h"
 #include "jobs/exports/trasffat/dialogs/frmtrasffat.h"

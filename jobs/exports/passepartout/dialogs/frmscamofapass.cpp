@@ -8,7 +8,6 @@
 #include "frame/forms/frminelab.h"
 #include "frame/forms/twip.h"
 #include "frame/messages/msgerrori.h"
-#include "frame/startup/globaliavvio.h"
 #include "jobs/exports/passepartout/run/esportazionepassepartout.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamentofinestra.h"

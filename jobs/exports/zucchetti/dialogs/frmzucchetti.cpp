@@ -1,12 +1,12 @@
 #include "jobs/exports/zucchetti/dialogs/frmzucchetti.h"
 
 #include "frame/config/configurazione.h"
+#include "frame/core/globali.h"
 #include "frame/forms/campi.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/twip.h"
-#include "frame/startup/globaliavvio.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 

@@ -1,4 +1,4 @@
-#include "platform/menu/parametrimenu.h"
+#include "platform/menuparametri/parametrimenu.h"
 
 #include "platform/util/errore.h"
 

@@ -1,4 +1,4 @@
-#include "platform/menu/variantejson.h"
+#include "platform/menusocket/variantejson.h"
 
 #include <QDate>
 #include <QDateTime>

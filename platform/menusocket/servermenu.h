@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/menu/collegamento.h"
+#include "platform/menusocket/collegamento.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "platform/menu/servermenu.h"
+#include "platform/menusocket/servermenu.h"
 
-#include "platform/menu/protocollomenu.h"
+#include "platform/menusocket/protocollomenu.h"
 #include "platform/util/errore.h"
 
 #include <QLocalServer>

@@ -1,7 +1,7 @@
-#include "platform/menu/menuclientsocket.h"
+#include "platform/menusocket/menuclientsocket.h"
 
-#include "platform/menu/collegamento.h"
-#include "platform/menu/protocollomenu.h"
+#include "platform/menusocket/collegamento.h"
+#include "platform/menusocket/protocollomenu.h"
 #include "platform/util/errore.h"
 
 #include <QLocalSocket>

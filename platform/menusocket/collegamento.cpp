@@ -1,6 +1,6 @@
-#include "platform/menu/collegamento.h"
+#include "platform/menusocket/collegamento.h"
 
-#include "platform/menu/variantejson.h"
+#include "platform/menusocket/variantejson.h"
 #include "platform/util/errore.h"
 
 #include <QEventLoop>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/menu/menuclient.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,7 +12,7 @@
 class ParametriMenu {
 public:
     // The answer for a personal setting that the store does not hold.
-    static inline const QString MarcaMancante = QStringLiteral("§ç~$!^");
+    static inline const QString MarcaMancante = MenuClient::MarcaMancante;
 
     // Opens the menu database file; raises ErroreRuntime when the file or its
     // table ParametriMenu is missing.
