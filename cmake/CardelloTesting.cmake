@@ -5,6 +5,11 @@ include(GoogleTest)
 # each of its tests with CTest under the given label, headless.
 function(cardello_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # Without a label the properties below would be read wrongly and the tests
+  # would run without their timeout and headless setting.
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "cardello_test(${name}): LABEL missing (unit, db, dialog, e2e or odbc)")
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
