@@ -6,6 +6,11 @@ include(GoogleTest)
 # in front of their names, for a second build of tests that another has.
 function(cardello_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT;PREFISSO" "SOURCES;LIBS" ${ARGN})
+  # Without a label the properties below would be read wrongly and the tests
+  # would run without their timeout and headless setting.
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "cardello_test(${name}): LABEL missing (unit, db, dialog, e2e or odbc)")
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

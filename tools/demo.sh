@@ -6,6 +6,8 @@
 # posted invoices, with the confirmation answered by the menu. It ends with
 # what changed, table by table. With a screen the menu window then stays
 # open to try the jobs; `--dettagli` also prints the menu link's protocol.
+# The jobs write their files, and the DDT import reads them, in build/demo/file,
+# the folder that the demo's suite INI names (emptied by each new demo).
 #
 #   tools/demo.sh [--dettagli]      build, generate and run
 #   tools/demo.sh --menu            only reopen the menu on the demo company
@@ -14,6 +16,7 @@ set -euo pipefail
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$radice/build"
 demo="$build/demo"
+cartella_file="$demo/file"
 
 dettagli=()
 solo_menu=0
@@ -47,11 +50,15 @@ cmake -S "$radice" -B "$build" -G Ninja < /dev/null
 cmake --build "$build" --target gruvola-menu cardello cardello-demogen cardello-riepilogo < /dev/null
 
 mkdir -p "$demo"
+rm -rf "$cartella_file"
+mkdir -p "$cartella_file"
 anno=$(date +%Y)
 "$build/tools/demogen/cardello-demogen" --azienda "$demo/azienda.db" --menu "$demo/menu.db" \
   --documenti 600 --anni 3 --anno "$anno" --sovrascrivi < /dev/null
-printf '[Parametri Generali]\r\nOrdIniDBase=%s\r\n[Menu]\r\nNomeDB=%s\r\n' "$demo/velmar.ini" "$demo/menu.db" \
-  > "$demo/velmar.ini"
+# The folder of the jobs' files: the exports and the DDT export take it from
+# [Connessioni] DriveDB, the DDT import from [Base] DriveDB.
+printf '[Parametri Generali]\r\nOrdIniDBase=%s\r\n[Menu]\r\nNomeDB=%s\r\n[Connessioni]\r\nDriveDB=%s\r\n[Base]\r\nDriveDB=%s\r\n' \
+  "$demo/velmar.ini" "$demo/menu.db" "$cartella_file" "$cartella_file" > "$demo/velmar.ini"
 
 riepilogo="$build/tools/riepilogo/cardello-riepilogo"
 "$riepilogo" --azienda "$demo/azienda.db" --salva "$demo/conteggi-prima.txt" < /dev/null
@@ -76,6 +83,7 @@ echo
 echo "Le fatture dell'anno $anno hanno lavori interrotti: la loro cancellazione risponde"
 echo "\"Ci sono delle fatture in elaborazione\"."
 
+echo "I lavori scrivono i loro file in $cartella_file."
 if ((schermo)); then
   echo "Il menu resta aperto per provare i lavori; per riaprirlo in seguito: $0 --menu"
   exec "${menu[@]}" "${dettagli[@]}"

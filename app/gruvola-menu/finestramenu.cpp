@@ -35,7 +35,7 @@ QString TitoloLavoro(const QString& nomeLavoro)
         {QStringLiteral("frmScaMoFaZucchetti"), QStringLiteral("Scarico movimenti contabili da fatture (Zucchetti)")},
         {QStringLiteral("frmScaMoFaZucc_2016"),
          QStringLiteral("Scarico movimenti contabili da fatture (Zucchetti nuovo)")},
-        {QStringLiteral("frmScaMoFaPass"), QStringLiteral("Scarico movimenti contabili da fatture passive")},
+        {QStringLiteral("frmScaMoFaPass"), QStringLiteral("Scarico movimenti contabili da fatture (Passepartout)")},
         {QStringLiteral("frmUnLockTra"), QStringLiteral("Ripresa dei trasferimenti contabili interrotti")},
         {QStringLiteral("frmRicalcPrezDdtFat"), QStringLiteral("Ricalcolo Prezzi DDT - Fatture")},
         {QStringLiteral("frmScAnTenVen"), QStringLiteral("Tentata Vendita - Scarico anagrafiche su file")},

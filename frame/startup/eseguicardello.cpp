@@ -6,6 +6,7 @@
 #include "frame/launch/chiusura.h"
 #include "frame/messages/msgerrori.h"
 #include "frame/startup/avvio.h"
+#include "frame/startup/caricatraduzioniqt.h"
 #include "frame/startup/frmconn.h"
 #include "frame/startup/serviziosenzaschermo.h"
 
@@ -29,6 +30,7 @@ int EseguiCardello(int argc, char** argv, const std::function<void()>& registraL
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cardello"));
     QApplication::setQuitOnLastWindowClosed(false);
+    CaricaTraduzioniQt();
     ServizioSenzaSchermo senzaFinestre;
     ServizioMessaggiReale finestre;
     ImpostaServizioPredefinito(senzaSchermo ? static_cast<ServizioMessaggi*>(&senzaFinestre) : &finestre);

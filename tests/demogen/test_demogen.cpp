@@ -30,6 +30,16 @@ QByteArray Genera(const OpzioniDemo& opzioni)
     return ImprontaAzienda(base.Db());
 }
 
+// Generates 300 documents over 2022-2024 in a fresh SQLite database.
+RiepilogoDemo GeneraTreAnni(BaseDatiProva& base, uint64_t seme)
+{
+    EXPECT_TRUE(base.Errore().isEmpty());
+    ApplicaSchemaAzienda(base.Db(), Dialetto::Sqlite);
+    OpzioniDemo opzioni = Opzioni(300, seme);
+    opzioni.anni = 3;
+    return GeneraAziendaDemo(base.Db(), Dialetto::Sqlite, opzioni);
+}
+
 }  // namespace
 
 TEST(GeneratoreDemo, StessoSemeStessiDati)
@@ -64,6 +74,43 @@ TEST(GeneratoreDemo, CifreCoerenti)
     EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM FatTest WHERE Stato = ''").toInt(), 0);
 }
 
+// What the jobs need of the demo company: customer translation codes within
+// the 5 characters of TeamSystem (and so within Pragma's 6), general-account
+// codes within Zucchetti's 6 digits, VAT translations within Zucchetti's 2
+// characters, agents within the 3 characters of van sales, price lists that
+// say whether their prices include VAT, DDTs of an earlier year still to
+// export, credit rows of negative amount, and level rows only for the rows
+// of articles with level groups (a row of an article without them is valued
+// on itself, which CifreCoerenti checks).
+TEST(GeneratoreDemo, DatiAdattiAiLavori)
+{
+    BaseDatiProva base(Dialetto::Sqlite);
+    GeneraTreAnni(base, 2);
+    const QString livelliSenzaGruppi = QStringLiteral(
+        "SELECT COUNT(*) FROM %1Liv l INNER JOIN %1Dett d ON d.Anno = l.Anno AND d.NumRif = l.NumRif"
+        " AND d.RigLiv = l.RigLiv INNER JOIN Articoli a ON a.Articolo = d.Articolo"
+        " WHERE a.LivGruppo1 IS NULL AND a.LivGruppo2 IS NULL");
+    const QStringList nessuno = {
+        "SELECT COUNT(*) FROM PianoConti WHERE Tipo = '3' AND (CodTrascodifica IS NULL OR LENGTH(CodTrascodifica) > 5)",
+        "SELECT COUNT(*) - COUNT(DISTINCT CodTrascodifica) FROM PianoConti WHERE Tipo = '3'",
+        "SELECT COUNT(*) FROM PianoConti WHERE Tipo = '1' AND (CodTrascodifica IS NULL OR LENGTH(CodTrascodifica) > 6)",
+        "SELECT COUNT(*) FROM TabTrascod WHERE Tabella = 'TabIva' AND LENGTH(CodExt) > 2",
+        "SELECT COUNT(*) FROM Agenti WHERE LENGTH(Agente) > 3",
+        "SELECT COUNT(*) FROM Listini WHERE Ivato IS NULL OR Ivato NOT IN ('S', 'N')",
+        livelliSenzaGruppi.arg("Fat"),
+        livelliSenzaGruppi.arg("Ddt"),
+    };
+    for (const QString& sql : nessuno) EXPECT_EQ(Scalare(base.Db(), sql).toInt(), 0) << sql.toStdString();
+    const QStringList almenoUno = {
+        "SELECT COUNT(*) FROM Listini WHERE Ivato = 'S'",
+        "SELECT COUNT(*) FROM Listini WHERE Ivato = 'N'",
+        "SELECT COUNT(*) FROM DdtTest WHERE Anno = 2023 AND Trasferito IS NULL AND Stato IS NOT NULL",
+        "SELECT COUNT(*) FROM FatDett WHERE ValTotale < 0",
+        "SELECT COUNT(*) FROM MovPnDettFatt WHERE Importo < 0",
+    };
+    for (const QString& sql : almenoUno) EXPECT_GE(Scalare(base.Db(), sql).toInt(), 1) << sql.toStdString();
+}
+
 TEST(GeneratoreDemo, ErroreAnnullaTutto)
 {
     BaseDatiProva base(Dialetto::Sqlite);
@@ -81,11 +128,7 @@ TEST(GeneratoreDemo, ErroreAnnullaTutto)
 TEST(GeneratoreDemo, DocumentiSuPiuAnniBlocchiSoloNellUltimo)
 {
     BaseDatiProva base(Dialetto::Sqlite);
-    ASSERT_TRUE(base.Errore().isEmpty());
-    ApplicaSchemaAzienda(base.Db(), Dialetto::Sqlite);
-    OpzioniDemo opzioni = Opzioni(300, 4);
-    opzioni.anni = 3;
-    const RiepilogoDemo r = GeneraAziendaDemo(base.Db(), Dialetto::Sqlite, opzioni);
+    const RiepilogoDemo r = GeneraTreAnni(base, 4);
     EXPECT_EQ(r.ddt + r.fatture, 300);
     for (int anno : {2022, 2023, 2024}) {
         for (const char* tabella : {"FatTest", "DdtTest"}) {

@@ -90,21 +90,27 @@ void VerificaDocumenti(QSqlDatabase& db, const QString& famiglia)
     QHash<int, QHash<QString, Currency>> imponibili;
     PerOgniRiga(
         db,
-        QStringLiteral("SELECT NumRif, RigLiv, TipoRiga, Qta, ValUnitario, ValTotale, Iva FROM %1Dett").arg(famiglia),
+        QStringLiteral("SELECT d.NumRif, d.RigLiv, d.TipoRiga, d.Qta, d.ValUnitario, d.ValTotale, d.Iva, d.ScontoTot,"
+                       " a.LivGruppo1 FROM %1Dett d LEFT JOIN Articoli a ON a.Articolo = d.Articolo")
+            .arg(famiglia),
         [&](QSqlQuery& q) {
             const QString tipo = q.value(2).toString();
             if (tipo != QLatin1String("A") && tipo != QLatin1String("M")) return;
             const int numRif = q.value(0).toInt();
             const QString riga = q.value(0).toString() + u'/' + q.value(1).toString();
             const Currency valore = C(q.value(5));
-            if (tipo == QLatin1String("A")) {
-                EXPECT_EQ(valore, livelli.value(riga).first)
-                    << famiglia.toStdString() << " riga " << riga.toStdString();
-                EXPECT_NEAR(q.value(3).toDouble(), livelli.value(riga).second, 1e-9)
-                    << famiglia.toStdString() << " riga " << riga.toStdString();
+            const std::string dove = famiglia.toStdString() + " riga " + riga.toStdString();
+            if (tipo == QLatin1String("A") && !q.value(8).toString().isEmpty()) {
+                EXPECT_EQ(valore, livelli.value(riga).first) << dove;
+                EXPECT_NEAR(q.value(3).toDouble(), livelli.value(riga).second, 1e-9) << dove;
             } else {
-                EXPECT_LE(std::abs(valore.toDouble() - Lordo(q.value(3).toDouble(), q.value(4).toDouble(), QString())),
-                          0.005 + 1e-9);
+                // A row without level groups is valued on itself and has no level row.
+                EXPECT_FALSE(livelli.contains(riga)) << dove;
+                EXPECT_TRUE(AlCentesimo(valore)) << dove << " " << S(valore);
+                EXPECT_LE(std::abs(valore.toDouble()
+                                   - Lordo(q.value(3).toDouble(), q.value(4).toDouble(), q.value(7).toString())),
+                          0.005 + 1e-9)
+                    << dove;
             }
             merce[numRif] += valore;
             imponibili[numRif][q.value(6).toString()] += valore;

@@ -6,9 +6,10 @@
 // every mismatch is a test failure naming the document.
 
 // Level rows: value = quantity × price less the discounts, to the cent; rows
-// with levels: value and quantity = sums of their levels; headers: goods,
-// expenses, taxable, VAT per code and total; invoices: instalments add up
-// to the total. `famiglia` is "Ddt" or "Fat".
+// of articles with level groups: value and quantity = sums of their levels;
+// other rows: no level row, value = quantity × price less the discounts;
+// headers: goods, expenses, taxable, VAT per code and total; invoices:
+// instalments add up to the total. `famiglia` is "Ddt" or "Fat".
 void VerificaDocumenti(QSqlDatabase& db, const QString& famiglia);
 
 // Transit entries: one per posted invoice, debit equal to credit in euro,

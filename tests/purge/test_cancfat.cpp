@@ -229,9 +229,9 @@ TEST_F(CancFatTest, ElencoDelleSpeseStampaIlCodiceSpesa)
 {
     const ElencoOrfani spese = LeggiOrfani(CancFat::ControlliOrfani()[1]);
     EXPECT_EQ(spese.titolo, QStringLiteral("Elenco delle spese senza Testata"));
-    EXPECT_EQ(spese.intestazione3, QStringLiteral("Cod. spesa"));
+    EXPECT_EQ(spese.intestazione3, QStringLiteral("Cod. articolo"));
     ASSERT_EQ(spese.righe.size(), 1);
-    EXPECT_EQ(spese.righe[0], (std::array<QString, 3>{"2021", "9", "INC"}));
+    EXPECT_EQ(spese.righe[0], (std::array<QString, 3>{"2021", "9", "ART-SPESA"}));
     const ElencoOrfani livelli = LeggiOrfani(CancFat::ControlliOrfani()[2]);
     ASSERT_EQ(livelli.righe.size(), 1);
     EXPECT_EQ(livelli.righe[0], (std::array<QString, 3>{"2023", "1", "99"}));

@@ -44,6 +44,18 @@ TEST(RicalcoloE2E, UnRicalcoloLanciatoDalMenu)
     // Every unprinted invoice got its totals again; printed ones were not touched.
     EXPECT_EQ(NumeroNelDatabase(file("azienda.db"), senzaTotali), 0);
     EXPECT_DOUBLE_EQ(NumeroNelDatabase(file("azienda.db"), stampate), primaStampate);
+    // A row and its level rows still agree: the row's value is the sum of theirs.
+    for (const char* famiglia : {"Fat", "Ddt"}) {
+        EXPECT_EQ(
+            NumeroNelDatabase(
+                file("azienda.db"),
+                QStringLiteral("SELECT COUNT(*) AS n FROM %1Dett d WHERE ABS(d.ValTotale - (SELECT SUM(l.ValTotale)"
+                               " FROM %1Liv l WHERE l.Anno = d.Anno AND l.NumRif = d.NumRif AND l.RigLiv = "
+                               "d.RigLiv)) > 0.001")
+                    .arg(QLatin1String(famiglia))),
+            0)
+            << famiglia;
+    }
 }
 
 }  // namespace

@@ -172,6 +172,46 @@ TEST_P(Ricalcolo, RigheConPrezziScontiEValoriComeCalcolatiAMano)
     EXPECT_EQ(m_msg.Ultimo().richiesta.pvFontSize, 24);
 }
 
+// The VAT flags of the list and of the document are compared by what they
+// mean: "S" (in any case) states prices with VAT, any other value (empty,
+// Null, "N") without; the price changes only when the two meanings differ.
+TEST_P(Ricalcolo, IlPrezzoCambiaSoloQuandoListinoEDocumentoIntendonoLIvaDiversamente)
+{
+    struct Caso {
+        const char* nome;
+        QVariant listino;
+        QVariant documento;
+        double prezzo;
+    };
+    const Caso casi[] = {
+        {"list flag empty, document N: the price stays", "", "N", 122},
+        {"list flag Null, document N: the price stays", QVariant(), "N", 122},
+        {"list N, document flag Null: the price stays", "N", QVariant(), 122},
+        {"list flag empty, document S: VAT added", "", "S", 148.84},
+        {"list s, document S: the price stays", "s", "S", 122},
+        {"list S, document flag empty: VAT removed", "S", "", 100},
+    };
+    int numRif = 0;
+    for (const Caso& c : casi) {
+        ++numRif;
+        const QString listino = QStringLiteral("V%1").arg(numRif);
+        Inserisci(QStringLiteral("Listini"), {{"Listino", listino}, {"Ivato", c.listino}, {"ScoSomSost", "0"}});
+        Prezzo("ART", listino, k1Gen, 122);
+        Documento("FatTest", numRif, {{"Listino", listino}, {"PrezziIvati", c.documento}});
+        RigaArticolo("FatDett", numRif, 1, "ART", 1);
+    }
+    SelezioneRicalcolo selezione;
+    selezione.fatture = true;
+    ASSERT_EQ(Ricalcola(selezione), RicalcoloPrezzi::Esito::Terminata);
+    numRif = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++numRif;
+        EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(numRif, 1), "ValUnitario"), c.prezzo);
+        EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(numRif, 1), "ValTotale"), c.prezzo);
+    }
+}
+
 // With sizes managed every level record is priced on its level row, and the
 // main row takes the sum of its level rows, the one just priced included.
 TEST_P(Ricalcolo, RigheDiLivelloRicalcolateELaRigaPrincipaleNePrendeLaSomma)

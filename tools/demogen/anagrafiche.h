@@ -57,9 +57,10 @@ struct ArticoloDemo {
     QString descrizione;
     QString um;
     QString iva;
-    bool qtaDecimale = false;  // quantities with two decimals (weights, lengths)
-    Currency prezzo[2];        // price lists "1" and "2"
-    QString livGruppo1;        // "TAGLIE" when the article comes in sizes and colours
+    bool qtaDecimale = false;   // quantities with two decimals (weights, lengths)
+    Currency prezzo[2];         // prices without VAT of lists "1" and "2", as the documents take them
+    Currency prezzoListino[2];  // prices as the lists hold them: list "1" with VAT
+    QString livGruppo1;         // "TAGLIE" when the article comes in sizes and colours
     QString livGruppo2;
     Tracciatura tracciatura = Tracciatura::Nessuna;
     int indice = 0;
@@ -85,6 +86,7 @@ struct Anagrafiche {
     SpesaDemo incasso;
     ContoDemo ricavi;
     ContoDemo ricaviEstero;
+    ContoDemo resi;  // returns and allowances: the credit rows of negative amount
     ContoDemo ivaVendite;
     QStringList taglie;
     QStringList colori;

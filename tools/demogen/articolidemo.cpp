@@ -147,8 +147,8 @@ void ScriviPrezzi(Scrittura& s, const ArticoloDemo& art, int anno)
                      {"Livello2", Assente},
                      {"DataInizio", QDate(anno, 1, 1)},
                      {"DataFine", QDate(9999, 12, 31)},
-                     {"Prezzo", art.prezzo[listino].toDouble()},
-                     {"PrezzoLire", Arrotonda(art.prezzo[listino] * Currency::fromRaw(19362700), 0).toDouble()},
+                     {"Prezzo", art.prezzoListino[listino].toDouble()},
+                     {"PrezzoLire", Arrotonda(art.prezzoListino[listino] * Currency::fromRaw(19362700), 0).toDouble()},
                      {"Sconto", Nullo},
                      {"ScoSomSost", Nullo}});
     }
@@ -174,28 +174,30 @@ void ScriviArticoliDemo(Scrittura& s, Casuale& caso, int numero, int anno, Anagr
             art.livGruppo1 = QStringLiteral("TAGLIE");
             art.livGruppo2 = QStringLiteral("COLORI");
         }
-        // Small articles are priced to four decimals, the others to cents.
-        const int centesimi = caso.Intero(f.prezzoMin, f.prezzoMax);
-        art.prezzo[0] = centesimi < 100 ? Currency::fromRaw(centesimi * 100 + caso.Intero(0, 99))
-                                        : Currency::fromRaw(centesimi * 100);
+        // The public list holds prices with VAT, to the cent; the documents take
+        // them without VAT, small articles to four decimals. The dealers' list
+        // holds prices without VAT, 15 % below the public ones.
+        art.prezzoListino[0] = Currency::fromRaw(int64_t(caso.Intero(f.prezzoMin, f.prezzoMax)) * 100);
+        art.prezzo[0] = Imponibile(art.prezzoListino[0], a.aliquote.value(art.iva), a.euro.numDecGest);
         art.prezzo[1] = Arrotonda(art.prezzo[0] * Currency::fromRaw(8500), a.euro.numDecGest);
+        art.prezzoListino[1] = art.prezzo[1];
         a.articoli << art;
         ScriviArticolo(s, art, f.gruppo);
         ScriviPrezzi(s, art, anno);
         if (n % 25 == 0) {
-            s.Inserisci("ArtLisPromozioni",
-                        {{"Articolo", art.codice},
-                         {"Listino", QStringLiteral("1")},
-                         {"Livello1", Assente},
-                         {"Livello2", Assente},
-                         {"DataInizioProm", QDate(anno, 6, 1)},
-                         {"DataFineProm", QDate(anno, 6, 30)},
-                         {"PrezzoProm",
-                          QVariant::fromValue(Arrotonda(art.prezzo[0] * Currency::fromRaw(9000), a.euro.numDecGest))},
-                         {"PrezzoLireProm", 0.0},
-                         {"ScontoClie", QStringLiteral("N")},
-                         {"MessProm", QStringLiteral("S")},
-                         {"Descrizione", QStringLiteral("Promozione di giugno")}});
+            s.Inserisci(
+                "ArtLisPromozioni",
+                {{"Articolo", art.codice},
+                 {"Listino", QStringLiteral("1")},
+                 {"Livello1", Assente},
+                 {"Livello2", Assente},
+                 {"DataInizioProm", QDate(anno, 6, 1)},
+                 {"DataFineProm", QDate(anno, 6, 30)},
+                 {"PrezzoProm", QVariant::fromValue(Arrotonda(art.prezzoListino[0] * Currency::fromRaw(9000), 2))},
+                 {"PrezzoLireProm", 0.0},
+                 {"ScontoClie", QStringLiteral("N")},
+                 {"MessProm", QStringLiteral("S")},
+                 {"Descrizione", QStringLiteral("Promozione di giugno")}});
         }
     }
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString Assente = QStringLiteral("~ç~");
-
 int64_t Quantita(Casuale& caso, const ArticoloDemo& art)
 {
     if (art.tracciatura == Tracciatura::Matricole) return caso.Intero(1, 3) * 100;
@@ -15,10 +13,11 @@ int64_t Quantita(Casuale& caso, const ArticoloDemo& art)
     return caso.Intero(1, 40) * 100;
 }
 
-// Splits a whole quantity over one to three distinct size-colour pairs.
+// Splits a whole quantity over one to three distinct size-colour pairs. An
+// article without level groups has no level rows: its row stands alone.
 QList<LivelloDoc> Livelli(Casuale& caso, const RigaDoc& riga, const Anagrafiche& a)
 {
-    if (riga.articolo->livGruppo1.isEmpty()) return {LivelloDoc{Assente, Assente, riga.qtaCentesimi, Currency()}};
+    if (riga.articolo->livGruppo1.isEmpty()) return {};
     const int64_t pezzi = riga.qtaCentesimi / 100;
     const int coppie = int(qMin<int64_t>(pezzi, caso.Intero(1, 3)));
     const int primo = caso.Intero(0, int(a.taglie.size() * a.colori.size()) - 1);
@@ -56,6 +55,23 @@ QList<int> Sconti(Casuale& caso)
     return {10, 5};
 }
 
+// A valued line of one unit at `prezzo`, on the revenue account given or, for
+// a customer abroad, on the foreign sales account with his exemption.
+RigaDoc RigaValorizzata(const Documento& doc, const Anagrafiche& a, const QString& descrizione, Currency prezzo,
+                        const ContoDemo& ricavo)
+{
+    const ClienteDemo& cliente = *doc.cliente;
+    RigaDoc riga;
+    riga.tipoRiga = QStringLiteral("M");
+    riga.descrizione = descrizione;
+    riga.qtaCentesimi = 100;
+    riga.prezzo = prezzo;
+    riga.iva = cliente.ivaEsenzione.isEmpty() ? QStringLiteral("22") : cliente.ivaEsenzione;
+    riga.ricavo = cliente.ivaEsenzione.isEmpty() ? ricavo : a.ricaviEstero;
+    riga.valTotale = ValoreRiga(riga.qtaCentesimi, riga.prezzo, {}, doc.decimali);
+    return riga;
+}
+
 RigaDoc RigaArticolo(Casuale& caso, Documento& doc, const Anagrafiche& a, int& matricole)
 {
     const ClienteDemo& cliente = *doc.cliente;
@@ -78,6 +94,7 @@ RigaDoc RigaArticolo(Casuale& caso, Documento& doc, const Anagrafiche& a, int& m
         livello.valTotale = ValoreRiga(livello.qtaCentesimi, riga.prezzo, riga.sconti, doc.decimali);
         riga.valTotale += livello.valTotale;
     }
+    if (riga.livelli.isEmpty()) riga.valTotale = ValoreRiga(riga.qtaCentesimi, riga.prezzo, riga.sconti, doc.decimali);
     if (riga.articolo->tracciatura == Tracciatura::Matricole) {
         for (int64_t k = 0; k < riga.qtaCentesimi / 100; ++k) {
             riga.matricole << QStringLiteral("SN%1-%2").arg(riga.articolo->indice).arg(++matricole, 7, 10, QChar(u'0'));
@@ -96,15 +113,17 @@ void ComponiDocumento(Documento& doc, Casuale& caso, const Anagrafiche& a, int& 
     const int numeroRighe = caso.Intero(1, 8);
     for (int n = 0; n < numeroRighe; ++n) doc.righe << RigaArticolo(caso, doc, a, matricole);
     if (caso.Probabile(8)) {
-        RigaDoc lavoro;
-        lavoro.tipoRiga = QStringLiteral("M");
-        lavoro.descrizione = QStringLiteral("Manodopera per montaggio");
-        lavoro.qtaCentesimi = 100;
-        lavoro.prezzo = Currency::fromInt(caso.Intero(30, 250));
-        lavoro.iva = cliente.ivaEsenzione.isEmpty() ? QStringLiteral("22") : cliente.ivaEsenzione;
-        lavoro.ricavo = cliente.ivaEsenzione.isEmpty() ? a.ricavi : a.ricaviEstero;
-        lavoro.valTotale = ValoreRiga(lavoro.qtaCentesimi, lavoro.prezzo, {}, doc.decimali);
-        doc.righe << lavoro;
+        doc.righe << RigaValorizzata(doc, a, QStringLiteral("Manodopera per montaggio"),
+                                     Currency::fromInt(caso.Intero(30, 250)), a.ricavi);
+    }
+    // Some documents take back faulty goods: a credit row of negative amount on
+    // the returns account, never more than a third of the goods.
+    Currency merce;
+    for (const RigaDoc& r : doc.righe) merce += r.valTotale;
+    if (!doc.IsNotaCredito() && merce >= Currency::fromInt(60) && caso.Probabile(12)) {
+        const int massimo = int(qMin<int64_t>(40, merce.raw() / 10000 / 3));
+        doc.righe << RigaValorizzata(doc, a, QStringLiteral("Reso merce non conforme all'ordine"),
+                                     -Currency::fromInt(caso.Intero(5, massimo)), a.resi);
     }
     if (caso.Probabile(10)) {
         RigaDoc nota;

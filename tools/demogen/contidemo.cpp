@@ -32,6 +32,14 @@ QString PartitaIva(int progressivo)
     return cifre + QString::number((10 - somma % 10) % 10);
 }
 
+// The code of a general account in the accounting packages the demo
+// exports to: group, ledger and the account's last two digits, six digits
+// in all, within every export's account field.
+QString CodiceGenerale(const ContoDemo& conto)
+{
+    return conto.gruppo + conto.mastro + conto.conto.right(2);
+}
+
 struct Riga {
     ContoDemo conto;
     QString tipo;
@@ -56,7 +64,7 @@ void ScriviConto(Scrittura& s, const Riga& r, const ClienteDemo* cliente, int pr
          {"Sesso", Nullo},
          {"CodFisc", Testo(partitaIva)},
          {"PartIva", Testo(partitaIva)},
-         {"CodTrascodifica", parte ? QVariant(cliente->codTrascodifica) : Nullo},
+         {"CodTrascodifica", parte ? Testo(cliente->codTrascodifica) : QVariant(CodiceGenerale(r.conto))},
          {"FECodIPA", Nullo},
          {"DataAp",
           parte ? QVariant(QDate(anno - 1 - progressivo % 5, 1 + progressivo % 12, 1 + progressivo % 28)) : Nullo},
@@ -119,9 +127,9 @@ void ScriviAgenti(Scrittura& s, Anagrafiche& a)
         const char* nome;
         double provv;
     } agenti[] = {
-        {"AG01", "Mario Bianchi", 5},
-        {"AG02", "Lucia Verdi", 4},
-        {"AG03", "Niccolò Dell'Orto", 6},
+        {"AG1", "Mario Bianchi", 5},
+        {"AG2", "Lucia Verdi", 4},
+        {"AG3", "Niccolò Dell'Orto", 6},
     };
     for (const auto& ag : agenti) {
         a.provvigioni.insert(QLatin1String(ag.codice), ag.provv);
@@ -142,6 +150,7 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
     a.ricavi = {QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0001")};
     a.ricaviEstero = {QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0002")};
     a.ivaVendite = {QStringLiteral("25"), QStringLiteral("01"), QStringLiteral("0001")};
+    a.resi = {QStringLiteral("60"), QStringLiteral("01"), QStringLiteral("0003")};
     const QList<Riga> generali = {
         {{QStringLiteral("14"), QStringLiteral("01"), QStringLiteral("0000")},
          QStringLiteral("1"),
@@ -155,11 +164,15 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
         {a.ivaVendite, QStringLiteral("1"), QStringLiteral("Erario c/IVA vendite")},
         {a.ricavi, QStringLiteral("1"), QStringLiteral("Ricavi vendita merci")},
         {a.ricaviEstero, QStringLiteral("1"), QStringLiteral("Ricavi vendita merci estero")},
+        {a.resi, QStringLiteral("1"), QStringLiteral("Resi e abbuoni su vendite")},
         {a.trasporto.conto, QStringLiteral("1"), QStringLiteral("Rimborso spese di trasporto")},
         {a.incasso.conto, QStringLiteral("1"), QStringLiteral("Rimborso spese di incasso")},
         {{QStringLiteral("60"), QStringLiteral("05"), QStringLiteral("0003")},
          QStringLiteral("1"),
          QStringLiteral("Rimborso bolli")},
+        {{QStringLiteral("80"), QStringLiteral("01"), QStringLiteral("0001")},
+         QStringLiteral("1"),
+         QStringLiteral("Differenze su cambi e arrotondamenti")},
     };
     for (const Riga& r : generali) ScriviConto(s, r, nullptr, 0, anno, QString(), QString());
 
@@ -172,7 +185,8 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
         QStringLiteral("Bruno"),    QStringLiteral("Gallo"),           QStringLiteral("Conti"),
         QStringLiteral("De Luca"),  QStringLiteral("Mancini"),         QStringLiteral("Costa"),
         QStringLiteral("Giordano"), QStringLiteral("Dell'Acqua"),      QStringLiteral("Fabbri"),
-        QStringLiteral("Galli"),    QStringLiteral("Niccolò & Figli"),
+        QStringLiteral("Galli"),    QStringLiteral("Niccolò & Figli"), QStringLiteral("D'Angelo"),
+        QStringLiteral("Zappalà"),  QStringLiteral("Cantù"),
     };
     const QStringList attivita = {
         QStringLiteral("Ferramenta"),    QStringLiteral("Forniture"),        QStringLiteral("Abbigliamento"),
@@ -188,7 +202,7 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
                                    QStringLiteral("RB306090"), QStringLiteral("BB5050")};
     const QStringList zone = {QStringLiteral("NO"), QStringLiteral("NE"), QStringLiteral("CE"), QStringLiteral("SU")};
     const QStringList categorie = {QStringLiteral("DET"), QStringLiteral("ING"), QStringLiteral("PRI")};
-    const QStringList agenti = {QStringLiteral("AG01"), QStringLiteral("AG02"), QStringLiteral("AG03")};
+    const QStringList agenti = {QStringLiteral("AG1"), QStringLiteral("AG2"), QStringLiteral("AG3")};
     const QStringList banche = {QStringLiteral("BAN01"), QStringLiteral("BAN02"), QStringLiteral("BAN03")};
 
     for (int n = 1; n <= 3; ++n) {
@@ -197,6 +211,7 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
         a.fornitori << fornitore;
         ClienteDemo f;
         f.ragSoc = QStringLiteral("%1 Produzioni S.p.A.").arg(cognomi[n]);
+        f.codTrascodifica = QString::number(20000 + n);
         f.stato = QStringLiteral("IT");
         f.moneta = a.euro.codice;
         ScriviConto(s, {fornitore, QStringLiteral("2"), f.ragSoc}, &f, 900 + n, anno, QString(), QString());
@@ -227,7 +242,8 @@ void ScriviContiDemo(Scrittura& s, Casuale& caso, int numeroClienti, int anno, A
         c.pagamento = caso.Scegli(pagamenti);
         c.banca = caso.Scegli(banche);
         c.agente = caso.Scegli(agenti);
-        c.codTrascodifica = QStringLiteral("C%1").arg(n, 6, 10, QChar(u'0'));
+        // Customer codes of the accounting packages: five digits, within TeamSystem's field.
+        c.codTrascodifica = QString::number(10000 + n);
         a.clienti << c;
         ScriviConto(s, {c.conto, QStringLiteral("3"), c.ragSoc}, &c, n, anno, caso.Scegli(categorie),
                     caso.Scegli(zone));

@@ -117,7 +117,9 @@ private:
         doc.numDoc = indice + 1;
         doc.stato = m_annoInCorso ? StatoDdt(indice, totale, m_caso)
                                   : (m_caso.Probabile(60) ? QStringLiteral("E") : QStringLiteral("S"));
-        doc.trasferito = !m_annoInCorso || indice < totale / 10;
+        // This year's first DDTs went out to the exchange file; the year before
+        // went out up to its last weeks, which still wait for the export.
+        doc.trasferito = m_annoInCorso ? indice < totale / 10 : m_annoDoc < m_anno - 1 || indice < totale * 9 / 10;
         ComponiDocumento(doc, m_caso, m_a, m_matricole);
         ScriviDdt(m_s, doc);
         RegistraLotti(doc);

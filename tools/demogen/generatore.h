@@ -25,7 +25,9 @@ using AvanzamentoDemo = std::function<void(int fatti, int totale)>;
 // opzioni.anno, each year numbered from 1, transit ledger entries of the
 // posted invoices, staged received e-invoices, and lock rows of interrupted
 // jobs on documents of the last year only (the earlier years are wholly
-// printed, posted and transferred). The same options give the same rows.
+// printed, posted and transferred, but for the DDTs of the last weeks of the
+// year before the last, not yet written to the exchange file). The same
+// options give the same rows.
 // Failures raise ErroreRuntime and leave the database as it was.
 RiepilogoDemo GeneraAziendaDemo(QSqlDatabase& db, Dialetto dialetto, const OpzioniDemo& opzioni,
                                 const AvanzamentoDemo& avanzamento = {});

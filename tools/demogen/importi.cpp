@@ -50,6 +50,19 @@ Currency Percentuale(Currency base, double aliquota, int decimali)
     return Currency::fromRaw(DividiArrotonda(i128(base.raw()) * centesimi, i128(10000) * passo) * passo);
 }
 
+Currency Imponibile(Currency lordo, double aliquota, int decimali)
+{
+    const int64_t centesimi = std::llround(aliquota * 100);
+    const int64_t passo = Potenza10(4 - decimali);
+    const i128 num = i128(lordo.raw()) * 10000;
+    const i128 den = (i128(10000) + centesimi) * passo;
+    Currency imponibile = Currency::fromRaw(DividiArrotonda(num, den) * passo);
+    // Rounded to the nearest, the taxable part and its VAT may exceed the amount: then it is truncated.
+    if (imponibile + Percentuale(imponibile, aliquota, decimali) > lordo)
+        imponibile = Currency::fromRaw(static_cast<int64_t>(num / den) * passo);
+    return imponibile;
+}
+
 Currency InEuro(Currency valore, double cambio, int decimali)
 {
     // Rates have at most four decimals.

@@ -18,6 +18,11 @@ Currency ValoreRiga(int64_t qtaCentesimi, Currency prezzo, const QList<int>& sco
 // The percentage of an amount (VAT: base × rate / 100), rounded.
 Currency Percentuale(Currency base, double aliquota, int decimali);
 
+// The taxable part of a VAT-inclusive amount, rounded to the nearest, or
+// towards zero when the nearest with its VAT would exceed the amount (as the
+// program's price search takes it out of a list with VAT).
+Currency Imponibile(Currency lordo, double aliquota, int decimali);
+
 // Conversion of a document-currency amount into euro with a rate of units
 // per euro (operator "/"), rounded.
 Currency InEuro(Currency valore, double cambio, int decimali);

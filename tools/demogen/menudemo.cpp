@@ -73,6 +73,9 @@ void ScriviMenuDemo(Scrittura& s, const OpzioniDemo& opzioni, int anno)
         {"CauCon.GruppoIvaVen", QStringLiteral("25")},
         {"CauCon.MastroIvaVen", QStringLiteral("01")},
         {"CauCon.ContoIvaVen", QStringLiteral("0001")},
+        {"CauCon.GruppoArr", QStringLiteral("80")},
+        {"CauCon.MastroArr", QStringLiteral("01")},
+        {"CauCon.ContoArr", QStringLiteral("0001")},
     };
     for (const auto& [chiave, valore] : parametri) {
         s.Inserisci("ParametriMenu", {{"Chiave", QString::fromLatin1(chiave)}, {"Valore", valore}});

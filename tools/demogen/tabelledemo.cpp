@@ -329,7 +329,18 @@ void ScriviCodici(Scrittura& s)
     scrivi("ArtUnitaMisura", "ArtUM", {{"PZ", "Pezzi"}, {"KG", "Chilogrammi"}, {"MT", "Metri"}, {"CF", "Confezioni"}});
     scrivi("ArtGruppi", "ArtGruppo",
            {{"FERR", "Ferramenta"}, {"ABBI", "Abbigliamento"}, {"ALIM", "Alimentari"}, {"ELET", "Elettronica"}});
-    scrivi("Listini", "Listino", {{"1", "Listino al pubblico"}, {"2", "Listino rivenditori"}});
+    // The public list states its prices with VAT, the dealers' list without.
+    struct {
+        const char* listino;
+        const char* descrizione;
+        const char* ivato;
+    } listini[] = {{"1", "Listino al pubblico", "S"}, {"2", "Listino rivenditori", "N"}};
+    for (const auto& l : listini) {
+        s.Inserisci("Listini", {{"Listino", Testo(l.listino)},
+                                {"Descrizione", Testo(l.descrizione)},
+                                {"Moneta", Testo("EUR")},
+                                {"Ivato", Testo(l.ivato)}});
+    }
     for (const auto& [zona, descrizione] :
          {std::pair{"NO", "Nord Ovest"}, {"NE", "Nord Est"}, {"CE", "Centro"}, {"SU", "Sud e isole"}}) {
         s.Inserisci("Zone",
@@ -396,7 +407,7 @@ void ScriviTrascodifiche(Scrittura& s)
         const char* interno;
         const char* esterno;
     } righe[] = {
-        {"TabIva", "22", "22"},   {"TabIva", "10", "10"},   {"TabIva", "4", "04"},         {"TabIva", "N8", "N3.1"},
+        {"TabIva", "22", "22"},   {"TabIva", "10", "10"},   {"TabIva", "4", "04"},         {"TabIva", "N8", "83"},
         {"Causali", "FV", "001"}, {"Causali", "NC", "002"}, {"Pagamenti", "RB3060", "R2"}, {"Monete", "EUR", "E"},
     };
     for (const auto& r : righe) {

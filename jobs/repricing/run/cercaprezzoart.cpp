@@ -88,11 +88,13 @@ std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialett
             }
             ivatoConfrontato = r.listinoIvato;
         }
-        if (!Uguale(r.documentoIvato, ivatoConfrontato)) {
-            prezzo = Uguale(r.documentoIvato, QStringLiteral("S"))
-                         ? AiDecimali(AggiungiIva(prezzo, r.aliquota, r.decimaliPrezzo, QStringLiteral("A")),
-                                      r.decimaliPrezzo)
-                         : AiDecimali(ScorporaIva(prezzo, r.aliquota, r.decimaliPrezzo), r.decimaliPrezzo);
+        // The flags are compared by what they mean: "S" states prices with VAT, anything else (an empty
+        // flag included) without.
+        const bool documentoIvato = Uguale(r.documentoIvato, QStringLiteral("S"));
+        if (documentoIvato != Uguale(ivatoConfrontato, QStringLiteral("S"))) {
+            prezzo = documentoIvato ? AiDecimali(AggiungiIva(prezzo, r.aliquota, r.decimaliPrezzo, QStringLiteral("A")),
+                                                 r.decimaliPrezzo)
+                                    : AiDecimali(ScorporaIva(prezzo, r.aliquota, r.decimaliPrezzo), r.decimaliPrezzo);
         }
     } catch (const ErroreRuntime& errore) {
         MsgErrore(errore);

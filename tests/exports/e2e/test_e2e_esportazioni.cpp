@@ -1,4 +1,3 @@
-#include "platform/data/dbazienda.h"
 #include "tests/support/processoprova.h"
 #include "tests/support/righedb.h"
 
@@ -68,13 +67,6 @@ TEST_P(EsportazioniE2E, PrimaEstrazioneLanciataDalMenu)
     // Each job on its own copy of the company, which the menu names.
     QFile::remove(File("azienda.db"));
     ASSERT_TRUE(QFile::copy(File("base.db"), File("azienda.db")));
-    // Agent codes of the van-sales download have at most three characters.
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(File("azienda.db"));
-        db.Execute(conn, QStringLiteral("Update PianoConti Set Agente1 = 'AG1' Where Agente1 = 'AG01'"));
-        db.ChiudiConnessione(conn);
-    }
     const QString scritto = File(QString::fromLatin1(caso.scritto));
     QFile::remove(scritto);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -89,21 +81,15 @@ TEST_P(EsportazioniE2E, PrimaEstrazioneLanciataDalMenu)
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata");
     EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
     EXPECT_TRUE(QFile::exists(scritto)) << scritto.toStdString() << "\n" << e.uscita.toStdString();
-    if (!caso.tabella) {
-        EXPECT_GT(QFileInfo(scritto).size(), 0);
-        return;
-    }
+    EXPECT_GT(QFileInfo(scritto).size(), 0) << e.uscita.toStdString();
+    if (!caso.tabella) return;
     const QString tabella = QString::fromLatin1(caso.tabella);
     const long segnati = ContaNelDatabase(File("azienda.db"), QStringLiteral("Select Count(*) As n From ") + tabella
                                                                   + QStringLiteral(" Where Trasferito = 'S'"));
     const long primaSegnati = ContaNelDatabase(File("base.db"), QStringLiteral("Select Count(*) As n From ") + tabella
                                                                     + QStringLiteral(" Where Trasferito = 'S'"));
-    // Something was exported and marked, unless every movement was refused (then the message lists them).
-    if (segnati == primaSegnati) {
-        EXPECT_CONTAINS(e.uscita, "non trasferiti:");
-    } else {
-        EXPECT_GT(QFileInfo(scritto).size(), 0);
-    }
+    // Every export writes and marks movements of the demo company.
+    EXPECT_GT(segnati, primaSegnati) << e.uscita.toStdString();
     // The Zucchetti files: records of one length without line ends, the demo's invoices among them.
     const QString lavoro = QString::fromLatin1(caso.lavoro);
     if (lavoro.startsWith(QLatin1String("frmScaMoFaZucc"))) {
@@ -112,7 +98,6 @@ TEST_P(EsportazioniE2E, PrimaEstrazioneLanciataDalMenu)
         const QByteArray byte = letto.readAll();
         EXPECT_EQ(byte.size() % (lavoro == QLatin1String("frmScaMoFaZucchetti") ? 200 : 300), 0);
         EXPECT_FALSE(byte.contains('\n') || byte.contains('\r'));
-        EXPECT_GT(segnati, primaSegnati);
     }
 }
 
