@@ -225,7 +225,7 @@ TEST_F(CancFatTest, StampaProduceLElencoTieneLeRigheELaCorsaProsegue)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2024/1"})));
 }
 
-TEST_F(CancFatTest, ElencoDelleSpeseStampaIlCodiceSpesa)
+TEST_F(CancFatTest, ElencoDelleSpeseStampaIlCodiceArticolo)
 {
     const ElencoOrfani spese = LeggiOrfani(CancFat::ControlliOrfani()[1]);
     EXPECT_EQ(spese.titolo, QStringLiteral("Elenco delle spese senza Testata"));
