@@ -92,7 +92,8 @@ Verso VersoRata(const ArgCreaScadenze& a)
             StessoCodice(impostazione, "T") ? QStringLiteral("S") : a.psRagRB};
 }
 
-void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const Verso& verso, const Rate& rate, int i)
+void ScriviRata(const ContestoAzienda& contesto, RecDat& rs, const QString& nome, const ArgCreaScadenze& a,
+                const Verso& verso, const Rate& rate, int i)
 {
     const auto imposta = [&](const char* colonna, const QVariant& valore) {
         rs.SetValue(nome, QLatin1String(colonna), valore);
@@ -101,7 +102,7 @@ void ScriviRata(RecDat& rs, const QString& nome, const ArgCreaScadenze& a, const
     const bool senzaProtocollo = UtilComuni::ConvData(a.pvDataProt) == UtilComuni::DataVuota();
     rs.AddNew(nome);
     imposta("Anno", a.piAnno);
-    imposta("NumProg", static_cast<qlonglong>(ProssimoNumero(a.piAnno, QStringLiteral("Scadenze"),
+    imposta("NumProg", static_cast<qlonglong>(ProssimoNumero(contesto, a.piAnno, QStringLiteral("Scadenze"),
                                                              QStringLiteral("NumProg"), false, true)));
     imposta("Tipo", a.pvTipo);
     imposta("GruppoScad", a.psGruppo);
@@ -200,12 +201,12 @@ void CreaScadenze(ArgCreaScadenze& a)
     if (!a.pRecDat || !rs.Esiste(nome))
         nome = rs.Open(*contesto.db, contesto.connessione, nome,
                        QStringLiteral("Select * from ") + a.psTabScad + QStringLiteral(" where 1 = 0"));
-    Transazione transazione(contesto.db, contesto.connessione);
+    Transazione transazione(contesto);
     std::optional<Verso> verso;  // the same for every row: worked out at the first
     for (int i = 1; i <= rate.numero; ++i) {
         if (rate.importi.value(i) == 0) continue;
         if (!verso) verso = VersoRata(a);
-        ScriviRata(rs, nome, a, *verso, rate, i);
+        ScriviRata(contesto, rs, nome, a, *verso, rate, i);
     }
     transazione.Conferma();
 }

@@ -322,6 +322,30 @@ void Connessione::Conferma()
         Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
     }
     --m_livello;
+    if (m_livello > 0) {
+        // What the released savepoint queued now belongs to the level around it.
+        for (AzioneInAttesa& a : m_dopoConferma)
+            if (a.livello > m_livello) a.livello = m_livello;
+        return;
+    }
+    std::vector<AzioneInAttesa> confermate;
+    confermate.swap(m_dopoConferma);
+    for (const AzioneInAttesa& a : confermate) a.azione();
+}
+
+void Connessione::DopoConferma(std::function<void()> azione)
+{
+    if (m_livello == 0) {
+        azione();
+        return;
+    }
+    m_dopoConferma.push_back({m_livello, std::move(azione)});
+}
+
+// What was queued at `livello` or inside it is dropped with the work it followed.
+void Connessione::ScartaDopoConferma(int livello)
+{
+    std::erase_if(m_dopoConferma, [livello](const AzioneInAttesa& a) { return a.livello >= livello; });
 }
 
 // SQLite undoes a whole transaction by itself on some failures (a full disk,
@@ -340,6 +364,7 @@ bool Connessione::TransazioneGiaAnnullata()
 void Connessione::Annulla()
 {
     if (m_livello == 0) return;
+    ScartaDopoConferma(m_livello);
     if (m_livello == 1) {
         --m_livello;
         if (m_sqlite) {

@@ -1,3 +1,4 @@
+#include "frame/locks/fasi.h"
 #include "jobs/ddtexchange/run/scaricoddt.h"
 #include "tests/ddtexchange/fileddtprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -141,12 +142,13 @@ TEST_P(CaricamentoDdtTest, FallimentoRimuoveIlDdtInCorsoETieneIPrecedenti)
     ScaricaESvuota();
     // The second DDT's commit fails: its staged row is doubled, and the copy meets the live key.
     CaricamentoDdt run(ContestoAzienda::Corrente(), m_avanzamento);
-    run.primaDelCommit = [&](int, long numero) {
-        if (numero == 2)
+    OsservatoreFasi = [&](const QString& tipo, int, long numero, const QString& fase) {
+        if (tipo == QLatin1String("D") && numero == 2 && fase == QLatin1String("0"))
             Esegui("INSERT INTO DdtDettApp (Anno, NumRif, RigDet) SELECT Anno, NumRif, RigDet FROM DdtDettApp");
     };
     MessaggiScriptati msg;
     EXPECT_FALSE(run.Elabora(File()));
+    OsservatoreFasi = nullptr;
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Caricamento interrotto\r\nUltimo movimento in elaborazione cancellato"
                                                  "\r\nPrimo movimento inserito: Anno 2024 Numero 1"));
     EXPECT_EQ(Righe("SELECT Anno, NumRif FROM DdtTest"), QStringList({"2024|1"}));

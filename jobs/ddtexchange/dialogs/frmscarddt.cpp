@@ -240,7 +240,7 @@ bool FrmScarDdt::Controlla()
         Avviso(QStringLiteral("Data superiore a quella odierna"));
         return false;
     }
-    if (EsisteLock(fino.year(), QStringLiteral("D"))) {
+    if (EsisteLock(ContestoAzienda::Corrente(), fino.year(), QStringLiteral("D"))) {
         Avviso(QStringLiteral("Ci sono dei DDT in elaborazione\r\nImpossibile lanciare lo scaricamento"), true);
         return false;
     }
