@@ -21,6 +21,8 @@ enum class EsitoFase {
     Fallita,    // the write failed: the row keeps the phase it had
 };
 
+// What AvanzaFase gives back: a caller cannot drop it unread, and acts on
+// anything but Scritta in its own error channel.
 struct [[nodiscard]] RisultatoFase {
     EsitoFase esito = EsitoFase::Scritta;
     QString fase = QString();    // the phase asked for

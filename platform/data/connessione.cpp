@@ -30,6 +30,18 @@ QString PuntoDiRipristino(int livello)
     return QStringLiteral("cardello_livello_%1").arg(livello);
 }
 
+// An action after a commit runs when the work it followed already stands: a
+// failure of its own cannot undo that work, nor make the commit look failed
+// to its caller, so it is written to the log.
+void DopoLaConferma(const std::function<void()>& azione)
+{
+    try {
+        azione();
+    } catch (const std::exception& errore) {
+        qWarning("Azione dopo la conferma non riuscita: %s", errore.what());
+    }
+}
+
 }  // namespace
 
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
@@ -330,13 +342,13 @@ void Connessione::Conferma()
     }
     std::vector<AzioneInAttesa> confermate;
     confermate.swap(m_dopoConferma);
-    for (const AzioneInAttesa& a : confermate) a.azione();
+    for (const AzioneInAttesa& a : confermate) DopoLaConferma(a.azione);
 }
 
 void Connessione::DopoConferma(std::function<void()> azione)
 {
     if (m_livello == 0) {
-        azione();
+        DopoLaConferma(azione);
         return;
     }
     m_dopoConferma.push_back({m_livello, std::move(azione)});

@@ -70,7 +70,8 @@ public:
     // Runs `azione` once the work written so far is committed: at once with
     // no transaction open, else right after the outermost commit succeeds.
     // A rollback of the transaction, or of the savepoint it was queued in,
-    // drops it unrun. Actions run in the order they were queued.
+    // drops it unrun. Actions run in the order they were queued; one that
+    // fails is written to the log, the commit standing.
     void DopoConferma(std::function<void()> azione);
 
 private:

@@ -77,7 +77,8 @@ public:
     // Runs `azione` once what the connection wrote so far is committed: at
     // once outside a transaction, else after the outermost commit succeeds;
     // never when the work it followed is rolled back (with the transaction,
-    // or with the savepoint it was queued in).
+    // or with the savepoint it was queued in). An action that fails is
+    // written to the log: the commit stands.
     void DopoConferma(const QString& conn, std::function<void()> azione);
     // Runs a statement with placeholders ("?"), the values bound in order;
     // returns the records it affected.

@@ -1,6 +1,6 @@
-#include "frame/locks/fasi.h"
 #include "jobs/ddtexchange/run/scaricoddt.h"
 #include "tests/ddtexchange/fileddtprova.h"
+#include "tests/support/guastoiniettato.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QFile>
@@ -140,15 +140,12 @@ TEST_P(CaricamentoDdtTest, InterruzioneAlConfineDelDdt)
 TEST_P(CaricamentoDdtTest, FallimentoRimuoveIlDdtInCorsoETieneIPrecedenti)
 {
     ScaricaESvuota();
-    // The second DDT's commit fails: its staged row is doubled, and the copy meets the live key.
+    // The second DDT's commit fails: the copy of its staged rows into the live table is refused.
     CaricamentoDdt run(ContestoAzienda::Corrente(), m_avanzamento);
-    OsservatoreFasi = [&](const QString& tipo, int, long numero, const QString& fase) {
-        if (tipo == QLatin1String("D") && numero == 2 && fase == QLatin1String("0"))
-            Esegui("INSERT INTO DdtDettApp (Anno, NumRif, RigDet) SELECT Anno, NumRif, RigDet FROM DdtDettApp");
-    };
+    const GuastoIniettato guasto(Db(), Conn(), QStringLiteral("DdtDett"), QStringLiteral("INSERT"),
+                                 QStringLiteral("NEW.NumRif = 2"));
     MessaggiScriptati msg;
     EXPECT_FALSE(run.Elabora(File()));
-    OsservatoreFasi = nullptr;
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Caricamento interrotto\r\nUltimo movimento in elaborazione cancellato"
                                                  "\r\nPrimo movimento inserito: Anno 2024 Numero 1"));
     EXPECT_EQ(Righe("SELECT Anno, NumRif FROM DdtTest"), QStringList({"2024|1"}));
