@@ -17,6 +17,7 @@
 #include "engines/stock/disaggmovimenti.h"
 #include "engines/stock/lotti.h"
 #include "frame/arith/impostazioni_arith.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
@@ -309,7 +310,7 @@ int main(int argc, char** argv)
             blocco.nomeRs = QStringLiteral("LockBench");
             blocco.descrizione = QStringLiteral("Il movimento");
             blocco.gestione = QStringLiteral("M");
-            BloccaDocumento(blocco);
+            BloccaDocumento(ContestoAzienda::Corrente(), blocco);
             if (AggMovMagDaApp(kAnno, n, true, false, blocco.nomeRs, false) != 0)
                 std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
             SbloccaDocumento(blocco.nomeRs, true);

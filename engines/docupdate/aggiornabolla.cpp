@@ -3,9 +3,9 @@
 #include "engines/docupdate/colonnerigadoc.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/creamovdiba.h"
-#include "engines/stock/faselock.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
@@ -14,11 +14,6 @@
 namespace {
 
 const QString kPasso = QStringLiteral("Aggiornamento della bolla");
-
-void Fase(QString& nomeLock, const QString& fase)
-{
-    ScriviFaseLock(nomeLock, fase, QStringLiteral("Il movimento"), true, QStringLiteral("M"));
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
     m_rsDettApp.clear();
     m_rsLivApp.clear();
     try {
-        Fase(documento.rsLockFase, QStringLiteral("2"));
+        AvanzaFase(m_contesto, documento.rsLockFase, FasiBolla::Righe).RichiediScritta();
         const int32_t numReg =
             UtilComuni::ConvNumero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.NumReg")));
         const int16_t anno = UtilComuni::ConvIntero(m_rs.Value(documento.rsTestaMov, QStringLiteral("MovMagTes.Anno")));
@@ -64,7 +59,7 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
         if (righe == 0) {
             AnnullaMovDopoErrore(documento);
         } else {
-            Fase(documento.rsLockFase, QStringLiteral("3"));
+            AvanzaFase(m_contesto, documento.rsLockFase, FasiBolla::Registrazione).RichiediScritta();
             MovimentiDiBa(documento, anno, numReg);
             const int esito = AggMovMagDaApp(anno, numReg, true, false, documento.rsLockMov, false);
             if (esito != 0) {
@@ -122,7 +117,7 @@ void AggiornamentoBolla::MovimentiDiBa(const DocumentoBolla& documento, int16_t 
 void AggiornamentoBolla::AnnullaMovDopoErrore(DocumentoBolla& documento)
 {
     try {
-        Transazione pulizia(m_contesto.db, m_contesto.connessione);
+        Transazione pulizia(m_contesto);
         m_rs.Delete(documento.rsTestaMov);
         SbloccaDocumento(documento.rsLockMov, false);
         m_rs.Edit(documento.rsTesta);

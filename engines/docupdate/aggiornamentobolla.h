@@ -9,6 +9,12 @@
 class RecDat;
 struct ColonneRigaDoc;
 
+// The phases of the document's journal row while its movement is rebuilt.
+namespace FasiBolla {
+inline const QString Righe = QStringLiteral("2");          // the movement rows are being staged
+inline const QString Registrazione = QStringLiteral("3");  // every row is staged: the movement is being posted
+}  // namespace FasiBolla
+
 // What the stock movement of a document is built from. The lock recordsets
 // belong to the lock service (ggGestRs()); the others to the caller's
 // recordset manager.
@@ -39,7 +45,8 @@ struct DocumentoBolla {
 // Units of atomicity: one document row staged per transaction (a failing
 // serial or lot copy rolls the row back); the posting one movement row per
 // transaction. The phase lock goes to "2" before staging and to "3" once
-// every row is staged; a stopped run keeps its lock rows for the recovery.
+// every row is staged; a stopped run keeps its lock rows for the recovery. A
+// phase that cannot be written stops the document with its error line.
 // Errors come back as lines "... in Aggiornamento della bolla di AggDdt".
 class AggiornamentoBolla {
 public:

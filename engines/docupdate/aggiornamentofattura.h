@@ -13,6 +13,16 @@ class RecDat;
 class scCalcPiedeFat;
 struct DatiRigheProvv;
 
+// The phases the invoice update writes: on the invoice's journal row, and
+// on the journal row of a linked DDT movement besides those of the stock
+// engine (FasiMovimento).
+namespace FasiFattura {
+inline const QString MovimentiDdt = QStringLiteral("C");        // the linked DDT movements are being brought in line
+inline const QString Provvigioni = QStringLiteral("E");         // the commissions are being written
+inline const QString ProvvigioniScritte = QStringLiteral("F");  // the commissions are written
+inline const QString CambioMovimento = QStringLiteral("4");     // a linked movement's exchange rate is being written
+}  // namespace FasiFattura
+
 // The invoice update routines: the update run of an interrupted invoice and
 // the agents' commissions of an invoice. They share one working state (the
 // error lines " di StFat", the step, the invoice's recordsets). The invoice's
@@ -21,6 +31,7 @@ struct DatiRigheProvv;
 //  - rows: FatDett joined with FatLiv, Articoli and TabIva, in row and then
 //    level order (a row with level rows is repeated once per level row).
 // The invoice's journal row is a recordset of the lock service (ggGestRs()).
+// A phase that cannot be written stops the invoice with its error line.
 class AggiornamentoFattura {
 public:
     AggiornamentoFattura(const ContestoAzienda& contesto, RecDat& gestRs);

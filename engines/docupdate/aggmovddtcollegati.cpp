@@ -2,9 +2,9 @@
 #include "engines/docupdate/codici.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/disaggmovimenti.h"
-#include "engines/stock/faselock.h"
 #include "engines/stock/vistemovimento.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
@@ -32,11 +32,6 @@ struct RecordsetMovimento {
         }
     }
 };
-
-void FaseMovimento(QString& rsLock, const QString& fase)
-{
-    ScriviFaseLock(rsLock, fase, QStringLiteral("Il movimento"), true, QStringLiteral("M"));
-}
 
 }  // namespace
 
@@ -74,7 +69,7 @@ int AggiornamentoFattura::AggMovDdtCollegati(QString& rsLockFat, const QString& 
     m_stato.passo = PassoStFat::AggMovDdtCollegati;
     QString rsLockMov;
     try {
-        if (m_stato.faseRipresaFat == 0) FaseMovimento(rsLockFat, QStringLiteral("C"));
+        if (m_stato.faseRipresaFat == 0) AvanzaFase(m_contesto, rsLockFat, FasiFattura::MovimentiDdt).RichiediScritta();
         if (m_rs.NoRecords(rsMovimenti)) return 0;
         if (m_stato.faseRipresaFat == 0) m_rs.MoveFirst(rsMovimenti);
         for (; !m_rs.Eof(rsMovimenti); m_rs.MoveNext(rsMovimenti)) {
@@ -94,7 +89,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
                                              int32_t numero, bool accumulo, bool ripristino)
 {
     Blocco lock;
-    lock.stato = QStringLiteral("0");
+    lock.stato = FasiMovimento::Bloccato;
     lock.tipo = QStringLiteral("M");
     lock.anno = anno;
     lock.numReg = numero;
@@ -102,7 +97,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
     lock.descrizione = QStringLiteral("Movimenti di magazzino");
     lock.gestione = QStringLiteral("F");
     lock.soloControllo = true;
-    const int esito = BloccaDocumento(lock);
+    const int esito = BloccaDocumento(m_contesto, lock);
     rsLockMov = lock.nomeRs;
     if (esito == BloccoLibero && m_stato.faseRipresaFat > 0) {
         m_stato.faseRipresaFat = 0;
@@ -150,7 +145,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         AggImportiMov(rs.dettApp, rsMovimenti, accumulo, ripristino);
         // Rows half re-priced are not posted: the lock stays at "1" and the recovery copies the movement again.
         if (m_stato.errori.Numero() > erroriPrima) return false;
-        FaseMovimento(rsLockMov, QStringLiteral("2"));
+        AvanzaFase(m_contesto, rsLockMov, FasiMovimento::Storno).RichiediScritta();
         std::vector<QString> tipi;
         if (taglie) tipi.push_back(QStringLiteral("L"));
         tipi.push_back(QStringLiteral("D"));
@@ -187,7 +182,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         }
         const QVariant cambio = m_rs.ValueNull(rs.cambio, QStringLiteral("Cambio"));
         if (ripristino) {
-            FaseMovimento(rsLockMov, QStringLiteral("4"));
+            AvanzaFase(m_contesto, rsLockMov, FasiFattura::CambioMovimento).RichiediScritta();
             // Only a rate saved at re-pricing goes back; none saved leaves the rate as it is.
             const double salvato = UtilComuni::ConvDouble(m_rs.Value(rs.cambio, QStringLiteral("CambioDocOrig")));
             if (salvato > 0) {
@@ -200,7 +195,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
             const QVariant cambioFat = m_rs.ValueNull(m_stato.rsTestaFat, QStringLiteral("FatTest.Cambio"));
             const bool vuoti = !cambio.isValid() || cambio.isNull() || !cambioFat.isValid() || cambioFat.isNull();
             if (!vuoti && UtilComuni::ConvDouble(cambio) != UtilComuni::ConvDouble(cambioFat)) {
-                FaseMovimento(rsLockMov, QStringLiteral("4"));
+                AvanzaFase(m_contesto, rsLockMov, FasiFattura::CambioMovimento).RichiediScritta();
                 m_rs.Edit(rs.cambio);
                 m_rs.SetValue(rs.cambio, QStringLiteral("CambioDocOrig"), cambio);
                 m_rs.SetValue(rs.cambio, QStringLiteral("Cambio"), cambioFat);
@@ -210,7 +205,8 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
     }
     // A posting lock at "3" says the old rows are gone and some staged rows
     // are posted already: the removal is skipped, or those rows would be lost.
-    const bool soloAggiorna = ggGestRs().Value(rsLockMov, QStringLiteral("Stato")).toString() == QLatin1String("3");
+    const bool soloAggiorna =
+        ggGestRs().Value(rsLockMov, QStringLiteral("Stato")).toString() == FasiMovimento::Registrazione;
     const int esitoPosta = AggMovMagDaApp(anno, numero, true, false, rsLockMov, soloAggiorna);
     m_stato.faseRipresaFat = 0;
     if (esitoPosta != 0) {

@@ -158,7 +158,7 @@ long SpeseBanca::AggSpeseBanca(const QString& tabella, int16_t anno, int32_t num
             m_rs->Update(rsSpesa);
             if (cambiata) *cambiata = true;
         } else {
-            Transazione sostituzione(m_contesto.db, m_contesto.connessione);
+            Transazione sostituzione(m_contesto);
             m_rs->Delete(rsSpesa);
             InsRigaSpesa(rsSpesa, tabella, anno, numero, rsPagNuovo, numScad, nuovo.moneta, iva);
             sostituzione.Conferma();

@@ -1,7 +1,7 @@
 #include "engines/docupdate/appoggiodocumento.h"
 
-#include "engines/stock/faselock.h"
 #include "frame/db/transazione.h"
+#include "frame/locks/fasi.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/cursore.h"
@@ -35,11 +35,6 @@ bool HaRighe(const ContestoAzienda& c, const QString& tabella, const QString& ch
     return cur.Avanza() && cur.Valore(0).toLongLong() > 0;
 }
 
-bool ScriviFase(QString& nomeRs, const QString& fase)
-{
-    return ScriviFaseLock(nomeRs, fase, QStringLiteral("Il movimento"), true, QStringLiteral("M"));
-}
-
 // Replaces the live rows of a serial-number, lot or e-invoice table with the
 // staged ones and empties the staging, in one transaction; nothing when the
 // staging holds no row of the document.
@@ -49,7 +44,7 @@ void SpostaAppoggio(const ContestoAzienda& c, int anno, long numero, const QStri
     if (live.isEmpty() || app.isEmpty()) return;
     const QString chiave = Chiave(anno, numero, colonnaNumero);
     if (!HaRighe(c, app, chiave)) return;
-    Transazione t(c.db, c.connessione);
+    Transazione t(c);
     c.db->Execute(c.connessione, QStringLiteral("Delete from ") + live + chiave);
     if (TrasfDaAppoggio(c, anno, numero, app, live, colonnaNumero == QLatin1String("NumRif")) != 0) {
         throw ErroreRuntime(3000, QStringLiteral("Trasferimento di ") + app + QStringLiteral(" non riuscito"));
@@ -103,7 +98,7 @@ int TrasfDaAppoggio(const ContestoAzienda& c, int anno, long numero, const QStri
         QStringList colonne;
         for (const CampoTabella& campo : c.db->Campi(c.connessione, destinazione)) colonne << campo.nome;
         const QString elenco = colonne.join(QStringLiteral(", "));
-        Transazione t(c.db, c.connessione);
+        Transazione t(c);
         c.db->Execute(c.connessione, QStringLiteral("Delete from ") + destinazione + chiave);
         c.db->Execute(c.connessione, QStringLiteral("Insert Into ") + destinazione + QStringLiteral(" (") + elenco
                                          + QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + origine
@@ -122,8 +117,8 @@ bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, in
     if (disaggiorna || riaggiorna) return true;
     try {
         if (cancellaPrima) {
-            Transazione t(c.db, c.connessione);
-            if (!ScriviFase(nomeRsLock, QStringLiteral("B"))) return false;
+            Transazione t(c);
+            AvanzaFase(c, nomeRsLock, FasiAppoggio::Cancellazione).RichiediScritta();
             CancDocTabelle(c, anno, numero, f.Dettagli, f.Livelli, std::nullopt, false);
             const QString numRif = QStringLiteral("NumRif");
             if (!f.Matricole.isEmpty())
@@ -136,17 +131,15 @@ bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, in
                 c.db->Execute(c.connessione,
                               QStringLiteral("Delete from ") + f.DettagliFe + Chiave(anno, numero, numRif));
             t.Conferma();
-            if (gDopoFaseAppoggio) gDopoFaseAppoggio(QStringLiteral("B"));
         }
-        Transazione t(c.db, c.connessione);
-        if (!ScriviFase(nomeRsLock, QStringLiteral("8"))) return false;
+        Transazione t(c);
+        AvanzaFase(c, nomeRsLock, FasiAppoggio::Trasferimento).RichiediScritta();
         if (TrasfDaAppoggio(c, anno, numero, f.DettagliApp, f.Dettagli, true) != 0) return false;
         if (TrasfDaAppoggio(c, anno, numero, f.LivelliApp, f.Livelli, true) != 0) return false;
         SpostaAppoggio(c, anno, numero, f.Matricole, f.MatricoleApp, QStringLiteral("NumRif"));
         SpostaAppoggio(c, anno, numero, f.Rintraccia, f.RintracciaApp, QStringLiteral("NumReg"));
         SpostaAppoggio(c, anno, numero, f.DettagliFe, f.DettagliFeApp, QStringLiteral("NumRif"));
         t.Conferma();
-        if (gDopoFaseAppoggio) gDopoFaseAppoggio(QStringLiteral("8"));
         return true;
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);

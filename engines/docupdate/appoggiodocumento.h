@@ -4,7 +4,6 @@
 #include "frame/core/famigliadocumento.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 // A document's staging set: emptying it and moving it into the live tables.
@@ -31,6 +30,12 @@ bool CancDocTabelle(const ContestoAzienda& contesto, int anno, long numero, cons
 int TrasfDaAppoggio(const ContestoAzienda& contesto, int anno, long numero, const QString& origine,
                     const QString& destinazione, bool numRif);
 
+// The phases of a document's journal row while its staged rows go live.
+namespace FasiAppoggio {
+inline const QString Cancellazione = QStringLiteral("B");  // the live rows are being deleted
+inline const QString Trasferimento = QStringLiteral("8");  // the staged rows are being copied over the live ones
+}  // namespace FasiAppoggio
+
 // Moves a document's staged rows into the live tables of the family, writing
 // the phase of its lock row (the recordset `nomeRsLock` of the lock service),
 // each phase committed together with its step: with `cancellaPrima`, "B" with
@@ -43,13 +48,8 @@ int TrasfDaAppoggio(const ContestoAzienda& contesto, int anno, long numero, cons
 // and leaves the moved live rows alone. Each step is one transaction (a
 // savepoint inside the caller's), so a run stopped inside a step leaves the
 // lock at the phase before it, with that step's tables as they were.
-// Returns false on a failure, after showing it; the lock keeps the last
-// committed phase. `disaggiorna` and `riaggiorna` select modes no caller
-// uses: they do nothing.
-//
-// `gDopoFaseAppoggio`, empty in the program, is called with each phase once
-// its step is committed: the kill tests hold a run there to stop it at that phase.
-inline std::function<void(const QString& fase)> gDopoFaseAppoggio;
-
+// Returns false on a failure (a phase that cannot be written among them),
+// after showing it; the lock keeps the last committed phase. `disaggiorna`
+// and `riaggiorna` select modes no caller uses: they do nothing.
 bool RipriDocDaAppoggio(const ContestoAzienda& contesto, const FamigliaDocumento& famiglia, int anno, long numero,
                         bool disaggiorna, bool cancellaPrima, QString& nomeRsLock, bool riaggiorna);

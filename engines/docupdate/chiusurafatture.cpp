@@ -4,12 +4,13 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/lireeuro.h"
 #include "engines/footer/sccalcpiedefat.h"
-#include "engines/stock/faselock.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/config/configurazione.h"
 #include "frame/core/famigliadocumento.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
+#include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/util/errore.h"
@@ -53,7 +54,7 @@ void ChiusuraFatture::ChiudiFatture(const QString& rsLavoro, int16_t annoLock, Q
             const int16_t anno = UtilComuni::ConvIntero(m_rs.Value(rsLavoro, QStringLiteral("DocDaElab.Anno")));
             const int32_t numero = UtilComuni::ConvNumero(m_rs.Value(rsLavoro, QStringLiteral("DocDaElab.NumReg")));
             QString nomeLock = ChiudiFattura(anno, numero, annoLock);
-            Transazione fine(m_contesto.db, m_contesto.connessione);
+            Transazione fine(m_contesto);
             SbloccaDocumento(nomeLock, true);
             m_rs.Delete(rsLavoro);
             fine.Conferma();
@@ -135,7 +136,7 @@ void ChiusuraFatture::ScriviTotali(const QString& rsTesta)
 QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t annoLock)
 {
     Blocco cerca;
-    cerca.stato = QStringLiteral("2");
+    cerca.stato = FaseChiusura;
     cerca.tipo = QStringLiteral("F");
     cerca.anno = annoLock;
     cerca.numReg = numero;
@@ -143,9 +144,14 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
     cerca.descrizione = QStringLiteral("La fattura");
     cerca.gestione = QStringLiteral("0");
     cerca.soloControllo = true;
-    BloccaDocumento(cerca);
+    BloccaDocumento(m_contesto, cerca);
     QString nomeLock = cerca.nomeRs;
-    ScriviFaseLock(nomeLock, QStringLiteral("2"), QStringLiteral("Il movimento"), true, QStringLiteral("M"));
+    // An invoice without its journal row is closed all the same, the user
+    // told; a phase that cannot be written stops the run.
+    const RisultatoFase fase = AvanzaFase(m_contesto, nomeLock, FaseChiusura);
+    const QString riferimento = QStringLiteral("La fattura anno %1 n° %2: ").arg(anno).arg(numero);
+    if (fase.esito == EsitoFase::SenzaRiga) MsgErrore(fase.Errore(riferimento));
+    if (fase.esito == EsitoFase::Fallita) throw fase.Errore(riferimento);
 
     const QString chiave = QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
                            + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);
@@ -166,7 +172,7 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
     CalcolaPiede(anno, numero);
     const QString pagamento = m_tabellaFasce.isEmpty() ? QString() : PagamentoFascia(rsTesta);
 
-    Transazione fattura(m_contesto.db, m_contesto.connessione);
+    Transazione fattura(m_contesto);
     const QString precedente = testa("Pagamento").toString();
     m_rs.Edit(rsTesta);
     ScriviTotali(rsTesta);
@@ -182,7 +188,7 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
         long numErrore = 0;
         QString errore;
         bool cambiata = false;
-        Transazione spese(m_contesto.db, m_contesto.connessione);
+        Transazione spese(m_contesto);
         m_spese.AggSpeseBanca(QStringLiteral("FatSpese"), anno, numero, vecchio, nuovo, testa("Iva").toString(),
                               numErrore, errore, &cambiata);
         if (numErrore > 0) {
@@ -198,7 +204,7 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
         }
     }
     if (Uguale(testa("Bolli"), QStringLiteral("S"))) {
-        Transazione bollo(m_contesto.db, m_contesto.connessione);
+        Transazione bollo(m_contesto);
         if (AggBolloFe(m_contesto, anno, numero, QStringLiteral("S"), m_piede->odTotBolli.toDouble())) bollo.Conferma();
     }
     fattura.Conferma();

@@ -12,6 +12,9 @@
 class RecDat;
 class scCalcPiedeFat;
 
+// The phase of an invoice's journal row while it is closed.
+inline const QString FaseChiusura = QStringLiteral("2");
+
 // Closes the invoices that an interrupted DDT-to-invoice run left on its
 // worklist (DocDaElab): per invoice the journal row (LockGest "F", phase "2"
 // while it is closed), the totals of the footer, the e-invoice stamp marker
@@ -27,7 +30,8 @@ class scCalcPiedeFat;
 // in between keeps both rows, phase "2", and closing it again gives the same
 // result. A failing charge step is rolled back to before it and reported as
 // an error line " di Evade Ddt"; a failing stamp marker is shown and the
-// closing goes on.
+// closing goes on. An invoice without its journal row is shown and closed
+// all the same; a phase that cannot be written stops the run.
 class ChiusuraFatture {
 public:
     ChiusuraFatture(const ContestoAzienda& contesto, RecDat& gestRs);

@@ -2,9 +2,9 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/slotprovv.h"
 #include "engines/footer/sccalcpiedefat.h"
-#include "engines/stock/faselock.h"
 #include "frame/config/configurazione.h"
 #include "frame/db/transazione.h"
+#include "frame/locks/fasi.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -113,7 +113,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
                                    m_rs.Value(rsTesta, QStringLiteral("Agente2")).toString()};
         if (agente[0].isEmpty() && agente[1].isEmpty()) return;
 
-        Transazione transazione(m_contesto.db, m_contesto.connessione);
+        Transazione transazione(m_contesto);
         m_detraeSconPag =
             Uguale(LeggiParametro(QStringLiteral("Provvigioni"), QStringLiteral("DetraeSconPag"), QString()),
                    QStringLiteral("S"));
@@ -122,7 +122,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
             transazione.Conferma();
             consegna = false;
         } else {
-            ScriviFaseLock(nomeRsLock, QStringLiteral("E"), QStringLiteral("La fattura"), true);
+            AvanzaFase(m_contesto, nomeRsLock, FasiFattura::Provvigioni).RichiediScritta();
             if (!m_rs.NoRecords(rsRighe)) m_rs.MoveFirst(rsRighe);
 
             const QString percTesta[2] = {QStringLiteral("PercProvv1"), QStringLiteral("PercProvv2")};
@@ -159,7 +159,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
                         m_rs.MoveNext(rsRighe);
                 }
             }
-            ScriviFaseLock(nomeRsLock, QStringLiteral("F"), QStringLiteral("La fattura"), true);
+            AvanzaFase(m_contesto, nomeRsLock, FasiFattura::ProvvigioniScritte).RichiediScritta();
             transazione.Conferma();
         }
     } catch (const ErroreRuntime& errore) {

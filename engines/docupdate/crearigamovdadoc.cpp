@@ -64,7 +64,7 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, const
     const QString& rs = documento.rsRighe;
     const auto riga = [&](const QString& colonna) { return m_rs.Value(rs, colonna); };
 
-    Transazione transazione(m_contesto.db, m_contesto.connessione);
+    Transazione transazione(m_contesto);
     const int32_t rigDet = UtilComuni::ConvNumero(riga(c.rigDet));
     const bool omaggio = Omaggio(riga(c.omaggio).toString());
     ++righe;

@@ -1,6 +1,6 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
-#include "frame/locks/comlock.h"
+#include "frame/locks/giornale.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
@@ -69,9 +69,9 @@ QString DisaggiornamentoProvenienza::QuerySorgenti(const QString& ragDdt, const 
 }
 
 int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, const QString& provenienza, int16_t anno,
-                                                      int32_t numero, QString& nomeRsLock, const QString& tipoLock,
-                                                      const QString& tipoDoc, bool ricerca, QString& messaggio,
-                                                      bool silenzioso, bool ripristino)
+                                                      int32_t numero, QString&, const QString& tipoLock,
+                                                      const QString& tipoDoc, bool, QString& messaggio, bool silenzioso,
+                                                      bool ripristino)
 {
     m_rsProvenienza.clear();
     m_ripristino = ripristino;
@@ -87,20 +87,7 @@ int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, con
     else
         return ProvenienzaRipristinata;
 
-    Blocco lock;
-    lock.stato = QStringLiteral("D");
-    lock.tipo = tipoLock;
-    lock.anno = anno;
-    lock.numReg = numero;
-    lock.ricerca = ricerca;
-    lock.mostraMessaggi = true;
-    lock.nomeRs = nomeRsLock;
-    lock.descrizione = QStringLiteral("Il movimento");
-    lock.gestione = tipoDoc.trimmed();
-    lock.soloControllo = true;
-    const int esitoLock = BloccaDocumento(lock);
-    nomeRsLock = lock.nomeRs;
-    if (esitoLock == BloccoLibero) {
+    if (!LeggiVoceGiornale(m_contesto, tipoLock, anno, numero)) {
         messaggio = QStringLiteral("Lock documento Non trovato: Non è possibile proseguire con il ripristino");
         if (!silenzioso) msgCom({.psLabel = messaggio});
         return ProvenienzaBloccata;

@@ -11,6 +11,13 @@
 
 class RecDat;
 
+// The phases of a customer order's journal row (LockGest "O") while the
+// document made from it gives its quantities back.
+namespace FasiOrdine {
+inline const QString Restituzione = QStringLiteral("L");  // its rows are being given back
+inline const QString Restituito = QStringLiteral("M");    // its rows are given back: only the header state is left
+}  // namespace FasiOrdine
+
 // Result codes of DisaggDocProvenienza.
 enum EsitoProvenienza : int {
     ProvenienzaRipristinata = 0,  // nothing to undo, or undone: the caller removes the document
@@ -39,16 +46,20 @@ public:
     ~DisaggiornamentoProvenienza();
 
     // `ragDdt` and `provenienza` are the document header's RagDDT and
-    // Provenienza; `nomeRsLock` receives the recordset (in ggGestRs()) standing
-    // on the document's own lock row of type `tipoLock`, which stays for the
-    // caller; `tipoDoc` is "F" (invoice) or "D" (DDT). `messaggio` receives the
-    // last warning. With `silenzioso` the missing-lock message is not shown.
+    // Provenienza; the document's own lock row of type `tipoLock` is looked
+    // up in the journal (giornale.h) and must be there; `tipoDoc` is "F"
+    // (invoice) or "D" (DDT). `messaggio` receives the last warning. With
+    // `silenzioso` the missing-lock message is not shown. The lock recordset
+    // name and the look-up flag are kept for the callers and change nothing:
+    // the look-up opens no recordset and the lock row is only read.
     int DisaggDocProvenienza(const QString& ragDdt, const QString& provenienza, int16_t anno, int32_t numero,
                              QString& nomeRsLock, const QString& tipoLock, const QString& tipoDoc, bool ricerca,
                              QString& messaggio, bool silenzioso, bool ripristino);
 
-    // The de-update of every customer order of the open source list; 0 done,
-    // 2 stopped on a failed order lock check.
+    // The de-update of every customer order of the open source list, for the
+    // document (anno, numero); 0 done, 2 stopped on a failed order lock
+    // check. The document family `tipoDoc` changes nothing: an order's lock
+    // row is only read.
     int DisaggOrdineCliente(const QString& tipoDoc, int16_t anno, int32_t numero);
 
 private:
@@ -64,7 +75,7 @@ private:
                           const QString& tipoDoc, int16_t anno, int32_t numero) const;
     Causali LeggiCausali(const QVariant& fattDocumento);
     // True when the order was de-updated (or skipped); false when its lock check failed.
-    bool DisaggOrdine(const QString& tipoDoc, int16_t anno, int32_t numero);
+    bool DisaggOrdine(int16_t anno, int32_t numero);
     // Every undone row of one order, the order's rows opened once.
     void RigheOrdine(const QString& rsRighe, const Causali& causali);
     void RigaOrdine(const QString& rsRighe, const QString& rsRiga, const Causali& causali);

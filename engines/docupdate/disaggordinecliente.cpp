@@ -1,9 +1,10 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
 #include "engines/docupdate/impegniarticolo.h"
-#include "engines/stock/faselock.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
+#include "frame/locks/giornale.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
@@ -15,12 +16,6 @@ namespace {
 QString Lit(const QVariant& valore, int tipo)
 {
     return UtilComuni::ValoreSql(valore, tipo);
-}
-
-// The lock recordset's journal row moved to a phase; a missing row changes nothing.
-void Fase(QString& nomeLock, const QString& fase)
-{
-    ScriviFaseLock(nomeLock, fase, QStringLiteral("Ordini clienti"), false);
 }
 
 }  // namespace
@@ -62,15 +57,15 @@ DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(c
     return causali;
 }
 
-int DisaggiornamentoProvenienza::DisaggOrdineCliente(const QString& tipoDoc, int16_t anno, int32_t numero)
+int DisaggiornamentoProvenienza::DisaggOrdineCliente(const QString&, int16_t anno, int32_t numero)
 {
     for (m_rs->MoveFirst(m_rsProvenienza); !m_rs->Eof(m_rsProvenienza); m_rs->MoveNext(m_rsProvenienza)) {
-        if (!DisaggOrdine(tipoDoc, anno, numero)) return 2;
+        if (!DisaggOrdine(anno, numero)) return 2;
     }
     return 0;
 }
 
-bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t anno, int32_t numero)
+bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
 {
     const QVariant annoOrdine = UtilComuni::ConvIntero(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")));
     const QVariant numOrdine = UtilComuni::ConvNumero(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")));
@@ -82,27 +77,15 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
                  + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenTest.NumRif=") + Lit(numOrdine, TipoLungo),
              RsAggiornabile);
 
-    Blocco lock;
-    lock.stato = QStringLiteral("D");
-    lock.tipo = QStringLiteral("O");
-    lock.anno = annoOrdine.toInt();
-    lock.numReg = numOrdine.toInt();
-    lock.nomeRs = QString();
-    lock.descrizione = QStringLiteral("Ordini clienti");
-    lock.gestione = tipoDoc;
-    lock.padreTipo = tipoDoc;
-    lock.padreAnno = anno;
-    lock.padreNumReg = numero;
-    lock.soloControllo = true;
-    const int esito = BloccaDocumento(lock);
-    QString nomeLock = lock.nomeRs;
+    const int annoLock = annoOrdine.toInt();
+    const long numLock = numOrdine.toInt();
+    const std::optional<VoceGiornale> lock = LeggiVoceGiornale(m_contesto, QStringLiteral("O"), annoLock, numLock);
     const QString utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
-    if (esito != BloccoLibero && !(esito == BloccoPreso && Uguale(lock.utente, utente))) {
+    if (lock && !Uguale(lock->utente, utente)) {
         msgCom({.psLabel = QString::number(UtilComuni::NumeroErrore(0)),
                 .psCom1 = QStringLiteral("Errore nella riapertura del recordset di lock, Ordine n.rif ")
                           + numOrdine.toString() + QStringLiteral(" anno ") + annoOrdine.toString()
-                          + QStringLiteral(" in uso da ") + lock.utente + QStringLiteral(" : ")});
-        if (esito != BloccoPreso) ggGestRs().Close(nomeLock);
+                          + QStringLiteral(" in uso da ") + lock->utente + QStringLiteral(" : ")});
         m_rs->Close(rsTesta);
         return false;
     }
@@ -113,7 +96,7 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
             !m_rs->NoRecords(rsTesta) && Uguale(m_rs->Value(rsTesta, QStringLiteral("OrdAperto")), QStringLiteral("S"));
         if (!aperto && !m_rs->NoRecords(rsTesta)) {
             // A lock at "M" says the rows are committed: only the header state is left.
-            if (lock.statoRiga != QLatin1String("M")) {
+            if (!lock || !StessoCodice(lock->stato, FasiOrdine::Restituito)) {
                 const Causali causali = LeggiCausali(m_rs->Value(rsTesta, QStringLiteral("FattDocumento")));
                 const QString& t = m_famiglia.Testata;
                 const QString& d = m_famiglia.Dettagli;
@@ -150,11 +133,17 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
                         + Lit(numero, TipoLungo) + QStringLiteral(" ORDER BY ") + d + QStringLiteral(".RigDet, ") + l
                         + QStringLiteral(".Livello1, ") + l + QStringLiteral(".Livello2"),
                     RsSolaLettura);
-                Fase(nomeLock, QStringLiteral("L"));
-                Transazione ordine(m_contesto.db, m_contesto.connessione);
+                // An order without journal row moves no phase; one that cannot be written stops the order.
+                const QString riferimento = QStringLiteral("Ordine n.rif %1 anno %2: ").arg(numLock).arg(annoLock);
+                if (lock)
+                    AvanzaFase(m_contesto, QStringLiteral("O"), annoLock, numLock, FasiOrdine::Restituzione)
+                        .RichiediScritta(riferimento);
+                Transazione ordine(m_contesto);
                 RigheOrdine(rsRighe, causali);
                 // The phase inside the order's transaction: committed rows are never left under an "L".
-                Fase(nomeLock, QStringLiteral("M"));
+                if (lock)
+                    AvanzaFase(m_contesto, QStringLiteral("O"), annoLock, numLock, FasiOrdine::Restituito)
+                        .RichiediScritta(riferimento);
                 ordine.Conferma();
                 m_rs->Close(rsRighe);
             }
@@ -166,7 +155,7 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(const QString& tipoDoc, int16_t a
         m_rs->Close(rsTesta);
         throw;
     }
-    SbloccaDocumento(nomeLock, true);
+    if (lock) SbloccaDocumento(m_contesto, QStringLiteral("O"), annoLock, numLock);
     return true;
 }
 

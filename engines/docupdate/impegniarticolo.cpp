@@ -170,7 +170,7 @@ int Impegni::AggImpegniComponente(int16_t anno, const QString& componente, Curre
     QString nome;
     try {
         // A savepoint, so that a refused update leaves the caller's transaction usable.
-        Transazione componenteAggiornato(m_contesto.db, m_contesto.connessione);
+        Transazione componenteAggiornato(m_contesto);
         nome = Apri(QStringLiteral("Select * from ArticoliProg") + QStringLiteral(" where Anno>=")
                         + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" And Magazzino=") + Testo(magazzino)
                         + QStringLiteral(" And Articolo=") + Testo(componente),

@@ -294,7 +294,7 @@ private:
         if (StessoCodice(reg.causale.ImportNoCee, "S"))
             LeggiCausale(reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
 
-        Transazione transazione(m_contesto.db, m_contesto.connessione);
+        Transazione transazione(m_contesto);
         if (copia && Reclama(m_contesto, m_a, anno, numReg) == 0) return;
 
         const long numeroRighe = UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg")));
@@ -365,8 +365,8 @@ private:
     long CopiaTestata(const QString& rsDestTestate, long numRegSorgente)
     {
         if (!m_numeraPerAnno) m_numeraPerAnno = StessoCodice(Parametro(m_contesto, "Coge.Azzera"), "S");
-        long numero =
-            ProssimoNumero(m_a.piAnno, m_destinazione.testate, QStringLiteral("NumReg"), !*m_numeraPerAnno, true);
+        long numero = ProssimoNumero(m_contesto, m_a.piAnno, m_destinazione.testate, QStringLiteral("NumReg"),
+                                     !*m_numeraPerAnno, true);
         if (m_a.pbNumMinOrig != 0 && numRegSorgente > numero) numero = numRegSorgente;
         Copia(m_rd, m_rsTestate, rsDestTestate);
         m_rd.SetValue(rsDestTestate, QStringLiteral("NumReg"), static_cast<qlonglong>(numero));

@@ -102,7 +102,7 @@ void ScriviRata(const ContestoAzienda& contesto, RecDat& rs, const QString& nome
     const bool senzaProtocollo = UtilComuni::ConvData(a.pvDataProt) == UtilComuni::DataVuota();
     rs.AddNew(nome);
     imposta("Anno", a.piAnno);
-    imposta("NumProg", static_cast<qlonglong>(ProssimoNumero(a.piAnno, QStringLiteral("Scadenze"),
+    imposta("NumProg", static_cast<qlonglong>(ProssimoNumero(contesto, a.piAnno, QStringLiteral("Scadenze"),
                                                              QStringLiteral("NumProg"), false, true)));
     imposta("Tipo", a.pvTipo);
     imposta("GruppoScad", a.psGruppo);
@@ -201,7 +201,7 @@ void CreaScadenze(ArgCreaScadenze& a)
     if (!a.pRecDat || !rs.Esiste(nome))
         nome = rs.Open(*contesto.db, contesto.connessione, nome,
                        QStringLiteral("Select * from ") + a.psTabScad + QStringLiteral(" where 1 = 0"));
-    Transazione transazione(contesto.db, contesto.connessione);
+    Transazione transazione(contesto);
     std::optional<Verso> verso;  // the same for every row: worked out at the first
     for (int i = 1; i <= rate.numero; ++i) {
         if (rate.importi.value(i) == 0) continue;

@@ -72,7 +72,7 @@ bool DeContabMovPn(int piAnno, long plNumReg, long& plNumErr, QString& psErr, bo
     try {
         const ContestoAzienda contesto = ContestoAzienda::Corrente();
         std::optional<Transazione> transazione;
-        if (!pbTransazioneEsterna) transazione.emplace(contesto.db, contesto.connessione);
+        if (!pbTransazioneEsterna) transazione.emplace(contesto);
         if (StessoCodice(psTipoMov, "N")) StornaProgressivi(contesto, t, piAnno, plNumReg);
         if (!CancellaMovPn(t.iva, piAnno, plNumReg, plNumErr, psErr)) return false;
         if (!CancellaMovPn(t.righe, piAnno, plNumReg, plNumErr, psErr)) return false;

@@ -6,6 +6,7 @@
 #include "frame/arith/anno_contabile.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
@@ -42,7 +43,7 @@ struct FineElaborazione {};
 
 Blocco BloccoFattura(int anno, long numRif, bool soloControllo)
 {
-    return {.stato = QStringLiteral("0"),
+    return {.stato = FasiDeContab::Bloccata,
             .tipo = QStringLiteral("F"),
             .anno = anno,
             .numReg = numRif,
@@ -54,7 +55,7 @@ Blocco BloccoFattura(int anno, long numRif, bool soloControllo)
 
 Blocco BloccoMovimento(const QString& tipo, int anno, long numReg, int annoFat, long numRif, bool soloControllo)
 {
-    return {.stato = QStringLiteral("0"),
+    return {.stato = FasiDeContab::Bloccata,
             .tipo = tipo,
             .anno = anno,
             .numReg = numReg,
@@ -74,12 +75,6 @@ void ApriBlocchi(RecDat& rd, const ContestoAzienda& contesto, const QString& nom
     if (!rd.Esiste(nome))
         rd.Open(*contesto.db, contesto.connessione, nome, QStringLiteral("Select * from LockGest where 1 = 0"), false,
                 RsAggiornabile);
-}
-
-void AvanzaFase(const QString& fase)
-{
-    Blocco fasi{.stato = fase, .ricerca = false, .nomeRs = kRsLock};
-    BloccaDocumento(fasi);
 }
 
 // One run of LanciaDeContab: the selection, the invoice in hand and its lock.
@@ -212,7 +207,7 @@ private:
         m_numRif = m_run.olNumRifDa;
         if (m_anno <= 0 || m_numRif <= 0) return;
         Blocco blocco = BloccoFattura(m_anno, m_numRif, true);
-        if (BloccaDocumento(blocco) != BloccoPreso || blocco.gestione != QLatin1String("7")) return;
+        if (BloccaDocumento(m_contesto, blocco) != BloccoPreso || blocco.gestione != QLatin1String("7")) return;
         RecDat rd;
         const QString fat = rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                     QStringLiteral("Select Stato from FatTest where Anno = ") + Intero(m_anno)
@@ -254,7 +249,7 @@ private:
         // The journal entry and the open items removed, the header back to
         // printed and the lock released in one transaction: an interruption
         // leaves the invoice either untouched under its lock or done.
-        Transazione transazione(m_contesto.db, m_contesto.connessione);
+        Transazione transazione(m_contesto);
         if (v.codice == DecontabPossibile) {
             if (v.senzaMov)
                 CancellaScadenzeDocumento(Fat("PreDoc"), Fat("NumDoc"), Fat("DataDoc"));
@@ -273,6 +268,13 @@ private:
         SbloccaDocumento(nome, false);
         transazione.Conferma();
         m_bloccata = false;
+    }
+
+    // The invoice in hand as an error line names it.
+    QString Riferimento() const
+    {
+        return QStringLiteral("Fattura n.rif ") + QString::number(m_numRif) + QStringLiteral(" anno ")
+               + QString::number(m_anno) + QStringLiteral(": ");
     }
 
     Verifica Controlla()
@@ -298,19 +300,20 @@ private:
     // the lookups and the questions.
     bool BloccaInUnaTransazione(Verifica& v)
     {
-        Transazione blocchi(m_contesto.db, m_contesto.connessione);
+        Transazione blocchi(m_contesto);
         Blocco blocco = BloccoFattura(m_anno, m_numRif, false);
         ApriBlocchi(ggGestRs(), m_contesto, kRsLock);
-        if (InserisciBlocco(ggGestRs(), kRsLock, blocco) != BloccoPreso) return false;
+        if (InserisciBlocco(m_contesto, ggGestRs(), kRsLock, blocco) != BloccoPreso) return false;
         v = Controlla();
         if (v.codice == DecontabPossibile && !v.senzaMov) {
             const QString tipo = v.transito ? QStringLiteral("T") : QStringLiteral("C");
             ApriBlocchiMovimenti();
             for (const MovimentoFattura& movimento : v.movimenti) {
                 Blocco figlio = Movimento(movimento, tipo, false);
-                if (InserisciBlocco(m_rd, kRsNuoviLockMov, figlio) != BloccoPreso) return false;
+                if (InserisciBlocco(m_contesto, m_rd, kRsNuoviLockMov, figlio) != BloccoPreso) return false;
             }
-            AvanzaFase(v.transito ? QStringLiteral("7") : QStringLiteral("9"));
+            AvanzaFase(m_contesto, kRsLock, v.transito ? FasiDeContab::Transito : FasiDeContab::Contabilita)
+                .RichiediScritta(Riferimento());
         }
         blocchi.Conferma();
         m_bloccata = true;
@@ -337,20 +340,21 @@ private:
         v = Controlla();
         if (v.codice != DecontabPossibile || v.senzaMov) return;
         BloccaMovimenti(v.movimenti, v.transito ? QStringLiteral("T") : QStringLiteral("C"));
-        AvanzaFase(v.transito ? QStringLiteral("7") : QStringLiteral("9"));
+        AvanzaFase(m_contesto, kRsLock, v.transito ? FasiDeContab::Transito : FasiDeContab::Contabilita)
+            .RichiediScritta(Riferimento());
     }
 
     void BloccaFattura()
     {
         Blocco blocco = BloccoFattura(m_anno, m_numRif, m_run.obRipri);
         if (m_run.obRipri) {
-            if (BloccaDocumento(blocco) != BloccoPreso) throw FineElaborazione{};
+            if (BloccaDocumento(m_contesto, blocco) != BloccoPreso) throw FineElaborazione{};
             m_bloccata = true;
             return;
         }
         for (;;) {
             blocco = BloccoFattura(m_anno, m_numRif, false);
-            const int esito = BloccaDocumento(blocco);
+            const int esito = BloccaDocumento(m_contesto, blocco);
             if (esito == BloccoPreso) break;
             if (esito == BloccoInUso || esito == BloccoDuplicato) {
                 const int risposta = msgCom({.psLabel = QStringLiteral("Fattura in uso da ") + blocco.utente,
@@ -378,11 +382,11 @@ private:
             int tentativi = 0;
             QString log;
             Blocco blocco = Movimento(movimenti[i], tipo, false);
-            BloccaConRiprova(abbandona, blocco, tentativi, log);
+            BloccaConRiprova(m_contesto, abbandona, blocco, tentativi, log);
             if (!abbandona) continue;
             for (qsizetype j = i - 1; j >= 0; --j) {
                 Blocco preso = Movimento(movimenti[j], tipo, true);
-                if (BloccaDocumento(preso) == BloccoPreso) {
+                if (BloccaDocumento(m_contesto, preso) == BloccoPreso) {
                     QString nome = kRsLockMov;
                     SbloccaDocumento(nome, false);
                 }

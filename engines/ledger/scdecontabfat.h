@@ -6,6 +6,14 @@
 
 class Avanzamento;
 
+// The phases of the un-posting's journal rows: the invoice's (LockGest "F",
+// Gestione "7") and, at "0" only, the child locks of its movements.
+namespace FasiDeContab {
+inline const QString Bloccata = QStringLiteral("0");     // locked, nothing removed yet
+inline const QString Transito = QStringLiteral("7");     // movements locked: the transit entry goes
+inline const QString Contabilita = QStringLiteral("9");  // movements locked: the ledger registrations go
+}  // namespace FasiDeContab
+
 // Takes posted invoices (FatTest.Stato "C") back to printed: removes the
 // invoice's transit entry, or reverses its ledger registrations out of the
 // progressives, deletes its open items, and sets Stato "S", AnnoCont and

@@ -55,9 +55,10 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
     try {
         Impianto m;
         Imposta(m, pgPiede, psCausale, psIvaGruppo, psNotaVar);
-        m.numReg = ProssimoNumero(m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
+        m.numReg =
+            ProssimoNumero(m_azienda, m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
         if (apreTransito) ApriTransito();
-        if (!pbTranEsterna) transazione = std::make_unique<Transazione>(m_azienda.db, m_azienda.connessione);
+        if (!pbTranEsterna) transazione = std::make_unique<Transazione>(m_azienda);
 
         ScriviTestata(m, psCausale, psInValuta, psMoneta, pdCambio, psNotaVar, pbSplitPaym);
         if (plNumRegPrinc) *plNumRegPrinc = static_cast<int32_t>(m.numReg);
@@ -249,7 +250,7 @@ void scContabFat::Importi(const QVariant& importoMon, const QVariant& importo, d
 
 long scContabFat::NuovoNumero(const Impianto& m)
 {
-    return ProssimoNumero(m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
+    return ProssimoNumero(m_azienda, m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
 }
 
 void scContabFat::NuovaTestataSecondaria(const Impianto& m, long numReg, const QString& causale,

@@ -18,6 +18,7 @@
 #include "frame/config/configurazione.h"
 #include "frame/core/famigliadocumento.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/dbazienda.h"
 #include "platform/menu/menuclient.h"
@@ -320,7 +321,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     }
 
     // The lock.
-    Blocco blocco{.stato = QStringLiteral("0"),
+    Blocco blocco{.stato = FasiContab::Bloccata,
                   .tipo = QStringLiteral("F"),
                   .anno = anno,
                   .numReg = numRif,
@@ -329,7 +330,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
                   .gestione = QStringLiteral("4"),
                   .soloControllo = obRipri};
     for (;;) {
-        const int esito = BloccaDocumento(blocco);
+        const int esito = BloccaDocumento(m_azienda, blocco);
         s.nomeLock = blocco.nomeRs;
         if (esito == BloccoPreso) break;
         if (obRipri) return false;
@@ -351,7 +352,6 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         s.nomeLock.clear();
         return false;
     }
-    if (!obRipri && gDopoFaseContab) gDopoFaseContab(QStringLiteral("0"));
     // The selection was read when the run started: another workstation may
     // have posted the invoice since, and released it just now.
     if (!obRipri && !DaContabilizzare(anno, numRif)) {
@@ -359,11 +359,19 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         s.nomeLock.clear();
         return true;
     }
-    const auto fase = [&](const char16_t* stato) {
-        Blocco b{.stato = QString::fromUtf16(stato), .ricerca = false, .nomeRs = s.nomeLock};
-        BloccaDocumento(b);
-        m_faseIniziale = false;
-        if (gDopoFaseContab) gDopoFaseContab(QString::fromUtf16(stato));
+    // Between the steps the invoice's journal row takes the phase of the step
+    // about to run or just run. A phase not written stops the invoice with
+    // an error line, its row keeping the last phase written.
+    const auto scritta = [&](const RisultatoFase& fase) {
+        if (fase.Scritta()) {
+            m_faseIniziale = false;
+            return true;
+        }
+        if (!s.err.isEmpty()) s.err += CrLf;
+        s.err += QStringLiteral("Fattura n.rif ") + QString::number(numRif) + QStringLiteral(" anno ")
+                 + QString::number(anno) + QStringLiteral(": ") + fase.Motivo();
+        ++s.nerr;
+        return false;
     };
 
     // The causal's fields and the VAT account.
@@ -434,13 +442,13 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
         if (ripresa && tracce.registrata) {
             s.passoEseguito = true;
         } else {
-            fase(u"1");
+            if (!scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::Transito))) return false;
             int32_t numRegPrinc = 0;
             CreaMovPnFatt(*convertito, piedeReg, causale, c.InValuta, monetaReg, cambioReg, moneta, cambio, diffCambi,
                           ivaGruppo, ivaMastro, ivaConto, s.err, s.nerr, s.mancaCaus, s.mancaConto, c.NotaVar,
                           m_splitPay, false, &numRegPrinc);
             numReg = -static_cast<long>(numRegPrinc);
-            fase(u"2");
+            if (!scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::TransitoScritto))) return false;
             s.passoEseguito = true;
         }
     }
@@ -450,7 +458,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     if (Uguale(m_contFatt, u"D") && dovuto(u"3")) {
         const bool daTrasferire = !ripresa || CercaTracce(anno, numRif).transito;
         if (daTrasferire) {
-            fase(u"3");
+            if (!scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::Trasferimento))) return false;
             ArgContabMovPn a;
             a.piAnno = annoCont;
             a.psNotaVar = c.NotaVar;
@@ -461,7 +469,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             ContabMovPn(a);
             s.err = a.psErr;
             s.nerr += a.piNerr;
-            if (s.nerr == 0) fase(u"4");
+            if (s.nerr == 0 && !scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::Trasferita))) return false;
         }
         s.passoEseguito = true;
         // The invoice's own main registration, whichever registrations the transfer moved.
@@ -476,7 +484,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     if (Uguale(m_fattCreaScad, u"S") && (Uguale(m_contFatt, u"N") || Uguale(m_contFatt, u"A")) && dovuto(u"5")) {
         const bool incassata = Uguale(Testo(QStringLiteral("PagTipi.RegIncAut")), u"S");
         if (!incassata && !(ripresa && EsistonoScadenze(annoCont))) {
-            fase(u"5");
+            if (!scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::Scadenze))) return false;
             QString cig = Testo(QStringLiteral("FatTest.CIG")), cup = Testo(QStringLiteral("FatTest.CUP"));
             if (Uguale(m_cigCupDaFe, u"S")) {
                 if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG"))))
@@ -528,7 +536,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             CreaScadenze(a);
             s.nerr += a.piNerr;
             s.err += a.psErr;
-            fase(u"6");
+            if (!scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::ScadenzeScritte))) return false;
         }
         s.passoEseguito = true;
     }

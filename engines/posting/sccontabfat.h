@@ -8,17 +8,23 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class Avanzamento;
 class scCalcPiedeFat;
 struct ContoCausale;
 
-// `gDopoFaseContab`, empty in the program, is called with each phase of an
-// invoice's journal row once it is written ("0" when the row is created in
-// normal mode): the kill tests hold a run there to stop it at that phase.
-inline std::function<void(const QString& fase)> gDopoFaseContab;
+// The phases of an invoice's journal row (LockGest "F", Gestione "4") while
+// it is posted; a resume starts from the step after the last one reached.
+namespace FasiContab {
+inline const QString Bloccata = QStringLiteral("0");         // locked, nothing written yet
+inline const QString Transito = QStringLiteral("1");         // the transit entry is being written
+inline const QString TransitoScritto = QStringLiteral("2");  // the transit entry is written
+inline const QString Trasferimento = QStringLiteral("3");    // the transfer into the ledger is running
+inline const QString Trasferita = QStringLiteral("4");       // transferred into the ledger
+inline const QString Scadenze = QStringLiteral("5");         // the open items are being written
+inline const QString ScadenzeScritte = QStringLiteral("6");  // the open items are written
+}  // namespace FasiContab
 
 // The fields of an invoice's ledger causal that the posting reads, in the
 // order of the lookup.

@@ -83,7 +83,7 @@ bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, con
 {
     ContestoAzienda& contesto = Contesto();
     try {
-        Transazione punto(contesto.db, contesto.connessione);
+        Transazione punto(contesto);
         const QString chiave = QStringLiteral("Articolo = ") + LitTesto(psArticolo)
                                + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(psListino)
                                + QStringLiteral(" AND Livello1 = ") + LitTesto(psLivello1)

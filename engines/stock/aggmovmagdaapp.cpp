@@ -1,12 +1,12 @@
 #include "engines/stock/aggmovmagdaapp.h"
 
+#include "engines/stock/bloccamovimento.h"
 #include "engines/stock/datimag.h"
 #include "engines/stock/disaggmovimenti.h"
-#include "engines/stock/faselock.h"
 #include "engines/stock/finestremagazzino.h"
 #include "engines/stock/valoriscarico.h"
 #include "frame/db/transazione.h"
-#include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
@@ -17,12 +17,6 @@ using namespace Mag;
 namespace {
 
 const QString DescrizioneLock = QStringLiteral("Il movimento");
-
-// Advances the movement's lock row to `fase`; false when the lock service failed (it told the user).
-bool Fase(const QString& fase, QString& nomeRs)
-{
-    return ScriviFaseLock(nomeRs, fase, DescrizioneLock, true, QStringLiteral("M"));
-}
 
 QString EliminaRighe(const QString& tabella, int anno, long numReg)
 {
@@ -61,7 +55,7 @@ int SpostaRighe(int anno, long numReg, const QString& tabellaApp, const QString&
 {
     ContestoAzienda& contesto = Contesto();
     if (RigheMov(anno, numReg, tabellaApp) == 0) return 0;
-    Transazione transazione(contesto.db, contesto.connessione);
+    Transazione transazione(contesto);
     const int esito = CopiaRigheMov(anno, numReg, tabellaApp, tabella);
     if (esito != 0) return esito;
     Esegui(EliminaRighe(tabellaApp, anno, numReg));
@@ -80,7 +74,7 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
     try {
         ContestoAzienda& contesto = Contesto();
         if (!pbSoloAggiorna && pbGiaAggiornato) {
-            if (!Fase(QStringLiteral("2"), psRsLock)) return 1;
+            AvanzaFase(contesto, psRsLock, FasiMovimento::Storno).RichiediScritta();
             for (const char* tipo : {"L", "D"}) {
                 int modoErr = 0;
                 QString rsRighe;
@@ -93,17 +87,17 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
             // The removal of what is left of the old rows and the start of the
             // posting are one unit: a run stopped before its end shows the
             // earlier phase, from which the whole removal is repeated.
-            Transazione transazione(contesto.db, contesto.connessione);
+            Transazione transazione(contesto);
             if (!pbSoloAggiorna) {
                 if (!pbGiaAggiornato) {
-                    if (!Fase(QStringLiteral("B"), psRsLock)) return 1;
+                    AvanzaFase(contesto, psRsLock, FasiMovimento::Cancellazione).RichiediScritta();
                     Esegui(EliminaRighe(QStringLiteral("MovMagDett"), piAnno, plNumReg));
                     Esegui(EliminaRighe(QStringLiteral("MovMagLiv"), piAnno, plNumReg));
                 }
                 Esegui(EliminaRighe(QStringLiteral("MovMagMatr"), piAnno, plNumReg));
                 Esegui(EliminaRighe(QStringLiteral("MovMagRintraccia"), piAnno, plNumReg));
             }
-            if (!Fase(QStringLiteral("3"), psRsLock)) return 1;
+            AvanzaFase(contesto, psRsLock, FasiMovimento::Registrazione).RichiediScritta();
             transazione.Conferma();
         }
         for (const char* tipo : {"L", "D"}) {
@@ -127,7 +121,7 @@ int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAgg
         const int lotti =
             SpostaRighe(piAnno, plNumReg, QStringLiteral("MovMagRintracciaApp"), QStringLiteral("MovMagRintraccia"));
         if (matricole != 0 || lotti != 0) return 1;
-        Transazione transazione(contesto.db, contesto.connessione);
+        Transazione transazione(contesto);
         AggValoriScarico(Finestre().AvanzamentoMov(), piAnno, plNumReg, QString(), QString());
         transazione.Conferma();
         return 0;
@@ -165,7 +159,7 @@ int CopiaRigheMov(int piAnno, long plNumReg, const QString& psTabDa, const QStri
         const long righe = RigheMov(piAnno, plNumReg, psTabDa);
         if (righe == 0) return 0;
         // A savepoint of the caller's transaction, so that a failed copy leaves it usable.
-        Transazione copia(contesto.db, contesto.connessione);
+        Transazione copia(contesto);
         Esegui(EliminaRighe(psTabA, piAnno, plNumReg));
         QStringList colonne;
         for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, psTabA)) colonne << campo.nome;
@@ -192,39 +186,34 @@ bool CreaMovApp(int piAnno, long plNumReg, const QString& psTabDett, const QStri
 {
     QString standard = QStringLiteral("Standard");
     QString& nomeLock = pbLockDato ? psRsLock : standard;
-    if (pbLockDato || piChiamata > 1) {
-        if (!Fase(QStringLiteral("9"), nomeLock)) return false;
-    } else if (plNumReg > 0) {
-        Blocco blocco;
-        blocco.stato = QStringLiteral("0");
-        blocco.tipo = QStringLiteral("M");
-        blocco.anno = piAnno;
-        blocco.numReg = plNumReg;
-        blocco.mostraMessaggi = true;
-        blocco.descrizione = DescrizioneLock;
-        blocco.gestione = QStringLiteral("M");
-        if (BloccaDocumento(blocco) > 0) return false;
-    }
+    ContestoAzienda& contesto = Contesto();
     try {
+        if (pbLockDato || piChiamata > 1) {
+            AvanzaFase(contesto, nomeLock, FasiMovimento::Copia).RichiediScritta();
+        } else if (plNumReg > 0) {
+            if (BloccaMovimento(contesto, piAnno, plNumReg, nomeLock, DescrizioneLock, true).codice > 0) return false;
+        }
         if (!CancMovApp(piAnno, plNumReg, psTabDettApp, psTabLivApp, 0, QString(), psTabRintrApp, false)) return false;
+        const struct {
+            const QString& da;
+            const QString& a;
+            const char* messaggio;
+        } copie[] = {{psTabDett, psTabDettApp, "Impossibile copiare dati dettaglio nella tabella d'appoggio"},
+                     {psTabMatr, psTabMatrApp, "Impossibile copiare dati matricole nella tabella d'appoggio"},
+                     {psTabRintr, psTabRintrApp, "Impossibile copiare dati rintracciabilità nella tabella d'appoggio"},
+                     {psTabLiv, psTabLivApp, nullptr}};
+        for (const auto& copia : copie) {
+            if (CopiaRigheMov(piAnno, plNumReg, copia.da, copia.a) != 0) {
+                if (copia.messaggio) msgCom({.psLabel = QString::fromUtf8(copia.messaggio)});
+                return false;
+            }
+        }
+        AvanzaFase(contesto, nomeLock,
+                   pbLockDato || piChiamata <= 1 ? FasiMovimento::Copiato : FasiMovimento::CopiatoSerie)
+            .RichiediScritta();
+        return true;
     } catch (const ErroreRuntime& errore) {
         MsgErrore(errore);
         return false;
     }
-    const struct {
-        const QString& da;
-        const QString& a;
-        const char* messaggio;
-    } copie[] = {{psTabDett, psTabDettApp, "Impossibile copiare dati dettaglio nella tabella d'appoggio"},
-                 {psTabMatr, psTabMatrApp, "Impossibile copiare dati matricole nella tabella d'appoggio"},
-                 {psTabRintr, psTabRintrApp, "Impossibile copiare dati rintracciabilità nella tabella d'appoggio"},
-                 {psTabLiv, psTabLivApp, nullptr}};
-    for (const auto& copia : copie) {
-        if (CopiaRigheMov(piAnno, plNumReg, copia.da, copia.a) != 0) {
-            if (copia.messaggio) msgCom({.psLabel = QString::fromUtf8(copia.messaggio)});
-            return false;
-        }
-    }
-    const QString chiusura = pbLockDato || piChiamata <= 1 ? QStringLiteral("1") : QStringLiteral("A");
-    return Fase(chiusura, nomeLock);
 }

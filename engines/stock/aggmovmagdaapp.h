@@ -15,6 +15,17 @@
 // "B" or an earlier phase with false, at "3" (staged rows being posted and
 // moved) with `pbSoloAggiorna` true.
 
+// The phases of a movement's journal row (LockGest "M", Gestione "M").
+namespace FasiMovimento {
+inline const QString Bloccato = QStringLiteral("0");       // locked by the staging copier itself
+inline const QString Copia = QStringLiteral("9");          // the live rows are being copied into staging
+inline const QString Copiato = QStringLiteral("1");        // staging copy complete (first or only call)
+inline const QString CopiatoSerie = QStringLiteral("A");   // staging copy complete (a later call of a series)
+inline const QString Storno = QStringLiteral("2");         // the old rows are being removed by reversal
+inline const QString Cancellazione = QStringLiteral("B");  // the old rows are being removed by deletion
+inline const QString Registrazione = QStringLiteral("3");  // the staged rows are being posted and moved
+}  // namespace FasiMovimento
+
 // Re-posts movement (piAnno, plNumReg): removes its live rows (reversing
 // their effect first when `pbGiaAggiornato`, phase "2"; deleting them when
 // not, phase "B"; nothing with `pbSoloAggiorna`), posts its staged level and
@@ -26,8 +37,9 @@
 //
 // Returns 0 when the movement was wholly posted (no row of it is left in
 // staging). Any other value (an error number, or 1) means the re-posting
-// stopped: the user has been told why, and the lock row holds the phase from
-// which a new call resumes ("3": call again with `pbSoloAggiorna` true).
+// stopped: the user has been told why (a phase that cannot be written
+// among the reasons), and the lock row holds the phase from which a new
+// call resumes ("3": call again with `pbSoloAggiorna` true).
 int AggMovMagDaApp(int piAnno, long plNumReg, bool pbAvanzProprio, bool pbGiaAggiornato, QString& psRsLock,
                    bool pbSoloAggiorna);
 

@@ -62,7 +62,7 @@ long CopiaLottiRiga(RecDat& pgRecDat, const QString& psRsRiga, const QString& ps
                                 + u')';
             // A refused row is undone alone, so that the caller's transaction stays usable.
             try {
-                Transazione punto(contesto.db, contesto.connessione);
+                Transazione punto(contesto);
                 Esegui(sql);
                 punto.Conferma();
             } catch (const ErroreRuntime& errore) {

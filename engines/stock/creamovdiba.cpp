@@ -1,6 +1,7 @@
 #include "engines/stock/creamovdiba.h"
 
 #include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/bloccamovimento.h"
 #include "engines/stock/cercacostoprezzoart.h"
 #include "engines/stock/datimag.h"
 #include "engines/stock/finestremagazzino.h"
@@ -119,8 +120,9 @@ bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
     ContestoAzienda& contesto = Contesto();
     for (int tentativo = 1;; ++tentativo) {
         try {
-            Transazione transazione(contesto.db, contesto.connessione);
-            mov.NumReg = ProssimoNumero(c.anno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false, true);
+            Transazione transazione(contesto);
+            mov.NumReg =
+                ProssimoNumero(contesto, c.anno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false, true);
             auto sql = [&] {
                 return QStringLiteral("select * from MovMagTes where Anno = ") + Lit(c.anno, TipoIntero)
                        + QStringLiteral(" and NumReg = ") + Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo);
@@ -142,19 +144,12 @@ bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
                        {QStringLiteral("CambioDocOrig"), LitNum(0)},
                        {QStringLiteral("AutMan"), LitTesto(QStringLiteral("A"))},
                        {QStringLiteral("Note"), LitTesto(QString())}});
-            Blocco blocco;
-            blocco.stato = QStringLiteral("0");
-            blocco.tipo = QStringLiteral("M");
-            blocco.anno = c.anno;
-            blocco.numReg = mov.NumReg;
-            blocco.nomeRs = mov.NomeRsLock;
-            blocco.descrizione = QStringLiteral("Caricamento Movimenti di magazzino");
-            blocco.gestione = QStringLiteral("M");
-            const int esito = BloccaDocumento(blocco);
-            mov.NomeRsLock = blocco.nomeRs;
-            if (esito == BloccoDuplicato)
+            const EsitoBloccoMovimento blocco =
+                BloccaMovimento(contesto, c.anno, mov.NumReg, mov.NomeRsLock,
+                                QStringLiteral("Caricamento Movimenti di magazzino"), false);
+            if (blocco.codice == BloccoDuplicato)
                 throw ErroreRuntime(ErroriDb::ChiaveDuplicata, QStringLiteral("Movimento già bloccato"));
-            if (esito != BloccoPreso) {
+            if (blocco.codice != BloccoPreso) {
                 throw ErroreRuntime(ErroriDb::DatiBloccati, QStringLiteral("Il movimento %1 del %2 è in uso da %3")
                                                                 .arg(mov.NumReg)
                                                                 .arg(c.anno)

@@ -175,7 +175,7 @@ long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
     const Riga originale = r.riga;
     for (;;) {
         try {
-            Transazione transazione(contesto.db, contesto.connessione);
+            Transazione transazione(contesto);
             if (conEffetto) Effetto(corsa, r);
             Disponi(corsa, r);
             transazione.Conferma();

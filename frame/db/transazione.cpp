@@ -2,10 +2,9 @@
 
 #include "frame/db/transazioni.h"
 
-Transazione::Transazione(DbAzienda* db, const QString& connessione)
-    : m_guardia([db, connessione] { IniziaTransazione(db, connessione); },
-                [db, connessione] { ConfermaTransazione(db, connessione); },
-                [db, connessione] { AnnullaTransazione(db, connessione); })
+Transazione::Transazione(const ContestoAzienda& contesto)
+    : m_guardia([contesto] { IniziaTransazione(contesto); }, [contesto] { ConfermaTransazione(contesto); },
+                [contesto] { AnnullaTransazione(contesto); })
 {
 }
 

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "platform/data/guardiatransazione.h"
-
-#include <QString>
-
-class DbAzienda;
 
 // One unit of work on the company database: the transaction begins when the
 // guard is made, Conferma() commits it, and a guard left without Conferma()
 // (an early return, an exception) rolls it back. Guards nest: an inner guard
-// is a savepoint of the outer transaction. `db` and `connessione` as for
-// IniziaTransazione (the company database when null or blank).
+// is a savepoint of the outer transaction. The work is on the database and
+// connection of `contesto`, as for IniziaTransazione.
 class Transazione {
 public:
-    explicit Transazione(DbAzienda* db = nullptr, const QString& connessione = QString());
+    explicit Transazione(const ContestoAzienda& contesto);
 
     // Commits; a failure raises ErroreRuntime and leaves the guard to roll back.
     void Conferma();

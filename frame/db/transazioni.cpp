@@ -1,6 +1,6 @@
 #include "frame/db/transazioni.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 
@@ -11,12 +11,11 @@ struct Destinazione {
     QString connessione;
 };
 
-Destinazione Scegli(DbAzienda* db, const QString& connessione)
+Destinazione Scegli(const ContestoAzienda& contesto)
 {
-    DbAzienda* scelto = db ? db : ggDb;
-    if (!scelto)
+    if (!contesto.db)
         throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("Transazioni"));
-    return {*scelto, connessione.trimmed().isEmpty() ? gsNomeConn : connessione};
+    return {*contesto.db, contesto.connessione};
 }
 
 // The isolation statement runs only on SQL Server, after the transaction
@@ -37,23 +36,23 @@ const QString LetturaConfermata = QStringLiteral("SET TRANSACTION ISOLATION LEVE
 
 }  // namespace
 
-void IniziaTransazione(DbAzienda* db, const QString& connessione)
+void IniziaTransazione(const ContestoAzienda& contesto)
 {
-    const Destinazione d = Scegli(db, connessione);
+    const Destinazione d = Scegli(contesto);
     d.db.BeginTrans(d.connessione);
     Isolamento(d, LetturaNonConfermata);
 }
 
-void ConfermaTransazione(DbAzienda* db, const QString& connessione)
+void ConfermaTransazione(const ContestoAzienda& contesto)
 {
-    const Destinazione d = Scegli(db, connessione);
+    const Destinazione d = Scegli(contesto);
     d.db.CommitTrans(d.connessione);
     Isolamento(d, LetturaConfermata);
 }
 
-void AnnullaTransazione(DbAzienda* db, const QString& connessione)
+void AnnullaTransazione(const ContestoAzienda& contesto)
 {
-    const Destinazione d = Scegli(db, connessione);
+    const Destinazione d = Scegli(contesto);
     d.db.Rollback(d.connessione);
     Isolamento(d, LetturaConfermata);
 }

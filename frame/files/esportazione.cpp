@@ -37,7 +37,7 @@ EsitoEsportazione Esportazione::Concludi()
         return esito;
     }
     DbAzienda& db = *m_contesto.db;
-    Transazione transazione(&db, m_contesto.connessione);
+    Transazione transazione(m_contesto);
     for (const MarcheTrasferito& m : m_marche) m.Esegui(db, m_contesto.connessione, m_contesto.dialetto);
     for (FileUscita& f : m_file) f.Rinomina();
     if (primaDellaConferma) primaDellaConferma();

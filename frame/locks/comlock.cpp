@@ -1,7 +1,8 @@
 #include "frame/locks/comlock.h"
 
 #include "frame/core/accumulatoreerrori.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
+#include "frame/locks/fasi.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
@@ -22,14 +23,16 @@ UltimoErroreBlocco& Errore()
     return errore;
 }
 
-bool Standard(const QString& nome)
+QString Utente(const ContestoAzienda& contesto)
 {
-    return nome.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0;
+    return contesto.menu ? contesto.menu->Utente() : QString();
 }
 
-QString Utente()
+DbAzienda& Db(const ContestoAzienda& contesto)
 {
-    return ggMenuClient ? ggMenuClient->Utente() : QString();
+    if (!contesto.db)
+        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("ComLock"));
+    return *contesto.db;
 }
 
 QString MessaggioConflitto(const Blocco& b)
@@ -42,14 +45,14 @@ QString MessaggioConflitto(const Blocco& b)
 }
 
 // Adds the lock row of `b` through the updatable LockGest recordset `nome`,
-// which then stands on it.
-void ScriviBlocco(RecDat& rs, const QString& nome, const Blocco& b)
+// which then stands on it; its first phase goes to the phase observer.
+void ScriviBlocco(const ContestoAzienda& contesto, RecDat& rs, const QString& nome, const Blocco& b)
 {
     rs.AddNew(nome);
     rs.SetValue(nome, QStringLiteral("Tipo"), b.tipo);
     rs.SetValue(nome, QStringLiteral("Anno"), static_cast<qint16>(b.anno));
     rs.SetValue(nome, QStringLiteral("NumReg"), static_cast<qint32>(b.numReg));
-    rs.SetValue(nome, QStringLiteral("Utente"), Utente());
+    rs.SetValue(nome, QStringLiteral("Utente"), Utente(contesto));
     rs.SetValue(nome, QStringLiteral("Stato"), b.stato);
     rs.SetValue(nome, QStringLiteral("Ora"), QDateTime::currentDateTime());
     rs.SetValue(nome, QStringLiteral("Gestione"), b.gestione);
@@ -59,6 +62,7 @@ void ScriviBlocco(RecDat& rs, const QString& nome, const Blocco& b)
     rs.SetValue(nome, QStringLiteral("PadreNumReg"), static_cast<qint32>(b.padreNumReg));
     rs.Update(nome);
     rs.GoLastModified(nome);
+    SegnalaFase(contesto, b.tipo, b.anno, b.numReg, b.stato);
 }
 
 // The result of a failed lock operation: the error kept for
@@ -79,24 +83,25 @@ int EsitoErrore(const ErroreRuntime& e, const Blocco& b)
     return BloccoErrore;
 }
 
-int Cerca(Blocco& b, QString& nome)
+int Cerca(const ContestoAzienda& contesto, Blocco& b, QString& nome)
 {
     RecDat& rs = ggGestRs();
+    const Dialetto dialetto = contesto.dialetto;
     const QString sql = QStringLiteral("Select * from LockGest") + QStringLiteral(" Where Tipo = ")
-                        + UtilComuni::ValoreSql(b.tipo, TipoTesto) + QStringLiteral(" AND Anno = ")
-                        + UtilComuni::ValoreSql(b.anno, TipoIntero) + QStringLiteral(" AND NumReg = ")
-                        + UtilComuni::ValoreSql(static_cast<qlonglong>(b.numReg), TipoLungo);
-    nome = rs.Open(*ggDb, gsNomeConn, nome, sql, false, RsAggiornabile);
+                        + UtilComuni::ValoreSql(b.tipo, TipoTesto, dialetto) + QStringLiteral(" AND Anno = ")
+                        + UtilComuni::ValoreSql(b.anno, TipoIntero, dialetto) + QStringLiteral(" AND NumReg = ")
+                        + UtilComuni::ValoreSql(static_cast<qlonglong>(b.numReg), TipoLungo, dialetto);
+    nome = rs.Open(Db(contesto), contesto.connessione, nome, sql, false, RsAggiornabile);
     if (rs.NoRecords(nome)) {
         if (b.soloControllo) return BloccoLibero;
-        ScriviBlocco(rs, nome, b);
+        ScriviBlocco(contesto, rs, nome, b);
         return BloccoPreso;
     }
     b.utente = rs.Value(nome, QStringLiteral("Utente")).toString();
     b.varie = rs.Value(nome, QStringLiteral("Varie")).toString();
     b.statoRiga = rs.Value(nome, QStringLiteral("Stato")).toString();
     b.gestione = rs.Value(nome, QStringLiteral("Gestione")).toString();
-    if (b.utente.compare(Utente(), Qt::CaseInsensitive) == 0 && b.accettaProprio > 0) {
+    if (b.utente.compare(Utente(contesto), Qt::CaseInsensitive) == 0 && b.accettaProprio > 0) {
         return b.soloControllo ? BloccoPreso : BloccoProprio;
     }
     if (!b.soloControllo && b.mostraMessaggi) msgCom({.psLabel = MessaggioConflitto(b)});
@@ -104,12 +109,6 @@ int Cerca(Blocco& b, QString& nome)
 }
 
 }  // namespace
-
-RecDat& ggGestRs()
-{
-    static RecDat gestore;
-    return gestore;
-}
 
 QString TitoloGestione(const QString& gestione)
 {
@@ -136,24 +135,23 @@ UltimoErroreBlocco UltimoErroreDiBlocco()
     return Errore();
 }
 
-int BloccaDocumento(Blocco& b)
+int BloccaDocumento(const ContestoAzienda& contesto, Blocco& b)
 {
     b.utente.clear();
     b.varie.clear();
     b.statoRiga.clear();
     if (b.soloControllo) b.ricerca = true;
-    const bool standard = Standard(b.nomeRs);
+    const bool standard = RsLockStandard(b.nomeRs);
     QString nome = standard ? gsNomeRsLock : b.nomeRs;
     int risultato = BloccoInUso;
     try {
         if (!b.ricerca) {
-            RecDat& rs = ggGestRs();
-            rs.Edit(nome);
-            rs.SetValue(nome, QStringLiteral("Stato"), b.stato);
-            rs.Update(nome);
+            const RisultatoFase fase = AvanzaFase(contesto, nome, b.stato);
+            if (fase.esito == EsitoFase::SenzaRiga) throw fase.Errore();
+            if (fase.esito == EsitoFase::Fallita) throw ErroreRuntime(fase.numero, fase.errore);
             risultato = BloccoPreso;
         } else {
-            risultato = Cerca(b, nome);
+            risultato = Cerca(contesto, b, nome);
         }
     } catch (const ErroreRuntime& e) {
         risultato = EsitoErrore(e, b);
@@ -166,13 +164,13 @@ int BloccaDocumento(Blocco& b)
     return risultato;
 }
 
-int InserisciBlocco(RecDat& rd, const QString& nomeRs, Blocco& blocco)
+int InserisciBlocco(const ContestoAzienda& contesto, RecDat& rd, const QString& nomeRs, Blocco& blocco)
 {
     blocco.utente.clear();
     blocco.varie.clear();
     blocco.statoRiga.clear();
     try {
-        ScriviBlocco(rd, nomeRs, blocco);
+        ScriviBlocco(contesto, rd, nomeRs, blocco);
         return BloccoPreso;
     } catch (const ErroreRuntime& e) {
         return EsitoErrore(e, blocco);
@@ -181,7 +179,7 @@ int InserisciBlocco(RecDat& rd, const QString& nomeRs, Blocco& blocco)
 
 void SbloccaDocumento(QString& nomeRs, bool chiudi)
 {
-    QString& nome = Standard(nomeRs) ? gsNomeRsLock : nomeRs;
+    QString& nome = RsLockStandard(nomeRs) ? gsNomeRsLock : nomeRs;
     try {
         ggGestRs().Delete(nome);
     } catch (const ErroreRuntime&) {
@@ -201,36 +199,51 @@ void SbloccaDocumento(bool chiudi)
     SbloccaDocumento(gsNomeRsLock, chiudi);
 }
 
-bool EsisteLock(int anno, const QString& tipo)
+void SbloccaDocumento(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
+{
+    try {
+        Db(contesto).EseguiConValori(
+            contesto.connessione,
+            QStringLiteral("DELETE FROM LockGest WHERE Anno = ? AND NumReg = ? AND UPPER(TRIM(Tipo)) = ?"),
+            {anno, static_cast<qlonglong>(numReg), tipo.trimmed().toUpper()});
+    } catch (const ErroreRuntime&) {
+        // A row already gone, or no database to reach: nothing left to unlock.
+    }
+}
+
+bool EsisteLock(const ContestoAzienda& contesto, int anno, const QString& tipo)
 {
     QString sql = QStringLiteral("Select * from LockGest") + QStringLiteral(" Where Tipo = ")
-                  + UtilComuni::ValoreSql(tipo, TipoTesto);
-    if (anno > 0) sql += QStringLiteral(" and Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero);
+                  + UtilComuni::ValoreSql(tipo, TipoTesto, contesto.dialetto);
+    if (anno > 0) sql += QStringLiteral(" and Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto);
     RecDat rs;
-    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    const QString nome = rs.Open(Db(contesto), contesto.connessione, QString(), sql, false, RsSolaLettura);
     return !rs.NoRecords(nome);
 }
 
-long ProssimoNumero(int anno, const QString& tabella, const QString& campo, bool traAnni, bool usaMassimo)
+long ProssimoNumero(const ContestoAzienda& contesto, int anno, const QString& tabella, const QString& campo,
+                    bool traAnni, bool usaMassimo)
 {
+    const Dialetto dialetto = contesto.dialetto;
     QString sql = usaMassimo ? QStringLiteral("Select max(") + campo + QStringLiteral(") as MaxNum from ") + tabella
                              : QStringLiteral("Select ") + campo + QStringLiteral(" from ") + tabella;
     if (!traAnni) {
-        sql += QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero);
+        sql += QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, dialetto);
     } else {
-        const QVariant parametro = ggMenuClient->LeggiPar(QStringLiteral("Coge.AnnoAzzera"), QString());
+        const QVariant parametro =
+            contesto.menu ? contesto.menu->LeggiPar(QStringLiteral("Coge.AnnoAzzera"), QString()) : QVariant();
         const int azzera = UtilComuni::ConvIntero(parametro);
         if (azzera != 0) {
             sql += QStringLiteral(" where anno ") + (anno < azzera ? QStringLiteral("<") : QStringLiteral(">="))
-                   + UtilComuni::ValoreSql(azzera, TipoIntero);
+                   + UtilComuni::ValoreSql(azzera, TipoIntero, dialetto);
         }
     }
     if (!usaMassimo) {
         sql += QStringLiteral(" order by ") + campo + QStringLiteral(" DESC");
-        sql = SqlDialetto::Limita(ggDb->DialettoConn(gsNomeConn), sql, 1);
+        sql = SqlDialetto::Limita(dialetto, sql, 1);
     }
     RecDat rs;
-    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSolaLettura);
+    const QString nome = rs.Open(Db(contesto), contesto.connessione, QString(), sql, false, RsSolaLettura);
     long risultato = 1;
     if (usaMassimo) {
         const QVariant massimo = rs.ValueNull(nome, QStringLiteral("MaxNum"));
@@ -250,13 +263,14 @@ void RegistraTentativo(long numero, const QString& testo)
     gsLogTentativi = tentativi.Testo();
 }
 
-int BloccaConRiprova(bool& abbandona, Blocco& blocco, int& numTentativi, QString& logTentativi)
+int BloccaConRiprova(const ContestoAzienda& contesto, bool& abbandona, Blocco& blocco, int& numTentativi,
+                     QString& logTentativi)
 {
     int codice = BloccoPreso;
     while (true) {
         Blocco tentativo = blocco;
         tentativo.accettaProprio = 0;
-        codice = BloccaDocumento(tentativo);
+        codice = BloccaDocumento(contesto, tentativo);
         const QString statoRiga = blocco.statoRiga;
         blocco = tentativo;
         blocco.statoRiga = statoRiga;

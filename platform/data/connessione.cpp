@@ -31,6 +31,18 @@ QString PuntoDiRipristino(int livello)
     return QStringLiteral("cardello_livello_%1").arg(livello);
 }
 
+// An action after a commit runs when the work it followed already stands: a
+// failure of its own cannot undo that work, nor make the commit look failed
+// to its caller, so it is written to the log.
+void DopoLaConferma(const std::function<void()>& azione)
+{
+    try {
+        azione();
+    } catch (const std::exception& errore) {
+        qWarning("Azione dopo la conferma non riuscita: %s", errore.what());
+    }
+}
+
 }  // namespace
 
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
@@ -323,6 +335,30 @@ void Connessione::Conferma()
         Comando(QStringLiteral("RELEASE SAVEPOINT ") + PuntoDiRipristino(m_livello - 1));
     }
     --m_livello;
+    if (m_livello > 0) {
+        // What the released savepoint queued now belongs to the level around it.
+        for (AzioneInAttesa& a : m_dopoConferma)
+            if (a.livello > m_livello) a.livello = m_livello;
+        return;
+    }
+    std::vector<AzioneInAttesa> confermate;
+    confermate.swap(m_dopoConferma);
+    for (const AzioneInAttesa& a : confermate) DopoLaConferma(a.azione);
+}
+
+void Connessione::DopoConferma(std::function<void()> azione)
+{
+    if (m_livello == 0) {
+        DopoLaConferma(azione);
+        return;
+    }
+    m_dopoConferma.push_back({m_livello, std::move(azione)});
+}
+
+// What was queued at `livello` or inside it is dropped with the work it followed.
+void Connessione::ScartaDopoConferma(int livello)
+{
+    std::erase_if(m_dopoConferma, [livello](const AzioneInAttesa& a) { return a.livello >= livello; });
 }
 
 // SQLite undoes a whole transaction by itself on some failures (a full disk,
@@ -341,6 +377,7 @@ bool Connessione::TransazioneGiaAnnullata()
 void Connessione::Annulla()
 {
     if (m_livello == 0) return;
+    ScartaDopoConferma(m_livello);
     if (m_livello == 1) {
         --m_livello;
         if (m_sqlite) {

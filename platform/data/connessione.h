@@ -12,7 +12,9 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class IstruzioneSqlite;
 struct sqlite3;
@@ -68,6 +70,12 @@ public:
     void Conferma();
     void Annulla();
     int Livello() const { return m_livello; }
+    // Runs `azione` once the work written so far is committed: at once with
+    // no transaction open, else right after the outermost commit succeeds.
+    // A rollback of the transaction, or of the savepoint it was queued in,
+    // drops it unrun. Actions run in the order they were queued; one that
+    // fails is written to the log, the commit standing.
+    void DopoConferma(std::function<void()> azione);
 
 private:
     template <typename Azione>
@@ -90,12 +98,18 @@ private:
     void SchemaCambiato();
     void Comando(const QString& sql);
     bool TransazioneGiaAnnullata();
+    void ScartaDopoConferma(int livello);
 
     QString m_nome;
     QSqlDatabase m_db;
     Dialetto m_dialetto;
     Catalogo m_catalogo;
     int m_livello = 0;
+    struct AzioneInAttesa {
+        int livello;  // the transaction level it was queued at
+        std::function<void()> azione;
+    };
+    std::vector<AzioneInAttesa> m_dopoConferma;
     sqlite3* m_sqlite = nullptr;  // the Qt driver's handle, on SQLite
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
     QHash<QString, std::shared_ptr<IstruzioneSqlite>> m_native;

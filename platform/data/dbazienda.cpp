@@ -146,6 +146,14 @@ int DbAzienda::LivelloTransazione(const QString& conn) const
 {
     return ConnessioneDi(conn)->Livello();
 }
+void DbAzienda::DopoConferma(const QString& conn, std::function<void()> azione)
+{
+    ConnessioneDi(conn)->DopoConferma(std::move(azione));
+}
+long DbAzienda::EseguiConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori)
+{
+    return ConnessioneDi(conn)->EseguiConValori(sql, valori);
+}
 
 Dialetto DbAzienda::DialettoConn(const QString& conn) const
 {

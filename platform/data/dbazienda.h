@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class Connessione;
@@ -73,6 +74,15 @@ public:
     void CommitTrans(const QString& conn);
     void Rollback(const QString& conn);
     int LivelloTransazione(const QString& conn) const;
+    // Runs `azione` once what the connection wrote so far is committed: at
+    // once outside a transaction, else after the outermost commit succeeds;
+    // never when the work it followed is rolled back (with the transaction,
+    // or with the savepoint it was queued in). An action that fails is
+    // written to the log: the commit stands.
+    void DopoConferma(const QString& conn, std::function<void()> azione);
+    // Runs a statement with placeholders ("?"), the values bound in order;
+    // returns the records it affected.
+    long EseguiConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori);
 
     Dialetto DialettoConn(const QString& conn) const;
     QSqlDatabase Database(const QString& conn) const;

@@ -6,11 +6,11 @@
 //
 // Writes "avvio" when it starts and "fine" when the file was loaded to its
 // end. With a phase ("0", "B" or "8") and a DDT number it writes "pausa" when
-// the commit of that DDT reaches the phase ("0": just before the commit
-// starts; "B", "8": once the lock row holds it) and waits: the test kills it
+// that DDT's lock row holds the phase, committed ("0": with the header step,
+// just before the commit of the DDT starts) and waits: the test kills it
 // there.
 
-#include "engines/docupdate/appoggiodocumento.h"
+#include "frame/locks/fasi.h"
 #include "jobs/ddtexchange/run/caricamentoddt.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
@@ -46,22 +46,15 @@ int main(int argc, char** argv)
     AvanzamentoNullo avanzamento;
     CaricamentoDdt run({&db, conn, db.DialettoConn(conn), nullptr}, avanzamento);
     run.stato = [] { return StatoCaricamento::LettoDaFile; };
-    long inCommit = 0;
-    const auto pausa = [] {
+    OsservatoreFasi = [&](const QString& tipo, int, long n, const QString& scritta) {
+        if (tipo != QLatin1String("D") || n != numero || scritta != fase) return;
         Segnala("pausa");
         QThread::sleep(120);
-    };
-    run.primaDelCommit = [&](int, long n) {
-        inCommit = n;
-        if (fase == QLatin1String("0") && n == numero) pausa();
-    };
-    gDopoFaseAppoggio = [&](const QString& scritta) {
-        if (scritta == fase && inCommit == numero) pausa();
     };
     Segnala("avvio");
     const bool caricato = run.Elabora(argomenti[1] + QStringLiteral(".Ddt"));
     if (caricato) Segnala("fine");
-    gDopoFaseAppoggio = nullptr;
+    OsservatoreFasi = nullptr;
     ImpostaServizioMessaggi(nullptr);
     return caricato ? 0 : 1;
 }

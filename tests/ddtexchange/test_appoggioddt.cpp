@@ -1,4 +1,5 @@
 #include "engines/docupdate/appoggiodocumento.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/locks/comlock.h"
 #include "tests/ddtexchange/aziendaddt.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -26,7 +27,7 @@ protected:
         b.numReg = 5;
         b.nomeRs.clear();
         b.gestione = "D";
-        ASSERT_EQ(BloccaDocumento(b), BloccoPreso);
+        ASSERT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), b), BloccoPreso);
         m_rs = b.nomeRs;
     }
     bool Ripristina(bool cancellaPrima)

@@ -1,5 +1,6 @@
 #include "jobs/ddtexchange/run/scaricoddt.h"
 #include "tests/ddtexchange/fileddtprova.h"
+#include "tests/support/guastoiniettato.h"
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QFile>
@@ -134,12 +135,10 @@ TEST_P(CaricamentoDdtTest, InterruzioneAlConfineDelDdt)
 TEST_P(CaricamentoDdtTest, FallimentoRimuoveIlDdtInCorsoETieneIPrecedenti)
 {
     ScaricaESvuota();
-    // The second DDT's commit fails: its staged row is doubled, and the copy meets the live key.
+    // The second DDT's commit fails: the copy of its staged rows into the live table is refused.
     CaricamentoDdt run(ContestoAzienda::Corrente(), m_avanzamento);
-    run.primaDelCommit = [&](int, long numero) {
-        if (numero == 2)
-            Esegui("INSERT INTO DdtDettApp (Anno, NumRif, RigDet) SELECT Anno, NumRif, RigDet FROM DdtDettApp");
-    };
+    const GuastoIniettato guasto(Db(), Conn(), QStringLiteral("DdtDett"), QStringLiteral("INSERT"),
+                                 QStringLiteral("NEW.NumRif = 2"));
     MessaggiScriptati msg;
     EXPECT_FALSE(run.Elabora(File()));
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Caricamento interrotto\r\nUltimo movimento in elaborazione cancellato"

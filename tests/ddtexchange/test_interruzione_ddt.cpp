@@ -1,5 +1,6 @@
 #include "bench/ddtexchange/aziendaddtbench.h"
 #include "engines/docupdate/appoggiodocumento.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
 #include "schema/schema.h"
@@ -290,7 +291,7 @@ protected:
             b.numReg = bloccato;
             b.nomeRs.clear();
             b.accettaProprio = 1;
-            EXPECT_EQ(BloccaDocumento(b), BloccoProprio);
+            EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), b), BloccoProprio);
             const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, nullptr};
             if (fase == QLatin1String("0")) {
                 EXPECT_TRUE(prima.value("DdtDett").isEmpty());

@@ -2,6 +2,7 @@
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
 #include "tests/docupdate/fixturedocupdate.h"
+#include "tests/support/guastoiniettato.h"
 
 namespace {
 
@@ -258,6 +259,27 @@ TEST_P(Provvigioni, UnFallimentoSulSecondoAgenteAnnullaOgniRecordELaFase)
     EXPECT_TRUE(esito.testo.startsWith("Errore n°3022 : ")) << esito.testo.toStdString();
     EXPECT_TRUE(esito.testo.endsWith(" in Creazione Provvigioni di StFat\r\n")) << esito.testo.toStdString();
     EXPECT_EQ(Fase(6), "C");
+    EXPECT_TRUE(Righe(kTestate).isEmpty());
+    EXPECT_TRUE(Righe(kRighe).isEmpty());
+}
+
+// The closing phase that cannot be written stops the invoice: the error
+// line names it, the commissions are rolled back with the opening phase, and
+// the journal row keeps the phase it had.
+TEST_P(Provvigioni, UnaFaseNonScrittaAnnullaLeProvvigioniETieneLaFase)
+{
+    Testata(7, {{"TipoProvv", "S"}, {"Agente1", "T1"}, {"PercProvv1", 5.0}, {"TipoProvv2", "N"}, {"TotMerce", 100.0}});
+    Riga(7, 1, "22", 100);
+    const GuastoIniettato guasto(Db(), Conn(), QStringLiteral("LockGest"), QStringLiteral("UPDATE"),
+                                 QStringLiteral("NEW.Stato = 'F'"));
+
+    const Esito esito = Crea(7);
+
+    EXPECT_EQ(esito.numero, 1);
+    EXPECT_TRUE(esito.testo.contains(" : Fase F non scritta nel giornale: errore n°")) << esito.testo.toStdString();
+    EXPECT_TRUE(esito.testo.contains("guasto iniettato")) << esito.testo.toStdString();
+    EXPECT_TRUE(esito.testo.endsWith(" in Creazione Provvigioni di StFat\r\n")) << esito.testo.toStdString();
+    EXPECT_EQ(Fase(7), "C");
     EXPECT_TRUE(Righe(kTestate).isEmpty());
     EXPECT_TRUE(Righe(kRighe).isEmpty());
 }

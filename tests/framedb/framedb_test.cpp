@@ -1,3 +1,4 @@
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/db/aziendautil.h"
 #include "frame/db/connessioneodbc.h"
@@ -38,14 +39,15 @@ private:
 
 TEST_P(UtilitaDb, LeTransazioniUsanoIlDatabaseAziendale)
 {
-    IniziaTransazione();
+    IniziaTransazione(ContestoAzienda::Corrente());
     Db().Execute(Conn(), QStringLiteral("INSERT INTO Lotti VALUES ('L1', 'N')"));
-    AnnullaTransazione(nullptr, QStringLiteral("  "));
+    AnnullaTransazione(ContestoAzienda::Corrente());
     EXPECT_EQ(Lotti(), 0);
 
-    IniziaTransazione(&Db(), Conn());
+    const ContestoAzienda esplicito{.db = &Db(), .connessione = Conn()};
+    IniziaTransazione(esplicito);
     Db().Execute(Conn(), QStringLiteral("INSERT INTO Lotti VALUES ('L1', 'N')"));
-    ConfermaTransazione();
+    ConfermaTransazione(esplicito);
     EXPECT_EQ(Lotti(), 1);
     EXPECT_EQ(Db().LivelloTransazione(Conn()), 0);
 }

@@ -29,19 +29,20 @@ protected:
         return lotti;
     }
     int Livello() { return Db().LivelloTransazione(Conn()); }
+    ContestoAzienda Contesto() { return {.db = &Db(), .connessione = Conn()}; }
 };
 
 TEST_P(GuardiaTransazioneDb, LavoroConfermatoRestaEQuelloNonConfermatoSiAnnullaAllaFineDellAmbito)
 {
     {
-        Transazione transazione(&Db(), Conn());
+        Transazione transazione(Contesto());
         Inserisci(QStringLiteral("L1"));
         EXPECT_EQ(Livello(), 1);
         transazione.Conferma();
         EXPECT_TRUE(transazione.Confermata());
     }
     {
-        Transazione transazione(&Db(), Conn());
+        Transazione transazione(Contesto());
         Inserisci(QStringLiteral("L2"));
     }
     EXPECT_EQ(Lotti(), QStringList({"L1"}));
@@ -51,14 +52,14 @@ TEST_P(GuardiaTransazioneDb, LavoroConfermatoRestaEQuelloNonConfermatoSiAnnullaA
 TEST_P(GuardiaTransazioneDb, UnEccezioneAnnullaOgniIstruzioneDellUnita)
 {
     const auto unita = [this] {
-        Transazione transazione(&Db(), Conn());
+        Transazione transazione(Contesto());
         Inserisci(QStringLiteral("L1"));
         Inserisci(QStringLiteral("L1"));  // duplicate key: the statement fails
         transazione.Conferma();
     };
     EXPECT_THROW(unita(), ErroreRuntime);
     const auto altra = [this] {
-        Transazione transazione(&Db(), Conn());
+        Transazione transazione(Contesto());
         Inserisci(QStringLiteral("L3"));
         throw std::runtime_error("fuori dal database");
     };
@@ -70,16 +71,16 @@ TEST_P(GuardiaTransazioneDb, UnEccezioneAnnullaOgniIstruzioneDellUnita)
 TEST_P(GuardiaTransazioneDb, GuardiaInternaEUnPuntoDiSalvataggioDiQuellaEsterna)
 {
     {
-        Transazione esterna(&Db(), Conn());
+        Transazione esterna(Contesto());
         Inserisci(QStringLiteral("L1"));
         {
-            Transazione interna(&Db(), Conn());
+            Transazione interna(Contesto());
             Inserisci(QStringLiteral("L2"));
             EXPECT_EQ(Livello(), 2);
         }
         EXPECT_EQ(Livello(), 1);
         {
-            Transazione interna(&Db(), Conn());
+            Transazione interna(Contesto());
             Inserisci(QStringLiteral("L3"));
             interna.Conferma();
         }
@@ -89,9 +90,9 @@ TEST_P(GuardiaTransazioneDb, GuardiaInternaEUnPuntoDiSalvataggioDiQuellaEsterna)
 
     // Work an inner guard confirmed is still undone with its outer one.
     {
-        Transazione esterna(&Db(), Conn());
+        Transazione esterna(Contesto());
         Inserisci(QStringLiteral("L4"));
-        Transazione interna(&Db(), Conn());
+        Transazione interna(Contesto());
         Inserisci(QStringLiteral("L5"));
         interna.Conferma();
     }
@@ -102,10 +103,10 @@ TEST_P(GuardiaTransazioneDb, GuardiaInternaEUnPuntoDiSalvataggioDiQuellaEsterna)
 TEST_P(GuardiaTransazioneDb, RollbackEsplicitoChiudeLaGuardia)
 {
     {
-        Transazione esterna(&Db(), Conn());
+        Transazione esterna(Contesto());
         Inserisci(QStringLiteral("L1"));
         {
-            Transazione interna(&Db(), Conn());
+            Transazione interna(Contesto());
             Inserisci(QStringLiteral("L2"));
             interna.Annulla();
             EXPECT_EQ(Livello(), 1);

@@ -1,3 +1,4 @@
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
@@ -114,7 +115,7 @@ TEST_F(LockTest, CodiciDiEsito)
         if (b.nomeRs == QLatin1String("rsDdt") && QString::fromLatin1(p.postazione) == QLatin1String("B")) {
             b.nomeRs = QStringLiteral("rsDdtB");
         }
-        EXPECT_EQ(BloccaDocumento(b), p.codice);
+        EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), b), p.codice);
         EXPECT_EQ(b.utente, p.utente);
         EXPECT_EQ(b.statoRiga, p.statoRiga);
         if (p.blocco.soloControllo) {
@@ -128,13 +129,13 @@ TEST_F(LockTest, CodiciDiEsito)
     EXPECT_TRUE(msg.Mostrati().isEmpty());
 
     Usa("A");
-    EXPECT_TRUE(EsisteLock(2026, "d"));
-    EXPECT_TRUE(EsisteLock(0, "D"));
-    EXPECT_FALSE(EsisteLock(2025, "D"));
+    EXPECT_TRUE(EsisteLock(ContestoAzienda::Corrente(), 2026, "d"));
+    EXPECT_TRUE(EsisteLock(ContestoAzienda::Corrente(), 0, "D"));
+    EXPECT_FALSE(EsisteLock(ContestoAzienda::Corrente(), 2025, "D"));
     QString nome = QStringLiteral("rsDdt");
     SbloccaDocumento(nome, true);
     EXPECT_TRUE(nome.isEmpty());
-    EXPECT_FALSE(EsisteLock(-1, "D"));
+    EXPECT_FALSE(EsisteLock(ContestoAzienda::Corrente(), -1, "D"));
     SbloccaDocumento(nome, true);
 }
 
@@ -143,7 +144,7 @@ TEST_F(LockTest, MessaggioDiConflittoParolaPerParola)
     MessaggiScriptati msg;
     Blocco a = Ddt(9);
     a.gestione = "7";
-    ASSERT_EQ(BloccaDocumento(a), BloccoPreso);
+    ASSERT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), a), BloccoPreso);
     Blocco b = {.stato = "0",
                 .tipo = "F",
                 .anno = 2026,
@@ -151,7 +152,7 @@ TEST_F(LockTest, MessaggioDiConflittoParolaPerParola)
                 .nomeRs = "standard",
                 .descrizione = "La fattura",
                 .gestione = "F"};
-    ASSERT_EQ(BloccaDocumento(b), BloccoPreso);
+    ASSERT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), b), BloccoPreso);
     EXPECT_FALSE(gsNomeRsLock.isEmpty());
     EXPECT_EQ(b.nomeRs, "standard");
 
@@ -159,7 +160,7 @@ TEST_F(LockTest, MessaggioDiConflittoParolaPerParola)
     Blocco c = Ddt(9);
     c.nomeRs = "rsB";
     c.mostraMessaggi = true;
-    EXPECT_EQ(BloccaDocumento(c), BloccoInUso);
+    EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), c), BloccoInUso);
     Blocco d = {.stato = "0",
                 .tipo = "F",
                 .anno = 2026,
@@ -167,7 +168,7 @@ TEST_F(LockTest, MessaggioDiConflittoParolaPerParola)
                 .mostraMessaggi = true,
                 .nomeRs = "rsB",
                 .descrizione = "La fattura"};
-    EXPECT_EQ(BloccaDocumento(d), BloccoInUso);
+    EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), d), BloccoInUso);
     ASSERT_EQ(msg.Mostrati().size(), 2);
     EXPECT_EQ(msg.Mostrati().at(0).testo,
               "Il DDT (anno: 2026 - Num.: 9) è in uso da:\r\nANNA\r\nImpossibile effettuare variazioni\r\n"
@@ -187,7 +188,7 @@ TEST_F(LockTest, DueConnessioniSiContendonoUnaChiave)
     const QString nomeB = ggGestRs().Open(dbB, connB, "rsB", cerca, false, RsAggiornabile);
     ASSERT_TRUE(ggGestRs().NoRecords(nomeB));
     Blocco a = Ddt(11);
-    EXPECT_EQ(BloccaDocumento(a), BloccoPreso);
+    EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), a), BloccoPreso);
     ggGestRs().AddNew(nomeB);
     ggGestRs().SetValue(nomeB, "Tipo", "D");
     ggGestRs().SetValue(nomeB, "Anno", 2026);
@@ -211,7 +212,7 @@ TEST_F(LockTest, DueConnessioniSiContendonoUnaChiave)
     QString log;
     Blocco r = Ddt(11);
     r.nomeRs = "rsB";
-    EXPECT_EQ(BloccaConRiprova(abbandona, r, tentativi, log), BloccoInUso);
+    EXPECT_EQ(BloccaConRiprova(ContestoAzienda::Corrente(), abbandona, r, tentativi, log), BloccoInUso);
     EXPECT_TRUE(abbandona);
     EXPECT_EQ(msg.Ultimo().testo, "Il DDT in uso da ANNA");
     EXPECT_EQ(msg.Ultimo().pulsanti, QStringList({"Riprova", "Esci"}));
@@ -222,7 +223,7 @@ TEST_F(LockTest, DueConnessioniSiContendonoUnaChiave)
 TEST_F(LockTest, RiprovaFinisceQuandoNonPuoChiedere)
 {
     Blocco a = Ddt(12);
-    ASSERT_EQ(BloccaDocumento(a), BloccoPreso);
+    ASSERT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), a), BloccoPreso);
     Usa("B");
     MessaggiScriptati msg;
     msg.DialogoGiaAperto(true);
@@ -231,7 +232,7 @@ TEST_F(LockTest, RiprovaFinisceQuandoNonPuoChiedere)
     QString log;
     Blocco b = Ddt(12);
     b.nomeRs = "rsB";
-    EXPECT_EQ(BloccaConRiprova(abbandona, b, tentativi, log), BloccoInUso);
+    EXPECT_EQ(BloccaConRiprova(ContestoAzienda::Corrente(), abbandona, b, tentativi, log), BloccoInUso);
     EXPECT_TRUE(abbandona);
     msg.DialogoGiaAperto(false);
 
@@ -239,7 +240,7 @@ TEST_F(LockTest, RiprovaFinisceQuandoNonPuoChiedere)
     Blocco c = Ddt(13);
     c.nomeRs = "rsB";
     c.soloControllo = true;
-    EXPECT_EQ(BloccaConRiprova(abbandona, c, tentativi, log), BloccoLibero);
+    EXPECT_EQ(BloccaConRiprova(ContestoAzienda::Corrente(), abbandona, c, tentativi, log), BloccoLibero);
     EXPECT_FALSE(abbandona);
     ggGestRs().Close("rsB");
     ggGestRs().Close("rsDdt");
@@ -265,7 +266,8 @@ TEST_F(LockTest, ProssimoNumeroNellAnnoEFraGliAnni)
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::to_string(c.anno) + " " + c.azzera.toStdString());
         menu.parametri.insert("Coge.AnnoAzzera", c.azzera);
-        EXPECT_EQ(ProssimoNumero(c.anno, "MovMagTes", "NumReg", c.traAnni, c.usaMassimo), c.atteso);
+        EXPECT_EQ(ProssimoNumero(ContestoAzienda::Corrente(), c.anno, "MovMagTes", "NumReg", c.traAnni, c.usaMassimo),
+                  c.atteso);
     }
 }
 

@@ -255,27 +255,13 @@ long SuContab::Conta(const QString& sql)
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
-void SuContab::Guasto(const QString& tabella, const QString& condizione)
+void SuContab::Guasto(const QString& tabella, const QString& condizione, const QString& evento)
 {
-    m_guasti << tabella;
-    if (GetParam() == Motore::Sqlite) {
-        Esegui(QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, "
-                              "'guasto iniettato'); END")
-                   .arg(tabella, condizione));
-        return;
-    }
-    Esegui(QStringLiteral("CREATE OR REPLACE FUNCTION guasto_%1() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE "
-                          "EXCEPTION 'guasto iniettato'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-               .arg(tabella, condizione));
-    Esegui(QStringLiteral("CREATE TRIGGER guasto_%1 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION guasto_%1()")
-               .arg(tabella));
+    m_guasti.push_back(std::make_unique<GuastoIniettato>(Db(), Conn(), tabella, evento, condizione));
 }
 
 void SuContab::TogliGuasti()
 {
-    for (const QString& tabella : std::as_const(m_guasti))
-        Esegui(QStringLiteral("DROP TRIGGER guasto_%1").arg(tabella)
-               + (GetParam() == Motore::Sqlite ? QString() : QStringLiteral(" ON ") + tabella));
     m_guasti.clear();
 }
 

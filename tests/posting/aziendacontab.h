@@ -2,10 +2,12 @@
 
 #include "engines/posting/sccontabfat.h"
 #include "tests/footer/fixturepiede.h"
+#include "tests/support/guastoiniettato.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 // The company of the posting tests: the footer's masters plus an open year
 // 2024, causals, accounts, VAT registers, customers, payment types and the
@@ -62,11 +64,12 @@ protected:
     {
         m_menu.parametri.insert(QStringLiteral("Personal.") + sezione + QStringLiteral(".§") + chiave, valore);
     }
-    // Makes every insert into `tabella` fail whose new row meets `condizione`
-    // (an SQL condition on NEW.<column>); TogliGuasti removes them all.
-    void Guasto(const QString& tabella, const QString& condizione);
+    // Makes every insert into `tabella` (or every `evento`, "UPDATE") fail
+    // whose new row meets `condizione` (an SQL condition on NEW.<column>);
+    // TogliGuasti removes them all.
+    void Guasto(const QString& tabella, const QString& condizione, const QString& evento = QStringLiteral("INSERT"));
     void TogliGuasti();
-    QStringList m_guasti;
+    std::vector<std::unique_ptr<GuastoIniettato>> m_guasti;
 
     std::unique_ptr<scContabFat> m_contab;
 };

@@ -17,6 +17,7 @@
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
+#include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -76,8 +77,9 @@ int main(int argc, char** argv)
         imposta(coppia.left(uguale), coppia.mid(uguale + 1));
     }
     int bloccate = 0;
-    gDopoFaseContab = [&](const QString& fase) {
-        if (fase == u"0") ++bloccate;
+    OsservatoreFasi = [&](const QString& tipo, int, long, const QString& fase) {
+        if (tipo != u"F") return;
+        if (fase == FasiContab::Bloccata) ++bloccate;
         if (fasePausa.isEmpty() || fase != fasePausa || bloccate < fatturaPausa) return;
         fasePausa.clear();
         std::printf("pausa %s\n", qPrintable(fase));
@@ -106,7 +108,7 @@ int main(int argc, char** argv)
     run.LanciaContab();
     std::puts("fine");
     std::fflush(stdout);
-    gDopoFaseContab = nullptr;
+    OsservatoreFasi = nullptr;
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
     return 0;

@@ -1,4 +1,5 @@
 #include "engines/ledger/scdecontabfat.h"
+#include "frame/locks/fasi.h"
 #include "platform/progress/avanzamento.h"
 #include "tests/posting/aziendacontab.h"
 #include "tests/support/istantanea.h"
@@ -333,6 +334,74 @@ TEST_P(LanciaContab, ScadenzeInValuta)
         EXPECT_EQ(Fat(numRif).left(1), QStringLiteral("C"));
         EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
     }
+}
+
+// A phase that cannot be written stops the posting at its invoice, with the
+// error: the journal row keeps the last phase written and what the steps
+// before committed, the invoices after it are left alone, and once the fault
+// is gone a resume from that phase finishes the invoice.
+TEST_P(LanciaContab, UnaFaseNonScrittaFermaLaContabilizzazione)
+{
+    const struct {
+        const char* fase;      // the phase that cannot be written
+        const char* rimasta;   // the phase the journal row keeps
+        const char* riprendi;  // the resume point of that phase
+        const char* conti;     // the invoice after the stop
+    } casi[] = {
+        {"1", "0", "", "transito 0 libro 0 scadenze 0"},
+        {"2", "1", "1", "transito 1 libro 0 scadenze 0"},
+        {"6", "5", "5", "transito 1 libro 0 scadenze 1"},
+    };
+    int numRif = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.fase);
+        const int ferma = ++numRif;
+        const int dopo = ++numRif;
+        Fattura(ferma);
+        Fattura(dopo);
+        Guasto(QStringLiteral("LockGest"), QStringLiteral("NEW.Stato = '%1'").arg(QLatin1String(caso.fase)),
+               QStringLiteral("UPDATE"));
+        Lancia(QStringLiteral("A"), QStringLiteral("S"));
+        TogliGuasti();
+
+        const QString errore = m_msg.Ultimo().testo;
+        EXPECT_TRUE(errore.startsWith(QStringLiteral("(contab. fatt.) Errori: Fattura n.rif %1 anno 2024: Fase %2 "
+                                                     "non scritta nel giornale: errore n°")
+                                          .arg(ferma)
+                                          .arg(QLatin1String(caso.fase))))
+            << errore.toStdString();
+        EXPECT_TRUE(errore.contains(QStringLiteral("guasto iniettato"))) << errore.toStdString();
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM LockGest WHERE NumReg = %1 AND Stato = '%2'")
+                            .arg(ferma)
+                            .arg(QLatin1String(caso.rimasta))),
+                  1);
+        EXPECT_EQ(Lock(), 1);
+        EXPECT_EQ(Conti(ferma), QString::fromLatin1(caso.conti));
+        EXPECT_EQ(Fat(ferma), QStringLiteral("S 0 0"));
+        EXPECT_EQ(Conti(dopo), QStringLiteral("transito 0 libro 0 scadenze 0"));
+        EXPECT_EQ(Fat(dopo), QStringLiteral("S 0 0"));
+
+        Riprendi(ferma, QString::fromLatin1(caso.riprendi));
+        EXPECT_EQ(Conti(ferma), QStringLiteral("transito 1 libro 0 scadenze 1"));
+        EXPECT_EQ(Fat(ferma), QStringLiteral("C 0 0"));
+        Lancia(QStringLiteral("A"), QStringLiteral("S"));
+        EXPECT_EQ(Fat(dopo), QStringLiteral("C 0 0"));
+        EXPECT_EQ(Lock(), 0);
+    }
+}
+
+// The phase observer hears the phases of an invoice's posting, in their order.
+TEST_P(LanciaContab, LOsservatoreSenteLeFasiDiUnaContabilizzazioneInOrdine)
+{
+    Fattura(1);
+    QStringList fasi;
+    OsservatoreFasi = [&fasi](const QString& tipo, int anno, long numReg, const QString& fase) {
+        fasi << QStringLiteral("%1 %2/%3 %4").arg(tipo).arg(anno).arg(numReg).arg(fase);
+    };
+    Lancia(QStringLiteral("A"), QStringLiteral("S"));
+    OsservatoreFasi = nullptr;
+    EXPECT_EQ(fasi, QStringList({"F 2024/1 0", "F 2024/1 1", "F 2024/1 2", "F 2024/1 5", "F 2024/1 6"}));
+    EXPECT_EQ(Fat(1), QStringLiteral("C 0 0"));
 }
 
 ISTANZIA_SU_MOTORE(LanciaContab);

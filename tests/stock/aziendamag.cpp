@@ -1,6 +1,7 @@
 #include "tests/stock/aziendamag.h"
 
 #include "engines/stock/aggmovmagdaapp.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
@@ -216,7 +217,7 @@ QString SuMagazzino::Blocca(long numReg)
     blocco.nomeRs = QStringLiteral("LockMov");
     blocco.descrizione = QStringLiteral("Il movimento");
     blocco.gestione = QStringLiteral("M");
-    EXPECT_EQ(BloccaDocumento(blocco), BloccoPreso);
+    EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), blocco), BloccoPreso);
     return blocco.nomeRs;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/finestremagazzino.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     blocco.descrizione = QStringLiteral("Il movimento");
     blocco.gestione = QStringLiteral("M");
     blocco.accettaProprio = 1;
-    const int esitoBlocco = BloccaDocumento(blocco);
+    const int esitoBlocco = BloccaDocumento(ContestoAzienda::Corrente(), blocco);
     if (esitoBlocco != BloccoPreso && esitoBlocco != BloccoProprio) return 3;
     const QString fase = blocco.statoRiga;
     std::puts("avvio");

@@ -74,7 +74,7 @@ TEST_P(Listini, FallimentoSegnalatoEAnnullato)
 {
     m_menu.parametri.insert("Mag.QualeDataLis", "D");
     {
-        Transazione transazione(&Db(), Conn());
+        Transazione transazione(ContestoAzienda::Corrente());
         EXPECT_FALSE(Aggiorna("A", ""));
         Esegui("UPDATE Articoli SET Descrizione = 'dopo' WHERE Articolo = 'ART1'");
         transazione.Conferma();

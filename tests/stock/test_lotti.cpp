@@ -234,7 +234,7 @@ TEST_P(Lotti, CopiaDeiLottiDiUnaRiga)
     const QString rs =
         recDat.Open(Db(), Conn(), QString(), "SELECT * FROM DdtDett WHERE NumRif = 7", false, RsSolaLettura);
     {
-        Transazione transazione(&Db(), Conn());
+        Transazione transazione(ContestoAzienda::Corrente());
         EXPECT_EQ(CopiaLottiRiga(recDat, rs, "DdtRintraccia", "DdtDett", "MovMagRintracciaApp", 2024, 40, 1), 0);
         Esegui("UPDATE MovMagRintracciaApp SET DataReg = NULL WHERE Lotto = 'L2'");
         transazione.Conferma();

@@ -243,7 +243,7 @@ std::optional<QDate> FrmScarDdt::Controlla()
         Avviso(QStringLiteral("Data superiore a quella odierna"));
         return std::nullopt;
     }
-    if (EsisteLock(fino.year(), QStringLiteral("D"))) {
+    if (EsisteLock(ContestoAzienda::Corrente(), fino.year(), QStringLiteral("D"))) {
         Avviso(QStringLiteral("Ci sono dei DDT in elaborazione\r\nImpossibile lanciare lo scaricamento"), true);
         return std::nullopt;
     }

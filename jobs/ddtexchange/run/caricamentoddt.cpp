@@ -570,7 +570,7 @@ CaricamentoDdt::Testata CaricamentoDdt::CreaTestata(const Riga& riga)
     const QString& conn = m_contesto.connessione;
     for (int tentativo = 1;; ++tentativo) {
         try {
-            m_righe.emplace(&db, conn);
+            m_righe.emplace(m_contesto);
             // Looked for in the transaction that would create it: a load of the
             // same file going on meanwhile meets the unique origin of DdtCaricati.
             const std::optional<DdtCaricato> caricato = RegistroCaricati::Cerca(m_contesto, origine);
@@ -593,7 +593,8 @@ CaricamentoDdt::Testata CaricamentoDdt::CreaTestata(const Riga& riga)
                 numero = caricato->numero;
                 CancellaDdt(anno, numero);
             } else {
-                numero = ProssimoNumero(anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
+                numero =
+                    ProssimoNumero(m_contesto, anno, QStringLiteral("DdtTest"), QStringLiteral("NumRif"), false, true);
                 for (;; ++numero) {
                     Cursore c(db, conn,
                               QStringLiteral("Select Count(*) From DdtTest Where Anno = ")
@@ -612,7 +613,7 @@ CaricamentoDdt::Testata CaricamentoDdt::CreaTestata(const Riga& riga)
             blocco.nomeRs.clear();
             blocco.descrizione = QStringLiteral("Caricamento DDT");
             blocco.gestione = QStringLiteral("D");
-            const int esito = BloccaDocumento(blocco);
+            const int esito = BloccaDocumento(m_contesto, blocco);
             if (esito != BloccoPreso) {
                 throw ErroreRuntime(
                     esito == BloccoDuplicato ? 3022 : 3000,
@@ -639,12 +640,11 @@ bool CaricamentoDdt::Conferma()
     try {
         if (m_righe) m_righe->Conferma();
         m_righe.reset();
-        if (primaDelCommit) primaDelCommit(m_ddt->anno, m_ddt->numero);
         if (!RipriDocDaAppoggio(m_contesto, FamigliaDocumento::Ddt(), m_ddt->anno, m_ddt->numero, false, true,
                                 m_ddt->nomeRsLock, false)) {
             return false;
         }
-        Transazione fine(m_contesto.db, m_contesto.connessione);
+        Transazione fine(m_contesto);
         CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"),
                        QStringLiteral("DdtLivApp"), std::nullopt, true, QStringLiteral("DdtMatrApp"));
         SbloccaDocumento(m_ddt->nomeRsLock, true);

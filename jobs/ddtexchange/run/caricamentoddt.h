@@ -59,9 +59,6 @@ public:
 
     // Read before each header: the state of the DDT about to be created.
     std::function<StatoCaricamento()> stato = [] { return StatoCaricamento::Bianco; };
-    // Called with the year and number of each DDT just before its commit (the
-    // interruption tests stop a run there).
-    std::function<void(int, long)> primaDelCommit;
     // Called in both passes with each header, expense, detail and level record
     // before it is checked or written: its letter and a reader of its standard
     // columns by name (the dialog shows the record in hand).

@@ -1,5 +1,6 @@
 #include "jobs/purge/run/controllicancellazione.h"
 
+#include "frame/core/contestoazienda.h"
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "platform/util/utilcomuni.h"
@@ -52,7 +53,7 @@ std::optional<AnniCancellazione> ControllaAnni(const SelezioneCancellazione& sel
 bool DocumentiInElaborazione(const AnniCancellazione& anni, const QString& tipo, const QString& messaggio)
 {
     for (int anno = anni.da; anno <= anni.a; ++anno) {
-        if (EsisteLock(anno, tipo)) {
+        if (EsisteLock(ContestoAzienda::Corrente(), anno, tipo)) {
             msgCom({.psLabel = messaggio, .pbSuona = gbSuona, .pvFontSize = 12});
             return true;
         }

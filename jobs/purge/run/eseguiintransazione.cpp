@@ -7,7 +7,7 @@
 
 void EseguiInTransazione(const QStringList& istruzioni)
 {
-    Transazione transazione(ggDb, gsNomeConn);
+    Transazione transazione(ContestoAzienda::Corrente());
     try {
         for (const QString& istruzione : istruzioni) ggDb->Execute(gsNomeConn, istruzione);
         transazione.Conferma();

@@ -13,7 +13,7 @@ bool RicalcoloPrezzi::AggListino()
 {
     try {
         // A failing write must not leave the document's transaction unusable.
-        Transazione scrittura(m_contesto.db, m_contesto.connessione);
+        Transazione scrittura(m_contesto);
         if (!UtilComuni::Vuoto(Val(QStringLiteral("Listini.Listino")))) {
             m_listino = Testo(QStringLiteral("Listini.Listino"));
             m_listinoIvato = Testo(QStringLiteral("Listini.Ivato"));
@@ -48,7 +48,7 @@ bool RicalcoloPrezzi::AggPiede()
         {
             // The calculation's own failures become error lines; a failed
             // statement among them must not leave the document's transaction unusable.
-            Transazione calcolo(m_contesto.db, m_contesto.connessione);
+            Transazione calcolo(m_contesto);
             piede.CalcPiedeFat(UtilComuni::ConvIntero(Val(T(".Anno"))),
                                static_cast<int32_t>(UtilComuni::ConvDouble(Val(T(".NumRif")))), false, -1);
             if (piede.oiNumErrori == 0) calcolo.Conferma();

@@ -17,7 +17,7 @@ std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const 
     const QByteArray chiave = QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1);
     const auto trovata = m_memoria.constFind(chiave);
     if (trovata != m_memoria.constEnd()) return *trovata;
-    Transazione lettura(&m_db, m_connessione);
+    Transazione lettura(ContestoAzienda{.db = &m_db, .connessione = m_connessione});
     RecDat rec;
     const QString rs = rec.Open(m_db, m_connessione, QString(), sql, false, RsSolaLettura);
     std::optional<QVariantList> riga;

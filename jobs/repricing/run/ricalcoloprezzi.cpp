@@ -185,7 +185,7 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
 {
     const int anno = UtilComuni::ConvIntero(Val(T(".Anno")));
     const long numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
-    Transazione documento(m_contesto.db, m_contesto.connessione);
+    Transazione documento(m_contesto);
     AggListino();
     while (!m_rec.Eof(m_rs) && UtilComuni::ConvIntero(Val(T(".Anno"))) == anno
            && UtilComuni::ConvNumero(Val(T(".NumRif"))) == numRif) {
@@ -226,7 +226,7 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
     // of the main row rolls it back.
     const bool livello = RecordDiLivello();
     std::optional<Transazione> riga;
-    if (livello) riga.emplace(m_contesto.db, m_contesto.connessione);
+    if (livello) riga.emplace(m_contesto);
     if (!CercaPrezzo()) return;
     m_rec.Edit(m_rs);
     if (!LeggiSconti()) {

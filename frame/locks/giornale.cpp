@@ -1,0 +1,83 @@
+#include "frame/locks/giornale.h"
+
+#include "frame/core/contestoazienda.h"
+#include "platform/data/cursore.h"
+#include "platform/data/recdat.h"
+#include "platform/util/errore.h"
+
+#include <functional>
+
+namespace {
+
+const QString kColonne =
+    QStringLiteral("Tipo, Anno, NumReg, Utente, Ora, Gestione, Stato, Varie, PadreTipo, PadreAnno, PadreNumReg");
+
+// A row from its columns, read by name (Null as an invalid value).
+VoceGiornale Voce(const std::function<QVariant(const QString&)>& colonna)
+{
+    const auto codice = [&](const char* nome) { return colonna(QLatin1String(nome)).toString().trimmed(); };
+    const auto numero = [&](const char* nome) { return colonna(QLatin1String(nome)).toLongLong(); };
+    const QVariant ora = colonna(QStringLiteral("Ora"));
+    return {.tipo = codice("Tipo"),
+            .anno = static_cast<int>(numero("Anno")),
+            .numReg = static_cast<long>(numero("NumReg")),
+            .utente = colonna(QStringLiteral("Utente")).toString(),
+            .ora = ora.isNull() ? QDateTime() : ora.toDateTime(),
+            .gestione = codice("Gestione"),
+            .stato = codice("Stato"),
+            .varie = colonna(QStringLiteral("Varie")).toString(),
+            .padreTipo = codice("PadreTipo"),
+            .padreAnno = static_cast<int>(numero("PadreAnno")),
+            .padreNumReg = static_cast<long>(numero("PadreNumReg"))};
+}
+
+// The rows of LockGest whose year and number columns hold (anno, numReg)
+// and whose type column holds `tipo`, in key order. The type is compared
+// here, trimmed and without case, so that no collation of the database
+// decides it; the years and numbers select the rows.
+QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const QString& colonnaTipo, const QString& colonnaAnno,
+                          const QString& colonnaNumero, const QString& tipo, int anno, long numReg)
+{
+    if (!contesto.db)
+        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("Giornale"));
+    Cursore cursore(*contesto.db, contesto.connessione,
+                    QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = %3 AND %4 = %5 ORDER BY Tipo, Anno, NumReg")
+                        .arg(kColonne, colonnaAnno)
+                        .arg(anno)
+                        .arg(colonnaNumero)
+                        .arg(static_cast<qlonglong>(numReg)));
+    QList<VoceGiornale> righe;
+    while (cursore.Avanza()) {
+        if (!StessoCodice(cursore.Valore(colonnaTipo).toString(), tipo)) continue;
+        righe.append(Voce([&](const QString& nome) { return cursore.Valore(nome); }));
+    }
+    return righe;
+}
+
+}  // namespace
+
+bool StessoCodice(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<VoceGiornale> LeggiVoceGiornale(const ContestoAzienda& contesto, const QString& tipo, int anno,
+                                              long numReg)
+{
+    const QList<VoceGiornale> righe =
+        Righe(contesto, QStringLiteral("Tipo"), QStringLiteral("Anno"), QStringLiteral("NumReg"), tipo, anno, numReg);
+    if (righe.isEmpty()) return std::nullopt;
+    return righe.first();
+}
+
+QList<VoceGiornale> LeggiFigliGiornale(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
+{
+    return Righe(contesto, QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg"),
+                 tipo, anno, numReg);
+}
+
+std::optional<VoceGiornale> VoceCorrente(const RecDat& rd, const QString& nomeRs)
+{
+    if (rd.NoRecords(nomeRs) || rd.Eof(nomeRs) || rd.Bof(nomeRs)) return std::nullopt;
+    return Voce([&](const QString& nome) { return rd.ValueNull(nomeRs, nome); });
+}
