@@ -1,5 +1,6 @@
 #include "frame/files/esecuzioneesportazione.h"
 
+#include "frame/files/concludiesportazione.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/formativalori.h"
 #include "platform/data/cursore.h"
@@ -40,26 +41,48 @@ long EsecuzioneEsportazione::Conta(const QString& daDove)
 }
 
 void EsecuzioneEsportazione::Registra(const QVariantList& chiave, FileUscita& file, const QByteArray& linee,
-                                      const std::optional<QString>& motivo)
+                                      const std::optional<QString>& motivo, const QList<QStringList>& anagrafiche)
+{
+    if (m_attesa) {
+        qsizetype numero = m_fileInAttesa.indexOf(&file);
+        if (numero < 0) {
+            numero = m_fileInAttesa.size();
+            m_fileInAttesa.append(&file);
+        }
+        m_attesa->Aggiungi({chiave, int(numero), motivo ? QByteArray() : linee, motivo, anagrafiche});
+    } else {
+        scrivi(chiave, file, linee, motivo);
+    }
+    m_avanzamento.Avanza(m_posizione++, m_imp.avanzamento);
+}
+
+void EsecuzioneEsportazione::scrivi(const QVariantList& chiave, FileUscita& file, const QByteArray& linee,
+                                    const std::optional<QString>& motivo)
 {
     const QString voce =
         QStringLiteral("Anno:%1 Num.Rif.%2").arg(chiave.value(0).toString(), chiave.value(1).toString());
     if (motivo) {
         m_rapporto.Aggiungi(voce, *motivo);
-    } else {
-        file.Scrivi(linee);
-        if (!m_riestrazione) m_marche.Aggiungi(chiave, voce);
+        return;
     }
-    m_avanzamento.Avanza(m_posizione++, m_imp.avanzamento);
+    file.Scrivi(linee);
+    ++m_scritti;
+    if (!m_riestrazione) m_marche.Aggiungi(chiave, voce);
 }
 
 QString EsecuzioneEsportazione::Concludi(const std::function<void(Esportazione&)>& primaDellaConclusione)
 {
-    if (primaDellaConclusione) primaDellaConclusione(m_esportazione);
-    const EsitoEsportazione esito = m_esportazione.Concludi();
+    if (m_attesa) {
+        m_attesa->Rileggi([&](const MovimentoInAttesa& m) {
+            const std::optional<QString> motivo = m.motivo ? m.motivo : m_rifiutate.Motivo(m.anagrafiche);
+            scrivi(m.chiave, *m_fileInAttesa.at(m.file), m.linee, motivo);
+        });
+    }
+    const QString messaggio =
+        ConcludiEsportazione(m_esportazione, m_rapporto, m_scritti, m_imp.unita,
+                             QStringLiteral("Trasferito ma non aggiornato "), primaDellaConclusione);
     m_avanzamento.Chiudi();
-    m_rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Trasferito ma non aggiornato "));
-    return m_rapporto.MessaggioFinale();
+    return messaggio;
 }
 
 void ControllaConto(const Cursore& riga)

@@ -26,6 +26,13 @@ MarcheTrasferito& Esportazione::Marche(const QString& tabella, const QStringList
     return m_marche.emplace_back(tabella, colonne, tipi);
 }
 
+QStringList Esportazione::Destinazioni() const
+{
+    QStringList destinazioni;
+    for (const FileUscita& f : m_file) destinazioni.append(f.Destinazione());
+    return destinazioni;
+}
+
 EsitoEsportazione Esportazione::Concludi()
 {
     for (FileUscita& f : m_file) f.Completa();
@@ -43,6 +50,7 @@ EsitoEsportazione Esportazione::Concludi()
     if (primaDellaConferma) primaDellaConferma();
     try {
         transazione.Conferma();
+        for (const MarcheTrasferito& m : m_marche) esito.segnati += m.Numero();
     } catch (const ErroreRuntime& errore) {
         esito.marcheConfermate = false;
         esito.erroreConferma = errore.descrizione();

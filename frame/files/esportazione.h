@@ -16,6 +16,8 @@ struct EsitoEsportazione {
     bool marcheConfermate = true;
     QString erroreConferma;
     QStringList nonAggiornati;
+    // The rows marked and committed.
+    qsizetype segnati = 0;
 
     // The report lines of the rows left unmarked: CR LF, `prefisso` and the
     // description, for each ("Trasferito ma non aggiornato Anno:2004 Num.Rif.17").
@@ -44,6 +46,9 @@ public:
     MarcheTrasferito& Marche(const QString& tabella, const QStringList& colonne, const QList<int>& tipi);
 
     EsitoEsportazione Concludi();
+
+    // The targets of the files, in the order they were made.
+    QStringList Destinazioni() const;
 
     // Called between the last rename and the commit (the interruption tests stop a run there).
     std::function<void()> primaDellaConferma;

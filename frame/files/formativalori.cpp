@@ -80,6 +80,12 @@ QString NumeroItaliano(const QVariant& valore)
     return NumeroItaliano(Currency::fromVariant(valore));
 }
 
+Currency ImportoDareAvere(const QVariant& importo, const QString& dareAvere)
+{
+    const Currency valore = Currency::fromVariant(importo);
+    return dareAvere.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0 ? valore : -valore;
+}
+
 qint64 UnitaMinori(Currency valore, int decimali)
 {
     const Currency arrotondato = UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali);

@@ -38,6 +38,11 @@ QString NumeroItaliano(const QVariant& valore);
 // digits alone, the value in minor units: 3.5 -> "350", -1.25 -> "-125", 0 -> "000".
 QString DecimaliFissi(Currency valore, int decimali, const QString& separatore);
 
+// The amount of a ledger row as one signed number: the amount itself for a
+// debit ("D", any case), its opposite for a credit or any other side, so that
+// a credit of -10 reads as the debit of 10 it means.
+Currency ImportoDareAvere(const QVariant& importo, const QString& dareAvere);
+
 // The value in minor units (hundredths for 2 decimals), rounded halves away from zero.
 qint64 UnitaMinori(Currency valore, int decimali = 2);
 

@@ -20,6 +20,7 @@ void RapportoNonTrasferiti::AggiungiNonAggiornati(const EsitoEsportazione& esito
 QString RapportoNonTrasferiti::MessaggioFinale() const
 {
     QString testo = QStringLiteral("Elaborazione terminata");
+    if (!m_riepilogo.isEmpty()) testo += QStringLiteral("\r\n") + m_riepilogo;
     if (m_numero > 0) testo += QStringLiteral("\r\n") + m_titolo + m_voci;
     return testo;
 }

@@ -4,8 +4,9 @@
 
 struct EsitoEsportazione;
 
-// The closing message of an export: "Elaborazione terminata", and when some
-// documents or movements were left out, a line with the title ("Movimenti non
+// The closing message of an export: "Elaborazione terminata", the summary
+// of what the run wrote when it gives one, and when some documents or
+// movements were left out, a line with the title ("Movimenti non
 // trasferiti:") and one line per entry.
 class RapportoNonTrasferiti {
 public:
@@ -17,11 +18,15 @@ public:
     // after `prefisso` ("Trasferito ma non aggiornato ").
     void AggiungiNonAggiornati(const EsitoEsportazione& esito, const QString& prefisso);
 
+    // The lines that follow "Elaborazione terminata" (the files written, the rows marked).
+    void Riepilogo(const QString& testo) { m_riepilogo = testo; }
+
     long Numero() const { return m_numero; }
     QString MessaggioFinale() const;
 
 private:
     QString m_titolo;
+    QString m_riepilogo;
     QString m_voci;
     long m_numero = 0;
 };

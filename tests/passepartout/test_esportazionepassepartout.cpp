@@ -137,12 +137,52 @@ TEST_P(ProvaPassepartout, PrimaEstrazioneScriveITreFileESegnaEsattamenteCioCheCo
     EXPECT_EQ(LeggiFileProva(File("pnr1_000007.CSV")), Righe);
     EXPECT_EQ(Marcati(), QStringList({"1", "2", "4"}));
     const QStringList righe = fine->split(QStringLiteral("\r\n"));
-    ASSERT_EQ(righe.size(), 5) << fine->toStdString();
+    ASSERT_EQ(righe.size(), 9) << fine->toStdString();
     EXPECT_EQ(righe[0], "Elaborazione terminata");
-    EXPECT_EQ(righe[1], "Movimenti non trasferiti:");
-    EXPECT_TRUE(righe[2].startsWith("Cliente 01 01 000003 ")) << righe[2].toStdString();
-    EXPECT_EQ(righe[3], "Anno:2024 Num.Reg.3 (cliente 01 01 000003 non trasferito)");
-    EXPECT_EQ(righe[4], "Anno:2024 Num.Reg.6 (conto 09 09 999 inesistente nel piano dei conti)");
+    EXPECT_EQ(righe[1], "File scritto: " + File("rubr_000007.CSV"));
+    EXPECT_EQ(righe[2], "File scritto: " + File("pnt1_000007.CSV"));
+    EXPECT_EQ(righe[3], "File scritto: " + File("pnr1_000007.CSV"));
+    EXPECT_EQ(righe[4], "Movimenti scritti: 3, segnati come trasferiti: 3");
+    EXPECT_EQ(righe[5], "Movimenti non trasferiti:");
+    EXPECT_TRUE(righe[6].startsWith("Cliente 01 01 000003 ")) << righe[6].toStdString();
+    EXPECT_EQ(righe[7], "Anno:2024 Num.Reg.3 (cliente 01 01 000003 non trasferito)");
+    EXPECT_EQ(righe[8], "Anno:2024 Num.Reg.6 (conto 09 09 999 inesistente nel piano dei conti)");
+}
+
+TEST_P(ProvaPassepartout, ImportoDellaRigaConUnSoloSegno)
+{
+    // The customer's row as a credit of -122 (a debit of 122), the VAT row as a credit of 0.
+    Db().Execute(Conn(), QStringLiteral("UPDATE MovPnDettFatt SET DareAvere = 'A', Importo = -122 WHERE NumReg = 1 "
+                                        "AND RigReg = 1"));
+    Db().Execute(Conn(), QStringLiteral("UPDATE MovPnDettFatt SET Importo = 0 WHERE NumReg = 1 AND RigReg = 3"));
+    MessaggiScriptati msg;
+    ASSERT_TRUE(Esegui(Selezione()));
+    const QList<QByteArray> righe = LeggiFileProva(File("pnr1_000007.CSV")).split('\n');
+    ASSERT_GT(righe.size(), 3);
+    EXPECT_EQ(righe[1], Riga(QStringList{"1", "10012024", "0101000001", "122,00"} + Vuoti(16)).chopped(1));
+    EXPECT_EQ(righe[3], Riga(QStringList{"1", "10012024", "0205000001", "0,00"} + Vuoti(16)).chopped(1));
+}
+
+TEST_P(ProvaPassepartout, NessunMovimentoScrittoNonCreaNeSostituisceFile)
+{
+    // The previous heads file; every selected movement now names an account missing from the chart.
+    ScriviFileProva(File("pnt1_000007.CSV"), "vecchio\r\n");
+    Db().Execute(Conn(), QStringLiteral("UPDATE MovPnDettFatt SET ContoPartita = '999999'"));
+    SelezionePassepartout s = Selezione();
+    s.anagrafiche = AnagrafichePassepartout::Tutte;
+    MessaggiScriptati msg;
+    const std::optional<QString> fine = Esegui(s);
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(LeggiFileProva(File("pnt1_000007.CSV")), QByteArray("vecchio\r\n"));
+    EXPECT_FALSE(QFile::exists(File("pnr1_000007.CSV")));
+    EXPECT_FALSE(QFile::exists(File("rubr_000007.CSV")));
+    EXPECT_TRUE(Marcati().isEmpty());
+    EXPECT_TRUE(
+        fine->startsWith(QStringLiteral("Elaborazione terminata\r\nMovimenti scritti: 0 (nessun file creato o "
+                                        "sostituito, nulla segnato come trasferito)\r\nMovimenti non "
+                                        "trasferiti:\r\n")))
+        << fine->toStdString();
+    EXPECT_TRUE(fine->contains(QStringLiteral("\r\nAnno:2024 Num.Reg.1 (conto "))) << fine->toStdString();
 }
 
 TEST_P(ProvaPassepartout, RiestrazioneNonSegnaNullaESenzaClientiTieneLaVecchiaRubrica)

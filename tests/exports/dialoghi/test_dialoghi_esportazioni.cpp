@@ -1,5 +1,6 @@
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
+#include "frame/files/nomifile.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/impostazioni_form.h"
@@ -166,7 +167,9 @@ TEST_P(DialoghiEsportazioniTest, PrimaEstrazioneChiudeRiestrazioneResta)
     Scrivi(70, QStringLiteral("31/12/2024"));
     Ok();
     // Only movement 7 was transferred before: it is written again, the dialog stays set to append.
-    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\nFile scritto: %2"
+                                                 "\r\nMovimenti scritti: 1, segnati come trasferiti: 0")
+                                      .arg(scelto, NomeFileTab(scelto)));
     EXPECT_TRUE(QFile::exists(scelto));
     EXPECT_EQ(Controllo<QComboBox>(QStringLiteral("cobAccoda"))->currentIndex(), 1);
     EXPECT_TRUE(Txt(30)->text().isEmpty());
@@ -176,7 +179,8 @@ TEST_P(DialoghiEsportazioniTest, PrimaEstrazioneChiudeRiestrazioneResta)
 
     Tipo(0);
     Ok();
-    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:")));
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata\r\nFile scritto: ")));
+    EXPECT_TRUE(msg.Ultimo().testo.contains(QStringLiteral("\r\nMovimenti non trasferiti:")));
     EXPECT_EQ(ambiente->chiuse, QStringList{QStringLiteral("frmScaMoFat")});
 }
 
@@ -188,13 +192,17 @@ TEST_P(DialoghiEsportazioniTest, NienteDaEstrarreELimitiFacoltativi)
     Ok();
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Non ci sono dati da estrarre"));
     EXPECT_TRUE(ambiente->chiuse.isEmpty());
-    // Pragma: a re-extraction with every bound left empty takes every transferred movement.
+    // Pragma: a re-extraction with every bound left empty takes every transferred movement (its customer goes
+    // out under a code of 6 characters).
+    SuEsportazioni::Esegui(
+        QStringLiteral("Update PianoConti Set CodTrascodifica = 'C1' Where Conto = '000001' And Gruppo = '06'"));
     Apri<FrmScaMoFaPragma>();
     EXPECT_EQ(Txt(50)->text(), m_cartella.path() + QStringLiteral("/Movimenti_1.txt"));
     Tipo(1);
     Scrivi(20, QString());
     Ok();
-    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata\r\nFile scritto: ")))
+        << msg.Ultimo().testo.toStdString();
     EXPECT_TRUE(Leggi(Txt(50)->text()).startsWith("7\t20240310\t"));
 }
 
@@ -254,7 +262,9 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiEsecuzioneDalDialogo)
     Scrivi(95, QStringLiteral("AB"));
     Ok();
     // A re-extraction that wrote its file closes the job too.
-    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata\r\nFile scritto: %1"
+                                                 "\r\nMovimenti scritti: 1, segnati come trasferiti: 0")
+                                      .arg(Txt(50)->text()));
     EXPECT_EQ(ambiente->chiuse, QStringList{QStringLiteral("frmScaMoFaZucc_2016")});
     const QByteArray file = Leggi(Txt(50)->text());
     EXPECT_EQ(file.size(), 300 * 5);

@@ -113,13 +113,41 @@ TEST_P(GenericoTest, PrimaEstrazioneFileMovimentiESegni)
     ASSERT_TRUE(messaggio);
     Uguali(Leggi(m_file), PrimaRiga() + FileMovimenti("E"));
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
-    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
-                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
-                                         "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
-    // Nothing left to extract but what failed; nothing new marked, the first line written again.
-    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
-    Uguali(Leggi(m_file), PrimaRiga());
+    const QString nonTrasferiti = QStringLiteral(
+        "\r\nMovimenti non trasferiti:"
+        "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+        "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)");
+    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\nFile scritto: %2"
+                                         "\r\nMovimenti scritti: 4, segnati come trasferiti: 4")
+                                  .arg(m_file, Percorso(QStringLiteral("MovPN1Tab.txt")))
+                              + nonTrasferiti);
+    // Nothing left to extract but what failed: no movement written, so both files stay as the first run left them.
+    const QByteArray tabelle = Leggi(Percorso(QStringLiteral("MovPN1Tab.txt")));
+    const std::optional<QString> ancora = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(ancora);
+    Uguali(Leggi(m_file), PrimaRiga() + FileMovimenti("E"));
+    EXPECT_EQ(Leggi(Percorso(QStringLiteral("MovPN1Tab.txt"))), tabelle);
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
+    EXPECT_EQ(*ancora, QStringLiteral("Elaborazione terminata\r\nMovimenti scritti: 0 (nessun file creato o "
+                                      "sostituito, nulla segnato come trasferito)")
+                           + nonTrasferiti);
+}
+
+TEST_P(GenericoTest, AnagraficaRifiutataTrattieneIMovimentiCheLaUsano)
+{
+    SuEsportazioni::Esegui(
+        QStringLiteral("Update PianoConti Set RagSoc = 'Bianchi Łukasz' Where Conto = '000002' And Gruppo = '06'"));
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(messaggio);
+    // The customer's record stays out of the tables file: its invoice (movement 3) is held back, unmarked.
+    EXPECT_FALSE(Leggi(m_file).contains("0601000002"));
+    EXPECT_FALSE(Leggi(Percorso(QStringLiteral("MovPN1Tab.txt"))).contains("06\t01\t000002\t"));
+    EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "5", "7"}));
+    EXPECT_TRUE(
+        messaggio->contains(QStringLiteral("\r\nTabella PianoConti 06 01 000002 (carattere non ammesso 'Ł' in ")));
+    EXPECT_TRUE(messaggio->contains(
+        QStringLiteral("\r\nAnno:2024 Num.Rif.3 (riga di PianoConti 06 01 000002 non trasferita)")));
+    EXPECT_TRUE(messaggio->contains(QStringLiteral("Movimenti scritti: 3, segnati come trasferiti: 3")));
 }
 
 TEST_P(GenericoTest, FileDelleTabelle)

@@ -1,3 +1,4 @@
+#include "frame/files/erroredato.h"
 #include "jobs/exports/pragma/run/esportazionepragma.h"
 #include "jobs/exports/pragma/run/lineepragma.h"
 #include "tests/exports/support/avanzamentoprova.h"
@@ -39,10 +40,10 @@ QByteArray Movimenti()
     const auto t1 = Testata(1, "20240315", "1", "FV", "Vendita merce");
     const auto t2 = Testata(2, "20240315", "1", "I");
     const auto t3 = Testata(3, "20240316", "3/B", "FV");
-    return Mov(Con(t1, {{12, "0601"}, {14, "010000"}, {16, "122,00"}, {20, "0"}, {29, "S"}}))
+    return Mov(Con(t1, {{12, "0601"}, {14, "C1"}, {16, "122,00"}, {20, "0"}, {29, "S"}}))
            + Mov(Con(t1, {{12, "5801"}, {16, "-100,00"}, {17, "100,00"}, {18, "22"}, {20, "0"}}))
            + Mov(Con(t1, {{12, "2601"}, {16, "-22,00"}, {29, "I"}}))
-           + Mov(Con(t2, {{12, "0601"}, {14, "010000"}, {16, "-50,00"}, {29, "S"}}))
+           + Mov(Con(t2, {{12, "0601"}, {14, "C1"}, {16, "-50,00"}, {29, "S"}}))
            + Mov(Con(t2, {{12, "1801"}, {16, "50,00"}}))
            + Mov(Con(t3, {{12, "0601"}, {14, "C2"}, {16, "110,00"}, {20, "0"}, {29, "S"}}))
            + Mov(Con(t3, {{12, "5802"}, {16, "-100,00"}, {17, "100,00"}, {18, "10"}, {20, "0"}}))
@@ -113,12 +114,49 @@ QByteArray Cliente(const QString& codice, const QString& nome, const QString& no
     return (f.join(u'\t') + u'\t').toLatin1() + "\r\n";
 }
 
+// The customer lines of the fixture: 06 01 000001 under its translation code "C1", 06 01 000002 under "C2".
+QByteArray Rossi()
+{
+    return Cliente("C1    ", "Rossi Mario", "", "Via Roma 1", "Roma", "00100", "RM", "12", "390", "S", "", "",
+                   "RSSMRA80A01H501U");
+}
+
+QByteArray Bianchi()
+{
+    return Cliente("C2    ", "Bianchi Srl", "Commerciale", "", "", "", "", "", "DE ", "N", "DE", "01234567890", "");
+}
+
+// Field `campo` (from 1) of every line of a movements file.
+QStringList Campo(const QByteArray& file, int campo)
+{
+    QStringList valori;
+    for (const QByteArray& riga : file.split('\n')) {
+        if (!riga.isEmpty()) valori << QString::fromLatin1(riga.split('\t').value(campo - 1));
+    }
+    return valori;
+}
+
 class PragmaTest : public SuEsportazioni {
 protected:
     void SetUp() override
     {
         SuEsportazioni::SetUp();
+        if (IsSkipped()) return;
         m_menu.parametri.insert(QStringLiteral("Personal.Fatture.§PragmaContoCli"), QStringLiteral("0601"));
+        // The ledger and account of 06 01 000001 joined take 8 characters: it goes out under its translation code.
+        SuEsportazioni::Esegui(
+            QStringLiteral("Update PianoConti Set CodTrascodifica = 'C1' Where Conto = '000001' And Gruppo = '06'"));
+    }
+
+    // The summary of a run that wrote both files and marked `segnati` of its `scritti` movements.
+    QString Riepilogo(int scritti, int segnati) const
+    {
+        return QStringLiteral(
+                   "File scritto: %1\r\nFile scritto: %2\r\nMovimenti scritti: %3, segnati come "
+                   "trasferiti: %4")
+            .arg(m_file, Percorso(QStringLiteral("Clienti_1.txt")))
+            .arg(scritti)
+            .arg(segnati);
     }
 
     std::optional<QString> Esegui(const SelezioneEsportazione& s)
@@ -136,17 +174,61 @@ TEST_P(PragmaTest, PrimaEstrazioneMovimentiEClienti)
     const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
     ASSERT_TRUE(messaggio);
     EXPECT_EQ(Leggi(m_file).toStdString(), Movimenti().toStdString());
-    EXPECT_EQ(
-        Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(),
-        (Cliente("010000", "Rossi Mario", "", "Via Roma 1", "Roma", "00100", "RM", "12", "390", "S", "", "",
-                 "RSSMRA80A01H501U")
-         + Cliente("C2    ", "Bianchi Srl", "Commerciale", "", "", "", "", "", "DE ", "N", "DE", "01234567890", ""))
-            .toStdString());
+    EXPECT_EQ(Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(), (Rossi() + Bianchi()).toStdString());
     // The movement without rows is marked too; those left out are not.
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "5", "7"}));
-    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
-                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
-                                         "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
+    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\n") + Riepilogo(4, 4)
+                              + QStringLiteral("\r\nMovimenti non trasferiti:"
+                                               "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+                                               "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
+}
+
+TEST_P(PragmaTest, CodiceClienteOltreISeiCaratteriRifiutaClienteEMovimenti)
+{
+    // Without a translation code 06 01 000001 would go out as "01000001": cut to "010000" it would merge with
+    // every customer of ledger 01 numbered 000000 to 000099.
+    SuEsportazioni::Esegui(
+        QStringLiteral("Update PianoConti Set CodTrascodifica = Null Where Conto = '000001' And Gruppo = '06'"));
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(messaggio);
+    // Neither the sale nor the collection of that customer leaves a line in either file.
+    EXPECT_EQ(Campo(Leggi(m_file), 1), (QStringList{"3", "3", "3"}));
+    EXPECT_EQ(Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(), Bianchi().toStdString());
+    EXPECT_EQ(Trasferiti(), (QStringList{"3", "5", "7"}));
+    const QString motivo = QStringLiteral(
+        "(codice cliente '01000001' più lungo di 6 caratteri: assegnare al conto un CodTrascodifica di 6 caratteri al "
+        "massimo)");
+    EXPECT_TRUE(messaggio->contains(QStringLiteral("\r\nAnno:2024 Num.Rif.1 ") + motivo)) << messaggio->toStdString();
+    EXPECT_TRUE(messaggio->contains(QStringLiteral("\r\nAnno:2024 Num.Rif.2 ") + motivo)) << messaggio->toStdString();
+}
+
+TEST_P(PragmaTest, ImportoConUnSoloSegnoCheDiceIlValoreDellaRiga)
+{
+    // The collection: the customer's credit of -10 is a debit of 10, the bank's debit of -10 a credit of 10.
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnDettFatt Set Importo = -10 Where NumReg = 2"));
+    // The VAT row of movement 3, a credit of 0.
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnDettFatt Set Importo = 0 Where NumReg = 3 And RigReg = 3"));
+    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
+    EXPECT_EQ(Campo(Leggi(m_file), 16),
+              (QStringList{"122,00", "-100,00", "-22,00", "10,00", "-10,00", "110,00", "-100,00", ""}));
+}
+
+TEST_P(PragmaTest, ClienteRifiutatoTrattieneIMovimentiCheLoUsano)
+{
+    SuEsportazioni::Esegui(
+        QStringLiteral("Update PianoConti Set RagSoc = 'Bianchi Łukasz' Where Conto = '000002' And Gruppo = '06'"));
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(messaggio);
+    // Movement 3 would reach a package that never received its customer: held back, unmarked, listed.
+    EXPECT_EQ(Campo(Leggi(m_file), 1), (QStringList{"1", "1", "1", "2", "2"}));
+    EXPECT_EQ(Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(), Rossi().toStdString());
+    EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "5", "7"}));
+    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\n") + Riepilogo(3, 3)
+                              + QStringLiteral("\r\nMovimenti non trasferiti:"
+                                               "\r\nCliente 06 01 000002 (carattere non ammesso 'Ł' in RagSoc)"
+                                               "\r\nAnno:2024 Num.Rif.3 (cliente 06 01 000002 non trasferito)"
+                                               "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+                                               "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
 }
 
 TEST_P(PragmaTest, RiestrazioneConLimitiFacoltativi)
@@ -174,7 +256,9 @@ TEST(LineePragma, FormeDeiCampi)
     EXPECT_EQ(LineePragma::Taglia(QStringLiteral("ab   "), 6), QStringLiteral("ab"));
     EXPECT_EQ(LineePragma::CodiceCliente(QString(), QStringLiteral("01"), QStringLiteral("23")),
               QStringLiteral("000123"));
-    EXPECT_EQ(LineePragma::CodiceCliente(QStringLiteral("ABCDEFGH"), {}, {}), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(LineePragma::CodiceCliente(QStringLiteral("ABCDEF  "), {}, {}), QStringLiteral("ABCDEF"));
+    EXPECT_THROW(LineePragma::CodiceCliente(QStringLiteral("ABCDEFG"), {}, {}), ErroreDato);
+    EXPECT_THROW(LineePragma::CodiceCliente(QString(), QStringLiteral("01"), QStringLiteral("00001")), ErroreDato);
     const struct {
         const char* movimenti;
         const char* clienti;

@@ -1,7 +1,10 @@
 #include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
 #include "jobs/exports/teamsystem/run/rigateamsystem.h"
+#include "platform/util/utilcomuni.h"
 #include "tests/exports/support/avanzamentoprova.h"
 #include "tests/exports/support/aziendaesportazioni.h"
+
+#include <QFile>
 
 namespace {
 
@@ -102,8 +105,34 @@ TEST_P(TeamSystemTest, PrimaEstrazioneRigheDiLunghezzaFissaESegni)
     EXPECT_EQ(file.toStdString(), (Movimento1() + Movimento3() + Movimento5() + Movimento8()).toStdString());
     // Only sales movements; the collection movement 2 stays as it was.
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "3", "5", "7", "8"}));
-    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nFile scritto: %1"
+                                         "\r\nMovimenti scritti: 4, segnati come trasferiti: 4"
+                                         "\r\nMovimenti non trasferiti:"
+                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)")
+                              .arg(m_file));
+}
+
+TEST_P(TeamSystemTest, NessunMovimentoScrittoLasciaIlFilePrecedente)
+{
+    // The previous file, whose movements are already marked; this time only movement 4 is selected, and refused.
+    QFile vecchio(m_file);
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("vecchio");
+    vecchio.close();
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set DataDoc = ")
+                           + UtilComuni::ValoreSql(QDate(2024, 4, 30), TipoData, DialettoDb())
+                           + QStringLiteral(" Where NumReg <> 4"));
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(messaggio);
+    EXPECT_EQ(Leggi(m_file).toStdString(), "vecchio");
+    EXPECT_EQ(Trasferiti(), (QStringList{"7"}));
+    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti scritti: 0 (nessun file creato o "
+                                         "sostituito, nulla segnato come trasferito)\r\nMovimenti non trasferiti:"
                                          "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"));
+    // Nor is a file created where there was none.
+    QFile::remove(m_file);
+    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
+    EXPECT_FALSE(QFile::exists(m_file));
 }
 
 TEST_P(TeamSystemTest, MovimentiCheLaRigaNonPuoPortare)
@@ -122,12 +151,16 @@ TEST_P(TeamSystemTest, MovimentiCheLaRigaNonPuoPortare)
     EXPECT_EQ(Trasferiti(), (QStringList{"5", "7"}));
     EXPECT_EQ(
         *messaggio,
-        QStringLiteral(
-            "Elaborazione terminata\r\nMovimenti non trasferiti:"
-            "\r\nAnno:2024 Num.Rif.1 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"
-            "\r\nAnno:2024 Num.Rif.3 (più di 8 righe IVA)"
-            "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
-            "\r\nAnno:2024 Num.Rif.8 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare CodTrascodifica)"));
+        QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\nMovimenti scritti: 1, segnati come "
+                       "trasferiti: 1")
+                .arg(m_file)
+            + QStringLiteral("\r\nMovimenti non trasferiti:"
+                             "\r\nAnno:2024 Num.Rif.1 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare "
+                             "CodTrascodifica)"
+                             "\r\nAnno:2024 Num.Rif.3 (più di 8 righe IVA)"
+                             "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
+                             "\r\nAnno:2024 Num.Rif.8 (CodTrascodifica 'ABCDEF' più lungo di 5 caratteri: accorciare "
+                             "CodTrascodifica)"));
 }
 
 TEST(RigaTeamSystem, Serie)

@@ -68,18 +68,20 @@ TEST_P(TrasfFatTest, PrimaEstrazioneScriveESegnaSoloCioCheENelFile)
     EXPECT_EQ(Leggi(m_file), Fattura1("E") + Fattura2("E") + Fattura3("E"));
     EXPECT_EQ(Trasferiti(QStringLiteral("FatTest"), QStringLiteral("NumRif")), (QStringList{"1", "2", "3", "7"}));
     const QStringList righe = messaggio->split(QStringLiteral("\r\n"));
-    ASSERT_EQ(righe.size(), 5) << qPrintable(*messaggio);
+    ASSERT_EQ(righe.size(), 7) << qPrintable(*messaggio);
     EXPECT_EQ(righe[0], QStringLiteral("Elaborazione terminata"));
-    EXPECT_EQ(righe[1], QStringLiteral("Documenti non trasferiti:"));
-    EXPECT_TRUE(righe[2].startsWith(QStringLiteral("Anno:2024 Num.Rif.4 ("))) << qPrintable(righe[2]);
-    EXPECT_EQ(righe[3], QStringLiteral("Anno:2024 Num.Rif.8 (cambio mancante per la moneta USD)"));
-    EXPECT_EQ(righe[4], QStringLiteral("Anno:2024 Num.Rif.9 (carattere non ammesso 'Ł' in PreDoc)"));
+    EXPECT_EQ(righe[1], QStringLiteral("File scritto: ") + m_file);
+    EXPECT_EQ(righe[2], QStringLiteral("Documenti scritti: 3, segnati come trasferiti: 3"));
+    EXPECT_EQ(righe[3], QStringLiteral("Documenti non trasferiti:"));
+    EXPECT_TRUE(righe[4].startsWith(QStringLiteral("Anno:2024 Num.Rif.4 ("))) << qPrintable(righe[4]);
+    EXPECT_EQ(righe[5], QStringLiteral("Anno:2024 Num.Rif.8 (cambio mancante per la moneta USD)"));
+    EXPECT_EQ(righe[6], QStringLiteral("Anno:2024 Num.Rif.9 (carattere non ammesso 'Ł' in PreDoc)"));
     EXPECT_EQ(m_avanzamento.passi,
               (QStringList{"Inizia 6 Trasferimento Fatture", "Trasferimento Fatture in corso", "Chiudi"}));
 
-    // A second first extraction finds only what failed, and marks nothing new.
+    // A second first extraction finds only what failed: it marks nothing new and leaves the file as it was.
     Esegui(PrimaEstrazione());
-    EXPECT_EQ(Leggi(m_file), QByteArray());
+    EXPECT_EQ(Leggi(m_file), Fattura1("E") + Fattura2("E") + Fattura3("E"));
     EXPECT_EQ(Trasferiti(QStringLiteral("FatTest"), QStringLiteral("NumRif")), (QStringList{"1", "2", "3", "7"}));
 }
 

@@ -195,10 +195,12 @@ TEST_P(ZucchettiTest, PrimaEstrazioneARecordDi200)
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "7"}));
     EXPECT_EQ(
         *messaggio,
-        QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+        QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\nMovimenti scritti: 3, segnati come trasferiti: 3"
+                       "\r\nMovimenti non trasferiti:"
                        "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
                        "\r\nAnno:2024 Num.Rif.8 (fattura senza righe imponibili)"
-                       "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)"));
+                       "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)")
+            .arg(m_file));
     EXPECT_EQ(m_avanzamento.passi.first(), QStringLiteral("Inizia 4 Trasferimento Anagrafiche"));
     EXPECT_TRUE(m_avanzamento.passi.contains(QStringLiteral("Trasferimento Fatture in corso")));
     EXPECT_TRUE(m_avanzamento.passi.contains(QStringLiteral("Trasferimento Pagamenti in corso")));
@@ -319,9 +321,71 @@ TEST_P(ZucchettiTest, PrimaEstrazioneAgoInfinity)
     EXPECT_EQ(Trasferiti(), (QStringList{"1", "2", "3", "7", "8"}));
     EXPECT_EQ(
         *messaggio,
-        QStringLiteral("Elaborazione terminata\r\nMovimenti non trasferiti:"
+        QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\nMovimenti scritti: 4, segnati come trasferiti: 4"
+                       "\r\nMovimenti non trasferiti:"
                        "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
-                       "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)"));
+                       "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)")
+            .arg(m_file));
+}
+
+TEST_P(ZucchettiTest, NessunMovimentoScrittoLasciaIlFilePrecedente)
+{
+    // Only movement 4 is selected: its customer is written, its account is missing.
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set DataDoc = ")
+                           + UtilComuni::ValoreSql(QDate(2024, 4, 30), TipoData, DialettoDb())
+                           + QStringLiteral(" Where NumReg <> 4"));
+    for (const Formato formato : {Formato::Record200, Formato::AgoInfinity}) {
+        QFile vecchio(m_file);
+        ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+        vecchio.write("vecchio");
+        vecchio.close();
+        const std::optional<QString> messaggio = Esegui(Prima(), formato);
+        ASSERT_TRUE(messaggio);
+        EXPECT_EQ(Leggi(m_file).toStdString(), "vecchio");
+        EXPECT_EQ(Trasferiti(), (QStringList{"7"}));
+        EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti scritti: 0 (nessun file creato o "
+                                             "sostituito, nulla segnato come trasferito)\r\nMovimenti non trasferiti:"
+                                             "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"));
+        QFile::remove(m_file);
+        ASSERT_TRUE(Esegui(Prima(), formato));
+        EXPECT_FALSE(QFile::exists(m_file));
+    }
+}
+
+TEST_P(ZucchettiTest, AccodareAggiungeUnLottoDopoIPrecedenti)
+{
+    const struct {
+        Formato formato;
+        qsizetype record;
+    } casi[] = {{Formato::Record200, 200}, {Formato::AgoInfinity, 300}};
+    for (const auto& c : casi) {
+        SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set Trasferito = Null Where NumReg <> 7"));
+        ASSERT_TRUE(Esegui(Prima(), c.formato));
+        const QByteArray primo = Leggi(m_file);
+        // Item 1 "Accodare alla precedente estrazione": a re-extraction of movement 3 adds its own batch, header
+        // to trailer, after the first one.
+        SelezioneEsportazione s;
+        s.riestrazione = true;
+        s.numeroDa = 3;
+        s.numeroA = 3;
+        s.nomeFile = m_file;
+        s.accoda = true;
+        const std::optional<QString> messaggio = Esegui(s, c.formato);
+        ASSERT_TRUE(messaggio);
+        const QByteArray file = Leggi(m_file);
+        ASSERT_GT(file.size(), primo.size());
+        EXPECT_EQ(file.left(primo.size()), primo);
+        const QByteArray lotto = file.mid(primo.size());
+        EXPECT_EQ(lotto.size() % c.record, 0);
+        EXPECT_EQ(lotto.at(0), 'I');
+        EXPECT_EQ(lotto.at(lotto.size() - c.record), 'C');
+        EXPECT_TRUE(messaggio->contains(QStringLiteral("File scritto: ") + m_file));
+        EXPECT_TRUE(messaggio->contains(QStringLiteral("Movimenti scritti: 1, segnati come trasferiti: 0")));
+        // Item 0 replaces the file with the run's batch alone.
+        s.accoda = false;
+        ASSERT_TRUE(Esegui(s, c.formato));
+        EXPECT_EQ(Leggi(m_file), lotto);
+    }
 }
 
 TEST_P(ZucchettiTest, DieciClientiECinqueRecordDiFatturaSenzaPagamenti)

@@ -68,6 +68,8 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
     FileUscita& fileTabelle = esecuzione.File(TabelleGeneriche::NomeFile(s.nomeFile), s.accoda);
     TabelleGeneriche tabelle;
     file.Scrivi(linee.PrimaRiga());
+    // A movement goes into the file only with every master record it uses.
+    esecuzione.AttendiAnagrafiche();
     {
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
@@ -158,9 +160,10 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                 }
             }
             if (!motivo) tabelle.Unisci(codici);
-            esecuzione.Registra({anno, numReg}, file, blocco, motivo);
+            esecuzione.Registra({anno, numReg}, file, blocco, motivo,
+                                motivo ? QList<QStringList>() : codici.Anagrafiche());
         }
     }
-    fileTabelle.Scrivi(tabelle.Scrivi(db, conn, esecuzione.Rapporto()));
+    fileTabelle.Scrivi(tabelle.Scrivi(db, conn, esecuzione.Rapporto(), esecuzione.Rifiutate()));
     return esecuzione.Concludi(primaDellaConclusione);
 }

@@ -1,5 +1,6 @@
 #include "jobs/exports/generico/run/tabellegeneriche.h"
 
+#include "frame/files/anagraficherifiutate.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/nomifile.h"
@@ -26,8 +27,31 @@ QString Valore(const QVariant& valore, int tipo)
     return FormatoValori::Semplice(valore);
 }
 
+// One master table of the file: its codes, its name and its key columns.
+struct Tabella {
+    const CodiciUsati& codici;
+    QString nome;
+    QStringList chiave;
+};
+
+// The tables in the file's order.
+QList<Tabella> Tabelle(const TabelleGeneriche& t)
+{
+    return {{t.pianoConti,
+             QStringLiteral("PianoConti"),
+             {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}},
+            {t.causali, QStringLiteral("Causali"), {QStringLiteral("Causale")}},
+            {t.monete, QStringLiteral("Monete"), {QStringLiteral("Moneta")}},
+            {t.centriDiCosto, QStringLiteral("CentriDiCosto"), {QStringLiteral("CentroDiCosto")}},
+            {t.banche, QStringLiteral("Banche"), {QStringLiteral("Banca")}},
+            {t.pagamenti, QStringLiteral("Pagamenti"), {QStringLiteral("Pagamento")}},
+            {t.pagTipi, QStringLiteral("PagTipi"), {QStringLiteral("PagTipo")}},
+            {t.tabIva, QStringLiteral("TabIva"), {QStringLiteral("Iva")}}};
+}
+
 void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const CodiciUsati& codici,
-                   const QString& tabella, const QStringList& chiave, RapportoNonTrasferiti& rapporto)
+                   const QString& tabella, const QStringList& chiave, RapportoNonTrasferiti& rapporto,
+                   AnagraficheRifiutate& rifiutate)
 {
     const Dialetto dialetto = db.DialettoConn(conn);
     const int massimo = 80;
@@ -54,8 +78,10 @@ void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const C
                 file += riga.Chiudi(Chiusura::SeparatoreFinale);
             } catch (const ErroreDato& errore) {
                 QStringList valori;
-                for (const QString& k : chiave) valori << rs.Value(nome, k).toString();
+                for (const QString& k : chiave) valori << FormatoValori::Semplice(rs.Value(nome, k));
                 rapporto.Aggiungi(QStringLiteral("Tabella ") + tabella + u' ' + valori.join(u' '), errore.Motivo());
+                rifiutate.Aggiungi(QStringList{tabella} + valori,
+                                   QStringLiteral("riga di %1 %2 non trasferita").arg(tabella, valori.join(u' ')));
             }
         }
         rs.Close(nome);
@@ -76,19 +102,21 @@ void TabelleGeneriche::Unisci(const TabelleGeneriche& altre)
     tabIva.Unisci(altre.tabIva);
 }
 
-QByteArray TabelleGeneriche::Scrivi(DbAzienda& db, const QString& conn, RapportoNonTrasferiti& rapporto) const
+QList<QStringList> TabelleGeneriche::Anagrafiche() const
+{
+    QList<QStringList> anagrafiche;
+    for (const Tabella& t : Tabelle(*this)) {
+        for (const QStringList& codice : t.codici.Chiavi()) anagrafiche.append(QStringList{t.nome} + codice);
+    }
+    return anagrafiche;
+}
+
+QByteArray TabelleGeneriche::Scrivi(DbAzienda& db, const QString& conn, RapportoNonTrasferiti& rapporto,
+                                    AnagraficheRifiutate& rifiutate) const
 {
     QByteArray file;
-    ScriviTabella(file, db, conn, pianoConti, QStringLiteral("PianoConti"),
-                  {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, rapporto);
-    ScriviTabella(file, db, conn, causali, QStringLiteral("Causali"), {QStringLiteral("Causale")}, rapporto);
-    ScriviTabella(file, db, conn, monete, QStringLiteral("Monete"), {QStringLiteral("Moneta")}, rapporto);
-    ScriviTabella(file, db, conn, centriDiCosto, QStringLiteral("CentriDiCosto"), {QStringLiteral("CentroDiCosto")},
-                  rapporto);
-    ScriviTabella(file, db, conn, banche, QStringLiteral("Banche"), {QStringLiteral("Banca")}, rapporto);
-    ScriviTabella(file, db, conn, pagamenti, QStringLiteral("Pagamenti"), {QStringLiteral("Pagamento")}, rapporto);
-    ScriviTabella(file, db, conn, pagTipi, QStringLiteral("PagTipi"), {QStringLiteral("PagTipo")}, rapporto);
-    ScriviTabella(file, db, conn, tabIva, QStringLiteral("TabIva"), {QStringLiteral("Iva")}, rapporto);
+    for (const Tabella& t : Tabelle(*this))
+        ScriviTabella(file, db, conn, t.codici, t.nome, t.chiave, rapporto, rifiutate);
     return file;
 }
 

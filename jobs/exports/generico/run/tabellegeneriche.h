@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class AnagraficheRifiutate;
 class DbAzienda;
 class RapportoNonTrasferiti;
 
@@ -25,10 +26,14 @@ struct TabelleGeneriche {
     CodiciUsati tabIva;
 
     void Unisci(const TabelleGeneriche& altre);
+    // Every code held, as a master record key: the table, then the code's parts.
+    QList<QStringList> Anagrafiche() const;
 
     // The file's content. A row holding a value the file cannot carry is left
-    // out and reported ("Tabella PianoConti 06 01 000001").
-    QByteArray Scrivi(DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto) const;
+    // out, reported ("Tabella PianoConti 06 01 000001") and refused, so that
+    // the movements that need it are held back.
+    QByteArray Scrivi(DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto,
+                      AnagraficheRifiutate& rifiutate) const;
 
     // The name of the master-tables file: a final ".txt" (any case) becomes
     // "Tab.txt"; a name without it gets "Tab.txt" added.

@@ -2,6 +2,7 @@
 
 #include "frame/arith/trascodifica.h"
 #include "frame/db/connessioneodbc.h"
+#include "frame/files/concludiesportazione.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/esportazione.h"
 #include "frame/files/fileuscita.h"
@@ -101,7 +102,7 @@ std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepart
     m_dove = CondizioneMovimenti(selezione.estrazione, m_contesto.dialetto);
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Movimenti non trasferiti:"));
     m_contestoErrore.clear();
-    m_clientiEsclusi.clear();
+    m_clientiEsclusi = AnagraficheRifiutate();
     m_cointestatari.clear();
 
     Esportazione esportazione(m_contesto);
@@ -112,17 +113,18 @@ std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepart
     righe.Scrivi(IntestazioneRighe().toLatin1() + "\r\n");
     MarcheTrasferito& marche = esportazione.Marche(
         QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo});
+    m_scritti = 0;
     if (!estraiMovimenti(testate, righe, marche, true)) {
         m_avanzamento.Chiudi();
         return std::nullopt;
     }
     estraiMovimenti(testate, righe, marche, false);
     m_contestoErrore.clear();
-    if (primaDellaConclusione) primaDellaConclusione(esportazione);
-    const EsitoEsportazione esito = esportazione.Concludi();
+    const QString messaggio =
+        ConcludiEsportazione(esportazione, m_rapporto, m_scritti, QStringLiteral("Movimenti"),
+                             QStringLiteral("Scaricati ma non segnati come trasferiti "), primaDellaConclusione);
     m_avanzamento.Chiudi();
-    m_rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Scaricati ma non segnati come trasferiti "));
-    return m_rapporto.MessaggioFinale();
+    return messaggio;
 }
 
 void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
@@ -192,7 +194,8 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
         try {
             file.Scrivi(LineePassepartout::RigaRubrica(m_contesto, clienti, m_selezione.ragDdt));
         } catch (const ErroreDato& errore) {
-            m_clientiEsclusi.insert(chiave);
+            m_clientiEsclusi.Aggiungi({QStringLiteral("PianoConti"), gruppo, mastro, conto},
+                                      QStringLiteral("cliente %1 %2 %3 non trasferito").arg(gruppo, mastro, conto));
             m_rapporto.Aggiungi(QStringLiteral("Cliente ") + gruppo + u' ' + mastro + u' ' + conto + u' '
                                     + LineePassepartout::NomeCliente(clienti),
                                 errore.Motivo());
@@ -283,6 +286,7 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
         } else {
             testate.Scrivi(lineeTestata);
             righe.Scrivi(lineeRighe);
+            ++m_scritti;
             if (!m_selezione.estrazione.riestrazione) marche.Aggiungi({anno, numReg}, voce);
         }
         lineeTestata.clear();
@@ -311,8 +315,9 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
                 throw ErroreDato(
                     QStringLiteral("conto %1 %2 %3 inesistente nel piano dei conti").arg(gruppo, mastro, conto));
             if (cursore.Valore(c.rigReg).toLongLong() == 1) {
-                if (m_clientiEsclusi.contains(Chiave(gruppo, mastro, conto)))
-                    throw ErroreDato(QStringLiteral("cliente %1 %2 %3 non trasferito").arg(gruppo, mastro, conto));
+                if (const std::optional<QString> escluso =
+                        m_clientiEsclusi.Motivo({{QStringLiteral("PianoConti"), gruppo, mastro, conto}}))
+                    throw ErroreDato(*escluso);
                 lineeTestata += LineePassepartout::RigaTestata(
                     m_contesto, cursore, c, fatture, fatture ? cointestatari(gruppo, mastro, conto) : QStringList());
             }

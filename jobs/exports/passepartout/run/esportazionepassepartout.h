@@ -1,12 +1,12 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "frame/files/anagraficherifiutate.h"
 #include "frame/files/rapporto.h"
 #include "frame/files/selezioneesportazione.h"
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -42,7 +42,9 @@ struct SelezionePassepartout {
 // every movement that needs it.
 //
 // Unit of atomicity: the run. The files replace the old ones together only
-// when every writer succeeded; a first extraction then marks
+// when every writer succeeded and some movement was written (when every
+// movement was left out, no file is created or replaced and nothing is
+// marked); a first extraction then marks
 // `MovPnTesFatt.Trasferito` on exactly the movements in the files, in one
 // transaction committed after the renames.
 class EsportazionePassepartout {
@@ -82,6 +84,7 @@ private:
     QString m_contestoErrore;
     RapportoNonTrasferiti m_rapporto{QStringLiteral("Movimenti non trasferiti:")};
     // Customers left out of the register file: their movements stay out too.
-    QSet<QString> m_clientiEsclusi;
+    AnagraficheRifiutate m_clientiEsclusi;
+    qsizetype m_scritti = 0;
     QHash<QString, QStringList> m_cointestatari;
 };

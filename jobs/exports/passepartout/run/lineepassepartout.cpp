@@ -186,7 +186,6 @@ QByteArray RigaTestata(const ContestoAzienda& contesto, const Cursore& r, const 
 QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& r, const ColonneMovimento& c, bool fattura)
 {
     const Currency importo = Currency::fromVariant(r.Valore(c.importo));
-    const QString segno = Uguale(Semplice(r, c.dareAvere), "D") ? QString() : QStringLiteral("-");
     const bool conIva = fattura && r.Valore(c.rigReg).toLongLong() != 1 && !Uguale(Semplice(r, c.forzatura), "I");
     RigaDelimitata riga(Csv);
     riga.Fisso(Intero(r, c.numReg))
@@ -194,7 +193,8 @@ QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& r, cons
         .Codice(CodiceConto(Semplice(r, c.codTrascodifica), Semplice(r, c.pcGruppo), Semplice(r, c.pcMastro),
                             Semplice(r, c.pcConto)),
                 QStringLiteral("CodTrascodifica"))
-        .Fisso(segno + FormatiPassepartout::Importo(importo));
+        .Fisso(FormatiPassepartout::Importo(
+            FormatoValori::ImportoDareAvere(r.Valore(c.importo), Semplice(r, c.dareAvere))));
     int vuoti = 16;
     if (conIva) {
         riga.Fisso(FormatiPassepartout::Importo(importo))

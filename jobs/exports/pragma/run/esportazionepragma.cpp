@@ -20,9 +20,16 @@ namespace {
 
 using FormatoValori::Semplice;
 
-// The customers file: the collected accounts in batches of at most 27, in account order.
+// The key under which a customer's record is refused.
+QStringList Anagrafica(const QStringList& conto)
+{
+    return QStringList{QStringLiteral("PianoConti")} + conto;
+}
+
+// The customers file: the collected accounts in batches of at most 27, in account order. A customer the file
+// cannot carry is listed and refused, so that its movements are held back.
 QByteArray Clienti(const ContestoAzienda& contesto, const CodiciUsati& clienti, const QString& contoClienti,
-                   RapportoNonTrasferiti& rapporto)
+                   EsecuzioneEsportazione& esecuzione)
 {
     QByteArray file;
     RecDat rs;
@@ -44,11 +51,12 @@ QByteArray Clienti(const ContestoAzienda& contesto, const CodiciUsati& clienti, 
             try {
                 file += LineePragma::RigaCliente(contesto, rs, nome, contoClienti);
             } catch (const ErroreDato& errore) {
-                rapporto.Aggiungi(QStringLiteral("Cliente %1 %2 %3")
-                                      .arg(rs.Value(nome, QStringLiteral("PianoConti.Gruppo")).toString(),
-                                           rs.Value(nome, QStringLiteral("PianoConti.Mastro")).toString(),
-                                           rs.Value(nome, QStringLiteral("PianoConti.Conto")).toString()),
-                                  errore.Motivo());
+                const QStringList conto{Semplice(rs.Value(nome, QStringLiteral("PianoConti.Gruppo"))),
+                                        Semplice(rs.Value(nome, QStringLiteral("PianoConti.Mastro"))),
+                                        Semplice(rs.Value(nome, QStringLiteral("PianoConti.Conto")))};
+                esecuzione.Rapporto().Aggiungi(QStringLiteral("Cliente ") + conto.join(u' '), errore.Motivo());
+                esecuzione.Rifiutate().Aggiungi(Anagrafica(conto),
+                                                QStringLiteral("cliente %1 non trasferito").arg(conto.join(u' ')));
             }
         }
         rs.Close(nome);
@@ -77,6 +85,8 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
     FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
     FileUscita& fileClienti = esecuzione.File(LineePragma::NomeFileClienti(s.nomeFile), s.accoda);
     CodiciUsati clienti;
+    // A sales movement goes into the file only with its customer's record.
+    esecuzione.AttendiAnagrafiche();
     {
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
@@ -111,9 +121,10 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                 }
             });
             if (!motivo && !cliente.isEmpty()) clienti.Aggiungi(cliente);
-            esecuzione.Registra({anno, numReg}, file, linee, motivo);
+            esecuzione.Registra({anno, numReg}, file, linee, motivo,
+                                cliente.isEmpty() ? QList<QStringList>() : QList<QStringList>{Anagrafica(cliente)});
         }
     }
-    fileClienti.Scrivi(Clienti(m_contesto, clienti, contoClienti, esecuzione.Rapporto()));
+    fileClienti.Scrivi(Clienti(m_contesto, clienti, contoClienti, esecuzione));
     return esecuzione.Concludi(primaDellaConclusione);
 }

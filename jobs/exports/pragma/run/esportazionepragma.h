@@ -13,14 +13,16 @@ class Esportazione;
 // The Pragma export: the movements file (a line per row of every selected
 // transit movement) and beside it the customers file (a line per customer of
 // the exported sales movements, read in batches, each account once, ordered
-// by account). A movement with a value the file cannot carry, or a row whose
-// account is missing from `PianoConti`, is left out whole and listed; a
-// movement without rows has no line and is marked all the same.
+// by account). A movement with a value the file cannot carry (a customer
+// code longer than its 6 characters among them), or a row whose account is
+// missing from `PianoConti`, is left out whole and listed; so is a sales
+// movement whose customer the customers file could not carry. A movement
+// without rows has no line and is marked all the same.
 //
 // Unit of atomicity: the run: both files replace their targets (appending:
-// copies with the new lines) only when complete, and a first extraction then
-// marks exactly the movements handled, in one transaction committed after
-// the renames.
+// copies with the new lines) only when complete and when some movement was
+// written, and a first extraction then marks exactly the movements handled,
+// in one transaction committed after the renames.
 class EsportazionePragma {
 public:
     EsportazionePragma(const ContestoAzienda& contesto, Avanzamento& avanzamento);

@@ -1,6 +1,7 @@
 #include "jobs/exports/pragma/run/lineepragma.h"
 
 #include "frame/arith/trascodifica.h"
+#include "frame/files/erroredato.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/nomifile.h"
 #include "frame/files/rigadelimitata.h"
@@ -40,10 +41,14 @@ QString Taglia(const QString& testo, int lunghezza)
     return t;
 }
 
+QString Importo(Currency importo)
+{
+    return importo.isZero() ? QString() : FormatoValori::DecimaliFissi(importo, 2, QStringLiteral(","));
+}
+
 QString Importo(const QVariant& valore)
 {
-    const Currency importo = Currency::fromVariant(valore);
-    return importo.isZero() ? QString() : FormatoValori::DecimaliFissi(importo, 2, QStringLiteral(","));
+    return Importo(Currency::fromVariant(valore));
 }
 
 QString Data(const QVariant& valore)
@@ -53,8 +58,15 @@ QString Data(const QVariant& valore)
 
 QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, const QString& conto)
 {
-    if (!codTrascodifica.trimmed().isEmpty()) return Taglia(codTrascodifica, 6);
-    return (mastro + conto).left(6).rightJustified(6, u'0');
+    const bool tradotto = !codTrascodifica.trimmed().isEmpty();
+    QString codice = tradotto ? codTrascodifica : mastro + conto;
+    while (codice.endsWith(u' ')) codice.chop(1);
+    if (codice.size() > 6) {
+        throw ErroreDato::TroppoLungo(
+            QStringLiteral("codice cliente"), codice, 6,
+            QStringLiteral("assegnare al conto un CodTrascodifica di 6 caratteri al massimo"));
+    }
+    return tradotto ? codice : codice.rightJustified(6, u'0');
 }
 
 QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& t, const Cursore& r, bool vendita,
@@ -101,8 +113,8 @@ QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& t, cons
         .Fisso(QString())
         .Codice(cliente ? CodiceCliente(codice, mastro, conto) : QString(), QStringLiteral("codice cliente"))
         .Testo(Taglia(Semplice(r, QStringLiteral("MovPnDettFatt.DescrAgg")), 12), QStringLiteral("DescrAgg"))
-        .Fisso((Uguale(Semplice(r, QStringLiteral("MovPnDettFatt.DareAvere")), "D") ? QString() : QStringLiteral("-"))
-               + Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
+        .Fisso(Importo(FormatoValori::ImportoDareAvere(r.Valore(QStringLiteral("MovPnDettFatt.Importo")),
+                                                       Semplice(r, QStringLiteral("MovPnDettFatt.DareAvere")))))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
         .Codice(senzaIva ? QString()
                          : Taglia(Tradotto(contesto, QStringLiteral("TabIva"),
@@ -126,9 +138,8 @@ QByteArray RigaCliente(const ContestoAzienda& contesto, const RecDat& rs, const 
 {
     const auto v = [&](const char* colonna) { return FormatoValori::Semplice(rs.Value(nome, QLatin1String(colonna))); };
     const QString codice = v("PianoConti.CodTrascodifica");
-    const QString codiceCliente = codice.trimmed().isEmpty()
-                                      ? CodiceCliente(QString(), v("PianoConti.Mastro"), v("PianoConti.Conto"))
-                                      : Riempi(codice, 6);
+    const QString codiceCliente =
+        CodiceCliente(codice, v("PianoConti.Mastro"), v("PianoConti.Conto")).leftJustified(6, u' ');
     const bool secondaParte = !v("PianoConti.RagSoc2").trimmed().isEmpty();
     const QString ragione = secondaParte ? v("PianoConti.RagSoc") : v("PianoConti.Descrizione");
     const QString stato = v("PianoConti.Stato");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/currency.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,13 +20,15 @@ namespace LineePragma {
 // A text cut to `lunghezza` characters, trailing blanks removed, not padded.
 QString Taglia(const QString& testo, int lunghezza);
 // An amount with two decimals and the decimal comma; empty for exactly 0.
+QString Importo(Currency importo);
 QString Importo(const QVariant& valore);
 // "yyyymmdd", or empty without a date.
 QString Data(const QVariant& valore);
 
-// The customer code both files carry: the translation code cut to 6, else
-// the ledger and account joined, right-aligned and zero-filled to 6 (their
-// first 6 characters when longer).
+// The customer code both files carry: the translation code without its
+// trailing blanks, else the ledger and account joined, right-aligned and
+// zero-filled to 6. A code longer than 6 characters throws ErroreDato: cut,
+// it would merge different customers under one code.
 QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, const QString& conto);
 
 // The line of one movement row. `testata` stands on the movement (with

@@ -72,7 +72,8 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
                                        {TipoIntero, TipoLungo},
                                        QStringLiteral("Documenti non trasferiti:"),
                                        QStringLiteral("Trasferimento Fatture"),
-                                       QStringLiteral("Trasferimento Fatture in corso")},
+                                       QStringLiteral("Trasferimento Fatture in corso"),
+                                       QStringLiteral("Documenti")},
                                       s.riestrazione);
     if (esecuzione.Conta(QStringLiteral("From (") + selezione + QStringLiteral(") Conteggio")) == 0)
         return std::nullopt;

@@ -3,7 +3,9 @@
 #include "frame/arith/livello_assente.h"
 #include "frame/arith/trascodifica.h"
 #include "frame/db/connessioneodbc.h"
+#include "frame/files/anagraficherifiutate.h"
 #include "frame/files/bloccotemporaneo.h"
+#include "frame/files/concludiesportazione.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/esportazione.h"
 #include "frame/files/formativalori.h"
@@ -274,7 +276,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
 
     RapportoNonTrasferiti rapporto(QStringLiteral("Movimenti non trasferiti:"));
     QSet<Chiave> segnalati;
-    QSet<QString> clientiScartati;
+    AnagraficheRifiutate clientiScartati;
     QList<Chiave> esportati;
     QSet<Chiave> insiemeEsportati;
     const auto segnala = [&](Chiave k, const QString& motivo) {
@@ -322,7 +324,8 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
                 clienti.Scrivi(ago ? RecordAgo::Cliente(cliente) : RecordZucchetti::Cliente(cliente));
                 recordClienti += 2;
             } catch (const ErroreDato& errore) {
-                clientiScartati.insert(conto.toCaseFolded());
+                clientiScartati.Aggiungi({QStringLiteral("PianoConti"), cliente.gruppo, cliente.mastro, cliente.conto},
+                                         QStringLiteral("cliente %1 non trasferito").arg(conto));
                 rapporto.Aggiungi(QStringLiteral("Cliente ") + conto, errore.Motivo());
             }
         }
@@ -338,8 +341,9 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
         for (const RigaZucchetti& r : m.righe) {
             const QString conto = Conto(r.gruppo, r.mastro, r.conto);
             if (!r.contoEsiste) return segnala(k, QStringLiteral("conto %1 inesistente").arg(conto));
-            if (clientiScartati.contains(conto.toCaseFolded())) {
-                return segnala(k, QStringLiteral("cliente %1 non trasferito").arg(conto));
+            if (const std::optional<QString> scartato =
+                    clientiScartati.Motivo({{QStringLiteral("PianoConti"), r.gruppo, r.mastro, r.conto}})) {
+                return segnala(k, *scartato);
             }
         }
         qint64 n = 0;
@@ -428,7 +432,14 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
         }
     }
 
-    // The file: header, sections, trailer.
+    // The file: header, sections, trailer; appended after the earlier batches when asked. Nothing at all when
+    // every movement was left out.
+    if (esportati.isEmpty()) {
+        const QString messaggio =
+            ConcludiEsportazione(esportazione, rapporto, 0, QStringLiteral("Movimenti"), QString());
+        m_avanzamento.Chiudi();
+        return messaggio;
+    }
     m_avanzamento.Avanza(0, QStringLiteral("Scrittura del file"));
     SpedizioneZucchetti spedizione;
     if (m_contesto.menu) {
@@ -440,7 +451,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     spedizione.data = imp.dataSpedizione;
     spedizione.appReg = imp.appReg;
     m_scritturaIniziata = true;
-    FileUscita& file = esportazione.File(s.nomeFile, false);
+    FileUscita& file = esportazione.File(s.nomeFile, s.accoda);
     if (ago) {
         const QByteArray testata = RecordAgo::Testata('I', spedizione);
         file.Scrivi(testata);
@@ -462,9 +473,9 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
         if (pagamentiTrovati) sezione("FMOCONTAB", "EMOCONTAB", pagamenti, recordPagamenti);
         file.Scrivi(RecordZucchetti::Testata('C', sezioni, conteggio, spedizione));
     }
-    if (primaDellaConclusione) primaDellaConclusione(esportazione);
-    const EsitoEsportazione esito = esportazione.Concludi();
+    const QString messaggio =
+        ConcludiEsportazione(esportazione, rapporto, esportati.size(), QStringLiteral("Movimenti"),
+                             QStringLiteral("Scaricati ma non segnati come trasferiti "), primaDellaConclusione);
     m_avanzamento.Chiudi();
-    rapporto.AggiungiNonAggiornati(esito, QStringLiteral("Scaricati ma non segnati come trasferiti "));
-    return rapporto.MessaggioFinale();
+    return messaggio;
 }

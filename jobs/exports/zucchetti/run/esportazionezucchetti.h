@@ -42,6 +42,10 @@ struct ImpostazioniZucchetti {
 // file, unmarked and listed under "Movimenti non trasferiti:". Selected
 // movements that no step exports are listed too.
 //
+// With `SelezioneEsportazione::accoda` the run's batch (header to trailer)
+// follows the batches already in the file; otherwise it replaces them. A
+// run that writes no movement creates or replaces no file.
+//
 // Unit of atomicity: the run. The file replaces its target whole; a first
 // extraction then marks `MovPnTesFatt.Trasferito` on exactly the movements
 // in the file, in one transaction committed after the rename. Killed before
