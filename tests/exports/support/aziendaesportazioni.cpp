@@ -2,6 +2,7 @@
 
 #include "frame/core/globali.h"
 #include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/valoriprova.h"
 
@@ -84,6 +85,15 @@ QByteArray SuEsportazioni::Leggi(const QString& percorso)
 {
     QFile f(percorso);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
+}
+
+QString SuEsportazioni::SoloMovimentoRifiutato()
+{
+    Esegui(QStringLiteral("Update MovPnTesFatt Set DataDoc = ")
+           + UtilComuni::ValoreSql(QDate(2024, 4, 30), TipoData, DialettoDb()) + QStringLiteral(" Where NumReg <> 4"));
+    return QStringLiteral(
+        "Elaborazione terminata\r\nMovimenti scritti: 0 (nessun file creato o sostituito, nulla segnato come "
+        "trasferito)\r\nMovimenti non trasferiti:\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)");
 }
 
 void SuEsportazioni::CaricaAnagrafiche()

@@ -64,6 +64,10 @@ protected:
                            const QString& chiave = QStringLiteral("NumReg"));
     // A file's bytes.
     static QByteArray Leggi(const QString& percorso);
+    // Leaves movement 4, whose row names an account missing from the chart,
+    // the only one a first extraction selects; answers the closing message
+    // of a run that therefore writes nothing.
+    QString SoloMovimentoRifiutato();
     QString Percorso(const QString& nome) const { return m_cartella.filePath(nome); }
 
     MenuProva m_menu;

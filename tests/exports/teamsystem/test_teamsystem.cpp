@@ -1,8 +1,8 @@
 #include "jobs/exports/teamsystem/run/esportazioneteamsystem.h"
 #include "jobs/exports/teamsystem/run/rigateamsystem.h"
-#include "platform/util/utilcomuni.h"
 #include "tests/exports/support/avanzamentoprova.h"
 #include "tests/exports/support/aziendaesportazioni.h"
+#include "tests/support/fileprova.h"
 
 #include <QFile>
 
@@ -115,23 +115,14 @@ TEST_P(TeamSystemTest, PrimaEstrazioneRigheDiLunghezzaFissaESegni)
 TEST_P(TeamSystemTest, NessunMovimentoScrittoLasciaIlFilePrecedente)
 {
     // The previous file, whose movements are already marked; this time only movement 4 is selected, and refused.
-    QFile vecchio(m_file);
-    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
-    vecchio.write("vecchio");
-    vecchio.close();
-    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set DataDoc = ")
-                           + UtilComuni::ValoreSql(QDate(2024, 4, 30), TipoData, DialettoDb())
-                           + QStringLiteral(" Where NumReg <> 4"));
-    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
-    ASSERT_TRUE(messaggio);
+    ScriviFileProva(m_file, "vecchio");
+    const QString atteso = SoloMovimentoRifiutato();
+    EXPECT_EQ(Esegui(PrimaEstrazione(m_file)), atteso);
     EXPECT_EQ(Leggi(m_file).toStdString(), "vecchio");
     EXPECT_EQ(Trasferiti(), (QStringList{"7"}));
-    EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti scritti: 0 (nessun file creato o "
-                                         "sostituito, nulla segnato come trasferito)\r\nMovimenti non trasferiti:"
-                                         "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"));
     // Nor is a file created where there was none.
     QFile::remove(m_file);
-    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
+    EXPECT_EQ(Esegui(PrimaEstrazione(m_file)), atteso);
     EXPECT_FALSE(QFile::exists(m_file));
 }
 

@@ -5,6 +5,7 @@
 #include "tests/exports/support/avanzamentoprova.h"
 #include "tests/exports/support/aziendaesportazioni.h"
 #include "tests/exports/zucchetti/linea.h"
+#include "tests/support/fileprova.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -330,24 +331,15 @@ TEST_P(ZucchettiTest, PrimaEstrazioneAgoInfinity)
 
 TEST_P(ZucchettiTest, NessunMovimentoScrittoLasciaIlFilePrecedente)
 {
-    // Only movement 4 is selected: its customer is written, its account is missing.
-    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set DataDoc = ")
-                           + UtilComuni::ValoreSql(QDate(2024, 4, 30), TipoData, DialettoDb())
-                           + QStringLiteral(" Where NumReg <> 4"));
+    // Movement 4's customer is written, its account is missing.
+    const QString atteso = SoloMovimentoRifiutato();
     for (const Formato formato : {Formato::Record200, Formato::AgoInfinity}) {
-        QFile vecchio(m_file);
-        ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
-        vecchio.write("vecchio");
-        vecchio.close();
-        const std::optional<QString> messaggio = Esegui(Prima(), formato);
-        ASSERT_TRUE(messaggio);
+        ScriviFileProva(m_file, "vecchio");
+        EXPECT_EQ(Esegui(Prima(), formato), atteso);
         EXPECT_EQ(Leggi(m_file).toStdString(), "vecchio");
         EXPECT_EQ(Trasferiti(), (QStringList{"7"}));
-        EXPECT_EQ(*messaggio, QStringLiteral("Elaborazione terminata\r\nMovimenti scritti: 0 (nessun file creato o "
-                                             "sostituito, nulla segnato come trasferito)\r\nMovimenti non trasferiti:"
-                                             "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"));
         QFile::remove(m_file);
-        ASSERT_TRUE(Esegui(Prima(), formato));
+        EXPECT_EQ(Esegui(Prima(), formato), atteso);
         EXPECT_FALSE(QFile::exists(m_file));
     }
 }
