@@ -2,9 +2,12 @@
 
 #include <QString>
 
+class Avanzamento;
 class RecDat;
+struct ContestoAzienda;
 
-// The row runs of a stock movement: each walks the detail rows ("D") or the
+// The row runs of a stock movement of the company `contesto`, reporting on
+// `avanzamento` (opened and closed by the run with `pvAvanzProprio`): each walks the detail rows ("D") or the
 // level rows (any other kind) of one movement in key order and handles every
 // row in a transaction of its own (the row's effect on the article
 // summaries, its removal, copy or state), so that an interrupted run leaves
@@ -20,14 +23,15 @@ class RecDat;
 // them (`pbCancella`) or marks them with `psFlagStato`. The run reads its
 // rows itself, into memory, without a recordset: `psRsRighe` is left as the
 // caller gave it.
-int DisaggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsRighe, const QString& psTipoRighe,
-                    bool pvAvanzProprio, QString& psRsTes, bool pbCancella, const QString& psFlagStato, int& piModoErr);
+int DisaggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int piAnno, long plNumReg,
+                    RecDat& pgRecDat, QString& psRsRighe, const QString& psTipoRighe, bool pvAvanzProprio,
+                    QString& psRsTes, bool pbCancella, const QString& psFlagStato, int& piModoErr);
 
 // Posting run: applies the staged rows of the kind and moves each into the
 // live table (`pbDaAppoggio`), or re-applies live rows (only those in state
 // "2" with `pbSoloStato2`) and marks them with `psFlagStato`. An empty
 // `psRsRighe` makes the run read its own rows into memory; otherwise it walks
 // the caller's recordset of that name.
-int AggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, const QString& psTipoRighe, bool pvAvanzProprio,
-                 QString& psRsTes, QString& psRsRighe, bool pbDaAppoggio, const QString& psFlagStato, int& piModoErr,
-                 bool pbSoloStato2);
+int AggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int piAnno, long plNumReg, RecDat& pgRecDat,
+                 const QString& psTipoRighe, bool pvAvanzProprio, QString& psRsTes, QString& psRsRighe,
+                 bool pbDaAppoggio, const QString& psFlagStato, int& piModoErr, bool pbSoloStato2);
