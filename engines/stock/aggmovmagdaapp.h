@@ -29,14 +29,14 @@ inline const QString Cancellazione = QStringLiteral("B");  // the old rows are b
 inline const QString Registrazione = QStringLiteral("3");  // the staged rows are being posted and moved
 }  // namespace FasiMovimento
 
-// Re-posts movement (piAnno, plNumReg) of the company `contesto`: removes its live rows (reversing
-// their effect first when `pbGiaAggiornato`, phase "2"; deleting them when
-// not, phase "B"; nothing with `pbSoloAggiorna`), posts its staged level and
-// detail rows (phase "3"), moves its staged serial and lot rows into the live
-// tables and recomputes the unload values of its detail rows. `psRsLock` names
-// the lock recordset standing on the movement's LockGest row, which the
-// caller took and releases. The runs report on `avanzamento`; with
-// `pbAvanzProprio` true they open and close it themselves.
+// Re-posts movement (piAnno, plNumReg) of the company `contesto`: removes its
+// live rows (reversing their effect first when `pbGiaAggiornato`, phase "2";
+// deleting them when not, phase "B"; nothing with `pbSoloAggiorna`), posts its
+// staged level and detail rows (phase "3"), moves its staged serial and lot
+// rows into the live tables and recomputes the unload values of its detail
+// rows. `psRsLock` names the lock recordset standing on the movement's
+// LockGest row, which the caller took and releases. The runs report on
+// `avanzamento`; with `pbAvanzProprio` true they open and close it themselves.
 //
 // Returns 0 when the movement was wholly posted (no row of it is left in
 // staging). Any other value (an error number, or 1) means the re-posting

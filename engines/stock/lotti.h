@@ -6,9 +6,10 @@
 
 struct ContestoAzienda;
 
-// Lots of a company: operation code of a causal, places a lot moves between, balance of a
-// lot in a warehouse, lot collections of a document and the open or closed
-// state of a lot in the register Lotti.
+// Lots of the company each function is given: operation code of a causal,
+// places a lot moves between, balance of a lot in a warehouse, lot
+// collections of a document and the open or closed state of a lot in the
+// register Lotti.
 
 // A lot: article, owner account, lot code and progressive number. Texts
 // compare without regard to case.

@@ -47,8 +47,7 @@ TEST_P(FinestreMag, FinestraDErroreMostraLaRiga)
     RigaApp(1, 1, "ART1", 1234.5, 4.25);
     QString lock = Blocca(1);
     QStringList letti;
-    // The progress window lets its own events through while it opens, so the
-    // error window is awaited rather than assumed at the first turn of the loop.
+    // The error window is awaited rather than assumed at the first turn of the loop.
     QTimer attesa;
     attesa.setInterval(10);
     QObject::connect(&attesa, &QTimer::timeout, [&] {
