@@ -2,7 +2,6 @@
 
 #include "app/finestremagazzino/frmcreadiba.h"
 #include "frame/forms/frmerraggmov.h"
-#include "frame/forms/frminelab.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,12 +10,6 @@
 FinestreMagazzinoReali::FinestreMagazzinoReali() = default;
 
 FinestreMagazzinoReali::~FinestreMagazzinoReali() = default;
-
-Avanzamento& FinestreMagazzinoReali::AvanzamentoMov()
-{
-    if (!m_avanzamento) m_avanzamento = std::make_unique<AvanzamentoFinestra>(frmInElab());
-    return *m_avanzamento;
-}
 
 void FinestreMagazzinoReali::MostraErrAggMov(const DatiErrAggMov& dati)
 {

@@ -1,22 +1,19 @@
 #pragma once
 
 #include "engines/stock/finestremagazzino.h"
-#include "platform/progress/avanzamentofinestra.h"
 
 #include <memory>
 
 class FrmCreaDiba;
 
-// The stock engine's windows in the program: the progress window, the
-// error report frmErrAggMov shown modally, and the wait display frmCreaDiba.
+// The stock engine's windows in the program: the error report frmErrAggMov
+// shown modally, and the wait display frmCreaDiba.
 // The program installs one, for its whole life, with ImpostaFinestreMagazzino.
 class FinestreMagazzinoReali : public FinestreMagazzino {
 public:
     FinestreMagazzinoReali();
     ~FinestreMagazzinoReali() override;
 
-    // The program's progress window, taken on first use.
-    Avanzamento& AvanzamentoMov() override;
     void MostraErrAggMov(const DatiErrAggMov& dati) override;
     void ApriCreaDiba() override;
     void ArticoloCreaDiba(const QString& articolo, const QString& descrizione) override;
@@ -26,6 +23,5 @@ public:
     FrmCreaDiba* CreaDiba() const { return m_creaDiba.get(); }
 
 private:
-    std::unique_ptr<AvanzamentoFinestra> m_avanzamento;
     std::unique_ptr<FrmCreaDiba> m_creaDiba;
 };

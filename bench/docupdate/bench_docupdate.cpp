@@ -25,6 +25,7 @@
 #include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
@@ -145,7 +146,8 @@ void Stampa(const char* cosa, int fatture, Tempo motore, Tempo sql, double obiet
 
 void ProvvigioniMotore(Azienda& a, int fatture)
 {
-    AggiornamentoFattura aggiornamento(a.Contesto(), ggGestRs());
+    AvanzamentoNullo avanzamento;
+    AggiornamentoFattura aggiornamento(a.Contesto(), avanzamento, ggGestRs());
     for (int f = 1; f <= fatture; ++f) {
         QString lock = ggGestRs().Open(
             a.db, a.conn, QStringLiteral("Lock"),
@@ -349,6 +351,7 @@ void PiedeLettura(Azienda& a, int fatture)
 
 void MovimentiMotore(Azienda& a, int fatture)
 {
+    AvanzamentoNullo avanzamento;
     for (int f = 1; f <= fatture; ++f) {
         const auto apri = [&](const QString& sql) {
             return ggGestRs().Open(a.db, a.conn, QString(), sql.arg(kAnno).arg(f));
@@ -371,7 +374,7 @@ void MovimentiMotore(Azienda& a, int fatture)
         documento.rsDati = documento.rsTesta;
         int numErrori = 0;
         QString errori;
-        AggiornamentoBolla(a.Contesto(), ggGestRs()).AggiornaBolla(documento, numErrori, errori);
+        AggiornamentoBolla(a.Contesto(), avanzamento, ggGestRs()).AggiornaBolla(documento, numErrori, errori);
         if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
         for (const QString& nome : {documento.rsLockFase, documento.rsTestaMov, documento.rsTesta, documento.rsRighe})
             ggGestRs().Close(nome);
@@ -485,7 +488,8 @@ void MovimentiSql(Azienda& a, int fatture)
 
 void RiprezzaMotore(Azienda& a, int fatture)
 {
-    AggiornamentoFattura aggiornamento(a.Contesto(), ggGestRs());
+    AvanzamentoNullo avanzamento;
+    AggiornamentoFattura aggiornamento(a.Contesto(), avanzamento, ggGestRs());
     for (int f = 1; f <= fatture; ++f) {
         QString lockFat = ggGestRs().Open(
             a.db, a.conn, QString(),

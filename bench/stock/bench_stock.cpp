@@ -23,6 +23,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
@@ -299,6 +300,8 @@ int main(int argc, char** argv)
         DbAzienda db;
         const QString connMotore = db.ApriConnessione(file);
         std::optional<AziendaInstallata> installata(std::in_place, db, connMotore);
+        const ContestoAzienda contesto{&db, connMotore, db.DialettoConn(connMotore), &menu};
+        AvanzamentoNullo avanzamento;
         QElapsedTimer t;
         t.start();
         for (long n = 1; n <= movimenti; ++n) {
@@ -310,8 +313,8 @@ int main(int argc, char** argv)
             blocco.nomeRs = QStringLiteral("LockBench");
             blocco.descrizione = QStringLiteral("Il movimento");
             blocco.gestione = QStringLiteral("M");
-            BloccaDocumento(ContestoAzienda::Corrente(), blocco);
-            if (AggMovMagDaApp(kAnno, n, true, false, blocco.nomeRs, false) != 0)
+            BloccaDocumento(contesto, blocco);
+            if (AggMovMagDaApp(contesto, avanzamento, kAnno, n, true, false, blocco.nomeRs, false) != 0)
                 std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
             SbloccaDocumento(blocco.nomeRs, true);
         }
@@ -322,8 +325,8 @@ int main(int argc, char** argv)
             for (const char* tipo : {"L", "D"}) {
                 QString righe;
                 int modo = 0;
-                DisaggMovimenti(kAnno, n, recDat, righe, QLatin1String(tipo), true, testata, true, QStringLiteral("2"),
-                                modo);
+                DisaggMovimenti(contesto, avanzamento, kAnno, n, recDat, righe, QLatin1String(tipo), true, testata,
+                                true, QStringLiteral("2"), modo);
             }
         }
         motoreStorno = t.restart();
@@ -332,12 +335,12 @@ int main(int argc, char** argv)
         t.restart();
         for (int i = 0; i < saldi; ++i) {
             SaldiLotto s;
-            SaldoLotto(QStringLiteral("01"), lotto, s, QString(), 0, 0, 0, QString());
+            SaldoLotto(contesto, QStringLiteral("01"), lotto, s, QString(), 0, 0, 0, QString());
         }
         motoreSaldi = t.elapsed();
         // The bare balance query, on the same copy.
         t.restart();
-        const QString sql = SqlSaldoLotto(QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString());
+        const QString sql = SqlSaldoLotto(contesto, QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString());
         double totale = 0;
         for (int i = 0; i < saldi; ++i) {
             QSqlQuery q(db.Database(connMotore));

@@ -13,10 +13,11 @@ bool AggBolloFe(const ContestoAzienda& contesto, int16_t anno, int32_t numRif, c
 {
     RecDat rs;
     try {
-        const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(),
-                                     QStringLiteral("Select * from FatTestFe") + QStringLiteral(" Where Anno = ")
-                                         + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" And NumRif = ")
-                                         + UtilComuni::ValoreSql(numRif, TipoLungo));
+        const QString nome =
+            rs.Open(*contesto.db, contesto.connessione, QString(),
+                    QStringLiteral("Select * from FatTestFe") + QStringLiteral(" Where Anno = ")
+                        + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto) + QStringLiteral(" And NumRif = ")
+                        + UtilComuni::ValoreSql(numRif, TipoLungo, contesto.dialetto));
         if (rs.NoRecords(nome)) {
             rs.AddNew(nome);
             rs.SetValue(nome, QStringLiteral("Anno"), UtilComuni::ConvIntero(anno));

@@ -17,8 +17,8 @@ const QString kPasso = QStringLiteral("Aggiornamento della bolla");
 
 }  // namespace
 
-AggiornamentoBolla::AggiornamentoBolla(const ContestoAzienda& contesto, RecDat& gestRs)
-    : m_contesto(contesto), m_rs(gestRs)
+AggiornamentoBolla::AggiornamentoBolla(const ContestoAzienda& contesto, Avanzamento& avanzamento, RecDat& gestRs)
+    : m_contesto(contesto), m_avanzamento(avanzamento), m_rs(gestRs)
 {
 }
 
@@ -61,7 +61,8 @@ void AggiornamentoBolla::AggiornaBolla(DocumentoBolla& documento, int& numErrori
         } else {
             AvanzaFase(m_contesto, documento.rsLockFase, FasiBolla::Registrazione).RichiediScritta();
             MovimentiDiBa(documento, anno, numReg);
-            const int esito = AggMovMagDaApp(anno, numReg, true, false, documento.rsLockMov, false);
+            const int esito =
+                AggMovMagDaApp(m_contesto, m_avanzamento, anno, numReg, true, false, documento.rsLockMov, false);
             if (esito != 0) {
                 // The posting stopped: its lock keeps the phase from which the recovery resumes it.
                 Accoda(esito, QStringLiteral("La registrazione del movimento n° %1 anno %2 non è terminata")
@@ -97,8 +98,8 @@ void AggiornamentoBolla::MovimentiDiBa(const DocumentoBolla& documento, int16_t 
     long numProd = 0;
     int annoComp = 0;
     long numComp = 0;
-    if (!CreaMovDiBa(causaleDiBa, magazzino, anno, numReg, data, annoProd, numProd, annoComp, numComp, QString(),
-                     QStringLiteral("S")))
+    if (!CreaMovDiBa(m_contesto, m_avanzamento, causaleDiBa, magazzino, anno, numReg, data, annoProd, numProd, annoComp,
+                     numComp, QString(), QStringLiteral("S")))
         return;
     if (numProd <= 0 && numComp <= 0) return;
     const QString& t = documento.tabTesta;

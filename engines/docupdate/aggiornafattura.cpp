@@ -39,7 +39,7 @@ void AggiornamentoFattura::AggiornaFattura(QString& rsLockFat, QString& rsLockMo
                                      .tabTesta = tabTesta};
             int numBolla = 0;
             QString testoBolla;
-            AggiornamentoBolla(m_contesto, m_rs).AggiornaBolla(documento, numBolla, testoBolla);
+            AggiornamentoBolla(m_contesto, m_avanzamento, m_rs).AggiornaBolla(documento, numBolla, testoBolla);
             rsLockFat = documento.rsLockFase;
             rsLockMov = documento.rsLockMov;
             m_stato.errori.Aggiungi(numBolla, testoBolla);

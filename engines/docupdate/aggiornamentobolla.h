@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+class Avanzamento;
 class RecDat;
 struct ColonneRigaDoc;
 
@@ -50,7 +51,8 @@ struct DocumentoBolla {
 // Errors come back as lines "... in Aggiornamento della bolla di AggDdt".
 class AggiornamentoBolla {
 public:
-    AggiornamentoBolla(const ContestoAzienda& contesto, RecDat& gestRs);
+    // The stock posting reports its progress on `avanzamento`.
+    AggiornamentoBolla(const ContestoAzienda& contesto, Avanzamento& avanzamento, RecDat& gestRs);
 
     void AggiornaBolla(DocumentoBolla& documento, int& numErrori, QString& errori);
 
@@ -69,6 +71,7 @@ private:
     void Accoda(long numero, const QString& descrizione);
 
     ContestoAzienda m_contesto;
+    Avanzamento& m_avanzamento;
     RecDat& m_rs;
     AccumulatoreErrori m_errori;
     QString m_rsDettApp;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class Avanzamento;
 class RecDat;
 class scCalcPiedeFat;
 struct DatiRigheProvv;
@@ -34,7 +35,8 @@ inline const QString CambioMovimento = QStringLiteral("4");     // a linked move
 // A phase that cannot be written stops the invoice with its error line.
 class AggiornamentoFattura {
 public:
-    AggiornamentoFattura(const ContestoAzienda& contesto, RecDat& gestRs);
+    // The stock runs of the update report their progress on `avanzamento`.
+    AggiornamentoFattura(const ContestoAzienda& contesto, Avanzamento& avanzamento, RecDat& gestRs);
     ~AggiornamentoFattura();
 
     // The agents' commissions of the invoice: per agent slot (Agente1,
@@ -118,6 +120,7 @@ private:
     double OmaggiRitenuta(const QString& rsTesta);
 
     ContestoAzienda m_contesto;
+    Avanzamento& m_avanzamento;
     RecDat& m_rs;
     StatoStFat m_stato;
     std::unique_ptr<scCalcPiedeFat> m_piede;

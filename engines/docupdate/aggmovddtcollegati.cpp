@@ -37,8 +37,9 @@ struct RecordsetMovimento {
 
 QString AggiornamentoFattura::LockMovDdtCollegati(int16_t anno, int32_t numero, bool accumulo)
 {
-    const QString chiave = QStringLiteral("FatTest.Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-                           + QStringLiteral(" AND FatTest.NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);
+    const QString chiave =
+        QStringLiteral("FatTest.Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
+        + QStringLiteral(" AND FatTest.NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto);
     QString sql;
     if (accumulo) {
         sql = QStringLiteral(
@@ -57,7 +58,7 @@ QString AggiornamentoFattura::LockMovDdtCollegati(int16_t anno, int32_t numero, 
                   "FatTest.NumRif, DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim, FatTest.Anno, "
                   "FatDett.TipoProv HAVING ")
               + chiave + QStringLiteral(" AND FatDett.TipoProv = ")
-              + UtilComuni::ValoreSql(QStringLiteral("D"), TipoTesto);
+              + UtilComuni::ValoreSql(QStringLiteral("D"), TipoTesto, m_contesto.dialetto);
     }
     return m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                      sql + QStringLiteral(" ORDER BY DdtTest.NumMovim"), false, RsSolaLettura);
@@ -116,11 +117,12 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         && Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()), QStringLiteral("S"));
     const int passo = m_stato.faseRipresaFat == 0 ? 1 : m_stato.faseRipresaFat;
     RecordsetMovimento rs{m_rs};
-    const QString chiave = QStringLiteral(" WHERE Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-                           + QStringLiteral(" AND NumReg = ") + UtilComuni::ValoreSql(numero, TipoLungo);
+    const QString chiave =
+        QStringLiteral(" WHERE Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
+        + QStringLiteral(" AND NumReg = ") + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto);
 
     if (passo <= 1
-        && !CreaMovApp(anno, numero, QStringLiteral("MovMagDett"), QStringLiteral("MovMagDettApp"),
+        && !CreaMovApp(m_contesto, anno, numero, QStringLiteral("MovMagDett"), QStringLiteral("MovMagDettApp"),
                        QStringLiteral("MovMagLiv"), QStringLiteral("MovMagLivApp"), QStringLiteral("MovMagMatr"),
                        QStringLiteral("MovMagMatrApp"), QStringLiteral("MovMagRintraccia"),
                        QStringLiteral("MovMagRintracciaApp"), 0, true, rsLockMov)) {
@@ -152,8 +154,8 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         for (const QString& tipo : tipi) {
             int modoErrore = 0;
             QString righe;
-            const int esitoRighe =
-                DisaggMovimenti(anno, numero, m_rs, righe, tipo, true, rs.testa, true, QStringLiteral("2"), modoErrore);
+            const int esitoRighe = DisaggMovimenti(m_contesto, m_avanzamento, anno, numero, m_rs, righe, tipo, true,
+                                                   rs.testa, true, QStringLiteral("2"), modoErrore);
             if (esitoRighe != 0) {
                 // The old rows' effect is not wholly removed: posting now would count it twice.
                 m_stato.AccodaErroreStFat(esitoRighe,
@@ -168,7 +170,7 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
     if (passo <= 3) {
         const QString mancante = QStringLiteral("Non trovo più la testata del movimento n°") + QString::number(numero)
                                  + QStringLiteral(" anno: ") + QString::number(anno);
-        if (rs.testa.isEmpty() && LeggiTestataMov(anno, numero, m_rs, rs.testa) > 0) {
+        if (rs.testa.isEmpty() && LeggiTestataMov(m_contesto, anno, numero, m_rs, rs.testa) > 0) {
             m_stato.AccodaErroreStFat(0, mancante);
             return false;
         }
@@ -207,7 +209,8 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
     // are posted already: the removal is skipped, or those rows would be lost.
     const bool soloAggiorna =
         ggGestRs().Value(rsLockMov, QStringLiteral("Stato")).toString() == FasiMovimento::Registrazione;
-    const int esitoPosta = AggMovMagDaApp(anno, numero, true, false, rsLockMov, soloAggiorna);
+    const int esitoPosta =
+        AggMovMagDaApp(m_contesto, m_avanzamento, anno, numero, true, false, rsLockMov, soloAggiorna);
     m_stato.faseRipresaFat = 0;
     if (esitoPosta != 0) {
         m_stato.AccodaErroreStFat(

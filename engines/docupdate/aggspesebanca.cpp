@@ -37,12 +37,12 @@ bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagam
     if (lato.conto.isEmpty()) return false;
     QString gruppo, mastro, conto;
     SeparaConto(lato.conto, gruppo, mastro, conto);
-    const QString rsConto =
-        Anagrafica(m_conti, lato.conto,
-                   QStringLiteral("Select PianoConti.SpeseBan from PianoConti") + QStringLiteral(" where Gruppo = ")
-                       + UtilComuni::ValoreSql(gruppo, TipoTesto) + QStringLiteral(" and Mastro = ")
-                       + UtilComuni::ValoreSql(mastro, TipoTesto) + QStringLiteral(" and Conto = ")
-                       + UtilComuni::ValoreSql(conto, TipoTesto));
+    const QString rsConto = Anagrafica(
+        m_conti, lato.conto,
+        QStringLiteral("Select PianoConti.SpeseBan from PianoConti") + QStringLiteral(" where Gruppo = ")
+            + UtilComuni::ValoreSql(gruppo, TipoTesto, m_contesto.dialetto) + QStringLiteral(" and Mastro = ")
+            + UtilComuni::ValoreSql(mastro, TipoTesto, m_contesto.dialetto) + QStringLiteral(" and Conto = ")
+            + UtilComuni::ValoreSql(conto, TipoTesto, m_contesto.dialetto));
     if (m_rs->NoRecords(rsConto) || !Uguale(m_rs->Value(rsConto, QStringLiteral("SpeseBan")), QStringLiteral("S")))
         return false;
     if (lato.pagamento.isEmpty()) return false;
@@ -50,7 +50,7 @@ bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagam
         Anagrafica(m_pagamenti, lato.pagamento,
                    QStringLiteral("Select Pagamenti.*,Spese.*") + QStringLiteral(" from Pagamenti left join Spese")
                        + QStringLiteral(" on Pagamenti.Spesa = Spese.Spesa") + QStringLiteral(" where Pagamento = ")
-                       + UtilComuni::ValoreSql(lato.pagamento, TipoTesto));
+                       + UtilComuni::ValoreSql(lato.pagamento, TipoTesto, m_contesto.dialetto));
     const auto valore = [&](const char* colonna) { return m_rs->Value(rsPagamento, QLatin1String(colonna)); };
     if (m_rs->NoRecords(rsPagamento) || valore("Spese.Spesa").toString().isEmpty()) return false;
     if (!Uguale(valore("Spese.TipoAddebito"), QStringLiteral("R"))
@@ -68,23 +68,25 @@ QString SpeseBanca::EsisteSpesa(const QString& tabella, int16_t anno, int32_t nu
     const QString spesa = m_rs->Value(rsPagamento, QStringLiteral("Spese.Spesa")).toString();
     return m_rs->Open(
         *m_contesto.db, m_contesto.connessione, QString(),
-        SqlDialetto::Limita(m_contesto.dialetto,
-                            QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
-                                + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
-                                + UtilComuni::ValoreSql(numero, TipoLungo) + QStringLiteral(" AND Spesa = ")
-                                + UtilComuni::ValoreSql(spesa, TipoTesto),
-                            1));
+        SqlDialetto::Limita(
+            m_contesto.dialetto,
+            QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
+                + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto) + QStringLiteral(" AND NumRif = ")
+                + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto) + QStringLiteral(" AND Spesa = ")
+                + UtilComuni::ValoreSql(spesa, TipoTesto, m_contesto.dialetto),
+            1));
 }
 
 int32_t SpeseBanca::UltRigaSpesa(const QString& tabella, int16_t anno, int32_t numero)
 {
     const QString nome = m_rs->Open(
         *m_contesto.db, m_contesto.connessione, QString(),
-        SqlDialetto::Limita(m_contesto.dialetto,
-                            QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
-                                + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
-                                + UtilComuni::ValoreSql(numero, TipoLungo) + QStringLiteral(" order by Riga DESC"),
-                            1),
+        SqlDialetto::Limita(
+            m_contesto.dialetto,
+            QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
+                + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto) + QStringLiteral(" AND NumRif = ")
+                + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto) + QStringLiteral(" order by Riga DESC"),
+            1),
         false, RsSolaLettura);
     const int32_t ultima =
         m_rs->NoRecords(nome) ? 0 : UtilComuni::ConvNumero(m_rs->Value(nome, QStringLiteral("Riga")));

@@ -18,15 +18,17 @@ bool NomeAppoggio(const QString& tabella)
     return tabella.right(3).compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
 }
 
-QString Chiave(int anno, long numero, const QString& colonnaNumero)
+QString Chiave(Dialetto dialetto, int anno, long numero, const QString& colonnaNumero)
 {
-    return QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND ")
-           + colonnaNumero + QStringLiteral(" = ") + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo);
+    return QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, dialetto)
+           + QStringLiteral(" AND ") + colonnaNumero + QStringLiteral(" = ")
+           + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo, dialetto);
 }
 
-QString FiltroRiga(std::optional<long> rigLiv)
+QString FiltroRiga(Dialetto dialetto, std::optional<long> rigLiv)
 {
-    return rigLiv ? QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(*rigLiv), TipoLungo) : QString();
+    return rigLiv ? QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(*rigLiv), TipoLungo, dialetto)
+                  : QString();
 }
 
 bool HaRighe(const ContestoAzienda& c, const QString& tabella, const QString& chiave)
@@ -42,7 +44,7 @@ void SpostaAppoggio(const ContestoAzienda& c, int anno, long numero, const QStri
                     const QString& colonnaNumero)
 {
     if (live.isEmpty() || app.isEmpty()) return;
-    const QString chiave = Chiave(anno, numero, colonnaNumero);
+    const QString chiave = Chiave(c.dialetto, anno, numero, colonnaNumero);
     if (!HaRighe(c, app, chiave)) return;
     Transazione t(c);
     c.db->Execute(c.connessione, QStringLiteral("Delete from ") + live + chiave);
@@ -60,8 +62,9 @@ bool CancDocTabelle(const ContestoAzienda& c, int anno, long numero, const QStri
                     const QString& dettagliFe)
 {
     const auto cancella = [&](const QString& tabella, const QString& colonnaNumero, bool filtro) {
-        c.db->Execute(c.connessione, QStringLiteral("Delete from ") + tabella + Chiave(anno, numero, colonnaNumero)
-                                         + (filtro ? FiltroRiga(rigLiv) : QString()));
+        c.db->Execute(c.connessione, QStringLiteral("Delete from ") + tabella
+                                         + Chiave(c.dialetto, anno, numero, colonnaNumero)
+                                         + (filtro ? FiltroRiga(c.dialetto, rigLiv) : QString()));
     };
     for (const auto& [tabella, filtro] : {std::pair{livelli, true}, std::pair{dettagli, false}}) {
         if (tabella.isEmpty()) continue;
@@ -92,7 +95,8 @@ bool CancDocTabelle(const ContestoAzienda& c, int anno, long numero, const QStri
 int TrasfDaAppoggio(const ContestoAzienda& c, int anno, long numero, const QString& origine,
                     const QString& destinazione, bool numRif)
 {
-    const QString chiave = Chiave(anno, numero, numRif ? QStringLiteral("NumRif") : QStringLiteral("NumReg"));
+    const QString chiave =
+        Chiave(c.dialetto, anno, numero, numRif ? QStringLiteral("NumRif") : QStringLiteral("NumReg"));
     try {
         if (!HaRighe(c, origine, chiave)) return 0;
         QStringList colonne;
@@ -123,13 +127,13 @@ bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, in
             const QString numRif = QStringLiteral("NumRif");
             if (!f.Matricole.isEmpty())
                 c.db->Execute(c.connessione,
-                              QStringLiteral("Delete from ") + f.Matricole + Chiave(anno, numero, numRif));
+                              QStringLiteral("Delete from ") + f.Matricole + Chiave(c.dialetto, anno, numero, numRif));
             if (!f.Rintraccia.isEmpty())
                 c.db->Execute(c.connessione, QStringLiteral("Delete from ") + f.Rintraccia
-                                                 + Chiave(anno, numero, QStringLiteral("NumReg")));
+                                                 + Chiave(c.dialetto, anno, numero, QStringLiteral("NumReg")));
             if (!f.DettagliFe.isEmpty())
                 c.db->Execute(c.connessione,
-                              QStringLiteral("Delete from ") + f.DettagliFe + Chiave(anno, numero, numRif));
+                              QStringLiteral("Delete from ") + f.DettagliFe + Chiave(c.dialetto, anno, numero, numRif));
             t.Conferma();
         }
         Transazione t(c);

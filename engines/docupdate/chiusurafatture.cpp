@@ -37,9 +37,9 @@ void ChiusuraFatture::AccodaErroreEvaDdt(long numero, const QString& descrizione
 void ChiusuraFatture::ChiudiFatture(const QString& rsLavoro, int16_t annoLock, QString& errori, int& numErrori)
 {
     m_errori.Azzera();
-    m_codPagVar =
-        Uguale(LeggiParametro(QStringLiteral("EvasioneDDT"), QStringLiteral("CodPagVar"), QStringLiteral("N")),
-               QStringLiteral("S"));
+    m_codPagVar = Uguale(LeggiParametro(m_contesto.menu, QStringLiteral("EvasioneDDT"), QStringLiteral("CodPagVar"),
+                                        QStringLiteral("N")),
+                         QStringLiteral("S"));
     m_passo = QStringLiteral("Chiusura delle fatture");
     try {
         m_tabellaFasce.clear();
@@ -88,7 +88,7 @@ QString ChiusuraFatture::SegnoDocumento(const QVariant& fattDocumento)
     if (letto != m_segni.constEnd()) return *letto;
     const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                    QStringLiteral("Select Segno from FattDocumenti where FattDocumento = ")
-                                       + UtilComuni::ValoreSql(fattDocumento, TipoTesto),
+                                       + UtilComuni::ValoreSql(fattDocumento, TipoTesto, m_contesto.dialetto),
                                    false, RsSolaLettura);
     const QString segno = m_rs.NoRecords(nome) ? QString() : m_rs.Value(nome, QStringLiteral("Segno")).toString();
     m_rs.Close(nome);
@@ -101,19 +101,21 @@ QString ChiusuraFatture::PagamentoFascia(const QString& rsTesta)
     const auto testa = [&](const char* colonna) { return m_rs.Value(rsTesta, QLatin1String(colonna)); };
     QString importo;
     if (Uguale(testa("FatTest.Moneta"), gsMonetaDitta)) {
-        importo = UtilComuni::ValoreSql(m_piede->odTotFattura.toVariant(), TipoLungo);
+        importo = UtilComuni::ValoreSql(m_piede->odTotFattura.toVariant(), TipoLungo, m_contesto.dialetto);
     } else {
         double lire = 0;
         double euro = 0;
         LireEuro(m_contesto, m_piede->odTotFattura.toDouble(), testa("FatTest.Cambio"),
                  testa("Monete.Operatore").toString(), testa("Monete.Moneta").toString(), lire, euro);
-        importo = UtilComuni::ValoreSql(Uguale(gsCodEuro, gsMonetaDitta) ? euro : lire, TipoDouble);
+        importo =
+            UtilComuni::ValoreSql(Uguale(gsCodEuro, gsMonetaDitta) ? euro : lire, TipoDouble, m_contesto.dialetto);
     }
     const QString sql = QStringLiteral("Select Pagamento from ") + m_tabellaFasce + QStringLiteral(" Where Gruppo = ")
-                        + UtilComuni::ValoreSql(testa("FatTest.GruppoCli"), TipoTesto)
+                        + UtilComuni::ValoreSql(testa("FatTest.GruppoCli"), TipoTesto, m_contesto.dialetto)
                         + QStringLiteral(" and Mastro = ")
-                        + UtilComuni::ValoreSql(testa("FatTest.MastroCli"), TipoTesto) + QStringLiteral(" and Conto = ")
-                        + UtilComuni::ValoreSql(testa("FatTest.ContoCli"), TipoTesto)
+                        + UtilComuni::ValoreSql(testa("FatTest.MastroCli"), TipoTesto, m_contesto.dialetto)
+                        + QStringLiteral(" and Conto = ")
+                        + UtilComuni::ValoreSql(testa("FatTest.ContoCli"), TipoTesto, m_contesto.dialetto)
                         + QStringLiteral(" and ImportoDa <= ") + importo + QStringLiteral(" Order by ImportoDa Desc");
     const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                    SqlDialetto::Limita(m_contesto.dialetto, sql, 1), false, RsSolaLettura);
@@ -153,8 +155,9 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
     if (fase.esito == EsitoFase::SenzaRiga) MsgErrore(fase.Errore(riferimento));
     if (fase.esito == EsitoFase::Fallita) throw fase.Errore(riferimento);
 
-    const QString chiave = QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-                           + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo);
+    const QString chiave =
+        QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
+        + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto);
     const QString rsTesta = m_rs.Open(
         *m_contesto.db, m_contesto.connessione, QString(),
         (m_codPagVar ? QStringLiteral("Select FatTest.*, Monete.* from FatTest") + QStringLiteral(" Left Join Monete")

@@ -21,8 +21,8 @@ bool TipoSuFattura(const QString& tipoCalcolo)
 
 }  // namespace
 
-AggiornamentoFattura::AggiornamentoFattura(const ContestoAzienda& contesto, RecDat& gestRs)
-    : m_contesto(contesto), m_rs(gestRs)
+AggiornamentoFattura::AggiornamentoFattura(const ContestoAzienda& contesto, Avanzamento& avanzamento, RecDat& gestRs)
+    : m_contesto(contesto), m_avanzamento(avanzamento), m_rs(gestRs)
 {
 }
 
@@ -42,13 +42,13 @@ QString AggiornamentoFattura::AgenteProvv(const QString& agente)
 {
     const auto letto = m_agenti.constFind(agente);
     if (letto != m_agenti.constEnd()) return *letto;
-    const QString nome =
-        m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                  QStringLiteral("Select Agenti.*,SubAgenti.* ")
-                      + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
-                                       "SubAgenti.Agente")
-                      + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto),
-                  false, RsSolaLettura);
+    const QString nome = m_rs.Open(
+        *m_contesto.db, m_contesto.connessione, QString(),
+        QStringLiteral("Select Agenti.*,SubAgenti.* ")
+            + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
+                             "SubAgenti.Agente")
+            + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto, m_contesto.dialetto),
+        false, RsSolaLettura);
     m_agenti.insert(agente, nome);
     return nome;
 }
@@ -114,9 +114,9 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
         if (agente[0].isEmpty() && agente[1].isEmpty()) return;
 
         Transazione transazione(m_contesto);
-        m_detraeSconPag =
-            Uguale(LeggiParametro(QStringLiteral("Provvigioni"), QStringLiteral("DetraeSconPag"), QString()),
-                   QStringLiteral("S"));
+        m_detraeSconPag = Uguale(
+            LeggiParametro(m_contesto.menu, QStringLiteral("Provvigioni"), QStringLiteral("DetraeSconPag"), QString()),
+            QStringLiteral("S"));
         for (int i = 0; i < 2; ++i) ApriSlot(slot[i], tipo[i], agente[i]);
         if (!slot[0].usabile && !slot[1].usabile) {
             transazione.Conferma();

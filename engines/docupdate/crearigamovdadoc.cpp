@@ -2,8 +2,8 @@
 #include "engines/docupdate/codici.h"
 #include "engines/docupdate/colonnerigadoc.h"
 #include "engines/docupdate/valorinettiriga.h"
+#include "engines/stock/copiamatricole.h"
 #include "engines/stock/lotti.h"
-#include "frame/arith/copia_matricole.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/iva.h"
 #include "frame/db/transazione.h"
@@ -114,7 +114,7 @@ void AggiornamentoBolla::CreaRigaMovDaDoc(const DocumentoBolla& documento, const
                         QStringLiteral("NumReg"), anno, numReg, rigLiv, documento.tipoOpeMatr))
         throw ErroreRuntime(
             3022, QStringLiteral("Matricole della riga %1 non copiate: la riga non è stata preparata").arg(rigDet));
-    const long esitoLotti = CopiaLottiRiga(m_rs, rs, documento.tabRintraccia, documento.tabDett,
+    const long esitoLotti = CopiaLottiRiga(m_contesto, m_rs, rs, documento.tabRintraccia, documento.tabDett,
                                            QStringLiteral("MovMagRintracciaApp"), anno, numReg, rigLiv);
     if (esitoLotti != 0)
         throw ErroreRuntime(

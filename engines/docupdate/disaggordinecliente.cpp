@@ -13,9 +13,9 @@
 
 namespace {
 
-QString Lit(const QVariant& valore, int tipo)
+QString Lit(Dialetto dialetto, const QVariant& valore, int tipo)
 {
-    return UtilComuni::ValoreSql(valore, tipo);
+    return UtilComuni::ValoreSql(valore, tipo, dialetto);
 }
 
 }  // namespace
@@ -37,21 +37,21 @@ DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(c
         return valori;
     };
     const QString causale = leggi(QStringLiteral("Select MagCausale from FattDocumenti where FattDocumento = ")
-                                      + Lit(fattDocumento, TipoTesto),
+                                      + Lit(m_contesto.dialetto, fattDocumento, TipoTesto),
                                   {QStringLiteral("MagCausale")})
                                 .constFirst();
     if (!causale.isEmpty()) {
         const QString sqlCausale = QStringLiteral(
             "Select CarScar, MagCausaleDiBa, MagScaricoComp from MagCausali where "
             "MagCausale = ");
-        const QStringList propria =
-            leggi(sqlCausale + Lit(causale, TipoTesto), {QStringLiteral("CarScar"), QStringLiteral("MagCausaleDiBa")});
+        const QStringList propria = leggi(sqlCausale + Lit(m_contesto.dialetto, causale, TipoTesto),
+                                          {QStringLiteral("CarScar"), QStringLiteral("MagCausaleDiBa")});
         causali.carScar = propria[0];
         causali.causaleDiBa = propria[1];
         if (!causali.causaleDiBa.isEmpty())
-            causali.magScaricoComp =
-                leggi(sqlCausale + Lit(causali.causaleDiBa, TipoTesto), {QStringLiteral("MagScaricoComp")})
-                    .constFirst();
+            causali.magScaricoComp = leggi(sqlCausale + Lit(m_contesto.dialetto, causali.causaleDiBa, TipoTesto),
+                                           {QStringLiteral("MagScaricoComp")})
+                                         .constFirst();
     }
     m_causali.insert(tipo, causali);
     return causali;
@@ -74,7 +74,8 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
         Apri(QStringLiteral("Select OrdVenTest.Anno, OrdVenTest.NumRif, OrdVenTest.OrdAperto, "
                             "OrdVenTest.FattDocumento, OrdVenTest.Stato")
                  + QStringLiteral(" from  OrdVenTest") + QStringLiteral(" WHERE OrdVenTest.Anno= ")
-                 + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenTest.NumRif=") + Lit(numOrdine, TipoLungo),
+                 + Lit(m_contesto.dialetto, annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenTest.NumRif=")
+                 + Lit(m_contesto.dialetto, numOrdine, TipoLungo),
              RsAggiornabile);
 
     const int annoLock = annoOrdine.toInt();
@@ -126,11 +127,13 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
                         + QStringLiteral(".Livello2 IS NULL) AND (") + l
                         + QStringLiteral(".Livello2 = OrdVenLiv.Livello2 OR ") + l
                         + QStringLiteral(".Livello2 IS NULL) AND ") + d + QStringLiteral(".TipoProv = ")
-                        + Lit(QStringLiteral("O"), TipoTesto) + QStringLiteral(" AND OrdVenDett.Anno = ")
-                        + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenDett.NumRif = ")
-                        + Lit(numOrdine, TipoLungo) + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ")
-                        + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + d + QStringLiteral(".NumRif = ")
-                        + Lit(numero, TipoLungo) + QStringLiteral(" ORDER BY ") + d + QStringLiteral(".RigDet, ") + l
+                        + Lit(m_contesto.dialetto, QStringLiteral("O"), TipoTesto)
+                        + QStringLiteral(" AND OrdVenDett.Anno = ") + Lit(m_contesto.dialetto, annoOrdine, TipoIntero)
+                        + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(m_contesto.dialetto, numOrdine, TipoLungo)
+                        + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ")
+                        + Lit(m_contesto.dialetto, anno, TipoIntero) + QStringLiteral(" AND ") + d
+                        + QStringLiteral(".NumRif = ") + Lit(m_contesto.dialetto, numero, TipoLungo)
+                        + QStringLiteral(" ORDER BY ") + d + QStringLiteral(".RigDet, ") + l
                         + QStringLiteral(".Livello1, ") + l + QStringLiteral(".Livello2"),
                     RsSolaLettura);
                 // An order without journal row moves no phase; one that cannot be written stops the order.
@@ -166,14 +169,14 @@ void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Caus
     // The order's rows, opened once; each undone row is found by its link.
     const QVariant annoOrdine = riga(QStringLiteral("OrdVenDett.Anno"));
     const QVariant numOrdine = riga(QStringLiteral("OrdVenDett.NumRif"));
-    const QString rsRiga =
-        Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
-                 + Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=") + Lit(numOrdine, TipoLungo),
-             RsAggiornabile);
+    const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
+                                    + Lit(m_contesto.dialetto, annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=")
+                                    + Lit(m_contesto.dialetto, numOrdine, TipoLungo),
+                                RsAggiornabile);
     try {
         while (!m_rs->Eof(rsRighe)) {
             const QVariant rigaOrdine = riga(QStringLiteral("OrdVenDett.RigLiv"));
-            if (!m_rs->FindFirst(rsRiga, QStringLiteral("RigLiv = ") + Lit(rigaOrdine, TipoLungo)))
+            if (!m_rs->FindFirst(rsRiga, QStringLiteral("RigLiv = ") + Lit(m_contesto.dialetto, rigaOrdine, TipoLungo)))
                 throw ErroreRuntime(3021, QStringLiteral("La riga %1 dell'ordine n.rif %2 anno %3 non esiste più")
                                               .arg(rigaOrdine.toString(), numOrdine.toString(), annoOrdine.toString()));
             RigaOrdine(rsRighe, rsRiga, causali);
@@ -245,15 +248,16 @@ void DisaggiornamentoProvenienza::RigaOrdine(const QString& rsRighe, const QStri
             somma += resaLivello;
             const QString rsLivello =
                 Apri(QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-                         + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                         + QStringLiteral(" OrdVenLiv.Anno=")
+                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
                          + QStringLiteral(" AND OrdVenLiv.NumRif=")
-                         + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
                          + QStringLiteral(" AND OrdVenLiv.RigLiv=")
-                         + Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
+                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
                          + QStringLiteral(" AND OrdVenLiv.Livello1=")
-                         + Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
+                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
                          + QStringLiteral(" AND OrdVenLiv.Livello2=")
-                         + Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
+                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
                      RsAggiornabile);
             const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
             const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
@@ -280,14 +284,18 @@ void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine
 {
     const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
     // Only whether an open level row is left: the key alone is read.
-    const QString nome = Apri(
-        QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-            + QStringLiteral(" OrdVenLiv.Anno=") + Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-            + QStringLiteral(" AND OrdVenLiv.NumRif=") + Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-            + QStringLiteral(" AND OrdVenLiv.RigLiv=") + Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
-            + QStringLiteral(" AND (Ordvenliv.StatoRiga=") + Lit(QStringLiteral("E"), TipoTesto)
-            + QStringLiteral(" OR Ordvenliv.StatoRiga=") + Lit(QStringLiteral("P"), TipoTesto) + QStringLiteral(")"),
-        RsSolaLettura);
+    const QString nome =
+        Apri(QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+                 + QStringLiteral(" OrdVenLiv.Anno=")
+                 + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                 + QStringLiteral(" AND OrdVenLiv.NumRif=")
+                 + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                 + QStringLiteral(" AND OrdVenLiv.RigLiv=")
+                 + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
+                 + QStringLiteral(" AND (Ordvenliv.StatoRiga=")
+                 + Lit(m_contesto.dialetto, QStringLiteral("E"), TipoTesto) + QStringLiteral(" OR Ordvenliv.StatoRiga=")
+                 + Lit(m_contesto.dialetto, QStringLiteral("P"), TipoTesto) + QStringLiteral(")"),
+             RsSolaLettura);
     const QString stato = m_rs->NoRecords(nome) ? TestoVuoto() : QStringLiteral("P");
     m_rs->Close(nome);
     const Currency evasa = UtilComuni::ConvCurrency(m_rs->Value(rsRigaOrdine, QStringLiteral("QtaEvasa"))) - resa;
@@ -300,17 +308,18 @@ void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine
 void DisaggiornamentoProvenienza::StatoTestataOrdine(const QString& rsTesta)
 {
     // Only whether an open row is left: the key alone is read.
-    const QString nome = Apri(QStringLiteral("Select OrdVenDett.RigLiv") + QStringLiteral(" from OrdVenDett")
-                                  + QStringLiteral(" Where OrdVenDett.Anno = ")
-                                  + Lit(m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
-                                  + QStringLiteral(" AND OrdVenDett.NumRif = ")
-                                  + Lit(m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
-                                  + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("A"), TipoTesto)
-                                  + QStringLiteral(" OR OrdVenDett.TipoRiga= ") + Lit(QStringLiteral("M"), TipoTesto)
-                                  + QStringLiteral(") AND (OrdVenDett.StatoRiga=") + Lit(QStringLiteral("E"), TipoTesto)
-                                  + QStringLiteral(" OR OrdVenDett.StatoRiga =") + Lit(QStringLiteral("P"), TipoTesto)
-                                  + QStringLiteral(")"),
-                              RsSolaLettura);
+    const QString nome = Apri(
+        QStringLiteral("Select OrdVenDett.RigLiv") + QStringLiteral(" from OrdVenDett")
+            + QStringLiteral(" Where OrdVenDett.Anno = ")
+            + Lit(m_contesto.dialetto, m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
+            + QStringLiteral(" AND OrdVenDett.NumRif = ")
+            + Lit(m_contesto.dialetto, m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
+            + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + Lit(m_contesto.dialetto, QStringLiteral("A"), TipoTesto)
+            + QStringLiteral(" OR OrdVenDett.TipoRiga= ") + Lit(m_contesto.dialetto, QStringLiteral("M"), TipoTesto)
+            + QStringLiteral(") AND (OrdVenDett.StatoRiga=") + Lit(m_contesto.dialetto, QStringLiteral("E"), TipoTesto)
+            + QStringLiteral(" OR OrdVenDett.StatoRiga =") + Lit(m_contesto.dialetto, QStringLiteral("P"), TipoTesto)
+            + QStringLiteral(")"),
+        RsSolaLettura);
     const QString stato = m_rs->NoRecords(nome) ? TestoVuoto() : QStringLiteral("P");
     m_rs->Close(nome);
     m_rs->Edit(rsTesta);

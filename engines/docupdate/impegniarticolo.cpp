@@ -45,9 +45,9 @@ Currency ArrotondaQta(Currency valore)
     return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -giNumDecQta);
 }
 
-QString Testo(const QString& valore)
+QString Testo(Dialetto dialetto, const QString& valore)
 {
-    return UtilComuni::ValoreSql(valore, TipoTesto);
+    return UtilComuni::ValoreSql(valore, TipoTesto, dialetto);
 }
 
 void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
@@ -55,13 +55,15 @@ void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
     if (!Uguale(riga.artMag, QStringLiteral("S")) || Uguale(riga.carScar, QStringLiteral("N"))) return;
     const QString livello1 = riga.livello1.isEmpty() ? kSenzaLivello : riga.livello1;
     const QString livello2 = riga.livello1.isEmpty() || riga.livello2.isEmpty() ? kSenzaLivello : riga.livello2;
-    const QString nome = Apri(
-        QStringLiteral("Select Anno, Magazzino, Articolo, Livello1, Livello2, QtaImpCli, ValImpCli, "
-                       "ValImpCliLire from ArticoliProg where Anno>=")
-            + UtilComuni::ValoreSql(riga.anno, TipoIntero) + QStringLiteral(" And Magazzino=") + Testo(riga.magazzino)
-            + QStringLiteral(" And Articolo=") + Testo(riga.articolo) + QStringLiteral(" And Livello1=")
-            + Testo(livello1) + QStringLiteral(" And Livello2=") + Testo(livello2),
-        RsAggiornabile);
+    const QString nome =
+        Apri(QStringLiteral("Select Anno, Magazzino, Articolo, Livello1, Livello2, QtaImpCli, ValImpCli, "
+                            "ValImpCliLire from ArticoliProg where Anno>=")
+                 + UtilComuni::ValoreSql(riga.anno, TipoIntero, m_contesto.dialetto) + QStringLiteral(" And Magazzino=")
+                 + Testo(m_contesto.dialetto, riga.magazzino) + QStringLiteral(" And Articolo=")
+                 + Testo(m_contesto.dialetto, riga.articolo) + QStringLiteral(" And Livello1=")
+                 + Testo(m_contesto.dialetto, livello1) + QStringLiteral(" And Livello2=")
+                 + Testo(m_contesto.dialetto, livello2),
+             RsAggiornabile);
     if (m_rs.NoRecords(nome)) {
         m_rs.Close(nome);
         return;
@@ -115,7 +117,7 @@ int Impegni::EsplodiDiBaImpegni(int16_t anno, const QString& padre, Currency pri
         nome =
             Apri(QStringLiteral("Select ArtLegami.*, Articoli.* from ArtLegami") + QStringLiteral(" Left Join Articoli")
                      + QStringLiteral(" On ArtLegami.ArticoloFiglio = Articoli.Articolo")
-                     + QStringLiteral(" Where ArticoloPadre = ") + Testo(padre),
+                     + QStringLiteral(" Where ArticoloPadre = ") + Testo(m_contesto.dialetto, padre),
                  RsSolaLettura);
         for (; !m_rs.Eof(nome); m_rs.MoveNext(nome)) {
             const auto valore = [&](const char* colonna) { return m_rs.Value(nome, QLatin1String(colonna)); };
@@ -172,8 +174,9 @@ int Impegni::AggImpegniComponente(int16_t anno, const QString& componente, Curre
         // A savepoint, so that a refused update leaves the caller's transaction usable.
         Transazione componenteAggiornato(m_contesto);
         nome = Apri(QStringLiteral("Select * from ArticoliProg") + QStringLiteral(" where Anno>=")
-                        + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" And Magazzino=") + Testo(magazzino)
-                        + QStringLiteral(" And Articolo=") + Testo(componente),
+                        + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
+                        + QStringLiteral(" And Magazzino=") + Testo(m_contesto.dialetto, magazzino)
+                        + QStringLiteral(" And Articolo=") + Testo(m_contesto.dialetto, componente),
                     RsAggiornabile);
         for (; !m_rs.Eof(nome); m_rs.MoveNext(nome)) {
             m_rs.Edit(nome);

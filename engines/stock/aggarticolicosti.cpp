@@ -1,7 +1,7 @@
 #include "engines/stock/effettoriga.h"
+#include "engines/stock/progressiviarticolo.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/arith/progressivi_articolo.h"
 #include "frame/config/configurazione.h"
 
 #include <QDate>
@@ -13,6 +13,7 @@ namespace {
 
 // The cost record's values as they are being changed, and the columns changed.
 struct Record {
+    const ContestoAzienda& contesto;
     Riga& valori;
     Valori modifiche;
     double Num(const char* colonna) const { return Mag::Num(valori, QLatin1String(colonna)); }
@@ -20,7 +21,7 @@ struct Record {
     {
         const QString nome = QLatin1String(colonna);
         valori.insert(nome, valore);
-        const QString letterale = Lit(valore, tipo);
+        const QString letterale = Lit(contesto, valore, tipo);
         for (auto& voce : modifiche) {
             if (voce.first == nome) {
                 voce.second = letterale;
@@ -51,13 +52,13 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
     if (!costi.esiste && !applica) return;
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     const QVariant anno = Val(tes, QStringLiteral("Anno"));
-    Record rec{costi.valori, {}};
+    Record rec{r.contesto, costi.valori, {}};
 
     const QString carScar = Txt(tes, QStringLiteral("CarScar"));
     const QString segno = Txt(tes, QStringLiteral("Segno"));
     const QString tipoMov = Txt(tes, QStringLiteral("TipoMov"));
     const int d = Direzione(carScar, segno);
-    ValoriMov& v = ValoriCorrenti();
+    ValoriMov& v = r.valori;
     const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
 
     if (Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S") && d != 0 && v.gdQtaMov >= 0) {
@@ -70,7 +71,7 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
                 && Arr(rec.Num("MedioPonderale"), giDecPrezziEuro)
                        != Arr(v.gdValInizialePrec / v.gdQtaInizialePrec, giDecPrezziEuro))
                 rec.Imposta("CMPValido", QStringLiteral("N"), TipoTesto);
-            const double g = ProgressiviArticolo(Contesto(), articolo, anno.toInt(), QVariant(), costi.livelli.l1,
+            const double g = ProgressiviArticolo(r.contesto, articolo, anno.toInt(), QVariant(), costi.livelli.l1,
                                                  costi.livelli.l2, nullptr, nullptr, nullptr, QStringLiteral("G"));
             const double p = g - pdDeltaGiac;
             const bool positiva = ConfrontaImporti(g, 0.0, -8) == 1;
@@ -102,16 +103,17 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
             rec.Imposta("CostoUltimo", v.gdValUnitEuroMov + quota);
             const QString listino = Txt(r.riga, QStringLiteral("ListDaAgg"));
             if (!UtilComuni::Vuoto(listino)) {
-                AggListinoDaCosto(articolo, costi.livelli.l1, costi.livelli.l2, listino, dataReg, v.gdValUnitEuroMov,
-                                  v.gdValUnitLireMov, QString(), QString(), QString(), QString(), QString(), QString());
+                AggListinoDaCosto(r.contesto, articolo, costi.livelli.l1, costi.livelli.l2, listino, dataReg,
+                                  v.gdValUnitEuroMov, v.gdValUnitLireMov, QString(), QString(), QString(), QString(),
+                                  QString(), QString());
             }
             const QString listinoClie = Txt(r.riga, QStringLiteral("ListDaAggClie"));
             if (!UtilComuni::Vuoto(listinoClie)) {
-                const QString ordine =
-                    LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("ListVenDaAggOrd"), QString())
-                        .toString()
-                        .trimmed();
-                AggListinoDaCosto(articolo, costi.livelli.l1, costi.livelli.l2, listinoClie, dataReg,
+                const QString ordine = LeggiParametro(r.contesto.menu, QStringLiteral("Magazzino"),
+                                                      QStringLiteral("ListVenDaAggOrd"), QString())
+                                           .toString()
+                                           .trimmed();
+                AggListinoDaCosto(r.contesto, articolo, costi.livelli.l1, costi.livelli.l2, listinoClie, dataReg,
                                   v.gdValUnitEuroMov, v.gdValUnitLireMov, QString(), QString(), ordine,
                                   Txt(tes, QStringLiteral("GruppoCliFor")), Txt(tes, QStringLiteral("MastroCliFor")),
                                   Txt(tes, QStringLiteral("ContoCliFor")));
@@ -163,17 +165,18 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
                     Arr(rec.Num("ValMedioC") + piDirMedio * v.gdValEuroMov - v.gdValInizialePrec, giDecImportiEuro));
     }
 
-    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Articolo = ")
-                               + LitTesto(articolo) + costi.livelli.Filtro();
+    const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
+                               + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
+                               + costi.livelli.Filtro(r.contesto);
     if (costi.esiste) {
-        Aggiorna(QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
+        Aggiorna(r.contesto, QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
     } else {
-        Valori valori{{QStringLiteral("Anno"), Lit(anno, TipoIntero)},
-                      {QStringLiteral("Articolo"), LitTesto(articolo)},
-                      {QStringLiteral("Livello1"), LitTesto(costi.livelli.l1)},
-                      {QStringLiteral("Livello2"), LitTesto(costi.livelli.l2)}};
+        Valori valori{{QStringLiteral("Anno"), Lit(r.contesto, anno, TipoIntero)},
+                      {QStringLiteral("Articolo"), LitTesto(r.contesto, articolo)},
+                      {QStringLiteral("Livello1"), LitTesto(r.contesto, costi.livelli.l1)},
+                      {QStringLiteral("Livello2"), LitTesto(r.contesto, costi.livelli.l2)}};
         valori << rec.modifiche;
-        Inserisci(QStringLiteral("ArticoliCosti"), valori);
+        Inserisci(r.contesto, QStringLiteral("ArticoliCosti"), valori);
         costi.esiste = true;
     }
 }

@@ -32,12 +32,12 @@ double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, doubl
 QString CondizioneFor(const RigaInLavoro& r, const Livelli& livelli, const QString& prefisso)
 {
     const Riga& tes = r.tes;
-    return prefisso + QStringLiteral("Articolo = ") + LitTesto(Txt(r.riga, QStringLiteral("Articolo")))
-           + livelli.Filtro(prefisso) + QStringLiteral(" And ") + prefisso + QStringLiteral("GruppoFor = ")
-           + LitTesto(Txt(tes, QStringLiteral("GruppoCliFor"))) + QStringLiteral(" And ") + prefisso
-           + QStringLiteral("MastroFor = ") + LitTesto(Txt(tes, QStringLiteral("MastroCliFor")))
+    return prefisso + QStringLiteral("Articolo = ") + LitTesto(r.contesto, Txt(r.riga, QStringLiteral("Articolo")))
+           + livelli.Filtro(r.contesto, prefisso) + QStringLiteral(" And ") + prefisso + QStringLiteral("GruppoFor = ")
+           + LitTesto(r.contesto, Txt(tes, QStringLiteral("GruppoCliFor"))) + QStringLiteral(" And ") + prefisso
+           + QStringLiteral("MastroFor = ") + LitTesto(r.contesto, Txt(tes, QStringLiteral("MastroCliFor")))
            + QStringLiteral(" And ") + prefisso + QStringLiteral("ContoFor = ")
-           + LitTesto(Txt(tes, QStringLiteral("ContoCliFor")));
+           + LitTesto(r.contesto, Txt(tes, QStringLiteral("ContoCliFor")));
 }
 
 int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, const Prelettura& letta)
@@ -46,13 +46,14 @@ int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, c
     const double valUnitario = Num(r.riga, QStringLiteral("ValUnitario"));
     if (valUnitario <= 0 || Num(r.riga, QStringLiteral("QtaAggMag")) < 0) return 0;
     const int numLivelli = Int(r.riga, QStringLiteral("FlagLivLis"));
-    const Livelli livelli = r.Livello() ? LivelliCerca(numLivelli, Val(r.riga, QStringLiteral("Livello1")),
+    const Livelli livelli = r.Livello() ? LivelliCerca(r.contesto, numLivelli, Val(r.riga, QStringLiteral("Livello1")),
                                                        Val(r.riga, QStringLiteral("Livello2")), false, false)
-                                        : LivelliCerca(numLivelli, QString(), QString(), true, false);
+                                        : LivelliCerca(r.contesto, numLivelli, QString(), QString(), true, false);
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     const QString condizione = CondizioneFor(r, livelli);
-    const auto trovata =
-        letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliFor Where ") + condizione);
+    const auto trovata = letta.letta
+                             ? letta.riga
+                             : LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliFor Where ") + condizione);
     const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
     if (trovata) {
         const QDate ultimo = UtilComuni::ConvData(Val(*trovata, QStringLiteral("DataUltAcq")));
@@ -61,21 +62,21 @@ int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, c
     const double quota = QuotaSpeseRiga(
         Txt(tes, QStringLiteral("RipartSpese")), Num(tes, QStringLiteral("ImportoSpese")), pdTotMov, psPercVal,
         Num(r.riga, QStringLiteral("Qta")), Num(r.riga, QStringLiteral("ValTotale")), valUnitario);
-    const Valori dati{{QStringLiteral("Moneta"), LitTesto(Txt(tes, QStringLiteral("Moneta")))},
-                      {QStringLiteral("CostoUltimo"), LitNum(valUnitario + quota)},
-                      {QStringLiteral("UltUM"), LitTesto(Txt(r.riga, QStringLiteral("UM")))},
-                      {QStringLiteral("DataUltAcq"), Lit(dataReg, TipoData)}};
+    const Valori dati{{QStringLiteral("Moneta"), LitTesto(r.contesto, Txt(tes, QStringLiteral("Moneta")))},
+                      {QStringLiteral("CostoUltimo"), LitNum(r.contesto, valUnitario + quota)},
+                      {QStringLiteral("UltUM"), LitTesto(r.contesto, Txt(r.riga, QStringLiteral("UM")))},
+                      {QStringLiteral("DataUltAcq"), Lit(r.contesto, dataReg, TipoData)}};
     if (trovata) {
-        Aggiorna(QStringLiteral("ArticoliFor"), dati, condizione);
+        Aggiorna(r.contesto, QStringLiteral("ArticoliFor"), dati, condizione);
     } else {
-        Valori valori{{QStringLiteral("Articolo"), LitTesto(articolo)},
-                      {QStringLiteral("Livello1"), LitTesto(livelli.l1)},
-                      {QStringLiteral("Livello2"), LitTesto(livelli.l2)},
-                      {QStringLiteral("GruppoFor"), LitTesto(Txt(tes, QStringLiteral("GruppoCliFor")))},
-                      {QStringLiteral("MastroFor"), LitTesto(Txt(tes, QStringLiteral("MastroCliFor")))},
-                      {QStringLiteral("ContoFor"), LitTesto(Txt(tes, QStringLiteral("ContoCliFor")))}};
+        Valori valori{{QStringLiteral("Articolo"), LitTesto(r.contesto, articolo)},
+                      {QStringLiteral("Livello1"), LitTesto(r.contesto, livelli.l1)},
+                      {QStringLiteral("Livello2"), LitTesto(r.contesto, livelli.l2)},
+                      {QStringLiteral("GruppoFor"), LitTesto(r.contesto, Txt(tes, QStringLiteral("GruppoCliFor")))},
+                      {QStringLiteral("MastroFor"), LitTesto(r.contesto, Txt(tes, QStringLiteral("MastroCliFor")))},
+                      {QStringLiteral("ContoFor"), LitTesto(r.contesto, Txt(tes, QStringLiteral("ContoCliFor")))}};
         valori << dati;
-        Inserisci(QStringLiteral("ArticoliFor"), valori);
+        Inserisci(r.contesto, QStringLiteral("ArticoliFor"), valori);
     }
     return 0;
 }

@@ -10,18 +10,18 @@ namespace {
 // The values of the ArticoliProg row as they are being changed.
 class RigaProg {
 public:
-    explicit RigaProg(Riga valori) : m_valori(std::move(valori)) {}
+    RigaProg(const ContestoAzienda& contesto, Riga valori) : m_contesto(contesto), m_valori(std::move(valori)) {}
     double Num(const QString& colonna) const { return Mag::Num(m_valori, colonna); }
     QVariant Val(const QString& colonna) const { return Mag::Val(m_valori, colonna); }
     void Imposta(const QString& colonna, double valore)
     {
         m_valori.insert(colonna, valore);
-        Segna(colonna, LitNum(valore));
+        Segna(colonna, LitNum(m_contesto, valore));
     }
     void ImpostaData(const QString& colonna, const QDate& data)
     {
         m_valori.insert(colonna, data);
-        Segna(colonna, Lit(data, TipoData));
+        Segna(colonna, Lit(m_contesto, data, TipoData));
     }
     const Valori& Modifiche() const { return m_modifiche; }
 
@@ -37,6 +37,7 @@ private:
         m_modifiche.append({colonna, letterale});
     }
 
+    const ContestoAzienda& m_contesto;
     Riga m_valori;
     Valori m_modifiche;
 };
@@ -81,9 +82,9 @@ void CostiScarico(const QString& valorizza, const RecCosti& costi, const RigaPro
 
 Livelli LivelliProg(const RigaInLavoro& r)
 {
-    return r.Livello() ? LivelliCerca(0, Val(r.riga, QStringLiteral("Livello1")),
+    return r.Livello() ? LivelliCerca(r.contesto, 0, Val(r.riga, QStringLiteral("Livello1")),
                                       Val(r.riga, QStringLiteral("Livello2")), false, true)
-                       : LivelliCerca(0, QString(), QString(), true, false);
+                       : LivelliCerca(r.contesto, 0, QString(), QString(), true, false);
 }
 
 int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QString& psModo, RigaInLavoro& r,
@@ -104,19 +105,21 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
     const Livelli livelli = LivelliProg(r);
     const QVariant anno = Val(tes, QStringLiteral("Anno"));
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
-    const QString condizione = QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" And Magazzino = ")
-                               + LitTesto(psMagazzino) + QStringLiteral(" And Articolo = ") + LitTesto(articolo)
-                               + livelli.Filtro();
-    const auto trovata =
-        letta.letta ? letta.riga : LeggiRiga(QStringLiteral("Select * from ArticoliProg Where ") + condizione);
+    const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
+                               + QStringLiteral(" And Magazzino = ") + LitTesto(r.contesto, psMagazzino)
+                               + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
+                               + livelli.Filtro(r.contesto);
+    const auto trovata = letta.letta
+                             ? letta.riga
+                             : LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliProg Where ") + condizione);
     if (!trovata && psModo == QLatin1String("D")) return 0;
     const bool nuova = !trovata;
-    RigaProg prog(trovata.value_or(Riga()));
+    RigaProg prog(r.contesto, trovata.value_or(Riga()));
     const double giacenzaPrima = nuova ? 0
                                        : prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico"))
                                              - prog.Num(QStringLiteral("QtaScarico"));
 
-    ValoriMov& v = ValoriCorrenti();
+    ValoriMov& v = r.valori;
     const QString tipoMov = Txt(tes, QStringLiteral("TipoMov"));
     const QString segno = Txt(tes, QStringLiteral("Segno"));
     const bool aggMedio = Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S");
@@ -179,9 +182,9 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                          Arr(prog.Num(QStringLiteral("ValScaUC")) + vs * euro * v.gdQtaMov, giDecImportiEuro));
             if (psModo == QLatin1String("A")) {
                 if (piRitValScar != 1) {
-                    Aggiorna(r.tabella,
-                             {{QStringLiteral("ValScaricoLire"), LitNum(lire)},
-                              {QStringLiteral("ValScarico"), LitNum(euro)}},
+                    Aggiorna(r.contesto, r.tabella,
+                             {{QStringLiteral("ValScaricoLire"), LitNum(r.contesto, lire)},
+                              {QStringLiteral("ValScarico"), LitNum(r.contesto, euro)}},
                              r.Chiave());
                     r.riga.insert(QStringLiteral("valscaricolire"), lire);
                     r.riga.insert(QStringLiteral("valscarico"), euro);
@@ -193,12 +196,13 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
         }
 
         if (Uguale(Txt(tes, QStringLiteral("Prov")), "F") || Uguale(Txt(tes, QStringLiteral("Dest")), "F")) {
-            if (pbAggForArt && Uguale(Parametro(QStringLiteral("Mag.AggForArt")), "S")) {
-                Aggiorna(QStringLiteral("Articoli"),
-                         {{QStringLiteral("GruppoForAb"), LitTesto(Txt(tes, QStringLiteral("GruppoCliFor")))},
-                          {QStringLiteral("MastroForAb"), LitTesto(Txt(tes, QStringLiteral("MastroCliFor")))},
-                          {QStringLiteral("ContoForAb"), LitTesto(Txt(tes, QStringLiteral("ContoCliFor")))}},
-                         QStringLiteral("Articolo = ") + LitTesto(articolo));
+            if (pbAggForArt && Uguale(Parametro(r.contesto, QStringLiteral("Mag.AggForArt")), "S")) {
+                Aggiorna(
+                    r.contesto, QStringLiteral("Articoli"),
+                    {{QStringLiteral("GruppoForAb"), LitTesto(r.contesto, Txt(tes, QStringLiteral("GruppoCliFor")))},
+                     {QStringLiteral("MastroForAb"), LitTesto(r.contesto, Txt(tes, QStringLiteral("MastroCliFor")))},
+                     {QStringLiteral("ContoForAb"), LitTesto(r.contesto, Txt(tes, QStringLiteral("ContoCliFor")))}},
+                    QStringLiteral("Articolo = ") + LitTesto(r.contesto, articolo));
             }
         }
     }
@@ -225,15 +229,15 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                           - prog.Num(QStringLiteral("QtaScarico")) - giacenzaPrima,
                       giNumDecQta);
     if (nuova) {
-        Valori valori{{QStringLiteral("Anno"), Lit(anno, TipoIntero)},
-                      {QStringLiteral("Magazzino"), LitTesto(psMagazzino)},
-                      {QStringLiteral("Articolo"), LitTesto(articolo)},
-                      {QStringLiteral("Livello1"), LitTesto(livelli.l1)},
-                      {QStringLiteral("Livello2"), LitTesto(livelli.l2)}};
+        Valori valori{{QStringLiteral("Anno"), Lit(r.contesto, anno, TipoIntero)},
+                      {QStringLiteral("Magazzino"), LitTesto(r.contesto, psMagazzino)},
+                      {QStringLiteral("Articolo"), LitTesto(r.contesto, articolo)},
+                      {QStringLiteral("Livello1"), LitTesto(r.contesto, livelli.l1)},
+                      {QStringLiteral("Livello2"), LitTesto(r.contesto, livelli.l2)}};
         valori << prog.Modifiche();
-        Inserisci(QStringLiteral("ArticoliProg"), valori);
+        Inserisci(r.contesto, QStringLiteral("ArticoliProg"), valori);
     } else {
-        Aggiorna(QStringLiteral("ArticoliProg"), prog.Modifiche(), condizione);
+        Aggiorna(r.contesto, QStringLiteral("ArticoliProg"), prog.Modifiche(), condizione);
     }
     return 0;
 }

@@ -16,29 +16,33 @@ using namespace Mag;
 namespace {
 
 // The mark-up of the account, or the company's when the account has none.
-double RicaricoConto(const QString& gruppo, const QString& mastro, const QString& conto)
+double RicaricoConto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
+                     const QString& conto)
 {
-    const auto riga =
-        LeggiRiga(QStringLiteral("SELECT PianoConti.PercRicListClie From PianoConti WHERE PianoConti.Gruppo = ")
-                  + LitTesto(gruppo) + QStringLiteral(" AND PianoConti.Mastro = ") + LitTesto(mastro)
-                  + QStringLiteral(" AND PianoConti.Conto = ") + LitTesto(conto));
+    const auto riga = LeggiRiga(
+        contesto, QStringLiteral("SELECT PianoConti.PercRicListClie From PianoConti WHERE PianoConti.Gruppo = ")
+                      + LitTesto(contesto, gruppo) + QStringLiteral(" AND PianoConti.Mastro = ")
+                      + LitTesto(contesto, mastro) + QStringLiteral(" AND PianoConti.Conto = ")
+                      + LitTesto(contesto, conto));
     double percentuale = riga ? Num(*riga, QStringLiteral("PercRicListClie")) : 0;
-    if (percentuale == 0) percentuale = UtilComuni::ConvDouble(Parametro(QStringLiteral("Mag.PercRicListClie")));
+    if (percentuale == 0)
+        percentuale = UtilComuni::ConvDouble(Parametro(contesto, QStringLiteral("Mag.PercRicListClie")));
     return percentuale;
 }
 
 // The prices in euro and lire of the cost raised by the mark-up sequence;
 // false when the sequence is "F" and no customer mark-up applies.
-bool Prezzi(const QString& articolo, const QString& listino, double costoEuro, double costoLire, const QString& ordine,
-            const QString& gruppo, const QString& mastro, const QString& conto, double& euro, double& lire)
+bool Prezzi(const ContestoAzienda& contesto, const QString& articolo, const QString& listino, double costoEuro,
+            double costoLire, const QString& ordine, const QString& gruppo, const QString& mastro, const QString& conto,
+            double& euro, double& lire)
 {
     euro = costoEuro;
     lire = costoLire;
     if (UtilComuni::Vuoto(ordine)) return true;
-    const auto moneta =
-        LeggiRiga(QStringLiteral("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato FROM Listini "
+    const auto moneta = LeggiRiga(
+        contesto, QStringLiteral("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato FROM Listini "
                                  "INNER JOIN Monete ON Listini.Moneta = Monete.Moneta Where Listini.Listino = ")
-                  + LitTesto(listino));
+                      + LitTesto(contesto, listino));
     if (!moneta) return true;
     const int decimali = Int(*moneta, QStringLiteral("NumDecGest"));
     const bool inLire = Uguale(Txt(*moneta, QStringLiteral("Moneta")), gsCodLira);
@@ -48,9 +52,9 @@ bool Prezzi(const QString& articolo, const QString& listino, double costoEuro, d
     double aliquota = 0;
     if (ivato || ordine.contains(u'A', Qt::CaseInsensitive)) {
         const auto articoloIva =
-            LeggiRiga(QStringLiteral("SELECT Articoli.Maggior, TabIva.Aliquota FROM Articoli INNER JOIN "
-                                     "TabIva ON Articoli.IvaVendite = TabIva.Iva Where Articolo = ")
-                      + LitTesto(articolo));
+            LeggiRiga(contesto, QStringLiteral("SELECT Articoli.Maggior, TabIva.Aliquota FROM Articoli INNER JOIN "
+                                               "TabIva ON Articoli.IvaVendite = TabIva.Iva Where Articolo = ")
+                                    + LitTesto(contesto, articolo));
         if (articoloIva) {
             maggior = Num(*articoloIva, QStringLiteral("Maggior"));
             aliquota = Num(*articoloIva, QStringLiteral("Aliquota"));
@@ -58,7 +62,7 @@ bool Prezzi(const QString& articolo, const QString& listino, double costoEuro, d
     }
     bool applicato = false;
     for (const QChar passo : ordine) {
-        const double percentuale = passo.toUpper() == u'A' ? maggior : RicaricoConto(gruppo, mastro, conto);
+        const double percentuale = passo.toUpper() == u'A' ? maggior : RicaricoConto(contesto, gruppo, mastro, conto);
         if (ConfrontaImporti(percentuale, 0.0, -8) != 0) applicato = true;
         base = ApplicaSconto(base, -percentuale, decimali, 0);
     }
@@ -66,62 +70,62 @@ bool Prezzi(const QString& articolo, const QString& listino, double costoEuro, d
     if (ivato) base = AggiungiIva(base, aliquota, decimali, QStringLiteral("A"));
     if (inLire) {
         lire = base;
-        euro = ConvertiInEuro(Contesto(), base, -1, -1, giDecPrezziEuro);
+        euro = ConvertiInEuro(contesto, base, -1, -1, giDecPrezziEuro);
     } else {
         euro = base;
-        lire = ConvertiInLire(Contesto(), base, -1, -1, giDecPrezziLire);
+        lire = ConvertiInLire(contesto, base, -1, -1, giDecPrezziLire);
     }
     return true;
 }
 
 }  // namespace
 
-bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, const QString& psLivello2,
-                       const QString& psListino, const QDate& ptData, double pdCostoEuro, double pdCostoLire,
-                       const QString& psSconto, const QString& psScoSomSost, const QString& psOrdineRic,
-                       const QString& psGruppoCliFor, const QString& psMastroCliFor, const QString& psContoCliFor)
+bool AggListinoDaCosto(const ContestoAzienda& contesto, const QString& psArticolo, const QString& psLivello1,
+                       const QString& psLivello2, const QString& psListino, const QDate& ptData, double pdCostoEuro,
+                       double pdCostoLire, const QString& psSconto, const QString& psScoSomSost,
+                       const QString& psOrdineRic, const QString& psGruppoCliFor, const QString& psMastroCliFor,
+                       const QString& psContoCliFor)
 {
-    ContestoAzienda& contesto = Contesto();
     try {
         Transazione punto(contesto);
-        const QString chiave = QStringLiteral("Articolo = ") + LitTesto(psArticolo)
-                               + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(psListino)
-                               + QStringLiteral(" AND Livello1 = ") + LitTesto(psLivello1)
-                               + QStringLiteral(" AND Livello2 = ") + LitTesto(psLivello2);
-        const auto periodo =
-            LeggiRiga(SqlDialetto::Limita(contesto.dialetto,
+        const QString chiave = QStringLiteral("Articolo = ") + LitTesto(contesto, psArticolo)
+                               + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(contesto, psListino)
+                               + QStringLiteral(" AND Livello1 = ") + LitTesto(contesto, psLivello1)
+                               + QStringLiteral(" AND Livello2 = ") + LitTesto(contesto, psLivello2);
+        const auto periodo = LeggiRiga(
+            contesto, SqlDialetto::Limita(contesto.dialetto,
                                           QStringLiteral("Select ArtListini.* from ArtListini Where ") + chiave
-                                              + QStringLiteral(" AND DataInizio <= ") + Lit(ptData, TipoData)
+                                              + QStringLiteral(" AND DataInizio <= ") + Lit(contesto, ptData, TipoData)
                                               + QStringLiteral(" ORDER BY DataInizio Desc"),
                                           1));
         QDate inizio = ptData;
-        if (!periodo && Uguale(Parametro(QStringLiteral("Mag.QualeDataLis")), "D")) {
-            const QString fissa = Parametro(QStringLiteral("Mag.DataListino"));
+        if (!periodo && Uguale(Parametro(contesto, QStringLiteral("Mag.QualeDataLis")), "D")) {
+            const QString fissa = Parametro(contesto, QStringLiteral("Mag.DataListino"));
             if (UtilComuni::Vuoto(fissa))
                 throw ErroreRuntime(13, QStringLiteral("Data del listino (Mag.DataListino) non impostata"));
             inizio = UtilComuni::ConvData(fissa);
         }
         double euro = 0;
         double lire = 0;
-        if (!Prezzi(psArticolo, psListino, pdCostoEuro, pdCostoLire, psOrdineRic, psGruppoCliFor, psMastroCliFor,
-                    psContoCliFor, euro, lire))
+        if (!Prezzi(contesto, psArticolo, psListino, pdCostoEuro, pdCostoLire, psOrdineRic, psGruppoCliFor,
+                    psMastroCliFor, psContoCliFor, euro, lire))
             return true;
-        const Valori prezzi{{QStringLiteral("Prezzo"), LitNum(euro)},
-                            {QStringLiteral("PrezzoLire"), LitNum(lire)},
-                            {QStringLiteral("Sconto"), LitTesto(psSconto)},
-                            {QStringLiteral("ScoSomSost"), LitTesto(psScoSomSost)}};
+        const Valori prezzi{{QStringLiteral("Prezzo"), LitNum(contesto, euro)},
+                            {QStringLiteral("PrezzoLire"), LitNum(contesto, lire)},
+                            {QStringLiteral("Sconto"), LitTesto(contesto, psSconto)},
+                            {QStringLiteral("ScoSomSost"), LitTesto(contesto, psScoSomSost)}};
         if (periodo) {
-            Aggiorna(QStringLiteral("ArtListini"), prezzi,
+            Aggiorna(contesto, QStringLiteral("ArtListini"), prezzi,
                      chiave + QStringLiteral(" AND DataInizio = ")
-                         + Lit(UtilComuni::ConvData(Val(*periodo, QStringLiteral("DataInizio"))), TipoData));
+                         + Lit(contesto, UtilComuni::ConvData(Val(*periodo, QStringLiteral("DataInizio"))), TipoData));
         } else {
-            Valori valori{{QStringLiteral("Articolo"), LitTesto(psArticolo)},
-                          {QStringLiteral("Listino"), LitTesto(psListino)},
-                          {QStringLiteral("Livello1"), LitTesto(psLivello1)},
-                          {QStringLiteral("Livello2"), LitTesto(psLivello2)},
-                          {QStringLiteral("DataInizio"), Lit(inizio, TipoData)}};
+            Valori valori{{QStringLiteral("Articolo"), LitTesto(contesto, psArticolo)},
+                          {QStringLiteral("Listino"), LitTesto(contesto, psListino)},
+                          {QStringLiteral("Livello1"), LitTesto(contesto, psLivello1)},
+                          {QStringLiteral("Livello2"), LitTesto(contesto, psLivello2)},
+                          {QStringLiteral("DataInizio"), Lit(contesto, inizio, TipoData)}};
             valori << prezzi;
-            Inserisci(QStringLiteral("ArtListini"), valori);
+            Inserisci(contesto, QStringLiteral("ArtListini"), valori);
             QString articolo = psArticolo;
             QString livello1 = psLivello1;
             QString livello2 = psLivello2;

@@ -8,21 +8,16 @@
 
 using namespace Mag;
 
-ValoriMov& ValoriCorrenti()
-{
-    static ValoriMov valori;
-    return valori;
-}
-
 QString RigaInLavoro::Chiave() const
 {
-    QString chiave = ChiaveMov(Int(riga, QStringLiteral("Anno")), Val(riga, QStringLiteral("NumReg")).toLongLong());
+    QString chiave =
+        ChiaveMov(contesto, Int(riga, QStringLiteral("Anno")), Val(riga, QStringLiteral("NumReg")).toLongLong());
     if (Livello()) {
-        chiave += QStringLiteral(" AND RigLiv = ") + Lit(Val(riga, QStringLiteral("RigLiv")), TipoLungo)
-                  + QStringLiteral(" AND Livello1 = ") + LitTesto(Txt(riga, QStringLiteral("Livello1")))
-                  + QStringLiteral(" AND Livello2 = ") + LitTesto(Txt(riga, QStringLiteral("Livello2")));
+        chiave += QStringLiteral(" AND RigLiv = ") + Lit(contesto, Val(riga, QStringLiteral("RigLiv")), TipoLungo)
+                  + QStringLiteral(" AND Livello1 = ") + LitTesto(contesto, Txt(riga, QStringLiteral("Livello1")))
+                  + QStringLiteral(" AND Livello2 = ") + LitTesto(contesto, Txt(riga, QStringLiteral("Livello2")));
     } else {
-        chiave += QStringLiteral(" AND RigReg = ") + Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo);
+        chiave += QStringLiteral(" AND RigReg = ") + Lit(contesto, Val(riga, QStringLiteral("RigReg")), TipoLungo);
     }
     return chiave;
 }
@@ -42,11 +37,11 @@ void ValoriUnitari(const RigaInLavoro& r, ValoriMov& v)
     }
     const QString moneta = Txt(r.tes, QStringLiteral("Moneta"));
     QString operatore = r.operatoreMoneta;
-    if (operatore.isEmpty()) LeggiMoneta(Contesto(), moneta, nullptr, nullptr, &operatore);
+    if (operatore.isEmpty()) LeggiMoneta(r.contesto, moneta, nullptr, nullptr, &operatore);
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;
-    ConvertiValuta(Contesto(), Val(r.riga, QStringLiteral("ValUnitario")), Val(r.tes, QStringLiteral("Cambio")),
+    ConvertiValuta(r.contesto, Val(r.riga, QStringLiteral("ValUnitario")), Val(r.tes, QStringLiteral("Cambio")),
                    operatore, moneta, lire, euro, inMoneta, -1, -1, -1, giDecPrezziLire, giDecPrezziEuro, std::nullopt,
                    0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
     v.gdValUnitLireMov = lire;
@@ -56,9 +51,9 @@ void ValoriUnitari(const RigaInLavoro& r, ValoriMov& v)
 Livelli LivelliCosti(const RigaInLavoro& r)
 {
     const int livelli = Int(r.riga, QStringLiteral("FlagLivLis"));
-    return r.Livello() ? LivelliCerca(livelli, Val(r.riga, QStringLiteral("Livello1")),
+    return r.Livello() ? LivelliCerca(r.contesto, livelli, Val(r.riga, QStringLiteral("Livello1")),
                                       Val(r.riga, QStringLiteral("Livello2")), false, false)
-                       : LivelliCerca(livelli, QString(), QString(), true, false);
+                       : LivelliCerca(r.contesto, livelli, QString(), QString(), true, false);
 }
 
 // The records the row's effect starts from, read together.
@@ -182,8 +177,8 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
 {
     Letture letture;
     letture.costi.livelli = LivelliCosti(r);
-    const QString anno = Lit(Val(r.tes, QStringLiteral("Anno")), TipoIntero);
-    const QString articolo = LitTesto(Txt(r.riga, QStringLiteral("Articolo")));
+    const QString anno = Lit(r.contesto, Val(r.tes, QStringLiteral("Anno")), TipoIntero);
+    const QString articolo = LitTesto(r.contesto, Txt(r.riga, QStringLiteral("Articolo")));
     const unsigned gruppi = GruppiLetti(r.tes);
     // The statement is built in one text: it is built for every row.
     QString sql;
@@ -199,17 +194,18 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
         parti << ColonneFor().nomi;
     }
     sql += QStringLiteral(" From Articoli a Left Join ArticoliCosti c On c.Anno = ") % anno
-           % QStringLiteral(" And c.Articolo = ") % articolo % letture.costi.livelli.Filtro(QStringLiteral("c."));
+           % QStringLiteral(" And c.Articolo = ") % articolo
+           % letture.costi.livelli.Filtro(r.contesto, QStringLiteral("c."));
     if (magazzino) {
         sql += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") % anno % QStringLiteral(" And p.Magazzino = ")
-               % LitTesto(*magazzino) % QStringLiteral(" And p.Articolo = ") % articolo
-               % LivelliProg(r).Filtro(QStringLiteral("p."));
+               % LitTesto(r.contesto, *magazzino) % QStringLiteral(" And p.Articolo = ") % articolo
+               % LivelliProg(r).Filtro(r.contesto, QStringLiteral("p."));
     }
     if (fornitore)
         sql += QStringLiteral(" Left Join ArticoliFor f On ")
                % CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
     sql += QStringLiteral(" Where a.Articolo = ") % articolo;
-    const auto righe = LeggiRigaInParti(sql, parti);
+    const auto righe = LeggiRigaInParti(r.contesto, sql, parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {
         if (presente(righe->at(0), "Anno")) {
@@ -228,8 +224,9 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
         }
         return letture;
     }
-    const auto trovata = LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where Anno = ") + anno
-                                   + QStringLiteral(" And Articolo = ") + articolo + letture.costi.livelli.Filtro());
+    const auto trovata = LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliCosti Where Anno = ") + anno
+                                                   + QStringLiteral(" And Articolo = ") + articolo
+                                                   + letture.costi.livelli.Filtro(r.contesto));
     if (trovata) {
         letture.costi.esiste = true;
         letture.costi.valori = *trovata;
@@ -248,7 +245,8 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
     if (Uguale(tipoMov, "O") || Uguale(tipoMov, "D")) return 0;
     if (!UtilComuni::Vuoto(Txt(r.riga, QStringLiteral("LivGruppo1"))) && !r.Livello()) return 0;
 
-    ValoriMov& v = ValoriCorrenti();
+    r.valori = ValoriMov();
+    ValoriMov& v = r.valori;
     v.gdQtaMov = Arr(Num(r.riga, QStringLiteral("QtaAggMag")), giNumDecQta);
     v.gdValLireMov = Num(r.riga, QStringLiteral("ValLire"));
     v.gdValEuroMov = Num(r.riga, QStringLiteral("ValEuro"));

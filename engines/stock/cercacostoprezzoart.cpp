@@ -23,8 +23,8 @@ QString Testo(double valore, int decimali)
 
 }  // namespace
 
-QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv, const QString& psDest,
-                            const QString& psContoDest, const QString& psContoProv, int piAnno,
+QString CercaCostoPrezzoArt(const ContestoAzienda& contesto, const QString& psQualeImporto, const QString& psProv,
+                            const QString& psDest, const QString& psContoDest, const QString& psContoProv, int piAnno,
                             const QString& psArticolo, const QString& psListino, const QString& psListinoIvato,
                             bool& pbPrezzoIvato, const QString& psData, const QString& psMoneta, int piDecimali,
                             double pdFattoreUM, const QString& psUM, const QString& psScontoAgg, bool pbApplicaSconto,
@@ -32,19 +32,19 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
 {
     pbPrezzoIvato = false;
     try {
-        ContestoAzienda& contesto = Contesto();
         const Livelli livelli = pvNumLivelli && *pvNumLivelli != -1
-                                    ? LivelliCerca(*pvNumLivelli, pvLivello1, pvLivello2, false, false)
-                                    : LivelliCerca(0, QVariant(), QVariant(), true, false);
-        const QString articolo = QStringLiteral(" Where Articolo = ") + LitTesto(psArticolo);
+                                    ? LivelliCerca(contesto, *pvNumLivelli, pvLivello1, pvLivello2, false, false)
+                                    : LivelliCerca(contesto, 0, QVariant(), QVariant(), true, false);
+        const QString articolo = QStringLiteral(" Where Articolo = ") + LitTesto(contesto, psArticolo);
         const bool lire = Uguale(psMoneta, gsCodLira);
         if (Uguale(psQualeImporto, "U") && Uguale(gsGesArtFor, "S") && (Uguale(psProv, "F") || Uguale(psDest, "F"))) {
             QString gruppo, mastro, conto;
             SeparaConto(Uguale(psProv, "F") ? psContoProv : psContoDest, gruppo, mastro, conto);
             const auto fornitore =
-                LeggiRiga(QStringLiteral("Select * from ArticoliFor") + articolo + livelli.Filtro()
-                          + QStringLiteral(" AND GruppoFor = ") + LitTesto(gruppo) + QStringLiteral(" AND MastroFor = ")
-                          + LitTesto(mastro) + QStringLiteral(" AND ContoFor = ") + LitTesto(conto));
+                LeggiRiga(contesto, QStringLiteral("Select * from ArticoliFor") + articolo + livelli.Filtro(contesto)
+                                        + QStringLiteral(" AND GruppoFor = ") + LitTesto(contesto, gruppo)
+                                        + QStringLiteral(" AND MastroFor = ") + LitTesto(contesto, mastro)
+                                        + QStringLiteral(" AND ContoFor = ") + LitTesto(contesto, conto));
             if (fornitore && Uguale(Txt(*fornitore, QStringLiteral("UltUM")), psUM)) {
                 const QString moneta = Txt(*fornitore, QStringLiteral("Moneta"));
                 const double costo = Num(*fornitore, QStringLiteral("CostoUltimo"));
@@ -58,8 +58,9 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
         if (Uguale(psQualeImporto, "U") || Uguale(psQualeImporto, "M") || Uguale(psQualeImporto, "S")) {
             if (!lire && !Uguale(psMoneta, gsCodEuro)) return QString();
             const auto costi =
-                LeggiRiga(QStringLiteral("Select * from ArticoliCosti Where anno = ") + Lit(piAnno, TipoIntero)
-                          + QStringLiteral(" AND Articolo = ") + LitTesto(psArticolo) + livelli.Filtro());
+                LeggiRiga(contesto, QStringLiteral("Select * from ArticoliCosti Where anno = ")
+                                        + Lit(contesto, piAnno, TipoIntero) + QStringLiteral(" AND Articolo = ")
+                                        + LitTesto(contesto, psArticolo) + livelli.Filtro(contesto));
             if (!costi) return QString();
             QString colonna = Uguale(psQualeImporto, "M")   ? QStringLiteral("MedioPonderale")
                               : Uguale(psQualeImporto, "U") ? QStringLiteral("CostoUltimo")
@@ -69,17 +70,18 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
         }
 
         if (psListino.trimmed().isEmpty()) return QString();
-        const QString data = Lit(UtilComuni::ConvData(psData), TipoData);
+        const QString data = Lit(contesto, UtilComuni::ConvData(psData), TipoData);
         RecDat recDat;
-        const QString promozione = recDat.Open(
-            *contesto.db, contesto.connessione, QString(),
-            SqlDialetto::Limita(
-                contesto.dialetto,
-                QStringLiteral("Select * from ArtLisPromozioni") + articolo + QStringLiteral(" AND Listino = ")
-                    + LitTesto(psListino) + livelli.Filtro() + QStringLiteral(" AND DataInizioProm <= ") + data
-                    + QStringLiteral(" AND DataFineProm >= ") + data + QStringLiteral(" ORDER BY DataInizioProm Desc"),
-                1),
-            false, RsSolaLettura);
+        const QString promozione =
+            recDat.Open(*contesto.db, contesto.connessione, QString(),
+                        SqlDialetto::Limita(contesto.dialetto,
+                                            QStringLiteral("Select * from ArtLisPromozioni") + articolo
+                                                + QStringLiteral(" AND Listino = ") + LitTesto(contesto, psListino)
+                                                + livelli.Filtro(contesto) + QStringLiteral(" AND DataInizioProm <= ")
+                                                + data + QStringLiteral(" AND DataFineProm >= ") + data
+                                                + QStringLiteral(" ORDER BY DataInizioProm Desc"),
+                                            1),
+                        false, RsSolaLettura);
         QString testo;
         if (!recDat.NoRecords(promozione)) {
             MessaggioPromozione(recDat, promozione);
@@ -87,14 +89,17 @@ QString CercaCostoPrezzoArt(const QString& psQualeImporto, const QString& psProv
             testo =
                 Testo(Num(riga, lire ? QStringLiteral("PrezzoLireProm") : QStringLiteral("PrezzoProm")), piDecimali);
         } else {
-            const auto listino = LeggiRiga(SqlDialetto::Limita(
-                contesto.dialetto,
-                QStringLiteral(
-                    "Select ArtListini.*, Listini.ScoSomSost AS ScoSomSostListino, Listini.Sconto AS ScontoListino "
-                    "from ArtListini LEFT JOIN Listini ON ArtListini.Listino = Listini.Listino")
-                    + articolo + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(psListino) + livelli.Filtro()
-                    + QStringLiteral(" AND DataInizio <= ") + data + QStringLiteral(" ORDER BY DataInizio Desc"),
-                1));
+            const auto listino = LeggiRiga(
+                contesto,
+                SqlDialetto::Limita(
+                    contesto.dialetto,
+                    QStringLiteral(
+                        "Select ArtListini.*, Listini.ScoSomSost AS ScoSomSostListino, Listini.Sconto AS ScontoListino "
+                        "from ArtListini LEFT JOIN Listini ON ArtListini.Listino = Listini.Listino")
+                        + articolo + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(contesto, psListino)
+                        + livelli.Filtro(contesto) + QStringLiteral(" AND DataInizio <= ") + data
+                        + QStringLiteral(" ORDER BY DataInizio Desc"),
+                    1));
             if (!listino) return QString();
             const Riga& l = *listino;
             testo = Testo(Num(l, lire ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo")), piDecimali);

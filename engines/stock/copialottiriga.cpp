@@ -36,34 +36,35 @@ const struct {
 
 }  // namespace
 
-long CopiaLottiRiga(RecDat& pgRecDat, const QString& psRsRiga, const QString& psTabOrigine, const QString& psTabRiga,
-                    const QString& psTabDest, int piAnno, long plNumReg, long plRigLiv)
+long CopiaLottiRiga(const ContestoAzienda& contesto, RecDat& pgRecDat, const QString& psRsRiga,
+                    const QString& psTabOrigine, const QString& psTabRiga, const QString& psTabDest, int piAnno,
+                    long plNumReg, long plRigLiv)
 {
-    ContestoAzienda& contesto = Contesto();
     try {
         if (UtilComuni::ConvDouble(pgRecDat.Value(psRsRiga, QStringLiteral("TotLotti"))) <= 0) return 0;
         const QString prefisso = psTabRiga + u'.';
-        const QList<Riga> righe =
-            LeggiRighe(QStringLiteral("Select * from ") + psTabOrigine + QStringLiteral(" Where Anno = ")
-                       + Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("Anno")), TipoIntero)
-                       + QStringLiteral(" and NumReg = ")
-                       + Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("NumRif")), TipoLungo)
-                       + QStringLiteral(" and RigLiv = ")
-                       + Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("RigLiv")), TipoLungo));
+        const QList<Riga> righe = LeggiRighe(
+            contesto, QStringLiteral("Select * from ") + psTabOrigine + QStringLiteral(" Where Anno = ")
+                          + Lit(contesto, pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("Anno")), TipoIntero)
+                          + QStringLiteral(" and NumReg = ")
+                          + Lit(contesto, pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("NumRif")), TipoLungo)
+                          + QStringLiteral(" and RigLiv = ")
+                          + Lit(contesto, pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("RigLiv")), TipoLungo));
         QStringList colonne{QStringLiteral("Anno"), QStringLiteral("NumReg"), QStringLiteral("RigLiv")};
         for (const auto& colonna : ColonneLotto) colonne << QLatin1String(colonna.nome);
         for (const Riga& riga : righe) {
-            QStringList valori{Lit(piAnno, TipoIntero), Lit(static_cast<qlonglong>(plNumReg), TipoLungo),
-                               Lit(static_cast<qlonglong>(plRigLiv), TipoLungo)};
+            QStringList valori{Lit(contesto, piAnno, TipoIntero),
+                               Lit(contesto, static_cast<qlonglong>(plNumReg), TipoLungo),
+                               Lit(contesto, static_cast<qlonglong>(plRigLiv), TipoLungo)};
             for (const auto& colonna : ColonneLotto)
-                valori << Lit(Val(riga, QLatin1String(colonna.nome)), colonna.tipo);
+                valori << Lit(contesto, Val(riga, QLatin1String(colonna.nome)), colonna.tipo);
             const QString sql = QStringLiteral("INSERT INTO ") + psTabDest + QStringLiteral(" (")
                                 + colonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + valori.join(u',')
                                 + u')';
             // A refused row is undone alone, so that the caller's transaction stays usable.
             try {
                 Transazione punto(contesto);
-                Esegui(sql);
+                Esegui(contesto, sql);
                 punto.Conferma();
             } catch (const ErroreRuntime& errore) {
                 if (errore.numero() != ErroriDb::ChiaveDuplicata) throw;

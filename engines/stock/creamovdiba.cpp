@@ -28,32 +28,48 @@ struct MovGenerato {
     long UltimaRiga = 0;
 };
 
-// The context of one explosion run.
-struct ContestoDiBa {
-    QString causaleProd;
-    QString causaleComp;
-    QString magazzProd;
-    QString magazzComp;
-    QString destCausale;
-    QString provCausale;
-    int anno = 0;
-    long numero = 0;
-    QString dataReg;
-    MovGenerato prod;
-    MovGenerato comp;
+// One explosion: the company and the progress it works with, the causals,
+// warehouses and movement it starts from, the two movements it generates and
+// the recordset their headers stand in. It lives for one call of CreaMovDiBa.
+class EsplosioneDiBa {
+public:
+    EsplosioneDiBa(const ContestoAzienda& contesto, Avanzamento& avanzamento)
+        : m_contesto(contesto), m_avanzamento(avanzamento)
+    {
+    }
+    EsplosioneDiBa(const EsplosioneDiBa&) = delete;
+    EsplosioneDiBa& operator=(const EsplosioneDiBa&) = delete;
+
+    bool Crea(const QString& causale, const QString& magazzino, int anno, long numero, const QString& data,
+              int& annoProd, long& numeroProd, int& annoComp, long& numeroComp, bool* postaFallita);
+
+private:
+    bool ControllaCausaliDiBa();
+    bool CreaTestataMovDiBa(MovGenerato& mov, int tipo);
+    void ValoriLireEuro(double valore, double& lire, double& euro);
+    void InserisciRiga(MovGenerato& mov, const QString& articolo, const QString& um, double fatCon, double qta,
+                       double qtaAggMag, double valUnitario, double valTotale);
+    bool EsplodiLegami(const QString& padre, const QString& um, double qta, int livello, double& totale, double qtaRiga,
+                       double fatConRiga, QStringList& percorso);
+    bool ScriviRigaComp(const Riga& legame, double qtaPadre, double& valore, QStringList& percorso);
+    bool CreaRigheDiBa();
+    int PostaMovDiBa(MovGenerato& mov);
+
+    const ContestoAzienda& m_contesto;
+    Avanzamento& m_avanzamento;
+    RecDat m_rs;  // the headers of the generated movements, closed with the explosion
+    QString m_causaleProd;
+    QString m_causaleComp;
+    QString m_magazzProd;
+    QString m_magazzComp;
+    QString m_destCausale;
+    QString m_provCausale;
+    int m_anno = 0;
+    long m_numero = 0;
+    QString m_dataReg;
+    MovGenerato m_prod;
+    MovGenerato m_comp;
 };
-
-ContestoDiBa& Ctx()
-{
-    static ContestoDiBa contesto;
-    return contesto;
-}
-
-RecDat& RsDiBa()
-{
-    static RecDat recDat;
-    return recDat;
-}
 
 // A bill may nest this deep; deeper, or containing itself, it is refused.
 constexpr int ProfonditaMassima = 32;
@@ -68,44 +84,44 @@ bool TipoMovNonValido(const QString& tipoMov)
     return Uguale(tipoMov, "O") || Uguale(tipoMov, "D") || Uguale(tipoMov, "T") || Uguale(tipoMov, "V");
 }
 
-bool ControllaCausaliDiBa()
+bool EsplosioneDiBa::ControllaCausaliDiBa()
 {
-    ContestoDiBa& c = Ctx();
     try {
-        auto causale = [](const QString& codice) {
-            return LeggiRiga(QStringLiteral("Select * from MagCausali Where MagCausale = ") + LitTesto(codice));
+        auto causale = [this](const QString& codice) {
+            return LeggiRiga(m_contesto, QStringLiteral("Select * from MagCausali Where MagCausale = ")
+                                             + LitTesto(m_contesto, codice));
         };
-        const auto prod = causale(c.causaleProd);
+        const auto prod = causale(m_causaleProd);
         if (!prod) {
-            Messaggio(QStringLiteral("Causale ") + c.causaleProd + QStringLiteral(" non trovata"));
+            Messaggio(QStringLiteral("Causale ") + m_causaleProd + QStringLiteral(" non trovata"));
             return false;
         }
         if (TipoMovNonValido(Txt(*prod, QStringLiteral("TipoMov")))) {
-            Messaggio(QStringLiteral("La causale ") + c.causaleProd
+            Messaggio(QStringLiteral("La causale ") + m_causaleProd
                       + QStringLiteral(" non ha un tipo movimento valido per creare i movimenti di Distinta Base"));
             return false;
         }
-        c.causaleComp = Txt(*prod, QStringLiteral("MagCausaleDiBa"));
-        if (UtilComuni::Vuoto(c.causaleComp)) {
-            Messaggio(QStringLiteral("La causale ") + c.causaleProd
+        m_causaleComp = Txt(*prod, QStringLiteral("MagCausaleDiBa"));
+        if (UtilComuni::Vuoto(m_causaleComp)) {
+            Messaggio(QStringLiteral("La causale ") + m_causaleProd
                       + QStringLiteral(" non contiene la causale di Distinta Base necessaria per fare il movimento di "
                                        "produzione richiesto"));
             return false;
         }
-        const auto comp = causale(c.causaleComp);
+        const auto comp = causale(m_causaleComp);
         if (!comp) {
-            Messaggio(QStringLiteral("Causale ") + c.causaleComp + QStringLiteral(" non trovata"));
+            Messaggio(QStringLiteral("Causale ") + m_causaleComp + QStringLiteral(" non trovata"));
             return false;
         }
         const QString scarico = Txt(*comp, QStringLiteral("MagScaricoComp"));
-        if (!UtilComuni::Vuoto(scarico)) c.magazzComp = scarico;
+        if (!UtilComuni::Vuoto(scarico)) m_magazzComp = scarico;
         if (TipoMovNonValido(Txt(*comp, QStringLiteral("TipoMov")))) {
-            Messaggio(QStringLiteral("La causale ") + c.causaleComp
+            Messaggio(QStringLiteral("La causale ") + m_causaleComp
                       + QStringLiteral(" non ha un tipo movimento valido per creare i movimenti di Distinta Base"));
             return false;
         }
-        c.destCausale = Txt(*comp, QStringLiteral("Dest"));
-        c.provCausale = Txt(*comp, QStringLiteral("Prov"));
+        m_destCausale = Txt(*comp, QStringLiteral("Dest"));
+        m_provCausale = Txt(*comp, QStringLiteral("Prov"));
         return true;
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);
@@ -114,49 +130,48 @@ bool ControllaCausaliDiBa()
 }
 
 // Creates the header of a generated movement with its lock, in one transaction.
-bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
+bool EsplosioneDiBa::CreaTestataMovDiBa(MovGenerato& mov, int tipo)
 {
-    ContestoDiBa& c = Ctx();
-    ContestoAzienda& contesto = Contesto();
     for (int tentativo = 1;; ++tentativo) {
         try {
-            Transazione transazione(contesto);
+            Transazione transazione(m_contesto);
             mov.NumReg =
-                ProssimoNumero(contesto, c.anno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false, true);
+                ProssimoNumero(m_contesto, m_anno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false, true);
             auto sql = [&] {
-                return QStringLiteral("select * from MovMagTes where Anno = ") + Lit(c.anno, TipoIntero)
-                       + QStringLiteral(" and NumReg = ") + Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo);
+                return QStringLiteral("select * from MovMagTes where Anno = ") + Lit(m_contesto, m_anno, TipoIntero)
+                       + QStringLiteral(" and NumReg = ")
+                       + Lit(m_contesto, static_cast<qlonglong>(mov.NumReg), TipoLungo);
             };
-            while (LeggiRiga(sql())) ++mov.NumReg;
-            Inserisci(QStringLiteral("MovMagTes"),
-                      {{QStringLiteral("Anno"), Lit(c.anno, TipoIntero)},
-                       {QStringLiteral("NumReg"), Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo)},
-                       {QStringLiteral("DataReg"), Lit(UtilComuni::ConvData(c.dataReg), TipoData)},
-                       {QStringLiteral("MagCausale"), LitTesto(tipo == 1 ? c.causaleProd : c.causaleComp)},
-                       {QStringLiteral("MagazzinoProv"), LitTesto(tipo == 1 ? QString() : c.magazzComp)},
-                       {QStringLiteral("MagazzinoDest"), LitTesto(tipo == 1 ? c.magazzProd : QString())},
-                       {QStringLiteral("GruppoCliFor"), LitTesto(QString())},
-                       {QStringLiteral("MastroCliFor"), LitTesto(QString())},
-                       {QStringLiteral("ContoCliFor"), LitTesto(QString())},
-                       {QStringLiteral("Listino"), LitTesto(QString())},
-                       {QStringLiteral("Moneta"), LitTesto(gsMonetaDitta)},
-                       {QStringLiteral("Cambio"), LitNum(1)},
-                       {QStringLiteral("CambioDocOrig"), LitNum(0)},
-                       {QStringLiteral("AutMan"), LitTesto(QStringLiteral("A"))},
-                       {QStringLiteral("Note"), LitTesto(QString())}});
+            while (LeggiRiga(m_contesto, sql())) ++mov.NumReg;
+            Inserisci(m_contesto, QStringLiteral("MovMagTes"),
+                      {{QStringLiteral("Anno"), Lit(m_contesto, m_anno, TipoIntero)},
+                       {QStringLiteral("NumReg"), Lit(m_contesto, static_cast<qlonglong>(mov.NumReg), TipoLungo)},
+                       {QStringLiteral("DataReg"), Lit(m_contesto, UtilComuni::ConvData(m_dataReg), TipoData)},
+                       {QStringLiteral("MagCausale"), LitTesto(m_contesto, tipo == 1 ? m_causaleProd : m_causaleComp)},
+                       {QStringLiteral("MagazzinoProv"), LitTesto(m_contesto, tipo == 1 ? QString() : m_magazzComp)},
+                       {QStringLiteral("MagazzinoDest"), LitTesto(m_contesto, tipo == 1 ? m_magazzProd : QString())},
+                       {QStringLiteral("GruppoCliFor"), LitTesto(m_contesto, QString())},
+                       {QStringLiteral("MastroCliFor"), LitTesto(m_contesto, QString())},
+                       {QStringLiteral("ContoCliFor"), LitTesto(m_contesto, QString())},
+                       {QStringLiteral("Listino"), LitTesto(m_contesto, QString())},
+                       {QStringLiteral("Moneta"), LitTesto(m_contesto, gsMonetaDitta)},
+                       {QStringLiteral("Cambio"), LitNum(m_contesto, 1)},
+                       {QStringLiteral("CambioDocOrig"), LitNum(m_contesto, 0)},
+                       {QStringLiteral("AutMan"), LitTesto(m_contesto, QStringLiteral("A"))},
+                       {QStringLiteral("Note"), LitTesto(m_contesto, QString())}});
             const EsitoBloccoMovimento blocco =
-                BloccaMovimento(contesto, c.anno, mov.NumReg, mov.NomeRsLock,
+                BloccaMovimento(m_contesto, m_anno, mov.NumReg, mov.NomeRsLock,
                                 QStringLiteral("Caricamento Movimenti di magazzino"), false);
             if (blocco.codice == BloccoDuplicato)
                 throw ErroreRuntime(ErroriDb::ChiaveDuplicata, QStringLiteral("Movimento già bloccato"));
             if (blocco.codice != BloccoPreso) {
                 throw ErroreRuntime(ErroriDb::DatiBloccati, QStringLiteral("Il movimento %1 del %2 è in uso da %3")
                                                                 .arg(mov.NumReg)
-                                                                .arg(c.anno)
+                                                                .arg(m_anno)
                                                                 .arg(blocco.utente));
             }
             mov.UltimaRiga = 0;
-            mov.NomeRs = RsDiBa().Open(*contesto.db, contesto.connessione, mov.NomeRs, sql(), false, RsAggiornabile);
+            mov.NomeRs = m_rs.Open(*m_contesto.db, m_contesto.connessione, mov.NomeRs, sql(), false, RsAggiornabile);
             transazione.Conferma();
             return true;
         } catch (const ErroreRuntime& errore) {
@@ -171,54 +186,49 @@ bool CreaTestataMovDiBa(MovGenerato& mov, int tipo)
     }
 }
 
-void ValoriLireEuro(double valore, double& lire, double& euro)
+void EsplosioneDiBa::ValoriLireEuro(double valore, double& lire, double& euro)
 {
     double inMoneta = 0;
-    ConvertiValuta(Contesto(), valore, 1.0, gsOperCambio, gsMonetaDitta, lire, euro, inMoneta, -1, -1, -1, std::nullopt,
+    ConvertiValuta(m_contesto, valore, 1.0, gsOperCambio, gsMonetaDitta, lire, euro, inMoneta, -1, -1, -1, std::nullopt,
                    std::nullopt, std::nullopt, 0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
 }
 
-void InserisciRiga(MovGenerato& mov, const QString& articolo, const QString& um, double fatCon, double qta,
-                   double qtaAggMag, double valUnitario, double valTotale)
+void EsplosioneDiBa::InserisciRiga(MovGenerato& mov, const QString& articolo, const QString& um, double fatCon,
+                                   double qta, double qtaAggMag, double valUnitario, double valTotale)
 {
-    ContestoDiBa& c = Ctx();
     double lire = 0;
     double euro = 0;
     ValoriLireEuro(valTotale, lire, euro);
     ++mov.UltimaRiga;
-    const QString riga = Lit(static_cast<qlonglong>(mov.UltimaRiga), TipoLungo);
-    Inserisci(QStringLiteral("MovMagDettApp"),
-              {{QStringLiteral("Anno"), Lit(c.anno, TipoIntero)},
-               {QStringLiteral("NumReg"), Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo)},
+    const QString riga = Lit(m_contesto, static_cast<qlonglong>(mov.UltimaRiga), TipoLungo);
+    Inserisci(m_contesto, QStringLiteral("MovMagDettApp"),
+              {{QStringLiteral("Anno"), Lit(m_contesto, m_anno, TipoIntero)},
+               {QStringLiteral("NumReg"), Lit(m_contesto, static_cast<qlonglong>(mov.NumReg), TipoLungo)},
                {QStringLiteral("RigReg"), riga},
                {QStringLiteral("RigLiv"), riga},
-               {QStringLiteral("Articolo"), LitTesto(articolo)},
-               {QStringLiteral("UM"), LitTesto(um)},
-               {QStringLiteral("FatCon"), LitNum(fatCon)},
-               {QStringLiteral("Qta"), LitNum(qta)},
-               {QStringLiteral("QtaAggMag"), LitNum(qtaAggMag)},
-               {QStringLiteral("ValUnitario"), LitNum(valUnitario)},
-               {QStringLiteral("ValTotale"), LitNum(valTotale)},
-               {QStringLiteral("ValLire"), LitNum(lire)},
-               {QStringLiteral("ValEuro"), LitNum(euro)},
-               {QStringLiteral("FlagStato"), LitTesto(QStringLiteral("0"))},
-               {QStringLiteral("CopiaTaglia"), Lit(0, TipoLungo)}});
+               {QStringLiteral("Articolo"), LitTesto(m_contesto, articolo)},
+               {QStringLiteral("UM"), LitTesto(m_contesto, um)},
+               {QStringLiteral("FatCon"), LitNum(m_contesto, fatCon)},
+               {QStringLiteral("Qta"), LitNum(m_contesto, qta)},
+               {QStringLiteral("QtaAggMag"), LitNum(m_contesto, qtaAggMag)},
+               {QStringLiteral("ValUnitario"), LitNum(m_contesto, valUnitario)},
+               {QStringLiteral("ValTotale"), LitNum(m_contesto, valTotale)},
+               {QStringLiteral("ValLire"), LitNum(m_contesto, lire)},
+               {QStringLiteral("ValEuro"), LitNum(m_contesto, euro)},
+               {QStringLiteral("FlagStato"), LitTesto(m_contesto, QStringLiteral("0"))},
+               {QStringLiteral("CopiaTaglia"), Lit(m_contesto, 0, TipoLungo)}});
 }
-
-bool EsplodiLegami(const QString& padre, const QString& um, double qta, int livello, double& totale, double qtaRiga,
-                   double fatConRiga, QStringList& percorso);
 
 // One component of a parent: valued, exploded when it has a bill of its own,
 // staged in the component movement when it is kept in stock.
-bool ScriviRigaComp(const Riga& legame, double qtaPadre, double& valore, QStringList& percorso)
+bool EsplosioneDiBa::ScriviRigaComp(const Riga& legame, double qtaPadre, double& valore, QStringList& percorso)
 {
-    ContestoDiBa& c = Ctx();
-    const bool acquisto = Uguale(c.destCausale, "F") || Uguale(c.provCausale, "F");
+    const bool acquisto = Uguale(m_destCausale, "F") || Uguale(m_provCausale, "F");
     const QString figlio = Txt(legame, QStringLiteral("ArticoloFiglio"));
-    const auto trovato =
-        LeggiRiga(QStringLiteral("Select Articoli.* , TabIva.Aliquota from Articoli LEFT JOIN TabIva ON Articoli.")
-                  + (acquisto ? QStringLiteral("IvaAcquisti") : QStringLiteral("IvaVendite"))
-                  + QStringLiteral(" = TabIva.Iva Where Articoli.Articolo = ") + LitTesto(figlio));
+    const auto trovato = LeggiRiga(
+        m_contesto, QStringLiteral("Select Articoli.* , TabIva.Aliquota from Articoli LEFT JOIN TabIva ON Articoli.")
+                        + (acquisto ? QStringLiteral("IvaAcquisti") : QStringLiteral("IvaVendite"))
+                        + QStringLiteral(" = TabIva.Iva Where Articoli.Articolo = ") + LitTesto(m_contesto, figlio));
     if (!trovato) {
         Messaggio(QStringLiteral("Prodotto ") + figlio + QStringLiteral(" previsto come legame ma inesistente"));
         return false;
@@ -242,38 +252,38 @@ bool ScriviRigaComp(const Riga& legame, double qtaPadre, double& valore, QString
         unitario = q == 0 ? valore : Arr(valore / q, giDecPrezziDitta);
     } else {
         bool ivato = false;
-        const double importo = UtilComuni::ConvDouble(CercaCostoPrezzoArt(
-            Txt(legame, QStringLiteral("QualeImporto")), c.destCausale, c.provCausale, c.magazzComp, QString(), c.anno,
-            figlio, Txt(legame, QStringLiteral("Listino")), Txt(legame, QStringLiteral("Ivato")), ivato, c.dataReg,
-            gsMonetaDitta, giDecPrezziDitta, fattore, umLegame, Txt(art, QStringLiteral("Sconto")), true));
+        const double importo = UtilComuni::ConvDouble(
+            CercaCostoPrezzoArt(m_contesto, Txt(legame, QStringLiteral("QualeImporto")), m_destCausale, m_provCausale,
+                                m_magazzComp, QString(), m_anno, figlio, Txt(legame, QStringLiteral("Listino")),
+                                Txt(legame, QStringLiteral("Ivato")), ivato, m_dataReg, gsMonetaDitta, giDecPrezziDitta,
+                                fattore, umLegame, Txt(art, QStringLiteral("Sconto")), true));
         unitario = ivato ? ScorporaIva(importo, Num(art, QStringLiteral("Aliquota")), giDecPrezziDitta) : importo;
         valore = q == 0 ? unitario : Arr(unitario * q, giDecImportiDitta);
     }
     if (distBase == 3) {
-        if (c.comp.NumReg == 0 && !CreaTestataMovDiBa(c.comp, 2)) return false;
-        InserisciRiga(c.comp, Txt(art, QStringLiteral("Articolo")), umLegame, fattore, q, qtaMag, unitario, valore);
+        if (m_comp.NumReg == 0 && !CreaTestataMovDiBa(m_comp, 2)) return false;
+        InserisciRiga(m_comp, Txt(art, QStringLiteral("Articolo")), umLegame, fattore, q, qtaMag, unitario, valore);
     }
     return true;
 }
 
-bool EsplodiLegami(const QString& padre, const QString& um, double qta, int livello, double& totale, double qtaRiga,
-                   double fatConRiga, QStringList& percorso)
+bool EsplosioneDiBa::EsplodiLegami(const QString& padre, const QString& um, double qta, int livello, double& totale,
+                                   double qtaRiga, double fatConRiga, QStringList& percorso)
 {
-    ContestoDiBa& c = Ctx();
     totale = 0;
     if (percorso.contains(padre, Qt::CaseInsensitive) || percorso.size() >= ProfonditaMassima) {
         Messaggio(QStringLiteral("La distinta base dell'articolo %1 contiene se stessa (%2)")
                       .arg(padre, (percorso + QStringList{padre}).join(QStringLiteral(" > "))));
         return false;
     }
-    const QList<Riga> legami =
-        LeggiRighe(QStringLiteral("Select ArtLegami.*, Listini.Ivato from ArtLegami Left Join Listini "
-                                  "On ArtLegami.Listino = Listini.Listino Where ArticoloPadre = ")
-                   + LitTesto(padre) + QStringLiteral(" Order By ArtLegami.ArticoloFiglio"));
+    const QList<Riga> legami = LeggiRighe(
+        m_contesto, QStringLiteral("Select ArtLegami.*, Listini.Ivato from ArtLegami Left Join Listini "
+                                   "On ArtLegami.Listino = Listini.Listino Where ArticoloPadre = ")
+                        + LitTesto(m_contesto, padre) + QStringLiteral(" Order By ArtLegami.ArticoloFiglio"));
     if (legami.isEmpty()) return true;
     percorso << padre;
     for (const Riga& legame : legami) {
-        if (c.comp.NumReg == 0 && !CreaTestataMovDiBa(c.comp, 2)) return false;
+        if (m_comp.NumReg == 0 && !CreaTestataMovDiBa(m_comp, 2)) return false;
         double valore = 0;
         if (!ScriviRigaComp(legame, qta, valore, percorso)) return false;
         totale += valore;
@@ -281,28 +291,28 @@ bool EsplodiLegami(const QString& padre, const QString& um, double qta, int live
     percorso.removeLast();
     const double unitario = qta == 0 ? totale : Arr(totale / qta, giDecPrezziDitta);
     if (livello == 1) {
-        if (c.prod.NumReg == 0 && !CreaTestataMovDiBa(c.prod, 1)) return false;
-        InserisciRiga(c.prod, padre, um, fatConRiga, qtaRiga, qta, unitario, totale);
+        if (m_prod.NumReg == 0 && !CreaTestataMovDiBa(m_prod, 1)) return false;
+        InserisciRiga(m_prod, padre, um, fatConRiga, qtaRiga, qta, unitario, totale);
     }
     return true;
 }
 
-bool CreaRigheDiBa()
+bool EsplosioneDiBa::CreaRigheDiBa()
 {
-    ContestoDiBa& c = Ctx();
     FinestreMagazzino& finestre = Finestre();
     finestre.ApriCreaDiba();
-    c.prod.NumReg = 0;
-    c.comp.NumReg = 0;
+    m_prod.NumReg = 0;
+    m_comp.NumReg = 0;
     bool esito = true;
     try {
         const QList<Riga> righe = LeggiRighe(
+            m_contesto,
             QStringLiteral(
                 "Select Articoli.Articolo, Articoli.Descrizione, Articoli.ArtUM, MovMagDettApp.* from Articoli "
                 "Inner Join MovMagDettApp On MovMagDettApp.Articolo = Articoli.Articolo Where ")
-            + ChiaveMov(c.anno, c.numero, QStringLiteral("MovMagDettApp"))
-            + QStringLiteral(
-                " and (Articoli.DistBase = '1' or Articoli.DistBase = '2') Order By MovMagDettApp.RigReg"));
+                + ChiaveMov(m_contesto, m_anno, m_numero, QStringLiteral("MovMagDettApp"))
+                + QStringLiteral(
+                    " and (Articoli.DistBase = '1' or Articoli.DistBase = '2') Order By MovMagDettApp.RigReg"));
         for (const Riga& riga : righe) {
             finestre.ArticoloCreaDiba(Txt(riga, QStringLiteral("Articolo")), Txt(riga, QStringLiteral("Descrizione")));
             double totale = 0;
@@ -323,28 +333,16 @@ bool CreaRigheDiBa()
 }
 
 // Posts a generated movement and releases its lock; keeps the lock when the posting stopped.
-int PostaMovDiBa(MovGenerato& mov)
+int EsplosioneDiBa::PostaMovDiBa(MovGenerato& mov)
 {
     if (mov.NumReg <= 0) return 0;
-    const int esito = AggMovMagDaApp(Ctx().anno, mov.NumReg, true, false, mov.NomeRsLock, false);
+    const int esito = AggMovMagDaApp(m_contesto, m_avanzamento, m_anno, mov.NumReg, true, false, mov.NomeRsLock, false);
     if (esito == 0) SbloccaDocumento(mov.NomeRsLock, true);
     return esito;
 }
 
-void ChiudiRsDiBa()
-{
-    for (MovGenerato* mov : {&Ctx().prod, &Ctx().comp}) {
-        if (mov->NomeRs.isEmpty()) continue;
-        RsDiBa().Close(mov->NomeRs);
-        mov->NomeRs.clear();
-    }
-}
-
-}  // namespace
-
-bool CreaMovDiBa(const QString& causale, const QString& magazzino, int anno, long numero, const QString& data,
-                 int& annoProd, long& numeroProd, int& annoComp, long& numeroComp, const QString&, const QString&,
-                 bool* postaFallita)
+bool EsplosioneDiBa::Crea(const QString& causale, const QString& magazzino, int anno, long numero, const QString& data,
+                          int& annoProd, long& numeroProd, int& annoComp, long& numeroComp, bool* postaFallita)
 {
     annoProd = 0;
     numeroProd = 0;
@@ -352,35 +350,43 @@ bool CreaMovDiBa(const QString& causale, const QString& magazzino, int anno, lon
     numeroComp = 0;
     if (postaFallita) *postaFallita = false;
     if (UtilComuni::Vuoto(causale)) return false;
-    ContestoDiBa& c = Ctx();
-    c.causaleProd = causale;
-    c.magazzComp = magazzino;
-    c.anno = anno;
-    c.numero = numero;
-    c.dataReg = data;
+    m_causaleProd = causale;
+    m_magazzComp = magazzino;
+    m_anno = anno;
+    m_numero = numero;
+    m_dataReg = data;
     const QString impossibile = QStringLiteral("Impossibile creare i movimenti di Distinta Base");
     if (!ControllaCausaliDiBa()) {
         Messaggio(impossibile);
         return false;
     }
-    c.magazzProd = magazzino;
+    m_magazzProd = magazzino;
     if (!CreaRigheDiBa()) {
         Messaggio(impossibile);
         return false;
     }
     int esito = 0;
-    if (!c.prod.NomeRs.isEmpty()) {
-        esito = PostaMovDiBa(c.prod);
-        annoProd = c.anno;
-        numeroProd = c.prod.NumReg;
+    if (!m_prod.NomeRs.isEmpty()) {
+        esito = PostaMovDiBa(m_prod);
+        annoProd = m_anno;
+        numeroProd = m_prod.NumReg;
     }
-    const int esitoComp = PostaMovDiBa(c.comp);
-    annoComp = c.anno;
-    numeroComp = c.comp.NumReg;
-    ChiudiRsDiBa();
+    const int esitoComp = PostaMovDiBa(m_comp);
+    annoComp = m_anno;
+    numeroComp = m_comp.NumReg;
     if (esito != 0 || esitoComp != 0) {
         if (postaFallita) *postaFallita = true;
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CreaMovDiBa(const ContestoAzienda& contesto, Avanzamento& avanzamento, const QString& causale,
+                 const QString& magazzino, int anno, long numero, const QString& data, int& annoProd, long& numeroProd,
+                 int& annoComp, long& numeroComp, const QString&, const QString&, bool* postaFallita)
+{
+    return EsplosioneDiBa(contesto, avanzamento)
+        .Crea(causale, magazzino, anno, numero, data, annoProd, numeroProd, annoComp, numeroComp, postaFallita);
 }

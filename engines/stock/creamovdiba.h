@@ -2,7 +2,11 @@
 
 #include <QString>
 
-// Production movements from bills of materials. The staged rows of a source
+class Avanzamento;
+struct ContestoAzienda;
+
+// Production movements from bills of materials of the company `contesto`,
+// posted with their progress on `avanzamento`. The staged rows of a source
 // movement whose article has a bill (DistBase "1" or "2") are exploded: the
 // stock-managed components (DistBase 3) go into a component movement that
 // unloads them, each exploded article into a production movement that loads
@@ -19,6 +23,7 @@
 // which the recovery resumes it. A failed check or explosion shows its
 // message and "Impossibile creare i movimenti di Distinta Base" and returns
 // false; headers and staged rows already made keep their "0" locks.
-bool CreaMovDiBa(const QString& causale, const QString& magazzino, int anno, long numero, const QString& data,
-                 int& annoProd, long& numeroProd, int& annoComp, long& numeroComp, const QString& magazzinoAlt,
-                 const QString& modo, bool* postaFallita = nullptr);
+bool CreaMovDiBa(const ContestoAzienda& contesto, Avanzamento& avanzamento, const QString& causale,
+                 const QString& magazzino, int anno, long numero, const QString& data, int& annoProd, long& numeroProd,
+                 int& annoComp, long& numeroComp, const QString& magazzinoAlt, const QString& modo,
+                 bool* postaFallita = nullptr);

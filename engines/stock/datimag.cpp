@@ -13,13 +13,6 @@
 
 namespace Mag {
 
-ContestoAzienda& Contesto()
-{
-    thread_local ContestoAzienda contesto;
-    contesto = ContestoAzienda::Corrente();
-    return contesto;
-}
-
 QVariant Val(const Riga& riga, const QString& colonna)
 {
     return riga.value(NomeColonna(colonna));
@@ -84,9 +77,8 @@ namespace {
 // movement row, and needs neither positions nor updates. Dates come as
 // dates, numbers as numbers; Null stays Null.
 template <typename Riceve>
-void Interroga(const QString& sql, Riceve riceve)
+void Interroga(const ContestoAzienda& contesto, const QString& sql, Riceve riceve)
 {
-    ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     const int colonne = cursore.NumeroColonne();
     // A name a join gives twice keeps its first column's value.
@@ -110,29 +102,29 @@ void Interroga(const QString& sql, Riceve riceve)
 
 }  // namespace
 
-QList<Riga> LeggiRighe(const QString& sql)
+QList<Riga> LeggiRighe(const ContestoAzienda& contesto, const QString& sql)
 {
     QList<Riga> righe;
-    Interroga(sql, [&](Riga riga) {
+    Interroga(contesto, sql, [&](Riga riga) {
         righe.append(std::move(riga));
         return true;
     });
     return righe;
 }
 
-std::optional<Riga> LeggiRiga(const QString& sql)
+std::optional<Riga> LeggiRiga(const ContestoAzienda& contesto, const QString& sql)
 {
     std::optional<Riga> prima;
-    Interroga(sql, [&](Riga riga) {
+    Interroga(contesto, sql, [&](Riga riga) {
         prima = std::move(riga);
         return false;
     });
     return prima;
 }
 
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeColonna>>& parti)
+std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, const QString& sql,
+                                            const QList<QList<NomeColonna>>& parti)
 {
-    ContestoAzienda& contesto = Contesto();
     Cursore cursore(*contesto.db, contesto.connessione, sql);
     if (!cursore.Avanza()) return std::nullopt;
     QList<Riga> righe;
@@ -150,13 +142,12 @@ std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QLis
     return righe;
 }
 
-long Esegui(const QString& sql)
+long Esegui(const ContestoAzienda& contesto, const QString& sql)
 {
-    ContestoAzienda& contesto = Contesto();
     return contesto.db->Execute(contesto.connessione, sql);
 }
 
-long Aggiorna(const QString& tabella, const Valori& valori, const QString& condizione)
+long Aggiorna(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori, const QString& condizione)
 {
     if (valori.isEmpty()) return 0;
     QString sql;
@@ -167,10 +158,10 @@ long Aggiorna(const QString& tabella, const Valori& valori, const QString& condi
         sql += valori[i].first % QStringLiteral(" = ") % valori[i].second;
     }
     sql += QStringLiteral(" Where ") % condizione;
-    return Esegui(sql);
+    return Esegui(contesto, sql);
 }
 
-long Inserisci(const QString& tabella, const Valori& valori)
+long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori)
 {
     QStringList colonne;
     QStringList letterali;
@@ -178,24 +169,25 @@ long Inserisci(const QString& tabella, const Valori& valori)
         colonne << colonna;
         letterali << letterale;
     }
-    return Esegui(QStringLiteral("Insert into ") + tabella + QStringLiteral(" (") + colonne.join(QStringLiteral(", "))
-                  + QStringLiteral(") Values (") + letterali.join(QStringLiteral(", ")) + u')');
+    return Esegui(contesto, QStringLiteral("Insert into ") + tabella + QStringLiteral(" (")
+                                + colonne.join(QStringLiteral(", ")) + QStringLiteral(") Values (")
+                                + letterali.join(QStringLiteral(", ")) + u')');
 }
 
-QString LitTesto(const QString& valore)
+QString LitTesto(const ContestoAzienda& contesto, const QString& valore)
 {
     constexpr qsizetype Massimo = 4096;
     thread_local QHash<QString, QString> fatti;
-    thread_local Dialetto dialetto = UtilComuni::DialettoCorrente();
+    thread_local Dialetto dialetto = contesto.dialetto;
     // An empty text is written apart: a key of the table cannot tell it from a null one.
-    if (valore.isEmpty()) return UtilComuni::ValoreSql(valore, TipoTesto);
-    if (dialetto != UtilComuni::DialettoCorrente()) {
+    if (valore.isEmpty()) return UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
+    if (dialetto != contesto.dialetto) {
         fatti.clear();
-        dialetto = UtilComuni::DialettoCorrente();
+        dialetto = contesto.dialetto;
     }
     const auto fatto = fatti.constFind(valore);
     if (fatto != fatti.constEnd()) return *fatto;
-    QString letterale = UtilComuni::ValoreSql(valore, TipoTesto);
+    QString letterale = UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
     if (fatti.size() >= Massimo) fatti.clear();
     fatti.insert(valore, letterale);
     return letterale;
@@ -215,17 +207,24 @@ double Arr(double valore, int decimali)
     return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali);
 }
 
+// The parameters a run read, and the menu they were read from.
+struct ParametriCorsa::Letti {
+    MenuClient* menu = nullptr;
+    QHash<QString, QString> valori;
+};
+
 namespace {
 
 // The parameters already read by the run in progress; null outside a run.
-thread_local QHash<QString, QString>* parametriLetti = nullptr;
+thread_local ParametriCorsa::Letti* parametriLetti = nullptr;
 
 }  // namespace
 
-ParametriCorsa::ParametriCorsa()
+ParametriCorsa::ParametriCorsa(const ContestoAzienda& contesto)
 {
     if (parametriLetti) return;
-    m_letti = std::make_unique<QHash<QString, QString>>();
+    m_letti = std::make_unique<Letti>();
+    m_letti->menu = contesto.menu;
     parametriLetti = m_letti.get();
 }
 
@@ -234,23 +233,25 @@ ParametriCorsa::~ParametriCorsa()
     if (m_letti) parametriLetti = nullptr;
 }
 
-QString Parametro(const QString& chiave)
+QString Parametro(const ContestoAzienda& contesto, const QString& chiave)
 {
-    if (parametriLetti) {
-        const auto letto = parametriLetti->constFind(chiave);
-        if (letto != parametriLetti->constEnd()) return *letto;
+    // Kept only for the menu the run reads from: another company's parameters are asked of its own menu.
+    QHash<QString, QString>* letti =
+        parametriLetti && parametriLetti->menu == contesto.menu ? &parametriLetti->valori : nullptr;
+    if (letti) {
+        const auto letto = letti->constFind(chiave);
+        if (letto != letti->constEnd()) return *letto;
     }
-    MenuClient* menu = Contesto().menu;
     QString testo;
-    if (menu) {
-        const QVariant valore = menu->LeggiPar(chiave, QString());
+    if (contesto.menu) {
+        const QVariant valore = contesto.menu->LeggiPar(chiave, QString());
         if (!valore.isNull()) testo = valore.toString();
     }
-    if (parametriLetti) parametriLetti->insert(chiave, testo);
+    if (letti) letti->insert(chiave, testo);
     return testo;
 }
 
-QString Livelli::Filtro(const QString& prefisso) const
+QString Livelli::Filtro(const ContestoAzienda& contesto, const QString& prefisso) const
 {
     // The rows of a run look their records up with the same few prefixes and
     // levels: each filter is built once and kept, a short list per thread.
@@ -263,7 +264,7 @@ QString Livelli::Filtro(const QString& prefisso) const
     };
     constexpr size_t Massimo = 16;
     thread_local std::vector<Fatto> fatti;
-    const Dialetto dialetto = UtilComuni::DialettoCorrente();
+    const Dialetto dialetto = contesto.dialetto;
     // A null level and an empty one compare equal as texts but may not be written alike.
     const auto uguali = [](const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); };
     for (const Fatto& fatto : fatti) {
@@ -271,16 +272,17 @@ QString Livelli::Filtro(const QString& prefisso) const
             && uguali(fatto.l2, l2))
             return fatto.filtro;
     }
-    QString filtro = QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(l1)
-                     + QStringLiteral(" And ") + prefisso + QStringLiteral("Livello2 = ") + LitTesto(l2);
+    QString filtro = QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(contesto, l1)
+                     + QStringLiteral(" And ") + prefisso + QStringLiteral("Livello2 = ") + LitTesto(contesto, l2);
     if (fatti.size() >= Massimo) fatti.erase(fatti.begin());
     fatti.push_back({prefisso, l1, l2, dialetto, filtro});
     return filtro;
 }
 
-Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti)
+Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVariant& livello1, const QVariant& livello2,
+                     bool nessuno, bool tutti)
 {
-    const bool taglie = Uguale(Parametro(QStringLiteral("Mag.GesTaglie")), "S");
+    const bool taglie = Uguale(Parametro(contesto, QStringLiteral("Mag.GesTaglie")), "S");
     auto scegli = [&](const QVariant& livello, int n) {
         const bool usa = taglie && livello.isValid() && !livello.isNull() && !nessuno && (tutti || livelli >= n);
         return usa ? livello.toString() : gsLivelloAssente;
@@ -288,7 +290,7 @@ Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& live
     return {scegli(livello1, 1), scegli(livello2, 2)};
 }
 
-QString ChiaveMov(int anno, long numReg, const QString& tabella)
+QString ChiaveMov(const ContestoAzienda& contesto, int anno, long numReg, const QString& tabella)
 {
     // A run names its movement in the statements of every row: the last key built is kept.
     struct Fatta {
@@ -299,13 +301,14 @@ QString ChiaveMov(int anno, long numReg, const QString& tabella)
         QString chiave;
     };
     thread_local Fatta ultima;
-    const Dialetto dialetto = UtilComuni::DialettoCorrente();
+    const Dialetto dialetto = contesto.dialetto;
     if (!ultima.chiave.isEmpty() && ultima.anno == anno && ultima.numReg == numReg && ultima.dialetto == dialetto
         && ultima.tabella == tabella)
         return ultima.chiave;
     const QString prefisso = tabella.isEmpty() ? QString() : tabella + u'.';
-    QString chiave = prefisso + QStringLiteral("Anno = ") + Lit(anno, TipoIntero) + QStringLiteral(" AND ") + prefisso
-                     + QStringLiteral("NumReg = ") + Lit(static_cast<qlonglong>(numReg), TipoLungo);
+    QString chiave = prefisso + QStringLiteral("Anno = ") + Lit(contesto, anno, TipoIntero) + QStringLiteral(" AND ")
+                     + prefisso + QStringLiteral("NumReg = ")
+                     + Lit(contesto, static_cast<qlonglong>(numReg), TipoLungo);
     ultima = {anno, numReg, tabella, dialetto, chiave};
     return chiave;
 }

@@ -15,7 +15,7 @@
 class RecDat;
 
 // Small helpers shared by the stock engine: rows read into memory, literals,
-// numbers and company parameters.
+// numbers and company parameters, each on the company it is given.
 namespace Mag {
 
 // A column name of a row read into memory, found without regard to case.
@@ -26,8 +26,6 @@ using NomeColonna = NomeCI;
 // result wins, so the view's own table (listed first) decides. A name the
 // row lacks reads as an invalid value: empty text, number 0.
 using Riga = QHash<NomeColonna, QVariant>;
-
-ContestoAzienda& Contesto();
 
 QVariant Val(const Riga& riga, const QString& colonna);
 double Num(const Riga& riga, const QString& colonna);
@@ -42,27 +40,29 @@ ColonneRiga ColonneDi(const RecDat& recDat, const QString& nome);
 // The current row of a named recordset (by its columns, when the caller has them already).
 Riga RigaCorrente(const RecDat& recDat, const QString& nome);
 Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& colonne);
-// Every row of a query, or the first one.
-QList<Riga> LeggiRighe(const QString& sql);
-std::optional<Riga> LeggiRiga(const QString& sql);
+// Every row of a query on the company, or the first one.
+QList<Riga> LeggiRighe(const ContestoAzienda& contesto, const QString& sql);
+std::optional<Riga> LeggiRiga(const ContestoAzienda& contesto, const QString& sql);
 // The first row of a query whose columns fall into consecutive parts (a
 // join of several tables' columns), each part given by the bare names of its
 // columns in the order selected: one row per part.
-std::optional<QList<Riga>> LeggiRigaInParti(const QString& sql, const QList<QList<NomeColonna>>& parti);
+std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, const QString& sql,
+                                            const QList<QList<NomeColonna>>& parti);
 // Runs a statement on the company connection; the records it affected.
-long Esegui(const QString& sql);
+long Esegui(const ContestoAzienda& contesto, const QString& sql);
 
-inline QString Lit(const QVariant& valore, int tipo)
+// Literals in the dialect of the company's connection.
+inline QString Lit(const ContestoAzienda& contesto, const QVariant& valore, int tipo)
 {
-    return UtilComuni::ValoreSql(valore, tipo);
+    return UtilComuni::ValoreSql(valore, tipo, contesto.dialetto);
 }
 // The literal of a text, as ValoreSql writes it. A run names the same few
 // codes (articles, warehouses, levels) in the statements of every row: the
-// literal of each is built once and kept while the dialect stays the same.
-QString LitTesto(const QString& valore);
-inline QString LitNum(double valore)
+// literal of each is built once per dialect and kept.
+QString LitTesto(const ContestoAzienda& contesto, const QString& valore);
+inline QString LitNum(const ContestoAzienda& contesto, double valore)
 {
-    return UtilComuni::ValoreSql(valore, TipoDouble);
+    return UtilComuni::ValoreSql(valore, TipoDouble, contesto.dialetto);
 }
 
 // Texts compared as the program compares codes: without regard to case.
@@ -72,22 +72,25 @@ bool Uguale(const QString& a, const QString& b);
 // Rounding "A" to that many decimals.
 double Arr(double valore, int decimali);
 
-// A company parameter read from the menu's store (empty when absent or without a menu).
-// Within a run (see ParametriCorsa) each parameter is asked of the menu once.
-QString Parametro(const QString& chiave);
+// A company parameter read from the store of the company's menu (empty when
+// absent or without a menu). Within a run (see ParametriCorsa) each parameter
+// is asked of that menu once.
+QString Parametro(const ContestoAzienda& contesto, const QString& chiave);
 
-// Opened by a run for its whole length: the parameters it reads stay as they
-// were read first, instead of a request to the menu for every row. Nested
-// runs share the outermost one's.
+// Opened by a run for its whole length: the parameters it reads from the
+// company's menu stay as they were read first, instead of a request to the
+// menu for every row. Nested runs on the same menu share the outermost one's.
 class ParametriCorsa {
 public:
-    ParametriCorsa();
+    explicit ParametriCorsa(const ContestoAzienda& contesto);
     ~ParametriCorsa();
     ParametriCorsa(const ParametriCorsa&) = delete;
     ParametriCorsa& operator=(const ParametriCorsa&) = delete;
 
+    struct Letti;
+
 private:
-    std::unique_ptr<QHash<QString, QString>> m_letti;
+    std::unique_ptr<Letti> m_letti;
 };
 
 // The level values a lookup of the article tables uses: the given level when
@@ -97,18 +100,19 @@ struct Livelli {
     QString l1;
     QString l2;
     // " And Livello1 = ... And Livello2 = ...", the columns named with `prefisso` when given ("p.").
-    QString Filtro(const QString& prefisso = QString()) const;
+    QString Filtro(const ContestoAzienda& contesto, const QString& prefisso = QString()) const;
 };
-Livelli LivelliCerca(int livelli, const QVariant& livello1, const QVariant& livello2, bool nessuno, bool tutti);
+Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVariant& livello1, const QVariant& livello2,
+                     bool nessuno, bool tutti);
 
 // Column values to write, as SQL literals, in order.
 using Valori = QList<QPair<QString, QString>>;
 // UPDATE of the columns given on the rows that match `condizione`; the records changed.
-long Aggiorna(const QString& tabella, const Valori& valori, const QString& condizione);
+long Aggiorna(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori, const QString& condizione);
 // INSERT of one row with the columns given; the records inserted.
-long Inserisci(const QString& tabella, const Valori& valori);
+long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const Valori& valori);
 
 // "Anno = y AND NumReg = n" of a table, with its own prefix when `tabella` is not empty.
-QString ChiaveMov(int anno, long numReg, const QString& tabella = QString());
+QString ChiaveMov(const ContestoAzienda& contesto, int anno, long numReg, const QString& tabella = QString());
 
 }  // namespace Mag

@@ -11,9 +11,9 @@
 // raises ErroreRuntime on failure; nothing here catches, except the
 // price-list update, which undoes and reports its own failure.
 
-// Working values of the row being processed, kept between the calls that
-// make up one row's effect. The opening values replaced by an
-// opening-values movement stay until a later row clears them.
+// Working values of the row being processed, passed between the calls that
+// make up one row's effect: the row's quantity and values, and the opening
+// values an opening-values movement replaces. Each row starts from zero.
 struct ValoriMov {
     double gdQtaMov = 0;
     double gdValLireMov = 0;
@@ -24,18 +24,19 @@ struct ValoriMov {
     double gdValInizialePrec = 0;
     double gdValInizialeLirePrec = 0;
 };
-ValoriMov& ValoriCorrenti();
-
-// One row in work: the header view (movement joined with its causal), the
-// row view (row joined with its article), the kind ("D" detail, "L" level)
-// and the table the row really lives in, which its writes address.
+// One row in work: the company it belongs to, the header view (movement
+// joined with its causal), the row view (row joined with its article), the
+// kind ("D" detail, "L" level), the table the row really lives in, which its
+// writes address, and the working values of its effect.
 struct RigaInLavoro {
+    const ContestoAzienda& contesto;
     const Mag::Riga& tes;
     Mag::Riga& riga;
     QString tipoRighe;
     QString tabella;
     // The rate operator of the header's currency, when the caller has read it already.
     QString operatoreMoneta = QString();
+    ValoriMov valori = ValoriMov();
     bool Livello() const { return !Mag::Uguale(tipoRighe, "D"); }
     // The condition that finds this row by key in its own table.
     QString Chiave() const;
@@ -88,7 +89,8 @@ double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, doubl
 // in force at `ptData` (a new period when none has started). Runs in a
 // savepoint: on failure its writes are undone, "Listino non aggiornato" is
 // shown, and false is returned; the row's posting goes on.
-bool AggListinoDaCosto(const QString& psArticolo, const QString& psLivello1, const QString& psLivello2,
-                       const QString& psListino, const QDate& ptData, double pdCostoEuro, double pdCostoLire,
-                       const QString& psSconto, const QString& psScoSomSost, const QString& psOrdineRic,
-                       const QString& psGruppoCliFor, const QString& psMastroCliFor, const QString& psContoCliFor);
+bool AggListinoDaCosto(const ContestoAzienda& contesto, const QString& psArticolo, const QString& psLivello1,
+                       const QString& psLivello2, const QString& psListino, const QDate& ptData, double pdCostoEuro,
+                       double pdCostoLire, const QString& psSconto, const QString& psScoSomSost,
+                       const QString& psOrdineRic, const QString& psGruppoCliFor, const QString& psMastroCliFor,
+                       const QString& psContoCliFor);

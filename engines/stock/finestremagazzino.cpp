@@ -4,14 +4,10 @@ namespace {
 
 class FinestreNulle : public FinestreMagazzino {
 public:
-    Avanzamento& AvanzamentoMov() override { return m_avanzamento; }
     void MostraErrAggMov(const DatiErrAggMov&) override {}
     void ApriCreaDiba() override {}
     void ArticoloCreaDiba(const QString&, const QString&) override {}
     void ChiudiCreaDiba() override {}
-
-private:
-    AvanzamentoNullo m_avanzamento;
 };
 
 FinestreMagazzino* g_installate = nullptr;

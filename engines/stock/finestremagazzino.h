@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/progress/avanzamento.h"
-
 #include <QString>
 
-// What the stock engine shows the user besides messages: the progress of its
-// runs, the error report of a movement row and the wait display of the
-// bill-of-materials explosion. The program installs the windows (a dialog
-// library beside the engine); tests install a recorder; without either the
-// engine shows nothing of these.
+// What the stock engine shows the user besides messages and progress (which
+// its runs report on the Avanzamento they are given): the error report of a
+// movement row and the wait display of the bill-of-materials explosion. The
+// program installs the windows (a dialog library beside the engine); tests
+// install a recorder; without either the engine shows nothing of these.
 
 // The error report of a movement row: title, error text and the fifteen
 // values beside their captions, already formatted, in the order of the
@@ -22,8 +20,6 @@ struct DatiErrAggMov {
 class FinestreMagazzino {
 public:
     virtual ~FinestreMagazzino() = default;
-    // The progress of the stock runs (the same object for the whole run).
-    virtual Avanzamento& AvanzamentoMov() = 0;
     // Shows the report modally; returns when the user pressed "Prosegui".
     virtual void MostraErrAggMov(const DatiErrAggMov& dati) = 0;
     // The wait display of the explosion: opened, showing an article, closed.

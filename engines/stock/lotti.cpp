@@ -48,15 +48,15 @@ QString TipoOpeLotto(const QString& psTipoMov, const QString& psCarScar, const Q
     return QString();
 }
 
-LuoghiLotto ContoProdLotto(const QString& psTipOpe, const QString& psProv, const QString& psDest,
-                           const QString& psValProv, const QString& psValDest)
+LuoghiLotto ContoProdLotto(const ContestoAzienda& contesto, const QString& psTipOpe, const QString& psProv,
+                           const QString& psDest, const QString& psValProv, const QString& psValDest)
 {
     LuoghiLotto luoghi;
     auto separa = [&](const QString& conto) { SeparaConto(conto, luoghi.gruppo, luoghi.mastro, luoghi.conto); };
     auto produzione = [&] {
-        luoghi.gruppo = Parametro(QStringLiteral("Mag.GruppoProd"));
-        luoghi.mastro = Parametro(QStringLiteral("Mag.MastroProd"));
-        luoghi.conto = Parametro(QStringLiteral("Mag.ContoProd"));
+        luoghi.gruppo = Parametro(contesto, QStringLiteral("Mag.GruppoProd"));
+        luoghi.mastro = Parametro(contesto, QStringLiteral("Mag.MastroProd"));
+        luoghi.conto = Parametro(contesto, QStringLiteral("Mag.ContoProd"));
     };
     if (Uguale(psTipOpe, "S")) {
         luoghi.magScarico = Uguale(psProv, "M") ? psValProv : psValDest;
@@ -109,12 +109,12 @@ const Fonte Fonti[] = {
 
 }  // namespace
 
-QString SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, const QString& psFileEscl, int piAnno,
-                      long plNumReg, long plRigLiv, const QString& psTipoDoc)
+QString SqlSaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
+                      const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc)
 {
-    const QString w = LitTesto(psMagazzino);
-    const QString y = Lit(piAnno, TipoIntero);
-    const QString r = Lit(static_cast<qlonglong>(plNumReg), TipoLungo);
+    const QString w = LitTesto(contesto, psMagazzino);
+    const QString y = Lit(contesto, piAnno, TipoIntero);
+    const QString r = Lit(contesto, static_cast<qlonglong>(plNumReg), TipoLungo);
     const bool documento = piAnno > 0 && plNumReg > 0;
     QStringList select;
     for (const Fonte& f : Fonti) {
@@ -137,8 +137,9 @@ QString SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, co
         sql += QStringLiteral(
                    " Where %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
                    " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
-                   .arg(t, LitTesto(lotto.lotto), Lit(lotto.nrProg, TipoIntero), LitTesto(lotto.articolo),
-                        LitTesto(lotto.gruppo), LitTesto(lotto.mastro), LitTesto(lotto.conto));
+                   .arg(t, LitTesto(contesto, lotto.lotto), Lit(contesto, lotto.nrProg, TipoIntero),
+                        LitTesto(contesto, lotto.articolo), LitTesto(contesto, lotto.gruppo),
+                        LitTesto(contesto, lotto.mastro), LitTesto(contesto, lotto.conto));
         if (f.dest) {
             sql += QStringLiteral(" And (%1 = %2 OR %3.%4 = %2)").arg(prov, w, h, QLatin1String(f.dest));
             if (f.tipoFile > 2) sql += QStringLiteral(" And %1.Stato IS NULL").arg(h);
@@ -150,7 +151,8 @@ QString SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, co
         if (escluso && documento) {
             sql += QStringLiteral(" AND (%1.Anno <> %2 Or %1.NumReg <> %3").arg(t, y, r);
             if (plRigLiv > 0)
-                sql += QStringLiteral(" Or %1.RigLiv <> %2").arg(t, Lit(static_cast<qlonglong>(plRigLiv), TipoLungo));
+                sql += QStringLiteral(" Or %1.RigLiv <> %2")
+                           .arg(t, Lit(contesto, static_cast<qlonglong>(plRigLiv), TipoLungo));
             sql += u')';
         }
         if (f.righeApp) {
@@ -168,16 +170,16 @@ QString SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, co
     return select.join(QStringLiteral(" Union "));
 }
 
-bool SaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto, SaldiLotto& saldi, const QString& psFileEscl,
-                int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc)
+bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
+                SaldiLotto& saldi, const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
+                const QString& psTipoDoc)
 {
     saldi = SaldiLotto();
     try {
         // Six rows of three numbers, read by position, as the balance is
         // asked for every lot of a document.
-        ContestoAzienda& contesto = Contesto();
         Cursore query(*contesto.db, contesto.connessione,
-                      SqlSaldoLotto(psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc));
+                      SqlSaldoLotto(contesto, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc));
         while (query.Avanza()) {
             const int tipo = UtilComuni::ConvIntero(query.Valore(0));
             const double scarico = UtilComuni::ConvDouble(query.Valore(1));

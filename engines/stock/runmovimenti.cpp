@@ -14,6 +14,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
 
 #include <memory>
 
@@ -21,8 +22,12 @@ using namespace Mag;
 
 namespace {
 
-// What one run does with each row, and the tables it works on.
+// What one run does with each row: the company, the progress it reports
+// on, and the tables it works on.
 struct Corsa {
+    Corsa(const ContestoAzienda& c, Avanzamento& a) : contesto(c), avanzamento(a) {}
+    const ContestoAzienda& contesto;
+    Avanzamento& avanzamento;
     bool posting = false;     // posting run, else reversal
     bool daAppoggio = false;  // posting from staging
     bool cancella = false;    // reversal deleting its rows
@@ -48,15 +53,18 @@ void Disponi(const Corsa& corsa, const RigaInLavoro& r)
 {
     const QString chiave = r.Chiave();
     if (corsa.posting && corsa.daAppoggio) {
-        const long copiate = Esegui(corsa.copia + chiave);
+        const long copiate = Esegui(corsa.contesto, corsa.copia + chiave);
         if (copiate != 1)
             throw ErroreRuntime(ErroriDb::Generico,
                                 QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
-        Esegui(QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+        Esegui(corsa.contesto,
+               QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
     } else if (!corsa.posting && corsa.cancella) {
-        Esegui(QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+        Esegui(corsa.contesto,
+               QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
     } else {
-        Aggiorna(corsa.tabellaRighe, {{QStringLiteral("FlagStato"), LitTesto(corsa.flagStato)}}, chiave);
+        Aggiorna(corsa.contesto, corsa.tabellaRighe,
+                 {{QStringLiteral("FlagStato"), LitTesto(corsa.contesto, corsa.flagStato)}}, chiave);
     }
 }
 
@@ -68,10 +76,12 @@ void RicalcolaValori(const Corsa& corsa, RigaInLavoro& r)
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;
-    ConvertiValuta(Contesto(), Val(r.riga, QStringLiteral("ValTotale")), Val(*corsa.tes, QStringLiteral("Cambio")),
+    ConvertiValuta(corsa.contesto, Val(r.riga, QStringLiteral("ValTotale")), Val(*corsa.tes, QStringLiteral("Cambio")),
                    operatore, moneta, lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0,
                    QStringLiteral("E"), QStringLiteral("E"), 0);
-    Aggiorna(corsa.tabellaRighe, {{QStringLiteral("ValLire"), LitNum(lire)}, {QStringLiteral("ValEuro"), LitNum(euro)}},
+    Aggiorna(corsa.contesto, corsa.tabellaRighe,
+             {{QStringLiteral("ValLire"), LitNum(corsa.contesto, lire)},
+              {QStringLiteral("ValEuro"), LitNum(corsa.contesto, euro)}},
              r.Chiave());
     r.riga.insert(QStringLiteral("vallire"), lire);
     r.riga.insert(QStringLiteral("valeuro"), euro);
@@ -137,7 +147,7 @@ enum class Conflitto { Riprova, Rinuncia };
 // after the last automatic attempt is asked whether to retry.
 Conflitto GestisciConflitto(const Corsa& corsa, long numero, int& contatore, long passo)
 {
-    Avanzamento& avanzamento = Finestre().AvanzamentoMov();
+    Avanzamento& avanzamento = corsa.avanzamento;
     const bool bloccati = numero == ErroriDb::DatiBloccati;
     const QString tentativo =
         bloccati ? QStringLiteral("Dati bloccati tentativo n. ") : QStringLiteral("Dati modificati tentativo n. ");
@@ -169,13 +179,12 @@ Conflitto GestisciConflitto(const Corsa& corsa, long numero, int& contatore, lon
 // Handles one row: 0 when done, else the error number (the row rolled back).
 long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
 {
-    ContestoAzienda& contesto = Contesto();
     int contatore = corsa.posting ? 1 : 0;
     bool conEffetto = true;
     const Riga originale = r.riga;
     for (;;) {
         try {
-            Transazione transazione(contesto);
+            Transazione transazione(corsa.contesto);
             if (conEffetto) Effetto(corsa, r);
             Disponi(corsa, r);
             transazione.Conferma();
@@ -204,7 +213,7 @@ long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
 // those of the recordset the caller handed over, walked in place.
 class RigheCorsa {
 public:
-    explicit RigheCorsa(const QString& sql) : m_lette(LeggiRighe(sql)) {}
+    RigheCorsa(const ContestoAzienda& contesto, const QString& sql) : m_lette(LeggiRighe(contesto, sql)) {}
     RigheCorsa(RecDat& recDat, const QString& nome) : m_recDat(&recDat), m_nome(nome)
     {
         m_recDat->MoveFirst(m_nome);
@@ -230,13 +239,13 @@ private:
 };
 
 // The frame shared by both runs: header and row views, progress, then each row.
-int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes, QString& psRsRighe,
-           bool vistaPropria, const QString& sqlRighe, bool pvAvanzProprio, int& piModoErr)
+int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes, QString& psRsRighe,
+                bool vistaPropria, const QString& sqlRighe, bool pvAvanzProprio, int& piModoErr)
 {
-    ContestoAzienda& contesto = Contesto();
-    const ParametriCorsa parametri;
-    Avanzamento& avanzamento = Finestre().AvanzamentoMov();
-    const int esitoTestata = LeggiTestataMov(piAnno, plNumReg, pgRecDat, psRsTes);
+    const ContestoAzienda& contesto = corsa.contesto;
+    const ParametriCorsa parametri(contesto);
+    Avanzamento& avanzamento = corsa.avanzamento;
+    const int esitoTestata = LeggiTestataMov(contesto, piAnno, plNumReg, pgRecDat, psRsTes);
     if (esitoTestata > 0) return esitoTestata;
     bool avviato = false;
     Riga tes;
@@ -251,8 +260,8 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
-        righe =
-            vistaPropria ? std::make_unique<RigheCorsa>(sqlRighe) : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
+        righe = vistaPropria ? std::make_unique<RigheCorsa>(contesto, sqlRighe)
+                             : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
         // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
         if (righe->Numero() > 0)
             LeggiMoneta(contesto, Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
@@ -275,15 +284,15 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
             corsa.metodoRipart.clear();
             corsa.baseRipart = 0;
         } else if (corsa.posting) {
-            corsa.metodoRipart =
-                LeggiParametro(QStringLiteral("Magazzino"), QStringLiteral("RipartSpesePercVal"), QStringLiteral("V"))
-                    .toString();
+            corsa.metodoRipart = LeggiParametro(contesto.menu, QStringLiteral("Magazzino"),
+                                                QStringLiteral("RipartSpesePercVal"), QStringLiteral("V"))
+                                     .toString();
             // The movement's rows already moved live by an interrupted posting
             // count too, so that a resumed posting shares the expenses as the
             // whole one would.
             const QString ripart = Txt(tes, QStringLiteral("RipartSpese"));
-            corsa.baseRipart = TotaliMov(ripart, piAnno, plNumReg, QStringLiteral("App"));
-            if (corsa.daAppoggio) corsa.baseRipart += TotaliMov(ripart, piAnno, plNumReg, QString());
+            corsa.baseRipart = TotaliMov(contesto, ripart, piAnno, plNumReg, QStringLiteral("App"));
+            if (corsa.daAppoggio) corsa.baseRipart += TotaliMov(contesto, ripart, piAnno, plNumReg, QString());
         }
     } catch (const ErroreRuntime& errore) {
         MsgErrore(errore);
@@ -295,7 +304,7 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
     long passo = 0;
     for (; !righe->Finite(); righe->Avanza()) {
         Riga riga = righe->Corrente();
-        RigaInLavoro r{tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
+        RigaInLavoro r{contesto, tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
         if (numero == 0) continue;
@@ -311,25 +320,26 @@ int Esegui(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& p
 
 }  // namespace
 
-int DisaggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsRighe, const QString& psTipoRighe,
-                    bool pvAvanzProprio, QString& psRsTes, bool pbCancella, const QString& psFlagStato, int& piModoErr)
+int DisaggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int piAnno, long plNumReg,
+                    RecDat& pgRecDat, QString& psRsRighe, const QString& psTipoRighe, bool pvAvanzProprio,
+                    QString& psRsTes, bool pbCancella, const QString& psFlagStato, int& piModoErr)
 {
-    Corsa corsa;
+    Corsa corsa{contesto, avanzamento};
     corsa.cancella = pbCancella;
     corsa.flagStato = psFlagStato;
     corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
     corsa.tabellaRighe = TabellaViva(psTipoRighe);
     corsa.tabellaViva = corsa.tabellaRighe;
     const QString sql =
-        SqlRigheMov(piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv"));
-    return Esegui(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, true, sql, pvAvanzProprio, piModoErr);
+        SqlRigheMov(contesto, piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv"));
+    return EseguiCorsa(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, true, sql, pvAvanzProprio, piModoErr);
 }
 
-int AggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, const QString& psTipoRighe, bool pvAvanzProprio,
-                 QString& psRsTes, QString& psRsRighe, bool pbDaAppoggio, const QString& psFlagStato, int& piModoErr,
-                 bool pbSoloStato2)
+int AggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int piAnno, long plNumReg, RecDat& pgRecDat,
+                 const QString& psTipoRighe, bool pvAvanzProprio, QString& psRsTes, QString& psRsRighe,
+                 bool pbDaAppoggio, const QString& psFlagStato, int& piModoErr, bool pbSoloStato2)
 {
-    Corsa corsa;
+    Corsa corsa{contesto, avanzamento};
     corsa.posting = true;
     corsa.daAppoggio = pbDaAppoggio;
     corsa.flagStato = psFlagStato;
@@ -340,9 +350,10 @@ int AggMovimenti(int piAnno, long plNumReg, RecDat& pgRecDat, const QString& psT
     QString sql;
     if (vistaPropria) {
         const QString suffisso = pbDaAppoggio ? QStringLiteral("App") : QString();
-        sql = SqlRigheMov(piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett") + suffisso,
+        sql = SqlRigheMov(contesto, piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett") + suffisso,
                           QStringLiteral("MovMagLiv") + suffisso,
                           !pbDaAppoggio && pbSoloStato2 ? std::optional<QString>(QStringLiteral("2")) : std::nullopt);
     }
-    return Esegui(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, vistaPropria, sql, pvAvanzProprio, piModoErr);
+    return EseguiCorsa(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, vistaPropria, sql, pvAvanzProprio,
+                       piModoErr);
 }

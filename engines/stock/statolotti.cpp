@@ -14,18 +14,19 @@ IdentitaLotto IdentitaDi(const Riga& riga)
             Txt(riga, QStringLiteral("Lotto")),        Int(riga, QStringLiteral("NrProgLotto"))};
 }
 
-QString CondizioneLotto(const IdentitaLotto& lotto, const QString& tabella)
+QString CondizioneLotto(const ContestoAzienda& contesto, const IdentitaLotto& lotto, const QString& tabella)
 {
     return QStringLiteral(
                " And %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
                " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
-        .arg(tabella, LitTesto(lotto.lotto), Lit(lotto.nrProg, TipoIntero), LitTesto(lotto.articolo),
-             LitTesto(lotto.gruppo), LitTesto(lotto.mastro), LitTesto(lotto.conto));
+        .arg(tabella, LitTesto(contesto, lotto.lotto), Lit(contesto, lotto.nrProg, TipoIntero),
+             LitTesto(contesto, lotto.articolo), LitTesto(contesto, lotto.gruppo), LitTesto(contesto, lotto.mastro),
+             LitTesto(contesto, lotto.conto));
 }
 
 // Every warehouse in which the lot moved: movements by their causal's sides,
 // DDTs by their source and, through transfer rows, their destination.
-QString SqlMagazziniLotto(const IdentitaLotto& lotto)
+QString SqlMagazziniLotto(const ContestoAzienda& contesto, const IdentitaLotto& lotto)
 {
     QStringList select;
     for (const char* tabella : {"MovMagRintraccia", "MovMagRintracciaApp"}) {
@@ -36,7 +37,7 @@ QString SqlMagazziniLotto(const IdentitaLotto& lotto)
                           "%2.NumReg AND MovMagTes.Anno = %2.Anno) INNER JOIN MagCausali ON MovMagTes.MagCausale = "
                           "MagCausali.MagCausale WHERE MagCausali.%3 = 'M'")
                               .arg(QLatin1String(colonna), t, QLatin1String(lato))
-                          + CondizioneLotto(lotto, t);
+                          + CondizioneLotto(contesto, lotto, t);
         }
     }
     for (const char* tabella : {"DdtRintraccia", "DdtRintracciaApp"}) {
@@ -45,7 +46,7 @@ QString SqlMagazziniLotto(const IdentitaLotto& lotto)
                                  " FROM (DdtTest INNER JOIN %1 ON DdtTest.NumRif = %1.NumReg AND DdtTest.Anno = "
                                  "%1.Anno) WHERE 1 = 1")
                                  .arg(t)
-                             + CondizioneLotto(lotto, t);
+                             + CondizioneLotto(contesto, lotto, t);
         select << QStringLiteral("Select DdtTest.MagazzProv as Magazzino") + base;
         select << QStringLiteral("Select DdtTest.MagazzDest as Magazzino") + base
                       + QStringLiteral(" And %1.TipOpe = 'I'").arg(t);
@@ -60,11 +61,13 @@ void NuovoLottoMod(const IdentitaLotto& lotto, double qta, const QString& chiave
     collezione.append({lotto, qta, chiave});
 }
 
-bool LeggiLottiDoc(CollezioneLotti& collezione, int piAnno, long plNumReg, const QString& psTabella)
+bool LeggiLottiDoc(const ContestoAzienda& contesto, CollezioneLotti& collezione, int piAnno, long plNumReg,
+                   const QString& psTabella)
 {
     try {
-        const QList<Riga> righe = LeggiRighe(QStringLiteral("Select * from ") + psTabella + QStringLiteral(" Where ")
-                                             + ChiaveMov(piAnno, plNumReg));
+        const QList<Riga> righe =
+            LeggiRighe(contesto, QStringLiteral("Select * from ") + psTabella + QStringLiteral(" Where ")
+                                     + ChiaveMov(contesto, piAnno, plNumReg));
         for (const Riga& riga : righe) {
             const IdentitaLotto lotto = IdentitaDi(riga);
             QString chiave = QStringLiteral("0");
@@ -103,20 +106,22 @@ void ConfrontaLotti(CollezioneLotti& vecchi, CollezioneLotti& nuovi)
     }
 }
 
-void ChiusoLotto(const IdentitaLotto& lotto, const QString& psChiuso)
+void ChiusoLotto(const ContestoAzienda& contesto, const IdentitaLotto& lotto, const QString& psChiuso)
 {
-    Esegui(QStringLiteral("Update Lotti Set Chiuso = ") + LitTesto(psChiuso) + QStringLiteral(" Where Articolo = ")
-           + LitTesto(lotto.articolo) + QStringLiteral(" And GruppoCliFor = ") + LitTesto(lotto.gruppo)
-           + QStringLiteral(" And MastroCliFor = ") + LitTesto(lotto.mastro) + QStringLiteral(" And ContoCliFor = ")
-           + LitTesto(lotto.conto) + QStringLiteral(" And Lotto = ") + LitTesto(lotto.lotto)
-           + QStringLiteral(" And NrProgLotto = ") + Lit(lotto.nrProg, TipoIntero)
-           + QStringLiteral(" And Chiuso <> 'F'"));
+    Esegui(contesto, QStringLiteral("Update Lotti Set Chiuso = ") + LitTesto(contesto, psChiuso)
+                         + QStringLiteral(" Where Articolo = ") + LitTesto(contesto, lotto.articolo)
+                         + QStringLiteral(" And GruppoCliFor = ") + LitTesto(contesto, lotto.gruppo)
+                         + QStringLiteral(" And MastroCliFor = ") + LitTesto(contesto, lotto.mastro)
+                         + QStringLiteral(" And ContoCliFor = ") + LitTesto(contesto, lotto.conto)
+                         + QStringLiteral(" And Lotto = ") + LitTesto(contesto, lotto.lotto)
+                         + QStringLiteral(" And NrProgLotto = ") + Lit(contesto, lotto.nrProg, TipoIntero)
+                         + QStringLiteral(" And Chiuso <> 'F'"));
 }
 
-QString ChiudiRiapriLotto(const QString& psTipOpe, const QString& psMagScarico, const QString& psMagCarico,
-                          const IdentitaLotto& lotto, int piAnno, long plNumReg, long plRigLiv,
-                          const QString& psFileEscl, double pdQtaDoc, const QString& psTipoDoc, bool pbAggiorna,
-                          SaldiLotto* totali)
+QString ChiudiRiapriLotto(const ContestoAzienda& contesto, const QString& psTipOpe, const QString& psMagScarico,
+                          const QString& psMagCarico, const IdentitaLotto& lotto, int piAnno, long plNumReg,
+                          long plRigLiv, const QString& psFileEscl, double pdQtaDoc, const QString& psTipoDoc,
+                          bool pbAggiorna, SaldiLotto* totali)
 {
     QString elenco[3] = {QString(), psMagCarico, psMagScarico};
     const bool carica = Uguale(psTipOpe, "C") || Uguale(psTipOpe, "I");
@@ -126,7 +131,8 @@ QString ChiudiRiapriLotto(const QString& psTipOpe, const QString& psMagScarico, 
     // False when the balance of the warehouse could not be computed.
     auto esamina = [&](const QString& magazzino, bool latoCarico, bool latoScarico) {
         SaldiLotto saldi;
-        if (!SaldoLotto(magazzino, lotto, saldi, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc)) return false;
+        if (!SaldoLotto(contesto, magazzino, lotto, saldi, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc))
+            return false;
         double b = saldi.saldo;
         if (latoCarico) {
             b += pdQtaDoc;
@@ -144,7 +150,7 @@ QString ChiudiRiapriLotto(const QString& psTipOpe, const QString& psMagScarico, 
         if (ConfrontaImporti(b, 0.0, -8) == 1) nienteGiacenza = false;
         return true;
     };
-    const QList<Riga> magazzini = LeggiRighe(SqlMagazziniLotto(lotto));
+    const QList<Riga> magazzini = LeggiRighe(contesto, SqlMagazziniLotto(contesto, lotto));
     if (magazzini.isEmpty()) nienteGiacenza = false;
     for (const Riga& riga : magazzini) {
         const QString w = Txt(riga, QStringLiteral("Magazzino"));
@@ -158,24 +164,25 @@ QString ChiudiRiapriLotto(const QString& psTipOpe, const QString& psMagScarico, 
     if (!UtilComuni::Vuoto(elenco[2]) && scarica && !esamina(elenco[2], false, true)) return QString();
     if (totali) *totali = somma;
     const QString stato = nienteGiacenza ? QStringLiteral("C") : QStringLiteral("A");
-    if (pbAggiorna) ChiusoLotto(lotto, stato);
+    if (pbAggiorna) ChiusoLotto(contesto, lotto, stato);
     return stato;
 }
 
-int AggStatoLottiDoc(int piAnno, long plNumReg, const QString& psTabLotti, const QString& psTabLottiApp,
-                     const QString& psTipOpe, const QString& psMagScarico, const QString& psMagCarico,
-                     const QString& psTipoDoc)
+int AggStatoLottiDoc(const ContestoAzienda& contesto, int piAnno, long plNumReg, const QString& psTabLotti,
+                     const QString& psTabLottiApp, const QString& psTipOpe, const QString& psMagScarico,
+                     const QString& psMagCarico, const QString& psTipoDoc)
 {
     CollezioneLotti vecchi;
     CollezioneLotti nuovi;
-    if (!LeggiLottiDoc(vecchi, piAnno, plNumReg, psTabLotti) || !LeggiLottiDoc(nuovi, piAnno, plNumReg, psTabLottiApp))
+    if (!LeggiLottiDoc(contesto, vecchi, piAnno, plNumReg, psTabLotti)
+        || !LeggiLottiDoc(contesto, nuovi, piAnno, plNumReg, psTabLottiApp))
         return -1;
     ConfrontaLotti(vecchi, nuovi);
     int nonDecisi = 0;
     for (const CollezioneLotti* collezione : {&vecchi, &nuovi}) {
         for (const scLottiMod& elemento : *collezione) {
-            if (ChiudiRiapriLotto(psTipOpe, psMagScarico, psMagCarico, elemento.lotto, piAnno, plNumReg, -1, QString(),
-                                  0, psTipoDoc, true)
+            if (ChiudiRiapriLotto(contesto, psTipOpe, psMagScarico, psMagCarico, elemento.lotto, piAnno, plNumReg, -1,
+                                  QString(), 0, psTipoDoc, true)
                     .isEmpty())
                 ++nonDecisi;
         }
@@ -183,17 +190,19 @@ int AggStatoLottiDoc(int piAnno, long plNumReg, const QString& psTabLotti, const
     return nonDecisi;
 }
 
-int AggLottiDocRipr(int piAnno, long plNumRif, const QString& psTabTesta, const QString& psTabLotti,
-                    const QString& psTabLottiApp, const QString& psTipoDoc, const QString& psCausaliNoMovCar)
+int AggLottiDocRipr(const ContestoAzienda& contesto, int piAnno, long plNumRif, const QString& psTabTesta,
+                    const QString& psTabLotti, const QString& psTabLottiApp, const QString& psTipoDoc,
+                    const QString& psCausaliNoMovCar)
 {
     const QString& h = psTabTesta;
     const auto testata = LeggiRiga(
+        contesto,
         QStringLiteral(
             "Select %1.MagazzProv, %1.MagazzDest, %1.GruppoCli, %1.MastroCli, %1.ContoCli, MagCausali.*, "
             "FattDocumenti.Interno FROM (%1 LEFT JOIN FattDocumenti ON %1.FattDocumento = FattDocumenti.FattDocumento)"
             " LEFT JOIN MagCausali ON FattDocumenti.MagCausale = MagCausali.MagCausale Where %1.Anno = %2 And "
             "%1.NumRif = %3")
-            .arg(h, Lit(piAnno, TipoIntero), Lit(static_cast<qlonglong>(plNumRif), TipoLungo)));
+            .arg(h, Lit(contesto, piAnno, TipoIntero), Lit(contesto, static_cast<qlonglong>(plNumRif), TipoLungo)));
     if (!testata) return 0;
     const Riga& t = *testata;
     const QString tipoMov = Txt(t, QStringLiteral("TipoMov"));
@@ -204,8 +213,9 @@ int AggLottiDocRipr(int piAnno, long plNumRif, const QString& psTabTesta, const 
                                     ? Txt(t, QStringLiteral("MagazzDest"))
                                     : Txt(t, QStringLiteral("GruppoCli")) + u'-' + Txt(t, QStringLiteral("MastroCli"))
                                           + u'-' + Txt(t, QStringLiteral("ContoCli"));
-    const LuoghiLotto luoghi = ContoProdLotto(tipOpe, Txt(t, QStringLiteral("Prov")), Txt(t, QStringLiteral("Dest")),
-                                              Txt(t, QStringLiteral("MagazzProv")), controparte);
-    return AggStatoLottiDoc(piAnno, plNumRif, psTabLotti, psTabLottiApp, tipOpe, luoghi.magScarico, luoghi.magCarico,
-                            psTipoDoc);
+    const LuoghiLotto luoghi =
+        ContoProdLotto(contesto, tipOpe, Txt(t, QStringLiteral("Prov")), Txt(t, QStringLiteral("Dest")),
+                       Txt(t, QStringLiteral("MagazzProv")), controparte);
+    return AggStatoLottiDoc(contesto, piAnno, plNumRif, psTabLotti, psTabLottiApp, tipOpe, luoghi.magScarico,
+                            luoghi.magCarico, psTipoDoc);
 }

@@ -10,8 +10,8 @@
 
 using namespace Mag;
 
-void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QString& psArticoloDa,
-                      const QString& psArticoloA)
+void AggValoriScarico(const ContestoAzienda& contesto, Avanzamento& pgAvanz, int piAnno, long plNumReg,
+                      const QString& psArticoloDa, const QString& psArticoloA)
 {
     // The same test of "has levels" as the row effect: a blank LivGruppo1 means none.
     QString sql = QStringLiteral(
@@ -19,15 +19,16 @@ void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QSt
                       "FROM (MovMagDett INNER JOIN Articoli ON MovMagDett.Articolo = Articoli.Articolo) "
                       "INNER JOIN MovMagTes ON MovMagDett.NumReg = MovMagTes.NumReg AND MovMagDett.Anno = "
                       "MovMagTes.Anno Where MovMagDett.Anno = ")
-                  + Lit(piAnno, TipoIntero)
+                  + Lit(contesto, piAnno, TipoIntero)
                   + QStringLiteral(" AND Articoli.LivGruppo1 Is Not Null AND TRIM(Articoli.LivGruppo1) <> ''");
     if (plNumReg != -1)
-        sql += QStringLiteral(" and MovMagDett.NumReg = ") + Lit(static_cast<qlonglong>(plNumReg), TipoLungo);
+        sql += QStringLiteral(" and MovMagDett.NumReg = ") + Lit(contesto, static_cast<qlonglong>(plNumReg), TipoLungo);
     if (!psArticoloDa.trimmed().isEmpty())
-        sql += QStringLiteral(" and MovMagDett.Articolo >= ") + LitTesto(psArticoloDa.trimmed());
+        sql += QStringLiteral(" and MovMagDett.Articolo >= ") + LitTesto(contesto, psArticoloDa.trimmed());
     if (!psArticoloA.trimmed().isEmpty())
-        sql += QStringLiteral(" and MovMagDett.Articolo <= ") + LitTesto(psArticoloA.trimmed());
-    const QList<Riga> righe = LeggiRighe(sql + QStringLiteral(" Order By MovMagDett.NumReg, MovMagDett.RigReg"));
+        sql += QStringLiteral(" and MovMagDett.Articolo <= ") + LitTesto(contesto, psArticoloA.trimmed());
+    const QList<Riga> righe =
+        LeggiRighe(contesto, sql + QStringLiteral(" Order By MovMagDett.NumReg, MovMagDett.RigReg"));
     const QString titolo = QStringLiteral("Aggiornamento valori scarico");
     pgAvanz.Inizia(righe.size(), titolo);
     long posizione = 0;
@@ -46,12 +47,13 @@ void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QSt
             movimento = numReg;
             somme.clear();
             for (const Riga& gruppo : LeggiRighe(
+                     contesto,
                      QStringLiteral(
                          "Select RigLiv, sum(CASE WHEN QtaAggMag > 0 THEN ValScaricoLire * QtaAggMag ELSE "
                          "ValScaricoLire END) as CostoLire, "
                          "sum(CASE WHEN QtaAggMag > 0 THEN ValScarico * QtaAggMag ELSE ValScarico END) as Costo, "
                          "sum(QtaAggMag) as QtaTot from MovMagLiv Where ")
-                     + ChiaveMov(piAnno, numReg) + QStringLiteral(" Group By RigLiv"))) {
+                         + ChiaveMov(contesto, piAnno, numReg) + QStringLiteral(" Group By RigLiv"))) {
                 if (Nullo(gruppo, QStringLiteral("RigLiv"))) continue;
                 somme.insert(Val(gruppo, QStringLiteral("RigLiv")).toLongLong(),
                              {Num(gruppo, QStringLiteral("CostoLire")), Num(gruppo, QStringLiteral("Costo")),
@@ -63,22 +65,24 @@ void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QSt
         const Somme s = rigLiv.isNull() || !rigLiv.isValid() ? Somme() : somme.value(rigLiv.toLongLong());
         const double lire = s.qtaTot == 0 ? s.costoLire : Arr(s.costoLire / s.qtaTot, giDecImportiLire);
         const double euro = s.qtaTot == 0 ? s.costo : Arr(s.costo / s.qtaTot, giDecImportiEuro);
-        Aggiorna(QStringLiteral("MovMagDett"),
-                 {{QStringLiteral("ValScaricoLire"), LitNum(lire)}, {QStringLiteral("ValScarico"), LitNum(euro)}},
-                 ChiaveMov(piAnno, numReg) + QStringLiteral(" AND RigReg = ")
-                     + Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo));
+        Aggiorna(contesto, QStringLiteral("MovMagDett"),
+                 {{QStringLiteral("ValScaricoLire"), LitNum(contesto, lire)},
+                  {QStringLiteral("ValScarico"), LitNum(contesto, euro)}},
+                 ChiaveMov(contesto, piAnno, numReg) + QStringLiteral(" AND RigReg = ")
+                     + Lit(contesto, Val(riga, QStringLiteral("RigReg")), TipoLungo));
     }
     pgAvanz.Chiudi();
 }
 
-double TotaliMov(const QString& psRipartSpese, int piAnno, long plNumReg, const QString& psSuffisso)
+double TotaliMov(const ContestoAzienda& contesto, const QString& psRipartSpese, int piAnno, long plNumReg,
+                 const QString& psSuffisso)
 {
     const bool quantita = Uguale(psRipartSpese, "Q");
     if (!quantita && !Uguale(psRipartSpese, "V")) return 0;
     try {
         const auto somme =
-            LeggiRiga(QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett") + psSuffisso
-                      + QStringLiteral(" Where ") + ChiaveMov(piAnno, plNumReg));
+            LeggiRiga(contesto, QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett")
+                                    + psSuffisso + QStringLiteral(" Where ") + ChiaveMov(contesto, piAnno, plNumReg));
         if (!somme) return 0;
         return Num(*somme, quantita ? QStringLiteral("TotQta") : QStringLiteral("TotVal"));
     } catch (const ErroreRuntime& errore) {

@@ -3,16 +3,18 @@
 #include <QString>
 
 class Avanzamento;
+struct ContestoAzienda;
 
 // Sets the unload unit values of the detail rows of level-managed articles
 // (a non-empty LivGruppo1) to the quantity-weighted mean of the unload values
 // of their level rows: movement `plNumReg` of `piAnno` (-1: every movement of
 // the year), articles from `psArticoloDa` to `psArticoloA` (blank: no bound).
 // Runs outside any transaction; a failure raises ErroreRuntime.
-void AggValoriScarico(Avanzamento& pgAvanz, int piAnno, long plNumReg, const QString& psArticoloDa,
-                      const QString& psArticoloA);
+void AggValoriScarico(const ContestoAzienda& contesto, Avanzamento& pgAvanz, int piAnno, long plNumReg,
+                      const QString& psArticoloDa, const QString& psArticoloA);
 
 // Total quantity ("Q") or value ("V") of a movement's detail rows in
 // "MovMagDett" + `psSuffisso`; 0 for any other code, and 0 after the error
 // message when the sum fails.
-double TotaliMov(const QString& psRipartSpese, int piAnno, long plNumReg, const QString& psSuffisso);
+double TotaliMov(const ContestoAzienda& contesto, const QString& psRipartSpese, int piAnno, long plNumReg,
+                 const QString& psSuffisso);

@@ -7,15 +7,14 @@
 
 using namespace Mag;
 
-int LeggiTestataMov(int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes)
+int LeggiTestataMov(const ContestoAzienda& contesto, int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes)
 {
     if (!psRsTes.trimmed().isEmpty()) return 0;
     try {
-        ContestoAzienda& contesto = Contesto();
         psRsTes = pgRecDat.Open(*contesto.db, contesto.connessione, QString(),
                                 QStringLiteral("Select MovMagTes.*,MagCausali.* from  MovMagTes INNER JOIN MagCausali "
                                                "ON MovMagTes.MagCausale = MagCausali.MagCausale Where ")
-                                    + ChiaveMov(piAnno, plNumReg, QStringLiteral("MovMagTes")),
+                                    + ChiaveMov(contesto, piAnno, plNumReg, QStringLiteral("MovMagTes")),
                                 false, RsSolaLettura);
         return 0;
     } catch (const ErroreRuntime& errore) {
@@ -37,13 +36,12 @@ const char* const ColonneLette[] = {
 
 }  // namespace
 
-QString SqlRigheMov(int piAnno, long plNumReg, const QString& psTipoRighe, const QString& psTabDett,
-                    const QString& psTabLiv, const std::optional<QString>& pvFlagStato)
+QString SqlRigheMov(const ContestoAzienda& contesto, int piAnno, long plNumReg, const QString& psTipoRighe,
+                    const QString& psTabDett, const QString& psTabLiv, const std::optional<QString>& pvFlagStato)
 {
     const QString& d = psTabDett;
     const QString& l = psTabLiv;
     const bool dettaglio = Uguale(psTipoRighe, "D");
-    ContestoAzienda& contesto = Contesto();
     const auto esiste = [&](const QString& tabella, const QString& colonna) {
         return contesto.db->EsisteCampo(contesto.connessione, tabella, colonna);
     };
@@ -76,8 +74,9 @@ QString SqlRigheMov(int piAnno, long plNumReg, const QString& psTipoRighe, const
                + QStringLiteral(".RigLiv)) Inner Join Articoli");
     }
     sql += QStringLiteral(" ON (") + d + QStringLiteral(".Articolo = Articoli.Articolo) Where ")
-           + ChiaveMov(piAnno, plNumReg, d);
-    if (pvFlagStato) sql += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + LitTesto(*pvFlagStato);
+           + ChiaveMov(contesto, piAnno, plNumReg, d);
+    if (pvFlagStato)
+        sql += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + LitTesto(contesto, *pvFlagStato);
     if (dettaglio)
         sql += QStringLiteral(" Order By ") + d + QStringLiteral(".RigReg");
     else

@@ -1,5 +1,5 @@
+#include "engines/stock/progressiviarticolo.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/arith/progressivi_articolo.h"
 #include "frame/arith/trascodifica.h"
 #include "frame/arith/validita_listino.h"
 #include "platform/data/recdat.h"

@@ -1,4 +1,4 @@
-#include "frame/arith/copia_matricole.h"
+#include "engines/stock/copiamatricole.h"
 #include "platform/data/recdat.h"
 #include "tests/arith/db_arith.h"
 #include "tests/support/messaggi_scriptati.h"

@@ -15,6 +15,7 @@
 #include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/menuprova.h"
@@ -50,6 +51,7 @@ int Riporta(int numErrori, const QString& errori)
 // the posting lock shows "3".
 void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
 {
+    AvanzamentoNullo avanzamento;
     RecDat elenco;
     const QString fatture = elenco.Open(db, gsNomeConn, QString(),
                                         QStringLiteral("SELECT NumReg FROM LockGest WHERE Tipo = 'F' ORDER BY NumReg"),
@@ -62,7 +64,7 @@ void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
         if (fase == QLatin1String("3")) {
             if (!ggGestRs().NoRecords(lockMov)) {
                 const bool soloAggiorna = Fase(lockMov) == QLatin1String("3");
-                if (AggMovMagDaApp(anno, numero, true, false, lockMov, soloAggiorna) == 0)
+                if (AggMovMagDaApp(contesto, avanzamento, anno, numero, true, false, lockMov, soloAggiorna) == 0)
                     SbloccaDocumento(lockMov, true);
             }
             continue;
@@ -84,7 +86,7 @@ void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
             QStringLiteral("SELECT * FROM MovMagTes WHERE Anno = %1 AND NumReg = %2").arg(anno).arg(numero));
         int numErrori = 0;
         QString errori;
-        AggiornamentoFattura(contesto, ggGestRs())
+        AggiornamentoFattura(contesto, avanzamento, ggGestRs())
             .AggiornaFattura(lockFat, lockMov, testaMov, QStringLiteral("FatDett"), QStringLiteral("FatLiv"), numErrori,
                              errori, false, false, testa, testa, righe, QString(), QStringLiteral("FatMatr"),
                              QStringLiteral("FattRintraccia"), 0, QString());
@@ -96,7 +98,8 @@ void Bolle(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
 // step its phase gives.
 void Riprezza(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
 {
-    AggiornamentoFattura aggiornamento(contesto, ggGestRs());
+    AvanzamentoNullo avanzamento;
+    AggiornamentoFattura aggiornamento(contesto, avanzamento, ggGestRs());
     const QString lista = aggiornamento.LockMovDdtCollegati(anno, 1, false);
     int ripresa = -1;
     for (ggGestRs().MoveFirst(lista); !ggGestRs().Eof(lista); ggGestRs().MoveNext(lista)) {
@@ -159,7 +162,9 @@ int main(int argc, char** argv)
             const QString righe = ApriRigheFattura(ggGestRs(), contesto, anno, numero);
             int numErrori = 0;
             QString errori;
-            AggiornamentoFattura(contesto, ggGestRs()).CreaProvvigioni(lock, testa, testa, righe, numErrori, errori);
+            AvanzamentoNullo avanzamento;
+            AggiornamentoFattura(contesto, avanzamento, ggGestRs())
+                .CreaProvvigioni(lock, testa, testa, righe, numErrori, errori);
             if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
         } else if (argomenti[2] == QLatin1String("bolla")) {
             Bolle(db, contesto, anno);

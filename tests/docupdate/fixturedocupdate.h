@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "platform/progress/avanzamento.h"
 #include "tests/footer/fixturepiede.h"
 #include "tests/support/messaggi_scriptati.h"
 
@@ -35,6 +36,8 @@ protected:
     QString Valore(const QString& sql);
 
     MessaggiScriptati m_messaggi;
+    // The progress the update's stock runs report on.
+    AvanzamentoNullo m_avanzamento;
 };
 
 // Texts in the failure messages as they read.

@@ -91,7 +91,7 @@ protected:
         }
         Lock("M", 2024, numReg, "0");
         QString lock = ApriLock(numReg, "M");
-        ASSERT_EQ(AggMovMagDaApp(2024, numReg, true, false, lock, false), 0);
+        ASSERT_EQ(AggMovMagDaApp(Contesto(), m_avanzamento, 2024, numReg, true, false, lock, false), 0);
         SbloccaDocumento(lock, true);
     }
     QString ProgressivoScarico(const char* articolo)
@@ -111,7 +111,7 @@ protected:
         QString lockMov = numMov ? ApriLock(numMov, "M") : QString();
         const QString testa = ApriTestata(numRif);
         const QString righe = ApriRighe(numRif);
-        AggiornamentoFattura aggiornamento(Contesto(), ggGestRs());
+        AggiornamentoFattura aggiornamento(Contesto(), m_avanzamento, ggGestRs());
         const QString movimenti = !rsMovimenti.isEmpty() ? rsMovimenti
                                   : riepilogativa        ? aggiornamento.LockMovDdtCollegati(2024, numRif, accumulo)
                                                          : ApriTestaMov(numMov);
@@ -126,7 +126,7 @@ protected:
         QString lockFat = ApriLock(numRif);
         const QString testa = ApriTestata(numRif);
         const QString righe = ApriRighe(numRif);
-        AggiornamentoFattura aggiornamento(Contesto(), ggGestRs());
+        AggiornamentoFattura aggiornamento(Contesto(), m_avanzamento, ggGestRs());
         const QString movimenti = aggiornamento.LockMovDdtCollegati(2024, numRif, accumulo);
         Esito esito;
         aggiornamento.DisaggiornaFattura(lockFat, movimenti, esito.numero, esito.testo, accumulo, testa, testa, righe,
@@ -397,7 +397,7 @@ TEST_P(MovimentiDoc, RipresaNellAggiornamentoTieneLeRigheGiaAggiornateColBloccoA
     Esegui("INSERT INTO MovMagDettApp SELECT * FROM MovMagDett WHERE RigReg > 1");
     Esegui("DELETE FROM MovMagDett WHERE RigReg > 1");
     Esegui("UPDATE LockGest SET Stato = '3' WHERE Tipo = 'M'");
-    AggiornamentoFattura aggiornamento(Contesto(), ggGestRs());
+    AggiornamentoFattura aggiornamento(Contesto(), m_avanzamento, ggGestRs());
     const QString movimenti = aggiornamento.LockMovDdtCollegati(2024, 40, false);
 
     const Esito esito = AggiornaFattura(40, true, false, 0, 4, movimenti);

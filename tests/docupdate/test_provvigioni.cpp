@@ -36,7 +36,7 @@ protected:
         QString lock = ApriLock(numRif);
         const QString testa = ApriTestata(numRif);
         const QString righe = ApriRighe(numRif);
-        AggiornamentoFattura aggiornamento(Contesto(), ggGestRs());
+        AggiornamentoFattura aggiornamento(Contesto(), m_avanzamento, ggGestRs());
         Esito esito{7, QStringLiteral("prima")};
         aggiornamento.CreaProvvigioni(lock, testa, testa, righe, esito.numero, esito.testo);
         return esito;

@@ -1,4 +1,8 @@
+#include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/creamovdiba.h"
+#include "frame/locks/comlock.h"
 #include "tests/footer/fixturepiede.h"
+#include "tests/stock/aziendamag.h"
 #include "tests/support/secondaazienda.h"
 
 #include <gtest/gtest.h>
@@ -56,5 +60,57 @@ TEST_P(SecondaAziendaPiede, PiedeEScadenzeLeggonoSoloLaPropriaAzienda)
 }
 
 ISTANZIA_SU_MOTORE(SecondaAziendaPiede);
+
+// So is the company of the stock engine: a purchase load posted (warehouse
+// progressive, yearly costs, the supplier's last price) and a kit exploded
+// into a production and a component movement, each posted, with the
+// program's globals on the second company, write only the first.
+class SecondaAziendaMagazzino : public SuMagazzino {
+protected:
+    void SetUp() override
+    {
+        SuMagazzino::SetUp();
+        if (IsSkipped()) return;
+        Inserisci("Articoli", {{"Articolo", "KIT"},
+                               {"Descrizione", "Kit di montaggio"},
+                               {"ArtUM", "PZ"},
+                               {"ArtMag", "S"},
+                               {"DistBase", "1"},
+                               {"FlagLivLis", 0}});
+        Inserisci(
+            "ArtLegami",
+            {{"ArticoloPadre", "KIT"}, {"ArticoloFiglio", "ART1"}, {"Qta", 2.0}, {"UM", "PZ"}, {"QualeImporto", "M"}});
+        Esegui("UPDATE Articoli SET DistBase = '3' WHERE Articolo = 'ART1'");
+    }
+};
+
+TEST_P(SecondaAziendaMagazzino, MovimentiDiMagazzinoScrivonoSoloNellaPropriaAzienda)
+{
+    Testata(1, "CAR", QDate(2024, 3, 15));
+    RigaApp(1, 1, "ART1", 10, 4.25);
+    QString lock = Blocca(1);
+    Testata(2, "SCA", QDate(2024, 3, 16));
+    RigaApp(2, 1, "KIT", 1, 0);
+
+    SecondaAzienda seconda(Motore::Sqlite);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
+    SbloccaDocumento(lock, true);
+    int annoProd = 0, annoComp = 0;
+    long numProd = 0, numComp = 0;
+    EXPECT_TRUE(CreaMovDiBa(Contesto(), m_finestre, "PRO", "01", 2024, 2, "16/03/2024", annoProd, numProd, annoComp,
+                            numComp, "", "S"));
+
+    EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico, QtaScarico FROM ArticoliProg ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "10", "42.5", "2"}, {"KIT", "1", "8.5", "0"}}));
+    EXPECT_EQ(Riga("SELECT MedioPonderale, CostoUltimo FROM ArticoliCosti WHERE Articolo = 'ART1'"),
+              (QStringList{"4.25", "4.25"}));
+    EXPECT_EQ(Riga("SELECT CostoUltimo FROM ArticoliFor WHERE Articolo = 'ART1'"), QStringList{"4.25"});
+    EXPECT_EQ(Conta("LockGest"), 0);
+
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
+}
+
+ISTANZIA_SU_MOTORE(SecondaAziendaMagazzino);
 
 }  // namespace

@@ -133,6 +133,11 @@ void SuMagazzino::TearDown()
     SuMotore::TearDown();
 }
 
+ContestoAzienda SuMagazzino::Contesto()
+{
+    return {.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb(), .menu = &m_menu};
+}
+
 void SuMagazzino::Esegui(const QString& sql)
 {
     Db().Execute(Conn(), sql);
@@ -217,7 +222,7 @@ QString SuMagazzino::Blocca(long numReg)
     blocco.nomeRs = QStringLiteral("LockMov");
     blocco.descrizione = QStringLiteral("Il movimento");
     blocco.gestione = QStringLiteral("M");
-    EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), blocco), BloccoPreso);
+    EXPECT_EQ(BloccaDocumento(Contesto(), blocco), BloccoPreso);
     return blocco.nomeRs;
 }
 
@@ -227,7 +232,7 @@ int SuMagazzino::Posta(long numReg, const QString& causale, const QDate& data, c
     Testata(numReg, causale, data, altriTestata);
     RigaApp(numReg, 1, articolo, qta, valUnitario);
     QString lock = Blocca(numReg);
-    const int esito = AggMovMagDaApp(2024, numReg, true, false, lock, false);
+    const int esito = AggMovMagDaApp(Contesto(), m_finestre, 2024, numReg, true, false, lock, false);
     SbloccaDocumento(lock, true);
     return esito;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engines/stock/finestremagazzino.h"
+#include "frame/core/contestoazienda.h"
+#include "platform/progress/avanzamento.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"
@@ -21,8 +23,9 @@ inline void PrintTo(const QString& testo, std::ostream* os)
     *os << '"' << testo.toStdString() << '"';
 }
 
-// The windows of the stock engine as a test sees them: the error reports
-// shown, the articles of the explosion, and the progress texts.
+// The windows of the stock engine as a test sees them, and the progress the
+// test gives its runs: the error reports shown, the articles of the
+// explosion, and the progress texts.
 class FinestreProva : public FinestreMagazzino, public Avanzamento {
 public:
     QList<DatiErrAggMov> errori;
@@ -31,7 +34,6 @@ public:
     int aperture = 0;
     int chiusure = 0;
 
-    Avanzamento& AvanzamentoMov() override { return *this; }
     void MostraErrAggMov(const DatiErrAggMov& dati) override { errori.append(dati); }
     void ApriCreaDiba() override { ++aperture; }
     void ArticoloCreaDiba(const QString& articolo, const QString&) override { articoliDiba << articolo; }
@@ -60,6 +62,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The test company, as the engine is given it.
+    ContestoAzienda Contesto();
     void Inserisci(const QString& tabella, const Valori& valori);
     void Esegui(const QString& sql);
 

@@ -16,6 +16,7 @@
 #include "frame/locks/comlock.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/stock/impostazionimag.h"
 #include "tests/support/menuprova.h"
@@ -26,10 +27,10 @@
 
 namespace {
 
-// The progress of the runs, one line per step on the standard output.
+// The progress of the runs, one line per step on the standard output, and
+// the error reports of their rows on the standard error.
 class Progresso : public FinestreMagazzino, public Avanzamento {
 public:
-    Avanzamento& AvanzamentoMov() override { return *this; }
     void MostraErrAggMov(const DatiErrAggMov& dati) override { std::fprintf(stderr, "%s\n", qPrintable(dati.testo)); }
     void ApriCreaDiba() override {}
     void ArticoloCreaDiba(const QString&, const QString&) override {}
@@ -77,13 +78,14 @@ int main(int argc, char** argv)
     blocco.descrizione = QStringLiteral("Il movimento");
     blocco.gestione = QStringLiteral("M");
     blocco.accettaProprio = 1;
-    const int esitoBlocco = BloccaDocumento(ContestoAzienda::Corrente(), blocco);
+    const ContestoAzienda contesto{&db, gsNomeConn, db.DialettoConn(gsNomeConn), &menu};
+    const int esitoBlocco = BloccaDocumento(contesto, blocco);
     if (esitoBlocco != BloccoPreso && esitoBlocco != BloccoProprio) return 3;
     const QString fase = blocco.statoRiga;
     std::puts("avvio");
     std::fflush(stdout);
-    const int esito =
-        AggMovMagDaApp(anno, numero, true, fase != QLatin1String("B"), blocco.nomeRs, fase == QLatin1String("3"));
+    const int esito = AggMovMagDaApp(contesto, progresso, anno, numero, true, fase != QLatin1String("B"), blocco.nomeRs,
+                                     fase == QLatin1String("3"));
     if (esito == 0) {
         SbloccaDocumento(blocco.nomeRs, true);
         std::puts("fine");

@@ -35,7 +35,7 @@ TEST_P(AggMovMag, AggiornamentoSpostaLeRigheEMuoveIProgressivi)
                                       {"TipOpe", "C"}});
     QString lock = Blocca(1);
 
-    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
 
     EXPECT_EQ(StatoLock(1), "3");
     EXPECT_EQ(Righe("SELECT RigReg, Articolo, FlagStato FROM MovMagDett WHERE NumReg = 1 ORDER BY RigReg"),
@@ -76,7 +76,8 @@ TEST_P(AggMovMag, StornoAnnullaLAggiornamento)
     RecDat recDat;
     QString righe, testata;
     int modoErr = 0;
-    EXPECT_EQ(DisaggMovimenti(2024, 2, recDat, righe, "D", true, testata, true, "2", modoErr), 0);
+    EXPECT_EQ(DisaggMovimenti(Contesto(), m_finestre, 2024, 2, recDat, righe, "D", true, testata, true, "2", modoErr),
+              0);
 
     EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 0);
     EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScaUC, ValScarico FROM ArticoliProg"),
@@ -149,7 +150,7 @@ TEST_P(AggMovMag, RigaFallitaRestaInAppoggioERiprende)
     Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "S"}});
     QString lock = Blocca(1);
 
-    EXPECT_NE(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    EXPECT_NE(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
 
     ASSERT_EQ(m_finestre.errori.size(), 1);
     const DatiErrAggMov& errore = m_finestre.errori.first();
@@ -167,7 +168,7 @@ TEST_P(AggMovMag, RigaFallitaRestaInAppoggioERiprende)
     EXPECT_EQ(Conta("ArticoliProg"), 0);
 
     Esegui("UPDATE MagCausali SET QualeProgrQta = 2 WHERE MagCausale = 'CNT'");
-    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, true), 0);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, true), 0);
     EXPECT_EQ(Righe("SELECT RigReg FROM MovMagDett ORDER BY RigReg"), (QList<QStringList>{{"1"}, {"2"}}));
     EXPECT_EQ(Conta("MovMagMatr"), 1);
     EXPECT_EQ(Conta("MovMagMatrApp"), 0);
@@ -184,7 +185,7 @@ TEST_P(AggMovMag, RigaSenzaArticoloSegnalata)
     RigaApp(1, 2, "FANTASMA", 1, 1);
     Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "C"}});
     QString lock = Blocca(1);
-    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 1);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 1);
     EXPECT_TRUE(m_msg->Ultimo().testo.contains("riga 2 articolo FANTASMA")) << m_msg->Ultimo().testo.toStdString();
     EXPECT_EQ(Conta("MovMagMatrApp"), 1);
     EXPECT_EQ(Conta("MovMagMatr"), 0);
@@ -198,12 +199,12 @@ TEST_P(AggMovMag, RiaggiornamentoSostituisceLeRigheVive)
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
     RigaApp(1, 1, "ART1", 6, 4);
     QString lock = Blocca(1);
-    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, true, lock, false), 0);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, true, lock, false), 0);
     EXPECT_EQ(Riga("SELECT QtaCarico, ValCarico FROM ArticoliProg"), (QStringList{"6", "24"}));
     EXPECT_EQ(Riga("SELECT Qta FROM MovMagDett"), QStringList{"6"});
 
     RigaApp(1, 1, "ART1", 1, 4);
-    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
     EXPECT_EQ(Riga("SELECT QtaCarico FROM ArticoliProg"), QStringList{"7"});
     EXPECT_EQ(Riga("SELECT Qta FROM MovMagDett"), QStringList{"1"});
     SbloccaDocumento(lock, true);
@@ -214,7 +215,7 @@ TEST_P(AggMovMag, CancMovAppRifiutaLeTabelleVive)
     RigaApp(1, 1, "ART1", 1, 1);
     LivelloApp(1, 1, "S", "ROSSO", 1, 1);
     Inserisci("MovMagMatrApp", {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "C"}});
-    EXPECT_FALSE(CancMovApp(2024, 1, "MovMagDett", "MOVMAGLIVAPP", 0, "MovMagMatrApp", QString(), false));
+    EXPECT_FALSE(CancMovApp(Contesto(), 2024, 1, "MovMagDett", "MOVMAGLIVAPP", 0, "MovMagMatrApp", QString(), false));
     EXPECT_EQ(m_msg->Ultimo().testo, "Nome File non valido");
     EXPECT_EQ(Conta("MovMagLivApp"), 0);
     EXPECT_EQ(Conta("MovMagMatrApp"), 1);
@@ -274,7 +275,7 @@ TEST_P(ConflittiMag, ProgressivoBloccatoChiedeDiRiprovare)
     messaggi->RispondiBox(RispSi).RispondiBox(RispNo);
     m_msg = std::move(messaggi);
 
-    EXPECT_EQ(AggMovMagDaApp(2024, 2, true, false, lock, false), 0);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 2, true, false, lock, false), 0);
 
     altro.ChiudiConnessione(conn);
     SbloccaDocumento(lock, true);
@@ -312,8 +313,8 @@ TEST_P(ConflittiMag, CopiaInAppoggioDiUnMovimentoVivo)
               {{"Anno", 2024}, {"NumReg", 1}, {"RigLiv", 1}, {"Matricola", "VECCHIA"}, {"TipOpe", "C"}});
     RigaApp(1, 7, "ART2", 1, 1);
     QString lock = Blocca(1);
-    EXPECT_TRUE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr",
-                           "MovMagMatrApp", "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
+    EXPECT_TRUE(CreaMovApp(Contesto(), 2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp",
+                           "MovMagMatr", "MovMagMatrApp", "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
     EXPECT_EQ(StatoLock(1), "1");
     EXPECT_EQ(Righe("SELECT Articolo, Qta, ValScarico FROM MovMagDettApp"),
               (QList<QStringList>{{"ART1", "10", "NULL"}}));
@@ -321,8 +322,8 @@ TEST_P(ConflittiMag, CopiaInAppoggioDiUnMovimentoVivo)
     EXPECT_EQ(Righe("SELECT Matricola FROM MovMagMatrApp"), QList<QStringList>{{"VECCHIA"}});
 
     Esegui("DROP TABLE MovMagRintraccia");
-    EXPECT_FALSE(CreaMovApp(2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp", "MovMagMatr",
-                            "MovMagMatrApp", "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
+    EXPECT_FALSE(CreaMovApp(Contesto(), 2024, 1, "MovMagDett", "MovMagDettApp", "MovMagLiv", "MovMagLivApp",
+                            "MovMagMatr", "MovMagMatrApp", "MovMagRintraccia", "MovMagRintracciaApp", 0, true, lock));
     EXPECT_EQ(m_msg->Ultimo().testo, "Impossibile copiare dati rintracciabilità nella tabella d'appoggio");
     EXPECT_EQ(StatoLock(1), "9");
     SbloccaDocumento(lock, true);

@@ -41,8 +41,8 @@ protected:
 
     bool Crea(const QString& causale = "PRO")
     {
-        return CreaMovDiBa(causale, "01", 2024, 1, "15/03/2024", m_annoProd, m_numProd, m_annoComp, m_numComp, "", "S",
-                           &m_fallita);
+        return CreaMovDiBa(Contesto(), m_finestre, causale, "01", 2024, 1, "15/03/2024", m_annoProd, m_numProd,
+                           m_annoComp, m_numComp, "", "S", &m_fallita);
     }
 
     int m_annoProd = -1;
@@ -194,8 +194,8 @@ TEST_P(DistintaBase, RicercaDiCostiEPrezzi)
     Esegui("UPDATE ArticoliCosti SET CostoUltimo = 1.25 WHERE Articolo = 'F'");
     for (const auto& c : casi) {
         bool ivato = true;
-        EXPECT_EQ(CercaCostoPrezzoArt(c.modo, "F", "M", "", "08-01-000002", 2024, "F", c.listino, "N", ivato,
-                                      "15/03/2024", c.moneta, 2, c.fattore, c.um, c.sconto, c.applica),
+        EXPECT_EQ(CercaCostoPrezzoArt(Contesto(), c.modo, "F", "M", "", "08-01-000002", 2024, "F", c.listino, "N",
+                                      ivato, "15/03/2024", c.moneta, 2, c.fattore, c.um, c.sconto, c.applica),
                   c.atteso)
             << c.modo << " " << c.listino << " " << c.moneta << " " << c.um;
         EXPECT_FALSE(ivato);

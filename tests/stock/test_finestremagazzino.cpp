@@ -47,8 +47,7 @@ TEST_P(FinestreMag, FinestraDErroreMostraLaRiga)
     RigaApp(1, 1, "ART1", 1234.5, 4.25);
     QString lock = Blocca(1);
     QStringList letti;
-    // The progress window lets its own events through while it opens, so the
-    // error window is awaited rather than assumed at the first turn of the loop.
+    // The error window is awaited rather than assumed at the first turn of the loop.
     QTimer attesa;
     attesa.setInterval(10);
     QObject::connect(&attesa, &QTimer::timeout, [&] {
@@ -61,7 +60,7 @@ TEST_P(FinestreMag, FinestraDErroreMostraLaRiga)
         form->findChild<QPushButton*>("comPresegui")->click();
     });
     attesa.start();
-    EXPECT_NE(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    EXPECT_NE(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
     attesa.stop();
     SbloccaDocumento(lock, true);
     EXPECT_EQ(letti, (QStringList{"frmErrAggMov", "Errore durante l'Aggiornamento", "Errore durante l'Aggiornamento",
@@ -83,7 +82,8 @@ TEST_P(FinestreMag, FinestraDAttesaMostraLArticoloEsploso)
     RigaApp(1, 1, "KIT", 1, 0);
     int annoProd = 0, annoComp = 0;
     long numProd = 0, numComp = 0;
-    EXPECT_TRUE(CreaMovDiBa("PRO", "01", 2024, 1, "15/03/2024", annoProd, numProd, annoComp, numComp, "", "S"));
+    EXPECT_TRUE(CreaMovDiBa(Contesto(), m_finestre, "PRO", "01", 2024, 1, "15/03/2024", annoProd, numProd, annoComp,
+                            numComp, "", "S"));
     EXPECT_EQ(m_reali.visti, QStringList{"Creazione Movimenti di Produzione|visibile|KIT|Kit di montaggio"});
     EXPECT_EQ(m_reali.CreaDiba(), nullptr);
 }

@@ -23,8 +23,8 @@ protected:
 
     bool Aggiorna(const QString& listino, const QString& ordine, double costo = 100, const QDate& data = Marzo)
     {
-        return AggListinoDaCosto("ART1", "~ç~", "~ç~", listino, data, costo, costo * 1936.27, "", "", ordine, "06",
-                                 "01", "000001");
+        return AggListinoDaCosto(Contesto(), "ART1", "~ç~", "~ç~", listino, data, costo, costo * 1936.27, "", "",
+                                 ordine, "06", "01", "000001");
     }
 
     QList<QStringList> Periodi()
@@ -74,7 +74,7 @@ TEST_P(Listini, FallimentoSegnalatoEAnnullato)
 {
     m_menu.parametri.insert("Mag.QualeDataLis", "D");
     {
-        Transazione transazione(ContestoAzienda::Corrente());
+        Transazione transazione(Contesto());
         EXPECT_FALSE(Aggiorna("A", ""));
         Esegui("UPDATE Articoli SET Descrizione = 'dopo' WHERE Articolo = 'ART1'");
         transazione.Conferma();
@@ -93,7 +93,7 @@ TEST_P(Listini, RigaAggiornataAggiornaISuoiListini)
     Testata(1, "CAR", Marzo);
     RigaApp(1, 1, "ART1", 4, 25, {{"ListDaAgg", "A"}, {"ListDaAggClie", "IV"}});
     QString lock = Blocca(1);
-    EXPECT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
     SbloccaDocumento(lock, true);
     EXPECT_EQ(Righe("SELECT Listino, Prezzo FROM ArtListini ORDER BY Listino"),
               (QList<QStringList>{{"A", "25"}, {"IV", "25"}}));
@@ -132,7 +132,7 @@ TEST_P(ValoriScarico, MediaDelleRigheDiLivello)
                                 {"Livello2", "~ç~"},
                                 {"QtaAggMag", l.qta},
                                 {"ValScarico", l.valore}});
-    AggValoriScarico(m_finestre, 2024, 1, " ", "");
+    AggValoriScarico(Contesto(), m_finestre, 2024, 1, " ", "");
     EXPECT_EQ(Righe("SELECT RigReg, ValScarico FROM MovMagDett ORDER BY RigReg"),
               (QList<QStringList>{{"1", "5.3"}, {"2", "9.99"}, {"3", "3.5"}}));
     EXPECT_EQ(m_finestre.testi.last(), "Aggiornamento valori scarico");
@@ -147,13 +147,13 @@ TEST_P(ValoriScarico, RigheDiLivelloAggiornatePerLivello)
     LivelloApp(1, 1, "S", "ROSSO", 2, 10);
     LivelloApp(1, 1, "M", "ROSSO", 3, 10);
     QString lock = Blocca(1);
-    ASSERT_EQ(AggMovMagDaApp(2024, 1, true, false, lock, false), 0);
+    ASSERT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
     Testata(2, "SCA", Marzo.addDays(1));
     RigaApp(2, 1, "TG", 3, 20);
     LivelloApp(2, 1, "S", "ROSSO", 1, 20);
     LivelloApp(2, 1, "M", "ROSSO", 2, 20);
     Esegui("UPDATE ArticoliCosti SET MedioPonderale = 12 WHERE Livello1 = 'M'");
-    ASSERT_EQ(AggMovMagDaApp(2024, 2, true, false, lock, false), 0);
+    ASSERT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 2, true, false, lock, false), 0);
     SbloccaDocumento(lock, true);
     EXPECT_EQ(Righe("SELECT Livello1, Livello2, QtaCarico, QtaScarico, ValScaUC FROM ArticoliProg ORDER BY Livello1"),
               (QList<QStringList>{{"M", "ROSSO", "3", "2", "24"}, {"S", "ROSSO", "2", "1", "10"}}));

@@ -132,7 +132,8 @@ TEST_P(Lotti, SaldoSuMovimentiDdtEFatture)
     };
     for (const auto& c : casi) {
         SaldiLotto saldi;
-        ASSERT_TRUE(SaldoLotto(c.magazzino, L1, saldi, c.escl, c.numero > 0 ? 2024 : 0, c.numero, c.riga, c.tipoDoc));
+        ASSERT_TRUE(SaldoLotto(Contesto(), c.magazzino, L1, saldi, c.escl, c.numero > 0 ? 2024 : 0, c.numero, c.riga,
+                               c.tipoDoc));
         EXPECT_DOUBLE_EQ(saldi.saldo, c.saldo) << c.magazzino << " " << c.escl << c.tipoDoc << c.numero;
         EXPECT_DOUBLE_EQ(saldi.scaricoDdt, c.scaricoDdt) << c.magazzino << " " << c.escl << c.tipoDoc << c.numero;
     }
@@ -156,23 +157,23 @@ TEST_P(Lotti, ModificaAbbandonataRicalcolaILottiCambiati)
     RigaLotto("DdtRintracciaApp", 5, 2, "S", 1, "L9");
 
     Esegui("UPDATE Lotti SET Chiuso = 'X' WHERE Lotto = 'L1'");
-    EXPECT_EQ(AggLottiDocRipr(2024, 99, "DdtTest", "DdtRintraccia", "DdtRintracciaApp", "d", ""), 0);
+    EXPECT_EQ(AggLottiDocRipr(Contesto(), 2024, 99, "DdtTest", "DdtRintraccia", "DdtRintracciaApp", "d", ""), 0);
     EXPECT_EQ(Chiuso(), "X");
     // Nothing is left in 01, but the transfer still holds 4 in 02.
-    EXPECT_EQ(AggLottiDocRipr(2024, 5, "DdtTest", "DdtRintraccia", "DdtRintracciaApp", "d", ""), 0);
+    EXPECT_EQ(AggLottiDocRipr(Contesto(), 2024, 5, "DdtTest", "DdtRintraccia", "DdtRintracciaApp", "d", ""), 0);
     EXPECT_EQ(Chiuso(), "A");
     EXPECT_EQ(Chiuso("L9"), "F");
     Testata(3, "SCA", QDate(2024, 3, 3), {{"MagazzinoProv", "02"}, {"MagazzinoDest", ""}});
     RigaLotto("MovMagRintraccia", 3, 1, "S", 4);
-    EXPECT_EQ(AggLottiDocRipr(2024, 5, "DdtTest", "DdtRintraccia", "DdtRintracciaApp", "d", ""), 0);
+    EXPECT_EQ(AggLottiDocRipr(Contesto(), 2024, 5, "DdtTest", "DdtRintraccia", "DdtRintracciaApp", "d", ""), 0);
     EXPECT_EQ(Chiuso(), "C");
 
     // The lot goes back in stock when the warehouse holds it again.
     RigaLotto("MovMagRintraccia", 1, 2, "C", 0.5);
     SaldiLotto saldi;
-    SaldoLotto("01", L1, saldi, "", 2024, 5, -1, "d");
+    SaldoLotto(Contesto(), "01", L1, saldi, "", 2024, 5, -1, "d");
     EXPECT_DOUBLE_EQ(saldi.saldo, 0.5);
-    EXPECT_EQ(ChiudiRiapriLotto("S", "01", "", L1, 2024, 5, -1, "", 0, "d", false), "A");
+    EXPECT_EQ(ChiudiRiapriLotto(Contesto(), "S", "01", "", L1, 2024, 5, -1, "", 0, "d", false), "A");
 }
 
 // A balance that cannot be computed leaves the lot's state alone and is counted as not decided.
@@ -183,7 +184,7 @@ TEST_P(Lotti, SaldoFallitoLasciaLoStato)
     RigaLotto("DdtRintraccia", 5, 1, "S", 2);
     Esegui("UPDATE Lotti SET Chiuso = 'A'");
     Esegui("DROP TABLE FattRintracciaApp");
-    EXPECT_EQ(AggStatoLottiDoc(2024, 5, "DdtRintraccia", "DdtRintracciaApp", "S", "01", "", "d"), 1);
+    EXPECT_EQ(AggStatoLottiDoc(Contesto(), 2024, 5, "DdtRintraccia", "DdtRintracciaApp", "S", "01", "", "d"), 1);
     EXPECT_EQ(Chiuso(), "A");
     EXPECT_TRUE(m_msg->Ultimo().testo.startsWith("Errore(")) << m_msg->Ultimo().testo.toStdString();
 }
@@ -207,7 +208,7 @@ TEST_P(Lotti, LuoghiDiUnLotto)
         {"", "M", "M", "01|06-01-000001|||"},
     };
     for (const auto& c : casi) {
-        const LuoghiLotto l = ContoProdLotto(c.tipOpe, c.prov, c.dest, "01", "06-01-000001");
+        const LuoghiLotto l = ContoProdLotto(Contesto(), c.tipOpe, c.prov, c.dest, "01", "06-01-000001");
         EXPECT_EQ(QStringList({l.magScarico, l.magCarico, l.gruppo, l.mastro, l.conto}).join('|'), c.atteso)
             << c.tipOpe << c.prov << c.dest;
     }
@@ -234,8 +235,9 @@ TEST_P(Lotti, CopiaDeiLottiDiUnaRiga)
     const QString rs =
         recDat.Open(Db(), Conn(), QString(), "SELECT * FROM DdtDett WHERE NumRif = 7", false, RsSolaLettura);
     {
-        Transazione transazione(ContestoAzienda::Corrente());
-        EXPECT_EQ(CopiaLottiRiga(recDat, rs, "DdtRintraccia", "DdtDett", "MovMagRintracciaApp", 2024, 40, 1), 0);
+        Transazione transazione(Contesto());
+        EXPECT_EQ(
+            CopiaLottiRiga(Contesto(), recDat, rs, "DdtRintraccia", "DdtDett", "MovMagRintracciaApp", 2024, 40, 1), 0);
         Esegui("UPDATE MovMagRintracciaApp SET DataReg = NULL WHERE Lotto = 'L2'");
         transazione.Conferma();
     }

@@ -1,4 +1,4 @@
-#include "frame/arith/progressivi_articolo.h"
+#include "engines/stock/progressiviarticolo.h"
 
 #include "frame/arith/aritmetica_esatta.h"
 #include "frame/arith/impostazioni_arith.h"

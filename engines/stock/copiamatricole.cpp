@@ -1,4 +1,4 @@
-#include "frame/arith/copia_matricole.h"
+#include "engines/stock/copiamatricole.h"
 
 #include "frame/core/contestoazienda.h"
 #include "frame/db/aziendautil.h"
