@@ -62,5 +62,5 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
                            QString& errori);
 
 // Gives the open items of a protocol (whatever their Tipo) the registration number.
-void AggNumRegScadenze(int piAnnoReg, const QString& psPreProt, long plNumProt, const QVariant& pvDataProt,
-                       long plNumReg);
+void AggNumRegScadenze(const ContestoAzienda& contesto, int piAnnoReg, const QString& psPreProt, long plNumProt,
+                       const QVariant& pvDataProt, long plNumReg);

@@ -40,11 +40,6 @@ void Messaggio(const QString& testo)
     msgCom({.psLabel = testo});
 }
 
-QString Sql(const QVariant& valore, int tipo)
-{
-    return UtilComuni::ValoreSql(valore, tipo);
-}
-
 }  // namespace
 
 // What the run keeps for the whole call.
@@ -186,10 +181,8 @@ bool scContabFat::ControlliIniziali(StatoRun& s)
     return false;
 }
 
-void scContabFat::LanciaContab(Avanzamento* avanzamento)
+void scContabFat::LanciaContab(Avanzamento& progresso)
 {
-    AvanzamentoNullo nullo;
-    Avanzamento& progresso = avanzamento ? *avanzamento : nullo;
     StatoRun s;
     const auto parametro = [this](const char16_t* chiave) {
         return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
@@ -277,7 +270,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     const QDate dataDoc = UtilComuni::ConvData(Campo(QStringLiteral("DataDoc")));
     const QString riferimento = QStringLiteral(" rif.") + QString::number(anno) + u'/' + QString::number(numRif);
     int annoCont = 0;
-    if (LeggiAnnoContabile(dataDoc, annoCont) != AnnoContabileAperto) {
+    if (LeggiAnnoContabile(m_azienda, dataDoc, annoCont) != AnnoContabileAperto) {
         Messaggio(QStringLiteral("Data fattura non valida: ") + dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
                   + riferimento);
         return true;
@@ -466,7 +459,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             a.piTipoSpese = tipoSpese;
             a.pvSpeseScad = speseScad;
             a.psErr = s.err;
-            ContabMovPn(a);
+            ContabMovPn(m_azienda, a);
             s.err = a.psErr;
             s.nerr += a.piNerr;
             if (s.nerr == 0 && !scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::Trasferita))) return false;
@@ -533,7 +526,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
             a.plNumRifFat = numRif;
             // The stored instalments are read in the currency of the open items.
             a.psScadValuta = inValuta ? QStringLiteral("S") : QStringLiteral("N");
-            CreaScadenze(a);
+            CreaScadenze(m_azienda, a);
             s.nerr += a.piNerr;
             s.err += a.psErr;
             if (!scritta(AvanzaFase(m_azienda, s.nomeLock, FasiContab::ScadenzeScritte))) return false;

@@ -179,7 +179,8 @@ void scContabFat::ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, 
 {
     const QVariant tipoDocumento = CampoNull(QStringLiteral("FatTest.FattDocumento"));
     const QString commerciale =
-        LeggiParametro(QStringLiteral("TiskenCont"), QStringLiteral("FattCommerc"), QString()).toString();
+        LeggiParametro(m_azienda.menu, QStringLiteral("TiskenCont"), QStringLiteral("FattCommerc"), QString())
+            .toString();
     if (tipoDocumento.isNull() || !Uguale(tipoDocumento.toString(), commerciale)) return;
 
     RecDat tabella;

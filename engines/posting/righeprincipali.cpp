@@ -122,7 +122,9 @@ void scContabFat::ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalc
 void scContabFat::ScriviRigheRicavi(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio)
 {
     const bool filtroZero =
-        Uguale(LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString()).toString(), u"S");
+        Uguale(LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString())
+                   .toString(),
+               u"S");
     bool nessunaRiga = true;
     const scIva* ultimaIva = pgPiede.ogIve.ocCollIva.Conta() > 0 ? &pgPiede.ogIve.ocCollIva.Ultimo() : nullptr;
     for (scIva& linea : pgPiede.ogIve.ocCollIva) {

@@ -51,7 +51,7 @@ struct CampiCausale {
 // are those LeggiCausale read last.
 class scContabFat {
 public:
-    explicit scContabFat(const ContestoAzienda& azienda = ContestoAzienda::Corrente());
+    explicit scContabFat(const ContestoAzienda& azienda);
     ~scContabFat();
     scContabFat(const scContabFat&) = delete;
     scContabFat& operator=(const scContabFat&) = delete;
@@ -69,8 +69,9 @@ public:
     // Posts the selection as "Fat.ContFatt" ("N", "A", "D") and
     // "Fat.FattCreaScad" say, each invoice under its LockGest row (Tipo "F",
     // Gestione "4") whose phase goes from "0" to "6"; the invoice ends with
-    // Stato "C" and its row deleted. Messages go through the message service.
-    void LanciaContab(Avanzamento* avanzamento = nullptr);
+    // Stato "C" and its row deleted. Messages go through the message service,
+    // the invoices done through `avanzamento`.
+    void LanciaContab(Avanzamento& avanzamento);
 
     // Writes the transit entry of the current invoice. A failure never leaves
     // the call: its line "(creaMovpnFatt) Err. n°" + number + " : " +
@@ -113,6 +114,8 @@ private:
     // The invoice is still printed and not posted (Stato "S").
     bool DaContabilizzare(int16_t anno, int32_t numRif);
 
+    // A value as an SQL literal of kind `tipo` in the company's dialect.
+    QString Sql(const QVariant& valore, int tipo) const;
     // The run's selection with its filter (" WHERE ..."), in the run's order.
     QString SqlSelezione(const QString& filtro) const;
     struct ChiaveFattura {

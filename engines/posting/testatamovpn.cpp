@@ -41,13 +41,13 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     const bool spostaPeriodo = trasportatore && p.periodo == 0;
     if (spostaPeriodo || Uguale(modoCassa, u"A")) {
         RecDat libri;
-        const QString rs = libri.Open(
-            *m_azienda.db, m_azienda.connessione, QString(),
-            QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva") + QStringLiteral(" where")
-                + QStringLiteral(" Anno = ") + UtilComuni::ValoreSql(m.dataReg.year(), TipoIntero)
-                + QStringLiteral(" and TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto)
-                + QStringLiteral(" and Pref = ") + UtilComuni::ValoreSql(Testo(QStringLiteral("PreDoc")), TipoTesto),
-            false, RsSolaLettura);
+        const QString rs =
+            libri.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                       QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva")
+                           + QStringLiteral(" where") + QStringLiteral(" Anno = ") + Sql(m.dataReg.year(), TipoIntero)
+                           + QStringLiteral(" and TipoReg = ") + Sql(QStringLiteral("V"), TipoTesto)
+                           + QStringLiteral(" and Pref = ") + Sql(Testo(QStringLiteral("PreDoc")), TipoTesto),
+                       false, RsSolaLettura);
         // A register missing for the prefix reads as an empty activity: the monthly defaults below.
         const QString attivita =
             libri.NoRecords(rs) ? QString() : libri.Value(rs, QStringLiteral("Attivita")).toString();
@@ -122,7 +122,8 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     scrivi(u"DataReg", m.dataReg);
     scrivi(u"Causale", psCausale);
     scrivi(u"InValuta", psInValuta);
-    if (Uguale(LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N")).toString(),
+    if (Uguale(LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N"))
+                   .toString(),
                u"S"))
         scrivi(u"DescrAgg", Testo(QStringLiteral("FatTest.RifCli")).left(30));
     copia(u"Pagamento", QStringLiteral("FatTest.Pagamento"));

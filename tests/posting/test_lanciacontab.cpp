@@ -23,18 +23,20 @@ protected:
     {
         Parametro("Fat.ContFatt", modo);
         Parametro("Fat.FattCreaScad", scadenze);
-        scContabFat run;
+        scContabFat run(Azienda());
         run.otFinoAData = QDate(2024, 12, 31);
-        run.LanciaContab();
+        AvanzamentoNullo avanzamento;
+        run.LanciaContab(avanzamento);
     }
     void Riprendi(int numRif, const QString& da)
     {
-        scContabFat run;
+        scContabFat run(Azienda());
         run.obRipri = true;
         run.oiAnnoFat = 2024;
         run.olNumRifFat = numRif;
         run.osRiprendiDa = da;
-        run.LanciaContab();
+        AvanzamentoNullo avanzamento;
+        run.LanciaContab(avanzamento);
     }
     QString Fat(int numRif)
     {
@@ -272,7 +274,7 @@ TEST_P(LanciaContab, ScriveSoloLeSueTabelleELoStornoRiportaTuttoComePrima)
         for (int n = numRif - 2; n <= numRif; ++n) EXPECT_EQ(Fat(n).left(1), QStringLiteral("C"));
 
         AvanzamentoNullo avanzamento;
-        scDeContabFat storno(avanzamento);
+        scDeContabFat storno(avanzamento, Azienda());
         storno.oiAnno = 2024;
         storno.olNumRifA = numRif;
         storno.LanciaDeContab();
