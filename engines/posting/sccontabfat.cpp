@@ -4,6 +4,7 @@
 #include "frame/config/configurazione.h"
 #include "frame/db/campicodice.h"
 #include "platform/data/cursore.h"
+#include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
 scContabFat::scContabFat(const ContestoAzienda& azienda) : m_azienda(azienda) {}
@@ -11,6 +12,11 @@ scContabFat::scContabFat(const ContestoAzienda& azienda) : m_azienda(azienda) {}
 QString scContabFat::Sql(const QVariant& valore, int tipo) const
 {
     return UtilComuni::ValoreSql(valore, tipo, m_azienda.dialetto);
+}
+
+QString scContabFat::Parametro(QStringView chiave) const
+{
+    return m_azienda.menu->LeggiPar(chiave.toString(), QString()).toString();
 }
 
 scContabFat::~scContabFat()

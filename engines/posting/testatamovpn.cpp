@@ -31,7 +31,7 @@ struct PeriodoIva {
 void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QString& psInValuta,
                                 const QString& psMoneta, double pdCambio, const QString& psNotaVar, bool pbSplitPaym)
 {
-    const QString modoCassa = m_azienda.menu->LeggiPar(QStringLiteral("CoGe.IvaCassaAttiva"), QString()).toString();
+    const QString modoCassa = Parametro(u"CoGe.IvaCassaAttiva");
     const bool trasportatore = Uguale(m.trasportatori, u"S");
 
     // VAT period.
@@ -92,8 +92,8 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     } else {
         QString da, a;
         if (Uguale(modoCassa, u"S")) {
-            da = m_azienda.menu->LeggiPar(QStringLiteral("CoGe.IvaPerCassaDa"), QString()).toString();
-            a = m_azienda.menu->LeggiPar(QStringLiteral("CoGe.IvaPerCassaA"), QString()).toString();
+            da = Parametro(u"CoGe.IvaPerCassaDa");
+            a = Parametro(u"CoGe.IvaPerCassaA");
         } else if (p.letto) {
             da = p.ivaPerCassaDa;
             a = p.ivaPerCassaA;
