@@ -5,6 +5,7 @@
 #include "engines/ledger/letterali.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -96,6 +97,34 @@ std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& 
     return Somme(reg, sql, "TotRitAccMon", "TotRitAcc");
 }
 
+// The number the open items of the registration carry: its target number,
+// negated in the transit set.
+long NumeroScadenze(const RegistrazioneInCorso& reg)
+{
+    return StessoCodice(reg.arg.psTipo, "A") ? -reg.numRegCont : reg.numRegCont;
+}
+
+// The registration is moved out of the invoices' transit tables.
+bool DalTransito(const RegistrazioneInCorso& reg)
+{
+    return reg.arg.pbSoloScad == 0 && StessoCodice(reg.arg.psTabTes, "MovPnTesFatt");
+}
+
+// The open items the posting made for a transit registration (AnnoReg its
+// year, NumReg minus its transit number) take the number of the moved
+// registration, whatever the posting mode is now: a posting in mode "A"
+// makes them, a later transfer in another mode moves the registration.
+// Returns how many there were.
+long RinumeraScadenzeTransito(const RegistrazioneInCorso& reg)
+{
+    const Letterali l(reg.contesto.dialetto);
+    return reg.contesto.db->Execute(
+        reg.contesto.connessione,
+        QStringLiteral("UPDATE Scadenze SET NumReg = ") + l.Lungo(static_cast<qlonglong>(NumeroScadenze(reg)))
+            + QStringLiteral(" WHERE AnnoReg = ") + l.Intero(reg.annoSorgente) + QStringLiteral(" AND NumReg = ")
+            + l.Lungo(static_cast<qlonglong>(-reg.numRegSorgente)));
+}
+
 }  // namespace
 
 QVariant RegistrazioneInCorso::Testata(const char* colonna) const
@@ -164,6 +193,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     const ArgContabMovPn& a = reg.arg;
     const DatiCausale& c = reg.causale;
     if (!Ammessa(reg)) return;
+    if (DalTransito(reg) && RinumeraScadenzeTransito(reg) > 0) return;
     if (StessoCodice(a.psTipo, "N") && StessoCodice(reg.fattCreaScad, "S") && StessoCodice(reg.contFatt, "A")
         && a.pbSoloScad == 0 && a.pbForzaScad == 0) {
         AggNumRegScadenze(reg.contesto, a.piAnno, reg.Testata("PreProt").toString(),
@@ -257,7 +287,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psNotaVar = a.psNotaVar;
     s.pbCopiaOrig = a.pbCopiaOrig != 0;
     s.pbSplitPaym = false;
-    s.plNumReg = StessoCodice(a.psTipo, "A") ? -reg.numRegCont : reg.numRegCont;
+    s.plNumReg = NumeroScadenze(reg);
     s.piTipoSpese = a.piTipoSpese;
     s.puPercSpese = a.puPercSpese;
     if (a.pvSpeseScad) s.pvSpeseScad = *a.pvSpeseScad;
