@@ -65,13 +65,6 @@ ISTANZIA_SU_MOTORE(SecondaAziendaPiede);
 // globals on the second company, they read and write only the one given.
 class SecondaAziendaContab : public SuContab {
 protected:
-    void SetUp() override
-    {
-        SuContab::SetUp();
-        if (IsSkipped()) return;
-        Parametro("CauCon.CausFatt", "V");
-        Parametro("CauCon.CausNC", "NC");
-    }
     long Righe(const QString& tabella) { return Conta(QStringLiteral("SELECT COUNT(*) FROM ") + tabella); }
     MessaggiScriptati m_msg;
 };
@@ -94,6 +87,7 @@ TEST_P(SecondaAziendaContab, TrasferimentoLeggeSoloLaPropriaAzienda)
 
 TEST_P(SecondaAziendaContab, ContabilizzazioneLeggeSoloLaPropriaAzienda)
 {
+    Parametro("CauCon.CausFatt", "V");
     int numRif = 0;
     for (const char* modo : {"A", "D"}) {
         SCOPED_TRACE(modo);
