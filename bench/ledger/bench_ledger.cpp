@@ -57,6 +57,7 @@ struct Copia {
         conn = db.ApriConnessione(file);
         installata.emplace(db, conn);
     }
+    ContestoAzienda Contesto() { return {&db, conn, db.DialettoConn(conn), ggMenuClient}; }
     ~Copia()
     {
         installata.reset();
@@ -336,10 +337,10 @@ int main(int argc, char** argv)
     for (int giro = 0; giro < kGiri; ++giro) {
         {
             Copia c(base, cartella.filePath(QStringLiteral("motore.db")));
-            Migliore(motore, Cronometra([] {
+            Migliore(motore, Cronometra([&c] {
                          ArgContabMovPn a;
                          a.piAnno = kAnno;
-                         ContabMovPn(a);
+                         ContabMovPn(c.Contesto(), a);
                          if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
                      }),
                      giro);
@@ -360,7 +361,7 @@ int main(int argc, char** argv)
                 Copia c(trasferita, cartella.filePath(QStringLiteral("motore.db")));
                 Migliore(motore, Cronometra([&] {
                              AvanzamentoNullo avanzamento;
-                             scDeContabFat run(avanzamento);
+                             scDeContabFat run(avanzamento, c.Contesto());
                              run.oiAnno = kAnno;
                              run.olNumRifA = fatture;
                              run.LanciaDeContab();

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
             piede->CalcPiedeFat(2024, f, false, -1);
             piedi.push_back(std::move(piede));
         }
-        scContabFat contab;
+        scContabFat contab(azienda);
         contab.LeggiImpostazioni();
         QString err;
         int nerr = 0;

@@ -14,6 +14,7 @@
 #include "bench/posting/aziendacontabbench.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/messages/servizio_messaggi.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/messaggiconsole.h"
 
@@ -293,12 +294,13 @@ int main(int argc, char** argv)
     {
         CopiaAziendaBench a(base);
         a.menu.parametri.insert(QStringLiteral("Fat.ContFatt"), QStringLiteral("D"));
-        scContabFat contab;
+        scContabFat contab({&a.db, a.conn, a.db.DialettoConn(a.conn), &a.menu});
         contab.otFinoAData = QDate(2024, 12, 31);
+        AvanzamentoNullo avanzamento;
         QElapsedTimer orologio;
         orologio.start();
         const double cpu = TempoCpu();
-        contab.LanciaContab();
+        contab.LanciaContab(avanzamento);
         run.secondi = orologio.elapsed() / 1000.0;
         run.cpu = TempoCpu() - cpu;
         QSqlDatabase sql = a.db.Database(a.conn);

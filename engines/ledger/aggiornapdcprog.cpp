@@ -1,6 +1,7 @@
 #include "engines/ledger/aggiornapdcprog.h"
 
 #include "engines/ledger/anagrafichecontabili.h"
+#include "engines/ledger/letterali.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
@@ -23,11 +24,6 @@ Movimento MovimentoDi(const RigaProgressivi& riga)
     if (StessoCodice(riga.tipoCausale, "AP"))
         return {QStringLiteral("SaldoIniziale"), dare ? riga.importo : -riga.importo};
     return {dare ? QStringLiteral("ProgrDare") : QStringLiteral("ProgrAvere"), riga.importo};
-}
-
-QString Testo(const QString& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto);
 }
 
 QString Somma(const QString& colonna, const QString& addendo)
@@ -54,9 +50,10 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
 
 void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QDate& dataReg)
 {
+    const Letterali l(contesto.dialetto);
     const Movimento m = MovimentoDi(riga);
-    const QString importo = UtilComuni::ValoreSql(QVariant::fromValue(m.importo), TipoValuta);
-    const QString data = UtilComuni::ValoreSql(dataReg.isValid() ? QVariant(dataReg) : QVariant(), TipoData);
+    const QString importo = l.Valuta(QVariant::fromValue(m.importo));
+    const QString data = l.Data(dataReg.isValid() ? QVariant(dataReg) : QVariant());
     const auto importoIn = [&](const char* colonna) {
         return m.colonna == QLatin1String(colonna) ? QStringLiteral("ROUND(%1, %2)").arg(importo).arg(giDecImportiDitta)
                                                    : QStringLiteral("0");
@@ -65,15 +62,9 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& rig
         QStringLiteral(
             "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto,"
             " SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES (")
-        + QStringList{UtilComuni::ValoreSql(riga.anno, TipoIntero),
-                      Testo(riga.tipoPartita),
-                      Testo(riga.gruppo),
-                      Testo(riga.mastro),
-                      Testo(riga.conto),
-                      importoIn("SaldoIniziale"),
-                      importoIn("ProgrDare"),
-                      importoIn("ProgrAvere"),
-                      data}
+        + QStringList{l.Intero(riga.anno),    l.Testo(riga.tipoPartita), l.Testo(riga.gruppo),
+                      l.Testo(riga.mastro),   l.Testo(riga.conto),       importoIn("SaldoIniziale"),
+                      importoIn("ProgrDare"), importoIn("ProgrAvere"),   data}
               .join(QStringLiteral(", "))
         + QStringLiteral(") ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET ")
         + m.colonna + QStringLiteral(" = ") + Somma(m.colonna, importo)
@@ -85,13 +76,14 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& rig
 
 void StornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga)
 {
+    const Letterali l(contesto.dialetto);
     const Movimento m = MovimentoDi(riga);
-    const QString storno = UtilComuni::ValoreSql(QVariant::fromValue(-m.importo), TipoValuta);
+    const QString storno = l.Valuta(QVariant::fromValue(-m.importo));
     const QString sql = QStringLiteral("UPDATE PdcProg SET ") + m.colonna + QStringLiteral(" = ")
-                        + Somma(m.colonna, storno) + QStringLiteral(" WHERE Anno = ")
-                        + UtilComuni::ValoreSql(riga.anno, TipoIntero) + QStringLiteral(" AND PartTipo = ")
-                        + Testo(riga.tipoPartita) + QStringLiteral(" AND CoPartGruppo = ") + Testo(riga.gruppo)
-                        + QStringLiteral(" AND CoPartMastro = ") + Testo(riga.mastro)
-                        + QStringLiteral(" AND CoPartConto = ") + Testo(riga.conto);
+                        + Somma(m.colonna, storno) + QStringLiteral(" WHERE Anno = ") + l.Intero(riga.anno)
+                        + QStringLiteral(" AND PartTipo = ") + l.Testo(riga.tipoPartita)
+                        + QStringLiteral(" AND CoPartGruppo = ") + l.Testo(riga.gruppo)
+                        + QStringLiteral(" AND CoPartMastro = ") + l.Testo(riga.mastro)
+                        + QStringLiteral(" AND CoPartConto = ") + l.Testo(riga.conto);
     contesto.db->Execute(contesto.connessione, sql);
 }

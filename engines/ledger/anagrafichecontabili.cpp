@@ -1,5 +1,6 @@
 #include "engines/ledger/anagrafichecontabili.h"
 
+#include "engines/ledger/letterali.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
@@ -7,11 +8,6 @@
 #include "platform/util/utilcomuni.h"
 
 namespace {
-
-QString Testo(const QString& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto);
-}
 
 // Opens a read-only query; the caller reads its first row.
 QString Apri(RecDat& rs, const ContestoAzienda& contesto, const QString& sql)
@@ -37,7 +33,7 @@ DatiCausale LeggiDatiCausale(const ContestoAzienda& contesto, const QString& cau
     const QString nome = Apri(rs, contesto,
                               QStringLiteral("Select TipoCausale, TipoReg, InValuta, RegInsoluto, CausRit, IntraCee,"
                                              " RevCharge, ImportNoCee, CausConcatenata from Causali where Causale = ")
-                                  + Testo(causale));
+                                  + Letterali(contesto.dialetto).Testo(causale));
     DatiCausale dati;
     if (rs.NoRecords(nome)) return dati;
     dati.TipoCausale = Campo(rs, nome, "TipoCausale");
@@ -55,11 +51,12 @@ DatiCausale LeggiDatiCausale(const ContestoAzienda& contesto, const QString& cau
 DatiConto LeggiDatiConto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
                          const QString& conto)
 {
+    const Letterali l(contesto.dialetto);
     RecDat rs;
-    const QString nome =
-        Apri(rs, contesto,
-             QStringLiteral("Select Banca, CCorrente, RagRB from PianoConti where Gruppo = ") + Testo(gruppo)
-                 + QStringLiteral(" and Mastro = ") + Testo(mastro) + QStringLiteral(" and Conto = ") + Testo(conto));
+    const QString nome = Apri(rs, contesto,
+                              QStringLiteral("Select Banca, CCorrente, RagRB from PianoConti where Gruppo = ")
+                                  + l.Testo(gruppo) + QStringLiteral(" and Mastro = ") + l.Testo(mastro)
+                                  + QStringLiteral(" and Conto = ") + l.Testo(conto));
     DatiConto dati;
     if (rs.NoRecords(nome)) return dati;
     dati.Banca = Campo(rs, nome, "Banca");
@@ -68,15 +65,15 @@ DatiConto LeggiDatiConto(const ContestoAzienda& contesto, const QString& gruppo,
     return dati;
 }
 
-bool LeggiCausale(const QString& psCausale, bool& pbNonVendita, bool& pbSenzaCoPart)
+bool LeggiCausale(const ContestoAzienda& contesto, const QString& psCausale, bool& pbNonVendita, bool& pbSenzaCoPart)
 {
     pbNonVendita = false;
     pbSenzaCoPart = false;
     try {
-        const ContestoAzienda contesto = ContestoAzienda::Corrente();
         RecDat rs;
-        const QString nome =
-            Apri(rs, contesto, QStringLiteral("Select * from causali Where Causale = ") + Testo(psCausale));
+        const QString nome = Apri(
+            rs, contesto,
+            QStringLiteral("Select * from causali Where Causale = ") + Letterali(contesto.dialetto).Testo(psCausale));
         if (!rs.NoRecords(nome)) {
             pbNonVendita = !StessoCodice(Campo(rs, nome, "TipoCausale"), "V");
             pbSenzaCoPart = UtilComuni::Vuoto(rs.Value(nome, QStringLiteral("CoPartGruppo")));
@@ -87,15 +84,16 @@ bool LeggiCausale(const QString& psCausale, bool& pbNonVendita, bool& pbSenzaCoP
     return pbNonVendita;
 }
 
-bool ContoBeneServizio(const QString& psGruppo, const QString& psMastro, const QString& psConto)
+bool ContoBeneServizio(const ContestoAzienda& contesto, const QString& psGruppo, const QString& psMastro,
+                       const QString& psConto)
 {
     try {
-        const ContestoAzienda contesto = ContestoAzienda::Corrente();
+        const Letterali l(contesto.dialetto);
         RecDat rs;
         const QString nome = Apri(rs, contesto,
                                   QStringLiteral("Select BeneServizio from Pianoconti Where Gruppo = ")
-                                      + Testo(psGruppo) + QStringLiteral(" And Mastro = ") + Testo(psMastro)
-                                      + QStringLiteral(" And Conto = ") + Testo(psConto));
+                                      + l.Testo(psGruppo) + QStringLiteral(" And Mastro = ") + l.Testo(psMastro)
+                                      + QStringLiteral(" And Conto = ") + l.Testo(psConto));
         return !rs.NoRecords(nome) && StessoCodice(Campo(rs, nome, "BeneServizio"), "C");
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);

@@ -33,11 +33,12 @@ DatiConto LeggiDatiConto(const ContestoAzienda& contesto, const QString& gruppo,
 // causal, pbSenzaCoPart when it names no counterpart group. A causal that
 // Causali lacks leaves both off. A read error is shown and leaves the flags
 // as set so far. Returns pbNonVendita.
-bool LeggiCausale(const QString& psCausale, bool& pbNonVendita, bool& pbSenzaCoPart);
+bool LeggiCausale(const ContestoAzienda& contesto, const QString& psCausale, bool& pbNonVendita, bool& pbSenzaCoPart);
 
 // True when the account of PianoConti is a goods account (BeneServizio "C").
 // A read error is shown and gives false.
-bool ContoBeneServizio(const QString& psGruppo, const QString& psMastro, const QString& psConto);
+bool ContoBeneServizio(const ContestoAzienda& contesto, const QString& psGruppo, const QString& psMastro,
+                       const QString& psConto);
 
 // True when the two codes are equal without regard to case or outer blanks.
 bool StessoCodice(const QString& a, const char* b);

@@ -1,17 +1,13 @@
 #include "engines/ledger/anagrafichetrasferimento.h"
 
 #include "engines/ledger/creascadenze.h"
+#include "engines/ledger/letterali.h"
 #include "frame/arith/leggi_moneta.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
-
-QString Testo(const QVariant& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto);
-}
 
 DatiPagamento LeggiPagamento(const ContestoAzienda& contesto, const QString& codice)
 {
@@ -33,37 +29,40 @@ DatiPagamento LeggiPagamento(const ContestoAzienda& contesto, const QString& cod
 
 }  // namespace
 
-AnagraficheTrasferimento::AnagraficheTrasferimento(const ContestoAzienda& contesto) : m_scadenze(contesto) {}
-
-const DatiPagamento& AnagraficheTrasferimento::Pagamento(const ContestoAzienda& contesto, const QVariant& codice)
+AnagraficheTrasferimento::AnagraficheTrasferimento(const ContestoAzienda& contesto)
+    : m_contesto(contesto), m_scadenze(contesto)
 {
-    const QString chiave = Testo(codice);
+}
+
+const DatiPagamento& AnagraficheTrasferimento::Pagamento(const QVariant& codice)
+{
+    const QString chiave = Letterali(m_contesto.dialetto).Testo(codice);
     auto trovato = m_pagamenti.constFind(chiave);
-    if (trovato == m_pagamenti.cend()) trovato = m_pagamenti.insert(chiave, LeggiPagamento(contesto, chiave));
+    if (trovato == m_pagamenti.cend()) trovato = m_pagamenti.insert(chiave, LeggiPagamento(m_contesto, chiave));
     return *trovato;
 }
 
-const DatiConto& AnagraficheTrasferimento::Conto(const ContestoAzienda& contesto, const QString& gruppo,
-                                                 const QString& mastro, const QString& conto)
+const DatiConto& AnagraficheTrasferimento::Conto(const QString& gruppo, const QString& mastro, const QString& conto)
 {
-    const QString chiave = Testo(gruppo) + u'|' + Testo(mastro) + u'|' + Testo(conto);
+    const Letterali l(m_contesto.dialetto);
+    const QString chiave = l.Testo(gruppo) + u'|' + l.Testo(mastro) + u'|' + l.Testo(conto);
     auto trovato = m_conti.constFind(chiave);
-    if (trovato == m_conti.cend()) trovato = m_conti.insert(chiave, LeggiDatiConto(contesto, gruppo, mastro, conto));
+    if (trovato == m_conti.cend()) trovato = m_conti.insert(chiave, LeggiDatiConto(m_contesto, gruppo, mastro, conto));
     return *trovato;
 }
 
 const QString& AnagraficheTrasferimento::NotaCredInvSegno()
 {
-    if (!m_notaCredInvSegno) m_notaCredInvSegno = LeggiNotaCredInvSegno();
+    if (!m_notaCredInvSegno) m_notaCredInvSegno = LeggiNotaCredInvSegno(m_contesto);
     return *m_notaCredInvSegno;
 }
 
-const DatiMoneta& AnagraficheTrasferimento::Moneta(const ContestoAzienda& contesto, const QString& codice)
+const DatiMoneta& AnagraficheTrasferimento::Moneta(const QString& codice)
 {
     auto trovata = m_monete.constFind(codice);
     if (trovata == m_monete.cend()) {
         DatiMoneta dati;
-        LeggiMoneta(contesto, codice, nullptr, &dati.decimali, &dati.operatore);
+        LeggiMoneta(m_contesto, codice, nullptr, &dati.decimali, &dati.operatore);
         trovata = m_monete.insert(codice, dati);
     }
     return *trovata;

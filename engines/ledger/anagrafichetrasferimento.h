@@ -2,13 +2,12 @@
 
 #include "engines/footer/anagrafichescadenze.h"
 #include "engines/ledger/anagrafichecontabili.h"
+#include "frame/core/contestoazienda.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
-
-struct ContestoAzienda;
 
 // The payment terms of a payment code, as the open items of a transfer read
 // them; empty when Pagamenti lacks the code.
@@ -29,18 +28,19 @@ struct DatiMoneta {
 // and kept by the literal of its code: payment terms, accounts and currencies
 // are not written by the transfer, so every registration would read the same
 // values again. The rows of the payment schedules are kept the same way, and
-// so is the personal setting that signs the open items.
+// so is the personal setting that signs the open items. All of the company
+// it is built for.
 class AnagraficheTrasferimento {
 public:
     explicit AnagraficheTrasferimento(const ContestoAzienda& contesto);
-    const DatiPagamento& Pagamento(const ContestoAzienda& contesto, const QVariant& codice);
-    const DatiConto& Conto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
-                           const QString& conto);
-    const DatiMoneta& Moneta(const ContestoAzienda& contesto, const QString& codice);
+    const DatiPagamento& Pagamento(const QVariant& codice);
+    const DatiConto& Conto(const QString& gruppo, const QString& mastro, const QString& conto);
+    const DatiMoneta& Moneta(const QString& codice);
     AnagraficheScadenze& Scadenze() { return m_scadenze; }
     const QString& NotaCredInvSegno();
 
 private:
+    ContestoAzienda m_contesto;
     QHash<QString, DatiPagamento> m_pagamenti;
     QHash<QString, DatiConto> m_conti;
     QHash<QString, DatiMoneta> m_monete;

@@ -1,6 +1,7 @@
 #include "engines/ledger/contabmovpn.h"
 
 #include "engines/ledger/aggiornapdcprog.h"
+#include "engines/ledger/letterali.h"
 #include "engines/ledger/scadenzeregistrazione.h"
 #include "engines/ledger/tabelleprimanota.h"
 #include "engines/ledger/updatenokeydoppia.h"
@@ -18,13 +19,13 @@
 
 namespace {
 
-QString Intero(int valore)
+QString Intero(const ContestoAzienda& contesto, int valore)
 {
-    return UtilComuni::ValoreSql(valore, TipoIntero);
+    return Letterali(contesto.dialetto).Intero(valore);
 }
-QString Lungo(long valore)
+QString Lungo(const ContestoAzienda& contesto, long valore)
 {
-    return UtilComuni::ValoreSql(static_cast<qlonglong>(valore), TipoLungo);
+    return Letterali(contesto.dialetto).Lungo(static_cast<qlonglong>(valore));
 }
 
 QString Parametro(const ContestoAzienda& contesto, const char* chiave)
@@ -58,18 +59,20 @@ QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& no
                    QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
 }
 
-QString FiltroIntervallo(const ArgContabMovPn& a, const char* e)
+QString FiltroIntervallo(const ContestoAzienda& contesto, const ArgContabMovPn& a, const char* e)
 {
-    QString filtro = QStringLiteral(" Anno = ") + Intero(a.piAnno);
-    if (a.plNumRegDa > 0) filtro += QStringLiteral(" %1 NumReg >= ").arg(QLatin1String(e)) + Lungo(a.plNumRegDa);
-    if (a.plNumRegA > 0) filtro += QStringLiteral(" %1 NumReg <= ").arg(QLatin1String(e)) + Lungo(a.plNumRegA);
+    QString filtro = QStringLiteral(" Anno = ") + Intero(contesto, a.piAnno);
+    if (a.plNumRegDa > 0)
+        filtro += QStringLiteral(" %1 NumReg >= ").arg(QLatin1String(e)) + Lungo(contesto, a.plNumRegDa);
+    if (a.plNumRegA > 0)
+        filtro += QStringLiteral(" %1 NumReg <= ").arg(QLatin1String(e)) + Lungo(contesto, a.plNumRegA);
     return filtro;
 }
 
-QString ChiaveSorgente(const QString& tabella, int anno, long numReg)
+QString ChiaveSorgente(const ContestoAzienda& contesto, const QString& tabella, int anno, long numReg)
 {
-    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + Intero(anno) + QStringLiteral(" and ")
-           + tabella + QStringLiteral(".NumReg=") + Lungo(numReg);
+    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + Intero(contesto, anno)
+           + QStringLiteral(" and ") + tabella + QStringLiteral(".NumReg=") + Lungo(contesto, numReg);
 }
 
 // Claims a source registration by locking its rows (an update that changes
@@ -80,15 +83,15 @@ long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno,
 {
     return contesto.db->Execute(contesto.connessione, QStringLiteral("Update ") + a.psTabDett
                                                           + QStringLiteral(" Set NumReg = NumReg")
-                                                          + ChiaveSorgente(a.psTabDett, anno, numReg));
+                                                          + ChiaveSorgente(contesto, a.psTabDett, anno, numReg));
 }
 
 // Deletes the rows and VAT rows of a source registration once they are copied.
 void CancellaSorgente(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
 {
     for (const QString& tabella : {a.psTabDett, a.psTabIva})
-        contesto.db->Execute(contesto.connessione,
-                             QStringLiteral("Delete From ") + tabella + ChiaveSorgente(tabella, anno, numReg));
+        contesto.db->Execute(contesto.connessione, QStringLiteral("Delete From ") + tabella
+                                                       + ChiaveSorgente(contesto, tabella, anno, numReg));
 }
 
 // Copies the rows of a source registration into a target table in one
@@ -135,10 +138,10 @@ public:
 
     void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const
     {
-        const QString sql = rinumera ? m_copiaRinumerata + Intero(anno) + QStringLiteral(" And ") + m_testate
-                                           + QStringLiteral(".NumReg = ") + Lungo(numRegDestinazione)
+        const QString sql = rinumera ? m_copiaRinumerata + Intero(contesto, anno) + QStringLiteral(" And ") + m_testate
+                                           + QStringLiteral(".NumReg = ") + Lungo(contesto, numRegDestinazione)
                                      : m_copia;
-        contesto.db->Execute(contesto.connessione, sql + ChiaveSorgente(m_origine, anno, numReg));
+        contesto.db->Execute(contesto.connessione, sql + ChiaveSorgente(contesto, m_origine, anno, numReg));
     }
 
 private:
@@ -171,12 +174,12 @@ void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, c
     for (qsizetype inizio = 0; inizio < tratti.size(); inizio += Fetta) {
         QStringList condizioni;
         for (const auto& [primo, ultimo] : tratti.mid(inizio, Fetta)) {
-            condizioni.append(primo == ultimo ? QStringLiteral("NumReg = ") + Lungo(primo)
-                                              : QStringLiteral("NumReg between ") + Lungo(primo)
-                                                    + QStringLiteral(" and ") + Lungo(ultimo));
+            condizioni.append(primo == ultimo ? QStringLiteral("NumReg = ") + Lungo(contesto, primo)
+                                              : QStringLiteral("NumReg between ") + Lungo(contesto, primo)
+                                                    + QStringLiteral(" and ") + Lungo(contesto, ultimo));
         }
         contesto.db->Execute(contesto.connessione,
-                             QStringLiteral("Delete From %1 where Anno = ").arg(a.psTabTes) + Intero(a.piAnno)
+                             QStringLiteral("Delete From %1 where Anno = ").arg(a.psTabTes) + Intero(contesto, a.piAnno)
                                  + QStringLiteral(" and (") + condizioni.join(QStringLiteral(" or "))
                                  + QStringLiteral(") and not exists (Select 1 from %1 where %1.Anno = %2.Anno"
                                                   " and %1.NumReg = %2.NumReg)")
@@ -186,11 +189,8 @@ void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, c
 
 class Trasferimento {
 public:
-    explicit Trasferimento(ArgContabMovPn& a)
-        : m_a(a),
-          m_contesto(ContestoAzienda::Corrente()),
-          m_destinazione(TabellePrimaNota::DiTipo(a.psTipo)),
-          m_anagrafiche(m_contesto)
+    Trasferimento(const ContestoAzienda& contesto, ArgContabMovPn& a)
+        : m_a(a), m_contesto(contesto), m_destinazione(TabellePrimaNota::DiTipo(a.psTipo)), m_anagrafiche(m_contesto)
     {
         m_contFatt = Parametro(m_contesto, "Fat.ContFatt");
         if (m_contFatt.isEmpty()) m_contFatt = QStringLiteral("N");
@@ -206,8 +206,8 @@ public:
         long ultima = 0;
         for (bool altre = true; altre;) {
             QString sql = QStringLiteral("Select * from ") + m_a.psTabTes + QStringLiteral(" where")
-                          + FiltroIntervallo(m_a, "And");
-            if (trovate) sql += QStringLiteral(" And NumReg > ") + Lungo(ultima);
+                          + FiltroIntervallo(m_contesto, m_a, "And");
+            if (trovate) sql += QStringLiteral(" And NumReg > ") + Lungo(m_contesto, ultima);
             sql += QStringLiteral(" Order by Anno, Numreg");
             m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsTestateTrasf"),
                                     SqlDialetto::Limita(m_contesto.dialetto, sql, Pagina), false, RsSolaLettura);
@@ -261,8 +261,8 @@ private:
                 " %1.ContoPartita, %1.DareAvere, %1.Importo, %1.ImportoMon, %1.Imposta, %1.ImpostaMon, %1.Iva,"
                 " %1.Forzatura, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
                     .arg(r)
-                + Intero(anno) + QStringLiteral(" and %1.NumReg>=").arg(r) + Lungo(prima)
-                + QStringLiteral(" and %1.NumReg<=").arg(r) + Lungo(ultima)
+                + Intero(m_contesto, anno) + QStringLiteral(" and %1.NumReg>=").arg(r) + Lungo(m_contesto, prima)
+                + QStringLiteral(" and %1.NumReg<=").arg(r) + Lungo(m_contesto, ultima)
                 + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
             false, RsSolaLettura);
     }
@@ -292,7 +292,7 @@ private:
         reg.numRegSorgente = numReg;
         reg.rsScadenze = ScadenzeDaAggiungere();
         if (StessoCodice(reg.causale.ImportNoCee, "S"))
-            LeggiCausale(reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
+            LeggiCausale(m_contesto, reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
 
         Transazione transazione(m_contesto);
         if (copia && Reclama(m_contesto, m_a, anno, numReg) == 0) return;
@@ -406,11 +406,11 @@ private:
 
 }  // namespace
 
-void ContabMovPn(ArgContabMovPn& a)
+void ContabMovPn(const ContestoAzienda& contesto, ArgContabMovPn& a)
 {
     a.piNerr = 0;
     try {
-        Trasferimento trasferimento(a);
+        Trasferimento trasferimento(contesto, a);
         if (!trasferimento.Esegui()) {
             a.psMsg = QStringLiteral("Non ci sono movimenti nell'intervallo");
             return;

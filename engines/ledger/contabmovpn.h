@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <optional>
 
+struct ContestoAzienda;
+
 // The arguments of ContabMovPn, in their order, with their names. Flags are
 // -1 on and 0 off: pbRinumera and pbCreaScad count only when exactly -1;
 // pbForzaScad counts when not 0, except for taking bank and RagRB from the
@@ -57,4 +59,4 @@ struct ArgContabMovPn {
 // registration back, adds " (ContabMovPn) Errore n°" + number + " " + text to
 // psErr and ends the run; schedule errors roll their registration back and
 // the run goes on.
-void ContabMovPn(ArgContabMovPn& a);
+void ContabMovPn(const ContestoAzienda& contesto, ArgContabMovPn& a);

@@ -2,6 +2,7 @@
 
 #include "engines/footer/calcscadenze.h"
 #include "engines/ledger/anagrafichecontabili.h"
+#include "engines/ledger/letterali.h"
 #include "engines/ledger/updatenokeydoppia.h"
 #include "frame/arith/conversione_valuta.h"
 #include "frame/config/configurazione.h"
@@ -25,15 +26,15 @@ struct Rate {
 };
 
 // Reads the stored instalments; failures reach the caller.
-bool LeggiRateSalvate(int piAnno, long plNumRif, Rate& rate, const QString& psScadValuta)
+bool LeggiRateSalvate(const ContestoAzienda& contesto, int piAnno, long plNumRif, Rate& rate,
+                      const QString& psScadValuta)
 {
-    const ContestoAzienda contesto = ContestoAzienda::Corrente();
+    const Letterali l(contesto.dialetto);
     RecDat rs;
     const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(),
                                  QStringLiteral("Select FatScadenze.* from FatScadenze Where Anno = ")
-                                     + UtilComuni::ValoreSql(piAnno, TipoIntero) + QStringLiteral(" And NumRif = ")
-                                     + UtilComuni::ValoreSql(static_cast<qlonglong>(plNumRif), TipoLungo)
-                                     + QStringLiteral(" Order by Rata"),
+                                     + l.Intero(piAnno) + QStringLiteral(" And NumRif = ")
+                                     + l.Lungo(static_cast<qlonglong>(plNumRif)) + QStringLiteral(" Order by Rata"),
                                  false, RsSolaLettura);
     if (rs.NoRecords(nome)) return false;
     const bool inEuro = StessoCodice(psScadValuta, "N");
@@ -79,9 +80,9 @@ struct Verso {
     QString ragRB;
 };
 
-Verso VersoRata(const ArgCreaScadenze& a)
+Verso VersoRata(const ContestoAzienda& contesto, const ArgCreaScadenze& a)
 {
-    const QString impostazione = a.psNotaCredInvSegno ? *a.psNotaCredInvSegno : LeggiNotaCredInvSegno();
+    const QString impostazione = a.psNotaCredInvSegno ? *a.psNotaCredInvSegno : LeggiNotaCredInvSegno(contesto);
     const QString tipo = a.pvTipo.toString();
     const bool positivo = StessoCodice(a.psSegno, "+");
     if (StessoCodice(impostazione, "N"))
@@ -148,18 +149,19 @@ void ScriviRata(const ContestoAzienda& contesto, RecDat& rs, const QString& nome
 
 }  // namespace
 
-QString LeggiNotaCredInvSegno()
+QString LeggiNotaCredInvSegno(const ContestoAzienda& contesto)
 {
-    return LeggiParametro(QStringLiteral("Scadenze"), QStringLiteral("NotaCredInvSegno"), QStringLiteral("N"))
+    return LeggiParametro(contesto.menu, QStringLiteral("Scadenze"), QStringLiteral("NotaCredInvSegno"),
+                          QStringLiteral("N"))
         .toString();
 }
 
-bool LeggiFatScadenze(int piAnno, long plNumRif, QList<QDate>& ptDateScad, QList<double>& pdImporti,
-                      QStringList& psPagTipi, int& piNumScad, const QString& psScadValuta)
+bool LeggiFatScadenze(const ContestoAzienda& contesto, int piAnno, long plNumRif, QList<QDate>& ptDateScad,
+                      QList<double>& pdImporti, QStringList& psPagTipi, int& piNumScad, const QString& psScadValuta)
 {
     try {
         Rate rate;
-        if (!LeggiRateSalvate(piAnno, plNumRif, rate, psScadValuta)) return false;
+        if (!LeggiRateSalvate(contesto, piAnno, plNumRif, rate, psScadValuta)) return false;
         ptDateScad = rate.date;
         pdImporti = rate.importi;
         psPagTipi = rate.tipi;
@@ -171,9 +173,8 @@ bool LeggiFatScadenze(int piAnno, long plNumRif, QList<QDate>& ptDateScad, QList
     }
 }
 
-void CreaScadenze(ArgCreaScadenze& a)
+void CreaScadenze(const ContestoAzienda& contesto, ArgCreaScadenze& a)
 {
-    const ContestoAzienda contesto = ContestoAzienda::Corrente();
     Rate rate;
     QDate decorrenza;
     a.piNerr = 0;
@@ -189,7 +190,7 @@ void CreaScadenze(ArgCreaScadenze& a)
     }
     while (rate.tipi.size() <= rate.numero) rate.tipi.append(QString());
     try {
-        LeggiRateSalvate(a.piAnnoFat, a.plNumRifFat, rate, a.psScadValuta);
+        LeggiRateSalvate(contesto, a.piAnnoFat, a.plNumRifFat, rate, a.psScadValuta);
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);
         throw;
@@ -205,7 +206,7 @@ void CreaScadenze(ArgCreaScadenze& a)
     std::optional<Verso> verso;  // the same for every row: worked out at the first
     for (int i = 1; i <= rate.numero; ++i) {
         if (rate.importi.value(i) == 0) continue;
-        if (!verso) verso = VersoRata(a);
+        if (!verso) verso = VersoRata(contesto, a);
         ScriviRata(contesto, rs, nome, a, *verso, rate, i);
     }
     transazione.Conferma();

@@ -11,6 +11,7 @@
 
 class AnagraficheScadenze;
 class RecDat;
+struct ContestoAzienda;
 
 // The arguments of CreaScadenze, in their order, with their names.
 struct ArgCreaScadenze {
@@ -87,16 +88,17 @@ struct ArgCreaScadenze {
 // scadenze: " + CR LF + text, no row, and piNerr/psErr set for the caller.
 // Any other failure (a read, a store, a key taken 11 times) rolls every row
 // of the call back and raises the error to the caller.
-void CreaScadenze(ArgCreaScadenze& a);
+void CreaScadenze(const ContestoAzienda& contesto, ArgCreaScadenze& a);
 
 // The personal setting "NotaCredInvSegno" of section "Scadenze" ("N" when
-// not set): how the rows of a credit note take their direction and sign.
-QString LeggiNotaCredInvSegno();
+// not set), through the company's menu: how the rows of a credit note take
+// their direction and sign.
+QString LeggiNotaCredInvSegno(const ContestoAzienda& contesto);
 
 // The instalments stored with invoice (piAnno, plNumRif), in Rata order:
 // due dates, amounts (ImportoEuro when psScadValuta is "N", else Importo)
 // and payment types, from index 1 (index 0 unused). True when the invoice has
 // stored instalments and all were read; false, with the lists and the count
 // as they were, when it has none; a read error is shown and gives false.
-bool LeggiFatScadenze(int piAnno, long plNumRif, QList<QDate>& ptDateScad, QList<double>& pdImporti,
-                      QStringList& psPagTipi, int& piNumScad, const QString& psScadValuta);
+bool LeggiFatScadenze(const ContestoAzienda& contesto, int piAnno, long plNumRif, QList<QDate>& ptDateScad,
+                      QList<double>& pdImporti, QStringList& psPagTipi, int& piNumScad, const QString& psScadValuta);

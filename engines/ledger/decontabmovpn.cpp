@@ -2,6 +2,7 @@
 
 #include "engines/ledger/aggiornapdcprog.h"
 #include "engines/ledger/anagrafichecontabili.h"
+#include "engines/ledger/letterali.h"
 #include "engines/ledger/tabelleprimanota.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-QString Chiave(const QString& tabella, int anno, long numReg)
+QString Chiave(const ContestoAzienda& contesto, const QString& tabella, int anno, long numReg)
 {
-    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + UtilComuni::ValoreSql(anno, TipoIntero)
-           + QStringLiteral(" and ") + tabella + QStringLiteral(".NumReg=")
-           + UtilComuni::ValoreSql(static_cast<qlonglong>(numReg), TipoLungo);
+    const Letterali l(contesto.dialetto);
+    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + l.Intero(anno) + QStringLiteral(" and ")
+           + tabella + QStringLiteral(".NumReg=") + l.Lungo(static_cast<qlonglong>(numReg));
 }
 
 // Takes every row of the movement out of the progressives of its account.
@@ -33,7 +34,7 @@ void StornaProgressivi(const ContestoAzienda& contesto, const TabellePrimaNota& 
                        " %1.DareAvere, %1.Importo, Causali.TipoCausale from (%1 left join %2 on %2.Anno = %1.Anno"
                        " and %2.NumReg = %1.NumReg) left join Causali on Causali.Causale = %2.Causale")
                 .arg(r, t.testate)
-            + Chiave(r, anno, numReg),
+            + Chiave(contesto, r, anno, numReg),
         false, RsSolaLettura);
     if (rd.NoRecords(righe)) return;
     const QString tipoCausale = rd.Value(righe, QStringLiteral("TipoCausale")).toString();
@@ -44,12 +45,12 @@ void StornaProgressivi(const ContestoAzienda& contesto, const TabellePrimaNota& 
 
 }  // namespace
 
-bool CancellaMovPn(const QString& psTabella, int piAnno, long plNumReg, long& plNumErr, QString& psErr)
+bool CancellaMovPn(const ContestoAzienda& contesto, const QString& psTabella, int piAnno, long plNumReg, long& plNumErr,
+                   QString& psErr)
 {
     try {
-        const ContestoAzienda contesto = ContestoAzienda::Corrente();
-        contesto.db->Execute(contesto.connessione,
-                             QStringLiteral("Delete from ") + psTabella + Chiave(psTabella, piAnno, plNumReg));
+        contesto.db->Execute(contesto.connessione, QStringLiteral("Delete from ") + psTabella
+                                                       + Chiave(contesto, psTabella, piAnno, plNumReg));
         return true;
     } catch (const ErroreRuntime& errore) {
         plNumErr = UtilComuni::NumeroErrore(errore.numero());
@@ -58,8 +59,8 @@ bool CancellaMovPn(const QString& psTabella, int piAnno, long plNumReg, long& pl
     }
 }
 
-bool DeContabMovPn(int piAnno, long plNumReg, long& plNumErr, QString& psErr, bool pbTransazioneEsterna,
-                   bool pbCancTestata, const QString& psTipoMov)
+bool DeContabMovPn(const ContestoAzienda& contesto, int piAnno, long plNumReg, long& plNumErr, QString& psErr,
+                   bool pbTransazioneEsterna, bool pbCancTestata, const QString& psTipoMov)
 {
     plNumErr = 0;
     psErr.clear();
@@ -70,13 +71,12 @@ bool DeContabMovPn(int piAnno, long plNumReg, long& plNumErr, QString& psErr, bo
         return false;
     }
     try {
-        const ContestoAzienda contesto = ContestoAzienda::Corrente();
         std::optional<Transazione> transazione;
         if (!pbTransazioneEsterna) transazione.emplace(contesto);
         if (StessoCodice(psTipoMov, "N")) StornaProgressivi(contesto, t, piAnno, plNumReg);
-        if (!CancellaMovPn(t.iva, piAnno, plNumReg, plNumErr, psErr)) return false;
-        if (!CancellaMovPn(t.righe, piAnno, plNumReg, plNumErr, psErr)) return false;
-        if (pbCancTestata && !CancellaMovPn(t.testate, piAnno, plNumReg, plNumErr, psErr)) return false;
+        if (!CancellaMovPn(contesto, t.iva, piAnno, plNumReg, plNumErr, psErr)) return false;
+        if (!CancellaMovPn(contesto, t.righe, piAnno, plNumReg, plNumErr, psErr)) return false;
+        if (pbCancTestata && !CancellaMovPn(contesto, t.testate, piAnno, plNumReg, plNumErr, psErr)) return false;
         if (transazione) transazione->Conferma();
         return true;
     } catch (const ErroreRuntime& errore) {

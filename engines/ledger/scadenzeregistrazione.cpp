@@ -2,29 +2,14 @@
 
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/creascadenze.h"
+#include "engines/ledger/letterali.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
-
-QString Testo(const QVariant& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto);
-}
-QString Intero(const QVariant& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoIntero);
-}
-QString Lungo(const QVariant& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoLungo);
-}
-QString Data(const QVariant& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoData);
-}
 
 bool Vuoto(const QVariant& valore)
 {
@@ -71,18 +56,19 @@ std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql,
 // reads a few rows however many the source holds.
 std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& annoFat, const QVariant& numRifFat)
 {
+    const Letterali l(reg.contesto.dialetto);
     const QString h = reg.arg.psTabTes;
     const QString r = reg.arg.psTabDett;
     const QString sql =
         QStringLiteral(
             "Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno =")
             .arg(r)
-        + Intero(reg.annoSorgente)
-        + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h) + Intero(annoFat)
-        + QStringLiteral(" and %1.NumRifFat =").arg(h) + Lungo(numRifFat) + QStringLiteral(" and %1.Anno =").arg(h)
-        + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
-        + Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.Causale <>").arg(h)
-        + Testo(reg.causale.CausRit) + QStringLiteral(") and %1.DareAvere =").arg(r) + Testo(QStringLiteral("A"))
+        + l.Intero(reg.annoSorgente)
+        + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h) + l.Intero(annoFat)
+        + QStringLiteral(" and %1.NumRifFat =").arg(h) + l.Lungo(numRifFat) + QStringLiteral(" and %1.Anno =").arg(h)
+        + l.Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
+        + l.Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.Causale <>").arg(h)
+        + l.Testo(reg.causale.CausRit) + QStringLiteral(") and %1.DareAvere =").arg(r) + l.Testo(QStringLiteral("A"))
         + QStringLiteral(" and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')").arg(r);
     return Somme(reg, sql, "TotOmaAntMon", "TotOmaAnt");
 }
@@ -90,24 +76,53 @@ std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& an
 // The withholding registration of the same protocol and document.
 std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& numRifFat)
 {
+    const Letterali l(reg.contesto.dialetto);
     const QString h = reg.arg.psTabTes;
     const QString t = UtilComuni::ConvNumero(numRifFat) != 0 ? reg.arg.psTabDett : reg.tabellaRigheDestinazione;
     const QString sql = QStringLiteral(
                             "Select sum(%2.ImportoMon) as TotRitAccMon, sum(%2.Importo) as TotRitAcc from %1"
                             " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
                             .arg(h, t)
-                        + Testo(reg.causale.CausRit) + QStringLiteral(" and %1.PreProt =").arg(t)
-                        + Testo(reg.Testata("PreProt")) + QStringLiteral(" and %1.NumProt =").arg(t)
-                        + Lungo(reg.Testata("NumProt")) + QStringLiteral(" and %1.DataProt =").arg(t)
-                        + Data(reg.Testata("DataProt")) + QStringLiteral(" and %1.PreDoc =").arg(t)
-                        + Testo(reg.Testata("PreDoc")) + QStringLiteral(" and %1.NumDoc =").arg(t)
-                        + Testo(reg.Testata("NumDoc")) + QStringLiteral(" and %1.DataDoc =").arg(t)
-                        + Data(reg.Testata("DataDoc")) + QStringLiteral(" and %1.Anno =").arg(h)
-                        + Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
-                        + Lungo(static_cast<qlonglong>(reg.numRegSorgente))
+                        + l.Testo(reg.causale.CausRit) + QStringLiteral(" and %1.PreProt =").arg(t)
+                        + l.Testo(reg.Testata("PreProt")) + QStringLiteral(" and %1.NumProt =").arg(t)
+                        + l.Lungo(reg.Testata("NumProt")) + QStringLiteral(" and %1.DataProt =").arg(t)
+                        + l.Data(reg.Testata("DataProt")) + QStringLiteral(" and %1.PreDoc =").arg(t)
+                        + l.Testo(reg.Testata("PreDoc")) + QStringLiteral(" and %1.NumDoc =").arg(t)
+                        + l.Testo(reg.Testata("NumDoc")) + QStringLiteral(" and %1.DataDoc =").arg(t)
+                        + l.Data(reg.Testata("DataDoc")) + QStringLiteral(" and %1.Anno =").arg(h)
+                        + l.Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
+                        + l.Lungo(static_cast<qlonglong>(reg.numRegSorgente))
                         + QStringLiteral(" and %1.DareAvere =").arg(t)
-                        + Testo(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"));
+                        + l.Testo(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"));
     return Somme(reg, sql, "TotRitAccMon", "TotRitAcc");
+}
+
+// The number the open items of the registration carry: its target number,
+// negated in the transit set.
+long NumeroScadenze(const RegistrazioneInCorso& reg)
+{
+    return StessoCodice(reg.arg.psTipo, "A") ? -reg.numRegCont : reg.numRegCont;
+}
+
+// The registration is moved out of the invoices' transit tables.
+bool DalTransito(const RegistrazioneInCorso& reg)
+{
+    return reg.arg.pbSoloScad == 0 && StessoCodice(reg.arg.psTabTes, "MovPnTesFatt");
+}
+
+// The open items the posting made for a transit registration (AnnoReg its
+// year, NumReg minus its transit number) take the number of the moved
+// registration, whatever the posting mode is now: a posting in mode "A"
+// makes them, a later transfer in another mode moves the registration.
+// Returns how many there were.
+long RinumeraScadenzeTransito(const RegistrazioneInCorso& reg)
+{
+    const Letterali l(reg.contesto.dialetto);
+    return reg.contesto.db->Execute(
+        reg.contesto.connessione,
+        QStringLiteral("UPDATE Scadenze SET NumReg = ") + l.Lungo(static_cast<qlonglong>(NumeroScadenze(reg)))
+            + QStringLiteral(" WHERE AnnoReg = ") + l.Intero(reg.annoSorgente) + QStringLiteral(" AND NumReg = ")
+            + l.Lungo(static_cast<qlonglong>(-reg.numRegSorgente)));
 }
 
 }  // namespace
@@ -154,22 +169,22 @@ void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, 
     const QVariant forzatura = rd.ValueNull(rsRighe, QStringLiteral("Forzatura"));
     const bool merce = Ammessa(reg) && reg.senzaCoPart && !rd.ValueNull(rsRighe, QStringLiteral("Iva")).isNull()
                        && (forzatura.isNull() || !StessoCodice(forzatura.toString(), "I"))
-                       && ContoBeneServizio(gruppo, mastro, conto);
+                       && ContoBeneServizio(reg.contesto, gruppo, mastro, conto);
     if (merce)
         for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont})
             totali.merce[i] += StessoCodice(valore("DareAvere").toString(), "A") ? riga[i] : -riga[i];
 }
 
-void AggNumRegScadenze(int piAnnoReg, const QString& psPreProt, long plNumProt, const QVariant& pvDataProt,
-                       long plNumReg)
+void AggNumRegScadenze(const ContestoAzienda& contesto, int piAnnoReg, const QString& psPreProt, long plNumProt,
+                       const QVariant& pvDataProt, long plNumReg)
 {
-    const ContestoAzienda contesto = ContestoAzienda::Corrente();
+    const Letterali l(contesto.dialetto);
     contesto.db->Execute(contesto.connessione,
-                         QStringLiteral("UPDATE Scadenze SET NumReg = ") + Lungo(static_cast<qlonglong>(plNumReg))
-                             + QStringLiteral(" where  AnnoReg =") + Intero(piAnnoReg)
-                             + QStringLiteral(" and PreProt =") + Testo(psPreProt) + QStringLiteral(" and NumProt =")
-                             + Lungo(static_cast<qlonglong>(plNumProt)) + QStringLiteral(" and DataProt =")
-                             + Data(pvDataProt));
+                         QStringLiteral("UPDATE Scadenze SET NumReg = ") + l.Lungo(static_cast<qlonglong>(plNumReg))
+                             + QStringLiteral(" where  AnnoReg =") + l.Intero(piAnnoReg)
+                             + QStringLiteral(" and PreProt =") + l.Testo(psPreProt) + QStringLiteral(" and NumProt =")
+                             + l.Lungo(static_cast<qlonglong>(plNumProt)) + QStringLiteral(" and DataProt =")
+                             + l.Data(pvDataProt));
 }
 
 void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistrazione& totali, int& numErrori,
@@ -178,17 +193,18 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     const ArgContabMovPn& a = reg.arg;
     const DatiCausale& c = reg.causale;
     if (!Ammessa(reg)) return;
+    if (DalTransito(reg) && RinumeraScadenzeTransito(reg) > 0) return;
     if (StessoCodice(a.psTipo, "N") && StessoCodice(reg.fattCreaScad, "S") && StessoCodice(reg.contFatt, "A")
         && a.pbSoloScad == 0 && a.pbForzaScad == 0) {
-        AggNumRegScadenze(a.piAnno, reg.Testata("PreProt").toString(), UtilComuni::ConvNumero(reg.Testata("NumProt")),
-                          reg.Testata("DataProt"), reg.numRegCont);
+        AggNumRegScadenze(reg.contesto, a.piAnno, reg.Testata("PreProt").toString(),
+                          UtilComuni::ConvNumero(reg.Testata("NumProt")), reg.Testata("DataProt"), reg.numRegCont);
         return;
     }
     // Purchases get open items only when forced.
     if (!StessoCodice(c.TipoReg, "V") && a.pbForzaScad == 0) return;
     const QVariant annoFat = reg.Testata("AnnoFat");
     const QVariant numRifFat = reg.Testata("NumRifFat");
-    const DatiPagamento& pagamento = reg.anagrafiche.Pagamento(reg.contesto, reg.Testata("Pagamento"));
+    const DatiPagamento& pagamento = reg.anagrafiche.Pagamento(reg.Testata("Pagamento"));
     if (!((!StessoCodice(pagamento.regIncAut, "S") || a.pbForzaScad != 0) && pagamento.numScad >= 0)) return;
 
     std::array<double, 2> omaggi{};
@@ -196,9 +212,9 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     std::array<double, 2> ritenute{};
     if (!Vuoto(c.CausRit) && UnoDi(c.TipoReg, {"A", "V"})) ritenute = Ritenute(reg, numRifFat);
 
-    const DatiConto& conto = reg.anagrafiche.Conto(reg.contesto, totali.gruppo, totali.mastro, totali.conto);
+    const DatiConto& conto = reg.anagrafiche.Conto(totali.gruppo, totali.mastro, totali.conto);
     const QString monetaTestata = reg.Testata("Moneta").toString();
-    const DatiMoneta& moneta = reg.anagrafiche.Moneta(reg.contesto, monetaTestata);
+    const DatiMoneta& moneta = reg.anagrafiche.Moneta(monetaTestata);
 
     QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata("Banca").toString();
     QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata("RagRB").toString();
@@ -271,7 +287,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psNotaVar = a.psNotaVar;
     s.pbCopiaOrig = a.pbCopiaOrig != 0;
     s.pbSplitPaym = false;
-    s.plNumReg = StessoCodice(a.psTipo, "A") ? -reg.numRegCont : reg.numRegCont;
+    s.plNumReg = NumeroScadenze(reg);
     s.piTipoSpese = a.piTipoSpese;
     s.puPercSpese = a.puPercSpese;
     if (a.pvSpeseScad) s.pvSpeseScad = *a.pvSpeseScad;
@@ -288,7 +304,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psNomeRs = reg.rsScadenze;
     s.pAnagrafiche = &reg.anagrafiche.Scadenze();
     s.psNotaCredInvSegno = reg.anagrafiche.NotaCredInvSegno();
-    CreaScadenze(s);
+    CreaScadenze(reg.contesto, s);
     numErrori += s.piNerr;
     errori += s.psErr;
 }

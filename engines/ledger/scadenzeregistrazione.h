@@ -56,11 +56,15 @@ void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, 
 
 // The open-item work of a transferred registration: none, the renumbering of
 // the open items written at posting time, or a CreaScadenze call with the
-// totals reduced as the causal wants. Schedule errors come back in
+// totals reduced as the causal wants. A registration moved out of the
+// invoices' transit tables gives its number to the open items its posting
+// made for it, whatever the posting mode; without such open items, in mode
+// "A" those of its protocol take its number, in the other modes it gets new
+// ones. Schedule errors come back in
 // `numErrori`/`errori`; any other failure is raised.
 void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistrazione& totali, int& numErrori,
                            QString& errori);
 
 // Gives the open items of a protocol (whatever their Tipo) the registration number.
-void AggNumRegScadenze(int piAnnoReg, const QString& psPreProt, long plNumProt, const QVariant& pvDataProt,
-                       long plNumReg);
+void AggNumRegScadenze(const ContestoAzienda& contesto, int piAnnoReg, const QString& psPreProt, long plNumProt,
+                       const QVariant& pvDataProt, long plNumReg);

@@ -31,8 +31,6 @@ const QString kColonneFattura = QStringLiteral(
     "FatTest.Anno, FatTest.NumRif, FatTest.PreDoc, FatTest.NumDoc, "
     "FatTest.DataDoc, FatTest.Stato, FatTest.AnnoCont, FatTest.NumCont");
 
-using namespace Letterali;
-
 void Avviso(const QString& testo)
 {
     msgCom({.psLabel = testo});
@@ -82,7 +80,7 @@ class DeContabilizzazione {
 public:
     DeContabilizzazione(scDeContabFat& run, const ContestoAzienda& contesto, Avanzamento& avanzamento,
                         const std::function<void(const QString&)>& avviso)
-        : m_run(run), m_contesto(contesto), m_avanzamento(avanzamento), m_avviso(avviso)
+        : m_run(run), m_contesto(contesto), m_l(contesto.dialetto), m_avanzamento(avanzamento), m_avviso(avviso)
     {
     }
 
@@ -115,9 +113,10 @@ public:
             altre = m_rd.RecordCount(m_rsFat) == Pagina;
             for (; !m_rd.Eof(m_rsFat); m_rd.MoveNext(m_rsFat)) {
                 m_avanzamento.Avanza(++passo);
-                dopo = QStringLiteral(" and (FatTest.Anno > ") + Intero(Anno()) + QStringLiteral(" or (FatTest.Anno = ")
-                       + Intero(Anno()) + QStringLiteral(" and FatTest.NumRif > ")
-                       + Lungo(static_cast<qlonglong>(NumRif())) + QStringLiteral("))");
+                dopo = QStringLiteral(" and (FatTest.Anno > ") + m_l.Intero(Anno())
+                       + QStringLiteral(" or (FatTest.Anno = ") + m_l.Intero(Anno())
+                       + QStringLiteral(" and FatTest.NumRif > ") + m_l.Lungo(static_cast<qlonglong>(NumRif()))
+                       + QStringLiteral("))");
                 Fattura();
             }
         }
@@ -148,7 +147,7 @@ private:
     // run (the company's years do not change during it).
     int AnnoContabile(const QDate& data)
     {
-        if (!m_anniContabili) m_anniContabili.emplace();
+        if (!m_anniContabili) m_anniContabili.emplace(m_contesto);
         m_annoCont = 0;
         return m_anniContabili->Leggi(data, m_annoCont);
     }
@@ -156,20 +155,20 @@ private:
     // The WHERE clause of the selection: posted invoices within the filters.
     QString Condizione() const
     {
-        QString sql = QStringLiteral(" WHERE  FatTest.Stato=") + Testo(QStringLiteral("C"));
-        if (m_run.oiAnno > 0) sql += QStringLiteral(" and FatTest.Anno = ") + Intero(m_run.oiAnno);
+        QString sql = QStringLiteral(" WHERE  FatTest.Stato=") + m_l.Testo(QStringLiteral("C"));
+        if (m_run.oiAnno > 0) sql += QStringLiteral(" and FatTest.Anno = ") + m_l.Intero(m_run.oiAnno);
         if (!m_run.osFattDocFat.trimmed().isEmpty())
-            sql += QStringLiteral(" and FatTest.FattDocumento =") + Testo(m_run.osFattDocFat);
+            sql += QStringLiteral(" and FatTest.FattDocumento =") + m_l.Testo(m_run.osFattDocFat);
         if (m_run.olNumRifDa > 0)
-            sql += QStringLiteral(" and FatTest.NumRif >=") + Lungo(static_cast<qlonglong>(m_run.olNumRifDa));
+            sql += QStringLiteral(" and FatTest.NumRif >=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumRifDa));
         if (m_run.olNumRifA > 0)
-            sql += QStringLiteral(" and FatTest.NumRif <=") + Lungo(static_cast<qlonglong>(m_run.olNumRifA));
+            sql += QStringLiteral(" and FatTest.NumRif <=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumRifA));
         if (!m_run.osPrefFat.trimmed().isEmpty())
-            sql += QStringLiteral(" and FatTest.PreDoc =") + Testo(m_run.osPrefFat);
+            sql += QStringLiteral(" and FatTest.PreDoc =") + m_l.Testo(m_run.osPrefFat);
         if (m_run.olNumDocDa > 0)
-            sql += QStringLiteral(" and FatTest.NumDoc >=") + Lungo(static_cast<qlonglong>(m_run.olNumDocDa));
+            sql += QStringLiteral(" and FatTest.NumDoc >=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumDocDa));
         if (m_run.olNumDocA > 0)
-            sql += QStringLiteral(" and FatTest.NumDoc <=") + Lungo(static_cast<qlonglong>(m_run.olNumDocA));
+            sql += QStringLiteral(" and FatTest.NumDoc <=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumDocA));
         return sql;
     }
 
@@ -185,18 +184,18 @@ private:
     void CancellaBlocchiFigli(const QString& tipo)
     {
         const QString& utente = Utente();
-        Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =") + Testo(QStringLiteral("F"))
-               + QStringLiteral(" and PadreAnno =") + Intero(m_anno) + QStringLiteral(" and PadreNumReg =")
-               + Lungo(static_cast<qlonglong>(m_numRif)) + QStringLiteral(" and Utente =") + Testo(utente)
-               + QStringLiteral(" and Tipo =") + Testo(tipo));
+        Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =") + m_l.Testo(QStringLiteral("F"))
+               + QStringLiteral(" and PadreAnno =") + m_l.Intero(m_anno) + QStringLiteral(" and PadreNumReg =")
+               + m_l.Lungo(static_cast<qlonglong>(m_numRif)) + QStringLiteral(" and Utente =") + m_l.Testo(utente)
+               + QStringLiteral(" and Tipo =") + m_l.Testo(tipo));
     }
 
     void CancellaScadenzeDocumento(const QVariant& prefisso, const QVariant& numero, const QVariant& data)
     {
-        Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + Intero(m_annoCont)
-               + QStringLiteral(" and PreProt =") + Testo(prefisso) + QStringLiteral(" and NumProt =") + Lungo(numero)
-               + QStringLiteral(" and DataProt =") + Data(data) + QStringLiteral(" and Tipo =")
-               + Testo(QStringLiteral("3")));
+        Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + m_l.Intero(m_annoCont)
+               + QStringLiteral(" and PreProt =") + m_l.Testo(prefisso) + QStringLiteral(" and NumProt =")
+               + m_l.Lungo(numero) + QStringLiteral(" and DataProt =") + m_l.Data(data) + QStringLiteral(" and Tipo =")
+               + m_l.Testo(QStringLiteral("3")));
     }
 
     // A resumed un-posting whose invoice was already taken back to printed:
@@ -209,10 +208,11 @@ private:
         Blocco blocco = BloccoFattura(m_anno, m_numRif, true);
         if (BloccaDocumento(m_contesto, blocco) != BloccoPreso || blocco.gestione != QLatin1String("7")) return;
         RecDat rd;
-        const QString fat = rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                    QStringLiteral("Select Stato from FatTest where Anno = ") + Intero(m_anno)
-                                        + QStringLiteral(" and NumRif = ") + Lungo(static_cast<qlonglong>(m_numRif)),
-                                    false, RsSolaLettura);
+        const QString fat =
+            rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                    QStringLiteral("Select Stato from FatTest where Anno = ") + m_l.Intero(m_anno)
+                        + QStringLiteral(" and NumRif = ") + m_l.Lungo(static_cast<qlonglong>(m_numRif)),
+                    false, RsSolaLettura);
         if (!rd.NoRecords(fat)
             && rd.Value(fat, QStringLiteral("Stato")).toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
             return;
@@ -286,7 +286,7 @@ private:
                                     UtilComuni::ConvData(Fat("DataDoc")),
                                     m_annoCont};
         Verifica v;
-        v.codice = VerifDecontab(fattura, v.transito, v.senzaMov, &v.movimenti);
+        v.codice = VerifDecontab(m_contesto, fattura, v.transito, v.senzaMov, &v.movimenti);
         return v;
     }
 
@@ -403,8 +403,8 @@ private:
 
     QString Filtro(const QString& tabella) const
     {
-        return QStringLiteral(" where %1.AnnoFat=").arg(tabella) + Intero(m_anno)
-               + QStringLiteral(" and %1.NumRifFat=").arg(tabella) + Lungo(static_cast<qlonglong>(m_numRif));
+        return QStringLiteral(" where %1.AnnoFat=").arg(tabella) + m_l.Intero(m_anno)
+               + QStringLiteral(" and %1.NumRifFat=").arg(tabella) + m_l.Lungo(static_cast<qlonglong>(m_numRif));
     }
 
     void CancellaTransito()
@@ -432,13 +432,13 @@ private:
             const long numReg = movimento.numReg;
             long numErr = 0;
             QString errore;
-            if (!DeContabMovPn(anno, numReg, numErr, errore, true, true, QStringLiteral("N"))) {
+            if (!DeContabMovPn(m_contesto, anno, numReg, numErr, errore, true, true, QStringLiteral("N"))) {
                 Avviso(QStringLiteral("Errore n°") + QString::number(numErr) + QStringLiteral(" : ") + errore);
                 throw FineElaborazione{};
             }
             if (numReg != 0)
-                Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + Intero(m_annoCont)
-                       + QStringLiteral(" and NumReg =") + Lungo(static_cast<qlonglong>(numReg)));
+                Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + m_l.Intero(m_annoCont)
+                       + QStringLiteral(" and NumReg =") + m_l.Lungo(static_cast<qlonglong>(numReg)));
             else
                 CancellaScadenzeDocumento(preProt, numProt, dataProt);
         }
@@ -456,6 +456,7 @@ private:
 
     scDeContabFat& m_run;
     ContestoAzienda m_contesto;
+    Letterali m_l;
     Avanzamento& m_avanzamento;
     std::function<void(const QString&)> m_avviso;
     RecDat m_rd;
@@ -472,7 +473,7 @@ private:
 
 }  // namespace
 
-scDeContabFat::scDeContabFat(Avanzamento& avanzamento, ContestoAzienda contesto)
+scDeContabFat::scDeContabFat(Avanzamento& avanzamento, const ContestoAzienda& contesto)
     : m_avanzamento(avanzamento), m_contesto(contesto)
 {
 }

@@ -14,10 +14,10 @@ inline const QString Transito = QStringLiteral("7");     // movements locked: th
 inline const QString Contabilita = QStringLiteral("9");  // movements locked: the ledger registrations go
 }  // namespace FasiDeContab
 
-// Takes posted invoices (FatTest.Stato "C") back to printed: removes the
-// invoice's transit entry, or reverses its ledger registrations out of the
-// progressives, deletes its open items, and sets Stato "S", AnnoCont and
-// NumCont 0. Unit of atomicity: one invoice, under its LockGest row (type
+// Takes posted invoices (FatTest.Stato "C") of the company it is given back
+// to printed: removes the invoice's transit entry, or reverses its ledger
+// registrations out of the progressives, deletes its open items, and sets
+// Stato "S", AnnoCont and NumCont 0. Unit of atomicity: one invoice, under its LockGest row (type
 // "F", Gestione "7"). The lock is taken at phase "0"; outside resume mode
 // every movement of the invoice then gets a child lock ("T" transit, "C"
 // ledger) and the lock moves to "7" (transit entry) or "9" (ledger
@@ -32,7 +32,7 @@ inline const QString Contabilita = QStringLiteral("9");  // movements locked: th
 // never raises.
 class scDeContabFat {
 public:
-    explicit scDeContabFat(Avanzamento& avanzamento, ContestoAzienda contesto = ContestoAzienda::Corrente());
+    scDeContabFat(Avanzamento& avanzamento, const ContestoAzienda& contesto);
 
     // Filters of FatTest: year, document type, NumRif range, prefix, NumDoc
     // range; each used when set (above 0, or not blank).

@@ -11,13 +11,11 @@
 
 namespace {
 
-using namespace Letterali;
-
 // The open items of a protocol, as the un-posting deletes them.
-QString PerProtocollo(const QVariant& prefisso, const QVariant& numero, const QVariant& data)
+QString PerProtocollo(const Letterali& l, const QVariant& prefisso, const QVariant& numero, const QVariant& data)
 {
-    return QStringLiteral("(PreProt =") + Testo(prefisso) + QStringLiteral(" and NumProt =") + Lungo(numero)
-           + QStringLiteral(" and DataProt =") + Data(data) + QStringLiteral(" and Tipo = '3')");
+    return QStringLiteral("(PreProt =") + l.Testo(prefisso) + QStringLiteral(" and NumProt =") + l.Lungo(numero)
+           + QStringLiteral(" and DataProt =") + l.Data(data) + QStringLiteral(" and Tipo = '3')");
 }
 
 // The movement on which the recordset `nome` stands.
@@ -30,11 +28,12 @@ MovimentoFattura Movimento(const RecDat& rd, const QString& nome)
 
 }  // namespace
 
-int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaMov, QList<MovimentoFattura>* movimenti)
+int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaMov,
+                  QList<MovimentoFattura>* movimenti)
 {
-    const ContestoAzienda contesto = ContestoAzienda::Corrente();
-    const QString collegamento = QStringLiteral(" where AnnoFat = ") + Intero(f.piAnno)
-                                 + QStringLiteral(" and NumRifFat = ") + Lungo(static_cast<qlonglong>(f.plNumRif));
+    const Letterali l(contesto.dialetto);
+    const QString collegamento = QStringLiteral(" where AnnoFat = ") + l.Intero(f.piAnno)
+                                 + QStringLiteral(" and NumRifFat = ") + l.Lungo(static_cast<qlonglong>(f.plNumRif));
     RecDat rd;
     const auto apri = [&](const QString& sql) {
         return rd.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
@@ -47,7 +46,7 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
     pbTransito = !rd.NoRecords(transito);
     if (pbTransito) {
         pbSenzaMov = false;
-        scadenze.append(PerProtocollo(rd.Value(transito, QStringLiteral("PreProt")),
+        scadenze.append(PerProtocollo(l, rd.Value(transito, QStringLiteral("PreProt")),
                                       rd.Value(transito, QStringLiteral("NumProt")),
                                       rd.Value(transito, QStringLiteral("DataProt"))));
         for (; movimenti && !rd.Eof(transito); rd.MoveNext(transito)) letti.append(Movimento(rd, transito));
@@ -57,7 +56,7 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
                  + collegamento);
         for (; !rd.Eof(contabili); rd.MoveNext(contabili)) {
             if (pbSenzaMov) {
-                scadenze.append(PerProtocollo(rd.Value(contabili, QStringLiteral("PreProt")),
+                scadenze.append(PerProtocollo(l, rd.Value(contabili, QStringLiteral("PreProt")),
                                               rd.Value(contabili, QStringLiteral("NumProt")),
                                               rd.Value(contabili, QStringLiteral("DataProt"))));
             }
@@ -65,21 +64,21 @@ int VerifDecontab(const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaM
             if (!rd.ValueNull(contabili, QStringLiteral("StatoGio")).isNull()
                 || !rd.ValueNull(contabili, QStringLiteral("StatoIva")).isNull())
                 return DecontabStampata;
-            scadenze.append(QStringLiteral("NumReg = ") + Lungo(rd.Value(contabili, QStringLiteral("NumReg"))));
+            scadenze.append(QStringLiteral("NumReg = ") + l.Lungo(rd.Value(contabili, QStringLiteral("NumReg"))));
             if (movimenti) letti.append(Movimento(rd, contabili));
         }
         std::sort(letti.begin(), letti.end(), [](const MovimentoFattura& a, const MovimentoFattura& b) {
             return std::pair(a.anno, a.numReg) < std::pair(b.anno, b.numReg);
         });
     }
-    if (pbSenzaMov) scadenze.append(PerProtocollo(f.psPreDoc, static_cast<qlonglong>(f.plNumDoc), f.ptDataDoc));
+    if (pbSenzaMov) scadenze.append(PerProtocollo(l, f.psPreDoc, static_cast<qlonglong>(f.plNumDoc), f.ptDataDoc));
     // One branch per way of finding them, each on its own index; an open item
     // found twice only makes the count larger, and only a count above 0
     // counts. The values stand in WHERE clauses, never in a select list, so
     // that the statement keeps one shape from invoice to invoice.
     QStringList rami;
     for (const QString& condizione : scadenze) {
-        rami.append(QStringLiteral("Select 1 as Pagata from Scadenze where AnnoReg =") + Intero(f.piAnnoCont)
+        rami.append(QStringLiteral("Select 1 as Pagata from Scadenze where AnnoReg =") + l.Intero(f.piAnnoCont)
                     + QStringLiteral(" and ") + condizione
                     + QStringLiteral(" and (COALESCE(NumRegPag, 0) <> 0 or DataRegPag is not null"
                                      " or COALESCE(NumDist, 0) <> 0 or DataDist is not null)"));

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+struct ContestoAzienda;
+
 // Result codes of VerifDecontab.
 enum EsitoVerifDecontab : int {
     DecontabPossibile = 0,       // the invoice may be un-posted
@@ -32,7 +34,7 @@ struct MovimentoFattura {
     QVariant dataProt;
 };
 
-// Whether a posted invoice may be taken back to printed. `pbTransito`: it
+// Whether a posted invoice of the company may be taken back to printed. `pbTransito`: it
 // has a transit entry; `pbSenzaMov`: it has neither a transit entry nor a
 // ledger registration. Code 2 when a ledger registration of it carries a print
 // mark; code 1 when one of the open items the un-posting would delete (under
@@ -43,5 +45,5 @@ struct MovimentoFattura {
 // the code is 0 it receives the movements the check read: the invoice's
 // transit movements in the order the database gives them, or its ledger
 // registrations in key order (Anno, NumReg).
-int VerifDecontab(const FatturaDaVerificare& fattura, bool& pbTransito, bool& pbSenzaMov,
-                  QList<MovimentoFattura>* movimenti = nullptr);
+int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& fattura, bool& pbTransito,
+                  bool& pbSenzaMov, QList<MovimentoFattura>* movimenti = nullptr);

@@ -91,12 +91,9 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
 void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& psCausale, const QString& psIvaGruppo,
                           const QString& psNotaVar)
 {
-    const auto parametro = [this](const char16_t* chiave) {
-        return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
-    };
     m.dettaglio = Uguale(Testo(QStringLiteral("FatTest.FattAccomp")), u"D");
     const QDate dataDoc = UtilComuni::ConvData(Campo(QStringLiteral("FatTest.DataDoc")));
-    if (LeggiAnnoContabile(dataDoc, m.anno) != AnnoContabileAperto || m.anno == 0)
+    if (LeggiAnnoContabile(m_azienda, dataDoc, m.anno) != AnnoContabileAperto || m.anno == 0)
         throw ErroreRuntime(ErrAnnoContabile,
                             QStringLiteral("La data della fattura %1 non è in un anno contabile aperto")
                                 .arg(dataDoc.toString(QStringLiteral("dd/MM/yyyy"))),
@@ -125,9 +122,9 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     m.annoFat = Campo(QStringLiteral("FatTest.Anno"));
     m.numRifFat = Campo(QStringLiteral("FatTest.NumRif"));
 
-    m.gruppoArr = parametro(u"CauCon.GruppoArr");
-    m.mastroArr = parametro(u"CauCon.MastroArr");
-    m.contoArr = parametro(u"CauCon.ContoArr");
+    m.gruppoArr = Parametro(u"CauCon.GruppoArr");
+    m.mastroArr = Parametro(u"CauCon.MastroArr");
+    m.contoArr = Parametro(u"CauCon.ContoArr");
     const auto leggiCausale = [this](ContoCausale& c) {
         if (c.causale.isEmpty()) return;
         const QVariantList v = CampiDellaCausale(c.causale, {QStringLiteral("InValuta"), QStringLiteral("SegnoPrinc")});
@@ -136,8 +133,8 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
     };
     const auto contoCausale = [&](const char16_t* gruppo, const char16_t* mastro, const char16_t* conto,
                                   const char16_t* causale) {
-        ContoCausale c{parametro(gruppo),  parametro(mastro), parametro(conto),
-                       parametro(causale), QString(),         QStringLiteral("D")};
+        ContoCausale c{Parametro(gruppo),  Parametro(mastro), Parametro(conto),
+                       Parametro(causale), QString(),         QStringLiteral("D")};
         leggiCausale(c);
         return c;
     };
@@ -153,11 +150,11 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
                  QString(),
                  QStringLiteral("D")};
     if (m.incasso.conto.isEmpty()) {
-        m.incasso.gruppo = parametro(u"CauCon.GruppoCassaCont");
-        m.incasso.mastro = parametro(u"CauCon.MastroCassaCont");
-        m.incasso.conto = parametro(u"CauCon.ContoCassaCont");
+        m.incasso.gruppo = Parametro(u"CauCon.GruppoCassaCont");
+        m.incasso.mastro = Parametro(u"CauCon.MastroCassaCont");
+        m.incasso.conto = Parametro(u"CauCon.ContoCassaCont");
     }
-    if (m.incasso.causale.isEmpty()) m.incasso.causale = parametro(u"CauCon.CausIncasso");
+    if (m.incasso.causale.isEmpty()) m.incasso.causale = Parametro(u"CauCon.CausIncasso");
     leggiCausale(m.incasso);
 
     const QVariantList causale =

@@ -70,14 +70,11 @@ void scContabFat::ScriviRitenuta(const Impianto& m, scCalcPiedeFat& pgPiede, scC
     const bool rigaRitenuta = pgPiede.odRitAcc > Currency();
     const bool rigaCassa = pgPiede.obCassaPrevNoImpon && pgPiede.ouTotCassaPrev > Currency();
     if (!rigaRitenuta && !rigaCassa) return;
-    const auto parametro = [this](const char16_t* chiave) {
-        return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
-    };
     QString causale = m.causRit;
-    if (UtilComuni::Vuoto(causale)) causale = parametro(u"CauCon.CausRit");
+    if (UtilComuni::Vuoto(causale)) causale = Parametro(u"CauCon.CausRit");
     if (UtilComuni::Vuoto(causale)) {
         pbMancaCausRitAtt = true;
-        causale = parametro(u"CauCon.CausAnticipi");
+        causale = Parametro(u"CauCon.CausAnticipi");
     }
     const QVariantList campi = CampiDellaCausale(
         causale, {QStringLiteral("PartGruppo"), QStringLiteral("PartMastro"), QStringLiteral("PartConto"),
@@ -88,14 +85,14 @@ void scContabFat::ScriviRitenuta(const Impianto& m, scCalcPiedeFat& pgPiede, scC
         return UtilComuni::Vuoto(gruppo) || UtilComuni::Vuoto(mastro) || UtilComuni::Vuoto(conto);
     };
     if (manca()) {
-        gruppo = parametro(u"CauCon.GruppoRitAccVen");
-        mastro = parametro(u"CauCon.MastroRitAccVen");
-        conto = parametro(u"CauCon.ContoRitAccVen");
+        gruppo = Parametro(u"CauCon.GruppoRitAccVen");
+        mastro = Parametro(u"CauCon.MastroRitAccVen");
+        conto = Parametro(u"CauCon.ContoRitAccVen");
         if (manca()) {
             pbMancaContoRitAtt = true;
-            gruppo = parametro(u"CauCon.GruppoAnt");
-            mastro = parametro(u"CauCon.MastroAnt");
-            conto = parametro(u"CauCon.ContoAnt");
+            gruppo = Parametro(u"CauCon.GruppoAnt");
+            mastro = Parametro(u"CauCon.MastroAnt");
+            conto = Parametro(u"CauCon.ContoAnt");
         }
     }
     if (UtilComuni::Vuoto(causale)
@@ -179,7 +176,8 @@ void scContabFat::ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, 
 {
     const QVariant tipoDocumento = CampoNull(QStringLiteral("FatTest.FattDocumento"));
     const QString commerciale =
-        LeggiParametro(QStringLiteral("TiskenCont"), QStringLiteral("FattCommerc"), QString()).toString();
+        LeggiParametro(m_azienda.menu, QStringLiteral("TiskenCont"), QStringLiteral("FattCommerc"), QString())
+            .toString();
     if (tipoDocumento.isNull() || !Uguale(tipoDocumento.toString(), commerciale)) return;
 
     RecDat tabella;

@@ -72,8 +72,7 @@ void scContabFat::ScriviRigheIva(const Impianto& m, scCalcPiedeFat& pgPiede, scC
     };
     if (m.dettaglio) {
         const TotaliDettaglio t = SommeDettaglio(pgPiede, pgPiedeVal);
-        riga(1, t.imponMon * m.fattoreSegno, t.impon * m.fattoreSegno,
-             m_azienda.menu->LeggiPar(QStringLiteral("Fat.CodIvaFattDett"), QString()).toString(),
+        riga(1, t.imponMon * m.fattoreSegno, t.impon * m.fattoreSegno, Parametro(u"Fat.CodIvaFattDett"),
              t.imposMon * m.fattoreSegno, t.impos * m.fattoreSegno);
         return;
     }
@@ -99,17 +98,14 @@ void scContabFat::ScriviRigaCliente(Impianto& m, scCalcPiedeFat& pgPiede, scCalc
 
 void scContabFat::ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio)
 {
-    const auto parametro = [this](const char16_t* chiave) {
-        return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
-    };
     const TotaliDettaglio t = SommeDettaglio(pgPiede, pgPiedeVal);
     NuovaRiga(m, m.numReg, ++m.rigReg, m.documento);
-    ImpostaConto(QString(), QStringLiteral("3"), parametro(u"CauCon.GruppoCliCorr"), parametro(u"CauCon.MastroCliCorr"),
-                 parametro(u"CauCon.ContoCliCorr"));
+    ImpostaConto(QString(), QStringLiteral("3"), Parametro(u"CauCon.GruppoCliCorr"), Parametro(u"CauCon.MastroCliCorr"),
+                 Parametro(u"CauCon.ContoCliCorr"));
     ImpostaConto(QStringLiteral("C"), QStringLiteral("3"), m.gruppoCli, m.mastroCli, m.contoCli);
     Scrivi(QStringLiteral("DareAvere"), m.positivo ? QStringLiteral("A") : QStringLiteral("D"));
     Importi(t.imponMon + t.imposMon, t.impon + t.impos, pdCambio);
-    Scrivi(QStringLiteral("Iva"), parametro(u"Fat.CodIvaFattDett"));
+    Scrivi(QStringLiteral("Iva"), Parametro(u"Fat.CodIvaFattDett"));
     Scrivi(QStringLiteral("ImpostaMon"), t.imposMon);
     Scrivi(QStringLiteral("Imposta"), t.impos);
     Scrivi(QStringLiteral("ImpostaIndetrMon"), t.imposMon);
@@ -122,7 +118,9 @@ void scContabFat::ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalc
 void scContabFat::ScriviRigheRicavi(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio)
 {
     const bool filtroZero =
-        Uguale(LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString()).toString(), u"S");
+        Uguale(LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString())
+                   .toString(),
+               u"S");
     bool nessunaRiga = true;
     const scIva* ultimaIva = pgPiede.ogIve.ocCollIva.Conta() > 0 ? &pgPiede.ogIve.ocCollIva.Ultimo() : nullptr;
     for (scIva& linea : pgPiede.ogIve.ocCollIva) {
@@ -189,11 +187,8 @@ void scContabFat::ScriviRigheIvaConto(Impianto& m, scCalcPiedeFat& pgPiede, scCa
         SalvaRiga();
     }
     if (Uguale(m.ivaPerCassa, u"S")) {
-        const auto parametro = [this](const char16_t* chiave) {
-            return m_azienda.menu->LeggiPar(QString::fromUtf16(chiave), QString()).toString();
-        };
-        riga(uno, parametro(u"CauCon.GruppoIvaCassaC"), parametro(u"CauCon.MastroIvaCassaC"),
-             parametro(u"CauCon.ContoIvaCassaC"), tre, m.gruppoCli, m.mastroCli, m.contoCli, false);
+        riga(uno, Parametro(u"CauCon.GruppoIvaCassaC"), Parametro(u"CauCon.MastroIvaCassaC"),
+             Parametro(u"CauCon.ContoIvaCassaC"), tre, m.gruppoCli, m.mastroCli, m.contoCli, false);
     } else {
         riga(uno, psIvaGruppo, psIvaMastro, psIvaConto, tre, m.gruppoCli, m.mastroCli, m.contoCli, false);
     }

@@ -4,9 +4,20 @@
 #include "frame/config/configurazione.h"
 #include "frame/db/campicodice.h"
 #include "platform/data/cursore.h"
+#include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
 scContabFat::scContabFat(const ContestoAzienda& azienda) : m_azienda(azienda) {}
+
+QString scContabFat::Sql(const QVariant& valore, int tipo) const
+{
+    return UtilComuni::ValoreSql(valore, tipo, m_azienda.dialetto);
+}
+
+QString scContabFat::Parametro(QStringView chiave) const
+{
+    return m_azienda.menu->LeggiPar(chiave.toString(), QString()).toString();
+}
 
 scContabFat::~scContabFat()
 {
@@ -16,17 +27,19 @@ scContabFat::~scContabFat()
 void scContabFat::LeggiImpostazioni()
 {
     m_cigCupDaFe =
-        LeggiParametro(QStringLiteral("Contabil"), QStringLiteral("CigCupDaFe"), QStringLiteral("N")).toString();
+        LeggiParametro(m_azienda.menu, QStringLiteral("Contabil"), QStringLiteral("CigCupDaFe"), QStringLiteral("N"))
+            .toString();
     m_copiaOrigInDoc = Uguale(
-        LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("CopiaOrigInDoc"), QStringLiteral("N")).toString(),
+        LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("CopiaOrigInDoc"), QStringLiteral("N"))
+            .toString(),
         u"S");
 }
 
 bool scContabFat::ApriFattura(int16_t anno, int32_t numRif)
 {
     m_campiCausali.clear();
-    const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + UtilComuni::ValoreSql(anno, TipoIntero)
-                           + QStringLiteral(" AND FatTest.NumRif=") + UtilComuni::ValoreSql(numRif, TipoLungo);
+    const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + Sql(anno, TipoIntero)
+                           + QStringLiteral(" AND FatTest.NumRif=") + Sql(numRif, TipoLungo);
     m_nomeRecFat =
         m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat, SqlSelezione(filtro), false, RsAggiornabile);
     return !m_recFat.NoRecords(m_nomeRecFat);

@@ -13,6 +13,7 @@
 class Avanzamento;
 class scCalcPiedeFat;
 struct ContoCausale;
+struct RisultatoFase;
 
 // The phases of an invoice's journal row (LockGest "F", Gestione "4") while
 // it is posted; a resume starts from the step after the last one reached.
@@ -51,7 +52,7 @@ struct CampiCausale {
 // are those LeggiCausale read last.
 class scContabFat {
 public:
-    explicit scContabFat(const ContestoAzienda& azienda = ContestoAzienda::Corrente());
+    explicit scContabFat(const ContestoAzienda& azienda);
     ~scContabFat();
     scContabFat(const scContabFat&) = delete;
     scContabFat& operator=(const scContabFat&) = delete;
@@ -69,8 +70,9 @@ public:
     // Posts the selection as "Fat.ContFatt" ("N", "A", "D") and
     // "Fat.FattCreaScad" say, each invoice under its LockGest row (Tipo "F",
     // Gestione "4") whose phase goes from "0" to "6"; the invoice ends with
-    // Stato "C" and its row deleted. Messages go through the message service.
-    void LanciaContab(Avanzamento* avanzamento = nullptr);
+    // Stato "C" and its row deleted. Messages go through the message service,
+    // the invoices done through `avanzamento`.
+    void LanciaContab(Avanzamento& avanzamento);
 
     // Writes the transit entry of the current invoice. A failure never leaves
     // the call: its line "(creaMovpnFatt) Err. n°" + number + " : " +
@@ -101,10 +103,42 @@ private:
     struct Riferimento;
     struct StatoRun;
     struct Tracce;
+    struct FatturaInCorso;
+    // How the posting of an invoice goes on after one of its steps: with its
+    // next step, with the next invoice (this one skipped or done), or not at all.
+    enum class Seguito { Avanti, ProssimaFattura, FineCorsa };
 
     bool ControlliIniziali(StatoRun& s);
-    // One invoice of the selection; false ends the run.
+    // One invoice of the selection, step by step; false ends the run.
     bool ContabilizzaFattura(StatoRun& s);
+    // Its set-up, before the lock: the key, the open accounting year, the
+    // causal, the rate, the footer.
+    Seguito DatiFattura(FatturaInCorso& f);
+    Seguito CausaleFattura(FatturaInCorso& f);
+    Seguito CambioFattura(FatturaInCorso& f);
+    Seguito PiedeFattura(FatturaInCorso& f);
+    // The journal row of the invoice taken, or found again on a resume.
+    Seguito BloccaFattura(StatoRun& s, FatturaInCorso& f);
+    // Under the lock: the causal's fields and the VAT account, the footer in
+    // the registration's currency, the charges per instalment, and on a
+    // resume what the interrupted run has committed.
+    void ContoIvaFattura(FatturaInCorso& f);
+    void ValutaFattura(FatturaInCorso& f);
+    void SpeseRateFattura(FatturaInCorso& f);
+    void PuntoRipresa(FatturaInCorso& f);
+    // The three steps, each between two phases of the journal row; then the invoice marked posted.
+    Seguito PassoTransito(StatoRun& s, FatturaInCorso& f);
+    Seguito PassoTrasferimento(StatoRun& s, FatturaInCorso& f);
+    Seguito PassoScadenze(StatoRun& s, FatturaInCorso& f);
+    void SegnaContabilizzata(StatoRun& s, const FatturaInCorso& f);
+    // A phase of the invoice's journal row: true when written; otherwise
+    // the reason goes to the run's error lines and the count grows.
+    bool FaseScritta(StatoRun& s, const FatturaInCorso& f, const RisultatoFase& fase);
+    // The step `passo` ("1", "3", "5") is due: always in a normal run, on a
+    // resume from it or once an earlier step has run.
+    bool Dovuto(const StatoRun& s, const FatturaInCorso& f, QStringView passo) const;
+    // A company parameter, through the company's menu.
+    QString Parametro(QStringView chiave) const;
     Tracce CercaTracce(int16_t anno, int32_t numRif);
     // Fields of a causal (as LeggiCampiCodice gives them), read once per run
     // or per opened invoice and then kept.
@@ -113,6 +147,8 @@ private:
     // The invoice is still printed and not posted (Stato "S").
     bool DaContabilizzare(int16_t anno, int32_t numRif);
 
+    // A value as an SQL literal of kind `tipo` in the company's dialect.
+    QString Sql(const QVariant& valore, int tipo) const;
     // The run's selection with its filter (" WHERE ..."), in the run's order.
     QString SqlSelezione(const QString& filtro) const;
     struct ChiaveFattura {

@@ -31,7 +31,7 @@ struct PeriodoIva {
 void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QString& psInValuta,
                                 const QString& psMoneta, double pdCambio, const QString& psNotaVar, bool pbSplitPaym)
 {
-    const QString modoCassa = m_azienda.menu->LeggiPar(QStringLiteral("CoGe.IvaCassaAttiva"), QString()).toString();
+    const QString modoCassa = Parametro(u"CoGe.IvaCassaAttiva");
     const bool trasportatore = Uguale(m.trasportatori, u"S");
 
     // VAT period.
@@ -41,13 +41,13 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     const bool spostaPeriodo = trasportatore && p.periodo == 0;
     if (spostaPeriodo || Uguale(modoCassa, u"A")) {
         RecDat libri;
-        const QString rs = libri.Open(
-            *m_azienda.db, m_azienda.connessione, QString(),
-            QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva") + QStringLiteral(" where")
-                + QStringLiteral(" Anno = ") + UtilComuni::ValoreSql(m.dataReg.year(), TipoIntero)
-                + QStringLiteral(" and TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto)
-                + QStringLiteral(" and Pref = ") + UtilComuni::ValoreSql(Testo(QStringLiteral("PreDoc")), TipoTesto),
-            false, RsSolaLettura);
+        const QString rs =
+            libri.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                       QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva")
+                           + QStringLiteral(" where") + QStringLiteral(" Anno = ") + Sql(m.dataReg.year(), TipoIntero)
+                           + QStringLiteral(" and TipoReg = ") + Sql(QStringLiteral("V"), TipoTesto)
+                           + QStringLiteral(" and Pref = ") + Sql(Testo(QStringLiteral("PreDoc")), TipoTesto),
+                       false, RsSolaLettura);
         // A register missing for the prefix reads as an empty activity: the monthly defaults below.
         const QString attivita =
             libri.NoRecords(rs) ? QString() : libri.Value(rs, QStringLiteral("Attivita")).toString();
@@ -92,8 +92,8 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     } else {
         QString da, a;
         if (Uguale(modoCassa, u"S")) {
-            da = m_azienda.menu->LeggiPar(QStringLiteral("CoGe.IvaPerCassaDa"), QString()).toString();
-            a = m_azienda.menu->LeggiPar(QStringLiteral("CoGe.IvaPerCassaA"), QString()).toString();
+            da = Parametro(u"CoGe.IvaPerCassaDa");
+            a = Parametro(u"CoGe.IvaPerCassaA");
         } else if (p.letto) {
             da = p.ivaPerCassaDa;
             a = p.ivaPerCassaA;
@@ -122,7 +122,8 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     scrivi(u"DataReg", m.dataReg);
     scrivi(u"Causale", psCausale);
     scrivi(u"InValuta", psInValuta);
-    if (Uguale(LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N")).toString(),
+    if (Uguale(LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N"))
+                   .toString(),
                u"S"))
         scrivi(u"DescrAgg", Testo(QStringLiteral("FatTest.RifCli")).left(30));
     copia(u"Pagamento", QStringLiteral("FatTest.Pagamento"));

@@ -1,6 +1,6 @@
 #include "frame/arith/anno_contabile.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -10,15 +10,15 @@ namespace {
 // How far back or ahead the year of a date is looked for.
 constexpr int AnniCercati = 1000;
 
-QVariant Parametro(const char* chiave)
+QVariant Parametro(MenuClient* menu, const char* chiave)
 {
-    return ggMenuClient->LeggiPar(QLatin1StringView(chiave), QString());
+    return menu->LeggiPar(QLatin1StringView(chiave), QString());
 }
 
 // A date parameter; a missing one, or one that is not a date, is an error.
-QDate DataParametro(const char* chiave)
+QDate DataParametro(MenuClient* menu, const char* chiave)
 {
-    const QVariant valore = Parametro(chiave);
+    const QVariant valore = Parametro(menu, chiave);
     if (UtilComuni::Vuoto(valore, TipoData)) {
         throw ErroreRuntime(13, QStringLiteral("Parametro %1 mancante").arg(QLatin1StringView(chiave)));
     }
@@ -27,15 +27,15 @@ QDate DataParametro(const char* chiave)
 
 }  // namespace
 
-AnniContabili::AnniContabili()
+AnniContabili::AnniContabili(const ContestoAzienda& contesto) : m_menu(contesto.menu)
 {
     try {
-        const QVariant annoCorrente = Parametro("CoGe.AnnoCorr");
+        const QVariant annoCorrente = Parametro(m_menu, "CoGe.AnnoCorr");
         if (UtilComuni::Vuoto(annoCorrente, TipoTesto))
             throw ErroreRuntime(13, QStringLiteral("Parametro CoGe.AnnoCorr mancante"));
         m_corrente = UtilComuni::ConvIntero(annoCorrente, true);
-        m_inizio = DataParametro("CoGe.DataInizCont");
-        m_fine = DataParametro("CoGe.DataFineCont");
+        m_inizio = DataParametro(m_menu, "CoGe.DataInizCont");
+        m_fine = DataParametro(m_menu, "CoGe.DataFineCont");
         m_letti = true;
     } catch (const ErroreRuntime&) {
         // A parameter missing or not convertible: every answer says so.
@@ -44,7 +44,8 @@ AnniContabili::AnniContabili()
 
 bool AnniContabili::ApertoPrecedente() const
 {
-    if (!m_apertoPrec) m_apertoPrec = Parametro("CoGe.ApertoPrec").toString().compare(u"S", Qt::CaseInsensitive) == 0;
+    if (!m_apertoPrec)
+        m_apertoPrec = Parametro(m_menu, "CoGe.ApertoPrec").toString().compare(u"S", Qt::CaseInsensitive) == 0;
     return *m_apertoPrec;
 }
 
@@ -88,7 +89,7 @@ int AnniContabili::Leggi(const QDate& data, int& anno) const
     return AnnoContabileSuccessivo;
 }
 
-int LeggiAnnoContabile(const QDate& data, int& anno)
+int LeggiAnnoContabile(const ContestoAzienda& contesto, const QDate& data, int& anno)
 {
-    return AnniContabili().Leggi(data, anno);
+    return AnniContabili(contesto).Leggi(data, anno);
 }

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <optional>
 
+class MenuClient;
+struct ContestoAzienda;
+
 // Outcomes of LeggiAnnoContabile.
 enum EsitoAnnoContabile : int {
     AnnoContabileAperto = 0,      // current year, or previous year still open ("CoGe.ApertoPrec" "S")
@@ -18,19 +21,20 @@ enum EsitoAnnoContabile : int {
 // the current and previous years, for the year that contains it (years added
 // and taken away by calendar, 29 February becoming 28); otherwise 0 then.
 // A parameter missing or not convertible gives AnnoContabileErrato, year 0.
-int LeggiAnnoContabile(const QDate& data, int& anno);
+int LeggiAnnoContabile(const ContestoAzienda& contesto, const QDate& data, int& anno);
 
 // LeggiAnnoContabile for the many dates of one run: the parameters are read
 // once, the first three when it is built, "CoGe.ApertoPrec" at the first
 // date of the previous year.
 class AnniContabili {
 public:
-    AnniContabili();
+    explicit AnniContabili(const ContestoAzienda& contesto);
     int Leggi(const QDate& data, int& anno) const;
 
 private:
     bool ApertoPrecedente() const;
 
+    MenuClient* m_menu;
     bool m_letti = false;
     int m_corrente = 0;
     QDate m_inizio;

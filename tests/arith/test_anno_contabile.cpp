@@ -1,5 +1,5 @@
 #include "frame/arith/anno_contabile.h"
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "tests/support/menuprova.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,6 @@ namespace {
 
 class AnnoContabile : public ::testing::Test {
 protected:
-    void SetUp() override { ggMenuClient = &menu; }
-    void TearDown() override { ggMenuClient = nullptr; }
-
     void Imposta(const char* annoCorr, const char* inizio, const char* fine, const char* apertoPrec)
     {
         menu.parametri[QStringLiteral("CoGe.AnnoCorr")] = QString::fromLatin1(annoCorr);
@@ -20,6 +17,7 @@ protected:
     }
 
     MenuProva menu;
+    const ContestoAzienda azienda{.db = nullptr, .connessione = QString(), .dialetto = Dialetto::Sqlite, .menu = &menu};
 };
 
 struct Caso {
@@ -45,7 +43,7 @@ TEST_F(AnnoContabile, AnnoSolareAperto)
     };
     for (const auto& c : casi) {
         int anno = c.annoInEntrata;
-        EXPECT_EQ(LeggiAnnoContabile(c.data, anno), c.esito) << c.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(LeggiAnnoContabile(azienda, c.data, anno), c.esito) << c.data.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(anno, c.anno) << c.data.toString(Qt::ISODate).toStdString();
     }
 }
@@ -57,7 +55,7 @@ TEST_F(AnnoContabile, AnnoPrecedenteChiusoSoloSeNonS)
     for (int i = 0; i < 3; ++i) {
         Imposta("2026", "01/07/2026", "30/06/2027", valori[i]);
         int anno = 0;
-        EXPECT_EQ(LeggiAnnoContabile(QDate(2025, 7, 1), anno), esiti[i]) << valori[i];
+        EXPECT_EQ(LeggiAnnoContabile(azienda, QDate(2025, 7, 1), anno), esiti[i]) << valori[i];
         EXPECT_EQ(anno, 2025);
     }
 }
@@ -67,13 +65,13 @@ TEST_F(AnnoContabile, VentinoveFebbraio)
     // An accounting year starting on 29 February: a year earlier is 28 February.
     Imposta("2024", "29/02/2024", "27/02/2025", "N");
     int anno = 0;
-    EXPECT_EQ(LeggiAnnoContabile(QDate(2023, 2, 28), anno), AnnoContabileChiuso);
+    EXPECT_EQ(LeggiAnnoContabile(azienda, QDate(2023, 2, 28), anno), AnnoContabileChiuso);
     EXPECT_EQ(anno, 2023);
     anno = -1;
-    EXPECT_EQ(LeggiAnnoContabile(QDate(2023, 2, 27), anno), AnnoContabilePrecedente);
+    EXPECT_EQ(LeggiAnnoContabile(azienda, QDate(2023, 2, 27), anno), AnnoContabilePrecedente);
     EXPECT_EQ(anno, 2022);
     anno = -1;
-    EXPECT_EQ(LeggiAnnoContabile(QDate(2026, 2, 27), anno), AnnoContabileSuccessivo);
+    EXPECT_EQ(LeggiAnnoContabile(azienda, QDate(2026, 2, 27), anno), AnnoContabileSuccessivo);
     EXPECT_EQ(anno, 2025);
 }
 
@@ -88,7 +86,7 @@ TEST_F(AnnoContabile, ParametriMancantiOErrati)
     for (const auto& c : casi) {
         Imposta(c[0], c[1], c[2], "S");
         int anno = -1;
-        EXPECT_EQ(LeggiAnnoContabile(QDate(2026, 5, 5), anno), AnnoContabileErrato)
+        EXPECT_EQ(LeggiAnnoContabile(azienda, QDate(2026, 5, 5), anno), AnnoContabileErrato)
             << c[0] << " " << c[1] << " " << c[2];
         EXPECT_EQ(anno, 0);
     }
@@ -100,7 +98,7 @@ TEST_F(AnnoContabile, ParametriMancantiOErrati)
 TEST_F(AnnoContabile, AnniDiUnaCorsaLettiUnaVolta)
 {
     Imposta("2026", "01/07/2026", "30/06/2027", "N");
-    const AnniContabili anni;
+    const AnniContabili anni(azienda);
     const Caso casi[] = {
         {QDate(2026, 7, 1), 0, AnnoContabileAperto, 2026},
         {QDate(2025, 7, 1), 0, AnnoContabileChiuso, 2025},
@@ -112,7 +110,7 @@ TEST_F(AnnoContabile, AnniDiUnaCorsaLettiUnaVolta)
         int annoSingolo = c.annoInEntrata;
         EXPECT_EQ(anni.Leggi(c.data, anno), c.esito) << c.data.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(anno, c.anno) << c.data.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(LeggiAnnoContabile(c.data, annoSingolo), c.esito);
+        EXPECT_EQ(LeggiAnnoContabile(azienda, c.data, annoSingolo), c.esito);
         EXPECT_EQ(annoSingolo, c.anno);
     }
     Imposta("2027", "01/07/2027", "30/06/2028", "S");
@@ -122,7 +120,7 @@ TEST_F(AnnoContabile, AnniDiUnaCorsaLettiUnaVolta)
     EXPECT_EQ(anni.Leggi(QDate(2025, 7, 1), anno), AnnoContabileChiuso);
 
     Imposta("2026", "", "30/06/2027", "S");
-    const AnniContabili senzaInizio;
+    const AnniContabili senzaInizio(azienda);
     anno = -1;
     EXPECT_EQ(senzaInizio.Leggi(QDate(2026, 7, 1), anno), AnnoContabileErrato);
     EXPECT_EQ(anno, 0);

@@ -1,8 +1,12 @@
+#include "engines/ledger/contabmovpn.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/creamovdiba.h"
 #include "frame/locks/comlock.h"
+#include "platform/progress/avanzamento.h"
 #include "tests/footer/fixturepiede.h"
+#include "tests/posting/aziendacontab.h"
 #include "tests/stock/aziendamag.h"
+#include "tests/support/messaggi_scriptati.h"
 #include "tests/support/secondaazienda.h"
 
 #include <gtest/gtest.h>
@@ -112,5 +116,53 @@ TEST_P(SecondaAziendaMagazzino, MovimentiDiMagazzinoScrivonoSoloNellaPropriaAzie
 }
 
 ISTANZIA_SU_MOTORE(SecondaAziendaMagazzino);
+
+// The same for the ledger transfer and the posting: with the program's
+// globals on the second company, they read and write only the one given.
+class SecondaAziendaContab : public SuContab {
+protected:
+    long Righe(const QString& tabella) { return Conta(QStringLiteral("SELECT COUNT(*) FROM ") + tabella); }
+    MessaggiScriptati m_msg;
+};
+
+TEST_P(SecondaAziendaContab, TrasferimentoLeggeSoloLaPropriaAzienda)
+{
+    Fattura(1, {{"Pagamento", "TR2"}});
+    ASSERT_EQ(Registra(1).nerr, 0);
+    SecondaAzienda seconda(Motore::Sqlite);
+    ArgContabMovPn a;
+    a.piAnno = 2024;
+    ContabMovPn(Azienda(), a);
+    EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
+    EXPECT_EQ(Righe(QStringLiteral("MovPnTesFatt")), 0);
+    EXPECT_GT(Righe(QStringLiteral("MovPnTes")), 0);
+    EXPECT_GT(Righe(QStringLiteral("Scadenze")), 0);
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
+}
+
+TEST_P(SecondaAziendaContab, ContabilizzazioneLeggeSoloLaPropriaAzienda)
+{
+    Parametro("CauCon.CausFatt", "V");
+    int numRif = 0;
+    for (const char* modo : {"A", "D"}) {
+        SCOPED_TRACE(modo);
+        Fattura(++numRif, {{"Pagamento", "TR2"}});
+        Parametro("Fat.ContFatt", QString::fromLatin1(modo));
+        Parametro("Fat.FattCreaScad", "S");
+        SecondaAzienda seconda(Motore::Sqlite);
+        scContabFat run(Azienda());
+        run.otFinoAData = QDate(2024, 12, 31);
+        AvanzamentoNullo avanzamento;
+        run.LanciaContab(avanzamento);
+        EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM FatTest WHERE Stato = 'C'")), numRif);
+        EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Scadenze WHERE NumProt = %1").arg(numRif)), 1);
+        const QStringList tocchi = seconda.Tocchi();
+        EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
+    }
+}
+
+ISTANZIA_SU_MOTORE(SecondaAziendaContab);
 
 }  // namespace

@@ -72,6 +72,8 @@ protected:
     QString Righe(const QString& sql);
     QVariant Valore(const QString& sql);
     long Conta(const QString& tabella, const QString& filtro = QString());
+    // The company of the test, as the engines take it.
+    ContestoAzienda Azienda() { return Prova().Contesto(&m_menu); }
 
     MenuProva m_menu;
 };

@@ -47,16 +47,17 @@ int main(int argc, char** argv)
     ImpostaServizioMessaggi(&messaggi);
     std::puts("avvio");
     std::fflush(stdout);
+    const ContestoAzienda contesto{&db, gsNomeConn, db.DialettoConn(gsNomeConn), &menu};
     int esito = 0;
     if (operazione == QLatin1String("trasferisci")) {
         ArgContabMovPn a;
         a.piAnno = anno;
-        ContabMovPn(a);
+        ContabMovPn(contesto, a);
         std::printf("fine %d %s\n", a.piNerr, qPrintable(a.psErr));
         esito = a.piNerr == 0 ? 0 : 1;
     } else {
         AvanzamentoNullo avanzamento;
-        scDeContabFat run(avanzamento);
+        scDeContabFat run(avanzamento, contesto);
         run.oiAnno = anno;
         if (argc > 4) {
             run.olNumRifDa = run.olNumRifA = QString::fromLocal8Bit(argv[4]).toLong();

@@ -57,7 +57,7 @@ TEST_P(ContabMovPnTest, VenditaSpostataConProgressiviEScadenza)
 {
     Transito(7, "V", Vendita());
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
     EXPECT_EQ(a.plNumRegCont, 1);
     EXPECT_EQ(a.piAnnoCont, 2026);
@@ -155,7 +155,7 @@ TEST_P(ContabMovPnTest, TotaliDelleScadenzePerCausale)
         caso.prepara();
         ArgContabMovPn a = Trasferimento();
         if (caso.argomenti) caso.argomenti(a);
-        ContabMovPn(a);
+        ContabMovPn(Azienda(), a);
         EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
         EXPECT_EQ(Righe("Select NumReg, EntrataUscita, ImportoScad, ImportoFatt from Scadenze order by NumProg"),
                   caso.attese);
@@ -169,12 +169,12 @@ TEST_P(ContabMovPnTest, BancaDelContoConForzaturaEDelChiamante)
     ArgContabMovPn a = Trasferimento();
     a.pbForzaScad = -1;
     a.plNumRegA = 1;
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     ArgContabMovPn b = Trasferimento();
     b.pbForzaScad = 1;
     b.pvBanca = QStringLiteral("XB");
     b.pvRagRB = QStringLiteral("XR");
-    ContabMovPn(b);
+    ContabMovPn(Azienda(), b);
     EXPECT_EQ(a.piNerr + b.piNerr, 0);
     EXPECT_EQ(Righe("Select NumReg, BancaCF, RagRB, CCorrente from Scadenze order by NumProg"),
               "1|B1|R1|CC1\n2|XB|XR|CC1");
@@ -189,7 +189,7 @@ TEST_P(ContabMovPnTest, ImpostazioneDelSegnoSulleScadenzeDiOgniRegistrazione)
     Transito(1, "V", Vendita(1220, QStringLiteral("A")));
     Transito(2, "V", Vendita(610, QStringLiteral("A")), {{"NumDoc", "16"}, {"NumProt", 16}, {"NumRifFat", 16}});
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0);
     EXPECT_EQ(Righe("Select NumReg, RagRB, EntrataUscita, ImportoScad from Scadenze order by NumProg"),
               "1|S|E|-1220\n2|S|E|-610");
@@ -221,7 +221,7 @@ TEST_P(ContabMovPnTest, NumerazioneDelLibroGiornale)
         ArgContabMovPn a = Trasferimento();
         a.plNumRegDa = a.plNumRegA = 120;
         a.pbNumMinOrig = caso.numMinOrig;
-        ContabMovPn(a);
+        ContabMovPn(Azienda(), a);
         EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
         EXPECT_EQ(a.plNumRegCont, caso.atteso);
         EXPECT_EQ(Conta("MovPnDett", QStringLiteral("NumReg = %1").arg(caso.atteso)), 3);
@@ -232,14 +232,14 @@ TEST_P(ContabMovPnTest, NumerazioneDelLibroGiornale)
 TEST_P(ContabMovPnTest, SelezioneVuotaETestataSenzaRighe)
 {
     ArgContabMovPn vuoto = Trasferimento();
-    ContabMovPn(vuoto);
+    ContabMovPn(Azienda(), vuoto);
     EXPECT_EQ(vuoto.psMsg, "Non ci sono movimenti nell'intervallo");
     EXPECT_EQ(vuoto.piNerr, 0);
 
     Transito(1, "V", {});
     Transito(2, "V", Vendita());
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0);
     EXPECT_EQ(a.plNumRegCont, 1) << "the header without rows takes no number";
     EXPECT_EQ(Conta("MovPnTes"), 1);
@@ -254,7 +254,7 @@ TEST_P(ContabMovPnTest, ErroreAllaTerzaDiCinque)
     Inserisci("MovPnDett", {{"Anno", 2026}, {"NumReg", 3}, {"RigReg", 1}});
     ArgContabMovPn a = Trasferimento();
     a.psErr = QStringLiteral("prima;");
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 1);
     EXPECT_TRUE(a.psErr.startsWith("prima; (ContabMovPn) Errore n°3022 ")) << a.psErr.toStdString();
     EXPECT_EQ(Righe("Select NumReg from MovPnTes order by NumReg"), "1\n2");
@@ -266,7 +266,7 @@ TEST_P(ContabMovPnTest, ErroreAllaTerzaDiCinque)
     // A second call over the same selection finishes the work and deletes the headers.
     Esegui("Delete from MovPnDett where NumReg = 3 and Importo is null");
     ArgContabMovPn b = Trasferimento();
-    ContabMovPn(b);
+    ContabMovPn(Azienda(), b);
     EXPECT_EQ(b.piNerr, 0) << b.psErr.toStdString();
     EXPECT_EQ(Conta("MovPnTes"), 5);
     EXPECT_EQ(Conta("MovPnTesFatt"), 0);
@@ -278,7 +278,7 @@ TEST_P(ContabMovPnTest, ErroriDelloScadenzarioAnnullanoSoloLaRegistrazione)
     Transito(1, "V", {{"3", "05 01 000099", "D", 1220}, {"1", kRicavi, "A", 1000, 220, "22"}});
     Transito(2, "V", Vendita());
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 1);
     EXPECT_TRUE(a.psErr.contains("Manca il cliente con codice :")) << a.psErr.toStdString();
     ASSERT_FALSE(m_msg.Mostrati().isEmpty());
@@ -302,7 +302,7 @@ TEST_P(ContabMovPnTest, ProgressiviDiApertura)
                           {"UltAgg", QDate(2026, 5, 1)}});
     Transito(1, "AP", {{"1", kRicavi, "A", 100}, {"1", kCosti, "", 60}, {"1", kCosti, "D", 100}});
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0);
     EXPECT_EQ(Progressivi(),
               "2026|1|04|01|000001|150|10|20|2026-05-01\n"
@@ -314,7 +314,7 @@ TEST_P(ContabMovPnTest, SoloScadenze)
     Transito(4, "V", Vendita());
     ArgContabMovPn a = Trasferimento();
     a.pbSoloScad = -1;
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0);
     EXPECT_EQ(a.plNumRegCont, 4);
     EXPECT_EQ(Righe("Select NumReg, ImportoScad from Scadenze"), "4|1220");
@@ -336,7 +336,7 @@ TEST_P(ContabMovPnTest, RinumeraScadenzeGiaScritteAllaContabilizzazione)
                            {"ImportoScad", 1220.0}});
     Transito(1, "V", Vendita());
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0);
     EXPECT_EQ(Righe("Select NumProg, NumReg from Scadenze"), "1|1");
 }
@@ -348,7 +348,7 @@ TEST_P(ContabMovPnTest, RegistrazioneInValutaUsaIValoriInMoneta)
              {{"Moneta", "USD"}, {"Cambio", 1.22}});
     Esegui("Update MovPnDettFatt set ImpostaMon = 220 where RigReg = 2");
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
     EXPECT_EQ(Righe("Select Moneta, ImportoScad, ImportoScadEuro, ImportoFatt from Scadenze"), "USD|1220|1000|1220");
 }
@@ -373,7 +373,7 @@ TEST_P(ContabMovPnTest, ProgressiviInEquilibrio)
         Transito(n, n % 2 ? "V" : "NC", Vendita(100.0 * n + 0.37, n % 2 ? "D" : "A"),
                  {{"NumDoc", QString::number(n)}, {"NumProt", static_cast<int>(n)}});
     ArgContabMovPn a = Trasferimento();
-    ContabMovPn(a);
+    ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0);
     EXPECT_EQ(Formatta(Valore("Select sum(ProgrDare) - sum(ProgrAvere) as d from PdcProg where Anno = 2026")), "0");
 }

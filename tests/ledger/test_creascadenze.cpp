@@ -70,7 +70,7 @@ TEST_P(CreaScadenzeTest, RateSalvateConLaSecondaAZero)
         Esegui("Delete from Scadenze where Anno = 2026 and NumProg > 3");
         ArgCreaScadenze a = Documento();
         a.psScadValuta = valuta;
-        CreaScadenze(a);
+        CreaScadenze(Azienda(), a);
         EXPECT_EQ(a.piNerr, 0);
         const bool euro = QLatin1String(valuta) == QLatin1String("N");
         EXPECT_EQ(Righe("Select NumProg, Rata, DataScad, PagTipo, ImportoScad from Scadenze where Anno = 2026 and "
@@ -99,7 +99,7 @@ TEST_P(CreaScadenzeTest, SegnoEVersoSecondoImpostazione)
         ArgCreaScadenze a = Documento();
         a.pvTipo = caso.tipo;
         a.psSegno = caso.segno;
-        CreaScadenze(a);
+        CreaScadenze(Azienda(), a);
         EXPECT_EQ(Righe("Select RagRB, EntrataUscita, ImportoScad, ImportoScadEuro from Scadenze"), caso.atteso);
     }
 }
@@ -112,12 +112,12 @@ TEST_P(CreaScadenzeTest, RiferimentiProtocolloENumeroDiRegistrazione)
     nota.psPreDocOrig = "B";
     nota.psNumDocOrig = "3";
     nota.pvDataDocOrig = QDate(2026, 1, 5);
-    CreaScadenze(nota);
+    CreaScadenze(Azienda(), nota);
     ArgCreaScadenze senzaOriginale = nota;
     senzaOriginale.psPreDocOrig.clear();
     senzaOriginale.plNumReg = 0;
     senzaOriginale.pvDataProt = QDate(100, 1, 1);
-    CreaScadenze(senzaOriginale);
+    CreaScadenze(Azienda(), senzaOriginale);
     EXPECT_EQ(Righe("Select NumProg, NumReg, Prefisso, NumDoc, DataDoc, DataProt from Scadenze order by NumProg"),
               "1|7|B|3|2026-01-05|2026-03-10\n2|0|A|15|2026-03-10|-");
 }
@@ -127,7 +127,7 @@ TEST_P(CreaScadenzeTest, SplitPaymentEscludeLIva)
     ArgCreaScadenze a = Documento();
     a.pbSplitPaym = true;
     a.psPagamento = "M3";
-    CreaScadenze(a);
+    CreaScadenze(Azienda(), a);
     EXPECT_EQ(Righe("Select Rata, ImportoScad from Scadenze order by Rata"), "1|333.33\n2|333.33\n3|333.34");
 }
 
@@ -136,7 +136,7 @@ TEST_P(CreaScadenzeTest, ErroriDelCalcoloNonScrivonoNulla)
     Inserisci("FatScadenze", {{"Anno", 2026}, {"NumRif", 15}, {"Rata", 1}, {"Importo", 1220.0}});
     ArgCreaScadenze a = Documento();
     a.psConto = "000099";
-    CreaScadenze(a);
+    CreaScadenze(Azienda(), a);
     EXPECT_GT(a.piNerr, 0);
     EXPECT_TRUE(a.psErr.contains("Manca il cliente con codice :"));
     ASSERT_EQ(m_msg.Mostrati().size(), 1);
@@ -155,7 +155,7 @@ TEST_P(CreaScadenzeTest, UnErroreDiScritturaAnnullaTutteLeRate)
     a.psTabScad = "ScadProva";
     a.psPagamento = "M3";
     try {
-        CreaScadenze(a);
+        CreaScadenze(Azienda(), a);
         ADD_FAILURE() << "nessun errore";
     } catch (const ErroreRuntime& errore) {
         EXPECT_EQ(errore.numero(), 3022);

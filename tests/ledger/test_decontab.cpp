@@ -53,7 +53,7 @@ protected:
         Transito(numRif * 10 + 1, "OM", {{"1", kCosti, "D", 100}, {"3", kCliente, "A", 100}}, testata);
         ArgContabMovPn a;
         a.piAnno = 2026;
-        ContabMovPn(a);
+        ContabMovPn(Azienda(), a);
         ASSERT_EQ(a.piNerr, 0) << a.psErr.toStdString();
     }
     QString Fatture() { return Righe("Select NumRif, Stato, AnnoCont, NumCont from FatTest order by NumRif"); }
@@ -94,7 +94,7 @@ TEST_P(DeContabTest, StornoDiUnMovimento)
          {Caso{1, true, "N"}, Caso{2, true, "n"}, Caso{3, true, "N"}, Caso{4, false, "N"}, Caso{1, true, "F"}}) {
         long numErr = -1;
         QString errore = "x";
-        EXPECT_TRUE(DeContabMovPn(2026, caso.numReg, numErr, errore, false, caso.cancTestata, caso.tipo));
+        EXPECT_TRUE(DeContabMovPn(Azienda(), 2026, caso.numReg, numErr, errore, false, caso.cancTestata, caso.tipo));
         EXPECT_EQ(numErr, 0);
         EXPECT_TRUE(errore.isEmpty());
     }
@@ -105,7 +105,7 @@ TEST_P(DeContabTest, StornoDiUnMovimento)
 
     long numErr = 0;
     QString errore;
-    EXPECT_FALSE(DeContabMovPn(2026, 4, numErr, errore, false, true, "Z"));
+    EXPECT_FALSE(DeContabMovPn(Azienda(), 2026, 4, numErr, errore, false, true, "Z"));
     EXPECT_FALSE(errore.isEmpty());
 }
 
@@ -124,7 +124,7 @@ TEST_P(DeContabTest, DecontabilizzazioneRipristinaProgressiviEStato)
     ASSERT_EQ(Conta("Scadenze"), 1);
     Fattura(16, {{"Stato", "S"}});
 
-    scDeContabFat run(m_avanzamento);
+    scDeContabFat run(m_avanzamento, Azienda());
     Lancia(run);
     EXPECT_FALSE(run.obErrore);
     EXPECT_FALSE(run.obWarning);
@@ -159,7 +159,7 @@ TEST_P(DeContabTest, TransitoESenzaMovimenti)
                            {"PadreTipo", "F"},
                            {"PadreAnno", 2026},
                            {"PadreNumReg", 16}});
-    scDeContabFat run(m_avanzamento);
+    scDeContabFat run(m_avanzamento, Azienda());
     Lancia(run);
     EXPECT_FALSE(run.obErrore);
     EXPECT_EQ(Fatture(), "16|S|0|0\n17|S|0|0");
@@ -183,7 +183,7 @@ TEST_P(DeContabTest, FattureNonRipristinabili)
                            {"NumProt", 17},
                            {"DataProt", QDate(2026, 3, 10)},
                            {"DataRegPag", QDate(2026, 4, 1)}});
-    scDeContabFat run(m_avanzamento);
+    scDeContabFat run(m_avanzamento, Azienda());
     run.olNumRifA = 17;
     Lancia(run);
     EXPECT_TRUE(run.obWarning);
@@ -210,7 +210,7 @@ TEST_P(DeContabTest, AlPiuVentinoveAvvisi)
                                {"DataProt", QDate(2026, 3, 10)},
                                {"NumDist", 1}});
     }
-    scDeContabFat run(m_avanzamento);
+    scDeContabFat run(m_avanzamento, Azienda());
     Lancia(run);
     EXPECT_EQ(run.osErrori.count("\r\n"), 29);
     EXPECT_TRUE(run.obWarning);
@@ -247,7 +247,7 @@ TEST_P(DeContabTest, MessaggiCheFermanoLaCorsa)
         const QString primaFatture = Fatture();
         MessaggiScriptati msg;
         if (caso.risposta) msg.Rispondi(caso.risposta);
-        scDeContabFat run(m_avanzamento);
+        scDeContabFat run(m_avanzamento, Azienda());
         Lancia(run);
         ASSERT_FALSE(msg.Mostrati().isEmpty());
         EXPECT_EQ(msg.Mostrati().last().testo, caso.messaggio);
@@ -273,7 +273,7 @@ TEST_P(DeContabTest, MovimentoInUsoDaUnAltro)
                            {"Gestione", "C"}});
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(2);
-    scDeContabFat run(m_avanzamento);
+    scDeContabFat run(m_avanzamento, Azienda());
     Lancia(run);
     ASSERT_EQ(msg.Mostrati().size(), 2);
     EXPECT_EQ(msg.Mostrati().at(0).testo, "Il movimento in uso da BRUNO");
@@ -306,7 +306,7 @@ TEST_P(DeContabTest, RipresaDiUnaDecontabilizzazioneInterrotta)
                                {"PadreTipo", "F"},
                                {"PadreAnno", 2026},
                                {"PadreNumReg", 15}});
-    scDeContabFat run(m_avanzamento);
+    scDeContabFat run(m_avanzamento, Azienda());
     run.oiAnno = 2026;
     run.olNumRifDa = run.olNumRifA = 15;
     run.obRipri = true;

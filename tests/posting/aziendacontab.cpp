@@ -137,7 +137,7 @@ void SuContab::SetUp()
                {"MaDirittiCommissione", "02"},
                {"ContoDirittiCommissione", "000001"}});
     Db().CommitTrans(Conn());
-    m_contab = std::make_unique<scContabFat>();
+    m_contab = std::make_unique<scContabFat>(Azienda());
 }
 
 void SuContab::Fattura(int numRif, const Valori& testata, const QList<double>& righe)

@@ -20,6 +20,7 @@
 #include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
     PrimoPulsante conferma;
     ImpostaServizioMessaggi(&conferma);
 
-    scContabFat run;
+    scContabFat run({&db, gsNomeConn, db.DialettoConn(gsNomeConn), &menu});
     const int anno = QString::fromLocal8Bit(argv[4]).toInt();
     if (ripresa) {
         run.obRipri = true;
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
     }
     std::puts("avvio");
     std::fflush(stdout);
-    run.LanciaContab();
+    AvanzamentoNullo avanzamento;
+    run.LanciaContab(avanzamento);
     std::puts("fine");
     std::fflush(stdout);
     OsservatoreFasi = nullptr;

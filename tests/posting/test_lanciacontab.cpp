@@ -23,18 +23,20 @@ protected:
     {
         Parametro("Fat.ContFatt", modo);
         Parametro("Fat.FattCreaScad", scadenze);
-        scContabFat run;
+        scContabFat run(Azienda());
         run.otFinoAData = QDate(2024, 12, 31);
-        run.LanciaContab();
+        AvanzamentoNullo avanzamento;
+        run.LanciaContab(avanzamento);
     }
     void Riprendi(int numRif, const QString& da)
     {
-        scContabFat run;
+        scContabFat run(Azienda());
         run.obRipri = true;
         run.oiAnnoFat = 2024;
         run.olNumRifFat = numRif;
         run.osRiprendiDa = da;
-        run.LanciaContab();
+        AvanzamentoNullo avanzamento;
+        run.LanciaContab(avanzamento);
     }
     QString Fat(int numRif)
     {
@@ -272,7 +274,7 @@ TEST_P(LanciaContab, ScriveSoloLeSueTabelleELoStornoRiportaTuttoComePrima)
         for (int n = numRif - 2; n <= numRif; ++n) EXPECT_EQ(Fat(n).left(1), QStringLiteral("C"));
 
         AvanzamentoNullo avanzamento;
-        scDeContabFat storno(avanzamento);
+        scDeContabFat storno(avanzamento, Azienda());
         storno.oiAnno = 2024;
         storno.olNumRifA = numRif;
         storno.LanciaDeContab();
@@ -334,6 +336,60 @@ TEST_P(LanciaContab, ScadenzeInValuta)
         EXPECT_EQ(Fat(numRif).left(1), QStringLiteral("C"));
         EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
     }
+}
+
+// An invoice posted in mode "A" with its open items keeps them when a later
+// run in mode "D" transfers its transit entry: they get its ledger number and
+// are not made again, so the customer owes once and the un-posting removes
+// them all.
+TEST_P(LanciaContab, LeScadenzeNonRaddoppianoQuandoCambiaIlModo)
+{
+    // "rata numReg" of the invoice's open items.
+    const auto scadenze = [&](int numRif) {
+        QSqlQuery q(Db().Database(Conn()));
+        q.exec(QStringLiteral("SELECT Rata, NumReg FROM Scadenze WHERE NumProt = %1 ORDER BY Rata").arg(numRif));
+        QStringList righe;
+        while (q.next()) righe << q.value(0).toString() + u' ' + q.value(1).toString();
+        return righe;
+    };
+    // The main registration of the invoice in `tabella`.
+    const auto registrazione = [&](const QString& tabella, int numRif) {
+        QSqlQuery q(Db().Database(Conn()));
+        q.exec(QStringLiteral("SELECT NumReg FROM %1 WHERE NumRifFat = %2 AND IvaPerCassa IS NOT NULL")
+                   .arg(tabella)
+                   .arg(numRif));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    // One open item per instalment, each with the registration number given.
+    const auto rate = [](qsizetype quante, const QString& numReg) {
+        QStringList righe;
+        for (qsizetype rata = 1; rata <= quante; ++rata) righe << QString::number(rata) + u' ' + numReg;
+        return righe;
+    };
+    Fattura(1, {{"Pagamento", "TR2"}});
+    Lancia(QStringLiteral("A"), QStringLiteral("S"));
+    const QString transito = registrazione(QStringLiteral("MovPnTesFatt"), 1);
+    ASSERT_FALSE(transito.isEmpty());
+    const qsizetype quante = scadenze(1).size();
+    ASSERT_GT(quante, 0);
+    EXPECT_EQ(scadenze(1), rate(quante, u'-' + transito));
+
+    Fattura(2, {{"Pagamento", "TR2"}});
+    Lancia(QStringLiteral("D"), QStringLiteral("S"));
+    const QString prima = registrazione(QStringLiteral("MovPnTes"), 1);
+    ASSERT_FALSE(prima.isEmpty());
+    EXPECT_EQ(scadenze(1), rate(quante, prima));
+    EXPECT_EQ(scadenze(2), rate(quante, registrazione(QStringLiteral("MovPnTes"), 2)));
+    EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+
+    AvanzamentoNullo avanzamento;
+    scDeContabFat storno(avanzamento, Azienda());
+    storno.oiAnno = 2024;
+    storno.LanciaDeContab();
+    EXPECT_FALSE(storno.obErrore || storno.obWarning) << storno.osErrori.toStdString();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT COUNT(*) FROM Scadenze")), 0);
+    EXPECT_EQ(Fat(1).left(1), QStringLiteral("S"));
+    EXPECT_EQ(Fat(2).left(1), QStringLiteral("S"));
 }
 
 // A phase that cannot be written stops the posting at its invoice, with the

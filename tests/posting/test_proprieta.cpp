@@ -8,6 +8,7 @@
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/posting/aziendacontab.h"
@@ -382,9 +383,10 @@ protected:
                                  "omaggio", "acconto", "abbuono", "incasso"})
             EXPECT_GE(tipi.count(QLatin1String(tipo)), 3) << tipo;
         MessaggiScriptati messaggi;
-        scContabFat run;
+        scContabFat run(Prova().Contesto(&m_menu));
         run.otFinoAData = QDate(kAnno, 12, 31);
-        run.LanciaContab();
+        AvanzamentoNullo avanzamento;
+        run.LanciaContab(avanzamento);
         EXPECT_TRUE(messaggi.Testi().isEmpty()) << messaggi.Testi().join(u'|').toStdString();
         EXPECT_TRUE(Stampate().isEmpty());
 
@@ -473,9 +475,10 @@ protected:
     {
         Parametro("Fat.ContFatt", modo);
         Parametro("Fat.FattCreaScad", scadenze);
-        scContabFat run;
+        scContabFat run(Azienda());
         run.otFinoAData = QDate(kAnno, 12, 31);
-        run.LanciaContab();
+        AvanzamentoNullo avanzamento;
+        run.LanciaContab(avanzamento);
         EXPECT_TRUE(m_messaggi.Testi().isEmpty()) << m_messaggi.Testi().join(u'|').toStdString();
     }
     // The invoice's open items, "currency amount" each, joined by "|".

@@ -1,0 +1,74 @@
+// What an invoice already has of its posting: its registrations in the
+// transit tables or in the ledger, its open items, its state; and from which
+// step a resumed invoice goes on.
+
+#include "engines/posting/corsacontab.h"
+#include "engines/posting/sccontabfat.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+
+scContabFat::Tracce scContabFat::CercaTracce(int16_t anno, int32_t numRif)
+{
+    Tracce t;
+    const QString dove = QStringLiteral(" WHERE AnnoFat = ") + Sql(anno, TipoIntero)
+                         + QStringLiteral(" AND NumRifFat = ") + Sql(numRif, TipoLungo);
+    RecDat rs;
+    QString nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                           QStringLiteral("SELECT NumReg, IvaPerCassa FROM MovPnTesFatt") + dove, false, RsSolaLettura);
+    t.transito = !rs.NoRecords(nome);
+    for (; !rs.Eof(nome); rs.MoveNext(nome))
+        if (!rs.ValueNull(nome, QStringLiteral("IvaPerCassa")).isNull())
+            t.numRegTransito = UtilComuni::ConvNumero(rs.Value(nome, QStringLiteral("NumReg")));
+    rs.Close(nome);
+    nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                   QStringLiteral("SELECT Anno, NumReg, IvaPerCassa FROM MovPnTes") + dove, false, RsSolaLettura);
+    t.registrata = t.transito || !rs.NoRecords(nome);
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+        if (rs.ValueNull(nome, QStringLiteral("IvaPerCassa")).isNull()) continue;
+        t.annoCont = UtilComuni::ConvIntero(rs.Value(nome, QStringLiteral("Anno")));
+        t.numCont = UtilComuni::ConvNumero(rs.Value(nome, QStringLiteral("NumReg")));
+    }
+    rs.Close(nome);
+    return t;
+}
+
+bool scContabFat::EsistonoScadenze(int annoCont)
+{
+    RecDat rs;
+    const QString nome =
+        rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                QStringLiteral("SELECT COUNT(*) AS Quante FROM Scadenze WHERE AnnoReg = ") + Sql(annoCont, TipoIntero)
+                    + QStringLiteral(" AND PreProt = ") + Sql(Campo(QStringLiteral("PreDoc")), TipoTesto)
+                    + QStringLiteral(" AND NumProt = ") + Sql(Campo(QStringLiteral("NumDoc")), TipoLungo)
+                    + QStringLiteral(" AND DataProt = ") + Sql(Campo(QStringLiteral("DataDoc")), TipoData)
+                    + QStringLiteral(" AND Tipo = ") + Sql(QStringLiteral("3"), TipoTesto),
+                false, RsSolaLettura);
+    const bool esistono = UtilComuni::ConvNumero(rs.Value(nome, QStringLiteral("Quante"))) > 0;
+    rs.Close(nome);
+    return esistono;
+}
+
+bool scContabFat::DaContabilizzare(int16_t anno, int32_t numRif)
+{
+    RecDat rs;
+    const QString nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                                 QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + Sql(anno, TipoIntero)
+                                     + QStringLiteral(" AND NumRif = ") + Sql(numRif, TipoLungo),
+                                 false, RsSolaLettura);
+    const bool stampata = !rs.NoRecords(nome) && Uguale(rs.Value(nome, QStringLiteral("Stato")).toString(), u"S");
+    rs.Close(nome);
+    return stampata;
+}
+
+void scContabFat::PuntoRipresa(FatturaInCorso& f)
+{
+    f.ripresa = obRipri;
+    f.tracce = f.ripresa ? CercaTracce(f.anno, f.numRif) : Tracce{};
+    f.daInizio =
+        !f.ripresa || (osRiprendiDa != u"1" && osRiprendiDa != u"3" && osRiprendiDa != u"5" && osRiprendiDa != u"6");
+    if (f.tracce.numRegTransito != 0) f.numReg = -f.tracce.numRegTransito;
+    if (f.tracce.numCont != 0) {
+        f.annoReg = f.tracce.annoCont;
+        f.numCont = f.numReg = f.tracce.numCont;
+    }
+}
