@@ -11,6 +11,7 @@
 #include "jobs/exports/passepartout/run/formatipassepartout.h"
 #include "jobs/exports/passepartout/run/lineepassepartout.h"
 #include "platform/data/cursore.h"
+#include "platform/data/riferimentiesterni.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/currency.h"
 #include "platform/util/errore.h"
@@ -143,7 +144,7 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
     QString colonne = ColonneCliente;
     if (!m_selezione.dbMenu.isEmpty()) {
         const QString comuni = IsOdbc(m_selezione.dbMenu)
-                                   ? QStringLiteral("Velmenuç§&dbo§&çComuni")
+                                   ? TabellaDbMenuServer(QStringLiteral("Comuni"))
                                    : QStringLiteral("[;Database=") + m_selezione.dbMenu + QStringLiteral(";].Comuni");
         da += QStringLiteral(" LEFT JOIN ") + comuni
               + QStringLiteral(" Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv");
