@@ -28,6 +28,7 @@ public:
         QString titolo;       // "Movimenti non trasferiti:"
         QString avvio;        // the progress caption ("Trasferimento Movimenti")
         QString avanzamento;  // the progress line ("Trasferimento movimenti in corso")
+        QString finestra = QStringLiteral("Trasferimento Fatture");  // the progress window's title
     };
 
     // The ledger exports: the transit headers MovPnTesFatt by Anno and NumReg.

@@ -98,6 +98,7 @@ QString EsportazionePassepartout::nomeFile(const char* prefisso) const
 std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepartout& selezione)
 {
     const MemoriaTrascodifiche traduzioni;
+    m_avanzamento.ImpostaTitolo(QStringLiteral("Trasferimento Fatture"));
     m_selezione = selezione;
     m_dove = CondizioneMovimenti(selezione.estrazione, m_contesto.dialetto);
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Movimenti non trasferiti:"));

@@ -254,6 +254,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
 {
     const MemoriaTrascodifiche traduzioni;
     m_scritturaIniziata = false;
+    m_avanzamento.ImpostaTitolo(QStringLiteral("Trasferimento Fatture"));
     if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
         throw ErroreRuntime(erroreSpedizione, *messaggio);
     }
