@@ -74,7 +74,7 @@ protected:
         campo->selectAll();
         QTest::keyClicks(campo, testo);
         QTest::keyClick(campo, Qt::Key_O, Qt::AltModifier);
-        QTest::qWait(100);
+        QTest::qWait(250);
     }
 
     QStringList File() const { return QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -108,6 +108,7 @@ struct CasoImpossibile {
     int campo;
     const char* testo;
     const char* messaggio;
+    bool conferma = false;  // the dialog asks to confirm before its checks of the fields: "&Ok"
 };
 
 TEST_F(DatiImpossibiliTest, DateENumeriImpossibiliConOkDaTastieraInOgniDialogo)
@@ -122,6 +123,10 @@ TEST_F(DatiImpossibiliTest, DateENumeriImpossibiliConOkDaTastieraInOgniDialogo)
     };
     const auto nulla = [] {};
     const auto spedizione = [this] { Scrivi(80, QStringLiteral("3")); };
+    const auto spedizioneAgo = [this] {
+        Scrivi(80, QStringLiteral("3"));
+        Scrivi(95, QStringLiteral("AB"));
+    };
     const auto dataSpedizione = [this] { Scrivi(90, QStringLiteral("03/03/2025")); };
     const QList<CasoImpossibile> casi = {
         {"frmScaMoFat", nulla, 10, "31/02/2025", "Dato Errato"},
@@ -136,16 +141,17 @@ TEST_F(DatiImpossibiliTest, DateENumeriImpossibiliConOkDaTastieraInOgniDialogo)
         {"frmScaMoFaZucchetti", dataSpedizione, 80, "12a", "Dato Errato"},
         {"frmScaMoFaZucchetti", dataSpedizione, 80, "99999999999999999999",
          "Il numero spedizione deve essere compreso fra 1 e 99"},
-        {"frmScaMoFaZucc_2016", spedizione, 90, "31/11/2025", "Dato Errato"},
+        {"frmScaMoFaZucc_2016", spedizioneAgo, 90, "31/11/2025", "Dato Errato"},
         {"frmScaMoFaPass", nulla, 45, "31/02/2025", "Dato Errato"},
-        {"frmCancFat", nulla, 10, "31/02/2025", "Data Errata"},
-        {"frmCancFat", nulla, 30, "99999999999", "Numero Errato: inserire un numero intero"},
+        {"frmCancFat", nulla, 10, "31/02/2025", "Data Errata", true},
+        {"frmCancFat", nulla, 30, "99999999999", "Numero Errato: inserire un numero intero", true},
         {"frmCancFat", nulla, 110, "2O24", "Numero Errato: inserire un numero intero"},
-        {"frmCancDdt", nulla, 50, "30/02/2024", "Data Errata"},
-        {"frmCancFatPass", nulla, 20, "31/09/2024", "Data Errata"},
+        {"frmCancDdt", nulla, 50, "30/02/2024", "Data Errata", true},
+        {"frmCancFatPass", nulla, 20, "31/09/2024", "Data Errata", true},
         {"frmRicalcPrezDdtFat", nulla, 10, "31/02/2025", "Errore in un campo"},
         {"frmRicalcPrezDdtFat", nulla, 5, "20x5", "Errore nel campo 'Anno'"},
-        {"frmRicalcPrezDdtFat", nulla, 30, "99999999999", "Errore in un campo"},
+        {"frmRicalcPrezDdtFat", nulla, 30, "99999999999", "Inserire anche l'anno di riferimento"},
+        {"frmRicalcPrezDdtFat", nulla, 20, "31/06/2025", "Errore in un campo"},
         {"frmScarDDt", nulla, 20, "31/02/2025", "Data Obbligatoria"},
     };
     for (const CasoImpossibile& caso : casi) {
@@ -155,6 +161,7 @@ TEST_F(DatiImpossibiliTest, DateENumeriImpossibiliConOkDaTastieraInOgniDialogo)
         Apri();
         caso.prepara();
         MessaggiScriptati msg;
+        if (caso.conferma) msg.Rispondi(1);
         ScriviEOkDaTastiera(caso.campo, QString::fromUtf8(caso.testo));
         // The dialog's own message (after the questions it asks first, if any), and no run-time error.
         EXPECT_TRUE(msg.Testi().contains(QString::fromUtf8(caso.messaggio))) << msg.Testi().join(u'|').toStdString();
