@@ -1,5 +1,6 @@
 #include "schema/dialettoddl.h"
 
+#include "platform/data/grafiacolonne.h"
 #include "platform/util/errore.h"
 
 #include <QHash>
@@ -62,6 +63,18 @@ QString AggiungiCollazione(QString istruzione, Dialetto dialetto)
     return istruzione.replace(testo, QStringLiteral("\\1 COLLATE ") + collazione);
 }
 
+// PostgreSQL folds the unquoted names to lower case: the table's comment
+// keeps them as written, for the catalogue (CommentoGrafia).
+QString CommentaGrafia(const QString& nome, const Tabella& tabella)
+{
+    QStringList nomi;
+    for (const QString& colonna : tabella.colonne) {
+        const QString primo = colonna.section(u' ', 0, 0);
+        if (!primo.startsWith(u'"')) nomi << primo;
+    }
+    return QStringLiteral("COMMENT ON TABLE %1 IS '%2'").arg(nome, CommentoGrafia(nomi));
+}
+
 // Expands the LIKE items of one CREATE TABLE and records its definition.
 QString CreaTabella(const QString& nome, const QString& corpo, QHash<QString, Tabella>& definite)
 {
@@ -122,6 +135,9 @@ QStringList AdattaDdl(const QString& ddlNeutro, Dialetto dialetto)
                                      ? m.captured(1).toLower()
                                      : m.captured(1);
             risultato = CreaTabella(nome, m.captured(2), definite);
+            istruzioni << AggiungiCollazione(risultato, dialetto);
+            if (dialetto == Dialetto::Postgres) istruzioni << CommentaGrafia(nome, definite.value(ChiaveNome(nome)));
+            continue;
         }
         istruzioni << AggiungiCollazione(risultato, dialetto);
     }

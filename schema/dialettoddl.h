@@ -19,7 +19,8 @@
 //   columns (placed before the copied key) and constraints.
 // - Comments run from `--` to the end of the line; statements end with `;`.
 // - Names that begin with a digit are written in double quotes; everything
-//   else is unquoted, so that PostgreSQL resolves any letter case.
+//   else is unquoted, so that PostgreSQL resolves any letter case. Each
+//   PostgreSQL table gets a comment that records its columns' spelling.
 //
 // SQL Server is not a target of this schema: asking for it, an unknown LIKE
 // source or a malformed CREATE TABLE raise ErroreRuntime.

@@ -102,7 +102,7 @@ void CollegaDbMenu(QSqlDatabase& azienda, Dialetto dialetto, const QString& file
         Esegui(q,
                QStringLiteral(
                    "SELECT 1 FROM information_schema.tables WHERE table_schema = '%1' AND table_name = 'comuni'")
-                   .arg(QLatin1String(SchemaDbMenu)),
+                   .arg(QString::fromLatin1(SchemaDbMenu).toLower()),
                fonte);
         if (!q.next()) {
             throw ErroreRuntime(0,

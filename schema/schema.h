@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/util/dbmenu.h"
 #include "platform/util/dialetto.h"
 
 #include <QSqlDatabase>
@@ -28,12 +29,13 @@ void ApplicaSchemaMenu(QSqlDatabase& db, Dialetto dialetto);
 void ApplicaDdl(QSqlDatabase& db, Dialetto dialetto, const QString& ddlNeutro);
 
 // Name under which the menu tables are reached from the company connection:
-// write "menu.Comuni" in a query on the company database.
-inline constexpr const char SchemaDbMenu[] = "menu";
+// write "Velmenu.Comuni" in a query on the company database. It is the name
+// the exports give the menu database of a server (NomeDbMenu).
+inline constexpr const char* SchemaDbMenu = NomeDbMenu;
 
 // Makes the menu tables reachable from the company connection as
 // "menu.<table>". SQLite: attaches the menu database file (not allowed inside
 // a transaction; attaching twice is harmless). PostgreSQL: the tables are
-// already in the schema "menu" of the same database (ApplicaSchemaMenu); the
+// already in the schema "velmenu" of the same database (ApplicaSchemaMenu); the
 // call only checks that they are there, and the file name is not used.
 void CollegaDbMenu(QSqlDatabase& azienda, Dialetto dialetto, const QString& fileDbMenu);

@@ -27,6 +27,7 @@ EsecuzioneEsportazione::EsecuzioneEsportazione(const ContestoAzienda& contesto, 
       m_marche(m_esportazione.Marche(m_imp.tabella, m_imp.chiavi, m_imp.tipi)),
       m_rapporto(m_imp.titolo)
 {
+    m_avanzamento.ImpostaTitolo(m_imp.finestra);
 }
 
 long EsecuzioneEsportazione::Conta(const QString& daDove)

@@ -32,6 +32,7 @@ public:
         QString avvio;                                // the progress caption ("Trasferimento Movimenti")
         QString avanzamento;                          // the progress line ("Trasferimento movimenti in corso")
         QString unita = QStringLiteral("Movimenti");  // what a row is, in the summary
+        QString finestra = QStringLiteral("Trasferimento Fatture");  // the progress window's title
     };
 
     // The ledger exports: the transit headers MovPnTesFatt by Anno and NumReg.

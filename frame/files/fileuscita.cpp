@@ -1,5 +1,6 @@
 #include "frame/files/fileuscita.h"
 
+#include "frame/files/temporaneiabbandonati.h"
 #include "platform/util/errore.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
 {
     const QFileInfo info(destinazione);
     if (!info.absoluteDir().exists()) errore(QStringLiteral("La cartella del file non esiste"));
+    RimuoviTemporaneiAbbandonati(destinazione, QDateTime::currentDateTime());
     {
         QTemporaryFile nome(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                             + QStringLiteral(".XXXXXX.tmp"));
@@ -39,6 +41,7 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
         QFile::remove(m_temporaneo);
         if (!QFile::copy(destinazione, m_temporaneo)) errore(QStringLiteral("Impossibile copiare il file"));
     }
+    m_blocco = BloccaTemporaneo(m_temporaneo);
     // The file other programs read keeps the target's permissions, or is readable by all as a new file is, not
     // private to its owner as a temporary file is made.
     QFile(m_temporaneo)
@@ -54,6 +57,7 @@ FileUscita::~FileUscita()
         m_file.close();
         QFile::remove(m_temporaneo);
     }
+    if (m_blocco >= 0) ::close(m_blocco);
 }
 
 void FileUscita::errore(const QString& cosa) const

@@ -8,7 +8,8 @@
 // bytes go to a temporary file in the target's folder (to append, a copy of
 // the target first), which is flushed, synced and then renamed over the
 // target. Until the rename the target keeps its old content; a file object
-// destroyed before it removes its temporary file.
+// destroyed before it removes its temporary file. The temporary files that a
+// killed run left for the same target are removed when the next one is made.
 // Failures raise ErroreRuntime with an Italian description naming the file.
 class FileUscita {
 public:
@@ -35,4 +36,5 @@ private:
     QFile m_file;
     qint64 m_scritti = 0;
     bool m_rinominato = false;
+    int m_blocco = -1;  // the lock that shows the temporary file in use
 };

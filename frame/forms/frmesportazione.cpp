@@ -153,7 +153,13 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
     QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
                                                 {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
     connect(findChild<QPushButton*>(QStringLiteral("comOk")), &QPushButton::clicked, this, [this] {
-        if (Controlla()) Esegui();
+        ControllaCampoConFuoco();
+        try {
+            if (Controlla()) Esegui();
+        } catch (const ErroreRuntime& errore) {
+            // No error of the checks or of the run ends the program.
+            MsgErrfrm(errore);
+        }
     });
     connect(findChild<QPushButton*>(QStringLiteral("ComAnnulla")), &QPushButton::clicked, this, [this] { Scarica(); });
     g->addLayout(pulsanti, 8, 0, 1, -1);
@@ -300,6 +306,9 @@ bool FrmEsportazione::Controlla()
         Messaggio(QStringLiteral("Dato Errato"), true);
         return false;
     }
+    // Without a name the run has no file to write: the name is asked for, as the folder is where the field holds one.
+    if (!m_imp.sezioneIni.isEmpty() && !m_imp.cartella && Casella(kFile)->text().trimmed().isEmpty())
+        return manca(kFile, QStringLiteral("Si prega di inserire il nome del file"));
     return true;
 }
 

@@ -153,6 +153,15 @@ bool JobForm::FiltraTastoPremuto(QWidget* ricevente, QKeyEvent* evento)
     return true;
 }
 
+void JobForm::ControllaCampoConFuoco()
+{
+    QWidget* campo = focusWidget();
+    if (!campo || campo->window() != this || NomeControllo(campo) != QLatin1String("txt")) return;
+    txt_LostFocus(IndiceControllo(campo));
+    // The box keeps the focus, and its colour says so (an error colour stays).
+    EvidenziaCampo(campo, false);
+}
+
 bool JobForm::eventFilter(QObject* oggetto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();

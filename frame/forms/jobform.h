@@ -82,6 +82,11 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void ImpostaLoadOk(int stato) { m_loadOk = stato; }
+    // A button pressed with its access key (Alt+O for "&Ok") leaves the focus
+    // in the text box being typed into, whose txt_LostFocus has not run: runs
+    // its check on the text as it is now, so that the checks of the button
+    // that read the fields' colours see it. Called first by those buttons.
+    void ControllaCampoConFuoco();
 
 private:
     bool FiltraTastoPremuto(QWidget* ricevente, QKeyEvent* evento);

@@ -1,6 +1,7 @@
 #include "platform/data/catalogo.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/grafiacolonne.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -35,6 +36,16 @@ QSqlQuery Esegui(const QSqlDatabase& db, Dialetto dialetto, const QString& sql, 
     }
     if (!ok) throw ErroreIstruzione(q, dialetto, Fonte());
     return q;
+}
+
+// The spelling of the columns that the table's comment records; the others keep their name.
+void ApplicaGrafia(Tabella& tabella, const QString& commento)
+{
+    for (ColonnaCatalogo& c : tabella.colonne) c.grafia = c.nome;
+    for (const QString& nome : GrafiaDaCommento(commento)) {
+        const int i = tabella.IndiceColonna(nome);
+        if (i >= 0 && tabella.colonne[i].nome.compare(nome, Qt::CaseInsensitive) == 0) tabella.colonne[i].grafia = nome;
+    }
 }
 
 void Indicizza(Tabella& tabella)
@@ -81,6 +92,7 @@ std::shared_ptr<const Tabella> Catalogo::LeggiSqlite(const QString& nome)
         if (posizioneChiave > 0) chiavePrimaria.append({posizioneChiave, c.nome});
     }
     if (tabella->colonne.isEmpty()) return nullptr;
+    ApplicaGrafia(*tabella, QString());
     QSqlQuery nomeEsatto = Esegui(
         m_db, m_dialetto,
         QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
@@ -113,23 +125,31 @@ std::shared_ptr<const Tabella> Catalogo::LeggiSchemaInformativo(const QString& n
 {
     const QString schema =
         m_dialetto == Dialetto::SqlServer ? QStringLiteral("SCHEMA_NAME()") : QStringLiteral("current_schema()");
+    // PostgreSQL: the table's comment, on every row, for the spelling of the columns.
+    const QString commento =
+        m_dialetto == Dialetto::Postgres
+            ? QStringLiteral("obj_description(format('%I.%I', table_schema, table_name)::regclass, 'pg_class')")
+            : QStringLiteral("NULL");
     auto tabella = std::make_shared<Tabella>();
     QSqlQuery colonne =
         Esegui(m_db, m_dialetto,
-               QStringLiteral("SELECT table_name, column_name, data_type FROM information_schema.columns"
+               QStringLiteral("SELECT table_name, column_name, data_type, %2 FROM information_schema.columns"
                               " WHERE table_schema = %1 AND lower(table_name) = lower(?)"
                               " ORDER BY ordinal_position")
-                   .arg(schema),
+                   .arg(schema, commento),
                nome);
+    QString grafia;
     while (colonne.next()) {
         tabella->nome = colonne.value(0).toString();
         ColonnaCatalogo c;
         c.nome = colonne.value(1).toString();
         c.tipo = InterpretaTipo(colonne.value(2).toString());
         tabella->colonne.append(c);
+        grafia = colonne.value(3).toString();
     }
     if (tabella->colonne.isEmpty()) return nullptr;
     Indicizza(*tabella);
+    ApplicaGrafia(*tabella, grafia);
 
     QSqlQuery chiavi =
         Esegui(m_db, m_dialetto,

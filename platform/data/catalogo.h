@@ -13,6 +13,10 @@
 // One column of a table, in the table's definition order.
 struct ColonnaCatalogo {
     QString nome;  // as the database spells it
+    // As the schema that made the table spells it, for what users read: PostgreSQL folds the unquoted
+    // names of its DDL to lower case, and the schema records their spelling in the table's comment
+    // (grafiacolonne.h); elsewhere, and for a column the comment does not name, `nome`.
+    QString grafia;
     TipoColonna tipo;
     bool chiave = false;
 };

@@ -126,7 +126,8 @@ QList<CampoTabella> DbAzienda::Campi(const QString& conn, const QString& tabella
                             Fonte());
     }
     QList<CampoTabella> campi;
-    for (const ColonnaCatalogo& c : t->colonne) campi.append({c.nome, c.tipo.codice, c.chiave, t->nome});
+    for (const ColonnaCatalogo& c : t->colonne)
+        campi.append({c.nome, c.tipo.codice, c.chiave, t->nome, c.grafia.isEmpty() ? c.nome : c.grafia});
     return campi;
 }
 

@@ -20,6 +20,7 @@ struct CampoTabella {
     int tipo = 8;
     bool chiave = false;  // part of the primary key
     QString tabella;      // the table the column belongs to (empty for a computed column)
+    QString grafia;       // the name as the table's schema spells it (ColonnaCatalogo::grafia); else `nome`
 };
 
 // The company database object: opens connections by name and runs statements

@@ -194,10 +194,15 @@ QList<CampoTabella> Recordset::Campi() const
         CampoTabella campo;
         campo.nome = c.nome;
         campo.tipo = c.tipo.codice;
+        campo.grafia = c.nome;
         if (c.Scrivibile()) {
             const Tabella& t = *m_mappa->origini[c.origine].tabella;
-            campo.chiave = t.colonne[c.colonnaTabella].chiave;
+            const ColonnaCatalogo& colonna = t.colonne[c.colonnaTabella];
+            campo.chiave = colonna.chiave;
             campo.tabella = t.nome;
+            // A column read under its own name is spelled as its table's schema spells it.
+            if (!colonna.grafia.isEmpty() && colonna.nome.compare(c.nome, Qt::CaseInsensitive) == 0)
+                campo.grafia = colonna.grafia;
         }
         campi.append(campo);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/data/connessione.h"
 #include "platform/data/erroridb.h"
+#include "platform/util/dbmenu.h"
 
 #include <QRegularExpression>
 
@@ -41,4 +42,9 @@ QString RisolviRiferimentiEsterni(Connessione& connessione, const QString& sql)
         m = fileEsterno.match(risultato, m.capturedStart() + alias.size());
     }
     return risultato;
+}
+
+QString TabellaDbMenuServer(const QString& tabella)
+{
+    return QLatin1String(NomeDbMenu) + MarcatoreProprietario + tabella;
 }

@@ -12,3 +12,7 @@ class Connessione;
 // marker becomes ".dbo." on SQL Server and "." elsewhere. A file reference on
 // an ODBC connection raises 3000; a missing file raises 3024.
 QString RisolviRiferimentiEsterni(Connessione& connessione, const QString& sql);
+
+// A table of the menu database of a server installation (NomeDbMenu), in the
+// form with the owner marker ("Velmenuç§&dbo§&çComuni").
+QString TabellaDbMenuServer(const QString& tabella);

@@ -11,6 +11,9 @@
 class Avanzamento {
 public:
     virtual ~Avanzamento() = default;
+    // The title of the window for the starts that follow; a run whose window
+    // has a title sets it before its first start.
+    virtual void ImpostaTitolo(const QString& titolo) { (void)titolo; }
     virtual void Inizia(long massimo, const QString& testo) = 0;
     virtual void Avanza(long valore, const std::optional<QString>& testo = std::nullopt) = 0;
     virtual void Chiudi() = 0;

@@ -7,7 +7,7 @@ AvanzamentoFinestra::AvanzamentoFinestra(QWidget*& form, bool interrompibile)
 
 void AvanzamentoFinestra::Inizia(long massimo, const QString& testo)
 {
-    m_elab.AvviaConForm(m_form, massimo, testo);
+    m_elab.AvviaConForm(m_form, massimo, testo, 0, true, true, std::nullopt, m_titolo);
     m_elab.AbilitaInterruzione(m_interrompibile);
 }
 

@@ -10,6 +10,7 @@
 class AvanzamentoFinestra : public Avanzamento {
 public:
     explicit AvanzamentoFinestra(QWidget*& form, bool interrompibile = false);
+    void ImpostaTitolo(const QString& titolo) override { m_titolo = titolo; }
     void Inizia(long massimo, const QString& testo) override;
     void Avanza(long valore, const std::optional<QString>& testo = std::nullopt) override;
     void Chiudi() override;
@@ -21,4 +22,5 @@ private:
     AvanzElab m_elab;
     QWidget*& m_form;
     bool m_interrompibile;
+    QString m_titolo;
 };

@@ -28,7 +28,9 @@ TEST(GeneratoreDemoPostgres, StessiDatiDiSqlite)
 
     ApplicaSchemaMenu(postgres.Db(), Dialetto::Postgres);
     GeneraMenuDemo(postgres.Db(), Dialetto::Postgres, opzioni);
-    EXPECT_EQ(Scalare(postgres.Db(), "SELECT Valore FROM menu.ParametriMenu WHERE Chiave = 'coge.annocorr'").toString(),
-              "2024");
-    EXPECT_EQ(Scalare(postgres.Db(), "SELECT CodErariale FROM menu.Comuni WHERE Comune = 'ROMA'").toString(), "H501");
+    EXPECT_EQ(
+        Scalare(postgres.Db(), "SELECT Valore FROM Velmenu.ParametriMenu WHERE Chiave = 'coge.annocorr'").toString(),
+        "2024");
+    EXPECT_EQ(Scalare(postgres.Db(), "SELECT CodErariale FROM Velmenu.Comuni WHERE Comune = 'ROMA'").toString(),
+              "H501");
 }

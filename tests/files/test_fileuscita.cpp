@@ -2,10 +2,12 @@
 #include "platform/util/errore.h"
 #include "tests/support/fileprova.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -69,6 +71,55 @@ TEST(FileUscita, AbbandonatoLasciaIlVecchioENessunTemporaneo)
     nuovo.Scrivi("x");
     nuovo.Rinomina();
     EXPECT_EQ(LeggiFileProva(dir.filePath(QStringLiteral("Nuovo.txt"))), QByteArray("x"));
+}
+
+// A killed run leaves its temporary file beside the target; the next run for
+// that target removes the ones older than its start that no run holds, and
+// leaves those of other targets and every other file.
+TEST(FileUscita, IlTemporaneoDiUnaCorsaUccisaVaViaAllaCorsaSeguente)
+{
+    QTemporaryDir dir;
+    const QDateTime ieri = QDateTime::currentDateTime().addDays(-1);
+    const auto temporaneo = [&](const QString& nome, const QDateTime& quando) {
+        const QString percorso = dir.filePath(nome);
+        ScriviFileProva(percorso, "mezzo\r\n");
+        QFile file(percorso);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(quando, QFileDevice::FileModificationTime));
+    };
+    temporaneo(QStringLiteral(".Mov1.txt.aB3dE9.tmp"), ieri);
+    temporaneo(QStringLiteral(".Mov1.txt.Zz0011.tmp"), ieri);
+    temporaneo(QStringLiteral(".Mov12.txt.aB3dE9.tmp"), ieri);
+    temporaneo(QStringLiteral(".Mov1.txt.appunti.tmp"), ieri);
+    temporaneo(QStringLiteral("Mov1.txt.aB3dE9.tmp"), ieri);
+    // A run still writing to the same target: its temporary file is old but held.
+    std::optional<FileUscita> vivo(std::in_place, dir.filePath(QStringLiteral("Mov1.txt")), false);
+    const QStringList nomiVivo =
+        QDir(dir.path()).entryList({QStringLiteral(".Mov1.txt.??????.tmp")}, QDir::Files | QDir::Hidden);
+    QStringList altri;
+    for (const QString& nome : nomiVivo) {
+        if (nome != ".Mov1.txt.aB3dE9.tmp" && nome != ".Mov1.txt.Zz0011.tmp") altri << nome;
+    }
+    ASSERT_EQ(altri.size(), 1);
+    const QString tenuto = altri.first();
+    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral(".Mov1.txt.aB3dE9.tmp")));
+    temporaneo(QStringLiteral(".Mov1.txt.aB3dE9.tmp"), ieri);
+    {
+        QFile file(dir.filePath(tenuto));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(ieri, QFileDevice::FileModificationTime));
+    }
+
+    FileUscita seguente(dir.filePath(QStringLiteral("Mov1.txt")), false);
+    seguente.Scrivi("nuovo\r\n");
+    seguente.Rinomina();
+    QStringList rimasti = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList attesi = {".Mov1.txt.appunti.tmp", ".Mov12.txt.aB3dE9.tmp", tenuto, "Mov1.txt", "Mov1.txt.aB3dE9.tmp"};
+    rimasti.sort();
+    attesi.sort();
+    EXPECT_EQ(rimasti, attesi);
+    vivo.reset();
+    EXPECT_FALSE(QDir(dir.path()).exists(tenuto));
 }
 
 TEST(FileUscita, CartellaMancante)

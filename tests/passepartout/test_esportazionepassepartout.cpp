@@ -6,6 +6,7 @@
 #include "platform/util/errore.h"
 #include "schema/schema.h"
 #include "tests/passepartout/aziendapassepartout.h"
+#include "tests/support/avanzamentoregistrato.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -107,8 +108,8 @@ protected:
     std::optional<QString> Esegui(const SelezionePassepartout& s, std::function<void(Esportazione&)> prima = {})
     {
         ContestoAzienda contesto{.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb()};
-        AvanzamentoNullo avanzamento;
-        EsportazionePassepartout run(contesto, avanzamento);
+        m_avanzamento = AvanzamentoRegistrato();
+        EsportazionePassepartout run(contesto, m_avanzamento);
         run.primaDellaConclusione = std::move(prima);
         return run.Esegui(s);
     }
@@ -123,6 +124,7 @@ protected:
     }
 
     QTemporaryDir m_cartella;
+    AvanzamentoRegistrato m_avanzamento;
     QString m_dbMenu;
     std::optional<AziendaInstallata> m_azienda;
 };
@@ -183,6 +185,17 @@ TEST_P(ProvaPassepartout, NessunMovimentoScrittoNonCreaNeSostituisceFile)
                                         "trasferiti:\r\n")))
         << fine->toStdString();
     EXPECT_TRUE(fine->contains(QStringLiteral("\r\nAnno:2024 Num.Reg.1 (conto "))) << fine->toStdString();
+}
+
+// The progress window: one title for the run, a line for each file and its rows.
+TEST_P(ProvaPassepartout, FinestraDiAvanzamentoConTitoloERighePerFile)
+{
+    MessaggiScriptati msg;
+    ASSERT_TRUE(Esegui(Selezione()));
+    EXPECT_EQ(m_avanzamento.Titolo(), "Trasferimento Fatture");
+    EXPECT_EQ(m_avanzamento.Righe(), QStringList({"Trasferimento Anagrafiche", "Trasferimento Anagrafiche in corso",
+                                                  "Trasferimento Fatture", "Trasferimento Fatture in corso",
+                                                  "Trasferimento Pagamenti", "Trasferimento Pagamenti in corso"}));
 }
 
 TEST_P(ProvaPassepartout, RiestrazioneNonSegnaNullaESenzaClientiTieneLaVecchiaRubrica)

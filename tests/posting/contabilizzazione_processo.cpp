@@ -1,7 +1,7 @@
 // The invoice posting run as a process of its own, for the tests that kill
 // it halfway or run two at once, on the SQLite company file or PostgreSQL
 // connect string given (the menu's parameters in its table ParametriMenu,
-// "menu.ParametriMenu" on PostgreSQL):
+// "Velmenu.ParametriMenu" on PostgreSQL):
 //
 //   contabilizzazione_processo <company> <mode> <open items S/N> <year> [<key>=<value> ...]
 //       normal run of the printed invoices of the year
@@ -45,8 +45,9 @@ int main(int argc, char** argv)
     menu.utente = QStringLiteral("prova");
     {
         RecDat rs;
-        const QString tabella = db.DialettoConn(gsNomeConn) == Dialetto::Postgres ? QStringLiteral("menu.ParametriMenu")
-                                                                                  : QStringLiteral("ParametriMenu");
+        const QString tabella = db.DialettoConn(gsNomeConn) == Dialetto::Postgres
+                                    ? QStringLiteral("Velmenu.ParametriMenu")
+                                    : QStringLiteral("ParametriMenu");
         const QString nome = rs.Open(db, gsNomeConn, QString(), QStringLiteral("SELECT Chiave, Valore FROM ") + tabella,
                                      false, RsSolaLettura);
         for (; !rs.Eof(nome); rs.MoveNext(nome))

@@ -183,7 +183,7 @@ TEST_P(SchemaAzienda, IstruzioneErrataNonLasciaNulla)
 TEST_P(SchemaAzienda, ParametriDelMenuPerChiaveSenzaMaiuscole)
 {
     ApplicaSchemaMenu(Db(), DialettoDb());
-    const QString tabella = DialettoDb() == Dialetto::Postgres ? "menu.ParametriMenu" : "ParametriMenu";
+    const QString tabella = DialettoDb() == Dialetto::Postgres ? "Velmenu.ParametriMenu" : "ParametriMenu";
     Esegui(Db(), "INSERT INTO " + tabella + " (Chiave, Valore) VALUES ('CoGe.AnnoCorr', '2024')");
     EXPECT_EQ(Scalare(Db(), "SELECT Valore FROM " + tabella + " WHERE Chiave = 'coge.annocorr'").toString(), "2024");
     EXPECT_FALSE(Prova(Db(), "INSERT INTO " + tabella + " (Chiave, Valore) VALUES ('COGE.ANNOCORR', '2025')"));
@@ -208,7 +208,7 @@ TEST_P(SchemaAzienda, ComuniDelMenuUnitiAlPianoDeiConti)
     } else {
         ApplicaSchemaMenu(Db(), Dialetto::Postgres);
         Esegui(Db(),
-               "INSERT INTO menu.Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', "
+               "INSERT INTO Velmenu.Comuni (Comune, SiglaProv, CodErariale) VALUES ('Forlì', 'FC', 'D704'), ('Roma', "
                "'RM', 'H501')");
     }
     Esegui(Db(),
@@ -220,7 +220,7 @@ TEST_P(SchemaAzienda, ComuniDelMenuUnitiAlPianoDeiConti)
     CollegaDbMenu(Db(), DialettoDb(), fileMenu);
     const QString sql =
         "SELECT PianoConti.Conto, Comuni.CodErariale FROM PianoConti"
-        " LEFT JOIN menu.Comuni AS Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv"
+        " LEFT JOIN Velmenu.Comuni AS Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv"
         " ORDER BY PianoConti.Conto";
     QSqlQuery q(Db());
     ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();

@@ -40,10 +40,15 @@ TEST(AdattaDdl, SqliteCopiaColonneEChiaveEAdattaITipi)
 TEST(AdattaDdl, PostgresUsaLaCollazioneCi)
 {
     const QStringList istruzioni = AdattaDdl(Neutro, Dialetto::Postgres);
-    ASSERT_EQ(istruzioni.size(), 5);
+    ASSERT_EQ(istruzioni.size(), 9);
     EXPECT_EQ(istruzioni[0],
               "CREATE TABLE Base (\n  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE ci,\n  M TEXT COLLATE ci,\n"
               "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4),\n  PRIMARY KEY (A)\n)");
+    // Each table's comment keeps the spelling of its columns, copied ones included.
+    EXPECT_EQ(istruzioni[1], "COMMENT ON TABLE Base IS 'Colonne: A B M D N'");
+    EXPECT_EQ(istruzioni[5], "COMMENT ON TABLE Estesa IS 'Colonne: A B M D N X'");
+    EXPECT_EQ(istruzioni[6], "CREATE INDEX Estesa_X ON Estesa (X)");
+    EXPECT_EQ(istruzioni[8], "COMMENT ON TABLE \"0_cifra\" IS 'Colonne: Y'");
 }
 
 TEST(AdattaDdl, ErroriSegnalati)

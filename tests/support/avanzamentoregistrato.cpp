@@ -3,6 +3,7 @@
 void AvanzamentoRegistrato::Inizia(long massimo, const QString& testo)
 {
     m_passi.append(QStringLiteral("Inizia %1 %2").arg(massimo).arg(testo));
+    if (m_righe.isEmpty() || m_righe.last() != testo) m_righe.append(testo);
     if (m_aperto && m_errore.isEmpty()) m_errore = QStringLiteral("avviato di nuovo senza chiudere");
     m_aperto = true;
     m_massimo = massimo;
@@ -13,6 +14,7 @@ void AvanzamentoRegistrato::Avanza(long valore, const std::optional<QString>& te
 {
     m_passi.append(testo ? QStringLiteral("Avanza %1 %2").arg(valore).arg(*testo)
                          : QStringLiteral("Avanza %1").arg(valore));
+    if (testo && (m_righe.isEmpty() || m_righe.last() != *testo)) m_righe.append(*testo);
     ++m_avanzamenti;
     if (!m_errore.isEmpty()) return;
     if (!m_aperto) {

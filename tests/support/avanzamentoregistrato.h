@@ -16,6 +16,7 @@
 //     EXPECT_EQ(avanzamento.Passi().first(), "Inizia 0 Cancellazione Ddt");
 class AvanzamentoRegistrato : public Avanzamento {
 public:
+    void ImpostaTitolo(const QString& titolo) override { m_titolo = titolo; }
     void Inizia(long massimo, const QString& testo) override;
     void Avanza(long valore, const std::optional<QString>& testo = std::nullopt) override;
     void Chiudi() override;
@@ -25,6 +26,10 @@ public:
     void InterrompiDopo(int avanzamenti) { m_interrompiDopo = avanzamenti; }
 
     const QStringList& Passi() const { return m_passi; }
+    // The window's title the run set (empty: none), and the message lines the
+    // window showed, in order, a line repeated at once counted once.
+    const QString& Titolo() const { return m_titolo; }
+    const QStringList& Righe() const { return m_righe; }
     int Avanzamenti() const { return m_avanzamenti; }
     bool Aperto() const { return m_aperto; }
 
@@ -36,6 +41,8 @@ public:
 
 private:
     QStringList m_passi;
+    QString m_titolo;
+    QStringList m_righe;
     QString m_errore;
     bool m_aperto = false;
     long m_massimo = 0;

@@ -2,6 +2,7 @@
 #include "jobs/exports/vansales/run/scaricotentatavendita.h"
 #include "platform/progress/avanzamento.h"
 #include "schema/schema.h"
+#include "tests/support/avanzamentoregistrato.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -66,8 +67,8 @@ protected:
     bool Esegui(const SelezioneTentataVendita& selezione)
     {
         ContestoAzienda contesto{.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb()};
-        AvanzamentoNullo avanzamento;
-        ScaricoTentataVendita run(contesto, QStringLiteral("BASE"), avanzamento);
+        m_avanzamento = AvanzamentoRegistrato();
+        ScaricoTentataVendita run(contesto, QStringLiteral("BASE"), m_avanzamento);
         return run.Esegui(selezione);
     }
 
@@ -80,6 +81,7 @@ protected:
     QStringList Files() const { return QDir(m_cartella.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir m_cartella;
+    AvanzamentoRegistrato m_avanzamento;
     std::optional<AziendaInstallata> m_azienda;
 };
 
@@ -97,6 +99,40 @@ TEST_P(ProvaTentataVendita, OgniTabellaSpuntataScrittaByteAByte)
     EXPECT_TRUE(fine.startsWith("Elaborazione terminata\r\nRighe non scaricate:\r\nANACLI cliente 0101000004 ("))
         << fine.toStdString();
     EXPECT_EQ(fine.count(QStringLiteral("\r\n")), 2);
+}
+
+// The progress window: one title for the run, the lines of each download.
+TEST_P(ProvaTentataVendita, FinestraDiAvanzamentoConTitoloERighePerTabella)
+{
+    const struct {
+        const char* tabella;
+        QStringList righe;
+    } casi[] = {
+        {"clienti", {"Trasferimento Clienti", "Trasferimento Clienti in corso"}},
+        {"articoli", {"Trasferimento Articoli", "Trasferimento Articoli in corso"}},
+        {"listini",
+         {"Trasferimento Listini", "Trasferimento Listini in corso", "Trasferimento Prezzi particolari da Sconti",
+          "Trasferimento Listini in corso", "Trasferimento Prezzi particolari da Sconti",
+          "Trasferimento Listini in corso"}},
+        {"siaTab",
+         {"Lettura Clienti x SIATAB", "Lettura Clienti x SIATAB in corso", "Lettura Articoli x SIATAB",
+          "Lettura Articoli x SIATAB in corso"}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.tabella);
+        MessaggiScriptati msg;
+        SelezioneTentataVendita selezione = Tutto();
+        selezione.clienti = selezione.articoli = selezione.listini = selezione.siaTab = false;
+        const QString tabella = QString::fromLatin1(caso.tabella);
+        selezione.clienti = tabella == "clienti";
+        selezione.articoli = tabella == "articoli";
+        selezione.listini = tabella == "listini";
+        selezione.siaTab = tabella == "siaTab";
+        EXPECT_TRUE(Esegui(selezione));
+        EXPECT_EQ(m_avanzamento.Titolo(), "Trasferimento Clienti - Articoli - Listini");
+        EXPECT_EQ(m_avanzamento.Righe(), caso.righe);
+        EXPECT_TRUE(m_avanzamento.Coerente());
+    }
 }
 
 TEST_P(ProvaTentataVendita, CodiceAgenteControllatoSenzaSpaziEConZeriPerINomiDeiFile)
@@ -167,13 +203,16 @@ TEST_P(ProvaTentataVendita, AgenteSenzaClientiChiudeLaCatenaSenzaFile)
     EXPECT_EQ(msg.Testi(), QStringList({"Non ci sono Clienti dati da estrarre", "Elaborazione terminata"}));
 }
 
-TEST_P(ProvaTentataVendita, ScaricoFallitoTieneLaVersionePrecedenteDelSuoFile)
+// The files of a run are put in place together: a download that fails after
+// the customers were written leaves every previous file, ANACLI too.
+TEST_P(ProvaTentataVendita, ScaricoFallitoTieneLaSerieDiFilePrecedente)
 {
+    ScriviFileProva(File("ANACLI.007"), "clienti precedenti\r\n");
     ScriviFileProva(File("ANAPRO.007"), "precedente\r\n");
     Prova().Applica(QStringLiteral("DROP TABLE ArtGruppi"));
     MessaggiScriptati msg;
     EXPECT_FALSE(Esegui(Tutto()));
-    EXPECT_EQ(LeggiFileProva(File("ANACLI.007")), Anacli);
+    EXPECT_EQ(LeggiFileProva(File("ANACLI.007")), QByteArray("clienti precedenti\r\n"));
     EXPECT_EQ(LeggiFileProva(File("ANAPRO.007")), QByteArray("precedente\r\n"));
     EXPECT_EQ(Files(), QStringList({"ANACLI.007", "ANAPRO.007"}));
     EXPECT_TRUE(msg.Ultimo().testo.startsWith("Errore(")) << msg.Ultimo().testo.toStdString();

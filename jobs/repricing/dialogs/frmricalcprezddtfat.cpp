@@ -334,6 +334,7 @@ SelezioneRicalcolo FrmRicalcPrezDdtFat::Selezione() const
 
 void FrmRicalcPrezDdtFat::comOk_Click()
 {
+    ControllaCampoConFuoco();
     if (!ControllaBlocco(0) || !ControllaBlocco(200)) return;
     if (msgCom({.psLabel = QStringLiteral("Confermare ricalcolo dei prezzi"),
                 .psCom1 = QStringLiteral("&Sì"),

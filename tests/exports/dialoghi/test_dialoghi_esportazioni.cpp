@@ -3,9 +3,11 @@
 #include "frame/files/nomifile.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
+#include "frame/forms/frminelab.h"
 #include "frame/forms/impostazioni_form.h"
 #include "jobs/exports/generico/dialogs/frmscamofat.h"
 #include "jobs/exports/pragma/dialogs/frmscamofapragma.h"
+#include "jobs/exports/teamsystem/dialogs/frmscamofateams.h"
 #include "jobs/exports/trasffat/dialogs/frmtrasffat.h"
 #include "jobs/exports/zucchetti/dialogs/frmzucchetti.h"
 #include "tests/exports/support/aziendaesportazioni.h"
@@ -144,6 +146,35 @@ TEST_P(DialoghiEsportazioniTest, ControlliDeiCampiNelLoroOrdine)
     EXPECT_FALSE(QFile::exists(Txt(50)->text()));
 }
 
+// An empty file name is asked for before the run, in every export dialog with
+// a file field; nothing is written and the dialog stays.
+TEST_P(DialoghiEsportazioniTest, NomeFileVuotoRichiestoPrimaDellEsecuzione)
+{
+    const QStringList segnati = Trasferiti();
+    const auto prova = [&](const char* nome) {
+        SCOPED_TRACE(nome);
+        MessaggiScriptati msg;
+        Scrivi(50, QStringLiteral("   "));
+        Ok();
+        EXPECT_EQ(msg.Testi(), QStringList({"Si prega di inserire il nome del file"}));
+        EXPECT_EQ(Focus(), QStringLiteral("txt(50)"));
+        EXPECT_TRUE(ambiente->chiuse.isEmpty());
+        EXPECT_EQ(Trasferiti(), segnati);
+    };
+    Apri<FrmScaMoFat>();
+    prova("frmScaMoFat");
+    Apri<FrmScaMoFaPragma>();
+    prova("frmScaMoFaPragma");
+    Apri<FrmScaMoFaTeamS>();
+    prova("frmScaMoFaTeamS");
+    PreparaZucchetti();
+    Apri<FrmScaMoFaZucchetti>();
+    Scrivi(80, QStringLiteral("3"));
+    Scrivi(90, QStringLiteral("03/03/2024"));
+    prova("frmScaMoFaZucchetti");
+    gsPathDbMenu.clear();
+}
+
 TEST_P(DialoghiEsportazioniTest, PrimaEstrazioneChiudeRiestrazioneResta)
 {
     MessaggiScriptati msg;
@@ -170,6 +201,10 @@ TEST_P(DialoghiEsportazioniTest, PrimaEstrazioneChiudeRiestrazioneResta)
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\nFile scritto: %2"
                                                  "\r\nMovimenti scritti: 1, segnati come trasferiti: 0")
                                       .arg(scelto, NomeFileTab(scelto)));
+    // The progress window as the run left it.
+    EXPECT_EQ(frmInElab()->windowTitle(), QStringLiteral("Trasferimento Fatture"));
+    EXPECT_EQ(frmInElab()->findChild<QLabel*>(QStringLiteral("LabMsgElab"))->text(),
+              QStringLiteral("Trasferimento movimenti in corso"));
     EXPECT_TRUE(QFile::exists(scelto));
     EXPECT_EQ(Controllo<QComboBox>(QStringLiteral("cobAccoda"))->currentIndex(), 1);
     EXPECT_TRUE(Txt(30)->text().isEmpty());

@@ -94,13 +94,10 @@ protected:
         return run.Esegui(s);
     }
 
-    // PostgreSQL spells the catalogue's names in lower case: compare those files without regard to case.
-    void Uguali(const QByteArray& letto, const QByteArray& atteso)
+    // The column names come out as the schema spells them on every engine.
+    static void Uguali(const QByteArray& letto, const QByteArray& atteso)
     {
-        if (GetParam() == Motore::Postgres)
-            EXPECT_EQ(letto.toLower().toStdString(), atteso.toLower().toStdString());
-        else
-            EXPECT_EQ(letto.toStdString(), atteso.toStdString());
+        EXPECT_EQ(letto.toStdString(), atteso.toStdString());
     }
 
     QString m_file = Percorso(QStringLiteral("MovPN1.txt"));
@@ -158,7 +155,7 @@ TEST_P(GenericoTest, FileDelleTabelle)
     // Accounts in key order, each once; a line break in a text written "ç§".
     ASSERT_GE(righe.size(), 7);
     EXPECT_TRUE(righe[0].startsWith("Tabella:\tPianoConti\t")) << righe[0].constData();
-    EXPECT_TRUE(righe[0].toLower().contains("\tgruppo\t8\tmastro\t8\tconto\t8\ttipo\t8\tdescrizione\t8\t"));
+    EXPECT_TRUE(righe[0].contains("\tGruppo\t8\tMastro\t8\tConto\t8\tTipo\t8\tDescrizione\t8\t"));
     const QByteArrayList conti{"04\t01\t000001\t", "04\t01\t000002\t", "05\t01\t000001\t",
                                "06\t01\t000001\t", "06\t01\t000002\t", "10\t01\t000001\t1\tBanca\xE7\xA7sede\t"};
     for (int i = 0; i < conti.size(); ++i) EXPECT_TRUE(righe[i + 1].startsWith(conti[i])) << righe[i + 1].constData();
@@ -205,7 +202,8 @@ TEST_P(GenericoTest, RiestrazioneEColonnaAggiunta)
     QByteArray ivaConNota = I("10", "100", "10", "0401000002");
     ivaConNota.insert(ivaConNota.size() - 2, "\t");
     QByteArray prima = PrimaRiga();
-    prima.insert(prima.size() - 2, "\tI:NotaIva\t8");
+    // A column added outside the schema has the spelling the database gives it.
+    prima.insert(prima.size() - 2, GetParam() == Motore::Postgres ? "\tI:notaiva\t8" : "\tI:NotaIva\t8");
     Uguali(Leggi(m_file), PrimaRiga() + FileMovimenti("E") + prima
                               + T("R", 3, "V", "3/B", "16/03/2024", "USD", " 1.0825", "", " 0", "")
                               + D(1, "0601000002", "D", "110", "", "", "")

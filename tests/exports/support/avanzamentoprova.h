@@ -5,12 +5,14 @@
 #include <QStringList>
 
 // Records the progress a run reports: "Inizia <max> <text>", each new text
-// once, and "Chiudi".
+// once, and "Chiudi"; and the window's title.
 class AvanzamentoProva : public Avanzamento {
 public:
     QStringList passi;
     long ultimo = -1;
+    QString titolo;
 
+    void ImpostaTitolo(const QString& t) override { titolo = t; }
     void Inizia(long massimo, const QString& testo) override
     {
         passi << QStringLiteral("Inizia %1 %2").arg(massimo).arg(testo);

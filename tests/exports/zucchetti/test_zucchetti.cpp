@@ -202,6 +202,8 @@ TEST_P(ZucchettiTest, PrimaEstrazioneARecordDi200)
                        "\r\nAnno:2024 Num.Rif.8 (fattura senza righe imponibili)"
                        "\r\nAnno:2024 Num.Rif.5 (nessun registro IVA per prefisso e anno, o movimento senza righe)")
             .arg(m_file));
+    // The progress window: its title, and one line per step.
+    EXPECT_EQ(m_avanzamento.titolo, QStringLiteral("Trasferimento Fatture"));
     EXPECT_EQ(m_avanzamento.passi.first(), QStringLiteral("Inizia 4 Trasferimento Anagrafiche"));
     EXPECT_TRUE(m_avanzamento.passi.contains(QStringLiteral("Trasferimento Fatture in corso")));
     EXPECT_TRUE(m_avanzamento.passi.contains(QStringLiteral("Trasferimento Pagamenti in corso")));

@@ -165,7 +165,7 @@ LineeGeneriche::LineeGeneriche(DbAzienda& db, const QString& connessione)
         tavola.tabella = tabella;
         tavola.tipo = tipo;
         for (const CampoTabella& c : db.Campi(connessione, tabella)) {
-            if (!Note(tipo).contains(c.nome, Qt::CaseInsensitive)) tavola.extra.append({c.nome, c.tipo, -1});
+            if (!Note(tipo).contains(c.nome, Qt::CaseInsensitive)) tavola.extra.append({c.grafia, c.tipo, -1});
         }
     };
     leggi(m_t, QStringLiteral("MovPnTesFatt"), u'T');

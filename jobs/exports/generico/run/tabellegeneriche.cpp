@@ -67,7 +67,7 @@ void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const C
             RigaDelimitata descrizione(Formato());
             descrizione.Fisso(QStringLiteral("Tabella:")).Fisso(tabella).Fisso(QString::number(colonne.size()));
             for (const CampoTabella& c : colonne)
-                descrizione.Testo(c.nome, c.nome).Fisso(UtilComuni::TipoCampo(c.tipo));
+                descrizione.Testo(c.grafia, c.nome).Fisso(UtilComuni::TipoCampo(c.tipo));
             file += descrizione.Chiudi(Chiusura::SeparatoreFinale);
             primo = false;
         }

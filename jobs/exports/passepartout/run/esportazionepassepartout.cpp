@@ -12,6 +12,7 @@
 #include "jobs/exports/passepartout/run/formatipassepartout.h"
 #include "jobs/exports/passepartout/run/lineepassepartout.h"
 #include "platform/data/cursore.h"
+#include "platform/data/riferimentiesterni.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/currency.h"
 #include "platform/util/errore.h"
@@ -98,6 +99,7 @@ QString EsportazionePassepartout::nomeFile(const char* prefisso) const
 std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepartout& selezione)
 {
     const MemoriaTrascodifiche traduzioni;
+    m_avanzamento.ImpostaTitolo(QStringLiteral("Trasferimento Fatture"));
     m_selezione = selezione;
     m_dove = CondizioneMovimenti(selezione.estrazione, m_contesto.dialetto);
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Movimenti non trasferiti:"));
@@ -145,7 +147,7 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
     QString colonne = ColonneCliente;
     if (!m_selezione.dbMenu.isEmpty()) {
         const QString comuni = IsOdbc(m_selezione.dbMenu)
-                                   ? QStringLiteral("Velmenuç§&dbo§&çComuni")
+                                   ? TabellaDbMenuServer(QStringLiteral("Comuni"))
                                    : QStringLiteral("[;Database=") + m_selezione.dbMenu + QStringLiteral(";].Comuni");
         da += QStringLiteral(" LEFT JOIN ") + comuni
               + QStringLiteral(" Comuni ON PianoConti.Comune = Comuni.Comune AND PianoConti.Pr = Comuni.SiglaProv");

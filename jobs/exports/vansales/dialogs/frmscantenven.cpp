@@ -195,6 +195,7 @@ void FrmScAnTenVen::DriBackup_Change()
 
 void FrmScAnTenVen::comOk_Click()
 {
+    ControllaCampoConFuoco();
     QString nome;
     int indice = -1;
     if (UtilForm::CampoInErrore(this, glColErrore, nome, indice)) {

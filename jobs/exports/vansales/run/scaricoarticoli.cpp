@@ -63,9 +63,7 @@ bool ScaricoTentataVendita::ScaricoArticoli()
         msgCom({.psLabel = QStringLiteral("Non ci sono Articoli dati da estrarre")});
         return false;
     }
-    FileUscita file(nomeFile(QStringLiteral("ANAPRO")), false);
+    FileUscita& file = fileScarico(QStringLiteral("ANAPRO"));
     leggiArticoli(numero, &file);
-    file.Completa();
-    file.Rinomina();
     return true;
 }

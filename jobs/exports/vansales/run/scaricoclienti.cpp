@@ -96,9 +96,7 @@ bool ScaricoTentataVendita::ScaricoClienti()
         msgCom({.psLabel = QStringLiteral("Non ci sono Clienti dati da estrarre")});
         return false;
     }
-    FileUscita file(nomeFile(QStringLiteral("ANACLI")), false);
+    FileUscita& file = fileScarico(QStringLiteral("ANACLI"));
     leggiClienti(true, numero, &file);
-    file.Completa();
-    file.Rinomina();
     return true;
 }

@@ -73,7 +73,7 @@ bool ScaricoTentataVendita::ScaricoListini()
         msgCom({.psLabel = QStringLiteral("Non ci sono Listini dati da estrarre")});
         return false;
     }
-    FileUscita file(nomeFile(QStringLiteral("ARTLIS")), false);
+    FileUscita& file = fileScarico(QStringLiteral("ARTLIS"));
     QString listinoPrec;
     QString articoloPrec;
     bool primo = true;
@@ -166,7 +166,5 @@ bool ScaricoTentataVendita::ScaricoListini()
                        [&](RigaDelimitata& riga) { CampiArtLis(riga, sconto); });
                });
     }
-    file.Completa();
-    file.Rinomina();
     return true;
 }

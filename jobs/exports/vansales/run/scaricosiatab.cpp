@@ -21,13 +21,11 @@ bool ScaricoTentataVendita::ScaricoSiaTab()
 {
     if (!m_selezione.clienti) leggiClienti(false, contaClienti(false), nullptr);
     if (!m_selezione.articoli) leggiArticoli(contaArticoli(), nullptr);
-    FileUscita file(nomeFile(QStringLiteral("SIATAB")), false);
+    FileUscita& file = fileScarico(QStringLiteral("SIATAB"));
     scriviCodDescr(file, m_codici.pagamenti, m_codici.pagamentiDescr, QStringLiteral("PAG"));
     scriviCodDescr(file, m_codici.categorie, m_codici.categorieDescr, QStringLiteral("CAN"));
     scriviCodDescr(file, m_codici.gruppi, m_codici.gruppiDescr, QStringLiteral("GRU"));
     scriviCodDescr(file, m_codici.iva, m_codici.ivaDescr, QStringLiteral("IVA"));
     file.Scrivi(QByteArrayLiteral("PRB\t1\tPrezzo in DDt\r\n"));
-    file.Completa();
-    file.Rinomina();
     return true;
 }

@@ -46,6 +46,8 @@ bool ScaricoTentataVendita::Esegui(const SelezioneTentataVendita& selezione)
     while (m_cartella.size() > 1 && (m_cartella.endsWith(u'/') || m_cartella.endsWith(u'\\'))) m_cartella.chop(1);
     m_codici = CodiciTentataVendita();
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Righe non scaricate:"));
+    m_esportazione.emplace(m_contesto);
+    m_avanzamento.ImpostaTitolo(QStringLiteral("Trasferimento Clienti - Articoli - Listini"));
     try {
         bool esito = true;
         if (selezione.clienti) esito = ScaricoClienti();
@@ -53,7 +55,11 @@ bool ScaricoTentataVendita::Esegui(const SelezioneTentataVendita& selezione)
         if (esito && selezione.listini) esito = ScaricoListini();
         if (esito && selezione.partite) esito = ScaricoPartite();
         if (esito && selezione.siaTab) ScaricoSiaTab();
+        m_esportazione->Concludi();
+        m_esportazione.reset();
     } catch (const ErroreRuntime& errore) {
+        // The files not yet in place are removed with their temporaries.
+        m_esportazione.reset();
         m_avanzamento.Chiudi();
         MsgErrfrm(errore);
         return false;
@@ -65,6 +71,12 @@ bool ScaricoTentataVendita::Esegui(const SelezioneTentataVendita& selezione)
 QString ScaricoTentataVendita::nomeFile(const QString& tabella) const
 {
     return m_cartella + u'/' + tabella + u'.' + CodiceAgente::Estensione(m_agente);
+}
+
+FileUscita& ScaricoTentataVendita::fileScarico(const QString& tabella)
+{
+    if (!m_esportazione) m_esportazione.emplace(m_contesto);
+    return m_esportazione->File(nomeFile(tabella), false);
 }
 
 long ScaricoTentataVendita::conta(const QString& sqlConta) const

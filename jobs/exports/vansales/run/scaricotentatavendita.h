@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "frame/files/esportazione.h"
 #include "frame/files/rapporto.h"
 #include "jobs/exports/vansales/run/codicitentatavendita.h"
 #include "jobs/exports/vansales/run/selezionetentatavendita.h"
@@ -9,10 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Avanzamento;
 class Cursore;
-class FileUscita;
 class RigaDelimitata;
 
 // The master data of the company for one van-sales agent, written into the
@@ -21,9 +22,10 @@ class RigaDelimitata;
 // and code tables (SIATAB), each only when ticked and when every earlier
 // download succeeded. Open items (PARAPE) are offered but write nothing.
 //
-// Unit of atomicity: one file. Each file is written beside its target and
-// replaces it only once complete, so a failing download leaves the previous
-// version of its file; files already replaced by earlier downloads stay.
+// Unit of atomicity: the set of files of a run. Each file is written beside
+// its target; only when every download of the run is done are the files
+// renamed over their targets, so a failing download leaves every previous
+// file as it was.
 // A line whose value cannot be written in Windows-1252 is left out and listed
 // after "Elaborazione terminata".
 class ScaricoTentataVendita {
@@ -36,7 +38,8 @@ public:
     bool Esegui(const SelezioneTentataVendita& selezione);
 
     // The downloads, each true when its step succeeded; a run-time error
-    // (database, file) is raised as ErroreRuntime.
+    // (database, file) is raised as ErroreRuntime. Each writes its file
+    // beside the target; Esegui puts the files of the run in place together.
     bool ScaricoClienti();
     bool ScaricoArticoli();
     bool ScaricoListini();
@@ -49,6 +52,8 @@ public:
 private:
     bool controlla(const SelezioneTentataVendita& selezione) const;
     QString nomeFile(const QString& tabella) const;
+    // The run's file of `tabella`, written beside its target until the run ends.
+    FileUscita& fileScarico(const QString& tabella);
     // Walks the `numero` rows of `sql` with the progress window; `riga` gives
     // each row's line (empty: nothing to write) and adds its codes.
     void scorri(const QString& sql, long numero, const QString& testo, const QString& testoInCorso, FileUscita* file,
@@ -76,4 +81,5 @@ private:
     QString m_cartella;
     CodiciTentataVendita m_codici;
     RapportoNonTrasferiti m_rapporto{QStringLiteral("Righe non scaricate:")};
+    std::optional<Esportazione> m_esportazione;
 };

@@ -14,6 +14,7 @@
 #include "jobs/exports/zucchetti/run/recordago.h"
 #include "jobs/exports/zucchetti/run/recordzucchetti.h"
 #include "platform/data/cursore.h"
+#include "platform/data/riferimentiesterni.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"
@@ -255,6 +256,7 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
 {
     const MemoriaTrascodifiche traduzioni;
     m_scritturaIniziata = false;
+    m_avanzamento.ImpostaTitolo(QStringLiteral("Trasferimento Fatture"));
     if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
         throw ErroreRuntime(erroreSpedizione, *messaggio);
     }
@@ -288,10 +290,9 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     BloccoTemporaneo clienti;
     qint64 recordClienti = 0;
     {
-        const QString comuni =
-            IsOdbc(imp.pathDbMenu)
-                ? QStringLiteral("Velmenu") + QStringLiteral("ç§&dbo§&ç") + QStringLiteral("Comuni")
-                : QStringLiteral("[;Database=") + imp.pathDbMenu + imp.pwdDbMenu + QStringLiteral(";].Comuni");
+        const QString comuni = IsOdbc(imp.pathDbMenu) ? TabellaDbMenuServer(QStringLiteral("Comuni"))
+                                                      : QStringLiteral("[;Database=") + imp.pathDbMenu + imp.pwdDbMenu
+                                                            + QStringLiteral(";].Comuni");
         const QString anagrafiche =
             QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni
             + QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ")
