@@ -207,20 +207,17 @@ TEST_F(InterruzioneEsportazioniTest, AgoInfinityUccisaVecchiFileENessunSegnoONuo
     VerificaConSegni(kAgo);
 }
 
-// The van-sales download replaces its files one after the other: killed at
-// any point, each holds its previous version or the new one whole.
+// The van-sales download writes every file to its temporary and renames
+// them together at the end: killed at any point, the folder holds the whole
+// previous set, or (killed among the renames) files each old or new whole.
 TEST_F(InterruzioneEsportazioniTest, TentataVenditaUccisaOgniFileVecchioONuovoIntero)
 {
     int conVecchi = 0;
-    int conNuovi = 0;
     const qint64 ms = Interrompi(kTentataVendita, [&](const QList<QByteArray>& file, const QStringList&,
                                                       const QList<QByteArray>& nuovi, const QStringList&) {
-        const qsizetype vecchi = VecchiONuoviInteri(kTentataVendita, file, nuovi);
-        conVecchi += int(vecchi);
-        conNuovi += int(file.size() - vecchi);
+        if (VecchiONuoviInteri(kTentataVendita, file, nuovi) == file.size()) ++conVecchi;
     });
     EXPECT_GT(conVecchi, 0) << "durata " << ms << " ms";
-    EXPECT_GT(conNuovi, 0) << "durata " << ms << " ms";
 }
 
 }  // namespace
