@@ -18,10 +18,10 @@ enum class DialogoRipristino { Fatture, Ddt, Contabilita };
 // One row of a recovery list: the parent journal row and the first of its
 // children, as the list walk read them.
 struct RigaGiornale {
-    VoceGiornale padre;
-    std::optional<VoceGiornale> figlio;  // none when the parent has no child row
-    bool orfano = false;                 // DDT list: the parent row names a parent lock that is gone
-    long posizione = 0;                  // 0-based position of its first record in the list query
+    VoceGiornale padre{};
+    std::optional<VoceGiornale> figlio = std::nullopt;  // none when the parent has no child row
+    bool orfano = false;                                // DDT list: the parent row names a parent lock that is gone
+    long posizione = 0;                                 // 0-based position of its first record in the list query
 };
 
 // The working state of one run of a recovery dialog, shared by the
