@@ -42,9 +42,14 @@ TEST_P(ElencoTest, UnaRigaPerPadreConIlPrimoFiglioEITestiDellaSuaGestione)
 TEST_P(ElencoTest, UnPadreSenzaFigliLasciaVuoteLeColonneDelMovimento)
 {
     Blocca({.tipo = "F", .numReg = 5, .stato = "f", .gestione = "f"});
+    // A row written without its time, by a user with an apostrophe.
+    Esegui(
+        "INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES ('F', 2024, 6, 'O''Neil', "
+        "'8', 'F')");
     const ElencoGiornale elenco = ElencoFatture(Contesto());
     EXPECT_EQ(Celle(elenco, LeggiElenco(Contesto(), elenco)),
-              QStringList({"MARIO|2024|5|15/03/2024 10:30:05||f|||0|f||"}));
+              QStringList({"MARIO|2024|5|15/03/2024 10:30:05||f|||0|f||",
+                           "O'Neil|2024|6||Dettagli in Aggiornamento|8|||1|F||"}));
 }
 
 TEST_P(ElencoTest, NellElencoDdtIlLockOrfanoSiVedeSoloSenzaPadre)

@@ -1,18 +1,25 @@
 #include "jobs/recovery/run/descrstato.h"
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
 
 using Voce = std::pair<const char*, const char*>;
 
-QString Cerca(std::initializer_list<Voce> tabella, const QString& stato)
+// The text of the entry the code matches; nothing when it matches none.
+std::optional<QString> Proprio(std::initializer_list<Voce> tabella, const QString& stato)
 {
     for (const Voce& voce : tabella)
         if (stato.trimmed().compare(QLatin1String(voce.first), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(voce.second);
-    return QString();
+    return std::nullopt;
+}
+
+QString Cerca(std::initializer_list<Voce> tabella, const QString& stato)
+{
+    return Proprio(tabella, stato).value_or(QString());
 }
 
 }  // namespace
@@ -57,26 +64,16 @@ QString DescrStatoEvaDdt(const QString& stato)
                  stato);
 }
 
+// A DDT job has the invoice job's phases but for the texts of "5", "0", "4"
+// and for "E", a commission phase it does not have.
 QString DescrStatoDdt(const QString& stato)
 {
-    return Cerca({{"5", "Lock  iniziale della testata del DDT"},
-                  {"1", "Inizio della stampa del documento"},
-                  {"2", "Inizio della creazione dei dettagli di Appoggio"},
-                  {"3", "Inizio dell'aggiornamento dei dettagli "},
-                  {"0", "Lock  iniziale della testata del DDT"},
-                  {"4", "Tolgo il flag di stampato nella testata del Ddt."},
-                  {"U", "Creazione testata per duplicazione"},
-                  {"7", "Gestione dettagli"},
-                  {"D", "Dettagli doc. prov. in Disaggiornamento"},
-                  {"8", "Dettagli in Aggiornamento"},
-                  {"C", "Movimenti collegati in Aggiornamento"},
-                  {"S", "Inizio gestione spese"},
-                  {"6", "Disaggiornamento per Cancellazione Testata Doc."},
-                  {"9", "Cambio testata per Ricalcolo Prezzi: copio dati in file appoggio"},
-                  {"A", "Gestione dettagli dopo Cambio testata per Ricalcolo Prezzi"},
-                  {"P", "Gestione dettagli durante duplicazione"},
-                  {"B", "Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio"}},
-                 stato);
+    return Proprio({{"5", "Lock  iniziale della testata del DDT"},
+                    {"0", "Lock  iniziale della testata del DDT"},
+                    {"4", "Tolgo il flag di stampato nella testata del Ddt."},
+                    {"E", ""}},
+                   stato)
+        .value_or(DescrStatoFat(stato));
 }
 
 QString DescrStatoRipDdt(const QString& stato)

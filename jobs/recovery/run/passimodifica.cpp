@@ -102,27 +102,34 @@ void RiprDocGest(StatoRipristino& stato)
     if (SvuotaAppoggio(stato)) Sblocca(stato);
 }
 
-void RiprDocCancMod(StatoRipristino& stato)
+namespace {
+
+// Phases "B" and "8": the copy-back done again once confirmed; the lock goes
+// when it succeeded. The staged rows and level rows stay in staging.
+void RiprendiCopia(StatoRipristino& stato, const QString& domanda, bool cancellaPrima)
 {
-    if (!stato.Conferma(QStringLiteral("Dettaglio in Disaggiornamento per Modifica Testata\r\n"
-                                       "Completare il Disaggiornamento ed eseguire l'Aggiornamento"))) {
+    if (!stato.Conferma(domanda)) {
         stato.miEsitoPasso = 1;
         return;
     }
     if (!LockPresente(stato)) return;
     stato.mbInElab = true;
-    if (RiportaDaAppoggio(stato, true)) Sblocca(stato);
+    if (RiportaDaAppoggio(stato, cancellaPrima)) Sblocca(stato);
+}
+
+}  // namespace
+
+void RiprDocCancMod(StatoRipristino& stato)
+{
+    RiprendiCopia(stato,
+                  QStringLiteral("Dettaglio in Disaggiornamento per Modifica Testata\r\n"
+                                 "Completare il Disaggiornamento ed eseguire l'Aggiornamento"),
+                  true);
 }
 
 void RiprDocAggDet(StatoRipristino& stato)
 {
-    if (!stato.Conferma(QStringLiteral("Dettaglio in Aggiornamento\r\nCompletare l'Aggiornamento"))) {
-        stato.miEsitoPasso = 1;
-        return;
-    }
-    if (!LockPresente(stato)) return;
-    stato.mbInElab = true;
-    if (RiportaDaAppoggio(stato, false)) Sblocca(stato);
+    RiprendiCopia(stato, QStringLiteral("Dettaglio in Aggiornamento\r\nCompletare l'Aggiornamento"), false);
 }
 
 void RiprDocSpese(StatoRipristino& stato)
