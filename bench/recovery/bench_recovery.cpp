@@ -91,6 +91,22 @@ public:
         return ms;
     }
 
+    // Both sides must have left `atteso` rows where `sql` counts them.
+    void Controlla(const QString& sql, long atteso) const
+    {
+        for (const char* lato : {".programma", ".sql"}) {
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(m_base + QLatin1String(lato));
+            long n = -1;
+            {
+                QSqlQuery q(db.Database(conn));
+                if (q.exec(sql) && q.next()) n = q.value(0).toLongLong();
+            }
+            db.ChiudiConnessione(conn);
+            if (n != atteso) std::fprintf(stderr, "%s: %ld righe invece di %ld\n", lato, n, atteso);
+        }
+    }
+
 private:
     QString m_base;
 };
@@ -158,6 +174,7 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1"));
     });
     Stampa("Salva della modifica", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    file.Controlla(QStringLiteral("SELECT COUNT(*) FROM FatDett WHERE Anno = 2024 AND NumRif = 1 AND Qta = 2"), righe);
 }
 
 void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
@@ -228,6 +245,7 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = 1"));
     });
     Stampa("RipriMovDdt", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    file.Controlla(QStringLiteral("SELECT COUNT(*) FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"), 0);
 }
 
 void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
@@ -255,19 +273,26 @@ void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
     });
     long celleSql = 0;
     const qint64 sql = file.Misura(QStringLiteral(".sql"), [&](DbAzienda& db, const QString& conn) {
+        // The same query, its rows merged by parent and written as the same twelve cells.
         QSqlQuery q(db.Database(conn));
-        q.exec(
-            QStringLiteral("SELECT p.Utente, p.Anno, p.NumReg, p.Ora, p.Stato, p.Gestione, m.Stato, m.Anno, "
-                           "m.NumReg FROM LockGest p LEFT JOIN LockGest m ON p.NumReg = m.PadreNumReg AND p.Anno = "
-                           "m.PadreAnno AND p.Tipo = m.PadreTipo WHERE p.Gestione = 'F' AND p.Tipo = 'F' ORDER "
-                           "BY p.Utente, p.Anno, p.NumReg"));
+        q.exec(ElencoFatture({&db, conn, Dialetto::Sqlite, &menu}).sql);
+        QString precedente;
         while (q.next()) {
+            const QString chiave = q.value(QStringLiteral("PUtente")).toString().toUpper() + u'|'
+                                   + q.value(QStringLiteral("PAnno")).toString() + u'|'
+                                   + q.value(QStringLiteral("PNumReg")).toString();
+            if (chiave == precedente) continue;
+            precedente = chiave;
             QStringList riga;
-            for (int c = 0; c < 9; ++c) riga << q.value(c).toString();
+            for (const char* colonna : {"PUtente", "PAnno", "PNumReg", "PStato", "PStato", "MStato", "MStato",
+                                        "PGestione", "PGestione", "MAnno", "MNumReg"})
+                riga << q.value(QLatin1String(colonna)).toString();
+            riga << q.value(QStringLiteral("POra")).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
             celleSql += riga.size();
         }
     });
-    if (celle == 0 || celleSql == 0) std::fprintf(stderr, "elenco vuoto\n");
+    if (celle == 0 || celle != celleSql)
+        std::fprintf(stderr, "elenco diverso: %ld celle contro %ld\n", celle, celleSql);
     Stampa("Elenco dei lavori interrotti", righe, programma, sql, PiccoMemoriaKb() - memoria);
 }
 
