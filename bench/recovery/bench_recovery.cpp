@@ -1,0 +1,319 @@
+// Times the recovery of interrupted jobs on SQLite against plain SQL doing
+// the same work with the same commits, each side on its own fresh company
+// file (written without waiting for the disk, the same on both sides):
+//   - "&Salva" of an interrupted invoice edit with `righe` staged rows and
+//     level rows (renumbering, copy-back "B" and "8", staging emptied, lock
+//     released) against the bare deletes, inserts and phase updates;
+//   - RipriMovDdt on a stock movement of `movimento` rows against one
+//     transaction per row that takes its quantity off the summaries and
+//     deletes it, then the deletes of serials, lots, header and lock;
+//   - the invoice dialog's list over `lock` journal rows (half parents, half
+//     children) against the bare join read row by row.
+// Each runs at half its size, then at its size: both times, the ratio and
+// the growth of the peak memory are printed.
+//
+//   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
+
+#include "bench/argomentibench.h"
+#include "engines/stock/aggmovmagdaapp.h"
+#include "frame/core/globali.h"
+#include "frame/locks/gggestrs.h"
+#include "frame/locks/giornale.h"
+#include "frame/messages/servizio_messaggi.h"
+#include "jobs/recovery/run/elencogiornale.h"
+#include "jobs/recovery/run/eseguipasso.h"
+#include "jobs/recovery/run/riprimovddt.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
+#include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/primopulsante.h"
+#include "tools/demogen/aggiornamentodemo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+long PiccoMemoriaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+// A company file with the schema, what `genera` writes, and a copy of it for each side.
+class File {
+public:
+    File(const QTemporaryDir& cartella, const QString& nome) : m_base(cartella.filePath(nome + ".db")) {}
+
+    void Crea(const std::function<void(DbAzienda&, const QString&)>& genera)
+    {
+        QFile::remove(m_base);
+        QFile(m_base).open(QIODevice::WriteOnly);
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(m_base);
+        {
+            QSqlDatabase sql = db.Database(conn);
+            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+        }
+        db.Execute(conn, QStringLiteral("PRAGMA synchronous = OFF"));
+        genera(db, conn);
+        db.ChiudiConnessione(conn);
+    }
+    // Runs `lavoro` on a fresh copy made the program's company; its time in ms.
+    qint64 Misura(const QString& lato, const std::function<void(DbAzienda&, const QString&)>& lavoro)
+    {
+        const QString copia = m_base + lato;
+        QFile::remove(copia);
+        QFile::copy(m_base, copia);
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(copia);
+        db.Execute(conn, QStringLiteral("PRAGMA synchronous = OFF"));
+        qint64 ms = 0;
+        {
+            AziendaInstallata azienda(db, conn);
+            QElapsedTimer tempo;
+            tempo.start();
+            lavoro(db, conn);
+            ms = tempo.elapsed();
+        }
+        db.ChiudiConnessione(conn);
+        return ms;
+    }
+
+    // Both sides must have left `atteso` rows where `sql` counts them.
+    void Controlla(const QString& sql, long atteso) const
+    {
+        for (const char* lato : {".programma", ".sql"}) {
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(m_base + QLatin1String(lato));
+            long n = -1;
+            {
+                QSqlQuery q(db.Database(conn));
+                if (q.exec(sql) && q.next()) n = q.value(0).toLongLong();
+            }
+            db.ChiudiConnessione(conn);
+            if (n != atteso) std::fprintf(stderr, "%s: %ld righe invece di %ld\n", lato, n, atteso);
+        }
+    }
+
+private:
+    QString m_base;
+};
+
+void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaKb)
+{
+    std::printf("%-28s %7ld righe: programma %6lld ms, SQL %6lld ms, rapporto %.2f, memoria +%ld kB\n", misura,
+                dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
+                sql > 0 ? double(programma) / double(sql) : 0.0, memoriaKb);
+    std::fflush(stdout);
+}
+
+void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
+{
+    File file(cartella, QStringLiteral("salva"));
+    file.Crea([righe](DbAzienda& db, const QString& conn) {
+        db.BeginTrans(conn);
+        db.Execute(conn, QStringLiteral("INSERT INTO FatTest (Anno, NumRif) VALUES (2024, 1)"));
+        for (long r = 1; r <= righe; ++r) {
+            for (const char* suffisso : {"", "App"}) {
+                db.Execute(conn, QStringLiteral("INSERT INTO FatDett%1 (Anno, NumRif, RigDet, RigLiv, Articolo, Qta) "
+                                                "VALUES (2024, 1, %2, %2, 'ART%2', %3)")
+                                     .arg(QLatin1String(suffisso))
+                                     .arg(r)
+                                     .arg(*suffisso ? 2 : 1));
+                db.Execute(conn, QStringLiteral("INSERT INTO FatLiv%1 (Anno, NumRif, RigLiv, Livello1, Livello2) "
+                                                "VALUES (2024, 1, %2, 'S', 'BLU')")
+                                     .arg(QLatin1String(suffisso))
+                                     .arg(r));
+            }
+        }
+        db.Execute(conn, QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES "
+                                        "('F', 2024, 1, 'MARIO', '7', 'F')"));
+        db.CommitTrans(conn);
+    });
+    const long memoria = PiccoMemoriaKb();
+    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&menu](DbAzienda& db, const QString& conn) {
+        const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
+        AvanzamentoNullo avanzamento;
+        RecDat gestRs;
+        StatoRipristino stato(DialogoRipristino::Fatture, contesto, avanzamento, gestRs);
+        PreparaCorsa(stato, {.padre = *LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 1)}, 1);
+        EseguiPasso(stato);
+        ChiudiTestata(stato);
+    });
+    const qint64 sql = file.Misura(QStringLiteral(".sql"), [](DbAzienda& db, const QString& conn) {
+        const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND NumRif = 1");
+        for (const char* fase : {"B", "8"}) {
+            db.BeginTrans(conn);
+            db.Execute(conn, QStringLiteral("UPDATE LockGest SET Stato = '%1' WHERE Tipo = 'F' AND Anno = 2024 AND "
+                                            "NumReg = 1")
+                                 .arg(QLatin1String(fase)));
+            for (const char* tabella : {"FatDett", "FatLiv", "FatMatr", "FatDetFe"})
+                db.Execute(conn, QStringLiteral("DELETE FROM ") + QLatin1String(tabella) + chiave);
+            db.Execute(conn, QStringLiteral("DELETE FROM FattRintraccia WHERE Anno = 2024 AND NumReg = 1"));
+            if (*fase == '8')
+                for (const char* tabella : {"FatDett", "FatLiv"})
+                    db.Execute(conn, QStringLiteral("INSERT INTO %1 SELECT * FROM %1App").arg(QLatin1String(tabella))
+                                         + chiave);
+            db.CommitTrans(conn);
+        }
+        for (const char* tabella : {"FatDettApp", "FatLivApp", "FatMatrApp", "FatDetFeApp"})
+            db.Execute(conn, QStringLiteral("DELETE FROM ") + QLatin1String(tabella) + chiave);
+        db.Execute(conn, QStringLiteral("DELETE FROM FattRintracciaApp WHERE Anno = 2024 AND NumReg = 1"));
+        db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1"));
+    });
+    Stampa("Salva della modifica", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    file.Controlla(QStringLiteral("SELECT COUNT(*) FROM FatDett WHERE Anno = 2024 AND NumRif = 1 AND Qta = 2"), righe);
+}
+
+void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
+{
+    File file(cartella, QStringLiteral("movimento"));
+    file.Crea([&menu, righe](DbAzienda& db, const QString& conn) {
+        {
+            QSqlDatabase sql = db.Database(conn);
+            GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, {.documenti = 1, .righe = 1});
+        }
+        db.BeginTrans(conn);
+        for (long r = 1; r <= righe; ++r)
+            db.Execute(conn, QStringLiteral("INSERT INTO MovMagDettApp (Anno, NumReg, RigReg, RigLiv, Articolo, UM, "
+                                            "FatCon, Qta, QtaAggMag, ValUnitario, ValTotale, ValEuro, ValLire, "
+                                            "FlagStato) VALUES (2024, 1, %1, %1, 'ART%2', 'PZ', 1, 2, 2, 5, 10, 10, "
+                                            "19363, '0')")
+                                 .arg(r)
+                                 .arg(1 + r % 20, 2, 10, QLatin1Char('0')));
+        db.CommitTrans(conn);
+        AziendaInstallata azienda(db, conn);
+        ggMenuClient = &menu;
+        QString lock = ggGestRs().Open(db, conn, QString(),
+                                       QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND "
+                                                      "NumReg = 1"));
+        AggMovMagDaApp(2024, 1, true, false, lock, false);
+        ggGestRs().Close(lock);
+    });
+    const long memoria = PiccoMemoriaKb();
+    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&menu](DbAzienda& db, const QString& conn) {
+        AvanzamentoNullo avanzamento;
+        RecDat gestRs;
+        StatoRipristino stato(DialogoRipristino::Ddt, {&db, conn, Dialetto::Sqlite, &menu}, avanzamento, gestRs);
+        QString lock = ggGestRs().Open(db, conn, QString(),
+                                       QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND "
+                                                      "NumReg = 1"));
+        int numErrori = 0;
+        QString errori;
+        RipriMovDdt(stato, 2024, 1, lock, numErrori, errori, true);
+        if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
+    });
+    const qint64 sql = file.Misura(QStringLiteral(".sql"), [](DbAzienda& db, const QString& conn) {
+        db.Execute(conn, QStringLiteral("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'M' AND Anno = 2024 AND "
+                                        "NumReg = 1"));
+        QList<std::pair<long, QString>> righeMov;
+        {
+            QSqlQuery q(db.Database(conn));
+            q.exec(QStringLiteral("SELECT RigReg, Articolo FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"));
+            while (q.next()) righeMov.append({q.value(0).toLongLong(), q.value(1).toString()});
+        }
+        for (const auto& [riga, articolo] : righeMov) {
+            db.BeginTrans(conn);
+            db.EseguiConValori(conn,
+                               QStringLiteral("UPDATE ArticoliProg SET QtaScarico = QtaScarico - 2 WHERE Articolo = ?"),
+                               {articolo});
+            db.EseguiConValori(conn,
+                               QStringLiteral("UPDATE ArticoliCosti SET QtaVenduto = QtaVenduto - 2, ValVenduto = "
+                                              "ValVenduto - 10 WHERE Articolo = ?"),
+                               {articolo});
+            db.EseguiConValori(conn,
+                               QStringLiteral("DELETE FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1 AND "
+                                              "RigReg = ?"),
+                               {qlonglong(riga)});
+            db.CommitTrans(conn);
+        }
+        for (const char* tabella : {"MovMagMatr", "MovMagRintraccia", "MovMagTes"})
+            db.Execute(conn,
+                       QStringLiteral("DELETE FROM %1 WHERE Anno = 2024 AND NumReg = 1").arg(QLatin1String(tabella)));
+        db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = 1"));
+    });
+    Stampa("RipriMovDdt", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    file.Controlla(QStringLiteral("SELECT COUNT(*) FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"), 0);
+}
+
+void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
+{
+    File file(cartella, QStringLiteral("elenco"));
+    file.Crea([righe](DbAzienda& db, const QString& conn) {
+        db.BeginTrans(conn);
+        for (long n = 1; n <= righe / 2; ++n) {
+            db.Execute(conn, QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Ora) "
+                                            "VALUES ('F', 2024, %1, 'MARIO', '7', 'F', '2024-03-15 10:30:05')")
+                                 .arg(n));
+            db.Execute(conn, QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, "
+                                            "PadreTipo, PadreAnno, PadreNumReg) VALUES ('M', 2024, %1, 'MARIO', '3', "
+                                            "'F', 'F', 2024, %1)")
+                                 .arg(n));
+        }
+        db.CommitTrans(conn);
+    });
+    const long memoria = PiccoMemoriaKb();
+    long celle = 0;
+    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&](DbAzienda& db, const QString& conn) {
+        const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
+        const ElencoGiornale elenco = ElencoFatture(contesto);
+        for (const RigaGiornale& riga : LeggiElenco(contesto, elenco)) celle += CelleRiga(elenco, riga).size();
+    });
+    long celleSql = 0;
+    const qint64 sql = file.Misura(QStringLiteral(".sql"), [&](DbAzienda& db, const QString& conn) {
+        // The same query, its rows merged by parent and written as the same twelve cells.
+        QSqlQuery q(db.Database(conn));
+        q.exec(ElencoFatture({&db, conn, Dialetto::Sqlite, &menu}).sql);
+        QString precedente;
+        while (q.next()) {
+            const QString chiave = q.value(QStringLiteral("PUtente")).toString().toUpper() + u'|'
+                                   + q.value(QStringLiteral("PAnno")).toString() + u'|'
+                                   + q.value(QStringLiteral("PNumReg")).toString();
+            if (chiave == precedente) continue;
+            precedente = chiave;
+            QStringList riga;
+            for (const char* colonna : {"PUtente", "PAnno", "PNumReg", "PStato", "PStato", "MStato", "MStato",
+                                        "PGestione", "PGestione", "MAnno", "MNumReg"})
+                riga << q.value(QLatin1String(colonna)).toString();
+            riga << q.value(QStringLiteral("POra")).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+            celleSql += riga.size();
+        }
+    });
+    if (celle == 0 || celle != celleSql)
+        std::fprintf(stderr, "elenco diverso: %ld celle contro %ld\n", celle, celleSql);
+    Stampa("Elenco dei lavori interrotti", righe, programma, sql, PiccoMemoriaKb() - memoria);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<long> dimensioni{10000, 5000, 5000};
+    if (!LeggiArgomentiBench(argc, argv, {"righe", "movimento", "lock"}, dimensioni)) return 2;
+    QTemporaryDir cartella;
+    MenuProva menu;
+    menu.utente = QStringLiteral("MARIO");
+    ggMenuClient = &menu;
+    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    PrimoPulsante messaggi;
+    ImpostaServizioMessaggi(&messaggi);
+    for (const long divisore : {2L, 1L}) {
+        Salva(cartella, menu, dimensioni[0] / divisore);
+        Annulla(cartella, menu, dimensioni[1] / divisore);
+        Elenco(cartella, menu, dimensioni[2] / divisore);
+    }
+    return 0;
+}

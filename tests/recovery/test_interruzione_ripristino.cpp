@@ -1,0 +1,280 @@
+#include "frame/core/contestoazienda.h"
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/eseguipasso.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
+#include "schema/schema.h"
+#include "tests/support/aziendainstallata.h"
+#include "tests/support/interruzione.h"
+#include "tests/support/istantanea.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/messaggi_scriptati.h"
+#include "tools/demogen/aggiornamentodemo.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+namespace {
+
+constexpr int kRighe = 1000;
+
+// A company file made by `genera` on the schema.
+void CreaFile(const QString& file, const std::function<void(DbAzienda&, const QString&)>& genera)
+{
+    QFile(file).open(QIODevice::WriteOnly);
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    {
+        QSqlDatabase sql = db.Database(conn);
+        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+    }
+    genera(db, conn);
+    db.ChiudiConnessione(conn);
+}
+
+Istantanea Foto(const QString& file)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    Istantanea foto = FotografaTabelle(db, conn);
+    db.ChiudiConnessione(conn);
+    return foto;
+}
+
+// Runs a program of ripristino_processo to its end, or to the phase it stops at.
+int Esegui(const QString& file, const QStringList& lavoro)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO), QStringList{file} + lavoro);
+    EXPECT_TRUE(processo.waitForFinished(600000));
+    return processo.exitCode();
+}
+
+// The phase of the invoice's journal row; empty when it has none.
+QString FaseFattura(const QString& file)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    const std::optional<VoceGiornale> voce =
+        LeggiVoceGiornale({&db, conn, Dialetto::Sqlite, nullptr}, QStringLiteral("F"), 2024, 37);
+    db.ChiudiConnessione(conn);
+    return voce ? voce->stato : QString();
+}
+
+// The number a counting query ("n") gives on the file.
+long Conta(const QString& file, const QString& sql)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    long n = 0;
+    {
+        RecDat rs;
+        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+        n = rs.Value(nome, QStringLiteral("n")).toLongLong();
+    }
+    db.ChiudiConnessione(conn);
+    return n;
+}
+
+// The invoice dialog's recovery of invoice 2024/37, offscreen, the questions
+// answered as given.
+void Recupera(const QString& file, std::initializer_list<int> risposte)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    {
+        AziendaInstallata azienda(db, conn);
+        MenuProva menu;
+        menu.utente = QStringLiteral("MARIO");
+        MessaggiScriptati msg;
+        for (int risposta : risposte) msg.Rispondi(risposta);
+        const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
+        AvanzamentoNullo avanzamento;
+        RecDat gestRs;
+        StatoRipristino stato(DialogoRipristino::Fatture, contesto, avanzamento, gestRs);
+        if (const std::optional<VoceGiornale> voce = LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 37)) {
+            PreparaCorsa(stato, {.padre = *voce}, 1);
+            EseguiPasso(stato);
+            ChiudiTestata(stato);
+        }
+    }
+    db.ChiudiConnessione(conn);
+}
+
+class InterruzioneRipristino : public ::testing::Test {
+protected:
+    // Invoice 2024/37 of kRighe rows (a level row, a serial number, a lot and
+    // an e-invoice row each) beside invoice 2024/38.
+    static void SetUpTestSuite()
+    {
+        cartella = new QTemporaryDir;
+        CreaFile(Base(), [](DbAzienda& db, const QString& conn) {
+            db.BeginTrans(conn);
+            for (int numero : {37, 38}) {
+                db.Execute(conn, QStringLiteral("INSERT INTO FatTest (Anno, NumRif) VALUES (2024, %1)").arg(numero));
+                for (int r = 1; r <= (numero == 37 ? kRighe : 3); ++r) {
+                    const QString chiave = QStringLiteral("2024, %1, %2").arg(numero).arg(r);
+                    db.Execute(conn, QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, Articolo, Qta) "
+                                                    "VALUES (%1, %2, 'ART%2', 1)")
+                                         .arg(chiave)
+                                         .arg(r));
+                    db.Execute(conn,
+                               QStringLiteral("INSERT INTO FatLiv (Anno, NumRif, RigLiv, Livello1, Livello2) VALUES "
+                                              "(%1, 'S', 'BLU')")
+                                   .arg(chiave));
+                    db.Execute(conn, QStringLiteral("INSERT INTO FatMatr (Anno, NumRif, RigLiv, Matricola) VALUES "
+                                                    "(%1, 'M%2')")
+                                         .arg(chiave)
+                                         .arg(r));
+                    db.Execute(conn, QStringLiteral("INSERT INTO FattRintraccia (Anno, NumReg, RigLiv, Articolo, "
+                                                    "GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, "
+                                                    "Qta) VALUES (%1, 'ART%2', '06', '01', '000001', 'L%2', 1, 1)")
+                                         .arg(chiave)
+                                         .arg(r));
+                    db.Execute(conn,
+                               QStringLiteral("INSERT INTO FatDetFe (Anno, NumRif, RigLiv) VALUES (%1)").arg(chiave));
+                }
+            }
+            db.CommitTrans(conn);
+        });
+        prima = new Istantanea(Foto(Base()));
+        const QString completa = Copia(QStringLiteral("modifica.db"));
+        ASSERT_EQ(Esegui(completa, {"modifica"}), 0);
+        modificata = new Istantanea(Foto(completa));
+    }
+    static void TearDownTestSuite()
+    {
+        delete modificata;
+        delete prima;
+        delete cartella;
+    }
+
+    static QString Base() { return cartella->filePath(QStringLiteral("base.db")); }
+    static QString Copia(const QString& nome, const QString& da = QString())
+    {
+        const QString file = cartella->filePath(nome);
+        QFile::remove(file);
+        QFile::copy(da.isEmpty() ? Base() : da, file);
+        return file;
+    }
+    // The end of the uninterrupted edit, with the staged rows and level rows
+    // still in staging (a copy-back resumed at "B" or "8" leaves them there).
+    static void ComeModificataConAppoggio(const Istantanea& dopo)
+    {
+        EXPECT_EQ(TabelleCambiate(*modificata, dopo), QStringList({"fatdettapp", "fatlivapp"}));
+        EXPECT_EQ(dopo.value("fatdettapp").size(), kRighe - 1);
+        EXPECT_EQ(dopo.value("fatlivapp").size(), kRighe);
+    }
+
+    static inline QTemporaryDir* cartella = nullptr;
+    static inline Istantanea* prima = nullptr;
+    static inline Istantanea* modificata = nullptr;
+};
+
+// The edit stopped right after each phase; the recovery ends it as the
+// phase says, and a second recovery finds nothing left to do.
+TEST_F(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
+{
+    struct Caso {
+        const char* fase;
+        std::initializer_list<int> risposte;
+        enum { Prima, Modificata, ConAppoggio } fine;
+    };
+    const Caso casi[] = {
+        {"0", {1}, Caso::Prima},       {"9", {1}, Caso::Prima},       {"U", {}, Caso::Prima},
+        {"7", {1}, Caso::Modificata},  {"A", {1}, Caso::Modificata},  {"P", {1}, Caso::Modificata},
+        {"B", {1}, Caso::ConAppoggio}, {"8", {1}, Caso::ConAppoggio}, {"7", {2}, Caso::Prima},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::string(caso.fase) + (caso.risposte.size() && *caso.risposte.begin() == 2 ? " Cancella" : ""));
+        const QString file = Copia(QStringLiteral("fase.db"));
+        ASSERT_EQ(Esegui(file, {"modifica", caso.fase}), 9);
+        ASSERT_EQ(FaseFattura(file), QString::fromLatin1(caso.fase));
+        Recupera(file, caso.risposte);
+        EXPECT_EQ(FaseFattura(file), QString());
+        const Istantanea dopo = Foto(file);
+        if (caso.fine == Caso::ConAppoggio)
+            ComeModificataConAppoggio(dopo);
+        else
+            EXPECT_EQ(TabelleCambiate(caso.fine == Caso::Prima ? *prima : *modificata, dopo), QStringList());
+        Recupera(file, {});
+        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+    }
+}
+
+// The copy-back of the edit, and the recovery's own "&Salva", killed at
+// growing fractions: the recovery run next reaches the end of the edit.
+TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
+{
+    const QString allaP = Copia(QStringLiteral("allaP.db"));
+    ASSERT_EQ(Esegui(allaP, {"modifica", "P"}), 9);
+    const auto verifica = [](const QString& file) {
+        const QString fase = FaseFattura(file);
+        if (!fase.isEmpty()) Recupera(file, {1});
+        const Istantanea dopo = Foto(file);
+        if (fase == QLatin1String("P")) {
+            EXPECT_EQ(TabelleCambiate(*modificata, dopo), QStringList());
+        } else {
+            ComeModificataConAppoggio(dopo);
+        }
+        Recupera(file, {});
+        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+    };
+    for (const char* lavoro : {"copia", "recupera"}) {
+        SCOPED_TRACE(lavoro);
+        qint64 ms = 0;
+        const int interrotte = InterrompiAFrazioni(
+            QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO),
+            [&](int decimi) { return Copia(QStringLiteral("%1%2.db").arg(QLatin1String(lavoro)).arg(decimi), allaP); },
+            verifica, ms, {lavoro}, 1);
+        ASSERT_GT(ms, 0);
+        EXPECT_GT(interrotte, 0) << "nessuna interruzione nella copia (durata " << ms << " ms)";
+    }
+}
+
+// A DDT's stock movement undone by RipriMovDdt, killed at growing fractions
+// (each row is its own committed transaction on the file, so the rows are
+// kept to a number the suite can afford): run again, the undo finishes; once
+// more, nothing changes.
+TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
+{
+    const QString vuota = Copia(QStringLiteral("movimento.db"));
+    QFile::remove(vuota);
+    CreaFile(vuota, [](DbAzienda& db, const QString& conn) {
+        QSqlDatabase sql = db.Database(conn);
+        GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, {.documenti = 1, .righe = 1});
+    });
+    const Istantanea primaDiPostare = Foto(vuota);
+    const QString postata = Copia(QStringLiteral("postata.db"), vuota);
+    ASSERT_EQ(Esegui(postata, {"posta", "1500"}), 0);
+    ASSERT_NE(TabelleCambiate(primaDiPostare, Foto(postata)), QStringList());
+    const auto verifica = [&](const QString& file) {
+        ASSERT_EQ(Esegui(file, {"annulla"}), 0);
+        const Istantanea dopo = Foto(file);
+        // The sale's cost rows that the posting added stay, without quantities or values.
+        EXPECT_EQ(TabelleCambiate(primaDiPostare, dopo), QStringList({"articolicosti", "lockgest", "movmagtes"}));
+        EXPECT_EQ(Conta(file,
+                        "SELECT COUNT(*) AS n FROM ArticoliCosti WHERE QtaVenduto <> 0 OR ValVenduto <> 0 "
+                        "OR QtaAcquisti <> 0 OR ValAcquisti <> 0"),
+                  0);
+        EXPECT_EQ(dopo.value("lockgest").size(), primaDiPostare.value("lockgest").size() - 1);
+        EXPECT_EQ(dopo.value("movmagtes").size(), primaDiPostare.value("movmagtes").size() - 1);
+        ASSERT_EQ(Esegui(file, {"annulla"}), 0);
+        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+    };
+    qint64 ms = 0;
+    const int interrotte =
+        InterrompiAFrazioni(QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO),
+                            [&](int decimi) { return Copia(QStringLiteral("annulla%1.db").arg(decimi), postata); },
+                            verifica, ms, {"annulla"});
+    ASSERT_GT(ms, 0);
+    verifica(cartella->filePath(QStringLiteral("annulla0.db")));
+    EXPECT_GT(interrotte, 0) << "nessuna interruzione nello storno (durata " << ms << " ms)";
+}
+
+}  // namespace
