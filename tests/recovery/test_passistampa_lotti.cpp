@@ -1,6 +1,6 @@
 #include "jobs/recovery/run/lottiesportatiddt.h"
 #include "platform/data/sqldialetto.h"
-#include "tests/ripresastampa/fixturestampa.h"
+#include "tests/recovery/fixturestampa.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ protected:
     {
         Esegui(QStringLiteral("INSERT INTO %1 (NUM_DDT, DATA, Partita, Lotto, Peso_netto, Annullato) VALUES ('%2', %3, "
                               "'%4', 'X', 1, %5)")
-                   .arg(Tabella(), numero,
-                        anno ? QStringLiteral("'%1-03-10'").arg(anno) : QStringLiteral("NULL"), partita,
-                        SqlDialetto::Booleano(DialettoDb(), annullato)));
+                   .arg(Tabella(), numero, anno ? QStringLiteral("'%1-03-10'").arg(anno) : QStringLiteral("NULL"),
+                        partita, SqlDialetto::Booleano(DialettoDb(), annullato)));
     }
     QStringList Tutte()
     {
@@ -51,11 +50,10 @@ TEST_P(LottiEsportati, SenzaRigheViveUnaRigaDiRitiroPerLottoEUnaRipresaNonLeRadd
     lotti.Ritira(2024, kDdt);
     const QStringList ritirate = Tutte();
     const QString ora = QStringLiteral("2024-03-10T08:30:00.000");
-    EXPECT_EQ(ritirate,
-              QStringList({"B3|2024-03-10|" + ora + "|C0001|P1|L1|2|1|TR01|ZZ999ZZ|1",
-                           "B3|2024-03-10|" + ora + "|C0001|P2|L2|3|1|TR01|ZZ999ZZ|1",
-                           "B3|2024-03-10|" + ora + "|C0001|P3|L3|4|1|TR01|ZZ999ZZ|1",
-                           "B3|2024-03-10|" + ora + "|C0001|zzzzzzzzzz|zzzzzzzzzz|0|0|TR01|~|0"}));
+    EXPECT_EQ(ritirate, QStringList({"B3|2024-03-10|" + ora + "|C0001|P1|L1|2|1|TR01|ZZ999ZZ|1",
+                                     "B3|2024-03-10|" + ora + "|C0001|P2|L2|3|1|TR01|ZZ999ZZ|1",
+                                     "B3|2024-03-10|" + ora + "|C0001|P3|L3|4|1|TR01|ZZ999ZZ|1",
+                                     "B3|2024-03-10|" + ora + "|C0001|zzzzzzzzzz|zzzzzzzzzz|0|0|TR01|~|0"}));
     // Stopped after the marker and one withdrawal row, then run again: the same rows, once each.
     Esegui(QStringLiteral("DELETE FROM %1 WHERE Partita IN ('P2', 'P3')").arg(Tabella()));
     lotti.Ritira(2024, kDdt);
@@ -71,8 +69,7 @@ TEST_P(LottiEsportati, RipresaDopoIlSegnapostoAnnullatoCancellaSoloLeRigheVive)
     lotti.Ritira(2024, kDdt);
     Esportata(QStringLiteral("B3"), 2024, QStringLiteral("P5"), false);  // as if the first delete had not run
     lotti.Ritira(2024, kDdt);
-    EXPECT_EQ(Righe(QStringLiteral("SELECT Partita, Annullato FROM %1").arg(Tabella())),
-              QStringList({"zzzzzzzzzz|1"}));
+    EXPECT_EQ(Righe(QStringLiteral("SELECT Partita, Annullato FROM %1").arg(Tabella())), QStringList({"zzzzzzzzzz|1"}));
 }
 
 TEST_P(LottiEsportati, DdtSenzaRigheDiLottoNonToccaLaTabella)

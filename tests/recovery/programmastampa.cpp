@@ -1,4 +1,4 @@
-#include "tests/ripresastampa/programmastampa.h"
+#include "tests/recovery/programmastampa.h"
 
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
-#include "tests/ripresastampa/aziendastampa.h"
+#include "tests/recovery/aziendastampa.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"

@@ -1,4 +1,4 @@
-#include "tests/ripresastampa/fixturestampa.h"
+#include "tests/recovery/fixturestampa.h"
 
 #include "frame/core/globali.h"
 #include "frame/locks/gggestrs.h"

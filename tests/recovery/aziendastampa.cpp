@@ -1,4 +1,4 @@
-#include "tests/ripresastampa/aziendastampa.h"
+#include "tests/recovery/aziendastampa.h"
 
 #include "tools/demogen/aggiornamentodemo.h"
 #include "tools/demogen/intransazione.h"
