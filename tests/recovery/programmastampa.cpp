@@ -3,11 +3,18 @@
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/recordsetfattura.h"
+#include "frame/config/configurazione.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/lottiesportatiddt.h"
+#include "jobs/recovery/run/provvigionifattura.h"
+#include "jobs/recovery/run/riprimovddt.h"
+#include "jobs/recovery/run/statoripristino.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -175,4 +182,120 @@ void StampaDdt(const ContestoAzienda& contesto, int16_t anno, int32_t numero)
     rs.Close(righe);
     rs.Close(movimento);
     Stampato(contesto, QStringLiteral("DdtTest"), anno, numero, documento.rsLockFase);
+}
+
+namespace {
+
+// The restore's movement locks "M" at "0" under the document, in one transaction.
+void BloccaMovimenti(const ContestoAzienda& contesto, const QString& tipoDoc, const QString& gestione, int anno,
+                     long numero, const QList<QPair<int, long>>& movimenti)
+{
+    Transazione transazione(contesto);
+    for (const auto& [annoMov, numMov] : movimenti) {
+        QString lock = Blocca(contesto, QStringLiteral("0"), QStringLiteral("M"), annoMov, numMov, gestione, tipoDoc,
+                              anno, numero);
+        ggGestRs().Close(lock);
+    }
+    transazione.Conferma();
+}
+
+// Each movement lock under the document undone by the recovery's stock undo.
+void AnnullaMovimenti(const ContestoAzienda& contesto, DialogoRipristino dialogo, const QString& gestione,
+                      const QString& tipoDoc, int anno, long numero)
+{
+    AvanzamentoNullo avanzamento;
+    RecDat gestRs;
+    const StatoRipristino stato(dialogo, contesto, avanzamento, gestRs);
+    QString lista = ggGestRs().Open(*contesto.db, contesto.connessione, QString(),
+                                    QStringLiteral("SELECT * FROM LockGest WHERE Gestione = '%1' AND PadreTipo = '%2' "
+                                                   "AND PadreAnno = %3 AND PadreNumReg = %4 ORDER BY Anno, NumReg")
+                                        .arg(gestione, tipoDoc)
+                                        .arg(anno)
+                                        .arg(numero));
+    for (ggGestRs().MoveFirst(lista); !ggGestRs().Eof(lista); ggGestRs().MoveNext(lista)) {
+        int numErrori = 0;
+        QString errori;
+        RipriMovDdt(stato, UtilComuni::ConvIntero(ggGestRs().Value(lista, QStringLiteral("Anno"))),
+                    UtilComuni::ConvNumero(ggGestRs().Value(lista, QStringLiteral("NumReg"))), lista, numErrori, errori,
+                    false);
+        Verifica(numErrori, errori);
+    }
+    ggGestRs().Close(lista);
+}
+
+QPair<int, long> MovimentoDi(const ContestoAzienda& contesto, const QString& tabTesta, int anno, long numero)
+{
+    RecDat rs;
+    const QString testa = rs.Open(*contesto.db, contesto.connessione, QString(),
+                                  QStringLiteral("SELECT AnnoMovim, NumMovim FROM ") + tabTesta + Chiave(anno, numero),
+                                  false, RsSolaLettura);
+    const QPair<int, long> movimento{UtilComuni::ConvIntero(rs.Value(testa, QStringLiteral("AnnoMovim"))),
+                                     UtilComuni::ConvNumero(rs.Value(testa, QStringLiteral("NumMovim")))};
+    rs.Close(testa);
+    return movimento;
+}
+
+void NonStampato(const ContestoAzienda& contesto, const QString& tabTesta, int anno, long numero)
+{
+    contesto.db->Execute(contesto.connessione, QStringLiteral("UPDATE ") + tabTesta
+                                                   + QStringLiteral(" SET Stato = NULL, NumMovim = 0, AnnoMovim = 0")
+                                                   + Chiave(anno, numero));
+}
+
+}  // namespace
+
+void RipristinoFattura(const ContestoAzienda& contesto, int16_t anno, int32_t numero)
+{
+    RecDat& rs = ggGestRs();
+    QString lockDoc = Blocca(contesto, QStringLiteral("0"), QStringLiteral("F"), anno, numero, QStringLiteral("2"));
+    const QString testa = ApriTestataFattura(rs, contesto, anno, numero);
+    const bool riepilogativa = rs.Value(testa, QStringLiteral("Riepilogativa")).toString() == QLatin1String("S");
+    AggiornamentoFattura aggiornamento(contesto, rs);
+    if (riepilogativa) {
+        const QString lista = aggiornamento.LockMovDdtCollegati(anno, numero, false);
+        QList<QPair<int, long>> movimenti;
+        for (rs.MoveFirst(lista); !rs.Eof(lista); rs.MoveNext(lista))
+            if (UtilComuni::ConvNumero(rs.Value(lista, QStringLiteral("DdtTest.NumMovim"))) > 0)
+                movimenti.append({UtilComuni::ConvIntero(rs.Value(lista, QStringLiteral("DdtTest.AnnoMovim"))),
+                                  UtilComuni::ConvNumero(rs.Value(lista, QStringLiteral("DdtTest.NumMovim")))});
+        BloccaMovimenti(contesto, QStringLiteral("F"), QStringLiteral("2"), anno, numero, movimenti);
+        const QString righe = ApriRigheFattura(rs, contesto, anno, numero);
+        rs.MoveFirst(lista);
+        int numErrori = 0;
+        QString errori;
+        aggiornamento.DisaggiornaFattura(lockDoc, lista, numErrori, errori, false, testa, testa, righe, 0);
+        Verifica(numErrori, errori);
+        rs.Close(righe);
+        rs.Close(lista);
+    } else {
+        const auto movimento = MovimentoDi(contesto, QStringLiteral("FatTest"), anno, numero);
+        BloccaMovimenti(contesto, QStringLiteral("F"), QStringLiteral("2"), anno, numero, {movimento});
+        Fase(contesto, lockDoc, QStringLiteral("1"));
+        AnnullaMovimenti(contesto, DialogoRipristino::Fatture, QStringLiteral("2"), QStringLiteral("F"), anno, numero);
+    }
+    ProvvigioniFattura provvigioni(contesto, rs, testa);
+    provvigioni.CercaBlocchi();
+    Fase(contesto, lockDoc, QStringLiteral("G"));
+    provvigioni.Cancella();
+    rs.Close(testa);
+    Fase(contesto, lockDoc, QStringLiteral("4"));
+    NonStampato(contesto, QStringLiteral("FatTest"), anno, numero);
+    SbloccaDocumento(lockDoc, true);
+}
+
+void RipristinoDdt(const ContestoAzienda& contesto, int16_t anno, int32_t numero)
+{
+    QString lockDoc = Blocca(contesto, QStringLiteral("0"), QStringLiteral("D"), anno, numero, QStringLiteral("1"));
+    BloccaMovimenti(contesto, QStringLiteral("D"), QStringLiteral("1"), anno, numero,
+                    {MovimentoDi(contesto, QStringLiteral("DdtTest"), anno, numero)});
+    Fase(contesto, lockDoc, QStringLiteral("1"));
+    const bool lotti =
+        LeggiParametro(contesto.menu, QStringLiteral("DDT"), QStringLiteral("RicPartLotti"), QString()).toString()
+        == QLatin1String("S");
+    if (lotti) LottiEsportatiDdt(contesto).Ritira(anno, numero);
+    AnnullaMovimenti(contesto, DialogoRipristino::Ddt, QStringLiteral("1"), QStringLiteral("D"), anno, numero);
+    Fase(contesto, lockDoc, QStringLiteral("4"));
+    NonStampato(contesto, QStringLiteral("DdtTest"), anno, numero);
+    if (lotti) LottiEsportatiDdt(contesto).TogliSegnaposto(anno, numero);
+    SbloccaDocumento(lockDoc, true);
 }
