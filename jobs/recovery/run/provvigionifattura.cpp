@@ -7,9 +7,12 @@
 
 namespace {
 
-// "Colonna = valore", or "Colonna IS NULL" for a value without one.
+// "Colonna = valore"; a value without one matches a column without one,
+// and for a text an empty text too (the commission engine writes either).
 QString Uguale(const ContestoAzienda& contesto, const QString& colonna, const QVariant& valore, int tipo)
 {
+    if (tipo == TipoTesto && UtilComuni::Vuoto(valore))
+        return QStringLiteral("(") + colonna + QStringLiteral(" IS NULL OR ") + colonna + QStringLiteral(" = '')");
     if (!valore.isValid() || valore.isNull()) return colonna + QStringLiteral(" IS NULL");
     return colonna + QStringLiteral(" = ") + UtilComuni::ValoreSql(valore, tipo, contesto.dialetto);
 }
