@@ -2,7 +2,9 @@
 // a company database (a SQLite file or an ODBC connect string), for the tests
 // that kill it right after a phase write:
 //   stampa_processo <db> <lavoro> <anno> <numero> [<fasi>]
-// <lavoro>: stampafattura, stampaddt, ripristinofattura, ripristinoddt, or
+// <lavoro>: crea [<righe> <ddt>] (the company of aziendastampa.h in a new
+// file, with rows per document and DDTs of the summary invoice), stampafattura,
+// stampaddt, ripristinofattura, ripristinoddt, or
 // recuperofattura / recuperoddt (the recovery dialog's run on the document's
 // job, every question answered with its first button). With <fasi> above 0
 // the process kills itself right after that many committed phase writes.
@@ -12,12 +14,15 @@
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+#include "tests/recovery/aziendastampa.h"
 #include "tests/recovery/corsaripristino.h"
 #include "tests/recovery/programmastampa.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 
@@ -25,6 +30,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList argomenti = app.arguments();
+    if (argomenti.size() >= 3 && argomenti[2] == QLatin1String("crea")) {
+        QFile(argomenti[1]).open(QIODevice::WriteOnly);
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(argomenti[1]);
+        QSqlDatabase sql = db.Database(conn);
+        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+        OpzioniStampa opzioni;
+        if (argomenti.size() > 4) {
+            opzioni.righe = argomenti[3].toInt();
+            opzioni.ddt = argomenti[4].toInt();
+        }
+        GeneraAziendaStampa(sql, Dialetto::Sqlite, opzioni);
+        return 0;
+    }
     if (argomenti.size() < 5) return 2;
     DbAzienda db;
     MenuProva menu;

@@ -6,13 +6,16 @@
 #include "tests/recovery/corsaripristino.h"
 #include "tests/recovery/programmastampa.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tests/support/sumotore.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -174,5 +177,78 @@ TEST_P(InterruzioneStampa, UccisoDopoOgniFaseERecuperatoFiniscePariAllaCorsaInte
 }
 
 ISTANZIA_SU_MOTORE(InterruzioneStampa);
+
+// A company file opened as the program's company.
+struct FileAzienda {
+    explicit FileAzienda(const QString& file)
+    {
+        conn = db.ApriConnessione(file);
+        installata.emplace(db, conn);
+        menu.utente = QStringLiteral("DEMO");
+        ggMenuClient = &menu;
+        ImpostaServizioMessaggi(&messaggi);
+    }
+    ~FileAzienda()
+    {
+        ImpostaServizioMessaggi(nullptr);
+        ggMenuClient = nullptr;
+        installata.reset();
+        db.ChiudiConnessione(conn);
+    }
+    DbAzienda db;
+    QString conn;
+    MenuProva menu;
+    PrimoPulsante messaggi;
+    std::optional<AziendaInstallata> installata;
+};
+
+Istantanea FotoFile(const QString& file)
+{
+    FileAzienda a(file);
+    return FotografaTabelle(a.db, a.conn);
+}
+
+// The print of an invoice posting its 2,000-row movement, and of a summary
+// invoice re-pricing the movements of its four DDTs, killed at growing
+// fractions of their time: the recovery ends each as the whole print, or as
+// before it.
+TEST(InterruzioneStampaAFrazioni, Registrazione2000RigheERiprezzo4MovimentiUccisiERecuperati)
+{
+    const struct {
+        const char* nome;
+        int righe;
+        int numero;
+    } casi[] = {{"registrazione", 2000, 1}, {"riprezzo", 500, 2}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
+                                   ? QStringLiteral("/dev/shm/interruzione-stampa-XXXXXX")
+                                   : QDir::tempPath() + QStringLiteral("/interruzione-stampa-XXXXXX"));
+        const QString base = cartella.filePath(QStringLiteral("base.db"));
+        QProcess crea;
+        crea.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO),
+                   {base, QStringLiteral("crea"), QString::number(caso.righe), QStringLiteral("4")});
+        ASSERT_TRUE(crea.waitForFinished(300000));
+        const Istantanea prima = FotoFile(base);
+        std::optional<Istantanea> completa;
+        int verificate = 0;
+        qint64 durata = 0;
+        InterrompiAFrazioni(
+            QStringLiteral(CARDELLO_STAMPA_PROCESSO), [&](int decimi) { return CopiaPerDecimi(base, decimi); },
+            [&](const QString& file) {
+                if (!completa) completa = FotoFile(cartella.filePath(QStringLiteral("completa.db")));
+                FileAzienda a(file);
+                EseguiRipristino(ContestoAzienda{&a.db, a.conn, Dialetto::Sqlite, &a.menu}, DialogoRipristino::Fatture,
+                                 QStringLiteral("F"), kAnno, caso.numero);
+                const Istantanea dopo = FotografaTabelle(a.db, a.conn);
+                EXPECT_TRUE(dopo == prima || dopo == *completa)
+                    << TabelleCambiate(*completa, dopo).join(QStringLiteral(", ")).toStdString();
+                ++verificate;
+            },
+            durata, {QStringLiteral("stampafattura"), QString::number(kAnno), QString::number(caso.numero)}, 9);
+        EXPECT_GT(durata, 0);
+        EXPECT_GT(verificate, 0) << "nessuna interruzione (" << durata << " ms)";
+    }
+}
 
 }  // namespace
