@@ -141,14 +141,23 @@ bool CreaProvvigioni(StatoRipristino& stato)
     return false;
 }
 
-// The undo of a print update, on the movement phase given.
-void InizStampa(StatoRipristino& stato, bool pbChiedi, const QString& faseMovimento)
+// The start of every undo of a print update: its question, then the
+// document's lock; false when the step stops there.
+bool IniziaAnnullo(StatoRipristino& stato, bool pbChiedi)
 {
     if (!Chiedi(stato, pbChiedi,
                 Fattura(stato) ? QStringLiteral("Annullo l'aggiornamento della Fattura")
                                : QStringLiteral("Annullo l'aggiornamento del DDT")))
-        return;
-    if (!LockDocStampa(stato)) return Ferma(stato);
+        return false;
+    if (LockDocStampa(stato)) return true;
+    Ferma(stato);
+    return false;
+}
+
+// The undo of a print update, on the movement phase given.
+void InizStampa(StatoRipristino& stato, bool pbChiedi, const QString& faseMovimento)
+{
+    if (!IniziaAnnullo(stato, pbChiedi)) return;
     stato.mbInElab = true;
     if (StessoCodice(faseMovimento, QStringLiteral("0"))) {
         if (!LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
@@ -241,11 +250,7 @@ void RiprDocInizStampa(StatoRipristino& stato, bool pbChiedi)
 
 void RiprDocStampa(StatoRipristino& stato, bool pbChiedi)
 {
-    if (!Chiedi(stato, pbChiedi,
-                Fattura(stato) ? QStringLiteral("Annullo l'aggiornamento della Fattura")
-                               : QStringLiteral("Annullo l'aggiornamento del DDT")))
-        return;
-    if (!LockDocStampa(stato)) return Ferma(stato);
+    if (!IniziaAnnullo(stato, pbChiedi)) return;
     stato.mbInElab = true;
     AvanzaDoc(stato, QStringLiteral("5"));
     RiprDocInizStampa(stato, false);
@@ -253,11 +258,7 @@ void RiprDocStampa(StatoRipristino& stato, bool pbChiedi)
 
 void RiprDocCreaMovAppo(StatoRipristino& stato, bool pbChiedi)
 {
-    if (!Chiedi(stato, pbChiedi,
-                Fattura(stato) ? QStringLiteral("Annullo l'aggiornamento della Fattura")
-                               : QStringLiteral("Annullo l'aggiornamento del DDT")))
-        return;
-    if (!LockDocStampa(stato)) return Ferma(stato);
+    if (!IniziaAnnullo(stato, pbChiedi)) return;
     if (StessoCodice(FaseMovimento(stato), QStringLiteral("0"))) {
         if (!LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
         stato.mbInElab = true;
