@@ -78,4 +78,10 @@ QString Anno(Dialetto dialetto, const QString& espressioneData)
     return espressioneData;
 }
 
+QString Booleano(Dialetto dialetto, bool valore)
+{
+    if (dialetto == Dialetto::SqlServer) return valore ? QStringLiteral("1") : QStringLiteral("0");
+    return valore ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
 }  // namespace SqlDialetto

@@ -38,4 +38,7 @@ QString Val(Dialetto dialetto, const QString& espressione);
 // The year of a date, as an integer.
 QString Anno(Dialetto dialetto, const QString& espressioneData);
 
+// A Boolean literal for a BOOLEAN (SQL Server: bit) column.
+QString Booleano(Dialetto dialetto, bool valore);
+
 }  // namespace SqlDialetto

@@ -1,0 +1,239 @@
+// Times the recovery of a print update and of a restore from print on a
+// generated SQLite company, beside plain SQL doing the same stock work with
+// the same transactions (one per stock row on both sides):
+//   - a DDT restore at phase "1": the DDT's movement of N rows undone (each
+//     row's effect taken off the article progressives and the row deleted),
+//     then its header, lock and DDT header reset;
+//   - an invoice's print update resumed at phase "3": its N staged movement
+//     rows posted (each row's effect added and the row moved live), then the
+//     commissions, the header printed and the locks released.
+// Each at N/2 and N rows, printing both times, the ratio (target at most 2)
+// and the peak memory after each size, which stays flat.
+//
+//   bench_ripresastampa [righe=5000]
+#include "bench/argomentibench.h"
+#include "frame/core/globali.h"
+#include "frame/locks/fasi.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+#include "tests/recovery/aziendastampa.h"
+#include "tests/recovery/corsaripristino.h"
+#include "tests/recovery/programmastampa.h"
+#include "tests/support/aziendainstallata.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/primopulsante.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <optional>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kAnno = 2024;
+
+long PiccoMemoriaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024;
+}
+
+// The phase write where the print program is stopped.
+struct Fermo {};
+
+// A company file with the programs' globals on it.
+struct Azienda {
+    Azienda(const QString& file, bool nuova, int righe)
+    {
+        if (nuova) QFile(file).open(QIODevice::WriteOnly);
+        conn = db.ApriConnessione(file);
+        if (nuova) {
+            QSqlDatabase sql = db.Database(conn);
+            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+            GeneraAziendaStampa(sql, Dialetto::Sqlite, {.fatture = 1, .ddt = 1, .ddtPropri = 1, .righe = righe});
+        }
+        menu.utente = QStringLiteral("DEMO");
+        ggMenuClient = &menu;
+        installata.emplace(db, conn);
+    }
+    ~Azienda()
+    {
+        installata.reset();
+        db.ChiudiConnessione(conn);
+        ggMenuClient = nullptr;
+    }
+    ContestoAzienda Contesto() { return ContestoAzienda{&db, conn, Dialetto::Sqlite, &menu}; }
+    QList<QVariantList> Righe(const QString& sql)
+    {
+        RecDat rs;
+        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
+        const int colonne = rs.Fields(nome).size();
+        QList<QVariantList> righe;
+        for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+            QVariantList valori;
+            for (int i = 0; i < colonne; ++i) valori << rs.ValueNullAt(nome, i);
+            righe << valori;
+        }
+        rs.Close(nome);
+        return righe;
+    }
+    void Esegui(const QString& sql) { db.Execute(conn, sql); }
+
+    DbAzienda db;
+    QString conn;
+    MenuProva menu;
+    std::optional<AziendaInstallata> installata;
+};
+
+QString L(const QVariant& v, int tipo)
+{
+    return UtilComuni::ValoreSql(v, tipo);
+}
+
+// One stock row's effect on its article's progressive, added (segno 1) or taken off (-1).
+QString Effetto(const QVariantList& riga, int segno)
+{
+    return QStringLiteral(
+               "UPDATE ArticoliProg SET QtaScarico = COALESCE(QtaScarico, 0) + %1 * %2, ValScarico = "
+               "COALESCE(ValScarico, 0) + %1 * %3 WHERE Anno = %4 AND Magazzino = '01' AND Articolo = %5")
+        .arg(segno)
+        .arg(L(riga[1], TipoDouble), L(riga[2], TipoDouble))
+        .arg(kAnno)
+        .arg(L(riga[0], TipoTesto));
+}
+
+// The DDT's movement undone by plain statements, a transaction per row.
+void RipristinoNudo(Azienda& a, long numMov)
+{
+    const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2").arg(kAnno).arg(numMov);
+    for (const QVariantList& riga :
+         a.Righe(QStringLiteral("SELECT Articolo, Qta, ValTotale, RigReg FROM MovMagDett") + chiave)) {
+        a.db.BeginTrans(a.conn);
+        a.Esegui(Effetto(riga, -1));
+        a.Esegui(QStringLiteral("DELETE FROM MovMagDett") + chiave + QStringLiteral(" AND RigReg = ")
+                 + L(riga[3], TipoLungo));
+        a.db.CommitTrans(a.conn);
+    }
+    for (const char* tabella : {"MovMagMatr", "MovMagRintraccia", "MovMagTes"})
+        a.Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella) + chiave);
+    a.Esegui(QStringLiteral("DELETE FROM LockGest"));
+    a.Esegui(QStringLiteral("UPDATE DdtTest SET Stato = NULL, NumMovim = 0, AnnoMovim = 0 WHERE NumRif = 2"));
+}
+
+// The staged rows of the invoice's movement posted by plain statements, a transaction per row.
+void RipresaNuda(Azienda& a, long numMov)
+{
+    const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2").arg(kAnno).arg(numMov);
+    for (const QVariantList& riga :
+         a.Righe(QStringLiteral("SELECT Articolo, Qta, ValTotale, RigReg FROM MovMagDettApp") + chiave)) {
+        const QString rigaChiave = chiave + QStringLiteral(" AND RigReg = ") + L(riga[3], TipoLungo);
+        a.db.BeginTrans(a.conn);
+        a.Esegui(Effetto(riga, 1));
+        a.Esegui(QStringLiteral("INSERT INTO MovMagDett SELECT * FROM MovMagDettApp") + rigaChiave);
+        a.Esegui(QStringLiteral("DELETE FROM MovMagDettApp") + rigaChiave);
+        a.db.CommitTrans(a.conn);
+    }
+    a.db.BeginTrans(a.conn);
+    a.Esegui(
+        QStringLiteral("INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, NumDoc) VALUES "
+                       "(1, 'T1', '06', '01', '000001', 1)"));
+    a.db.CommitTrans(a.conn);
+    a.Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S' WHERE NumRif = 1"));
+    a.Esegui(QStringLiteral("DELETE FROM LockGest"));
+}
+
+long Movimento(Azienda& a, const QString& tabella, int numero)
+{
+    return a.Righe(QStringLiteral("SELECT NumMovim FROM %1 WHERE NumRif = %2").arg(tabella).arg(numero))
+        .value(0)
+        .value(0)
+        .toLongLong();
+}
+
+void Stampa(const char* cosa, int righe, qint64 motore, qint64 nudo)
+{
+    std::printf("%-36s %6d righe: recupero %6lld ms   SQL %6lld ms   rapporto %.2f (obiettivo 2)   picco %ld MB\n",
+                cosa, righe, static_cast<long long>(motore), static_cast<long long>(nudo),
+                nudo > 0 ? double(motore) / double(nudo) : 0.0, PiccoMemoriaMb());
+}
+
+void Misura(const QTemporaryDir& cartella, int righe)
+{
+    const QString base = cartella.filePath(QStringLiteral("base%1.db").arg(righe));
+    {
+        // DDT 2 printed, then restored up to phase "1"; invoice 1 printed up to phase "3".
+        Azienda a(base, true, righe);
+        StampaDdt(a.Contesto(), kAnno, 2);
+        OsservatoreFasi = [](const QString& tipo, int, long, const QString& fase) {
+            if (tipo == QLatin1String("F") && fase == QLatin1String("3")) throw Fermo{};
+        };
+        try {
+            StampaFattura(a.Contesto(), kAnno, 1);
+        } catch (const Fermo&) {
+        }
+        OsservatoreFasi = nullptr;
+        const long movDdt = Movimento(a, QStringLiteral("DdtTest"), 2);
+        a.Esegui(
+            QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES ('D', %1, 2, "
+                           "'DEMO', '1', '1')")
+                .arg(kAnno));
+        a.Esegui(QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, PadreTipo, "
+                                "PadreAnno, PadreNumReg) VALUES ('M', %1, %2, 'DEMO', '0', '1', 'D', %1, 2)")
+                     .arg(kAnno)
+                     .arg(movDdt));
+    }
+    const auto copia = [&](const char* nome) {
+        const QString file = cartella.filePath(QLatin1String(nome));
+        QFile::remove(file);
+        QFile::copy(base, file);
+        return file;
+    };
+    QElapsedTimer t;
+    qint64 ripristino = 0;
+    qint64 ripresa = 0;
+    {
+        Azienda a(copia("motore.db"), false, righe);
+        t.start();
+        EseguiRipristino(a.Contesto(), DialogoRipristino::Ddt, QStringLiteral("D"), kAnno, 2);
+        ripristino = t.restart();
+        EseguiRipristino(a.Contesto(), DialogoRipristino::Fatture, QStringLiteral("F"), kAnno, 1);
+        ripresa = t.elapsed();
+    }
+    Azienda a(copia("nudo.db"), false, righe);
+    const long movDdt = Movimento(a, QStringLiteral("DdtTest"), 2);
+    const long movFat = Movimento(a, QStringLiteral("FatTest"), 1);
+    t.start();
+    RipristinoNudo(a, movDdt);
+    const qint64 ripristinoNudo = t.restart();
+    RipresaNuda(a, movFat);
+    const qint64 ripresaNuda = t.elapsed();
+    Stampa("ripristino DDT dalla fase 1", righe, ripristino, ripristinoNudo);
+    Stampa("aggiornamento fattura dalla fase 3", righe, ripresa, ripresaNuda);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<long> valori{5000};
+    if (!LeggiArgomentiBench(argc, argv, {"righe"}, valori)) return 2;
+    PrimoPulsante messaggi;
+    ImpostaServizioMessaggi(&messaggi);
+    // In memory where the system has it, so that the commits do not wait for the disk.
+    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/bench-ripresastampa-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/bench-ripresastampa-XXXXXX"));
+    std::printf("Recupero di stampe interrotte, SQLite\n");
+    Misura(cartella, int(valori[0] / 2));
+    Misura(cartella, int(valori[0]));
+    ImpostaServizioMessaggi(nullptr);
+    return 0;
+}
