@@ -137,8 +137,18 @@ bool CancFatturaSenzaRighe(const ContestoAzienda& contesto, int16_t anno, int32_
     rs.Close(righe);
     if (!vuota) return false;
     const QString numRif = QStringLiteral("NumRif");
-    for (const char* tabella : {"FatSpese", "FatDetFe", "FatTestFe", "FatScadenze", "FatTest"})
-        contesto.db->Execute(contesto.connessione,
-                             SqlCancRighe(contesto, QLatin1String(tabella), anno, numero, numRif));
+    // What hangs on rows no longer there goes too: nothing of the invoice is
+    // left for the next invoice given its number.
+    const struct {
+        const char* tabella;
+        const char* anno;
+        const char* numero;
+    } tabelle[] = {
+        {"FatLiv", "Anno", "NumRif"},         {"FatMatr", "Anno", "NumRif"},     {"FattRintraccia", "Anno", "NumReg"},
+        {"FatAccum", "FatAnno", "FatNumRif"}, {"FatSpese", "Anno", "NumRif"},    {"FatDetFe", "Anno", "NumRif"},
+        {"FatTestFe", "Anno", "NumRif"},      {"FatScadenze", "Anno", "NumRif"}, {"FatTest", "Anno", "NumRif"}};
+    for (const auto& t : tabelle)
+        contesto.db->Execute(contesto.connessione, SqlCancRighe(contesto, QLatin1String(t.tabella), anno, numero,
+                                                                QLatin1String(t.numero), QLatin1String(t.anno)));
     return true;
 }

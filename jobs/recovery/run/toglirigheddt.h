@@ -19,8 +19,9 @@ struct ContestoAzienda;
 void TogliRigheDdt(const ContestoAzienda& contesto, int16_t anno, int32_t numero, int16_t annoDdt, int32_t numeroDdt,
                    bool livelli, bool accumulata);
 
-// Deletes the invoice (anno, numero) when it has no row left: its expenses,
-// its e-invoice data, its stored instalments, then its header. False, and
-// nothing deleted, when it still has rows. A failing statement raises
-// ErroreRuntime.
+// Deletes the invoice (anno, numero) when it has no row left: what was left
+// of its rows (level rows, serial numbers, lots, accumulated-DDT links), its
+// expenses, its e-invoice data, its stored instalments, then its header.
+// False, and nothing deleted, when it still has rows. A failing statement
+// raises ErroreRuntime.
 bool CancFatturaSenzaRighe(const ContestoAzienda& contesto, int16_t anno, int32_t numero);
