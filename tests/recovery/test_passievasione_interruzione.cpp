@@ -128,9 +128,10 @@ TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaOSiRiabilita)
         if (!Esegui(file, cancella, fase)) break;
         ++uccise;
         const Istantanea uccisa = Foto(file);
-        const QStringList lockFattura = uccisa.value(QStringLiteral("lockgest")).filter(QRegularExpression("^F\\|"));
+        const QStringList lockFattura =
+            uccisa.value(QStringLiteral("lockgest")).filter(QRegularExpression("^tipo=F\\|"));
         ASSERT_EQ(lockFattura.size(), 1);
-        if (lockFattura.first().contains(QStringLiteral("|6|"))) {
+        if (lockFattura.first().contains(QStringLiteral("|stato=6|"))) {
             // "&Riabilita": the state at the kill, less the invoice's lock row.
             const QString riabilita = Copia(QStringLiteral("riabilita.db"));
             QFile::remove(riabilita);
@@ -138,7 +139,7 @@ TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaOSiRiabilita)
             QStringList lavoro = completa;
             lavoro.last() = QStringLiteral("2");
             EXPECT_FALSE(Esegui(riabilita, lavoro));
-            Eguale(SenzaRigaLock(uccisa, QStringLiteral("F|")), Foto(riabilita));
+            Eguale(SenzaRigaLock(uccisa, QStringLiteral("tipo=F|")), Foto(riabilita));
         }
         EXPECT_FALSE(Esegui(file, completa));
         Eguale(fine, Foto(file));
