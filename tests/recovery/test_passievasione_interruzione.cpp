@@ -26,9 +26,11 @@ protected:
         QFile(Base()).open(QIODevice::WriteOnly);
         DbAzienda db;
         const QString conn = db.ApriConnessione(Base());
-        QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, opzioni);
+        {
+            QSqlDatabase sql = db.Database(conn);
+            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+            GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, opzioni);
+        }
         if (altro) altro(db, conn);
         db.ChiudiConnessione(conn);
     }
