@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -101,7 +102,12 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
     for (int f = chiuse + 1; f <= fatture; ++f) {
         QSqlQuery& testa = Esegui(sql, "SELECT RagDDT FROM FatTest WHERE Anno = ? AND NumRif = ?", {kAnno, f});
         testa.next();
+        QSet<int> riferiti;
+        QSqlQuery& provenienze = Esegui(
+            sql, "SELECT DISTINCT AnnoRifProv, NumRifProv FROM FatDett WHERE Anno = ? AND NumRif = ?", {kAnno, f});
+        while (provenienze.next()) riferiti.insert(provenienze.value(1).toInt());
         for (int d : ddt) {
+            if (!riferiti.contains(d)) continue;
             const QVariantList chiave{kAnno, f, kAnno, d};
             for (const char* istruzione :
                  {"DELETE FROM FatMatr WHERE Anno = ? AND NumRif = ? AND EXISTS (SELECT 1 FROM FatDett WHERE "

@@ -15,6 +15,8 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kProgramma = QStringLiteral("EvaRipriEddt");
@@ -44,6 +46,33 @@ QString RigheCorsa(StatoRipristino& stato, const QString& utente, const QString&
                                    + QStringLiteral(" AND LockGest.Utente = ") + Lit(stato, utente, TipoTesto));
 }
 
+QString ChiaveDdt(int anno, long numero)
+{
+    return QStringLiteral("%1/%2").arg(anno).arg(numero);
+}
+
+// The DDTs that the rows of the invoice name: through AnnoRifProv/NumRifProv,
+// and for an invoice that sums its DDTs also through FatAccum.
+QSet<QString> DdtRiferiti(StatoRipristino& stato, int anno, long numero, bool accumulata)
+{
+    const QString a = Lit(stato, anno, TipoIntero);
+    const QString n = Lit(stato, qlonglong(numero), TipoLungo);
+    QString sql =
+        QStringLiteral("Select Distinct AnnoRifProv AS AnnoDdt, NumRifProv AS NumDdt from FatDett where Anno = ") + a
+        + QStringLiteral(" and NumRif = ") + n;
+    if (accumulata)
+        sql += QStringLiteral(" UNION Select Distinct DdtAnno, DdtNumRif from FatAccum where FatAnno = ") + a
+               + QStringLiteral(" and FatNumRif = ") + n;
+    RecDat& rs = stato.mgGestRs;
+    const QString nome = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(), sql, false, RsSolaLettura);
+    QSet<QString> riferiti;
+    for (; !rs.Eof(nome); rs.MoveNext(nome))
+        riferiti.insert(ChiaveDdt(rs.Value(nome, QStringLiteral("AnnoDdt")).toInt(),
+                                  rs.Value(nome, QStringLiteral("NumDdt")).toLongLong()));
+    rs.Close(nome);
+    return riferiti;
+}
+
 // Takes the rows of every locked DDT of the run out of one invoice of the
 // run; deletes the invoice when no row is left, otherwise asks the user to
 // check its expenses. Its worklist entries go before the header, so that a
@@ -64,9 +93,15 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const QStr
     const bool accumulata = Codice(ragDdt, "A") || Codice(ragDdt, "E");
     const auto a = static_cast<int16_t>(anno);
     const auto n = static_cast<int32_t>(numero);
-    for (rs.MoveFirst(ddt); !rs.Eof(ddt); rs.MoveNext(ddt))
-        TogliRigheDdt(stato.contesto, a, n, static_cast<int16_t>(rs.Value(ddt, QStringLiteral("Anno")).toInt()),
-                      static_cast<int32_t>(rs.Value(ddt, QStringLiteral("NumReg")).toLongLong()), livelli, accumulata);
+    // A DDT that no row of the invoice names has nothing to take out: its deletes are skipped.
+    const QSet<QString> riferiti = DdtRiferiti(stato, anno, numero, accumulata);
+    for (rs.MoveFirst(ddt); !rs.Eof(ddt); rs.MoveNext(ddt)) {
+        const int annoDdt = rs.Value(ddt, QStringLiteral("Anno")).toInt();
+        const long numeroDdt = rs.Value(ddt, QStringLiteral("NumReg")).toLongLong();
+        if (riferiti.contains(ChiaveDdt(annoDdt, numeroDdt)))
+            TogliRigheDdt(stato.contesto, a, n, static_cast<int16_t>(annoDdt), static_cast<int32_t>(numeroDdt), livelli,
+                          accumulata);
+    }
     stato.contesto.db->Execute(stato.contesto.connessione,
                                QStringLiteral("Delete from DocDaElab where Utente = ") + Lit(stato, utente, TipoTesto)
                                    + QStringLiteral(" and Programma = ") + Lit(stato, kProgramma, TipoTesto)
