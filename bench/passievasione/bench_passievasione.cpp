@@ -3,8 +3,8 @@
 // with the same commits: "&Completa" on an invoice of N rows (10.000), and
 // the recovery of a DDT-to-invoice run of M invoices (500), half of them on
 // the worklist (closed; the plain side is the document-update bench's
-// closing) and half stripped of the rows of every locked DDT, from the row of
-// an invoice. Each at two sizes (N/2 and N, M/2 and M), printing both times,
+// closing) and half stripped of the rows of the locked DDTs they name, from
+// the row of an invoice. Each at two sizes (N/2 and N, M/2 and M), printing both times,
 // their ratio and the memory the recovery took; the rows both sides leave
 // are compared. Usage: bench_passievasione [rows] [invoices].
 #include "bench/argomentibench.h"
