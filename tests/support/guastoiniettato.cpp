@@ -19,10 +19,11 @@ GuastoIniettato::GuastoIniettato(DbAzienda& db, const QString& connessione, cons
                          .arg(m_nome, evento, tabella, condizione));
         return;
     }
-    m_db.Execute(m_connessione,
-                 QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE "
-                                "EXCEPTION 'guasto iniettato'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                     .arg(m_nome, condizione));
+    m_db.Execute(
+        m_connessione,
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE "
+                       "EXCEPTION 'guasto iniettato'; END IF; RETURN COALESCE(NEW, OLD); END $$ LANGUAGE plpgsql")
+            .arg(m_nome, condizione));
     m_db.Execute(m_connessione, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
                                     .arg(m_nome, evento, tabella));
 }

@@ -5,9 +5,10 @@
 class DbAzienda;
 
 // A fault injected into a test database while the value lives: every
-// `evento` ("INSERT" or "UPDATE") on `tabella` whose new row meets
-// `condizione` (an SQL condition on NEW.<column>) fails with "guasto
-// iniettato", through a trigger on SQLite and on PostgreSQL alike.
+// `evento` ("INSERT", "UPDATE" or "DELETE") on `tabella` whose row meets
+// `condizione` (an SQL condition on NEW.<column>, or OLD.<column> for a
+// delete) fails with "guasto iniettato", through a trigger on SQLite and on
+// PostgreSQL alike.
 class GuastoIniettato {
 public:
     GuastoIniettato(DbAzienda& db, const QString& connessione, const QString& tabella, const QString& evento,

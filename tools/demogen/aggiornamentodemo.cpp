@@ -171,7 +171,8 @@ void AnagraficheMagazzino(Scrittura& s, int anno)
     }
 }
 
-void Lock(Scrittura& s, const char* tipo, int anno, int numero, const char* stato, const char* gestione)
+// A journal row; every row names the same columns, parent or not.
+void Lock(Scrittura& s, const char* tipo, int anno, int numero, const char* stato, const char* gestione, int padre = 0)
 {
     s.Inserisci("LockGest", {{"Tipo", tipo},
                              {"Anno", anno},
@@ -179,7 +180,10 @@ void Lock(Scrittura& s, const char* tipo, int anno, int numero, const char* stat
                              {"Utente", UtenteAggiornamento},
                              {"Stato", stato},
                              {"Ora", QDateTime(QDate(anno, 12, 31), QTime(18, 0))},
-                             {"Gestione", gestione}});
+                             {"Gestione", gestione},
+                             {"PadreTipo", padre ? QVariant("D") : QVariant()},
+                             {"PadreAnno", padre ? QVariant(anno) : QVariant()},
+                             {"PadreNumReg", padre ? QVariant(padre) : QVariant()}});
 }
 
 void TestataMovimento(Scrittura& s, int anno, int numero)
@@ -197,7 +201,7 @@ void TestataMovimento(Scrittura& s, int anno, int numero)
 }
 
 void TestataFattura(Scrittura& s, int anno, int numero, const Campo& movim, const char* riepilogativa,
-                    const char* provenienza, double cambio)
+                    const char* provenienza, double cambio, const char* ragDdt = "N")
 {
     s.Inserisci("FatTest", {{"Anno", anno},
                             {"NumRif", numero},
@@ -213,7 +217,7 @@ void TestataFattura(Scrittura& s, int anno, int numero, const Campo& movim, cons
                             movim,
                             {"Riepilogativa", riepilogativa},
                             {"Provenienza", provenienza},
-                            {"RagDDT", "N"}});
+                            {"RagDDT", ragDdt}});
 }
 
 void RigaFattura(Scrittura& s, int anno, int numero, int riga, double qta, double valore, const char* tipoProv,
@@ -239,6 +243,95 @@ void RigaFattura(Scrittura& s, int anno, int numero, int riga, double qta, doubl
                             {"NumRifProv", numProv},
                             {"RigaRifProv", rigaProv},
                             {"QtaProv", qta}});
+}
+
+void RigaMovimento(Scrittura& s, int anno, int numero, int riga, double qta, double valore)
+{
+    s.Inserisci("MovMagDett", {{"Anno", anno},
+                               {"NumReg", numero},
+                               {"RigReg", riga},
+                               {"RigLiv", riga},
+                               {"Articolo", ArticoloDemo(riga)},
+                               {"UM", "PZ"},
+                               {"FatCon", 1.0},
+                               {"Qta", qta},
+                               {"QtaAggMag", qta},
+                               {"ValUnitario", valore / qta},
+                               {"ValTotale", valore},
+                               {"ValLire", double(qRound(valore * 1936.27))},
+                               {"ValEuro", valore},
+                               {"FlagStato", "0"},
+                               {"TipoProv", "D"},
+                               {"AnnoRifProv", anno},
+                               {"NumRifProv", numero},
+                               {"RigaRifProv", riga},
+                               {"ValUnitDocOrig", 0.0},
+                               {"ValTotDocOrig", 0.0}});
+}
+
+// What an invoice of the run carries besides its rows: expenses, e-invoice
+// data, instalment, and a serial number and a lot on its first row.
+void AccessoriFattura(Scrittura& s, int anno, int numero)
+{
+    s.Inserisci("FatSpese", {{"Anno", anno}, {"NumRif", numero}, {"Riga", 1}, {"Spesa", "SC"}, {"Importo", 2.0}});
+    s.Inserisci("FatTestFe", {{"Anno", anno}, {"NumRif", numero}, {"FEOrdAcqCIG", "Z0A1B2C3D4"}});
+    s.Inserisci("FatScadenze",
+                {{"Anno", anno}, {"NumRif", numero}, {"Rata", 1}, {"DataScad", QDate(anno, 12, 31)}, {"Importo", 1.0}});
+    s.Inserisci("FatMatr", {{"Anno", anno}, {"NumRif", numero}, {"RigLiv", 1}, {"Matricola", "SN-0001"}});
+    s.Inserisci("FattRintraccia", {{"Anno", anno},
+                                   {"NumReg", numero},
+                                   {"RigLiv", 1},
+                                   {"Articolo", ArticoloDemo(1)},
+                                   {"GruppoCliFor", "06"},
+                                   {"MastroCliFor", "01"},
+                                   {"ContoCliFor", "000001"},
+                                   {"Lotto", "L'01"},
+                                   {"NrProgLotto", 1}});
+}
+
+void EvasioneInterrotta(Scrittura& s, const OpzioniMovimenti& o)
+{
+    const int anno = o.anno;
+    for (int f = 1; f <= o.fatture; ++f) {
+        TestataFattura(s, anno, f, {"NumMovim", 0}, "N", "D", 1.0, o.accumulata ? "A" : "N");
+        AccessoriFattura(s, anno, f);
+        int rigaFattura = 0;
+        for (int d = (f - 1) * o.documenti + 1; d <= f * o.documenti; ++d) {
+            s.Inserisci(
+                "DdtTest",
+                {{"Anno", anno}, {"NumRif", d}, {"NumDoc", d}, {"Stato", "E"}, {"AnnoMovim", anno}, {"NumMovim", d}});
+            TestataMovimento(s, anno, d);
+            for (int r = 1; r <= o.righe; ++r) {
+                const double qta = 1 + r % 4;
+                const double valore = (10.0 + r % 7) * qta;
+                RigaMovimento(s, anno, d, r, qta, valore);
+                ++rigaFattura;
+                RigaFattura(s, anno, f, rigaFattura, qta, valore, "D", o.accumulata ? 0 : d, o.accumulata ? 0 : r);
+                s.Inserisci("FatDetFe", {{"Anno", anno}, {"NumRif", f}, {"RigLiv", rigaFattura}});
+                if (o.accumulata)
+                    s.Inserisci("FatAccum", {{"FatAnno", anno},
+                                             {"FatNumRif", f},
+                                             {"FatRigDet", rigaFattura},
+                                             {"DdtAnno", anno},
+                                             {"DdtNumRif", d},
+                                             {"DdtRigDet", r}});
+            }
+            Lock(s, "D", anno, d, "5", "0");
+            Lock(s, "M", anno, d, "0", "E", d);
+        }
+        if (o.altraRiga && f % 2 == 0) {
+            ++rigaFattura;
+            RigaFattura(s, anno, f, rigaFattura, 1, 5.0, "", 0, 0);
+            s.Inserisci("FatDetFe", {{"Anno", anno}, {"NumRif", f}, {"RigLiv", rigaFattura}});
+        }
+        Lock(s, "F", anno, f, "0", "0");
+        if (f <= o.chiuse)
+            s.Inserisci("DocDaElab", {{"Utente", UtenteAggiornamento},
+                                      {"Programma", "EvaRipriEddt"},
+                                      {"Comando", "C"},
+                                      {"Anno", anno},
+                                      {"NumReg", f}});
+    }
 }
 
 void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
@@ -269,26 +362,7 @@ void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
                 for (int r = 1; r <= o.righe; ++r) {
                     const double qta = 1 + r % 4;
                     const double valore = (10.0 + r % 7) * qta;
-                    s.Inserisci("MovMagDett", {{"Anno", anno},
-                                               {"NumReg", d},
-                                               {"RigReg", r},
-                                               {"RigLiv", r},
-                                               {"Articolo", ArticoloDemo(r)},
-                                               {"UM", "PZ"},
-                                               {"FatCon", 1.0},
-                                               {"Qta", qta},
-                                               {"QtaAggMag", qta},
-                                               {"ValUnitario", valore / qta},
-                                               {"ValTotale", valore},
-                                               {"ValLire", double(qRound(valore * 1936.27))},
-                                               {"ValEuro", valore},
-                                               {"FlagStato", "0"},
-                                               {"TipoProv", "D"},
-                                               {"AnnoRifProv", anno},
-                                               {"NumRifProv", d},
-                                               {"RigaRifProv", r},
-                                               {"ValUnitDocOrig", 0.0},
-                                               {"ValTotDocOrig", 0.0}});
+                    RigaMovimento(s, anno, d, r, qta, valore);
                     RigaFattura(s, anno, f, ++rigaFattura, qta, valore * 1.25, "D", d, r);
                 }
                 Lock(s, "M", anno, d, "0", "F");
@@ -328,6 +402,7 @@ void Movimenti(Scrittura& s, const OpzioniMovimenti& o)
             Lock(s, "F", anno, f, "D", "F");
         }
         break;
+    case OpzioniMovimenti::EvasioneInterrotta: EvasioneInterrotta(s, o); break;
     }
 }
 

@@ -43,15 +43,29 @@ inline constexpr const char UtenteAggiornamento[] = "DEMO";
 //    value, at the rate 1,25, with journal row "F" at "C";
 //  - DaOrdini: `fatture` invoices, each made from `documenti` customer orders of `righe`
 //    rows, each order fulfilled and locked ("O" at "D"), the invoice's journal
-//    row "F" at "D", with the committed quantities of the articles.
+//    row "F" at "D", with the committed quantities of the articles;
+//  - EvasioneInterrotta: a DDT-to-invoice run of user UtenteAggiornamento
+//    stopped halfway: `fatture` invoices, each made from `documenti` DDTs of
+//    `righe` rows, each DDT with its posted movement (number = DDT number),
+//    its journal row ("D", Gestione "0", phase "5") and its movement's lock
+//    ("M", Gestione "E", phase "0", parent the DDT); every invoice has its
+//    journal row ("F", Gestione "0", phase "0"), one expense row, e-invoice
+//    data of header and rows, one instalment, a serial number and a lot on
+//    its first row; the first `chiuse` invoices are on the run's worklist
+//    (DocDaElab "EvaRipriEddt", "C"); with `altraRiga` every even invoice
+//    also has a row of no DDT; with `accumulata` the invoices sum their DDTs
+//    (RagDDT "A", FatAccum links, rows without AnnoRifProv/NumRifProv).
 // No DDT price is 0. One transaction; the same options give the same rows.
 struct OpzioniMovimenti {
-    enum Tipo { MovimentoProprio, Riepilogativa, DaOrdini };
+    enum Tipo { MovimentoProprio, Riepilogativa, DaOrdini, EvasioneInterrotta };
     Tipo tipo = MovimentoProprio;
     int documenti = 1;
     int righe = 10;
     int anno = 2024;
     int fatture = 1;  // summary invoices, or invoices made from orders; sources numbered on after each other
+    int chiuse = 0;
+    bool altraRiga = false;
+    bool accumulata = false;
 };
 
 void GeneraMovimentiAggiornamento(QSqlDatabase& db, Dialetto dialetto, const OpzioniMovimenti& opzioni);

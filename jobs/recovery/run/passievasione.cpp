@@ -1,9 +1,246 @@
 #include "jobs/recovery/run/passievasione.h"
 
+#include "engines/docupdate/disaggiornamentoprovenienza.h"
+#include "frame/locks/comlock.h"
+#include "frame/locks/gggestrs.h"
+#include "jobs/recovery/run/canclockevaddt.h"
+#include "jobs/recovery/run/chiudilistaevasione.h"
+#include "jobs/recovery/run/completacancellazione.h"
+#include "jobs/recovery/run/letturelock.h"
 #include "jobs/recovery/run/statoripristino.h"
+#include "jobs/recovery/run/toglirigheddt.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
 
-// Not handled yet: each step leaves the job as it is, as a phase without a step does.
+#include <QSet>
 
-void RiprEvaDDT(StatoRipristino&) {}
-void RiprDisAggDocProv(StatoRipristino&) {}
-void RiprMovCancTest(StatoRipristino&, bool) {}
+namespace {
+
+const QString kProgramma = QStringLiteral("EvaRipriEddt");
+
+bool Fattura(const StatoRipristino& stato)
+{
+    return stato.dialogo == DialogoRipristino::Fatture;
+}
+
+QString Lit(const StatoRipristino& stato, const QVariant& valore, int tipo)
+{
+    return UtilComuni::ValoreSql(valore, tipo, stato.contesto.dialetto);
+}
+
+bool Codice(const QVariant& valore, const char* codice)
+{
+    return valore.toString().trimmed().compare(QLatin1String(codice), Qt::CaseInsensitive) == 0;
+}
+
+// The run's journal rows of `utente` of type `tipo` ("F" invoices, "D" DDTs), opened in the dialog's manager.
+QString RigheCorsa(StatoRipristino& stato, const QString& utente, const QString& tipo)
+{
+    return stato.mgGestRs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
+                               QStringLiteral("Select LockGest.* FROM LockGest Where LockGest.Gestione = ")
+                                   + Lit(stato, QStringLiteral("0"), TipoTesto)
+                                   + QStringLiteral(" AND LockGest.Tipo = ") + Lit(stato, tipo, TipoTesto)
+                                   + QStringLiteral(" AND LockGest.Utente = ") + Lit(stato, utente, TipoTesto));
+}
+
+QString ChiaveDdt(int anno, long numero)
+{
+    return QStringLiteral("%1/%2").arg(anno).arg(numero);
+}
+
+// The DDTs that the rows of the invoice name: through AnnoRifProv/NumRifProv,
+// and for an invoice that sums its DDTs also through FatAccum.
+QSet<QString> DdtRiferiti(StatoRipristino& stato, int anno, long numero, bool accumulata)
+{
+    const QString a = Lit(stato, anno, TipoIntero);
+    const QString n = Lit(stato, qlonglong(numero), TipoLungo);
+    QString sql =
+        QStringLiteral("Select Distinct AnnoRifProv AS AnnoDdt, NumRifProv AS NumDdt from FatDett where Anno = ") + a
+        + QStringLiteral(" and NumRif = ") + n;
+    if (accumulata)
+        sql += QStringLiteral(" UNION Select Distinct DdtAnno, DdtNumRif from FatAccum where FatAnno = ") + a
+               + QStringLiteral(" and FatNumRif = ") + n;
+    RecDat& rs = stato.mgGestRs;
+    const QString nome = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(), sql, false, RsSolaLettura);
+    QSet<QString> riferiti;
+    for (; !rs.Eof(nome); rs.MoveNext(nome))
+        riferiti.insert(ChiaveDdt(rs.Value(nome, QStringLiteral("AnnoDdt")).toInt(),
+                                  rs.Value(nome, QStringLiteral("NumDdt")).toLongLong()));
+    rs.Close(nome);
+    return riferiti;
+}
+
+// Takes the rows of every locked DDT of the run out of one invoice of the
+// run; deletes the invoice when no row is left, otherwise asks the user to
+// check its expenses. Its worklist entries go before the header, so that a
+// recovery stopped in between finds no entry of a missing invoice.
+void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const QString& ddt, int anno, long numero,
+                       bool livelli)
+{
+    RecDat& rs = stato.mgGestRs;
+    const QString testa =
+        rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
+                QStringLiteral("Select RagDDT from FatTest where Anno = ") + Lit(stato, anno, TipoIntero)
+                    + QStringLiteral(" and NumRif = ") + Lit(stato, qlonglong(numero), TipoLungo),
+                false, RsSolaLettura);
+    const bool esiste = !rs.NoRecords(testa);
+    const QVariant ragDdt = esiste ? rs.Value(testa, QStringLiteral("RagDDT")) : QVariant();
+    rs.Close(testa);
+    if (!esiste) return;
+    const bool accumulata = Codice(ragDdt, "A") || Codice(ragDdt, "E");
+    const auto a = static_cast<int16_t>(anno);
+    const auto n = static_cast<int32_t>(numero);
+    // A DDT that no row of the invoice names has nothing to take out: its deletes are skipped.
+    const QSet<QString> riferiti = DdtRiferiti(stato, anno, numero, accumulata);
+    for (rs.MoveFirst(ddt); !rs.Eof(ddt); rs.MoveNext(ddt)) {
+        const int annoDdt = rs.Value(ddt, QStringLiteral("Anno")).toInt();
+        const long numeroDdt = rs.Value(ddt, QStringLiteral("NumReg")).toLongLong();
+        if (riferiti.contains(ChiaveDdt(annoDdt, numeroDdt)))
+            TogliRigheDdt(stato.contesto, a, n, static_cast<int16_t>(annoDdt), static_cast<int32_t>(numeroDdt), livelli,
+                          accumulata);
+    }
+    stato.contesto.db->Execute(stato.contesto.connessione,
+                               QStringLiteral("Delete from DocDaElab where Utente = ") + Lit(stato, utente, TipoTesto)
+                                   + QStringLiteral(" and Programma = ") + Lit(stato, kProgramma, TipoTesto)
+                                   + QStringLiteral(" and Anno = ") + Lit(stato, anno, TipoIntero)
+                                   + QStringLiteral(" and NumReg = ") + Lit(stato, qlonglong(numero), TipoLungo));
+    if (!CancFatturaSenzaRighe(stato.contesto, a, n))
+        stato.Avviso(QStringLiteral("** PRENDERE NOTA **\r\nControllare le spese della fattura: Rif.n°%1 anno %2")
+                         .arg(numero)
+                         .arg(anno));
+}
+
+// The header fields the un-update needs: from the run's invoice header, or
+// from the DDT's header read here. False when the header is gone.
+bool LeggiProvenienza(StatoRipristino& stato, QString& ragDdt, QString& provenienza)
+{
+    RecDat& rs = ggGestRs();
+    if (Fattura(stato)) {
+        if (!stato.testataPresente) return false;
+        ragDdt = rs.Value(stato.msRsTestata, QStringLiteral("FatTest.RagDDT")).toString();
+        provenienza = rs.Value(stato.msRsTestata, QStringLiteral("FatTest.Provenienza")).toString();
+        return true;
+    }
+    const QString testa = rs.Open(
+        *stato.contesto.db, stato.contesto.connessione, QString(),
+        QStringLiteral("Select DdtTest.*, FattDocumenti.*, Monete.* from (DdtTest LEFT JOIN Monete ON DdtTest.Moneta = "
+                       "Monete.Moneta) LEFT JOIN FattDocumenti ON DdtTest.FattDocumento = FattDocumenti.FattDocumento "
+                       "Where DdtTest.Anno = ")
+            + Lit(stato, stato.miAnnoDoc, TipoIntero) + QStringLiteral(" and DdtTest.NumRif = ")
+            + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo),
+        false, RsSolaLettura);
+    const bool esiste = !rs.NoRecords(testa);
+    if (esiste) {
+        ragDdt = rs.Value(testa, QStringLiteral("DdtTest.RagDDT")).toString();
+        provenienza = rs.Value(testa, QStringLiteral("DdtTest.Provenienza")).toString();
+    }
+    rs.Close(testa);
+    return esiste;
+}
+
+}  // namespace
+
+void RiprEvaDDT(StatoRipristino& stato)
+{
+    const QString utente = stato.riga.padre.utente;
+    const QString gesTaglie = stato.contesto.menu
+                                  ? stato.contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString()
+                                  : QString();
+    const bool livelli = Codice(gesTaglie, "S");
+    ChiudiListaEvasione(stato, utente, stato.miAnnoDoc);
+
+    RecDat& rs = stato.mgGestRs;
+    const QString fatture = RigheCorsa(stato, utente, QStringLiteral("F"));
+    if (rs.NoRecords(fatture)) {
+        rs.Close(fatture);
+        CancLockEvaDDT(stato, utente);
+        return;
+    }
+    const QString ddt = RigheCorsa(stato, utente, QStringLiteral("D"));
+    if (rs.NoRecords(ddt)) {
+        stato.Avviso(QStringLiteral("Non ci sono più i DDT loccati che hanno generato le fatture"));
+        rs.Close(ddt);
+        rs.Close(fatture);
+        return;
+    }
+    try {
+        for (; !rs.Eof(fatture); rs.MoveNext(fatture)) {
+            TogliDdtDaFattura(stato, utente, ddt, rs.Value(fatture, QStringLiteral("Anno")).toInt(),
+                              rs.Value(fatture, QStringLiteral("NumReg")).toLongLong(), livelli);
+            rs.Delete(fatture);
+        }
+    } catch (const ErroreRuntime&) {
+        rs.Close(ddt);
+        rs.Close(fatture);
+        throw;
+    }
+    rs.Close(ddt);
+    rs.Close(fatture);
+    CancLockEvaDDT(stato, utente);
+}
+
+void RiprDisAggDocProv(StatoRipristino& stato)
+{
+    const bool fattura = Fattura(stato);
+    QString ragDdt;
+    QString provenienza;
+    if (!LeggiProvenienza(stato, ragDdt, provenienza)) {
+        // Without its header the sources cannot be told: the user completes
+        // the deletion of what is left, or re-enables the document.
+        stato.Avviso(
+            QStringLiteral("%1 anno %2 numero %3 non trovata: i documenti di provenienza non si possono "
+                           "ripristinare")
+                .arg(fattura ? QStringLiteral("La testata della fattura") : QStringLiteral("La testata del Ddt"))
+                .arg(stato.miAnnoDoc)
+                .arg(stato.mlNumDoc));
+        RiprMovCancTest(stato, false);
+        return;
+    }
+    QString nomeRs;
+    QString messaggio;
+    const QString tipo = fattura ? QStringLiteral("F") : QStringLiteral("D");
+    const int esito = DisaggiornamentoProvenienza(stato.contesto, stato.famiglia)
+                          .DisaggDocProvenienza(ragDdt, provenienza, static_cast<int16_t>(stato.miAnnoDoc),
+                                                static_cast<int32_t>(stato.mlNumDoc), nomeRs, tipo, tipo, true,
+                                                messaggio, false, true);
+    if (esito == ProvenienzaBloccata || esito == ProvenienzaRinuncia) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    RiprMovCancTest(stato, true);
+}
+
+void RiprMovCancTest(StatoRipristino& stato, bool pbContinua)
+{
+    const bool fattura = Fattura(stato);
+    int risposta = 1;
+    if (!pbContinua)
+        risposta =
+            stato.Domanda(fattura ? QStringLiteral("Fattura in Cancellazione\r\nCompletare la cancellazione\r\no "
+                                                   "Riabilitare la Fattura")
+                                  : QStringLiteral("Ddt in Cancellazione\r\nCompletare la cancellazione\r\no "
+                                                   "Riabilitare il Ddt"),
+                          {QStringLiteral("&Completa"), QStringLiteral("&Riabilita"), QStringLiteral("&Annulla")});
+    // "&Annulla", or no answer because a message was already showing: nothing changes.
+    if (risposta != 1 && risposta != 2) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    const bool letto =
+        fattura ? LeggiRecLockFAT(stato, QStringLiteral("F")) : LeggiRecLockDDT(stato, QStringLiteral("D"), false);
+    if (!letto) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    stato.mbInElab = true;
+    if (risposta == 1
+        && !CompletaCancellazione(stato.contesto, stato.famiglia, static_cast<int16_t>(stato.miAnnoDoc),
+                                  static_cast<int32_t>(stato.mlNumDoc))) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    SbloccaDocumento(stato.msRsLockDoc, true);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// Each statement prepared once and run again with new values, as a plain
+// SQL program would do; a failure is printed on the standard error.
+QSqlQuery& Esegui(QSqlDatabase sql, const QString& testo, const QVariantList& valori = {});
+
+// The plain SQL of the closing of the worklist invoices 1 .. `fatture` of
+// year `anno`: the same reads (journal row, header, the footer's rows,
+// expenses and VAT codes, with `fasce` the band) and writes (phase, totals,
+// with `fasce` payment, charge row and totals again, then journal and
+// worklist rows deleted) as the engine, with the same transactions.
+void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce);

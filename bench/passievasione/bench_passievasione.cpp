@@ -1,0 +1,268 @@
+// Times the recovery of interrupted deletions and DDT-to-invoice runs on a
+// generated SQLite company beside the plain SQL that does the same deletes
+// with the same commits: "&Completa" on an invoice of N rows (10.000), and
+// the recovery of a DDT-to-invoice run of M invoices (500), half of them on
+// the worklist (closed; the plain side is the document-update bench's
+// closing) and half stripped of the rows of the locked DDTs they name, from
+// the row of an invoice. Each at two sizes (N/2 and N, M/2 and M), printing both times,
+// their ratio and the memory the recovery took; the rows both sides leave
+// are compared. Usage: bench_passievasione [rows] [invoices].
+#include "bench/argomentibench.h"
+#include "bench/docupdate/chiusurasql.h"
+#include "frame/core/globali.h"
+#include "platform/data/dbazienda.h"
+#include "schema/schema.h"
+#include "tests/recovery/corsapasso.h"
+#include "tests/support/aziendainstallata.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/primopulsante.h"
+#include "tools/demogen/aggiornamentodemo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAnno = 2024;
+
+// The process's resident memory now, in MB.
+long MemoriaMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> campi = statm.readAll().split(' ');
+    return campi.size() > 1 ? campi[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : 0;
+}
+
+double Secondi(const std::function<void()>& lavoro)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    lavoro();
+    return tempo.elapsed() / 1000.0;
+}
+
+// An open company copy with the program's globals pointing at it.
+struct Azienda {
+    DbAzienda db;
+    QString conn;
+    MenuProva menu;
+    std::optional<AziendaInstallata> installata;
+    explicit Azienda(const QString& file)
+    {
+        conn = db.ApriConnessione(file);
+        menu.utente = QLatin1String(UtenteAggiornamento);
+        installata.emplace(db, conn);
+        ggMenuClient = &menu;
+    }
+    ~Azienda()
+    {
+        ggMenuClient = nullptr;
+        installata.reset();
+        db.ChiudiConnessione(conn);
+    }
+    ContestoAzienda Contesto() { return {&db, conn, Dialetto::Sqlite, &menu}; }
+    QSqlDatabase Sql() { return db.Database(conn); }
+};
+
+// "&Completa": the invoice's tables one statement each, the header, then its lock row.
+void CompletaSql(QSqlDatabase sql)
+{
+    for (const char* istruzione :
+         {"DELETE FROM FatDett WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatLiv WHERE Anno = ? AND NumRif = ?",
+          "DELETE FROM FatMatr WHERE Anno = ? AND NumRif = ?",
+          "DELETE FROM FattRintraccia WHERE Anno = ? AND NumReg = ?",
+          "DELETE FROM FatSpese WHERE Anno = ? AND NumRif = ?",
+          "DELETE FROM FatAccum WHERE FatAnno = ? AND FatNumRif = ?",
+          "DELETE FROM FatDetFe WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatTestFe WHERE Anno = ? AND NumRif = ?",
+          "DELETE FROM FatScadenze WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatTest WHERE Anno = ? AND NumRif = ?"})
+        Esegui(sql, QString::fromLatin1(istruzione), {kAnno, 1});
+    Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, 1});
+}
+
+// The recovery of the run from an invoice's row: the worklist closed, then
+// every invoice still locked stripped of the rows of every locked DDT.
+void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
+{
+    ChiusuraSql(sql, kAnno, chiuse, false);
+    QList<int> ddt;
+    QSqlQuery& righeDdt = Esegui(sql, "SELECT NumReg FROM LockGest WHERE Gestione = '0' AND Tipo = 'D' AND Utente = ?",
+                                 {UtenteAggiornamento});
+    while (righeDdt.next()) ddt << righeDdt.value(0).toInt();
+    for (int f = chiuse + 1; f <= fatture; ++f) {
+        QSqlQuery& testa = Esegui(sql, "SELECT RagDDT FROM FatTest WHERE Anno = ? AND NumRif = ?", {kAnno, f});
+        testa.next();
+        QSet<int> riferiti;
+        QSqlQuery& provenienze = Esegui(
+            sql, "SELECT DISTINCT AnnoRifProv, NumRifProv FROM FatDett WHERE Anno = ? AND NumRif = ?", {kAnno, f});
+        while (provenienze.next()) riferiti.insert(provenienze.value(1).toInt());
+        for (int d : ddt) {
+            if (!riferiti.contains(d)) continue;
+            const QVariantList chiave{kAnno, f, kAnno, d};
+            for (const char* istruzione :
+                 {"DELETE FROM FatMatr WHERE Anno = ? AND NumRif = ? AND EXISTS (SELECT 1 FROM FatDett WHERE "
+                  "FatDett.Anno = FatMatr.Anno AND FatDett.NumRif = FatMatr.NumRif AND FatDett.RigLiv = FatMatr.RigLiv "
+                  "AND FatDett.AnnoRifProv = ? AND FatDett.NumRifProv = ?)",
+                  "DELETE FROM FattRintraccia WHERE Anno = ? AND NumReg = ? AND EXISTS (SELECT 1 FROM FatDett WHERE "
+                  "FatDett.Anno = FattRintraccia.Anno AND FatDett.NumRif = FattRintraccia.NumReg AND FatDett.RigLiv = "
+                  "FattRintraccia.RigLiv AND FatDett.AnnoRifProv = ? AND FatDett.NumRifProv = ?)",
+                  "DELETE FROM FatDetFe WHERE Anno = ? AND NumRif = ? AND EXISTS (SELECT 1 FROM FatDett WHERE "
+                  "FatDett.Anno = FatDetFe.Anno AND FatDett.NumRif = FatDetFe.NumRif AND FatDett.RigLiv = "
+                  "FatDetFe.RigLiv AND FatDett.AnnoRifProv = ? AND FatDett.NumRifProv = ?)",
+                  "DELETE FROM FatDett WHERE Anno = ? AND NumRif = ? AND AnnoRifProv = ? AND NumRifProv = ?"})
+                Esegui(sql, QString::fromLatin1(istruzione), chiave);
+        }
+        Esegui(sql, "DELETE FROM DocDaElab WHERE Utente = ? AND Programma = 'EvaRipriEddt' AND Anno = ? AND NumReg = ?",
+               {UtenteAggiornamento, kAnno, f});
+        QSqlQuery& righe = Esegui(sql, "SELECT RigDet FROM FatDett WHERE Anno = ? AND NumRif = ? LIMIT 1", {kAnno, f});
+        if (!righe.next()) {
+            for (const char* istruzione : {"DELETE FROM FatLiv WHERE Anno = ? AND NumRif = ?",
+                                           "DELETE FROM FatMatr WHERE Anno = ? AND NumRif = ?",
+                                           "DELETE FROM FattRintraccia WHERE Anno = ? AND NumReg = ?",
+                                           "DELETE FROM FatAccum WHERE FatAnno = ? AND FatNumRif = ?",
+                                           "DELETE FROM FatSpese WHERE Anno = ? AND NumRif = ?",
+                                           "DELETE FROM FatDetFe WHERE Anno = ? AND NumRif = ?",
+                                           "DELETE FROM FatTestFe WHERE Anno = ? AND NumRif = ?",
+                                           "DELETE FROM FatScadenze WHERE Anno = ? AND NumRif = ?",
+                                           "DELETE FROM FatTest WHERE Anno = ? AND NumRif = ?"})
+                Esegui(sql, QString::fromLatin1(istruzione), {kAnno, f});
+        }
+        Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+    }
+    Esegui(sql,
+           "DELETE FROM LockGest WHERE Gestione = '0' AND Tipo = 'D' AND Utente = ? AND NOT EXISTS (SELECT 1 FROM "
+           "LockGest Figli WHERE Figli.PadreTipo = LockGest.Tipo AND Figli.PadreAnno = LockGest.Anno AND "
+           "Figli.PadreNumReg = LockGest.NumReg)",
+           {UtenteAggiornamento});
+}
+
+struct Prova {
+    const char* titolo;
+    OpzioniMovimenti opzioni;
+    std::function<void(Azienda&)> prepara;
+    std::function<void(Azienda&)> motore;
+    std::function<void(Azienda&)> sql;
+};
+
+// What both sides leave in the tables they touch, table by table.
+QString Sintesi(Azienda& a)
+{
+    QString testo;
+    for (const char* tabella : {"FatDett", "FatLiv", "FatMatr", "FattRintraccia", "FatSpese", "FatAccum", "FatDetFe",
+                                "FatTestFe", "FatScadenze", "FatTest", "LockGest", "DocDaElab"}) {
+        QSqlQuery q(a.Sql());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
+        testo += QStringLiteral("%1 %2\n").arg(QLatin1String(tabella), q.next() ? q.value(0).toString() : QString());
+    }
+    return testo;
+}
+
+// Engine and plain SQL in turn on fresh copies, three times each: the best
+// time of each side counts. The memory the recovery took is what it added
+// to the process while it ran.
+void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
+{
+    const QString base = cartella.filePath(QStringLiteral("base.db"));
+    QFile::remove(base);
+    QFile(base).open(QIODevice::WriteOnly);
+    {
+        Azienda a(base);
+        {
+            QSqlDatabase db = a.Sql();
+            ApplicaSchemaAzienda(db, Dialetto::Sqlite);
+            GeneraMovimentiAggiornamento(db, Dialetto::Sqlite, prova.opzioni);
+        }
+        if (prova.prepara) prova.prepara(a);
+    }
+    const auto copia = [&](const char* nome) {
+        const QString file = cartella.filePath(QString::fromLatin1(nome));
+        QFile::remove(file);
+        QFile::copy(base, file);
+        return file;
+    };
+    double motore = 0;
+    double sql = 0;
+    long memoria = 0;
+    for (int giro = 0; giro < 3; ++giro) {
+        QString sintesiMotore;
+        {
+            Azienda a(copia("motore.db"));
+            const long prima = MemoriaMb();
+            const double tempo = Secondi([&] { prova.motore(a); });
+            memoria = std::max(memoria, MemoriaMb() - prima);
+            if (giro == 0 || tempo < motore) motore = tempo;
+            sintesiMotore = Sintesi(a);
+        }
+        Azienda a(copia("sql.db"));
+        const double tempo = Secondi([&] { prova.sql(a); });
+        if (giro == 0 || tempo < sql) sql = tempo;
+        if (Sintesi(a) != sintesiMotore)
+            std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s", qPrintable(sintesiMotore),
+                         qPrintable(Sintesi(a)));
+    }
+    std::printf(
+        "%s (%d, il migliore di 3 giri): recupero %.3f s, SQL %.3f s, rapporto %.2f (obiettivo 2,0x); memoria "
+        "presa dal recupero %ld MB\n",
+        prova.titolo, quanti, motore, sql, motore / sql, memoria);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<long> valori{10000, 500};
+    if (!LeggiArgomentiBench(argc, argv, {"righe", "fatture"}, valori)) return 2;
+    PrimoPulsante messaggi;
+    ImpostaServizioMessaggi(&messaggi);
+    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/bench_passievasione-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/bench_passievasione-XXXXXX"));
+    for (const int righe : {int(valori[0] / 2), int(valori[0])}) {
+        Misura(cartella,
+               {.titolo = "Completa della cancellazione di una fattura, righe",
+                .opzioni = {.tipo = OpzioniMovimenti::EvasioneInterrotta,
+                            .documenti = 1,
+                            .righe = righe,
+                            .anno = kAnno,
+                            .fatture = 1},
+                .prepara =
+                    [](Azienda& a) {
+                        a.db.Execute(a.conn, "UPDATE LockGest SET Gestione = 'F', Stato = '6' WHERE Tipo = 'F'");
+                        a.db.Execute(a.conn, "DELETE FROM LockGest WHERE Tipo <> 'F'");
+                    },
+                .motore = [](Azienda& a) { CorsaPasso(DialogoRipristino::Fatture, a.Contesto(), "F", kAnno, 1); },
+                .sql = [](Azienda& a) { CompletaSql(a.Sql()); }},
+               righe);
+    }
+    for (const int fatture : {int(valori[1] / 2), int(valori[1])}) {
+        const int chiuse = fatture / 2;
+        Misura(
+            cartella,
+            {.titolo = "Recupero di un'evasione DDT interrotta, fatture",
+             .opzioni = {.tipo = OpzioniMovimenti::EvasioneInterrotta,
+                         .documenti = 1,
+                         .righe = 5,
+                         .anno = kAnno,
+                         .fatture = fatture,
+                         .chiuse = chiuse,
+                         .altraRiga = true},
+             .prepara = {},
+             .motore =
+                 [fatture](Azienda& a) { CorsaPasso(DialogoRipristino::Fatture, a.Contesto(), "F", kAnno, fatture); },
+             .sql = [fatture, chiuse](Azienda& a) { EvasioneSql(a.Sql(), fatture, chiuse); }},
+            fatture);
+    }
+    return 0;
+}

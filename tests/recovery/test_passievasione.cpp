@@ -1,0 +1,339 @@
+// The recovery of interrupted document deletions and DDT-to-invoice runs, on
+// each database engine, through the dispatcher without the dialog window.
+#include "tests/recovery/corsapasso.h"
+#include "tests/recovery/fixturerecupero.h"
+#include "tests/support/avanzamentoregistrato.h"
+#include "tests/support/guastoiniettato.h"
+#include "tools/demogen/aggiornamentodemo.h"
+
+#include <QSqlDatabase>
+
+namespace {
+
+constexpr auto Fat = DialogoRipristino::Fatture;
+constexpr auto Ddt = DialogoRipristino::Ddt;
+
+const QString kDomandaFattura =
+    QStringLiteral("Fattura in Cancellazione\r\nCompletare la cancellazione\r\no Riabilitare la Fattura");
+
+// Every row of invoice (2024, numero) in each table that holds one, as "table:count" for the tables that do.
+const char* const kTabelleFattura[][3] = {
+    {"FatTest", "Anno", "NumRif"},        {"FatDett", "Anno", "NumRif"},        {"FatLiv", "Anno", "NumRif"},
+    {"FatMatr", "Anno", "NumRif"},        {"FattRintraccia", "Anno", "NumReg"}, {"FatSpese", "Anno", "NumRif"},
+    {"FatAccum", "FatAnno", "FatNumRif"}, {"FatTestFe", "Anno", "NumRif"},      {"FatDetFe", "Anno", "NumRif"},
+    {"FatScadenze", "Anno", "NumRif"},
+};
+
+class PassiEvasione : public SuRecupero {
+protected:
+    void SetUp() override
+    {
+        SuRecupero::SetUp();
+        if (IsSkipped()) return;
+        menu.utente = QLatin1String(UtenteAggiornamento);
+    }
+    void Genera(const OpzioniMovimenti& opzioni)
+    {
+        QSqlDatabase db = Db().Database(Conn());
+        GeneraMovimentiAggiornamento(db, DialettoDb(), opzioni);
+    }
+    int Corsa(DialogoRipristino dialogo, const QString& tipo, long numReg)
+    {
+        return CorsaPasso(dialogo, Contesto(), tipo, 2024, numReg);
+    }
+    QStringList RigheFattura(int numero)
+    {
+        QStringList presenti;
+        for (const auto& t : kTabelleFattura) {
+            const QStringList n = Righe(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2024 AND %3 = %4")
+                                            .arg(QLatin1String(t[0]), QLatin1String(t[1]), QLatin1String(t[2]))
+                                            .arg(numero));
+            if (n.value(0) != QLatin1String("0"))
+                presenti << QStringLiteral("%1:%2").arg(QLatin1String(t[0]), n.value(0));
+        }
+        return presenti;
+    }
+    // The e-invoice data, instalment and accumulated link a deleted invoice must not leave behind.
+    void Accessori(int numero)
+    {
+        Inserisci("FatTestFe", {{"Anno", 2024}, {"NumRif", numero}, {"FEOrdAcqCIG", "Z0A1B2C3D4"}});
+        Inserisci("FatDetFe", {{"Anno", 2024}, {"NumRif", numero}, {"RigLiv", 1}});
+        Inserisci("FatScadenze", {{"Anno", 2024}, {"NumRif", numero}, {"Rata", 1}, {"Importo", 10.0}});
+        Inserisci("FatAccum", {{"FatAnno", 2024},
+                               {"FatNumRif", numero},
+                               {"FatRigDet", 1},
+                               {"DdtAnno", 2024},
+                               {"DdtNumRif", 7},
+                               {"DdtRigDet", 1}});
+        Inserisci("FatLiv",
+                  {{"Anno", 2024}, {"NumRif", numero}, {"RigLiv", 1}, {"Livello1", "M"}, {"Livello2", "~ç~"}});
+    }
+};
+
+// An invoice made from two customer orders, stopped while they were given back (phase "D").
+class Cancellazione : public PassiEvasione {
+protected:
+    void SetUp() override
+    {
+        PassiEvasione::SetUp();
+        if (IsSkipped()) return;
+        Genera({.tipo = OpzioniMovimenti::DaOrdini, .documenti = 2, .righe = 3, .anno = 2024, .fatture = 2});
+        // The orders' locks under a job code of their own: the invoice's lock
+        // reader picks its row by job code, year and number only.
+        Esegui("UPDATE LockGest SET Gestione = 'O' WHERE Tipo = 'O'");
+        Accessori(1);
+    }
+};
+
+TEST_P(Cancellazione, InDisaggiornamentoRestituisceGliOrdiniECancellaTuttoSenzaDomanda)
+{
+    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    EXPECT_TRUE(msg->Testi().isEmpty()) << msg->Testi().join(u'\n').toStdString();
+    EXPECT_TRUE(RigheFattura(1).isEmpty()) << RigheFattura(1).join(u' ').toStdString();
+    EXPECT_FALSE(RigheFattura(2).isEmpty());
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM OrdVenTest WHERE NumRif <= 2 AND Stato = 'E'"), QStringList({"0"}));
+    EXPECT_EQ(Giornale(), QStringList({"F|2024|2|D", "O|2024|3|D", "O|2024|4|D"}));
+}
+
+TEST_P(Cancellazione, LaDomandaDelleTreSceltePerLaFaseSei)
+{
+    Esegui("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'F'");
+    const QStringList prima = RigheFattura(1);
+    struct Caso {
+        int risposta;
+        int esito;
+        bool cancellata;
+        bool sbloccata;
+    };
+    for (const Caso& caso : {Caso{3, 1, false, false}, Caso{2, 0, false, true}, Caso{1, 0, true, true}}) {
+        SCOPED_TRACE(caso.risposta);
+        msg.emplace();
+        msg->Rispondi(caso.risposta);
+        const int numero = caso.risposta == 1 ? 2 : 1;
+        EXPECT_EQ(Corsa(Fat, "F", numero), caso.esito);
+        EXPECT_EQ(msg->Mostrati().first().testo, kDomandaFattura);
+        EXPECT_EQ(msg->Mostrati().first().pulsanti, QStringList({"&Completa", "&Riabilita", "&Annulla"}));
+        if (caso.risposta != 1) {
+            EXPECT_EQ(RigheFattura(numero), prima);
+        }
+        if (caso.cancellata) {
+            EXPECT_TRUE(RigheFattura(numero).isEmpty());
+        }
+        EXPECT_EQ(Giornale().contains(QStringLiteral("F|2024|%1|6").arg(numero)), !caso.sbloccata);
+    }
+    // The orders were never given back: "&Completa" at "6" leaves the sources alone.
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM OrdVenTest WHERE Stato = 'E'"), QStringList({"4"}));
+}
+
+TEST_P(Cancellazione, UnaTabellaCheNonSiSvuotaFermaLaCancellazioneEIlLockResta)
+{
+    Esegui("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'F'");
+    {
+        GuastoIniettato guasto(Db(), Conn(), QStringLiteral("FatLiv"), QStringLiteral("DELETE"),
+                               QStringLiteral("OLD.NumRif = 1"));
+        msg->Rispondi(1);
+        EXPECT_EQ(Corsa(Fat, "F", 1), 1);
+        ASSERT_EQ(msg->Testi().size(), 2);
+        EXPECT_TRUE(msg->Testi()[1].startsWith(QStringLiteral("Errore("))) << msg->Testi()[1].toStdString();
+        EXPECT_TRUE(msg->Testi()[1].contains(QStringLiteral("guasto iniettato")));
+        EXPECT_EQ(RigheFattura(1),
+                  QStringList({"FatTest:1", "FatLiv:1", "FatAccum:1", "FatTestFe:1", "FatDetFe:1", "FatScadenze:1"}));
+        EXPECT_TRUE(Giornale().contains(QStringLiteral("F|2024|1|6")));
+    }
+    msg.emplace();
+    msg->Rispondi(1);
+    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    EXPECT_TRUE(RigheFattura(1).isEmpty());
+}
+
+TEST_P(Cancellazione, ProvenienzeInMinuscoloSconosciuteOCancellate)
+{
+    // Lower case "o": the orders are given back all the same.
+    Esegui("UPDATE FatTest SET Provenienza = 'o' WHERE NumRif = 1");
+    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    EXPECT_TRUE(RigheFattura(1).isEmpty());
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM LockGest WHERE Tipo = 'O' AND NumReg <= 2"), QStringList({"0"}));
+
+    // Unknown: the sources are left alone, the invoice goes without a question.
+    Esegui("UPDATE FatTest SET Provenienza = 'X' WHERE NumRif = 2");
+    EXPECT_EQ(Corsa(Fat, "F", 2), 0);
+    EXPECT_TRUE(RigheFattura(2).isEmpty());
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM LockGest WHERE Tipo = 'O'"), QStringList({"2"}));
+    EXPECT_TRUE(msg->Testi().isEmpty());
+}
+
+TEST_P(Cancellazione, DdtDiProvenienzaCancellatiSiChiedeSeContinuareEIlNoTieneIlLock)
+{
+    Esegui("UPDATE FatTest SET Provenienza = 'D' WHERE NumRif = 1");
+    Esegui("UPDATE FatDett SET TipoProv = 'D', NumRifProv = 777 WHERE NumRif = 1");
+    msg->Rispondi(2);
+    EXPECT_EQ(Corsa(Fat, "F", 1), 1);
+    EXPECT_EQ(msg->Testi(), QStringList({"Attenzione, alcuni documenti di provenienza sono stati cancellati\r\n"
+                                         "Continuo con la cancellazione?"}));
+    EXPECT_FALSE(RigheFattura(1).isEmpty());
+    EXPECT_TRUE(Giornale().contains(QStringLiteral("F|2024|1|D")));
+
+    msg.emplace();
+    msg->Rispondi(1);
+    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    EXPECT_TRUE(RigheFattura(1).isEmpty());
+}
+
+TEST_P(Cancellazione, UnOrdineInUsoDaUnAltroUtenteFermaTuttoEUnaSecondaCorsaFinisce)
+{
+    Esegui("UPDATE LockGest SET Utente = 'LUIGI' WHERE Tipo = 'O' AND NumReg = 2");
+    EXPECT_EQ(Corsa(Fat, "F", 1), 1);
+    EXPECT_FALSE(RigheFattura(1).isEmpty());
+    EXPECT_TRUE(Giornale().contains(QStringLiteral("F|2024|1|D")));
+
+    Esegui("UPDATE LockGest SET Utente = 'DEMO' WHERE Tipo = 'O' AND NumReg = 2");
+    msg.emplace();
+    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    EXPECT_TRUE(RigheFattura(1).isEmpty());
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM OrdVenTest WHERE NumRif <= 2 AND Stato = 'E'"), QStringList({"0"}));
+}
+
+TEST_P(Cancellazione, SenzaTestataSiAvvisaESiChiedeComeAllaFaseSei)
+{
+    Esegui("DELETE FROM FatTest WHERE NumRif = 1");
+    msg->Rispondi(1);
+    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    EXPECT_EQ(msg->Testi(), QStringList({"La testata della fattura anno 2024 numero 1 non trovata: i documenti di "
+                                         "provenienza non si possono ripristinare",
+                                         kDomandaFattura}));
+    EXPECT_TRUE(RigheFattura(1).isEmpty());
+    EXPECT_FALSE(Giornale().contains(QStringLiteral("F|2024|1|D")));
+}
+
+// A DDT stopped while it was deleted: its own tables, never FatAccum.
+TEST_P(PassiEvasione, IlDdtInCancellazioneSvuotaLeSueTabelleENonTroccaFatAccum)
+{
+    Inserisci("DdtTest", {{"Anno", 2024}, {"NumRif", 7}, {"NumDoc", 7}, {"Provenienza", ""}});
+    Inserisci("DdtDett",
+              {{"Anno", 2024}, {"NumRif", 7}, {"RigDet", 1}, {"RigLiv", 1}, {"Descrizione", "Pere d'Abruzzo"}});
+    Inserisci("DdtLiv", {{"Anno", 2024}, {"NumRif", 7}, {"RigLiv", 1}, {"Livello1", "M"}, {"Livello2", "~ç~"}});
+    Inserisci("DdtSpese", {{"Anno", 2024}, {"NumRif", 7}, {"Riga", 1}, {"Importo", 3.0}});
+    Inserisci("DdtMatr", {{"Anno", 2024}, {"NumRif", 7}, {"RigLiv", 1}, {"Matricola", "SN-1"}});
+    Inserisci(
+        "FatAccum",
+        {{"FatAnno", 2024}, {"FatNumRif", 7}, {"FatRigDet", 1}, {"DdtAnno", 2024}, {"DdtNumRif", 7}, {"DdtRigDet", 1}});
+    Blocca({.tipo = "D", .numReg = 7, .stato = "D", .gestione = "D", .utente = "DEMO"});
+    EXPECT_EQ(Corsa(Ddt, "D", 7), 0);
+    for (const char* tabella : {"DdtTest", "DdtDett", "DdtLiv", "DdtSpese", "DdtMatr"})
+        EXPECT_EQ(Righe(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella))), QStringList({"0"}))
+            << tabella;
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM FatAccum"), QStringList({"1"}));
+    EXPECT_TRUE(Giornale().isEmpty());
+
+    // Gone before the recovery: the reader's notice, nothing else.
+    Blocca({.tipo = "D", .numReg = 8, .stato = "6", .gestione = "D", .utente = "DEMO"});
+    msg->Rispondi(1);
+    EXPECT_EQ(Corsa(Ddt, "D", 8), 0);
+    EXPECT_EQ(msg->Testi().first(),
+              QStringLiteral("Ddt in Cancellazione\r\nCompletare la cancellazione\r\no Riabilitare il Ddt"));
+    EXPECT_TRUE(Giornale().isEmpty());
+}
+
+// An interrupted DDT-to-invoice run of four invoices, one DDT of three rows
+// each, the first two on the worklist, the fourth with a row of no DDT.
+class Evasione : public PassiEvasione {
+protected:
+    void Crea(bool accumulata = false)
+    {
+        Genera({.tipo = OpzioniMovimenti::EvasioneInterrotta,
+                .documenti = 1,
+                .righe = 3,
+                .anno = 2024,
+                .fatture = 4,
+                .chiuse = 2,
+                .altraRiga = true,
+                .accumulata = accumulata});
+    }
+    QStringList Testate() { return Righe("SELECT NumRif, TotMerce FROM FatTest ORDER BY NumRif"); }
+};
+
+TEST_P(Evasione, ChiudeLaListaTogliLeRigheDeiDdtBloccatiECancellaLeFattureVuote)
+{
+    Crea();
+    const std::optional<RigaGiornale> riga = LeggiRigaGiornale(Contesto(), QStringLiteral("D"), 2024, 3);
+    ASSERT_TRUE(riga && riga->figlio);
+    EXPECT_EQ(CorsaPasso(Fat, Contesto(), *riga), 0);
+    EXPECT_EQ(msg->Testi(),
+              QStringList({"** PRENDERE NOTA **\r\nControllare le spese della fattura: Rif.n°4 anno 2024"}));
+    // Closed with their totals; the third left without rows is gone whole; the fourth keeps the row of no DDT.
+    EXPECT_EQ(Testate(), QStringList({"1|110", "2|115", "4|~"}));  // the fourth keeps its totals as they were (none)
+    EXPECT_TRUE(RigheFattura(3).isEmpty()) << RigheFattura(3).join(u' ').toStdString();
+    EXPECT_EQ(RigheFattura(4),
+              QStringList({"FatTest:1", "FatDett:1", "FatSpese:1", "FatTestFe:1", "FatDetFe:1", "FatScadenze:1"}));
+    EXPECT_EQ(Righe("SELECT RigDet FROM FatDett WHERE NumRif = 4"), QStringList({"4"}));
+    EXPECT_TRUE(Righe("SELECT * FROM DocDaElab").isEmpty());
+    // The selected DDT's movement is undone; the other DDTs keep their rows, under their movement locks.
+    EXPECT_EQ(Righe("SELECT NumReg FROM MovMagTes ORDER BY NumReg"), QStringList({"1", "2", "4"}));
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM MovMagDett WHERE NumReg = 3"), QStringList({"0"}));
+    EXPECT_EQ(Giornale(),
+              QStringList({"D|2024|1|5", "D|2024|2|5", "D|2024|4|5", "M|2024|1|0", "M|2024|2|0", "M|2024|4|0"}));
+
+    // Run again on the same row of a list not read again: nothing changes.
+    msg.emplace();
+    const QStringList giornale = Giornale();
+    const QStringList testate = Testate();
+    EXPECT_EQ(CorsaPasso(Fat, Contesto(), *riga), 1);
+    EXPECT_EQ(msg->Testi(), QStringList({"Il movimento è già stato sbloccato"}));
+    EXPECT_EQ(Testate(), testate);
+    EXPECT_EQ(Giornale(), giornale);
+}
+
+TEST_P(Evasione, LeRigheDiUnAltroUtenteNonSiToccano)
+{
+    Crea();
+    Esegui("UPDATE LockGest SET Utente = 'LUIGI' WHERE NumReg = 4 OR (Tipo = 'F' AND NumReg = 2)");
+    Esegui("UPDATE DocDaElab SET Utente = 'LUIGI' WHERE NumReg = 2");
+    EXPECT_EQ(Corsa(Fat, "D", 3), 0);
+    EXPECT_EQ(Testate(), QStringList({"1|110", "2|~", "4|~"}));
+    EXPECT_EQ(Righe("SELECT Utente, NumReg FROM DocDaElab"), QStringList({"LUIGI|2"}));
+    EXPECT_EQ(Giornale(), QStringList({"D|2024|1|5", "D|2024|2|5", "D|2024|4|5", "F|2024|2|0", "F|2024|4|0",
+                                       "M|2024|1|0", "M|2024|2|0", "M|2024|4|0"}));
+}
+
+TEST_P(Evasione, UnaFatturaMancanteDellaListaSiNominaEResta)
+{
+    Crea();
+    Inserisci("DocDaElab",
+              {{"Utente", "DEMO"}, {"Programma", "EvaRipriEddt"}, {"Comando", "C"}, {"Anno", 2024}, {"NumReg", 99}});
+    // Any last character of the program name.
+    Esegui("UPDATE DocDaElab SET Programma = 'EvaRipriEddT' WHERE NumReg = 2");
+    EXPECT_EQ(Corsa(Fat, "D", 3), 0);
+    EXPECT_EQ(
+        msg->Testi().first(),
+        QStringLiteral("Queste fatture della lista da chiudere non esistono più e restano nella lista:\r\n2024/99"));
+    EXPECT_EQ(Testate(), QStringList({"1|110", "2|115", "4|~"}));
+    EXPECT_EQ(Righe("SELECT NumReg FROM DocDaElab"), QStringList({"99"}));
+}
+
+TEST_P(Evasione, SenzaDdtBloccatiSoloLAvvisoELeFattureRestano)
+{
+    Crea();
+    Esegui("DELETE FROM LockGest WHERE Tipo IN ('D', 'M')");
+    EXPECT_EQ(Corsa(Fat, "F", 3), 0);
+    EXPECT_EQ(msg->Testi(), QStringList({"Non ci sono più i DDT loccati che hanno generato le fatture"}));
+    EXPECT_EQ(Giornale(), QStringList({"F|2024|3|0", "F|2024|4|0"}));
+    EXPECT_EQ(Righe("SELECT COUNT(*) FROM FatDett"), QStringList({"14"}));
+}
+
+TEST_P(Evasione, FattureAccumulateTolgonoLeRigheAttraversoFatAccum)
+{
+    Crea(true);
+    EXPECT_EQ(Corsa(Fat, "D", 3), 0);
+    EXPECT_TRUE(RigheFattura(3).isEmpty());
+    EXPECT_EQ(Righe("SELECT FatNumRif, DdtNumRif FROM FatAccum ORDER BY FatNumRif, FatRigDet"),
+              QStringList({"1|1", "1|1", "1|1", "2|2", "2|2", "2|2"}));
+    // Serial numbers and lots are found through the rows' own DDT reference, which summed rows do not carry.
+    EXPECT_EQ(RigheFattura(4), QStringList({"FatTest:1", "FatDett:1", "FatMatr:1", "FattRintraccia:1", "FatSpese:1",
+                                            "FatTestFe:1", "FatDetFe:1", "FatScadenze:1"}));
+}
+
+ISTANZIA_SU_MOTORE(Cancellazione);
+ISTANZIA_SU_MOTORE(PassiEvasione);
+ISTANZIA_SU_MOTORE(Evasione);
+
+}  // namespace

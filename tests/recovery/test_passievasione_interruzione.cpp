@@ -1,0 +1,218 @@
+// The deletion and the DDT-to-invoice run killed halfway on a SQLite file,
+// then recovered: killed right after every committed phase write, and at
+// growing fractions of a closing of 5.000 invoices and of the undo of a
+// movement of 5.000 rows. The recovery finishes as after an uninterrupted
+// run, and one more run changes nothing.
+#include "platform/data/dbazienda.h"
+#include "schema/schema.h"
+#include "tests/support/istantanea.h"
+#include "tools/demogen/aggiornamentodemo.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Interruzione : public ::testing::Test {
+protected:
+    void Crea(const OpzioniMovimenti& opzioni, const std::function<void(DbAzienda&, const QString&)>& altro = {})
+    {
+        QFile(Base()).open(QIODevice::WriteOnly);
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(Base());
+        {
+            QSqlDatabase sql = db.Database(conn);
+            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+            GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, opzioni);
+        }
+        if (altro) altro(db, conn);
+        db.ChiudiConnessione(conn);
+    }
+    QString Base() const { return m_cartella.filePath(QStringLiteral("base.db")); }
+    QString Copia(const QString& nome) const
+    {
+        const QString file = m_cartella.filePath(nome);
+        QFile::remove(file);
+        QFile::copy(Base(), file);
+        return file;
+    }
+    // Runs the driver; killed by itself after `uccidiA` phases (0: never), or by
+    // the test after `ms` (0: never). True when it was killed.
+    static bool Esegui(const QString& file, const QStringList& lavoro, int uccidiA = 0, qint64 ms = 0,
+                       qint64* durata = nullptr)
+    {
+        QProcess processo;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("CARDELLO_UCCIDI_A"), QString::number(uccidiA));
+        processo.setProcessEnvironment(ambiente);
+        processo.start(QStringLiteral(CARDELLO_PASSIEVASIONE_PROCESSO), QStringList{file} + lavoro);
+        EXPECT_TRUE(processo.waitForReadyRead(60000));
+        EXPECT_TRUE(processo.readLine().startsWith("avvio"));
+        QElapsedTimer tempo;
+        tempo.start();
+        if (ms > 0 && !processo.waitForFinished(int(ms))) processo.kill();
+        if (processo.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(processo.waitForFinished(900000));
+        }
+        if (durata) *durata = tempo.elapsed();
+        if (processo.exitStatus() == QProcess::CrashExit) return true;
+        EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
+        return false;
+    }
+    static Istantanea Foto(const QString& file)
+    {
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(file);
+        Istantanea foto = FotografaTabelle(db, conn);
+        db.ChiudiConnessione(conn);
+        return foto;
+    }
+    static void Eguale(const Istantanea& atteso, const Istantanea& ottenuto)
+    {
+        EXPECT_TRUE(TabelleCambiate(atteso, ottenuto).isEmpty())
+            << TabelleCambiate(atteso, ottenuto).join(u' ').toStdString();
+    }
+    // Recovers the killed file, then runs the recovery once more: the end
+    // is `fine` after the first, and the second changes nothing.
+    void RecuperaDueVolte(const QString& file, const QStringList& recupero, const Istantanea& fine)
+    {
+        EXPECT_FALSE(Esegui(file, recupero));
+        const Istantanea dopo = Foto(file);
+        Eguale(fine, dopo);
+        EXPECT_FALSE(Esegui(file, recupero));
+        Eguale(dopo, Foto(file));
+    }
+
+    QTemporaryDir m_cartella{QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/interruzione_passievasione-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/interruzione_passievasione-XXXXXX")};
+};
+
+// Without the rows an uninterrupted recovery removes, every other table as it was.
+Istantanea SenzaRigaLock(Istantanea foto, const QString& riga)
+{
+    QStringList& lock = foto[QStringLiteral("lockgest")];
+    for (qsizetype i = 0; i < lock.size(); ++i)
+        if (lock[i].startsWith(riga)) {
+            lock.removeAt(i);
+            break;
+        }
+    return foto;
+}
+
+TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaOSiRiabilita)
+{
+    Crea({.tipo = OpzioniMovimenti::DaOrdini, .documenti = 2, .righe = 3, .anno = 2024, .fatture = 1},
+         [](DbAzienda& db, const QString& conn) {
+             db.Execute(conn, "INSERT INTO FatTestFe (Anno, NumRif, FEOrdAcqCIG) VALUES (2024, 1, 'Z0A1B2C3D4')");
+             db.Execute(conn, "INSERT INTO FatDetFe (Anno, NumRif, RigLiv) VALUES (2024, 1, 1)");
+             db.Execute(conn, "INSERT INTO FatScadenze (Anno, NumRif, Rata, Importo) VALUES (2024, 1, 1, 10)");
+         });
+    const QStringList cancella{QStringLiteral("cancella"), QStringLiteral("1")};
+    const QString intera = Copia(QStringLiteral("intera.db"));
+    ASSERT_FALSE(Esegui(intera, cancella));
+    const Istantanea fine = Foto(intera);
+    ASSERT_TRUE(fine.value(QStringLiteral("fattestfe")).isEmpty());
+    ASSERT_TRUE(fine.value(QStringLiteral("lockgest")).isEmpty());
+
+    const QStringList completa{QStringLiteral("recupera"), QStringLiteral("F"), QStringLiteral("F"),
+                               QStringLiteral("1"), QStringLiteral("1")};
+    int uccise = 0;
+    for (int fase = 1; fase < 20; ++fase) {
+        SCOPED_TRACE(fase);
+        const QString file = Copia(QStringLiteral("uccisa.db"));
+        if (!Esegui(file, cancella, fase)) break;
+        ++uccise;
+        const Istantanea uccisa = Foto(file);
+        const QStringList lockFattura =
+            uccisa.value(QStringLiteral("lockgest")).filter(QRegularExpression("^tipo=F\\|"));
+        ASSERT_EQ(lockFattura.size(), 1);
+        if (lockFattura.first().contains(QStringLiteral("|stato=6|"))) {
+            // "&Riabilita": the state at the kill, less the invoice's lock row.
+            const QString riabilita = Copia(QStringLiteral("riabilita.db"));
+            QFile::remove(riabilita);
+            QFile::copy(file, riabilita);
+            QStringList lavoro = completa;
+            lavoro.last() = QStringLiteral("2");
+            EXPECT_FALSE(Esegui(riabilita, lavoro));
+            Eguale(SenzaRigaLock(uccisa, QStringLiteral("tipo=F|")), Foto(riabilita));
+        }
+        EXPECT_FALSE(Esegui(file, completa));
+        Eguale(fine, Foto(file));
+    }
+    // The phases "L" and "M" of each order, and "6".
+    EXPECT_EQ(uccise, 5);
+}
+
+const QStringList kRecuperoDdt3{QStringLiteral("recupera"), QStringLiteral("F"), QStringLiteral("D"),
+                                QStringLiteral("3")};
+
+TEST_F(Interruzione, EvasioneRecuperataUccisaDopoOgniFaseFinisceComeQuellaIntera)
+{
+    Crea({.tipo = OpzioniMovimenti::EvasioneInterrotta,
+          .documenti = 1,
+          .righe = 3,
+          .anno = 2024,
+          .fatture = 4,
+          .chiuse = 2,
+          .altraRiga = true});
+    const QString intera = Copia(QStringLiteral("intera.db"));
+    ASSERT_FALSE(Esegui(intera, kRecuperoDdt3));
+    const Istantanea fine = Foto(intera);
+    int uccise = 0;
+    for (int fase = 1; fase < 20; ++fase) {
+        SCOPED_TRACE(fase);
+        const QString file = Copia(QStringLiteral("uccisa.db"));
+        if (!Esegui(file, kRecuperoDdt3, fase)) break;
+        ++uccise;
+        RecuperaDueVolte(file, kRecuperoDdt3, fine);
+    }
+    // Two invoices closed ("2"), one movement undone ("6").
+    EXPECT_EQ(uccise, 3);
+}
+
+TEST_F(Interruzione, ChiusuraDi5000FattureEAnnullamentoDi5000RigheUccisiAFrazioni)
+{
+    struct Caso {
+        const char* nome;
+        OpzioniMovimenti opzioni;
+    };
+    const Caso casi[] = {
+        {"chiusura",
+         {.tipo = OpzioniMovimenti::EvasioneInterrotta,
+          .documenti = 1,
+          .righe = 1,
+          .anno = 2024,
+          .fatture = 5000,
+          .chiuse = 5000}},
+        {"movimento",
+         {.tipo = OpzioniMovimenti::EvasioneInterrotta, .documenti = 1, .righe = 5000, .anno = 2024, .fatture = 1}},
+    };
+    const QStringList recupero{QStringLiteral("recupera"), QStringLiteral("F"), QStringLiteral("D"),
+                               QStringLiteral("1")};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Crea(caso.opzioni);
+        qint64 durata = 0;
+        const QString intera = Copia(QStringLiteral("intera.db"));
+        ASSERT_FALSE(Esegui(intera, recupero, 0, 0, &durata));
+        const Istantanea fine = Foto(intera);
+        int uccise = 0;
+        for (int decimi : {2, 5, 8}) {
+            SCOPED_TRACE(decimi);
+            const QString file = Copia(QStringLiteral("uccisa.db"));
+            if (!Esegui(file, recupero, 0, durata * decimi / 10)) continue;
+            ++uccise;
+            RecuperaDueVolte(file, recupero, fine);
+        }
+        EXPECT_GT(uccise, 0) << "nessuna interruzione (" << durata << " ms)";
+    }
+}
+
+}  // namespace
