@@ -6,14 +6,13 @@
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
 #include "jobs/recovery/run/eseguipassocontab.h"
-#include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tools/demogen/generatore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,58 +40,66 @@ public:
 
 }  // namespace
 
-void SuRipresaContab::SetUp()
+AziendaRipresaContab::AziendaRipresaContab(Motore motore) : m_prova(motore)
 {
-    SuMotore::SetUp();
-    if (IsSkipped()) return;
-    QSqlDatabase sql = Db().Database(Conn());
-    ApplicaSchemaAzienda(sql, DialettoDb());
-    ApplicaSchemaMenu(sql, DialettoDb());
+    QSqlDatabase sql = m_prova.Db().Database(m_prova.Conn());
+    const Dialetto dialetto = m_prova.Db().DialettoConn(m_prova.Conn());
+    ApplicaSchemaAzienda(sql, dialetto);
+    ApplicaSchemaMenu(sql, dialetto);
     OpzioniDemo opzioni;
-    opzioni.azienda = Prova().NomeDb();
+    opzioni.azienda = m_prova.NomeDb();
     opzioni.documenti = 60;
     opzioni.anni = 1;
     opzioni.anno = kAnno;
-    GeneraAziendaDemo(sql, DialettoDb(), opzioni);
-    GeneraMenuDemo(sql, DialettoDb(), opzioni);
+    GeneraAziendaDemo(sql, dialetto, opzioni);
+    GeneraMenuDemo(sql, dialetto, opzioni);
     Esegui(QStringLiteral("DELETE FROM LockGest"));
-    const QString parametri = DialettoDb() == Dialetto::Postgres ? QStringLiteral("menu.ParametriMenu")
-                                                                 : QStringLiteral("ParametriMenu");
-    QSqlQuery q(sql);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Chiave, Valore FROM ") + parametri));
-    while (q.next()) m_menu.parametri.insert(q.value(0).toString(), q.value(1));
+    // Invoices paid by bank transfer are collected when posted: the
+    // collection is a second registration of the invoice.
+    Esegui(QStringLiteral("UPDATE PagTipi SET RegIncAut = 'S' WHERE PagTipo = 'BB'"));
+    const QString parametri =
+        dialetto == Dialetto::Postgres ? QStringLiteral("menu.ParametriMenu") : QStringLiteral("ParametriMenu");
+    for (const QVariant& riga :
+         Colonna(QStringLiteral("SELECT Chiave || '=' || COALESCE(Valore, '') FROM ") + parametri)) {
+        const QString coppia = riga.toString();
+        const qsizetype uguale = coppia.indexOf(u'=');
+        m_menu.parametri.insert(coppia.left(uguale), coppia.mid(uguale + 1));
+    }
     m_menu.utente = QStringLiteral("prova");
-    m_azienda.emplace(Prova());
+    m_installata.emplace(m_prova);
+    m_menuPrima = ggMenuClient;
     ggMenuClient = &m_menu;
     giDecImportiDitta = 2;
 }
 
-void SuRipresaContab::TearDown()
+AziendaRipresaContab::~AziendaRipresaContab()
 {
     OsservatoreFasi = nullptr;
-    ggMenuClient = nullptr;
-    giDecImportiDitta = 0;
-    m_azienda.reset();
-    SuMotore::TearDown();
+    ggMenuClient = m_menuPrima;
+    m_installata.reset();
 }
 
-void SuRipresaContab::Esegui(const QString& sql)
+void AziendaRipresaContab::Esegui(const QString& sql)
 {
-    QSqlQuery q(Db().Database(Conn()));
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << "\n" << q.lastError().text().toStdString();
+    QSqlQuery q(m_prova.Db().Database(m_prova.Conn()));
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << "\n" << q.lastError().text().toStdString();
 }
 
-QVariant SuRipresaContab::Valore(const QString& sql)
+QVariant AziendaRipresaContab::Valore(const QString& sql)
 {
-    QSqlQuery q(Db().Database(Conn()));
-    if (!q.exec(sql) || !q.next()) {
-        ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
-        return {};
-    }
-    return q.value(0);
+    return Colonna(sql).value(0);
 }
 
-void SuRipresaContab::Modo(const QString& contFatt, const QString& creaScad)
+QList<QVariant> AziendaRipresaContab::Colonna(const QString& sql)
+{
+    QSqlQuery q(m_prova.Db().Database(m_prova.Conn()));
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << "\n" << q.lastError().text().toStdString();
+    QList<QVariant> valori;
+    while (q.next()) valori << q.value(0);
+    return valori;
+}
+
+void AziendaRipresaContab::Modo(const QString& contFatt, const QString& creaScad)
 {
     for (const QString& chiave : m_menu.parametri.keys())
         if (chiave.compare(u"Fat.ContFatt", Qt::CaseInsensitive) == 0
@@ -102,10 +109,10 @@ void SuRipresaContab::Modo(const QString& contFatt, const QString& creaScad)
     m_menu.parametri.insert(QStringLiteral("Fat.FattCreaScad"), creaScad);
 }
 
-bool SuRipresaContab::Contabilizza(const QString& fase, int fattura)
+bool AziendaRipresaContab::Contabilizza(const QString& fase, int fattura)
 {
     const Arresto arresto(fase, fattura);
-    scContabFat run(Prova().Contesto(&m_menu));
+    scContabFat run(Contesto());
     run.otFinoAData = QDate(kAnno, 12, 31);
     AvanzamentoNullo avanzamento;
     try {
@@ -116,11 +123,11 @@ bool SuRipresaContab::Contabilizza(const QString& fase, int fattura)
     return false;
 }
 
-bool SuRipresaContab::Decontabilizza(long numRif, const QString& fase)
+bool AziendaRipresaContab::Decontabilizza(long numRif, const QString& fase)
 {
     const Arresto arresto(fase, 1);
     AvanzamentoNullo avanzamento;
-    scDeContabFat run(avanzamento, Prova().Contesto(&m_menu));
+    scDeContabFat run(avanzamento, Contesto());
     run.oiAnno = kAnno;
     run.olNumRifDa = run.olNumRifA = numRif;
     try {
@@ -131,7 +138,7 @@ bool SuRipresaContab::Decontabilizza(long numRif, const QString& fase)
     return false;
 }
 
-StatoPassoContab SuRipresaContab::Recupera(const QString& gestione, const QString& fase, int anno, long numReg)
+StatoPassoContab AziendaRipresaContab::Recupera(const QString& gestione, const QString& fase, int anno, long numReg)
 {
     StatoPassoContab stato;
     stato.msGestione = gestione;
@@ -139,12 +146,12 @@ StatoPassoContab SuRipresaContab::Recupera(const QString& gestione, const QStrin
     stato.miAnnoDoc = static_cast<int16_t>(anno);
     stato.mlNumDoc = static_cast<int32_t>(numReg);
     AvanzamentoNullo avanzamento;
-    PassiContab passi(Prova().Contesto(&m_menu), avanzamento, stato);
+    PassiContab passi(Contesto(), avanzamento, stato);
     EseguiPassoContab(passi, stato);
     return stato;
 }
 
-int SuRipresaContab::Sbilanciate()
+int AziendaRipresaContab::Sbilanciate()
 {
     int sbilanciate = 0;
     for (const char* tabella : {"MovPnDettFatt", "MovPnDett"})
@@ -156,26 +163,37 @@ int SuRipresaContab::Sbilanciate()
     return sbilanciate;
 }
 
-int SuRipresaContab::PrincipaliErrate()
+int AziendaRipresaContab::PrincipaliErrate()
 {
     const QString contFatt = m_menu.LeggiPar(QStringLiteral("Fat.ContFatt"), QString()).toString();
-    const int attese = contFatt.compare(u"N", Qt::CaseInsensitive) == 0 ? 0 : 1;
+    // Mode "N" writes none; the invoices the demo posted earlier keep theirs.
+    const QString attese = contFatt.compare(u"N", Qt::CaseInsensitive) == 0 ? QStringLiteral("> 1")
+                                                                             : QStringLiteral("<> 1");
     return Valore(QStringLiteral("SELECT COUNT(*) FROM FatTest f WHERE f.Anno = %1 AND f.Stato = 'C' AND "
                                  "(SELECT COUNT(*) FROM MovPnTesFatt t WHERE t.AnnoFat = f.Anno AND t.NumRifFat = "
                                  "f.NumRif AND t.IvaPerCassa IS NOT NULL) + (SELECT COUNT(*) FROM MovPnTes t WHERE "
-                                 "t.AnnoFat = f.Anno AND t.NumRifFat = f.NumRif AND t.IvaPerCassa IS NOT NULL) <> %2")
+                                 "t.AnnoFat = f.Anno AND t.NumRifFat = f.NumRif AND t.IvaPerCassa IS NOT NULL) %2")
                       .arg(kAnno)
                       .arg(attese))
         .toInt();
 }
 
-QList<long> SuRipresaContab::DaContabilizzare()
+QList<long> AziendaRipresaContab::DaContabilizzare()
 {
-    QSqlQuery q(Db().Database(Conn()));
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT NumRif FROM FatTest WHERE Anno = %1 AND Stato = 'S' ORDER BY DataDoc, "
-                                      "PreDoc, NumDoc")
-                           .arg(kAnno)));
     QList<long> numeri;
-    while (q.next()) numeri << q.value(0).toLongLong();
+    for (const QVariant& n : Colonna(QStringLiteral("SELECT NumRif FROM FatTest WHERE Anno = %1 AND Stato = 'S' "
+                                                    "ORDER BY DataDoc, PreDoc, NumDoc")
+                                         .arg(kAnno)))
+        numeri << n.toLongLong();
     return numeri;
+}
+
+QString AziendaRipresaContab::Fase(long numRif, const QString& gestione)
+{
+    return Valore(QStringLiteral("SELECT COALESCE(MAX(Stato), '') FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND "
+                                 "NumReg = %2 AND Gestione = '%3'")
+                      .arg(kAnno)
+                      .arg(numRif)
+                      .arg(gestione))
+        .toString();
 }

@@ -2,27 +2,41 @@
 
 #include "jobs/recovery/run/passicontab.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/databaseprova.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
-#include "tests/support/sumotore.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
-// A generated company (demo generator, its menu parameters) whose printed
-// invoices of kAnno are posted, un-posted and interrupted by the tests of
-// the ledger recovery, on each database engine. The demo's own interrupted
-// jobs are removed: the tests make theirs.
-class SuRipresaContab : public SuMotore {
-protected:
+class MenuClient;
+
+// A generated company (demo generator, its menu parameters) on one database
+// engine, installed as the program's company while it lives, whose printed
+// invoices of kAnno the tests of the ledger recovery post, un-post and
+// interrupt. The demo's own interrupted jobs are removed: the tests make
+// theirs. Invoices paid by bank transfer are collected when posted, a
+// second registration of theirs. Two made with the same engine hold the
+// same rows.
+class AziendaRipresaContab {
+public:
     static constexpr int kAnno = 2023;
 
-    void SetUp() override;
-    void TearDown() override;
+    explicit AziendaRipresaContab(Motore motore);
+    ~AziendaRipresaContab();
+    AziendaRipresaContab(const AziendaRipresaContab&) = delete;
+    AziendaRipresaContab& operator=(const AziendaRipresaContab&) = delete;
+
+    DatabaseProva& Prova() { return m_prova; }
+    ContestoAzienda Contesto() { return m_prova.Contesto(&m_menu); }
+    MenuProva& Menu() { return m_menu; }
 
     void Esegui(const QString& sql);
     QVariant Valore(const QString& sql);
+    QList<QVariant> Colonna(const QString& sql);
     // The posting mode ("Fat.ContFatt") and the open items ("Fat.FattCreaScad").
     void Modo(const QString& contFatt, const QString& creaScad);
 
@@ -32,20 +46,25 @@ protected:
     bool Contabilizza(const QString& fase = QString(), int fattura = 1);
     // Takes the posted invoice back to printed, stopped likewise at `fase`.
     bool Decontabilizza(long numRif, const QString& fase = QString());
-
-    // The job's row as the dialog lists it, and the step its OK handler runs
-    // for it, with the ask flag on; the state the step leaves.
+    // The step that the dialog's OK handler runs for the listed job, with the
+    // ask flag on; the state it leaves.
     StatoPassoContab Recupera(const QString& gestione, const QString& fase, int anno, long numReg);
 
     // Every table of the company.
-    Istantanea Foto() { return FotografaTabelle(Db(), Conn()); }
-    // Registrations of transit and ledger whose sides differ; invoices of
-    // the year posted with other than one main ledger or transit registration.
+    Istantanea Foto() { return FotografaTabelle(m_prova.Db(), m_prova.Conn()); }
+    // Registrations of transit and ledger whose sides differ.
     int Sbilanciate();
+    // Posted invoices of the year with more than one main registration
+    // (transit or ledger), or in modes "A" and "D" without one.
     int PrincipaliErrate();
     // The printed invoices of the year, in the order the posting takes them.
     QList<long> DaContabilizzare();
+    // The phase of the invoice's journal row of job `gestione`; empty without one.
+    QString Fase(long numRif, const QString& gestione = QStringLiteral("4"));
 
+private:
+    DatabaseProva m_prova;
     MenuProva m_menu;
-    std::optional<AziendaInstallata> m_azienda;
+    std::optional<AziendaInstallata> m_installata;
+    MenuClient* m_menuPrima = nullptr;
 };
