@@ -11,6 +11,7 @@
 #include "jobs/exports/vansales/registratentatavendita.h"
 #include "jobs/exports/zucchetti/registrazucchetti.h"
 #include "jobs/purge/registracancellazioni.h"
+#include "jobs/recovery/registraripristini.h"
 #include "jobs/repricing/registraricalcolo.h"
 
 // One call per job: each job's registration function registers its dialogs
@@ -30,4 +31,5 @@ void RegistraLavori()
     RegistraZucchetti();
     RegistraScaMoFaPass();
     RegistraScambioDdt();
+    RegistraRipristini();
 }

@@ -5,7 +5,9 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
-#include "jobs/recovery/run/eseguipassocontab.h"
+#include "jobs/recovery/run/eseguipasso.h"
+#include "jobs/recovery/run/passicontab.h"
+#include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
 #include "schema/schema.h"
 #include "tools/demogen/generatore.h"
@@ -27,7 +29,8 @@ public:
     Arresto(const QString& fase, int fattura)
     {
         if (fase.isEmpty()) return;
-        OsservatoreFasi = [fase, fattura, bloccate = 0](const QString& tipo, int, long, const QString& scritta) mutable {
+        OsservatoreFasi = [fase, fattura, bloccate = 0](const QString& tipo, int, long,
+                                                        const QString& scritta) mutable {
             if (tipo != u"F") return;
             if (scritta == u"0") ++bloccate;
             if (scritta == fase && bloccate >= fattura) throw Uccisione{};
@@ -138,17 +141,20 @@ bool AziendaRipresaContab::Decontabilizza(long numRif, const QString& fase)
     return false;
 }
 
-StatoPassoContab AziendaRipresaContab::Recupera(const QString& gestione, const QString& fase, int anno, long numReg)
+int AziendaRipresaContab::Recupera(const QString& gestione, const QString& fase, int anno, long numReg)
 {
-    StatoPassoContab stato;
-    stato.msGestione = gestione;
-    stato.msStatoDoc = fase;
-    stato.miAnnoDoc = static_cast<int16_t>(anno);
-    stato.mlNumDoc = static_cast<int32_t>(numReg);
     AvanzamentoNullo avanzamento;
-    PassiContab passi(Contesto(), avanzamento, stato);
-    EseguiPassoContab(passi, stato);
-    return stato;
+    RecDat gestRs;
+    StatoRipristino stato(DialogoRipristino::Contabilita, Contesto(), avanzamento, gestRs);
+    RigaGiornale riga;
+    riga.padre.tipo = StessoCodice(gestione, QStringLiteral("A")) ? QStringLiteral("T") : QStringLiteral("F");
+    riga.padre.gestione = gestione;
+    riga.padre.stato = fase;
+    riga.padre.anno = anno;
+    riga.padre.numReg = numReg;
+    PreparaCorsa(stato, riga, 1);
+    EseguiPassoContab(stato);
+    return stato.miEsitoPasso;
 }
 
 int AziendaRipresaContab::Sbilanciate()
@@ -167,8 +173,8 @@ int AziendaRipresaContab::PrincipaliErrate()
 {
     const QString contFatt = m_menu.LeggiPar(QStringLiteral("Fat.ContFatt"), QString()).toString();
     // Mode "N" writes none; the invoices the demo posted earlier keep theirs.
-    const QString attese = contFatt.compare(u"N", Qt::CaseInsensitive) == 0 ? QStringLiteral("> 1")
-                                                                             : QStringLiteral("<> 1");
+    const QString attese =
+        contFatt.compare(u"N", Qt::CaseInsensitive) == 0 ? QStringLiteral("> 1") : QStringLiteral("<> 1");
     return Valore(QStringLiteral("SELECT COUNT(*) FROM FatTest f WHERE f.Anno = %1 AND f.Stato = 'C' AND "
                                  "(SELECT COUNT(*) FROM MovPnTesFatt t WHERE t.AnnoFat = f.Anno AND t.NumRifFat = "
                                  "f.NumRif AND t.IvaPerCassa IS NOT NULL) + (SELECT COUNT(*) FROM MovPnTes t WHERE "

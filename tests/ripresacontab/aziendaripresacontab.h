@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/recovery/run/passicontab.h"
+#include "jobs/recovery/run/statoripristino.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 #include "tests/support/istantanea.h"
@@ -48,7 +48,8 @@ public:
     bool Decontabilizza(long numRif, const QString& fase = QString());
     // The step that the dialog's OK handler runs for the listed job, with the
     // ask flag on; the state it leaves.
-    StatoPassoContab Recupera(const QString& gestione, const QString& fase, int anno, long numReg);
+    // The outcome miEsitoPasso.
+    int Recupera(const QString& gestione, const QString& fase, int anno, long numReg);
 
     // Every table of the company.
     Istantanea Foto() { return FotografaTabelle(m_prova.Db(), m_prova.Conn()); }

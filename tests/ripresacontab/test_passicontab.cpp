@@ -66,12 +66,8 @@ const Caso kCasi[] = {
 
 // The points where the release is offered.
 const Caso kRipristini[] = {
-    {"A_S_1", "A", "S", "1"},
-    {"A_S_2", "A", "S", "2"},
-    {"A_S_2_come_1", "A", "S", "2", Ritocco::Riavvolgi, "1"},
-    {"A_N_2", "A", "N", "2"},
-    {"D_N_1", "D", "N", "1"},
-    {"D_N_2", "D", "N", "2"},
+    {"A_S_1", "A", "S", "1"}, {"A_S_2", "A", "S", "2"}, {"A_S_2_come_1", "A", "S", "2", Ritocco::Riavvolgi, "1"},
+    {"A_N_2", "A", "N", "2"}, {"D_N_1", "D", "N", "1"}, {"D_N_2", "D", "N", "2"},
     {"D_N_3", "D", "N", "3"},
 };
 
@@ -108,11 +104,12 @@ protected:
         EXPECT_FALSE(completa.Contabilizza());
         c.foto = completa.Foto();
         for (const long n : c.ordine)
-            if (completa.Valore(QStringLiteral("SELECT (SELECT COUNT(*) FROM MovPnTes WHERE AnnoFat = %1 AND NumRifFat "
-                                               "= %2) + (SELECT COUNT(*) FROM MovPnTesFatt WHERE AnnoFat = %1 AND "
-                                               "NumRifFat = %2)")
-                                    .arg(kAnno)
-                                    .arg(n))
+            if (completa
+                    .Valore(QStringLiteral("SELECT (SELECT COUNT(*) FROM MovPnTes WHERE AnnoFat = %1 AND NumRifFat "
+                                           "= %2) + (SELECT COUNT(*) FROM MovPnTesFatt WHERE AnnoFat = %1 AND "
+                                           "NumRifFat = %2)")
+                                .arg(kAnno)
+                                .arg(n))
                     .toInt()
                 > 1)
                 c.conSecondarie << n;
@@ -151,8 +148,7 @@ protected:
         EXPECT_EQ(A().Fase(numRif).toStdString(), C().fase);
         const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumRif = %2").arg(kAnno).arg(numRif);
         switch (C().ritocco) {
-        case Ritocco::Nessuno:
-            break;
+        case Ritocco::Nessuno: break;
         case Ritocco::Riavvolgi:
             A().Esegui(QStringLiteral("UPDATE LockGest SET Stato = '%1' WHERE Tipo = 'F' AND Anno = %2 AND NumReg = %3")
                            .arg(QLatin1String(C().riavvolgi))
@@ -187,8 +183,7 @@ TEST_P(RipresaContab, EseguiDaOgniPuntoDaLoStessoEsitoDelRunIntero)
     {
         MessaggiScriptati msg;
         msg.Rispondi(1);
-        const StatoPassoContab stato = A().Recupera(QStringLiteral("4"), fase, kAnno, numRif);
-        EXPECT_EQ(stato.miEsitoPasso, 0);
+        EXPECT_EQ(A().Recupera(QStringLiteral("4"), fase, kAnno, numRif), 0);
         ASSERT_FALSE(msg.Mostrati().isEmpty());
         const auto& domanda = msg.Mostrati().first();
         if (C().pulsanti == 0) {
@@ -197,9 +192,10 @@ TEST_P(RipresaContab, EseguiDaOgniPuntoDaLoStessoEsitoDelRunIntero)
             EXPECT_EQ(domanda.testo.toStdString(), "Continuo con la contabilizzazione della fattura?");
             EXPECT_EQ(domanda.pulsanti.size(), C().pulsanti) << domanda.pulsanti.join(u'/').toStdString();
         }
-        EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Controllare lo stato di evasione della fattura riferimento n°%1 %2")
-                                          .arg(numRif)
-                                          .arg(kAnno));
+        EXPECT_EQ(msg.Ultimo().testo,
+                  QStringLiteral("Controllare lo stato di evasione della fattura riferimento n°%1 %2")
+                      .arg(numRif)
+                      .arg(kAnno));
     }
     EXPECT_EQ(A().Fase(numRif).toStdString(), "");
     EXPECT_EQ(A().Sbilanciate(), 0);
@@ -219,8 +215,7 @@ TEST_P(RipristinoContab, RiportaLaFatturaComePrimaDellaContabilizzazione)
     {
         MessaggiScriptati msg;
         msg.Rispondi(2);
-        const StatoPassoContab stato = A().Recupera(QStringLiteral("4"), A().Fase(numRif), kAnno, numRif);
-        EXPECT_EQ(stato.miEsitoPasso, 0);
+        EXPECT_EQ(A().Recupera(QStringLiteral("4"), A().Fase(numRif), kAnno, numRif), 0);
         EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Continuo con la contabilizzazione della fattura?")});
     }
     Confronta(prima, A().Foto());

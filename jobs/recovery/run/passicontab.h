@@ -1,73 +1,38 @@
 #pragma once
 
-#include "frame/core/contestoazienda.h"
-
 #include <QString>
-#include <cstdint>
-#include <optional>
 
-class Avanzamento;
+class StatoRipristino;
 
-// What the ledger recovery dialog hands to a step and reads back: the
-// selected row's job code, phase, year and number, the step's outcome (1:
-// it stopped without acting) and the name of the recordset the lock-row
-// reader opened on the job's journal row.
-struct StatoPassoContab {
-    QString msGestione;
-    QString msStatoDoc;
-    int16_t miAnnoDoc = 0;
-    int32_t mlNumDoc = 0;
-    int16_t miEsitoPasso = 0;
-    QString msRsLockDoc;
-};
+// The steps of the ledger recovery ("frmUnLockTra"): they finish or release
+// an interrupted posting of an invoice (journal Gestione "4"), un-posting
+// ("7") or load of a transit movement into the general ledger ("A", Tipo
+// "T"). Each reads the job's journal row afresh (LeggiRecLockFAT), asks its
+// question, then runs the engine that finishes the job (the engine deletes
+// the row) or deletes what the job left and the row, and shows its closing
+// notice. A step that stops without acting sets miEsitoPasso to 1. They open
+// no transaction of their own; a failure raises ErroreRuntime, the changes
+// made before it staying.
 
-// The steps that finish or release an interrupted ledger job: the posting
-// of an invoice (journal Gestione "4"), its un-posting ("7") and the load of
-// a transit movement into the general ledger ("A"). Each step reads the
-// job's journal row afresh, asks its question, runs the engine that
-// finishes the job (which deletes the row) or deletes what the job left and
-// its row, and shows its closing notice. The steps open no transaction of
-// their own; a failure raises ErroreRuntime, what was done before it staying.
-class PassiContab {
-public:
-    PassiContab(const ContestoAzienda& contesto, Avanzamento& avanzamento, StatoPassoContab& stato);
+// Posting stopped at phase "0": its journal row is deleted.
+void RiprDocLockConta(StatoRipristino& stato, bool pbChiedi);
+// Posting stopped at a later phase: resumed from the point its phase gives,
+// or, while only its transit entry can exist (points "1" of an invoice
+// neither posted nor in the ledger), released with that entry.
+void RiprContabFat(StatoRipristino& stato, const QString& psStato, bool pbChiedi);
+// Un-posting stopped at phase "0": the row and this user's child locks go.
+void RiprDocLockRipri(StatoRipristino& stato, bool pbChiedi);
+// Un-posting stopped at a later phase: resumed.
+void RiprDocContRip(StatoRipristino& stato, const QString& psStato, bool pbChiedi);
+// Load of a transit movement: transferred into the ledger, or its row released.
+void RiprContabMovConFat(StatoRipristino& stato, const QString& psStato, bool pbChiedi);
 
-    // Posting stopped at phase "0": its journal row is deleted.
-    void RiprDocLockConta(bool pbChiedi);
-    // Posting stopped at a later phase: resumed, or at the transit entry
-    // (and while the invoice is not in the ledger) released.
-    void RiprContabFat(const QString& psStato, bool pbChiedi);
-    // Un-posting stopped at phase "0": the row and this user's child locks go.
-    void RiprDocLockRipri(bool pbChiedi);
-    // Un-posting stopped at a later phase: resumed.
-    void RiprDocContRip(const QString& psStato, bool pbChiedi);
-    // Load of a transit movement: transferred into the ledger, or its row released.
-    void RiprContabMovConFat(const QString& psStato, bool pbChiedi);
+// The step of the ledger recovery that the prepared run's job code and
+// phase choose, with the ask flag on: "A" the load; "4" the posting, at
+// phase "0" released, otherwise resumed; "7" the un-posting likewise; any
+// other code no step. Codes compare trimmed and without regard to case.
+void EseguiPassoContab(StatoRipristino& stato);
 
-    // Opens the journal row of the selected job (Gestione `psGestione`, the
-    // selected year and number, any Tipo) into msRsLockDoc, once per step;
-    // false, after "La Fattura è già stata sbloccata", when there is none.
-    bool LeggiRecLockFAT(const QString& psGestione);
-
-private:
-    // The question of a step: the 1-based button pressed.
-    static int Chiedi(const QString& testo, const QString& primo, const QString& secondo,
-                      const std::optional<QString>& terzo = std::nullopt);
-    static void Avviso(const QString& testo);
-    void AvvisoFattura() const;
-    // Deletes the job's journal row and closes its recordset.
-    void Sblocca();
-    // Closes the recordset of the job's journal row, for an engine that reads
-    // the row itself and deletes it when it finishes.
-    void ChiudiLettura();
-    // The job's journal row, after LeggiRecLockFAT: its year and number.
-    int AnnoLock() const;
-    long NumRegLock() const;
-    // Deletes this user's child locks of kind `tipo` under the job's row.
-    void CancellaFigli(const QString& tipo);
-    void Interrompi() { m_stato.miEsitoPasso = 1; }
-
-    ContestoAzienda m_contesto;
-    Avanzamento& m_avanzamento;
-    StatoPassoContab& m_stato;
-};
+// "Controllare lo stato di evasione della fattura riferimento n°" with the
+// selected number and year: the notice that closes the invoice steps.
+void AvvisoFattura(const StatoRipristino& stato);

@@ -8,13 +8,15 @@
 
 void CancellaTransitoFattura(const ContestoAzienda& contesto, int anno, long numRif)
 {
-    const QString fattura = QStringLiteral("MovPnTesFatt.AnnoFat = ") + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto)
+    const QString fattura = QStringLiteral("MovPnTesFatt.AnnoFat = ")
+                            + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto)
                             + QStringLiteral(" And MovPnTesFatt.NumRifFat = ")
                             + UtilComuni::ValoreSql(static_cast<qlonglong>(numRif), TipoLungo, contesto.dialetto);
     // The header of the row of `tabella`, found by its key.
     const auto testata = [](const QString& tabella) {
-        return QStringLiteral("(Select 1 from MovPnTesFatt Where MovPnTesFatt.Anno = %1.Anno"
-                              " And MovPnTesFatt.NumReg = %1.NumReg")
+        return QStringLiteral(
+                   "(Select 1 from MovPnTesFatt Where MovPnTesFatt.Anno = %1.Anno"
+                   " And MovPnTesFatt.NumReg = %1.NumReg")
             .arg(tabella);
     };
     const QStringList istruzioni{

@@ -1,52 +1,61 @@
 // The steps of an interrupted invoice posting (journal Gestione "4").
 
+#include "frame/locks/comlock.h"
+#include "frame/locks/gggestrs.h"
 #include "jobs/recovery/run/fatturaincontabilita.h"
+#include "jobs/recovery/run/letturelock.h"
 #include "jobs/recovery/run/motoricontab.h"
 #include "jobs/recovery/run/passicontab.h"
 #include "jobs/recovery/run/puntoripresacontab.h"
 #include "jobs/recovery/run/rilasciocontab.h"
+#include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/recdat.h"
 
-namespace {
-
-const QString DomandaContab = QStringLiteral("Continuo con la contabilizzazione della fattura?");
-
-}  // namespace
-
-void PassiContab::RiprDocLockConta(bool pbChiedi)
+void RiprDocLockConta(StatoRipristino& stato, bool pbChiedi)
 {
-    if (!LeggiRecLockFAT(QStringLiteral("4"))) return Interrompi();
-    if (pbChiedi && Chiedi(QStringLiteral("Annullo il ripristino dalla stampa della fattura"),
-                           QStringLiteral("&Esegui"), QStringLiteral("&Annulla"))
-                        == 2)
-        return Interrompi();
-    Sblocca();
-    AvvisoFattura();
+    if (!LeggiRecLockFAT(stato, QStringLiteral("4"))) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    if (pbChiedi && !stato.Conferma(QStringLiteral("Annullo il ripristino dalla stampa della fattura"))) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    SbloccaDocumento(stato.msRsLockDoc, true);
+    AvvisoFattura(stato);
 }
 
-void PassiContab::RiprContabFat(const QString& psStato, bool pbChiedi)
+void RiprContabFat(StatoRipristino& stato, const QString& psStato, bool pbChiedi)
 {
-    if (!LeggiRecLockFAT(QStringLiteral("4"))) return Interrompi();
+    if (!LeggiRecLockFAT(stato, QStringLiteral("4"))) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
     const QString punto = PuntoRipresaContab(psStato);
-    const int anno = AnnoLock();
-    const long numRif = NumRegLock();
+    const QString domanda = QStringLiteral("Continuo con la contabilizzazione della fattura?");
     if (pbChiedi) {
-        // The release takes back only a transit entry: an invoice already in
+        // The release takes back a transit entry only: an invoice already in
         // the ledger, or already posted, is never offered it.
-        if (punto == u"1" && !FatturaInContabilita(m_contesto, anno, numRif)) {
-            const int risposta = Chiedi(DomandaContab, QStringLiteral("&Esegui"),
-                                        QStringLiteral("Ripristina fattura a non contabilizzato"),
-                                        QStringLiteral("&Annulla"));
-            if (risposta == 3) return Interrompi();
+        if (punto == u"1" && !FatturaInContabilita(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc)) {
+            const int risposta = stato.Domanda(
+                domanda, {QStringLiteral("&Esegui"), QStringLiteral("Ripristina fattura a non contabilizzato"),
+                          QStringLiteral("&Annulla")});
             if (risposta == 2) {
-                CancellaTransitoFattura(m_contesto, anno, numRif);
-                Sblocca();
+                CancellaTransitoFattura(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc);
+                SbloccaDocumento(stato.msRsLockDoc, true);
                 return;
             }
-        } else if (Chiedi(DomandaContab, QStringLiteral("&Esegui"), QStringLiteral("&Annulla")) == 2) {
-            return Interrompi();
+            if (risposta != 1) {
+                stato.miEsitoPasso = 1;
+                return;
+            }
+        } else if (!stato.Conferma(domanda)) {
+            stato.miEsitoPasso = 1;
+            return;
         }
     }
-    ChiudiLettura();
-    RiprendiContabilizzazione(m_contesto, m_avanzamento, anno, numRif, punto);
-    AvvisoFattura();
+    // The engine looks the journal row up itself and deletes it when it finishes.
+    ggGestRs().Close(stato.msRsLockDoc);
+    RiprendiContabilizzazione(stato.contesto, stato.avanzamento, stato.miAnnoDoc, stato.mlNumDoc, punto);
+    AvvisoFattura(stato);
 }

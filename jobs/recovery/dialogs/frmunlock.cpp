@@ -1,0 +1,219 @@
+#include "jobs/recovery/dialogs/frmunlock.h"
+
+#include "frame/config/configurazione.h"
+#include "frame/core/globali.h"
+#include "frame/forms/caricaform.h"
+#include "frame/forms/controlli.h"
+#include "frame/forms/forms.h"
+#include "frame/forms/frminelab.h"
+#include "frame/forms/griglia.h"
+#include "frame/forms/twip.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
+#include "jobs/recovery/run/eseguipasso.h"
+#include "platform/menu/menuclient.h"
+#include "platform/progress/avanzamentofinestra.h"
+#include "platform/util/errore.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+QLabel* Avvertenza(QWidget* form, int indice, const QString& testo)
+{
+    auto* label = new QLabel(testo, form);
+    label->setObjectName(NomeElemento(QStringLiteral("Label1"), indice));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QFont carattere = label->font();
+    carattere.setPointSizeF(13.5);
+    label->setFont(carattere);
+    return label;
+}
+
+QPushButton* Pulsante(QWidget* form, const QString& nome, const QString& testo)
+{
+    auto* pulsante = new QPushButton(testo, form);
+    pulsante->setObjectName(nome);
+    pulsante->setAutoDefault(false);
+    pulsante->setFixedSize(PixelDaTwip(1575), PixelDaTwip(615));
+    return pulsante;
+}
+
+}  // namespace
+
+FrmUnLock::FrmUnLock(Testi testi) : m_testi(std::move(testi))
+{
+    setWindowTitle(m_testi.caption);
+    Costruisci();
+}
+
+FrmUnLock::~FrmUnLock() = default;
+
+void FrmUnLock::Costruisci()
+{
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(Avvertenza(this, 0, m_testi.avviso));
+    colonna->addWidget(Avvertenza(this, 1, QStringLiteral("In caso contrario si possono causare danni agli archivi.")));
+
+    auto* centro = new QGridLayout;
+    auto* nessuno = new QLabel(QStringLiteral("Nessun Movimento è stato Interrotto"), this);
+    nessuno->setObjectName(QStringLiteral("LabNessuno"));
+    nessuno->setAlignment(Qt::AlignCenter);
+    nessuno->setWordWrap(true);
+    QFont grande = nessuno->font();
+    grande.setPointSize(24);
+    nessuno->setFont(grande);
+    centro->addWidget(nessuno, 0, 0);
+    auto* annullaVuoto = Pulsante(this, NomeElemento(QStringLiteral("ComAnnulla"), 1), QStringLiteral("&Annulla"));
+    annullaVuoto->hide();
+    centro->addWidget(annullaVuoto, 1, 0, Qt::AlignHCenter);
+    griLock = new Griglia(this);
+    griLock->setObjectName(QStringLiteral("griLock"));
+    griLock->setMinimumSize(PixelDaTwip(11655), PixelDaTwip(5775));
+    centro->addWidget(griLock, 0, 0, 2, 1);
+    colonna->addLayout(centro, 1);
+
+    auto* pulsanti = new QHBoxLayout;
+    auto* ok = Pulsante(this, QStringLiteral("comOk"), m_testi.ok);
+    auto* annulla = Pulsante(this, NomeElemento(QStringLiteral("ComAnnulla"), 0), QStringLiteral("&Annulla"));
+    pulsanti->addStretch();
+    pulsanti->addWidget(ok);
+    pulsanti->addStretch();
+    pulsanti->addWidget(annulla);
+    pulsanti->addStretch();
+    colonna->addLayout(pulsanti);
+
+    setTabOrder(ok, annulla);
+    setTabOrder(annulla, griLock);
+    setTabOrder(griLock, annullaVuoto);
+
+    connect(ok, &QPushButton::clicked, this, [this] { comOk_Click(); });
+    connect(griLock, &Griglia::DoppioClic, this, [this] { comOk_Click(); });
+    connect(annulla, &QPushButton::clicked, this, [this] { Scarica(); });
+    connect(annullaVuoto, &QPushButton::clicked, this, [this] { Scarica(); });
+}
+
+void FrmUnLock::PassaA()
+{
+    ggMenuClient->AnnunciaForm(m_testi.titoloAnnuncio, NomeForm(), osKeySec);
+}
+
+Avanzamento& FrmUnLock::Progresso()
+{
+    return *m_avanzamento;
+}
+
+void FrmUnLock::Form_Load()
+{
+    HelpContextID = m_testi.helpContext;
+    try {
+        CaricaForm(*this);
+        const ContestoAzienda contesto = ContestoAzienda::Corrente();
+        m_avanzamento = std::make_unique<AvanzamentoFinestra>(frmInElab());
+        m_stato = std::make_unique<StatoRipristino>(m_testi.dialogo, contesto, *m_avanzamento, m_gestRs);
+        m_stato->famiglia.RendiCorrente();
+        Clessidra(true);
+        QString causali =
+            LeggiParametro(QStringLiteral("Rintraccia"), QStringLiteral("LottiCausaliNoMovCar"), QString())
+                .toString()
+                .trimmed();
+        if (!causali.isEmpty() && !causali.endsWith(QLatin1Char(','))) causali += QLatin1Char(',');
+        m_stato->msLottiCausaliNoMovCar = causali;
+        m_elenco = m_testi.elenco(contesto);
+        MostraLock();
+        ImpostaLoadOk(1);
+        FineCaricaForm(*this);
+        Clessidra(false);
+    } catch (...) {
+        Clessidra(false);
+        throw;
+    }
+}
+
+void FrmUnLock::MostraLock()
+{
+    const QList<RigaGiornale> righe = LeggiElenco(m_stato->contesto, m_elenco);
+    if (righe.isEmpty()) {
+        Vuoto();
+        return;
+    }
+    m_righe = righe;
+    const int colonne = static_cast<int>(m_elenco.colonne.size());
+    griLock->ImpostaColonne(colonne);
+    for (int c = 0; c < colonne; ++c) {
+        griLock->ImpostaLarghezzaColonna(c, m_elenco.colonne[c].larghezza, odRisVidVal);
+        griLock->ImpostaTesto(0, c, m_elenco.colonne[c].titolo);
+    }
+    griLock->ImpostaRighe(static_cast<int>(m_righe.size()) + 1);
+    for (int r = 0; r < m_righe.size(); ++r) {
+        const QStringList celle = CelleRiga(m_elenco, m_righe[r]);
+        for (int c = 0; c < colonne; ++c) griLock->ImpostaTesto(r + 1, c, celle[c]);
+    }
+    griLock->ImpostaRiga(1);
+}
+
+void FrmUnLock::Vuoto()
+{
+    m_righe.clear();
+    if (m_vuoto) return;
+    m_vuoto = true;
+    griLock->hide();
+    for (const char* nome : {"comOk", "ComAnnulla(0)", "Label1(0)", "Label1(1)"})
+        findChild<QWidget*>(QLatin1String(nome))->hide();
+    findChild<QWidget*>(QStringLiteral("ComAnnulla(1)"))->show();
+}
+
+bool FrmUnLock::event(QEvent* evento)
+{
+    const bool esito = JobForm::event(evento);
+    if (evento->type() == QEvent::WindowActivate) Form_Activate();
+    return esito;
+}
+
+void FrmUnLock::Form_Activate()
+{
+    if (griLock->Righe() > griLock->RigheFisse()) griLock->ImpostaRiga(1);
+}
+
+void FrmUnLock::Esegui(const std::function<void()>& corsa)
+{
+    StatoRipristino& stato = *m_stato;
+    stato.mbInElab = false;
+    try {
+        const int riga = griLock->Riga();
+        if (riga < 1 || riga > m_righe.size()) return;
+        PreparaCorsa(stato, m_righe[riga - 1], riga);
+        corsa();
+    } catch (const ErroreRuntime& errore) {
+        Clessidra(false);
+        if (stato.mbInElab) m_avanzamento->Chiudi();
+        MsgErrfrm(errore);
+    }
+}
+
+void FrmUnLock::Terminata()
+{
+    if (griLock->Righe() <= griLock->RigheFisse() + 1) return;
+    msgCom({.psLabel = QStringLiteral("Elaborazione terminata"), .pbSuona = gbSuona, .pvFontSize = 24});
+}
+
+bool FrmUnLock::CancRecLock()
+{
+    const int riga = static_cast<int>(m_stato->mlRigaSel);
+    griLock->ImpostaRiga(riga);
+    if (griLock->Righe() > griLock->RigheFisse() + 1) {
+        griLock->RimuoviRiga(riga);
+        m_righe.removeAt(riga - 1);
+        return false;
+    }
+    Scarica();
+    return true;
+}

@@ -1,0 +1,29 @@
+#include "jobs/recovery/dialogs/frmunlockfat.h"
+
+#include "jobs/recovery/run/eseguipasso.h"
+#include "platform/progress/avanzamento.h"
+
+FrmUnLockFat::FrmUnLockFat()
+    : FrmUnLock({.caption = QStringLiteral("Ripristino da interruzione in elaborazione Fatture "),
+                 .helpContext = 31450,
+                 .avviso = QStringLiteral("Prima di sbloccare una fattura accertarsi che non sia in uso."),
+                 .ok = QStringLiteral("&Elabora FAttura"),
+                 .titoloAnnuncio = QStringLiteral("Gestioni Fatture Interrotti"),
+                 .dialogo = DialogoRipristino::Fatture,
+                 .elenco = ElencoFatture})
+{
+}
+
+void FrmUnLockFat::comOk_Click()
+{
+    Esegui([this] {
+        StatoRipristino& stato = Stato();
+        EseguiPasso(stato);
+        if (stato.miEsitoPasso != 1) {
+            Progresso().Chiudi();
+            MostraLock();
+        }
+        Terminata();
+        ChiudiTestata(stato);
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "jobs/recovery/run/statoripristino.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The dispatcher of the recovery dialogs: the start of a run, the choice of
+// the step by the selected row's job code and document phase, and the step.
+// What follows the step (the list, the progress window, the closing notice)
+// is the dialog's.
+
+// Starts a run on `riga` (row `rigaSel` of the list): resets the state,
+// takes the row's job code, phases, year and number, and in the invoice
+// dialog opens the invoice header in ggGestRs() (msRsTestata) and reads its
+// flags; a missing invoice leaves the flags false. A failing read raises
+// ErroreRuntime.
+void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga, long rigaSel);
+
+// The step the decision tables give for a job code and a document phase
+// (codes compared trimmed and without case), with its argument bound.
+struct PassoRipristino {
+    QString nome;  // the step's name, "RiprDocCrea"
+    std::function<void(StatoRipristino&)> esegui;
+};
+std::optional<PassoRipristino> PassoDi(DialogoRipristino dialogo, const QString& gestione, const QString& statoDoc);
+
+// Runs the step of the prepared run: in the DDT dialog an orphan row's
+// RiprMancaPadre, otherwise the decision tables' step, if any; after the
+// step for phase "U" the notice asking to delete the duplicate's header.
+// Errors of the step reach the caller.
+void EseguiPasso(StatoRipristino& stato);
+
+// Closes the invoice header of the run.
+void ChiudiTestata(StatoRipristino& stato);

@@ -1,0 +1,118 @@
+#include "jobs/recovery/run/letturelock.h"
+
+#include "frame/locks/gggestrs.h"
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+
+namespace {
+
+// A code as the code columns are compared below: UPPER(TRIM(column)).
+QString Codice(const StatoRipristino& stato, const QString& valore)
+{
+    return UtilComuni::ValoreSql(valore.trimmed().toUpper(), TipoTesto, stato.contesto.dialetto);
+}
+
+QString Anno(const StatoRipristino& stato, int anno)
+{
+    return UtilComuni::ValoreSql(anno, TipoIntero, stato.contesto.dialetto);
+}
+
+QString Numero(const StatoRipristino& stato, long numero)
+{
+    return UtilComuni::ValoreSql(static_cast<qlonglong>(numero), TipoLungo, stato.contesto.dialetto);
+}
+
+// The common rule: open once per run under `nome`; the notice when empty.
+bool Leggi(StatoRipristino& stato, QString& nome, const QString& sql, const QString& avviso)
+{
+    if (!nome.isEmpty()) return true;
+    RecDat& rs = ggGestRs();
+    nome = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(), sql, false, RsAggiornabile);
+    if (rs.NoRecords(nome)) {
+        stato.Avviso(avviso.isEmpty() ? QStringLiteral("Il record di lock non è stato trovato. [%1], kgsOk").arg(sql)
+                                      : avviso);
+        return false;
+    }
+    return true;
+}
+
+const QString kSelect = QStringLiteral("SELECT * FROM LockGest");
+
+}  // namespace
+
+bool LeggiRecLockFAT(StatoRipristino& stato, const QString& psGestione)
+{
+    const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione)
+                        + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoDoc)
+                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumDoc);
+    return Leggi(stato, stato.msRsLockDoc, sql, QStringLiteral("La Fattura è già stata sbloccata"));
+}
+
+bool LeggiRecLockDDT(StatoRipristino& stato, const QString& psGestione, bool pbTipo)
+{
+    stato.miAnnoRiga = stato.riga.padre.anno;
+    stato.mlNumRiga = stato.riga.padre.numReg;
+    const QString filtro = pbTipo ? QStringLiteral(" WHERE UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("D"))
+                                  : QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione);
+    const QString sql = kSelect + filtro + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga)
+                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumRiga);
+    return Leggi(stato, stato.msRsLockDoc, sql, QStringLiteral("Il Ddt è già stato sbloccato"));
+}
+
+bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
+{
+    if (!stato.msRsLockMov.isEmpty()) return true;
+    QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione);
+    if (stato.dialogo == DialogoRipristino::Ddt) {
+        stato.miAnnoRiga = stato.AnnoFiglio();
+        stato.mlNumRiga = stato.NumeroFiglio();
+        sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("M"))
+               + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga) + QStringLiteral(" AND NumReg = ")
+               + Numero(stato, stato.mlNumRiga);
+        return Leggi(stato, stato.msRsLockMov, sql, QStringLiteral("Il Ddt è già stato sbloccato"));
+    }
+    stato.msStatoMovElab.clear();
+    stato.miAnnoMovElab = 0;
+    stato.mlNumMovElab = 0;
+    if (stato.mbRiepilogativa) {
+        sql += QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ") + Codice(stato, QStringLiteral("F"))
+               + QStringLiteral(" AND PadreAnno = ") + Anno(stato, stato.miAnnoDoc)
+               + QStringLiteral(" AND PadreNumReg = ") + Numero(stato, stato.mlNumDoc)
+               + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
+    } else {
+        stato.miAnnoRiga = stato.AnnoFiglio();
+        stato.mlNumRiga = stato.NumeroFiglio();
+        sql += QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga) + QStringLiteral(" AND NumReg = ")
+               + Numero(stato, stato.mlNumRiga);
+    }
+    if (!Leggi(stato, stato.msRsLockMov, sql, QString())) return false;
+    if (!stato.mbRiepilogativa) return true;
+    RecDat& rs = ggGestRs();
+    for (; !rs.Eof(stato.msRsLockMov); rs.MoveNext(stato.msRsLockMov)) {
+        const std::optional<VoceGiornale> voce = VoceCorrente(rs, stato.msRsLockMov);
+        if (!voce || StessoCodice(voce->stato, QStringLiteral("0"))) continue;
+        stato.miAnnoMovElab = voce->anno;
+        stato.mlNumMovElab = voce->numReg;
+        stato.msStatoMovElab = voce->stato;
+        break;
+    }
+    return true;
+}
+
+bool LeggiRecLockMMagRie(StatoRipristino& stato, const QString& psGestione, const QString& psPadreTipo)
+{
+    if (!stato.msRsLockMovRie.isEmpty()) return true;
+    const bool ddt = stato.dialogo == DialogoRipristino::Ddt;
+    const int anno = ddt ? stato.miAnnoRiga : stato.miAnnoDoc;
+    const long numero = ddt ? stato.mlNumRiga : stato.mlNumDoc;
+    const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione)
+                        + QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ")
+                        + Codice(stato, ddt ? QStringLiteral("D") : psPadreTipo) + QStringLiteral(" AND PadreAnno = ")
+                        + Anno(stato, anno) + QStringLiteral(" AND PadreNumReg = ") + Numero(stato, numero)
+                        + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
+    if (!Leggi(stato, stato.msRsLockMovRie, sql, QStringLiteral("Il movimento è già stato sbloccato"))) return false;
+    if (ddt) stato.mbDueMovimenti = ggGestRs().RecordCount(stato.msRsLockMovRie) == 2;
+    return true;
+}

@@ -1,0 +1,104 @@
+#include "jobs/recovery/run/riprimovddt.h"
+
+#include "engines/stock/disaggmovimenti.h"
+#include "frame/core/accumulatoreerrori.h"
+#include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
+#include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
+#include "platform/util/errore.h"
+
+namespace {
+
+const QString kDove = QStringLiteral(" di Evade Ddt");
+const QString kFaseAnnullamento = QStringLiteral("6");
+
+// The recordsets of the reversals, kept for the program's life.
+RecDat& GestRsRipri()
+{
+    static RecDat gestRs;
+    return gestRs;
+}
+
+bool GestisceLivelli(const StatoRipristino& stato)
+{
+    if (!stato.contesto.menu) return false;
+    return stato.contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString())
+               .toString()
+               .trimmed()
+               .compare(QLatin1String("S"), Qt::CaseInsensitive)
+           == 0;
+}
+
+QString Movimento(int anno, long numReg)
+{
+    return QStringLiteral("Movimento n.rif %1 anno %2").arg(numReg).arg(anno);
+}
+
+// Reverses and deletes the rows of one table of the movement; false, with
+// the error line, when a row was left unreversed.
+bool Disaggiorna(int anno, long numReg, const QString& tipo, QString& rsRighe, QString& rsTes,
+                 AccumulatoreErrori& errori)
+{
+    int modoErrore = 0;
+    const int esito =
+        DisaggMovimenti(anno, numReg, GestRsRipri(), rsRighe, tipo, true, rsTes, true, QStringLiteral("2"), modoErrore);
+    if (esito == 0) return true;
+    errori.Accoda(esito, QStringLiteral("Righe non disaggiornate, ") + Movimento(anno, numReg), kDove);
+    return false;
+}
+
+void Cancella(const StatoRipristino& stato, const QString& tabella, int anno, long numReg)
+{
+    stato.contesto.db->EseguiConValori(stato.contesto.connessione,
+                                       QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(tabella),
+                                       {anno, static_cast<qlonglong>(numReg)});
+}
+
+void CancMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& nomeRsLock, bool chiudi,
+                AccumulatoreErrori& errori)
+{
+    const RisultatoFase fase = AvanzaFase(stato.contesto, nomeRsLock, kFaseAnnullamento);
+    if (!fase.Scritta()) {
+        errori.Accoda(fase.Errore().numero(), QStringLiteral("Errore nel locaggio, ") + Movimento(anno, numReg), kDove);
+        return;
+    }
+    QString rsTes;
+    QString rsLivelli;
+    QString rsDettagli;
+    const auto chiudiRecordset = [&] {
+        for (const QString* nome : {&rsTes, &rsLivelli, &rsDettagli})
+            if (!nome->isEmpty()) GestRsRipri().Close(*nome);
+    };
+    try {
+        const bool fatto =
+            (!GestisceLivelli(stato) || Disaggiorna(anno, numReg, QStringLiteral("L"), rsLivelli, rsTes, errori))
+            && Disaggiorna(anno, numReg, QStringLiteral("D"), rsDettagli, rsTes, errori);
+        if (fatto) {
+            Cancella(stato, QStringLiteral("MovMagMatr"), anno, numReg);
+            Cancella(stato, QStringLiteral("MovMagRintraccia"), anno, numReg);
+            Cancella(stato, QStringLiteral("MovMagTes"), anno, numReg);
+            SbloccaDocumento(nomeRsLock, chiudi);
+        }
+    } catch (...) {
+        chiudiRecordset();
+        throw;
+    }
+    chiudiRecordset();
+}
+
+}  // namespace
+
+void RipriMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& nomeRsLock, int& numErrori,
+                 QString& errori, bool chiudi)
+{
+    AccumulatoreErrori accumulatore;
+    try {
+        CancMovDdt(stato, anno, numReg, nomeRsLock, chiudi, accumulatore);
+    } catch (const ErroreRuntime& errore) {
+        accumulatore.Accoda(errore.numero(), errore.descrizione(), kDove);
+    }
+    numErrori = accumulatore.Numero();
+    errori = accumulatore.Testo();
+}

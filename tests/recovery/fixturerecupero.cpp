@@ -1,0 +1,80 @@
+#include "tests/recovery/fixturerecupero.h"
+
+#include "frame/core/globali.h"
+#include "platform/data/recdat.h"
+#include "schema/schema.h"
+
+void SuRecupero::SetUp()
+{
+    SuMotore::SetUp();
+    if (IsSkipped()) return;
+    QSqlDatabase database = Db().Database(Conn());
+    ApplicaSchemaAzienda(database, DialettoDb());
+    m_azienda.emplace(Prova());
+    menu.utente = QStringLiteral("MARIO");
+    ggMenuClient = &menu;
+    msg.emplace();
+}
+
+void SuRecupero::TearDown()
+{
+    msg.reset();
+    ggMenuClient = nullptr;
+    m_azienda.reset();
+    SuMotore::TearDown();
+}
+
+ContestoAzienda SuRecupero::Contesto()
+{
+    return Prova().Contesto(&menu);
+}
+
+void SuRecupero::Esegui(const QString& sql)
+{
+    Db().Execute(Conn(), sql);
+}
+
+void SuRecupero::Inserisci(const QString& tabella, const Valori& valori)
+{
+    QStringList colonne, letterali;
+    for (const auto& [colonna, valore] : valori) {
+        colonne << colonna;
+        letterali << LetteraleProva(valore);
+    }
+    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+}
+
+QStringList SuRecupero::Righe(const QString& sql)
+{
+    RecDat rs;
+    const QString nome = rs.Open(Db(), Conn(), QString(), sql, false, RsSolaLettura);
+    const QList<CampoTabella> campi = rs.Fields(nome);
+    QStringList righe;
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+        QStringList valori;
+        for (const CampoTabella& campo : campi) {
+            const QVariant v = rs.ValueNull(nome, campo.nome);
+            valori << (v.isNull() ? QStringLiteral("~") : v.toString());
+        }
+        righe << valori.join(u'|');
+    }
+    return righe;
+}
+
+void SuRecupero::Blocca(const Lock& lock)
+{
+    Valori valori{{"Tipo", lock.tipo},           {"Anno", lock.anno},   {"NumReg", qlonglong(lock.numReg)},
+                  {"Utente", lock.utente},       {"Stato", lock.stato}, {"Gestione", lock.gestione},
+                  {"Ora", "2024-03-15 10:30:05"}};
+    const QStringList padre = lock.padre.split(u'/');
+    if (padre.size() == 3)
+        valori << qMakePair(QStringLiteral("PadreTipo"), QVariant(padre[0]))
+               << qMakePair(QStringLiteral("PadreAnno"), QVariant(padre[1].toInt()))
+               << qMakePair(QStringLiteral("PadreNumReg"), QVariant(padre[2].toLongLong()));
+    Inserisci(QStringLiteral("LockGest"), valori);
+}
+
+QStringList SuRecupero::Giornale()
+{
+    return Righe(QStringLiteral("SELECT Tipo, Anno, NumReg, Stato FROM LockGest ORDER BY Tipo, Anno, NumReg"));
+}

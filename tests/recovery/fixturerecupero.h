@@ -1,0 +1,58 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "tests/support/aziendainstallata.h"
+#include "tests/support/menuprova.h"
+#include "tests/support/messaggi_scriptati.h"
+#include "tests/support/sumotore.h"
+#include "tests/support/valoriprova.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <ostream>
+
+#ifndef CARDELLO_MOTORE_PROVA
+#define CARDELLO_MOTORE_PROVA Motore::Sqlite
+#endif
+
+// Texts in the failure reports as they read.
+inline void PrintTo(const QString& testo, std::ostream* os)
+{
+    *os << '"' << testo.toStdString() << '"';
+}
+
+// A company database with the schema's tables, made the program's company
+// with the menu `menu` (user "MARIO"), and the scripted messages `msg`: the
+// ground of the recovery tests, on the engine of the test executable.
+class SuRecupero : public SuMotore {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ContestoAzienda Contesto();
+    void Inserisci(const QString& tabella, const Valori& valori);
+    void Esegui(const QString& sql);
+    // The rows of a query as "value|value|...", Null as "~".
+    QStringList Righe(const QString& sql);
+
+    // A journal row (LockGest); `padre` names its parent "Tipo/Anno/NumReg".
+    struct Lock {
+        QString tipo;
+        int anno = 2024;
+        long numReg = 0;
+        QString stato;
+        QString gestione;
+        QString padre = QString();
+        QString utente = QStringLiteral("MARIO");
+    };
+    void Blocca(const Lock& lock);
+    // The journal as "Tipo|Anno|NumReg|Stato", in key order.
+    QStringList Giornale();
+
+    MenuProva menu;
+    std::optional<MessaggiScriptati> msg;
+
+private:
+    std::optional<AziendaInstallata> m_azienda;
+};
