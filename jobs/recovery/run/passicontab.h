@@ -7,7 +7,7 @@ class StatoRipristino;
 // The steps of the ledger recovery ("frmUnLockTra"): they finish or release
 // an interrupted posting of an invoice (journal Gestione "4"), un-posting
 // ("7") or load of a transit movement into the general ledger ("A", Tipo
-// "T"). Each reads the job's journal row afresh (LeggiRecLockFAT), asks its
+// "T"). Each reads the job's journal row afresh (LeggiRecLockTra), asks its
 // question, then runs the engine that finishes the job (the engine deletes
 // the row) or deletes what the job left and the row, and shows its closing
 // notice. A step that stops without acting sets miEsitoPasso to 1. They open

@@ -3,7 +3,7 @@
 #include "frame/locks/comlock.h"
 #include "frame/locks/gggestrs.h"
 #include "jobs/recovery/run/fatturaincontabilita.h"
-#include "jobs/recovery/run/letturelock.h"
+#include "jobs/recovery/run/leggireclocktra.h"
 #include "jobs/recovery/run/motoricontab.h"
 #include "jobs/recovery/run/passicontab.h"
 #include "jobs/recovery/run/puntoripresacontab.h"
@@ -13,7 +13,7 @@
 
 void RiprDocLockConta(StatoRipristino& stato, bool pbChiedi)
 {
-    if (!LeggiRecLockFAT(stato, QStringLiteral("4"))) {
+    if (!LeggiRecLockTra(stato, QStringLiteral("4"))) {
         stato.miEsitoPasso = 1;
         return;
     }
@@ -27,7 +27,7 @@ void RiprDocLockConta(StatoRipristino& stato, bool pbChiedi)
 
 void RiprContabFat(StatoRipristino& stato, const QString& psStato, bool pbChiedi)
 {
-    if (!LeggiRecLockFAT(stato, QStringLiteral("4"))) {
+    if (!LeggiRecLockTra(stato, QStringLiteral("4"))) {
         stato.miEsitoPasso = 1;
         return;
     }

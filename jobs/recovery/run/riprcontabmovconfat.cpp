@@ -2,14 +2,14 @@
 // ledger (journal Gestione "A", Tipo "T").
 
 #include "frame/locks/comlock.h"
-#include "jobs/recovery/run/letturelock.h"
+#include "jobs/recovery/run/leggireclocktra.h"
 #include "jobs/recovery/run/motoricontab.h"
 #include "jobs/recovery/run/passicontab.h"
 #include "jobs/recovery/run/statoripristino.h"
 
 void RiprContabMovConFat(StatoRipristino& stato, const QString&, bool pbChiedi)
 {
-    if (!LeggiRecLockFAT(stato, QStringLiteral("A"))) {
+    if (!LeggiRecLockTra(stato, QStringLiteral("A"))) {
         stato.miEsitoPasso = 1;
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "frame/locks/comlock.h"
 #include "frame/locks/gggestrs.h"
-#include "jobs/recovery/run/letturelock.h"
+#include "jobs/recovery/run/leggireclocktra.h"
 #include "jobs/recovery/run/motoricontab.h"
 #include "jobs/recovery/run/passicontab.h"
 #include "jobs/recovery/run/statoripristino.h"
@@ -34,7 +34,7 @@ void CancellaFigli(const StatoRipristino& stato, const QString& tipo)
 
 void RiprDocLockRipri(StatoRipristino& stato, bool)
 {
-    if (!LeggiRecLockFAT(stato, QStringLiteral("7"))) {
+    if (!LeggiRecLockTra(stato, QStringLiteral("7"))) {
         stato.miEsitoPasso = 1;
         return;
     }
@@ -50,7 +50,7 @@ void RiprDocLockRipri(StatoRipristino& stato, bool)
 
 void RiprDocContRip(StatoRipristino& stato, const QString&, bool pbChiedi)
 {
-    if (!LeggiRecLockFAT(stato, QStringLiteral("7"))) {
+    if (!LeggiRecLockTra(stato, QStringLiteral("7"))) {
         stato.miEsitoPasso = 1;
         return;
     }
