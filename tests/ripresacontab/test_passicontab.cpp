@@ -62,13 +62,22 @@ const Caso kCasi[] = {
     {"D_N_4", "D", "N", "4", Ritocco::Nessuno, "", 2},
     {"D_N_4_come_3", "D", "N", "4", Ritocco::Riavvolgi, "3", 2},
     {"D_S_2", "D", "S", "2"},
+    // Phases as other programs may write them: unknown (no step skipped but
+    // by the engine's guard), padded and lower case.
+    {"D_N_2_fase_sconosciuta", "D", "N", "2", Ritocco::Riavvolgi, "f", 2},
+    {"A_S_6_fase_sconosciuta", "A", "S", "6", Ritocco::Riavvolgi, "Z", 2},
 };
 
 // The points where the release is offered.
 const Caso kRipristini[] = {
-    {"A_S_1", "A", "S", "1"}, {"A_S_2", "A", "S", "2"}, {"A_S_2_come_1", "A", "S", "2", Ritocco::Riavvolgi, "1"},
-    {"A_N_2", "A", "N", "2"}, {"D_N_1", "D", "N", "1"}, {"D_N_2", "D", "N", "2"},
+    {"A_S_1", "A", "S", "1"},
+    {"A_S_2", "A", "S", "2"},
+    {"A_S_2_come_1", "A", "S", "2", Ritocco::Riavvolgi, "1"},
+    {"A_N_2", "A", "N", "2"},
+    {"D_N_1", "D", "N", "1"},
+    {"D_N_2", "D", "N", "2"},
     {"D_N_3", "D", "N", "3"},
+    {"D_N_2_fase_spaziata", "D", "N", "2", Ritocco::Riavvolgi, " 2 "},
 };
 
 class RipresaContab : public ::testing::TestWithParam<std::tuple<Motore, Caso>> {
@@ -146,6 +155,7 @@ protected:
         }
         EXPECT_TRUE(A().Contabilizza(QString::fromLatin1(C().fase), quale));
         EXPECT_EQ(A().Fase(numRif).toStdString(), C().fase);
+        if (HasFailure()) return 0;
         const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumRif = %2").arg(kAnno).arg(numRif);
         switch (C().ritocco) {
         case Ritocco::Nessuno: break;
@@ -228,6 +238,37 @@ std::string NomeCaso(const ::testing::TestParamInfo<std::tuple<Motore, Caso>>& i
 {
     return NomeMotore(std::get<0>(info.param)).toStdString() + "_" + std::get<1>(info.param).nome;
 }
+
+// A journal row of an invoice that is no longer there: the engine says so,
+// the row stays for the release.
+class FatturaCancellata : public ::testing::TestWithParam<Motore> {};
+
+TEST_P(FatturaCancellata, EseguiLoDiceELaRigaResta)
+{
+    if (!DatabaseProva::Disponibile(GetParam())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
+    AziendaRipresaContab a(GetParam());
+    a.Modo(QStringLiteral("D"), QStringLiteral("N"));
+    a.Esegui(QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES ('F', %1, "
+                            "99999, 'prova', '2', '4')")
+                 .arg(kAnno));
+    {
+        MessaggiScriptati msg;
+        msg.Rispondi(1);
+        EXPECT_EQ(a.Recupera(QStringLiteral("4"), QStringLiteral("2"), kAnno, 99999), 0);
+        EXPECT_EQ(msg.Testi(),
+                  QStringList({"Continuo con la contabilizzazione della fattura?", "Non ci sono fatture da elaborare",
+                               QStringLiteral("Controllare lo stato di evasione della fattura "
+                                              "riferimento n°99999 %1")
+                                   .arg(kAnno)}));
+    }
+    EXPECT_EQ(a.Fase(99999).toStdString(), "2");
+    MessaggiScriptati msg;
+    msg.Rispondi(2);
+    EXPECT_EQ(a.Recupera(QStringLiteral("4"), QStringLiteral("2"), kAnno, 99999), 0);
+    EXPECT_EQ(a.Fase(99999).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Motore, FatturaCancellata, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
 
 INSTANTIATE_TEST_SUITE_P(Caso, RipresaContab,
                          ::testing::Combine(::testing::Values(CARDELLO_MOTORE_PROVA), ::testing::ValuesIn(kCasi)),
