@@ -1,6 +1,8 @@
 #include "tests/recovery/fixturerecupero.h"
 
 #include "frame/core/globali.h"
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/eseguipasso.h"
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
 
@@ -18,6 +20,7 @@ void SuRecupero::SetUp()
 
 void SuRecupero::TearDown()
 {
+    m_stato.reset();
     msg.reset();
     ggMenuClient = nullptr;
     m_azienda.reset();
@@ -77,4 +80,16 @@ void SuRecupero::Blocca(const Lock& lock)
 QStringList SuRecupero::Giornale()
 {
     return Righe(QStringLiteral("SELECT Tipo, Anno, NumReg, Stato FROM LockGest ORDER BY Tipo, Anno, NumReg"));
+}
+
+StatoRipristino& SuRecupero::Corsa(DialogoRipristino dialogo, const QString& tipo, long numReg, int anno)
+{
+    const ContestoAzienda contesto = Contesto();
+    m_stato.emplace(dialogo, contesto, avanzamento, m_gestRs);
+    RigaGiornale riga;
+    if (const std::optional<VoceGiornale> voce = LeggiVoceGiornale(contesto, tipo, anno, numReg)) riga.padre = *voce;
+    const QList<VoceGiornale> figli = LeggiFigliGiornale(contesto, tipo, anno, numReg);
+    if (!figli.isEmpty()) riga.figlio = figli.first();
+    PreparaCorsa(*m_stato, riga, 1);
+    return *m_stato;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/recdat.h"
+#include "tests/support/avanzamentoregistrato.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -50,9 +53,18 @@ protected:
     // The journal as "Tipo|Anno|NumReg|Stato", in key order.
     QStringList Giornale();
 
+    // A run prepared on the journal row (tipo, anno, numReg) with its first
+    // child, as the dialog prepares it for the row the user chose; the
+    // progress goes to `avanzamento`. EseguiPasso(Corsa(...)) runs its step.
+    StatoRipristino& Corsa(DialogoRipristino dialogo, const QString& tipo, long numReg, int anno = 2024);
+
+    AvanzamentoRegistrato avanzamento;
+
     MenuProva menu;
     std::optional<MessaggiScriptati> msg;
 
 private:
     std::optional<AziendaInstallata> m_azienda;
+    RecDat m_gestRs;
+    std::optional<StatoRipristino> m_stato;
 };

@@ -1,0 +1,117 @@
+#include "frame/core/contestoazienda.h"
+#include "frame/locks/gggestrs.h"
+#include "jobs/recovery/run/riprimovddt.h"
+#include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/recdat.h"
+#include "tests/stock/aziendamag.h"
+
+#include <optional>
+
+namespace {
+
+const QDate Marzo(2024, 3, 15);
+
+// A DDT's stock movement posted by the stock engine, then undone.
+class RipriMovDdtTest : public SuMagazzino {
+protected:
+    // Posts movement `numReg` (the sale of 3 ART1 after a load of 10) with a
+    // serial number and a lot row, and takes its lock.
+    QString MovimentoBloccato(long numReg)
+    {
+        EXPECT_EQ(Posta(numReg, "SCA", Marzo, "ART1", 3, 9), 0);
+        Inserisci("MovMagMatr",
+                  {{"Anno", 2024}, {"NumReg", qlonglong(numReg)}, {"RigLiv", 1}, {"Matricola", "M1"}, {"TipOpe", "S"}});
+        Inserisci("MovMagRintraccia", {{"Anno", 2024},
+                                       {"NumReg", qlonglong(numReg)},
+                                       {"RigLiv", 1},
+                                       {"Articolo", "ART1"},
+                                       {"GruppoCliFor", "06"},
+                                       {"MastroCliFor", "01"},
+                                       {"ContoCliFor", "000001"},
+                                       {"Lotto", "L1"},
+                                       {"NrProgLotto", 1}});
+        return Blocca(numReg);
+    }
+    long Resto(long numReg)
+    {
+        long n = 0;
+        for (const char* t : {"MovMagTes", "MovMagDett", "MovMagMatr", "MovMagRintraccia"})
+            n += Conta(QString::fromLatin1(t), QStringLiteral("NumReg = %1").arg(numReg));
+        return n;
+    }
+    int Annulla(long numReg, QString& lock, QString& errori, bool chiudi = false)
+    {
+        int numero = -1;
+        stato.emplace(DialogoRipristino::Ddt, ContestoAzienda::Corrente(), avanzamento, gestRs);
+        RipriMovDdt(*stato, 2024, numReg, lock, numero, errori, chiudi);
+        return numero;
+    }
+
+    AvanzamentoNullo avanzamento;
+    RecDat gestRs;
+    std::optional<StatoRipristino> stato;
+};
+
+TEST_P(RipriMovDdtTest, IlMovimentoSparisceEIProgressiviTornanoComePrima)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    const QStringList prima = Riga("SELECT QtaCarico, QtaScarico, ValScarico FROM ArticoliProg");
+    QString lock = MovimentoBloccato(2);
+    EXPECT_NE(Riga("SELECT QtaCarico, QtaScarico, ValScarico FROM ArticoliProg"), prima);
+    Inserisci("MovMagLiv", {{"Anno", 2024}, {"NumReg", 2}, {"RigLiv", 1}, {"Livello1", "S"}, {"Livello2", "BLU"}});
+    m_menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("n"));
+
+    QString errori = QStringLiteral("vecchi errori");
+    EXPECT_EQ(Annulla(2, lock, errori), 0);
+    EXPECT_TRUE(errori.isEmpty());
+    EXPECT_EQ(Resto(2), 0);
+    EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScarico FROM ArticoliProg"), prima);
+    EXPECT_EQ(StatoLock(2), QString());
+    // Levels not managed: the level rows are left alone; the lock recordset stays open.
+    EXPECT_EQ(Conta("MovMagLiv", "NumReg = 2"), 1);
+    EXPECT_TRUE(ggGestRs().Esiste(lock));
+    ggGestRs().Close(lock);
+}
+
+TEST_P(RipriMovDdtTest, UnLockNonScrivibileNonToccaIlMovimento)
+{
+    QString lock = MovimentoBloccato(2);
+    Esegui("DELETE FROM LockGest");
+    QString errori;
+    EXPECT_EQ(Annulla(2, lock, errori), 1);
+    EXPECT_EQ(errori, QStringLiteral("Errore n°3021 : Errore nel locaggio, Movimento n.rif 2 anno 2024 in  di Evade "
+                                     "Ddt\r\n"));
+    EXPECT_EQ(Resto(2), 4);
+    ggGestRs().Close(lock);
+}
+
+TEST_P(RipriMovDdtTest, RigheNonStornateLascianoIlLockASeiEUnSecondoGiroFinisce)
+{
+    Esegui("UPDATE MagCausali SET QualeProgrQta = 2 WHERE MagCausale = 'CNT'");
+    ASSERT_EQ(Posta(3, "CNT", Marzo, "ART1", 2, 4), 0);
+    QString lock = Blocca(3);
+    Esegui("UPDATE MagCausali SET QualeProgrQta = 9 WHERE MagCausale = 'CNT'");
+
+    QString errori;
+    EXPECT_EQ(Annulla(3, lock, errori), 1);
+    EXPECT_TRUE(errori.startsWith(QStringLiteral("Errore n°")));
+    EXPECT_TRUE(
+        errori.endsWith(QStringLiteral(" : Righe non disaggiornate, Movimento n.rif 3 anno 2024 in  di "
+                                       "Evade Ddt\r\n")))
+        << errori.toStdString();
+    EXPECT_EQ(StatoLock(3), QStringLiteral("6"));
+    EXPECT_EQ(Conta("MovMagTes", "NumReg = 3"), 1);
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 3"), 1);
+
+    Esegui("UPDATE MagCausali SET QualeProgrQta = 2 WHERE MagCausale = 'CNT'");
+    EXPECT_EQ(Annulla(3, lock, errori, true), 0);
+    EXPECT_TRUE(errori.isEmpty());
+    EXPECT_EQ(Resto(3), 0);
+    EXPECT_EQ(StatoLock(3), QString());
+    EXPECT_EQ(Numero("SELECT ProgrQta2 FROM ArticoliProg"), 0);
+    EXPECT_FALSE(ggGestRs().Esiste(lock));
+}
+
+ISTANZIA_SU_MOTORE(RipriMovDdtTest);
+
+}  // namespace
