@@ -170,17 +170,7 @@ int main(int argc, char** argv)
         db.ChiudiConnessione(conn);
     }
     MenuProva menu;
-    menu.utente = QStringLiteral("BENCH");
-    menu.parametri = {{"CoGe.AnnoCorr", QString::number(kAnno)},
-                      {"CoGe.DataInizCont", "01/01/2026"},
-                      {"CoGe.DataFineCont", "31/12/2026"},
-                      {"CoGe.ApertoPrec", "N"},
-                      {"Coge.Azzera", "S"},
-                      {"Fat.ContFatt", "N"},
-                      {"Fat.FattCreaScad", "N"}};
-    ggMenuClient = &menu;
-    gsMonetaDitta = gsCodEuro = QStringLiteral("EUR");
-    giDecImportiDitta = giDecImportiEuro = 2;
+    InstallaMenuBench(menu, kAnno, QStringLiteral("N"));
     PrimoPulsante silenzio;
     ImpostaServizioMessaggi(&silenzio);
     std::printf("SQLite in %s, %d registrazioni in transito, %ld fatture da decontabilizzare\n",

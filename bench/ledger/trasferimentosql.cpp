@@ -1,5 +1,8 @@
 #include "bench/ledger/trasferimentosql.h"
 
+#include "frame/arith/impostazioni_arith.h"
+#include "frame/core/globali.h"
+
 #include <cmath>
 
 // "(columns) SELECT columns" of a table, with %1 standing for NumReg in the SELECT.
@@ -94,4 +97,20 @@ void TrasferimentoSql(Copia& c, int anno)
         c.db.CommitTrans(c.conn);
     }
     c.Esegui(QStringLiteral("DELETE FROM MovPnTesFatt WHERE Anno = %1").arg(anno));
+}
+
+void InstallaMenuBench(MenuProva& menu, int anno, const QString& contFatt)
+{
+    const QString a = QString::number(anno);
+    menu.utente = QStringLiteral("BENCH");
+    menu.parametri = {{"CoGe.AnnoCorr", a},
+                      {"CoGe.DataInizCont", QStringLiteral("01/01/") + a},
+                      {"CoGe.DataFineCont", QStringLiteral("31/12/") + a},
+                      {"CoGe.ApertoPrec", "N"},
+                      {"Coge.Azzera", "S"},
+                      {"Fat.ContFatt", contFatt},
+                      {"Fat.FattCreaScad", "N"}};
+    ggMenuClient = &menu;
+    gsMonetaDitta = gsCodEuro = QStringLiteral("EUR");
+    giDecImportiDitta = giDecImportiEuro = 2;
 }

@@ -5,6 +5,7 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/menuprova.h"
 
 #include <QFile>
 #include <QList>
@@ -70,6 +71,11 @@ QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella);
 // (RigReg 1) and the header giving the references; due date, instalment and
 // amounts computed in C++ from the terms read once per run.
 QString ScadenzaSql(int anno, long numRegSorgente, long numReg, int rata, const RataSql& r, const TerminiSql& termini);
+
+// The menu of a bench company of `anno` (user "BENCH", its accounting year,
+// posting mode `contFatt`, no open items of the posting's own), installed as
+// the program's menu with the company's currency "EUR" at 2 decimals.
+void InstallaMenuBench(MenuProva& menu, int anno, const QString& contFatt);
 
 // The plain SQL of the transfer of every transit registration of `anno`:
 // per registration, in one transaction, the renumbered copies, the

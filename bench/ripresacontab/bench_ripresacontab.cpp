@@ -177,17 +177,7 @@ int main(int argc, char** argv)
     const int righe = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200000;
     QTemporaryDir cartella(QDir::tempPath() + QStringLiteral("/bench_ripresacontab-XXXXXX"));
     MenuProva menu;
-    menu.utente = QStringLiteral("BENCH");
-    menu.parametri = {{"CoGe.AnnoCorr", QString::number(kAnno)},
-                      {"CoGe.DataInizCont", "01/01/2026"},
-                      {"CoGe.DataFineCont", "31/12/2026"},
-                      {"CoGe.ApertoPrec", "N"},
-                      {"Coge.Azzera", "S"},
-                      {"Fat.ContFatt", "D"},
-                      {"Fat.FattCreaScad", "N"}};
-    ggMenuClient = &menu;
-    gsMonetaDitta = gsCodEuro = QStringLiteral("EUR");
-    giDecImportiDitta = giDecImportiEuro = 2;
+    InstallaMenuBench(menu, kAnno, QStringLiteral("D"));
     Risponde risposte;
     ImpostaServizioMessaggi(&risposte);
 
