@@ -11,6 +11,7 @@
 // times, in turn with its plain SQL, and the best time of each side counts.
 
 #include "bench/ledger/ratesql.h"
+#include "bench/ledger/trasferimentosql.h"
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/scdecontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
@@ -46,147 +47,6 @@ long PiccoMemoriaKb()
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
-}
-
-// The company open for one timed run: a copy of the generated file.
-struct Copia {
-    Copia(const QString& base, const QString& file) : m_file(file)
-    {
-        QFile::remove(file);
-        QFile::copy(base, file);
-        conn = db.ApriConnessione(file);
-        installata.emplace(db, conn);
-    }
-    ContestoAzienda Contesto() { return {&db, conn, db.DialettoConn(conn), ggMenuClient}; }
-    ~Copia()
-    {
-        installata.reset();
-        db.ChiudiConnessione(conn);
-        QFile::remove(m_file);
-    }
-    QList<long> Numeri(const QString& sql)
-    {
-        RecDat rs;
-        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-        QList<long> numeri;
-        for (; !rs.Eof(nome); rs.MoveNext(nome))
-            numeri << UtilComuni::ConvNumero(rs.Value(nome, rs.Fields(nome).first().nome));
-        return numeri;
-    }
-    long Numero(const QString& sql) { return Numeri(sql).value(0); }
-    QList<QVariantList> Righe(const QString& sql)
-    {
-        RecDat rs;
-        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-        const qsizetype colonne = rs.Fields(nome).size();
-        QList<QVariantList> righe;
-        for (; !rs.Eof(nome); rs.MoveNext(nome)) {
-            QVariantList riga;
-            for (int i = 0; i < colonne; ++i) riga << rs.ValueNullAt(nome, i);
-            righe << riga;
-        }
-        return righe;
-    }
-    long Esegui(const QString& sql) { return db.Execute(conn, sql); }
-
-    DbAzienda db;
-    QString conn;
-    QString m_file;
-    std::optional<AziendaInstallata> installata;
-};
-
-// "(columns) SELECT columns" of a table, with %1 standing for NumReg in the SELECT.
-QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella)
-{
-    QStringList nomi, valori;
-    for (const CampoTabella& campo : db.Campi(conn, tabella)) {
-        nomi << campo.nome;
-        valori << (campo.nome.compare(QLatin1String("NumReg"), Qt::CaseInsensitive) == 0 ? QStringLiteral("%1")
-                                                                                         : campo.nome);
-    }
-    return QStringLiteral("(%1) SELECT %2").arg(nomi.join(u','), valori.join(u','));
-}
-
-// The open items of a registration as the engine writes them: one row per
-// instalment of its payment terms, with the same columns, the customer row
-// (RigReg 1) and the header giving the references; due date, instalment and
-// amounts computed in C++ from the terms read once per run (the customer's
-// excluded months left out: they move a due date, not the rows written).
-QString ScadenzaSql(long numRegSorgente, long numReg, int rata, const RataSql& r, const TerminiSql& termini)
-{
-    const QString importo = QString::number(r.importo, 'f', 2);
-    return QStringLiteral(
-               "INSERT INTO Scadenze (Anno, NumProg, Tipo, GruppoScad, MastroScad, ContoScad, DataScad, Pagamento,"
-               " PagTipo, BancaCF, CCorrente, NumReg, AnnoReg, Prefisso, NumDoc, DataDoc, PreProt, NumProt, DataProt,"
-               " Causale, Rata, Moneta, Cambio, RagRB, EntrataUscita, ImportoScad, ImportoScadLire, ImportoScadEuro,"
-               " ImportoFatt, ImpPagato, Insoluto, Manuale, CIG, CUP)"
-               " SELECT d.Anno, (SELECT COALESCE(MAX(NumProg), 0) + 1 FROM Scadenze WHERE Anno = %1), d.TipoPartita,"
-               " d.GruppoPartita, d.MastroPartita, d.ContoPartita, %4, t.Pagamento, %5, t.Banca, p.CCorrente, %3,"
-               " d.Anno, t.PreDoc, t.NumDoc, t.DataDoc, t.PreProt, t.NumProt, t.DataProt, t.Causale, %6, t.Moneta,"
-               " t.Cambio, t.RagRB, 'E', %7, %8, %7, d.Importo, 0, 'N', 'N', t.CIG, t.CUP"
-               " FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
-               " LEFT JOIN PianoConti p ON p.Gruppo = d.GruppoPartita AND p.Mastro = d.MastroPartita"
-               " AND p.Conto = d.ContoPartita WHERE d.Anno = %1 AND d.NumReg = %2 AND d.RigReg = 1")
-        .arg(kAnno)
-        .arg(numRegSorgente)
-        .arg(numReg)
-        .arg(UtilComuni::ValoreSql(r.data, TipoData), UtilComuni::ValoreSql(termini.pagTipo, TipoTesto))
-        .arg(rata)
-        .arg(importo, QString::number(std::round(r.importo * 1936.27), 'f', 0));
-}
-
-// The plain SQL of the transfer: per registration, in one transaction, the
-// renumbered copies, the progressives, the open items of its payment terms
-// and the source deletes. The registrations, with what the instalments are
-// worked out from (payment code, document date, the customer row's amount),
-// and the payment terms are read once.
-void TrasferimentoSql(Copia& c)
-{
-    const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2");
-    const std::pair<const char*, const char*> tabelle[] = {
-        {"MovPnTes", "MovPnTesFatt"}, {"MovPnDett", "MovPnDettFatt"}, {"MovPnIva", "MovPnIvaFatt"}};
-    QStringList copie;
-    for (const auto& [destinazione, origine] : tabelle)
-        copie << QStringLiteral("INSERT INTO %1 ").arg(QLatin1String(destinazione))
-                     + Colonne(c.db, c.conn, QLatin1String(origine))
-                     + QStringLiteral(" FROM %1").arg(QLatin1String(origine));
-    const QHash<QString, TerminiSql> termini = LeggiTerminiSql(c.db, c.conn);
-    for (const QVariantList& reg :
-         c.Righe(QStringLiteral("SELECT t.NumReg, t.Pagamento, t.DataDoc, d.Importo FROM MovPnTesFatt t JOIN"
-                                " MovPnDettFatt d ON d.Anno = t.Anno AND d.NumReg = t.NumReg AND d.RigReg = 1"
-                                " WHERE t.Anno = %1 ORDER BY t.NumReg")
-                     .arg(kAnno))) {
-        const long k = reg[0].toLongLong();
-        c.db.BeginTrans(c.conn);
-        const long n =
-            c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(kAnno));
-        const QString sorgente = chiave.arg(kAnno).arg(k);
-        for (const QString& copia : copie) c.Esegui(copia.arg(n) + sorgente);
-        c.Esegui(
-            QStringLiteral(
-                "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, "
-                "ProgrDare,"
-                " ProgrAvere, UltAgg) SELECT d.Anno, d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita, "
-                "0,"
-                " CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END, CASE WHEN d.DareAvere = 'D' THEN 0 ELSE "
-                "d.Importo END,"
-                " t.DataReg FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
-                " WHERE d.Anno = %1 AND d.NumReg = %2"
-                " ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET"
-                " ProgrDare = ROUND(PdcProg.ProgrDare + excluded.ProgrDare, 2),"
-                " ProgrAvere = ROUND(PdcProg.ProgrAvere + excluded.ProgrAvere, 2),"
-                " UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg"
-                " ELSE PdcProg.UltAgg END")
-                .arg(kAnno)
-                .arg(k));
-        const TerminiSql& t = termini[reg[1].toString().toUpper()];
-        const QList<RataSql> rate = RateSql(t, reg[2].toDate(), reg[3].toDouble());
-        for (int rata = 1; rata <= rate.size(); ++rata) c.Esegui(ScadenzaSql(k, n, rata, rate[rata - 1], t));
-        c.Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + sorgente);
-        c.Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + sorgente);
-        c.db.CommitTrans(c.conn);
-    }
-    c.Esegui(QStringLiteral("DELETE FROM MovPnTesFatt WHERE Anno = %1").arg(kAnno));
 }
 
 // The plain SQL of the un-posting, with the work the run must do around the
@@ -310,17 +170,7 @@ int main(int argc, char** argv)
         db.ChiudiConnessione(conn);
     }
     MenuProva menu;
-    menu.utente = QStringLiteral("BENCH");
-    menu.parametri = {{"CoGe.AnnoCorr", QString::number(kAnno)},
-                      {"CoGe.DataInizCont", "01/01/2026"},
-                      {"CoGe.DataFineCont", "31/12/2026"},
-                      {"CoGe.ApertoPrec", "N"},
-                      {"Coge.Azzera", "S"},
-                      {"Fat.ContFatt", "N"},
-                      {"Fat.FattCreaScad", "N"}};
-    ggMenuClient = &menu;
-    gsMonetaDitta = gsCodEuro = QStringLiteral("EUR");
-    giDecImportiDitta = giDecImportiEuro = 2;
+    InstallaMenuBench(menu, kAnno, QStringLiteral("N"));
     PrimoPulsante silenzio;
     ImpostaServizioMessaggi(&silenzio);
     std::printf("SQLite in %s, %d registrazioni in transito, %ld fatture da decontabilizzare\n",
@@ -349,7 +199,7 @@ int main(int argc, char** argv)
         }
         {
             Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-            Migliore(sql, Cronometra([&] { TrasferimentoSql(c); }), giro);
+            Migliore(sql, Cronometra([&] { TrasferimentoSql(c, kAnno); }), giro);
         }
     }
     Stampa("trasferimento", motore, sql);

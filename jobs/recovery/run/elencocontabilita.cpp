@@ -1,0 +1,42 @@
+#include "jobs/recovery/run/elencocontabilita.h"
+
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/descrstatocontab.h"
+#include "platform/util/utilcomuni.h"
+
+ElencoGiornale ElencoContabilita(const ContestoAzienda& contesto)
+{
+    const auto lit = [&](const char* testo) {
+        return UtilComuni::ValoreSql(QString::fromLatin1(testo), TipoTesto, contesto.dialetto);
+    };
+    const QString lavoro = QStringLiteral("(UPPER(TRIM(LockGest.Gestione)) = %1 AND UPPER(TRIM(LockGest.Tipo)) = %2)");
+    ElencoGiornale elenco;
+    elenco.sql = QStringLiteral("SELECT ") + ColonneElenco()
+                 + QStringLiteral(
+                     " FROM LockGest LEFT JOIN LockGest LockGestMov"
+                     " ON LockGest.NumReg = LockGestMov.PadreNumReg"
+                     " AND LockGest.Anno = LockGestMov.PadreAnno"
+                     " AND UPPER(TRIM(LockGest.Tipo)) = UPPER(TRIM(LockGestMov.PadreTipo))")
+                 + QStringLiteral(" WHERE ") + lavoro.arg(lit("4"), lit("F")) + QStringLiteral(" OR ")
+                 + lavoro.arg(lit("7"), lit("F")) + QStringLiteral(" OR ") + lavoro.arg(lit("A"), lit("T"))
+                 + QStringLiteral(
+                     " ORDER BY UPPER(LockGest.Utente), UPPER(TRIM(LockGest.Gestione)), LockGest.Anno, "
+                     "LockGest.NumReg, LockGestMov.Tipo, LockGestMov.Anno, LockGestMov.NumReg");
+    elenco.colonne = ColonneComuni(QStringLiteral("Fatt./Ddt"), 800, QStringLiteral("Stato Fattura"),
+                                   QStringLiteral("FlagStatoDoc"), [](const RigaGiornale& r) {
+                                       const QString& gestione = r.padre.gestione;
+                                       if (StessoCodice(gestione, QStringLiteral("A")))
+                                           return DescrStatoEvaContabMovConFat(r.padre.stato);
+                                       if (StessoCodice(gestione, QStringLiteral("4")))
+                                           return DescrStatoEvaContabFat(r.padre.stato);
+                                       if (StessoCodice(gestione, QStringLiteral("7")))
+                                           return DescrStatoRipriContabFat(r.padre.stato);
+                                       return DescrStatoFatContab(r.padre.stato);
+                                   });
+    // The child's columns, with the captions and widths of the invoice list.
+    elenco.colonne.insert(6, {QStringLiteral("Stato Mov."), 5350});
+    elenco.colonne.insert(7, {QStringLiteral("FlagStatoMOV"), 0});
+    elenco.colonne.append({QStringLiteral("AnnoMov"), 0});
+    elenco.colonne.append({QStringLiteral("Mov"), 0});
+    return elenco;
+}
