@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bench/ledger/ratesql.h"
+#include "frame/core/contestoazienda.h"
+#include "frame/core/globali.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"

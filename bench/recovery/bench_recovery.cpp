@@ -199,7 +199,8 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         QString lock = ggGestRs().Open(db, conn, QString(),
                                        QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND "
                                                       "NumReg = 1"));
-        AggMovMagDaApp(2024, 1, true, false, lock, false);
+        AvanzamentoNullo avanzamento;
+        AggMovMagDaApp({&db, conn, Dialetto::Sqlite, &menu}, avanzamento, 2024, 1, true, false, lock, false);
         ggGestRs().Close(lock);
     });
     const long memoria = PiccoMemoriaKb();

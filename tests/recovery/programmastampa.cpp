@@ -102,7 +102,8 @@ void StampaFattura(const ContestoAzienda& contesto, int16_t anno, int32_t numero
     Fase(contesto, lockDoc, QStringLiteral("1"));
     QString testa = ApriTestataFattura(rs, contesto, anno, numero);
     const bool riepilogativa = rs.Value(testa, QStringLiteral("Riepilogativa")).toString() == QLatin1String("S");
-    AggiornamentoFattura aggiornamento(contesto, rs);
+    AvanzamentoNullo avanzamento;
+    AggiornamentoFattura aggiornamento(contesto, avanzamento, rs);
     QString lockMov;
     QString movimenti;
     if (riepilogativa) {
@@ -176,7 +177,8 @@ void StampaDdt(const ContestoAzienda& contesto, int16_t anno, int32_t numero)
                              .tabTesta = QString()};
     int numErrori = 0;
     QString errori;
-    AggiornamentoBolla(contesto, rs).AggiornaBolla(documento, numErrori, errori);
+    AvanzamentoNullo avanzamento;
+    AggiornamentoBolla(contesto, avanzamento, rs).AggiornaBolla(documento, numErrori, errori);
     Verifica(numErrori, errori);
     rs.Close(testa);
     rs.Close(righe);
@@ -250,7 +252,8 @@ void RipristinoFattura(const ContestoAzienda& contesto, int16_t anno, int32_t nu
     QString lockDoc = Blocca(contesto, QStringLiteral("0"), QStringLiteral("F"), anno, numero, QStringLiteral("2"));
     const QString testa = ApriTestataFattura(rs, contesto, anno, numero);
     const bool riepilogativa = rs.Value(testa, QStringLiteral("Riepilogativa")).toString() == QLatin1String("S");
-    AggiornamentoFattura aggiornamento(contesto, rs);
+    AvanzamentoNullo avanzamento;
+    AggiornamentoFattura aggiornamento(contesto, avanzamento, rs);
     if (riepilogativa) {
         const QString lista = aggiornamento.LockMovDdtCollegati(anno, numero, false);
         QList<QPair<int, long>> movimenti;

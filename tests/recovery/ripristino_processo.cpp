@@ -100,7 +100,7 @@ void Modifica(DbAzienda& db, const ContestoAzienda& contesto)
 }
 
 // Movement 2024/1: one staged row per article, `righe` rows, posted under its lock.
-void Posta(DbAzienda& db, long righe)
+void Posta(DbAzienda& db, const ContestoAzienda& contesto, long righe)
 {
     db.BeginTrans(gsNomeConn);
     for (long r = 1; r <= righe; ++r)
@@ -113,7 +113,8 @@ void Posta(DbAzienda& db, long righe)
                        .arg(1 + r % 20, 2, 10, QLatin1Char('0')));
     db.CommitTrans(gsNomeConn);
     QString lock = ApriLock(db, QStringLiteral("M"), 1);
-    if (AggMovMagDaApp(kAnno, 1, true, false, lock, false) != 0)
+    AvanzamentoNullo avanzamento;
+    if (AggMovMagDaApp(contesto, avanzamento, kAnno, 1, true, false, lock, false) != 0)
         throw ErroreRuntime(1, QStringLiteral("movimento non postato"));
 }
 
@@ -174,7 +175,7 @@ int main(int argc, char** argv)
             QString lock = ApriLock(db, QStringLiteral("F"), kFattura);
             Copia(contesto, lock);
         } else if (lavoro == QLatin1String("posta")) {
-            Posta(db, argomenti.value(3).toLong());
+            Posta(db, contesto, argomenti.value(3).toLong());
         } else if (lavoro == QLatin1String("annulla")) {
             Annulla(contesto, db);
         } else {

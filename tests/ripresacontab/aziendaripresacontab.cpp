@@ -119,7 +119,7 @@ bool AziendaRipresaContab::Contabilizza(const QString& fase, int fattura)
     run.otFinoAData = QDate(kAnno, 12, 31);
     AvanzamentoNullo avanzamento;
     try {
-        run.LanciaContab(&avanzamento);
+        run.LanciaContab(avanzamento);
     } catch (const Uccisione&) {
         return true;
     }

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     if (a[3] == u"contabilizza") {
         scContabFat run(contesto);
         run.otFinoAData = QDate(9999, 12, 31);
-        run.LanciaContab(&avanzamento);
+        run.LanciaContab(avanzamento);
     } else if (a[3] == u"decontabilizza" && a.size() >= 5) {
         scDeContabFat run(avanzamento, contesto);
         run.olNumRifDa = run.olNumRifA = a[4].toLong();

@@ -171,7 +171,8 @@ protected:
                     .arg(kAnno)
                     .arg(numRif));
             EXPECT_GT(registrazioni.size(), 1);
-            const EsitoCaricamento esito = CaricaMovimentoTransito(kAnno, registrazioni.value(0).toLongLong());
+            const EsitoCaricamento esito =
+                CaricaMovimentoTransito(A().Contesto(), kAnno, registrazioni.value(0).toLongLong());
             EXPECT_EQ(esito.errori, 0) << esito.testoErrori.toStdString();
             break;
         }

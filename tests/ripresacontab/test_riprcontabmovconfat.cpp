@@ -74,7 +74,7 @@ TEST_P(RiprContabMovConFat, EseguiTrasferisceComeIlTrasferimentoEUnaSecondaVolta
     {
         AziendaRipresaContab diretta(GetParam());
         EXPECT_EQ(Transito(diretta), m_numReg);
-        const EsitoCaricamento esito = CaricaMovimentoTransito(kAnno, m_numReg);
+        const EsitoCaricamento esito = CaricaMovimentoTransito(diretta.Contesto(), kAnno, m_numReg);
         EXPECT_EQ(esito.errori, 0);
         atteso = diretta.Foto();
     }

@@ -14,7 +14,7 @@ void RiprendiContabilizzazione(const ContestoAzienda& contesto, Avanzamento& ava
     contab.oiAnnoFat = static_cast<int16_t>(anno);
     contab.olNumRifFat = static_cast<int32_t>(numRif);
     contab.osRiprendiDa = punto;
-    contab.LanciaContab(&avanzamento);
+    contab.LanciaContab(avanzamento);
 }
 
 QString RiprendiDecontabilizzazione(const ContestoAzienda& contesto, Avanzamento& avanzamento, int anno, long numRif)
@@ -28,7 +28,7 @@ QString RiprendiDecontabilizzazione(const ContestoAzienda& contesto, Avanzamento
     return decontab.osErrori;
 }
 
-EsitoCaricamento CaricaMovimentoTransito(int anno, long numReg)
+EsitoCaricamento CaricaMovimentoTransito(const ContestoAzienda& contesto, int anno, long numReg)
 {
     ArgContabMovPn a;
     a.psTabTes = QStringLiteral("MovPnTesFatt");
@@ -52,6 +52,6 @@ EsitoCaricamento CaricaMovimentoTransito(int anno, long numReg)
     a.psArrotSpese = QStringLiteral("5");
     a.pdSpeseMin = 0;
     a.pdSpeseMax = 0;
-    ContabMovPn(a);
+    ContabMovPn(contesto, a);
     return {a.piAnnoCont, a.plNumRegCont, a.psMsg, a.piNerr, a.psErr};
 }

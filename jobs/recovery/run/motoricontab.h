@@ -30,4 +30,4 @@ struct EsitoCaricamento {
 
 // Transfers the transit movement (anno, numReg) of MovPnTesFatt into the
 // general ledger with a new number, its open items created, one transaction.
-EsitoCaricamento CaricaMovimentoTransito(int anno, long numReg);
+EsitoCaricamento CaricaMovimentoTransito(const ContestoAzienda& contesto, int anno, long numReg);

@@ -53,7 +53,7 @@ bool LottiRipristinati(const StatoRipristino& stato)
 {
     const FamigliaDocumento& f = stato.famiglia;
     const int esito =
-        AggLottiDocRipr(stato.miAnnoDoc, stato.mlNumDoc, f.Testata, f.Rintraccia, f.RintracciaApp,
+        AggLottiDocRipr(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc, f.Testata, f.Rintraccia, f.RintracciaApp,
                         Fattura(stato) ? QStringLiteral("f") : QStringLiteral("d"), stato.msLottiCausaliNoMovCar);
     if (esito == 0) return true;
     stato.Avviso(esito > 0 ? QStringLiteral("Lotti di cui non è stato possibile ricalcolare lo stato: %1\r\n"

@@ -133,7 +133,7 @@ bool CreaProvvigioni(StatoRipristino& stato)
     const QString righe = SqlDettDocRipr(stato);
     int numErrori = 0;
     QString errori;
-    AggiornamentoFattura(stato.contesto, ggGestRs())
+    AggiornamentoFattura(stato.contesto, stato.avanzamento, ggGestRs())
         .CreaProvvigioni(stato.msRsLockDoc, stato.msRsTestata, stato.msRsTestata, righe, numErrori, errori);
     ggGestRs().Close(righe);
     if (numErrori == 0) return true;
@@ -196,7 +196,7 @@ void DelMovRiep(StatoRipristino& stato, const QString& lista, int ripresa)
     const QString righe = SqlDettDocRipr(stato);
     int numErrori = 0;
     QString errori;
-    AggiornamentoFattura(stato.contesto, ggGestRs())
+    AggiornamentoFattura(stato.contesto, stato.avanzamento, ggGestRs())
         .DisaggiornaFattura(stato.msRsLockDoc, lista, numErrori, errori, stato.mbRagDdtAccum, stato.msRsTestata,
                             stato.msRsTestata, righe, ripresa);
     ggGestRs().Close(righe);
@@ -226,7 +226,7 @@ void AnnullaRipristino(StatoRipristino& stato, bool pbChiedi)
 // The linked-DDT list of the invoice and where its movements stand.
 MovimentoCollegato Collegati(StatoRipristino& stato, QString& lista)
 {
-    lista = AggiornamentoFattura(stato.contesto, ggGestRs())
+    lista = AggiornamentoFattura(stato.contesto, stato.avanzamento, ggGestRs())
                 .LockMovDdtCollegati(int16_t(stato.miAnnoDoc), int32_t(stato.mlNumDoc), stato.mbRagDdtAccum);
     return CercaMovimentoCollegato(stato.contesto, ggGestRs(), lista, stato.miAnnoDoc, stato.mlNumDoc);
 }
@@ -262,7 +262,7 @@ void RiprDocCreaMovAppo(StatoRipristino& stato, bool pbChiedi)
     if (StessoCodice(FaseMovimento(stato), QStringLiteral("0"))) {
         if (!LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
         stato.mbInElab = true;
-        CancMovApp(UtilComuni::ConvIntero(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno"))),
+        CancMovApp(stato.contesto, UtilComuni::ConvIntero(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno"))),
                    UtilComuni::ConvNumero(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("NumReg"))),
                    QStringLiteral("MovMagDettApp"), QStringLiteral("MovMagLivApp"), 0, QStringLiteral("MovMagMatrApp"),
                    QStringLiteral("MovMagRintracciaApp"), false);
@@ -284,8 +284,9 @@ void RiprDocAggMovApp(StatoRipristino& stato, bool pbChiedi)
     const auto voce = VoceCorrente(ggGestRs(), stato.msRsLockMov);
     // The movement's own lock says where its posting stopped.
     const QString fase = voce ? voce->stato : QString();
-    if (AggMovMagDaApp(voce ? voce->anno : 0, voce ? voce->numReg : 0, true, StessoCodice(fase, FasiMovimento::Storno),
-                       stato.msRsLockMov, StessoCodice(fase, FasiMovimento::Registrazione))
+    if (AggMovMagDaApp(stato.contesto, stato.avanzamento, voce ? voce->anno : 0, voce ? voce->numReg : 0, true,
+                       StessoCodice(fase, FasiMovimento::Storno), stato.msRsLockMov,
+                       StessoCodice(fase, FasiMovimento::Registrazione))
         != 0)
         return;  // the engine told the user why; the locks keep the phase to resume from
     if (Fattura(stato) && !CreaProvvigioni(stato)) return;
@@ -316,7 +317,7 @@ void RiprDocAggMovColl(StatoRipristino& stato, bool pbChiedi)
     int numErrori = 0;
     QString errori;
     QString lockMov;
-    AggiornamentoFattura(stato.contesto, ggGestRs())
+    AggiornamentoFattura(stato.contesto, stato.avanzamento, ggGestRs())
         .AggiornaFattura(stato.msRsLockDoc, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"),
                          numErrori, errori, true, stato.mbRagDdtAccum, stato.msRsTestata, stato.msRsTestata, righe,
                          QString(), stato.famiglia.Matricole, stato.famiglia.Rintraccia, scelta.ripresa, QString());

@@ -26,7 +26,7 @@ void RiprContabMovConFat(StatoRipristino& stato, const QString&, bool pbChiedi)
         stato.miEsitoPasso = 1;
         return;
     }
-    const EsitoCaricamento esito = CaricaMovimentoTransito(stato.miAnnoDoc, stato.mlNumDoc);
+    const EsitoCaricamento esito = CaricaMovimentoTransito(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc);
     // A transfer that failed was rolled back: the movement is still in
     // transit, and its row stays for a run once the cause is mended. One no
     // longer in transit is already in the ledger: its row goes.

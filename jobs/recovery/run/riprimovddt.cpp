@@ -38,12 +38,12 @@ QString Movimento(int anno, long numReg)
 
 // Reverses and deletes the rows of one table of the movement; false, with
 // the error line, when a row was left unreversed.
-bool Disaggiorna(int anno, long numReg, const QString& tipo, QString& rsRighe, QString& rsTes,
-                 AccumulatoreErrori& errori)
+bool Disaggiorna(const StatoRipristino& stato, int anno, long numReg, const QString& tipo, QString& rsRighe,
+                 QString& rsTes, AccumulatoreErrori& errori)
 {
     int modoErrore = 0;
-    const int esito =
-        DisaggMovimenti(anno, numReg, GestRsRipri(), rsRighe, tipo, true, rsTes, true, QStringLiteral("2"), modoErrore);
+    const int esito = DisaggMovimenti(stato.contesto, stato.avanzamento, anno, numReg, GestRsRipri(), rsRighe, tipo,
+                                      true, rsTes, true, QStringLiteral("2"), modoErrore);
     if (esito == 0) return true;
     errori.Accoda(esito, QStringLiteral("Righe non disaggiornate, ") + Movimento(anno, numReg), kDove);
     return false;
@@ -73,8 +73,8 @@ void CancMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& no
     };
     try {
         const bool fatto =
-            (!GestisceLivelli(stato) || Disaggiorna(anno, numReg, QStringLiteral("L"), rsLivelli, rsTes, errori))
-            && Disaggiorna(anno, numReg, QStringLiteral("D"), rsDettagli, rsTes, errori);
+            (!GestisceLivelli(stato) || Disaggiorna(stato, anno, numReg, QStringLiteral("L"), rsLivelli, rsTes, errori))
+            && Disaggiorna(stato, anno, numReg, QStringLiteral("D"), rsDettagli, rsTes, errori);
         if (fatto) {
             Cancella(stato, QStringLiteral("MovMagMatr"), anno, numReg);
             Cancella(stato, QStringLiteral("MovMagRintraccia"), anno, numReg);
