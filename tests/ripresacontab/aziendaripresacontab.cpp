@@ -60,8 +60,9 @@ AziendaRipresaContab::AziendaRipresaContab(Motore motore) : m_prova(motore)
     // Invoices paid by bank transfer are collected when posted: the
     // collection is a second registration of the invoice.
     Esegui(QStringLiteral("UPDATE PagTipi SET RegIncAut = 'S' WHERE PagTipo = 'BB'"));
-    const QString parametri =
-        dialetto == Dialetto::Postgres ? QStringLiteral("menu.ParametriMenu") : QStringLiteral("ParametriMenu");
+    const QString parametri = dialetto == Dialetto::Postgres
+                                  ? QLatin1String(SchemaDbMenu) + QStringLiteral(".ParametriMenu")
+                                  : QStringLiteral("ParametriMenu");
     for (const QVariant& riga :
          Colonna(QStringLiteral("SELECT Chiave || '=' || COALESCE(Valore, '') FROM ") + parametri)) {
         const QString coppia = riga.toString();
