@@ -208,6 +208,20 @@ TEST_P(ModificaTest, LeSpeseTolgonoSoloIlLock)
     EXPECT_TRUE(msg->Testi().isEmpty());
 }
 
+// An order's lock and a movement's child lock with the invoice's job code,
+// year and number, written before it: the step releases the invoice's own row.
+TEST_P(ModificaTest, IlPassoTogliePropriaRigaNonQuellaDiUnAltroDocumentoConLaStessaChiave)
+{
+    Blocca({.tipo = "O", .numReg = 37, .stato = "0", .gestione = "F"});
+    Blocca({.tipo = "M", .numReg = 37, .stato = "0", .gestione = "F", .padre = "F/2024/37"});
+    Blocca({.tipo = "F", .numReg = 37, .stato = "S", .gestione = "F"});
+    Ripristina();
+    const QStringList giornale = Giornale();
+    ASSERT_EQ(giornale.size(), 2) << giornale.join(u' ').toStdString();
+    EXPECT_TRUE(giornale.value(0).startsWith(u'M')) << giornale.join(u' ').toStdString();
+    EXPECT_TRUE(giornale.value(1).startsWith(u'O')) << giornale.join(u' ').toStdString();
+}
+
 TEST_P(ModificaTest, UnLockTolteDaAltriNelFrattempoFermaIlPassoSenzaToccareNulla)
 {
     Blocca({.tipo = "F", .numReg = 37, .stato = "7", .gestione = "F", .utente = "D'Angelo"});

@@ -40,13 +40,23 @@ bool Leggi(StatoRipristino& stato, QString& nome, const QString& sql, const QStr
 
 const QString kSelect = QStringLiteral("SELECT * FROM LockGest");
 
+// The selected document's own row, of the type the list showed: another
+// document's row or a child row may carry the same job code, year and number
+// (an order's lock, a movement's), and must not be taken, or released, for it.
+QString DelDocumento(const StatoRipristino& stato)
+{
+    if (stato.riga.padre.tipo.trimmed().isEmpty()) return QString();
+    return QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, stato.riga.padre.tipo.trimmed())
+           + QStringLiteral(" AND (PadreTipo IS NULL OR TRIM(PadreTipo) = '')");
+}
+
 }  // namespace
 
 bool LeggiRecLockFAT(StatoRipristino& stato, const QString& psGestione)
 {
     const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione)
                         + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoDoc)
-                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumDoc);
+                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumDoc) + DelDocumento(stato);
     return Leggi(stato, stato.msRsLockDoc, sql, QStringLiteral("La Fattura è già stata sbloccata"));
 }
 
@@ -57,7 +67,8 @@ bool LeggiRecLockDDT(StatoRipristino& stato, const QString& psGestione, bool pbT
     const QString filtro = pbTipo ? QStringLiteral(" WHERE UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("D"))
                                   : QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione);
     const QString sql = kSelect + filtro + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga)
-                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumRiga);
+                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumRiga)
+                        + (pbTipo ? QString() : DelDocumento(stato));
     return Leggi(stato, stato.msRsLockDoc, sql, QStringLiteral("Il Ddt è già stato sbloccato"));
 }
 
