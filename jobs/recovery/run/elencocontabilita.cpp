@@ -11,14 +11,9 @@ ElencoGiornale ElencoContabilita(const ContestoAzienda& contesto)
     };
     const QString lavoro = QStringLiteral("(UPPER(TRIM(LockGest.Gestione)) = %1 AND UPPER(TRIM(LockGest.Tipo)) = %2)");
     ElencoGiornale elenco;
-    elenco.sql = QStringLiteral("SELECT ") + ColonneElenco()
-                 + QStringLiteral(
-                     " FROM LockGest LEFT JOIN LockGest LockGestMov"
-                     " ON LockGest.NumReg = LockGestMov.PadreNumReg"
-                     " AND LockGest.Anno = LockGestMov.PadreAnno"
-                     " AND UPPER(TRIM(LockGest.Tipo)) = UPPER(TRIM(LockGestMov.PadreTipo))")
-                 + QStringLiteral(" WHERE ") + lavoro.arg(lit("4"), lit("F")) + QStringLiteral(" OR ")
-                 + lavoro.arg(lit("7"), lit("F")) + QStringLiteral(" OR ") + lavoro.arg(lit("A"), lit("T"))
+    elenco.sql = QStringLiteral("SELECT ") + ColonneElenco() + OrigineElenco() + QStringLiteral(" WHERE ")
+                 + lavoro.arg(lit("4"), lit("F")) + QStringLiteral(" OR ") + lavoro.arg(lit("7"), lit("F"))
+                 + QStringLiteral(" OR ") + lavoro.arg(lit("A"), lit("T"))
                  + QStringLiteral(
                      " ORDER BY UPPER(LockGest.Utente), UPPER(TRIM(LockGest.Gestione)), LockGest.Anno, "
                      "LockGest.NumReg, LockGestMov.Tipo, LockGestMov.Anno, LockGestMov.NumReg");

@@ -89,6 +89,11 @@ QString ColonneElenco()
     return colonne.join(QStringLiteral(", "));
 }
 
+QString OrigineElenco()
+{
+    return kJoin;
+}
+
 QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGiornale& elenco)
 {
     if (!contesto.db)

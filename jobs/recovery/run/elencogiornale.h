@@ -36,6 +36,10 @@ struct ElencoGiornale {
 // under the aliases that LeggiElenco reads.
 QString ColonneElenco();
 
+// " FROM LockGest LEFT JOIN LockGest LockGestMov ON …": each parent row with
+// its child rows, as ColonneElenco() names them.
+QString OrigineElenco();
+
 // Runs the query and gives the list rows: consecutive records of one parent
 // (same year and number, user compared without case) give one row, with the
 // child of the first of them. A failing query raises ErroreRuntime.
