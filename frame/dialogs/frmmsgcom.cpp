@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -138,6 +139,12 @@ void FrmMsgCom::Disponi(const RichiestaMsgCom& r)
     setWindowTitle(r.pvTitolo ? *r.pvTitolo : TitoloApplicazione());
     QPushButton* primo = ComEsegui.first();
     if (r.pvWidthCom) primo->resize(PixelDaTwip(*r.pvWidthCom), primo->height());
+    // The buttons share one width: wide enough for the longest caption, so
+    // that no caption is cut.
+    int serve = 0;
+    for (const QString& caption : {r.psCom1, r.pvCom2.value_or(QString()), r.pvCom3.value_or(QString())})
+        serve = std::max(serve, primo->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) + 16);
+    if (serve > primo->width()) primo->resize(serve, primo->height());
     const double larghezzaPulsante = Twip(primo->width());
     const double altezzaPulsante = Twip(primo->height());
 
