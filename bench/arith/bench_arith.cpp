@@ -42,7 +42,10 @@ void Riporta(const char* nome, int volte, double helper, double int64)
 int main(int argc, char** argv)
 {
     std::vector<long> nessuno;
-    if (!LeggiArgomentiBench(argc, argv, {}, nessuno)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Tempi delle funzioni sugli importi contro la stessa aritmetica su interi a 64 bit.", {},
+            nessuno, false))
+        return *uscita;
     // Deterministic amounts between -5000 and 5000 euro, in ten-thousandths.
     std::vector<int64_t> importi(Chiamate);
     uint64_t seme = 12345;

@@ -5,6 +5,7 @@
 //   bench_dati [rows=100000] [changed=10000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/currency.h"
@@ -179,11 +180,14 @@ void Riga(const char* lavoro, double recDat, double qt, double obiettivo)
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{100000, 10000};
-    if (!LeggiArgomentiBench(argc, argv, {"righe", "righe aggiornate"}, argomenti)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Lettura e aggiornamento di una tabella con il livello dati contro QSqlQuery.",
+            {"righe", "righe aggiornate"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
     const int righe = static_cast<int>(argomenti[0]);
     const int cambiate = static_cast<int>(argomenti[1]);
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_dati")));
     const QString fileRecDat = cartella.filePath(QStringLiteral("recdat.db"));
     const QString fileQt = cartella.filePath(QStringLiteral("qt.db"));
     std::printf("Tabella di %d righe, %d aggiornate (tempo di CPU, il migliore di 7 giri)\n", righe, cambiate);

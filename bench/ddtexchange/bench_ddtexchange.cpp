@@ -18,6 +18,7 @@
 //   bench_ddtexchange [ddt=20000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/ddtexchange/aziendaddtbench.h"
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
@@ -464,7 +465,7 @@ bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
     destinazione.CreaCon([&](DbAzienda& db, const QString& conn) { ScriviAnagraficheDdtBench(db, conn); });
     std::printf("%s: azienda di %d DDT creata in %lld ms\n", qPrintable(origine.Motore()), ddt,
                 static_cast<long long>(cronometro.elapsed()));
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_ddtexchange")));
     const QString file = cartella.filePath(QStringLiteral("Ddt1.Ddt"));
     const Esito scarico = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("run"), file);
     const Esito scaricoSql = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("sql"),
@@ -494,7 +495,11 @@ int main(int argc, char** argv)
             return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
         }
         std::vector<long> valori{20000};
-        if (!LeggiArgomentiBench(argc, argv, {"ddt"}, valori)) return 2;
+        if (const auto uscita = LeggiArgomentiBench(argc, argv,
+                                                    "Scarico e caricamento dei DDT su file contro l'SQL semplice dello "
+                                                    "stesso lavoro. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                                                    {"ddt"}, valori))
+            return *uscita;
         const int ddt = int(valori[0]);
         bool entro = Confronta(*AziendaSqlite(), *AziendaSqlite(), ddt);
         const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");

@@ -15,6 +15,8 @@
 // of the same reads and writes with the same transactions; the tables both
 // runs leave are compared and a difference is printed. These three run three
 // times each, in turn, and print the best time of each side.
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"
@@ -621,22 +623,27 @@ void OrdiniSql(Azienda& a, int fatture)
 
 int main(int argc, char** argv)
 {
+    ArgomentiBench argomenti(
+        QStringLiteral("Aggiornamenti dei documenti (provvigioni, chiusura, piede; oppure movimenti propri, "
+                       "riprezzatura dei DDT, ordini) contro l'SQL semplice con le stesse transazioni."),
+        {{QStringLiteral("lavoro"),
+          QString(),
+          ArgomentoBench::Tipo::Scelta,
+          {QStringLiteral("movimenti"), QStringLiteral("riprezza"), QStringLiteral("ordini")}},
+         {QStringLiteral("fatture"), QStringLiteral("10000; 2000 per movimenti e ordini, 500 per riprezza")}});
+    if (const auto uscita = argomenti.Leggi(argc, argv)) return *uscita;
     QCoreApplication app(argc, argv);
     // A message the engine shows (an error count and its lines) goes to the standard error.
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    const QString modo =
-        argc > 1 && !QChar(QLatin1Char(argv[1][0])).isDigit() ? QString::fromLatin1(argv[1]) : QString();
+    const QString modo = argomenti.Testo(0);
     const bool movimenti = !modo.isEmpty();
     const int predefinite = modo == QLatin1String("movimenti")  ? 2000
                             : modo == QLatin1String("riprezza") ? 500
                             : modo == QLatin1String("ordini")   ? 2000
                                                                 : 10000;
-    const int fatture = argc > (movimenti ? 2 : 1) ? std::atoi(argv[movimenti ? 2 : 1]) : predefinite;
-    // In memory where the system offers it: the runs are compared, not the disk's flushes.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench_docupdate-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench_docupdate-XXXXXX"));
+    const int fatture = argomenti.Dato(1) ? int(argomenti.Numero(1)) : predefinite;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_docupdate")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     const auto crea = [&](const QString& file, bool chiusura) {
         QFile::remove(file);

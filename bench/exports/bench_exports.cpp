@@ -9,6 +9,7 @@
 //
 //   bench_exports [movimenti=100000] [fatture=20000] [lavori=all of them, "," between]
 
+#include "bench/cartellabench.h"
 #include "bench/exports/generaesportazioni.h"
 #include "bench/exports/misuraprocesso.h"
 #include "bench/purge/aziendebench.h"
@@ -247,7 +248,7 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
                 0, QStringLiteral("Esportazione sconosciuta: %1 (attese: %2)").arg(lavoro, kLavori.join(u',')));
         }
     }
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_exports")));
     CreaAziendaEsportazioni(azienda, kAnno, argomenti, [&](DbAzienda& db, const QString& conn) {
         ScriviComuniMenu(db, conn, Menu(db.DialettoConn(conn), cartella.path()));
     });
@@ -269,7 +270,12 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 
 int main(int argc, char** argv)
 {
-    return MainConfronto(argc, argv,
-                         "bench_exports [movimenti=100000] [fatture=20000] [esportazioni separate da virgole]", 3,
-                         Misura, Confronta);
+    return MainConfronto(
+        argc, argv,
+        "Esportazioni dei movimenti contro l'SQL semplice che scrive gli stessi file. Con CARDELLO_ODBC_CONNECT anche "
+        "su PostgreSQL.",
+        {{QStringLiteral("movimenti"), QStringLiteral("100000")},
+         {QStringLiteral("fatture"), QStringLiteral("20000")},
+         {QStringLiteral("esportazioni separate da virgole, tutte se manca"), QString(), ArgomentoBench::Tipo::Parola}},
+        Misura, Confronta);
 }

@@ -7,6 +7,7 @@
 //   bench_piede [invoices=10000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/footer/aziendabench.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/globali.h"
@@ -89,10 +90,13 @@ qint64 QueryPiane(QSqlDatabase& db, int fatture)
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{10000};
-    if (!LeggiArgomentiBench(argc, argv, {"fatture"}, argomenti)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Piede delle fatture calcolato dal motore contro le query piane che leggono le stesse righe.",
+            {"fatture"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
     const int fatture = static_cast<int>(argomenti[0]);
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_piede")));
     const QString file = cartella.filePath(QStringLiteral("azienda.db"));
     QFile(file).open(QIODevice::WriteOnly);
 

@@ -8,6 +8,7 @@
 // their ratio and the memory the recovery took; the rows both sides leave
 // are compared. Usage: bench_passievasione [rows] [invoices].
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
 #include "frame/core/globali.h"
 #include "platform/data/dbazienda.h"
@@ -223,12 +224,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<long> valori{10000, 500};
-    if (!LeggiArgomentiBench(argc, argv, {"righe", "fatture"}, valori)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Recupero delle cancellazioni e delle evasioni interrotte contro l'SQL semplice.",
+            {"righe", "fatture"}, valori))
+        return *uscita;
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench_passievasione-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench_passievasione-XXXXXX"));
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_passievasione")));
     for (const int righe : {int(valori[0] / 2), int(valori[0])}) {
         Misura(cartella,
                {.titolo = "Completa della cancellazione di una fattura, righe",

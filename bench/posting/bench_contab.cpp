@@ -6,6 +6,8 @@
 //
 //   bench_contab [invoices=20000]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/posting/aziendacontabbench.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/posting/sccontabfat.h"
@@ -62,9 +64,14 @@ std::vector<QStringList> Cattura(QSqlDatabase& sql, int fatture)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{20000};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Scrittura delle registrazioni delle fatture contro l'SQL piano delle stesse righe.",
+            {"fatture"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    QTemporaryDir cartella;
+    const int fatture = int(argomenti[0]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_contab")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     ScriviAziendaContabBench(base, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);

@@ -11,6 +11,8 @@
 //
 //   bench_lanciacontab [invoices=20000]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/posting/aziendacontabbench.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -275,13 +277,14 @@ Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool 
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{20000};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Contabilizzazione delle fatture (modo D) contro l'SQL piano che scrive le stesse righe.",
+            {"fatture"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    if (argc > 2) {
-        std::printf("uso: bench_lanciacontab [fatture]\n");
-        return 2;
-    }
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    QTemporaryDir cartella;
+    const int fatture = int(argomenti[0]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_lanciacontab")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     ScriviAziendaContabBench(base, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);

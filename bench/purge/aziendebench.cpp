@@ -1,5 +1,6 @@
 #include "bench/purge/aziendebench.h"
 
+#include "bench/cartellabench.h"
 #include "bench/purge/fatturebench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
@@ -68,7 +69,7 @@ protected:
 
 private:
     QString Base() const { return m_cartella.filePath(QStringLiteral("azienda.db")); }
-    QTemporaryDir m_cartella;
+    QTemporaryDir m_cartella{ModelloCartellaBench(QStringLiteral("azienda"))};
 };
 
 class Postgres : public AziendaBench {

@@ -133,7 +133,11 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{20000, 3};
-    if (!LeggiArgomentiBench(argc, argv, {"fatture", "giri"}, argomenti)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(argc, argv,
+                                                "Cancellazione delle fatture di un anno contro le DELETE semplici "
+                                                "delle stesse righe. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                                                {"fatture", "giri"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
     const int fatture = static_cast<int>(argomenti[0]);
     const int giri = static_cast<int>(argomenti[1]);

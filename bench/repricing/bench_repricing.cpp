@@ -4,6 +4,7 @@
 //
 //   bench_repricing [documents per family, default 5000]
 
+#include "bench/argomentibench.h"
 #include "bench/purge/aziendebench.h"
 #include "bench/repricing/aziendaricalcolo.h"
 #include "bench/repricing/ricalcolosql.h"
@@ -94,8 +95,14 @@ bool Confronta(AziendaBench& azienda, int documenti)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{5000};
+    if (const auto uscita = LeggiArgomentiBench(argc, argv,
+                                                "Ricalcolo dei prezzi dei documenti contro l'SQL semplice dello stesso "
+                                                "lavoro. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                                                {"documenti"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int documenti = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int documenti = int(argomenti[0]);
     PrimoPulsante conferma;
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;

@@ -14,6 +14,8 @@
 //
 //   bench_ripresacontab [postings (1000)] [transit rows (200000)]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/ledger/trasferimentosql.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
@@ -172,10 +174,15 @@ void RilascioSql(Copia& c)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{1000, 200000};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Ripresa delle contabilizzazioni interrotte contro l'SQL semplice dello stesso lavoro.",
+            {"contabilizzazioni", "righe"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int postings = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    const int righe = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200000;
-    QTemporaryDir cartella(QDir::tempPath() + QStringLiteral("/bench_ripresacontab-XXXXXX"));
+    const int postings = int(argomenti[0]);
+    const int righe = int(argomenti[1]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_ripresacontab")));
     MenuProva menu;
     InstallaMenuBench(menu, kAnno, QStringLiteral("D"));
     Risponde risposte;

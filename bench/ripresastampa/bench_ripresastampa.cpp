@@ -12,6 +12,7 @@
 //
 //   bench_ripresastampa [righe=5000]
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
@@ -224,13 +225,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<long> valori{5000};
-    if (!LeggiArgomentiBench(argc, argv, {"righe"}, valori)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Recupero delle stampe interrotte contro l'SQL semplice dello stesso lavoro.", {"righe"},
+            valori))
+        return *uscita;
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    // In memory where the system has it, so that the commits do not wait for the disk.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench-ripresastampa-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench-ripresastampa-XXXXXX"));
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-ripresastampa")));
     std::printf("Recupero di stampe interrotte, SQLite\n");
     Misura(cartella, int(valori[0] / 2));
     Misura(cartella, int(valori[0]));

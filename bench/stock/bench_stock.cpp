@@ -13,6 +13,8 @@
 //
 //   bench_stock [movimenti=2000] [saldi=10000]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/disaggmovimenti.h"
 #include "engines/stock/lotti.h"
@@ -254,13 +256,15 @@ void Stampa(const char* cosa, qint64 motore, qint64 nudo, double obiettivo)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{2000, 10000};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Movimenti e saldi di magazzino del motore contro l'SQL semplice dello stesso lavoro.",
+            {"movimenti", "saldi"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int movimenti = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int saldi = argc > 2 ? std::atoi(argv[2]) : 10000;
-    // In memory where the system has it, so that the commits do not wait for the disk.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench-stock-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench-stock-XXXXXX"));
+    const int movimenti = int(argomenti[0]);
+    const int saldi = int(argomenti[1]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-stock")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     OpzioniMagazzino opzioni;
     opzioni.anno = kAnno;
