@@ -177,6 +177,9 @@ CREATE TABLE ArticoliProg (
   ValImpCliLire NUMERIC(19,4) DEFAULT 0,
   PRIMARY KEY (Anno, Magazzino, Articolo, Livello1, Livello2)
 );
+-- The article's stock over every warehouse of a year, read for each row a
+-- posting values at the weighted average cost.
+CREATE INDEX ArticoliProg_Articolo ON ArticoliProg (Anno, Articolo, Livello1, Livello2);
 
 -- Yearly costs of an article; created with its key only, numbers start at 0.
 CREATE TABLE ArticoliCosti (
