@@ -1,5 +1,6 @@
 #include "bench/piccomemoria.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,6 @@ QString PiccoMemoria::Testo() const
     const long picco = PiccoKb();
     return QStringLiteral("picco %1 MB (+%2 MB nella parte misurata%3)")
         .arg(picco / 1024.0, 0, 'f', 1)
-        .arg((picco - m_inizioKb) / 1024.0, 0, 'f', 1)
+        .arg(std::max(0L, picco - m_inizioKb) / 1024.0, 0, 'f', 1)
         .arg(m_azzerato ? QString() : QStringLiteral("; picco del processo intero, il sistema non lo azzera"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 
 // The peak resident memory of the part of a benchmark being timed, without
 // what the setup reached before it. Made just before that part: the kernel's
@@ -19,7 +20,7 @@ public:
     // What the process held at the reset, in kB.
     long InizioKb() const { return m_inizioKb; }
     // The peak over what the process held at the reset, in kB.
-    long CrescitaKb() const { return PiccoKb() - m_inizioKb; }
+    long CrescitaKb() const { return std::max(0L, PiccoKb() - m_inizioKb); }
     // False when the kernel refused the reset: the peak is then the process's since it started.
     bool Azzerato() const { return m_azzerato; }
     // "picco 85.3 MB (+12.1 MB nella parte misurata)", said in Italian.

@@ -1,15 +1,19 @@
 // Times the recovery of interrupted deletions and DDT-to-invoice runs on a
-// generated SQLite company beside the plain SQL that does the same deletes
-// with the same commits: "&Completa" on an invoice of N rows (10.000), and
-// the recovery of a DDT-to-invoice run of M invoices (500), half of them on
-// the worklist (closed; the plain side is the document-update bench's
-// closing) and half stripped of the rows of the locked DDTs they name, from
-// the row of an invoice. Each at two sizes (N/2 and N, M/2 and M), printing both times,
-// their ratio and the memory the recovery took; the rows both sides leave
-// are compared. Usage: bench_passievasione [rows] [invoices].
+// generated SQLite company beside the plain SQL that does the same deletes,
+// each statement prepared once and bound: "&Completa" on an invoice of N
+// rows (10.000) in one transaction, and the recovery of a DDT-to-invoice run
+// of M invoices (500), half of them on the worklist (closed; the plain side
+// is the document-update bench's closing) and half stripped of the rows of
+// the locked DDTs they name, from the row of an invoice, one transaction per
+// invoice. Each at two sizes (N/2 and N, M/2 and M), the best of three,
+// printing both times, their ratio, the documents a second and the peak
+// memory of each side's best run; the rows both sides leave are compared.
+// Usage: bench_passievasione [rows] [invoices] [--memoria].
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "frame/core/globali.h"
 #include "platform/data/dbazienda.h"
 #include "schema/schema.h"
@@ -35,15 +39,6 @@
 namespace {
 
 constexpr int kAnno = 2024;
-
-// The process's resident memory now, in MB.
-long MemoriaMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> campi = statm.readAll().split(' ');
-    return campi.size() > 1 ? campi[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : 0;
-}
 
 double Secondi(const std::function<void()>& lavoro)
 {
@@ -76,9 +71,11 @@ struct Azienda {
     QSqlDatabase Sql() { return db.Database(conn); }
 };
 
-// "&Completa": the invoice's tables one statement each, the header, then its lock row.
+// "&Completa": the invoice's tables one statement each, the header, then its
+// lock row, in one transaction: the unit a deletion must leave whole.
 void CompletaSql(QSqlDatabase sql)
 {
+    sql.transaction();
     for (const char* istruzione :
          {"DELETE FROM FatDett WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatLiv WHERE Anno = ? AND NumRif = ?",
           "DELETE FROM FatMatr WHERE Anno = ? AND NumRif = ?",
@@ -89,10 +86,12 @@ void CompletaSql(QSqlDatabase sql)
           "DELETE FROM FatScadenze WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatTest WHERE Anno = ? AND NumRif = ?"})
         Esegui(sql, QString::fromLatin1(istruzione), {kAnno, 1});
     Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, 1});
+    sql.commit();
 }
 
 // The recovery of the run from an invoice's row: the worklist closed, then
-// every invoice still locked stripped of the rows of every locked DDT.
+// every invoice still locked stripped of the rows of every locked DDT, one
+// transaction per invoice.
 void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
 {
     ChiusuraSql(sql, kAnno, chiuse, false);
@@ -101,6 +100,7 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
                                  {UtenteAggiornamento});
     while (righeDdt.next()) ddt << righeDdt.value(0).toInt();
     for (int f = chiuse + 1; f <= fatture; ++f) {
+        sql.transaction();
         QSqlQuery& testa = Esegui(sql, "SELECT RagDDT FROM FatTest WHERE Anno = ? AND NumRif = ?", {kAnno, f});
         testa.next();
         QSet<int> riferiti;
@@ -139,6 +139,7 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
                 Esegui(sql, QString::fromLatin1(istruzione), {kAnno, f});
         }
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+        sql.commit();
     }
     Esegui(sql,
            "DELETE FROM LockGest WHERE Gestione = '0' AND Tipo = 'D' AND Utente = ? AND NOT EXISTS (SELECT 1 FROM "
@@ -169,8 +170,7 @@ QString Sintesi(Azienda& a)
 }
 
 // Engine and plain SQL in turn on fresh copies, three times each: the best
-// time of each side counts. The memory the recovery took is what it added
-// to the process while it ran.
+// time of each side counts, with the peak memory of its best run.
 void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
 {
     const QString base = cartella.filePath(QStringLiteral("base.db"));
@@ -193,28 +193,35 @@ void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
     };
     double motore = 0;
     double sql = 0;
-    long memoria = 0;
+    QString memoriaMotore, memoriaSql;
     for (int giro = 0; giro < 3; ++giro) {
         QString sintesiMotore;
         {
             Azienda a(copia("motore.db"));
-            const long prima = MemoriaMb();
+            const PiccoMemoria picco;
             const double tempo = Secondi([&] { prova.motore(a); });
-            memoria = std::max(memoria, MemoriaMb() - prima);
-            if (giro == 0 || tempo < motore) motore = tempo;
+            if (giro == 0 || tempo < motore) {
+                motore = tempo;
+                memoriaMotore = picco.Testo();
+            }
             sintesiMotore = Sintesi(a);
         }
         Azienda a(copia("sql.db"));
+        const PiccoMemoria picco;
         const double tempo = Secondi([&] { prova.sql(a); });
-        if (giro == 0 || tempo < sql) sql = tempo;
+        if (giro == 0 || tempo < sql) {
+            sql = tempo;
+            memoriaSql = picco.Testo();
+        }
         if (Sintesi(a) != sintesiMotore)
             std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s", qPrintable(sintesiMotore),
                          qPrintable(Sintesi(a)));
     }
     std::printf(
-        "%s (%d, il migliore di 3 giri): recupero %.3f s, SQL %.3f s, rapporto %.2f (obiettivo 2,0x); memoria "
-        "presa dal recupero %ld MB\n",
-        prova.titolo, quanti, motore, sql, motore / sql, memoria);
+        "%s (%d, il migliore di 3 giri): recupero %.3f s, SQL %.3f s, %s, obiettivo 2,0x\n  memoria del "
+        "recupero: %s; dell'SQL: %s\n",
+        prova.titolo, quanti, motore, sql, qPrintable(TestoRapporto(motore, sql, quanti)), qPrintable(memoriaMotore),
+        qPrintable(memoriaSql));
     std::fflush(stdout);
 }
 
