@@ -5,7 +5,7 @@
 // movements, DDTs, invoices), and a larger company has more lots, not more
 // rows per lot: so the cost of a call, on either side, should not change
 // between the two companies. Prints, for each size, the time per call of
-// both sides, their ratio, the calls per second and the peak memory, then
+// both sides, their ratio and the calls per second, the peak memory, then
 // how the engine's time per call grew with the company.
 //
 //   bench_lotti [movimenti=2000] [saldi=5000]
@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +29,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -154,72 +155,86 @@ QString SqlNudo()
     return select.join(QStringLiteral(" UNION ALL "));
 }
 
-struct Misura {
-    double motoreUs = 0;  // per call
-    double nudoUs = 0;
-    long piccoKb = 0;
-    bool uguali = true;
-};
-
-Misura Misura1(const QString& file, int movimenti, int saldi)
+// The processor time of this thread, in µs: the machine's other work does not count.
+double AdessoUs()
 {
-    const int lotti = std::max(3, movimenti);
-    Misura misura;
-    misura.motoreUs = misura.nudoUs = 1e18;
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    MenuProva menu;
-    const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), &menu};
-    QSqlQuery nudo(db.Database(conn));
-    nudo.setForwardOnly(true);
-    if (!nudo.prepare(SqlNudo())) {
-        std::fprintf(stderr, "%s\n", qPrintable(nudo.lastError().text()));
-        std::exit(1);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// One company open with both sides ready: the engine's context and the plain statement.
+class Azienda {
+public:
+    Azienda(const QString& file, int movimenti) : m_lotti(std::max(3, movimenti))
+    {
+        m_conn = m_db.ApriConnessione(file);
+        m_contesto = ContestoAzienda{&m_db, m_conn, m_db.DialettoConn(m_conn), &m_menu};
+        m_nudo = QSqlQuery(m_db.Database(m_conn));
+        m_nudo.setForwardOnly(true);
+        if (!m_nudo.prepare(SqlNudo())) Fallita();
     }
-    const QString magazzino = QStringLiteral("01");
-    double totaleMotore = 0;
-    double totaleNudo = 0;
-    QElapsedTimer t;
-    for (int giro = 0; giro < kGiri; ++giro) {
-        totaleMotore = 0;
-        t.start();
+    ~Azienda()
+    {
+        m_nudo = QSqlQuery();
+        m_db.ChiudiConnessione(m_conn);
+    }
+
+    // `saldi` balances through the engine: the time per call, and their sum in `totale`.
+    double Motore(int saldi, double& totale)
+    {
+        const QString magazzino = QStringLiteral("01");
+        totale = 0;
+        const double inizio = AdessoUs();
         for (int i = 0; i < saldi; ++i) {
             SaldiLotto s;
-            if (!SaldoLotto(contesto, magazzino, Lotto(i, lotti), s, QString(), 0, 0, 0, QString())) std::exit(1);
-            totaleMotore += s.saldo + s.totScarico;
+            if (!SaldoLotto(m_contesto, magazzino, Lotto(i, m_lotti), s, QString(), 0, 0, 0, QString())) std::exit(1);
+            totale += s.saldo + s.totScarico;
         }
-        misura.motoreUs = std::min(misura.motoreUs, double(t.nsecsElapsed()) / 1000.0 / saldi);
-        totaleNudo = 0;
-        t.start();
+        return (AdessoUs() - inizio) / saldi;
+    }
+
+    // The same balances through the plain statement.
+    double Nudo(int saldi, double& totale)
+    {
+        const QString magazzino = QStringLiteral("01");
+        totale = 0;
+        const double inizio = AdessoUs();
         for (int i = 0; i < saldi; ++i) {
-            const IdentitaLotto l = Lotto(i, lotti);
-            nudo.bindValue(QStringLiteral(":mag"), magazzino);
-            nudo.bindValue(QStringLiteral(":art"), l.articolo);
-            nudo.bindValue(QStringLiteral(":lotto"), l.lotto);
-            nudo.bindValue(QStringLiteral(":prog"), l.nrProg);
-            nudo.bindValue(QStringLiteral(":gruppo"), l.gruppo);
-            nudo.bindValue(QStringLiteral(":mastro"), l.mastro);
-            nudo.bindValue(QStringLiteral(":conto"), l.conto);
-            if (!nudo.exec()) {
-                std::fprintf(stderr, "%s\n", qPrintable(nudo.lastError().text()));
-                std::exit(1);
-            }
+            const IdentitaLotto l = Lotto(i, m_lotti);
+            m_nudo.bindValue(QStringLiteral(":mag"), magazzino);
+            m_nudo.bindValue(QStringLiteral(":art"), l.articolo);
+            m_nudo.bindValue(QStringLiteral(":lotto"), l.lotto);
+            m_nudo.bindValue(QStringLiteral(":prog"), l.nrProg);
+            m_nudo.bindValue(QStringLiteral(":gruppo"), l.gruppo);
+            m_nudo.bindValue(QStringLiteral(":mastro"), l.mastro);
+            m_nudo.bindValue(QStringLiteral(":conto"), l.conto);
+            if (!m_nudo.exec()) Fallita();
             double carico = 0;
             double scarico = 0;
-            while (nudo.next()) {
-                scarico += nudo.value(1).toDouble();
-                carico += nudo.value(2).toDouble();
+            while (m_nudo.next()) {
+                scarico += m_nudo.value(1).toDouble();
+                carico += m_nudo.value(2).toDouble();
             }
-            totaleNudo += (carico - scarico) + scarico;
+            totale += (carico - scarico) + scarico;
         }
-        misura.nudoUs = std::min(misura.nudoUs, double(t.nsecsElapsed()) / 1000.0 / saldi);
+        return (AdessoUs() - inizio) / saldi;
     }
-    misura.uguali = std::fabs(totaleMotore - totaleNudo) < 1e-6 * std::max(1.0, std::fabs(totaleNudo));
-    misura.piccoKb = PiccoMemoriaKb();
-    nudo = QSqlQuery();
-    db.ChiudiConnessione(conn);
-    return misura;
-}
+
+private:
+    [[noreturn]] void Fallita()
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(m_nudo.lastError().text()));
+        std::exit(1);
+    }
+
+    int m_lotti;
+    DbAzienda m_db;
+    QString m_conn;
+    MenuProva m_menu;
+    ContestoAzienda m_contesto;
+    QSqlQuery m_nudo;
+};
 
 }  // namespace
 
@@ -233,24 +248,36 @@ int main(int argc, char** argv)
     MessaggiConsole messaggi(RispNo);
     ImpostaServizioMessaggi(&messaggi);
     QTemporaryDir cartella(QDir::tempPath() + QStringLiteral("/bench-lotti-XXXXXX"));
-    std::printf("Saldi di lotto: %d chiamate, il migliore di %d giri, SQLite su disco (%s)\n", saldi, kGiri,
-                qPrintable(cartella.path()));
-    bool uguali = true;
-    double primo = 0;
-    double secondo = 0;
-    for (const int n : {movimenti, 2 * movimenti}) {
+    std::printf("Saldi di lotto: %d chiamate per giro, tempo di CPU, il migliore di %d giri, SQLite su disco (%s)\n",
+                saldi, kGiri, qPrintable(cartella.path()));
+    const int dimensioni[] = {movimenti, 2 * movimenti};
+    std::vector<std::unique_ptr<Azienda>> aziende;
+    for (const int n : dimensioni) {
         const QString file = cartella.filePath(QStringLiteral("azienda%1.db").arg(n));
         CreaAzienda(file, n);
-        const Misura m = Misura1(file, n, saldi);
-        uguali = uguali && m.uguali;
-        (primo == 0 ? primo : secondo) = m.motoreUs;
-        std::printf(
-            "%6d movimenti (%6d righe per tabella dei lotti): SaldoLotto %8.1f µs   SQL %8.1f µs   rapporto "
-            "%.2f   %7.0f saldi/s   picco %ld MB\n",
-            n, n * 10, m.motoreUs, m.nudoUs, m.motoreUs / m.nudoUs, 1e6 / m.motoreUs, m.piccoKb / 1024);
-        QFile::remove(file);
+        aziende.push_back(std::make_unique<Azienda>(file, n));
     }
-    const double crescita = secondo / primo;
+    // The sizes and the sides in turn, so that the machine's noise weighs the same on each.
+    double motore[2] = {1e18, 1e18};
+    double nudo[2] = {1e18, 1e18};
+    bool uguali = true;
+    for (int giro = 0; giro < kGiri; ++giro) {
+        for (int k = 0; k < 2; ++k) {
+            double totaleMotore = 0;
+            double totaleNudo = 0;
+            motore[k] = std::min(motore[k], aziende[k]->Motore(saldi, totaleMotore));
+            nudo[k] = std::min(nudo[k], aziende[k]->Nudo(saldi, totaleNudo));
+            uguali = uguali && std::fabs(totaleMotore - totaleNudo) < 1e-6 * std::max(1.0, std::fabs(totaleNudo));
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        std::printf(
+            "%6d movimenti (%6d righe per tabella dei lotti): SaldoLotto %7.1f µs   SQL %7.1f µs   rapporto "
+            "%.2f   %6.0f saldi/s\n",
+            dimensioni[k], dimensioni[k] * 10, motore[k], nudo[k], motore[k] / nudo[k], 1e6 / motore[k]);
+    }
+    std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaKb() / 1024);
+    const double crescita = motore[1] / motore[0];
     std::printf("SaldoLotto per chiamata, azienda doppia su azienda semplice: %.2f (obiettivo 1.15: %s)\n", crescita,
                 crescita <= 1.15 ? "rispettato" : "NON rispettato");
     std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");

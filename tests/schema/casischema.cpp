@@ -284,17 +284,21 @@ TEST_P(SchemaAzienda, MenuMancanteSegnalato)
 
 TEST_P(SchemaAzienda, IdentitaDelLottoIndicizzataInOgniTabellaDeiLotti)
 {
-    const QStringList identita = {"articolo", "lotto", "nrproglotto", "gruppoclifor", "mastroclifor", "contoclifor"};
+    // The identity first, then what a balance reads of each row.
+    const QStringList colonne = {"articolo", "lotto",  "nrproglotto", "gruppoclifor", "mastroclifor", "contoclifor",
+                                 "anno",     "numreg", "rigliv",      "tipope",       "qta"};
     const QStringList tabelle = {"MovMagRintraccia", "MovMagRintracciaApp", "DdtRintraccia",
                                  "DdtRintracciaApp", "FattRintraccia",      "FattRintracciaApp"};
     for (const QString& tabella : tabelle) {
         const QString indice = tabella + "_Lotto";
-        EXPECT_EQ(ColonneIndice(Db(), DialettoDb(), tabella, indice), identita) << tabella.toStdString();
-        // The balance of a lot looks its rows up by the identity, codes in any case.
-        const QString ricerca = "SELECT Qta FROM " + tabella +
+        EXPECT_EQ(ColonneIndice(Db(), DialettoDb(), tabella, indice), colonne) << tabella.toStdString();
+        // The balance of a lot looks its rows up by the identity, codes in any
+        // case, and on SQLite reads them from the index alone.
+        const QString ricerca = "SELECT Anno, NumReg, TipOpe, Qta FROM " + tabella +
                                 " WHERE Lotto = 'l1' AND NrProgLotto = 1 AND Articolo = 'art' AND GruppoCliFor = '40'"
                                 " AND MastroCliFor = '01' AND ContoCliFor = '00001'";
         const QString piano = Piano(Db(), DialettoDb(), ricerca);
-        EXPECT_TRUE(piano.contains(indice.toLower())) << tabella.toStdString() << "\n" << piano.toStdString();
+        const QString atteso = (DialettoDb() == Dialetto::Sqlite ? "using covering index " : "") + indice.toLower();
+        EXPECT_TRUE(piano.contains(atteso)) << tabella.toStdString() << "\n" << piano.toStdString();
     }
 }
