@@ -57,7 +57,7 @@ QString RecDat::Open(DbAzienda& db, const QString& conn, const QString& nome, co
         } while (d->recordset.contains(NomeCI(nomeRs)));
     }
     Close(nomeRs);
-    auto rs = std::make_shared<Recordset>(db.ConnessioneDi(conn), sql, tipo != RsSolaLettura);
+    auto rs = std::make_shared<Recordset>(db.ConnessioneDi(conn), sql, tipo != RsSolaLettura, tipo == RsSoloAvanti);
     d->recordset.insert(NomeCI(nomeRs), std::move(rs));
     return nomeRs;
 }
@@ -66,7 +66,8 @@ void RecDat::Requery(const QString& nome, const QString& sql, int tipo)
 {
     const std::weak_ptr<Connessione> connessione = d->Trova(nome).ConnessioneRs();
     Close(nome);
-    d->recordset.insert(NomeCI(nome), std::make_shared<Recordset>(connessione, sql, tipo != RsSolaLettura));
+    d->recordset.insert(NomeCI(nome),
+                        std::make_shared<Recordset>(connessione, sql, tipo != RsSolaLettura, tipo == RsSoloAvanti));
 }
 
 void RecDat::Close(const QString& nome)

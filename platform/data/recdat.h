@@ -10,6 +10,7 @@
 enum TipoRecordset : int {
     RsAggiornabile = 2,  // rows can be edited, added and deleted
     RsSolaLettura = 4,   // rows are only read
+    RsSoloAvanti = 8,    // rows are only read, each once, first to last: only the current one is held
 };
 
 // Recordsets kept by name, as the program addresses them: Open returns a name
@@ -19,7 +20,9 @@ enum TipoRecordset : int {
 // changed column back to the table that owns it, one UPDATE per table keyed by
 // that table's primary key; AddNew inserts into the single table of the query.
 // The rows are read when the query opens: later changes made by other
-// statements show only after Requery. Moving abandons a pending Edit or
+// statements show only after Requery. A forward-only recordset (RsSoloAvanti),
+// for a walk over many rows, reads each row at MoveNext and holds the current
+// one alone; it cannot move back, find, count or change rows (3251, 3027). Moving abandons a pending Edit or
 // AddNew. Failures raise ErroreRuntime (3021 no current row, 3265 no such
 // column to write, 3027 not updatable, 3420 no recordset of that name ...).
 class RecDat {
