@@ -155,6 +155,11 @@ int main(int argc, char** argv)
     menu.utente = QStringLiteral("D'Angelo");
     ggDb = &db;
     gsNomeConn = db.ApriConnessione(argomenti[1]);
+    // A killed process loses nothing it wrote: the system keeps the pages,
+    // and the rollback journal still goes out before the pages it guards.
+    // Waiting for the disk at every commit (a run commits once per stock
+    // row) would only slow the runs down, not change what a kill leaves.
+    db.Execute(gsNomeConn, QStringLiteral("PRAGMA synchronous = OFF"));
     ggMenuClient = &menu;
     UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     PrimoPulsante messaggi;

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kRighe = 1000;
+constexpr int kMovimento = 5000;
 
 // A company file made by `genera` on the schema.
 void CreaFile(const QString& file, const std::function<void(DbAzienda&, const QString&)>& genera)
@@ -237,10 +238,8 @@ TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
     }
 }
 
-// A DDT's stock movement undone by RipriMovDdt, killed at growing fractions
-// (each row is its own committed transaction on the file, so the rows are
-// kept to a number the suite can afford): run again, the undo finishes; once
-// more, nothing changes.
+// A DDT's stock movement of kMovimento rows undone by RipriMovDdt, killed at
+// growing fractions: run again, the undo finishes; once more, nothing changes.
 TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
 {
     const QString vuota = Copia(QStringLiteral("movimento.db"));
@@ -251,7 +250,7 @@ TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
     });
     const Istantanea primaDiPostare = Foto(vuota);
     const QString postata = Copia(QStringLiteral("postata.db"), vuota);
-    ASSERT_EQ(Esegui(postata, {"posta", "1500"}), 0);
+    ASSERT_EQ(Esegui(postata, {"posta", QString::number(kMovimento)}), 0);
     ASSERT_NE(TabelleCambiate(primaDiPostare, Foto(postata)), QStringList());
     const auto verifica = [&](const QString& file) {
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
