@@ -30,6 +30,7 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tools/demogen/aggiornamentodemo.h"
@@ -92,20 +93,25 @@ public:
         return ms;
     }
 
-    // Both sides must have left `atteso` rows where `sql` counts them.
+    // Both sides must have left the same company, with `atteso` rows where `sql` counts them.
     void Controlla(const QString& sql, long atteso) const
     {
-        for (const char* lato : {".programma", ".sql"}) {
+        Istantanea foto[2];
+        int lato = 0;
+        for (const char* suffisso : {".programma", ".sql"}) {
             DbAzienda db;
-            const QString conn = db.ApriConnessione(m_base + QLatin1String(lato));
-            long n = -1;
+            const QString conn = db.ApriConnessione(m_base + QLatin1String(suffisso));
             {
                 QSqlQuery q(db.Database(conn));
-                if (q.exec(sql) && q.next()) n = q.value(0).toLongLong();
+                const long n = q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+                if (n != atteso) std::fprintf(stderr, "%s: %ld righe invece di %ld\n", suffisso, n, atteso);
             }
+            foto[lato++] = FotografaTabelle(db, conn);
             db.ChiudiConnessione(conn);
-            if (n != atteso) std::fprintf(stderr, "%s: %ld righe invece di %ld\n", lato, n, atteso);
         }
+        const QStringList diverse = TabelleCambiate(foto[0], foto[1]);
+        if (!diverse.isEmpty())
+            std::fprintf(stderr, "tabelle diverse fra programma e SQL: %s\n", qPrintable(diverse.join(u' ')));
     }
 
 private:
@@ -220,25 +226,31 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
     const qint64 sql = file.Misura(QStringLiteral(".sql"), [](DbAzienda& db, const QString& conn) {
         db.Execute(conn, QStringLiteral("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'M' AND Anno = 2024 AND "
                                         "NumReg = 1"));
-        QList<std::pair<long, QString>> righeMov;
+        struct RigaMov {
+            qlonglong rigReg;
+            QString articolo;
+            QVariant qta, valore, valoreLire;
+        };
+        QList<RigaMov> righeMov;
         {
             QSqlQuery q(db.Database(conn));
-            q.exec(QStringLiteral("SELECT RigReg, Articolo FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"));
-            while (q.next()) righeMov.append({q.value(0).toLongLong(), q.value(1).toString()});
+            q.exec(
+                QStringLiteral("SELECT RigReg, Articolo, QtaAggMag, ValEuro, ValLire FROM MovMagDett WHERE Anno = "
+                               "2024 AND NumReg = 1"));
+            while (q.next())
+                righeMov.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2), q.value(3), q.value(4)});
         }
-        for (const auto& [riga, articolo] : righeMov) {
+        for (const RigaMov& riga : righeMov) {
             db.BeginTrans(conn);
             db.EseguiConValori(conn,
-                               QStringLiteral("UPDATE ArticoliProg SET QtaScarico = QtaScarico - 2 WHERE Articolo = ?"),
-                               {articolo});
-            db.EseguiConValori(conn,
-                               QStringLiteral("UPDATE ArticoliCosti SET QtaVenduto = QtaVenduto - 2, ValVenduto = "
-                                              "ValVenduto - 10 WHERE Articolo = ?"),
-                               {articolo});
+                               QStringLiteral("UPDATE ArticoliProg SET QtaScarico = QtaScarico - ?, ValScarico = "
+                                              "ValScarico - ?, ValScaricoLire = ValScaricoLire - ? WHERE Anno = 2024 "
+                                              "AND Magazzino = '01' AND Articolo = ?"),
+                               {riga.qta, riga.valore, riga.valoreLire, riga.articolo});
             db.EseguiConValori(conn,
                                QStringLiteral("DELETE FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1 AND "
                                               "RigReg = ?"),
-                               {qlonglong(riga)});
+                               {riga.rigReg});
             db.CommitTrans(conn);
         }
         for (const char* tabella : {"MovMagMatr", "MovMagRintraccia", "MovMagTes"})

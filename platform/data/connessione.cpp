@@ -313,11 +313,29 @@ void Connessione::Inizia()
             Comando(QStringLiteral("BEGIN"));
         } else if (!m_db.transaction()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        } else if (m_dialetto == Dialetto::Postgres) {
+            ApriSuPostgres();
         }
     } else {
         Comando(QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
     }
     ++m_livello;
+}
+
+// The PostgreSQL ODBC driver undoes a whole transaction, savepoints and all,
+// when its first statement other than a savepoint command fails; the
+// savepoint of that statement is then gone, and a caller that goes on after
+// the error (a key taken meanwhile, a row locked by another user) would get
+// "savepoint does not exist" in place of the error. A statement of its own
+// at the start makes every later statement's savepoint hold.
+void Connessione::ApriSuPostgres()
+{
+    try {
+        Comando(QStringLiteral("SELECT 1"));
+    } catch (const ErroreRuntime&) {
+        m_db.rollback();
+        throw;
+    }
 }
 
 // Committing or rolling back with no transaction open does nothing: every

@@ -97,6 +97,8 @@ private:
     std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
     void SchemaCambiato();
     void Comando(const QString& sql);
+    // The first statement of a PostgreSQL transaction (connessione.cpp says why).
+    void ApriSuPostgres();
     bool TransazioneGiaAnnullata();
     void ScartaDopoConferma(int livello);
 

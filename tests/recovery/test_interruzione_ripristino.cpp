@@ -1,10 +1,9 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/locks/giornale.h"
-#include "jobs/recovery/run/eseguipasso.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "platform/progress/avanzamento.h"
 #include "schema/schema.h"
+#include "tests/recovery/modificafattura.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
@@ -22,6 +21,7 @@
 namespace {
 
 constexpr int kRighe = 1000;
+constexpr int kMovimento = 5000;
 
 // A company file made by `genera` on the schema.
 void CreaFile(const QString& file, const std::function<void(DbAzienda&, const QString&)>& genera)
@@ -93,15 +93,7 @@ void Recupera(const QString& file, std::initializer_list<int> risposte)
         menu.utente = QStringLiteral("MARIO");
         MessaggiScriptati msg;
         for (int risposta : risposte) msg.Rispondi(risposta);
-        const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
-        AvanzamentoNullo avanzamento;
-        RecDat gestRs;
-        StatoRipristino stato(DialogoRipristino::Fatture, contesto, avanzamento, gestRs);
-        if (const std::optional<VoceGiornale> voce = LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 37)) {
-            PreparaCorsa(stato, {.padre = *voce}, 1);
-            EseguiPasso(stato);
-            ChiudiTestata(stato);
-        }
+        RecuperaFattura({&db, conn, Dialetto::Sqlite, &menu});
     }
     db.ChiudiConnessione(conn);
 }
@@ -114,33 +106,7 @@ protected:
     {
         cartella = new QTemporaryDir;
         CreaFile(Base(), [](DbAzienda& db, const QString& conn) {
-            db.BeginTrans(conn);
-            for (int numero : {37, 38}) {
-                db.Execute(conn, QStringLiteral("INSERT INTO FatTest (Anno, NumRif) VALUES (2024, %1)").arg(numero));
-                for (int r = 1; r <= (numero == 37 ? kRighe : 3); ++r) {
-                    const QString chiave = QStringLiteral("2024, %1, %2").arg(numero).arg(r);
-                    db.Execute(conn, QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, Articolo, Qta) "
-                                                    "VALUES (%1, %2, 'ART%2', 1)")
-                                         .arg(chiave)
-                                         .arg(r));
-                    db.Execute(conn,
-                               QStringLiteral("INSERT INTO FatLiv (Anno, NumRif, RigLiv, Livello1, Livello2) VALUES "
-                                              "(%1, 'S', 'BLU')")
-                                   .arg(chiave));
-                    db.Execute(conn, QStringLiteral("INSERT INTO FatMatr (Anno, NumRif, RigLiv, Matricola) VALUES "
-                                                    "(%1, 'M%2')")
-                                         .arg(chiave)
-                                         .arg(r));
-                    db.Execute(conn, QStringLiteral("INSERT INTO FattRintraccia (Anno, NumReg, RigLiv, Articolo, "
-                                                    "GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, "
-                                                    "Qta) VALUES (%1, 'ART%2', '06', '01', '000001', 'L%2', 1, 1)")
-                                         .arg(chiave)
-                                         .arg(r));
-                    db.Execute(conn,
-                               QStringLiteral("INSERT INTO FatDetFe (Anno, NumRif, RigLiv) VALUES (%1)").arg(chiave));
-                }
-            }
-            db.CommitTrans(conn);
+            GeneraFatture({&db, conn, Dialetto::Sqlite, nullptr}, kRighe);
         });
         prima = new Istantanea(Foto(Base()));
         const QString completa = Copia(QStringLiteral("modifica.db"));
@@ -237,10 +203,8 @@ TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
     }
 }
 
-// A DDT's stock movement undone by RipriMovDdt, killed at growing fractions
-// (each row is its own committed transaction on the file, so the rows are
-// kept to a number the suite can afford): run again, the undo finishes; once
-// more, nothing changes.
+// A DDT's stock movement of kMovimento rows undone by RipriMovDdt, killed at
+// growing fractions: run again, the undo finishes; once more, nothing changes.
 TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
 {
     const QString vuota = Copia(QStringLiteral("movimento.db"));
@@ -251,7 +215,7 @@ TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
     });
     const Istantanea primaDiPostare = Foto(vuota);
     const QString postata = Copia(QStringLiteral("postata.db"), vuota);
-    ASSERT_EQ(Esegui(postata, {"posta", "1500"}), 0);
+    ASSERT_EQ(Esegui(postata, {"posta", QString::number(kMovimento)}), 0);
     ASSERT_NE(TabelleCambiate(primaDiPostare, Foto(postata)), QStringList());
     const auto verifica = [&](const QString& file) {
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
