@@ -7,8 +7,11 @@
 //   - an invoice's print update resumed at phase "3": its N staged movement
 //     rows posted (each row's effect added and the row moved live), then the
 //     commissions, the header printed and the locks released.
-// Each at N/2 and N rows, printing both times, the ratio (target at most 2)
-// and the peak memory after each size, which stays flat.
+// Each at N/2 and N rows, every part in a child process of its own on a
+// fresh copy of the company, the best time of three: both times, the ratio
+// (target at most 2) and the peak memory of each timed part, which the
+// restore keeps flat (the stock run holds one page of rows); the resumed print
+// update grows with the invoice's rows, which its commissions walk in memory.
 //
 //   bench_ripresastampa [righe=5000]
 #include "bench/argomentibench.h"
@@ -30,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -245,33 +249,48 @@ void Misura(const QTemporaryDir& cartella, int righe)
                      .arg(movDdt));
         return Misurata{};
     });
-    for (const char* nome : {"motore.db", "nudo.db"}) {
-        const QString file = cartella.filePath(QLatin1String(nome));
-        QFile::remove(file);
-        QFile::copy(base, file);
-    }
     const QString motore = cartella.filePath(QStringLiteral("motore.db"));
     const QString nudo = cartella.filePath(QStringLiteral("nudo.db"));
-    const Misurata ripristino = InFiglio([&] {
-        Azienda a(motore, false, righe);
-        return Cronometra(
-            [&] { EseguiRipristino(a.Contesto(), DialogoRipristino::Ddt, QStringLiteral("D"), kAnno, 2); });
-    });
-    const Misurata ripresa = InFiglio([&] {
-        Azienda a(motore, false, righe);
-        return Cronometra(
-            [&] { EseguiRipristino(a.Contesto(), DialogoRipristino::Fatture, QStringLiteral("F"), kAnno, 1); });
-    });
-    const Misurata ripristinoNudo = InFiglio([&] {
-        Azienda a(nudo, false, righe);
-        const long movDdt = Movimento(a, QStringLiteral("DdtTest"), 2);
-        return Cronometra([&] { RipristinoNudo(a, movDdt); });
-    });
-    const Misurata ripresaNuda = InFiglio([&] {
-        Azienda a(nudo, false, righe);
-        const long movFat = Movimento(a, QStringLiteral("FatTest"), 1);
-        return Cronometra([&] { RipresaNuda(a, movFat); });
-    });
+    Misurata ripristino;
+    Misurata ripresa;
+    Misurata ripristinoNudo;
+    Misurata ripresaNuda;
+    // The best time of three runs of each part, each on a fresh copy; the highest peak.
+    const auto tieni = [](Misurata& migliore, const Misurata& corsa, int volta) {
+        migliore.ms = volta == 0 ? corsa.ms : std::min(migliore.ms, corsa.ms);
+        migliore.piccoMb = std::max(migliore.piccoMb, corsa.piccoMb);
+    };
+    for (int volta = 0; volta < 3; ++volta) {
+        for (const QString& file : {motore, nudo}) {
+            QFile::remove(file);
+            QFile::copy(base, file);
+        }
+        tieni(ripristino, InFiglio([&] {
+                  Azienda a(motore, false, righe);
+                  return Cronometra(
+                      [&] { EseguiRipristino(a.Contesto(), DialogoRipristino::Ddt, QStringLiteral("D"), kAnno, 2); });
+              }),
+              volta);
+        tieni(ripresa, InFiglio([&] {
+                  Azienda a(motore, false, righe);
+                  return Cronometra([&] {
+                      EseguiRipristino(a.Contesto(), DialogoRipristino::Fatture, QStringLiteral("F"), kAnno, 1);
+                  });
+              }),
+              volta);
+        tieni(ripristinoNudo, InFiglio([&] {
+                  Azienda a(nudo, false, righe);
+                  const long movDdt = Movimento(a, QStringLiteral("DdtTest"), 2);
+                  return Cronometra([&] { RipristinoNudo(a, movDdt); });
+              }),
+              volta);
+        tieni(ripresaNuda, InFiglio([&] {
+                  Azienda a(nudo, false, righe);
+                  const long movFat = Movimento(a, QStringLiteral("FatTest"), 1);
+                  return Cronometra([&] { RipresaNuda(a, movFat); });
+              }),
+              volta);
+    }
     Stampa("ripristino DDT dalla fase 1", righe, ripristino, ripristinoNudo);
     Stampa("aggiornamento fattura dalla fase 3", righe, ripresa, ripresaNuda);
 }
