@@ -14,9 +14,11 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
 #include "platform/progress/avanzamento.h"
 
 #include <memory>
+#include <optional>
 
 using namespace Mag;
 
@@ -208,31 +210,71 @@ long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
     }
 }
 
-// The rows a run handles, one at a time: those of the run's own view, read
-// into memory when the run starts (a forward read, without a recordset), or
-// those of the recordset the caller handed over, walked in place.
+// The rows a run handles, one at a time: those of the run's own view, or
+// those of the recordset the caller handed over, walked in place. The view is
+// read forward, without a recordset: when it is ordered by a row number of
+// the movement (`chiave`), a page at a time after the last row read, so that
+// a movement of any size holds one page in memory; the rows the run has
+// handled meanwhile (deleted, or moved out of staging) do not shift the pages.
 class RigheCorsa {
 public:
-    RigheCorsa(const ContestoAzienda& contesto, const QString& sql) : m_lette(LeggiRighe(contesto, sql)) {}
+    RigheCorsa(const ContestoAzienda& contesto, const QString& sql, const QString& chiave)
+        : m_contesto(&contesto), m_sql(sql), m_chiave(chiave)
+    {
+        if (m_chiave.isEmpty()) {
+            m_lette = LeggiRighe(contesto, sql);
+            m_numero = m_lette.size();
+            m_ultima = true;
+            return;
+        }
+        const qsizetype da = m_sql.indexOf(QStringLiteral(" from "), 0, Qt::CaseInsensitive);
+        const std::optional<Riga> conta =
+            LeggiRiga(contesto, QStringLiteral("Select Count(*) As Righe") + m_sql.mid(da, Ordine() - da));
+        m_numero = conta ? long(Num(*conta, QStringLiteral("Righe"))) : 0;
+        LeggiPagina();
+    }
     RigheCorsa(RecDat& recDat, const QString& nome) : m_recDat(&recDat), m_nome(nome)
     {
         m_recDat->MoveFirst(m_nome);
         m_colonne = ColonneDi(*m_recDat, m_nome);
     }
-    long Numero() const { return m_recDat ? m_recDat->RecordCount(m_nome) : long(m_lette.size()); }
+    long Numero() const { return m_recDat ? m_recDat->RecordCount(m_nome) : m_numero; }
     bool Finite() const { return m_recDat ? m_recDat->Eof(m_nome) : m_posizione >= m_lette.size(); }
     Riga Corrente() const { return m_recDat ? RigaCorrente(*m_recDat, m_nome, m_colonne) : m_lette.at(m_posizione); }
     void Avanza()
     {
-        if (m_recDat)
+        if (m_recDat) {
             m_recDat->MoveNext(m_nome);
-        else
-            ++m_posizione;
+        } else if (++m_posizione >= m_lette.size() && !m_ultima) {
+            LeggiPagina();
+        }
     }
 
 private:
+    static constexpr int kPagina = 500;
+
+    qsizetype Ordine() const { return m_sql.lastIndexOf(QStringLiteral(" Order By "), -1, Qt::CaseInsensitive); }
+
+    void LeggiPagina()
+    {
+        const qsizetype ordine = Ordine();
+        QString sql = m_sql.left(ordine);
+        if (m_ultimo.isValid())
+            sql += QStringLiteral(" AND ") + m_chiave + QStringLiteral(" > ") + Lit(*m_contesto, m_ultimo, TipoLungo);
+        m_lette = LeggiRighe(*m_contesto, SqlDialetto::Limita(m_contesto->dialetto, sql + m_sql.mid(ordine), kPagina));
+        m_posizione = 0;
+        m_ultima = m_lette.size() < kPagina;
+        if (!m_lette.isEmpty()) m_ultimo = Val(m_lette.last(), m_chiave.mid(m_chiave.lastIndexOf(u'.') + 1));
+    }
+
+    const ContestoAzienda* m_contesto = nullptr;
+    QString m_sql;
+    QString m_chiave;
     QList<Riga> m_lette;
     qsizetype m_posizione = 0;
+    long m_numero = 0;
+    bool m_ultima = true;
+    QVariant m_ultimo;
     RecDat* m_recDat = nullptr;
     QString m_nome;
     ColonneRiga m_colonne;
@@ -260,7 +302,10 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
-        righe = vistaPropria ? std::make_unique<RigheCorsa>(contesto, sqlRighe)
+        // Detail rows are numbered (RigReg) in the movement, and their view is ordered so.
+        righe = vistaPropria ? std::make_unique<RigheCorsa>(
+                    contesto, sqlRighe,
+                    Uguale(corsa.tipoRighe, "D") ? corsa.tabellaRighe + QStringLiteral(".RigReg") : QString())
                              : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
         // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
         if (righe->Numero() > 0)
