@@ -5,10 +5,10 @@
 //   caricamento_processo <company file> [<phase> <number>]
 //
 // Writes "avvio" when it starts and "fine" when the file was loaded to its
-// end. With a phase ("0", "B" or "8") and a DDT number it writes "pausa" when
-// that DDT's lock row holds the phase, committed ("0": with the header step,
-// just before the commit of the DDT starts) and waits: the test kills it
-// there.
+// end. With a phase ("0", "B" or "8") and a DDT number it writes "pausa" once
+// that DDT's lock row has held the phase, committed (the DDT is one
+// transaction: its phases are heard after its commit) and waits: the test
+// kills it there.
 
 #include "frame/locks/fasi.h"
 #include "jobs/ddtexchange/run/caricamentoddt.h"

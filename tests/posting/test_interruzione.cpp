@@ -1,7 +1,8 @@
 // The posting run killed (SIGKILL) over a generated company: at growing
-// tenths of an uninterrupted run, then at each phase the mode writes that no
-// kill has reached yet (the run held there by the posting's phase hook), and
-// inside each engine transaction of the mode (the run held before it). Every invoice is then
+// tenths of an uninterrupted run, then at each phase the mode commits alone
+// that no kill has reached yet (the run held there by the posting's phase
+// hook), and inside each step's transaction of the mode (the run held at the
+// phase committed before it). Every invoice is then
 // untouched, posted, or locked at a phase from which a resume gives what the
 // uninterrupted run gives; the rest of the run then gives the same company.
 
@@ -34,8 +35,8 @@ const QString kProgramma = QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO);
 struct Modo {
     const char* contFatt;
     const char* creaScad;
-    QStringList fasi;         // the phases the mode writes
-    QStringList transazioni;  // the phases during which an engine transaction runs
+    QStringList fasi;         // the phases a kill can leave: the row taken, each step but the last with its phase
+    QStringList transazioni;  // the phases after which a step's transaction runs
 };
 
 void PrintTo(const Modo& modo, std::ostream* os)
@@ -363,8 +364,8 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modo, Interruzione,
-                         ::testing::Values(Modo{"A", "S", {"0", "1", "2", "5", "6"}, {"1", "5"}},
-                                           Modo{"D", "N", {"0", "1", "2", "3", "4"}, {"1", "3"}}),
+                         ::testing::Values(Modo{"A", "S", {"0", "2"}, {"0", "2"}},
+                                           Modo{"D", "N", {"0", "2"}, {"0", "2"}}),
                          [](const auto& info) { return std::string(info.param.contFatt); });
 
 }  // namespace

@@ -638,17 +638,16 @@ bool CaricamentoDdt::Conferma()
 {
     if (!m_ddt) return true;
     try {
-        if (m_righe) m_righe->Conferma();
-        m_righe.reset();
+        if (!m_righe) m_righe.emplace(m_contesto);
         if (!RipriDocDaAppoggio(m_contesto, FamigliaDocumento::Ddt(), m_ddt->anno, m_ddt->numero, false, true,
                                 m_ddt->nomeRsLock, false)) {
             return false;
         }
-        Transazione fine(m_contesto);
         CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"),
                        QStringLiteral("DdtLivApp"), std::nullopt, true, QStringLiteral("DdtMatrApp"));
         SbloccaDocumento(m_ddt->nomeRsLock, true);
-        fine.Conferma();
+        m_righe->Conferma();
+        m_righe.reset();
     } catch (const ErroreRuntime& e) {
         MsgErrfrm(e);
         return false;
