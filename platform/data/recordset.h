@@ -20,6 +20,8 @@ class Connessione;
 class Recordset {
 public:
     Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile);
+    // Rows [da, a) of `origine`, with its columns, read-only, standing on the first.
+    Recordset(const Recordset& origine, qsizetype da, qsizetype a);
 
     bool NoRecords() const { return m_righe.empty(); }
     bool Eof() const { return m_righe.empty() || m_pos >= qsizetype(m_righe.size()); }
