@@ -98,6 +98,10 @@ private:
     void SchemaCambiato();
     void Comando(const QString& sql);
     bool TransazioneGiaAnnullata();
+    // Whether the driver, inside a transaction, takes back a failed
+    // statement by itself and leaves the transaction usable; tried once, on
+    // a transaction of its own, when the connection opens.
+    bool DriverRipristinaIstruzione();
     void ScartaDopoConferma(int livello);
 
     QString m_nome;
@@ -105,6 +109,7 @@ private:
     Dialetto m_dialetto;
     Catalogo m_catalogo;
     int m_livello = 0;
+    bool m_ripristinoDelDriver = false;  // see DriverRipristinaIstruzione
     struct AzioneInAttesa {
         int livello;  // the transaction level it was queued at
         std::function<void()> azione;
