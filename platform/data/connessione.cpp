@@ -48,6 +48,7 @@ void DopoLaConferma(const std::function<void()>& azione)
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
     : m_nome(db.connectionName()), m_db(std::move(db)), m_dialetto(dialetto), m_catalogo(m_db, dialetto)
 {
+    if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
     const QVariant handle = m_db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && StessaLibreriaSqlite(m_db)) {
@@ -69,11 +70,14 @@ Connessione::~Connessione()
 
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
 // every statement runs in a savepoint of its own, so that a refused statement
-// (a duplicate key the caller retries) leaves the transaction usable.
+// (a duplicate key the caller retries) leaves the transaction usable. The
+// PostgreSQL ODBC driver does so itself, sending the savepoint with the
+// statement, when set to roll back a statement on errors (its default): then
+// the connection leaves it to the driver, sparing two round trips a statement.
 template <typename Azione>
 auto Connessione::Protetta(Azione azione)
 {
-    const bool puntoProprio = m_dialetto == Dialetto::Postgres && m_livello > 0;
+    const bool puntoProprio = m_dialetto == Dialetto::Postgres && m_livello > 0 && !m_ripristinoDelDriver;
     if (!puntoProprio) return azione();
     Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
     try {
@@ -390,6 +394,18 @@ bool Connessione::TransazioneGiaAnnullata()
     if (!prova.exec(QStringLiteral("BEGIN"))) return false;
     prova.exec(QStringLiteral("ROLLBACK"));
     return true;
+}
+
+bool Connessione::DriverRipristinaIstruzione()
+{
+    if (!m_db.transaction()) return false;
+    bool usabile = false;
+    {
+        QSqlQuery prova(m_db);
+        usabile = !prova.exec(QStringLiteral("SELECT 1 / 0")) && prova.exec(QStringLiteral("SELECT 1")) && prova.next();
+    }
+    m_db.rollback();
+    return usabile;
 }
 
 void Connessione::Annulla()

@@ -100,6 +100,10 @@ private:
     // The first statement of a PostgreSQL transaction (connessione.cpp says why).
     void ApriSuPostgres();
     bool TransazioneGiaAnnullata();
+    // Whether the driver, inside a transaction, takes back a failed
+    // statement by itself and leaves the transaction usable; tried once, on
+    // a transaction of its own, when the connection opens.
+    bool DriverRipristinaIstruzione();
     void ScartaDopoConferma(int livello);
 
     QString m_nome;
@@ -107,6 +111,7 @@ private:
     Dialetto m_dialetto;
     Catalogo m_catalogo;
     int m_livello = 0;
+    bool m_ripristinoDelDriver = false;  // see DriverRipristinaIstruzione
     struct AzioneInAttesa {
         int livello;  // the transaction level it was queued at
         std::function<void()> azione;

@@ -37,6 +37,11 @@ public:
     // returns the name, standing on the first row.
     QString Open(DbAzienda& db, const QString& conn, const QString& nome, const QString& sql, bool opzione = false,
                  int tipo = RsAggiornabile);
+    // Opens under `nome` (as Open names it) the rows from `da` up to `a`
+    // excluded of the recordset `origine` open in `altro` (this one or
+    // another), read-only, with its columns: a part of a result read once,
+    // without asking the database again.
+    QString OpenParte(const RecDat& altro, const QString& origine, long da, long a, const QString& nome = QString());
     // Runs a new statement under an existing name.
     void Requery(const QString& nome, const QString& sql, int tipo = RsAggiornabile);
     // Closing a name that is not open does nothing.

@@ -103,6 +103,15 @@ long Recordset::RecordCount() const
     return long(m_righe.size());
 }
 
+Recordset::Recordset(const Recordset& origine, qsizetype da, qsizetype a)
+    : m_connessione(origine.m_connessione),
+      m_dialetto(origine.m_dialetto),
+      m_aggiornabile(false),
+      m_mappa(origine.m_mappa),
+      m_righe(origine.m_righe.begin() + da, origine.m_righe.begin() + a)
+{
+}
+
 std::shared_ptr<Connessione> Recordset::Connessa() const
 {
     auto conn = m_connessione.lock();

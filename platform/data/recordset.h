@@ -30,6 +30,8 @@ public:
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
+    // Rows [da, a) of `origine`, with its columns, read-only, standing on the first.
+    Recordset(const Recordset& origine, qsizetype da, qsizetype a);
 
     bool NoRecords() const { return m_soloAvanti ? m_vuoto : m_righe.empty(); }
     bool Eof() const { return m_righe.empty() || m_pos >= qsizetype(m_righe.size()); }
