@@ -7,6 +7,7 @@
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/primopulsante.h"
+#include "tests/support/sugiornale.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,7 +212,7 @@ bool Contenute(const QStringList& parte, const QStringList& tutte)
     return std::all_of(parte.cbegin(), parte.cend(), [&](const QString& r) { return tutte.contains(r); });
 }
 
-class InterruzioneCaricamentoDdt : public ::testing::Test {
+class InterruzioneCaricamentoDdt : public SuGiornale {
 protected:
     // A file of 300 DDTs written by the export of a generated company, and a
     // company holding only the masters it names.
@@ -362,7 +363,7 @@ protected:
     static inline RighePerDdt atteso;
 };
 
-TEST_F(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
+TEST_P(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
 {
     const QString completa = Copia(QStringLiteral("completa.db"));
     {
@@ -413,5 +414,7 @@ TEST_F(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
         Ricarica(file);
     }
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneCaricamentoDdt);
 
 }  // namespace

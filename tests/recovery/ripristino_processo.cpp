@@ -23,6 +23,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
     const QStringList argomenti = app.arguments();
     if (argomenti.size() < 3) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     MenuProva menu;
     menu.utente = QStringLiteral("D'Angelo");
     ggDb = &db;
