@@ -5,10 +5,15 @@
 #include "platform/data/separaletterali.h"
 #include "platform/data/stessalibreriasqlite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +55,14 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
 {
     if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
+    {
+        QSqlQuery giornale(m_db);
+        if (giornale.exec(QStringLiteral("PRAGMA journal_mode")) && giornale.next()
+            && giornale.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            // SQLite names the log after the file it resolved the links of.
+            m_registro = QFileInfo(m_db.databaseName()).canonicalFilePath() + QStringLiteral("-wal");
+        }
+    }
     const QVariant handle = m_db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && StessaLibreriaSqlite(m_db)) {
         m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
@@ -365,7 +378,50 @@ void Connessione::Conferma()
     }
     std::vector<AzioneInAttesa> confermate;
     confermate.swap(m_dopoConferma);
+    if (m_durevoli > 0) SincronizzaRegistro();
     for (const AzioneInAttesa& a : confermate) DopoLaConferma(a.azione);
+}
+
+void Connessione::IniziaDurevole()
+{
+    SincronizzaRegistro();
+    ++m_durevoli;
+}
+
+void Connessione::FineDurevole()
+{
+    if (m_durevoli > 0) --m_durevoli;
+}
+
+// A commit under synchronous=NORMAL has written its pages to the log, not yet
+// to the disk; syncing the log file (from any descriptor of it) puts every
+// commit written so far there, as SQLite does at a commit under
+// synchronous=FULL. The folder is synced too, once, for the log's own entry.
+// No log (none written yet, or the rollback journal): nothing is waiting.
+void Connessione::SincronizzaRegistro()
+{
+    if (m_registro.isEmpty()) return;
+    const auto fallita = [this] {
+        return ErroreRuntime(ErroriDb::Generico,
+                             QStringLiteral("Impossibile scrivere su disco il registro del database '%1'.")
+                                 .arg(QDir::toNativeSeparators(m_db.databaseName())),
+                             Fonte());
+    };
+    const int registro = ::open(QFile::encodeName(m_registro).constData(), O_RDONLY | O_CLOEXEC);
+    if (registro < 0) {
+        if (errno == ENOENT) return;
+        throw fallita();
+    }
+    const bool sincronizzato = ::fsync(registro) == 0;
+    ::close(registro);
+    if (!sincronizzato) throw fallita();
+    if (m_cartellaRegistroSincronizzata) return;
+    const int cartella =
+        ::open(QFile::encodeName(QFileInfo(m_registro).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (cartella < 0) throw fallita();
+    m_cartellaRegistroSincronizzata = ::fsync(cartella) == 0;
+    ::close(cartella);
+    if (!m_cartellaRegistroSincronizzata) throw fallita();
 }
 
 void Connessione::DopoConferma(std::function<void()> azione)

@@ -15,6 +15,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/primopulsante.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     const QString fase = argomenti.value(2);
     const long numero = argomenti.value(3).toLong();
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const QString conn = db.ApriConnessione(argomenti[1]);
     const AziendaInstallata azienda(db, conn);
     PrimoPulsante messaggi;

@@ -9,6 +9,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 
@@ -35,7 +36,7 @@ protected:
     {
         cartella = new QTemporaryDir;
         AziendaRipresaContab azienda(Motore::Sqlite);
-        QFile::copy(azienda.Prova().NomeDb(), Base());
+        ASSERT_TRUE(CopiaAziendaAperta(azienda.Prova().Db(), azienda.Prova().Conn(), Base()));
     }
     static void TearDownTestSuite()
     {
@@ -46,7 +47,7 @@ protected:
     static QString Copia(const QString& nome, const QString& da = Base())
     {
         const QString file = cartella->filePath(nome + QStringLiteral(".db"));
-        QFile::remove(file);
+        RimuoviAzienda(file);
         QFile::copy(da, file);
         return file;
     }

@@ -11,6 +11,7 @@
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/data/rendidurevole.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -194,6 +195,13 @@ bool CaricamentoDdt::Elabora(const QString& percorso)
     m_saltati.clear();
     if (!Controlla(percorso)) return false;
     if (!Carica(percorso)) return false;
+    // The file is put aside only once the DDTs it loaded are on the disk; else it keeps its name.
+    try {
+        RendiDurevole(*m_contesto.db, m_contesto.connessione);
+    } catch (const ErroreRuntime& e) {
+        MsgErrfrm(e);
+        return false;
+    }
     const QString vecchio = percorso + QStringLiteral(".old");
     if (QFile::exists(vecchio)) QFile::remove(vecchio);
     if (!QFile::rename(percorso, vecchio)) {
