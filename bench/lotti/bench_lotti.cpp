@@ -11,6 +11,7 @@
 //   bench_lotti [movimenti=2000] [saldi=5000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "engines/stock/lotti.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -241,13 +242,16 @@ private:
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{2000, 5000};
-    if (!LeggiArgomentiBench(argc, argv, {"movimenti", "saldi"}, argomenti)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Saldi di lotto a due grandezze dell'azienda contro la stessa somma in SQL semplice.",
+            {"movimenti", "saldi"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
     const int movimenti = int(argomenti[0]);
     const int saldi = int(argomenti[1]);
     MessaggiConsole messaggi(RispNo);
     ImpostaServizioMessaggi(&messaggi);
-    QTemporaryDir cartella(QDir::tempPath() + QStringLiteral("/bench-lotti-XXXXXX"));
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-lotti")));
     std::printf("Saldi di lotto: %d chiamate per giro, tempo di CPU, il migliore di %d giri, SQLite su disco (%s)\n",
                 saldi, kGiri, qPrintable(cartella.path()));
     const int dimensioni[] = {movimenti, 2 * movimenti};
