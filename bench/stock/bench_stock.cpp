@@ -49,6 +49,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -305,22 +306,52 @@ QString Sintesi(const QSqlDatabase& db)
 }
 
 // The best time of a side over the turns, and the peak memory of its best turn.
+// Elapsed and processor time since it was made or started again: on a
+// loaded machine the second one moves less with the other processes.
+class Cronometro {
+public:
+    Cronometro() { Riparti(); }
+    void Riparti()
+    {
+        m_tempo.start();
+        m_cpu = Cpu();
+    }
+    double Secondi() const { return m_tempo.elapsed() / 1000.0; }
+    double SecondiCpu() const { return Cpu() - m_cpu; }
+
+private:
+    static double Cpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    QElapsedTimer m_tempo;
+    double m_cpu = 0;
+};
+
+// The best times of a side over the turns, and the peak memory of its best turn.
 struct Tempo {
     double secondi = 0;
+    double cpu = 0;
     QString memoria;
-    void Migliore(double s, const PiccoMemoria& picco, int giro)
+    void Migliore(const Cronometro& t, const PiccoMemoria& picco, int giro)
     {
-        if (giro == 0 || s < secondi) {
-            secondi = s;
+        if (giro == 0 || t.Secondi() < secondi) {
+            secondi = t.Secondi();
             memoria = picco.Testo();
         }
+        if (giro == 0 || t.SecondiCpu() < cpu) cpu = t.SecondiCpu();
     }
 };
 
 void Stampa(const char* cosa, const Tempo& motore, const Tempo& nudo, double documenti, double obiettivo)
 {
-    std::printf("%-26s motore %8.3f s   SQL %8.3f s   %s, obiettivo %.1f\n", cosa, motore.secondi, nudo.secondi,
-                qPrintable(TestoRapporto(motore.secondi, nudo.secondi, documenti)), obiettivo);
+    std::printf(
+        "%-26s motore %8.3f s   SQL %8.3f s   %s, obiettivo %.1f\n%-26s CPU: motore %.3f s, SQL %.3f s, "
+        "rapporto %.2f\n",
+        cosa, motore.secondi, nudo.secondi, qPrintable(TestoRapporto(motore.secondi, nudo.secondi, documenti)),
+        obiettivo, "", motore.cpu, nudo.cpu, nudo.cpu > 0 ? motore.cpu / nudo.cpu : 0.0);
     if (!motore.memoria.isEmpty())
         std::printf("%-26s memoria motore: %s; SQL: %s\n", "", qPrintable(motore.memoria), qPrintable(nudo.memoria));
 }
@@ -386,8 +417,7 @@ int main(int argc, char** argv)
             const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), &menu};
             AvanzamentoNullo avanzamento;
             PiccoMemoria picco;
-            QElapsedTimer t;
-            t.start();
+            Cronometro t;
             for (long n = 1; n <= movimenti; ++n) {
                 Blocco blocco;
                 blocco.stato = QStringLiteral("0");
@@ -402,10 +432,10 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
                 SbloccaDocumento(blocco.nomeRs, true);
             }
-            motorePosta.Migliore(t.elapsed() / 1000.0, picco, giro);
+            motorePosta.Migliore(t, picco, giro);
             dopoPosta = Sintesi(db.Database(conn));
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             for (long n = 1; n <= movimenti; ++n) {
                 RecDat recDat;
                 QString testata;
@@ -416,18 +446,18 @@ int main(int argc, char** argv)
                                     true, QStringLiteral("2"), modo);
                 }
             }
-            motoreStorno.Migliore(t.elapsed() / 1000.0, picco, giro);
+            motoreStorno.Migliore(t, picco, giro);
             dopoStorno = Sintesi(db.Database(conn));
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             for (int i = 0; i < saldi; ++i) {
                 SaldiLotto s;
                 SaldoLotto(contesto, QStringLiteral("01"), lotto, s, QString(), 0, 0, 0, QString());
             }
-            motoreSaldi.Migliore(t.elapsed() / 1000.0, picco, giro);
+            motoreSaldi.Migliore(t, picco, giro);
             // The bare balance query, prepared once, on the same copy.
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             Istruzione saldo(db.Database(conn),
                              SqlSaldoLotto(contesto, QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString()));
             totale = 0;
@@ -435,7 +465,7 @@ int main(int argc, char** argv)
                 QSqlQuery& q = saldo.Esegui({});
                 while (q.next()) totale += q.value(1).toDouble() - q.value(2).toDouble();
             }
-            nudoSaldi.Migliore(t.elapsed() / 1000.0, picco, giro);
+            nudoSaldi.Migliore(t, picco, giro);
             installata.reset();
             db.ChiudiConnessione(conn);
         }
@@ -445,20 +475,19 @@ int main(int argc, char** argv)
             DbAzienda db;
             const QString conn = db.ApriConnessione(file);
             PiccoMemoria picco;
-            QElapsedTimer t;
-            t.start();
+            Cronometro t;
             SqlNudo sqlNudo(db.Database(conn));
             for (long n = 1; n <= movimenti; ++n) sqlNudo.Riposta(n);
-            nudoPosta.Migliore(t.elapsed() / 1000.0, picco, giro);
+            nudoPosta.Migliore(t, picco, giro);
             if (Sintesi(db.Database(conn)) != dopoPosta) {
                 if (++differenze == 1)
                     std::fprintf(stderr, "Dopo la riposta il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
                                  qPrintable(dopoPosta), qPrintable(Sintesi(db.Database(conn))));
             }
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             for (long n = 1; n <= movimenti; ++n) sqlNudo.Storna(n);
-            nudoStorno.Migliore(t.elapsed() / 1000.0, picco, giro);
+            nudoStorno.Migliore(t, picco, giro);
             if (Sintesi(db.Database(conn)) != dopoStorno) {
                 if (++differenze == 1)
                     std::fprintf(stderr, "Dopo lo storno il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
@@ -474,8 +503,12 @@ int main(int argc, char** argv)
         movimenti, saldi, giri);
     Stampa("riposta da appoggio", motorePosta, nudoPosta, movimenti, 2);
     Stampa("storno con cancellazione", motoreStorno, nudoStorno, movimenti, 2);
-    Stampa("riposta e storno", {.secondi = motorePosta.secondi + motoreStorno.secondi, .memoria = {}},
-           {.secondi = nudoPosta.secondi + nudoStorno.secondi, .memoria = {}}, movimenti, 2);
+    Stampa("riposta e storno",
+           {.secondi = motorePosta.secondi + motoreStorno.secondi,
+            .cpu = motorePosta.cpu + motoreStorno.cpu,
+            .memoria = {}},
+           {.secondi = nudoPosta.secondi + nudoStorno.secondi, .cpu = nudoPosta.cpu + nudoStorno.cpu, .memoria = {}},
+           movimenti, 2);
     std::printf("%-26s motore %8.3f s   SQL %8.3f s   rapporto %.2f (%.0f e %.0f saldi/s), obiettivo 1.2\n",
                 "saldi di lotto", motoreSaldi.secondi, nudoSaldi.secondi,
                 nudoSaldi.secondi > 0 ? motoreSaldi.secondi / nudoSaldi.secondi : 0.0,
