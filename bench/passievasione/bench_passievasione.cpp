@@ -1,11 +1,13 @@
 // Times the recovery of interrupted deletions and DDT-to-invoice runs on a
 // generated SQLite company beside the plain SQL that does the same deletes,
 // each statement prepared once and bound: "&Completa" on an invoice of N
-// rows (10.000) in one transaction, and the recovery of a DDT-to-invoice run
+// rows (10.000), and the recovery of a DDT-to-invoice run
 // of M invoices (500), half of them on the worklist (closed; the plain side
 // is the document-update bench's closing) and half stripped of the rows of
-// the locked DDTs they name, from the row of an invoice, one transaction per
-// invoice. Each at two sizes (N/2 and N, M/2 and M), the best of three,
+// the locked DDTs they name, from the row of an invoice. The plain SQL runs
+// twice: with the recovery's own commits (each statement on its own), and
+// with one transaction per document, which the target applies to. Each at
+// two sizes (N/2 and N, M/2 and M), the best of three,
 // printing both times, their ratio, the documents a second and the peak
 // memory of each side's best run; the rows both sides leave are compared.
 // Usage: bench_passievasione [rows] [invoices] [--memoria].
@@ -72,10 +74,11 @@ struct Azienda {
 };
 
 // "&Completa": the invoice's tables one statement each, the header, then its
-// lock row, in one transaction: the unit a deletion must leave whole.
-void CompletaSql(QSqlDatabase sql)
+// lock row; with `unita` in one transaction, the unit a deletion must leave
+// whole, else each statement committed on its own as the recovery does.
+void CompletaSql(QSqlDatabase sql, bool unita)
 {
-    sql.transaction();
+    if (unita) sql.transaction();
     for (const char* istruzione :
          {"DELETE FROM FatDett WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatLiv WHERE Anno = ? AND NumRif = ?",
           "DELETE FROM FatMatr WHERE Anno = ? AND NumRif = ?",
@@ -86,13 +89,14 @@ void CompletaSql(QSqlDatabase sql)
           "DELETE FROM FatScadenze WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatTest WHERE Anno = ? AND NumRif = ?"})
         Esegui(sql, QString::fromLatin1(istruzione), {kAnno, 1});
     Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, 1});
-    sql.commit();
+    if (unita) sql.commit();
 }
 
 // The recovery of the run from an invoice's row: the worklist closed, then
-// every invoice still locked stripped of the rows of every locked DDT, one
-// transaction per invoice.
-void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
+// every invoice still locked stripped of the rows of every locked DDT: with
+// `unita` one transaction per invoice, else each statement committed on its
+// own as the recovery does.
+void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse, bool unita)
 {
     ChiusuraSql(sql, kAnno, chiuse, false);
     QList<int> ddt;
@@ -100,7 +104,7 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
                                  {UtenteAggiornamento});
     while (righeDdt.next()) ddt << righeDdt.value(0).toInt();
     for (int f = chiuse + 1; f <= fatture; ++f) {
-        sql.transaction();
+        if (unita) sql.transaction();
         QSqlQuery& testa = Esegui(sql, "SELECT RagDDT FROM FatTest WHERE Anno = ? AND NumRif = ?", {kAnno, f});
         testa.next();
         QSet<int> riferiti;
@@ -139,7 +143,7 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
                 Esegui(sql, QString::fromLatin1(istruzione), {kAnno, f});
         }
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
-        sql.commit();
+        if (unita) sql.commit();
     }
     Esegui(sql,
            "DELETE FROM LockGest WHERE Gestione = '0' AND Tipo = 'D' AND Utente = ? AND NOT EXISTS (SELECT 1 FROM "
@@ -153,7 +157,7 @@ struct Prova {
     OpzioniMovimenti opzioni;
     std::function<void(Azienda&)> prepara;
     std::function<void(Azienda&)> motore;
-    std::function<void(Azienda&)> sql;
+    std::function<void(Azienda&, bool unita)> sql;
 };
 
 // What both sides leave in the tables they touch, table by table.
@@ -192,8 +196,8 @@ void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
         return file;
     };
     double motore = 0;
-    double sql = 0;
-    QString memoriaMotore, memoriaSql;
+    double sql[2] = {0, 0};
+    QString memoriaMotore, memoriaSql[2];
     for (int giro = 0; giro < 3; ++giro) {
         QString sintesiMotore;
         {
@@ -206,22 +210,25 @@ void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
             }
             sintesiMotore = Sintesi(a);
         }
-        Azienda a(copia("sql.db"));
-        const PiccoMemoria picco;
-        const double tempo = Secondi([&] { prova.sql(a); });
-        if (giro == 0 || tempo < sql) {
-            sql = tempo;
-            memoriaSql = picco.Testo();
+        for (const bool unita : {false, true}) {
+            Azienda a(copia("sql.db"));
+            const PiccoMemoria picco;
+            const double tempo = Secondi([&] { prova.sql(a, unita); });
+            if (giro == 0 || tempo < sql[unita]) {
+                sql[unita] = tempo;
+                memoriaSql[unita] = picco.Testo();
+            }
+            if (Sintesi(a) != sintesiMotore)
+                std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s",
+                             qPrintable(sintesiMotore), qPrintable(Sintesi(a)));
         }
-        if (Sintesi(a) != sintesiMotore)
-            std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s", qPrintable(sintesiMotore),
-                         qPrintable(Sintesi(a)));
     }
-    std::printf(
-        "%s (%d, il migliore di 3 giri): recupero %.3f s, SQL %.3f s, %s, obiettivo 2,0x\n  memoria del "
-        "recupero: %s; dell'SQL: %s\n",
-        prova.titolo, quanti, motore, sql, qPrintable(TestoRapporto(motore, sql, quanti)), qPrintable(memoriaMotore),
-        qPrintable(memoriaSql));
+    std::printf("%s (%d, il migliore di 3 giri): recupero %.3f s (%s)\n", prova.titolo, quanti, motore,
+                qPrintable(memoriaMotore));
+    for (const bool unita : {false, true})
+        std::printf("  SQL, %s: %.3f s, %s (%s)\n",
+                    unita ? "una transazione per documento, obiettivo 2,0x" : "i commit del recupero", sql[unita],
+                    qPrintable(TestoRapporto(motore, sql[unita], quanti)), qPrintable(memoriaSql[unita]));
     std::fflush(stdout);
 }
 
@@ -252,7 +259,7 @@ int main(int argc, char** argv)
                         a.db.Execute(a.conn, "DELETE FROM LockGest WHERE Tipo <> 'F'");
                     },
                 .motore = [](Azienda& a) { CorsaPasso(DialogoRipristino::Fatture, a.Contesto(), "F", kAnno, 1); },
-                .sql = [](Azienda& a) { CompletaSql(a.Sql()); }},
+                .sql = [](Azienda& a, bool unita) { CompletaSql(a.Sql(), unita); }},
                righe);
     }
     for (const int fatture : {int(valori[1] / 2), int(valori[1])}) {
@@ -270,7 +277,7 @@ int main(int argc, char** argv)
              .prepara = {},
              .motore =
                  [fatture](Azienda& a) { CorsaPasso(DialogoRipristino::Fatture, a.Contesto(), "F", kAnno, fatture); },
-             .sql = [fatture, chiuse](Azienda& a) { EvasioneSql(a.Sql(), fatture, chiuse); }},
+             .sql = [fatture, chiuse](Azienda& a, bool unita) { EvasioneSql(a.Sql(), fatture, chiuse, unita); }},
             fatture);
     }
     return 0;

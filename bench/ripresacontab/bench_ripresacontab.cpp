@@ -4,8 +4,9 @@
 //   mode "D"), each resumed through the recovery's step as the dialog runs
 //   it, against the plain SQL of the ledger bench that writes the same
 //   ledger rows, progressives and open items with the same commits (one
-//   transaction per registration), then marks each invoice posted and
-//   deletes its journal row in one transaction; at two sizes, for the memory;
+//   transaction per registration), then reads each invoice's footer rows and
+//   marks it posted and deletes its journal row in one transaction; at two
+//   sizes, for the memory;
 // - the release of interrupted postings on a company with that many transit
 //   rows, and half as many, through the step, against its bare deletes in
 //   one transaction per released posting.
@@ -18,6 +19,7 @@
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/footer/letturepiede.h"
 #include "bench/ledger/trasferimentosql.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
@@ -156,9 +158,11 @@ void Passi(Copia& c)
     }
 }
 
-// What the resumed postings write, in plain SQL: the transfer of the ledger
-// bench, then each invoice posted with its registration and its journal row
-// deleted, in one transaction, each statement prepared once.
+// What the resumed postings read and write, in plain SQL: the transfer of
+// the ledger bench, then for each invoice the reads of its footer (which the
+// resumed posting computes again) and, in one transaction, the invoice
+// posted with its registration and its journal row deleted; each statement
+// prepared once.
 void RipresaSql(Copia& c)
 {
     TrasferimentoSql(c, kAnno);
@@ -167,8 +171,10 @@ void RipresaSql(Copia& c)
                                                 "Anno = ? AND NumRif = ?"));
     Istruzione sblocca(c, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?"));
     QSqlDatabase sql = c.db.Database(c.conn);
+    LetturePiede piede(sql, kAnno);
     for (const long numRif : c.Numeri(QStringLiteral("SELECT NumReg FROM LockGest ORDER BY NumReg"))) {
         const qlonglong n = numRif;
+        piede.Leggi(int(numRif));
         sql.transaction();
         contabilizzata.Esegui({kAnno, kAnno, n, kAnno, n});
         sblocca.Esegui({kAnno, n});

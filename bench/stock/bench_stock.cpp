@@ -49,6 +49,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -116,11 +117,24 @@ public:
                                        "AND Livello2 = ?")),
           m_insProg(db, QStringLiteral("INSERT INTO ArticoliProg (QtaCarico, ValCarico, Anno, Magazzino, Articolo, "
                                        "Livello1, Livello2) VALUES (?, ?, ?, '01', ?, ?, ?)")),
+          m_leggiCosti(db, QStringLiteral("SELECT c.MedioPonderale, c.DataCostoUltimo, c.CostoPiu, c.CostoUltimo, "
+                                          "c.DataCostoPiu, (SELECT SUM(p.QtaIniziale + p.QtaCarico - p.QtaScarico) "
+                                          "FROM ArticoliProg p WHERE p.Anno = ? AND p.Articolo = ? AND p.Livello1 = ? "
+                                          "AND p.Livello2 = ?) FROM (SELECT 1) LEFT JOIN ArticoliCosti c ON c.Anno = "
+                                          "? AND c.Articolo = ? AND c.Livello1 = ? AND c.Livello2 = ?")),
           m_aggCosti(db, QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + ?, ValAcquisti = "
-                                        "ValAcquisti + ? WHERE Anno = ? AND Articolo = ? AND Livello1 = ? AND "
+                                        "ValAcquisti + ?, QtaMedioC = QtaMedioC + ?, ValMedioC = ValMedioC + ?, "
+                                        "MedioPonderale = ?, CostoUltimo = ?, DataCostoUltimo = ?, CostoPiu = ?, "
+                                        "DataCostoPiu = ? WHERE Anno = ? AND Articolo = ? AND Livello1 = ? AND "
                                         "Livello2 = ?")),
-          m_insCosti(db, QStringLiteral("INSERT INTO ArticoliCosti (QtaAcquisti, ValAcquisti, Anno, Articolo, "
-                                        "Livello1, Livello2) VALUES (?, ?, ?, ?, ?, ?)")),
+          m_insCosti(db,
+                     QStringLiteral("INSERT INTO ArticoliCosti (QtaAcquisti, ValAcquisti, QtaMedioC, ValMedioC, "
+                                    "MedioPonderale, CostoUltimo, DataCostoUltimo, CostoPiu, DataCostoPiu, Anno, "
+                                    "Articolo, Livello1, Livello2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          m_stornaCosti(db, QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + ?, ValAcquisti = "
+                                           "ValAcquisti + ?, QtaMedioC = QtaMedioC + ?, ValMedioC = ValMedioC + ?, "
+                                           "CMPValido = 'N' WHERE Anno = ? AND Articolo = ? AND Livello1 = ? AND "
+                                           "Livello2 = ?")),
           m_aggFor(db, QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = ?, Moneta = 'Euro', UltUM = ?, "
                                       "DataUltAcq = ? WHERE Articolo = ? AND Livello1 = ? AND Livello2 = ? AND "
                                       "GruppoFor = '08' AND MastroFor = '01' AND ContoFor = '000002' AND "
@@ -152,6 +166,7 @@ public:
         QSqlQuery& testata = m_testata.Esegui({kAnno, qlonglong(numero)});
         testata.next();
         m_data = testata.value(0);
+        m_dataReg = Data(m_data);
         m_spese = testata.value(2).toString() == QLatin1String("V") ? testata.value(1).toDouble() : 0.0;
         m_totale = testata.value(3).toDouble();
         for (const bool livelli : {true, false}) {
@@ -257,24 +272,65 @@ private:
         const double v = segno * r.valore;
         const QVariantList prog{q, v, kAnno, r.articolo, r.livello1, r.livello2};
         if (m_aggProg.Cambia(prog) == 0) m_insProg.Esegui(prog);
-        if (m_aggCosti.Cambia(prog) == 0) m_insCosti.Esegui(prog);
-        if (segno > 0) {
-            // The supplier's last cost, unless a later purchase already set it.
-            // Its share of the movement's expenses spread by value, a unit's worth, to the cent.
-            const double quota = m_spese == 0 || m_totale == 0 || r.qtaRiga == 0
-                                     ? 0.0
-                                     : std::round(r.totaleRiga / m_totale * m_spese / r.qtaRiga * 100) / 100;
-            const QVariantList fornitore{r.unitario + quota, r.um, m_data, r.articolo, r.livello1, r.livello2};
-            if (m_aggFor.Cambia(fornitore + QVariantList{m_data}) == 0) m_insFor.Esegui(fornitore);
+        const QVariantList chiave{kAnno, r.articolo, r.livello1, r.livello2};
+        if (segno < 0) {
+            // A reversal takes the row out of the purchases and leaves the weighted average unreliable.
+            m_stornaCosti.Esegui(QVariantList{q, v, q, v} + chiave);
+            return;
         }
+        // Its share of the movement's expenses spread by value, a unit's worth, to the cent.
+        const double unitario = Arr(r.unitario);
+        const double quota =
+            m_spese == 0 || m_totale == 0 || r.qtaRiga == 0 ? 0.0 : Arr(r.totaleRiga / m_totale * m_spese / r.qtaRiga);
+        Costi(q, v, unitario, quota, chiave);
+        // The supplier's last cost, unless a later purchase already set it.
+        const QVariantList fornitore{unitario + quota, r.um, m_data, r.articolo, r.livello1, r.livello2};
+        if (m_aggFor.Cambia(fornitore + QVariantList{m_data}) == 0) m_insFor.Esegui(fornitore);
     }
+
+    // The yearly costs of a posted row: purchases, the weighted average over
+    // the stock of every warehouse after the row, the last cost (unless a
+    // later one is there) and the highest.
+    void Costi(double q, double v, double unitario, double quota, const QVariantList& chiave)
+    {
+        QSqlQuery& letti = m_leggiCosti.Esegui(chiave + chiave);
+        letti.next();
+        const bool esiste = !letti.value(0).isNull();
+        const double giacenza = Arr(letti.value(5).toDouble());
+        double medio = letti.value(0).toDouble();
+        if (giacenza > 0) medio = Arr((medio * (giacenza - q) + (q > 0 ? unitario * q : v)) / giacenza);
+        if (medio <= 0 || giacenza <= 0) medio = std::max(unitario, 0.0);
+        QVariant costoUltimo = esiste ? letti.value(3) : QVariant(0.0);
+        QVariant dataCostoUltimo = letti.value(1);
+        QVariant costoPiu = esiste ? letti.value(2) : QVariant(0.0);
+        QVariant dataCostoPiu = letti.value(4);
+        if (unitario != 0 && q > 0) {
+            const QDate ultimo = Data(dataCostoUltimo);
+            if (!ultimo.isValid() || m_dataReg >= ultimo) {
+                costoUltimo = unitario + quota;
+                dataCostoUltimo = m_data;
+            }
+            if (unitario > costoPiu.toDouble()) {
+                costoPiu = unitario;
+                dataCostoPiu = m_data;
+            }
+        }
+        const QVariantList valori =
+            QVariantList{q, v, q, v, medio, costoUltimo, dataCostoUltimo, costoPiu, dataCostoPiu} + chiave;
+        if (m_aggCosti.Cambia(valori) == 0) m_insCosti.Esegui(valori);
+    }
+
+    // Rounded to the cent as the company's prices are.
+    static double Arr(double valore) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -2); }
+    static QDate Data(const QVariant& valore) { return QDate::fromString(valore.toString().left(10), Qt::ISODate); }
 
     QSqlDatabase m_db;
     Istruzione m_righeLiv[2];
     Istruzione m_righeDett[2];
-    Istruzione m_aggProg, m_insProg, m_aggCosti, m_insCosti, m_aggFor, m_insFor, m_testata;
+    Istruzione m_aggProg, m_insProg, m_leggiCosti, m_aggCosti, m_insCosti, m_stornaCosti, m_aggFor, m_insFor, m_testata;
     // Of the movement being posted: its registration date, the expenses spread by value and the value they spread on.
     QVariant m_data;
+    QDate m_dataReg;
     double m_spese = 0;
     double m_totale = 0;
     Istruzione m_copiaLiv, m_copiaDett;
@@ -289,7 +345,9 @@ QString Sintesi(const QSqlDatabase& db)
     QString sintesi;
     for (const char* sql :
          {"SELECT COUNT(*), SUM(QtaCarico), SUM(ValCarico) FROM ArticoliProg",
-          "SELECT COUNT(*), SUM(QtaAcquisti), SUM(ValAcquisti) FROM ArticoliCosti",
+          "SELECT COUNT(*), SUM(QtaAcquisti), SUM(ValAcquisti), SUM(QtaMedioC), SUM(ValMedioC), SUM(MedioPonderale), "
+          "SUM(CostoUltimo), SUM(CostoPiu), COUNT(DataCostoUltimo), COUNT(DataCostoPiu), "
+          "SUM(CASE WHEN CMPValido = 'N' THEN 1 ELSE 0 END) FROM ArticoliCosti",
           "SELECT COUNT(*), SUM(CostoUltimo) FROM ArticoliFor", "SELECT COUNT(*) FROM MovMagDett",
           "SELECT COUNT(*) FROM MovMagLiv", "SELECT COUNT(*) FROM MovMagDettApp", "SELECT COUNT(*) FROM MovMagLivApp",
           "SELECT COUNT(*) FROM MovMagMatr", "SELECT COUNT(*) FROM MovMagRintraccia"}) {
@@ -305,22 +363,52 @@ QString Sintesi(const QSqlDatabase& db)
 }
 
 // The best time of a side over the turns, and the peak memory of its best turn.
+// Elapsed and processor time since it was made or started again: on a
+// loaded machine the second one moves less with the other processes.
+class Cronometro {
+public:
+    Cronometro() { Riparti(); }
+    void Riparti()
+    {
+        m_tempo.start();
+        m_cpu = Cpu();
+    }
+    double Secondi() const { return m_tempo.elapsed() / 1000.0; }
+    double SecondiCpu() const { return Cpu() - m_cpu; }
+
+private:
+    static double Cpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    QElapsedTimer m_tempo;
+    double m_cpu = 0;
+};
+
+// The best times of a side over the turns, and the peak memory of its best turn.
 struct Tempo {
     double secondi = 0;
+    double cpu = 0;
     QString memoria;
-    void Migliore(double s, const PiccoMemoria& picco, int giro)
+    void Migliore(const Cronometro& t, const PiccoMemoria& picco, int giro)
     {
-        if (giro == 0 || s < secondi) {
-            secondi = s;
+        if (giro == 0 || t.Secondi() < secondi) {
+            secondi = t.Secondi();
             memoria = picco.Testo();
         }
+        if (giro == 0 || t.SecondiCpu() < cpu) cpu = t.SecondiCpu();
     }
 };
 
 void Stampa(const char* cosa, const Tempo& motore, const Tempo& nudo, double documenti, double obiettivo)
 {
-    std::printf("%-26s motore %8.3f s   SQL %8.3f s   %s, obiettivo %.1f\n", cosa, motore.secondi, nudo.secondi,
-                qPrintable(TestoRapporto(motore.secondi, nudo.secondi, documenti)), obiettivo);
+    std::printf(
+        "%-26s motore %8.3f s   SQL %8.3f s   %s, obiettivo %.1f\n%-26s CPU: motore %.3f s, SQL %.3f s, "
+        "rapporto %.2f\n",
+        cosa, motore.secondi, nudo.secondi, qPrintable(TestoRapporto(motore.secondi, nudo.secondi, documenti)),
+        obiettivo, "", motore.cpu, nudo.cpu, nudo.cpu > 0 ? motore.cpu / nudo.cpu : 0.0);
     if (!motore.memoria.isEmpty())
         std::printf("%-26s memoria motore: %s; SQL: %s\n", "", qPrintable(motore.memoria), qPrintable(nudo.memoria));
 }
@@ -386,8 +474,7 @@ int main(int argc, char** argv)
             const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), &menu};
             AvanzamentoNullo avanzamento;
             PiccoMemoria picco;
-            QElapsedTimer t;
-            t.start();
+            Cronometro t;
             for (long n = 1; n <= movimenti; ++n) {
                 Blocco blocco;
                 blocco.stato = QStringLiteral("0");
@@ -402,10 +489,10 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
                 SbloccaDocumento(blocco.nomeRs, true);
             }
-            motorePosta.Migliore(t.elapsed() / 1000.0, picco, giro);
+            motorePosta.Migliore(t, picco, giro);
             dopoPosta = Sintesi(db.Database(conn));
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             for (long n = 1; n <= movimenti; ++n) {
                 RecDat recDat;
                 QString testata;
@@ -416,18 +503,18 @@ int main(int argc, char** argv)
                                     true, QStringLiteral("2"), modo);
                 }
             }
-            motoreStorno.Migliore(t.elapsed() / 1000.0, picco, giro);
+            motoreStorno.Migliore(t, picco, giro);
             dopoStorno = Sintesi(db.Database(conn));
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             for (int i = 0; i < saldi; ++i) {
                 SaldiLotto s;
                 SaldoLotto(contesto, QStringLiteral("01"), lotto, s, QString(), 0, 0, 0, QString());
             }
-            motoreSaldi.Migliore(t.elapsed() / 1000.0, picco, giro);
+            motoreSaldi.Migliore(t, picco, giro);
             // The bare balance query, prepared once, on the same copy.
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             Istruzione saldo(db.Database(conn),
                              SqlSaldoLotto(contesto, QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString()));
             totale = 0;
@@ -435,7 +522,7 @@ int main(int argc, char** argv)
                 QSqlQuery& q = saldo.Esegui({});
                 while (q.next()) totale += q.value(1).toDouble() - q.value(2).toDouble();
             }
-            nudoSaldi.Migliore(t.elapsed() / 1000.0, picco, giro);
+            nudoSaldi.Migliore(t, picco, giro);
             installata.reset();
             db.ChiudiConnessione(conn);
         }
@@ -445,20 +532,19 @@ int main(int argc, char** argv)
             DbAzienda db;
             const QString conn = db.ApriConnessione(file);
             PiccoMemoria picco;
-            QElapsedTimer t;
-            t.start();
+            Cronometro t;
             SqlNudo sqlNudo(db.Database(conn));
             for (long n = 1; n <= movimenti; ++n) sqlNudo.Riposta(n);
-            nudoPosta.Migliore(t.elapsed() / 1000.0, picco, giro);
+            nudoPosta.Migliore(t, picco, giro);
             if (Sintesi(db.Database(conn)) != dopoPosta) {
                 if (++differenze == 1)
                     std::fprintf(stderr, "Dopo la riposta il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
                                  qPrintable(dopoPosta), qPrintable(Sintesi(db.Database(conn))));
             }
             picco.Azzera();
-            t.restart();
+            t.Riparti();
             for (long n = 1; n <= movimenti; ++n) sqlNudo.Storna(n);
-            nudoStorno.Migliore(t.elapsed() / 1000.0, picco, giro);
+            nudoStorno.Migliore(t, picco, giro);
             if (Sintesi(db.Database(conn)) != dopoStorno) {
                 if (++differenze == 1)
                     std::fprintf(stderr, "Dopo lo storno il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
@@ -474,8 +560,12 @@ int main(int argc, char** argv)
         movimenti, saldi, giri);
     Stampa("riposta da appoggio", motorePosta, nudoPosta, movimenti, 2);
     Stampa("storno con cancellazione", motoreStorno, nudoStorno, movimenti, 2);
-    Stampa("riposta e storno", {.secondi = motorePosta.secondi + motoreStorno.secondi, .memoria = {}},
-           {.secondi = nudoPosta.secondi + nudoStorno.secondi, .memoria = {}}, movimenti, 2);
+    Stampa("riposta e storno",
+           {.secondi = motorePosta.secondi + motoreStorno.secondi,
+            .cpu = motorePosta.cpu + motoreStorno.cpu,
+            .memoria = {}},
+           {.secondi = nudoPosta.secondi + nudoStorno.secondi, .cpu = nudoPosta.cpu + nudoStorno.cpu, .memoria = {}},
+           movimenti, 2);
     std::printf("%-26s motore %8.3f s   SQL %8.3f s   rapporto %.2f (%.0f e %.0f saldi/s), obiettivo 1.2\n",
                 "saldi di lotto", motoreSaldi.secondi, nudoSaldi.secondi,
                 nudoSaldi.secondi > 0 ? motoreSaldi.secondi / nudoSaldi.secondi : 0.0,
