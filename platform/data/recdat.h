@@ -22,7 +22,11 @@ enum TipoRecordset : int {
 // The rows are read when the query opens: later changes made by other
 // statements show only after Requery. A forward-only recordset (RsSoloAvanti),
 // for a walk over many rows, reads each row at MoveNext and holds the current
-// one alone; it cannot move back, find, count or change rows (3251, 3027). Moving abandons a pending Edit or
+// one alone; it cannot move back, find, count or change rows (3251, 3027).
+// Until its last row is read or it is closed its statement stays open: on a
+// SQLite file in rollback-journal mode that keeps the file's read lock, and
+// no other connection can commit meanwhile; a run that commits while it walks
+// reads a page at a time instead. Moving abandons a pending Edit or
 // AddNew. Failures raise ErroreRuntime (3021 no current row, 3265 no such
 // column to write, 3027 not updatable, 3420 no recordset of that name ...).
 class RecDat {
