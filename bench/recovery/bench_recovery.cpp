@@ -5,12 +5,15 @@
 //     level rows (renumbering, copy-back "B" and "8", staging emptied, lock
 //     released) against the bare deletes, inserts and phase updates;
 //   - RipriMovDdt on a stock movement of `movimento` rows against one
-//     transaction per row that takes its quantity off the summaries and
-//     deletes it, then the deletes of serials, lots, header and lock;
+//     transaction per row that takes its quantity and values off the
+//     summaries and deletes it, then the deletes of serials, lots, header and
+//     lock;
 //   - the invoice dialog's list over `lock` journal rows (half parents, half
 //     children) against the bare join read row by row.
-// Each runs at half its size, then at its size: both times, the ratio and
-// the growth of the peak memory are printed.
+// Each runs at its size, then at twice its size; each side is timed three
+// times in turn and its best time counts. Both sides must leave the same
+// company. Both times, the ratio and the growth of the peak memory are
+// printed.
 //
 //   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
 
@@ -53,6 +56,19 @@ long PiccoMemoriaKb()
     return uso.ru_maxrss;
 }
 
+// Each side of a comparison is timed this many times.
+constexpr int kGiri = 3;
+
+using Lavoro = std::function<void(DbAzienda&, const QString&)>;
+
+void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaKb)
+{
+    std::printf("%-28s %7ld righe: programma %6lld ms, SQL %6lld ms, rapporto %.2f, memoria +%ld kB\n", misura,
+                dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
+                sql > 0 ? double(programma) / double(sql) : 0.0, memoriaKb);
+    std::fflush(stdout);
+}
+
 // A company file with the schema, what `genera` writes, and a copy of it for each side.
 class File {
 public:
@@ -73,7 +89,7 @@ public:
         db.ChiudiConnessione(conn);
     }
     // Runs `lavoro` on a fresh copy made the program's company; its time in ms.
-    qint64 Misura(const QString& lato, const std::function<void(DbAzienda&, const QString&)>& lavoro)
+    qint64 Misura(const QString& lato, const Lavoro& lavoro)
     {
         const QString copia = m_base + lato;
         QFile::remove(copia);
@@ -91,6 +107,21 @@ public:
         }
         db.ChiudiConnessione(conn);
         return ms;
+    }
+
+    // Times the two sides kGiri times in turn, each on a fresh copy, and
+    // prints the best time of each.
+    void Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql)
+    {
+        const long memoria = PiccoMemoriaKb();
+        qint64 migliori[2] = {0, 0};
+        for (int giro = 0; giro < kGiri; ++giro) {
+            const qint64 tempi[2] = {Misura(QStringLiteral(".programma"), programma),
+                                     Misura(QStringLiteral(".sql"), sql)};
+            for (int lato = 0; lato < 2; ++lato)
+                if (giro == 0 || tempi[lato] < migliori[lato]) migliori[lato] = tempi[lato];
+        }
+        Stampa(misura, dimensione, migliori[0], migliori[1], PiccoMemoriaKb() - memoria);
     }
 
     // Both sides must have left the same company, with `atteso` rows where `sql` counts them.
@@ -118,14 +149,6 @@ private:
     QString m_base;
 };
 
-void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaKb)
-{
-    std::printf("%-28s %7ld righe: programma %6lld ms, SQL %6lld ms, rapporto %.2f, memoria +%ld kB\n", misura,
-                dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
-                sql > 0 ? double(programma) / double(sql) : 0.0, memoriaKb);
-    std::fflush(stdout);
-}
-
 void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
 {
     File file(cartella, QStringLiteral("salva"));
@@ -149,8 +172,7 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
                                         "('F', 2024, 1, 'MARIO', '7', 'F')"));
         db.CommitTrans(conn);
     });
-    const long memoria = PiccoMemoriaKb();
-    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&menu](DbAzienda& db, const QString& conn) {
+    const Lavoro programma = [&menu](DbAzienda& db, const QString& conn) {
         const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
@@ -158,8 +180,8 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         PreparaCorsa(stato, {.padre = *LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 1)}, 1);
         EseguiPasso(stato);
         ChiudiTestata(stato);
-    });
-    const qint64 sql = file.Misura(QStringLiteral(".sql"), [](DbAzienda& db, const QString& conn) {
+    };
+    const Lavoro sql = [](DbAzienda& db, const QString& conn) {
         const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND NumRif = 1");
         for (const char* fase : {"B", "8"}) {
             db.BeginTrans(conn);
@@ -179,8 +201,8 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
             db.Execute(conn, QStringLiteral("DELETE FROM ") + QLatin1String(tabella) + chiave);
         db.Execute(conn, QStringLiteral("DELETE FROM FattRintracciaApp WHERE Anno = 2024 AND NumReg = 1"));
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1"));
-    });
-    Stampa("Salva della modifica", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    };
+    file.Confronta("Salva della modifica", righe, programma, sql);
     file.Controlla(QStringLiteral("SELECT COUNT(*) FROM FatDett WHERE Anno = 2024 AND NumRif = 1 AND Qta = 2"), righe);
 }
 
@@ -210,8 +232,7 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         AggMovMagDaApp({&db, conn, Dialetto::Sqlite, &menu}, avanzamento, 2024, 1, true, false, lock, false);
         ggGestRs().Close(lock);
     });
-    const long memoria = PiccoMemoriaKb();
-    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&menu](DbAzienda& db, const QString& conn) {
+    const Lavoro programma = [&menu](DbAzienda& db, const QString& conn) {
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
         StatoRipristino stato(DialogoRipristino::Ddt, {&db, conn, Dialetto::Sqlite, &menu}, avanzamento, gestRs);
@@ -222,8 +243,8 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         QString errori;
         RipriMovDdt(stato, 2024, 1, lock, numErrori, errori, true);
         if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
-    });
-    const qint64 sql = file.Misura(QStringLiteral(".sql"), [](DbAzienda& db, const QString& conn) {
+    };
+    const Lavoro sql = [](DbAzienda& db, const QString& conn) {
         db.Execute(conn, QStringLiteral("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'M' AND Anno = 2024 AND "
                                         "NumReg = 1"));
         struct RigaMov {
@@ -257,8 +278,8 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
             db.Execute(conn,
                        QStringLiteral("DELETE FROM %1 WHERE Anno = 2024 AND NumReg = 1").arg(QLatin1String(tabella)));
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = 1"));
-    });
-    Stampa("RipriMovDdt", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    };
+    file.Confronta("RipriMovDdt", righe, programma, sql);
     file.Controlla(QStringLiteral("SELECT COUNT(*) FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"), 0);
 }
 
@@ -278,15 +299,16 @@ void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         }
         db.CommitTrans(conn);
     });
-    const long memoria = PiccoMemoriaKb();
     long celle = 0;
-    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&](DbAzienda& db, const QString& conn) {
+    const Lavoro programma = [&](DbAzienda& db, const QString& conn) {
+        celle = 0;
         const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
         const ElencoGiornale elenco = ElencoFatture(contesto);
         for (const RigaGiornale& riga : LeggiElenco(contesto, elenco)) celle += CelleRiga(elenco, riga).size();
-    });
+    };
     long celleSql = 0;
-    const qint64 sql = file.Misura(QStringLiteral(".sql"), [&](DbAzienda& db, const QString& conn) {
+    const Lavoro sql = [&](DbAzienda& db, const QString& conn) {
+        celleSql = 0;
         // The same query, its rows merged by parent and written as the same twelve cells.
         QSqlQuery q(db.Database(conn));
         q.exec(ElencoFatture({&db, conn, Dialetto::Sqlite, &menu}).sql);
@@ -304,10 +326,10 @@ void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
             riga << q.value(QStringLiteral("POra")).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
             celleSql += riga.size();
         }
-    });
+    };
+    file.Confronta("Elenco dei lavori interrotti", righe, programma, sql);
     if (celle == 0 || celle != celleSql)
         std::fprintf(stderr, "elenco diverso: %ld celle contro %ld\n", celle, celleSql);
-    Stampa("Elenco dei lavori interrotti", righe, programma, sql, PiccoMemoriaKb() - memoria);
 }
 
 }  // namespace
@@ -327,10 +349,10 @@ int main(int argc, char** argv)
     UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    for (const long divisore : {2L, 1L}) {
-        Salva(cartella, menu, dimensioni[0] / divisore);
-        Annulla(cartella, menu, dimensioni[1] / divisore);
-        Elenco(cartella, menu, dimensioni[2] / divisore);
+    for (const long volte : {1L, 2L}) {
+        Salva(cartella, menu, dimensioni[0] * volte);
+        Annulla(cartella, menu, dimensioni[1] * volte);
+        Elenco(cartella, menu, dimensioni[2] * volte);
     }
     return 0;
 }

@@ -232,12 +232,19 @@ TEST_P(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
         EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
     };
+    // The rows commit without waiting for the disk, so a row spends little
+    // of its time inside its transaction; on a busy machine a round of kills
+    // can miss them all (or come after a run quicker than the timed one):
+    // up to three rounds.
     qint64 ms = 0;
-    const int interrotte =
-        InterrompiAFrazioni(QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO),
-                            [&](int decimi) { return Copia(QStringLiteral("annulla%1.db").arg(decimi), postata); },
-                            verifica, ms, {"annulla"});
-    ASSERT_GT(ms, 0);
+    int interrotte = 0;
+    for (int giro = 0; giro < 3 && interrotte == 0; ++giro) {
+        interrotte =
+            InterrompiAFrazioni(QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO),
+                                [&](int decimi) { return Copia(QStringLiteral("annulla%1.db").arg(decimi), postata); },
+                                verifica, ms, {"annulla"});
+        ASSERT_GT(ms, 0);
+    }
     verifica(cartella->filePath(QStringLiteral("annulla0.db")));
     EXPECT_GT(interrotte, 0) << "nessuna interruzione nello storno (durata " << ms << " ms)";
 }
