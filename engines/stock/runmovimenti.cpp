@@ -347,15 +347,24 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
 
     long esito = 0;
     long passo = 0;
-    for (; !righe->Finite(); righe->Avanza()) {
+    while (!righe->Finite()) {
         Riga riga = righe->Corrente();
         RigaInLavoro r{contesto, tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
-        if (numero == 0) continue;
-        esito = numero;
-        if (piModoErr == -2) {
-            piModoErr = static_cast<int>(numero);
+        if (numero != 0) {
+            esito = numero;
+            if (piModoErr == -2) {
+                piModoErr = static_cast<int>(numero);
+                break;
+            }
+        }
+        try {
+            righe->Avanza();
+        } catch (const ErroreRuntime& errore) {
+            // The next page could not be read: the rows handled so far stand, the rest wait for a new run.
+            MsgErrore(errore);
+            esito = UtilComuni::NumeroErrore(errore.numero());
             break;
         }
     }
