@@ -76,7 +76,7 @@ class Postgres : public AziendaBench {
 public:
     explicit Postgres(QString server)
         : m_server(std::move(server)),
-          m_prefisso(QStringLiteral("bench_purge_%1_").arg(QCoreApplication::applicationPid()))
+          m_prefisso(QStringLiteral("bench_purge_%1_%2_").arg(QCoreApplication::applicationPid()).arg(++s_aziende))
     {
         m_conn = m_amministrazione.ApriConnessione(m_server);
     }
@@ -127,6 +127,8 @@ private:
     DbAzienda m_amministrazione;
     QString m_conn;
     QStringList m_creati;
+    // The companies made by this process: each has its own names.
+    static inline int s_aziende = 0;
 };
 
 }  // namespace

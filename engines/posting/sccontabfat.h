@@ -13,7 +13,6 @@
 class Avanzamento;
 class scCalcPiedeFat;
 struct ContoCausale;
-struct RisultatoFase;
 
 // The phases of an invoice's journal row (LockGest "F", Gestione "4") while
 // it is posted; a resume starts from the step after the last one reached.
