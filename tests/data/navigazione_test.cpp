@@ -243,4 +243,28 @@ TEST_P(Navigazione, FieldsDescriveLeColonne)
     EXPECT_TRUE(campi[5].tabella.isEmpty());
 }
 
+// A part of a recordset read once: its own rows and position, the columns by
+// name and table as in the whole, read-only, without a change in the whole.
+TEST_P(Navigazione, OpenParteTieneSoloLeSueRighe)
+{
+    RecDat pagina;
+    const QString tutte = Righe(pagina);
+    RecDat rec;
+    const QString parte = rec.OpenParte(pagina, tutte, 1, 3);
+    EXPECT_EQ(rec.RecordCount(parte), 2);
+    QStringList visti;
+    for (; !rec.Eof(parte); rec.MoveNext(parte)) visti << rec.Value(parte, QStringLiteral("Righe.Articolo")).toString();
+    EXPECT_EQ(visti, QStringList({"A2", "A3"}));
+    rec.MoveFirst(parte);
+    EXPECT_EQ(rec.Value(parte, QStringLiteral("RigDet")).toInt(), 2);
+    EXPECT_EQ(ErroreDi([&] { rec.Edit(parte); }), 3027);
+    EXPECT_EQ(pagina.RecordCount(tutte), 5);
+    EXPECT_EQ(pagina.Value(tutte, QStringLiteral("RigDet")).toInt(), 1);
+
+    const QString vuota = rec.OpenParte(pagina, tutte, 5, 5);
+    EXPECT_TRUE(rec.NoRecords(vuota) && rec.Eof(vuota));
+    EXPECT_NE(ErroreDi([&] { rec.OpenParte(pagina, tutte, 4, 6); }), 0);
+    EXPECT_NE(ErroreDi([&] { rec.OpenParte(pagina, tutte, 3, 2); }), 0);
+}
+
 ISTANZIA_SU_MOTORE(Navigazione);
