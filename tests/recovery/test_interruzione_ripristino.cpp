@@ -125,8 +125,7 @@ protected:
     static QString Copia(const QString& nome, const QString& da = QString())
     {
         const QString file = cartella->filePath(nome);
-        RimuoviAzienda(file);
-        QFile::copy(da.isEmpty() ? Base() : da, file);
+        CopiaAzienda(da.isEmpty() ? Base() : da, file);
         return file;
     }
     // The end of the uninterrupted edit, with the staged rows and level rows

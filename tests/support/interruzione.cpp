@@ -51,9 +51,17 @@ QString CopiaPerDecimi(const QString& base, int decimi)
 {
     const QString file = QFileInfo(base).dir().filePath(decimi == 0 ? QStringLiteral("completa.db")
                                                                     : QStringLiteral("interrotta%1.db").arg(decimi));
-    RimuoviAzienda(file);
-    QFile::copy(base, file);
+    CopiaAzienda(base, file);
     return file;
+}
+
+bool CopiaAzienda(const QString& da, const QString& a)
+{
+    RimuoviAzienda(a);
+    if (QFile::exists(da + QStringLiteral("-wal"))
+        && !QFile::copy(da + QStringLiteral("-wal"), a + QStringLiteral("-wal")))
+        return false;
+    return QFile::copy(da, a);
 }
 
 void RimuoviAzienda(const QString& file)

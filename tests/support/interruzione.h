@@ -31,6 +31,11 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
 // journals) of an earlier round.
 QString CopiaPerDecimi(const QString& base, int decimi);
 
+// Copies the company file `da`, which no program has open, to `a` (replacing
+// it and its journals): with the write-ahead log a killed program left beside
+// it, which holds its last commits.
+bool CopiaAzienda(const QString& da, const QString& a);
+
 // Removes a company file and the journals SQLite keeps beside it: a log left
 // beside a new file of the same name would be read as that file's.
 void RimuoviAzienda(const QString& file);
