@@ -9,9 +9,9 @@
 //     commissions, the header printed and the locks released.
 // Each at N/2 and N rows, every part in a child process of its own on a
 // fresh copy of the company, the best time of three: both times, the ratio
-// (target at most 2) and the peak memory of each timed part, which the
-// restore keeps flat (the stock run holds one page of rows); the resumed print
-// update grows with the invoice's rows, which its commissions walk in memory.
+// (target at most 2) and the peak memory of each timed part: the stock run
+// holds one page of rows; the commissions of the resumed print update walk
+// the invoice's rows, held with the few columns they read.
 //
 //   bench_ripresastampa [righe=5000]
 #include "bench/argomentibench.h"

@@ -127,10 +127,27 @@ void Concludi(StatoRipristino& stato)
     SbloccaDocumento(stato.msRsLockDoc, true);
 }
 
+// The invoice's rows with the columns the commissions read, one row per
+// detail row in row order, read-only: an invoice of many rows is held
+// without its articles', levels' and VAT codes' other columns.
+QString RigheProvvigioni(const StatoRipristino& stato)
+{
+    return ggGestRs().Open(
+        *stato.contesto.db, stato.contesto.connessione, QString(),
+        QStringLiteral(
+            "SELECT FatDett.RigDet, FatDett.RigLiv, FatDett.TipoRiga, FatDett.Articolo, FatDett.Descrizione, "
+            "FatDett.Qta, FatDett.ValUnitario, FatDett.ValTotale, FatDett.ScontoTot, FatDett.PercProvv1, "
+            "FatDett.PercProvv2, TabIva.Aliquota FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
+            "WHERE FatDett.Anno = ")
+            + Lit(stato, stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND FatDett.NumRif = ")
+            + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo) + QStringLiteral(" ORDER BY FatDett.RigDet"),
+        false, RsSolaLettura);
+}
+
 // The commissions of the invoice; false after the notice when they failed.
 bool CreaProvvigioni(StatoRipristino& stato)
 {
-    const QString righe = SqlDettDocRipr(stato);
+    const QString righe = RigheProvvigioni(stato);
     int numErrori = 0;
     QString errori;
     AggiornamentoFattura(stato.contesto, stato.avanzamento, ggGestRs())
