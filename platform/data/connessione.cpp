@@ -458,7 +458,10 @@ bool Connessione::DriverRipristinaIstruzione()
     bool usabile = false;
     {
         QSqlQuery prova(m_db);
-        usabile = !prova.exec(QStringLiteral("SELECT 1 / 0")) && prova.exec(QStringLiteral("SELECT 1")) && prova.next();
+        // A statement that fails on purpose, saying so in the server's log.
+        usabile =
+            !prova.exec(QStringLiteral("SELECT CAST('cardello: prova del ripristino di un''istruzione' AS INTEGER)"))
+            && prova.exec(QStringLiteral("SELECT 1")) && prova.next();
     }
     m_db.rollback();
     return usabile;
