@@ -131,4 +131,41 @@ TEST_F(ApriDb, FileDatabaseConPasswordOMancanteOIlleggibile)
     }
 }
 
+// The company file's journal comes from [Connessioni] GiornaleSqlite of the
+// INI: the write-ahead log without it, the rollback journal when it says so;
+// a value it does not know keeps the company closed, with the reason.
+TEST_F(ApriDb, GiornaleDelFileDallIni)
+{
+    struct Caso {
+        const char* riga;
+        const char* nome;  // the connection's name, or the error it gives
+        const char* giornale;
+    };
+    for (const Caso& c :
+         {Caso{"", "", "wal"}, Caso{"GiornaleSqlite=Rollback\n", "", "delete"}, Caso{"GiornaleSqlite=WAL\n", "", "wal"},
+          Caso{"GiornaleSqlite=Giornale\n", "Err: 3000", ""}}) {
+        SCOPED_TRACE(c.riga);
+        Scrivi(QStringLiteral("velmar.ini"),
+               QStringLiteral("[Parametri Generali]\nOrdIniDBase=base.ini\n[Base]\nDirDB=dati\n"
+                              "[Connessioni]\n")
+                   + QString::fromLatin1(c.riga));
+        gsNomeDBAzie = QStringLiteral("azienda.db");
+        EXPECT_EQ(Apri(), 0);
+        if (*c.nome) {
+            EXPECT_EQ(gsNomeConn, QString::fromLatin1(c.nome));
+            EXPECT_TRUE(messaggi.Ultimo().testo.contains(QStringLiteral("GiornaleSqlite")))
+                << messaggi.Ultimo().testo.toStdString();
+            gsNomeConn.clear();
+            continue;
+        }
+        ASSERT_TRUE(Aperto());
+        QSqlQuery q(db.Database(gsNomeConn));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        EXPECT_EQ(q.value(0).toString().toStdString(), c.giornale);
+        q.finish();
+        db.ChiudiConnessione(gsNomeConn);
+        gsNomeConn.clear();
+    }
+}
+
 }  // namespace
