@@ -8,29 +8,29 @@
 // both sides, their ratio and the calls per second, the peak memory, then
 // how the engine's time per call grew with the company.
 //
+// Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a
+// server.
+//
 //   bench_lotti [movimenti=2000] [saldi=5000]
 
 #include "bench/argomentibench.h"
-#include "bench/cartellabench.h"
+#include "bench/purge/aziendebench.h"
 #include "engines/stock/lotti.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
-#include "schema/schema.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggiconsole.h"
 #include "tools/demogen/magazzinodemo.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 
@@ -46,24 +46,20 @@ long PiccoMemoriaKb()
     return uso.ru_maxrss;
 }
 
-// A company of `movimenti` movements of 10 rows and as many articles, one
-// lot each (about 10 rows per lot in each table); every lot row copied into
-// the DDT and invoice lot tables, live and staged, under headers of the same
-// numbers.
-void CreaAzienda(const QString& file, int movimenti)
+// Writes on a company with the schema `movimenti` movements of 10 rows and
+// as many articles, one lot each (about 10 rows per lot in each table); every
+// lot row copied into the DDT and invoice lot tables, live and staged, under
+// headers of the same numbers.
+void ScriviLotti(DbAzienda& db, const QString& conn, int movimenti)
 {
-    QFile(file).open(QIODevice::WriteOnly);
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
     {
         QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         OpzioniMagazzino opzioni;
         opzioni.anno = kAnno;
         opzioni.movimenti = movimenti;
         opzioni.articoli = std::max(3, movimenti);
-        ScriviAnagraficheMagazzinoDemo(sql, Dialetto::Sqlite, opzioni);
-        ScriviMovimentiDemo(sql, Dialetto::Sqlite, opzioni);
+        ScriviAnagraficheMagazzinoDemo(sql, db.DialettoConn(conn), opzioni);
+        ScriviMovimentiDemo(sql, db.DialettoConn(conn), opzioni);
     }
     db.BeginTrans(conn);
     for (const char* istruzione : {
@@ -83,7 +79,6 @@ void CreaAzienda(const QString& file, int movimenti)
         db.Execute(conn, QString::fromLatin1(istruzione));
     }
     db.CommitTrans(conn);
-    db.ChiudiConnessione(conn);
 }
 
 // The lot of call `i`: the lots in turn, so that no call finds the pages of the one before.
@@ -156,20 +151,23 @@ QString SqlNudo()
     return select.join(QStringLiteral(" UNION ALL "));
 }
 
-// The processor time of this thread, in µs: the machine's other work does not count.
-double AdessoUs()
+// The time in µs: on SQLite, where the work is all in this thread, its
+// processor time, so that the machine's other work does not count; on the
+// server, the time that passes.
+double AdessoUs(bool server)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(server ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 // One company open with both sides ready: the engine's context and the plain statement.
 class Azienda {
 public:
-    Azienda(const QString& file, int movimenti) : m_lotti(std::max(3, movimenti))
+    Azienda(const QString& nome, int movimenti) : m_lotti(std::max(3, movimenti))
     {
-        m_conn = m_db.ApriConnessione(file);
+        m_conn = m_db.ApriConnessione(nome);
+        m_server = m_db.DialettoConn(m_conn) == Dialetto::Postgres;
         m_contesto = ContestoAzienda{&m_db, m_conn, m_db.DialettoConn(m_conn), &m_menu};
         m_nudo = QSqlQuery(m_db.Database(m_conn));
         m_nudo.setForwardOnly(true);
@@ -186,13 +184,13 @@ public:
     {
         const QString magazzino = QStringLiteral("01");
         totale = 0;
-        const double inizio = AdessoUs();
+        const double inizio = AdessoUs(m_server);
         for (int i = 0; i < saldi; ++i) {
             SaldiLotto s;
             if (!SaldoLotto(m_contesto, magazzino, Lotto(i, m_lotti), s, QString(), 0, 0, 0, QString())) std::exit(1);
             totale += s.saldo + s.totScarico;
         }
-        return (AdessoUs() - inizio) / saldi;
+        return (AdessoUs(m_server) - inizio) / saldi;
     }
 
     // The same balances through the plain statement.
@@ -200,7 +198,7 @@ public:
     {
         const QString magazzino = QStringLiteral("01");
         totale = 0;
-        const double inizio = AdessoUs();
+        const double inizio = AdessoUs(m_server);
         for (int i = 0; i < saldi; ++i) {
             const IdentitaLotto l = Lotto(i, m_lotti);
             m_nudo.bindValue(QStringLiteral(":mag"), magazzino);
@@ -219,7 +217,7 @@ public:
             }
             totale += (carico - scarico) + scarico;
         }
-        return (AdessoUs() - inizio) / saldi;
+        return (AdessoUs(m_server) - inizio) / saldi;
     }
 
 private:
@@ -230,6 +228,7 @@ private:
     }
 
     int m_lotti;
+    bool m_server = false;
     DbAzienda m_db;
     QString m_conn;
     MenuProva m_menu;
@@ -238,6 +237,53 @@ private:
 };
 
 }  // namespace
+
+// Both sizes on one engine, the sides and sizes in turn so that the
+// machine's noise weighs the same on each; false when the two sides differ.
+bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, int movimenti, int saldi)
+{
+    const int dimensioni[] = {movimenti, 2 * movimenti};
+    const QString copie[] = {QStringLiteral("semplice"), QStringLiteral("doppia")};
+    std::unique_ptr<AziendaBench> basi[2];
+    std::vector<std::unique_ptr<Azienda>> aziende;
+    for (int k = 0; k < 2; ++k) {
+        basi[k] = nuova();
+        const int n = dimensioni[k];
+        basi[k]->CreaCon([n](DbAzienda& db, const QString& conn) { ScriviLotti(db, conn, n); });
+        aziende.push_back(std::make_unique<Azienda>(basi[k]->Copia(copie[k]), n));
+        // The server's bases share one name in a process: the first gives its
+        // up once copied, so that the second can be created.
+        if (basi[k]->Motore() != QLatin1String("SQLite")) basi[k]->Rilascia(QStringLiteral("base"));
+    }
+    const bool server = basi[0]->Motore() != QLatin1String("SQLite");
+    std::printf("%s: %d saldi per giro, %s, il migliore di %d giri\n", qPrintable(basi[0]->Motore()), saldi,
+                server ? "tempo trascorso" : "tempo di CPU, azienda su disco", kGiri);
+    double motore[2] = {1e18, 1e18};
+    double nudo[2] = {1e18, 1e18};
+    bool uguali = true;
+    for (int giro = 0; giro < kGiri; ++giro) {
+        for (int k = 0; k < 2; ++k) {
+            double totaleMotore = 0;
+            double totaleNudo = 0;
+            motore[k] = std::min(motore[k], aziende[k]->Motore(saldi, totaleMotore));
+            nudo[k] = std::min(nudo[k], aziende[k]->Nudo(saldi, totaleNudo));
+            uguali = uguali && std::fabs(totaleMotore - totaleNudo) < 1e-6 * std::max(1.0, std::fabs(totaleNudo));
+        }
+    }
+    aziende.clear();
+    for (int k = 0; k < 2; ++k) basi[k]->Rilascia(copie[k]);
+    for (int k = 0; k < 2; ++k) {
+        std::printf(
+            "%6d movimenti (%6d righe per tabella dei lotti): SaldoLotto %7.1f µs   SQL %7.1f µs   rapporto "
+            "%.2f   %6.0f saldi/s\n",
+            dimensioni[k], dimensioni[k] * 10, motore[k], nudo[k], motore[k] / nudo[k], 1e6 / motore[k]);
+    }
+    const double crescita = motore[1] / motore[0];
+    std::printf("SaldoLotto per chiamata, azienda doppia su azienda semplice: %.2f (obiettivo 1.15: %s)\n", crescita,
+                crescita <= 1.15 ? "rispettato" : "NON rispettato");
+    std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
+    return uguali;
+}
 
 int main(int argc, char** argv)
 {
@@ -251,39 +297,12 @@ int main(int argc, char** argv)
     const int saldi = int(argomenti[1]);
     MessaggiConsole messaggi(RispNo);
     ImpostaServizioMessaggi(&messaggi);
-    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-lotti")));
-    std::printf("Saldi di lotto: %d chiamate per giro, tempo di CPU, il migliore di %d giri, SQLite su disco (%s)\n",
-                saldi, kGiri, qPrintable(cartella.path()));
-    const int dimensioni[] = {movimenti, 2 * movimenti};
-    std::vector<std::unique_ptr<Azienda>> aziende;
-    for (const int n : dimensioni) {
-        const QString file = cartella.filePath(QStringLiteral("azienda%1.db").arg(n));
-        CreaAzienda(file, n);
-        aziende.push_back(std::make_unique<Azienda>(file, n));
-    }
-    // The sizes and the sides in turn, so that the machine's noise weighs the same on each.
-    double motore[2] = {1e18, 1e18};
-    double nudo[2] = {1e18, 1e18};
+    const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
     bool uguali = true;
-    for (int giro = 0; giro < kGiri; ++giro) {
-        for (int k = 0; k < 2; ++k) {
-            double totaleMotore = 0;
-            double totaleNudo = 0;
-            motore[k] = std::min(motore[k], aziende[k]->Motore(saldi, totaleMotore));
-            nudo[k] = std::min(nudo[k], aziende[k]->Nudo(saldi, totaleNudo));
-            uguali = uguali && std::fabs(totaleMotore - totaleNudo) < 1e-6 * std::max(1.0, std::fabs(totaleNudo));
-        }
-    }
-    for (int k = 0; k < 2; ++k) {
-        std::printf(
-            "%6d movimenti (%6d righe per tabella dei lotti): SaldoLotto %7.1f µs   SQL %7.1f µs   rapporto "
-            "%.2f   %6.0f saldi/s\n",
-            dimensioni[k], dimensioni[k] * 10, motore[k], nudo[k], motore[k] / nudo[k], 1e6 / motore[k]);
+    uguali = Confronta(AziendaSqlite, movimenti, saldi);
+    if (!server.isEmpty()) {
+        uguali = Confronta([&server] { return AziendaPostgres(server); }, movimenti, saldi) && uguali;
     }
     std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaKb() / 1024);
-    const double crescita = motore[1] / motore[0];
-    std::printf("SaldoLotto per chiamata, azienda doppia su azienda semplice: %.2f (obiettivo 1.15: %s)\n", crescita,
-                crescita <= 1.15 ? "rispettato" : "NON rispettato");
-    std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
     return uguali ? 0 : 1;
 }

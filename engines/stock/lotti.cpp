@@ -6,6 +6,7 @@
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/recdat.h"
 
 using namespace Mag;
 
@@ -176,14 +177,18 @@ bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, con
 {
     saldi = SaldiLotto();
     try {
-        // Six rows of three numbers, read by position, as the balance is
-        // asked for every lot of a document.
-        Cursore query(*contesto.db, contesto.connessione,
-                      SqlSaldoLotto(contesto, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc));
-        while (query.Avanza()) {
-            const int tipo = UtilComuni::ConvIntero(query.Valore(0));
-            const double scarico = UtilComuni::ConvDouble(query.Valore(1));
-            const double carico = UtilComuni::ConvDouble(query.Valore(2));
+        // Six rows of three numbers, read at once and by position, as the
+        // balance is asked for every lot of a document: a server answers them
+        // in one round trip.
+        RecDat rec;
+        const QString query =
+            rec.Open(*contesto.db, contesto.connessione, QString(),
+                     SqlSaldoLotto(contesto, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc),
+                     false, RsSolaLettura);
+        for (; !rec.Eof(query); rec.MoveNext(query)) {
+            const int tipo = UtilComuni::ConvIntero(rec.ValueNullAt(query, 0));
+            const double scarico = UtilComuni::ConvDouble(rec.ValueNullAt(query, 1));
+            const double carico = UtilComuni::ConvDouble(rec.ValueNullAt(query, 2));
             if (tipo == 1 || tipo == 2) {
                 saldi.scaricoMov += scarico;
                 saldi.caricoMov += carico;
