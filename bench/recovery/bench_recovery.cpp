@@ -10,7 +10,7 @@
 //     lock;
 //   - the invoice dialog's list over `lock` journal rows (half parents, half
 //     children) against the bare join read row by row.
-// Each runs at its size, then at twice its size; each side is timed three
+// Each runs at its size, then at twice its size; each side is timed five
 // times in turn and its best time counts. Both sides must leave the same
 // company. Both times, the ratio and each side's peak of memory in use above
 // its start are printed, then how the program's peak moves from the size to
@@ -98,7 +98,7 @@ private:
 };
 
 // Each side of a comparison is timed this many times.
-constexpr int kGiri = 3;
+constexpr int kGiri = 5;
 
 using Lavoro = std::function<void(DbAzienda&, const QString&)>;
 
