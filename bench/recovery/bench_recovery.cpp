@@ -19,6 +19,7 @@
 //   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "frame/core/globali.h"
 #include "frame/locks/gggestrs.h"
@@ -394,8 +395,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<long> dimensioni{10000, 5000, 5000};
-    if (!LeggiArgomentiBench(argc, argv, {"righe", "movimento", "lock"}, dimensioni)) return 2;
-    QTemporaryDir cartella;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Recupero dei lavori interrotti (salva, annulla, elenco) contro l'SQL semplice.",
+            {"righe", "movimento", "lock"}, dimensioni))
+        return *uscita;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_recovery")));
     MenuProva menu;
     menu.utente = QStringLiteral("MARIO");
     ggMenuClient = &menu;

@@ -2,6 +2,7 @@
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
 #include "tests/support/interruzione.h"
+#include "tests/support/sugiornale.h"
 #include "tools/demogen/transitodemo.h"
 
 #include <QFile>
@@ -88,7 +89,7 @@ QString Incoerenze(const QString& file)
         " AND NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.NumReg = f.NumRif)");
 }
 
-class InterruzioneContabilitaTest : public ::testing::Test {
+class InterruzioneContabilitaTest : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
@@ -111,7 +112,7 @@ protected:
     static QString File(const QString& nome) { return cartella->filePath(nome); }
     static QString Copia(const QString& da, const QString& nome)
     {
-        QFile::remove(File(nome));
+        RimuoviAzienda(File(nome));
         QFile::copy(File(da), File(nome));
         return File(nome);
     }
@@ -170,7 +171,7 @@ protected:
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-TEST_F(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
+TEST_P(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
 {
     const QStringList trasferisci{"trasferisci", QString::number(kAnno)};
     QString completa, atteso;
@@ -186,7 +187,7 @@ TEST_F(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
     EXPECT_EQ(Incoerenze(completa), "");
 }
 
-TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
+TEST_P(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
 {
     const QString trasferita = Copia("base.db", "dacontabilizzare.db");
     ASSERT_TRUE(Esegui(trasferita, {"trasferisci", QString::number(kAnno)}).contains("fine 0"));
@@ -217,7 +218,7 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
 // Invoices whose entry is still in transit: each killed un-posting leaves
 // every invoice with its whole transit entry or without any, never a header
 // alone nor a printed invoice with rows.
-TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa)
+TEST_P(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa)
 {
     const QStringList decontabilizza{"decontabilizza", QString::number(kAnno)};
     QString completa, atteso;
@@ -241,5 +242,7 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa
                   + Righe(completa, "SELECT COUNT(*) FROM LockGest"),
               "0000");
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneContabilitaTest);
 
 }  // namespace

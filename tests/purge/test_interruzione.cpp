@@ -2,6 +2,7 @@
 #include "platform/data/recdat.h"
 #include "schema/schema.h"
 #include "tests/support/interruzione.h"
+#include "tests/support/sugiornale.h"
 #include "tools/demogen/generatore.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ QMap<QString, QString> RighePerFattura(const QString& file)
     return righe;
 }
 
-class InterruzioneTest : public ::testing::Test {
+class InterruzioneTest : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
@@ -71,7 +72,7 @@ protected:
     static inline QTemporaryDir* cartella = nullptr;
 };
 
-TEST_F(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
+TEST_P(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
 {
     const QMap<QString, QString> prima = RighePerFattura(Base());
     ASSERT_GT(prima.size(), 5000);
@@ -97,5 +98,7 @@ TEST_F(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
     EXPECT_GT(transazioniInterrotte, 0) << "nessuna interruzione è caduta durante le cancellazioni (durata " << ms
                                         << " ms)";
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneTest);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/recovery/modificafattura.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     const QStringList argomenti = app.arguments();
     if (argomenti.size() < 3) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     MenuProva menu;
     menu.utente = QStringLiteral("D'Angelo");
     ggDb = &db;

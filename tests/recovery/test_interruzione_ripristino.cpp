@@ -9,6 +9,7 @@
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/sugiornale.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
 #include <QFile>
@@ -98,7 +99,7 @@ void Recupera(const QString& file, std::initializer_list<int> risposte)
     db.ChiudiConnessione(conn);
 }
 
-class InterruzioneRipristino : public ::testing::Test {
+class InterruzioneRipristino : public SuGiornale {
 protected:
     // Invoice 2024/37 of kRighe rows (a level row, a serial number, a lot and
     // an e-invoice row each) beside invoice 2024/38.
@@ -124,8 +125,7 @@ protected:
     static QString Copia(const QString& nome, const QString& da = QString())
     {
         const QString file = cartella->filePath(nome);
-        QFile::remove(file);
-        QFile::copy(da.isEmpty() ? Base() : da, file);
+        CopiaAzienda(da.isEmpty() ? Base() : da, file);
         return file;
     }
     // The end of the uninterrupted edit, with the staged rows and level rows
@@ -144,7 +144,7 @@ protected:
 
 // The edit stopped right after each phase; the recovery ends it as the
 // phase says, and a second recovery finds nothing left to do.
-TEST_F(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
+TEST_P(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
 {
     struct Caso {
         const char* fase;
@@ -175,7 +175,7 @@ TEST_F(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
 
 // The copy-back of the edit, and the recovery's own "&Salva", killed at
 // growing fractions: the recovery run next reaches the end of the edit.
-TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
+TEST_P(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
 {
     const QString allaP = Copia(QStringLiteral("allaP.db"));
     ASSERT_EQ(Esegui(allaP, {"modifica", "P"}), 9);
@@ -205,7 +205,7 @@ TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
 
 // A DDT's stock movement of kMovimento rows undone by RipriMovDdt, killed at
 // growing fractions: run again, the undo finishes; once more, nothing changes.
-TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
+TEST_P(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
 {
     const QString vuota = Copia(QStringLiteral("movimento.db"));
     QFile::remove(vuota);
@@ -247,5 +247,7 @@ TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
     verifica(cartella->filePath(QStringLiteral("annulla0.db")));
     EXPECT_GT(interrotte, 0) << "nessuna interruzione nello storno (durata " << ms << " ms)";
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneRipristino);
 
 }  // namespace

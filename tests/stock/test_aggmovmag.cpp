@@ -85,6 +85,40 @@ TEST_P(AggMovMag, StornoAnnullaLAggiornamento)
     EXPECT_EQ(Riga("SELECT QtaVenduto, ValVenduto FROM ArticoliCosti"), (QStringList{"0", "0"}));
 }
 
+// A movement of more rows than a run reads at a time, its row numbers not
+// consecutive and one of them failing: every other row is posted, the failed
+// one stays staged, and the reversal then deletes every live row and gives the
+// summaries back.
+TEST_P(AggMovMag, MovimentoDiMolteRighePostatoEStornatoPerIntero)
+{
+    constexpr int kRighe = 503;
+    // A commit per row: on SQLite without waiting for the disk.
+    if (DialettoDb() == Dialetto::Sqlite) Esegui("PRAGMA synchronous = OFF");
+    Testata(1, "CAR", Marzo);
+    Db().BeginTrans(Conn());
+    for (int r = 1; r <= kRighe; ++r)
+        RigaApp(1, r * 2,
+                r == 502 ? QStringLiteral("FANTASMA") : (r % 2 ? QStringLiteral("ART1") : QStringLiteral("ART2")), 1,
+                2);
+    Db().CommitTrans(Conn());
+    QString lock = Blocca(1);
+    EXPECT_NE(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 1"), kRighe - 1);
+    EXPECT_EQ(Righe("SELECT RigReg FROM MovMagDettApp"), (QList<QStringList>{{"1004"}}));
+    EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico FROM ArticoliProg ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "252", "504"}, {"ART2", "250", "500"}}));
+    SbloccaDocumento(lock, true);
+
+    RecDat recDat;
+    QString righe, testata;
+    int modoErr = 0;
+    EXPECT_EQ(DisaggMovimenti(Contesto(), m_finestre, 2024, 1, recDat, righe, "D", true, testata, true, "2", modoErr),
+              0);
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 1"), 0);
+    EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico FROM ArticoliProg ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "0", "0"}, {"ART2", "0", "0"}}));
+}
+
 // A movement longer than the page a run reads at a time: 1,001 level rows
 // under two detail rows (499 and 502 levels, so that the second row's levels
 // run across a page and are more than a page) are all reversed and

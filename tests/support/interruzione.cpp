@@ -1,5 +1,7 @@
 #include "tests/support/interruzione.h"
 
+#include "tests/support/giornaleprova.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +28,7 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         if (!completo.waitForFinished(900000) || !completo.readAll().contains("fine")) return 0;
         durataMs = durata.elapsed();
     }
+    const bool rollback = GiornaleDeiProcessiCorrente() == GiornaleSqlite::Rollback;
     int interrotte = 0;
     for (int decimi = 1; decimi <= 9 && interrotte < volute; ++decimi) {
         SCOPED_TRACE(decimi);
@@ -38,7 +41,7 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
             EXPECT_TRUE(interrotto.waitForFinished(30000));
         }
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-        if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
+        if (!rollback || QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
         verifica(file);
     }
     return interrotte;
@@ -48,6 +51,20 @@ QString CopiaPerDecimi(const QString& base, int decimi)
 {
     const QString file = QFileInfo(base).dir().filePath(decimi == 0 ? QStringLiteral("completa.db")
                                                                     : QStringLiteral("interrotta%1.db").arg(decimi));
-    QFile::copy(base, file);
+    CopiaAzienda(base, file);
     return file;
+}
+
+bool CopiaAzienda(const QString& da, const QString& a)
+{
+    RimuoviAzienda(a);
+    if (QFile::exists(da + QStringLiteral("-wal"))
+        && !QFile::copy(da + QStringLiteral("-wal"), a + QStringLiteral("-wal")))
+        return false;
+    return QFile::copy(da, a);
+}
+
+void RimuoviAzienda(const QString& file)
+{
+    for (const char* suffisso : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffisso));
 }
