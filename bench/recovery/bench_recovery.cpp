@@ -1,6 +1,6 @@
 // Times the recovery of interrupted jobs on SQLite against plain SQL doing
 // the same work with the same commits, each side on its own fresh company
-// file (written without waiting for the disk, the same on both sides):
+// file, opened as the program opens it:
 //   - "&Salva" of an interrupted invoice edit with `righe` staged rows and
 //     level rows (renumbering, copy-back "B" and "8", staging emptied, lock
 //     released) against the bare deletes, inserts and phase updates;
@@ -128,7 +128,6 @@ public:
             QSqlDatabase sql = db.Database(conn);
             ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         }
-        db.Execute(conn, QStringLiteral("PRAGMA synchronous = OFF"));
         genera(db, conn);
         db.ChiudiConnessione(conn);
     }
@@ -141,7 +140,6 @@ public:
         QFile::copy(m_base, copia);
         DbAzienda db;
         const QString conn = db.ApriConnessione(copia);
-        db.Execute(conn, QStringLiteral("PRAGMA synchronous = OFF"));
         qint64 ms = 0;
         long memoriaKb = 0;
         {
