@@ -1,6 +1,6 @@
 // Times the recovery of interrupted jobs on SQLite against plain SQL doing
 // the same work with the same commits, each side on its own fresh company
-// file (written without waiting for the disk, the same on both sides):
+// file, opened as the program opens it:
 //   - "&Salva" of an interrupted invoice edit with `righe` staged rows and
 //     level rows (renumbering, copy-back "B" and "8", staging emptied, lock
 //     released) against the bare deletes, inserts and phase updates;
@@ -10,10 +10,11 @@
 //     lock;
 //   - the invoice dialog's list over `lock` journal rows (half parents, half
 //     children) against the bare join read row by row.
-// Each runs at its size, then at twice its size; each side is timed three
+// Each runs at its size, then at twice its size; each side is timed five
 // times in turn and its best time counts. Both sides must leave the same
-// company. Both times, the ratio and the growth of the peak memory are
-// printed.
+// company. Both times, the ratio and each side's peak of memory in use above
+// its start are printed, then how the program's peak moves from the size to
+// twice it.
 //
 //   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
 
@@ -43,29 +44,72 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
+#include <malloc.h>
+#include <thread>
 
 namespace {
 
-long PiccoMemoriaKb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
+// The peak of the memory in use (the allocator's, which SQLite's goes
+// through too) above its level at the start, sampled every 2 ms while the
+// timed part runs: what the part itself holds at most, whatever the process
+// kept from the parts before it.
+class PiccoMemoria {
+public:
+    PiccoMemoria() : m_inizio(InUso()), m_picco(m_inizio)
+    {
+        m_campionatore = std::thread([this] {
+            while (!m_fine.load()) {
+                Campiona();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~PiccoMemoria()
+    {
+        if (m_campionatore.joinable()) FermaKb();
+    }
+    long FermaKb()
+    {
+        m_fine.store(true);
+        m_campionatore.join();
+        Campiona();
+        return static_cast<long>((m_picco.load() - m_inizio) / 1024);
+    }
+
+private:
+    static size_t InUso()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    }
+    void Campiona()
+    {
+        const size_t ora = InUso();
+        if (ora > m_picco.load()) m_picco.store(ora);
+    }
+
+    const size_t m_inizio;
+    std::atomic<size_t> m_picco;
+    std::atomic<bool> m_fine{false};
+    std::thread m_campionatore;
+};
 
 // Each side of a comparison is timed this many times.
-constexpr int kGiri = 3;
+constexpr int kGiri = 5;
 
 using Lavoro = std::function<void(DbAzienda&, const QString&)>;
 
-void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaKb)
+void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaProgramma, long memoriaSql)
 {
-    std::printf("%-28s %7ld righe: programma %6lld ms, SQL %6lld ms, rapporto %.2f, memoria +%ld kB\n", misura,
-                dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
-                sql > 0 ? double(programma) / double(sql) : 0.0, memoriaKb);
+    std::printf(
+        "%-28s %6ld righe: programma %5lld ms, SQL %5lld ms, rapporto %.2f; memoria programma +%ld kB, SQL "
+        "+%ld kB\n",
+        misura, dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
+        sql > 0 ? double(programma) / double(sql) : 0.0, memoriaProgramma, memoriaSql);
     std::fflush(stdout);
 }
 
@@ -84,44 +128,50 @@ public:
             QSqlDatabase sql = db.Database(conn);
             ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         }
-        db.Execute(conn, QStringLiteral("PRAGMA synchronous = OFF"));
         genera(db, conn);
         db.ChiudiConnessione(conn);
     }
-    // Runs `lavoro` on a fresh copy made the program's company; its time in ms.
-    qint64 Misura(const QString& lato, const Lavoro& lavoro)
+    // Runs `lavoro` on a fresh copy made the program's company; its time in
+    // ms and the peak of the memory it used, in kB.
+    std::pair<qint64, long> Misura(const QString& lato, const Lavoro& lavoro)
     {
         const QString copia = m_base + lato;
         QFile::remove(copia);
         QFile::copy(m_base, copia);
         DbAzienda db;
         const QString conn = db.ApriConnessione(copia);
-        db.Execute(conn, QStringLiteral("PRAGMA synchronous = OFF"));
         qint64 ms = 0;
+        long memoriaKb = 0;
         {
             AziendaInstallata azienda(db, conn);
+            PiccoMemoria picco;
             QElapsedTimer tempo;
             tempo.start();
             lavoro(db, conn);
             ms = tempo.elapsed();
+            memoriaKb = picco.FermaKb();
         }
         db.ChiudiConnessione(conn);
-        return ms;
+        return {ms, memoriaKb};
     }
 
     // Times the two sides kGiri times in turn, each on a fresh copy, and
-    // prints the best time of each.
-    void Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql)
+    // prints the best time of each and the highest peak of memory; returns
+    // the program's.
+    long Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql)
     {
-        const long memoria = PiccoMemoriaKb();
         qint64 migliori[2] = {0, 0};
+        long memoria[2] = {0, 0};
         for (int giro = 0; giro < kGiri; ++giro) {
-            const qint64 tempi[2] = {Misura(QStringLiteral(".programma"), programma),
-                                     Misura(QStringLiteral(".sql"), sql)};
-            for (int lato = 0; lato < 2; ++lato)
-                if (giro == 0 || tempi[lato] < migliori[lato]) migliori[lato] = tempi[lato];
+            const std::pair<qint64, long> misure[2] = {Misura(QStringLiteral(".programma"), programma),
+                                                       Misura(QStringLiteral(".sql"), sql)};
+            for (int lato = 0; lato < 2; ++lato) {
+                if (giro == 0 || misure[lato].first < migliori[lato]) migliori[lato] = misure[lato].first;
+                memoria[lato] = std::max(memoria[lato], misure[lato].second);
+            }
         }
-        Stampa(misura, dimensione, migliori[0], migliori[1], PiccoMemoriaKb() - memoria);
+        Stampa(misura, dimensione, migliori[0], migliori[1], memoria[0], memoria[1]);
+        return memoria[0];
     }
 
     // Both sides must have left the same company, with `atteso` rows where `sql` counts them.
@@ -149,7 +199,7 @@ private:
     QString m_base;
 };
 
-void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
+long Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
 {
     File file(cartella, QStringLiteral("salva"));
     file.Crea([righe](DbAzienda& db, const QString& conn) {
@@ -202,11 +252,12 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         db.Execute(conn, QStringLiteral("DELETE FROM FattRintracciaApp WHERE Anno = 2024 AND NumReg = 1"));
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1"));
     };
-    file.Confronta("Salva della modifica", righe, programma, sql);
+    const long memoria = file.Confronta("Salva della modifica", righe, programma, sql);
     file.Controlla(QStringLiteral("SELECT COUNT(*) FROM FatDett WHERE Anno = 2024 AND NumRif = 1 AND Qta = 2"), righe);
+    return memoria;
 }
 
-void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
+long Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
 {
     File file(cartella, QStringLiteral("movimento"));
     file.Crea([&menu, righe](DbAzienda& db, const QString& conn) {
@@ -255,6 +306,7 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         QList<RigaMov> righeMov;
         {
             QSqlQuery q(db.Database(conn));
+            q.setForwardOnly(true);
             q.exec(
                 QStringLiteral("SELECT RigReg, Articolo, QtaAggMag, ValEuro, ValLire FROM MovMagDett WHERE Anno = "
                                "2024 AND NumReg = 1"));
@@ -279,11 +331,12 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
                        QStringLiteral("DELETE FROM %1 WHERE Anno = 2024 AND NumReg = 1").arg(QLatin1String(tabella)));
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = 1"));
     };
-    file.Confronta("RipriMovDdt", righe, programma, sql);
+    const long memoria = file.Confronta("RipriMovDdt", righe, programma, sql);
     file.Controlla(QStringLiteral("SELECT COUNT(*) FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"), 0);
+    return memoria;
 }
 
-void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
+long Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
 {
     File file(cartella, QStringLiteral("elenco"));
     file.Crea([righe](DbAzienda& db, const QString& conn) {
@@ -311,6 +364,7 @@ void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         celleSql = 0;
         // The same query, its rows merged by parent and written as the same twelve cells.
         QSqlQuery q(db.Database(conn));
+        q.setForwardOnly(true);
         q.exec(ElencoFatture({&db, conn, Dialetto::Sqlite, &menu}).sql);
         QString precedente;
         while (q.next()) {
@@ -327,9 +381,10 @@ void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
             celleSql += riga.size();
         }
     };
-    file.Confronta("Elenco dei lavori interrotti", righe, programma, sql);
+    const long memoria = file.Confronta("Elenco dei lavori interrotti", righe, programma, sql);
     if (celle == 0 || celle != celleSql)
         std::fprintf(stderr, "elenco diverso: %ld celle contro %ld\n", celle, celleSql);
+    return memoria;
 }
 
 }  // namespace
@@ -349,10 +404,16 @@ int main(int argc, char** argv)
     UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    for (const long volte : {1L, 2L}) {
-        Salva(cartella, menu, dimensioni[0] * volte);
-        Annulla(cartella, menu, dimensioni[1] * volte);
-        Elenco(cartella, menu, dimensioni[2] * volte);
+    long memoria[2][3] = {};
+    for (const int volte : {1, 2}) {
+        memoria[volte - 1][0] = Salva(cartella, menu, dimensioni[0] * volte);
+        memoria[volte - 1][1] = Annulla(cartella, menu, dimensioni[1] * volte);
+        memoria[volte - 1][2] = Elenco(cartella, menu, dimensioni[2] * volte);
     }
+    const char* const misure[] = {"Salva della modifica", "RipriMovDdt", "Elenco dei lavori interrotti"};
+    for (int m = 0; m < 3; ++m)
+        std::printf("%-28s memoria del programma al doppio delle righe: %ld kB contro %ld kB (%+.0f%%)\n", misure[m],
+                    memoria[1][m], memoria[0][m],
+                    memoria[0][m] > 0 ? 100.0 * double(memoria[1][m] - memoria[0][m]) / double(memoria[0][m]) : 0.0);
     return 0;
 }

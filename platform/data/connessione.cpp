@@ -340,8 +340,9 @@ void Connessione::Inizia()
 }
 
 // The PostgreSQL ODBC driver undoes a whole transaction, savepoints and all,
-// when its first statement other than a savepoint command fails; the
-// savepoint of that statement is then gone, and a caller that goes on after
+// when its first statement other than a savepoint command fails (seen in
+// every transaction after a connection's first); the savepoint of that
+// statement is then gone, and a caller that goes on after
 // the error (a key taken meanwhile, a row locked by another user) would get
 // "savepoint does not exist" in place of the error. A statement of its own
 // at the start makes every later statement's savepoint hold.
