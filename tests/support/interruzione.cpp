@@ -21,43 +21,45 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
 
 namespace {
 
-// Under the write-ahead log: the undisturbed run counts its commits that
-// write; each kill holds the run at a tenth of them and kills it there.
-int InterrompiAlleConferme(const QString& programma, const std::function<QString(int decimi)>& copia,
-                           const std::function<void(const QString& file)>& verifica, qint64& durataMs,
-                           const QStringList& altri, int volute)
+// Kills the run on the copy `copia(decimi)` once `ms` have passed, and checks
+// the copy with `verifica` when the kill fell before the run ended; true then.
+bool UccidiDopo(const QString& programma, const std::function<QString(int decimi)>& copia,
+                const std::function<void(const QString& file)>& verifica, const QStringList& altri, int decimi, int ms,
+                bool* inTransazione = nullptr)
 {
-    int conferme = -1;
-    {
-        QProcess completo;
-        FermaAllaConfermaNelProcesso(completo, 0);
-        AvviaRun(completo, programma, QStringList{copia(0)} + altri);
-        QElapsedTimer durata;
-        durata.start();
-        if (!completo.waitForFinished(900000)) return 0;
-        const QByteArray uscita = completo.readAll();
-        if (!uscita.contains("fine")) return 0;
-        durataMs = durata.elapsed();
-        conferme = ConfermeDelProcesso(uscita);
+    const QString file = copia(decimi);
+    QProcess interrotto;
+    AvviaRun(interrotto, programma, QStringList{file} + altri);
+    // A run that ends on its own before its time has nothing left to wait for.
+    if (!interrotto.waitForFinished(ms)) {
+        interrotto.kill();
+        EXPECT_TRUE(interrotto.waitForFinished(30000));
     }
-    EXPECT_GT(conferme, 0) << programma.toStdString() << " non ha scritto le conferme contate";
-    int interrotte = 0;
-    for (int decimi = 1; decimi <= 9 && interrotte < volute && conferme > 0; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = copia(decimi);
-        QProcess interrotto;
-        FermaAllaConfermaNelProcesso(interrotto, std::max(1, conferme * decimi / 10));
-        interrotto.start(programma, QStringList{file} + altri);
-        const bool fermo = AttendiFermo(interrotto);
-        if (interrotto.state() != QProcess::NotRunning) {
-            interrotto.kill();
-            EXPECT_TRUE(interrotto.waitForFinished(30000));
-        }
-        if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-        if (fermo) ++interrotte;
-        verifica(file);
+    if (interrotto.exitStatus() != QProcess::CrashExit) return false;
+    // The rollback journal is looked at before anything opens the file and rolls it back.
+    if (inTransazione) *inTransazione = QFileInfo(file + QStringLiteral("-journal")).size() > 0;
+    verifica(file);
+    return true;
+}
+
+// Holds the run on the copy `copia(decimi)` before its `conferma`-th commit
+// that writes, kills it there and checks the copy; true when it was held.
+bool UccidiAllaConferma(const QString& programma, const std::function<QString(int decimi)>& copia,
+                        const std::function<void(const QString& file)>& verifica, const QStringList& altri, int decimi,
+                        int conferma)
+{
+    const QString file = copia(decimi);
+    QProcess interrotto;
+    FermaAllaConfermaNelProcesso(interrotto, conferma);
+    interrotto.start(programma, QStringList{file} + altri);
+    const bool fermo = AttendiFermo(interrotto);
+    if (interrotto.state() != QProcess::NotRunning) {
+        interrotto.kill();
+        EXPECT_TRUE(interrotto.waitForFinished(30000));
     }
-    return interrotte;
+    if (interrotto.exitStatus() != QProcess::CrashExit) return false;
+    verifica(file);
+    return fermo;
 }
 
 }  // namespace
@@ -67,30 +69,41 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
                         const QStringList& altri, int volute)
 {
     durataMs = -1;
-    if (GiornaleDeiProcessiCorrente() == GiornaleSqlite::Wal)
-        return InterrompiAlleConferme(programma, copia, verifica, durataMs, altri, volute);
+    const bool wal = GiornaleDeiProcessiCorrente() == GiornaleSqlite::Wal;
+    int conferme = 0;
     {
         QProcess completo;
+        if (wal) FermaAllaConfermaNelProcesso(completo, 0);
         AvviaRun(completo, programma, QStringList{copia(0)} + altri);
         QElapsedTimer durata;
         durata.start();
-        if (!completo.waitForFinished(900000) || !completo.readAll().contains("fine")) return 0;
+        if (!completo.waitForFinished(900000)) return 0;
+        const QByteArray uscita = completo.readAll();
+        if (!uscita.contains("fine")) return 0;
         durataMs = durata.elapsed();
-    }
-    int interrotte = 0;
-    for (int decimi = 1; decimi <= 9 && interrotte < volute; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = copia(decimi);
-        QProcess interrotto;
-        AvviaRun(interrotto, programma, QStringList{file} + altri);
-        // A run that ends on its own before its time has nothing left to wait for.
-        if (!interrotto.waitForFinished(int(durataMs * decimi / 10))) {
-            interrotto.kill();
-            EXPECT_TRUE(interrotto.waitForFinished(30000));
+        if (wal) {
+            conferme = ConfermeDelProcesso(uscita);
+            EXPECT_GE(conferme, 0) << programma.toStdString() << " non ha scritto le sue conferme";
         }
-        if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-        if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
-        verifica(file);
+    }
+    int uccise = 0, interrotte = 0, fermata = 0;
+    for (int decimi = 1; decimi <= 9 && (uccise < volute || (conferme > 0 && interrotte < volute)); ++decimi) {
+        SCOPED_TRACE(decimi);
+        if (uccise < volute) {
+            bool inTransazione = false;
+            if (UccidiDopo(programma, copia, verifica, altri, decimi, int(durataMs * decimi / 10), &inTransazione)) {
+                ++uccise;
+                if (!wal && inTransazione) ++interrotte;
+            }
+            if (!wal) uccise = interrotte;
+        }
+        // Each commit is held once, however few the run has.
+        const int conferma = std::max(1, conferme * decimi / 10);
+        if (conferme > 0 && interrotte < volute && conferma != fermata) {
+            SCOPED_TRACE("fermo alla conferma");
+            fermata = conferma;
+            if (UccidiAllaConferma(programma, copia, verifica, altri, decimi + 10, conferma)) ++interrotte;
+        }
     }
     return interrotte;
 }

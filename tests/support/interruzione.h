@@ -14,15 +14,18 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
 
 // Runs `programma` (arguments: the file, then `altri`) undisturbed on the copy `copia(0)` and returns how long it
 // took (-1 when it did not end with "fine"), then kills it at growing tenths
-// of the run, each on a fresh copy `copia(decimi)`; `verifica` checks every
-// killed copy, until `volute` kills have counted, whose number is returned.
-// A kill counts when it fell inside a transaction that had written. The
-// programs open the company with the journal of GiornaleDeiProcessi
-// (tests/support/giornaleprova.h): under the rollback journal the tenths are
-// of the run's time, and the file's rollback journal left behind shows the
-// open transaction; under the write-ahead log, which leaves no sign of it,
-// the tenths are of the commits that write in the undisturbed run, and the
-// run held before that commit (FermaAllaConferma) is killed there.
+// of that time, each on a fresh copy `copia(decimi)`, checked by `verifica`,
+// until `volute` kills have fallen before the run ended. Returns how many
+// kills fell inside a transaction that had written. The programs open the
+// company with the journal of GiornaleDeiProcessi
+// (tests/support/giornaleprova.h). Under the rollback journal such a kill
+// leaves the file's rollback journal behind, and the kills go on until
+// `volute` of them have. The write-ahead log leaves no sign of it: there,
+// besides the kills in time, the run is held before its commit that writes
+// at each tenth of those of the undisturbed run (FermaAllaConferma), on the
+// fresh copy `copia(decimi + 10)`, and killed there, until `volute` such
+// kills have been checked by `verifica` too (none when the run commits
+// nothing).
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri = {}, int volute = 2);
