@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <cerrno>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -363,6 +364,7 @@ void Connessione::Conferma()
     if (m_livello == 0) return;
     if (m_livello == 1) {
         if (m_sqlite) {
+            if (PrimaDellaConferma && sqlite3_txn_state(m_sqlite, nullptr) == SQLITE_TXN_WRITE) PrimaDellaConferma();
             Comando(QStringLiteral("COMMIT"));
         } else if (!m_db.commit()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());

@@ -19,6 +19,13 @@
 class IstruzioneSqlite;
 struct sqlite3;
 
+// The test hook of commits, empty in the program: when set, it is called
+// right before the outermost COMMIT of a SQLite company connection whose
+// transaction has written, the transaction still open. The kill tests under
+// the write-ahead log, which leaves no sign of an open transaction, hold a
+// run there and kill it.
+inline std::function<void()> PrimaDellaConferma;
+
 // One open company database: the Qt SQL connection, its dialect, its
 // catalogue, its transaction level and the statements it keeps prepared.
 // Recordsets, statements and transactions of the connection all go through

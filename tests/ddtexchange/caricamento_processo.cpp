@@ -2,13 +2,15 @@
 // test that kills it: the exchange file named as the company file followed by
 // ".Ddt", its DDTs keeping the file's state.
 //
-//   caricamento_processo <company file> [<phase> <number>]
+//   caricamento_processo <company file> [<phase> <number> [ferma]]
 //
 // Writes "avvio" when it starts and "fine" when the file was loaded to its
 // end. With a phase ("0", "B" or "8") and a DDT number it writes "pausa" once
 // that DDT's lock row has held the phase, committed (the DDT is one
 // transaction: its phases are heard after its commit) and waits: the test
-// kills it there.
+// kills it there. With "ferma" after them it goes on instead, and holds
+// itself before its next commit that writes (FermaAllaConferma): inside the
+// next DDT's transaction.
 
 #include "frame/locks/fasi.h"
 #include "jobs/ddtexchange/run/caricamentoddt.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
     if (argomenti.size() < 2) return 2;
     const QString fase = argomenti.value(2);
     const long numero = argomenti.value(3).toLong();
+    const bool ferma = argomenti.value(4) == QLatin1String("ferma");
     DbAzienda db;
     GiornaleChiestoDalTest(db);
     const QString conn = db.ApriConnessione(argomenti[1]);
@@ -50,6 +53,10 @@ int main(int argc, char** argv)
     run.stato = [] { return StatoCaricamento::LettoDaFile; };
     OsservatoreFasi = [&](const QString& tipo, int, long n, const QString& scritta) {
         if (tipo != QLatin1String("D") || n != numero || scritta != fase) return;
+        if (ferma) {
+            FermaAllaConferma(1);
+            return;
+        }
         Segnala("pausa");
         QThread::sleep(120);
     };

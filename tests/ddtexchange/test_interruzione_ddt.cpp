@@ -333,6 +333,18 @@ TEST_P(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
     ASSERT_TRUE(processo.waitForFinished(30000));
     EXPECT_EQ(Verifica(file), 3);
     Ricarica(file);
+
+    // Killed inside the transaction of DDT 4, held before its commit: three
+    // DDTs, whole, and nothing of the fourth.
+    const QString dentro = Copia(QStringLiteral("conferma.db"));
+    QProcess fermo;
+    AvviaRun(fermo, QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO),
+             {dentro, QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("ferma")});
+    ASSERT_TRUE(AttendiFermo(fermo, 300000)) << "il caricamento non si è fermato alla conferma del DDT 4";
+    fermo.kill();
+    ASSERT_TRUE(fermo.waitForFinished(30000));
+    EXPECT_EQ(Verifica(dentro), 3);
+    Ricarica(dentro);
 }
 
 ISTANZIA_SU_GIORNALI(InterruzioneCaricamentoDdt);

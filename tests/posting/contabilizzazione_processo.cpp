@@ -12,7 +12,8 @@
 // --pausa=<phase>@<k>: the first time an invoice's journal row reaches
 // <phase> from the k-th invoice locked on, the run writes "pausa <phase>" and
 // waits for a line on its input before it goes on (the kill tests stop it
-// there). Writes "avvio" when the run starts and "fine" when it has ended.
+// there; the line "ferma" then holds it at the next commit that writes, as
+// FermaAllaConferma says). Writes "avvio" when the run starts and "fine" when it has ended.
 
 #include "engines/posting/sccontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         QFile entrata;
         entrata.open(stdin, QIODevice::ReadOnly);
-        entrata.readLine();
+        if (entrata.readLine().startsWith("ferma")) FermaAllaConferma(1);
     };
     ggMenuClient = &menu;
     giDecImportiDitta = 2;

@@ -2,7 +2,9 @@
 // tenths of an uninterrupted run, then at each phase the mode commits alone
 // that no kill has reached yet (the run held there by the posting's phase
 // hook), and inside each step's transaction of the mode (the run held at the
-// phase committed before it). Every invoice is then
+// phase committed before it, then, under the rollback journal, kept from
+// committing by a reader, under the write-ahead log held before its commit).
+// Every invoice is then
 // untouched, posted, or locked at a phase from which a resume gives what the
 // uninterrupted run gives; the rest of the run then gives the same company.
 
@@ -224,6 +226,32 @@ protected:
         processo.kill();
         EXPECT_TRUE(processo.waitForFinished(30000));
     }
+    // Lets the run held at a phase go on while a reader keeps its next
+    // transaction from committing, and kills it once the transaction has
+    // written the rollback journal of `file`.
+    static void UccidiConLettore(QProcess& processo, const QString& file)
+    {
+        const QString giornale = file + QStringLiteral("-journal");
+        {
+            QSqlDatabase lettore = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lettore"));
+            lettore.setDatabaseName(file);
+            ASSERT_TRUE(lettore.open());
+            ASSERT_TRUE(lettore.transaction());
+            QSqlQuery lettura(lettore);
+            ASSERT_TRUE(lettura.exec(QStringLiteral("SELECT COUNT(*) FROM LockGest")) && lettura.next());
+            processo.write("\n");
+            processo.waitForBytesWritten(10000);
+            QDeadlineTimer limite(30000);
+            while (QFileInfo(giornale).size() == 0 && !limite.hasExpired() && processo.state() == QProcess::Running)
+                QThread::msleep(1);
+            Uccidi(processo);
+            lettura.finish();
+            lettore.rollback();
+            lettore.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
+        EXPECT_GT(QFileInfo(giornale).size(), 0) << "nessuna transazione aperta";
+    }
 
     // Checks a killed copy, resumes the invoice it left locked and runs the
     // rest of the run; returns the phase of the journal row it left ("" for none).
@@ -286,9 +314,10 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
     ASSERT_GT(daContabilizzare.size(), 100);
 
     QSet<QString> fasi, transazioni;  // the phases the kills left, those with a transaction open
-    const auto colpito = [&](const QString& file) {
+    // `fermo`: the run was held before a commit when killed.
+    const auto colpito = [&](const QString& file, bool fermo = false) {
         // The rollback journal is checked before anything opens the file and rolls it back.
-        const bool inTransazione = QFileInfo(file + QStringLiteral("-journal")).size() > 0;
+        const bool inTransazione = fermo || QFileInfo(file + QStringLiteral("-journal")).size() > 0;
         const QString fase = Verifica(file);
         if (fase.isEmpty()) return;
         fasi.insert(fase);
@@ -333,36 +362,29 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
 
     // Inside each engine transaction (a journal left at the tenths may come
     // from a phase write as well): the run held at the phase written before
-    // the transaction, then let go while a reader keeps the transaction from
-    // committing, and killed once its journal is written. Only the rollback
-    // journal shows the open transaction and lets a reader hold its commit.
-    for (const QString& fase : Rollback() ? modo.transazioni : QStringList()) {
+    // the transaction, then let go and killed inside it. Under the rollback
+    // journal a reader keeps the transaction from committing, and the run is
+    // killed once its journal is written; under the write-ahead log, where a
+    // reader holds no writer back, the run holds itself before its next
+    // commit that writes (FermaAllaConferma) and is killed there.
+    for (const QString& fase : modo.transazioni) {
         SCOPED_TRACE("transazione dopo la fase " + fase.toStdString());
         const QString file = Copia(QStringLiteral("transazione%1.db").arg(fase));
-        const QString giornale = file + QStringLiteral("-journal");
         QProcess processo;
         AvviaInPausa(processo, file, fase);
         if (HasFatalFailure()) return;
-        {
-            QSqlDatabase lettore = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lettore"));
-            lettore.setDatabaseName(file);
-            ASSERT_TRUE(lettore.open());
-            ASSERT_TRUE(lettore.transaction());
-            QSqlQuery lettura(lettore);
-            ASSERT_TRUE(lettura.exec(QStringLiteral("SELECT COUNT(*) FROM LockGest")) && lettura.next());
-            processo.write("\n");
+        if (Rollback()) {
+            UccidiConLettore(processo, file);
+            if (HasFatalFailure()) return;
+            colpito(file);
+        } else {
+            processo.write("ferma\n");
             processo.waitForBytesWritten(10000);
-            QDeadlineTimer limite(30000);
-            while (QFileInfo(giornale).size() == 0 && !limite.hasExpired() && processo.state() == QProcess::Running)
-                QThread::msleep(1);
+            const bool fermo = AttendiFermo(processo, 30000);
             Uccidi(processo);
-            lettura.finish();
-            lettore.rollback();
-            lettore.close();
+            EXPECT_TRUE(fermo) << "il run non si è fermato alla conferma dopo la fase " << fase.toStdString();
+            colpito(file, fermo);
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("lettore"));
-        EXPECT_GT(QFileInfo(giornale).size(), 0) << "nessuna transazione aperta alla fase " << fase.toStdString();
-        colpito(file);
     }
 
     std::printf(
@@ -372,7 +394,7 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
         qPrintable(Elenco(fasiDecimi)), qPrintable(Elenco(transazioniDecimi)), qPrintable(Elenco(fasi)),
         qPrintable(Elenco(transazioni)));
     EXPECT_EQ(Elenco(fasi).toStdString(), modo.fasi.join(u',').toStdString());
-    for (const QString& fase : Rollback() ? modo.transazioni : QStringList())
+    for (const QString& fase : modo.transazioni)
         EXPECT_TRUE(transazioni.contains(fase)) << "fase " << fase.toStdString();
 }
 

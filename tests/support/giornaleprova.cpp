@@ -1,12 +1,26 @@
 #include "tests/support/giornaleprova.h"
 
+#include "platform/data/connessione.h"
 #include "platform/data/dbazienda.h"
 
 #include <QtGlobal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
 constexpr const char* variabile = "CARDELLO_GIORNALE_PROVA";
+constexpr const char* fermo = "CARDELLO_FERMA_ALLA_CONFERMA";
+
+int confermeContate = 0;
+
+void ScriviConferme()
+{
+    std::printf("conferme %d\n", confermeContate);
+    std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -32,7 +46,26 @@ GiornaleSqlite GiornaleDeiProcessiCorrente()
 
 void GiornaleChiestoDalTest(DbAzienda& db)
 {
+    static bool armato = false;
+    if (!armato && qEnvironmentVariableIsSet(fermo)) {
+        armato = true;
+        FermaAllaConferma(qEnvironmentVariableIntValue(fermo));
+        std::atexit(ScriviConferme);
+    }
     db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, qEnvironmentVariable(variabile));
+}
+
+void FermaAllaConferma(int n)
+{
+    const int ferma = n > 0 ? confermeContate + n : 0;
+    PrimaDellaConferma = [ferma] {
+        if (++confermeContate != ferma) return;
+        std::printf("fermo %d\n", ferma);
+        std::fflush(stdout);
+        // A test that never kills it leaves no process behind for long.
+        std::this_thread::sleep_for(std::chrono::minutes(10));
+        std::_Exit(3);
+    };
 }
 
 const char* NomeGiornale(GiornaleSqlite giornale)

@@ -31,5 +31,13 @@ GiornaleSqlite GiornaleDeiProcessiCorrente();
 // it asks for none).
 void GiornaleChiestoDalTest(DbAzienda& db);
 
+// In a program a test starts: holds the run at the `n`-th commit that writes
+// from now on, counted over every company connection (none for 0), inside
+// its transaction: writes "fermo <commit>" and waits to be killed.
+// GiornaleChiestoDalTest arms it from the environment variable
+// CARDELLO_FERMA_ALLA_CONFERMA (tests/support/interruzione.h), and then
+// writes "conferme <commits>" when the program ends.
+void FermaAllaConferma(int n);
+
 // The name of a journal in a test's name: "Wal" or "Rollback".
 const char* NomeGiornale(GiornaleSqlite giornale);

@@ -2,10 +2,14 @@
 
 #include "tests/support/giornaleprova.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 void AvviaRun(QProcess& processo, const QString& programma, const QStringList& argomenti)
@@ -15,36 +19,121 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
     ASSERT_TRUE(processo.readLine().startsWith("avvio"));
 }
 
+namespace {
+
+// Kills the run on the copy `copia(decimi)` once `ms` have passed, and checks
+// the copy with `verifica` when the kill fell before the run ended; true then.
+bool UccidiDopo(const QString& programma, const std::function<QString(int decimi)>& copia,
+                const std::function<void(const QString& file)>& verifica, const QStringList& altri, int decimi, int ms,
+                bool* inTransazione = nullptr)
+{
+    const QString file = copia(decimi);
+    QProcess interrotto;
+    AvviaRun(interrotto, programma, QStringList{file} + altri);
+    // A run that ends on its own before its time has nothing left to wait for.
+    if (!interrotto.waitForFinished(ms)) {
+        interrotto.kill();
+        EXPECT_TRUE(interrotto.waitForFinished(30000));
+    }
+    if (interrotto.exitStatus() != QProcess::CrashExit) return false;
+    // The rollback journal is looked at before anything opens the file and rolls it back.
+    if (inTransazione) *inTransazione = QFileInfo(file + QStringLiteral("-journal")).size() > 0;
+    verifica(file);
+    return true;
+}
+
+// Holds the run on the copy `copia(decimi)` before its `conferma`-th commit
+// that writes, kills it there and checks the copy; true when it was held.
+bool UccidiAllaConferma(const QString& programma, const std::function<QString(int decimi)>& copia,
+                        const std::function<void(const QString& file)>& verifica, const QStringList& altri, int decimi,
+                        int conferma)
+{
+    const QString file = copia(decimi);
+    QProcess interrotto;
+    FermaAllaConfermaNelProcesso(interrotto, conferma);
+    interrotto.start(programma, QStringList{file} + altri);
+    const bool fermo = AttendiFermo(interrotto);
+    if (interrotto.state() != QProcess::NotRunning) {
+        interrotto.kill();
+        EXPECT_TRUE(interrotto.waitForFinished(30000));
+    }
+    if (interrotto.exitStatus() != QProcess::CrashExit) return false;
+    verifica(file);
+    return fermo;
+}
+
+}  // namespace
+
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri, int volute)
 {
     durataMs = -1;
+    const bool wal = GiornaleDeiProcessiCorrente() == GiornaleSqlite::Wal;
+    int conferme = 0;
     {
         QProcess completo;
+        if (wal) FermaAllaConfermaNelProcesso(completo, 0);
         AvviaRun(completo, programma, QStringList{copia(0)} + altri);
         QElapsedTimer durata;
         durata.start();
-        if (!completo.waitForFinished(900000) || !completo.readAll().contains("fine")) return 0;
+        if (!completo.waitForFinished(900000)) return 0;
+        const QByteArray uscita = completo.readAll();
+        if (!uscita.contains("fine")) return 0;
         durataMs = durata.elapsed();
-    }
-    const bool rollback = GiornaleDeiProcessiCorrente() == GiornaleSqlite::Rollback;
-    int interrotte = 0;
-    for (int decimi = 1; decimi <= 9 && interrotte < volute; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = copia(decimi);
-        QProcess interrotto;
-        AvviaRun(interrotto, programma, QStringList{file} + altri);
-        // A run that ends on its own before its time has nothing left to wait for.
-        if (!interrotto.waitForFinished(int(durataMs * decimi / 10))) {
-            interrotto.kill();
-            EXPECT_TRUE(interrotto.waitForFinished(30000));
+        if (wal) {
+            conferme = ConfermeDelProcesso(uscita);
+            EXPECT_GE(conferme, 0) << programma.toStdString() << " non ha scritto le sue conferme";
         }
-        if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-        if (!rollback || QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
-        verifica(file);
+    }
+    int uccise = 0, interrotte = 0, fermata = 0;
+    for (int decimi = 1; decimi <= 9 && (uccise < volute || (conferme > 0 && interrotte < volute)); ++decimi) {
+        SCOPED_TRACE(decimi);
+        if (uccise < volute) {
+            bool inTransazione = false;
+            if (UccidiDopo(programma, copia, verifica, altri, decimi, int(durataMs * decimi / 10), &inTransazione)) {
+                ++uccise;
+                if (!wal && inTransazione) ++interrotte;
+            }
+            if (!wal) uccise = interrotte;
+        }
+        // Each commit is held once, however few the run has.
+        const int conferma = std::max(1, conferme * decimi / 10);
+        if (conferme > 0 && interrotte < volute && conferma != fermata) {
+            SCOPED_TRACE("fermo alla conferma");
+            fermata = conferma;
+            if (UccidiAllaConferma(programma, copia, verifica, altri, decimi + 10, conferma)) ++interrotte;
+        }
     }
     return interrotte;
+}
+
+void FermaAllaConfermaNelProcesso(QProcess& processo, int conferma)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CARDELLO_FERMA_ALLA_CONFERMA"), QString::number(conferma));
+    processo.setProcessEnvironment(ambiente);
+}
+
+bool AttendiFermo(QProcess& processo, int ms)
+{
+    QDeadlineTimer limite(ms);
+    for (;;) {
+        if (processo.canReadLine()) {
+            if (processo.readLine().startsWith("fermo")) return true;
+            continue;
+        }
+        if (limite.hasExpired() || processo.state() == QProcess::NotRunning) return false;
+        processo.waitForReadyRead(1000);
+    }
+}
+
+int ConfermeDelProcesso(const QByteArray& uscita)
+{
+    const QRegularExpressionMatch trovata =
+        QRegularExpression(QStringLiteral("^conferme (\\d+)$"), QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(uscita));
+    return trovata.hasMatch() ? trovata.captured(1).toInt() : -1;
 }
 
 QString CopiaPerDecimi(const QString& base, int decimi)

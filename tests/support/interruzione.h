@@ -14,16 +14,33 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
 
 // Runs `programma` (arguments: the file, then `altri`) undisturbed on the copy `copia(0)` and returns how long it
 // took (-1 when it did not end with "fine"), then kills it at growing tenths
-// of that time, each on a fresh copy `copia(decimi)`; `verifica` checks every
-// killed copy, until `volute` kills have counted, whose number is returned.
-// The programs open the company with the journal of GiornaleDeiProcessi
-// (tests/support/giornaleprova.h): under the rollback journal a kill counts
-// when it fell inside a transaction (the file's rollback journal left
-// behind); under the write-ahead log, where a kill leaves no sign of an open
-// transaction, when it fell before the run ended.
+// of that time, each on a fresh copy `copia(decimi)`, checked by `verifica`,
+// until `volute` kills have fallen before the run ended. Returns how many
+// kills fell inside a transaction that had written. The programs open the
+// company with the journal of GiornaleDeiProcessi
+// (tests/support/giornaleprova.h). Under the rollback journal such a kill
+// leaves the file's rollback journal behind, and the kills go on until
+// `volute` of them have. The write-ahead log leaves no sign of it: there,
+// besides the kills in time, the run is held before its commit that writes
+// at each tenth of those of the undisturbed run (FermaAllaConferma), on the
+// fresh copy `copia(decimi + 10)`, and killed there, until `volute` such
+// kills have been checked by `verifica` too (none when the run commits
+// nothing).
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri = {}, int volute = 2);
+
+// Asks the program `processo` starts to hold at its `conferma`-th commit
+// that writes (FermaAllaConferma), or only to count them for 0.
+void FermaAllaConfermaNelProcesso(QProcess& processo, int conferma);
+
+// Reads the lines of `processo` until it writes that it is held at a commit
+// ("fermo"): false when it ends, or `ms` pass, first.
+bool AttendiFermo(QProcess& processo, int ms = 120000);
+
+// The commits that wrote of a program that ran with FermaAllaConferma
+// armed, from its output (`uscita`); -1 when it did not write them.
+int ConfermeDelProcesso(const QByteArray& uscita);
 
 // A fresh copy of the company file `base`, in its folder, for the run at
 // `decimi` tenths: "completa.db" for the undisturbed run (0),
