@@ -177,6 +177,11 @@ long DbAzienda::EseguiConValori(const QString& conn, const QString& sql, const Q
     return ConnessioneDi(conn)->EseguiConValori(sql, valori);
 }
 
+QList<QVariant> DbAzienda::LeggiRigaConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori)
+{
+    return ConnessioneDi(conn)->LeggiRiga(sql, valori);
+}
+
 Dialetto DbAzienda::DialettoConn(const QString& conn) const
 {
     return ConnessioneDi(conn)->DialettoConn();

@@ -93,6 +93,10 @@ public:
     // Runs a statement with placeholders ("?"), the values bound in order;
     // returns the records it affected.
     long EseguiConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori);
+    // The first row of a SELECT with placeholders, the values bound in order
+    // and the statement kept prepared for the next call with the same text;
+    // the values as the driver gives them, empty when there is no row.
+    QList<QVariant> LeggiRigaConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori);
 
     Dialetto DialettoConn(const QString& conn) const;
     QSqlDatabase Database(const QString& conn) const;

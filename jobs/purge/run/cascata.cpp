@@ -2,6 +2,7 @@
 
 #include "platform/util/errore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -64,16 +65,49 @@ QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro) const
 QStringList Cascata::IstruzioniServer(const QList<Padre>& padri, const FiltroCancellazione& filtro) const
 {
     QStringList istruzioni;
+    QList<Padre> selezionati;
     for (const Padre& p : padri) {
         const bool testata = p.tabella.compare(m_testata, Qt::CaseInsensitive) == 0;
+        if (!testata && RaggiuntoDalVivo(p.tabella)) continue;
+        selezionati.append(p);
         istruzioni += IstruzioniSelezione(p, filtro, !testata);
         istruzioni.append(QStringLiteral("ANALYZE ") + Selezionati(p.tabella));
     }
-    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
+    for (const TabellaDocumento& t : m_tabelle) {
+        const bool padreSelezionato = std::any_of(selezionati.cbegin(), selezionati.cend(), [&t](const Padre& p) {
+            return p.tabella.compare(t.padre, Qt::CaseInsensitive) == 0;
+        });
+        istruzioni.append(padreSelezionato ? IstruzioneFiglia(t) : IstruzioneFigliaDalVivo(t));
+    }
     istruzioni.append(IstruzioneTestata(filtro));
-    for (auto it = padri.crbegin(); it != padri.crend(); ++it)
+    for (auto it = selezionati.crbegin(); it != selezionati.crend(); ++it)
         istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
     return istruzioni;
+}
+
+bool Cascata::RaggiuntoDalVivo(const QString& padre) const
+{
+    const TabellaDocumento* tabella = Tabella(padre);
+    if (!tabella || tabella->padre.compare(m_testata, Qt::CaseInsensitive) != 0) return false;
+    const qsizetype posizione = m_tabelle.indexOf(*tabella);
+    for (qsizetype i = 0; i < m_tabelle.size(); ++i) {
+        if (m_tabelle[i].padre.compare(padre, Qt::CaseInsensitive) != 0) continue;
+        if (i > posizione) return false;
+        // A table hanging on this one needs the keys of its rows gathered.
+        for (const TabellaDocumento& t : m_tabelle)
+            if (t.padre.compare(m_tabelle[i].tabella, Qt::CaseInsensitive) == 0) return false;
+    }
+    return true;
+}
+
+QString Cascata::IstruzioneFigliaDalVivo(const TabellaDocumento& tabella) const
+{
+    const TabellaDocumento* padre = Tabella(tabella.padre);
+    const QString testate = Selezionati(m_testata);
+    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" USING ") + padre->tabella
+           + QStringLiteral(", ") + testate + QStringLiteral(" WHERE ")
+           + Uguaglianze(tabella.tabella, padre->tabella, tabella.legame) + QStringLiteral(" AND ")
+           + Uguaglianze(padre->tabella, testate, padre->legame);
 }
 
 QList<Cascata::Padre> Cascata::Padri() const

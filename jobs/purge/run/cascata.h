@@ -24,6 +24,8 @@ struct TabellaDocumento {
     QString tabella;
     QString padre;
     QList<Legame> legame;
+
+    bool operator==(const TabellaDocumento& altra) const { return tabella == altra.tabella && padre == altra.padre; }
 };
 
 // A table joined to the header so that the filter can test its columns.
@@ -45,11 +47,14 @@ struct Giunzione {
 // the temporary tables are dropped at the end: every statement belongs to
 // the caller's one transaction. Document and row keys are whole numbers.
 //
-// On PostgreSQL the temporary tables of the rows' keys have neither a
-// primary key nor DISTINCT (the server joins them by hashing, and filling an
-// index of every row's key cost as much as the deletes), and every temporary
-// table is analysed once filled, so that the server plans the joins on its
-// true size. The rows deleted are the same.
+// On PostgreSQL a table hanging on the rows of the document is deleted by a
+// join of the rows themselves with the selected headers, when no table after
+// it in the order given hangs on those rows: the rows are then still all
+// there, and gathering every row's key first cost more than the deletes.
+// Where a temporary table of the rows' keys is still needed it has neither a
+// primary key nor DISTINCT (the server joins it by hashing), and every
+// temporary table is analysed once filled, so that the server plans the
+// joins on its true size. The rows deleted are the same.
 class Cascata {
 public:
     Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzione> giunzioni = {});
@@ -70,6 +75,12 @@ private:
                                     bool senzaChiave = false) const;
     QString IstruzioneFiglia(const TabellaDocumento& tabella) const;
     QStringList IstruzioniServer(const QList<Padre>& padri, const FiltroCancellazione& filtro) const;
+    // Whether the tables hanging on `padre` can be reached through its rows
+    // still in place: it hangs on the header, is deleted after them all, and
+    // nothing hangs on them.
+    bool RaggiuntoDalVivo(const QString& padre) const;
+    // DELETE ... USING its parent's rows and the selected headers.
+    QString IstruzioneFigliaDalVivo(const TabellaDocumento& tabella) const;
     // The selection of the headers, after WHERE (empty: every header).
     QString DoveTestata(const FiltroCancellazione& filtro) const;
     QString IstruzioneTestata(const FiltroCancellazione& filtro) const;

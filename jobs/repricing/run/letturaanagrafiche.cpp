@@ -1,5 +1,6 @@
 #include "jobs/repricing/run/letturaanagrafiche.h"
 
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 
 #include <QCryptographicHash>
@@ -24,6 +25,27 @@ std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const 
         for (const QString& colonna : colonne) riga->append(rec.Value(rs, colonna));
     }
     rec.Close(rs);
+    if (m_memoria.size() >= kMassimo) m_memoria.clear();
+    m_memoria.insert(chiave, riga);
+    return riga;
+}
+
+std::optional<QVariantList> LetturaAnagrafiche::PrimaConValori(const QString& sql, const QList<QVariant>& valori)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.addData(sql.toUtf8());
+    for (const QVariant& valore : valori) {
+        // The type and nullness beside the text, so that 0 and "0", or null and "", stay apart.
+        digest.addData(QByteArrayView("\x1f"));
+        digest.addData(QByteArray::number(valore.typeId()) + (valore.isNull() ? "n" : "v"));
+        digest.addData(valore.toString().toUtf8());
+    }
+    const QByteArray chiave = digest.result();
+    const auto trovata = m_memoria.constFind(chiave);
+    if (trovata != m_memoria.constEnd()) return *trovata;
+    QList<QVariant> letta = m_db.LeggiRigaConValori(m_connessione, sql, valori);
+    std::optional<QVariantList> riga;
+    if (!letta.isEmpty()) riga = std::move(letta);
     if (m_memoria.size() >= kMassimo) m_memoria.clear();
     m_memoria.insert(chiave, riga);
     return riga;

@@ -22,6 +22,11 @@ public:
     // The columns named (read as RecDat::Value reads them) of the first row
     // of `sql`; nothing when the query has no row. Failures raise ErroreRuntime.
     std::optional<QVariantList> Prima(const QString& sql, const QStringList& colonne);
+    // The first row of `sql` with its placeholders bound to `valori` in
+    // order, its columns by position as the driver gives them; kept by the
+    // text and the values. The statement stays prepared on the connection, so
+    // that a server plans a lookup once per shape.
+    std::optional<QVariantList> PrimaConValori(const QString& sql, const QList<QVariant>& valori);
 
 private:
     DbAzienda& m_db;

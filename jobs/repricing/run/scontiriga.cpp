@@ -17,11 +17,6 @@ bool Uguale(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString Lit(const QVariant& v, int tipo)
-{
-    return UtilComuni::ValoreSql(v, tipo);
-}
-
 bool ConQuantita(const QVariant& quantita)
 {
     return UtilComuni::ConvDouble(quantita) >= 0 && !quantita.toString().trimmed().isEmpty();
@@ -36,8 +31,8 @@ struct Livello {
     bool sottoGruppo;
 };
 
-QString SqlLivello(const QString& tabella, int numero, const Livello& l, const ChiaviSconto& c, bool confrontaTipo,
-                   const QVariant& quantita)
+void SqlLivello(SqlConValori& uscita, const QString& tabella, const QString& colonne, int numero, const Livello& l,
+                const ChiaviSconto& c, bool confrontaTipo, const QVariant& quantita)
 {
     QString gruppo = QStringLiteral("~ç");
     QString mastro = QStringLiteral("~ç");
@@ -47,23 +42,31 @@ QString SqlLivello(const QString& tabella, int numero, const Livello& l, const C
         SeparaConto(c.conto, gruppo, mastro, conto);
         tipo = c.tipo;
     }
-    QString sql = QStringLiteral("SELECT ") + Lit(numero, TipoIntero) + QStringLiteral(" AS Ord, ") + tabella
-                  + QStringLiteral(".* FROM ") + tabella + QStringLiteral(" WHERE Articolo = ")
-                  + Lit(l.articolo ? c.articolo : gsLivelloAssente, TipoTesto) + QStringLiteral(" AND Gruppo = ")
-                  + Lit(gruppo, TipoTesto) + QStringLiteral(" AND Mastro = ") + Lit(mastro, TipoTesto)
-                  + QStringLiteral(" AND Conto = ") + Lit(conto, TipoTesto);
-    if (confrontaTipo) sql += QStringLiteral(" AND Tipo = ") + Lit(tipo, TipoTesto);
-    sql += QStringLiteral(" AND ArtGruppo = ") + Lit(l.gruppo ? c.artGruppo : gsLivelloAssente, TipoTesto)
-           + QStringLiteral(" AND ArtSottoGru = ") + Lit(l.sottoGruppo ? c.artSottoGru : gsLivelloAssente, TipoTesto)
-           + QStringLiteral(" AND Categoria = ") + Lit(l.categoria ? c.categoria : gsLivelloAssente, TipoTesto);
-    if (ConQuantita(quantita))
-        sql += QStringLiteral(" AND DaQuantita <= ") + Lit(UtilComuni::ConvDouble(quantita), TipoDouble);
-    return sql;
+    QString sql = QStringLiteral("SELECT ") + colonne + QStringLiteral(", ") + UtilComuni::ValoreSql(numero, TipoIntero)
+                  + QStringLiteral(" AS Ord");
+    if (UtilComuni::ConvDouble(quantita) >= 0) sql += QStringLiteral(", DaQuantita");  // for the ORDER BY
+    sql += QStringLiteral(" FROM ") + tabella
+           + QStringLiteral(" WHERE Articolo = ? AND Gruppo = ? AND Mastro = ? AND Conto = ?");
+    uscita.valori << (l.articolo ? c.articolo : gsLivelloAssente) << gruppo << mastro << conto;
+    if (confrontaTipo) {
+        sql += QStringLiteral(" AND Tipo = ?");
+        uscita.valori << tipo;
+    }
+    sql += QStringLiteral(" AND ArtGruppo = ? AND ArtSottoGru = ? AND Categoria = ?");
+    uscita.valori << (l.gruppo ? c.artGruppo : gsLivelloAssente) << (l.sottoGruppo ? c.artSottoGru : gsLivelloAssente)
+                  << (l.categoria ? c.categoria : gsLivelloAssente);
+    if (ConQuantita(quantita)) {
+        sql += QStringLiteral(" AND DaQuantita <= ?");
+        uscita.valori << UtilComuni::ConvDouble(quantita);
+    }
+    if (!uscita.sql.isEmpty()) uscita.sql += QStringLiteral(" UNION ");
+    uscita.sql += sql;
 }
 
 }  // namespace
 
-QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviSconto& c, const QVariant& quantita)
+SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QStringList& colonne,
+                            const ChiaviSconto& c, const QVariant& quantita)
 {
     const bool cliente = !UtilComuni::Vuoto(c.conto);
     const bool articoli = UtilComuni::ConvDouble(quantita) >= 0;
@@ -84,15 +87,17 @@ QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviS
         {{false, false, false, true, true}, false, -1},                    // D1 group and subgroup
         {{false, false, false, true, false}, false, -1},                   // D2 group
     };
-    QStringList parti;
+    const QString elenco = colonne.join(QStringLiteral(", "));
+    SqlConValori uscita;
     int precedente = -1;
     for (const Voce& v : voci) {
         if (v.clienti ? !cliente : !articoli) continue;
         precedente = v.numero >= 0 ? v.numero : precedente + 1;
-        parti.append(SqlLivello(tabella, precedente, v.livello, c, confrontaTipo, quantita));
+        SqlLivello(uscita, tabella, elenco, precedente, v.livello, c, confrontaTipo, quantita);
     }
-    return parti.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY Ord")
-           + (articoli ? QStringLiteral(", DaQuantita DESC") : QString());
+    uscita.sql += QStringLiteral(" ORDER BY Ord");
+    if (articoli) uscita.sql += QStringLiteral(", DaQuantita DESC");
+    return uscita;
 }
 
 namespace {
@@ -116,9 +121,11 @@ ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, con
         return trovato;
     try {
         if (!(UtilComuni::ConvDouble(quantita) > 0)) return trovato;
-        const std::optional<QVariantList> riga = lettura.Prima(
-            SqlDialetto::Limita(dialetto, SqlScontoPrior(QStringLiteral("ScoQua"), false, chiavi, quantita), 1),
-            kColonneSconto + QStringList{QStringLiteral("ScoTabSost"), QStringLiteral("ScoCliSost")});
+        const SqlConValori sql = SqlScontoPrior(
+            QStringLiteral("ScoQua"), false,
+            kColonneSconto + QStringList{QStringLiteral("ScoTabSost"), QStringLiteral("ScoCliSost")}, chiavi, quantita);
+        const std::optional<QVariantList> riga =
+            lettura.PrimaConValori(SqlDialetto::Limita(dialetto, sql.sql, 1), sql.valori);
         if (riga) {
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
             trovato.sconto = riga->at(2).toString();
@@ -138,9 +145,10 @@ ScontoTrovato LeggiScontiTab(LetturaAnagrafiche& lettura, Dialetto dialetto, con
     ScontoTrovato trovato;
     if (UtilComuni::Vuoto(chiavi.conto)) return trovato;
     try {
+        const SqlConValori sql = SqlScontoPrior(QStringLiteral("Sconti"), true,
+                                                kColonneSconto + QStringList{QStringLiteral("SommaSost")}, chiavi, -1);
         const std::optional<QVariantList> riga =
-            lettura.Prima(SqlDialetto::Limita(dialetto, SqlScontoPrior(QStringLiteral("Sconti"), true, chiavi, -1), 1),
-                          kColonneSconto + QStringList{QStringLiteral("SommaSost")});
+            lettura.PrimaConValori(SqlDialetto::Limita(dialetto, sql.sql, 1), sql.valori);
         if (riga) {
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
             trovato.sconto = riga->at(2).toString();

@@ -2,7 +2,9 @@
 
 #include "platform/util/dialetto.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class LetturaAnagrafiche;
@@ -30,13 +32,21 @@ struct ScontoTrovato {
     QString sconto;
 };
 
-// The SQL of a priority lookup: one SELECT per key level that applies (the
-// customer levels only with a customer, the article and group levels only
-// with a quantity of 0 or more), joined by UNION and ordered so that the
-// first row is the one that applies: the lowest level, then the highest
-// DaQuantita not above the quantity.
-QString SqlScontoPrior(const QString& tabella, bool confrontaTipo, const ChiaviSconto& chiavi,
-                       const QVariant& quantita);
+// A statement with placeholders and the values they take, in order.
+struct SqlConValori {
+    QString sql;
+    QList<QVariant> valori;
+};
+
+// The SELECT of a priority lookup, reading `colonne` (first, in that order):
+// one SELECT per key level that applies (the customer levels only with a
+// customer, the article and group levels only with a quantity of 0 or more),
+// joined by UNION and ordered so that the first row is the one that applies:
+// the lowest level, then the highest DaQuantita not above the quantity. The
+// keys and the quantity are bound, so that the statement of each shape is
+// prepared once.
+SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QStringList& colonne,
+                            const ChiaviSconto& chiavi, const QVariant& quantita);
 
 // The quantity discount of a row: none when "Fat.ScontoQta" is "N" or the
 // quantity is not above 0. A failing lookup is shown and answers what was set
