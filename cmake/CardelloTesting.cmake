@@ -48,6 +48,7 @@ function(cardello_test_su_motori name)
     set(definizione ${CMAKE_CURRENT_BINARY_DIR}/${name}_${motore}_motore.cpp)
     file(CONFIGURE OUTPUT ${definizione}
          CONTENT "#include \"tests/support/databaseprova.h\"\n\nMotore MotoreDellaProva()\n{\n    return Motore::${motore};\n}\n")
+    set_source_files_properties(${definizione} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     cardello_test(${name}_${motore} LABEL ${etichetta} SOURCES $<TARGET_OBJECTS:${name}_comune> ${definizione}
                   ${solo_motore} LIBS ${T_LIBS})
     target_compile_definitions(${name}_${motore} PRIVATE CARDELLO_MOTORE_PROVA=Motore::${motore})
