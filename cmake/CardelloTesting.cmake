@@ -28,10 +28,15 @@ endfunction()
 #                         [SOLO_SQLITE <files...>] [SOLO_POSTGRES <files...>])
 # Builds the tests once per database engine: <name>_Sqlite on SQLite (label
 # db) and <name>_Postgres on the PostgreSQL server of CARDELLO_ODBC_CONNECT
-# (label odbc), each compiled with CARDELLO_MOTORE_PROVA set to its engine.
-# The SOLO_ files join the sources of that engine's build only.
+# (label odbc). The shared sources are compiled once (<name>_comune) with
+# CARDELLO_MOTORE_PROVA reading the engine of the executable they are linked
+# into, MotoreDellaProva(); the SOLO_ files join the sources of that engine's
+# executable only, compiled with CARDELLO_MOTORE_PROVA set to its engine.
 function(cardello_test_su_motori name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;SOLO_SQLITE;SOLO_POSTGRES" ${ARGN})
+  add_library(${name}_comune OBJECT ${T_SOURCES})
+  target_link_libraries(${name}_comune PRIVATE cardello_testsupport ${T_LIBS} GTest::gtest)
+  target_compile_definitions(${name}_comune PRIVATE "CARDELLO_MOTORE_PROVA=MotoreDellaProva()")
   foreach(motore Sqlite Postgres)
     if(motore STREQUAL "Sqlite")
       set(etichetta db)
@@ -40,7 +45,12 @@ function(cardello_test_su_motori name)
       set(etichetta odbc)
       set(solo_motore ${T_SOLO_POSTGRES})
     endif()
-    cardello_test(${name}_${motore} LABEL ${etichetta} SOURCES ${T_SOURCES} ${solo_motore} LIBS ${T_LIBS})
+    set(definizione ${CMAKE_CURRENT_BINARY_DIR}/${name}_${motore}_motore.cpp)
+    file(CONFIGURE OUTPUT ${definizione}
+         CONTENT "#include \"tests/support/databaseprova.h\"\n\nMotore MotoreDellaProva()\n{\n    return Motore::${motore};\n}\n")
+    set_source_files_properties(${definizione} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    cardello_test(${name}_${motore} LABEL ${etichetta} SOURCES $<TARGET_OBJECTS:${name}_comune> ${definizione}
+                  ${solo_motore} LIBS ${T_LIBS})
     target_compile_definitions(${name}_${motore} PRIVATE CARDELLO_MOTORE_PROVA=Motore::${motore})
   endforeach()
 endfunction()

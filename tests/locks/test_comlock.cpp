@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr Motore kMotore = CARDELLO_MOTORE_PROVA;
+const Motore kMotore = CARDELLO_MOTORE_PROVA;
 
 const QString kDdl = QStringLiteral(
     "CREATE TABLE LockGest (Tipo TEXT COLLATE NOCASE NOT NULL, Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL,"

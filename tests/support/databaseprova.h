@@ -10,6 +10,10 @@
 // The database engines a data test can run on.
 enum class Motore { Sqlite, Postgres };
 
+// The engine of the running executable, for tests whose sources are built
+// once and linked into one executable per engine: each executable defines it.
+Motore MotoreDellaProva();
+
 // The engine named in a test's parameter ("Sqlite", "Postgres").
 QString NomeMotore(Motore motore);
 
