@@ -4,47 +4,23 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
-#include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
 constexpr int kRighe = 1000;
-
-// A company file made by `genera` on the schema.
-void CreaFile(const QString& file, const std::function<void(DbAzienda&, const QString&)>& genera)
-{
-    QFile(file).open(QIODevice::WriteOnly);
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    {
-        QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-    }
-    genera(db, conn);
-    db.ChiudiConnessione(conn);
-}
-
-Istantanea Foto(const QString& file)
-{
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    Istantanea foto = FotografaTabelle(db, conn);
-    db.ChiudiConnessione(conn);
-    return foto;
-}
 
 // Runs a program of ripristino_processo to its end, or to the phase it stops at.
 int Esegui(const QString& file, const QStringList& lavoro)
@@ -112,8 +88,8 @@ protected:
     // an e-invoice row each) beside invoice 2024/38.
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
-        CreaFile(Base(), [](DbAzienda& db, const QString& conn) {
+        cartella = std::make_unique<AziendaSuFile>();
+        cartella->Crea(QStringLiteral("base.db")).Scrivi([](DbAzienda& db, const QString& conn) {
             db.BeginTrans(conn);
             for (int numero : {37, 38}) {
                 db.Execute(conn, QStringLiteral("INSERT INTO FatTest (Anno, NumRif) VALUES (2024, %1)").arg(numero));
@@ -142,25 +118,22 @@ protected:
             }
             db.CommitTrans(conn);
         });
-        prima = new Istantanea(Foto(Base()));
+        prima = new Istantanea(FotografaFile(Base()));
         const QString completa = Copia(QStringLiteral("modifica.db"));
         ASSERT_EQ(Esegui(completa, {"modifica"}), 0);
-        modificata = new Istantanea(Foto(completa));
+        modificata = new Istantanea(FotografaFile(completa));
     }
     static void TearDownTestSuite()
     {
         delete modificata;
         delete prima;
-        delete cartella;
+        cartella.reset();
     }
 
-    static QString Base() { return cartella->filePath(QStringLiteral("base.db")); }
+    static QString Base() { return cartella->Percorso(QStringLiteral("base.db")); }
     static QString Copia(const QString& nome, const QString& da = QString())
     {
-        const QString file = cartella->filePath(nome);
-        QFile::remove(file);
-        QFile::copy(da.isEmpty() ? Base() : da, file);
-        return file;
+        return cartella->Copia(nome, da.isEmpty() ? Base() : da);
     }
     // The end of the uninterrupted edit, with the staged rows and level rows
     // still in staging (a copy-back resumed at "B" or "8" leaves them there).
@@ -171,7 +144,7 @@ protected:
         EXPECT_EQ(dopo.value("fatlivapp").size(), kRighe);
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> cartella;
     static inline Istantanea* prima = nullptr;
     static inline Istantanea* modificata = nullptr;
 };
@@ -197,13 +170,13 @@ TEST_F(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
         ASSERT_EQ(FaseFattura(file), QString::fromLatin1(caso.fase));
         Recupera(file, caso.risposte);
         EXPECT_EQ(FaseFattura(file), QString());
-        const Istantanea dopo = Foto(file);
+        const Istantanea dopo = FotografaFile(file);
         if (caso.fine == Caso::ConAppoggio)
             ComeModificataConAppoggio(dopo);
         else
             EXPECT_EQ(TabelleCambiate(caso.fine == Caso::Prima ? *prima : *modificata, dopo), QStringList());
         Recupera(file, {});
-        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+        EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     }
 }
 
@@ -216,14 +189,14 @@ TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
     const auto verifica = [](const QString& file) {
         const QString fase = FaseFattura(file);
         if (!fase.isEmpty()) Recupera(file, {1});
-        const Istantanea dopo = Foto(file);
+        const Istantanea dopo = FotografaFile(file);
         if (fase == QLatin1String("P")) {
             EXPECT_EQ(TabelleCambiate(*modificata, dopo), QStringList());
         } else {
             ComeModificataConAppoggio(dopo);
         }
         Recupera(file, {});
-        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+        EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     };
     for (const char* lavoro : {"copia", "recupera"}) {
         SCOPED_TRACE(lavoro);
@@ -243,19 +216,18 @@ TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
 // more, nothing changes.
 TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
 {
-    const QString vuota = Copia(QStringLiteral("movimento.db"));
-    QFile::remove(vuota);
-    CreaFile(vuota, [](DbAzienda& db, const QString& conn) {
-        QSqlDatabase sql = db.Database(conn);
-        GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, {.documenti = 1, .righe = 1});
-    });
-    const Istantanea primaDiPostare = Foto(vuota);
+    const QString vuota = cartella->Crea(QStringLiteral("movimento.db"))
+                              .Scrivi([](QSqlDatabase& sql) {
+                                  GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, {.documenti = 1, .righe = 1});
+                              })
+                              .File();
+    const Istantanea primaDiPostare = FotografaFile(vuota);
     const QString postata = Copia(QStringLiteral("postata.db"), vuota);
     ASSERT_EQ(Esegui(postata, {"posta", "1500"}), 0);
-    ASSERT_NE(TabelleCambiate(primaDiPostare, Foto(postata)), QStringList());
+    ASSERT_NE(TabelleCambiate(primaDiPostare, FotografaFile(postata)), QStringList());
     const auto verifica = [&](const QString& file) {
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
-        const Istantanea dopo = Foto(file);
+        const Istantanea dopo = FotografaFile(file);
         // The sale's cost rows that the posting added stay, without quantities or values.
         EXPECT_EQ(TabelleCambiate(primaDiPostare, dopo), QStringList({"articolicosti", "lockgest", "movmagtes"}));
         EXPECT_EQ(Conta(file,
@@ -265,7 +237,7 @@ TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
         EXPECT_EQ(dopo.value("lockgest").size(), primaDiPostare.value("lockgest").size() - 1);
         EXPECT_EQ(dopo.value("movmagtes").size(), primaDiPostare.value("movmagtes").size() - 1);
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
-        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+        EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     };
     qint64 ms = 0;
     const int interrotte =
@@ -273,7 +245,7 @@ TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
                             [&](int decimi) { return Copia(QStringLiteral("annulla%1.db").arg(decimi), postata); },
                             verifica, ms, {"annulla"});
     ASSERT_GT(ms, 0);
-    verifica(cartella->filePath(QStringLiteral("annulla0.db")));
+    verifica(cartella->Percorso(QStringLiteral("annulla0.db")));
     EXPECT_GT(interrotte, 0) << "nessuna interruzione nello storno (durata " << ms << " ms)";
 }
 
