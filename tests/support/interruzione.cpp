@@ -13,6 +13,26 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
     ASSERT_TRUE(processo.readLine().startsWith("avvio"));
 }
 
+bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, qint64 ms, qint64* durataMs,
+                       const QProcessEnvironment& ambiente)
+{
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programma, argomenti);
+    EXPECT_TRUE(processo.waitForReadyRead(60000)) << programma.toStdString() << " non è partito";
+    EXPECT_TRUE(processo.readLine().startsWith("avvio"));
+    QElapsedTimer tempo;
+    tempo.start();
+    if (ms > 0 && !processo.waitForFinished(int(ms))) processo.kill();
+    if (processo.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(processo.waitForFinished(900000));
+    }
+    if (durataMs) *durataMs = tempo.elapsed();
+    if (processo.exitStatus() == QProcess::CrashExit) return true;
+    EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
+    return false;
+}
+
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri, int volute)
