@@ -3,6 +3,7 @@
 #include "engines/docupdate/recordsetfattura.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
+#include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/righedb.h"
 
