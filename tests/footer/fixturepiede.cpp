@@ -71,12 +71,7 @@ void SuPiede::Esegui(const QString& sql)
 
 void SuPiede::Inserisci(const QString& tabella, const Valori& valori)
 {
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+    Esegui(InserimentoProva(tabella, valori));
 }
 
 void SuPiede::Testata(int numRif, const Valori& altri, const QString& tabella)

@@ -131,12 +131,7 @@ void SuContabilita::Esegui(const QString& sql)
 
 void SuContabilita::Inserisci(const QString& tabella, const Valori& valori)
 {
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+    Esegui(InserimentoProva(tabella, valori));
 }
 
 void SuContabilita::Registrazione(const QString& famiglia, long numReg, const QString& causale,

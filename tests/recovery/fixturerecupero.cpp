@@ -39,12 +39,7 @@ void SuRecupero::Esegui(const QString& sql)
 
 void SuRecupero::Inserisci(const QString& tabella, const Valori& valori)
 {
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+    Esegui(InserimentoProva(tabella, valori));
 }
 
 QStringList SuRecupero::Righe(const QString& sql)

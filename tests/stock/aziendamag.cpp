@@ -145,12 +145,7 @@ void SuMagazzino::Esegui(const QString& sql)
 
 void SuMagazzino::Inserisci(const QString& tabella, const Valori& valori)
 {
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+    Esegui(InserimentoProva(tabella, valori));
 }
 
 void SuMagazzino::Testata(long numReg, const QString& causale, const QDate& data, const Valori& altri)

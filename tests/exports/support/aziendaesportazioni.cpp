@@ -45,12 +45,7 @@ void SuEsportazioni::Esegui(const QString& sql)
 
 void SuEsportazioni::Inserisci(const QString& tabella, const ValoriRiga& valori)
 {
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+    Esegui(InserimentoProva(tabella, valori));
 }
 
 QStringList SuEsportazioni::Righe(const QString& sql)
