@@ -3,14 +3,11 @@
 #include "engines/footer/calcscadenze.h"
 #include "frame/core/globali.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 
 void SuPiede::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
-    QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     Db().BeginTrans(Conn());
     m_azienda.emplace(Prova());
     ggMenuClient = &m_menu;
@@ -61,17 +58,7 @@ void SuPiede::TearDown()
 {
     ggMenuClient = nullptr;
     m_azienda.reset();
-    SuMotore::TearDown();
-}
-
-void SuPiede::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
-}
-
-void SuPiede::Inserisci(const QString& tabella, const Valori& valori)
-{
-    Esegui(InserimentoProva(tabella, valori));
+    SuAzienda::TearDown();
 }
 
 void SuPiede::Testata(int numRif, const Valori& altri, const QString& tabella)

@@ -3,15 +3,13 @@
 #include "frame/core/globali.h"
 #include "frame/locks/gggestrs.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 #include "tests/support/righedb.h"
 
 void SuStampa::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
     QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     GeneraAziendaStampa(database, DialettoDb(), m_opzioni);
     m_azienda.emplace(Prova());
     m_menu.utente = QStringLiteral("DEMO");
@@ -24,17 +22,12 @@ void SuStampa::TearDown()
     m_messaggi.reset();
     ggMenuClient = nullptr;
     m_azienda.reset();
-    SuMotore::TearDown();
+    SuAzienda::TearDown();
 }
 
 ContestoAzienda SuStampa::Contesto()
 {
     return Prova().Contesto(&m_menu);
-}
-
-void SuStampa::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
 }
 
 QStringList SuStampa::Righe(const QString& sql)
