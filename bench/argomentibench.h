@@ -1,33 +1,61 @@
 #pragma once
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <initializer_list>
-#include <string>
+#include <optional>
 #include <vector>
 
-// The positional arguments of a benchmark: each a whole number from 1 up,
-// in the order of `nomi`, each optional (its default stays in `valori`).
-// Anything else (a word, 0, a negative number, one argument too many) prints
-// the usage in Italian and answers false, so that a benchmark never runs on
-// a size it did not understand.
-inline bool LeggiArgomentiBench(int argc, char** argv, std::initializer_list<const char*> nomi,
-                                std::vector<long>& valori)
-{
-    const std::vector<const char*> elenco(nomi);
-    bool valido = argc - 1 <= static_cast<int>(elenco.size());
-    for (int i = 1; valido && i < argc; ++i) {
-        char* fine = nullptr;
-        errno = 0;
-        const long numero = std::strtol(argv[i], &fine, 10);
-        valido = fine != argv[i] && *fine == '\0' && errno == 0 && numero >= 1;
-        if (valido) valori[static_cast<size_t>(i - 1)] = numero;
-    }
-    if (valido) return true;
-    std::string uso = std::string("Uso: ") + argv[0];
-    for (size_t i = 0; i < elenco.size(); ++i)
-        uso += std::string(" [") + elenco[i] + " = " + std::to_string(valori[i]) + "]";
-    std::fprintf(stderr, "%s\nGli argomenti sono numeri interi da 1 in su, tutti facoltativi.\n", uso.c_str());
-    return false;
-}
+// The arguments of a benchmark. Every benchmark answers "--help" (or "-h")
+// with its usage in Italian and runs nothing, refuses an argument it does not
+// know with its usage and exit code 2, and, when it works on a company, puts
+// the company on disk unless "--memoria" asks for memory (bench/cartellabench.h).
+
+// One positional argument, optional, in the order given.
+struct ArgomentoBench {
+    enum class Tipo {
+        Numero,       // a whole number from 1 up
+        NumeroOZero,  // a whole number from 0 up
+        Parola,       // any word not starting with "-"
+        Scelta,       // one of `scelte`; when the argument is not one, the next positional takes it
+    };
+    QString nome;
+    QString valore;  // the default, replaced by the argument given
+    Tipo tipo = Tipo::Numero;
+    QStringList scelte = {};
+    bool dato = false;  // set when the argument was given
+};
+
+class ArgomentiBench {
+public:
+    // `scopo`: one line in Italian saying what the benchmark times.
+    // `azienda`: whether it works on a company, and so takes "--memoria".
+    ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, bool azienda = true);
+
+    // Reads the arguments. Empty when the benchmark is to run; otherwise the
+    // exit code to end with (0 after the usage asked by "--help", 2 after
+    // an argument not understood). For a benchmark with a company, chooses
+    // its place and prints it.
+    std::optional<int> Leggi(int argc, char** argv);
+
+    long Numero(qsizetype i) const { return m_argomenti[i].valore.toLong(); }
+    const QString& Testo(qsizetype i) const { return m_argomenti[i].valore; }
+    bool Dato(qsizetype i) const { return m_argomenti[i].dato; }
+
+private:
+    QString Uso(const char* programma) const;
+    bool Accetta(ArgomentoBench& argomento, const QString& testo) const;
+
+    QString m_scopo;
+    QList<ArgomentoBench> m_argomenti;
+    QList<ArgomentoBench> m_predefiniti;  // as given to the constructor, for the usage
+    bool m_azienda;
+};
+
+// The common case: positional whole numbers from 1 up, named by `nomi`, their
+// defaults in `valori`, which receives the numbers given. Returns what
+// ArgomentiBench::Leggi returns.
+std::optional<int> LeggiArgomentiBench(int argc, char** argv, const char* scopo,
+                                       std::initializer_list<const char*> nomi, std::vector<long>& valori,
+                                       bool azienda = true);

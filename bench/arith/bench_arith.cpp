@@ -1,5 +1,6 @@
 // Times the money helpers against the same arithmetic written directly on
-// 64-bit integers, and prints the ratio of each pair.
+// 64-bit integers, the best of 15 runs each, and prints the ratio of each
+// pair and the calls a second of both sides.
 #include "bench/argomentibench.h"
 #include "bench/arith/aritmetica_int64.h"
 #include "frame/arith/iva.h"
@@ -33,8 +34,8 @@ double Millisecondi(const std::function<void()>& lavoro)
 
 void Riporta(const char* nome, int volte, double helper, double int64)
 {
-    std::printf("%-40s %8d calls  helper %8.2f ms  int64 %8.2f ms  ratio %.2fx\n", nome, volte, helper, int64,
-                helper / int64);
+    std::printf("%-30s %8d calls  helper %8.2f ms  int64 %8.2f ms  ratio %.2fx  (%.1f e %.1f milioni al secondo)\n",
+                nome, volte, helper, int64, helper / int64, volte / helper / 1000.0, volte / int64 / 1000.0);
 }
 
 }  // namespace
@@ -42,7 +43,10 @@ void Riporta(const char* nome, int volte, double helper, double int64)
 int main(int argc, char** argv)
 {
     std::vector<long> nessuno;
-    if (!LeggiArgomentiBench(argc, argv, {}, nessuno)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Tempi delle funzioni sugli importi contro la stessa aritmetica su interi a 64 bit.", {},
+            nessuno, false))
+        return *uscita;
     // Deterministic amounts between -5000 and 5000 euro, in ten-thousandths.
     std::vector<int64_t> importi(Chiamate);
     uint64_t seme = 12345;

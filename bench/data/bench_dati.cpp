@@ -1,10 +1,13 @@
 // Times the data layer against plain Qt SQL on a SQLite company table:
-// reading every row by column name, and changing some of them through
-// Edit/SetValue/Update, beside the same work done with QSqlQuery.
+// reading every row by column name through a forward-only recordset, as a
+// batch run walks its selection, and changing some of them through
+// Edit/SetValue/Update, beside the same work done with QSqlQuery. The peak
+// memory does not grow with the rows read.
 //
 //   bench_dati [rows=100000] [changed=10000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/currency.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -75,7 +79,7 @@ Somme LeggiConRecDat(DbAzienda& db, const QString& conn)
 {
     Somme s;
     RecDat rec;
-    const QString rs = rec.Open(db, conn, QString(), QStringLiteral("Select * From MovPnDett"));
+    const QString rs = rec.Open(db, conn, QString(), QStringLiteral("Select * From MovPnDett"), false, RsSoloAvanti);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         s.numeri +=
             rec.Value(rs, QStringLiteral("NumReg")).toLongLong() + rec.Value(rs, QStringLiteral("RigReg")).toLongLong();
@@ -151,6 +155,13 @@ void AggiornaConQt(QSqlDatabase db, int quante)
     db.commit();
 }
 
+long PiccoMemoriaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
 // The CPU time of this thread: the machine's other work does not count.
 class Cronometro {
 public:
@@ -179,11 +190,14 @@ void Riga(const char* lavoro, double recDat, double qt, double obiettivo)
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{100000, 10000};
-    if (!LeggiArgomentiBench(argc, argv, {"righe", "righe aggiornate"}, argomenti)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Lettura e aggiornamento di una tabella con il livello dati contro QSqlQuery.",
+            {"righe", "righe aggiornate"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
     const int righe = static_cast<int>(argomenti[0]);
     const int cambiate = static_cast<int>(argomenti[1]);
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_dati")));
     const QString fileRecDat = cartella.filePath(QStringLiteral("recdat.db"));
     const QString fileQt = cartella.filePath(QStringLiteral("qt.db"));
     std::printf("Tabella di %d righe, %d aggiornate (tempo di CPU, il migliore di 7 giri)\n", righe, cambiate);
@@ -219,6 +233,7 @@ int main(int argc, char** argv)
     Riga("lettura per nome", letturaRecDat, letturaQt, 1.3);
     Riga("Edit/SetValue/Update", aggiornaRecDat, aggiornaQt, 2.0);
     const bool uguali = LeggiConRecDat(db, conn) == LeggiConQt(qt);
+    std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaKb() / 1024);
     std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
     return uguali ? 0 : 1;
 }

@@ -5,12 +5,8 @@
 // written into a company holding only the masters, against bare SQL that
 // reads the file line by line twice, makes the same master lookups, inserts
 // the same header, lock, expense and staged rows and copies the staging into
-// the live tables. The bare SQL commits where the import must, so that a
-// DDT killed halfway can be resumed: the header with its lock, the rows, the
-// lock at "B", the lock at "8" with the copy, the staging emptied with the
-// lock deleted ("carico"); it is also timed with one transaction per DDT,
-// which no recovery could resume ("carico1", printed, not held to the
-// target). Every measure runs in a process
+// the live tables, every statement prepared once and its values bound, one
+// transaction per DDT as the import commits. Every measure runs in a process
 // of its own on a fresh copy of its company, so that its peak memory is its
 // own. Prints both times, the ratio and the peaks. Runs on SQLite, and on
 // PostgreSQL too when CARDELLO_ODBC_CONNECT names a server.
@@ -18,6 +14,7 @@
 //   bench_ddtexchange [ddt=20000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/ddtexchange/aziendaddtbench.h"
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
@@ -47,6 +44,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -129,10 +127,7 @@ QVariant Valore(const QString& token, int tipo)
 
 class CaricoSql {
 public:
-    CaricoSql(DbAzienda& db, const QString& conn, bool fasi)
-        : m_sql(db.Database(conn)), m_db(db), m_conn(conn), m_fasi(fasi)
-    {
-    }
+    CaricoSql(DbAzienda& db, const QString& conn) : m_sql(db.Database(conn)), m_db(db), m_conn(conn) {}
 
     void Esegui(const QString& file)
     {
@@ -244,33 +239,29 @@ private:
         ::Esegui(ins.query);
     }
 
-    // With the journal phases, a commit after each step the recovery resumes
-    // from, as the import has them; without, the DDT's one transaction ends.
-    void Fase()
-    {
-        if (!m_fasi) return;
-        m_db.CommitTrans(m_conn);
-        m_db.BeginTrans(m_conn);
-    }
-
+    // The DDT in hand: its rows moved from the staging into the live tables
+    // under its lock's phases, the staging emptied, the lock deleted, committed.
     void Chiudi()
     {
         if (m_numero == 0) return;
-        const QString chiave = QStringLiteral(" Where Anno = %1 And NumRif = %2").arg(m_anno).arg(m_numero);
-        const QString blocco =
-            QStringLiteral(" Where Tipo = 'D' And Anno = %1 And NumReg = %2").arg(m_anno).arg(m_numero);
-        Fase();
-        ::Esegui(m_sql, QStringLiteral("Update LockGest Set Stato = 'B'") + blocco);
-        ::Esegui(m_sql, QStringLiteral("Delete From DdtLiv") + chiave);
-        ::Esegui(m_sql, QStringLiteral("Delete From DdtDett") + chiave);
-        Fase();
-        ::Esegui(m_sql, QStringLiteral("Update LockGest Set Stato = '8'") + blocco);
-        ::Esegui(m_sql, QStringLiteral("Insert Into DdtDett Select * From DdtDettApp") + chiave);
-        ::Esegui(m_sql, QStringLiteral("Insert Into DdtLiv Select * From DdtLivApp") + chiave);
-        Fase();
-        ::Esegui(m_sql, QStringLiteral("Delete From DdtLivApp") + chiave);
-        ::Esegui(m_sql, QStringLiteral("Delete From DdtDettApp") + chiave);
-        ::Esegui(m_sql, QStringLiteral("Delete From LockGest") + blocco);
+        if (m_chiusura.empty()) {
+            const QString chiave = QStringLiteral(" Where Anno = ? And NumRif = ?");
+            const QString blocco = QStringLiteral(" Where Tipo = 'D' And Anno = ? And NumReg = ?");
+            for (const QString& sql :
+                 {QStringLiteral("Update LockGest Set Stato = 'B'") + blocco,
+                  QStringLiteral("Delete From DdtLiv") + chiave, QStringLiteral("Delete From DdtDett") + chiave,
+                  QStringLiteral("Update LockGest Set Stato = '8'") + blocco,
+                  QStringLiteral("Insert Into DdtDett Select * From DdtDettApp") + chiave,
+                  QStringLiteral("Insert Into DdtLiv Select * From DdtLivApp") + chiave,
+                  QStringLiteral("Delete From DdtLivApp") + chiave, QStringLiteral("Delete From DdtDettApp") + chiave,
+                  QStringLiteral("Delete From LockGest") + blocco})
+                m_chiusura.push_back(Prepara(sql));
+        }
+        for (QSqlQuery& q : m_chiusura) {
+            q.bindValue(0, m_anno);
+            q.bindValue(1, qlonglong(m_numero));
+            ::Esegui(q);
+        }
         m_db.CommitTrans(m_conn);
         m_numero = 0;
     }
@@ -325,7 +316,6 @@ private:
                 blocco.bindValue(0, m_anno);
                 blocco.bindValue(1, qlonglong(m_numero));
                 ::Esegui(blocco);
-                Fase();
                 spese = righe = 0;
             } else if (lettera == u'S') {
                 Inserisci(u'S', campi, {m_anno, qlonglong(m_numero), qlonglong(++spese)});
@@ -342,8 +332,8 @@ private:
     QSqlDatabase m_sql;
     DbAzienda& m_db;
     QString m_conn;
-    bool m_fasi;
     std::map<QChar, Inserimento> m_inserimenti;
+    std::vector<QSqlQuery> m_chiusura;
     std::map<QString, QSqlQuery> m_cerca;
     QString m_gruppo1, m_gruppo2;
     int m_anno = 0;
@@ -395,7 +385,7 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
             riuscito = ScaricoDdt(contesto, avanzamento).Esegui(s).value_or(QStringLiteral("vuoto")).isEmpty();
         }
     } else if (modo != QLatin1String("run")) {
-        CaricoSql(db, conn, modo == QLatin1String("sql")).Esegui(file);
+        CaricoSql(db, conn).Esegui(file);
     } else {
         CaricamentoDdt run(contesto, avanzamento);
         run.stato = [] { return StatoCaricamento::LettoDaFile; };
@@ -443,11 +433,13 @@ Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, 
     return e;
 }
 
-bool Stampa(const char* lavoro, const Esito& run, const Esito& sql)
+bool Stampa(const char* lavoro, const Esito& run, const Esito& sql, int ddt)
 {
     const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
-    std::printf("  %-8s lavoro %7lld ms (%5ld MB)  sql %7lld ms (%5ld MB)  rapporto %.2f\n", lavoro,
-                static_cast<long long>(run.ms), run.kb / 1024, static_cast<long long>(sql.ms), sql.kb / 1024, rapporto);
+    const auto alSecondo = [ddt](qint64 ms) { return 1000.0 * ddt / double(std::max<qint64>(ms, 1)); };
+    std::printf("  %-8s lavoro %7lld ms, %6.0f DDT/s (%5ld MB)  sql %7lld ms, %6.0f DDT/s (%5ld MB)  rapporto %.2f\n",
+                lavoro, static_cast<long long>(run.ms), alSecondo(run.ms), run.kb / 1024,
+                static_cast<long long>(sql.ms), alSecondo(sql.ms), sql.kb / 1024, rapporto);
     if (run.righe != sql.righe) {
         std::printf("  righe diverse: lavoro %s, sql %s\n", qPrintable(run.righe), qPrintable(sql.righe));
         return false;
@@ -464,23 +456,18 @@ bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
     destinazione.CreaCon([&](DbAzienda& db, const QString& conn) { ScriviAnagraficheDdtBench(db, conn); });
     std::printf("%s: azienda di %d DDT creata in %lld ms\n", qPrintable(origine.Motore()), ddt,
                 static_cast<long long>(cronometro.elapsed()));
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_ddtexchange")));
     const QString file = cartella.filePath(QStringLiteral("Ddt1.Ddt"));
     const Esito scarico = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("run"), file);
     const Esito scaricoSql = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("sql"),
                                     cartella.filePath(QStringLiteral("Ddt1_sql.Ddt")));
     std::printf("  file di %lld byte\n", static_cast<long long>(QFileInfo(file).size()));
-    bool entro = Stampa("scarico", scarico, scaricoSql);
+    bool entro = Stampa("scarico", scarico, scaricoSql, ddt);
     const QString copiaSql = cartella.filePath(QStringLiteral("Ddt2.Ddt"));
-    const QString copiaUnica = cartella.filePath(QStringLiteral("Ddt3.Ddt"));
     QFile::copy(file, copiaSql);
-    QFile::copy(file, copiaUnica);
     const Esito carico = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("run"), file);
     const Esito caricoSql = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("sql"), copiaSql);
-    const Esito caricoUnico = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("sql1"), copiaUnica);
-    entro = Stampa("carico", carico, caricoSql) && entro;
-    Stampa("carico1", carico, caricoUnico);
-    return entro;
+    return Stampa("carico", carico, caricoSql, ddt) && entro;
 }
 
 }  // namespace
@@ -494,7 +481,11 @@ int main(int argc, char** argv)
             return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
         }
         std::vector<long> valori{20000};
-        if (!LeggiArgomentiBench(argc, argv, {"ddt"}, valori)) return 2;
+        if (const auto uscita = LeggiArgomentiBench(argc, argv,
+                                                    "Scarico e caricamento dei DDT su file contro l'SQL semplice dello "
+                                                    "stesso lavoro. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                                                    {"ddt"}, valori))
+            return *uscita;
         const int ddt = int(valori[0]);
         bool entro = Confronta(*AziendaSqlite(), *AziendaSqlite(), ddt);
         const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");

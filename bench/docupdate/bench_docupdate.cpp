@@ -3,9 +3,11 @@
 // same transactions: the commissions of N invoices (agent "T1" on the goods
 // total, agent "R1" per row with sub-agent "S1"), and the closing of N
 // worklist invoices with bands and bank charges (with the footer of each
-// invoice beside the plain reading of its rows). Prints both times (elapsed
-// and processor), their ratio and the peak memory. Usage: bench_docupdate
-// [invoices] (10000). "bench_docupdate movimenti [invoices]" (2000) times
+// invoice beside the plain reading of its rows). The plain SQL prepares each
+// statement once, binds its values and reads columns by position. Prints
+// both times (elapsed and processor), their ratio, the invoices a second and
+// the peak memory of each side's timed run. Usage: bench_docupdate
+// [invoices] (10000) [--memoria]. "bench_docupdate movimenti [invoices]" (2000) times
 // instead the own stock movements of invoices of 10 rows: each row staged in
 // a transaction of its own, the old rows removed, each staged row posted in a
 // transaction of its own; "bench_docupdate riprezza [invoices]" (500): the
@@ -13,9 +15,13 @@
 // reversed and posted again; "bench_docupdate ordini [invoices]" (2000): the
 // orders of invoices made from orders given back. Each beside the plain SQL
 // of the same reads and writes with the same transactions; the tables both
-// runs leave are compared and a difference is printed. These three run three
-// times each, in turn, and print the best time of each side.
+// runs leave are compared and a difference is printed. Every part runs three
+// times, in turn, and prints the best time of each side.
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "engines/docupdate/aggiornamentobolla.h"
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/docupdate/chiusurafatture.h"
@@ -45,18 +51,10 @@
 #include <ctime>
 #include <functional>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int kAnno = 2024;
-
-long PiccoMemoriaMb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
-}
 
 // An open company copy with the program's globals pointing at it.
 struct Azienda {
@@ -87,6 +85,7 @@ struct Azienda {
 struct Tempo {
     double secondi = 0;
     double cpu = 0;
+    QString memoria;  // the peak memory of the timed run
 };
 
 double Cpu()
@@ -98,11 +97,12 @@ double Cpu()
 
 Tempo Secondi(const std::function<void()>& lavoro)
 {
+    PiccoMemoria picco;
     QElapsedTimer tempo;
     tempo.start();
     const double inizio = Cpu();
     lavoro();
-    return {.secondi = tempo.elapsed() / 1000.0, .cpu = Cpu() - inizio};
+    return {.secondi = tempo.elapsed() / 1000.0, .cpu = Cpu() - inizio, .memoria = picco.Testo()};
 }
 
 // The runs of the stock movements are timed this many times.
@@ -110,17 +110,21 @@ constexpr int kGiri = 3;
 
 void MigliorTempo(Tempo& migliore, Tempo tempo, int giro)
 {
-    if (giro == 0 || tempo.secondi < migliore.secondi) migliore.secondi = tempo.secondi;
+    if (giro == 0 || tempo.secondi < migliore.secondi) {
+        migliore.secondi = tempo.secondi;
+        migliore.memoria = tempo.memoria;
+    }
     if (giro == 0 || tempo.cpu < migliore.cpu) migliore.cpu = tempo.cpu;
 }
 
 void Stampa(const char* cosa, int fatture, Tempo motore, Tempo sql, double obiettivo)
 {
     std::printf(
-        "%s di %d fatture: motore %.2f s (CPU %.2f s), SQL %.2f s (CPU %.2f s), rapporto %.2f (CPU %.2f, obiettivo "
-        "%.1fx); memoria di picco %ld MB\n",
-        cosa, fatture, motore.secondi, motore.cpu, sql.secondi, sql.cpu, motore.secondi / sql.secondi,
-        motore.cpu / sql.cpu, obiettivo, PiccoMemoriaMb());
+        "%s di %d fatture, il migliore di %d giri: motore %.2f s (CPU %.2f s), SQL %.2f s (CPU %.2f s), %s, "
+        "CPU %.2f, obiettivo %.1fx\n  memoria del motore: %s; dell'SQL: %s\n",
+        cosa, fatture, kGiri, motore.secondi, motore.cpu, sql.secondi, sql.cpu,
+        qPrintable(TestoRapporto(motore.secondi, sql.secondi, fatture)), motore.cpu / sql.cpu, obiettivo,
+        qPrintable(motore.memoria), qPrintable(sql.memoria));
     std::fflush(stdout);
 }
 
@@ -159,16 +163,17 @@ void ProvvigioniSql(Azienda& a, int fatture)
                    "ON FatTest.Moneta = Monete.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
                    {kAnno, f});
         testa.next();
-        const double totMerce = testa.value("TotMerce").toDouble();
-        const double perc1 = testa.value("PercProvv1").toDouble();
+        const double totMerce = Valore(testa, "TotMerce").toDouble();
+        const double perc1 = Valore(testa, "PercProvv1").toDouble();
         QSqlQuery& agenti =
             Esegui(sql,
                    "SELECT Agenti.*, SubAgenti.Provv AS ProvvSub FROM Agenti LEFT JOIN Agenti AS SubAgenti "
                    "ON Agenti.SubAgente = SubAgenti.Agente WHERE Agenti.Agente IN (?, ?)",
-                   {testa.value("Agente1"), testa.value("Agente2")});
+                   {Valore(testa, "Agente1"), Valore(testa, "Agente2")});
         double percSub = 0;
         while (agenti.next())
-            if (agenti.value("Agente").toString() == QLatin1String("R1")) percSub = agenti.value("ProvvSub").toDouble();
+            if (Valore(agenti, "Agente").toString() == QLatin1String("R1"))
+                percSub = Valore(agenti, "ProvvSub").toDouble();
         Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ?", {kAnno, f});
         QSqlQuery& righe = Esegui(sql,
                                   "SELECT FatDett.*, TabIva.Aliquota FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = "
@@ -182,9 +187,10 @@ void ProvvigioniSql(Azienda& a, int fatture)
                    "INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, DataDoc, FattDocumento, "
                    "NumDoc, Moneta, Cambio, TotMerceFatt, ImportoFatt, StatoSubAge, Stato, Sospeso, Acconto) VALUES "
                    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 'N', ?)",
-                   {idTest, agente, testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli"),
-                    testa.value("DataDoc"), testa.value("FattDocumento"), testa.value("NumDoc"), testa.value("Moneta"),
-                    testa.value("Cambio"), totMerce, testa.value("TotDocum"), testa.value("Acconto")});
+                   {idTest, agente, Valore(testa, "GruppoCli"), Valore(testa, "MastroCli"), Valore(testa, "ContoCli"),
+                    Valore(testa, "DataDoc"), Valore(testa, "FattDocumento"), Valore(testa, "NumDoc"),
+                    Valore(testa, "Moneta"), Valore(testa, "Cambio"), totMerce, Valore(testa, "TotDocum"),
+                    Valore(testa, "Acconto")});
             return idTest;
         };
         const auto riga = [&](int id, int rigDet, double base, double perc, double sub) {
@@ -200,10 +206,10 @@ void ProvvigioniSql(Azienda& a, int fatture)
         int id2 = 0;
         int righe2 = 0;
         while (righe.next()) {
-            const double perc = righe.value("PercProvv2").toDouble();
+            const double perc = Valore(righe, "PercProvv2").toDouble();
             if (perc == 0) continue;
             if (!id2) id2 = testata("R1");
-            riga(id2, ++righe2, righe.value("ValTotale").toDouble(), perc, percSub);
+            riga(id2, ++righe2, Valore(righe, "ValTotale").toDouble(), perc, percSub);
         }
         Esegui(sql, "UPDATE LockGest SET Stato = 'F' WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
         sql.commit();
@@ -230,22 +236,35 @@ void PiedeMotore(Azienda& a, int fatture)
     for (int f = 1; f <= fatture; ++f) piede.CalcPiedeFat(kAnno, f, false, -1);
 }
 
-void PiedeLettura(Azienda& a, int fatture)
+// Every value of every row of a statement Esegui ran, read by index; returns how many.
+long LeggiTutto(QSqlQuery& q)
+{
+    const int colonne = q.record().count();
+    long valori = 0;
+    while (q.next()) {
+        for (int i = 0; i < colonne; ++i) valori += q.value(i).isValid() ? 1 : 0;
+    }
+    return valori;
+}
+
+// The reads of the footer: the header with its currency, the rows with their
+// VAT codes, the expenses, every value of each read.
+long PiedeLettura(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
+    long valori = 0;
     for (int f = 1; f <= fatture; ++f) {
-        Esegui(sql,
-               "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON Monete.Moneta = FatTest.Moneta "
-               "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
-               {kAnno, f});
-        QSqlQuery& righe =
-            Esegui(sql,
-                   "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
-                   "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
-                   {kAnno, f});
-        while (righe.next()) {}
-        Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ?", {kAnno, f});
+        valori += LeggiTutto(Esegui(sql,
+                                    "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON Monete.Moneta = "
+                                    "FatTest.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
+                                    {kAnno, f}));
+        valori += LeggiTutto(Esegui(sql,
+                                    "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = "
+                                    "TabIva.Iva WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
+                                    {kAnno, f}));
+        valori += LeggiTutto(Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ?", {kAnno, f}));
     }
+    return valori;
 }
 
 void MovimentiMotore(Azienda& a, int fatture)
@@ -340,9 +359,9 @@ void MovimentiSql(Azienda& a, int fatture)
                    {kAnno, f});
         QList<QVariantList> valori;
         while (righe.next())
-            valori << QVariantList{righe.value("RigLiv"),  righe.value("RigDet"),    righe.value("Articolo"),
-                                   righe.value("Qta"),     righe.value("ValTotale"), righe.value("ValLire"),
-                                   righe.value("ValEuro"), righe.value("UM")};
+            valori << QVariantList{Valore(righe, "RigLiv"),  Valore(righe, "RigDet"),    Valore(righe, "Articolo"),
+                                   Valore(righe, "Qta"),     Valore(righe, "ValTotale"), Valore(righe, "ValLire"),
+                                   Valore(righe, "ValEuro"), Valore(righe, "UM")};
         int rigReg = 0;
         for (const QVariantList& r : valori) {
             sql.transaction();
@@ -450,16 +469,16 @@ void RiprezzaSql(Azienda& a, int fatture)
                        {kAnno, m});
             QList<QVariantList> nuovi;
             while (coppie.next()) {
-                const double totale = coppie.value("ValTotale").toDouble();
-                nuovi << QVariantList{coppie.value("ValUnitario"),
-                                      coppie.value("TotDdt"),
-                                      totale / coppie.value("Qta").toDouble(),
+                const double totale = Valore(coppie, "ValTotale").toDouble();
+                nuovi << QVariantList{Valore(coppie, "ValUnitario"),
+                                      Valore(coppie, "TotDdt"),
+                                      totale / Valore(coppie, "Qta").toDouble(),
                                       totale,
-                                      coppie.value("ValLire"),
-                                      coppie.value("ValEuro"),
+                                      Valore(coppie, "ValLire"),
+                                      Valore(coppie, "ValEuro"),
                                       kAnno,
                                       m,
-                                      coppie.value("RigReg")};
+                                      Valore(coppie, "RigReg")};
             }
             for (const QVariantList& v : nuovi)
                 Esegui(
@@ -585,10 +604,12 @@ void OrdiniSql(Azienda& a, int fatture)
                        {kAnno, f, o});
             QList<QVariantList> valori;
             while (righe.next())
-                valori << QVariantList{
-                    righe.value("RigLiv"),   righe.value("QtaEvasa").toDouble() - righe.value("QtaProv").toDouble(),
-                    righe.value("Articolo"), righe.value("QtaProv"),
-                    righe.value("ValEuro"),  righe.value("Qta")};
+                valori << QVariantList{Valore(righe, "RigLiv"),
+                                       Valore(righe, "QtaEvasa").toDouble() - Valore(righe, "QtaProv").toDouble(),
+                                       Valore(righe, "Articolo"),
+                                       Valore(righe, "QtaProv"),
+                                       Valore(righe, "ValEuro"),
+                                       Valore(righe, "Qta")};
             Esegui(sql, "UPDATE LockGest SET Stato = 'L' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
             sql.transaction();
             for (const QVariantList& v : valori) {
@@ -621,22 +642,27 @@ void OrdiniSql(Azienda& a, int fatture)
 
 int main(int argc, char** argv)
 {
+    ArgomentiBench argomenti(
+        QStringLiteral("Aggiornamenti dei documenti (provvigioni, chiusura, piede; oppure movimenti propri, "
+                       "riprezzatura dei DDT, ordini) contro l'SQL semplice con le stesse transazioni."),
+        {{QStringLiteral("lavoro"),
+          QString(),
+          ArgomentoBench::Tipo::Scelta,
+          {QStringLiteral("movimenti"), QStringLiteral("riprezza"), QStringLiteral("ordini")}},
+         {QStringLiteral("fatture"), QStringLiteral("10000; 2000 per movimenti e ordini, 500 per riprezza")}});
+    if (const auto uscita = argomenti.Leggi(argc, argv)) return *uscita;
     QCoreApplication app(argc, argv);
     // A message the engine shows (an error count and its lines) goes to the standard error.
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    const QString modo =
-        argc > 1 && !QChar(QLatin1Char(argv[1][0])).isDigit() ? QString::fromLatin1(argv[1]) : QString();
+    const QString modo = argomenti.Testo(0);
     const bool movimenti = !modo.isEmpty();
     const int predefinite = modo == QLatin1String("movimenti")  ? 2000
                             : modo == QLatin1String("riprezza") ? 500
                             : modo == QLatin1String("ordini")   ? 2000
                                                                 : 10000;
-    const int fatture = argc > (movimenti ? 2 : 1) ? std::atoi(argv[movimenti ? 2 : 1]) : predefinite;
-    // In memory where the system offers it: the runs are compared, not the disk's flushes.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench_docupdate-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench_docupdate-XXXXXX"));
+    const int fatture = argomenti.Dato(1) ? int(argomenti.Numero(1)) : predefinite;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_docupdate")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     const auto crea = [&](const QString& file, bool chiusura) {
         QFile::remove(file);
@@ -720,35 +746,41 @@ int main(int argc, char** argv)
         const char* titolo = modo == QLatin1String("riprezza") ? "Riprezzatura dei movimenti dei DDT (4 per fattura)"
                              : modo == QLatin1String("ordini") ? "Disaggiornamento degli ordini"
                                                                : "Movimenti propri";
-        std::printf("(il migliore di %d giri per parte) ", kGiri);
         Stampa(titolo, fatture, motore, sql, 2.0);
         return 0;
     }
+    // Each side in turn on fresh copies, three times: the best time of each counts.
     crea(base, false);
-    {
-        Azienda a(copia(QStringLiteral("motore.db")));
-        motore = Secondi([&] { ProvvigioniMotore(a, fatture); });
-    }
-    {
-        Azienda a(copia(QStringLiteral("sql.db")));
-        sql = Secondi([&] { ProvvigioniSql(a, fatture); });
+    for (int giro = 0; giro < kGiri; ++giro) {
+        {
+            Azienda a(copia(QStringLiteral("motore.db")));
+            MigliorTempo(motore, Secondi([&] { ProvvigioniMotore(a, fatture); }), giro);
+        }
+        {
+            Azienda a(copia(QStringLiteral("sql.db")));
+            MigliorTempo(sql, Secondi([&] { ProvvigioniSql(a, fatture); }), giro);
+        }
     }
     Stampa("Provvigioni", fatture, motore, sql, 2.0);
 
     crea(base, true);
-    {
-        Azienda a(copia(QStringLiteral("motore.db")));
-        motore = Secondi([&] { ChiusuraMotore(a); });
-    }
-    {
-        Azienda a(copia(QStringLiteral("sql.db")));
-        sql = Secondi([&] { ChiusuraSql(a.Sql(), kAnno, fatture, true); });
+    for (int giro = 0; giro < kGiri; ++giro) {
+        {
+            Azienda a(copia(QStringLiteral("motore.db")));
+            MigliorTempo(motore, Secondi([&] { ChiusuraMotore(a); }), giro);
+        }
+        {
+            Azienda a(copia(QStringLiteral("sql.db")));
+            MigliorTempo(sql, Secondi([&] { ChiusuraSql(a.Sql(), kAnno, fatture, true); }), giro);
+        }
     }
     Stampa("Chiusura", fatture, motore, sql, 2.5);
     {
         Azienda a(base);
-        motore = Secondi([&] { PiedeMotore(a, fatture); });
-        sql = Secondi([&] { PiedeLettura(a, fatture); });
+        for (int giro = 0; giro < kGiri; ++giro) {
+            MigliorTempo(motore, Secondi([&] { PiedeMotore(a, fatture); }), giro);
+            MigliorTempo(sql, Secondi([&] { PiedeLettura(a, fatture); }), giro);
+        }
     }
     Stampa("Piede (lettura delle righe)", fatture, motore, sql, 2.0);
     return 0;

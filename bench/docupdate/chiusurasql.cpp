@@ -2,27 +2,57 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <cstdio>
+#include <map>
+#include <unordered_map>
 
-// Each statement prepared once and run again with new values, as a plain
-// SQL program would do.
+namespace {
+
+// The statements prepared on the current connection, by their text, and the
+// column positions read from each, by name. A map keeps each statement where
+// it is while others are added, so that a statement in hand stays valid.
+struct Preparate {
+    QString connessione;
+    std::map<QString, QSqlQuery> istruzioni;
+    std::unordered_map<const QSqlQuery*, QHash<const char*, int>> colonne;
+};
+
+Preparate& Cache()
+{
+    static Preparate preparate;
+    return preparate;
+}
+
+}  // namespace
+
 QSqlQuery& Esegui(QSqlDatabase sql, const QString& testo, const QVariantList& valori)
 {
-    static QHash<QString, QSqlQuery> preparate;
-    static QString connessione;
-    if (connessione != sql.connectionName()) {
-        preparate.clear();
-        connessione = sql.connectionName();
+    Preparate& preparate = Cache();
+    if (preparate.connessione != sql.connectionName()) {
+        preparate.colonne.clear();
+        preparate.istruzioni.clear();
+        preparate.connessione = sql.connectionName();
     }
-    auto trovata = preparate.find(testo);
-    if (trovata == preparate.end()) {
-        trovata = preparate.insert(testo, QSqlQuery(sql));
-        trovata->prepare(testo);
+    auto trovata = preparate.istruzioni.find(testo);
+    if (trovata == preparate.istruzioni.end()) {
+        trovata = preparate.istruzioni.emplace(testo, QSqlQuery(sql)).first;
+        trovata->second.setForwardOnly(true);
+        trovata->second.prepare(testo);
     }
-    QSqlQuery& q = *trovata;
+    QSqlQuery& q = trovata->second;
     for (int i = 0; i < valori.size(); ++i) q.bindValue(i, valori[i]);
     if (!q.exec()) std::fprintf(stderr, "%s: %s\n", qPrintable(testo), qPrintable(q.lastError().text()));
     return q;
+}
+
+QVariant Valore(const QSqlQuery& q, const char* colonna)
+{
+    QHash<const char*, int>& posizioni = Cache().colonne[&q];
+    auto trovata = posizioni.find(colonna);
+    if (trovata == posizioni.end())
+        trovata = posizioni.insert(colonna, q.record().indexOf(QString::fromLatin1(colonna)));
+    return q.value(*trovata);
 }
 
 void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
@@ -35,14 +65,14 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
                                   "FatTest.Moneta WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
                                   {anno, f});
         testa.next();
-        Esegui(sql, "SELECT Segno FROM FattDocumenti WHERE FattDocumento = ?", {testa.value("FattDocumento")});
+        Esegui(sql, "SELECT Segno FROM FattDocumenti WHERE FattDocumento = ?", {Valore(testa, "FattDocumento")});
         QSqlQuery& righe =
             Esegui(sql,
                    "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
                    "WHERE FatDett.Anno = ? AND FatDett.NumRif = ?",
                    {anno, f});
         double merce = 0;
-        while (righe.next()) merce += righe.value("ValTotale").toDouble();
+        while (righe.next()) merce += Valore(righe, "ValTotale").toDouble();
         Esegui(sql,
                "SELECT FatSpese.*, Spese.* FROM FatSpese LEFT JOIN Spese ON FatSpese.Spesa = Spese.Spesa "
                "WHERE FatSpese.Anno = ? AND FatSpese.NumRif = ?",
@@ -65,8 +95,8 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
             Esegui(sql,
                    "SELECT * FROM \"0Kes_TabCliPag\" WHERE Gruppo = ? AND Mastro = ? AND Conto = ? AND "
                    "ImportoDa <= ? ORDER BY ImportoDa DESC LIMIT 1",
-                   {testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli"), qRound(totale)});
-        const QString pagamento = fascia.next() ? fascia.value("Pagamento").toString() : QString();
+                   {Valore(testa, "GruppoCli"), Valore(testa, "MastroCli"), Valore(testa, "ContoCli"), qRound(totale)});
+        const QString pagamento = fascia.next() ? Valore(fascia, "Pagamento").toString() : QString();
         sql.transaction();
         Esegui(
             sql,
@@ -74,20 +104,20 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
             "Pagamento = ? WHERE Anno = ? AND NumRif = ?",
             {merce, totale - merce, totale, merce, pagamento, anno, f});
         QSqlQuery& conto = Esegui(sql, "SELECT SpeseBan FROM PianoConti WHERE Gruppo = ? AND Mastro = ? AND Conto = ?",
-                                  {testa.value("GruppoCli"), testa.value("MastroCli"), testa.value("ContoCli")});
+                                  {Valore(testa, "GruppoCli"), Valore(testa, "MastroCli"), Valore(testa, "ContoCli")});
         conto.next();
         QSqlQuery& pag = Esegui(sql,
                                 "SELECT Pagamenti.*, Spese.* FROM Pagamenti LEFT JOIN Spese ON Pagamenti.Spesa = "
                                 "Spese.Spesa WHERE Pagamento = ?",
                                 {pagamento});
-        if (pag.next() && !pag.value("Spesa").toString().isEmpty()) {
+        if (pag.next() && !Valore(pag, "Spesa").toString().isEmpty()) {
             QSqlQuery& esiste =
                 Esegui(sql, "SELECT * FROM FatSpese WHERE Anno = ? AND NumRif = ? AND Spesa = ? LIMIT 1",
-                       {anno, f, pag.value("Spesa")});
-            const double importo = pag.value("Importo").toDouble() * pag.value("NumScad").toInt();
+                       {anno, f, Valore(pag, "Spesa")});
+            const double importo = Valore(pag, "Importo").toDouble() * Valore(pag, "NumScad").toInt();
             if (esiste.next()) {
                 Esegui(sql, "UPDATE FatSpese SET Importo = ? WHERE Anno = ? AND NumRif = ? AND Riga = ?",
-                       {importo, anno, f, esiste.value("Riga")});
+                       {importo, anno, f, Valore(esiste, "Riga")});
             } else {
                 QSqlQuery& ultima = Esegui(sql,
                                            "SELECT Riga FROM FatSpese WHERE Anno = ? AND NumRif = ? ORDER BY Riga DESC "
@@ -97,8 +127,8 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
                 Esegui(sql,
                        "INSERT INTO FatSpese (Anno, NumRif, Riga, Spesa, SoggRitAcc, Iva, Percentuale, Importo, "
                        "ImportoMax, ImportoMin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {anno, f, riga, pag.value("Spesa"), pag.value("SoggRitAcc"), pag.value("Iva"),
-                        pag.value("Percentuale"), importo, pag.value("ImportoMax"), pag.value("ImportoMin")});
+                       {anno, f, riga, Valore(pag, "Spesa"), Valore(pag, "SoggRitAcc"), Valore(pag, "Iva"),
+                        Valore(pag, "Percentuale"), importo, Valore(pag, "ImportoMax"), Valore(pag, "ImportoMin")});
             }
             Esegui(sql,
                    "SELECT FatDett.*, TabIva.* FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "

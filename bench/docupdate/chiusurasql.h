@@ -8,6 +8,9 @@
 // Each statement prepared once and run again with new values, as a plain
 // SQL program would do; a failure is printed on the standard error.
 QSqlQuery& Esegui(QSqlDatabase sql, const QString& testo, const QVariantList& valori = {});
+// The column `colonna` of the current row of a statement Esegui ran, read by
+// its position, which is looked up by name once for each statement.
+QVariant Valore(const QSqlQuery& q, const char* colonna);
 
 // The plain SQL of the closing of the worklist invoices 1 .. `fatture` of
 // year `anno`: the same reads (journal row, header, the footer's rows,

@@ -2,17 +2,22 @@
 // (bench/exports/generaesportazioni.h) against plain SQL that reads the same
 // rows with one ordered query per table, writes the same bytes and marks with
 // one statement; the invoice transfer against plain SQL plus the same footer
-// calls. Every measure runs in a process of its own on a fresh copy of the
-// company, so that its peak memory is its own. Prints both times, the ratio
-// and the peaks. Runs on SQLite, and on PostgreSQL too when
-// CARDELLO_ODBC_CONNECT names a server.
+// calls, a page of 500 invoices at a time. Every measure runs in a process of
+// its own on a fresh copy of the company, so that its peak memory is its own.
+// Prints both times, the ratio, the peaks and the documents a second
+// (invoices for the transfer, movements for the others). Runs on SQLite, and
+// on PostgreSQL too when CARDELLO_ODBC_CONNECT names a server: then each job's
+// documents a second on PostgreSQL as a fraction of those on SQLite (the
+// target is at least a quarter).
 //
 //   bench_exports [movimenti=100000] [fatture=20000] [lavori=all of them, "," between]
 
+#include "bench/cartellabench.h"
 #include "bench/exports/generaesportazioni.h"
 #include "bench/exports/misuraprocesso.h"
 #include "bench/purge/aziendebench.h"
 #include "engines/footer/sccalcpiedefat.h"
+#include "frame/core/famigliadocumento.h"
 #include "jobs/exports/generico/run/esportazionegenerica.h"
 #include "jobs/exports/generico/run/tabellegeneriche.h"
 #include "jobs/exports/pragma/run/esportazionepragma.h"
@@ -29,11 +34,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,19 +109,23 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
     if (lavoro == QLatin1String("trasffat")) {
         const QString fatture =
             QStringLiteral(" From FatTest Where Trasferito Is Null And Stato Is Not Null And DataDoc <= ") + Data(d);
+        // The footers a page of invoices at a time, as the footer engine reads them best.
         QSqlQuery q(sql);
         q.setForwardOnly(true);
         q.exec(QStringLiteral("Select FatTest.*") + fatture + QStringLiteral(" Order By Anno, NumRif"));
         const int colonne = q.record().count();
-        while (q.next()) {
-            for (int i = 0; i < colonne; ++i) q.value(i).toString();
-            scCalcPiedeFat piede(contesto);
-            piede.osTabTesta = QStringLiteral("FatTest");
-            piede.osTabDett = QStringLiteral("FatDett");
-            piede.osTabLiv = QStringLiteral("FatLiv");
-            piede.osTabSpese = QStringLiteral("FatSpese");
-            piede.CalcPiedeFat(int16_t(q.value(QStringLiteral("Anno")).toInt()),
-                               int32_t(q.value(QStringLiteral("NumRif")).toInt()), false, -1);
+        const int anno = q.record().indexOf(QStringLiteral("Anno"));
+        const int numRif = q.record().indexOf(QStringLiteral("NumRif"));
+        scCalcPiedeFat piede(contesto);
+        piede.ImpostaTabelle(FamigliaDocumento::Fatture());
+        for (bool altre = true; altre;) {
+            std::vector<std::pair<int16_t, int32_t>> pagina;
+            while (pagina.size() < 500 && (altre = q.next())) {
+                for (int i = 0; i < colonne; ++i) q.value(i).toString();
+                pagina.emplace_back(int16_t(q.value(anno).toInt()), int32_t(q.value(numRif).toInt()));
+            }
+            piede.LeggiPagina(pagina);
+            for (const auto& [a, n] : pagina) piede.CalcPiedeFat(a, n, false, -1);
         }
         marca = QStringLiteral("Update FatTest Set Trasferito = 'S'")
                 + fatture.mid(fatture.indexOf(QStringLiteral(" Where")));
@@ -238,6 +251,26 @@ void Misura(const QString& base, const QStringList& argomenti)
     StampaMisura(cronometro.elapsed());
 }
 
+// Each job's documents a second on SQLite, for the PostgreSQL run after it.
+QHash<QString, double>& DocumentiSqlite()
+{
+    static QHash<QString, double> documenti;
+    return documenti;
+}
+
+void StampaDocumenti(const AziendaBench& azienda, const QString& lavoro, double documenti, qint64 ms)
+{
+    const double alSecondo = documenti * 1000.0 / double(std::max<qint64>(ms, 1));
+    std::printf("  %-22s %.0f documenti al secondo", qPrintable(lavoro), alSecondo);
+    if (azienda.Motore() == QLatin1String("SQLite")) {
+        DocumentiSqlite().insert(lavoro, alSecondo);
+    } else if (DocumentiSqlite().contains(lavoro)) {
+        std::printf(", %.2f di quelli su SQLite (almeno 0,25)", alSecondo / DocumentiSqlite().value(lavoro));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
     const QStringList lavori = argomenti.size() > 2 ? argomenti[2].split(u',') : kLavori;
@@ -247,7 +280,7 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
                 0, QStringLiteral("Esportazione sconosciuta: %1 (attese: %2)").arg(lavoro, kLavori.join(u',')));
         }
     }
-    QTemporaryDir cartella;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_exports")));
     CreaAziendaEsportazioni(azienda, kAnno, argomenti, [&](DbAzienda& db, const QString& conn) {
         ScriviComuniMenu(db, conn, Menu(db.DialettoConn(conn), cartella.path()));
     });
@@ -261,6 +294,9 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
         std::printf("  %s: %lld byte\n", qPrintable(QFileInfo(file).fileName()),
                     static_cast<long long>(QFileInfo(file).size()));
         entro = StampaConfronto(lavoro, run, sql) <= 2.0 && entro;
+        const QString documenti = lavoro == QLatin1String("trasffat") ? argomenti.value(1, QStringLiteral("20000"))
+                                                                      : argomenti.value(0, QStringLiteral("100000"));
+        StampaDocumenti(azienda, lavoro, documenti.toDouble(), run.ms);
     }
     return entro;
 }
@@ -269,7 +305,12 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 
 int main(int argc, char** argv)
 {
-    return MainConfronto(argc, argv,
-                         "bench_exports [movimenti=100000] [fatture=20000] [esportazioni separate da virgole]", 3,
-                         Misura, Confronta);
+    return MainConfronto(
+        argc, argv,
+        "Esportazioni dei movimenti contro l'SQL semplice che scrive gli stessi file. Con CARDELLO_ODBC_CONNECT anche "
+        "su PostgreSQL.",
+        {{QStringLiteral("movimenti"), QStringLiteral("100000")},
+         {QStringLiteral("fatture"), QStringLiteral("20000")},
+         {QStringLiteral("esportazioni separate da virgole, tutte se manca"), QString(), ArgomentoBench::Tipo::Parola}},
+        Misura, Confronta);
 }

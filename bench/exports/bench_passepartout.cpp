@@ -132,5 +132,10 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 
 int main(int argc, char** argv)
 {
-    return MainConfronto(argc, argv, "bench_passepartout [movimenti=100000] [fatture=20000]", 2, Misura, Confronta);
+    return MainConfronto(
+        argc, argv,
+        "Esportazione Passepartout contro l'SQL semplice che scrive gli stessi file. Con CARDELLO_ODBC_CONNECT anche "
+        "su PostgreSQL.",
+        {{QStringLiteral("movimenti"), QStringLiteral("100000")}, {QStringLiteral("fatture"), QStringLiteral("20000")}},
+        Misura, Confronta);
 }

@@ -120,6 +120,11 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 
 int main(int argc, char** argv)
 {
-    return MainConfronto(argc, argv, "bench_tentatavendita [clienti=20000] [articoli=50000] [prezzi=200000]", 3, Misura,
-                         Confronta);
+    return MainConfronto(argc, argv,
+                         "Scarico per la tentata vendita di un agente contro l'SQL semplice che scrive gli stessi "
+                         "file. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                         {{QStringLiteral("clienti"), QStringLiteral("20000")},
+                          {QStringLiteral("articoli"), QStringLiteral("50000")},
+                          {QStringLiteral("prezzi"), QStringLiteral("200000")}},
+                         Misura, Confronta);
 }

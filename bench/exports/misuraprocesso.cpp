@@ -1,5 +1,6 @@
 #include "bench/exports/misuraprocesso.h"
 
+#include "bench/cartellabench.h"
 #include "bench/exports/generaesportazioni.h"
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
@@ -65,24 +66,26 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
     return m;
 }
 
-int MainConfronto(int argc, char** argv, const char* uso, qsizetype massimo,
+int MainConfronto(int argc, char** argv, const char* scopo, const QList<ArgomentoBench>& argomenti,
                   const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
                   const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta)
 {
     QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments().mid(1);
     try {
-        if (argomenti.value(0) == QLatin1String("--misura")) {
-            misura(argomenti.value(1), argomenti.mid(2));
+        const QStringList figlio = app.arguments().mid(1);
+        if (figlio.value(0) == QLatin1String("--misura")) {
+            misura(figlio.value(1), figlio.mid(2));
             return 0;
         }
-        if (argomenti.size() > massimo) {
-            std::fprintf(stderr, "Uso: %s\n", uso);
-            return 2;
+        ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti);
+        if (const auto uscita = lettore.Leggi(argc, argv)) return *uscita;
+        QStringList valori;
+        for (qsizetype i = 0; i < argomenti.size(); ++i) {
+            if (lettore.Dato(i) || !lettore.Testo(i).isEmpty()) valori.append(lettore.Testo(i));
         }
-        bool entro = confronta(*AziendaSqlite(), argomenti);
+        bool entro = confronta(*AziendaSqlite(), valori);
         const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) entro = confronta(*AziendaPostgres(server), argomenti) && entro;
+        if (!server.isEmpty()) entro = confronta(*AziendaPostgres(server), valori) && entro;
         std::printf(entro ? "Entro 2 volte l'SQL semplice\n" : "Oltre 2 volte l'SQL semplice\n");
         return 0;
     } catch (const ErroreRuntime& e) {
@@ -103,8 +106,8 @@ double StampaConfronto(const QString& nome, const MisuraProcesso& run, const Mis
 bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
                       const std::function<QStringList(const QString& cartella)>& file)
 {
-    QTemporaryDir lavoro;
-    QTemporaryDir semplice;
+    QTemporaryDir lavoro(ModelloCartellaBench(QStringLiteral("lavoro")));
+    QTemporaryDir semplice(ModelloCartellaBench(QStringLiteral("semplice")));
     const MisuraProcesso run = MisuraSuCopia(azienda, QStringLiteral("run"), {"run", lavoro.path()});
     const MisuraProcesso sql = MisuraSuCopia(azienda, QStringLiteral("sql"), {"sql", semplice.path(), lavoro.path()});
     for (const QString& f : file(lavoro.path())) {

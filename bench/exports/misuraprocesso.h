@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/argomentibench.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
 #include "tests/support/aziendainstallata.h"
@@ -50,12 +51,13 @@ private:
 
 // The main of such a benchmark. Called as "--misura <company> <argomenti...>"
 // the program is a child: `misura` times its work on the company and prints
-// it with StampaMisura. Otherwise the arguments (at most `massimo`, else
-// `uso` is printed) go to `confronta`, once on a SQLite company and once on a
-// PostgreSQL one when CARDELLO_ODBC_CONNECT names a server; `confronta`
-// creates the company and returns whether the run stayed within twice its
-// plain SQL. Returns the exit code.
-int MainConfronto(int argc, char** argv, const char* uso, qsizetype massimo,
+// it with StampaMisura. Otherwise its arguments are read as `argomenti` say
+// (bench/argomentibench.h, `scopo` the line of its usage) and their values,
+// but for a word not given, go to `confronta`, once on a SQLite company and
+// once on a PostgreSQL one when CARDELLO_ODBC_CONNECT names a server;
+// `confronta` creates the company and returns whether the run stayed within
+// twice its plain SQL. Returns the exit code.
+int MainConfronto(int argc, char** argv, const char* scopo, const QList<ArgomentoBench>& argomenti,
                   const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
                   const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta);
 

@@ -3,13 +3,15 @@
 // registration or invoice, and prints both times, their ratio and the peak
 // memory of the process.
 //
-//   bench_ledger [registrations to transfer (50000)] [invoices to un-post (5000), 0 none] [folder]
+//   bench_ledger [registrations to transfer (50000)] [invoices to un-post (5000), 0 none] [--memoria]
 //
-// The company files go to a temporary folder under `folder` (the system's
-// temporary folder when not given): on disk the commits weigh, in memory
-// (/dev/shm) the work of the processor alone shows. Each run goes three
+// The company files go to a temporary folder on disk, or in memory with
+// --memoria (bench/cartellabench.h): on disk the commits weigh, in memory
+// the work of the processor alone shows. Each run goes three
 // times, in turn with its plain SQL, and the best time of each side counts.
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/ledger/ratesql.h"
 #include "bench/ledger/trasferimentosql.h"
 #include "engines/ledger/contabmovpn.h"
@@ -150,11 +152,16 @@ void Stampa(const char* cosa, double motore, double sql)
 
 int main(int argc, char** argv)
 {
+    ArgomentiBench argomenti(
+        QStringLiteral("Trasferimento in contabilità e decontabilizzazione contro l'SQL semplice dello stesso lavoro."),
+        {{QStringLiteral("registrazioni da trasferire"), QStringLiteral("50000")},
+         {QStringLiteral("fatture da decontabilizzare, 0 nessuna"), QStringLiteral("5000"),
+          ArgomentoBench::Tipo::NumeroOZero}});
+    if (const auto uscita = argomenti.Leggi(argc, argv)) return *uscita;
     QCoreApplication app(argc, argv);
-    const int registrazioni = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    const long fatture = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLong() : 5000;
-    QTemporaryDir cartella(argc > 3 ? QString::fromLocal8Bit(argv[3]) + QStringLiteral("/bench_ledger-XXXXXX")
-                                    : QDir::tempPath() + QStringLiteral("/bench_ledger-XXXXXX"));
+    const int registrazioni = int(argomenti.Numero(0));
+    const long fatture = argomenti.Numero(1);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_ledger")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     QElapsedTimer generazione;
     generazione.start();

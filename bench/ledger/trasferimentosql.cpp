@@ -45,14 +45,54 @@ QString ScadenzaSql(int anno, long numRegSorgente, long numReg, int rata, const 
         .arg(importo, QString::number(std::round(r.importo * 1936.27), 'f', 0));
 }
 
+namespace {
+
+// One registration of the plain transfer, in one transaction: `reg` gives its
+// number, payment code, document date and the customer row's amount.
+void RegistrazioneSql(Copia& c, int anno, const QVariantList& reg, const QStringList& copie,
+                      const QHash<QString, TerminiSql>& termini)
+{
+    const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2");
+    const long k = reg[0].toLongLong();
+    c.db.BeginTrans(c.conn);
+    const long n =
+        c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(anno));
+    const QString sorgente = chiave.arg(anno).arg(k);
+    for (const QString& copia : copie) c.Esegui(copia.arg(n) + sorgente);
+    c.Esegui(QStringLiteral(
+                 "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, "
+                 "ProgrDare,"
+                 " ProgrAvere, UltAgg) SELECT d.Anno, d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita, "
+                 "0,"
+                 " CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END, CASE WHEN d.DareAvere = 'D' THEN 0 ELSE "
+                 "d.Importo END,"
+                 " t.DataReg FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
+                 " WHERE d.Anno = %1 AND d.NumReg = %2"
+                 " ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET"
+                 " ProgrDare = ROUND(PdcProg.ProgrDare + excluded.ProgrDare, 2),"
+                 " ProgrAvere = ROUND(PdcProg.ProgrAvere + excluded.ProgrAvere, 2),"
+                 " UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg"
+                 " ELSE PdcProg.UltAgg END")
+                 .arg(anno)
+                 .arg(k));
+    const TerminiSql& t = termini[reg[1].toString().toUpper()];
+    const QList<RataSql> rate = RateSql(t, reg[2].toDate(), reg[3].toDouble());
+    for (int rata = 1; rata <= rate.size(); ++rata) c.Esegui(ScadenzaSql(anno, k, n, rata, rate[rata - 1], t));
+    c.Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + sorgente);
+    c.Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + sorgente);
+    c.db.CommitTrans(c.conn);
+}
+
+}  // namespace
+
 // The plain SQL of the transfer: per registration, in one transaction, the
 // renumbered copies, the progressives, the open items of its payment terms
 // and the source deletes. The registrations, with what the instalments are
 // worked out from (payment code, document date, the customer row's amount),
-// and the payment terms are read once.
+// are read a page at a time in number order, as the run reads its headers,
+// so that memory does not grow with the year; the payment terms are read once.
 void TrasferimentoSql(Copia& c, int anno)
 {
-    const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2");
     const std::pair<const char*, const char*> tabelle[] = {
         {"MovPnTes", "MovPnTesFatt"}, {"MovPnDett", "MovPnDettFatt"}, {"MovPnIva", "MovPnIvaFatt"}};
     QStringList copie;
@@ -61,40 +101,19 @@ void TrasferimentoSql(Copia& c, int anno)
                      + Colonne(c.db, c.conn, QLatin1String(origine))
                      + QStringLiteral(" FROM %1").arg(QLatin1String(origine));
     const QHash<QString, TerminiSql> termini = LeggiTerminiSql(c.db, c.conn);
-    for (const QVariantList& reg :
-         c.Righe(QStringLiteral("SELECT t.NumReg, t.Pagamento, t.DataDoc, d.Importo FROM MovPnTesFatt t JOIN"
-                                " MovPnDettFatt d ON d.Anno = t.Anno AND d.NumReg = t.NumReg AND d.RigReg = 1"
-                                " WHERE t.Anno = %1 ORDER BY t.NumReg")
-                     .arg(anno))) {
-        const long k = reg[0].toLongLong();
-        c.db.BeginTrans(c.conn);
-        const long n =
-            c.Numero(QStringLiteral("SELECT COALESCE(MAX(NumReg), 0) + 1 FROM MovPnTes WHERE Anno = %1").arg(anno));
-        const QString sorgente = chiave.arg(anno).arg(k);
-        for (const QString& copia : copie) c.Esegui(copia.arg(n) + sorgente);
-        c.Esegui(
-            QStringLiteral(
-                "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, "
-                "ProgrDare,"
-                " ProgrAvere, UltAgg) SELECT d.Anno, d.TipoPartita, d.GruppoPartita, d.MastroPartita, d.ContoPartita, "
-                "0,"
-                " CASE WHEN d.DareAvere = 'D' THEN d.Importo ELSE 0 END, CASE WHEN d.DareAvere = 'D' THEN 0 ELSE "
-                "d.Importo END,"
-                " t.DataReg FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
-                " WHERE d.Anno = %1 AND d.NumReg = %2"
-                " ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET"
-                " ProgrDare = ROUND(PdcProg.ProgrDare + excluded.ProgrDare, 2),"
-                " ProgrAvere = ROUND(PdcProg.ProgrAvere + excluded.ProgrAvere, 2),"
-                " UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg"
-                " ELSE PdcProg.UltAgg END")
-                .arg(anno)
-                .arg(k));
-        const TerminiSql& t = termini[reg[1].toString().toUpper()];
-        const QList<RataSql> rate = RateSql(t, reg[2].toDate(), reg[3].toDouble());
-        for (int rata = 1; rata <= rate.size(); ++rata) c.Esegui(ScadenzaSql(anno, k, n, rata, rate[rata - 1], t));
-        c.Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + sorgente);
-        c.Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + sorgente);
-        c.db.CommitTrans(c.conn);
+    constexpr int Pagina = 500;
+    long ultima = 0;
+    for (bool altre = true; altre;) {
+        const QList<QVariantList> pagina =
+            c.Righe(QStringLiteral("SELECT t.NumReg, t.Pagamento, t.DataDoc, d.Importo FROM MovPnTesFatt t JOIN"
+                                   " MovPnDettFatt d ON d.Anno = t.Anno AND d.NumReg = t.NumReg AND d.RigReg = 1"
+                                   " WHERE t.Anno = %1 AND t.NumReg > %2 ORDER BY t.NumReg LIMIT %3")
+                        .arg(anno)
+                        .arg(ultima)
+                        .arg(Pagina));
+        altre = pagina.size() == Pagina;
+        for (const QVariantList& reg : pagina) RegistrazioneSql(c, anno, reg, copie, termini);
+        if (!pagina.isEmpty()) ultima = pagina.last()[0].toLongLong();
     }
     c.Esegui(QStringLiteral("DELETE FROM MovPnTesFatt WHERE Anno = %1").arg(anno));
 }

@@ -1,14 +1,21 @@
 // Times the recovery of interrupted deletions and DDT-to-invoice runs on a
-// generated SQLite company beside the plain SQL that does the same deletes
-// with the same commits: "&Completa" on an invoice of N rows (10.000), and
-// the recovery of a DDT-to-invoice run of M invoices (500), half of them on
-// the worklist (closed; the plain side is the document-update bench's
-// closing) and half stripped of the rows of the locked DDTs they name, from
-// the row of an invoice. Each at two sizes (N/2 and N, M/2 and M), printing both times,
-// their ratio and the memory the recovery took; the rows both sides leave
-// are compared. Usage: bench_passievasione [rows] [invoices].
+// generated SQLite company beside the plain SQL that does the same deletes,
+// each statement prepared once and bound: "&Completa" on an invoice of N
+// rows (10.000), and the recovery of a DDT-to-invoice run
+// of M invoices (500), half of them on the worklist (closed; the plain side
+// is the document-update bench's closing) and half stripped of the rows of
+// the locked DDTs they name, from the row of an invoice. The plain SQL runs
+// twice: with the recovery's own commits (each statement on its own), and
+// with one transaction per document, which the target applies to. Each at
+// two sizes (N/2 and N, M/2 and M), the best of three,
+// printing both times, their ratio, the documents a second and the peak
+// memory of each side's best run; the rows both sides leave are compared.
+// Usage: bench_passievasione [rows] [invoices] [--memoria].
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "frame/core/globali.h"
 #include "platform/data/dbazienda.h"
 #include "schema/schema.h"
@@ -34,15 +41,6 @@
 namespace {
 
 constexpr int kAnno = 2024;
-
-// The process's resident memory now, in MB.
-long MemoriaMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> campi = statm.readAll().split(' ');
-    return campi.size() > 1 ? campi[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) / 1024 : 0;
-}
 
 double Secondi(const std::function<void()>& lavoro)
 {
@@ -75,9 +73,12 @@ struct Azienda {
     QSqlDatabase Sql() { return db.Database(conn); }
 };
 
-// "&Completa": the invoice's tables one statement each, the header, then its lock row.
-void CompletaSql(QSqlDatabase sql)
+// "&Completa": the invoice's tables one statement each, the header, then its
+// lock row; with `unita` in one transaction, the unit a deletion must leave
+// whole, else each statement committed on its own as the recovery does.
+void CompletaSql(QSqlDatabase sql, bool unita)
 {
+    if (unita) sql.transaction();
     for (const char* istruzione :
          {"DELETE FROM FatDett WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatLiv WHERE Anno = ? AND NumRif = ?",
           "DELETE FROM FatMatr WHERE Anno = ? AND NumRif = ?",
@@ -88,11 +89,14 @@ void CompletaSql(QSqlDatabase sql)
           "DELETE FROM FatScadenze WHERE Anno = ? AND NumRif = ?", "DELETE FROM FatTest WHERE Anno = ? AND NumRif = ?"})
         Esegui(sql, QString::fromLatin1(istruzione), {kAnno, 1});
     Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, 1});
+    if (unita) sql.commit();
 }
 
 // The recovery of the run from an invoice's row: the worklist closed, then
-// every invoice still locked stripped of the rows of every locked DDT.
-void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
+// every invoice still locked stripped of the rows of every locked DDT: with
+// `unita` one transaction per invoice, else each statement committed on its
+// own as the recovery does.
+void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse, bool unita)
 {
     ChiusuraSql(sql, kAnno, chiuse, false);
     QList<int> ddt;
@@ -100,6 +104,7 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
                                  {UtenteAggiornamento});
     while (righeDdt.next()) ddt << righeDdt.value(0).toInt();
     for (int f = chiuse + 1; f <= fatture; ++f) {
+        if (unita) sql.transaction();
         QSqlQuery& testa = Esegui(sql, "SELECT RagDDT FROM FatTest WHERE Anno = ? AND NumRif = ?", {kAnno, f});
         testa.next();
         QSet<int> riferiti;
@@ -138,6 +143,7 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse)
                 Esegui(sql, QString::fromLatin1(istruzione), {kAnno, f});
         }
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+        if (unita) sql.commit();
     }
     Esegui(sql,
            "DELETE FROM LockGest WHERE Gestione = '0' AND Tipo = 'D' AND Utente = ? AND NOT EXISTS (SELECT 1 FROM "
@@ -151,7 +157,7 @@ struct Prova {
     OpzioniMovimenti opzioni;
     std::function<void(Azienda&)> prepara;
     std::function<void(Azienda&)> motore;
-    std::function<void(Azienda&)> sql;
+    std::function<void(Azienda&, bool unita)> sql;
 };
 
 // What both sides leave in the tables they touch, table by table.
@@ -168,8 +174,7 @@ QString Sintesi(Azienda& a)
 }
 
 // Engine and plain SQL in turn on fresh copies, three times each: the best
-// time of each side counts. The memory the recovery took is what it added
-// to the process while it ran.
+// time of each side counts, with the peak memory of its best run.
 void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
 {
     const QString base = cartella.filePath(QStringLiteral("base.db"));
@@ -191,29 +196,39 @@ void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
         return file;
     };
     double motore = 0;
-    double sql = 0;
-    long memoria = 0;
+    double sql[2] = {0, 0};
+    QString memoriaMotore, memoriaSql[2];
     for (int giro = 0; giro < 3; ++giro) {
         QString sintesiMotore;
         {
             Azienda a(copia("motore.db"));
-            const long prima = MemoriaMb();
+            const PiccoMemoria picco;
             const double tempo = Secondi([&] { prova.motore(a); });
-            memoria = std::max(memoria, MemoriaMb() - prima);
-            if (giro == 0 || tempo < motore) motore = tempo;
+            if (giro == 0 || tempo < motore) {
+                motore = tempo;
+                memoriaMotore = picco.Testo();
+            }
             sintesiMotore = Sintesi(a);
         }
-        Azienda a(copia("sql.db"));
-        const double tempo = Secondi([&] { prova.sql(a); });
-        if (giro == 0 || tempo < sql) sql = tempo;
-        if (Sintesi(a) != sintesiMotore)
-            std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s", qPrintable(sintesiMotore),
-                         qPrintable(Sintesi(a)));
+        for (const bool unita : {false, true}) {
+            Azienda a(copia("sql.db"));
+            const PiccoMemoria picco;
+            const double tempo = Secondi([&] { prova.sql(a, unita); });
+            if (giro == 0 || tempo < sql[unita]) {
+                sql[unita] = tempo;
+                memoriaSql[unita] = picco.Testo();
+            }
+            if (Sintesi(a) != sintesiMotore)
+                std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s",
+                             qPrintable(sintesiMotore), qPrintable(Sintesi(a)));
+        }
     }
-    std::printf(
-        "%s (%d, il migliore di 3 giri): recupero %.3f s, SQL %.3f s, rapporto %.2f (obiettivo 2,0x); memoria "
-        "presa dal recupero %ld MB\n",
-        prova.titolo, quanti, motore, sql, motore / sql, memoria);
+    std::printf("%s (%d, il migliore di 3 giri): recupero %.3f s (%s)\n", prova.titolo, quanti, motore,
+                qPrintable(memoriaMotore));
+    for (const bool unita : {false, true})
+        std::printf("  SQL, %s: %.3f s, %s (%s)\n",
+                    unita ? "una transazione per documento, obiettivo 2,0x" : "i commit del recupero", sql[unita],
+                    qPrintable(TestoRapporto(motore, sql[unita], quanti)), qPrintable(memoriaSql[unita]));
     std::fflush(stdout);
 }
 
@@ -223,12 +238,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<long> valori{10000, 500};
-    if (!LeggiArgomentiBench(argc, argv, {"righe", "fatture"}, valori)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Recupero delle cancellazioni e delle evasioni interrotte contro l'SQL semplice.",
+            {"righe", "fatture"}, valori))
+        return *uscita;
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench_passievasione-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench_passievasione-XXXXXX"));
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_passievasione")));
     for (const int righe : {int(valori[0] / 2), int(valori[0])}) {
         Misura(cartella,
                {.titolo = "Completa della cancellazione di una fattura, righe",
@@ -243,7 +259,7 @@ int main(int argc, char** argv)
                         a.db.Execute(a.conn, "DELETE FROM LockGest WHERE Tipo <> 'F'");
                     },
                 .motore = [](Azienda& a) { CorsaPasso(DialogoRipristino::Fatture, a.Contesto(), "F", kAnno, 1); },
-                .sql = [](Azienda& a) { CompletaSql(a.Sql()); }},
+                .sql = [](Azienda& a, bool unita) { CompletaSql(a.Sql(), unita); }},
                righe);
     }
     for (const int fatture : {int(valori[1] / 2), int(valori[1])}) {
@@ -261,7 +277,7 @@ int main(int argc, char** argv)
              .prepara = {},
              .motore =
                  [fatture](Azienda& a) { CorsaPasso(DialogoRipristino::Fatture, a.Contesto(), "F", kAnno, fatture); },
-             .sql = [fatture, chiuse](Azienda& a) { EvasioneSql(a.Sql(), fatture, chiuse); }},
+             .sql = [fatture, chiuse](Azienda& a, bool unita) { EvasioneSql(a.Sql(), fatture, chiuse, unita); }},
             fatture);
     }
     return 0;

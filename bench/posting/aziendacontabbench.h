@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/cartellabench.h"
 #include "platform/data/dbazienda.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
@@ -23,7 +24,7 @@ struct CopiaAziendaBench {
     CopiaAziendaBench(const CopiaAziendaBench&) = delete;
     CopiaAziendaBench& operator=(const CopiaAziendaBench&) = delete;
 
-    QTemporaryDir cartella;
+    QTemporaryDir cartella{ModelloCartellaBench(QStringLiteral("copia"))};
     DbAzienda db;
     QString conn;
     MenuProva menu;

@@ -1,18 +1,21 @@
 // Times the transit entries of a generated company (10 article rows and 2
 // expenses per invoice, a tenth of them with an advance, a tenth with
 // automatic collection) written by CreaMovPnFatt from their computed
-// footers, against plain SQL inserting the same rows, captured from that
-// run, in one transaction per invoice.
+// footers, against plain SQL that reads each invoice's header with its
+// masters and inserts the same rows, captured from that run, each statement
+// prepared once and its values bound, in one transaction per invoice.
 //
 //   bench_contab [invoices=20000]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/posting/aziendacontabbench.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/posting/sccontabfat.h"
-#include "platform/util/utilcomuni.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -22,56 +25,69 @@
 
 namespace {
 
-void Esegui(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql)) std::printf("%s\n", qPrintable(sql));
-}
+// A row of a transit table: the table and the values of its columns, in order.
+struct Riga {
+    int tabella = 0;
+    QVariantList valori;
+};
+const char* const kTabelle[] = {"MovPnTesFatt", "MovPnIvaFatt", "MovPnDettFatt"};
 
-// The rows of the transit tables as INSERT statements, one list per invoice.
-std::vector<QStringList> Cattura(QSqlDatabase& sql, int fatture)
+// The rows of the transit tables, one list per invoice.
+std::vector<std::vector<Riga>> Cattura(QSqlDatabase& sql, int fatture)
 {
-    std::vector<QStringList> righe(static_cast<size_t>(fatture) + 1);
-    const auto cattura = [&](const QString& tabella, const QString& join) {
+    std::vector<std::vector<Riga>> righe(static_cast<size_t>(fatture) + 1);
+    for (int t = 0; t < 3; ++t) {
         QSqlQuery q(sql);
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT t.NumRifFat AS Fattura, x.* FROM %1 x %2").arg(tabella, join));
+        q.exec(QStringLiteral("SELECT t.NumRifFat AS Fattura, x.* FROM %1 x JOIN MovPnTesFatt t ON t.Anno = x.Anno "
+                              "AND t.NumReg = x.NumReg")
+                   .arg(QLatin1String(kTabelle[t])));
+        const int colonne = q.record().count();
         while (q.next()) {
-            const QSqlRecord r = q.record();
-            QStringList colonne, valori;
-            for (int i = 1; i < r.count(); ++i) {
-                if (r.isNull(i)) continue;
-                colonne << r.fieldName(i);
-                valori << UtilComuni::ValoreSql(r.value(i),
-                                                r.value(i).typeId() == QMetaType::QString ? TipoTesto : TipoDouble);
-            }
-            righe[static_cast<size_t>(q.value(0).toInt())] << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                                  .arg(tabella, colonne.join(u','), valori.join(u','));
+            Riga r{t, {}};
+            for (int i = 1; i < colonne; ++i) r.valori << q.value(i);
+            righe[static_cast<size_t>(q.value(0).toInt())].push_back(r);
         }
-    };
-    cattura(QStringLiteral("MovPnTesFatt"),
-            QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
-    cattura(QStringLiteral("MovPnIvaFatt"),
-            QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
-    cattura(QStringLiteral("MovPnDettFatt"),
-            QStringLiteral("JOIN MovPnTesFatt t ON t.Anno = x.Anno AND t.NumReg = x.NumReg"));
+    }
     return righe;
+}
+
+// One INSERT per transit table, with every column of the table.
+std::vector<std::unique_ptr<QSqlQuery>> Inserimenti(QSqlDatabase& sql)
+{
+    std::vector<std::unique_ptr<QSqlQuery>> inserimenti;
+    for (const char* tabella : kTabelle) {
+        const QSqlRecord r = sql.record(QLatin1String(tabella));
+        QStringList colonne;
+        for (int i = 0; i < r.count(); ++i) colonne << r.fieldName(i);
+        auto q = std::make_unique<QSqlQuery>(sql);
+        q->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(QLatin1String(tabella), colonne.join(u','),
+                            QStringList(colonne.size(), QStringLiteral("?")).join(u',')));
+        inserimenti.push_back(std::move(q));
+    }
+    return inserimenti;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{20000};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Scrittura delle registrazioni delle fatture contro l'SQL piano delle stesse righe.",
+            {"fatture"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    QTemporaryDir cartella;
+    const int fatture = int(argomenti[0]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_contab")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     ScriviAziendaContabBench(base, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);
 
     // The footers, computed once and not timed.
     std::vector<std::unique_ptr<scCalcPiedeFat>> piedi;
-    std::vector<QStringList> catturate;
+    std::vector<std::vector<Riga>> catturate;
     double tempoMotore = 0;
     {
         CopiaAziendaBench a(base);
@@ -113,11 +129,32 @@ int main(int argc, char** argv)
     {
         CopiaAziendaBench a(base);
         QSqlDatabase sql = a.db.Database(a.conn);
+        const std::vector<std::unique_ptr<QSqlQuery>> inserimenti = Inserimenti(sql);
+        QSqlQuery testata(sql);
+        testata.setForwardOnly(true);
+        testata.prepare(QStringLiteral(
+            "SELECT FatTest.*, FattDocumenti.*, Monete.*, PianoConti.CCorrente, Pagamenti.PagTipo, PagTipi.* FROM "
+            "FatTest LEFT JOIN FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento LEFT JOIN "
+            "PianoConti ON FatTest.ContoCli = PianoConti.Conto AND FatTest.MastroCli = PianoConti.Mastro AND "
+            "FatTest.GruppoCli = PianoConti.Gruppo LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta LEFT JOIN "
+            "Pagamenti ON FatTest.Pagamento = Pagamenti.Pagamento LEFT JOIN PagTipi ON Pagamenti.PagTipo = "
+            "PagTipi.PagTipo WHERE FatTest.Anno = 2024 AND FatTest.NumRif = ?"));
+        long letti = 0;
         QElapsedTimer orologio;
         orologio.start();
         for (int f = 1; f <= fatture; ++f) {
             sql.transaction();
-            for (const QString& istruzione : catturate[static_cast<size_t>(f)]) Esegui(sql, istruzione);
+            testata.bindValue(0, f);
+            testata.exec();
+            const int colonne = testata.record().count();
+            while (testata.next())
+                for (int i = 0; i < colonne; ++i) letti += testata.value(i).isNull() ? 0 : 1;
+            testata.finish();
+            for (const Riga& r : catturate[static_cast<size_t>(f)]) {
+                QSqlQuery& q = *inserimenti[static_cast<size_t>(r.tabella)];
+                for (qsizetype i = 0; i < r.valori.size(); ++i) q.bindValue(static_cast<int>(i), r.valori[i]);
+                if (!q.exec()) std::printf("%s\n", qPrintable(q.lastError().text()));
+            }
             sql.commit();
         }
         tempoSql = orologio.elapsed() / 1000.0;

@@ -3,19 +3,22 @@
 // update, each invoice under its journal row) against plain SQL that reads
 // each invoice's rows and writes the rows the run wrote, captured from it:
 // transit rows, ledger rows, progressive upserts, open items, transit
-// deletes, the invoice header. The plain SQL runs twice: with the run's own
-// transactions (journal row and phases on their own, the transit entry in
-// one, each transferred registration in one), then in one transaction per
-// invoice without the journal row. Prints the times, the ratios and the
-// peak memory.
+// deletes, the invoice header; each statement prepared once, its values
+// bound, the rows read by index. Both sides work on a copy of the same
+// company file, opened the same way. The plain SQL runs twice: with the
+// run's own commits (the journal row alone, the transit entry with its
+// phases, the transfer with its phases and the final update), then in one
+// transaction per invoice without the journal row. Prints the times, the
+// invoices per second, the ratios and the peak memory.
 //
 //   bench_lanciacontab [invoices=20000]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "bench/posting/aziendacontabbench.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/progress/avanzamento.h"
-#include "platform/util/utilcomuni.h"
 #include "tests/support/messaggiconsole.h"
 
 #include <QCoreApplication>
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <sys/resource.h>
 #include <vector>
 
@@ -47,193 +51,271 @@ struct Tempi {
     double cpu = 0;
 };
 
-QString Sql(const QVariant& valore)
-{
-    if (valore.isNull()) return QStringLiteral("NULL");
-    const int tipo = valore.typeId() == QMetaType::QString ? TipoTesto
-                     : valore.typeId() == QMetaType::QDate ? TipoData
-                                                           : TipoDouble;
-    return UtilComuni::ValoreSql(valore, tipo);
-}
-
-QString Inserimento(const QString& tabella, const QSqlRecord& r, int primo = 0)
-{
-    QStringList colonne, valori;
-    for (int i = primo; i < r.count(); ++i) {
-        if (r.isNull(i)) continue;
-        colonne << r.fieldName(i);
-        valori << Sql(r.value(i));
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), valori.join(u','));
-}
+// A row to add: the prepared statement of its table and the values in its column order.
+struct Riga {
+    int tabella = 0;
+    QVariantList valori;
+};
 
 // What the run wrote for one ledger registration of an invoice.
 struct Registrazione {
-    long numReg = 0;
-    QStringList transito;  // its rows as the transit entry wrote them
-    QStringList libro;     // its rows in the ledger, the progressives and the open items
+    qlonglong numReg = 0;
+    std::vector<Riga> transito;       // its rows as the transit entry wrote them
+    std::vector<Riga> libro;          // its rows in the ledger and its open items
+    std::vector<QVariantList> saldi;  // the progressives: type, group, ledger, account, debit, credit, date
 };
 
 // What the run read and wrote for one invoice.
 struct Fattura {
     int numRif = 0;
     std::vector<Registrazione> registrazioni;
-    QString testata;  // the final update of the invoice header
+    int annoCont = 0;
+    qlonglong numCont = 0;
+};
+
+// The tables the plain SQL writes whole rows into, each with the ledger
+// table its rows are captured from.
+struct Tabella {
+    const char* nome;
+    const char* sorgente;
+};
+constexpr Tabella kTabelle[] = {
+    {"MovPnTesFatt", "MovPnTes"}, {"MovPnDettFatt", "MovPnDett"}, {"MovPnIvaFatt", "MovPnIva"},
+    {"MovPnTes", "MovPnTes"},     {"MovPnDett", "MovPnDett"},     {"MovPnIva", "MovPnIva"},
+    {"Scadenze", "Scadenze"},
+};
+enum { TesFatt, DettFatt, IvaFatt, Tes, Dett, Iva, Scad };
+
+// The columns each table takes: those of its source that it has too, in
+// the source's order.
+std::vector<QStringList> Colonne(const QSqlDatabase& rif, const QSqlDatabase& destinazione)
+{
+    std::vector<QStringList> colonne;
+    for (const Tabella& t : kTabelle) {
+        const QSqlRecord sorgente = rif.record(QLatin1String(t.sorgente));
+        const QSqlRecord proprie = destinazione.record(QLatin1String(t.nome));
+        QStringList c;
+        for (int i = 0; i < sorgente.count(); ++i)
+            if (proprie.contains(sorgente.fieldName(i))) c << sorgente.fieldName(i);
+        colonne.push_back(c);
+    }
+    return colonne;
+}
+
+// The values of `colonne` from a query's current row, read by the indexes
+// found once in its record.
+class Lettore {
+public:
+    Lettore(const QSqlRecord& record, const QStringList& colonne)
+    {
+        for (const QString& c : colonne) m_indici.push_back(record.indexOf(c));
+    }
+    QVariantList Valori(const QSqlQuery& q) const
+    {
+        QVariantList valori;
+        valori.reserve(static_cast<qsizetype>(m_indici.size()));
+        for (int i : m_indici) valori << q.value(i);
+        return valori;
+    }
+
+private:
+    std::vector<int> m_indici;
 };
 
 // The invoices da..a as the run left them in the reference company.
-std::vector<Fattura> Cattura(QSqlDatabase& rif, int da, int a)
+std::vector<Fattura> Cattura(QSqlDatabase& rif, const std::vector<QStringList>& colonne, int da, int a)
 {
     std::vector<Fattura> fatture(static_cast<size_t>(a - da + 1));
-    std::map<long, std::pair<int, size_t>> perNumero;  // ledger number -> invoice, registration
+    std::map<qlonglong, std::pair<int, size_t>> perNumero;  // ledger number -> invoice, registration
     const auto fattura = [&](int numRif) -> Fattura& { return fatture[static_cast<size_t>(numRif - da)]; };
     const QString intervallo = QStringLiteral(" t.AnnoFat = 2024 AND t.NumRifFat BETWEEN %1 AND %2").arg(da).arg(a);
     QSqlQuery q(rif);
     q.setForwardOnly(true);
     q.exec(QStringLiteral("SELECT t.NumRifFat AS Fattura, t.* FROM MovPnTes t WHERE") + intervallo
            + QStringLiteral(" ORDER BY t.NumReg"));
-    while (q.next()) {
-        Fattura& f = fattura(q.value(0).toInt());
-        f.numRif = q.value(0).toInt();
-        Registrazione r;
-        r.numReg = q.value(QStringLiteral("NumReg")).toLongLong();
-        r.transito << Inserimento(QStringLiteral("MovPnTesFatt"), q.record(), 1);
-        r.libro << Inserimento(QStringLiteral("MovPnTes"), q.record(), 1);
-        perNumero[r.numReg] = {f.numRif, f.registrazioni.size()};
-        f.registrazioni.push_back(r);
+    {
+        const Lettore transito(q.record(), colonne[TesFatt]), libro(q.record(), colonne[Tes]);
+        const int numero = q.record().indexOf(QStringLiteral("NumReg"));
+        while (q.next()) {
+            Fattura& f = fattura(q.value(0).toInt());
+            f.numRif = q.value(0).toInt();
+            Registrazione r;
+            r.numReg = q.value(numero).toLongLong();
+            r.transito.push_back({TesFatt, transito.Valori(q)});
+            r.libro.push_back({Tes, libro.Valori(q)});
+            perNumero[r.numReg] = {f.numRif, f.registrazioni.size()};
+            f.registrazioni.push_back(r);
+        }
     }
-    const auto registrazione = [&](long numReg) -> Registrazione& {
+    const auto registrazione = [&](qlonglong numReg) -> Registrazione& {
         const auto& [numRif, indice] = perNumero.at(numReg);
         return fattura(numRif).registrazioni[indice];
     };
     const QString join = QStringLiteral(" x JOIN MovPnTes t ON t.Anno = x.Anno AND t.NumReg = x.NumReg WHERE");
     q.exec(QStringLiteral("SELECT t.NumReg AS Numero, t.DataReg AS DataTes, x.* FROM MovPnDett") + join + intervallo
            + QStringLiteral(" ORDER BY x.NumReg, x.RigReg"));
-    while (q.next()) {
-        Registrazione& r = registrazione(q.value(0).toLongLong());
-        r.transito << Inserimento(QStringLiteral("MovPnDettFatt"), q.record(), 2);
-        r.libro << Inserimento(QStringLiteral("MovPnDett"), q.record(), 2);
-        const bool dare = q.value(QStringLiteral("DareAvere")).toString() == u"D";
-        const QString colonna = dare ? QStringLiteral("ProgrDare") : QStringLiteral("ProgrAvere");
-        const QString importo = Sql(q.value(QStringLiteral("Importo")));
-        r.libro << QStringLiteral(
-                       "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, "
-                       "SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES (2024, %1, %2, %3, %4, 0, %5, %6, %7) "
-                       "ON CONFLICT (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto) DO UPDATE SET "
-                       "%8 = ROUND(COALESCE(PdcProg.%8, 0) + %9, 2), UltAgg = CASE WHEN PdcProg.UltAgg IS NULL "
-                       "OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg ELSE PdcProg.UltAgg END")
-                       .arg(Sql(q.value(QStringLiteral("TipoPartita"))), Sql(q.value(QStringLiteral("GruppoPartita"))),
-                            Sql(q.value(QStringLiteral("MastroPartita"))), Sql(q.value(QStringLiteral("ContoPartita"))),
-                            dare ? importo : QStringLiteral("0"), dare ? QStringLiteral("0") : importo,
-                            Sql(q.value(QStringLiteral("DataTes"))), colonna, importo);
+    {
+        const QSqlRecord record = q.record();
+        const Lettore transito(record, colonne[DettFatt]), libro(record, colonne[Dett]);
+        const int dareAvere = record.indexOf(QStringLiteral("DareAvere")),
+                  importo = record.indexOf(QStringLiteral("Importo")),
+                  tipo = record.indexOf(QStringLiteral("TipoPartita")),
+                  gruppo = record.indexOf(QStringLiteral("GruppoPartita")),
+                  mastro = record.indexOf(QStringLiteral("MastroPartita")),
+                  conto = record.indexOf(QStringLiteral("ContoPartita"));
+        while (q.next()) {
+            Registrazione& r = registrazione(q.value(0).toLongLong());
+            r.transito.push_back({DettFatt, transito.Valori(q)});
+            r.libro.push_back({Dett, libro.Valori(q)});
+            const bool dare = q.value(dareAvere).toString() == u"D";
+            const QVariant zero = 0.0;
+            r.saldi.push_back({q.value(tipo), q.value(gruppo), q.value(mastro), q.value(conto),
+                               dare ? q.value(importo) : zero, dare ? zero : q.value(importo), q.value(1)});
+        }
     }
     q.exec(QStringLiteral("SELECT t.NumReg AS Numero, x.* FROM MovPnIva") + join + intervallo);
-    while (q.next()) {
-        Registrazione& r = registrazione(q.value(0).toLongLong());
-        r.transito << Inserimento(QStringLiteral("MovPnIvaFatt"), q.record(), 1);
-        r.libro << Inserimento(QStringLiteral("MovPnIva"), q.record(), 1);
+    {
+        const Lettore transito(q.record(), colonne[IvaFatt]), libro(q.record(), colonne[Iva]);
+        while (q.next()) {
+            Registrazione& r = registrazione(q.value(0).toLongLong());
+            r.transito.push_back({IvaFatt, transito.Valori(q)});
+            r.libro.push_back({Iva, libro.Valori(q)});
+        }
     }
     q.exec(QStringLiteral("SELECT t.NumReg AS Numero, x.* FROM Scadenze x JOIN MovPnTes t ON t.Anno = x.AnnoReg AND "
                           "t.NumReg = x.NumReg WHERE")
            + intervallo);
-    while (q.next())
-        registrazione(q.value(0).toLongLong()).libro << Inserimento(QStringLiteral("Scadenze"), q.record(), 1);
+    {
+        const Lettore scadenze(q.record(), colonne[Scad]);
+        while (q.next()) registrazione(q.value(0).toLongLong()).libro.push_back({Scad, scadenze.Valori(q)});
+    }
     q.exec(
         QStringLiteral("SELECT NumRif, AnnoCont, NumCont FROM FatTest WHERE Anno = 2024 AND NumRif BETWEEN %1 AND %2")
             .arg(da)
             .arg(a));
-    while (q.next())
-        fattura(q.value(0).toInt()).testata =
-            QStringLiteral(
-                "UPDATE FatTest SET Stato = 'C', AnnoCont = %1, NumCont = %2 WHERE Anno = 2024 AND NumRif = %3")
-                .arg(q.value(1).toInt())
-                .arg(q.value(2).toLongLong())
-                .arg(q.value(0).toInt());
+    while (q.next()) {
+        Fattura& f = fattura(q.value(0).toInt());
+        f.annoCont = q.value(1).toInt();
+        f.numCont = q.value(2).toLongLong();
+    }
     return fatture;
 }
 
+// The plain SQL of the posting: every statement prepared once, its values
+// bound, the rows read by index.
 class SqlPiano {
 public:
-    SqlPiano(QSqlDatabase& db, bool transazioniDelRun) : m_db(db), m_transazioniDelRun(transazioniDelRun) {}
+    SqlPiano(QSqlDatabase& db, const std::vector<QStringList>& colonne, bool transazioniDelRun)
+        : m_db(db), m_transazioniDelRun(transazioniDelRun)
+    {
+        for (size_t i = 0; i < colonne.size(); ++i) {
+            const QStringList segnaposti(colonne[i].size(), QStringLiteral("?"));
+            m_inserimenti.push_back(
+                Prepara(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(QLatin1String(kTabelle[i].nome), colonne[i].join(u','), segnaposti.join(u','))));
+        }
+        m_saldo = Prepara(QStringLiteral(
+            "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare, "
+            "ProgrAvere, UltAgg) VALUES (2024, ?, ?, ?, ?, 0, ?, ?, ?) ON CONFLICT (Anno, PartTipo, CoPartGruppo, "
+            "CoPartMastro, CoPartConto) DO UPDATE SET ProgrDare = ROUND(COALESCE(PdcProg.ProgrDare, 0) + "
+            "excluded.ProgrDare, 2), ProgrAvere = ROUND(COALESCE(PdcProg.ProgrAvere, 0) + excluded.ProgrAvere, 2), "
+            "UltAgg = CASE WHEN PdcProg.UltAgg IS NULL OR PdcProg.UltAgg < excluded.UltAgg THEN excluded.UltAgg ELSE "
+            "PdcProg.UltAgg END"));
+        const QString registrazione = QStringLiteral(" WHERE Anno = 2024 AND NumReg = ?");
+        m_cancellaRighe = Prepara(QStringLiteral("DELETE FROM MovPnDettFatt") + registrazione);
+        m_cancellaIva = Prepara(QStringLiteral("DELETE FROM MovPnIvaFatt") + registrazione);
+        m_cancellaTestata = Prepara(QStringLiteral("DELETE FROM MovPnTesFatt") + registrazione);
+        m_testata = Prepara(QStringLiteral(
+            "UPDATE FatTest SET Stato = 'C', AnnoCont = ?, NumCont = ? WHERE Anno = 2024 AND NumRif = ?"));
+        const QString lock = QStringLiteral(" WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = ?");
+        m_blocca =
+            Prepara(QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES "
+                                   "('F', 2024, ?, 'bench', '0', '4')"));
+        m_fase = Prepara(QStringLiteral("UPDATE LockGest SET Stato = ?") + lock);
+        m_sblocca = Prepara(QStringLiteral("DELETE FROM LockGest") + lock);
+        const QString fattura = QStringLiteral(" WHERE Anno = 2024 AND NumRif = ?");
+        m_letture.push_back(Prepara(
+            QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.*, PianoConti.*, Pagamenti.* FROM FatTest "
+                           "LEFT JOIN FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento "
+                           "LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
+                           "LEFT JOIN PianoConti ON FatTest.GruppoCli = PianoConti.Gruppo AND FatTest.MastroCli = "
+                           "PianoConti.Mastro AND FatTest.ContoCli = PianoConti.Conto "
+                           "LEFT JOIN Pagamenti ON FatTest.Pagamento = Pagamenti.Pagamento WHERE FatTest.Anno = 2024 "
+                           "AND FatTest.NumRif = ?")));
+        m_letture.push_back(Prepara(QStringLiteral("SELECT * FROM FatDett") + fattura));
+        m_letture.push_back(Prepara(QStringLiteral("SELECT * FROM FatSpese") + fattura));
+    }
 
+    // One invoice: with the run's commits (its journal row taken alone, then
+    // the transit entry with its phases, then the transfer with its phases,
+    // the final update and the row's deletion), or in one transaction
+    // without the journal row.
     void Fattura(const ::Fattura& f)
     {
-        Leggi(f.numRif);
-        const QString lock = QStringLiteral(" WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = %1").arg(f.numRif);
-        const auto fase = [&](const char* stato) {
-            if (m_transazioniDelRun)
-                Esegui(QStringLiteral("UPDATE LockGest SET Stato = '%1'").arg(QLatin1String(stato)) + lock);
-        };
-        if (m_transazioniDelRun)
-            Esegui(QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES "
-                                  "('F', 2024, %1, 'bench', '0', '4')")
-                       .arg(f.numRif));
-        else
+        if (m_transazioniDelRun) {
+            Esegui(*m_blocca, {f.numRif});
             m_db.transaction();
-        fase("1");
-        Transazione([&] {
-            for (const Registrazione& r : f.registrazioni)
-                for (const QString& istruzione : r.transito) Esegui(istruzione);
-        });
-        fase("2");
-        fase("3");
-        QStringList numeri;
-        for (const Registrazione& r : f.registrazioni) {
-            Transazione([&] {
-                const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND NumReg = %1").arg(r.numReg);
-                Esegui(QStringLiteral("DELETE FROM MovPnDettFatt") + chiave);
-                Esegui(QStringLiteral("DELETE FROM MovPnIvaFatt") + chiave);
-                for (const QString& istruzione : r.libro) Esegui(istruzione);
-            });
-            numeri << QString::number(r.numReg);
+        } else {
+            m_db.transaction();
         }
-        Esegui(QStringLiteral("DELETE FROM MovPnTesFatt WHERE Anno = 2024 AND NumReg IN (%1)").arg(numeri.join(u',')));
-        fase("4");
-        Esegui(f.testata);
-        if (m_transazioniDelRun)
-            Esegui(QStringLiteral("DELETE FROM LockGest") + lock);
-        else
+        Leggi(f.numRif);
+        Fase("1", f.numRif);
+        for (const Registrazione& r : f.registrazioni)
+            for (const Riga& riga : r.transito) Esegui(*m_inserimenti[static_cast<size_t>(riga.tabella)], riga.valori);
+        Fase("2", f.numRif);
+        if (m_transazioniDelRun) {
             m_db.commit();
+            m_db.transaction();
+        }
+        Fase("3", f.numRif);
+        for (const Registrazione& r : f.registrazioni) {
+            for (const Riga& riga : r.libro) Esegui(*m_inserimenti[static_cast<size_t>(riga.tabella)], riga.valori);
+            for (const QVariantList& saldo : r.saldi) Esegui(*m_saldo, saldo);
+            Esegui(*m_cancellaRighe, {r.numReg});
+            Esegui(*m_cancellaIva, {r.numReg});
+        }
+        for (const Registrazione& r : f.registrazioni) Esegui(*m_cancellaTestata, {r.numReg});
+        Fase("4", f.numRif);
+        Esegui(*m_testata, {f.annoCont, f.numCont, f.numRif});
+        if (m_transazioniDelRun) Esegui(*m_sblocca, {f.numRif});
+        m_db.commit();
     }
 
 private:
-    template <typename F>
-    void Transazione(F corpo)
+    std::unique_ptr<QSqlQuery> Prepara(const QString& sql)
     {
-        if (m_transazioniDelRun) m_db.transaction();
-        corpo();
-        if (m_transazioniDelRun) m_db.commit();
+        auto q = std::make_unique<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) std::printf("%s\n", qPrintable(sql.left(300)));
+        return q;
     }
-    void Esegui(const QString& sql)
+    static void Esegui(QSqlQuery& q, const QVariantList& valori)
     {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql)) std::printf("%s\n", qPrintable(sql.left(300)));
+        for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(static_cast<int>(i), valori[i]);
+        if (!q.exec()) std::printf("%s\n", qPrintable(q.lastQuery().left(300)));
     }
-    // The invoice's header with its masters, its rows and expenses, read through.
+    void Fase(const char* stato, int numRif)
+    {
+        if (m_transazioniDelRun) Esegui(*m_fase, {QString::fromLatin1(stato), numRif});
+    }
+    // The invoice's header with its masters, its rows and expenses, read through by index.
     void Leggi(int numRif)
     {
-        const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND NumRif = %1").arg(numRif);
-        for (const QString& sql :
-             {QStringLiteral("SELECT FatTest.*, FattDocumenti.*, Monete.*, PianoConti.*, Pagamenti.* FROM FatTest "
-                             "LEFT JOIN FattDocumenti ON FatTest.FattDocumento = FattDocumenti.FattDocumento "
-                             "LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
-                             "LEFT JOIN PianoConti ON FatTest.GruppoCli = PianoConti.Gruppo AND FatTest.MastroCli = "
-                             "PianoConti.Mastro AND FatTest.ContoCli = PianoConti.Conto "
-                             "LEFT JOIN Pagamenti ON FatTest.Pagamento = Pagamenti.Pagamento WHERE FatTest.Anno = 2024 "
-                             "AND FatTest.NumRif = ")
-                  + QString::number(numRif),
-              QStringLiteral("SELECT * FROM FatDett") + chiave, QStringLiteral("SELECT * FROM FatSpese") + chiave}) {
-            QSqlQuery q(m_db);
-            q.setForwardOnly(true);
-            q.exec(sql);
-            const int colonne = q.record().count();
-            while (q.next())
-                for (int i = 0; i < colonne; ++i) m_letti += q.value(i).isNull() ? 0 : 1;
+        for (const std::unique_ptr<QSqlQuery>& q : m_letture) {
+            q->bindValue(0, numRif);
+            q->exec();
+            const int colonne = q->record().count();
+            while (q->next())
+                for (int i = 0; i < colonne; ++i) m_letti += q->value(i).isNull() ? 0 : 1;
+            q->finish();
         }
     }
 
     QSqlDatabase& m_db;
     bool m_transazioniDelRun;
+    std::vector<std::unique_ptr<QSqlQuery>> m_inserimenti, m_letture;
+    std::unique_ptr<QSqlQuery> m_saldo, m_cancellaRighe, m_cancellaIva, m_cancellaTestata, m_testata, m_blocca, m_fase,
+        m_sblocca;
     long m_letti = 0;
 };
 
@@ -245,10 +327,11 @@ Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool 
     QSqlDatabase rif = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("riferimento"));
     rif.setDatabaseName(riferimento);
     rif.open();
-    SqlPiano piano(sql, transazioniDelRun);
+    const std::vector<QStringList> colonne = Colonne(rif, sql);
     Tempi tempi;
+    SqlPiano piano(sql, colonne, transazioniDelRun);
     for (int da = 1; da <= fatture; da += kFetta) {
-        const std::vector<Fattura> fetta = Cattura(rif, da, std::min(fatture, da + kFetta - 1));
+        const std::vector<Fattura> fetta = Cattura(rif, colonne, da, std::min(fatture, da + kFetta - 1));
         QElapsedTimer orologio;
         orologio.start();
         const double cpu = TempoCpu();
@@ -275,13 +358,14 @@ Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool 
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{20000};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Contabilizzazione delle fatture (modo D) contro l'SQL piano che scrive le stesse righe.",
+            {"fatture"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    if (argc > 2) {
-        std::printf("uso: bench_lanciacontab [fatture]\n");
-        return 2;
-    }
-    const int fatture = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    QTemporaryDir cartella;
+    const int fatture = int(argomenti[0]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_lanciacontab")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     ScriviAziendaContabBench(base, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);
@@ -313,19 +397,21 @@ int main(int argc, char** argv)
         }
         QFile::copy(a.cartella.filePath(QStringLiteral("azienda.db")), riferimento);
     }
-    std::printf("LanciaContab modo D:                      %9.2f s (cpu %7.2f s), %.1f ms a fattura\n", run.secondi,
-                run.cpu, 1000.0 * run.secondi / fatture);
+    std::printf("LanciaContab modo D:                      %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
+                run.cpu, fatture / run.secondi);
     std::printf("  righe: %s\n", qPrintable(righeRun));
 
     QString righe;
     const Tempi stesse = Ripeti(base, riferimento, fatture, true, righe);
-    std::printf("SQL piano, transazioni del run:           %9.2f s (cpu %7.2f s)  rapporto %.2f (cpu %.2f)\n",
-                stesse.secondi, stesse.cpu, run.secondi / stesse.secondi, run.cpu / stesse.cpu);
+    std::printf(
+        "SQL piano, commit del run:                %9.2f s (cpu %7.2f s), %.0f fatture/s  rapporto %.2f (cpu %.2f)\n",
+        stesse.secondi, stesse.cpu, fatture / stesse.secondi, run.secondi / stesse.secondi, run.cpu / stesse.cpu);
     std::printf("  righe: %s\n", qPrintable(righe));
     const Tempi unaPerFattura = Ripeti(base, riferimento, fatture, false, righe);
-    std::printf("SQL piano, una transazione a fattura:     %9.2f s (cpu %7.2f s)  rapporto %.2f (cpu %.2f)\n",
-                unaPerFattura.secondi, unaPerFattura.cpu, run.secondi / unaPerFattura.secondi,
-                run.cpu / unaPerFattura.cpu);
+    std::printf(
+        "SQL piano, una transazione a fattura:     %9.2f s (cpu %7.2f s), %.0f fatture/s  rapporto %.2f (cpu %.2f)\n",
+        unaPerFattura.secondi, unaPerFattura.cpu, fatture / unaPerFattura.secondi, run.secondi / unaPerFattura.secondi,
+        run.cpu / unaPerFattura.cpu);
     std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaMb());
     ImpostaServizioMessaggi(nullptr);
     return 0;

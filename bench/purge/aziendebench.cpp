@@ -1,5 +1,6 @@
 #include "bench/purge/aziendebench.h"
 
+#include "bench/cartellabench.h"
 #include "bench/purge/fatturebench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
@@ -68,14 +69,14 @@ protected:
 
 private:
     QString Base() const { return m_cartella.filePath(QStringLiteral("azienda.db")); }
-    QTemporaryDir m_cartella;
+    QTemporaryDir m_cartella{ModelloCartellaBench(QStringLiteral("azienda"))};
 };
 
 class Postgres : public AziendaBench {
 public:
     explicit Postgres(QString server)
         : m_server(std::move(server)),
-          m_prefisso(QStringLiteral("bench_purge_%1_").arg(QCoreApplication::applicationPid()))
+          m_prefisso(QStringLiteral("bench_purge_%1_%2_").arg(QCoreApplication::applicationPid()).arg(++s_aziende))
     {
         m_conn = m_amministrazione.ApriConnessione(m_server);
     }
@@ -126,6 +127,8 @@ private:
     DbAzienda m_amministrazione;
     QString m_conn;
     QStringList m_creati;
+    // The companies made by this process: each has its own names.
+    static inline int s_aziende = 0;
 };
 
 }  // namespace

@@ -71,10 +71,11 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro 
     azienda.Rilascia(nome);
 }
 
-void Riporta(const char* nome, const Misura& misura, double base)
+void Riporta(const char* nome, const Misura& misura, double base, int fatture)
 {
-    std::printf("  %-45s %6lld ms  rapporto %.2f  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
-                double(misura.Migliore()) / base, qPrintable(misura.Tempi()));
+    std::printf("  %-45s %6lld ms  rapporto %.2f  %8.0f fatture al secondo  (%s)\n", nome,
+                static_cast<long long>(misura.Migliore()), double(misura.Migliore()) / base,
+                fatture * 1000.0 / double(qMax<qint64>(1, misura.Migliore())), qPrintable(misura.Tempi()));
 }
 
 bool Confronta(AziendaBench& azienda, int fatture, int giri)
@@ -111,9 +112,9 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
     const double base = double(qMax<qint64>(1, semplici.Migliore()));
     std::printf("%s: cancellazione di %d fatture (48 righe ciascuna), il migliore di %d giri\n",
                 qPrintable(azienda.Motore()), fatture, giri);
-    Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, base);
-    Riporta("sola cascata:", cascata, base);
-    Riporta("DELETE semplici:", semplici, base);
+    Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, base, fatture);
+    Riporta("sola cascata:", cascata, base, fatture);
+    Riporta("DELETE semplici:", semplici, base, fatture);
     const QString attese = semplici.righe.first();
     for (const Misura* m : {&lavoro, &cascata, &semplici}) {
         if (m->righe.count(attese) != giri) {
@@ -133,7 +134,11 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{20000, 3};
-    if (!LeggiArgomentiBench(argc, argv, {"fatture", "giri"}, argomenti)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(argc, argv,
+                                                "Cancellazione delle fatture di un anno contro le DELETE semplici "
+                                                "delle stesse righe. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                                                {"fatture", "giri"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
     const int fatture = static_cast<int>(argomenti[0]);
     const int giri = static_cast<int>(argomenti[1]);

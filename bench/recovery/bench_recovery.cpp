@@ -5,16 +5,20 @@
 //     level rows (renumbering, copy-back "B" and "8", staging emptied, lock
 //     released) against the bare deletes, inserts and phase updates;
 //   - RipriMovDdt on a stock movement of `movimento` rows against one
-//     transaction per row that takes its quantity off the summaries and
-//     deletes it, then the deletes of serials, lots, header and lock;
+//     transaction per row that takes its quantity and values off the
+//     summaries and deletes it, then the deletes of serials, lots, header and
+//     lock;
 //   - the invoice dialog's list over `lock` journal rows (half parents, half
 //     children) against the bare join read row by row.
-// Each runs at half its size, then at its size: both times, the ratio and
-// the growth of the peak memory are printed.
+// Each runs at its size, then at twice its size; each side is timed three
+// times in turn and its best time counts. Both sides must leave the same
+// company. Both times, the ratio and the growth of the peak memory are
+// printed.
 //
 //   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
 
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "frame/core/globali.h"
 #include "frame/locks/gggestrs.h"
@@ -29,6 +33,7 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tools/demogen/aggiornamentodemo.h"
@@ -51,6 +56,19 @@ long PiccoMemoriaKb()
     return uso.ru_maxrss;
 }
 
+// Each side of a comparison is timed this many times.
+constexpr int kGiri = 3;
+
+using Lavoro = std::function<void(DbAzienda&, const QString&)>;
+
+void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaKb)
+{
+    std::printf("%-28s %7ld righe: programma %6lld ms, SQL %6lld ms, rapporto %.2f, memoria +%ld kB\n", misura,
+                dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
+                sql > 0 ? double(programma) / double(sql) : 0.0, memoriaKb);
+    std::fflush(stdout);
+}
+
 // A company file with the schema, what `genera` writes, and a copy of it for each side.
 class File {
 public:
@@ -71,7 +89,7 @@ public:
         db.ChiudiConnessione(conn);
     }
     // Runs `lavoro` on a fresh copy made the program's company; its time in ms.
-    qint64 Misura(const QString& lato, const std::function<void(DbAzienda&, const QString&)>& lavoro)
+    qint64 Misura(const QString& lato, const Lavoro& lavoro)
     {
         const QString copia = m_base + lato;
         QFile::remove(copia);
@@ -91,33 +109,45 @@ public:
         return ms;
     }
 
-    // Both sides must have left `atteso` rows where `sql` counts them.
+    // Times the two sides kGiri times in turn, each on a fresh copy, and
+    // prints the best time of each.
+    void Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql)
+    {
+        const long memoria = PiccoMemoriaKb();
+        qint64 migliori[2] = {0, 0};
+        for (int giro = 0; giro < kGiri; ++giro) {
+            const qint64 tempi[2] = {Misura(QStringLiteral(".programma"), programma),
+                                     Misura(QStringLiteral(".sql"), sql)};
+            for (int lato = 0; lato < 2; ++lato)
+                if (giro == 0 || tempi[lato] < migliori[lato]) migliori[lato] = tempi[lato];
+        }
+        Stampa(misura, dimensione, migliori[0], migliori[1], PiccoMemoriaKb() - memoria);
+    }
+
+    // Both sides must have left the same company, with `atteso` rows where `sql` counts them.
     void Controlla(const QString& sql, long atteso) const
     {
-        for (const char* lato : {".programma", ".sql"}) {
+        Istantanea foto[2];
+        int lato = 0;
+        for (const char* suffisso : {".programma", ".sql"}) {
             DbAzienda db;
-            const QString conn = db.ApriConnessione(m_base + QLatin1String(lato));
-            long n = -1;
+            const QString conn = db.ApriConnessione(m_base + QLatin1String(suffisso));
             {
                 QSqlQuery q(db.Database(conn));
-                if (q.exec(sql) && q.next()) n = q.value(0).toLongLong();
+                const long n = q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+                if (n != atteso) std::fprintf(stderr, "%s: %ld righe invece di %ld\n", suffisso, n, atteso);
             }
+            foto[lato++] = FotografaTabelle(db, conn);
             db.ChiudiConnessione(conn);
-            if (n != atteso) std::fprintf(stderr, "%s: %ld righe invece di %ld\n", lato, n, atteso);
         }
+        const QStringList diverse = TabelleCambiate(foto[0], foto[1]);
+        if (!diverse.isEmpty())
+            std::fprintf(stderr, "tabelle diverse fra programma e SQL: %s\n", qPrintable(diverse.join(u' ')));
     }
 
 private:
     QString m_base;
 };
-
-void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaKb)
-{
-    std::printf("%-28s %7ld righe: programma %6lld ms, SQL %6lld ms, rapporto %.2f, memoria +%ld kB\n", misura,
-                dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
-                sql > 0 ? double(programma) / double(sql) : 0.0, memoriaKb);
-    std::fflush(stdout);
-}
 
 void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
 {
@@ -142,8 +172,7 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
                                         "('F', 2024, 1, 'MARIO', '7', 'F')"));
         db.CommitTrans(conn);
     });
-    const long memoria = PiccoMemoriaKb();
-    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&menu](DbAzienda& db, const QString& conn) {
+    const Lavoro programma = [&menu](DbAzienda& db, const QString& conn) {
         const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
@@ -151,8 +180,8 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         PreparaCorsa(stato, {.padre = *LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 1)}, 1);
         EseguiPasso(stato);
         ChiudiTestata(stato);
-    });
-    const qint64 sql = file.Misura(QStringLiteral(".sql"), [](DbAzienda& db, const QString& conn) {
+    };
+    const Lavoro sql = [](DbAzienda& db, const QString& conn) {
         const QString chiave = QStringLiteral(" WHERE Anno = 2024 AND NumRif = 1");
         for (const char* fase : {"B", "8"}) {
             db.BeginTrans(conn);
@@ -172,8 +201,8 @@ void Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
             db.Execute(conn, QStringLiteral("DELETE FROM ") + QLatin1String(tabella) + chiave);
         db.Execute(conn, QStringLiteral("DELETE FROM FattRintracciaApp WHERE Anno = 2024 AND NumReg = 1"));
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = 2024 AND NumReg = 1"));
-    });
-    Stampa("Salva della modifica", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    };
+    file.Confronta("Salva della modifica", righe, programma, sql);
     file.Controlla(QStringLiteral("SELECT COUNT(*) FROM FatDett WHERE Anno = 2024 AND NumRif = 1 AND Qta = 2"), righe);
 }
 
@@ -203,8 +232,7 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         AggMovMagDaApp({&db, conn, Dialetto::Sqlite, &menu}, avanzamento, 2024, 1, true, false, lock, false);
         ggGestRs().Close(lock);
     });
-    const long memoria = PiccoMemoriaKb();
-    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&menu](DbAzienda& db, const QString& conn) {
+    const Lavoro programma = [&menu](DbAzienda& db, const QString& conn) {
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
         StatoRipristino stato(DialogoRipristino::Ddt, {&db, conn, Dialetto::Sqlite, &menu}, avanzamento, gestRs);
@@ -215,37 +243,43 @@ void Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         QString errori;
         RipriMovDdt(stato, 2024, 1, lock, numErrori, errori, true);
         if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
-    });
-    const qint64 sql = file.Misura(QStringLiteral(".sql"), [](DbAzienda& db, const QString& conn) {
+    };
+    const Lavoro sql = [](DbAzienda& db, const QString& conn) {
         db.Execute(conn, QStringLiteral("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'M' AND Anno = 2024 AND "
                                         "NumReg = 1"));
-        QList<std::pair<long, QString>> righeMov;
+        struct RigaMov {
+            qlonglong rigReg;
+            QString articolo;
+            QVariant qta, valore, valoreLire;
+        };
+        QList<RigaMov> righeMov;
         {
             QSqlQuery q(db.Database(conn));
-            q.exec(QStringLiteral("SELECT RigReg, Articolo FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"));
-            while (q.next()) righeMov.append({q.value(0).toLongLong(), q.value(1).toString()});
+            q.exec(
+                QStringLiteral("SELECT RigReg, Articolo, QtaAggMag, ValEuro, ValLire FROM MovMagDett WHERE Anno = "
+                               "2024 AND NumReg = 1"));
+            while (q.next())
+                righeMov.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2), q.value(3), q.value(4)});
         }
-        for (const auto& [riga, articolo] : righeMov) {
+        for (const RigaMov& riga : righeMov) {
             db.BeginTrans(conn);
             db.EseguiConValori(conn,
-                               QStringLiteral("UPDATE ArticoliProg SET QtaScarico = QtaScarico - 2 WHERE Articolo = ?"),
-                               {articolo});
-            db.EseguiConValori(conn,
-                               QStringLiteral("UPDATE ArticoliCosti SET QtaVenduto = QtaVenduto - 2, ValVenduto = "
-                                              "ValVenduto - 10 WHERE Articolo = ?"),
-                               {articolo});
+                               QStringLiteral("UPDATE ArticoliProg SET QtaScarico = QtaScarico - ?, ValScarico = "
+                                              "ValScarico - ?, ValScaricoLire = ValScaricoLire - ? WHERE Anno = 2024 "
+                                              "AND Magazzino = '01' AND Articolo = ?"),
+                               {riga.qta, riga.valore, riga.valoreLire, riga.articolo});
             db.EseguiConValori(conn,
                                QStringLiteral("DELETE FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1 AND "
                                               "RigReg = ?"),
-                               {qlonglong(riga)});
+                               {riga.rigReg});
             db.CommitTrans(conn);
         }
         for (const char* tabella : {"MovMagMatr", "MovMagRintraccia", "MovMagTes"})
             db.Execute(conn,
                        QStringLiteral("DELETE FROM %1 WHERE Anno = 2024 AND NumReg = 1").arg(QLatin1String(tabella)));
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = 1"));
-    });
-    Stampa("RipriMovDdt", righe, programma, sql, PiccoMemoriaKb() - memoria);
+    };
+    file.Confronta("RipriMovDdt", righe, programma, sql);
     file.Controlla(QStringLiteral("SELECT COUNT(*) FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"), 0);
 }
 
@@ -265,15 +299,16 @@ void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         }
         db.CommitTrans(conn);
     });
-    const long memoria = PiccoMemoriaKb();
     long celle = 0;
-    const qint64 programma = file.Misura(QStringLiteral(".programma"), [&](DbAzienda& db, const QString& conn) {
+    const Lavoro programma = [&](DbAzienda& db, const QString& conn) {
+        celle = 0;
         const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
         const ElencoGiornale elenco = ElencoFatture(contesto);
         for (const RigaGiornale& riga : LeggiElenco(contesto, elenco)) celle += CelleRiga(elenco, riga).size();
-    });
+    };
     long celleSql = 0;
-    const qint64 sql = file.Misura(QStringLiteral(".sql"), [&](DbAzienda& db, const QString& conn) {
+    const Lavoro sql = [&](DbAzienda& db, const QString& conn) {
+        celleSql = 0;
         // The same query, its rows merged by parent and written as the same twelve cells.
         QSqlQuery q(db.Database(conn));
         q.exec(ElencoFatture({&db, conn, Dialetto::Sqlite, &menu}).sql);
@@ -291,10 +326,10 @@ void Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
             riga << q.value(QStringLiteral("POra")).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
             celleSql += riga.size();
         }
-    });
+    };
+    file.Confronta("Elenco dei lavori interrotti", righe, programma, sql);
     if (celle == 0 || celle != celleSql)
         std::fprintf(stderr, "elenco diverso: %ld celle contro %ld\n", celle, celleSql);
-    Stampa("Elenco dei lavori interrotti", righe, programma, sql, PiccoMemoriaKb() - memoria);
 }
 
 }  // namespace
@@ -303,18 +338,21 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<long> dimensioni{10000, 5000, 5000};
-    if (!LeggiArgomentiBench(argc, argv, {"righe", "movimento", "lock"}, dimensioni)) return 2;
-    QTemporaryDir cartella;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Recupero dei lavori interrotti (salva, annulla, elenco) contro l'SQL semplice.",
+            {"righe", "movimento", "lock"}, dimensioni))
+        return *uscita;
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_recovery")));
     MenuProva menu;
     menu.utente = QStringLiteral("MARIO");
     ggMenuClient = &menu;
     UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    for (const long divisore : {2L, 1L}) {
-        Salva(cartella, menu, dimensioni[0] / divisore);
-        Annulla(cartella, menu, dimensioni[1] / divisore);
-        Elenco(cartella, menu, dimensioni[2] / divisore);
+    for (const long volte : {1L, 2L}) {
+        Salva(cartella, menu, dimensioni[0] * volte);
+        Annulla(cartella, menu, dimensioni[1] * volte);
+        Elenco(cartella, menu, dimensioni[2] * volte);
     }
     return 0;
 }

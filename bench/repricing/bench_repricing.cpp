@@ -1,9 +1,11 @@
 // Times the price recalculation of a generated company against plain SQL
 // doing the same lookups, updates and footer calculations, on SQLite and, when
-// CARDELLO_ODBC_CONNECT names a server, on PostgreSQL.
+// CARDELLO_ODBC_CONNECT names a server, on PostgreSQL; prints the documents a
+// second and, on PostgreSQL, their fraction of those on SQLite.
 //
 //   bench_repricing [documents per family, default 5000]
 
+#include "bench/argomentibench.h"
 #include "bench/purge/aziendebench.h"
 #include "bench/repricing/aziendaricalcolo.h"
 #include "bench/repricing/ricalcolosql.h"
@@ -85,6 +87,16 @@ bool Confronta(AziendaBench& azienda, int documenti)
     std::printf("  SQL semplice:  %8lld ms  (%ld record)\n", static_cast<long long>(sql), righeSql);
     std::printf("  ricalcolo:     %8lld ms\n", static_cast<long long>(lavoro));
     std::printf("  rapporto ricalcolo / SQL: %.2f\n", double(lavoro) / double(qMax<qint64>(1, sql)));
+    // Documents a second, and on PostgreSQL their fraction of those on SQLite in this run (the target: a quarter).
+    static double alSecondoSqlite = 0;
+    const double alSecondo = 2.0 * documenti * 1000.0 / double(qMax<qint64>(1, lavoro));
+    std::printf("  documenti al secondo: %.1f", alSecondo);
+    if (azienda.Motore() == QLatin1String("SQLite")) {
+        alSecondoSqlite = alSecondo;
+    } else if (alSecondoSqlite > 0) {
+        std::printf(", %.2f di quelli su SQLite (almeno 0,25)", alSecondo / alSecondoSqlite);
+    }
+    std::printf("\n");
     std::printf("  memoria di picco: %ld kB (dopo il solo SQL %ld kB)\n", PiccoMemoriaKb(), memoriaSql);
     std::fflush(stdout);
     return esito == RicalcoloPrezzi::Esito::Terminata;
@@ -94,8 +106,14 @@ bool Confronta(AziendaBench& azienda, int documenti)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{5000};
+    if (const auto uscita = LeggiArgomentiBench(argc, argv,
+                                                "Ricalcolo dei prezzi dei documenti contro l'SQL semplice dello stesso "
+                                                "lavoro. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                                                {"documenti"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int documenti = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int documenti = int(argomenti[0]);
     PrimoPulsante conferma;
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;

@@ -4,17 +4,25 @@
 //   mode "D"), each resumed through the recovery's step as the dialog runs
 //   it, against the plain SQL of the ledger bench that writes the same
 //   ledger rows, progressives and open items with the same commits (one
-//   transaction per registration), then marks each invoice posted and
-//   deletes its journal row, one statement each as the run does; at two
+//   transaction per registration), then reads each invoice's footer rows and
+//   marks it posted and deletes its journal row in one transaction; at two
 //   sizes, for the memory;
 // - the release of interrupted postings on a company with that many transit
-//   rows, through the step, against its bare deletes.
+//   rows, and half as many, through the step, against its bare deletes in
+//   one transaction per released posting.
 //
-// Prints both times, their ratio and the peak memory.
+// The plain statements of this bench are prepared once and bound. Each side
+// runs three times in turn on fresh copies; prints the best times, their
+// ratio, the jobs a second and the peak memory of each side's best run.
 //
-//   bench_ripresacontab [postings (1000)] [transit rows (200000)]
+//   bench_ripresacontab [postings (1000)] [transit rows (200000)] [--memoria]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
+#include "bench/footer/letturepiede.h"
 #include "bench/ledger/trasferimentosql.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -28,23 +36,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <deque>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int kAnno = 2026;
 // Interrupted postings released per timed run.
 constexpr int kRilasci = 200;
-
-long PiccoMemoriaKb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
 
 // Answers every question with one button, and shows nothing.
 class Risponde : public ServizioMessaggi {
@@ -60,20 +63,45 @@ public:
     QString MostraSceltaCartella(const QString&) override { return {}; }
 };
 
-double Cronometra(const std::function<void()>& lavoro)
+// The best time of a side over the turns, with the peak memory of that turn.
+struct Tempo {
+    double secondi = 0;
+    QString memoria;
+};
+
+void Cronometra(Tempo& migliore, int giro, const std::function<void()>& lavoro)
 {
+    PiccoMemoria picco;
     QElapsedTimer t;
     t.start();
     lavoro();
-    return t.elapsed() / 1000.0;
+    const double secondi = t.elapsed() / 1000.0;
+    if (giro == 0 || secondi < migliore.secondi) migliore = {secondi, picco.Testo()};
 }
 
-void Stampa(const char* cosa, double passi, double sql)
+void Stampa(const QString& cosa, int lavori, const Tempo& passi, const Tempo& sql)
 {
-    std::printf("%-28s passi %8.2f s   SQL %8.2f s   rapporto %.2f   picco memoria %ld kB\n", cosa, passi, sql,
-                sql > 0 ? passi / sql : 0.0, PiccoMemoriaKb());
+    std::printf("%s, il migliore di %d giri: passi %.2f s, SQL %.2f s, %s\n  memoria dei passi: %s; dell'SQL: %s\n",
+                qPrintable(cosa), kGiriBench, passi.secondi, sql.secondi,
+                qPrintable(TestoRapporto(passi.secondi, sql.secondi, lavori)), qPrintable(passi.memoria),
+                qPrintable(sql.memoria));
     std::fflush(stdout);
 }
+
+// A statement prepared once on the copy's connection, run again with new values.
+class Istruzione {
+public:
+    Istruzione(Copia& c, const QString& sql) : m_q(c.db.Database(c.conn)) { m_q.prepare(sql); }
+    void Esegui(const QVariantList& valori)
+    {
+        for (int i = 0; i < valori.size(); ++i) m_q.bindValue(i, valori[i]);
+        if (!m_q.exec())
+            std::fprintf(stderr, "%s: %s\n", qPrintable(m_q.lastQuery()), qPrintable(m_q.lastError().text()));
+    }
+
+private:
+    QSqlQuery m_q;
+};
 
 // A company of `registrazioni` posted invoices, each with its transit entry,
 // whose first `interrotte` are put back as a posting leaves them when it is
@@ -130,41 +158,58 @@ void Passi(Copia& c)
     }
 }
 
-// What the resumed postings write, in plain SQL: the transfer of the ledger
-// bench, then each invoice posted with its registration and its row deleted.
+// What the resumed postings read and write, in plain SQL: the transfer of
+// the ledger bench, then for each invoice the reads of its footer (which the
+// resumed posting computes again) and, in one transaction, the invoice
+// posted with its registration and its journal row deleted; each statement
+// prepared once.
 void RipresaSql(Copia& c)
 {
     TrasferimentoSql(c, kAnno);
+    Istruzione contabilizzata(c, QStringLiteral("UPDATE FatTest SET Stato = 'C', AnnoCont = ?, NumCont = (SELECT "
+                                                "MAX(NumReg) FROM MovPnTes WHERE AnnoFat = ? AND NumRifFat = ?) WHERE "
+                                                "Anno = ? AND NumRif = ?"));
+    Istruzione sblocca(c, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?"));
+    QSqlDatabase sql = c.db.Database(c.conn);
+    LetturePiede piede(sql, kAnno);
     for (const long numRif : c.Numeri(QStringLiteral("SELECT NumReg FROM LockGest ORDER BY NumReg"))) {
-        c.Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'C', AnnoCont = %1, NumCont = (SELECT MAX(NumReg) FROM "
-                                "MovPnTes WHERE AnnoFat = %1 AND NumRifFat = %2) WHERE Anno = %1 AND NumRif = %2")
-                     .arg(kAnno)
-                     .arg(numRif));
-        c.Esegui(QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
-                     .arg(kAnno)
-                     .arg(numRif));
+        const qlonglong n = numRif;
+        piede.Leggi(int(numRif));
+        sql.transaction();
+        contabilizzata.Esegui({kAnno, kAnno, n, kAnno, n});
+        sblocca.Esegui({kAnno, n});
+        sql.commit();
     }
 }
 
-// The release's statements, bare, for each listed job.
+// The release's statements, each prepared once, for each listed job in one
+// transaction: the invoice's transit rows, its transit header, the rows
+// left without a header, the journal row.
 void RilascioSql(Copia& c)
 {
+    const QString fattura = QStringLiteral("MovPnTesFatt.AnnoFat = ? AND MovPnTesFatt.NumRifFat = ?");
+    std::deque<Istruzione> righe;
+    for (const char* tabella : {"MovPnIvaFatt", "MovPnDettFatt"})
+        righe.emplace_back(c, QStringLiteral("DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM MovPnTesFatt WHERE "
+                                             "MovPnTesFatt.Anno = %1.Anno AND MovPnTesFatt.NumReg = %1.NumReg AND ")
+                                      .arg(QLatin1String(tabella))
+                                  + fattura + u')');
+    Istruzione testata(c, QStringLiteral("DELETE FROM MovPnTesFatt WHERE ") + fattura);
+    std::deque<Istruzione> orfane;
+    for (const char* tabella : {"MovPnDettFatt", "MovPnIvaFatt"})
+        orfane.emplace_back(c, QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM MovPnTesFatt WHERE "
+                                              "MovPnTesFatt.Anno = %1.Anno AND MovPnTesFatt.NumReg = %1.NumReg)")
+                                   .arg(QLatin1String(tabella)));
+    Istruzione sblocca(c, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?"));
+    QSqlDatabase sql = c.db.Database(c.conn);
     for (const long numRif : c.Numeri(QStringLiteral("SELECT NumReg FROM LockGest ORDER BY NumReg"))) {
-        const QString fattura =
-            QStringLiteral("MovPnTesFatt.AnnoFat = %1 AND MovPnTesFatt.NumRifFat = %2").arg(kAnno).arg(numRif);
-        for (const char* tabella : {"MovPnIvaFatt", "MovPnDettFatt"})
-            c.Esegui(QStringLiteral("DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM MovPnTesFatt WHERE MovPnTesFatt.Anno = "
-                                    "%1.Anno AND MovPnTesFatt.NumReg = %1.NumReg AND ")
-                         .arg(QLatin1String(tabella))
-                     + fattura + u')');
-        c.Esegui(QStringLiteral("DELETE FROM MovPnTesFatt WHERE ") + fattura);
-        for (const char* tabella : {"MovPnDettFatt", "MovPnIvaFatt"})
-            c.Esegui(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM MovPnTesFatt WHERE "
-                                    "MovPnTesFatt.Anno = %1.Anno AND MovPnTesFatt.NumReg = %1.NumReg)")
-                         .arg(QLatin1String(tabella)));
-        c.Esegui(QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
-                     .arg(kAnno)
-                     .arg(numRif));
+        const QVariantList chiave{kAnno, qlonglong(numRif)};
+        sql.transaction();
+        for (Istruzione& i : righe) i.Esegui(chiave);
+        testata.Esegui(chiave);
+        for (Istruzione& i : orfane) i.Esegui({});
+        sblocca.Esegui(chiave);
+        sql.commit();
     }
 }
 
@@ -172,45 +217,57 @@ void RilascioSql(Copia& c)
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{1000, 200000};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Ripresa delle contabilizzazioni interrotte contro l'SQL semplice dello stesso lavoro.",
+            {"contabilizzazioni", "righe"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int postings = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    const int righe = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200000;
-    QTemporaryDir cartella(QDir::tempPath() + QStringLiteral("/bench_ripresacontab-XXXXXX"));
+    const int postings = int(argomenti[0]);
+    const int righe = int(argomenti[1]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_ripresacontab")));
     MenuProva menu;
     InstallaMenuBench(menu, kAnno, QStringLiteral("D"));
     Risponde risposte;
     ImpostaServizioMessaggi(&risposte);
 
+    // Each side in turn on fresh copies, three times: the best time of each counts.
     for (const int n : {postings / 2, postings}) {
         const QString base = Azienda(cartella.filePath(QStringLiteral("ripresa%1.db").arg(n)), n, n);
-        double passi = 0, sql = 0;
-        long rimaste = 0;
-        {
-            Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-            passi = Cronometra([&] { Passi(c); });
-            rimaste = c.Numero(QStringLiteral("SELECT COUNT(*) FROM LockGest"))
-                      + c.Numero(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt"));
+        Tempo passi, sql;
+        for (int giro = 0; giro < kGiriBench; ++giro) {
+            long rimaste = 0;
+            {
+                Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
+                Cronometra(passi, giro, [&] { Passi(c); });
+                rimaste = c.Numero(QStringLiteral("SELECT COUNT(*) FROM LockGest"))
+                          + c.Numero(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt"));
+            }
+            {
+                Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
+                Cronometra(sql, giro, [&] { RipresaSql(c); });
+            }
+            if (rimaste != 0) std::printf("ATTENZIONE: %ld righe di blocco o di transito rimaste\n", rimaste);
         }
-        {
-            Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-            sql = Cronometra([&] { RipresaSql(c); });
-        }
-        if (rimaste != 0) std::printf("ATTENZIONE: %ld righe di blocco o di transito rimaste\n", rimaste);
-        Stampa(qPrintable(QStringLiteral("ripresa di %1 alla fase 2").arg(n)), passi, sql);
+        Stampa(QStringLiteral("ripresa di %1 alla fase 2").arg(n), n, passi, sql);
     }
 
     risposte.pulsante = 2;
-    const QString base = Azienda(cartella.filePath(QStringLiteral("rilascio.db")), righe / 4, kRilasci);
-    double passi = 0, sql = 0;
-    {
-        Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-        passi = Cronometra([&] { Passi(c); });
+    for (const int n : {righe / 2, righe}) {
+        const QString base = Azienda(cartella.filePath(QStringLiteral("rilascio%1.db").arg(n)), n / 4, kRilasci);
+        Tempo passi, sql;
+        for (int giro = 0; giro < kGiriBench; ++giro) {
+            {
+                Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
+                Cronometra(passi, giro, [&] { Passi(c); });
+            }
+            {
+                Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
+                Cronometra(sql, giro, [&] { RilascioSql(c); });
+            }
+        }
+        Stampa(QStringLiteral("%1 rilasci su %2 righe").arg(kRilasci).arg(n), kRilasci, passi, sql);
     }
-    {
-        Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-        sql = Cronometra([&] { RilascioSql(c); });
-    }
-    Stampa(qPrintable(QStringLiteral("%1 rilasci su %2 righe").arg(kRilasci).arg(righe)), passi, sql);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
     return 0;

@@ -7,11 +7,15 @@
 //   - an invoice's print update resumed at phase "3": its N staged movement
 //     rows posted (each row's effect added and the row moved live), then the
 //     commissions, the header printed and the locks released.
-// Each at N/2 and N rows, printing both times, the ratio (target at most 2)
-// and the peak memory after each size, which stays flat.
+// Each at N/2 and N rows, every part in a child process of its own on a
+// fresh copy of the company, the best time of three: both times, the ratio
+// (target at most 2) and the peak memory of each timed part, which the
+// restore keeps flat (the stock run holds one page of rows); the resumed print
+// update grows with the invoice's rows, which its commissions walk in memory.
 //
 //   bench_ripresastampa [righe=5000]
 #include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
@@ -30,19 +34,35 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <malloc.h>
 #include <optional>
-#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kAnno = 2024;
 
-long PiccoMemoriaMb()
+// The peak resident memory of what runs between AzzeraPicco and PiccoMb, in
+// MB: the memory the setup freed is handed back first, so that the peak is of
+// the timed part and not of the company built before it.
+void AzzeraPicco()
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
+    malloc_trim(0);
+    QFile azzera(QStringLiteral("/proc/self/clear_refs"));
+    if (azzera.open(QIODevice::WriteOnly)) azzera.write("5");
+}
+
+long PiccoMb()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (!stato.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& riga : stato.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return 0;
 }
 
 // The phase write where the print program is stopped.
@@ -157,17 +177,57 @@ long Movimento(Azienda& a, const QString& tabella, int numero)
         .toLongLong();
 }
 
-void Stampa(const char* cosa, int righe, qint64 motore, qint64 nudo)
+// The time and the peak memory of one timed part.
+struct Misurata {
+    qint64 ms = 0;
+    long piccoMb = 0;
+};
+
+Misurata Cronometra(const std::function<void()>& parte)
 {
-    std::printf("%-36s %6d righe: recupero %6lld ms   SQL %6lld ms   rapporto %.2f (obiettivo 2)   picco %ld MB\n",
-                cosa, righe, static_cast<long long>(motore), static_cast<long long>(nudo),
-                nudo > 0 ? double(motore) / double(nudo) : 0.0, PiccoMemoriaMb());
+    AzzeraPicco();
+    QElapsedTimer t;
+    t.start();
+    parte();
+    return {t.elapsed(), PiccoMb()};
+}
+
+void Stampa(const char* cosa, int righe, const Misurata& motore, const Misurata& nudo)
+{
+    std::printf(
+        "%-36s %6d righe: recupero %6lld ms   SQL %6lld ms   rapporto %.2f (obiettivo 2)   picco recupero "
+        "%ld MB, SQL %ld MB\n",
+        cosa, righe, static_cast<long long>(motore.ms), static_cast<long long>(nudo.ms),
+        nudo.ms > 0 ? double(motore.ms) / double(nudo.ms) : 0.0, motore.piccoMb, nudo.piccoMb);
+}
+
+// Runs `parte` in a child process of its own and hands back what it
+// measured: neither the company built before it nor an earlier part weighs on
+// the memory of the part timed there.
+Misurata InFiglio(const std::function<Misurata()>& parte)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0) return {};
+    std::fflush(stdout);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        close(tubo[0]);
+        const Misurata misurata = parte();
+        const bool scritta = write(tubo[1], &misurata, sizeof misurata) == sizeof misurata;
+        _exit(scritta ? 0 : 1);
+    }
+    close(tubo[1]);
+    Misurata misurata;
+    if (figlio < 0 || read(tubo[0], &misurata, sizeof misurata) != sizeof misurata) misurata = {};
+    close(tubo[0]);
+    if (figlio > 0) waitpid(figlio, nullptr, 0);
+    return misurata;
 }
 
 void Misura(const QTemporaryDir& cartella, int righe)
 {
     const QString base = cartella.filePath(QStringLiteral("base%1.db").arg(righe));
-    {
+    InFiglio([&] {
         // DDT 2 printed, then restored up to phase "1"; invoice 1 printed up to phase "3".
         Azienda a(base, true, righe);
         StampaDdt(a.Contesto(), kAnno, 2);
@@ -188,32 +248,50 @@ void Misura(const QTemporaryDir& cartella, int righe)
                                 "PadreAnno, PadreNumReg) VALUES ('M', %1, %2, 'DEMO', '0', '1', 'D', %1, 2)")
                      .arg(kAnno)
                      .arg(movDdt));
-    }
-    const auto copia = [&](const char* nome) {
-        const QString file = cartella.filePath(QLatin1String(nome));
-        QFile::remove(file);
-        QFile::copy(base, file);
-        return file;
+        return Misurata{};
+    });
+    const QString motore = cartella.filePath(QStringLiteral("motore.db"));
+    const QString nudo = cartella.filePath(QStringLiteral("nudo.db"));
+    Misurata ripristino;
+    Misurata ripresa;
+    Misurata ripristinoNudo;
+    Misurata ripresaNuda;
+    // The best time of three runs of each part, each on a fresh copy; the highest peak.
+    const auto tieni = [](Misurata& migliore, const Misurata& corsa, int volta) {
+        migliore.ms = volta == 0 ? corsa.ms : std::min(migliore.ms, corsa.ms);
+        migliore.piccoMb = std::max(migliore.piccoMb, corsa.piccoMb);
     };
-    QElapsedTimer t;
-    qint64 ripristino = 0;
-    qint64 ripresa = 0;
-    {
-        Azienda a(copia("motore.db"), false, righe);
-        t.start();
-        EseguiRipristino(a.Contesto(), DialogoRipristino::Ddt, QStringLiteral("D"), kAnno, 2);
-        ripristino = t.restart();
-        EseguiRipristino(a.Contesto(), DialogoRipristino::Fatture, QStringLiteral("F"), kAnno, 1);
-        ripresa = t.elapsed();
+    for (int volta = 0; volta < 3; ++volta) {
+        for (const QString& file : {motore, nudo}) {
+            QFile::remove(file);
+            QFile::copy(base, file);
+        }
+        tieni(ripristino, InFiglio([&] {
+                  Azienda a(motore, false, righe);
+                  return Cronometra(
+                      [&] { EseguiRipristino(a.Contesto(), DialogoRipristino::Ddt, QStringLiteral("D"), kAnno, 2); });
+              }),
+              volta);
+        tieni(ripresa, InFiglio([&] {
+                  Azienda a(motore, false, righe);
+                  return Cronometra([&] {
+                      EseguiRipristino(a.Contesto(), DialogoRipristino::Fatture, QStringLiteral("F"), kAnno, 1);
+                  });
+              }),
+              volta);
+        tieni(ripristinoNudo, InFiglio([&] {
+                  Azienda a(nudo, false, righe);
+                  const long movDdt = Movimento(a, QStringLiteral("DdtTest"), 2);
+                  return Cronometra([&] { RipristinoNudo(a, movDdt); });
+              }),
+              volta);
+        tieni(ripresaNuda, InFiglio([&] {
+                  Azienda a(nudo, false, righe);
+                  const long movFat = Movimento(a, QStringLiteral("FatTest"), 1);
+                  return Cronometra([&] { RipresaNuda(a, movFat); });
+              }),
+              volta);
     }
-    Azienda a(copia("nudo.db"), false, righe);
-    const long movDdt = Movimento(a, QStringLiteral("DdtTest"), 2);
-    const long movFat = Movimento(a, QStringLiteral("FatTest"), 1);
-    t.start();
-    RipristinoNudo(a, movDdt);
-    const qint64 ripristinoNudo = t.restart();
-    RipresaNuda(a, movFat);
-    const qint64 ripresaNuda = t.elapsed();
     Stampa("ripristino DDT dalla fase 1", righe, ripristino, ripristinoNudo);
     Stampa("aggiornamento fattura dalla fase 3", righe, ripresa, ripresaNuda);
 }
@@ -224,13 +302,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<long> valori{5000};
-    if (!LeggiArgomentiBench(argc, argv, {"righe"}, valori)) return 2;
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Recupero delle stampe interrotte contro l'SQL semplice dello stesso lavoro.", {"righe"},
+            valori))
+        return *uscita;
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    // In memory where the system has it, so that the commits do not wait for the disk.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench-ripresastampa-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench-ripresastampa-XXXXXX"));
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-ripresastampa")));
     std::printf("Recupero di stampe interrotte, SQLite\n");
     Misura(cartella, int(valori[0] / 2));
     Misura(cartella, int(valori[0]));

@@ -4,15 +4,23 @@
 //     third with two level rows per row, one serial and one lot per row):
 //     the engine (AggMovMagDaApp, then DisaggMovimenti per kind), against
 //     statements that add each row to its warehouse progressive, its yearly
-//     costs and its supplier data, copy it live and delete it from staging,
-//     one transaction per row, then copy the serials and lots, and take each
+//     costs and its supplier's last cost with its share of the expenses
+//     (unless a later purchase set it), copy it live and delete it from staging,
+//     one transaction per row, then copy the serials and lots in one, and take each
 //     row back out again;
 //   - `saldi` lot balances (SaldoLotto) against the bare union query.
-// Each side runs on its own fresh copy of the company. Prints both times,
-// the ratio and the peak memory.
+// The plain side prepares each statement once, binds its values and reads
+// columns by index. Each side runs on its own fresh copy of the company, in
+// turn, `giri` times; the best time of each counts. Prints both times, the
+// ratio, the movements a second and the peak memory of each timed part; the
+// tables both sides leave are compared.
 //
-//   bench_stock [movimenti=2000] [saldi=10000]
+//   bench_stock [movimenti=2000] [saldi=10000] [giri=3] [--memoria]
 
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/disaggmovimenti.h"
 #include "engines/stock/lotti.h"
@@ -24,6 +32,7 @@
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
@@ -34,11 +43,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -68,68 +80,130 @@ public:
     }
 };
 
-long MemoriaPiccoKb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
+// One statement, prepared once on the connection and run again with new values.
+class Istruzione {
+public:
+    Istruzione(const QSqlDatabase& db, const QString& sql) : m_q(db)
+    {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(sql)) throw ErroreRuntime(0, m_q.lastError().text() + QStringLiteral(": ") + sql);
+    }
+    QSqlQuery& Esegui(const QVariantList& valori)
+    {
+        for (int i = 0; i < valori.size(); ++i) m_q.bindValue(i, valori[i]);
+        if (!m_q.exec()) throw ErroreRuntime(0, m_q.lastError().text() + QStringLiteral(": ") + m_q.lastQuery());
+        return m_q;
+    }
+    // Runs it and answers the rows it changed.
+    int Cambia(const QVariantList& valori) { return Esegui(valori).numRowsAffected(); }
 
-void Esegui(DbAzienda& db, const QString& conn, const QString& sql)
-{
-    db.Execute(conn, sql);
-}
+private:
+    QSqlQuery m_q;
+};
 
-QString L(const QVariant& v, int tipo)
-{
-    return UtilComuni::ValoreSql(v, tipo);
-}
-
-// The per-row writes of a posting or a reversal, as plain statements.
+// The per-row writes of a posting or a reversal, as a strong hand writes
+// them: each statement prepared once, its values bound, its columns read by
+// index; one transaction per row, the unit the engine commits, and one for
+// the serials and lots of a movement together.
 class SqlNudo {
 public:
-    SqlNudo(DbAzienda& db, const QString& conn) : m_db(db), m_conn(conn) {}
+    explicit SqlNudo(const QSqlDatabase& db)
+        : m_db(db),
+          m_righeLiv{Istruzione(db, RigheLivelli("MovMagLivApp", "MovMagDettApp")),
+                     Istruzione(db, RigheLivelli("MovMagLiv", "MovMagDett"))},
+          m_righeDett{Istruzione(db, RigheDettaglio("MovMagDettApp")), Istruzione(db, RigheDettaglio("MovMagDett"))},
+          m_aggProg(db, QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + ?, ValCarico = ValCarico + ? "
+                                       "WHERE Anno = ? AND Magazzino = '01' AND Articolo = ? AND Livello1 = ? "
+                                       "AND Livello2 = ?")),
+          m_insProg(db, QStringLiteral("INSERT INTO ArticoliProg (QtaCarico, ValCarico, Anno, Magazzino, Articolo, "
+                                       "Livello1, Livello2) VALUES (?, ?, ?, '01', ?, ?, ?)")),
+          m_leggiCosti(db, QStringLiteral("SELECT c.MedioPonderale, c.DataCostoUltimo, c.CostoPiu, c.CostoUltimo, "
+                                          "c.DataCostoPiu, (SELECT SUM(p.QtaIniziale + p.QtaCarico - p.QtaScarico) "
+                                          "FROM ArticoliProg p WHERE p.Anno = ? AND p.Articolo = ? AND p.Livello1 = ? "
+                                          "AND p.Livello2 = ?) FROM (SELECT 1) LEFT JOIN ArticoliCosti c ON c.Anno = "
+                                          "? AND c.Articolo = ? AND c.Livello1 = ? AND c.Livello2 = ?")),
+          m_aggCosti(db, QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + ?, ValAcquisti = "
+                                        "ValAcquisti + ?, QtaMedioC = QtaMedioC + ?, ValMedioC = ValMedioC + ?, "
+                                        "MedioPonderale = ?, CostoUltimo = ?, DataCostoUltimo = ?, CostoPiu = ?, "
+                                        "DataCostoPiu = ? WHERE Anno = ? AND Articolo = ? AND Livello1 = ? AND "
+                                        "Livello2 = ?")),
+          m_insCosti(db,
+                     QStringLiteral("INSERT INTO ArticoliCosti (QtaAcquisti, ValAcquisti, QtaMedioC, ValMedioC, "
+                                    "MedioPonderale, CostoUltimo, DataCostoUltimo, CostoPiu, DataCostoPiu, Anno, "
+                                    "Articolo, Livello1, Livello2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          m_stornaCosti(db, QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + ?, ValAcquisti = "
+                                           "ValAcquisti + ?, QtaMedioC = QtaMedioC + ?, ValMedioC = ValMedioC + ?, "
+                                           "CMPValido = 'N' WHERE Anno = ? AND Articolo = ? AND Livello1 = ? AND "
+                                           "Livello2 = ?")),
+          m_aggFor(db, QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = ?, Moneta = 'Euro', UltUM = ?, "
+                                      "DataUltAcq = ? WHERE Articolo = ? AND Livello1 = ? AND Livello2 = ? AND "
+                                      "GruppoFor = '08' AND MastroFor = '01' AND ContoFor = '000002' AND "
+                                      "(DataUltAcq IS NULL OR DataUltAcq <= ?)")),
+          m_insFor(db, QStringLiteral("INSERT OR IGNORE INTO ArticoliFor (CostoUltimo, UltUM, DataUltAcq, Articolo, "
+                                      "Livello1, Livello2, GruppoFor, MastroFor, ContoFor, Moneta) VALUES (?, ?, ?, ?, "
+                                      "?, ?, '08', '01', '000002', 'Euro')")),
+          m_testata(db, QStringLiteral("SELECT t.DataReg, t.ImportoSpese, c.RipartSpese, (SELECT SUM(ValTotale) FROM "
+                                       "MovMagDettApp d WHERE d.Anno = t.Anno AND d.NumReg = t.NumReg) FROM MovMagTes "
+                                       "t JOIN MagCausali c ON c.MagCausale = t.MagCausale WHERE t.Anno = ? AND "
+                                       "t.NumReg = ?")),
+          m_copiaLiv(db, QStringLiteral("INSERT INTO MovMagLiv SELECT * FROM MovMagLivApp WHERE ") + kChiaveLiv),
+          m_copiaDett(db, QStringLiteral("INSERT INTO MovMagDett SELECT * FROM MovMagDettApp WHERE ") + kChiaveDett),
+          m_togliLiv{Istruzione(db, QStringLiteral("DELETE FROM MovMagLivApp WHERE ") + kChiaveLiv),
+                     Istruzione(db, QStringLiteral("DELETE FROM MovMagLiv WHERE ") + kChiaveLiv)},
+          m_togliDett{Istruzione(db, QStringLiteral("DELETE FROM MovMagDettApp WHERE ") + kChiaveDett),
+                      Istruzione(db, QStringLiteral("DELETE FROM MovMagDett WHERE ") + kChiaveDett)},
+          m_copiaMatr(db, QStringLiteral("INSERT INTO MovMagMatr SELECT * FROM MovMagMatrApp WHERE Anno = ? AND "
+                                         "NumReg = ?")),
+          m_togliMatr(db, QStringLiteral("DELETE FROM MovMagMatrApp WHERE Anno = ? AND NumReg = ?")),
+          m_copiaRintr(db, QStringLiteral("INSERT INTO MovMagRintraccia SELECT * FROM MovMagRintracciaApp WHERE "
+                                          "Anno = ? AND NumReg = ?")),
+          m_togliRintr(db, QStringLiteral("DELETE FROM MovMagRintracciaApp WHERE Anno = ? AND NumReg = ?"))
+    {
+    }
 
     void Riposta(long numero)
     {
-        for (const char* tabella : {"MovMagLivApp", "MovMagDettApp"}) {
-            const bool livelli = QLatin1String(tabella) == QLatin1String("MovMagLivApp");
-            for (const auto& riga : Righe(tabella, "MovMagDettApp", numero, livelli)) {
-                m_db.BeginTrans(m_conn);
+        QSqlQuery& testata = m_testata.Esegui({kAnno, qlonglong(numero)});
+        testata.next();
+        m_data = testata.value(0);
+        m_dataReg = Data(m_data);
+        m_spese = testata.value(2).toString() == QLatin1String("V") ? testata.value(1).toDouble() : 0.0;
+        m_totale = testata.value(3).toDouble();
+        for (const bool livelli : {true, false}) {
+            for (const Riga& riga : Righe(livelli, true, numero)) {
+                m_db.transaction();
                 Effetto(riga, 1);
-                const QString chiave = Chiave(riga, numero, livelli);
-                const QString viva = livelli ? QStringLiteral("MovMagLiv") : QStringLiteral("MovMagDett");
-                Esegui(m_db, m_conn,
-                       QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3")
-                           .arg(viva, QLatin1String(tabella), chiave));
-                Esegui(m_db, m_conn, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(tabella), chiave));
-                m_db.CommitTrans(m_conn);
+                const QVariantList chiave = Chiave(riga, numero);
+                (livelli ? m_copiaLiv : m_copiaDett).Esegui(chiave);
+                (livelli ? m_togliLiv : m_togliDett)[0].Esegui(chiave);
+                m_db.commit();
             }
         }
-        for (const char* tabella : {"MovMagMatr", "MovMagRintraccia"}) {
-            const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2").arg(kAnno).arg(numero);
-            Esegui(m_db, m_conn,
-                   QStringLiteral("INSERT INTO %1 SELECT * FROM %1App").arg(QLatin1String(tabella)) + chiave);
-            Esegui(m_db, m_conn, QStringLiteral("DELETE FROM %1App").arg(QLatin1String(tabella)) + chiave);
-        }
+        m_db.transaction();
+        m_copiaMatr.Esegui({kAnno, qlonglong(numero)});
+        m_togliMatr.Esegui({kAnno, qlonglong(numero)});
+        m_copiaRintr.Esegui({kAnno, qlonglong(numero)});
+        m_togliRintr.Esegui({kAnno, qlonglong(numero)});
+        m_db.commit();
     }
 
     void Storna(long numero)
     {
-        for (const char* tabella : {"MovMagLiv", "MovMagDett"}) {
-            const bool livelli = QLatin1String(tabella) == QLatin1String("MovMagLiv");
-            for (const auto& riga : Righe(tabella, "MovMagDett", numero, livelli)) {
-                m_db.BeginTrans(m_conn);
+        for (const bool livelli : {true, false}) {
+            for (const Riga& riga : Righe(livelli, false, numero)) {
+                m_db.transaction();
                 Effetto(riga, -1);
-                Esegui(m_db, m_conn,
-                       QStringLiteral("DELETE FROM %1 WHERE %2")
-                           .arg(QLatin1String(tabella), Chiave(riga, numero, livelli)));
-                m_db.CommitTrans(m_conn);
+                (livelli ? m_togliLiv : m_togliDett)[1].Esegui(Chiave(riga, numero));
+                m_db.commit();
             }
         }
     }
 
 private:
+    static constexpr const char* kChiaveLiv =
+        "Anno = ? AND NumReg = ? AND RigLiv = ? AND Livello1 = ? AND Livello2 = ?";
+    static constexpr const char* kChiaveDett = "Anno = ? AND NumReg = ? AND RigReg = ?";
+
     struct Riga {
         QVariantList chiave;
         QString articolo;
@@ -137,32 +211,37 @@ private:
         QString livello2;
         double qta;
         double valore;
+        double unitario;
+        QString um;
+        double qtaRiga;
+        double totaleRiga;
         bool livelliArticolo;
     };
 
-    // The rows of one table of a movement, with the detail table their level rows hang on.
-    QList<Riga> Righe(const char* tabella, const char* dettaglio, long numero, bool livelli)
+    static QString RigheLivelli(const char* tabella, const char* dettaglio)
     {
-        const QString t = QLatin1String(tabella);
-        const QString d = QLatin1String(dettaglio);
-        const QString sql =
-            livelli ? QStringLiteral(
-                          "SELECT l.RigLiv, l.Livello1, l.Livello2, d.Articolo, l.QtaAggMag, l.ValEuro, a.LivGruppo1 "
-                          "FROM %1 l JOIN %2 d ON d.Anno = l.Anno AND d.NumReg = l.NumReg AND d.RigLiv = l.RigLiv "
-                          "JOIN Articoli a ON a.Articolo = d.Articolo WHERE l.Anno = %3 AND l.NumReg = %4 "
-                          "ORDER BY l.RigLiv, l.Livello1, l.Livello2")
-                          .arg(t, d)
-                          .arg(kAnno)
-                          .arg(numero)
-                    : QStringLiteral(
-                          "SELECT d.RigReg, '~ç~', '~ç~', d.Articolo, d.QtaAggMag, d.ValEuro, a.LivGruppo1 FROM %1 d "
-                          "JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.Anno = %2 AND d.NumReg = %3 ORDER BY "
-                          "d.RigReg")
-                          .arg(t)
-                          .arg(kAnno)
-                          .arg(numero);
-        QSqlQuery q(m_db.Database(m_conn));
-        q.exec(sql);
+        return QStringLiteral(
+                   "SELECT l.RigLiv, l.Livello1, l.Livello2, d.Articolo, l.QtaAggMag, l.ValEuro, a.LivGruppo1, "
+                   "l.ValUnitario, l.UM, l.Qta, l.ValTotale "
+                   "FROM %1 l JOIN %2 d ON d.Anno = l.Anno AND d.NumReg = l.NumReg AND d.RigLiv = l.RigLiv "
+                   "JOIN Articoli a ON a.Articolo = d.Articolo WHERE l.Anno = ? AND l.NumReg = ? "
+                   "ORDER BY l.RigLiv, l.Livello1, l.Livello2")
+            .arg(QLatin1String(tabella), QLatin1String(dettaglio));
+    }
+    static QString RigheDettaglio(const char* tabella)
+    {
+        return QStringLiteral(
+                   "SELECT d.RigReg, '~ç~', '~ç~', d.Articolo, d.QtaAggMag, d.ValEuro, a.LivGruppo1, "
+                   "d.ValUnitario, d.UM, d.Qta, d.ValTotale FROM "
+                   "%1 d JOIN Articoli a ON a.Articolo = d.Articolo WHERE d.Anno = ? AND d.NumReg = ? "
+                   "ORDER BY d.RigReg")
+            .arg(QLatin1String(tabella));
+    }
+
+    // The rows of one table of a movement, staged or live.
+    QList<Riga> Righe(bool livelli, bool appoggio, long numero)
+    {
+        QSqlQuery& q = (livelli ? m_righeLiv : m_righeDett)[appoggio ? 0 : 1].Esegui({kAnno, qlonglong(numero)});
         QList<Riga> righe;
         while (q.next()) {
             Riga r;
@@ -173,94 +252,181 @@ private:
             r.qta = q.value(4).toDouble();
             r.valore = q.value(5).toDouble();
             r.livelliArticolo = !q.value(6).toString().trimmed().isEmpty();
+            r.unitario = q.value(7).toDouble();
+            r.um = q.value(8).toString();
+            r.qtaRiga = q.value(9).toDouble();
+            r.totaleRiga = q.value(10).toDouble();
             righe << r;
         }
         return righe;
     }
 
-    static QString Chiave(const Riga& r, long numero, bool livelli)
-    {
-        QString chiave = QStringLiteral("Anno = %1 AND NumReg = %2").arg(kAnno).arg(numero);
-        if (livelli)
-            return chiave
-                   + QStringLiteral(" AND RigLiv = %1 AND Livello1 = %2 AND Livello2 = %3")
-                         .arg(r.chiave[0].toString(), L(r.chiave[1], TipoTesto), L(r.chiave[2], TipoTesto));
-        return chiave + QStringLiteral(" AND RigReg = %1").arg(r.chiave[0].toString());
-    }
+    static QVariantList Chiave(const Riga& r, long numero) { return QVariantList{kAnno, qlonglong(numero)} + r.chiave; }
 
     // The row added to (or taken from) its summaries; a detail row of an
     // article with levels moves nothing itself.
     void Effetto(const Riga& r, int segno)
     {
         if (r.livelliArticolo && r.chiave.size() == 1) return;
-        const QString livelli = QStringLiteral(" AND Livello1 = %1 AND Livello2 = %2")
-                                    .arg(L(r.livello1, TipoTesto), L(r.livello2, TipoTesto));
-        const QString articolo = L(r.articolo, TipoTesto);
         const double q = segno * r.qta;
         const double v = segno * r.valore;
-        const QString valori =
-            QStringLiteral("%1, %2, %3").arg(articolo, L(r.livello1, TipoTesto), L(r.livello2, TipoTesto));
-        AggiornaOInserisci(
-            QStringLiteral("UPDATE ArticoliProg SET QtaCarico = QtaCarico + %1, ValCarico = ValCarico + %2 "
-                           "WHERE Anno = %3 AND Magazzino = '01' AND Articolo = %4")
-                    .arg(L(q, TipoDouble), L(v, TipoDouble))
-                    .arg(kAnno)
-                    .arg(articolo)
-                + livelli,
-            QStringLiteral("INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, "
-                           "QtaCarico, ValCarico) VALUES (%1, '01', %2, %3, %4)")
-                .arg(kAnno)
-                .arg(valori, L(q, TipoDouble), L(v, TipoDouble)));
-        AggiornaOInserisci(QStringLiteral("UPDATE ArticoliCosti SET QtaAcquisti = QtaAcquisti + %1, ValAcquisti = "
-                                          "ValAcquisti + %2 WHERE Anno = %3 AND Articolo = %4")
-                                   .arg(L(q, TipoDouble), L(v, TipoDouble))
-                                   .arg(kAnno)
-                                   .arg(articolo)
-                               + livelli,
-                           QStringLiteral("INSERT INTO ArticoliCosti (Anno, Articolo, Livello1, Livello2, QtaAcquisti, "
-                                          "ValAcquisti) VALUES (%1, %2, %3, %4)")
-                               .arg(kAnno)
-                               .arg(valori, L(q, TipoDouble), L(v, TipoDouble)));
-        if (segno > 0) {
-            const QString costo = L(r.qta == 0 ? 0.0 : r.valore / r.qta, TipoDouble);
-            AggiornaOInserisci(QStringLiteral("UPDATE ArticoliFor SET CostoUltimo = %1 WHERE Articolo = %2 AND "
-                                              "GruppoFor = '08' AND MastroFor = '01' AND ContoFor = '000002'")
-                                       .arg(costo, articolo)
-                                   + livelli,
-                               QStringLiteral("INSERT INTO ArticoliFor (Articolo, Livello1, Livello2, GruppoFor, "
-                                              "MastroFor, ContoFor, CostoUltimo) VALUES (%1, '08', '01', '000002', %2)")
-                                   .arg(valori, costo));
+        const QVariantList prog{q, v, kAnno, r.articolo, r.livello1, r.livello2};
+        if (m_aggProg.Cambia(prog) == 0) m_insProg.Esegui(prog);
+        const QVariantList chiave{kAnno, r.articolo, r.livello1, r.livello2};
+        if (segno < 0) {
+            // A reversal takes the row out of the purchases and leaves the weighted average unreliable.
+            m_stornaCosti.Esegui(QVariantList{q, v, q, v} + chiave);
+            return;
         }
+        // Its share of the movement's expenses spread by value, a unit's worth, to the cent.
+        const double unitario = Arr(r.unitario);
+        const double quota =
+            m_spese == 0 || m_totale == 0 || r.qtaRiga == 0 ? 0.0 : Arr(r.totaleRiga / m_totale * m_spese / r.qtaRiga);
+        Costi(q, v, unitario, quota, chiave);
+        // The supplier's last cost, unless a later purchase already set it.
+        const QVariantList fornitore{unitario + quota, r.um, m_data, r.articolo, r.livello1, r.livello2};
+        if (m_aggFor.Cambia(fornitore + QVariantList{m_data}) == 0) m_insFor.Esegui(fornitore);
     }
 
-    // The update; when it touched no row, the insert.
-    void AggiornaOInserisci(const QString& aggiorna, const QString& inserisci)
+    // The yearly costs of a posted row: purchases, the weighted average over
+    // the stock of every warehouse after the row, the last cost (unless a
+    // later one is there) and the highest.
+    void Costi(double q, double v, double unitario, double quota, const QVariantList& chiave)
     {
-        if (m_db.Execute(m_conn, aggiorna) == 0) Esegui(m_db, m_conn, inserisci);
+        QSqlQuery& letti = m_leggiCosti.Esegui(chiave + chiave);
+        letti.next();
+        const bool esiste = !letti.value(0).isNull();
+        const double giacenza = Arr(letti.value(5).toDouble());
+        double medio = letti.value(0).toDouble();
+        if (giacenza > 0) medio = Arr((medio * (giacenza - q) + (q > 0 ? unitario * q : v)) / giacenza);
+        if (medio <= 0 || giacenza <= 0) medio = std::max(unitario, 0.0);
+        QVariant costoUltimo = esiste ? letti.value(3) : QVariant(0.0);
+        QVariant dataCostoUltimo = letti.value(1);
+        QVariant costoPiu = esiste ? letti.value(2) : QVariant(0.0);
+        QVariant dataCostoPiu = letti.value(4);
+        if (unitario != 0 && q > 0) {
+            const QDate ultimo = Data(dataCostoUltimo);
+            if (!ultimo.isValid() || m_dataReg >= ultimo) {
+                costoUltimo = unitario + quota;
+                dataCostoUltimo = m_data;
+            }
+            if (unitario > costoPiu.toDouble()) {
+                costoPiu = unitario;
+                dataCostoPiu = m_data;
+            }
+        }
+        const QVariantList valori =
+            QVariantList{q, v, q, v, medio, costoUltimo, dataCostoUltimo, costoPiu, dataCostoPiu} + chiave;
+        if (m_aggCosti.Cambia(valori) == 0) m_insCosti.Esegui(valori);
     }
 
-    DbAzienda& m_db;
-    QString m_conn;
+    // Rounded to the cent as the company's prices are.
+    static double Arr(double valore) { return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -2); }
+    static QDate Data(const QVariant& valore) { return QDate::fromString(valore.toString().left(10), Qt::ISODate); }
+
+    QSqlDatabase m_db;
+    Istruzione m_righeLiv[2];
+    Istruzione m_righeDett[2];
+    Istruzione m_aggProg, m_insProg, m_leggiCosti, m_aggCosti, m_insCosti, m_stornaCosti, m_aggFor, m_insFor, m_testata;
+    // Of the movement being posted: its registration date, the expenses spread by value and the value they spread on.
+    QVariant m_data;
+    QDate m_dataReg;
+    double m_spese = 0;
+    double m_totale = 0;
+    Istruzione m_copiaLiv, m_copiaDett;
+    Istruzione m_togliLiv[2];
+    Istruzione m_togliDett[2];
+    Istruzione m_copiaMatr, m_togliMatr, m_copiaRintr, m_togliRintr;
 };
 
-void Stampa(const char* cosa, qint64 motore, qint64 nudo, double obiettivo)
+// What a run leaves in the tables it writes: their rows and totals, to be the same on both sides.
+QString Sintesi(const QSqlDatabase& db)
 {
-    const double rapporto = nudo > 0 ? double(motore) / double(nudo) : 0;
-    std::printf("%-34s motore %7lld ms   SQL %7lld ms   rapporto %.2f (obiettivo %.1f)\n", cosa,
-                static_cast<long long>(motore), static_cast<long long>(nudo), rapporto, obiettivo);
+    QString sintesi;
+    for (const char* sql :
+         {"SELECT COUNT(*), SUM(QtaCarico), SUM(ValCarico) FROM ArticoliProg",
+          "SELECT COUNT(*), SUM(QtaAcquisti), SUM(ValAcquisti), SUM(QtaMedioC), SUM(ValMedioC), SUM(MedioPonderale), "
+          "SUM(CostoUltimo), SUM(CostoPiu), COUNT(DataCostoUltimo), COUNT(DataCostoPiu), "
+          "SUM(CASE WHEN CMPValido = 'N' THEN 1 ELSE 0 END) FROM ArticoliCosti",
+          "SELECT COUNT(*), SUM(CostoUltimo) FROM ArticoliFor", "SELECT COUNT(*) FROM MovMagDett",
+          "SELECT COUNT(*) FROM MovMagLiv", "SELECT COUNT(*) FROM MovMagDettApp", "SELECT COUNT(*) FROM MovMagLivApp",
+          "SELECT COUNT(*) FROM MovMagMatr", "SELECT COUNT(*) FROM MovMagRintraccia"}) {
+        QSqlQuery q(db);
+        q.exec(QString::fromLatin1(sql));
+        q.next();
+        // In cents, so that a sum left at -0.00 by rounding reads as 0.
+        for (int i = 0; i < q.record().count(); ++i)
+            sintesi += QString::number(qRound64(q.value(i).toDouble() * 100)) + u' ';
+        sintesi += u'|';
+    }
+    return sintesi;
+}
+
+// The best time of a side over the turns, and the peak memory of its best turn.
+// Elapsed and processor time since it was made or started again: on a
+// loaded machine the second one moves less with the other processes.
+class Cronometro {
+public:
+    Cronometro() { Riparti(); }
+    void Riparti()
+    {
+        m_tempo.start();
+        m_cpu = Cpu();
+    }
+    double Secondi() const { return m_tempo.elapsed() / 1000.0; }
+    double SecondiCpu() const { return Cpu() - m_cpu; }
+
+private:
+    static double Cpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    QElapsedTimer m_tempo;
+    double m_cpu = 0;
+};
+
+// The best times of a side over the turns, and the peak memory of its best turn.
+struct Tempo {
+    double secondi = 0;
+    double cpu = 0;
+    QString memoria;
+    void Migliore(const Cronometro& t, const PiccoMemoria& picco, int giro)
+    {
+        if (giro == 0 || t.Secondi() < secondi) {
+            secondi = t.Secondi();
+            memoria = picco.Testo();
+        }
+        if (giro == 0 || t.SecondiCpu() < cpu) cpu = t.SecondiCpu();
+    }
+};
+
+void Stampa(const char* cosa, const Tempo& motore, const Tempo& nudo, double documenti, double obiettivo)
+{
+    std::printf(
+        "%-26s motore %8.3f s   SQL %8.3f s   %s, obiettivo %.1f\n%-26s CPU: motore %.3f s, SQL %.3f s, "
+        "rapporto %.2f\n",
+        cosa, motore.secondi, nudo.secondi, qPrintable(TestoRapporto(motore.secondi, nudo.secondi, documenti)),
+        obiettivo, "", motore.cpu, nudo.cpu, nudo.cpu > 0 ? motore.cpu / nudo.cpu : 0.0);
+    if (!motore.memoria.isEmpty())
+        std::printf("%-26s memoria motore: %s; SQL: %s\n", "", qPrintable(motore.memoria), qPrintable(nudo.memoria));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::vector<long> argomenti{2000, 10000, kGiriBench};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Movimenti e saldi di magazzino del motore contro l'SQL semplice dello stesso lavoro.",
+            {"movimenti", "saldi", "giri"}, argomenti))
+        return *uscita;
     QCoreApplication app(argc, argv);
-    const int movimenti = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int saldi = argc > 2 ? std::atoi(argv[2]) : 10000;
-    // In memory where the system has it, so that the commits do not wait for the disk.
-    QTemporaryDir cartella(QDir(QStringLiteral("/dev/shm")).exists()
-                               ? QStringLiteral("/dev/shm/bench-stock-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench-stock-XXXXXX"));
+    const int movimenti = int(argomenti[0]);
+    const int saldi = int(argomenti[1]);
+    const int giri = int(argomenti[2]);
+    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-stock")));
     const QString base = cartella.filePath(QStringLiteral("base.db"));
     OpzioniMagazzino opzioni;
     opzioni.anno = kAnno;
@@ -290,92 +456,122 @@ int main(int argc, char** argv)
     MenuBench menu;
     ggMenuClient = &menu;
 
-    // The engine.
-    qint64 motorePosta = 0;
-    qint64 motoreStorno = 0;
-    qint64 motoreSaldi = 0;
-    {
-        const QString file = cartella.filePath(QStringLiteral("motore.db"));
-        QFile::copy(base, file);
-        DbAzienda db;
-        const QString connMotore = db.ApriConnessione(file);
-        std::optional<AziendaInstallata> installata(std::in_place, db, connMotore);
-        const ContestoAzienda contesto{&db, connMotore, db.DialettoConn(connMotore), &menu};
-        AvanzamentoNullo avanzamento;
-        QElapsedTimer t;
-        t.start();
-        for (long n = 1; n <= movimenti; ++n) {
-            Blocco blocco;
-            blocco.stato = QStringLiteral("0");
-            blocco.tipo = QStringLiteral("M");
-            blocco.anno = kAnno;
-            blocco.numReg = n;
-            blocco.nomeRs = QStringLiteral("LockBench");
-            blocco.descrizione = QStringLiteral("Il movimento");
-            blocco.gestione = QStringLiteral("M");
-            BloccaDocumento(contesto, blocco);
-            if (AggMovMagDaApp(contesto, avanzamento, kAnno, n, true, false, blocco.nomeRs, false) != 0)
-                std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
-            SbloccaDocumento(blocco.nomeRs, true);
+    const IdentitaLotto lotto{QStringLiteral("MG00001"), QStringLiteral("08"), QStringLiteral("01"),
+                              QStringLiteral("000002"),  QStringLiteral("L1"), 1};
+    // Engine and plain SQL run in turn on fresh copies: the best time of each side counts.
+    Tempo motorePosta, motoreStorno, motoreSaldi, nudoPosta, nudoStorno, nudoSaldi;
+    int differenze = 0;
+    double totale = 0;
+    const QString file = cartella.filePath(QStringLiteral("copia.db"));
+    for (int giro = 0; giro < giri; ++giro) {
+        QString dopoPosta, dopoStorno;
+        {
+            QFile::remove(file);
+            QFile::copy(base, file);
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(file);
+            std::optional<AziendaInstallata> installata(std::in_place, db, conn);
+            const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), &menu};
+            AvanzamentoNullo avanzamento;
+            PiccoMemoria picco;
+            Cronometro t;
+            for (long n = 1; n <= movimenti; ++n) {
+                Blocco blocco;
+                blocco.stato = QStringLiteral("0");
+                blocco.tipo = QStringLiteral("M");
+                blocco.anno = kAnno;
+                blocco.numReg = n;
+                blocco.nomeRs = QStringLiteral("LockBench");
+                blocco.descrizione = QStringLiteral("Il movimento");
+                blocco.gestione = QStringLiteral("M");
+                BloccaDocumento(contesto, blocco);
+                if (AggMovMagDaApp(contesto, avanzamento, kAnno, n, true, false, blocco.nomeRs, false) != 0)
+                    std::fprintf(stderr, "movimento %ld non aggiornato\n", n);
+                SbloccaDocumento(blocco.nomeRs, true);
+            }
+            motorePosta.Migliore(t, picco, giro);
+            dopoPosta = Sintesi(db.Database(conn));
+            picco.Azzera();
+            t.Riparti();
+            for (long n = 1; n <= movimenti; ++n) {
+                RecDat recDat;
+                QString testata;
+                for (const char* tipo : {"L", "D"}) {
+                    QString righe;
+                    int modo = 0;
+                    DisaggMovimenti(contesto, avanzamento, kAnno, n, recDat, righe, QLatin1String(tipo), true, testata,
+                                    true, QStringLiteral("2"), modo);
+                }
+            }
+            motoreStorno.Migliore(t, picco, giro);
+            dopoStorno = Sintesi(db.Database(conn));
+            picco.Azzera();
+            t.Riparti();
+            for (int i = 0; i < saldi; ++i) {
+                SaldiLotto s;
+                SaldoLotto(contesto, QStringLiteral("01"), lotto, s, QString(), 0, 0, 0, QString());
+            }
+            motoreSaldi.Migliore(t, picco, giro);
+            // The bare balance query, prepared once, on the same copy.
+            picco.Azzera();
+            t.Riparti();
+            Istruzione saldo(db.Database(conn),
+                             SqlSaldoLotto(contesto, QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString()));
+            totale = 0;
+            for (int i = 0; i < saldi; ++i) {
+                QSqlQuery& q = saldo.Esegui({});
+                while (q.next()) totale += q.value(1).toDouble() - q.value(2).toDouble();
+            }
+            nudoSaldi.Migliore(t, picco, giro);
+            installata.reset();
+            db.ChiudiConnessione(conn);
         }
-        motorePosta = t.restart();
-        for (long n = 1; n <= movimenti; ++n) {
-            RecDat recDat;
-            QString testata;
-            for (const char* tipo : {"L", "D"}) {
-                QString righe;
-                int modo = 0;
-                DisaggMovimenti(contesto, avanzamento, kAnno, n, recDat, righe, QLatin1String(tipo), true, testata,
-                                true, QStringLiteral("2"), modo);
+        {
+            QFile::remove(file);
+            QFile::copy(base, file);
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(file);
+            PiccoMemoria picco;
+            Cronometro t;
+            SqlNudo sqlNudo(db.Database(conn));
+            for (long n = 1; n <= movimenti; ++n) sqlNudo.Riposta(n);
+            nudoPosta.Migliore(t, picco, giro);
+            if (Sintesi(db.Database(conn)) != dopoPosta) {
+                if (++differenze == 1)
+                    std::fprintf(stderr, "Dopo la riposta il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
+                                 qPrintable(dopoPosta), qPrintable(Sintesi(db.Database(conn))));
+            }
+            picco.Azzera();
+            t.Riparti();
+            for (long n = 1; n <= movimenti; ++n) sqlNudo.Storna(n);
+            nudoStorno.Migliore(t, picco, giro);
+            if (Sintesi(db.Database(conn)) != dopoStorno) {
+                if (++differenze == 1)
+                    std::fprintf(stderr, "Dopo lo storno il motore e l'SQL lasciano tabelle diverse:\n%s\n%s\n",
+                                 qPrintable(dopoStorno), qPrintable(Sintesi(db.Database(conn))));
             }
         }
-        motoreStorno = t.restart();
-        const IdentitaLotto lotto{QStringLiteral("MG00001"), QStringLiteral("08"), QStringLiteral("01"),
-                                  QStringLiteral("000002"),  QStringLiteral("L1"), 1};
-        t.restart();
-        for (int i = 0; i < saldi; ++i) {
-            SaldiLotto s;
-            SaldoLotto(contesto, QStringLiteral("01"), lotto, s, QString(), 0, 0, 0, QString());
-        }
-        motoreSaldi = t.elapsed();
-        // The bare balance query, on the same copy.
-        t.restart();
-        const QString sql = SqlSaldoLotto(contesto, QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString());
-        double totale = 0;
-        for (int i = 0; i < saldi; ++i) {
-            QSqlQuery q(db.Database(connMotore));
-            q.exec(sql);
-            while (q.next()) totale += q.value(1).toDouble() - q.value(2).toDouble();
-        }
-        const qint64 nudoSaldi = t.elapsed();
-        installata.reset();
-        db.ChiudiConnessione(connMotore);
-        // The plain statements.
-        const QString fileNudo = cartella.filePath(QStringLiteral("nudo.db"));
-        QFile::copy(base, fileNudo);
-        DbAzienda nudo;
-        const QString conn = nudo.ApriConnessione(fileNudo);
-        SqlNudo sqlNudo(nudo, conn);
-        t.restart();
-        for (long n = 1; n <= movimenti; ++n) {
-            sqlNudo.Riposta(n);
-        }
-        const qint64 nudoPosta = t.restart();
-        for (long n = 1; n <= movimenti; ++n) {
-            sqlNudo.Storna(n);
-        }
-        const qint64 nudoStorno = t.elapsed();
-        nudo.ChiudiConnessione(conn);
-
-        std::printf("Magazzino: %d movimenti di 10 righe (un terzo con righe dei livelli), %d saldi di lotto, SQLite\n",
-                    movimenti, saldi);
-        Stampa("riposta da appoggio", motorePosta, nudoPosta, 2);
-        Stampa("storno con cancellazione", motoreStorno, nudoStorno, 2);
-        Stampa("riposta e storno", motorePosta + motoreStorno, nudoPosta + nudoStorno, 2);
-        Stampa("saldi di lotto", motoreSaldi, nudoSaldi, 1.2);
-        std::printf("memoria di picco %ld kB (controllo %g)\n", MemoriaPiccoKb(), totale);
     }
+    QFile::remove(file);
+
+    std::printf(
+        "Magazzino: %d movimenti di 10 righe (un terzo con righe dei livelli), %d saldi di lotto, "
+        "il migliore di %d giri\n",
+        movimenti, saldi, giri);
+    Stampa("riposta da appoggio", motorePosta, nudoPosta, movimenti, 2);
+    Stampa("storno con cancellazione", motoreStorno, nudoStorno, movimenti, 2);
+    Stampa("riposta e storno",
+           {.secondi = motorePosta.secondi + motoreStorno.secondi,
+            .cpu = motorePosta.cpu + motoreStorno.cpu,
+            .memoria = {}},
+           {.secondi = nudoPosta.secondi + nudoStorno.secondi, .cpu = nudoPosta.cpu + nudoStorno.cpu, .memoria = {}},
+           movimenti, 2);
+    std::printf("%-26s motore %8.3f s   SQL %8.3f s   rapporto %.2f (%.0f e %.0f saldi/s), obiettivo 1.2\n",
+                "saldi di lotto", motoreSaldi.secondi, nudoSaldi.secondi,
+                nudoSaldi.secondi > 0 ? motoreSaldi.secondi / nudoSaldi.secondi : 0.0,
+                DocumentiAlSecondo(saldi, motoreSaldi.secondi), DocumentiAlSecondo(saldi, nudoSaldi.secondi));
+    std::printf("(controllo %g)\n", totale);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
-    return 0;
+    return differenze == 0 ? 0 : 1;
 }

@@ -69,8 +69,10 @@ public:
                             int faseRipresa);
 
     // The stock movements of the DDTs the invoice was made from (through
-    // FatAccum when it accumulates equal articles), by movement number,
-    // opened read-only in `gestRs`; returns the recordset's name.
+    // FatAccum when it accumulates equal articles), by movement number and,
+    // for movements of two years with the same number, by year, so that every
+    // call walks them in the same order; opened read-only in `gestRs`; returns
+    // the recordset's name.
     QString LockMovDdtCollegati(int16_t anno, int32_t numero, bool accumulo);
 
     // Each linked movement in turn: copied into staging (phases "9", "1"),

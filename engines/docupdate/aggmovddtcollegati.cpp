@@ -61,7 +61,7 @@ QString AggiornamentoFattura::LockMovDdtCollegati(int16_t anno, int32_t numero, 
               + UtilComuni::ValoreSql(QStringLiteral("D"), TipoTesto, m_contesto.dialetto);
     }
     return m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                     sql + QStringLiteral(" ORDER BY DdtTest.NumMovim"), false, RsSolaLettura);
+                     sql + QStringLiteral(" ORDER BY DdtTest.NumMovim, DdtTest.AnnoMovim"), false, RsSolaLettura);
 }
 
 int AggiornamentoFattura::AggMovDdtCollegati(QString& rsLockFat, const QString& rsMovimenti, bool accumulo,

@@ -25,9 +25,7 @@ QString Data(const QVariant& valore)
 bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
 {
     msPasso = QStringLiteral("Lettura Dettagli Normali");
-    QString sql;
-    SqlDettagli(sql, mLavoro.mbGestVuotiCauz);
-    msRsDett = Apri(sql);
+    msRsDett = ApriParte(1);
     if (mgRsPiede->NoRecords(msRsDett)) {
         if (obErrNoDett)
             AccodaErrPiede(0, QStringLiteral("Documento senza dettagli: ") + QString::number(mlNumRif) + u' '

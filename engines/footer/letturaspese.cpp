@@ -16,10 +16,8 @@ void scCalcPiedeFat::LetturaSpese(bool pbCalcRitAcc)
     msPasso = QStringLiteral("Lettura Spese");
     mLavoro.mbBolloDaSpesa = false;
     if (!UtilComuni::Vuoto(osTabSpese, TipoTesto)) {
-        QString sql;
-        SqlSpese(sql);
         // The rows stay open for the pension-fund rows of the withholding step.
-        msRsSpese = Apri(sql);
+        msRsSpese = ApriParte(2);
         const QString s = osTabSpese + u'.';
         for (; !mgRsPiede->Eof(msRsSpese); mgRsPiede->MoveNext(msRsSpese)) {
             if (Piede::Uguale(Valore(msRsSpese, s + QStringLiteral("CassaPrev")), QStringLiteral("S"))) continue;

@@ -22,27 +22,13 @@ bool ImpostazionePersonale(const ContestoAzienda& contesto, const QString& sezio
 bool scCalcPiedeFat::LetturaTestata()
 {
     msPasso = QStringLiteral("Lettura testata");
-    if (!mImpostazioni) {
-        Impostazioni lette;
-        const auto ditta = [this](const char* chiave) {
-            return Piede::ParametroDitta(m_contesto, QLatin1String(chiave));
-        };
-        lette.gesTaglie = Piede::Uguale(ditta("Mag.GesTaglie"), QStringLiteral("S"));
-        lette.contoVenDef = ditta("CauCon.GruppoVen") + ditta("CauCon.MastroVen") + ditta("CauCon.ContoVen");
-        lette.gestVuotiCauz =
-            ImpostazionePersonale(m_contesto, QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
-        lette.cassaPrevNoImpon =
-            ImpostazionePersonale(m_contesto, QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
-        mImpostazioni = lette;
-    }
+    LeggiImpostazioni();
     mbGesTaglie = mImpostazioni->gesTaglie;
     mLavoro.msContoVenDef = mImpostazioni->contoVenDef;
     mLavoro.mbGestVuotiCauz = mImpostazioni->gestVuotiCauz;
     obCassaPrevNoImpon = mImpostazioni->cassaPrevNoImpon;
 
-    QString sql;
-    SqlTestata(sql);
-    msRsTesta = Apri(sql);
+    msRsTesta = ApriParte(0);
     if (mgRsPiede->NoRecords(msRsTesta)) {
         AccodaErrPiede(0, QStringLiteral("Non è stata trovata la testata del doc. ") + QString::number(mlNumRif) + u' '
                               + QString::number(miAnno));
@@ -88,6 +74,19 @@ void scCalcPiedeFat::LetturaBolli()
     mLavoro.mdArrotondBollo = importi.arrotond;
     mLavoro.mdScaglioneRB = importi.scaglione;
     mLavoro.mdBolloRB = importi.bollo;
+}
+
+void scCalcPiedeFat::LeggiImpostazioni()
+{
+    if (mImpostazioni) return;
+    Impostazioni lette;
+    const auto ditta = [this](const char* chiave) { return Piede::ParametroDitta(m_contesto, QLatin1String(chiave)); };
+    lette.gesTaglie = Piede::Uguale(ditta("Mag.GesTaglie"), QStringLiteral("S"));
+    lette.contoVenDef = ditta("CauCon.GruppoVen") + ditta("CauCon.MastroVen") + ditta("CauCon.ContoVen");
+    lette.gestVuotiCauz = ImpostazionePersonale(m_contesto, QStringLiteral("Fatture"), QStringLiteral("GestVuotiCauz"));
+    lette.cassaPrevNoImpon =
+        ImpostazionePersonale(m_contesto, QStringLiteral("Tutti"), QStringLiteral("CassaPrevNoImpon"));
+    mImpostazioni = lette;
 }
 
 const TabellaBolli& scCalcPiedeFat::TabellaDeiBolli()

@@ -1,5 +1,6 @@
 #include "engines/footer/sccalcpiedefat.h"
 
+#include "engines/footer/paginapiede.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/core/famigliadocumento.h"
 #include "platform/data/recdat.h"

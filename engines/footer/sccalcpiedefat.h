@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class RecDat;
@@ -92,6 +93,17 @@ public:
     void CalcPiedeFat(int16_t piAnno, int32_t plNumRif, bool pbCalcRitAcc = false, double pdPercRitAcc = -1,
                       const std::optional<QVariant>& pvAddBolli = std::nullopt);
     void AzzeraVarPiede();
+
+    // A page of the documents a run is about to calculate, as (year,
+    // number): the header, line and expense rows of all of them are read in
+    // three queries, and CalcPiedeFat takes a document of the page from
+    // them instead of asking the database three times. For a run that does
+    // not change the documents while it goes (a later change would not
+    // show); a document outside the page is read as before. A page replaces
+    // the one before; an empty list drops it. Read with the tables named at
+    // the time: a calculation under other tables reads the database.
+    void LeggiPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti);
+
     // The withholding tax of the last document, from a second calculation
     // restricted to what is subject to it.
     void CalcRitAcc(double pdPercRitAcc, int16_t piNumDec);
@@ -110,9 +122,12 @@ private:
     friend class ProvaPiede;
 
     void AccodaErrPiede(long plNumero, const QString& psDescrizione);
-    void SqlTestata(QString& psSql) const;
-    void SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const;
-    void SqlSpese(QString& psSql) const;
+    // The three queries of one document or, given the condition of a page,
+    // of every document of the page in the order of their keys, each row
+    // with its document's key as PaginaAnno and PaginaNumRif.
+    void SqlTestata(QString& psSql, const QString& pagina = QString()) const;
+    void SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QString& pagina = QString()) const;
+    void SqlSpese(QString& psSql, const QString& pagina = QString()) const;
     void CalcScontoPag(const QString& psPrezziIvati, int16_t piNumDec);
     void CalcIva(const QString& psPrezziIvati, int16_t piNumDec);
 
@@ -144,6 +159,14 @@ private:
 
     // Reads of the calculation's recordsets.
     QString Apri(const QString& sql);
+    // The rows of the document's header (0), lines (1) or expenses (2):
+    // from the page when it holds the document, else from the database.
+    QString ApriParte(int parte);
+    // The settings of the calculation, read at the first document.
+    void LeggiImpostazioni();
+    std::unique_ptr<struct PaginaPiede> LetturaPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti);
+    // What the tables and settings of the calculation make of its queries.
+    QString FirmaLetture() const;
     QVariant Valore(const QString& psRs, const QString& psColonna) const;
     Currency Importo(const QString& psRs, const QString& psColonna) const;
     // Rounded to the decimals of the document's currency, mode "A".
@@ -176,6 +199,7 @@ private:
         bool cassaPrevNoImpon = false;  // personal "Tutti"/"CassaPrevNoImpon"
     };
     std::optional<Impostazioni> mImpostazioni;
+    std::unique_ptr<struct PaginaPiede> mPagina;
 
     // Working values of one calculation, reset at its start.
     struct Lavoro {

@@ -73,9 +73,15 @@ QString ColonneSpesa(const ContestoAzienda& contesto, QHash<QString, QString>& n
                     "ImportoMin", "ImportoMax", "Gruppo", "Mastro", "Conto"});
 }
 
+// The key of each row's document, for a query of a page.
+QString ChiavePagina(const QString& tabella)
+{
+    return QStringLiteral(", %1.Anno AS PaginaAnno, %1.NumRif AS PaginaNumRif").arg(tabella);
+}
+
 }  // namespace
 
-void scCalcPiedeFat::SqlTestata(QString& psSql) const
+void scCalcPiedeFat::SqlTestata(QString& psSql, const QString& pagina) const
 {
     const QString& t = osTabTesta;
     const bool fattura = Piede::Uguale(t, QStringLiteral("FatTest"));
@@ -99,6 +105,7 @@ void scCalcPiedeFat::SqlTestata(QString& psSql) const
     psSql += QStringLiteral(", PagTipi.TipoEffetto, PagTipi.AddBolli, Pagamenti.NumScad");
     psSql += QStringLiteral(", TabIva.TipoIva");
     psSql += QStringLiteral(", Stati.Cee,Stati.Iso");
+    if (!pagina.isEmpty()) psSql += ChiavePagina(t);
     psSql += QStringLiteral(" FROM") + QStringLiteral(" ((((((") + t + u' ';
     psSql += QStringLiteral(" LEFT JOIN Monete ON %1.Moneta = Monete.Moneta)").arg(t);
     psSql += QStringLiteral(" LEFT JOIN FattDocumenti ON %1.FattDocumento = FattDocumenti.FattDocumento)").arg(t);
@@ -111,13 +118,17 @@ void scCalcPiedeFat::SqlTestata(QString& psSql) const
     psSql += QStringLiteral(" AND %1.Mastro%2 = PianoConti.Mastro").arg(t, lato);
     psSql += QStringLiteral(" AND %1.Conto%2 = PianoConti.Conto)").arg(t, lato);
     psSql += QStringLiteral(" LEFT JOIN Stati ON PianoConti.Stato = Stati.Stato");
+    if (!pagina.isEmpty()) {
+        psSql += QStringLiteral(" Where ") + pagina.arg(t) + QStringLiteral(" Order by %1.Anno, %1.NumRif").arg(t);
+        return;
+    }
     psSql += QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ")
              + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
     psSql += QStringLiteral(" And ") + t + QStringLiteral(".Anno = ")
              + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
 }
 
-void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
+void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QString& pagina) const
 {
     const QString& d = osTabDett;
     const QString& l = osTabLiv;
@@ -125,12 +136,18 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
         pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QStringLiteral(",'N' as ArtCauzione");
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
     const QString conto = ContoVendita(m_contesto.dialetto, d);
+    const QString chiave = pagina.isEmpty() ? QString() : ChiavePagina(d);
+    const QString documento = pagina.isEmpty() ? d + QStringLiteral(".NumRif = ")
+                                                     + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto)
+                                                     + QStringLiteral(" And ") + d + QStringLiteral(".Anno = ")
+                                                     + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto)
+                                               : pagina.arg(d);
     if (!UtilComuni::Vuoto(l, TipoTesto) && mbGesTaglie) {
         psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
         psSql += u',' + ColonneLivello(m_contesto, mColonne, l);
         psSql += u',' + ColonneIva(m_contesto, mColonne);
-        psSql += cauzione;
+        psSql += cauzione + chiave;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
         psSql += u'(' + d + QStringLiteral("  ");
@@ -139,10 +156,7 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
         psSql += QStringLiteral(" AND %1.NumRif = %2.NumRif").arg(d, l);
         psSql += QStringLiteral(" AND %1.Anno = %2.Anno").arg(d, l);
         if (pbGestVuotiCauz) psSql += articoli;
-        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ")
-                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
-        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ")
-                 + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
+        psSql += QStringLiteral(" Where ") + documento;
         psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ")
                  + UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto, m_contesto.dialetto) + QStringLiteral(" or ")
                  + d + QStringLiteral(".TipoRiga = ")
@@ -151,33 +165,38 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz) const
         psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
         psSql += u',' + ColonneIva(m_contesto, mColonne);
-        psSql += cauzione;
+        psSql += cauzione + chiave;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
         psSql += d + QStringLiteral(" LEFT JOIN TabIva ON %1.Iva = TabIva.Iva").arg(d);
         if (pbGestVuotiCauz) psSql += articoli;
-        psSql += QStringLiteral(" Where") + u' ' + d + QStringLiteral(".NumRif = ")
-                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
-        psSql += QStringLiteral(" And ") + d + QStringLiteral(".Anno = ")
-                 + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
+        psSql += QStringLiteral(" Where ") + documento;
     }
-    psSql += QStringLiteral(" order by ") + d + QStringLiteral(".Iva,") + conto + u',' + d + QStringLiteral(".RigDet");
+    psSql += QStringLiteral(" order by ");
+    if (!pagina.isEmpty()) psSql += QStringLiteral("%1.Anno, %1.NumRif, ").arg(d);
+    psSql += d + QStringLiteral(".Iva,") + conto + u',' + d + QStringLiteral(".RigDet");
 }
 
-void scCalcPiedeFat::SqlSpese(QString& psSql) const
+void scCalcPiedeFat::SqlSpese(QString& psSql, const QString& pagina) const
 {
     const QString& s = osTabSpese;
     psSql = QStringLiteral("SELECT") + u' ' + ColonneRigaSpesa(m_contesto, mColonne, s);
     psSql += u',' + ColonneIva(m_contesto, mColonne);
     psSql += u',' + ColonneSpesa(m_contesto, mColonne);
+    if (!pagina.isEmpty()) psSql += ChiavePagina(s);
     psSql += QStringLiteral(" FROM");
     psSql += QStringLiteral(" (%1 LEFT JOIN TabIva ON %1.Iva = TabIva.Iva)").arg(s);
     psSql += QStringLiteral(" LEFT JOIN Spese ON %1.Spesa = Spese.Spesa").arg(s);
-    psSql += QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ")
-             + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
-    psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ")
-             + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
-    psSql += QStringLiteral(" Order BY") + u' ' + s + QStringLiteral(".Iva");
+    if (!pagina.isEmpty()) {
+        psSql += QStringLiteral(" Where ") + pagina.arg(s) + QStringLiteral(" Order BY %1.Anno, %1.NumRif,").arg(s);
+    } else {
+        psSql += QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ")
+                 + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
+        psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ")
+                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
+        psSql += QStringLiteral(" Order BY");
+    }
+    psSql += u' ' + s + QStringLiteral(".Iva");
     psSql += u','
              + SqlDialetto::Concatena(
                  m_contesto.dialetto,

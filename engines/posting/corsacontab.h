@@ -3,6 +3,7 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/posting/impianto.h"
 #include "engines/posting/sccontabfat.h"
+#include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 
 #include <QDate>
@@ -89,4 +90,8 @@ struct scContabFat::FatturaInCorso {
     long numReg = 0;
     int annoReg = 0;
     long numCont = 0;
+    // The transaction of the step in hand: committed when the next step
+    // begins, with the final update, or when the run stops after the step;
+    // rolled back when it goes unconfirmed.
+    std::unique_ptr<Transazione> passo;
 };

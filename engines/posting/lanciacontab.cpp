@@ -1,11 +1,16 @@
 // The posting run: printed invoices (or one invoice being resumed) get their
 // transit entry, their transfer into the ledger or their open items, as the
 // posting mode says, and end posted. Unit of atomicity: the step of one
-// invoice (its transit entry, one transferred registration, its open items),
-// each in the transaction of the engine that writes it; between the steps
-// the invoice's LockGest row records the phase reached, so that a resume
-// finishes the invoice. In resume mode a step whose committed effect is
-// found for the invoice is not run again.
+// invoice (its transit entry, its transfer, its open items), each in one
+// transaction with the phases of the invoice's LockGest row that open and
+// close it; the final update and the row's deletion go in the last step's.
+// The row itself is committed alone when taken, so that other workstations
+// see it. An invoice thus commits only where a resume must tell two states
+// apart (nothing written, each step done, posted), and a resume finishes it
+// from the phase committed. The engines' own transactions inside a step are
+// its savepoints: a failed one is undone alone, and the step commits the
+// phase that its failure leaves. In resume mode a step whose committed
+// effect is found for the invoice is not run again.
 
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
@@ -126,18 +131,35 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     };
     for (const std::function<Seguito()>& passo : passi) {
         const Seguito seguito = passo();
-        if (seguito != Seguito::Avanti) return seguito == Seguito::ProssimaFattura;
+        if (seguito != Seguito::Avanti) {
+            // The step that stopped the run keeps what it wrote and the phase it reached.
+            ConfermaPasso(f);
+            return seguito == Seguito::ProssimaFattura;
+        }
     }
     SegnaContabilizzata(s, f);
     return true;
 }
 
-bool scContabFat::FaseScritta(StatoRun& s, const FatturaInCorso& f, const RisultatoFase& fase)
+void scContabFat::IniziaPasso(FatturaInCorso& f)
 {
-    if (fase.Scritta()) {
-        m_faseIniziale = false;
-        return true;
-    }
+    ConfermaPasso(f);
+    f.passo = std::make_unique<Transazione>(m_azienda);
+}
+
+void scContabFat::ConfermaPasso(FatturaInCorso& f)
+{
+    if (!f.passo) return;
+    f.passo->Conferma();
+    f.passo.reset();
+    m_faseIniziale = false;
+}
+
+bool scContabFat::FaseScritta(StatoRun& s, FatturaInCorso& f, const QString& nuova)
+{
+    const RisultatoFase fase = AvanzaFase(m_azienda, s.nomeLock, nuova);
+    if (fase.Scritta()) return true;
+    f.passo.reset();
     if (!s.err.isEmpty()) s.err += CrLf;
     s.err += QStringLiteral("Fattura n.rif ") + QString::number(f.numRif) + QStringLiteral(" anno ")
              + QString::number(f.anno) + QStringLiteral(": ") + fase.Motivo();

@@ -1,12 +1,13 @@
 // Step C of an invoice (modes "N" and "A" when the run makes them): its open
-// items, between the phases "5" and "6" of its journal row. An invoice whose
+// items, in one transaction with the phases "5" and "6" of its journal row;
+// open items that fail are undone alone (their own transaction is a
+// savepoint of the step's) and phase "6" is written all the same. An invoice whose
 // payment type collects it automatically is paid on its date and has none,
 // as in the transfer.
 
 #include "engines/ledger/creascadenze.h"
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
-#include "frame/locks/fasi.h"
 #include "platform/util/utilcomuni.h"
 
 scContabFat::Seguito scContabFat::PassoScadenze(StatoRun& s, FatturaInCorso& f)
@@ -14,7 +15,8 @@ scContabFat::Seguito scContabFat::PassoScadenze(StatoRun& s, FatturaInCorso& f)
     if (Uguale(m_fattCreaScad, u"S") && (Uguale(m_contFatt, u"N") || Uguale(m_contFatt, u"A")) && Dovuto(s, f, u"5")) {
         const bool incassata = Uguale(Testo(QStringLiteral("PagTipi.RegIncAut")), u"S");
         if (!incassata && !(f.ripresa && EsistonoScadenze(f.annoCont))) {
-            if (!FaseScritta(s, f, AvanzaFase(m_azienda, s.nomeLock, FasiContab::Scadenze))) return Seguito::FineCorsa;
+            IniziaPasso(f);
+            if (!FaseScritta(s, f, FasiContab::Scadenze)) return Seguito::FineCorsa;
             QString cig = Testo(QStringLiteral("FatTest.CIG")), cup = Testo(QStringLiteral("FatTest.CUP"));
             if (Uguale(m_cigCupDaFe, u"S")) {
                 if (!UtilComuni::Vuoto(Campo(QStringLiteral("FatTestFe.FEOrdAcqCIG"))))
@@ -66,8 +68,7 @@ scContabFat::Seguito scContabFat::PassoScadenze(StatoRun& s, FatturaInCorso& f)
             CreaScadenze(m_azienda, a);
             s.nerr += a.piNerr;
             s.err += a.psErr;
-            if (!FaseScritta(s, f, AvanzaFase(m_azienda, s.nomeLock, FasiContab::ScadenzeScritte)))
-                return Seguito::FineCorsa;
+            if (!FaseScritta(s, f, FasiContab::ScadenzeScritte)) return Seguito::FineCorsa;
         }
         s.passoEseguito = true;
     }

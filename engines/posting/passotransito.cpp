@@ -1,9 +1,10 @@
-// Step A of an invoice: its entry in the transit tables, between the phases
-// "1" and "2" of its journal row.
+// Step A of an invoice: its entry in the transit tables, in one transaction
+// with the phases "1" and "2" of its journal row. A failed entry is undone
+// alone (its own transaction is a savepoint of the step's) and phase "2" is
+// written after it all the same: the run then stops.
 
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
-#include "frame/locks/fasi.h"
 
 scContabFat::Seguito scContabFat::PassoTransito(StatoRun& s, FatturaInCorso& f)
 {
@@ -11,14 +12,14 @@ scContabFat::Seguito scContabFat::PassoTransito(StatoRun& s, FatturaInCorso& f)
         if (f.ripresa && f.tracce.registrata) {
             s.passoEseguito = true;
         } else {
-            if (!FaseScritta(s, f, AvanzaFase(m_azienda, s.nomeLock, FasiContab::Transito))) return Seguito::FineCorsa;
+            IniziaPasso(f);
+            if (!FaseScritta(s, f, FasiContab::Transito)) return Seguito::FineCorsa;
             int32_t numRegPrinc = 0;
             CreaMovPnFatt(*f.convertito, *f.piedeReg, f.causale, f.campi.InValuta, f.monetaReg, f.cambioReg, f.moneta,
                           f.cambio, f.diffCambi, f.ivaGruppo, f.ivaMastro, f.ivaConto, s.err, s.nerr, s.mancaCaus,
                           s.mancaConto, f.campi.NotaVar, m_splitPay, false, &numRegPrinc);
             f.numReg = -static_cast<long>(numRegPrinc);
-            if (!FaseScritta(s, f, AvanzaFase(m_azienda, s.nomeLock, FasiContab::TransitoScritto)))
-                return Seguito::FineCorsa;
+            if (!FaseScritta(s, f, FasiContab::TransitoScritto)) return Seguito::FineCorsa;
             s.passoEseguito = true;
         }
     }

@@ -1,19 +1,20 @@
 // Step B of an invoice (mode "D"): the transit registrations of its
-// accounting year transferred into the ledger, between the phases "3" and
-// "4" of its journal row.
+// accounting year transferred into the ledger, in one transaction with the
+// phases "3" and "4" of its journal row. Each registration's own transaction
+// is a savepoint of the step's: one that fails is undone alone, those before
+// it stay with phase "3", and the run stops.
 
 #include "engines/ledger/contabmovpn.h"
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
-#include "frame/locks/fasi.h"
 
 scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso& f)
 {
     if (Uguale(m_contFatt, u"D") && Dovuto(s, f, u"3")) {
         const bool daTrasferire = !f.ripresa || CercaTracce(f.anno, f.numRif).transito;
         if (daTrasferire) {
-            if (!FaseScritta(s, f, AvanzaFase(m_azienda, s.nomeLock, FasiContab::Trasferimento)))
-                return Seguito::FineCorsa;
+            IniziaPasso(f);
+            if (!FaseScritta(s, f, FasiContab::Trasferimento)) return Seguito::FineCorsa;
             ArgContabMovPn a;
             a.piAnno = f.annoCont;
             a.psNotaVar = f.campi.NotaVar;
@@ -24,8 +25,7 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
             ContabMovPn(m_azienda, a);
             s.err = a.psErr;
             s.nerr += a.piNerr;
-            if (s.nerr == 0 && !FaseScritta(s, f, AvanzaFase(m_azienda, s.nomeLock, FasiContab::Trasferita)))
-                return Seguito::FineCorsa;
+            if (s.nerr == 0 && !FaseScritta(s, f, FasiContab::Trasferita)) return Seguito::FineCorsa;
         }
         s.passoEseguito = true;
         // The invoice's own main registration, whichever registrations the transfer moved.

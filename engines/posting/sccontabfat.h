@@ -13,7 +13,6 @@
 class Avanzamento;
 class scCalcPiedeFat;
 struct ContoCausale;
-struct RisultatoFase;
 
 // The phases of an invoice's journal row (LockGest "F", Gestione "4") while
 // it is posted; a resume starts from the step after the last one reached.
@@ -126,14 +125,21 @@ private:
     void ValutaFattura(FatturaInCorso& f);
     void SpeseRateFattura(FatturaInCorso& f);
     void PuntoRipresa(FatturaInCorso& f);
-    // The three steps, each between two phases of the journal row; then the invoice marked posted.
+    // The three steps, each in one transaction with the phases that open and
+    // close it; then the invoice marked posted in the last step's transaction.
     Seguito PassoTransito(StatoRun& s, FatturaInCorso& f);
     Seguito PassoTrasferimento(StatoRun& s, FatturaInCorso& f);
     Seguito PassoScadenze(StatoRun& s, FatturaInCorso& f);
-    void SegnaContabilizzata(StatoRun& s, const FatturaInCorso& f);
-    // A phase of the invoice's journal row: true when written; otherwise
-    // the reason goes to the run's error lines and the count grows.
-    bool FaseScritta(StatoRun& s, const FatturaInCorso& f, const RisultatoFase& fase);
+    void SegnaContabilizzata(StatoRun& s, FatturaInCorso& f);
+    // The transaction of a step: IniziaPasso commits the step before it, if
+    // any, and begins one; ConfermaPasso commits the step in hand.
+    void IniziaPasso(FatturaInCorso& f);
+    void ConfermaPasso(FatturaInCorso& f);
+    // Writes a phase of the invoice's journal row in the step in hand: true
+    // when written; otherwise the step is rolled back (the row keeps the
+    // phase last committed), the reason goes to the run's error lines and
+    // the count grows.
+    bool FaseScritta(StatoRun& s, FatturaInCorso& f, const QString& fase);
     // The step `passo` ("1", "3", "5") is due: always in a normal run, on a
     // resume from it or once an earlier step has run.
     bool Dovuto(const StatoRun& s, const FatturaInCorso& f, QStringView passo) const;
@@ -223,6 +229,6 @@ private:
     bool m_splitPay = false;
     QString m_contFatt = QStringLiteral("N");
     QString m_fattCreaScad = QStringLiteral("N");
-    bool m_faseIniziale = true;                   // the invoice's journal row is still at phase "0"
+    bool m_faseIniziale = true;                   // the invoice's journal row has committed phase "0" only
     QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
 };

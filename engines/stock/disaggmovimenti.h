@@ -22,8 +22,8 @@ struct ContestoAzienda;
 
 // Reversal run: removes the effect of the live rows of the kind and deletes
 // them (`pbCancella`) or marks them with `psFlagStato`. The run reads its
-// rows itself, into memory, without a recordset: `psRsRighe` is left as the
-// caller gave it.
+// rows itself, a page at a time (so that it holds one page however long the
+// movement), without a recordset: `psRsRighe` is left as the caller gave it.
 int DisaggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int piAnno, long plNumReg,
                     RecDat& pgRecDat, QString& psRsRighe, const QString& psTipoRighe, bool pvAvanzProprio,
                     QString& psRsTes, bool pbCancella, const QString& psFlagStato, int& piModoErr);
@@ -31,8 +31,8 @@ int DisaggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, i
 // Posting run: applies the staged rows of the kind and moves each into the
 // live table (`pbDaAppoggio`), or re-applies live rows (only those in state
 // "2" with `pbSoloStato2`) and marks them with `psFlagStato`. An empty
-// `psRsRighe` makes the run read its own rows into memory; otherwise it walks
-// the caller's recordset of that name.
+// `psRsRighe` makes the run read its own rows, a page at a time; otherwise it
+// walks the caller's recordset of that name.
 int AggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int piAnno, long plNumReg, RecDat& pgRecDat,
                  const QString& psTipoRighe, bool pvAvanzProprio, QString& psRsTes, QString& psRsRighe,
                  bool pbDaAppoggio, const QString& psFlagStato, int& piModoErr, bool pbSoloStato2);

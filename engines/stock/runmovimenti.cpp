@@ -209,30 +209,67 @@ long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
 }
 
 // The rows a run handles, one at a time: those of the run's own view, read
-// into memory when the run starts (a forward read, without a recordset), or
-// those of the recordset the caller handed over, walked in place.
+// a page at a time (a forward read, without a recordset), so that a run
+// holds one page however long the movement, or those of the recordset the
+// caller handed over, walked in place.
 class RigheCorsa {
 public:
-    RigheCorsa(const ContestoAzienda& contesto, const QString& sql) : m_lette(LeggiRighe(contesto, sql)) {}
+    RigheCorsa(const ContestoAzienda& contesto, const VistaRigheMov& vista) : m_contesto(&contesto), m_vista(&vista)
+    {
+        const std::optional<Riga> conta = LeggiRiga(contesto, vista.Conta());
+        m_numero = conta ? static_cast<long>(Num(*conta, QStringLiteral("n"))) : 0;
+        LeggiPagina();
+    }
     RigheCorsa(RecDat& recDat, const QString& nome) : m_recDat(&recDat), m_nome(nome)
     {
         m_recDat->MoveFirst(m_nome);
         m_colonne = ColonneDi(*m_recDat, m_nome);
     }
-    long Numero() const { return m_recDat ? m_recDat->RecordCount(m_nome) : long(m_lette.size()); }
-    bool Finite() const { return m_recDat ? m_recDat->Eof(m_nome) : m_posizione >= m_lette.size(); }
-    Riga Corrente() const { return m_recDat ? RigaCorrente(*m_recDat, m_nome, m_colonne) : m_lette.at(m_posizione); }
+    long Numero() const { return m_recDat ? m_recDat->RecordCount(m_nome) : m_numero; }
+    bool Finite() const { return m_recDat ? m_recDat->Eof(m_nome) : m_posizione >= m_pagina.size(); }
+    Riga Corrente() const { return m_recDat ? RigaCorrente(*m_recDat, m_nome, m_colonne) : m_pagina.at(m_posizione); }
     void Avanza()
     {
-        if (m_recDat)
+        if (m_recDat) {
             m_recDat->MoveNext(m_nome);
-        else
-            ++m_posizione;
+        } else if (++m_posizione >= m_pagina.size() && m_altre) {
+            LeggiPagina();
+        }
     }
 
 private:
-    QList<Riga> m_lette;
+    static constexpr int Pagina = 500;
+
+    long NumeroDi(const Riga& riga) const { return static_cast<long>(Num(riga, m_vista->ColonnaNumero())); }
+    // The rows after the last row number read. A full page stops before its
+    // last number, whose rows may go on in the next page (a number with more
+    // rows than a page is read whole): the rows already handled, whatever
+    // the run did with them, are never read again.
+    void LeggiPagina()
+    {
+        QList<Riga> righe = LeggiRighe(*m_contesto, m_vista->Pagina(m_dopo, Pagina));
+        m_altre = righe.size() == Pagina;
+        if (m_altre) {
+            const long ultimo = NumeroDi(righe.last());
+            qsizetype fine = righe.size();
+            while (fine > 0 && NumeroDi(righe.at(fine - 1)) == ultimo) --fine;
+            if (fine == 0)
+                righe = LeggiRighe(*m_contesto, m_vista->Numero(ultimo));
+            else
+                righe.resize(fine);
+        }
+        if (!righe.isEmpty()) m_dopo = NumeroDi(righe.last());
+        m_pagina = std::move(righe);
+        m_posizione = 0;
+    }
+
+    const ContestoAzienda* m_contesto = nullptr;
+    const VistaRigheMov* m_vista = nullptr;
+    QList<Riga> m_pagina;
     qsizetype m_posizione = 0;
+    std::optional<long> m_dopo;
+    bool m_altre = false;
+    long m_numero = 0;
     RecDat* m_recDat = nullptr;
     QString m_nome;
     ColonneRiga m_colonne;
@@ -240,7 +277,7 @@ private:
 
 // The frame shared by both runs: header and row views, progress, then each row.
 int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes, QString& psRsRighe,
-                bool vistaPropria, const QString& sqlRighe, bool pvAvanzProprio, int& piModoErr)
+                const VistaRigheMov* vista, bool pvAvanzProprio, int& piModoErr)
 {
     const ContestoAzienda& contesto = corsa.contesto;
     const ParametriCorsa parametri(contesto);
@@ -260,8 +297,8 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
-        righe = vistaPropria ? std::make_unique<RigheCorsa>(contesto, sqlRighe)
-                             : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
+        righe =
+            vista ? std::make_unique<RigheCorsa>(contesto, *vista) : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
         // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
         if (righe->Numero() > 0)
             LeggiMoneta(contesto, Txt(tes, QStringLiteral("Moneta")), nullptr, nullptr, &corsa.operatoreMoneta);
@@ -302,15 +339,25 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
 
     long esito = 0;
     long passo = 0;
-    for (; !righe->Finite(); righe->Avanza()) {
+    for (bool altre = !righe->Finite(); altre;) {
         Riga riga = righe->Corrente();
         RigaInLavoro r{contesto, tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
-        if (numero == 0) continue;
-        esito = numero;
-        if (piModoErr == -2) {
-            piModoErr = static_cast<int>(numero);
+        if (numero != 0) {
+            esito = numero;
+            if (piModoErr == -2) {
+                piModoErr = static_cast<int>(numero);
+                break;
+            }
+        }
+        // The next page of rows that cannot be read ends the run as a failed first read does.
+        try {
+            righe->Avanza();
+            altre = !righe->Finite();
+        } catch (const ErroreRuntime& errore) {
+            MsgErrore(errore);
+            esito = UtilComuni::NumeroErrore(errore.numero());
             break;
         }
     }
@@ -330,9 +377,9 @@ int DisaggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, i
     corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
     corsa.tabellaRighe = TabellaViva(psTipoRighe);
     corsa.tabellaViva = corsa.tabellaRighe;
-    const QString sql =
-        SqlRigheMov(contesto, piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett"), QStringLiteral("MovMagLiv"));
-    return EseguiCorsa(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, true, sql, pvAvanzProprio, piModoErr);
+    const VistaRigheMov vista(contesto, piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett"),
+                              QStringLiteral("MovMagLiv"));
+    return EseguiCorsa(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, &vista, pvAvanzProprio, piModoErr);
 }
 
 int AggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int piAnno, long plNumReg, RecDat& pgRecDat,
@@ -346,14 +393,13 @@ int AggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int 
     corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
     corsa.tabellaViva = TabellaViva(psTipoRighe);
     corsa.tabellaRighe = pbDaAppoggio ? corsa.tabellaViva + QStringLiteral("App") : corsa.tabellaViva;
-    const bool vistaPropria = psRsRighe.trimmed().isEmpty();
-    QString sql;
-    if (vistaPropria) {
+    std::optional<VistaRigheMov> vista;
+    if (psRsRighe.trimmed().isEmpty()) {
         const QString suffisso = pbDaAppoggio ? QStringLiteral("App") : QString();
-        sql = SqlRigheMov(contesto, piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett") + suffisso,
-                          QStringLiteral("MovMagLiv") + suffisso,
-                          !pbDaAppoggio && pbSoloStato2 ? std::optional<QString>(QStringLiteral("2")) : std::nullopt);
+        vista.emplace(contesto, piAnno, plNumReg, psTipoRighe, QStringLiteral("MovMagDett") + suffisso,
+                      QStringLiteral("MovMagLiv") + suffisso,
+                      !pbDaAppoggio && pbSoloStato2 ? std::optional<QString>(QStringLiteral("2")) : std::nullopt);
     }
-    return EseguiCorsa(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, vistaPropria, sql, pvAvanzProprio,
+    return EseguiCorsa(corsa, piAnno, plNumReg, pgRecDat, psRsTes, psRsRighe, vista ? &*vista : nullptr, pvAvanzProprio,
                        piModoErr);
 }

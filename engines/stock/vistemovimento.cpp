@@ -4,6 +4,7 @@
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/data/sqldialetto.h"
 
 using namespace Mag;
 
@@ -36,8 +37,10 @@ const char* const ColonneLette[] = {
 
 }  // namespace
 
-QString SqlRigheMov(const ContestoAzienda& contesto, int piAnno, long plNumReg, const QString& psTipoRighe,
-                    const QString& psTabDett, const QString& psTabLiv, const std::optional<QString>& pvFlagStato)
+VistaRigheMov::VistaRigheMov(const ContestoAzienda& contesto, int piAnno, long plNumReg, const QString& psTipoRighe,
+                             const QString& psTabDett, const QString& psTabLiv,
+                             const std::optional<QString>& pvFlagStato)
+    : m_contesto(contesto)
 {
     const QString& d = psTabDett;
     const QString& l = psTabLiv;
@@ -64,23 +67,58 @@ QString SqlRigheMov(const ContestoAzienda& contesto, int piAnno, long plNumReg, 
         else if (daArticolo)
             elenco << QStringLiteral("Articoli.") + colonna;
     }
-    QString sql = QStringLiteral("Select ") + elenco.join(QStringLiteral(", ")) + QStringLiteral(" from ");
+    m_select = QStringLiteral("Select ") + elenco.join(QStringLiteral(", ")) + QStringLiteral(" from ");
     if (dettaglio) {
-        sql += d + QStringLiteral(" Inner Join Articoli");
+        m_select += d + QStringLiteral(" Inner Join Articoli");
     } else {
-        sql += u'(' + l + QStringLiteral(" Inner Join ") + d + QStringLiteral(" ON (") + d
-               + QStringLiteral(".NumReg = ") + l + QStringLiteral(".NumReg) AND (") + d + QStringLiteral(".Anno = ")
-               + l + QStringLiteral(".Anno) AND (") + d + QStringLiteral(".RigLiv = ") + l
-               + QStringLiteral(".RigLiv)) Inner Join Articoli");
+        m_select += u'(' + l + QStringLiteral(" Inner Join ") + d + QStringLiteral(" ON (") + d
+                    + QStringLiteral(".NumReg = ") + l + QStringLiteral(".NumReg) AND (") + d
+                    + QStringLiteral(".Anno = ") + l + QStringLiteral(".Anno) AND (") + d + QStringLiteral(".RigLiv = ")
+                    + l + QStringLiteral(".RigLiv)) Inner Join Articoli");
     }
-    sql += QStringLiteral(" ON (") + d + QStringLiteral(".Articolo = Articoli.Articolo) Where ")
-           + ChiaveMov(contesto, piAnno, plNumReg, d);
+    m_select += QStringLiteral(" ON (") + d + QStringLiteral(".Articolo = Articoli.Articolo)");
+    m_dove = QStringLiteral(" Where ") + ChiaveMov(contesto, piAnno, plNumReg, d);
     if (pvFlagStato)
-        sql += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + LitTesto(contesto, *pvFlagStato);
-    if (dettaglio)
-        sql += QStringLiteral(" Order By ") + d + QStringLiteral(".RigReg");
-    else
-        sql += QStringLiteral(" Order By ") + l + QStringLiteral(".RigLiv, ") + l + QStringLiteral(".Livello1, ") + l
-               + QStringLiteral(".Livello2");
-    return sql;
+        m_dove += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + LitTesto(contesto, *pvFlagStato);
+    if (dettaglio) {
+        m_colonnaNumero = QStringLiteral("RigReg");
+        m_numero = d + QStringLiteral(".RigReg");
+        m_ordine = QStringLiteral(" Order By ") + m_numero;
+    } else {
+        m_colonnaNumero = QStringLiteral("RigLiv");
+        m_numero = l + QStringLiteral(".RigLiv");
+        m_ordine = QStringLiteral(" Order By ") + m_numero + QStringLiteral(", ") + l + QStringLiteral(".Livello1, ")
+                   + l + QStringLiteral(".Livello2");
+    }
+}
+
+QString VistaRigheMov::Tutte() const
+{
+    return m_select + m_dove + m_ordine;
+}
+
+QString VistaRigheMov::Pagina(std::optional<long> dopo, int righe) const
+{
+    QString sql = m_select + m_dove;
+    if (dopo)
+        sql +=
+            QStringLiteral(" AND ") + m_numero + QStringLiteral(" > ") + Lit(m_contesto, qlonglong(*dopo), TipoLungo);
+    return SqlDialetto::Limita(m_contesto.dialetto, sql + m_ordine, righe);
+}
+
+QString VistaRigheMov::Numero(long numero) const
+{
+    return m_select + m_dove + QStringLiteral(" AND ") + m_numero + QStringLiteral(" = ")
+           + Lit(m_contesto, qlonglong(numero), TipoLungo) + m_ordine;
+}
+
+QString VistaRigheMov::Conta() const
+{
+    return QStringLiteral("Select Count(*) AS n") + m_select.mid(m_select.indexOf(QStringLiteral(" from "))) + m_dove;
+}
+
+QString SqlRigheMov(const ContestoAzienda& contesto, int piAnno, long plNumReg, const QString& psTipoRighe,
+                    const QString& psTabDett, const QString& psTabLiv, const std::optional<QString>& pvFlagStato)
+{
+    return VistaRigheMov(contesto, piAnno, plNumReg, psTipoRighe, psTabDett, psTabLiv, pvFlagStato).Tutte();
 }

@@ -2,6 +2,7 @@
 
 #include "frame/db/transazione.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/rendidurevole.h"
 #include "platform/util/errore.h"
 
 QString EsitoEsportazione::TestoNonAggiornati(const QString& prefisso) const
@@ -36,6 +37,9 @@ QStringList Esportazione::Destinazioni() const
 EsitoEsportazione Esportazione::Concludi()
 {
     for (FileUscita& f : m_file) f.Completa();
+    // The files take their place only over what the run committed before, on
+    // the disk, and the marks they go with are on the disk before they are reported.
+    const RendiDurevole durevole(*m_contesto.db, m_contesto.connessione);
     EsitoEsportazione esito;
     bool daSegnare = false;
     for (const MarcheTrasferito& m : m_marche) daSegnare = daSegnare || m.Numero() > 0;

@@ -27,10 +27,12 @@ struct EsitoEsportazione {
 // The files of one run and the rows they carry. The run writes every record
 // into its files and notes each exported row's mark; Concludi() then puts
 // all files in place and marks the rows in one transaction:
-//   1. every file is completed (flushed and synced beside its target);
+//   1. every file is completed (flushed and synced beside its target), and
+//      what the run committed before is synced to the disk;
 //   2. the marks are written inside one transaction;
 //   3. every file is renamed over its target;
-//   4. the transaction is committed.
+//   4. the transaction is committed, and synced to the disk before Concludi
+//      returns (see RendiDurevole).
 // A failure in 1-3 rolls the marks back and raises ErroreRuntime: targets not
 // yet renamed keep their old content (with one file, the old file is intact)
 // and no row is marked. A failed commit (4) leaves the new files and no mark,

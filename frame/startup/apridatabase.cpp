@@ -162,6 +162,10 @@ int ApriDatabase(const QString& nomeIni, DbAzienda& db, QString& nomeConn, const
         gsNomeDBAzie = IsFileDsn(nomeDbMenu) ? UtilComuni::UnisciPercorso(nomeDbMenu, drive, cartella) : nomeDbMenu;
         gsConnectDBAzie.clear();
         LeggiIni(QStringLiteral("Connessioni"), QStringLiteral("Connect"), QString(), gsConnectDBAzie);
+        // "Rollback" keeps a company file on the rollback journal (a share the program does not see as one).
+        QString giornale;
+        LeggiIni(QStringLiteral("Connessioni"), QStringLiteral("GiornaleSqlite"), QString(), giornale);
+        db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, giornale);
 
         const QString vis = visParam.toUpper();
         if (vis != QLatin1String("TUTTO") && vis != QLatin1String("DB1")) break;

@@ -54,7 +54,8 @@ QString NomePerQt(const QString& stringa)
 
 }  // namespace
 
-QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura)
+QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
+                              std::optional<GiornaleSqlite> giornale)
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
@@ -73,6 +74,14 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
                 errore.numero() == ErroriDb::FormatoNonRiconosciuto ? ErroreRuntime(
                     errore.numero(), QStringLiteral("Formato di database non riconosciuto: '%1'.").arg(file), Fonte())
                                                                     : errore);
+    }
+    prova = QSqlQuery();
+    if (giornale && !solaLettura) {
+        try {
+            ImpostaGiornale(db, file, *giornale);
+        } catch (const ErroreRuntime& errore) {
+            Fallita(db, nomeConn, errore);
+        }
     }
     return db;
 }

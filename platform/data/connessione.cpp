@@ -5,10 +5,15 @@
 #include "platform/data/separaletterali.h"
 #include "platform/data/stessalibreriasqlite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +53,16 @@ void DopoLaConferma(const std::function<void()>& azione)
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
     : m_nome(db.connectionName()), m_db(std::move(db)), m_dialetto(dialetto), m_catalogo(m_db, dialetto)
 {
+    if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
+    {
+        QSqlQuery giornale(m_db);
+        if (giornale.exec(QStringLiteral("PRAGMA journal_mode")) && giornale.next()
+            && giornale.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            // SQLite names the log after the file it resolved the links of.
+            m_registro = QFileInfo(m_db.databaseName()).canonicalFilePath() + QStringLiteral("-wal");
+        }
+    }
     const QVariant handle = m_db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 && StessaLibreriaSqlite(m_db)) {
         m_sqlite = *static_cast<sqlite3* const*>(handle.constData());
@@ -69,11 +83,14 @@ Connessione::~Connessione()
 
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
 // every statement runs in a savepoint of its own, so that a refused statement
-// (a duplicate key the caller retries) leaves the transaction usable.
+// (a duplicate key the caller retries) leaves the transaction usable. The
+// PostgreSQL ODBC driver does so itself, sending the savepoint with the
+// statement, when set to roll back a statement on errors (its default): then
+// the connection leaves it to the driver, sparing two round trips a statement.
 template <typename Azione>
 auto Connessione::Protetta(Azione azione)
 {
-    const bool puntoProprio = m_dialetto == Dialetto::Postgres && m_livello > 0;
+    const bool puntoProprio = m_dialetto == Dialetto::Postgres && m_livello > 0 && !m_ripristinoDelDriver;
     if (!puntoProprio) return azione();
     Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
     try {
@@ -313,11 +330,29 @@ void Connessione::Inizia()
             Comando(QStringLiteral("BEGIN"));
         } else if (!m_db.transaction()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
+        } else if (m_dialetto == Dialetto::Postgres) {
+            ApriSuPostgres();
         }
     } else {
         Comando(QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
     }
     ++m_livello;
+}
+
+// The PostgreSQL ODBC driver undoes a whole transaction, savepoints and all,
+// when its first statement other than a savepoint command fails; the
+// savepoint of that statement is then gone, and a caller that goes on after
+// the error (a key taken meanwhile, a row locked by another user) would get
+// "savepoint does not exist" in place of the error. A statement of its own
+// at the start makes every later statement's savepoint hold.
+void Connessione::ApriSuPostgres()
+{
+    try {
+        Comando(QStringLiteral("SELECT 1"));
+    } catch (const ErroreRuntime&) {
+        m_db.rollback();
+        throw;
+    }
 }
 
 // Committing or rolling back with no transaction open does nothing: every
@@ -343,7 +378,50 @@ void Connessione::Conferma()
     }
     std::vector<AzioneInAttesa> confermate;
     confermate.swap(m_dopoConferma);
+    if (m_durevoli > 0) SincronizzaRegistro();
     for (const AzioneInAttesa& a : confermate) DopoLaConferma(a.azione);
+}
+
+void Connessione::IniziaDurevole()
+{
+    SincronizzaRegistro();
+    ++m_durevoli;
+}
+
+void Connessione::FineDurevole()
+{
+    if (m_durevoli > 0) --m_durevoli;
+}
+
+// A commit under synchronous=NORMAL has written its pages to the log, not yet
+// to the disk; syncing the log file (from any descriptor of it) puts every
+// commit written so far there, as SQLite does at a commit under
+// synchronous=FULL. The folder is synced too, once, for the log's own entry.
+// No log (none written yet, or the rollback journal): nothing is waiting.
+void Connessione::SincronizzaRegistro()
+{
+    if (m_registro.isEmpty()) return;
+    const auto fallita = [this] {
+        return ErroreRuntime(ErroriDb::Generico,
+                             QStringLiteral("Impossibile scrivere su disco il registro del database '%1'.")
+                                 .arg(QDir::toNativeSeparators(m_db.databaseName())),
+                             Fonte());
+    };
+    const int registro = ::open(QFile::encodeName(m_registro).constData(), O_RDONLY | O_CLOEXEC);
+    if (registro < 0) {
+        if (errno == ENOENT) return;
+        throw fallita();
+    }
+    const bool sincronizzato = ::fsync(registro) == 0;
+    ::close(registro);
+    if (!sincronizzato) throw fallita();
+    if (m_cartellaRegistroSincronizzata) return;
+    const int cartella =
+        ::open(QFile::encodeName(QFileInfo(m_registro).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (cartella < 0) throw fallita();
+    m_cartellaRegistroSincronizzata = ::fsync(cartella) == 0;
+    ::close(cartella);
+    if (!m_cartellaRegistroSincronizzata) throw fallita();
 }
 
 void Connessione::DopoConferma(std::function<void()> azione)
@@ -372,6 +450,18 @@ bool Connessione::TransazioneGiaAnnullata()
     if (!prova.exec(QStringLiteral("BEGIN"))) return false;
     prova.exec(QStringLiteral("ROLLBACK"));
     return true;
+}
+
+bool Connessione::DriverRipristinaIstruzione()
+{
+    if (!m_db.transaction()) return false;
+    bool usabile = false;
+    {
+        QSqlQuery prova(m_db);
+        usabile = !prova.exec(QStringLiteral("SELECT 1 / 0")) && prova.exec(QStringLiteral("SELECT 1")) && prova.next();
+    }
+    m_db.rollback();
+    return usabile;
 }
 
 void Connessione::Annulla()

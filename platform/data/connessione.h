@@ -63,6 +63,15 @@ public:
     // The first row of a SELECT with placeholders, as the driver gives it; empty when there is none.
     QList<QVariant> LeggiRiga(const QString& sql, const QList<QVariant>& valori);
 
+    // Durable commits, for the work a file renamed or a report depends on.
+    // From IniziaDurevole to the matching FineDurevole (they nest), what the
+    // connection has committed is on the disk when IniziaDurevole returns and
+    // when each commit returns: under the write-ahead log (synchronous=NORMAL)
+    // the log and its folder are synced as synchronous=FULL would at a commit.
+    // Elsewhere every commit already is. A failed sync raises ErroreRuntime 3000.
+    void IniziaDurevole();
+    void FineDurevole();
+
     // Attaches another SQLite database file (once) and returns its alias.
     QString Allega(const QString& file);
 
@@ -97,7 +106,14 @@ private:
     std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
     void SchemaCambiato();
     void Comando(const QString& sql);
+    // The first statement of a PostgreSQL transaction (connessione.cpp says why).
+    void ApriSuPostgres();
     bool TransazioneGiaAnnullata();
+    // Whether the driver, inside a transaction, takes back a failed
+    // statement by itself and leaves the transaction usable; tried once, on
+    // a transaction of its own, when the connection opens.
+    bool DriverRipristinaIstruzione();
+    void SincronizzaRegistro();
     void ScartaDopoConferma(int livello);
 
     QString m_nome;
@@ -105,12 +121,16 @@ private:
     Dialetto m_dialetto;
     Catalogo m_catalogo;
     int m_livello = 0;
+    bool m_ripristinoDelDriver = false;  // see DriverRipristinaIstruzione
     struct AzioneInAttesa {
         int livello;  // the transaction level it was queued at
         std::function<void()> azione;
     };
     std::vector<AzioneInAttesa> m_dopoConferma;
     sqlite3* m_sqlite = nullptr;  // the Qt driver's handle, on SQLite
+    QString m_registro;           // the write-ahead log's file, when the connection runs with it
+    bool m_cartellaRegistroSincronizzata = false;
+    int m_durevoli = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
     QHash<QString, std::shared_ptr<IstruzioneSqlite>> m_native;
     QSet<QString> m_nonPreparabili;

@@ -21,7 +21,9 @@ QString NuovoNomeCursore()
 
 }  // namespace
 
-Cursore::Cursore(DbAzienda& db, const QString& conn, const QString& sql) : m_connessione(db.ConnessioneDi(conn))
+Cursore::Cursore(DbAzienda& db, const QString& conn, const QString& sql) : Cursore(db.ConnessioneDi(conn), sql) {}
+
+Cursore::Cursore(std::shared_ptr<Connessione> connessione, const QString& sql) : m_connessione(std::move(connessione))
 {
     const QString istruzione = RisolviRiferimentiEsterni(*m_connessione, sql);
     if (m_connessione->DialettoConn() == Dialetto::Postgres && PrimaParola(istruzione) == QLatin1String("SELECT")) {

@@ -23,6 +23,7 @@ class MappaColonne;
 class Cursore {
 public:
     Cursore(DbAzienda& db, const QString& conn, const QString& sql);
+    Cursore(std::shared_ptr<Connessione> connessione, const QString& sql);
     ~Cursore();
     Cursore(const Cursore&) = delete;
     Cursore& operator=(const Cursore&) = delete;
@@ -37,6 +38,8 @@ public:
     // The value of a column of the current row (Null: an invalid QVariant).
     QVariant Valore(int indice) const;
     QVariant Valore(const QString& colonna) const;
+    // Where the columns come from, as a recordset maps them.
+    const std::shared_ptr<const MappaColonne>& Mappa() const { return m_mappa; }
 
 private:
     // The next block of rows of the server cursor.

@@ -3,6 +3,7 @@
 #include "platform/data/aperturadb.h"
 #include "platform/data/connessione.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/giornalesqlite.h"
 #include "platform/data/nomeci.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/riferimentiesterni.h"
@@ -17,6 +18,7 @@ QString Fonte()
 }
 
 const QString SuffissoTipoSql = QStringLiteral(":DbTipoSql");
+const QString ProprietaGiornale = QStringLiteral("GiornaleSqlite");
 
 // Qt SQL connection names are process-wide: each open gets a new one.
 QString NuovoNomeConnessione()
@@ -43,7 +45,17 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
     const TipoNomeDb tipo = TipoNome(nomeDb);
     std::shared_ptr<Connessione> connessione;
     if (tipo == TipoNomeDb::FileDatabase) {
-        connessione = std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura), Dialetto::Sqlite);
+        const QString testoGiornale = Proprieta(ProprietaGiornale).toString();
+        const std::optional<GiornaleSqlite> giornale = GiornaleDaTesto(testoGiornale);
+        if (!giornale) {
+            throw ErroreRuntime(ErroriDb::Generico,
+                                QStringLiteral("Impostazione GiornaleSqlite non valida: '%1' (valori ammessi: WAL, "
+                                               "Rollback).")
+                                    .arg(testoGiornale.trimmed()),
+                                Fonte());
+        }
+        connessione =
+            std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura, *giornale), Dialetto::Sqlite);
     } else {
         // A full connect string carries its own credentials; the others take the properties.
         const bool conCredenziali = tipo != TipoNomeDb::StringaOdbc;
@@ -150,6 +162,15 @@ int DbAzienda::LivelloTransazione(const QString& conn) const
 void DbAzienda::DopoConferma(const QString& conn, std::function<void()> azione)
 {
     ConnessioneDi(conn)->DopoConferma(std::move(azione));
+}
+void DbAzienda::IniziaDurevole(const QString& conn)
+{
+    ConnessioneDi(conn)->IniziaDurevole();
+}
+void DbAzienda::FineDurevole(const QString& conn)
+{
+    const auto trovata = d->connessioni.constFind(NomeCI(conn));
+    if (trovata != d->connessioni.constEnd()) (*trovata)->FineDurevole();
 }
 long DbAzienda::EseguiConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori)
 {

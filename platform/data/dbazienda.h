@@ -41,7 +41,10 @@ public:
     DbAzienda& operator=(const DbAzienda&) = delete;
 
     // Opens a database and returns the name of its connection. `nomeDb` is a
-    // database file (opened as SQLite; `solaLettura` opens it read-only), "ODBC;..."
+    // database file (opened as SQLite; `solaLettura` opens it read-only; opened
+    // for writing, it runs with the journal the property "GiornaleSqlite"
+    // names, see GiornaleSqlite: the write-ahead log unless it says "Rollback"
+    // or the file lies on a network file system), "ODBC;..."
     // (a full connect string, with its own credentials), a name ending in
     // ".dsn" (a file DSN) or a data-source name without "."; the last two take
     // their login from the properties "DbSqlPubUID"/"DbSqlPubPWD". `connect`,
@@ -58,7 +61,7 @@ public:
     long Execute(const QString& conn, const QString& sql, int opzioni = 0);
     long RecordAggiornati(const QString& conn) const;
 
-    // Properties: "DbSqlPubUID", "DbSqlPubPWD", "DbAccPWD" and, per
+    // Properties: "DbSqlPubUID", "DbSqlPubPWD", "DbAccPWD", "GiornaleSqlite" and, per
     // connection, conn + ":DbTipoSql" (true on a SQL Server connection).
     QVariant Proprieta(const QString& chiave, long tipo = 12) const;
     void ImpostaProprieta(const QString& chiave, long tipo, const QVariant& valore);
@@ -81,6 +84,12 @@ public:
     // or with the savepoint it was queued in). An action that fails is
     // written to the log: the commit stands.
     void DopoConferma(const QString& conn, std::function<void()> azione);
+    // Durable commits (see RendiDurevole): from IniziaDurevole to the matching
+    // FineDurevole, what the connection has committed is on the disk when
+    // IniziaDurevole returns and when each commit returns.
+    void IniziaDurevole(const QString& conn);
+    // Does nothing once the connection is closed.
+    void FineDurevole(const QString& conn);
     // Runs a statement with placeholders ("?"), the values bound in order;
     // returns the records it affected.
     long EseguiConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori);

@@ -21,6 +21,7 @@ constexpr long AccessoNegato = 3059;  // login refused by the server
 constexpr long TabellaInesistente = 3078;
 constexpr long ConnessioneFallita = 3151;
 constexpr long RecordEliminato = 3167;
+constexpr long NonAmmessa = 3251;          // the operation is not supported by this kind of recordset
 constexpr long DatiModificati = 3197;      // changed by another user meanwhile
 constexpr long DatiBloccati = 3260;        // locked by another user
 constexpr long ElementoNonTrovato = 3265;  // no such column in the recordset

@@ -27,6 +27,16 @@ struct RecDatStato {
         return *ultimo;
     }
 
+    // A name no open recordset has, for a caller that gave none.
+    QString NomeLibero()
+    {
+        QString nome;
+        do {
+            nome = QStringLiteral("RecDat%1").arg(++contatore);
+        } while (recordset.contains(NomeCI(nome)));
+        return nome;
+    }
+
     void Dimentica()
     {
         ultimo = nullptr;
@@ -50,14 +60,25 @@ RecDat::~RecDat() = default;
 
 QString RecDat::Open(DbAzienda& db, const QString& conn, const QString& nome, const QString& sql, bool, int tipo)
 {
-    QString nomeRs = nome;
-    if (nomeRs.isEmpty()) {
-        do {
-            nomeRs = QStringLiteral("RecDat%1").arg(++d->contatore);
-        } while (d->recordset.contains(NomeCI(nomeRs)));
-    }
+    const QString nomeRs = nome.isEmpty() ? d->NomeLibero() : nome;
     Close(nomeRs);
-    auto rs = std::make_shared<Recordset>(db.ConnessioneDi(conn), sql, tipo != RsSolaLettura);
+    auto rs = std::make_shared<Recordset>(db.ConnessioneDi(conn), sql, tipo != RsSolaLettura, tipo == RsSoloAvanti);
+    d->recordset.insert(NomeCI(nomeRs), std::move(rs));
+    return nomeRs;
+}
+
+QString RecDat::OpenParte(const RecDat& altro, const QString& origine, long da, long a, const QString& nome)
+{
+    Recordset& sorgente = altro.d->Trova(origine);
+    const long righe = sorgente.RecordCount();
+    if (da < 0 || a < da || a > righe) {
+        throw ErroreRuntime(ErroriDb::NessunRecordCorrente,
+                            QStringLiteral("Righe %1-%2 fuori dal recordset '%3'.").arg(da).arg(a).arg(origine),
+                            QStringLiteral("RecDat"));
+    }
+    const QString nomeRs = nome.isEmpty() ? d->NomeLibero() : nome;
+    auto rs = std::make_shared<Recordset>(sorgente, da, a);
+    Close(nomeRs);
     d->recordset.insert(NomeCI(nomeRs), std::move(rs));
     return nomeRs;
 }
@@ -66,7 +87,8 @@ void RecDat::Requery(const QString& nome, const QString& sql, int tipo)
 {
     const std::weak_ptr<Connessione> connessione = d->Trova(nome).ConnessioneRs();
     Close(nome);
-    d->recordset.insert(NomeCI(nome), std::make_shared<Recordset>(connessione, sql, tipo != RsSolaLettura));
+    d->recordset.insert(NomeCI(nome),
+                        std::make_shared<Recordset>(connessione, sql, tipo != RsSolaLettura, tipo == RsSoloAvanti));
 }
 
 void RecDat::Close(const QString& nome)

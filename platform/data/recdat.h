@@ -10,6 +10,7 @@
 enum TipoRecordset : int {
     RsAggiornabile = 2,  // rows can be edited, added and deleted
     RsSolaLettura = 4,   // rows are only read
+    RsSoloAvanti = 8,    // rows are only read, each once, first to last: only the current one is held
 };
 
 // Recordsets kept by name, as the program addresses them: Open returns a name
@@ -19,7 +20,13 @@ enum TipoRecordset : int {
 // changed column back to the table that owns it, one UPDATE per table keyed by
 // that table's primary key; AddNew inserts into the single table of the query.
 // The rows are read when the query opens: later changes made by other
-// statements show only after Requery. Moving abandons a pending Edit or
+// statements show only after Requery. A forward-only recordset (RsSoloAvanti),
+// for a walk over many rows, reads each row at MoveNext and holds the current
+// one alone; it cannot move back, find, count or change rows (3251, 3027).
+// Until its last row is read or it is closed its statement stays open: on a
+// SQLite file in rollback-journal mode that keeps the file's read lock, and
+// no other connection can commit meanwhile; a run that commits while it walks
+// reads a page at a time instead. Moving abandons a pending Edit or
 // AddNew. Failures raise ErroreRuntime (3021 no current row, 3265 no such
 // column to write, 3027 not updatable, 3420 no recordset of that name ...).
 class RecDat {
@@ -34,6 +41,11 @@ public:
     // returns the name, standing on the first row.
     QString Open(DbAzienda& db, const QString& conn, const QString& nome, const QString& sql, bool opzione = false,
                  int tipo = RsAggiornabile);
+    // Opens under `nome` (as Open names it) the rows from `da` up to `a`
+    // excluded of the recordset `origine` open in `altro` (this one or
+    // another), read-only, with its columns: a part of a result read once,
+    // without asking the database again.
+    QString OpenParte(const RecDat& altro, const QString& origine, long da, long a, const QString& nome = QString());
     // Runs a new statement under an existing name.
     void Requery(const QString& nome, const QString& sql, int tipo = RsAggiornabile);
     // Closing a name that is not open does nothing.

@@ -2,6 +2,7 @@
 
 #include "platform/data/connessione.h"
 #include "platform/data/criterio.h"
+#include "platform/data/cursore.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/guardiatransazione.h"
 #include "platform/data/istruzioniriga.h"
@@ -34,11 +35,18 @@ bool Nullo(const QVariant& v)
 
 }  // namespace
 
-Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile)
-    : m_connessione(std::move(connessione)), m_aggiornabile(aggiornabile)
+Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile, bool soloAvanti)
+    : m_connessione(std::move(connessione)), m_aggiornabile(aggiornabile && !soloAvanti), m_soloAvanti(soloAvanti)
 {
     const auto conn = Connessa();
     m_dialetto = conn->DialettoConn();
+    if (m_soloAvanti) {
+        m_cursore = std::make_unique<Cursore>(conn, sql);
+        m_mappa = m_cursore->Mappa();
+        LeggiCorrente();
+        m_vuoto = m_righe.empty();
+        return;
+    }
     const QString istruzione = RisolviRiferimentiEsterni(*conn, sql);
     Connessione::Selezione selezione = conn->Seleziona(istruzione);
     Risultato& righe = selezione.righe;
@@ -61,6 +69,49 @@ Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql,
     righe.Chiudi();
 }
 
+Recordset::~Recordset() = default;
+
+void Recordset::LeggiCorrente()
+{
+    if (!m_cursore) return;
+    if (!m_cursore->Avanza()) {
+        // The statement goes back to the connection as soon as the rows end.
+        m_cursore.reset();
+        m_righe.clear();
+        return;
+    }
+    if (m_righe.empty()) m_righe.emplace_back();
+    QList<QVariant>& valori = m_righe.front().valori;
+    valori.clear();
+    const qsizetype n = m_mappa->colonne.size();
+    valori.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) valori.append(m_cursore->Valore(int(i)));
+}
+
+void Recordset::RichiediScorrevole(const char* operazione) const
+{
+    if (!m_soloAvanti) return;
+    throw ErroreRuntime(ErroriDb::NonAmmessa,
+                        QStringLiteral("Operazione non ammessa su un recordset che si legge solo in avanti: %1.")
+                            .arg(QLatin1String(operazione)),
+                        Fonte());
+}
+
+long Recordset::RecordCount() const
+{
+    RichiediScorrevole("RecordCount");
+    return long(m_righe.size());
+}
+
+Recordset::Recordset(const Recordset& origine, qsizetype da, qsizetype a)
+    : m_connessione(origine.m_connessione),
+      m_dialetto(origine.m_dialetto),
+      m_aggiornabile(false),
+      m_mappa(origine.m_mappa),
+      m_righe(origine.m_righe.begin() + da, origine.m_righe.begin() + a)
+{
+}
+
 std::shared_ptr<Connessione> Recordset::Connessa() const
 {
     auto conn = m_connessione.lock();
@@ -73,6 +124,7 @@ std::shared_ptr<Connessione> Recordset::Connessa() const
 
 long Recordset::AbsolutePosition() const
 {
+    RichiediScorrevole("AbsolutePosition");
     if (Bof() || Eof() || m_sulCancellato) return -1;
     return long(m_pos);
 }
@@ -86,12 +138,14 @@ void Recordset::Abbandona()
 
 void Recordset::MoveFirst()
 {
+    if (!m_sulPrimo) RichiediScorrevole("MoveFirst");
     Abbandona();
     m_pos = 0;
 }
 
 void Recordset::MoveLast()
 {
+    RichiediScorrevole("MoveLast");
     Abbandona();
     m_pos = m_righe.empty() ? 0 : qsizetype(m_righe.size()) - 1;
 }
@@ -101,11 +155,17 @@ void Recordset::MoveNext()
     // After a delete the rows behind moved up one place: the next row is already at the position.
     const bool cancellato = m_sulCancellato;
     Abbandona();
+    if (m_soloAvanti) {
+        m_sulPrimo = m_vuoto;
+        LeggiCorrente();
+        return;
+    }
     if (!cancellato) m_pos = std::min(m_pos + 1, qsizetype(m_righe.size()));
 }
 
 void Recordset::MovePrevious()
 {
+    RichiediScorrevole("MovePrevious");
     Abbandona();
     m_pos = std::max(m_pos - 1, qsizetype(-1));
 }
@@ -116,6 +176,7 @@ bool Recordset::FindFirst(const QString& criterio)
         Condizione condizione;
         int indice;
     };
+    RichiediScorrevole("FindFirst");
     QList<Prova> prove;
     for (const Condizione& c : AnalizzaCriterio(criterio)) {
         const int indice = m_mappa->Indice(c.colonna);
@@ -380,6 +441,7 @@ void Recordset::Rileggi(Riga& riga)
 
 void Recordset::GoLastModified()
 {
+    RichiediScorrevole("GoLastModified");
     if (m_ultimaModificata < 0) NessunRecord();
     Abbandona();
     m_pos = m_ultimaModificata;

@@ -11,20 +11,32 @@
 #include <vector>
 
 class Connessione;
+class Cursore;
 
 // One open query: its rows (read in full when it opens, so that the count,
 // the position and moving back are known at once), the current position and
 // the pending change of the current or of a new row. Changes go back to the
 // tables that own the columns, one statement per table, keyed by that
 // table's key as the row holds it.
+//
+// A forward-only recordset (`soloAvanti`) is read-only and holds the current
+// row alone: each MoveNext reads the next one from the database (see
+// Cursore), so a walk over any number of rows takes the memory of one. It
+// stands on the first row when it opens; MoveFirst there does nothing; moving
+// back or to the end, finding, counting and asking the position raise 3251.
 class Recordset {
 public:
-    Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile);
+    Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile, bool soloAvanti = false);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    // Rows [da, a) of `origine`, with its columns, read-only, standing on the first.
+    Recordset(const Recordset& origine, qsizetype da, qsizetype a);
 
-    bool NoRecords() const { return m_righe.empty(); }
+    bool NoRecords() const { return m_soloAvanti ? m_vuoto : m_righe.empty(); }
     bool Eof() const { return m_righe.empty() || m_pos >= qsizetype(m_righe.size()); }
-    bool Bof() const { return m_righe.empty() || m_pos < 0; }
-    long RecordCount() const { return long(m_righe.size()); }
+    bool Bof() const { return m_soloAvanti ? m_vuoto : m_righe.empty() || m_pos < 0; }
+    long RecordCount() const;
     long AbsolutePosition() const;
 
     void MoveFirst();
@@ -71,12 +83,20 @@ private:
     // The key values, in the table's key order, of the table read through `origine`; throws when incomplete.
     QList<QVariant> Chiave(int origine, const QList<QVariant>& valori) const;
     void RichiediAggiornabile() const;
+    // Raises 3251 for an operation a forward-only recordset does not have.
+    void RichiediScorrevole(const char* operazione) const;
+    // The row the cursor stands on, in place of the one held; none past the last.
+    void LeggiCorrente();
 
     std::weak_ptr<Connessione> m_connessione;
     Dialetto m_dialetto;
     bool m_aggiornabile;
     std::shared_ptr<const MappaColonne> m_mappa;
-    std::vector<Riga> m_righe;
+    std::vector<Riga> m_righe;  // forward-only: the current row alone, none past the last
+    bool m_soloAvanti = false;
+    std::unique_ptr<Cursore> m_cursore;  // forward-only: open until the last row is read
+    bool m_vuoto = false;                // forward-only: the query gave no row
+    bool m_sulPrimo = true;              // forward-only: no MoveNext yet
     qsizetype m_pos = 0;
     bool m_sulCancellato = false;
     qsizetype m_ultimaModificata = -1;

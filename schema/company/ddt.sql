@@ -229,7 +229,9 @@ CREATE TABLE DdtMatr (
 CREATE TABLE DdtMatrApp (LIKE DdtMatr);
 
 CREATE TABLE DdtRintraccia (LIKE MovMagRintraccia);
+CREATE INDEX DdtRintraccia_Lotto ON DdtRintraccia (Articolo, Lotto, NrProgLotto, GruppoCliFor, MastroCliFor, ContoCliFor, Anno, NumReg, RigLiv, TipOpe, Qta);
 CREATE TABLE DdtRintracciaApp (LIKE MovMagRintraccia);
+CREATE INDEX DdtRintracciaApp_Lotto ON DdtRintracciaApp (Articolo, Lotto, NrProgLotto, GruppoCliFor, MastroCliFor, ContoCliFor, Anno, NumReg, RigLiv, TipOpe, Qta);
 
 -- DDTs the import created from an exchange file, under their local key, with
 -- what names them in the file: the writer's year and number, the document

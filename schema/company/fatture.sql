@@ -39,7 +39,9 @@ CREATE TABLE FatSpese (LIKE DdtSpese);
 CREATE TABLE FatMatr (LIKE DdtMatr);
 CREATE TABLE FatMatrApp (LIKE DdtMatr);
 CREATE TABLE FattRintraccia (LIKE MovMagRintraccia);
+CREATE INDEX FattRintraccia_Lotto ON FattRintraccia (Articolo, Lotto, NrProgLotto, GruppoCliFor, MastroCliFor, ContoCliFor, Anno, NumReg, RigLiv, TipOpe, Qta);
 CREATE TABLE FattRintracciaApp (LIKE MovMagRintraccia);
+CREATE INDEX FattRintracciaApp_Lotto ON FattRintracciaApp (Articolo, Lotto, NrProgLotto, GruppoCliFor, MastroCliFor, ContoCliFor, Anno, NumReg, RigLiv, TipOpe, Qta);
 
 -- Links an accumulated invoice row to the DDT rows it sums.
 CREATE TABLE FatAccum (

@@ -103,6 +103,10 @@ CREATE TABLE MovMagMatrApp (LIKE MovMagMatr);
 
 -- Lot rows of a movement or of a document (a document's NumRif is kept in
 -- NumReg); the lot is identified by article, supplier, lot and progressive.
+-- Every lot-row table has an index on that identity, followed by the columns
+-- the balance of a lot sums (document, row, operation, quantity): a balance
+-- reads a lot's rows from the index alone, its few entries side by side,
+-- however many rows the company has.
 CREATE TABLE MovMagRintraccia (
   Anno SMALLINT NOT NULL,
   NumReg INTEGER NOT NULL,
@@ -126,7 +130,9 @@ CREATE TABLE MovMagRintraccia (
   NrProgLottoProd SMALLINT,
   PRIMARY KEY (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto)
 );
+CREATE INDEX MovMagRintraccia_Lotto ON MovMagRintraccia (Articolo, Lotto, NrProgLotto, GruppoCliFor, MastroCliFor, ContoCliFor, Anno, NumReg, RigLiv, TipOpe, Qta);
 CREATE TABLE MovMagRintracciaApp (LIKE MovMagRintraccia);
+CREATE INDEX MovMagRintracciaApp_Lotto ON MovMagRintracciaApp (Articolo, Lotto, NrProgLotto, GruppoCliFor, MastroCliFor, ContoCliFor, Anno, NumReg, RigLiv, TipOpe, Qta);
 
 -- Lot register: Chiuso "A" open, "C" closed.
 CREATE TABLE Lotti (
@@ -177,6 +183,9 @@ CREATE TABLE ArticoliProg (
   ValImpCliLire NUMERIC(19,4) DEFAULT 0,
   PRIMARY KEY (Anno, Magazzino, Articolo, Livello1, Livello2)
 );
+-- The article's stock over every warehouse of a year, read for each row a
+-- posting values at the weighted average cost.
+CREATE INDEX ArticoliProg_Articolo ON ArticoliProg (Anno, Articolo, Livello1, Livello2);
 
 -- Yearly costs of an article; created with its key only, numbers start at 0.
 CREATE TABLE ArticoliCosti (

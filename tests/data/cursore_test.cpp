@@ -1,4 +1,5 @@
 #include "platform/data/cursore.h"
+#include "platform/data/recdat.h"
 #include "tests/data/tabelleprova.h"
 
 #include <algorithm>
@@ -68,6 +69,33 @@ TEST_P(Cursori, LaLetturaProsegueMentreLaConnessioneScriveEConferma)
         EXPECT_EQ(altro.Valore(0).toInt(), lette / 1000);
     }
     EXPECT_EQ(lette, 4500);
+}
+
+// The forward-only recordset reads through the same cursor: a batch walk
+// that commits and rolls back its own work between rows reads every row.
+TEST_P(Cursori, RecordsetSoloAvantiProsegueMentreLaConnessioneScrive)
+{
+    Righe(1, 4500);
+    RecDat rec;
+    const QString rs = rec.Open(Db(), Conn(), QString(), Sql(), false, RsSoloAvanti);
+    int lette = 0;
+    for (; !rec.Eof(rs); rec.MoveNext(rs)) {
+        ++lette;
+        ASSERT_EQ(rec.Value(rs, QStringLiteral("RigDet")).toInt(), lette);
+        if (lette % 1000 != 0) continue;
+        Db().BeginTrans(Conn());
+        Db().Execute(Conn(),
+                     QStringLiteral("UPDATE Righe SET Note = 'letta' WHERE Anno = 2025 AND RigDet = %1").arg(lette));
+        Db().CommitTrans(Conn());
+        Db().BeginTrans(Conn());
+        Db().Execute(Conn(), QStringLiteral("DELETE FROM Righe WHERE Anno = 2025"));
+        Db().Rollback(Conn());
+    }
+    EXPECT_EQ(lette, 4500);
+    rec.Close(rs);
+    Cursore letta(Db(), Conn(), QStringLiteral("Select Count(*) From Righe Where Note = 'letta'"));
+    ASSERT_TRUE(letta.Avanza());
+    EXPECT_EQ(letta.Valore(0).toInt(), 4);
 }
 
 ISTANZIA_SU_MOTORE(Cursori);

@@ -2,6 +2,7 @@
 #include "tests/data/tabelleprova.h"
 
 #include <QDateTime>
+#include <functional>
 
 // Moving through a recordset, adding, deleting and finding rows, as the
 // program's loops rely on.
@@ -48,6 +49,64 @@ TEST_P(Navigazione, PosizioneConteggioEFineCorrono)
     EXPECT_TRUE(rec.NoRecords(vuoto));
     rec.MoveFirst(vuoto);
     EXPECT_TRUE(rec.Eof(vuoto) && rec.Bof(vuoto));
+}
+
+TEST_P(Navigazione, SoloAvantiLeggeLeRigheDelloScorrevole)
+{
+    RecDat rec;
+    const QString scorrevole = Righe(rec);
+    const QString avanti =
+        rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Order By RigDet"), false, RsSoloAvanti);
+    EXPECT_FALSE(rec.NoRecords(avanti));
+    EXPECT_FALSE(rec.Bof(avanti));
+    rec.MoveFirst(avanti);
+    const int colonne = int(rec.Fields(scorrevole).size());
+    ASSERT_EQ(rec.Fields(avanti).size(), colonne);
+    int righe = 0;
+    for (; !rec.Eof(scorrevole); rec.MoveNext(scorrevole), rec.MoveNext(avanti), ++righe) {
+        ASSERT_FALSE(rec.Eof(avanti));
+        for (int i = 0; i < colonne; ++i) EXPECT_EQ(rec.ValueNullAt(avanti, i), rec.ValueNullAt(scorrevole, i)) << i;
+        EXPECT_EQ(rec.Value(avanti, QStringLiteral("Righe.Note")), rec.Value(scorrevole, QStringLiteral("Note")));
+    }
+    EXPECT_EQ(righe, 5);
+    EXPECT_TRUE(rec.Eof(avanti));
+    EXPECT_FALSE(rec.Bof(avanti));
+    EXPECT_EQ(ErroreDi([&] { rec.Value(avanti, QStringLiteral("RigDet")); }), 3021);
+    rec.MoveNext(avanti);
+    EXPECT_TRUE(rec.Eof(avanti));
+
+    const QString vuoto =
+        rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Where RigDet > 99"), false, RsSoloAvanti);
+    EXPECT_TRUE(rec.NoRecords(vuoto));
+    rec.MoveFirst(vuoto);
+    EXPECT_TRUE(rec.Eof(vuoto) && rec.Bof(vuoto));
+}
+
+TEST_P(Navigazione, SoloAvantiNonTornaIndietroNonContaNonScrive)
+{
+    RecDat rec;
+    const QString rs =
+        rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Order By RigDet"), false, RsSoloAvanti);
+    const QList<std::pair<const char*, std::function<void()>>> casi = {
+        {"RecordCount", [&] { rec.RecordCount(rs); }},
+        {"AbsolutePosition", [&] { rec.AbsolutePosition(rs); }},
+        {"MovePrevious", [&] { rec.MovePrevious(rs); }},
+        {"MoveLast", [&] { rec.MoveLast(rs); }},
+        {"FindFirst", [&] { rec.FindFirst(rs, QStringLiteral("RigDet = 3")); }},
+        {"GoLastModified", [&] { rec.GoLastModified(rs); }},
+    };
+    for (const auto& [operazione, azione] : casi) EXPECT_EQ(ErroreDi(azione), 3251) << operazione;
+    for (const auto& [operazione, azione] : QList<std::pair<const char*, std::function<void()>>>{
+             {"Edit", [&] { rec.Edit(rs); }},
+             {"AddNew", [&] { rec.AddNew(rs); }},
+             {"Delete", [&] { rec.Delete(rs); }},
+         }) {
+        EXPECT_EQ(ErroreDi(azione), 3027) << operazione;
+    }
+    EXPECT_EQ(rec.Value(rs, QStringLiteral("RigDet")).toInt(), 1);
+    rec.MoveNext(rs);
+    EXPECT_EQ(ErroreDi([&] { rec.MoveFirst(rs); }), 3251);
+    EXPECT_EQ(rec.Value(rs, QStringLiteral("RigDet")).toInt(), 2);
 }
 
 TEST_P(Navigazione, CancellareEPoiTornareAlPrimoSvuota)
@@ -182,6 +241,30 @@ TEST_P(Navigazione, FieldsDescriveLeColonne)
     EXPECT_EQ(campi[2].tabella.toLower(), QStringLiteral("testa"));
     EXPECT_EQ(campi[5].nome.toLower(), QStringLiteral("doppio"));
     EXPECT_TRUE(campi[5].tabella.isEmpty());
+}
+
+// A part of a recordset read once: its own rows and position, the columns by
+// name and table as in the whole, read-only, without a change in the whole.
+TEST_P(Navigazione, OpenParteTieneSoloLeSueRighe)
+{
+    RecDat pagina;
+    const QString tutte = Righe(pagina);
+    RecDat rec;
+    const QString parte = rec.OpenParte(pagina, tutte, 1, 3);
+    EXPECT_EQ(rec.RecordCount(parte), 2);
+    QStringList visti;
+    for (; !rec.Eof(parte); rec.MoveNext(parte)) visti << rec.Value(parte, QStringLiteral("Righe.Articolo")).toString();
+    EXPECT_EQ(visti, QStringList({"A2", "A3"}));
+    rec.MoveFirst(parte);
+    EXPECT_EQ(rec.Value(parte, QStringLiteral("RigDet")).toInt(), 2);
+    EXPECT_EQ(ErroreDi([&] { rec.Edit(parte); }), 3027);
+    EXPECT_EQ(pagina.RecordCount(tutte), 5);
+    EXPECT_EQ(pagina.Value(tutte, QStringLiteral("RigDet")).toInt(), 1);
+
+    const QString vuota = rec.OpenParte(pagina, tutte, 5, 5);
+    EXPECT_TRUE(rec.NoRecords(vuota) && rec.Eof(vuota));
+    EXPECT_NE(ErroreDi([&] { rec.OpenParte(pagina, tutte, 4, 6); }), 0);
+    EXPECT_NE(ErroreDi([&] { rec.OpenParte(pagina, tutte, 3, 2); }), 0);
 }
 
 ISTANZIA_SU_MOTORE(Navigazione);

@@ -61,6 +61,25 @@ TEST_P(Transazioni, UnErroreInTransazioneNonGuastaIlResto)
     EXPECT_EQ(ErroreDi([&] { Inserisci(2); }), 3022);
 }
 
+// The error of the first statement of a transaction, in a later transaction
+// of the connection and inside a nested level: the caller sees the statement's
+// own error and goes on in the same transaction.
+TEST_P(Transazioni, UnErroreAllaPrimaIstruzioneNonChiudeLaTransazione)
+{
+    Inserisci(1);
+    for (const int numRif : {2, 3}) {
+        SCOPED_TRACE(numRif);
+        Db().BeginTrans(Conn());
+        EXPECT_EQ(ErroreDi([&] { Inserisci(1); }), 3022);
+        Db().BeginTrans(Conn());
+        EXPECT_EQ(ErroreDi([&] { Inserisci(1); }), 3022);
+        Db().Rollback(Conn());
+        Inserisci(numRif);
+        Db().CommitTrans(Conn());
+    }
+    EXPECT_EQ(Quante(), 3);
+}
+
 TEST_P(Transazioni, UnAggiornamentoSuDueTabelleFallitoNonNeScriveNessuna)
 {
     Prova().Applica(QStringLiteral("INSERT INTO Righe (Anno, NumRif, RigDet, Note) VALUES (2024, 2, 1, 'riga')"));

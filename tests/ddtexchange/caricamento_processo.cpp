@@ -5,16 +5,17 @@
 //   caricamento_processo <company file> [<phase> <number>]
 //
 // Writes "avvio" when it starts and "fine" when the file was loaded to its
-// end. With a phase ("0", "B" or "8") and a DDT number it writes "pausa" when
-// that DDT's lock row holds the phase, committed ("0": with the header step,
-// just before the commit of the DDT starts) and waits: the test kills it
-// there.
+// end. With a phase ("0", "B" or "8") and a DDT number it writes "pausa" once
+// that DDT's lock row has held the phase, committed (the DDT is one
+// transaction: its phases are heard after its commit) and waits: the test
+// kills it there.
 
 #include "frame/locks/fasi.h"
 #include "jobs/ddtexchange/run/caricamentoddt.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/primopulsante.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     const QString fase = argomenti.value(2);
     const long numero = argomenti.value(3).toLong();
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const QString conn = db.ApriConnessione(argomenti[1]);
     const AziendaInstallata azienda(db, conn);
     PrimoPulsante messaggi;

@@ -15,6 +15,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/primopulsante.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     if (argomenti.size() < 2) return 2;
     const QString punto = argomenti.value(2);
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const QString conn = db.ApriConnessione(argomenti[1]);
     const AziendaInstallata azienda(db, conn);
     PrimoPulsante messaggi;

@@ -1,12 +1,8 @@
 #include "bench/ddtexchange/aziendaddtbench.h"
-#include "engines/docupdate/appoggiodocumento.h"
-#include "frame/core/contestoazienda.h"
-#include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
-#include "tests/support/aziendainstallata.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
-#include "tests/support/primopulsante.h"
+#include "tests/support/sugiornale.h"
 
 #include <QFile>
 #include <QMap>
@@ -186,12 +182,7 @@ RighePerDdt PerDdt(DbAzienda& db, const QString& conn)
     return righe;
 }
 
-bool Contenute(const QStringList& parte, const QStringList& tutte)
-{
-    return std::all_of(parte.cbegin(), parte.cend(), [&](const QString& r) { return tutte.contains(r); });
-}
-
-class InterruzioneCaricamentoDdt : public ::testing::Test {
+class InterruzioneCaricamentoDdt : public SuGiornale {
 protected:
     // A file of 300 DDTs written by the export of a generated company, and a
     // company holding only the masters it names.
@@ -215,100 +206,31 @@ protected:
         return file;
     }
 
-    // Checks a killed copy and recovers it as the DDT recovery will; answers
-    // the phase of the DDT that was in progress (empty when none was).
-    // Every DDT without a lock row is complete; the one with the lock row:
-    //   "0"  header as loaded, expenses and staged rows as far as they went,
-    //        no live row; the recovery empties its staging and deletes the lock:
-    //        header and expenses stay;
-    //   "B"  header and expenses complete, every row staged; the recovery
-    //        moves them again deleting first, and deletes the lock: the DDT is
-    //        complete and its staged rows are still there;
-    //   "8"  as "B", the rows partly moved or, past the copy, the staging
-    //        emptied; the recovery moves them again without deleting first.
-    QString VerificaERecupera(const QString& file, long numeroAtteso = 0)
+    // Checks a killed copy: each DDT is loaded whole or not at all (each is
+    // one transaction), numbered without gaps, with nothing staged and no
+    // lock row left; the file keeps its name until the load ends. Answers
+    // how many DDTs were loaded.
+    long Verifica(const QString& file)
     {
         DbAzienda db;
         const QString conn = db.ApriConnessione(file);
-        const AziendaInstallata azienda(db, conn);
-        PrimoPulsante messaggi;
-        ImpostaServizioMessaggi(&messaggi);
-        const QStringList blocchi = Righe(db, conn, QStringLiteral("SELECT NumReg, Stato FROM LockGest"));
-        EXPECT_LE(blocchi.size(), 1) << blocchi.join(u' ').toStdString();
-        const long bloccato = blocchi.isEmpty() ? 0 : blocchi[0].section(u'|', 0, 0).toLong();
-        const QString fase = blocchi.isEmpty() ? QString() : blocchi[0].section(u'|', 1);
-        if (numeroAtteso > 0) {
-            EXPECT_EQ(bloccato, numeroAtteso);
-        }
-        RighePerDdt dopo = PerDdt(db, conn);
+        EXPECT_TRUE(Righe(db, conn, QStringLiteral("SELECT NumReg, Stato FROM LockGest")).isEmpty());
+        const RighePerDdt dopo = PerDdt(db, conn);
         const QList<long> numeri = dopo.keys();
         for (qsizetype i = 0; i < numeri.size(); ++i) EXPECT_EQ(numeri[i], i + 1) << "DDT caricati non consecutivi";
         for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
-            if (it.key() == bloccato) continue;
             SCOPED_TRACE(it.key());
             for (const QString& tabella : kVive)
                 EXPECT_EQ(it.value().value(tabella), atteso.value(it.key()).value(tabella));
             for (const QString& tabella : kAppoggio) EXPECT_TRUE(it.value().value(tabella).isEmpty());
         }
-        if (bloccato > 0) {
-            SCOPED_TRACE(QStringLiteral("DDT %1 alla fase %2").arg(bloccato).arg(fase).toStdString());
-            const QMap<QString, QStringList> prima = dopo.value(bloccato);
-            const QMap<QString, QStringList> completo = atteso.value(bloccato);
-            EXPECT_EQ(prima.value("DdtTest"), completo.value("DdtTest"));
-            const bool staging = prima.value("DdtDettApp") == completo.value("DdtDett")
-                                 && prima.value("DdtLivApp") == completo.value("DdtLiv");
-            const bool stagingVuoto = prima.value("DdtDettApp").isEmpty() && prima.value("DdtLivApp").isEmpty();
-            Blocco b;
-            b.stato = QStringLiteral("0");
-            b.tipo = QStringLiteral("D");
-            b.anno = kAnno;
-            b.numReg = bloccato;
-            b.nomeRs.clear();
-            b.accettaProprio = 1;
-            EXPECT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), b), BloccoProprio);
-            const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, nullptr};
-            if (fase == QLatin1String("0")) {
-                EXPECT_TRUE(prima.value("DdtDett").isEmpty());
-                EXPECT_TRUE(prima.value("DdtLiv").isEmpty());
-                EXPECT_TRUE(Contenute(prima.value("DdtSpese"), completo.value("DdtSpese")));
-                EXPECT_TRUE(Contenute(prima.value("DdtDettApp"), completo.value("DdtDett")));
-                EXPECT_TRUE(Contenute(prima.value("DdtLivApp"), completo.value("DdtLiv")));
-                EXPECT_TRUE(CancDocTabelle(contesto, kAnno, bloccato, QStringLiteral("DdtDettApp"),
-                                           QStringLiteral("DdtLivApp"), std::nullopt, true,
-                                           QStringLiteral("DdtMatrApp")));
-            } else if (fase == QLatin1String("B") || fase == QLatin1String("8")) {
-                EXPECT_EQ(prima.value("DdtSpese"), completo.value("DdtSpese"));
-                EXPECT_TRUE(staging || (fase == QLatin1String("8") && stagingVuoto));
-                EXPECT_TRUE(RipriDocDaAppoggio(contesto, FamigliaDocumento::Ddt(), kAnno, bloccato, false,
-                                               fase == QLatin1String("B"), b.nomeRs, false));
-            } else {
-                ADD_FAILURE() << "fase inattesa";
-            }
-            SbloccaDocumento(b.nomeRs, true);
-            const QMap<QString, QStringList> ripreso = PerDdt(db, conn).value(bloccato);
-            EXPECT_TRUE(Righe(db, conn, QStringLiteral("SELECT * FROM LockGest")).isEmpty());
-            EXPECT_EQ(ripreso.value("DdtTest"), completo.value("DdtTest"));
-            EXPECT_EQ(ripreso.value("DdtSpese"), prima.value("DdtSpese"));
-            if (fase == QLatin1String("0")) {
-                EXPECT_TRUE(ripreso.value("DdtDettApp").isEmpty());
-                EXPECT_TRUE(ripreso.value("DdtLivApp").isEmpty());
-                EXPECT_TRUE(ripreso.value("DdtDett").isEmpty());
-            } else {
-                EXPECT_EQ(ripreso.value("DdtDett"), completo.value("DdtDett"));
-                EXPECT_EQ(ripreso.value("DdtLiv"), completo.value("DdtLiv"));
-                EXPECT_EQ(ripreso.value("DdtDettApp"), prima.value("DdtDettApp"));
-                EXPECT_EQ(ripreso.value("DdtLivApp"), prima.value("DdtLivApp"));
-            }
-        }
-        ImpostaServizioMessaggi(nullptr);
         db.ChiudiConnessione(conn);
         const bool rinominato = !QFile::exists(file + QStringLiteral(".Ddt"));
-        EXPECT_TRUE(!rinominato || (bloccato == 0 && dopo.size() == atteso.size()))
-            << "file rinominato prima della fine";
-        return fase;
+        EXPECT_TRUE(!rinominato || dopo.size() == atteso.size()) << "file rinominato prima della fine";
+        return static_cast<long>(dopo.size());
     }
 
-    // Loads the file of a killed and recovered copy again: it is finished,
+    // Loads the file of a killed copy again: it is finished,
     // the company holding each DDT once, as after one undisturbed load.
     static void Ricarica(const QString& file)
     {
@@ -336,7 +258,7 @@ protected:
     static inline RighePerDdt atteso;
 };
 
-TEST_F(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
+TEST_P(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
 {
     const QString completa = Copia(QStringLiteral("completa.db"));
     {
@@ -357,35 +279,36 @@ TEST_F(InterruzioneCaricamentoDdt, DdtCompletiOLasciatiAllaRipresaDelRecupero)
 
     // Killed at growing fractions of an undisturbed run.
     qint64 ms = 0;
-    QStringList fasi;
+    QList<long> caricati;
     const int interrotte = InterrompiAFrazioni(
         QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO),
         [&](int decimi) { return Copia(QStringLiteral("interrotta%1.db").arg(decimi)); },
         [&](const QString& file) {
-            fasi << VerificaERecupera(file);
+            caricati << Verifica(file);
             Ricarica(file);
         },
         ms, {}, 9);
     ASSERT_GT(ms, 0);
-    EXPECT_GT(interrotte + fasi.size(), 0) << "nessuna interruzione è caduta nel caricamento (durata " << ms << " ms)";
-    std::printf("caricamento indisturbato in %lld ms; fasi alle interruzioni: %s\n", static_cast<long long>(ms),
-                qPrintable(fasi.join(u',')));
+    EXPECT_GT(interrotte, 0) << "nessuna interruzione è caduta in un DDT (durata " << ms << " ms)";
+    QStringList elenco;
+    for (long n : caricati) elenco << QString::number(n);
+    std::printf("caricamento indisturbato in %lld ms; DDT caricati alle interruzioni: %s\n", static_cast<long long>(ms),
+                qPrintable(elenco.join(u',')));
 
-    // Killed at each phase of the commit of DDT 3, and before it starts.
-    for (const char* fase : {"0", "B", "8"}) {
-        SCOPED_TRACE(fase);
-        const QString file = Copia(QStringLiteral("fase%1.db").arg(QLatin1String(fase)));
-        QProcess processo;
-        AvviaRun(processo, QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO),
-                 {file, QLatin1String(fase), QStringLiteral("3")});
-        QByteArray uscita;
-        while (!uscita.contains("pausa") && processo.waitForReadyRead(300000)) uscita += processo.readAll();
-        ASSERT_TRUE(uscita.contains("pausa")) << uscita.toStdString();
-        processo.kill();
-        ASSERT_TRUE(processo.waitForFinished(30000));
-        EXPECT_EQ(VerificaERecupera(file, 3), QLatin1String(fase));
-        Ricarica(file);
-    }
+    // Killed right after the commit of DDT 3 (its phases are heard once it is
+    // committed, its lock row deleted with it): three DDTs, whole.
+    const QString file = Copia(QStringLiteral("fase.db"));
+    QProcess processo;
+    AvviaRun(processo, QStringLiteral(CARDELLO_CARICAMENTO_PROCESSO), {file, QStringLiteral("0"), QStringLiteral("3")});
+    QByteArray uscita;
+    while (!uscita.contains("pausa") && processo.waitForReadyRead(300000)) uscita += processo.readAll();
+    ASSERT_TRUE(uscita.contains("pausa")) << uscita.toStdString();
+    processo.kill();
+    ASSERT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(Verifica(file), 3);
+    Ricarica(file);
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneCaricamentoDdt);
 
 }  // namespace

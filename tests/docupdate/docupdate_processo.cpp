@@ -18,6 +18,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
     const QStringList argomenti = app.arguments();
     if (argomenti.size() < 4) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     MenuProva menu;
     menu.utente = QLatin1String(UtenteAggiornamento);
     menu.parametri.insert(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"), QStringLiteral("S"));

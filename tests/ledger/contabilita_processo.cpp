@@ -14,6 +14,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     const QString operazione = QString::fromLocal8Bit(argv[2]);
     const int anno = QString::fromLocal8Bit(argv[3]).toInt();
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
     ggDb = &db;
     UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));

@@ -2,6 +2,7 @@
 #include "platform/data/recdat.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
+#include "tests/support/sugiornale.h"
 #include "tools/demogen/transitodemo.h"
 
 #include <QProcess>
@@ -87,7 +88,7 @@ QString Incoerenze(const QString& file)
         " AND NOT EXISTS (SELECT 1 FROM LockGest l WHERE l.Tipo = 'F' AND l.NumReg = f.NumRif)");
 }
 
-class InterruzioneContabilitaTest : public ::testing::Test {
+class InterruzioneContabilitaTest : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
@@ -154,7 +155,7 @@ protected:
     static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
-TEST_F(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
+TEST_P(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
 {
     const QStringList trasferisci{"trasferisci", QString::number(kAnno)};
     QString completa, atteso;
@@ -170,7 +171,7 @@ TEST_F(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)
     EXPECT_EQ(Incoerenze(completa), "");
 }
 
-TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
+TEST_P(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
 {
     const QString trasferita = Copia("base.db", "dacontabilizzare.db");
     ASSERT_TRUE(Esegui(trasferita, {"trasferisci", QString::number(kAnno)}).contains("fine 0"));
@@ -201,7 +202,7 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneUccisaERipresa)
 // Invoices whose entry is still in transit: each killed un-posting leaves
 // every invoice with its whole transit entry or without any, never a header
 // alone nor a printed invoice with rows.
-TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa)
+TEST_P(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa)
 {
     const QStringList decontabilizza{"decontabilizza", QString::number(kAnno)};
     QString completa, atteso;
@@ -225,5 +226,7 @@ TEST_F(InterruzioneContabilitaTest, DecontabilizzazioneDelTransitoUccisaERipresa
                   + Righe(completa, "SELECT COUNT(*) FROM LockGest"),
               "0000");
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneContabilitaTest);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     if (argc < 5) return 2;
     const bool ripresa = argc >= 7 && !QString::fromLocal8Bit(argv[5]).contains(u'=');
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const AziendaInstallata azienda(db, db.ApriConnessione(QString::fromLocal8Bit(argv[1])));
     // A kill ends the process, not the machine: what a commit handed to the
     // system survives it, so the file is not flushed to the disk at each one.

@@ -1,7 +1,8 @@
 // The posting run killed (SIGKILL) over a generated company: at growing
-// tenths of an uninterrupted run, then at each phase the mode writes that no
-// kill has reached yet (the run held there by the posting's phase hook), and
-// inside each engine transaction of the mode (the run held before it). Every invoice is then
+// tenths of an uninterrupted run, then at each phase the mode commits alone
+// that no kill has reached yet (the run held there by the posting's phase
+// hook), and inside each step's transaction of the mode (the run held at the
+// phase committed before it). Every invoice is then
 // untouched, posted, or locked at a phase from which a resume gives what the
 // uninterrupted run gives; the rest of the run then gives the same company.
 
@@ -9,6 +10,7 @@
 #include "platform/data/recdat.h"
 #include "tests/posting/puntoripresa.h"
 #include "tests/support/aziendasufile.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/interruzione.h"
 #include "tools/demogen/generatore.h"
 
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -33,8 +37,8 @@ const QString kProgramma = QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO);
 struct Modo {
     const char* contFatt;
     const char* creaScad;
-    QStringList fasi;         // the phases the mode writes
-    QStringList transazioni;  // the phases during which an engine transaction runs
+    QStringList fasi;         // the phases a kill can leave: the row taken, each step but the last with its phase
+    QStringList transazioni;  // the phases after which a step's transaction runs
 };
 
 void PrintTo(const Modo& modo, std::ostream* os)
@@ -148,8 +152,14 @@ void Esegui(const QString& file, const QString& sql)
     db.ChiudiConnessione(conn);
 }
 
-class Interruzione : public ::testing::TestWithParam<Modo> {
+// Each mode once under each journal of the company file.
+class Interruzione : public ::testing::TestWithParam<std::tuple<Modo, GiornaleSqlite>> {
 protected:
+    void SetUp() override { m_giornale.emplace(std::get<1>(GetParam())); }
+    void TearDown() override { m_giornale.reset(); }
+    const Modo& ModoProva() const { return std::get<0>(GetParam()); }
+    bool Rollback() const { return std::get<1>(GetParam()) == GiornaleSqlite::Rollback; }
+
     static void SetUpTestSuite()
     {
         azienda = std::make_unique<AziendaSuFile>();
@@ -168,10 +178,13 @@ protected:
     static QString Base() { return azienda->File(); }
 
     // A fresh copy of the company for one run of this mode.
-    QString Copia(const QString& nome) const { return azienda->Copia(QString::fromLatin1(GetParam().contFatt) + nome); }
+    QString Copia(const QString& nome) const
+    {
+        return azienda->Copia(QString::fromLatin1(ModoProva().contFatt) + nome);
+    }
     QStringList Modalita() const
     {
-        return {QString::fromLatin1(GetParam().contFatt), QString::fromLatin1(GetParam().creaScad),
+        return {QString::fromLatin1(ModoProva().contFatt), QString::fromLatin1(ModoProva().creaScad),
                 QString::number(kAnno)};
     }
     // Starts a normal run held at `fase` from the middle invoice on, and waits until it is held there.
@@ -244,11 +257,14 @@ protected:
     static inline std::unique_ptr<AziendaSuFile> azienda;
     Azienda prima, attesa;
     QStringList daContabilizzare;
+
+private:
+    std::optional<GiornaleDeiProcessi> m_giornale;
 };
 
 TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
 {
-    const Modo& modo = GetParam();
+    const Modo& modo = ModoProva();
     prima = Leggi(Base());
     for (auto it = prima.fatture.cbegin(); it != prima.fatture.cend(); ++it)
         if (it.value().startsWith(u'S')) daContabilizzare << it.key();
@@ -303,8 +319,9 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
     // Inside each engine transaction (a journal left at the tenths may come
     // from a phase write as well): the run held at the phase written before
     // the transaction, then let go while a reader keeps the transaction from
-    // committing, and killed once its journal is written.
-    for (const QString& fase : modo.transazioni) {
+    // committing, and killed once its journal is written. Only the rollback
+    // journal shows the open transaction and lets a reader hold its commit.
+    for (const QString& fase : Rollback() ? modo.transazioni : QStringList()) {
         SCOPED_TRACE("transazione dopo la fase " + fase.toStdString());
         const QString file = Copia(QStringLiteral("transazione%1.db").arg(fase));
         const QString giornale = file + QStringLiteral("-journal");
@@ -340,13 +357,17 @@ TEST_P(Interruzione, OgniFatturaIntattaContabilizzataORiprendibile)
         qPrintable(Elenco(fasiDecimi)), qPrintable(Elenco(transazioniDecimi)), qPrintable(Elenco(fasi)),
         qPrintable(Elenco(transazioni)));
     EXPECT_EQ(Elenco(fasi).toStdString(), modo.fasi.join(u',').toStdString());
-    for (const QString& fase : modo.transazioni)
+    for (const QString& fase : Rollback() ? modo.transazioni : QStringList())
         EXPECT_TRUE(transazioni.contains(fase)) << "fase " << fase.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modo, Interruzione,
-                         ::testing::Values(Modo{"A", "S", {"0", "1", "2", "5", "6"}, {"1", "5"}},
-                                           Modo{"D", "N", {"0", "1", "2", "3", "4"}, {"1", "3"}}),
-                         [](const auto& info) { return std::string(info.param.contFatt); });
+                         ::testing::Combine(::testing::Values(Modo{"A", "S", {"0", "2"}, {"0", "2"}},
+                                                              Modo{"D", "N", {"0", "2"}, {"0", "2"}}),
+                                            ::testing::Values(GiornaleSqlite::Wal, GiornaleSqlite::Rollback)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).contFatt) + '_'
+                                    + NomeGiornale(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "frame/locks/fasi.h"
 #include "platform/progress/avanzamento.h"
 #include "tests/posting/aziendacontab.h"
+#include "tests/support/contaconferme.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/messaggi_scriptati.h"
 
@@ -393,9 +394,10 @@ TEST_P(LanciaContab, LeScadenzeNonRaddoppianoQuandoCambiaIlModo)
 }
 
 // A phase that cannot be written stops the posting at its invoice, with the
-// error: the journal row keeps the last phase written and what the steps
-// before committed, the invoices after it are left alone, and once the fault
-// is gone a resume from that phase finishes the invoice.
+// error: the step it belongs to is undone with it, the journal row keeps the
+// phase the steps before committed and their work, the invoices after it are
+// left alone, and once the fault is gone a resume from that phase finishes
+// the invoice.
 TEST_P(LanciaContab, UnaFaseNonScrittaFermaLaContabilizzazione)
 {
     const struct {
@@ -405,8 +407,8 @@ TEST_P(LanciaContab, UnaFaseNonScrittaFermaLaContabilizzazione)
         const char* conti;     // the invoice after the stop
     } casi[] = {
         {"1", "0", "", "transito 0 libro 0 scadenze 0"},
-        {"2", "1", "1", "transito 1 libro 0 scadenze 0"},
-        {"6", "5", "5", "transito 1 libro 0 scadenze 1"},
+        {"2", "0", "", "transito 0 libro 0 scadenze 0"},
+        {"6", "2", "1", "transito 1 libro 0 scadenze 0"},
     };
     int numRif = 0;
     for (const auto& caso : casi) {
@@ -458,6 +460,36 @@ TEST_P(LanciaContab, LOsservatoreSenteLeFasiDiUnaContabilizzazioneInOrdine)
     OsservatoreFasi = nullptr;
     EXPECT_EQ(fasi, QStringList({"F 2024/1 0", "F 2024/1 1", "F 2024/1 2", "F 2024/1 5", "F 2024/1 6"}));
     EXPECT_EQ(Fat(1), QStringLiteral("C 0 0"));
+}
+
+// What one posted invoice commits, whatever its registrations: its journal
+// row taken, then each step in one transaction with the phases around it, the
+// final update and the row's deletion in the last one. A resume tells apart
+// only the states these commits leave: nothing written, transit entry
+// written, done.
+TEST_P(LanciaContab, OgniFatturaConfermaSoloDoveUnaRipresaDistingueDueStati)
+{
+    ContaConferme conferme(Db(), Conn());
+    if (!conferme.Attivo()) GTEST_SKIP() << "i commit si contano su SQLite";
+    const struct {
+        const char* modo;
+        const char* scadenze;
+        long perFattura;
+    } casi[] = {
+        {"N", "N", 2}, {"N", "S", 2}, {"A", "N", 2}, {"A", "S", 3}, {"D", "N", 3},
+    };
+    int numRif = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.modo + std::string(caso.scadenze));
+        Fattura(++numRif, {{"Acconto", 20.0}});
+        Fattura(++numRif);
+        conferme.Azzera();
+        Lancia(QString::fromLatin1(caso.modo), QString::fromLatin1(caso.scadenze));
+        EXPECT_EQ(conferme.Numero(), 2 * caso.perFattura);
+        EXPECT_EQ(Lock(), 0);
+        EXPECT_EQ(Fat(numRif).left(1), QStringLiteral("C"));
+        EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+    }
 }
 
 ISTANZIA_SU_MOTORE(LanciaContab);

@@ -9,6 +9,7 @@
 #include "jobs/purge/run/cancfat.h"
 #include "platform/data/dbazienda.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/primopulsante.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc < 3) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const AziendaInstallata azienda(db, db.ApriConnessione(QString::fromLocal8Bit(argv[1])));
     PrimoPulsante conferma;
     ImpostaServizioMessaggi(&conferma);

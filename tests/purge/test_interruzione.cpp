@@ -2,6 +2,7 @@
 #include "platform/data/recdat.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
+#include "tests/support/sugiornale.h"
 #include "tools/demogen/generatore.h"
 
 #include <QMap>
@@ -39,7 +40,7 @@ QMap<QString, QString> RighePerFattura(const QString& file)
     return righe;
 }
 
-class InterruzioneTest : public ::testing::Test {
+class InterruzioneTest : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
@@ -60,7 +61,7 @@ protected:
     static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
-TEST_F(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
+TEST_P(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
 {
     const QMap<QString, QString> prima = RighePerFattura(Base());
     ASSERT_GT(prima.size(), 5000);
@@ -86,5 +87,7 @@ TEST_F(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
     EXPECT_GT(transazioniInterrotte, 0) << "nessuna interruzione è caduta durante le cancellazioni (durata " << ms
                                         << " ms)";
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneTest);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/recovery/corsapasso.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tools/demogen/aggiornamentodemo.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     const QStringList argomenti = app.arguments();
     if (argomenti.size() < 4) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     MenuProva menu;
     menu.utente = QLatin1String(UtenteAggiornamento);
     ggDb = &db;

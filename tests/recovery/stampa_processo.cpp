@@ -18,6 +18,7 @@
 #include "tests/recovery/aziendastampa.h"
 #include "tests/recovery/corsaripristino.h"
 #include "tests/recovery/programmastampa.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     if (argomenti.size() >= 3 && argomenti[2] == QLatin1String("crea")) {
         QFile(argomenti[1]).open(QIODevice::WriteOnly);
         DbAzienda db;
+        GiornaleChiestoDalTest(db);
         const QString conn = db.ApriConnessione(argomenti[1]);
         QSqlDatabase sql = db.Database(conn);
         ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
     }
     if (argomenti.size() < 5) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     MenuProva menu;
     menu.utente = QStringLiteral("DEMO");
     menu.parametri.insert(QStringLiteral("Personal.DDT.§RicPartLotti"), QStringLiteral("S"));

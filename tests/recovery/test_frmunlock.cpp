@@ -1,5 +1,7 @@
+#include "frame/core/globali.h"
 #include "jobs/recovery/dialogs/frmunlockddt.h"
 #include "jobs/recovery/dialogs/frmunlockfat.h"
+#include "jobs/recovery/dialogs/frmunlocktra.h"
 #include "tests/recovery/dialogoripristino.h"
 
 #include <QLabel>
@@ -93,6 +95,70 @@ TEST_P(FrmUnLockTest, ElaborazioneTerminataSoloConAlmenoDueLavoriInElenco)
     EXPECT_EQ(RigheDati(), 2);
     EXPECT_EQ(msg->Testi(), QStringList({"Elaborazione terminata"}));
     EXPECT_EQ(msg->Ultimo().richiesta.pvFontSize, 24);
+}
+
+// The causal list of the lots, read by the two dialogs that resume edits:
+// without its blanks and ending in one comma (the lot engine takes a code as
+// listed only when a comma follows it); the ledger dialog does not read it.
+TEST_P(FrmUnLockTest, LeCausaliDeiLottiSiLeggonoSoloNeiDialoghiDelleModifiche)
+{
+    const QString chiave = QStringLiteral("Personal.Rintraccia.§LottiCausaliNoMovCar");
+    const struct {
+        QVariant impostazione;
+        QString letta;
+    } casi[] = {
+        {QStringLiteral("  CNM, RES  "), QStringLiteral("CNM, RES,")},
+        {QStringLiteral("CNM,RES,"), QStringLiteral("CNM,RES,")},
+        {QStringLiteral("CNM"), QStringLiteral("CNM,")},
+        {QStringLiteral("   "), QString()},
+        {QVariant(), QString()},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.impostazione.toString().toStdString());
+        menu.parametri.remove(chiave);
+        if (caso.impostazione.isValid()) menu.parametri.insert(chiave, caso.impostazione);
+        EXPECT_EQ(ApriDialogo<FrmUnLockFat>().Stato().msLottiCausaliNoMovCar, caso.letta);
+        ChiudiDialogo();
+        EXPECT_EQ(ApriDialogo<FrmUnLockDdt>().Stato().msLottiCausaliNoMovCar, caso.letta);
+        ChiudiDialogo();
+    }
+
+    menu.parametri.insert(chiave, QStringLiteral("CNM"));
+    menu.registra = true;
+    FrmUnLockTra& contabilita = ApriDialogo<FrmUnLockTra>();
+    EXPECT_EQ(contabilita.oiLoadOk(), 1);
+    EXPECT_TRUE(contabilita.Stato().msLottiCausaliNoMovCar.isEmpty());
+    EXPECT_FALSE(menu.Chiamate(QStringLiteral("LeggiPar")).join(u' ').contains(QStringLiteral("LottiCausali")));
+}
+
+// A list that cannot be read fails the load: the menu shows the error after
+// the dialog's caption and a line break, the program is told to close, and
+// the dialog unloads without ending a job it never started.
+TEST_P(FrmUnLockTest, UnCaricamentoFallitoSiSegnalaAlMenuEChiudeIlProgramma)
+{
+    for (const bool fatture : {true, false}) {
+        SCOPED_TRACE(fatture ? "fatture" : "ddt");
+        Esegui(QStringLiteral("ALTER TABLE LockGest RENAME TO LockGestAltrove"));
+        gbChiusuraInCorso = false;
+        menu.chiamate.clear();
+        menu.registra = true;
+        FrmUnLock& form = fatture ? static_cast<FrmUnLock&>(ApriDialogo<FrmUnLockFat>())
+                                  : static_cast<FrmUnLock&>(ApriDialogo<FrmUnLockDdt>());
+        EXPECT_EQ(form.oiLoadOk(), -1);
+        EXPECT_TRUE(gbChiusuraInCorso);
+        const QStringList segnalazioni = menu.Chiamate(QStringLiteral("EseguiFunzione"));
+        ASSERT_EQ(segnalazioni.size(), 1);
+        const QString prefisso = QStringLiteral("EseguiFunzione|MsgBox|Tutti|") + form.windowTitle() + "\r\n";
+        EXPECT_TRUE(form.windowTitle().startsWith(fatture ? "Ripristino da interruzione in elaborazione Fatture "
+                                                          : "Ripristino da interruzioni in elaborazione Ddt"));
+        EXPECT_TRUE(segnalazioni.first().startsWith(prefisso)) << segnalazioni.first().toStdString();
+        EXPECT_TRUE(segnalazioni.first().contains(QStringLiteral("LockGest"), Qt::CaseInsensitive))
+            << segnalazioni.first().toStdString();
+        EXPECT_TRUE(form.Scarica());
+        EXPECT_TRUE(chiuse.isEmpty());
+        ChiudiDialogo();
+        Esegui(QStringLiteral("ALTER TABLE LockGestAltrove RENAME TO LockGest"));
+    }
 }
 
 ISTANZIA_SU_MOTORE(FrmUnLockTest);

@@ -1,15 +1,15 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/locks/giornale.h"
-#include "jobs/recovery/run/eseguipasso.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "platform/progress/avanzamento.h"
+#include "tests/recovery/modificafattura.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/sugiornale.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
 #include <QProcess>
@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kRighe = 1000;
+constexpr int kMovimento = 5000;
 
 // Runs a program of ripristino_processo to its end, or to the phase it stops at.
 int Esegui(const QString& file, const QStringList& lavoro)
@@ -69,20 +70,12 @@ void Recupera(const QString& file, std::initializer_list<int> risposte)
         menu.utente = QStringLiteral("MARIO");
         MessaggiScriptati msg;
         for (int risposta : risposte) msg.Rispondi(risposta);
-        const ContestoAzienda contesto{&db, conn, Dialetto::Sqlite, &menu};
-        AvanzamentoNullo avanzamento;
-        RecDat gestRs;
-        StatoRipristino stato(DialogoRipristino::Fatture, contesto, avanzamento, gestRs);
-        if (const std::optional<VoceGiornale> voce = LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 37)) {
-            PreparaCorsa(stato, {.padre = *voce}, 1);
-            EseguiPasso(stato);
-            ChiudiTestata(stato);
-        }
+        RecuperaFattura({&db, conn, Dialetto::Sqlite, &menu});
     }
     db.ChiudiConnessione(conn);
 }
 
-class InterruzioneRipristino : public ::testing::Test {
+class InterruzioneRipristino : public SuGiornale {
 protected:
     // Invoice 2024/37 of kRighe rows (a level row, a serial number, a lot and
     // an e-invoice row each) beside invoice 2024/38.
@@ -90,33 +83,7 @@ protected:
     {
         cartella = std::make_unique<AziendaSuFile>();
         cartella->Crea(QStringLiteral("base.db")).Scrivi([](DbAzienda& db, const QString& conn) {
-            db.BeginTrans(conn);
-            for (int numero : {37, 38}) {
-                db.Execute(conn, QStringLiteral("INSERT INTO FatTest (Anno, NumRif) VALUES (2024, %1)").arg(numero));
-                for (int r = 1; r <= (numero == 37 ? kRighe : 3); ++r) {
-                    const QString chiave = QStringLiteral("2024, %1, %2").arg(numero).arg(r);
-                    db.Execute(conn, QStringLiteral("INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, Articolo, Qta) "
-                                                    "VALUES (%1, %2, 'ART%2', 1)")
-                                         .arg(chiave)
-                                         .arg(r));
-                    db.Execute(conn,
-                               QStringLiteral("INSERT INTO FatLiv (Anno, NumRif, RigLiv, Livello1, Livello2) VALUES "
-                                              "(%1, 'S', 'BLU')")
-                                   .arg(chiave));
-                    db.Execute(conn, QStringLiteral("INSERT INTO FatMatr (Anno, NumRif, RigLiv, Matricola) VALUES "
-                                                    "(%1, 'M%2')")
-                                         .arg(chiave)
-                                         .arg(r));
-                    db.Execute(conn, QStringLiteral("INSERT INTO FattRintraccia (Anno, NumReg, RigLiv, Articolo, "
-                                                    "GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, "
-                                                    "Qta) VALUES (%1, 'ART%2', '06', '01', '000001', 'L%2', 1, 1)")
-                                         .arg(chiave)
-                                         .arg(r));
-                    db.Execute(conn,
-                               QStringLiteral("INSERT INTO FatDetFe (Anno, NumRif, RigLiv) VALUES (%1)").arg(chiave));
-                }
-            }
-            db.CommitTrans(conn);
+            GeneraFatture({&db, conn, Dialetto::Sqlite, nullptr}, kRighe);
         });
         prima = new Istantanea(FotografaFile(Base()));
         const QString completa = Copia(QStringLiteral("modifica.db"));
@@ -151,7 +118,7 @@ protected:
 
 // The edit stopped right after each phase; the recovery ends it as the
 // phase says, and a second recovery finds nothing left to do.
-TEST_F(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
+TEST_P(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
 {
     struct Caso {
         const char* fase;
@@ -182,7 +149,7 @@ TEST_F(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
 
 // The copy-back of the edit, and the recovery's own "&Salva", killed at
 // growing fractions: the recovery run next reaches the end of the edit.
-TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
+TEST_P(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
 {
     const QString allaP = Copia(QStringLiteral("allaP.db"));
     ASSERT_EQ(Esegui(allaP, {"modifica", "P"}), 9);
@@ -210,11 +177,9 @@ TEST_F(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
     }
 }
 
-// A DDT's stock movement undone by RipriMovDdt, killed at growing fractions
-// (each row is its own committed transaction on the file, so the rows are
-// kept to a number the suite can afford): run again, the undo finishes; once
-// more, nothing changes.
-TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
+// A DDT's stock movement of kMovimento rows undone by RipriMovDdt, killed at
+// growing fractions: run again, the undo finishes; once more, nothing changes.
+TEST_P(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
 {
     const QString vuota = cartella->Crea(QStringLiteral("movimento.db"))
                               .Scrivi([](QSqlDatabase& sql) {
@@ -223,7 +188,7 @@ TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
                               .File();
     const Istantanea primaDiPostare = FotografaFile(vuota);
     const QString postata = Copia(QStringLiteral("postata.db"), vuota);
-    ASSERT_EQ(Esegui(postata, {"posta", "1500"}), 0);
+    ASSERT_EQ(Esegui(postata, {"posta", QString::number(kMovimento)}), 0);
     ASSERT_NE(TabelleCambiate(primaDiPostare, FotografaFile(postata)), QStringList());
     const auto verifica = [&](const QString& file) {
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
@@ -239,14 +204,23 @@ TEST_F(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
         EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     };
+    // The rows commit without waiting for the disk, so a row spends little
+    // of its time inside its transaction; on a busy machine a round of kills
+    // can miss them all (or come after a run quicker than the timed one):
+    // up to three rounds.
     qint64 ms = 0;
-    const int interrotte =
-        InterrompiAFrazioni(QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO),
-                            [&](int decimi) { return Copia(QStringLiteral("annulla%1.db").arg(decimi), postata); },
-                            verifica, ms, {"annulla"});
-    ASSERT_GT(ms, 0);
+    int interrotte = 0;
+    for (int giro = 0; giro < 3 && interrotte == 0; ++giro) {
+        interrotte =
+            InterrompiAFrazioni(QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO),
+                                [&](int decimi) { return Copia(QStringLiteral("annulla%1.db").arg(decimi), postata); },
+                                verifica, ms, {"annulla"});
+        ASSERT_GT(ms, 0);
+    }
     verifica(cartella->Percorso(QStringLiteral("annulla0.db")));
     EXPECT_GT(interrotte, 0) << "nessuna interruzione nello storno (durata " << ms << " ms)";
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneRipristino);
 
 }  // namespace

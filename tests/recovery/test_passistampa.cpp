@@ -80,6 +80,30 @@ TEST_P(PassiStampa, FaseFNonChiedeNullaStampaLaTestataELiberaIFigliRimasti)
     EXPECT_EQ(Provvigioni(), QStringList({"T1|1"}));
 }
 
+// Stopped at "3" after the posting, which released the movement's lock, and
+// before the commissions: the movement is not posted again, the commissions
+// and the header are done.
+TEST_P(PassiStampa, Fase3ConMovimentoGiaRegistratoESenzaIlSuoLockFinisceSenzaRegistrareDiNuovo)
+{
+    StampataFinoA(1, "3", false);
+    StampaDdt(Contesto(), 2024, 3);
+    Esegui("UPDATE DdtTest SET Stato = NULL WHERE NumRif = 3");
+    Lock("D", 3, "3", "D");
+    const Istantanea prima = Foto();
+    for (const bool fattura : {true, false}) {
+        SCOPED_TRACE(fattura);
+        m_messaggi->Rispondi(1);
+        EXPECT_EQ(fattura ? Fattura(1) : Ddt(3), 0);
+        EXPECT_EQ(m_messaggi->Ultimo().testo, fattura ? "Completo l'aggiornamento dei dettagli della Fattura? "
+                                                      : "Completo l'aggiornamento dei dettagli del DDT? ");
+        EXPECT_TRUE(StatoTestata(fattura ? "FatTest" : "DdtTest", fattura ? 1 : 3).startsWith("S|"));
+    }
+    EXPECT_TRUE(Giornale().isEmpty());
+    EXPECT_EQ(Provvigioni(), QStringList({"T1|1"}));
+    EXPECT_EQ(TabelleCambiate(prima, Foto()),
+              QStringList({"ddttest", "fattest", "fattprovdett", "fattprovtes", "lockgest"}));
+}
+
 TEST_P(PassiStampa, ProvvigioniFalliteAvvisanoETengonoLock)
 {
     StampataFinoA(1, "E", false);

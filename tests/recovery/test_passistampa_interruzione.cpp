@@ -60,7 +60,15 @@ int Processo(Azienda& azienda, const QString& lavoro, int numero, int fasi = 0)
     QProcess processo;
     processo.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), {azienda.prova.NomeDb(), lavoro, QString::number(kAnno),
                                                               QString::number(numero), QString::number(fasi)});
-    EXPECT_TRUE(processo.waitForFinished(300000));
+    if (!processo.waitForFinished(300000)) {
+        // What it showed tells where it waits; killed, it does not hold the company for the next run.
+        processo.kill();
+        processo.waitForFinished(30000);
+        ADD_FAILURE() << lavoro.toStdString() << " (fasi " << fasi
+                      << ") non è finito in 300 s: " << processo.readAllStandardOutput().toStdString()
+                      << processo.readAllStandardError().right(4000).toStdString();
+        return 0;
+    }
     if (processo.exitStatus() == QProcess::CrashExit) return -1;
     const QString uscita = QString::fromUtf8(processo.readAllStandardOutput());
     const auto m = QRegularExpression(QStringLiteral("fine (\\d+)")).match(uscita);
@@ -90,6 +98,20 @@ void Esportate(Azienda& a)
                                       SqlDialetto::Booleano(a.prova.Db().DialettoConn(a.prova.Conn()), false)));
 }
 
+// The movement of DDT 2 renumbered as movement 1 of the year before, with
+// that year's stock progressives: the two DDT movements of the summary
+// invoice share a number.
+void MovimentiDiDueAnni(Azienda& a)
+{
+    for (const char* sql :
+         {"INSERT INTO ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaImpCli) SELECT 2023, Magazzino, "
+          "Articolo, Livello1, Livello2, QtaImpCli FROM ArticoliProg WHERE Anno = 2024",
+          "UPDATE MovMagTes SET Anno = 2023, NumReg = 1, DataReg = '2023-12-20' WHERE Anno = 2024 AND NumReg = 2",
+          "UPDATE MovMagDett SET Anno = 2023, NumReg = 1 WHERE Anno = 2024 AND NumReg = 2",
+          "UPDATE DdtTest SET AnnoMovim = 2023, NumMovim = 1 WHERE Anno = 2024 AND NumRif = 2"})
+        a.prova.Db().Execute(a.prova.Conn(), QString::fromLatin1(sql));
+}
+
 const Scenario kScenari[] = {
     {"stampa fattura", [](Azienda&) {}, "stampafattura", 1, DialogoRipristino::Fatture, "F"},
     {"stampa riepilogativa", [](Azienda&) {}, "stampafattura", 2, DialogoRipristino::Fatture, "F"},
@@ -98,6 +120,14 @@ const Scenario kScenari[] = {
      DialogoRipristino::Fatture, "F"},
     {"ripristino riepilogativa", [](Azienda& a) { StampaFattura(a.Contesto(), kAnno, 2); }, "ripristinofattura", 2,
      DialogoRipristino::Fatture, "F"},
+    {"stampa riepilogativa, movimenti di due anni con lo stesso numero", MovimentiDiDueAnni, "stampafattura", 2,
+     DialogoRipristino::Fatture, "F"},
+    {"ripristino riepilogativa, movimenti di due anni con lo stesso numero",
+     [](Azienda& a) {
+         MovimentiDiDueAnni(a);
+         StampaFattura(a.Contesto(), kAnno, 2);
+     },
+     "ripristinofattura", 2, DialogoRipristino::Fatture, "F"},
     {"ripristino ddt",
      [](Azienda& a) {
          StampaDdt(a.Contesto(), kAnno, 3);
@@ -214,6 +244,7 @@ Istantanea FotoFile(const QString& file)
 // before it.
 TEST(InterruzioneStampaAFrazioni, Registrazione2000RigheERiprezzo4MovimentiUccisiERecuperati)
 {
+    if (CARDELLO_MOTORE_PROVA != Motore::Sqlite) GTEST_SKIP() << "le uccisioni a frazioni si fanno sui file SQLite";
     const struct {
         const char* nome;
         int righe;

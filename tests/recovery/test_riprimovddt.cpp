@@ -1,7 +1,10 @@
 #include "frame/core/contestoazienda.h"
+#include "frame/locks/fasi.h"
 #include "frame/locks/gggestrs.h"
+#include "frame/messages/servizio_messaggi.h"
 #include "jobs/recovery/run/riprimovddt.h"
 #include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "tests/stock/aziendamag.h"
 
@@ -110,6 +113,52 @@ TEST_P(RipriMovDdtTest, RigheNonStornateLascianoIlLockASeiEUnSecondoGiroFinisce)
     EXPECT_EQ(StatoLock(3), QString());
     EXPECT_EQ(Numero("SELECT ProgrQta2 FROM ArticoliProg"), 0);
     EXPECT_FALSE(ggGestRs().Esiste(lock));
+}
+
+// Another user holds the movement's rows from the moment the lock reaches
+// "6": the reversal retries, asks, and on "No" leaves the row as it was; the
+// undo reports it, deletes nothing and keeps the lock at "6". Once the rows
+// are free, a second run finishes.
+TEST_P(RipriMovDdtTest, RigheBloccateDaUnAltroUtenteLascianoIlLockASeiEUnSecondoGiroFinisce)
+{
+    const QString progressivi = QStringLiteral("SELECT QtaCarico, QtaScarico, ValScarico FROM ArticoliProg");
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    const QStringList prima = Riga(progressivi);
+    QString lock = MovimentoBloccato(2);
+    const QStringList venduto = Riga(progressivi);
+
+    DbAzienda altro;
+    const QString conn = altro.ApriConnessione(Prova().NomeDb());
+    if (Prova().MotoreDb() == Motore::Sqlite)
+        Esegui("PRAGMA busy_timeout = 0");
+    else
+        Esegui("SET lock_timeout = '20ms'");
+    OsservatoreFasi = [&](const QString&, int, long, const QString& fase) {
+        if (fase != QLatin1String("6") || altro.LivelloTransazione(conn) > 0) return;
+        altro.BeginTrans(conn);
+        altro.Execute(conn, "UPDATE MovMagDett SET Qta = Qta WHERE Anno = 2024 AND NumReg = 2");
+    };
+    m_msg->RispondiBox(RispNo);
+
+    QString errori;
+    EXPECT_EQ(Annulla(2, lock, errori), 1);
+    EXPECT_EQ(errori, QStringLiteral("Errore n°3260 : Righe non disaggiornate, Movimento n.rif 2 anno 2024 in  di "
+                                     "Evade Ddt\r\n"));
+    EXPECT_EQ(m_msg->Ultimo().testo.section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("Dati in uso da altri: RIPROVARE"));
+    EXPECT_EQ(m_finestre.errori.size(), 1);
+    altro.Rollback(conn);
+    altro.ChiudiConnessione(conn);
+    OsservatoreFasi = nullptr;
+    EXPECT_EQ(StatoLock(2), QStringLiteral("6"));
+    EXPECT_EQ(Resto(2), 4);
+    EXPECT_EQ(Riga(progressivi), venduto);
+
+    EXPECT_EQ(Annulla(2, lock, errori, true), 0);
+    EXPECT_TRUE(errori.isEmpty());
+    EXPECT_EQ(Resto(2), 0);
+    EXPECT_EQ(StatoLock(2), QString());
+    EXPECT_EQ(Riga(progressivi), prima);
 }
 
 ISTANZIA_SU_MOTORE(RipriMovDdtTest);

@@ -12,6 +12,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc < 2) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const QString conn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
     const AziendaInstallata azienda(db, conn);
     MenuProva menu;

@@ -6,6 +6,7 @@
 #include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/menuprova.h"
+#include "tests/support/sugiornale.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ Stato StatoDocumenti(const QString& file)
     return stato;
 }
 
-class InterruzioneRicalcolo : public ::testing::Test {
+class InterruzioneRicalcolo : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
@@ -104,7 +105,7 @@ protected:
     static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
-TEST_F(InterruzioneRicalcolo, UccisaAMetaOgniDocumentoRestaIntattoOVieneRicalcolatoDelTutto)
+TEST_P(InterruzioneRicalcolo, UccisaAMetaOgniDocumentoRestaIntattoOVieneRicalcolatoDelTutto)
 {
     // Killed at growing fractions of an undisturbed run, until two kills have
     // cut into a document's transaction.
@@ -125,5 +126,7 @@ TEST_F(InterruzioneRicalcolo, UccisaAMetaOgniDocumentoRestaIntattoOVieneRicalcol
     EXPECT_TRUE(finale.parziali.isEmpty()) << finale.parziali.mid(0, 3).join("; ").toStdString();
     EXPECT_GT(interruzioni, 0) << "nessuna interruzione è caduta dentro un documento (durata " << ms << " ms)";
 }
+
+ISTANZIA_SU_GIORNALI(InterruzioneRicalcolo);
 
 }  // namespace

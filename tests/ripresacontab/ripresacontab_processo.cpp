@@ -24,6 +24,7 @@
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     if (!a.isEmpty() && a.last().startsWith(u"--pausa=")) pausa = a.takeLast().mid(8);
     if (a.size() < 4) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const AziendaInstallata azienda(db, db.ApriConnessione(a[0]));
     db.Execute(gsNomeConn, QStringLiteral("PRAGMA synchronous = OFF"));
     MenuProva menu;

@@ -1,6 +1,8 @@
 // The posting steps of the ledger recovery on a generated company: a
-// posting stopped after each phase it commits, or between a committed step
-// and its phase, recovered with "&Esegui", gives with the rest of the run
+// posting stopped after each commit of an invoice, or left at any stored
+// phase with the work of the steps before it (as a run stopped between a
+// step and its phase, or by an earlier version that committed each phase
+// alone, left it), recovered with "&Esegui", gives with the rest of the run
 // what the uninterrupted run gives, table by table; "Ripristina fattura a
 // non contabilizzato" gives the company as before the posting, and is
 // offered only while the invoice has nothing in the ledger.
@@ -22,16 +24,18 @@ constexpr int kAnno = AziendaRipresaContab::kAnno;
 // between a committed step and the phase after it.
 enum class Ritocco {
     Nessuno,
-    Riavvolgi,      // the row put back to `riavvolgi`: the step committed, its phase not written
-    UnaTrasferita,  // one registration of the invoice transferred, the row still at "3"
-    Postata,        // the invoice posted ("C") with its row still present
+    Riavvolgi,      // the row put back to `riavvolgi`, the work of the steps committed kept
+    UnaTrasferita,  // as Riavvolgi, and one registration of the invoice transferred
+    // The stop came with the invoice's last commit, which deleted its row:
+    NonSegnata,  // the row back at `riavvolgi`, the invoice not posted, its steps' work kept
+    Postata,     // the row back at `riavvolgi`, the invoice left posted ("C")
 };
 
 struct Caso {
     const char* nome;
     const char* contFatt;
     const char* creaScad;
-    const char* fase;  // the phase after which the posting stops
+    const char* fase;  // the phase whose commit stops the posting
     Ritocco ritocco = Ritocco::Nessuno;
     const char* riavvolgi = "";
     int pulsanti = 3;  // of the question: 3 when the release is offered
@@ -42,41 +46,44 @@ void PrintTo(const Caso& caso, std::ostream* os)
     *os << caso.nome;
 }
 
+// Each stored phase of each mode. The run commits an invoice's row at "0",
+// then each step with its closing phase ("2" when another step follows),
+// the last one with the final update; the other phases are rebuilt.
 const Caso kCasi[] = {
     {"N_S_0", "N", "S", "0", Ritocco::Nessuno, "", 0},
-    {"N_S_5", "N", "S", "5", Ritocco::Nessuno, "", 2},
-    {"N_S_6", "N", "S", "6", Ritocco::Nessuno, "", 2},
-    {"A_S_1", "A", "S", "1"},
+    {"N_S_5", "N", "S", "0", Ritocco::Riavvolgi, "5", 2},
+    {"N_S_6", "N", "S", "6", Ritocco::NonSegnata, "6", 2},
+    {"A_S_1", "A", "S", "0", Ritocco::Riavvolgi, "1"},
     {"A_S_2", "A", "S", "2"},
     {"A_S_2_come_1", "A", "S", "2", Ritocco::Riavvolgi, "1"},
-    {"A_S_5", "A", "S", "5", Ritocco::Nessuno, "", 2},
-    {"A_S_6", "A", "S", "6", Ritocco::Nessuno, "", 2},
-    {"A_S_6_come_5", "A", "S", "6", Ritocco::Riavvolgi, "5", 2},
-    {"A_N_2", "A", "N", "2"},
-    {"A_N_2_postata", "A", "N", "2", Ritocco::Postata, "", 2},
+    {"A_S_5", "A", "S", "2", Ritocco::Riavvolgi, "5", 2},
+    {"A_S_6", "A", "S", "6", Ritocco::NonSegnata, "6", 2},
+    {"A_S_6_come_5", "A", "S", "6", Ritocco::NonSegnata, "5", 2},
+    {"A_N_2", "A", "N", "2", Ritocco::NonSegnata, "2"},
+    {"A_N_2_postata", "A", "N", "2", Ritocco::Postata, "2", 2},
     {"D_N_0", "D", "N", "0", Ritocco::Nessuno, "", 0},
-    {"D_N_1", "D", "N", "1"},
+    {"D_N_1", "D", "N", "0", Ritocco::Riavvolgi, "1"},
     {"D_N_2", "D", "N", "2"},
-    {"D_N_3", "D", "N", "3"},
-    {"D_N_3_una_trasferita", "D", "N", "3", Ritocco::UnaTrasferita, "", 2},
-    {"D_N_4", "D", "N", "4", Ritocco::Nessuno, "", 2},
-    {"D_N_4_come_3", "D", "N", "4", Ritocco::Riavvolgi, "3", 2},
+    {"D_N_3", "D", "N", "2", Ritocco::Riavvolgi, "3"},
+    {"D_N_3_una_trasferita", "D", "N", "2", Ritocco::UnaTrasferita, "3", 2},
+    {"D_N_4", "D", "N", "4", Ritocco::NonSegnata, "4", 2},
+    {"D_N_4_come_3", "D", "N", "4", Ritocco::NonSegnata, "3", 2},
     {"D_S_2", "D", "S", "2"},
     // Phases as other programs may write them: unknown (no step skipped but
     // by the engine's guard), padded and lower case.
     {"D_N_2_fase_sconosciuta", "D", "N", "2", Ritocco::Riavvolgi, "f", 2},
-    {"A_S_6_fase_sconosciuta", "A", "S", "6", Ritocco::Riavvolgi, "Z", 2},
+    {"A_S_6_fase_sconosciuta", "A", "S", "6", Ritocco::NonSegnata, "Z", 2},
 };
 
 // The points where the release is offered.
 const Caso kRipristini[] = {
-    {"A_S_1", "A", "S", "1"},
+    {"A_S_1", "A", "S", "0", Ritocco::Riavvolgi, "1"},
     {"A_S_2", "A", "S", "2"},
     {"A_S_2_come_1", "A", "S", "2", Ritocco::Riavvolgi, "1"},
-    {"A_N_2", "A", "N", "2"},
-    {"D_N_1", "D", "N", "1"},
+    {"A_N_2", "A", "N", "2", Ritocco::NonSegnata, "2"},
+    {"D_N_1", "D", "N", "0", Ritocco::Riavvolgi, "1"},
     {"D_N_2", "D", "N", "2"},
-    {"D_N_3", "D", "N", "3"},
+    {"D_N_3", "D", "N", "2", Ritocco::Riavvolgi, "3"},
     {"D_N_2_fase_spaziata", "D", "N", "2", Ritocco::Riavvolgi, " 2 "},
 };
 
@@ -154,16 +161,26 @@ protected:
             quale = static_cast<int>(atteso.ordine.indexOf(numRif)) + 1;
         }
         EXPECT_TRUE(A().Contabilizza(QString::fromLatin1(C().fase), quale));
-        EXPECT_EQ(A().Fase(numRif).toStdString(), C().fase);
+        const bool chiusa = C().ritocco == Ritocco::NonSegnata || C().ritocco == Ritocco::Postata;
+        EXPECT_EQ(A().Fase(numRif).toStdString(), chiusa ? "" : C().fase);
         if (HasFailure()) return 0;
         const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumRif = %2").arg(kAnno).arg(numRif);
-        switch (C().ritocco) {
-        case Ritocco::Nessuno: break;
-        case Ritocco::Riavvolgi:
+        if (chiusa)
+            A().Esegui(QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES "
+                                      "('F', %1, %2, 'prova', '%3', '4')")
+                           .arg(kAnno)
+                           .arg(numRif)
+                           .arg(QLatin1String(C().riavvolgi)));
+        else if (*C().riavvolgi)
             A().Esegui(QStringLiteral("UPDATE LockGest SET Stato = '%1' WHERE Tipo = 'F' AND Anno = %2 AND NumReg = %3")
                            .arg(QLatin1String(C().riavvolgi))
                            .arg(kAnno)
                            .arg(numRif));
+        switch (C().ritocco) {
+        case Ritocco::Nessuno:
+        case Ritocco::Riavvolgi: break;
+        case Ritocco::NonSegnata:
+            A().Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S', AnnoCont = 0, NumCont = 0") + chiave);
             break;
         case Ritocco::UnaTrasferita: {
             const QList<QVariant> registrazioni = A().Colonna(

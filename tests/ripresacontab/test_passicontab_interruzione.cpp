@@ -1,5 +1,5 @@
 // The ledger recovery after real kills (SIGKILL) on SQLite: the posting
-// killed right after each phase its mode commits, recovered with "&Esegui"
+// killed right after each commit that leaves its journal row, recovered with "&Esegui"
 // by the recovery's own process, and the rest of the run, give the company
 // of the uninterrupted run, table by table; the release, where it is
 // offered, gives the company as before; a recovery killed halfway and run
@@ -10,6 +10,7 @@
 #include "platform/data/recdat.h"
 #include "tests/ripresacontab/aziendaripresacontab.h"
 #include "tests/support/aziendasufile.h"
+#include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 
@@ -26,7 +27,7 @@ constexpr int kAnno = AziendaRipresaContab::kAnno;
 struct Modo {
     const char* contFatt;
     const char* creaScad;
-    QStringList fasi;  // the phases the mode commits
+    QStringList fasi;  // the phases the mode's commits leave in the journal row
 };
 
 class InterruzioneContab : public ::testing::Test {
@@ -35,7 +36,7 @@ protected:
     {
         cartella = std::make_unique<AziendaSuFile>();
         AziendaRipresaContab azienda(Motore::Sqlite);
-        cartella->Copia(QStringLiteral("base.db"), azienda.Prova().NomeDb());
+        ASSERT_TRUE(CopiaAziendaAperta(azienda.Prova().Db(), azienda.Prova().Conn(), Base()));
     }
     static void TearDownTestSuite() { cartella.reset(); }
     static QString Base() { return cartella->Percorso(QStringLiteral("base.db")); }
@@ -115,10 +116,11 @@ protected:
     static inline std::unique_ptr<AziendaSuFile> cartella;
 };
 
+// The last step of an invoice commits with its final update, which deletes the row.
 const Modo kModi[] = {
-    {"A", "S", {"0", "1", "2", "5", "6"}},
-    {"D", "N", {"0", "1", "2", "3", "4"}},
-    {"N", "S", {"0", "5", "6"}},
+    {"A", "S", {"0", "2"}},
+    {"D", "N", {"0", "2"}},
+    {"N", "S", {"0"}},
 };
 
 TEST_F(InterruzioneContab, OgniFaseUccisaSiRiprendeOSiRipristina)
@@ -150,19 +152,30 @@ TEST_F(InterruzioneContab, OgniFaseUccisaSiRiprendeOSiRipristina)
     }
 }
 
+// A resume from phase "1" (an invoice left there with nothing written) makes
+// its transit entry again and commits it, then the steps after it: killed
+// between the two, and run again, it ends as the uninterrupted posting.
 TEST_F(InterruzioneContab, UnaRipresaUccisaARitaSiCompletaRilanciandola)
 {
-    for (const auto& [m, ripresa] : {std::pair{kModi[1], "3"}, std::pair{kModi[0], "5"}}) {
+    for (const Modo& m : {kModi[1], kModi[0]}) {
         const QString nomeModo = QString::fromLatin1(m.contFatt) + QString::fromLatin1(m.creaScad);
         SCOPED_TRACE(nomeModo.toStdString());
         const QString completa = Copia(nomeModo + QStringLiteral("_completa"));
         Esegui(QStringList{completa} + Modalita(m) << QStringLiteral("contabilizza"));
         const QString file = Copia(nomeModo + QStringLiteral("_due_volte"));
-        Uccidi(QStringList{file} + Modalita(m) << QStringLiteral("contabilizza"), QStringLiteral("2"));
-        const QStringList lavoro = Lavoro(file, QStringLiteral("4"));
-        Uccidi(Recupera(file, m, QStringLiteral("4"), lavoro, 1), QString::fromLatin1(ripresa));
+        Uccidi(QStringList{file} + Modalita(m) << QStringLiteral("contabilizza"), QStringLiteral("0"));
+        QStringList lavoro = Lavoro(file, QStringLiteral("4"));
+        ASSERT_EQ(lavoro.value(1), QStringLiteral("0"));
+        {
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(file);
+            db.Execute(conn, QStringLiteral("UPDATE LockGest SET Stato = '1' WHERE Tipo = 'F' AND Gestione = '4'"));
+            db.ChiudiConnessione(conn);
+        }
+        lavoro[1] = QStringLiteral("1");
+        Uccidi(Recupera(file, m, QStringLiteral("4"), lavoro, 1), QStringLiteral("2"));
         const QStringList dopo = Lavoro(file, QStringLiteral("4"));
-        ASSERT_EQ(dopo, QStringList({lavoro.value(0), QString::fromLatin1(ripresa)}));
+        ASSERT_EQ(dopo, QStringList({lavoro.value(0), QStringLiteral("2")}));
         Esegui(Recupera(file, m, QStringLiteral("4"), dopo, 1));
         Esegui(QStringList{file} + Modalita(m) << QStringLiteral("contabilizza"));
         Uguali(FotografaFile(completa), file);

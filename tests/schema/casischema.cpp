@@ -33,6 +33,49 @@ QStringList Colonne(QSqlDatabase& db, const QString& tabella)
     return nomi;
 }
 
+// The columns of index `indice` of `tabella`, lower-cased, in key order
+// (empty when the table has no such index).
+QStringList ColonneIndice(QSqlDatabase& db, Dialetto dialetto, const QString& tabella, const QString& indice)
+{
+    const QString sql = dialetto == Dialetto::Postgres
+                            ? QStringLiteral(
+                                  "SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+                                  " JOIN pg_class t ON t.oid = i.indrelid"
+                                  " JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey)"
+                                  " WHERE c.relname = lower('%1') AND t.relname = lower('%2')"
+                                  " ORDER BY array_position(i.indkey::int2[], a.attnum)")
+                                  .arg(indice, tabella)
+                            : QStringLiteral(
+                                  "SELECT c.name FROM pragma_index_list('%2') AS l, pragma_index_info(l.name) AS c"
+                                  " WHERE l.name = '%1' ORDER BY c.seqno")
+                                  .arg(indice, tabella);
+    QSqlQuery q(db);
+    QStringList colonne;
+    if (!q.exec(sql)) {
+        ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
+        return colonne;
+    }
+    while (q.next()) colonne << q.value(0).toString().toLower();
+    return colonne;
+}
+
+// The plan the backend chooses for `sql`, one line per step, lower-cased. On
+// PostgreSQL sequential scans are priced out first, so that an empty table
+// still shows whether an index can serve the statement.
+QString Piano(QSqlDatabase& db, Dialetto dialetto, const QString& sql)
+{
+    QSqlQuery q(db);
+    const bool postgres = dialetto == Dialetto::Postgres;
+    if (postgres) Esegui(db, QStringLiteral("SET enable_seqscan = off"));
+    QStringList righe;
+    if (!q.exec((postgres ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql)) {
+        ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
+    }
+    while (q.next()) righe << q.value(postgres ? 0 : 3).toString().toLower();
+    if (postgres) Esegui(db, QStringLiteral("RESET enable_seqscan"));
+    return righe.join(u'\n');
+}
+
 }  // namespace
 
 TEST_P(SchemaAzienda, OgniFamigliaCreataENomiInQualsiasiMaiuscolo)
@@ -236,5 +279,26 @@ TEST_P(SchemaAzienda, MenuMancanteSegnalato)
     EXPECT_THROW(CollegaDbMenu(Db(), DialettoDb(), fileMenu), ErroreRuntime);
     if (DialettoDb() == Dialetto::Sqlite) {
         EXPECT_FALSE(QFile::exists(fileMenu));
+    }
+}
+
+TEST_P(SchemaAzienda, IdentitaDelLottoIndicizzataInOgniTabellaDeiLotti)
+{
+    // The identity first, then what a balance reads of each row.
+    const QStringList colonne = {"articolo", "lotto",  "nrproglotto", "gruppoclifor", "mastroclifor", "contoclifor",
+                                 "anno",     "numreg", "rigliv",      "tipope",       "qta"};
+    const QStringList tabelle = {"MovMagRintraccia", "MovMagRintracciaApp", "DdtRintraccia",
+                                 "DdtRintracciaApp", "FattRintraccia",      "FattRintracciaApp"};
+    for (const QString& tabella : tabelle) {
+        const QString indice = tabella + "_Lotto";
+        EXPECT_EQ(ColonneIndice(Db(), DialettoDb(), tabella, indice), colonne) << tabella.toStdString();
+        // The balance of a lot looks its rows up by the identity, codes in any
+        // case, and on SQLite reads them from the index alone.
+        const QString ricerca = "SELECT Anno, NumReg, TipOpe, Qta FROM " + tabella +
+                                " WHERE Lotto = 'l1' AND NrProgLotto = 1 AND Articolo = 'art' AND GruppoCliFor = '40'"
+                                " AND MastroCliFor = '01' AND ContoCliFor = '00001'";
+        const QString piano = Piano(Db(), DialettoDb(), ricerca);
+        const QString atteso = (DialettoDb() == Dialetto::Sqlite ? "using covering index " : "") + indice.toLower();
+        EXPECT_TRUE(piano.contains(atteso)) << tabella.toStdString() << "\n" << piano.toStdString();
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/stock/impostazionimag.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggiconsole.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc < 4) return 2;
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
     ggDb = &db;
     UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));

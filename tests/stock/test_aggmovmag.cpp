@@ -85,6 +85,73 @@ TEST_P(AggMovMag, StornoAnnullaLAggiornamento)
     EXPECT_EQ(Riga("SELECT QtaVenduto, ValVenduto FROM ArticoliCosti"), (QStringList{"0", "0"}));
 }
 
+// A movement of more rows than a run reads at a time, its row numbers not
+// consecutive and one of them failing: every other row is posted, the failed
+// one stays staged, and the reversal then deletes every live row and gives the
+// summaries back.
+TEST_P(AggMovMag, MovimentoDiMolteRighePostatoEStornatoPerIntero)
+{
+    constexpr int kRighe = 503;
+    // A commit per row: on SQLite without waiting for the disk.
+    if (DialettoDb() == Dialetto::Sqlite) Esegui("PRAGMA synchronous = OFF");
+    Testata(1, "CAR", Marzo);
+    Db().BeginTrans(Conn());
+    for (int r = 1; r <= kRighe; ++r)
+        RigaApp(1, r * 2,
+                r == 502 ? QStringLiteral("FANTASMA") : (r % 2 ? QStringLiteral("ART1") : QStringLiteral("ART2")), 1,
+                2);
+    Db().CommitTrans(Conn());
+    QString lock = Blocca(1);
+    EXPECT_NE(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 1"), kRighe - 1);
+    EXPECT_EQ(Righe("SELECT RigReg FROM MovMagDettApp"), (QList<QStringList>{{"1004"}}));
+    EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico FROM ArticoliProg ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "252", "504"}, {"ART2", "250", "500"}}));
+    SbloccaDocumento(lock, true);
+
+    RecDat recDat;
+    QString righe, testata;
+    int modoErr = 0;
+    EXPECT_EQ(DisaggMovimenti(Contesto(), m_finestre, 2024, 1, recDat, righe, "D", true, testata, true, "2", modoErr),
+              0);
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 1"), 0);
+    EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico FROM ArticoliProg ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "0", "0"}, {"ART2", "0", "0"}}));
+}
+
+// A movement longer than the page a run reads at a time: 1,001 level rows
+// under two detail rows (499 and 502 levels, so that the second row's levels
+// run across a page and are more than a page) are all reversed and
+// deleted, each once.
+TEST_P(AggMovMag, UnMovimentoLungoSiLeggeAPagineSenzaPerdereRighe)
+{
+    // Each row commits on its own: on SQLite, without waiting for the disk.
+    if (Prova().MotoreDb() == Motore::Sqlite) Esegui("PRAGMA synchronous = OFF");
+    Testata(1, "CAR", Marzo);
+    const int livelli[] = {499, 502};
+    Db().BeginTrans(Conn());
+    for (int riga = 1; riga <= 2; ++riga) {
+        RigaApp(1, riga, "TG", livelli[riga - 1], 1);
+        for (int l = 1; l <= livelli[riga - 1]; ++l)
+            LivelloApp(1, riga, "S", QStringLiteral("R%1C%2").arg(riga).arg(l, 4, 10, QLatin1Char('0')), 1, 1);
+    }
+    for (const char* tabella : {"MovMagDett", "MovMagLiv"}) {
+        Esegui(QStringLiteral("INSERT INTO %1 SELECT * FROM %1App").arg(QLatin1String(tabella)));
+        Esegui(QStringLiteral("DELETE FROM %1App").arg(QLatin1String(tabella)));
+    }
+    Db().CommitTrans(Conn());
+    RecDat recDat;
+    QString testata, righe;
+    int modoErr = 0;
+
+    EXPECT_EQ(DisaggMovimenti(Contesto(), m_finestre, 2024, 1, recDat, righe, "L", true, testata, true, "2", modoErr),
+              0);
+    EXPECT_EQ(Conta("MovMagLiv"), 0);
+    // One step for each row, after the run's start.
+    EXPECT_EQ(m_finestre.testi.count(QStringLiteral("Disaggiornamento movimenti in corso: Righe dei livelli")), 1002);
+    recDat.Close(testata);
+}
+
 // The movement's sign rules on the warehouse progressives, one posting per case.
 TEST_P(AggMovMag, SegniDiCarichiScarichiETrasferimenti)
 {

@@ -26,7 +26,7 @@ AziendaSuFile::AziendaSuFile(Cartella cartella) : m_cartella(ModelloCartella(car
 AziendaSuFile& AziendaSuFile::Crea(const QString& nome, Schemi schemi)
 {
     m_file = Percorso(nome);
-    QFile::remove(m_file);
+    RimuoviAzienda(m_file);
     QFile(m_file).open(QIODevice::WriteOnly);
     return Scrivi([schemi](QSqlDatabase& sql) {
         ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
@@ -59,7 +59,20 @@ AziendaSuFile& AziendaSuFile::Esegui(const QString& sql)
 QString AziendaSuFile::Copia(const QString& nome, const QString& da) const
 {
     const QString file = Percorso(nome);
-    QFile::remove(file);
-    QFile::copy(da.isEmpty() ? m_file : da, file);
+    CopiaAzienda(da.isEmpty() ? m_file : da, file);
     return file;
+}
+
+bool CopiaAzienda(const QString& da, const QString& a)
+{
+    RimuoviAzienda(a);
+    if (QFile::exists(da + QStringLiteral("-wal"))
+        && !QFile::copy(da + QStringLiteral("-wal"), a + QStringLiteral("-wal")))
+        return false;
+    return QFile::copy(da, a);
+}
+
+void RimuoviAzienda(const QString& file)
+{
+    for (const char* suffisso : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffisso));
 }

@@ -38,11 +38,21 @@ public:
     // The company file, and the file `nome` of the folder.
     const QString& File() const { return m_file; }
     QString Percorso(const QString& nome) const { return m_cartella.filePath(nome); }
-    // A fresh copy of the company file (or of the file `da`) as the file `nome`
-    // of the folder, in place of one there; its path.
+    // A fresh copy of the company file (or of the file `da`, with the
+    // write-ahead log a killed program left beside it) as the file `nome` of
+    // the folder, in place of one there and its journals; its path.
     QString Copia(const QString& nome, const QString& da = QString()) const;
 
 private:
     QTemporaryDir m_cartella;
     QString m_file;
 };
+
+// Copies the company file `da`, which no program has open, to `a` (replacing
+// it and its journals): with the write-ahead log a killed program left beside
+// it, which holds its last commits.
+bool CopiaAzienda(const QString& da, const QString& a);
+
+// Removes a company file and the journals SQLite keeps beside it: a log left
+// beside a new file of the same name would be read as that file's.
+void RimuoviAzienda(const QString& file);

@@ -1,5 +1,8 @@
 #include "tests/support/interruzione.h"
 
+#include "tests/support/aziendasufile.h"
+#include "tests/support/giornaleprova.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +49,7 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         if (!completo.waitForFinished(900000) || !completo.readAll().contains("fine")) return 0;
         durataMs = durata.elapsed();
     }
+    const bool rollback = GiornaleDeiProcessiCorrente() == GiornaleSqlite::Rollback;
     int interrotte = 0;
     for (int decimi = 1; decimi <= 9 && interrotte < volute; ++decimi) {
         SCOPED_TRACE(decimi);
@@ -58,7 +62,7 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
             EXPECT_TRUE(interrotto.waitForFinished(30000));
         }
         if (interrotto.exitStatus() != QProcess::CrashExit) continue;
-        if (QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
+        if (!rollback || QFileInfo(file + QStringLiteral("-journal")).size() > 0) ++interrotte;
         verifica(file);
     }
     return interrotte;
@@ -68,6 +72,6 @@ QString CopiaPerDecimi(const QString& base, int decimi)
 {
     const QString file = QFileInfo(base).dir().filePath(decimi == 0 ? QStringLiteral("completa.db")
                                                                     : QStringLiteral("interrotta%1.db").arg(decimi));
-    QFile::copy(base, file);
+    CopiaAzienda(base, file);
     return file;
 }

@@ -22,15 +22,19 @@ bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, q
 
 // Runs `programma` (arguments: the file, then `altri`) undisturbed on the copy `copia(0)` and returns how long it
 // took (-1 when it did not end with "fine"), then kills it at growing tenths
-// of that time, each on a fresh copy `copia(decimi)`, until `volute` kills
-// have fallen inside a transaction (the file's rollback journal left
-// behind); `verifica` checks every killed copy. Returns the kills that fell
-// inside a transaction.
+// of that time, each on a fresh copy `copia(decimi)`; `verifica` checks every
+// killed copy, until `volute` kills have counted, whose number is returned.
+// The programs open the company with the journal of GiornaleDeiProcessi
+// (tests/support/giornaleprova.h): under the rollback journal a kill counts
+// when it fell inside a transaction (the file's rollback journal left
+// behind); under the write-ahead log, where a kill leaves no sign of an open
+// transaction, when it fell before the run ended.
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri = {}, int volute = 2);
 
 // A fresh copy of the company file `base`, in its folder, for the run at
 // `decimi` tenths: "completa.db" for the undisturbed run (0),
-// "interrotta<decimi>.db" for a killed one.
+// "interrotta<decimi>.db" for a killed one, replacing the file (and its
+// journals) of an earlier round.
 QString CopiaPerDecimi(const QString& base, int decimi);

@@ -72,6 +72,48 @@ TEST_F(Riparazione, UnIndiceGuastoVieneRicostruitoEIlFileDanneggiatoConservato)
     EXPECT_EQ(copieDanneggiate().size(), 1);
 }
 
+// A company left in write-ahead-log mode by a program killed after its
+// commits: the damaged file and the log beside it. The repair rebuilds what
+// the file and the log hold together, every committed row, and puts the log
+// aside with the damaged file, where it can no longer be read as the new file's.
+TEST_F(Riparazione, UnaDittaLasciataColRegistroSiRiparaConTutteLeRigheConfermate)
+{
+    const QString vivo = creaDitta();
+    const QString file = m_cartella.filePath("ucciso.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ucciso");
+        db.setDatabaseName(vivo);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+                                "INSERT INTO Clienti VALUES ('C4', 'Neri')", "PRAGMA writable_schema = ON",
+                                "UPDATE sqlite_master SET sql = 'CREATE INDEX IxNome ON Clienti (Nome DESC)' "
+                                "WHERE name = 'IxNome'",
+                                "PRAGMA writable_schema = OFF", "INSERT INTO Clienti VALUES ('C5', 'Gialli')"}) {
+            EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+            q.finish();
+        }
+        // The files as the kill leaves them, the last commits only in the log;
+        // a second pair shows the damage (opening it folds its log back).
+        for (const QString& copia : {file, m_cartella.filePath("prova.db")}) {
+            ASSERT_TRUE(QFile::copy(vivo + "-wal", copia + "-wal"));
+            ASSERT_TRUE(QFile::copy(vivo, copia));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("ucciso");
+    ASSERT_NE(esegui(m_cartella.filePath("prova.db"), {"PRAGMA integrity_check"}).toString(), QStringLiteral("ok"));
+    ASSERT_TRUE(QFile::exists(file + "-wal"));
+
+    EXPECT_EQ(UtilComuni::RiparaDatabase(file), 0);
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_EQ(esegui(file, {"PRAGMA integrity_check"}).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(
+        esegui(file, {"SELECT group_concat(Nome, ',') FROM (SELECT Nome FROM Clienti ORDER BY Codice)"}).toString(),
+        QStringLiteral("Rossi,Bianchi,Verdi,Neri,Gialli"));
+    EXPECT_EQ(QDir(m_cartella.path()).entryList({"ucciso.db.danneggiato-*"}, QDir::Files).size(), 1);
+}
+
 TEST_F(Riparazione, UnFileIrrecuperabileResta)
 {
     const QString file = m_cartella.filePath("ditta.db");

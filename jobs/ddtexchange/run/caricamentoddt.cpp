@@ -11,6 +11,7 @@
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/data/rendidurevole.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -194,6 +195,13 @@ bool CaricamentoDdt::Elabora(const QString& percorso)
     m_saltati.clear();
     if (!Controlla(percorso)) return false;
     if (!Carica(percorso)) return false;
+    // The file is put aside only once the DDTs it loaded are on the disk; else it keeps its name.
+    try {
+        RendiDurevole(*m_contesto.db, m_contesto.connessione);
+    } catch (const ErroreRuntime& e) {
+        MsgErrfrm(e);
+        return false;
+    }
     const QString vecchio = percorso + QStringLiteral(".old");
     if (QFile::exists(vecchio)) QFile::remove(vecchio);
     if (!QFile::rename(percorso, vecchio)) {
@@ -638,17 +646,16 @@ bool CaricamentoDdt::Conferma()
 {
     if (!m_ddt) return true;
     try {
-        if (m_righe) m_righe->Conferma();
-        m_righe.reset();
+        if (!m_righe) m_righe.emplace(m_contesto);
         if (!RipriDocDaAppoggio(m_contesto, FamigliaDocumento::Ddt(), m_ddt->anno, m_ddt->numero, false, true,
                                 m_ddt->nomeRsLock, false)) {
             return false;
         }
-        Transazione fine(m_contesto);
         CancDocTabelle(m_contesto, m_ddt->anno, m_ddt->numero, QStringLiteral("DdtDettApp"),
                        QStringLiteral("DdtLivApp"), std::nullopt, true, QStringLiteral("DdtMatrApp"));
         SbloccaDocumento(m_ddt->nomeRsLock, true);
-        fine.Conferma();
+        m_righe->Conferma();
+        m_righe.reset();
     } catch (const ErroreRuntime& e) {
         MsgErrfrm(e);
         return false;

@@ -38,14 +38,13 @@ enum class StatoCaricamento { Bianco = 0, LettoDaFile = 1, Stampato = 2, Evaso =
 // after a stop, a kill or a failed rename is finished without duplicates. A
 // file loaded to its end gets ".old" appended to its name.
 //
-// Unit of atomicity: one DDT. Committed DDTs are complete; a DDT that fails
-// is removed (its staged, live, expense and header rows and its lock row); a
-// run killed mid-DDT leaves its lock row for the DDT recovery. Each DDT is
-// written in four transactions, each leaving a state the recovery resumes
-// from: the header step with the DDT's records (header, lock "0", expense
-// rows, staged rows); the lock at "B" with the live rows deleted; the lock at
-// "8" with the staged rows copied into the live tables; the staging emptied
-// with the lock row deleted. A stop request
+// Unit of atomicity: one DDT, written in one transaction: the header step
+// with the DDT's records (header, lock "0", expense rows, staged rows), the
+// lock at "B" with the live rows deleted and at "8" with the staged rows
+// copied into the live tables (each a savepoint), the staging emptied with
+// the lock row deleted. Committed DDTs are complete; a DDT that fails, or a
+// run killed mid-DDT, leaves nothing of it, and the file loaded again
+// creates it. A stop request
 // (Avanzamento::InterruzioneRichiesta) is honoured between DDTs: the check
 // pass writes nothing; the load pass commits the DDT in hand and ends, the
 // file keeping its name.
@@ -113,7 +112,7 @@ private:
     QList<Tabella> m_tabelle;  // T, S, D, L
     QString m_livGruppo1, m_livGruppo2;
     std::optional<Ddt> m_ddt;
-    std::optional<Transazione> m_righe;  // the header step and the rows of the DDT in hand
+    std::optional<Transazione> m_righe;  // the DDT in hand, from its header step to its commit
     // The master lookups of the check pass that found their code, by their SQL
     // text, with an article's level groups: each code is looked up once a file.
     QHash<QString, QStringList> m_codiciTrovati;

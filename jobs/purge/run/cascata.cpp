@@ -50,8 +50,25 @@ Cascata::Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzio
 QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro) const
 {
     const QList<Padre> padri = Padri();
+    if (padri.isEmpty()) return {IstruzioneTestata(filtro)};
+    if (filtro.DialettoFiltro() == Dialetto::Postgres) return IstruzioniServer(padri, filtro);
     QStringList istruzioni;
     for (const Padre& p : padri) istruzioni += IstruzioniSelezione(p, filtro);
+    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
+    istruzioni.append(IstruzioneTestata(filtro));
+    for (auto it = padri.crbegin(); it != padri.crend(); ++it)
+        istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
+    return istruzioni;
+}
+
+QStringList Cascata::IstruzioniServer(const QList<Padre>& padri, const FiltroCancellazione& filtro) const
+{
+    QStringList istruzioni;
+    for (const Padre& p : padri) {
+        const bool testata = p.tabella.compare(m_testata, Qt::CaseInsensitive) == 0;
+        istruzioni += IstruzioniSelezione(p, filtro, !testata);
+        istruzioni.append(QStringLiteral("ANALYZE ") + Selezionati(p.tabella));
+    }
     for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
     istruzioni.append(IstruzioneTestata(filtro));
     for (auto it = padri.crbegin(); it != padri.crend(); ++it)
@@ -80,7 +97,7 @@ QList<Cascata::Padre> Cascata::Padri() const
     return padri;
 }
 
-QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro) const
+QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro, bool senzaChiave) const
 {
     QStringList definizioni;
     QStringList colonne;
@@ -101,13 +118,15 @@ QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancell
                     + Uguaglianze(t->tabella, nonno, t->legame) + u')');
     }
     const QString selezionati = Selezionati(padre.tabella);
+    const QString chiave =
+        senzaChiave ? QString() : QStringLiteral(", PRIMARY KEY (") + padre.colonne.join(QStringLiteral(", ")) + u')';
     return {
         QStringLiteral("CREATE TEMP TABLE ") + selezionati + QStringLiteral(" (")
-            + definizioni.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (")
-            + padre.colonne.join(QStringLiteral(", ")) + QStringLiteral("))"),
+            + definizioni.join(QStringLiteral(", ")) + chiave + u')',
         QStringLiteral("INSERT INTO ") + selezionati + QStringLiteral(" (") + padre.colonne.join(QStringLiteral(", "))
-            + QStringLiteral(") SELECT DISTINCT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-            + padre.tabella + QStringLiteral(" WHERE ") + dove.join(QStringLiteral(" AND ")),
+            + (senzaChiave ? QStringLiteral(") SELECT ") : QStringLiteral(") SELECT DISTINCT "))
+            + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + padre.tabella + QStringLiteral(" WHERE ")
+            + dove.join(QStringLiteral(" AND ")),
     };
 }
 

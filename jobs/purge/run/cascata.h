@@ -44,6 +44,12 @@ struct Giunzione {
 // row is gone stays. The header is deleted last, by the filter itself, and
 // the temporary tables are dropped at the end: every statement belongs to
 // the caller's one transaction. Document and row keys are whole numbers.
+//
+// On PostgreSQL the temporary tables of the rows' keys have neither a
+// primary key nor DISTINCT (the server joins them by hashing, and filling an
+// index of every row's key cost as much as the deletes), and every temporary
+// table is analysed once filled, so that the server plans the joins on its
+// true size. The rows deleted are the same.
 class Cascata {
 public:
     Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzione> giunzioni = {});
@@ -58,8 +64,12 @@ private:
     };
 
     QList<Padre> Padri() const;
-    QStringList IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro) const;
+    // The temporary table of the selected keys of a parent and its filling;
+    // `senzaChiave`: without a primary key, nor DISTINCT, for a hash join.
+    QStringList IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro,
+                                    bool senzaChiave = false) const;
     QString IstruzioneFiglia(const TabellaDocumento& tabella) const;
+    QStringList IstruzioniServer(const QList<Padre>& padri, const FiltroCancellazione& filtro) const;
     // The selection of the headers, after WHERE (empty: every header).
     QString DoveTestata(const FiltroCancellazione& filtro) const;
     QString IstruzioneTestata(const FiltroCancellazione& filtro) const;

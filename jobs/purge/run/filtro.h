@@ -47,6 +47,7 @@ public:
     void AggiungiNullo(const QString& tabella, const QString& colonna);
 
     const QList<Condizione>& Condizioni() const { return m_condizioni; }
+    Dialetto DialettoFiltro() const { return m_dialetto; }
     // The conditions joined with " and " (an empty text when there are none).
     QString Testo() const;
 

@@ -72,7 +72,7 @@ ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
 {
     ElencoOrfani elenco{c.titolo, c.intestazione3, {}};
     RecDat rs;
-    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), SelectOrfani(c), false, RsSolaLettura);
+    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), SelectOrfani(c), false, RsSoloAvanti);
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
         elenco.righe.append({Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("Anno")))),
                              Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("NumRif")))),

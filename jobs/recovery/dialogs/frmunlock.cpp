@@ -47,6 +47,18 @@ QPushButton* Pulsante(QWidget* form, const QString& nome, const QString& testo)
     return pulsante;
 }
 
+// The personal list of the causals that move no stock yet load lots, without
+// blanks around it and, when not empty, ending in a comma (the lot engine
+// reads a code as listed only when a comma follows it).
+QString CausaliLotti()
+{
+    QString causali = LeggiParametro(QStringLiteral("Rintraccia"), QStringLiteral("LottiCausaliNoMovCar"), QString())
+                          .toString()
+                          .trimmed();
+    if (!causali.isEmpty() && !causali.endsWith(QLatin1Char(','))) causali += QLatin1Char(',');
+    return causali;
+}
+
 }  // namespace
 
 FrmUnLock::FrmUnLock(Testi testi) : m_testi(std::move(testi))
@@ -121,12 +133,7 @@ void FrmUnLock::Form_Load()
         m_stato = std::make_unique<StatoRipristino>(m_testi.dialogo, contesto, *m_avanzamento, m_gestRs);
         m_stato->famiglia.RendiCorrente();
         Clessidra(true);
-        QString causali =
-            LeggiParametro(QStringLiteral("Rintraccia"), QStringLiteral("LottiCausaliNoMovCar"), QString())
-                .toString()
-                .trimmed();
-        if (!causali.isEmpty() && !causali.endsWith(QLatin1Char(','))) causali += QLatin1Char(',');
-        m_stato->msLottiCausaliNoMovCar = causali;
+        if (m_testi.causaliLotti) m_stato->msLottiCausaliNoMovCar = CausaliLotti();
         m_elenco = m_testi.elenco(contesto);
         MostraLock();
         ImpostaLoadOk(1);

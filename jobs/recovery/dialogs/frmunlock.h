@@ -34,6 +34,10 @@ public:
         QString titoloAnnuncio;
         DialogoRipristino dialogo = DialogoRipristino::Fatture;
         std::function<ElencoGiornale(const ContestoAzienda&)> elenco;
+        // The dialog resumes document edits, whose "&Cancella" recomputes the
+        // document's lots: the causal list "LottiCausaliNoMovCar" it needs is
+        // read at load (the ledger dialog reads none).
+        bool causaliLotti = false;
     };
 
     ~FrmUnLock() override;

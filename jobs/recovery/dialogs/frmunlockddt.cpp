@@ -10,7 +10,8 @@ FrmUnLockDdt::FrmUnLockDdt()
                  .ok = QStringLiteral("&Elabora DDT"),
                  .titoloAnnuncio = QStringLiteral("Gestioni Ddt Interrotti"),
                  .dialogo = DialogoRipristino::Ddt,
-                 .elenco = ElencoDdt})
+                 .elenco = ElencoDdt,
+                 .causaliLotti = true})
 {
 }
 

@@ -10,7 +10,8 @@ FrmUnLockFat::FrmUnLockFat()
                  .ok = QStringLiteral("&Elabora FAttura"),
                  .titoloAnnuncio = QStringLiteral("Gestioni Fatture Interrotti"),
                  .dialogo = DialogoRipristino::Fatture,
-                 .elenco = ElencoFatture})
+                 .elenco = ElencoFatture,
+                 .causaliLotti = true})
 {
 }
 

@@ -278,17 +278,22 @@ void RiprDocAggMovApp(StatoRipristino& stato, bool pbChiedi)
                 Fattura(stato) ? QStringLiteral("Completo l'aggiornamento dei dettagli della Fattura? ")
                                : QStringLiteral("Completo l'aggiornamento dei dettagli del DDT? ")))
         return;
-    if (!LockDocStampa(stato) || !LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
+    // The print releases the movement's lock as soon as its posting is complete, before the commissions: a
+    // job listed without it stopped after the posting, and only the commissions and the header are left.
+    const bool registrato = !stato.riga.figlio;
+    if (!LockDocStampa(stato) || (!registrato && !LeggiRecLockMMag(stato, GestioneStampa(stato)))) return Ferma(stato);
     if (Fattura(stato) && !RichiediTestata(stato)) return Ferma(stato);
     stato.mbInElab = true;
-    const auto voce = VoceCorrente(ggGestRs(), stato.msRsLockMov);
-    // The movement's own lock says where its posting stopped.
-    const QString fase = voce ? voce->stato : QString();
-    if (AggMovMagDaApp(stato.contesto, stato.avanzamento, voce ? voce->anno : 0, voce ? voce->numReg : 0, true,
-                       StessoCodice(fase, FasiMovimento::Storno), stato.msRsLockMov,
-                       StessoCodice(fase, FasiMovimento::Registrazione))
-        != 0)
-        return;  // the engine told the user why; the locks keep the phase to resume from
+    if (!registrato) {
+        const auto voce = VoceCorrente(ggGestRs(), stato.msRsLockMov);
+        // The movement's own lock says where its posting stopped.
+        const QString fase = voce ? voce->stato : QString();
+        if (AggMovMagDaApp(stato.contesto, stato.avanzamento, voce ? voce->anno : 0, voce ? voce->numReg : 0, true,
+                           StessoCodice(fase, FasiMovimento::Storno), stato.msRsLockMov,
+                           StessoCodice(fase, FasiMovimento::Registrazione))
+            != 0)
+            return;  // the engine told the user why; the locks keep the phase to resume from
+    }
     if (Fattura(stato) && !CreaProvvigioni(stato)) return;
     Concludi(stato);
 }

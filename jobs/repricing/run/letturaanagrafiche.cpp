@@ -1,6 +1,5 @@
 #include "jobs/repricing/run/letturaanagrafiche.h"
 
-#include "frame/db/transazione.h"
 #include "platform/data/recdat.h"
 
 #include <QCryptographicHash>
@@ -17,7 +16,6 @@ std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const 
     const QByteArray chiave = QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1);
     const auto trovata = m_memoria.constFind(chiave);
     if (trovata != m_memoria.constEnd()) return *trovata;
-    Transazione lettura(ContestoAzienda{.db = &m_db, .connessione = m_connessione});
     RecDat rec;
     const QString rs = rec.Open(m_db, m_connessione, QString(), sql, false, RsSolaLettura);
     std::optional<QVariantList> riga;
@@ -26,7 +24,6 @@ std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const 
         for (const QString& colonna : colonne) riga->append(rec.Value(rs, colonna));
     }
     rec.Close(rs);
-    lettura.Conferma();
     if (m_memoria.size() >= kMassimo) m_memoria.clear();
     m_memoria.insert(chiave, riga);
     return riga;

@@ -12,8 +12,9 @@ class DbAzienda;
 // The reads of the master tables (price lists, promotions, discount tables,
 // zones) during a run: the first row of a query, kept by the query's text
 // for the rest of the run, since the run never writes what it reads there.
-// A read that reaches the database runs in a savepoint of its own, so that
-// its failure leaves the caller's transaction usable.
+// A read that fails leaves the caller's transaction usable: the connection
+// takes back a failed statement on both engines, without a savepoint of the
+// read's own (two more round trips a read on a server).
 class LetturaAnagrafiche {
 public:
     LetturaAnagrafiche(DbAzienda& db, const QString& connessione) : m_db(db), m_connessione(connessione) {}

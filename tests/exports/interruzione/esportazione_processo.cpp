@@ -22,6 +22,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/support/giornaleprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList argomenti = app.arguments();
     DbAzienda db;
+    GiornaleChiestoDalTest(db);
     const QString conn = db.ApriConnessione(argomenti.value(1));
     MenuProva menu;
     PrimoPulsante messaggi;

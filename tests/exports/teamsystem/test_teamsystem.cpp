@@ -154,6 +154,68 @@ TEST_P(TeamSystemTest, MovimentiCheLaRigaNonPuoPortare)
                              "CodTrascodifica)"));
 }
 
+TEST_P(TeamSystemTest, IncassiDelloStessoDocumentoPerOgniMovimento)
+{
+    m_menu.parametri.insert(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
+    const auto incasso = [this](int numReg, const QVariant& preDoc, const QString& numDoc, const QDate& data,
+                                double importo) {
+        Inserisci(QStringLiteral("MovPnTesFatt"), {{"Anno", 2024},
+                                                   {"NumReg", numReg},
+                                                   {"DataReg", data},
+                                                   {"DataDoc", data},
+                                                   {"Causale", "I"},
+                                                   {"PreDoc", preDoc},
+                                                   {"NumDoc", numDoc},
+                                                   {"Moneta", "Euro"},
+                                                   {"Cambio", 1.0},
+                                                   {"AnnoFat", 2024},
+                                                   {"NumRifFat", 0}});
+        Inserisci(QStringLiteral("MovPnDettFatt"), {{"Anno", 2024},
+                                                    {"NumReg", numReg},
+                                                    {"RigReg", 1},
+                                                    {"RigLiv", 1},
+                                                    {"GruppoPartita", "06"},
+                                                    {"MastroPartita", "01"},
+                                                    {"ContoPartita", "000001"},
+                                                    {"DareAvere", "A"},
+                                                    {"Importo", importo},
+                                                    {"ImportoMon", importo},
+                                                    {"TipoPartita", "3"}});
+        Inserisci(QStringLiteral("MovPnDettFatt"), {{"Anno", 2024},
+                                                    {"NumReg", numReg},
+                                                    {"RigReg", 2},
+                                                    {"RigLiv", 2},
+                                                    {"GruppoPartita", "10"},
+                                                    {"MastroPartita", "01"},
+                                                    {"ContoPartita", "000001"},
+                                                    {"DareAvere", "D"},
+                                                    {"Importo", importo},
+                                                    {"ImportoMon", importo},
+                                                    {"TipoPartita", "1"}});
+    };
+    // Document "A 8" of 19/03 collected under the prefix written in small
+    // letters; a collection of number 8 on another day is another document's.
+    incasso(10, "a", "8", QDate(2024, 3, 19), 10);
+    incasso(11, "A", "8", QDate(2024, 3, 20), 99);
+    // Document 5 without a prefix, collected by a movement with an empty one.
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set PreDoc = Null Where NumReg = 5"));
+    incasso(12, "", "5", QDate(2024, 3, 18), 40);
+    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
+
+    Linea cinque;
+    cinque.D(1, 5, "0").S(6, 2, "30").D(8, 5, "0").S(134, 1, "N").D(135, 2, "0");
+    cinque = Comune(cinque, "18032024", "5");
+    cinque.D(475, 12, "4000").D(487, 3, "8").D(495, 11, "0").D(723, 12, "000");
+    cinque.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "4000");
+    cinque.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "4000");
+    Linea otto = Comune(Rossi(), "19032024", "8");
+    otto.D(723, 12, "1000");
+    otto.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "1000");
+    otto.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "1000");
+    EXPECT_EQ(Leggi(m_file).toStdString(), (Movimento1() + Movimento3() + cinque.Byte() + otto.Byte()).toStdString());
+    EXPECT_EQ(Trasferiti(), (QStringList{"1", "3", "5", "7", "8"}));
+}
+
 TEST(RigaTeamSystem, Serie)
 {
     EXPECT_EQ(SerieTeamSystem(QString(), QStringLiteral("00")), QStringLiteral("00"));

@@ -39,37 +39,35 @@ void CodiceConto(const Cursore& c, QString& codice, bool& trascodifica)
     }
 }
 
-QString ChiaveDocumento(const QVariant& preDoc, const QVariant& numDoc, const QVariant& dataDoc)
+// The payment rows of the selected sales movements (`where` and `causali` as
+// the headers' query has them), by sales movement: the rows of every
+// collection movement ("G") registered for the same document (the same
+// number, the same date and the same prefix, no prefix matching no prefix),
+// debit rows first. Read in the headers' order beside them, so that the run
+// holds the rows of one movement at a time.
+QString SqlPagamenti(const QString& where, const QString& causali)
 {
-    return preDoc.toString().toCaseFolded() + u'|' + numDoc.toString().toCaseFolded() + u'|'
-           + FormatoValori::Data(dataDoc, QStringLiteral("yyyyMMdd"));
-}
-
-// The rows of every collection movement ("G"), by document, debit rows first.
-QHash<QString, QList<MovimentoTeamSystem::Pagamento>> Pagamenti(DbAzienda& db, const QString& conn)
-{
-    QHash<QString, QList<MovimentoTeamSystem::Pagamento>> pagamenti;
-    Cursore c(db, conn,
-              QStringLiteral("Select MovPnTesFatt.PreDoc, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc,"
-                             " MovPnDettFatt.DareAvere, MovPnDettFatt.Importo, PianoConti.CodTrascodifica,"
-                             " PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"
-                             " From MovPnDettFatt Inner Join MovPnTesFatt On MovPnDettFatt.NumReg = MovPnTesFatt.NumReg"
-                             " And MovPnDettFatt.Anno = MovPnTesFatt.Anno"
-                             " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale"
-                             " Inner Join PianoConti On MovPnDettFatt.ContoPartita = PianoConti.Conto"
-                             " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-                             " And MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-                             " Where Causali.TipoCausale = 'G'"
-                             " Order By MovPnDettFatt.DareAvere Desc, MovPnDettFatt.Anno, MovPnDettFatt.NumReg,"
-                             " MovPnDettFatt.RigReg"));
-    while (c.Avanza()) {
-        MovimentoTeamSystem::Pagamento p;
-        CodiceConto(c, p.codice, p.trascodifica);
-        p.dareAvere = Semplice(c, QStringLiteral("MovPnDettFatt.DareAvere"));
-        p.importo = Importo(c, QStringLiteral("MovPnDettFatt.Importo"));
-        pagamenti[ChiaveDocumento(c.Valore(0), c.Valore(1), c.Valore(2))].append(p);
-    }
-    return pagamenti;
+    return QStringLiteral(
+               "Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnDettFatt.DareAvere,"
+               " MovPnDettFatt.Importo, PianoConti.CodTrascodifica, PianoConti.Gruppo, PianoConti.Mastro,"
+               " PianoConti.Conto From MovPnTesFatt")
+           + causali
+           + QStringLiteral(
+               " Inner Join MovPnTesFatt Incasso On Incasso.NumDoc = MovPnTesFatt.NumDoc"
+               " And Incasso.DataDoc = MovPnTesFatt.DataDoc"
+               " And (Incasso.PreDoc = MovPnTesFatt.PreDoc"
+               " Or (Coalesce(Incasso.PreDoc, '') = '' And Coalesce(MovPnTesFatt.PreDoc, '') = ''))"
+               " Inner Join Causali CausaliIncasso On Incasso.Causale = CausaliIncasso.Causale"
+               " Inner Join MovPnDettFatt On MovPnDettFatt.Anno = Incasso.Anno"
+               " And MovPnDettFatt.NumReg = Incasso.NumReg"
+               " Inner Join PianoConti On MovPnDettFatt.ContoPartita = PianoConti.Conto"
+               " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+               " And MovPnDettFatt.GruppoPartita = PianoConti.Gruppo")
+           + where
+           + QStringLiteral(
+               " And CausaliIncasso.TipoCausale = 'G'"
+               " Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg, MovPnDettFatt.DareAvere Desc,"
+               " MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg");
 }
 
 int DecimaliDitta(DbAzienda& db, const QString& conn, const ContestoAzienda& contesto)
@@ -102,7 +100,6 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
     const QString ditta = Impostazione(QStringLiteral("ScarTSDitta"), QStringLiteral("0"));
     const QString seriePredefinita = Impostazione(QStringLiteral("ScarTSSerie"), QStringLiteral("00"));
     const int decimali = DecimaliDitta(db, conn, m_contesto);
-    const QHash<QString, QList<MovimentoTeamSystem::Pagamento>> pagamenti = Pagamenti(db, conn);
     QHash<QString, QString> seriePerPrefisso;
     FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
     {
@@ -113,6 +110,8 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
         Cursore iva(db, conn, SqlIvaMovimenti(where, causali));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         RighePerMovimento righeIva(iva, QStringLiteral("MovPnIvaFatt"));
+        Cursore incassi(db, conn, SqlPagamenti(where, causali));
+        RighePerMovimento pagamenti(incassi, QStringLiteral("MovPnTesFatt"));
         while (testate.Avanza()) {
             const RighePerMovimento::Chiave k{testate.Valore(QStringLiteral("MovPnTesFatt.Anno")).toLongLong(),
                                               testate.Valore(QStringLiteral("MovPnTesFatt.NumReg")).toLongLong()};
@@ -166,9 +165,13 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
                     SerieTeamSystem(Impostazione(QStringLiteral("ScarTSSerie") + preDoc, QString()), seriePredefinita));
             }
             m.serie = seriePerPrefisso.value(preDoc);
-            m.pagamenti = pagamenti.value(ChiaveDocumento(testate.Valore(QStringLiteral("MovPnTesFatt.PreDoc")),
-                                                          testate.Valore(QStringLiteral("MovPnTesFatt.NumDoc")),
-                                                          testate.Valore(QStringLiteral("MovPnTesFatt.DataDoc"))));
+            pagamenti.PerOgni(k, [&](const Cursore& r) {
+                MovimentoTeamSystem::Pagamento p;
+                CodiceConto(r, p.codice, p.trascodifica);
+                p.dareAvere = Semplice(r, QStringLiteral("MovPnDettFatt.DareAvere"));
+                p.importo = Importo(r, QStringLiteral("MovPnDettFatt.Importo"));
+                m.pagamenti.append(p);
+            });
             QByteArray linea;
             if (!motivo) {
                 try {

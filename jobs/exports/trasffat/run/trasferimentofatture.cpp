@@ -12,6 +12,9 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using FormatoValori::Semplice;
@@ -19,6 +22,38 @@ using FormatoValori::Semplice;
 QString Parametro(const ContestoAzienda& contesto, const QString& chiave, const QString& predefinito)
 {
     return contesto.menu ? contesto.menu->LeggiPar(chiave, predefinito).toString() : predefinito;
+}
+
+// Invoices whose footers are read together.
+constexpr size_t kFatturePerPagina = 500;
+
+// An invoice of the selection, as the file's T line takes it.
+struct FatturaSelezionata {
+    QVariant anno;
+    QVariant numRif;
+    TestataTrasferimento testata;
+    QString moneta;
+    QVariant cambio;
+};
+
+FatturaSelezionata Leggi(const Cursore& fatture)
+{
+    FatturaSelezionata f;
+    f.anno = fatture.Valore(QStringLiteral("Anno"));
+    f.numRif = fatture.Valore(QStringLiteral("NumRif"));
+    TestataTrasferimento& t = f.testata;
+    t.conto = Semplice(fatture, QStringLiteral("GruppoCli")) + Semplice(fatture, QStringLiteral("MastroCli"))
+              + Semplice(fatture, QStringLiteral("ContoCli"));
+    t.dataDoc = fatture.Valore(QStringLiteral("DataDoc"));
+    t.preDoc = fatture.Valore(QStringLiteral("PreDoc"));
+    t.numDoc = fatture.Valore(QStringLiteral("NumDoc"));
+    t.pagamento = fatture.Valore(QStringLiteral("Pagamento"));
+    t.segno = fatture.Valore(QStringLiteral("FattDocumenti.Segno"));
+    t.ivaSosp = fatture.Valore(QStringLiteral("IvaSosp"));
+    t.acconto = fatture.Valore(QStringLiteral("Acconto"));
+    f.moneta = fatture.Valore(QStringLiteral("Moneta")).toString();
+    f.cambio = fatture.Valore(QStringLiteral("Cambio"));
+    return f;
 }
 
 // The first line of the footer's error text, as the reason of a left-out invoice.
@@ -81,52 +116,45 @@ std::optional<QString> TrasferimentoFatture::Esegui(const SelezioneEsportazione&
     const QString codLira = Parametro(m_contesto, QStringLiteral("Ditta.CodLira"), QStringLiteral("L."));
     const QString codEuro = Parametro(m_contesto, QStringLiteral("Ditta.CodEuro"), QStringLiteral("Euro"));
     FileUscita& file = esecuzione.File(percorso, s.accoda);
-    {
-        Cursore fatture(db, m_contesto.connessione, selezione);
-        const int iAnno = fatture.Indice(QStringLiteral("Anno"));
-        const int iNumRif = fatture.Indice(QStringLiteral("NumRif"));
-        while (fatture.Avanza()) {
-            const QVariant anno = fatture.Valore(iAnno);
-            const QVariant numRif = fatture.Valore(iNumRif);
-            scCalcPiedeFat piede(m_contesto);
-            piede.ImpostaTabelle(FamigliaDocumento::Fatture());
-            piede.CalcPiedeFat(int16_t(anno.toInt()), int32_t(numRif.toLongLong()), false, -1);
+    // The selected invoices a page at a time: the footers of a page read
+    // their rows in three queries (one round trip each on a server) instead
+    // of three per invoice.
+    scCalcPiedeFat piede(m_contesto);
+    piede.ImpostaTabelle(FamigliaDocumento::Fatture());
+    const QString estrazione = s.riestrazione ? QStringLiteral("R") : QStringLiteral("E");
+    Cursore fatture(db, m_contesto.connessione, selezione);
+    for (bool altre = true; altre;) {
+        std::vector<FatturaSelezionata> pagina;
+        while (pagina.size() < kFatturePerPagina && (altre = fatture.Avanza())) pagina.push_back(Leggi(fatture));
+        std::vector<std::pair<int16_t, int32_t>> chiavi;
+        for (const FatturaSelezionata& f : pagina) chiavi.emplace_back(f.anno.toInt(), f.numRif.toLongLong());
+        piede.LeggiPagina(chiavi);
+        for (FatturaSelezionata& f : pagina) {
+            piede.CalcPiedeFat(int16_t(f.anno.toInt()), int32_t(f.numRif.toLongLong()), false, -1);
             std::optional<QString> motivo;
             QByteArray linee;
             if (piede.oiNumErrori > 0) {
                 motivo = MotivoPiede(piede);
             } else {
                 try {
-                    TestataTrasferimento t;
-                    t.estrazione = s.riestrazione ? QStringLiteral("R") : QStringLiteral("E");
-                    t.conto = Semplice(fatture, QStringLiteral("GruppoCli"))
-                              + Semplice(fatture, QStringLiteral("MastroCli"))
-                              + Semplice(fatture, QStringLiteral("ContoCli"));
-                    t.dataDoc = fatture.Valore(QStringLiteral("DataDoc"));
-                    t.preDoc = fatture.Valore(QStringLiteral("PreDoc"));
-                    t.numDoc = fatture.Valore(QStringLiteral("NumDoc"));
-                    t.pagamento = fatture.Valore(QStringLiteral("Pagamento"));
-                    t.segno = fatture.Valore(QStringLiteral("FattDocumenti.Segno"));
-                    t.ivaSosp = fatture.Valore(QStringLiteral("IvaSosp"));
-                    t.acconto = fatture.Valore(QStringLiteral("Acconto"));
-                    const QString moneta = fatture.Valore(QStringLiteral("Moneta")).toString();
-                    const QVariant cambio = fatture.Valore(QStringLiteral("Cambio"));
-                    if (moneta.compare(codLira, Qt::CaseInsensitive) == 0) {
-                        t.cambio = QStringLiteral("-1");
-                    } else if (moneta.compare(codEuro, Qt::CaseInsensitive) == 0) {
-                        t.cambio = QStringLiteral("-2");
-                    } else if (cambio.isNull() || !cambio.isValid() || cambio.toDouble() == 0) {
-                        throw ErroreDato(QStringLiteral("cambio mancante per la moneta %1").arg(moneta));
+                    f.testata.estrazione = estrazione;
+                    if (f.moneta.compare(codLira, Qt::CaseInsensitive) == 0) {
+                        f.testata.cambio = QStringLiteral("-1");
+                    } else if (f.moneta.compare(codEuro, Qt::CaseInsensitive) == 0) {
+                        f.testata.cambio = QStringLiteral("-2");
+                    } else if (f.cambio.isNull() || !f.cambio.isValid() || f.cambio.toDouble() == 0) {
+                        throw ErroreDato(QStringLiteral("cambio mancante per la moneta %1").arg(f.moneta));
                     } else {
-                        t.cambio = FormatoValori::NumeroInvariante(cambio);
+                        f.testata.cambio = FormatoValori::NumeroInvariante(f.cambio);
                     }
-                    linee = LineeFattura(t, piede);
+                    linee = LineeFattura(f.testata, piede);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
             }
-            esecuzione.Registra({anno, numRif}, file, linee, motivo);
+            esecuzione.Registra({f.anno, f.numRif}, file, linee, motivo);
         }
     }
+    piede.LeggiPagina({});
     return esecuzione.Concludi(primaDellaConclusione);
 }

@@ -1,0 +1,109 @@
+#include "engines/footer/paginapiede.h"
+
+#include "engines/footer/sccalcpiedefat.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <QMap>
+#include <QStringList>
+
+// A page of documents read at once: on a database server each query costs a
+// round trip and a plan, so a run that calculates many documents asks three
+// queries per page instead of three per document.
+
+namespace {
+
+qint64 Chiave(qint64 anno, qint64 numero)
+{
+    return (anno << 32) + numero;
+}
+
+// The page's documents as a condition on a table's Anno and NumRif, the
+// table written %1: per year, its numbers in a list.
+QString Condizione(const std::vector<std::pair<int16_t, int32_t>>& documenti, Dialetto dialetto)
+{
+    QMap<int16_t, QStringList> perAnno;
+    for (const auto& [anno, numero] : documenti)
+        perAnno[anno] << UtilComuni::ValoreSql(qlonglong(numero), TipoLungo, dialetto);
+    QStringList condizioni;
+    for (auto anno = perAnno.cbegin(); anno != perAnno.cend(); ++anno) {
+        condizioni << QStringLiteral("(%1.Anno = ") + UtilComuni::ValoreSql(anno.key(), TipoIntero, dialetto)
+                          + QStringLiteral(" And %1.NumRif In (") + anno->join(u',') + QStringLiteral("))");
+    }
+    return u'(' + condizioni.join(QStringLiteral(" Or ")) + u')';
+}
+
+}  // namespace
+
+QString scCalcPiedeFat::FirmaLetture() const
+{
+    return QStringList{osTabTesta,
+                       osTabDett,
+                       osTabLiv,
+                       osTabSpese,
+                       osTipoGest,
+                       mbGesTaglie ? QStringLiteral("S") : QStringLiteral("N"),
+                       mImpostazioni && mImpostazioni->gestVuotiCauz ? QStringLiteral("S") : QStringLiteral("N")}
+        .join(u'|');
+}
+
+void scCalcPiedeFat::LeggiPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti)
+{
+    mPagina.reset();
+    if (documenti.empty() || !m_contesto.db) return;
+    // A page that cannot be read leaves each document to be read alone, its
+    // failure then reported in its own footer's errors.
+    try {
+        mPagina = LetturaPagina(documenti);
+    } catch (const ErroreRuntime&) {
+        mPagina.reset();
+    }
+}
+
+std::unique_ptr<PaginaPiede> scCalcPiedeFat::LetturaPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti)
+{
+    LeggiImpostazioni();
+    mbGesTaglie = mImpostazioni->gesTaglie;
+    auto pagina = std::make_unique<PaginaPiede>();
+    const QString condizione = Condizione(documenti, m_contesto.dialetto);
+    for (const auto& [anno, numero] : documenti) pagina->documenti.insert(Chiave(anno, numero), {});
+    std::array<QString, 3> sql;
+    SqlTestata(sql[0], condizione);
+    SqlDettagli(sql[1], mImpostazioni->gestVuotiCauz, condizione);
+    if (!UtilComuni::Vuoto(osTabSpese, TipoTesto)) SqlSpese(sql[2], condizione);
+    for (int parte = 0; parte < 3; ++parte) {
+        if (sql[parte].isEmpty()) continue;
+        const QString nome =
+            pagina->righe.Open(*m_contesto.db, m_contesto.connessione, QString(), sql[parte], false, RsSolaLettura);
+        pagina->parti[parte] = nome;
+        const QString anno = QStringLiteral("PaginaAnno");
+        const QString numero = QStringLiteral("PaginaNumRif");
+        for (long riga = 0; !pagina->righe.Eof(nome); pagina->righe.MoveNext(nome), ++riga) {
+            const qint64 chiave = Chiave(UtilComuni::ConvIntero(pagina->righe.Value(nome, anno)),
+                                         UtilComuni::ConvNumero(pagina->righe.Value(nome, numero)));
+            const auto documento = pagina->documenti.find(chiave);
+            if (documento == pagina->documenti.end()) continue;
+            auto& [da, a] = (*documento)[size_t(parte)];
+            if (da == a) da = riga;
+            a = riga + 1;
+        }
+    }
+    pagina->firma = FirmaLetture();
+    return pagina;
+}
+
+QString scCalcPiedeFat::ApriParte(int parte)
+{
+    if (mPagina && !mPagina->parti[size_t(parte)].isEmpty() && mPagina->firma == FirmaLetture()) {
+        const auto documento = mPagina->documenti.constFind(Chiave(miAnno, mlNumRif));
+        if (documento != mPagina->documenti.constEnd()) {
+            const auto& [da, a] = (*documento)[size_t(parte)];
+            return mgRsPiede->OpenParte(mPagina->righe, mPagina->parti[size_t(parte)], da, a);
+        }
+    }
+    QString sql;
+    if (parte == 0) SqlTestata(sql);
+    if (parte == 1) SqlDettagli(sql, mLavoro.mbGestVuotiCauz);
+    if (parte == 2) SqlSpese(sql);
+    return Apri(sql);
+}

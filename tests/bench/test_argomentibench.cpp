@@ -1,0 +1,98 @@
+#include "bench/argomentibench.h"
+#include "bench/cartellabench.h"
+
+#include <QStorageInfo>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads `argomenti` as the program "bench" would, with the positionals of a
+// benchmark that takes an optional job word, then a number of invoices and a
+// count that may be 0.
+struct Lettura {
+    std::optional<int> uscita;
+    QString lavoro;
+    bool lavoroDato = false;
+    long fatture = 0;
+    long saldi = 0;
+};
+
+Lettura Leggi(std::vector<std::string> argomenti, bool azienda = false)
+{
+    argomenti.insert(argomenti.begin(), "bench");
+    std::vector<char*> argv;
+    for (std::string& a : argomenti) argv.push_back(a.data());
+    ArgomentiBench lettore(QStringLiteral("Prova."),
+                           {{QStringLiteral("lavoro"),
+                             QString(),
+                             ArgomentoBench::Tipo::Scelta,
+                             {QStringLiteral("movimenti"), QStringLiteral("ordini")}},
+                            {QStringLiteral("fatture"), QStringLiteral("10000")},
+                            {QStringLiteral("saldi"), QStringLiteral("5"), ArgomentoBench::Tipo::NumeroOZero}},
+                           azienda);
+    Lettura l;
+    l.uscita = lettore.Leggi(int(argv.size()), argv.data());
+    l.lavoro = lettore.Testo(0);
+    l.lavoroDato = lettore.Dato(0);
+    l.fatture = lettore.Numero(1);
+    l.saldi = lettore.Numero(2);
+    return l;
+}
+
+TEST(ArgomentiBench, LeggeLeDimensioniELaSceltaFacoltativa)
+{
+    const struct {
+        std::vector<std::string> argomenti;
+        QString lavoro;
+        long fatture;
+        long saldi;
+    } casi[] = {
+        {{}, QString(), 10000, 5},
+        {{"500"}, QString(), 500, 5},
+        {{"ordini"}, QStringLiteral("ordini"), 10000, 5},
+        {{"movimenti", "300", "0"}, QStringLiteral("movimenti"), 300, 0},
+        {{"300", "7"}, QString(), 300, 7},
+    };
+    for (const auto& caso : casi) {
+        const Lettura l = Leggi(caso.argomenti);
+        EXPECT_FALSE(l.uscita.has_value()) << caso.argomenti.size();
+        EXPECT_EQ(l.lavoro, caso.lavoro);
+        EXPECT_EQ(l.lavoroDato, !caso.lavoro.isEmpty());
+        EXPECT_EQ(l.fatture, caso.fatture);
+        EXPECT_EQ(l.saldi, caso.saldi);
+    }
+}
+
+TEST(ArgomentiBench, AiutoSenzaEseguireEArgomentiSbagliatiRifiutati)
+{
+    EXPECT_EQ(Leggi({"--help"}).uscita, 0);
+    EXPECT_EQ(Leggi({"500", "-h"}).uscita, 0);
+    for (const std::vector<std::string>& sbagliati : std::vector<std::vector<std::string>>{{"dieci"},
+                                                                                           {"0"},
+                                                                                           {"-3"},
+                                                                                           {"altro", "10"},
+                                                                                           {"ordini", "movimenti"},
+                                                                                           {"10", "-1"},
+                                                                                           {"10", "2", "3"},
+                                                                                           {"--sconosciuto"},
+                                                                                           {"--memoria"}})
+        EXPECT_EQ(Leggi(sbagliati).uscita, 2) << sbagliati.front();
+}
+
+TEST(ArgomentiBench, AziendaSuDiscoSalvoMemoria)
+{
+    ASSERT_FALSE(Leggi({}, true).uscita.has_value());
+    EXPECT_FALSE(CartellaBenchInMemoria());
+    const QString modello = ModelloCartellaBench(QStringLiteral("prova"));
+    EXPECT_TRUE(modello.endsWith(QStringLiteral("/prova-XXXXXX")));
+    const QByteArray tipo = QStorageInfo(modello.section(u'/', 0, -2)).fileSystemType();
+    EXPECT_NE(tipo, "tmpfs");
+    if (QStorageInfo(QStringLiteral("/dev/shm")).fileSystemType() != "tmpfs") GTEST_SKIP() << "/dev/shm non in memoria";
+    ASSERT_FALSE(Leggi({"--memoria", "20"}, true).uscita.has_value());
+    EXPECT_TRUE(CartellaBenchInMemoria());
+    EXPECT_TRUE(ModelloCartellaBench(QStringLiteral("prova")).startsWith(QStringLiteral("/dev/shm/")));
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/data/giornalesqlite.h"
+
+#include <QByteArray>
+
+class DbAzienda;
+
+// The journal the kill tests want the programs they start to open the company
+// file with: the environment variable CARDELLO_GIORNALE_PROVA ("WAL" or
+// "Rollback"), which the started programs inherit.
+
+// In the test: while it lives, the programs started open their company with `giornale`.
+class GiornaleDeiProcessi {
+public:
+    explicit GiornaleDeiProcessi(GiornaleSqlite giornale);
+    ~GiornaleDeiProcessi();
+    GiornaleDeiProcessi(const GiornaleDeiProcessi&) = delete;
+    GiornaleDeiProcessi& operator=(const GiornaleDeiProcessi&) = delete;
+
+private:
+    bool m_impostata;
+    QByteArray m_precedente;
+};
+
+// The journal the programs started now open their company with.
+GiornaleSqlite GiornaleDeiProcessiCorrente();
+
+// In a program a test starts, before it opens the company file on `db`: the
+// journal the test asks for (the program's default, the write-ahead log, when
+// it asks for none).
+void GiornaleChiestoDalTest(DbAzienda& db);
+
+// The name of a journal in a test's name: "Wal" or "Rollback".
+const char* NomeGiornale(GiornaleSqlite giornale);
