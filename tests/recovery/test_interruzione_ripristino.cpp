@@ -15,8 +15,8 @@
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,7 +60,7 @@ long Conta(const QString& file, const QString& sql)
 
 // The invoice dialog's recovery of invoice 2024/37, offscreen, the questions
 // answered as given.
-void Recupera(const QString& file, std::initializer_list<int> risposte)
+void Recupera(const QString& file, const std::vector<int>& risposte)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(file);
@@ -120,28 +120,18 @@ protected:
 // phase says, and a second recovery finds nothing left to do.
 TEST_P(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
 {
-    struct Caso {
-        const char* fase;
-        std::initializer_list<int> risposte;
-        enum { Prima, Modificata, ConAppoggio } fine;
-    };
-    const Caso casi[] = {
-        {"0", {1}, Caso::Prima},       {"9", {1}, Caso::Prima},       {"U", {}, Caso::Prima},
-        {"7", {1}, Caso::Modificata},  {"A", {1}, Caso::Modificata},  {"P", {1}, Caso::Modificata},
-        {"B", {1}, Caso::ConAppoggio}, {"8", {1}, Caso::ConAppoggio}, {"7", {2}, Caso::Prima},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(std::string(caso.fase) + (caso.risposte.size() && *caso.risposte.begin() == 2 ? " Cancella" : ""));
+    for (const FermoModifica& caso : FermiModifica()) {
+        SCOPED_TRACE(caso.Nome());
         const QString file = Copia(QStringLiteral("fase.db"));
         ASSERT_EQ(Esegui(file, {"modifica", caso.fase}), 9);
         ASSERT_EQ(FaseFattura(file), QString::fromLatin1(caso.fase));
         Recupera(file, caso.risposte);
         EXPECT_EQ(FaseFattura(file), QString());
         const Istantanea dopo = FotografaFile(file);
-        if (caso.fine == Caso::ConAppoggio)
+        if (caso.fine == FermoModifica::ConAppoggio)
             ComeModificataConAppoggio(dopo);
         else
-            EXPECT_EQ(TabelleCambiate(caso.fine == Caso::Prima ? *prima : *modificata, dopo), QStringList());
+            EXPECT_EQ(TabelleCambiate(caso.fine == FermoModifica::Prima ? *prima : *modificata, dopo), QStringList());
         Recupera(file, {});
         EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     }
