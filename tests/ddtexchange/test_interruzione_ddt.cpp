@@ -1,19 +1,18 @@
 #include "bench/ddtexchange/aziendaddtbench.h"
 #include "platform/data/dbazienda.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/sugiornale.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -49,32 +48,19 @@ QByteArray Contenuto(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<assente>");
 }
 
-// A folder in memory where the system has one: a kill is a kill there too,
-// and the commits of a run do not wait for the disk.
-QTemporaryDir* NuovaCartella(const char* nome)
+// The company `nome` of the folder: the DDT bench's company of `ddt` DDTs,
+// or its masters alone.
+QString CreaAzienda(AziendaSuFile& cartella, const QString& nome, int ddt)
 {
-    return QDir(QStringLiteral("/dev/shm")).exists()
-               ? new QTemporaryDir(QStringLiteral("/dev/shm/%1-XXXXXX").arg(QLatin1String(nome)))
-               : new QTemporaryDir;
-}
-
-QString CreaAzienda(const QTemporaryDir& cartella, const QString& nome, int ddt)
-{
-    const QString file = cartella.filePath(nome);
-    QFile(file).open(QIODevice::WriteOnly);
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    {
-        QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-    }
-    if (ddt > 0) {
-        ScriviAziendaDdtBench(db, conn, kAnno, ddt);
-    } else {
-        ScriviAnagraficheDdtBench(db, conn);
-    }
-    db.ChiudiConnessione(conn);
-    return file;
+    return cartella.Crea(nome)
+        .Scrivi([ddt](DbAzienda& db, const QString& conn) {
+            if (ddt > 0) {
+                ScriviAziendaDdtBench(db, conn, kAnno, ddt);
+            } else {
+                ScriviAnagraficheDdtBench(db, conn);
+            }
+        })
+        .File();
 }
 
 // ---------------------------------------------------------------- export
@@ -85,20 +71,14 @@ class InterruzioneScaricoDdt : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        cartella = NuovaCartella("interruzione-scarico");
+        cartella = std::make_unique<AziendaSuFile>(AziendaSuFile::Cartella::Memoria);
         base = CreaAzienda(*cartella, QStringLiteral("azienda.db"), 3000);
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
+    static void TearDownTestSuite() { cartella.reset(); }
     // A copy of the company, with an old file under the target name.
     static QString Copia(const QString& nome)
     {
-        const QString file = cartella->filePath(nome);
-        QFile::remove(file);
-        QFile::copy(base, file);
+        const QString file = cartella->Copia(nome);
         QFile vecchio(file + QStringLiteral(".Ddt"));
         vecchio.open(QIODevice::WriteOnly | QIODevice::Truncate);
         vecchio.write(kVecchio);
@@ -123,7 +103,7 @@ protected:
         return file;
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> cartella;
     static inline QString base;
 };
 
@@ -143,8 +123,8 @@ TEST_F(InterruzioneScaricoDdt, VecchioFileSenzaSegniONuovoFileConISuoiSegni)
         },
         [&](const QString& file) {
             if (nuovo.isEmpty()) {
-                nuovo = Contenuto(cartella->filePath(QStringLiteral("completa.db.Ddt")));
-                tutti = Segnati(cartella->filePath(QStringLiteral("completa.db")));
+                nuovo = Contenuto(cartella->Percorso(QStringLiteral("completa.db.Ddt")));
+                tutti = Segnati(cartella->Percorso(QStringLiteral("completa.db")));
             }
             const QByteArray scritto = Contenuto(file + QStringLiteral(".Ddt"));
             const QStringList segnati = Segnati(file);
@@ -159,8 +139,8 @@ TEST_F(InterruzioneScaricoDdt, VecchioFileSenzaSegniONuovoFileConISuoiSegni)
         },
         ms);
     ASSERT_GT(ms, 0) << "lo scarico indisturbato non è terminato";
-    nuovo = Contenuto(cartella->filePath(QStringLiteral("completa.db.Ddt")));
-    tutti = Segnati(cartella->filePath(QStringLiteral("completa.db")));
+    nuovo = Contenuto(cartella->Percorso(QStringLiteral("completa.db.Ddt")));
+    tutti = Segnati(cartella->Percorso(QStringLiteral("completa.db")));
     ASSERT_EQ(tutti.size(), 3000);
     EXPECT_GT(vecchi, 0) << "nessuna interruzione è caduta prima della sostituzione del file (durata " << ms << " ms)";
 
@@ -208,7 +188,7 @@ protected:
     // company holding only the masters it names.
     static void SetUpTestSuite()
     {
-        cartella = NuovaCartella("interruzione-caricamento");
+        cartella = std::make_unique<AziendaSuFile>(AziendaSuFile::Cartella::Memoria);
         const QString origine = CreaAzienda(*cartella, QStringLiteral("origine.db"), kDdtCaricati);
         QProcess scarico;
         scarico.start(QStringLiteral(CARDELLO_SCARICO_PROCESSO), {origine});
@@ -217,17 +197,11 @@ protected:
         base = CreaAzienda(*cartella, QStringLiteral("azienda.db"), 0);
         QFile::copy(origine + QStringLiteral(".Ddt"), base + QStringLiteral(".Ddt"));
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
+    static void TearDownTestSuite() { cartella.reset(); }
     static QString Copia(const QString& nome)
     {
-        const QString file = cartella->filePath(nome);
-        for (const QString& f : {file, file + QStringLiteral(".Ddt"), file + QStringLiteral(".Ddt.old")})
-            QFile::remove(f);
-        QFile::copy(base, file);
+        const QString file = cartella->Copia(nome);
+        for (const QString& f : {file + QStringLiteral(".Ddt"), file + QStringLiteral(".Ddt.old")}) QFile::remove(f);
         QFile::copy(base + QStringLiteral(".Ddt"), file + QStringLiteral(".Ddt"));
         return file;
     }
@@ -279,7 +253,7 @@ protected:
         db.ChiudiConnessione(conn);
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> cartella;
     static inline QString base;
     static inline RighePerDdt atteso;
 };

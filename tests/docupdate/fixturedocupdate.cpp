@@ -5,8 +5,7 @@
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
-
-#include <cmath>
+#include "tests/support/righedb.h"
 
 void SuAggiornamento::SetUp()
 {
@@ -79,32 +78,7 @@ QString SuAggiornamento::ApriRighe(int numRif)
 
 QStringList SuAggiornamento::Righe(const QString& sql)
 {
-    RecDat rs;
-    const QString nome = rs.Open(Db(), Conn(), QString(), sql, false, RsSolaLettura);
-    const QList<CampoTabella> campi = rs.Fields(nome);
-    QStringList righe;
-    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
-        QStringList valori;
-        for (int i = 0; i < campi.size(); ++i) {
-            const QVariant v = rs.ValueNull(nome, campi[i].nome);
-            if (!v.isValid() || v.isNull()) {
-                valori << QStringLiteral("~");
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                QString testo = QString::number(std::round(v.toDouble() * 10000) / 10000, 'f', 4);
-                while (testo.endsWith(u'0')) testo.chop(1);
-                if (testo.endsWith(u'.')) testo.chop(1);
-                if (testo == QLatin1String("-0")) testo = QStringLiteral("0");
-                valori << testo;
-            } else if (v.typeId() == QMetaType::QDate) {
-                valori << v.toDate().toString(Qt::ISODate);
-            } else {
-                valori << v.toString();
-            }
-        }
-        righe << valori.join(u'|');
-    }
-    rs.Close(nome);
-    return righe;
+    return RigheInTesto(Db(), Conn(), sql);
 }
 
 QString SuAggiornamento::Valore(const QString& sql)

@@ -1,14 +1,10 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
+#include "tests/support/interruzione.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QMap>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,44 +42,19 @@ protected:
     // The base company: the schema, then what `genera` writes.
     void Crea(const std::function<void(QSqlDatabase&)>& genera)
     {
-        QFile(Base()).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(Base());
-        QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        genera(sql);
-        db.ChiudiConnessione(conn);
+        m_azienda.Crea(QStringLiteral("base.db")).Scrivi(genera);
     }
     void Crea(const OpzioniAggiornamento& opzioni)
     {
         Crea([&](QSqlDatabase& sql) { GeneraAziendaAggiornamento(sql, Dialetto::Sqlite, opzioni); });
     }
-    QString Base() const { return m_cartella.filePath(QStringLiteral("base.db")); }
-    QString Copia(const QString& nome) const
-    {
-        const QString file = m_cartella.filePath(nome);
-        QFile::remove(file);
-        QFile::copy(Base(), file);
-        return file;
-    }
+    QString Base() const { return m_azienda.File(); }
+    QString Copia(const QString& nome) const { return m_azienda.Copia(nome); }
     // Runs the driver on `file`; with `ms` above 0 kills it that long after
     // the run started. True when it was killed; `durata` receives how long it ran.
     static bool Esegui(const QString& file, const QStringList& lavoro, qint64 ms = 0, qint64* durata = nullptr)
     {
-        QProcess processo;
-        processo.start(QStringLiteral(CARDELLO_DOCUPDATE_PROCESSO), QStringList{file} + lavoro);
-        EXPECT_TRUE(processo.waitForReadyRead(60000));
-        EXPECT_TRUE(processo.readLine().startsWith("avvio"));
-        QElapsedTimer tempo;
-        tempo.start();
-        if (ms > 0 && !processo.waitForFinished(int(ms))) processo.kill();
-        if (processo.state() != QProcess::NotRunning) {
-            EXPECT_TRUE(processo.waitForFinished(600000));
-        }
-        if (durata) *durata = tempo.elapsed();
-        if (processo.exitStatus() == QProcess::CrashExit) return true;
-        EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
-        return false;
+        return EseguiOInterrompi(QStringLiteral(CARDELLO_DOCUPDATE_PROCESSO), QStringList{file} + lavoro, ms, durata);
     }
     static qint64 Durata(const QString& file, const QStringList& lavoro)
     {
@@ -92,11 +63,9 @@ protected:
         return durata;
     }
 
-    // In memory where the system offers it: a killed process loses nothing
-    // that the page cache holds, and the runs are not slowed by the disk's flushes.
-    QTemporaryDir m_cartella{QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/interruzione_docupdate-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/interruzione_docupdate-XXXXXX")};
+    // A killed process loses nothing that the page cache holds, and the runs
+    // are not slowed by the disk's flushes.
+    AziendaSuFile m_azienda{AziendaSuFile::Cartella::Memoria};
 };
 
 const QString kTestateProvv = QStringLiteral("SELECT IdTest, Agente, TotMerceFatt FROM FattProvTes ORDER BY IdTest");

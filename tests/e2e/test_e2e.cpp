@@ -30,16 +30,9 @@ protected:
     {
         cartella = new QTemporaryDir;
         const EsitoProgramma demo =
-            EseguiProgramma(Binario(QStringLiteral("tools/demogen/cardello-demogen")),
-                            {QStringLiteral("--azienda"), File(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
-                             File(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QStringLiteral("20")},
-                            cartella->path(), kAttesa);
+            CreaAziendaDemo(Binario(QStringLiteral("tools/demogen/cardello-demogen")), cartella->path(),
+                            {QStringLiteral("--documenti"), QStringLiteral("20")});
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-        QFile ini(File(QStringLiteral("velmar.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                      .arg(File(QStringLiteral("velmar.ini")), File(QStringLiteral("menu.db")))
-                      .toUtf8());
     }
     static void TearDownTestSuite()
     {

@@ -2,9 +2,8 @@
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 #include "tests/support/fileprova.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -12,14 +11,12 @@
 
 namespace {
 
-class EsportazioneTest : public SuMotore {
+class EsportazioneTest : public SuAzienda {
 protected:
     void SetUp() override
     {
-        SuMotore::SetUp();
+        SuAzienda::SetUp();
         if (IsSkipped()) return;
-        QSqlDatabase sql = Db().Database(Conn());
-        ApplicaSchemaAzienda(sql, DialettoDb());
         Db().BeginTrans(Conn());
         for (int numero = 1; numero <= 1203; ++numero) {
             Db().Execute(Conn(), QStringLiteral("Insert Into MovPnTesFatt (Anno, NumReg) Values (%1, %2)")

@@ -3,14 +3,11 @@
 #include "engines/footer/calcscadenze.h"
 #include "frame/core/globali.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 
 void SuPiede::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
-    QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     Db().BeginTrans(Conn());
     m_azienda.emplace(Prova());
     ggMenuClient = &m_menu;
@@ -61,22 +58,7 @@ void SuPiede::TearDown()
 {
     ggMenuClient = nullptr;
     m_azienda.reset();
-    SuMotore::TearDown();
-}
-
-void SuPiede::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
-}
-
-void SuPiede::Inserisci(const QString& tabella, const Valori& valori)
-{
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+    SuAzienda::TearDown();
 }
 
 void SuPiede::Testata(int numRif, const Valori& altri, const QString& tabella)

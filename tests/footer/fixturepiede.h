@@ -4,7 +4,7 @@
 #include "tests/footer/stampavaluta.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
 #include <QDate>
@@ -27,13 +27,11 @@ inline Currency C(double valore)
 // note, -), "FM" (margin scheme); payments "RD" (transfer, no stamps), "TR2"
 // (bills of exchange "3", 2 instalments), "RB1" (bank receipts "1", 1
 // instalment); the stamp table (see Bolli below).
-class SuPiede : public SuMotore {
+class SuPiede : public SuAzienda {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Inserisci(const QString& tabella, const Valori& valori);
-    void Esegui(const QString& sql);
     // An invoice header of 2024 on "FT", paid "RD", in euro, prices without VAT, no stamp; `altri` overrides.
     void Testata(int numRif, const Valori& altri = {}, const QString& tabella = QStringLiteral("FatTest"));
     // An article line of one unit of the value, revenue account 04 01 000001, subject to withholding.

@@ -5,7 +5,6 @@
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 
 #include <QStringList>
 #include <cmath>
@@ -37,10 +36,8 @@ QString Formatta(const QVariant& valore)
 
 void SuContabilita::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
-    QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     ggDb = &Db();
     gsNomeConn = Conn();
     ggMenuClient = &m_menu;
@@ -122,21 +119,6 @@ void SuContabilita::TearDown()
     ggGestRs().Close(gsNomeRsLock);
     ggMenuClient = nullptr;
     ggDb = nullptr;
-}
-
-void SuContabilita::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
-}
-
-void SuContabilita::Inserisci(const QString& tabella, const Valori& valori)
-{
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
 }
 
 void SuContabilita::Registrazione(const QString& famiglia, long numReg, const QString& causale,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/support/menuprova.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
 #include <QDate>
@@ -48,13 +48,11 @@ struct RigaPn {
 // charge). Payments "RD" (one instalment on the document date), "M3" (three
 // monthly), "RIA" (automatic collection, RegIncAut "S"). Currencies "Euro"
 // and "USD" (2 decimals, "/"). Accounting year 2026, previous year closed.
-class SuContabilita : public SuMotore {
+class SuContabilita : public SuAzienda {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Esegui(const QString& sql);
-    void Inserisci(const QString& tabella, const Valori& valori);
     // A registration of `tabelle` ("Fatt" transit, "" ledger, "Fitt") with
     // its header (defaults below, `testata` overrides) and rows.
     void Registrazione(const QString& famiglia, long numReg, const QString& causale, const QList<RigaPn>& righe,

@@ -1,16 +1,15 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/sugiornale.h"
 #include "tools/demogen/transitodemo.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -93,29 +92,14 @@ class InterruzioneContabilitaTest : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
-        QFile(File("base.db")).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(File("base.db"));
-        {
-            QSqlDatabase sql = db.Database(conn);
-            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+        azienda = std::make_unique<AziendaSuFile>();
+        azienda->Crea(QStringLiteral("base.db")).Scrivi([](QSqlDatabase& sql) {
             PreparaAziendaTransito(sql, Dialetto::Sqlite, kAnno, kRegistrazioni);
-        }
-        db.ChiudiConnessione(conn);
+        });
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
-    static QString File(const QString& nome) { return cartella->filePath(nome); }
-    static QString Copia(const QString& da, const QString& nome)
-    {
-        RimuoviAzienda(File(nome));
-        QFile::copy(File(da), File(nome));
-        return File(nome);
-    }
+    static void TearDownTestSuite() { azienda.reset(); }
+    static QString File(const QString& nome) { return azienda->Percorso(nome); }
+    static QString Copia(const QString& da, const QString& nome) { return azienda->Copia(nome, File(da)); }
     // Runs the process to its end; returns its standard output.
     static QString Esegui(const QString& file, const QStringList& argomenti)
     {
@@ -168,7 +152,7 @@ protected:
             }
         }
     }
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
 TEST_P(InterruzioneContabilitaTest, TrasferimentoUccisoERipreso)

@@ -4,10 +4,9 @@
 #include "frame/locks/fasi.h"
 #include "frame/locks/giornale.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
 #include "tests/support/guastoiniettato.h"
 #include "tests/support/menuprova.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
 #include <QSqlQuery>
@@ -16,14 +15,12 @@ namespace {
 
 // The journal of a company with the real schema, reached through an explicit
 // context; OsservatoreFasi records what it is told.
-class Giornale : public SuMotore {
+class Giornale : public SuAzienda {
 protected:
     void SetUp() override
     {
-        SuMotore::SetUp();
+        SuAzienda::SetUp();
         if (IsSkipped()) return;
-        QSqlDatabase sql = Db().Database(Conn());
-        ApplicaSchemaAzienda(sql, DialettoDb());
         m_menu.utente = QStringLiteral("ANNA");
         m_contesto = {.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb(), .menu = &m_menu};
         OsservatoreFasi = [this](const QString& tipo, int anno, long numReg, const QString& fase) {

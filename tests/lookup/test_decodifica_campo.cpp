@@ -3,10 +3,9 @@
 #include "frame/lookup/decodifica_campo.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "platform/util/errore.h"
-#include "schema/schema.h"
 #include "tests/lookup/stampa_testo.h"
 #include "tests/support/menuprova.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +13,13 @@ namespace {
 
 // Document types, causals and articles of a company, read through the
 // program's decoder; the user's settings skip inactive articles.
-class DecodificaCampoTest : public SuMotore {
+class DecodificaCampoTest : public SuAzienda {
 protected:
     void SetUp() override
     {
-        SuMotore::SetUp();
+        SuAzienda::SetUp();
         if (IsSkipped()) return;
         QSqlDatabase base = Db().Database(Conn());
-        ApplicaSchemaAzienda(base, DialettoDb());
         for (const char* sql : {
                  "INSERT INTO FattDocumenti (FattDocumento, Descrizione, Tipo, Segno) VALUES "
                  "('FI', 'Fattura immediata', 'F', '+'), ('NC', 'Nota di credito', 'F', '-')",
@@ -43,7 +41,7 @@ protected:
     {
         ggAiutoDecod = nullptr;
         ggMenuClient = nullptr;
-        SuMotore::TearDown();
+        SuAzienda::TearDown();
     }
 
     VelAiutoDecodDb decoder;

@@ -4,13 +4,12 @@
 #include "jobs/exports/passepartout/run/formatipassepartout.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
-#include "schema/schema.h"
 #include "tests/passepartout/aziendapassepartout.h"
 #include "tests/support/avanzamentoregistrato.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -59,14 +58,13 @@ const QByteArray Righe = (EsportazionePassepartout::IntestazioneRighe() + QStrin
                          + Riga(QStringList{"4", "20012024", "0103000001", "122,00"} + Vuoti(16))
                          + Riga(QStringList{"4", "20012024", "0101000001", "-122,00"} + Vuoti(16));
 
-class ProvaPassepartout : public SuMotore {
+class ProvaPassepartout : public SuAzienda {
 protected:
     void SetUp() override
     {
-        SuMotore::SetUp();
+        SuAzienda::SetUp();
         if (IsSkipped()) return;
         QSqlDatabase db = Db().Database(Conn());
-        ApplicaSchemaAzienda(db, DialettoDb());
         m_azienda.emplace(Prova());
         ApplicaAziendaPassepartout(Db(), Conn());
         ASSERT_TRUE(m_cartella.isValid());

@@ -10,24 +10,23 @@
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
 #include "tests/posting/puntoripresa.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/giornaleprova.h"
 #include "tests/support/interruzione.h"
 #include "tools/demogen/generatore.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -165,39 +164,25 @@ protected:
 
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
-        QFile(Base()).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(Base());
-        {
-            QSqlDatabase sql = db.Database(conn);
-            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-            ApplicaSchemaMenu(sql, Dialetto::Sqlite);
+        azienda = std::make_unique<AziendaSuFile>();
+        azienda->Crea(QStringLiteral("azienda.db"), AziendaSuFile::Schemi::AziendaEMenu).Scrivi([](QSqlDatabase& sql) {
             OpzioniDemo opzioni;
             opzioni.azienda = Base();
             opzioni.documenti = 1000;
             opzioni.anno = kAnno;
             GeneraAziendaDemo(sql, Dialetto::Sqlite, opzioni);
             GeneraMenuDemo(sql, Dialetto::Sqlite, opzioni);
-        }
+        });
         // The demo leaves jobs interrupted; this run starts from none.
-        db.Execute(conn, QStringLiteral("DELETE FROM LockGest"));
-        db.ChiudiConnessione(conn);
+        azienda->Esegui(QStringLiteral("DELETE FROM LockGest"));
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
-    static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
+    static void TearDownTestSuite() { azienda.reset(); }
+    static QString Base() { return azienda->File(); }
 
     // A fresh copy of the company for one run of this mode.
     QString Copia(const QString& nome) const
     {
-        const QString file = cartella->filePath(QString::fromLatin1(ModoProva().contFatt) + nome);
-        RimuoviAzienda(file);
-        QFile::copy(Base(), file);
-        return file;
+        return azienda->Copia(QString::fromLatin1(ModoProva().contFatt) + nome);
     }
     QStringList Modalita() const
     {
@@ -297,7 +282,7 @@ protected:
         return fase;
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> azienda;
     Azienda prima, attesa;
     QStringList daContabilizzare;
 

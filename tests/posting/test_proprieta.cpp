@@ -10,12 +10,11 @@
 #include "frame/core/globali.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 #include "tests/posting/aziendacontab.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tools/demogen/generatore.h"
 
 #include <QMap>
@@ -59,14 +58,13 @@ struct Esito {
     Currency scadenzeTotale;  // incoming less outgoing
 };
 
-class ProprietaContab : public SuMotore {
+class ProprietaContab : public SuAzienda {
 protected:
     void SetUp() override
     {
-        SuMotore::SetUp();
+        SuAzienda::SetUp();
         if (IsSkipped()) return;
         QSqlDatabase sql = Db().Database(Conn());
-        ApplicaSchemaAzienda(sql, DialettoDb());
         OpzioniDemo opzioni;
         opzioni.azienda = Prova().NomeDb();
         opzioni.documenti = 800;
@@ -88,7 +86,7 @@ protected:
         gsMonetaDitta = gsCodEuro = QStringLiteral("Euro");
         giDecImportiDitta = 0;
         m_azienda.reset();
-        SuMotore::TearDown();
+        SuAzienda::TearDown();
     }
 
     void Esegui(const QString& sql)

@@ -1,9 +1,6 @@
-#include "platform/data/dbazienda.h"
-#include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -17,31 +14,15 @@ constexpr int kAttesa = 120000;
 // The rows of a table, optionally of one year.
 long Righe(const QString& file, const QString& tabella, const QString& dove = QString())
 {
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    RecDat rs;
-    const QString nome = rs.Open(db, conn, QString(), QStringLiteral("SELECT COUNT(*) AS n FROM ") + tabella + dove,
-                                 false, RsSolaLettura);
-    const long n = rs.Value(nome, QStringLiteral("n")).toLongLong();
-    rs.Close(nome);
-    db.ChiudiConnessione(conn);
-    return n;
+    return ContaNelDatabase(file, QStringLiteral("SELECT COUNT(*) AS n FROM ") + tabella + dove);
 }
 
 // A demo company generated with the options into the folder, with its menu
 // database and the suite INI that names it.
 void AziendaDemo(const QTemporaryDir& cartella, const QStringList& opzioni)
 {
-    const EsitoProgramma demo = EseguiProgramma(
-        QStringLiteral(CARDELLO_DEMOGEN),
-        QStringList{"--azienda", cartella.filePath("azienda.db"), "--menu", cartella.filePath("menu.db")} + opzioni,
-        cartella.path(), kAttesa);
+    const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(), opzioni);
     ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-    QFile ini(cartella.filePath("velmar.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                  .arg(cartella.filePath("velmar.ini"), cartella.filePath("menu.db"))
-                  .toUtf8());
 }
 
 // A generated demo company of 2025 with its menu database and suite INI; the
@@ -52,25 +33,16 @@ TEST(CancellazioneE2E, UnaCancellazioneLanciataDalMenu)
     QTemporaryDir cartella;
     const auto file = [&](const QString& nome) { return cartella.filePath(nome); };
     ASSERT_NO_FATAL_FAILURE(AziendaDemo(cartella, {"--documenti", "200", "--anno", "2025", "--anni", "1"}));
-    {
-        // The demo leaves interrupted invoice jobs, whose locks would refuse the purge.
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(file("azienda.db"));
-        db.Execute(conn, QStringLiteral("DELETE FROM LockGest"));
-        db.ChiudiConnessione(conn);
-    }
+    // The demo leaves interrupted invoice jobs, whose locks would refuse the purge.
+    EseguiNelDatabase(file("azienda.db"), {QStringLiteral("DELETE FROM LockGest")});
     const long fatture = Righe(file("azienda.db"), QStringLiteral("FatTest"));
     const long ddt = Righe(file("azienda.db"), QStringLiteral("DdtTest"));
     ASSERT_GT(fatture, 0);
 
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_E2E_CAMPI"), QStringLiteral("110=2025;112=;5=;OptCanc=0"));
-    const EsitoProgramma e = EseguiProgramma(
-        QStringLiteral(CARDELLO_MENU),
-        {"--senza-finestra", "--db", file("menu.db"), "--ini", file("velmar.ini"), "--id",
-         QUuid::createUuid().toString(QUuid::WithoutBraces), "--data-lavoro", "15/03/2026", "--programma",
-         QStringLiteral(CARDELLO_CANCELLAZIONE), "--lancia", "frmCancFat", "--attendi-fine"},
-        cartella.path(), kAttesa, ambiente);
+    const EsitoProgramma e = LanciaDalMenu(QStringLiteral(CARDELLO_MENU), QStringLiteral(CARDELLO_CANCELLAZIONE),
+                                           QStringLiteral("frmCancFat"), cartella.path(), kAttesa, ambiente);
     EXPECT_EQ(e.codice, 0);
     EXPECT_CONTAINS(e.uscita, "Confermi cancellazione delle fatture? -> &Ok");
     EXPECT_CONTAINS(e.uscita, "Elaborazione terminata -> &Ok");

@@ -1,14 +1,13 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/sugiornale.h"
 #include "tools/demogen/generatore.h"
 
-#include <QFile>
 #include <QMap>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -45,31 +44,21 @@ class InterruzioneTest : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
-        QFile(Base()).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(Base());
-        {
-            QSqlDatabase sql = db.Database(conn);
-            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+        azienda = std::make_unique<AziendaSuFile>();
+        azienda->Crea().Scrivi([](QSqlDatabase& sql) {
             OpzioniDemo opzioni;
             opzioni.azienda = Base();
             opzioni.documenti = 16000;
             opzioni.anno = kAnno;
             GeneraAziendaDemo(sql, Dialetto::Sqlite, opzioni);
-        }
+        });
         // The demo leaves invoice jobs interrupted, whose locks would refuse the purge.
-        db.Execute(conn, QStringLiteral("DELETE FROM LockGest"));
-        db.ChiudiConnessione(conn);
+        azienda->Esegui(QStringLiteral("DELETE FROM LockGest"));
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
-    static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
+    static void TearDownTestSuite() { azienda.reset(); }
+    static QString Base() { return azienda->File(); }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
 TEST_P(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
@@ -79,7 +68,7 @@ TEST_P(InterruzioneTest, UccisaAMetaOgniFatturaRestaInteraOSparisceDelTutto)
 
     // Killed at growing fractions of an undisturbed run, until two kills have
     // cut into the deletes (whatever the load of the machine).
-    const QString completa = cartella->filePath(QStringLiteral("completa.db"));
+    const QString completa = azienda->Percorso(QStringLiteral("completa.db"));
     qint64 ms = 0;
     const int transazioniInterrotte = InterrompiAFrazioni(
         QStringLiteral(CARDELLO_CANCELLAZIONE_PROCESSO), [](int decimi) { return CopiaPerDecimi(Base(), decimi); },

@@ -4,14 +4,11 @@
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/eseguipasso.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
 
 void SuRecupero::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
-    QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     m_azienda.emplace(Prova());
     menu.utente = QStringLiteral("MARIO");
     ggMenuClient = &menu;
@@ -24,27 +21,12 @@ void SuRecupero::TearDown()
     msg.reset();
     ggMenuClient = nullptr;
     m_azienda.reset();
-    SuMotore::TearDown();
+    SuAzienda::TearDown();
 }
 
 ContestoAzienda SuRecupero::Contesto()
 {
     return Prova().Contesto(&menu);
-}
-
-void SuRecupero::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
-}
-
-void SuRecupero::Inserisci(const QString& tabella, const Valori& valori)
-{
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
 }
 
 QStringList SuRecupero::Righe(const QString& sql)

@@ -7,7 +7,7 @@
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
 #include <QString>
@@ -28,14 +28,12 @@ inline void PrintTo(const QString& testo, std::ostream* os)
 // A company database with the schema's tables, made the program's company
 // with the menu `menu` (user "MARIO"), and the scripted messages `msg`: the
 // ground of the recovery tests, on the engine of the test executable.
-class SuRecupero : public SuMotore {
+class SuRecupero : public SuAzienda {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     ContestoAzienda Contesto();
-    void Inserisci(const QString& tabella, const Valori& valori);
-    void Esegui(const QString& sql);
     // The rows of a query as "value|value|...", Null as "~".
     QStringList Righe(const QString& sql);
 

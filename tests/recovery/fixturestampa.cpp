@@ -2,18 +2,14 @@
 
 #include "frame/core/globali.h"
 #include "frame/locks/gggestrs.h"
-#include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
-
-#include <cmath>
+#include "tests/support/righedb.h"
 
 void SuStampa::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
     QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     GeneraAziendaStampa(database, DialettoDb(), m_opzioni);
     m_azienda.emplace(Prova());
     m_menu.utente = QStringLiteral("DEMO");
@@ -26,7 +22,7 @@ void SuStampa::TearDown()
     m_messaggi.reset();
     ggMenuClient = nullptr;
     m_azienda.reset();
-    SuMotore::TearDown();
+    SuAzienda::TearDown();
 }
 
 ContestoAzienda SuStampa::Contesto()
@@ -34,41 +30,9 @@ ContestoAzienda SuStampa::Contesto()
     return Prova().Contesto(&m_menu);
 }
 
-void SuStampa::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
-}
-
 QStringList SuStampa::Righe(const QString& sql)
 {
-    RecDat rs;
-    const QString nome = rs.Open(Db(), Conn(), QString(), sql, false, RsSolaLettura);
-    const QList<CampoTabella> campi = rs.Fields(nome);
-    QStringList righe;
-    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
-        QStringList valori;
-        for (int i = 0; i < campi.size(); ++i) {
-            const QVariant v = rs.ValueNullAt(nome, i);
-            if (!v.isValid() || v.isNull()) {
-                valori << QStringLiteral("~");
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                QString testo = QString::number(std::round(v.toDouble() * 10000) / 10000, 'f', 4);
-                while (testo.endsWith(u'0')) testo.chop(1);
-                if (testo.endsWith(u'.')) testo.chop(1);
-                if (testo == QLatin1String("-0")) testo = QStringLiteral("0");
-                valori << testo;
-            } else if (v.typeId() == QMetaType::QDate) {
-                valori << v.toDate().toString(Qt::ISODate);
-            } else if (v.typeId() == QMetaType::Bool) {
-                valori << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-            } else {
-                valori << v.toString();
-            }
-        }
-        righe << valori.join(u'|');
-    }
-    rs.Close(nome);
-    return righe;
+    return RigheInTesto(Db(), Conn(), sql);
 }
 
 QString SuStampa::Valore(const QString& sql)

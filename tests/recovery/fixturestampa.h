@@ -6,7 +6,7 @@
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +16,12 @@
 // DDTs, one DDT of its own, three rows each, year 2024) installed as the
 // program's company, with the stand-in menu of user "DEMO" and the scripted
 // messages.
-class SuStampa : public SuMotore {
+class SuStampa : public SuAzienda {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     ContestoAzienda Contesto();
-    void Esegui(const QString& sql);
     // Rows of a query as "value|value|...": numbers with up to four decimals
     // and no trailing zeros, Null as "~".
     QStringList Righe(const QString& sql);

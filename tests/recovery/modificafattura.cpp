@@ -162,3 +162,20 @@ void RecuperaFattura(const ContestoAzienda& contesto)
     EseguiPasso(stato);
     ChiudiTestata(stato);
 }
+
+std::string FermoModifica::Nome() const
+{
+    return std::string(fase) + (risposte == std::vector<int>{2} ? " Cancella" : "");
+}
+
+const std::vector<FermoModifica>& FermiModifica()
+{
+    static const std::vector<FermoModifica> fermi = {
+        {"0", {1}, FermoModifica::Prima},       {"9", {1}, FermoModifica::Prima},
+        {"U", {}, FermoModifica::Prima},        {"7", {1}, FermoModifica::Modificata},
+        {"A", {1}, FermoModifica::Modificata},  {"P", {1}, FermoModifica::Modificata},
+        {"B", {1}, FermoModifica::ConAppoggio}, {"8", {1}, FermoModifica::ConAppoggio},
+        {"7", {2}, FermoModifica::Prima},
+    };
+    return fermi;
+}

@@ -3,6 +3,8 @@
 #include "frame/core/contestoazienda.h"
 
 #include <QString>
+#include <string>
+#include <vector>
 
 // The work that the recovery's end-state tests stop halfway, on the
 // program's company (lock recordsets in ggGestRs()), and the recovery run
@@ -24,6 +26,20 @@ void ModificaFattura(const ContestoAzienda& contesto);
 // lock goes, the staging set is emptied. `lock` stands on the invoice's
 // journal row.
 void CopiaModifica(const ContestoAzienda& contesto, QString& lock);
+
+// An edit stopped right after the phase `fase`, the answers given to the
+// recovery's questions, and how the recovery leaves the company: as before
+// the edit, as after it, or as after it with the staged rows still in staging.
+struct FermoModifica {
+    const char* fase;
+    std::vector<int> risposte;
+    enum { Prima, Modificata, ConAppoggio } fine;
+
+    // The phase, and " Cancella" when the edit is abandoned.
+    std::string Nome() const;
+};
+// Each phase of the edit resumed or abandoned, and the edit abandoned at "7".
+const std::vector<FermoModifica>& FermiModifica();
 
 // The journal row (tipo, 2024, numero) opened in ggGestRs(); the recordset's name.
 QString ApriLock(const ContestoAzienda& contesto, const QString& tipo, long numero);

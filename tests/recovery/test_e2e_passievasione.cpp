@@ -25,17 +25,9 @@ protected:
     // The demo's menu database and suite INI, with a company of its own in place of the demo's.
     void Azienda(const std::function<void(DbAzienda&, const QString&)>& riempi)
     {
-        const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                    {"--azienda", File("azienda.db"), "--menu", File("menu.db"),
-                                                     "--documenti", "10", "--anno", "2024", "--anni", "1"},
-                                                    m_cartella.path(), kAttesa);
+        const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), m_cartella.path(),
+                                                    {"--documenti", "10", "--anno", "2024", "--anni", "1"});
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-        QFile ini(File("velmar.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                      .arg(File("velmar.ini"), File("menu.db"))
-                      .toUtf8());
-        ini.close();
         QFile::remove(File("azienda.db"));
         QFile(File("azienda.db")).open(QIODevice::WriteOnly);
         DbAzienda db;

@@ -1,8 +1,6 @@
-#include "platform/data/dbazienda.h"
-#include "platform/data/recdat.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -17,38 +15,15 @@ class RipristinoE2E : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                    {"--azienda", File("azienda.db"), "--menu", File("menu.db"),
-                                                     "--documenti", "40", "--anno", "2025", "--anni", "1"},
-                                                    cartella.path(), kAttesa);
+        const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(),
+                                                    {"--documenti", "40", "--anno", "2025", "--anni", "1"});
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-        QFile ini(File("velmar.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                      .arg(File("velmar.ini"), File("menu.db"))
-                      .toUtf8());
         Esegui({"DELETE FROM LockGest"});
     }
 
     QString File(const QString& nome) const { return cartella.filePath(nome); }
-    void Esegui(const QStringList& istruzioni)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(File("azienda.db"));
-        for (const QString& sql : istruzioni) db.Execute(conn, sql);
-        db.ChiudiConnessione(conn);
-    }
-    long Numero(const QString& sql)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(File("azienda.db"));
-        RecDat rs;
-        const QString nome = rs.Open(db, conn, QString(), sql, false, RsSolaLettura);
-        const long n = rs.Value(nome, QStringLiteral("n")).toLongLong();
-        rs.Close(nome);
-        db.ChiudiConnessione(conn);
-        return n;
-    }
+    void Esegui(const QStringList& istruzioni) { EseguiNelDatabase(File("azienda.db"), istruzioni); }
+    long Numero(const QString& sql) { return ContaNelDatabase(File("azienda.db"), sql); }
     // The stand-in menu launches the real program on the job, the user
     // confirms the step on the first row, then `dopo` runs.
     EsitoProgramma Lancia(const QString& lavoro, const QStringList& dopo)

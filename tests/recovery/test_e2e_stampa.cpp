@@ -4,6 +4,7 @@
 #include "schema/schema.h"
 #include "tests/recovery/aziendastampa.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,16 +21,9 @@ class StampaE2E : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                    {"--azienda", File("azienda.db"), "--menu", File("menu.db"),
-                                                     "--documenti", "10", "--anno", "2024", "--anni", "1"},
-                                                    cartella.path(), kAttesa);
+        const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(),
+                                                    {"--documenti", "10", "--anno", "2024", "--anni", "1"});
         ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-        QFile ini(File("velmar.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                      .arg(File("velmar.ini"), File("menu.db"))
-                      .toUtf8());
         QFile(File("stampa.db")).open(QIODevice::WriteOnly);
         DbAzienda db;
         const QString conn = db.ApriConnessione(File("stampa.db"));
@@ -53,13 +47,7 @@ protected:
         db.ChiudiConnessione(conn);
         return valori.join(u'|');
     }
-    void Esegui(const QString& sql)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(File("stampa.db"));
-        db.Execute(conn, sql);
-        db.ChiudiConnessione(conn);
-    }
+    void Esegui(const QString& sql) { EseguiNelDatabase(File("stampa.db"), {sql}); }
     // A print or restore program of the suite on stampa.db, killed after `fasi` phase writes (0: to its end).
     void Programma(const QString& lavoro, int numero, int fasi)
     {

@@ -12,8 +12,6 @@
 #include "tests/support/istantanea.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include <initializer_list>
-
 namespace {
 
 constexpr int kRighe = 12;
@@ -56,7 +54,7 @@ protected:
         return voce ? voce->stato : QString();
     }
     // The invoice dialog's recovery, its questions answered as given.
-    void Recupera(std::initializer_list<int> risposte)
+    void Recupera(const std::vector<int>& risposte)
     {
         msg.emplace();
         for (int risposta : risposte) msg->Rispondi(risposta);
@@ -72,31 +70,21 @@ TEST_P(FasiModifica, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
     const Istantanea modificata = Foto();
     ASSERT_NE(TabelleCambiate(prima, modificata), QStringList());
 
-    struct Caso {
-        const char* fase;
-        std::initializer_list<int> risposte;
-        enum { Prima, Modificata, ConAppoggio } fine;
-    };
-    const Caso casi[] = {
-        {"0", {1}, Caso::Prima},       {"9", {1}, Caso::Prima},       {"U", {}, Caso::Prima},
-        {"7", {1}, Caso::Modificata},  {"A", {1}, Caso::Modificata},  {"P", {1}, Caso::Modificata},
-        {"B", {1}, Caso::ConAppoggio}, {"8", {1}, Caso::ConAppoggio}, {"7", {2}, Caso::Prima},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(std::string(caso.fase) + (caso.risposte.size() && *caso.risposte.begin() == 2 ? " Cancella" : ""));
+    for (const FermoModifica& caso : FermiModifica()) {
+        SCOPED_TRACE(caso.Nome());
         Ripristina();
         ModificaFinoA(QString::fromLatin1(caso.fase));
         ASSERT_EQ(FaseFattura(), QString::fromLatin1(caso.fase));
         Recupera(caso.risposte);
         EXPECT_EQ(FaseFattura(), QString());
         const Istantanea dopo = Foto();
-        if (caso.fine == Caso::ConAppoggio) {
+        if (caso.fine == FermoModifica::ConAppoggio) {
             // The copy-back resumed at "B" or "8" leaves the staged rows and level rows in staging.
             EXPECT_EQ(TabelleCambiate(modificata, dopo), QStringList({"fatdettapp", "fatlivapp"}));
             EXPECT_EQ(dopo.value("fatdettapp").size(), kRighe - 1);
             EXPECT_EQ(dopo.value("fatlivapp").size(), kRighe);
         } else {
-            EXPECT_EQ(TabelleCambiate(caso.fine == Caso::Prima ? prima : modificata, dopo), QStringList());
+            EXPECT_EQ(TabelleCambiate(caso.fine == FermoModifica::Prima ? prima : modificata, dopo), QStringList());
         }
         Recupera({});
         EXPECT_EQ(TabelleCambiate(dopo, Foto()), QStringList());

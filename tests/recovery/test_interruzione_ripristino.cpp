@@ -2,9 +2,9 @@
 #include "frame/locks/giornale.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
 #include "tests/recovery/modificafattura.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
@@ -12,40 +12,16 @@
 #include "tests/support/sugiornale.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kRighe = 1000;
 constexpr int kMovimento = 5000;
-
-// A company file made by `genera` on the schema.
-void CreaFile(const QString& file, const std::function<void(DbAzienda&, const QString&)>& genera)
-{
-    QFile(file).open(QIODevice::WriteOnly);
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    {
-        QSqlDatabase sql = db.Database(conn);
-        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-    }
-    genera(db, conn);
-    db.ChiudiConnessione(conn);
-}
-
-Istantanea Foto(const QString& file)
-{
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(file);
-    Istantanea foto = FotografaTabelle(db, conn);
-    db.ChiudiConnessione(conn);
-    return foto;
-}
 
 // Runs a program of ripristino_processo to its end, or to the phase it stops at.
 int Esegui(const QString& file, const QStringList& lavoro)
@@ -84,7 +60,7 @@ long Conta(const QString& file, const QString& sql)
 
 // The invoice dialog's recovery of invoice 2024/37, offscreen, the questions
 // answered as given.
-void Recupera(const QString& file, std::initializer_list<int> risposte)
+void Recupera(const QString& file, const std::vector<int>& risposte)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(file);
@@ -105,28 +81,26 @@ protected:
     // an e-invoice row each) beside invoice 2024/38.
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
-        CreaFile(Base(), [](DbAzienda& db, const QString& conn) {
+        cartella = std::make_unique<AziendaSuFile>();
+        cartella->Crea(QStringLiteral("base.db")).Scrivi([](DbAzienda& db, const QString& conn) {
             GeneraFatture({&db, conn, Dialetto::Sqlite, nullptr}, kRighe);
         });
-        prima = new Istantanea(Foto(Base()));
+        prima = new Istantanea(FotografaFile(Base()));
         const QString completa = Copia(QStringLiteral("modifica.db"));
         ASSERT_EQ(Esegui(completa, {"modifica"}), 0);
-        modificata = new Istantanea(Foto(completa));
+        modificata = new Istantanea(FotografaFile(completa));
     }
     static void TearDownTestSuite()
     {
         delete modificata;
         delete prima;
-        delete cartella;
+        cartella.reset();
     }
 
-    static QString Base() { return cartella->filePath(QStringLiteral("base.db")); }
+    static QString Base() { return cartella->Percorso(QStringLiteral("base.db")); }
     static QString Copia(const QString& nome, const QString& da = QString())
     {
-        const QString file = cartella->filePath(nome);
-        CopiaAzienda(da.isEmpty() ? Base() : da, file);
-        return file;
+        return cartella->Copia(nome, da.isEmpty() ? Base() : da);
     }
     // The end of the uninterrupted edit, with the staged rows and level rows
     // still in staging (a copy-back resumed at "B" or "8" leaves them there).
@@ -137,7 +111,7 @@ protected:
         EXPECT_EQ(dopo.value("fatlivapp").size(), kRighe);
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> cartella;
     static inline Istantanea* prima = nullptr;
     static inline Istantanea* modificata = nullptr;
 };
@@ -146,30 +120,20 @@ protected:
 // phase says, and a second recovery finds nothing left to do.
 TEST_P(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
 {
-    struct Caso {
-        const char* fase;
-        std::initializer_list<int> risposte;
-        enum { Prima, Modificata, ConAppoggio } fine;
-    };
-    const Caso casi[] = {
-        {"0", {1}, Caso::Prima},       {"9", {1}, Caso::Prima},       {"U", {}, Caso::Prima},
-        {"7", {1}, Caso::Modificata},  {"A", {1}, Caso::Modificata},  {"P", {1}, Caso::Modificata},
-        {"B", {1}, Caso::ConAppoggio}, {"8", {1}, Caso::ConAppoggio}, {"7", {2}, Caso::Prima},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(std::string(caso.fase) + (caso.risposte.size() && *caso.risposte.begin() == 2 ? " Cancella" : ""));
+    for (const FermoModifica& caso : FermiModifica()) {
+        SCOPED_TRACE(caso.Nome());
         const QString file = Copia(QStringLiteral("fase.db"));
         ASSERT_EQ(Esegui(file, {"modifica", caso.fase}), 9);
         ASSERT_EQ(FaseFattura(file), QString::fromLatin1(caso.fase));
         Recupera(file, caso.risposte);
         EXPECT_EQ(FaseFattura(file), QString());
-        const Istantanea dopo = Foto(file);
-        if (caso.fine == Caso::ConAppoggio)
+        const Istantanea dopo = FotografaFile(file);
+        if (caso.fine == FermoModifica::ConAppoggio)
             ComeModificataConAppoggio(dopo);
         else
-            EXPECT_EQ(TabelleCambiate(caso.fine == Caso::Prima ? *prima : *modificata, dopo), QStringList());
+            EXPECT_EQ(TabelleCambiate(caso.fine == FermoModifica::Prima ? *prima : *modificata, dopo), QStringList());
         Recupera(file, {});
-        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+        EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     }
 }
 
@@ -182,14 +146,14 @@ TEST_P(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
     const auto verifica = [](const QString& file) {
         const QString fase = FaseFattura(file);
         if (!fase.isEmpty()) Recupera(file, {1});
-        const Istantanea dopo = Foto(file);
+        const Istantanea dopo = FotografaFile(file);
         if (fase == QLatin1String("P")) {
             EXPECT_EQ(TabelleCambiate(*modificata, dopo), QStringList());
         } else {
             ComeModificataConAppoggio(dopo);
         }
         Recupera(file, {});
-        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+        EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     };
     for (const char* lavoro : {"copia", "recupera"}) {
         SCOPED_TRACE(lavoro);
@@ -207,19 +171,18 @@ TEST_P(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
 // growing fractions: run again, the undo finishes; once more, nothing changes.
 TEST_P(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
 {
-    const QString vuota = Copia(QStringLiteral("movimento.db"));
-    QFile::remove(vuota);
-    CreaFile(vuota, [](DbAzienda& db, const QString& conn) {
-        QSqlDatabase sql = db.Database(conn);
-        GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, {.documenti = 1, .righe = 1});
-    });
-    const Istantanea primaDiPostare = Foto(vuota);
+    const QString vuota = cartella->Crea(QStringLiteral("movimento.db"))
+                              .Scrivi([](QSqlDatabase& sql) {
+                                  GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, {.documenti = 1, .righe = 1});
+                              })
+                              .File();
+    const Istantanea primaDiPostare = FotografaFile(vuota);
     const QString postata = Copia(QStringLiteral("postata.db"), vuota);
     ASSERT_EQ(Esegui(postata, {"posta", QString::number(kMovimento)}), 0);
-    ASSERT_NE(TabelleCambiate(primaDiPostare, Foto(postata)), QStringList());
+    ASSERT_NE(TabelleCambiate(primaDiPostare, FotografaFile(postata)), QStringList());
     const auto verifica = [&](const QString& file) {
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
-        const Istantanea dopo = Foto(file);
+        const Istantanea dopo = FotografaFile(file);
         // The sale's cost rows that the posting added stay, without quantities or values.
         EXPECT_EQ(TabelleCambiate(primaDiPostare, dopo), QStringList({"articolicosti", "lockgest", "movmagtes"}));
         EXPECT_EQ(Conta(file,
@@ -229,7 +192,7 @@ TEST_P(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
         EXPECT_EQ(dopo.value("lockgest").size(), primaDiPostare.value("lockgest").size() - 1);
         EXPECT_EQ(dopo.value("movmagtes").size(), primaDiPostare.value("movmagtes").size() - 1);
         ASSERT_EQ(Esegui(file, {"annulla"}), 0);
-        EXPECT_EQ(TabelleCambiate(dopo, Foto(file)), QStringList());
+        EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     };
     // The rows commit without waiting for the disk, so a row spends little
     // of its time inside its transaction; on a busy machine a round of kills
@@ -244,7 +207,7 @@ TEST_P(InterruzioneRipristino, LAnnullamentoDelMovimentoInterrottoSiCompleta)
                                 verifica, ms, {"annulla"});
         ASSERT_GT(ms, 0);
     }
-    verifica(cartella->filePath(QStringLiteral("annulla0.db")));
+    verifica(cartella->Percorso(QStringLiteral("annulla0.db")));
     EXPECT_GT(interrotte, 0) << "nessuna interruzione nello storno (durata " << ms << " ms)";
 }
 

@@ -4,16 +4,13 @@
 // movement of 5.000 rows. The recovery finishes as after an uninterrupted
 // run, and one more run changes nothing.
 #include "platform/data/dbazienda.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
+#include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -23,55 +20,22 @@ class Interruzione : public ::testing::Test {
 protected:
     void Crea(const OpzioniMovimenti& opzioni, const std::function<void(DbAzienda&, const QString&)>& altro = {})
     {
-        QFile(Base()).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(Base());
-        {
-            QSqlDatabase sql = db.Database(conn);
-            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
+        m_azienda.Crea(QStringLiteral("base.db")).Scrivi([&opzioni](QSqlDatabase& sql) {
             GeneraMovimentiAggiornamento(sql, Dialetto::Sqlite, opzioni);
-        }
-        if (altro) altro(db, conn);
-        db.ChiudiConnessione(conn);
+        });
+        if (altro) m_azienda.Scrivi(altro);
     }
-    QString Base() const { return m_cartella.filePath(QStringLiteral("base.db")); }
-    QString Copia(const QString& nome) const
-    {
-        const QString file = m_cartella.filePath(nome);
-        QFile::remove(file);
-        QFile::copy(Base(), file);
-        return file;
-    }
+    QString Base() const { return m_azienda.File(); }
+    QString Copia(const QString& nome) const { return m_azienda.Copia(nome); }
     // Runs the driver; killed by itself after `uccidiA` phases (0: never), or by
     // the test after `ms` (0: never). True when it was killed.
     static bool Esegui(const QString& file, const QStringList& lavoro, int uccidiA = 0, qint64 ms = 0,
                        qint64* durata = nullptr)
     {
-        QProcess processo;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("CARDELLO_UCCIDI_A"), QString::number(uccidiA));
-        processo.setProcessEnvironment(ambiente);
-        processo.start(QStringLiteral(CARDELLO_PASSIEVASIONE_PROCESSO), QStringList{file} + lavoro);
-        EXPECT_TRUE(processo.waitForReadyRead(60000));
-        EXPECT_TRUE(processo.readLine().startsWith("avvio"));
-        QElapsedTimer tempo;
-        tempo.start();
-        if (ms > 0 && !processo.waitForFinished(int(ms))) processo.kill();
-        if (processo.state() != QProcess::NotRunning) {
-            EXPECT_TRUE(processo.waitForFinished(900000));
-        }
-        if (durata) *durata = tempo.elapsed();
-        if (processo.exitStatus() == QProcess::CrashExit) return true;
-        EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
-        return false;
-    }
-    static Istantanea Foto(const QString& file)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(file);
-        Istantanea foto = FotografaTabelle(db, conn);
-        db.ChiudiConnessione(conn);
-        return foto;
+        return EseguiOInterrompi(QStringLiteral(CARDELLO_PASSIEVASIONE_PROCESSO), QStringList{file} + lavoro, ms,
+                                 durata, ambiente);
     }
     static void Eguale(const Istantanea& atteso, const Istantanea& ottenuto)
     {
@@ -83,15 +47,13 @@ protected:
     void RecuperaDueVolte(const QString& file, const QStringList& recupero, const Istantanea& fine)
     {
         EXPECT_FALSE(Esegui(file, recupero));
-        const Istantanea dopo = Foto(file);
+        const Istantanea dopo = FotografaFile(file);
         Eguale(fine, dopo);
         EXPECT_FALSE(Esegui(file, recupero));
-        Eguale(dopo, Foto(file));
+        Eguale(dopo, FotografaFile(file));
     }
 
-    QTemporaryDir m_cartella{QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/interruzione_passievasione-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/interruzione_passievasione-XXXXXX")};
+    AziendaSuFile m_azienda{AziendaSuFile::Cartella::Memoria};
 };
 
 // Without the rows an uninterrupted recovery removes, every other table as it was.
@@ -117,7 +79,7 @@ TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaOSiRiabilita)
     const QStringList cancella{QStringLiteral("cancella"), QStringLiteral("1")};
     const QString intera = Copia(QStringLiteral("intera.db"));
     ASSERT_FALSE(Esegui(intera, cancella));
-    const Istantanea fine = Foto(intera);
+    const Istantanea fine = FotografaFile(intera);
     ASSERT_TRUE(fine.value(QStringLiteral("fattestfe")).isEmpty());
     ASSERT_TRUE(fine.value(QStringLiteral("lockgest")).isEmpty());
 
@@ -129,22 +91,20 @@ TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaOSiRiabilita)
         const QString file = Copia(QStringLiteral("uccisa.db"));
         if (!Esegui(file, cancella, fase)) break;
         ++uccise;
-        const Istantanea uccisa = Foto(file);
+        const Istantanea uccisa = FotografaFile(file);
         const QStringList lockFattura =
             uccisa.value(QStringLiteral("lockgest")).filter(QRegularExpression("^tipo=F\\|"));
         ASSERT_EQ(lockFattura.size(), 1);
         if (lockFattura.first().contains(QStringLiteral("|stato=6|"))) {
             // "&Riabilita": the state at the kill, less the invoice's lock row.
-            const QString riabilita = Copia(QStringLiteral("riabilita.db"));
-            QFile::remove(riabilita);
-            QFile::copy(file, riabilita);
+            const QString riabilita = m_azienda.Copia(QStringLiteral("riabilita.db"), file);
             QStringList lavoro = completa;
             lavoro.last() = QStringLiteral("2");
             EXPECT_FALSE(Esegui(riabilita, lavoro));
-            Eguale(SenzaRigaLock(uccisa, QStringLiteral("tipo=F|")), Foto(riabilita));
+            Eguale(SenzaRigaLock(uccisa, QStringLiteral("tipo=F|")), FotografaFile(riabilita));
         }
         EXPECT_FALSE(Esegui(file, completa));
-        Eguale(fine, Foto(file));
+        Eguale(fine, FotografaFile(file));
     }
     // The phases "L" and "M" of each order, and "6".
     EXPECT_EQ(uccise, 5);
@@ -164,7 +124,7 @@ TEST_F(Interruzione, EvasioneRecuperataUccisaDopoOgniFaseFinisceComeQuellaIntera
           .altraRiga = true});
     const QString intera = Copia(QStringLiteral("intera.db"));
     ASSERT_FALSE(Esegui(intera, kRecuperoDdt3));
-    const Istantanea fine = Foto(intera);
+    const Istantanea fine = FotografaFile(intera);
     int uccise = 0;
     for (int fase = 1; fase < 20; ++fase) {
         SCOPED_TRACE(fase);
@@ -202,7 +162,7 @@ TEST_F(Interruzione, ChiusuraDi5000FattureEAnnullamentoDi5000RigheUccisiAFrazion
         qint64 durata = 0;
         const QString intera = Copia(QStringLiteral("intera.db"));
         ASSERT_FALSE(Esegui(intera, recupero, 0, 0, &durata));
-        const Istantanea fine = Foto(intera);
+        const Istantanea fine = FotografaFile(intera);
         int uccise = 0;
         for (int decimi : {2, 5, 8}) {
             SCOPED_TRACE(decimi);

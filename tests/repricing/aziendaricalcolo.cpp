@@ -5,19 +5,6 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
-namespace {
-
-Valori ConAltri(Valori valori, const Valori& altri)
-{
-    for (const auto& voce : altri) {
-        valori.removeIf([&](const auto& v) { return v.first.compare(voce.first, Qt::CaseInsensitive) == 0; });
-        valori.append(voce);
-    }
-    return valori;
-}
-
-}  // namespace
-
 void SuRicalcolo::SetUp()
 {
     SuPiede::SetUp();
@@ -50,38 +37,38 @@ void SuRicalcolo::Listino(const QString& listino, const QString& ivato, const QS
 void SuRicalcolo::Articolo(const QString& articolo, const Valori& altri)
 {
     Inserisci(QStringLiteral("Articoli"),
-              ConAltri({{"Articolo", articolo}, {"ArtGruppo", "G1"}, {"ArtSottoGru", "S1"}}, altri));
+              UnisciValori({{"Articolo", articolo}, {"ArtGruppo", "G1"}, {"ArtSottoGru", "S1"}}, altri));
 }
 
 void SuRicalcolo::Prezzo(const QString& articolo, const QString& listino, const QDate& inizio, double prezzo,
                          const Valori& altri)
 {
-    Inserisci(QStringLiteral("ArtListini"), ConAltri({{"Articolo", articolo},
-                                                      {"Listino", listino},
-                                                      {"Livello1", gsLivelloAssente},
-                                                      {"Livello2", gsLivelloAssente},
-                                                      {"DataInizio", inizio},
-                                                      {"DataFine", QDate(9999, 12, 31)},
-                                                      {"Prezzo", prezzo},
-                                                      {"PrezzoLire", prezzo},
-                                                      {"ScoSomSost", "0"}},
-                                                     altri));
+    Inserisci(QStringLiteral("ArtListini"), UnisciValori({{"Articolo", articolo},
+                                                          {"Listino", listino},
+                                                          {"Livello1", gsLivelloAssente},
+                                                          {"Livello2", gsLivelloAssente},
+                                                          {"DataInizio", inizio},
+                                                          {"DataFine", QDate(9999, 12, 31)},
+                                                          {"Prezzo", prezzo},
+                                                          {"PrezzoLire", prezzo},
+                                                          {"ScoSomSost", "0"}},
+                                                         altri));
 }
 
 void SuRicalcolo::Promozione(const QString& articolo, const QString& listino, const QDate& inizio, const QDate& fine,
                              double prezzo, const Valori& altri)
 {
-    Inserisci(QStringLiteral("ArtLisPromozioni"), ConAltri({{"Articolo", articolo},
-                                                            {"Listino", listino},
-                                                            {"Livello1", gsLivelloAssente},
-                                                            {"Livello2", gsLivelloAssente},
-                                                            {"DataInizioProm", inizio},
-                                                            {"DataFineProm", fine},
-                                                            {"PrezzoProm", prezzo},
-                                                            {"PrezzoLireProm", prezzo},
-                                                            {"ScontoClie", "N"},
-                                                            {"MessProm", "N"}},
-                                                           altri));
+    Inserisci(QStringLiteral("ArtLisPromozioni"), UnisciValori({{"Articolo", articolo},
+                                                                {"Listino", listino},
+                                                                {"Livello1", gsLivelloAssente},
+                                                                {"Livello2", gsLivelloAssente},
+                                                                {"DataInizioProm", inizio},
+                                                                {"DataFineProm", fine},
+                                                                {"PrezzoProm", prezzo},
+                                                                {"PrezzoLireProm", prezzo},
+                                                                {"ScontoClie", "N"},
+                                                                {"MessProm", "N"}},
+                                                               altri));
 }
 
 void SuRicalcolo::ScontoChiave(const QString& tabella, const Valori& valori)
@@ -97,19 +84,20 @@ void SuRicalcolo::ScontoChiave(const QString& tabella, const Valori& valori)
         base.append(qMakePair(QStringLiteral("Tipo"), QVariant(QStringLiteral("~"))));
     else
         base.append(qMakePair(QStringLiteral("DaQuantita"), QVariant(0.0)));
-    Inserisci(tabella, ConAltri(base, valori));
+    Inserisci(tabella, UnisciValori(base, valori));
 }
 
 void SuRicalcolo::Documento(const QString& testata, int numRif, const Valori& altri)
 {
     Valori valori{{"Listino", "BASE"}, {"Tipo", "3"}};
-    Testata(numRif, ConAltri(valori, altri), testata);
+    Testata(numRif, UnisciValori(valori, altri), testata);
 }
 
 void SuRicalcolo::RigaArticolo(const QString& dettagli, int numRif, int rigDet, const QString& articolo, double qta,
                                const Valori& altri)
 {
-    Riga(numRif, rigDet, QStringLiteral("22"), 1.0, ConAltri({{"Articolo", articolo}, {"Qta", qta}}, altri), dettagli);
+    Riga(numRif, rigDet, QStringLiteral("22"), 1.0, UnisciValori({{"Articolo", articolo}, {"Qta", qta}}, altri),
+         dettagli);
 }
 
 RicalcoloPrezzi::Esito SuRicalcolo::Ricalcola(const SelezioneRicalcolo& selezione)

@@ -3,15 +3,14 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/sugiornale.h"
 
-#include <QFile>
 #include <QMap>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -96,25 +95,14 @@ class InterruzioneRicalcolo : public SuGiornale {
 protected:
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
-        QFile(Base()).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(Base());
-        {
-            QSqlDatabase sql = db.Database(conn);
-            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        }
-        ScriviAziendaRicalcolo(db, conn, 2024, kDocumenti);
-        db.ChiudiConnessione(conn);
+        azienda = std::make_unique<AziendaSuFile>();
+        azienda->Crea().Scrivi(
+            [](DbAzienda& db, const QString& conn) { ScriviAziendaRicalcolo(db, conn, 2024, kDocumenti); });
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
-    static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
+    static void TearDownTestSuite() { azienda.reset(); }
+    static QString Base() { return azienda->File(); }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
 TEST_P(InterruzioneRicalcolo, UccisaAMetaOgniDocumentoRestaIntattoOVieneRicalcolatoDelTutto)
@@ -133,7 +121,7 @@ TEST_P(InterruzioneRicalcolo, UccisaAMetaOgniDocumentoRestaIntattoOVieneRicalcol
         },
         ms);
     ASSERT_GT(ms, 0) << "il ricalcolo indisturbato non è terminato";
-    const Stato finale = StatoDocumenti(cartella->filePath(QStringLiteral("completa.db")));
+    const Stato finale = StatoDocumenti(azienda->Percorso(QStringLiteral("completa.db")));
     EXPECT_EQ(finale.ricalcolati, 2 * kDocumenti);
     EXPECT_TRUE(finale.parziali.isEmpty()) << finale.parziali.mid(0, 3).join("; ").toStdString();
     EXPECT_GT(interruzioni, 0) << "nessuna interruzione è caduta dentro un documento (durata " << ms << " ms)";

@@ -6,9 +6,9 @@
 #include "platform/data/recdat.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/processoprova.h"
+#include "tests/support/righedb.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -21,13 +21,6 @@ constexpr int kAttesa = 120000;
 class RiprContabFatE2E : public ::testing::Test {
 protected:
     QString File(const QString& nome) const { return cartella.filePath(nome); }
-    void Esegui(const QString& file, const QStringList& istruzioni)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(file);
-        for (const QString& sql : istruzioni) db.Execute(conn, sql);
-        db.ChiudiConnessione(conn);
-    }
     QString Valore(const QString& sql)
     {
         DbAzienda db;
@@ -45,23 +38,15 @@ protected:
 
 TEST_F(RiprContabFatE2E, UnaContabilizzazioneInterrottaAlTransitoFiniscePerUnaVoltaSola)
 {
-    const EsitoProgramma demo = EseguiProgramma(QStringLiteral(CARDELLO_DEMOGEN),
-                                                {"--azienda", File("azienda.db"), "--menu", File("menu.db"),
-                                                 "--documenti", "40", "--anno", "2025", "--anni", "1"},
-                                                cartella.path(), kAttesa);
+    const EsitoProgramma demo = CreaAziendaDemo(QStringLiteral(CARDELLO_DEMOGEN), cartella.path(),
+                                                {"--documenti", "40", "--anno", "2025", "--anni", "1"});
     ASSERT_EQ(demo.codice, 0) << demo.uscita.toStdString();
-    QFile ini(File("velmar.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
-                  .arg(File("velmar.ini"), File("menu.db"))
-                  .toUtf8());
-    ini.close();
-    Esegui(File("menu.db"), {"UPDATE ParametriMenu SET Valore = 'D' WHERE Chiave = 'Fat.ContFatt'"});
+    EseguiNelDatabase(File("menu.db"), {"UPDATE ParametriMenu SET Valore = 'D' WHERE Chiave = 'Fat.ContFatt'"});
     // The posting run, with the menu's parameters, killed once the first
     // invoice's transit entry is written.
-    Esegui(File("azienda.db"),
-           {"DELETE FROM LockGest", QStringLiteral("ATTACH DATABASE '%1' AS menu").arg(File("menu.db")),
-            "CREATE TABLE ParametriMenu AS SELECT * FROM menu.ParametriMenu", "DETACH DATABASE menu"});
+    EseguiNelDatabase(File("azienda.db"),
+                      {"DELETE FROM LockGest", QStringLiteral("ATTACH DATABASE '%1' AS menu").arg(File("menu.db")),
+                       "CREATE TABLE ParametriMenu AS SELECT * FROM menu.ParametriMenu", "DETACH DATABASE menu"});
     {
         QProcess run;
         AvviaRun(run, QStringLiteral(CARDELLO_RIPRESACONTAB_PROCESSO),
@@ -77,7 +62,7 @@ TEST_F(RiprContabFatE2E, UnaContabilizzazioneInterrottaAlTransitoFiniscePerUnaVo
         run.waitForFinished(30000);
         ASSERT_TRUE(inPausa);
     }
-    Esegui(File("azienda.db"), {"DROP TABLE ParametriMenu"});
+    EseguiNelDatabase(File("azienda.db"), {"DROP TABLE ParametriMenu"});
     const QString numero = Valore("SELECT NumReg AS v FROM LockGest WHERE Gestione = '4' AND Stato = '2'");
     ASSERT_FALSE(numero.isEmpty());
     const QString fattura = QStringLiteral(" WHERE AnnoFat = 2025 AND NumRifFat = ") + numero;

@@ -9,15 +9,15 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -34,22 +34,15 @@ class InterruzioneContab : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
+        cartella = std::make_unique<AziendaSuFile>();
         AziendaRipresaContab azienda(Motore::Sqlite);
         ASSERT_TRUE(CopiaAziendaAperta(azienda.Prova().Db(), azienda.Prova().Conn(), Base()));
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
-    static QString Base() { return cartella->filePath(QStringLiteral("base.db")); }
+    static void TearDownTestSuite() { cartella.reset(); }
+    static QString Base() { return cartella->Percorso(QStringLiteral("base.db")); }
     static QString Copia(const QString& nome, const QString& da = Base())
     {
-        const QString file = cartella->filePath(nome + QStringLiteral(".db"));
-        RimuoviAzienda(file);
-        QFile::copy(da, file);
-        return file;
+        return cartella->Copia(nome + QStringLiteral(".db"), da);
     }
 
     // Runs the process to its end.
@@ -79,17 +72,9 @@ protected:
         EXPECT_TRUE(inPausa) << "non si è fermato alla fase " << fase.toStdString();
     }
 
-    static Istantanea Foto(const QString& file)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(file);
-        Istantanea foto = FotografaTabelle(db, conn);
-        db.ChiudiConnessione(conn);
-        return foto;
-    }
     static void Uguali(const Istantanea& atteso, const QString& file)
     {
-        const Istantanea ottenuto = Foto(file);
+        const Istantanea ottenuto = FotografaFile(file);
         QStringList cambiate = TabelleCambiate(atteso, ottenuto);
         cambiate.removeAll(QStringLiteral("parametrimenu"));
         for (const QString& t : cambiate)
@@ -128,7 +113,7 @@ protected:
                << QString::number(risposta);
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> cartella;
 };
 
 // The last step of an invoice commits with its final update, which deletes the row.
@@ -140,12 +125,12 @@ const Modo kModi[] = {
 
 TEST_F(InterruzioneContab, OgniFaseUccisaSiRiprendeOSiRipristina)
 {
-    const Istantanea prima = Foto(Base());
+    const Istantanea prima = FotografaFile(Base());
     for (const Modo& m : kModi) {
         const QString nomeModo = QString::fromLatin1(m.contFatt) + QString::fromLatin1(m.creaScad);
         const QString completa = Copia(nomeModo + QStringLiteral("_completa"));
         Esegui(QStringList{completa} + Modalita(m) << QStringLiteral("contabilizza"));
-        const Istantanea atteso = Foto(completa);
+        const Istantanea atteso = FotografaFile(completa);
         for (const QString& fase : m.fasi) {
             SCOPED_TRACE((nomeModo + u' ' + fase).toStdString());
             const QString file = Copia(nomeModo + fase);
@@ -193,7 +178,7 @@ TEST_F(InterruzioneContab, UnaRipresaUccisaARitaSiCompletaRilanciandola)
         ASSERT_EQ(dopo, QStringList({lavoro.value(0), QStringLiteral("2")}));
         Esegui(Recupera(file, m, QStringLiteral("4"), dopo, 1));
         Esegui(QStringList{file} + Modalita(m) << QStringLiteral("contabilizza"));
-        Uguali(Foto(completa), file);
+        Uguali(FotografaFile(completa), file);
     }
 }
 
@@ -213,7 +198,7 @@ TEST_F(InterruzioneContab, UnaDecontabilizzazioneUccisaSiFinisce)
         ASSERT_EQ(lavoro.value(1), QString::fromLatin1(fase));
         Esegui(QStringList{intera} + Modalita(m) << QStringLiteral("decontabilizza") << lavoro.value(0));
         Esegui(Recupera(file, m, QStringLiteral("7"), lavoro, 1));
-        Uguali(Foto(intera), file);
+        Uguali(FotografaFile(intera), file);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 #include "tests/stock/impostazionimag.h"
 
 namespace {
@@ -31,10 +30,8 @@ QString Testo(const QVariant& valore)
 
 void SuMagazzino::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
-    QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     ggDb = &Db();
     gsNomeConn = Conn();
     ggMenuClient = &m_menu;
@@ -130,27 +127,12 @@ void SuMagazzino::TearDown()
     gsNomeConn.clear();
     ggMenuClient = nullptr;
     UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
-    SuMotore::TearDown();
+    SuAzienda::TearDown();
 }
 
 ContestoAzienda SuMagazzino::Contesto()
 {
     return {.db = &Db(), .connessione = Conn(), .dialetto = DialettoDb(), .menu = &m_menu};
-}
-
-void SuMagazzino::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
-}
-
-void SuMagazzino::Inserisci(const QString& tabella, const Valori& valori)
-{
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
 }
 
 void SuMagazzino::Testata(long numReg, const QString& causale, const QDate& data, const Valori& altri)

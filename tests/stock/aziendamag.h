@@ -5,7 +5,7 @@
 #include "platform/progress/avanzamento.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
 #include <QDate>
@@ -57,15 +57,13 @@ public:
 //   PRO  production load (C +, N -> M), kit causal "CMP"; CMP component unload (S +, M -> N)
 // Articles: ART1, ART2 plain; TG with levels (LivGruppo1 "TAGLIE", two levels);
 // VUOTO with LivGruppo1 an empty text; NOMAG not kept in stock.
-class SuMagazzino : public SuMotore {
+class SuMagazzino : public SuAzienda {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The test company, as the engine is given it.
     ContestoAzienda Contesto();
-    void Inserisci(const QString& tabella, const Valori& valori);
-    void Esegui(const QString& sql);
 
     // A movement header of 2024 in euro, supplier 08 01 000002, warehouse "01".
     void Testata(long numReg, const QString& causale, const QDate& data, const Valori& altri = {});

@@ -1,16 +1,14 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
 #include "tools/demogen/magazzinodemo.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -75,12 +73,6 @@ protected:
     // its rows, serials and lots staged for re-posting.
     static void SetUpTestSuite()
     {
-        // In memory where the system has it: a kill is a kill there too, and
-        // the ten thousand commits of a run do not wait for the disk.
-        cartella = QDir(QStringLiteral("/dev/shm")).exists()
-                       ? new QTemporaryDir(QStringLiteral("/dev/shm/interruzione-mag-XXXXXX"))
-                       : new QTemporaryDir;
-        QFile(Base()).open(QIODevice::WriteOnly);
         OpzioniMagazzino opzioni;
         opzioni.anno = kAnno;
         opzioni.primoNumero = kNumero;
@@ -89,47 +81,26 @@ protected:
         opzioni.terziConLivelli = 0;
         opzioni.matricole = 4;
         opzioni.articoli = 300;
-        {
-            DbAzienda db;
-            const QString conn = db.ApriConnessione(Base());
-            {
-                QSqlDatabase sql = db.Database(conn);
-                ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-                db.Execute(conn,
-                           "INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore) VALUES ('Euro', 2, 2, '/')");
+        // The ten thousand commits of a run do not wait for the disk.
+        azienda = std::make_unique<AziendaSuFile>(AziendaSuFile::Cartella::Memoria);
+        azienda->Crea()
+            .Esegui("INSERT INTO Monete (Moneta, NumDec, NumDecGest, Operatore) VALUES ('Euro', 2, 2, '/')")
+            .Scrivi([&opzioni](QSqlDatabase& sql) {
                 ScriviAnagraficheMagazzinoDemo(sql, Dialetto::Sqlite, opzioni);
                 ScriviMovimentiDemo(sql, Dialetto::Sqlite, opzioni);
-            }
-            db.ChiudiConnessione(conn);
-        }
+            });
         QProcess primo;
         primo.start(QStringLiteral(CARDELLO_RIPOSTAGGIO_PROCESSO),
                     {Base(), QString::number(kAnno), QString::number(kNumero)});
         ASSERT_TRUE(primo.waitForFinished(600000));
         ASSERT_TRUE(primo.readAllStandardOutput().contains("fine"));
         opzioni.seme = 8;
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(Base());
-        {
-            QSqlDatabase sql = db.Database(conn);
-            ScriviMovimentiDemo(sql, Dialetto::Sqlite, opzioni);
-        }
-        db.ChiudiConnessione(conn);
+        azienda->Scrivi([&opzioni](QSqlDatabase& sql) { ScriviMovimentiDemo(sql, Dialetto::Sqlite, opzioni); });
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
-    static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
+    static void TearDownTestSuite() { azienda.reset(); }
+    static QString Base() { return azienda->File(); }
 
-    static QString Copia(const QString& nome)
-    {
-        const QString file = cartella->filePath(nome);
-        QFile::remove(file);
-        QFile::copy(Base(), file);
-        return file;
-    }
+    static QString Copia(const QString& nome) { return azienda->Copia(nome); }
 
     // Runs the re-posting on `file`; with `fino` it is killed once the run
     // whose progress text starts so has reached that row, after `ritardoMs`.
@@ -161,7 +132,7 @@ protected:
         return false;
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
 // Killed in the removal, among the posted rows and around the serial copy,

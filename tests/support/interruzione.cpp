@@ -1,5 +1,6 @@
 #include "tests/support/interruzione.h"
 
+#include "tests/support/aziendasufile.h"
 #include "tests/support/giornaleprova.h"
 
 #include <QDeadlineTimer>
@@ -63,6 +64,26 @@ bool UccidiAllaConferma(const QString& programma, const std::function<QString(in
 }
 
 }  // namespace
+
+bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, qint64 ms, qint64* durataMs,
+                       const QProcessEnvironment& ambiente)
+{
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programma, argomenti);
+    EXPECT_TRUE(processo.waitForReadyRead(60000)) << programma.toStdString() << " non è partito";
+    EXPECT_TRUE(processo.readLine().startsWith("avvio"));
+    QElapsedTimer tempo;
+    tempo.start();
+    if (ms > 0 && !processo.waitForFinished(int(ms))) processo.kill();
+    if (processo.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(processo.waitForFinished(900000));
+    }
+    if (durataMs) *durataMs = tempo.elapsed();
+    if (processo.exitStatus() == QProcess::CrashExit) return true;
+    EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
+    return false;
+}
 
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
@@ -142,18 +163,4 @@ QString CopiaPerDecimi(const QString& base, int decimi)
                                                                     : QStringLiteral("interrotta%1.db").arg(decimi));
     CopiaAzienda(base, file);
     return file;
-}
-
-bool CopiaAzienda(const QString& da, const QString& a)
-{
-    RimuoviAzienda(a);
-    if (QFile::exists(da + QStringLiteral("-wal"))
-        && !QFile::copy(da + QStringLiteral("-wal"), a + QStringLiteral("-wal")))
-        return false;
-    return QFile::copy(da, a);
-}
-
-void RimuoviAzienda(const QString& file)
-{
-    for (const char* suffisso : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffisso));
 }

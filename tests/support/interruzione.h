@@ -12,6 +12,14 @@
 // Starts the run and waits for its "avvio" (failing the test otherwise).
 void AvviaRun(QProcess& processo, const QString& programma, const QStringList& argomenti);
 
+// Runs the run `programma` with `argomenti` from its "avvio"; with `ms` above
+// 0 kills it that long after its start. True when it died (killed by the
+// test, or by itself at a point its test set); a run that ends must end with
+// "fine". `durataMs`, when given, receives how long it ran.
+bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, qint64 ms = 0,
+                       qint64* durataMs = nullptr,
+                       const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment());
+
 // Runs `programma` (arguments: the file, then `altri`) undisturbed on the copy `copia(0)` and returns how long it
 // took (-1 when it did not end with "fine"), then kills it at growing tenths
 // of that time, each on a fresh copy `copia(decimi)`, checked by `verifica`,
@@ -47,12 +55,3 @@ int ConfermeDelProcesso(const QByteArray& uscita);
 // "interrotta<decimi>.db" for a killed one, replacing the file (and its
 // journals) of an earlier round.
 QString CopiaPerDecimi(const QString& base, int decimi);
-
-// Copies the company file `da`, which no program has open, to `a` (replacing
-// it and its journals): with the write-ahead log a killed program left beside
-// it, which holds its last commits.
-bool CopiaAzienda(const QString& da, const QString& a);
-
-// Removes a company file and the journals SQLite keeps beside it: a log left
-// beside a new file of the same name would be read as that file's.
-void RimuoviAzienda(const QString& file);

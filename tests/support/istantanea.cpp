@@ -29,6 +29,15 @@ Istantanea FotografaTabelle(DbAzienda& db, const QString& conn)
     return foto;
 }
 
+Istantanea FotografaFile(const QString& file)
+{
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(file);
+    Istantanea foto = FotografaTabelle(db, conn);
+    db.ChiudiConnessione(conn);
+    return foto;
+}
+
 QStringList TabelleCambiate(const Istantanea& prima, const Istantanea& dopo)
 {
     QSet<QString> nomi(prima.keyBegin(), prima.keyEnd());

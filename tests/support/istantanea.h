@@ -11,5 +11,7 @@ class DbAzienda;
 using Istantanea = QMap<QString, QStringList>;
 
 Istantanea FotografaTabelle(DbAzienda& db, const QString& conn);
+// The same of the company file `file`, opened for the call alone.
+Istantanea FotografaFile(const QString& file);
 // The tables whose rows differ between two snapshots, in name order.
 QStringList TabelleCambiate(const Istantanea& prima, const Istantanea& dopo);

@@ -19,21 +19,28 @@ EsitoProgramma EseguiProgramma(const QString& programma, const QStringList& argo
     return {p.exitCode(), QString::fromUtf8(p.readAll())};
 }
 
-EsitoProgramma CreaAziendaDemo(const QString& generatore, const QString& cartella, int documenti, int anno)
+EsitoProgramma CreaAziendaDemo(const QString& generatore, const QString& cartella, const QStringList& opzioni)
 {
     const QDir dir(cartella);
-    const EsitoProgramma esito = EseguiProgramma(
-        generatore,
-        {QStringLiteral("--azienda"), dir.filePath(QStringLiteral("azienda.db")), QStringLiteral("--menu"),
-         dir.filePath(QStringLiteral("menu.db")), QStringLiteral("--documenti"), QString::number(documenti),
-         QStringLiteral("--anno"), QString::number(anno)},
-        cartella, 300000);
+    const EsitoProgramma esito =
+        EseguiProgramma(generatore,
+                        QStringList{QStringLiteral("--azienda"), dir.filePath(QStringLiteral("azienda.db")),
+                                    QStringLiteral("--menu"), dir.filePath(QStringLiteral("menu.db"))}
+                            + opzioni,
+                        cartella, 300000);
     QFile ini(dir.filePath(QStringLiteral("velmar.ini")));
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[Parametri Generali]\r\nOrdIniDBase=%1\r\n[Menu]\r\nNomeDB=%2\r\n")
                   .arg(dir.filePath(QStringLiteral("velmar.ini")), dir.filePath(QStringLiteral("menu.db")))
                   .toUtf8());
     return esito;
+}
+
+EsitoProgramma CreaAziendaDemo(const QString& generatore, const QString& cartella, int documenti, int anno)
+{
+    return CreaAziendaDemo(
+        generatore, cartella,
+        {QStringLiteral("--documenti"), QString::number(documenti), QStringLiteral("--anno"), QString::number(anno)});
 }
 
 EsitoProgramma LanciaDalMenu(const QString& menu, const QString& programma, const QString& lavoro,

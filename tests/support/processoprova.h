@@ -18,9 +18,12 @@ EsitoProgramma EseguiProgramma(const QString& programma, const QStringList& argo
                                int attesaMs,
                                const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment());
 
-// A demo company of `documenti` documents of year `anno` made by the demo
-// generator in `cartella` (azienda.db, menu.db), with the suite INI
-// velmar.ini that names the menu database; the generator's outcome.
+// A demo company made by the demo generator in `cartella` (azienda.db,
+// menu.db) with the generator's `opzioni` ("--documenti", "40", "--anno",
+// "2025" ...), and the suite INI velmar.ini that names the menu database; the
+// generator's outcome.
+EsitoProgramma CreaAziendaDemo(const QString& generatore, const QString& cartella, const QStringList& opzioni);
+// The same of `documenti` documents of year `anno`.
 EsitoProgramma CreaAziendaDemo(const QString& generatore, const QString& cartella, int documenti, int anno);
 
 // The stand-in menu without window, on the demo company of `cartella`,

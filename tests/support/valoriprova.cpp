@@ -2,6 +2,8 @@
 
 #include "platform/util/utilcomuni.h"
 
+#include <QStringList>
+
 QString LetteraleProva(const QVariant& valore)
 {
     if (valore.isNull()) return QStringLiteral("Null");
@@ -12,6 +14,16 @@ QString LetteraleProva(const QVariant& valore)
     case QMetaType::QDate: return UtilComuni::ValoreSql(valore, TipoData);
     default: return UtilComuni::ValoreSql(valore, TipoTesto);
     }
+}
+
+QString InserimentoProva(const QString& tabella, const Valori& valori)
+{
+    QStringList colonne, letterali;
+    for (const auto& [colonna, valore] : valori) {
+        colonne << colonna;
+        letterali << LetteraleProva(valore);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u','));
 }
 
 Valori UnisciValori(Valori base, const Valori& altri)

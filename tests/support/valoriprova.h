@@ -12,6 +12,9 @@ using Valori = QList<QPair<QString, QVariant>>;
 // dates, texts; Null for a null value.
 QString LetteraleProva(const QVariant& valore);
 
+// The statement that inserts the fixture row `valori` into `tabella`.
+QString InserimentoProva(const QString& tabella, const Valori& valori);
+
 // The default values with the overrides applied (columns compared without
 // regard to case; an override of a column not in the defaults is added).
 Valori UnisciValori(Valori base, const Valori& altri);

@@ -6,7 +6,7 @@
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tests/vansales/aziendavendita.h"
 
 #include <QDir>
@@ -50,14 +50,13 @@ const QByteArray SiaTabAgente = Win1252(
     "PAG\tP30\tRimessa 30 gg\r\nCAN\tCAT1\tBar\r\nGRU\tG1\tBevande\r\nIVA\t22\tAliquota 22%\r\nPRB\t1\tPrezzo in "
     "DDt\r\n");
 
-class ProvaTentataVendita : public SuMotore {
+class ProvaTentataVendita : public SuAzienda {
 protected:
     void SetUp() override
     {
-        SuMotore::SetUp();
+        SuAzienda::SetUp();
         if (IsSkipped()) return;
         QSqlDatabase db = Db().Database(Conn());
-        ApplicaSchemaAzienda(db, DialettoDb());
         m_azienda.emplace(Prova());
         ApplicaDdl(db, DialettoDb(), AziendaVendita());
         ASSERT_TRUE(m_cartella.isValid());

@@ -7,7 +7,7 @@
 #include "tests/support/fileprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tools/demogen/comuni.h"
 #include "tools/demogen/generatore.h"
 
@@ -21,18 +21,17 @@ namespace {
 // code make them: on SQLite the menu is a file of its own, on PostgreSQL its
 // tables are in the company database. The exports that read the towns of the
 // customers find them there, and write their tax codes.
-class ComuniDemo : public SuMotore {
+class ComuniDemo : public SuAzienda {
 protected:
     void SetUp() override
     {
-        SuMotore::SetUp();
+        SuAzienda::SetUp();
         if (IsSkipped()) return;
         ASSERT_TRUE(m_cartella.isValid());
         OpzioniDemo opzioni;
         opzioni.documenti = 40;
         opzioni.anno = 2025;
         QSqlDatabase db = Db().Database(Conn());
-        ApplicaSchemaAzienda(db, DialettoDb());
         GeneraAziendaDemo(db, DialettoDb(), opzioni);
         if (DialettoDb() == Dialetto::Postgres) {
             ApplicaSchemaMenu(db, Dialetto::Postgres);

@@ -2,16 +2,16 @@
 #include "bench/exports/generatentatavendita.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "schema/schema.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/interruzione.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -63,31 +63,21 @@ class InterruzioneEsportazioniTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        cartella = new QTemporaryDir;
-        QFile(Base()).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(Base());
-        {
-            QSqlDatabase sql = db.Database(conn);
-            ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        }
-        GeneraAziendaEsportazioni(db, conn, 2024, 200, 20000);
-        GeneraTentataVendita(db, conn, QStringLiteral("T01"), 3000, 20000, 80000);
-        ScriviComuniMenu(db, conn, Menu());
-        db.ChiudiConnessione(conn);
+        generata = std::make_unique<AziendaSuFile>();
+        generata->Crea().Scrivi([](DbAzienda& db, const QString& conn) {
+            GeneraAziendaEsportazioni(db, conn, 2024, 200, 20000);
+            GeneraTentataVendita(db, conn, QStringLiteral("T01"), 3000, 20000, 80000);
+            ScriviComuniMenu(db, conn, Menu());
+        });
     }
-    static void TearDownTestSuite()
-    {
-        delete cartella;
-        cartella = nullptr;
-    }
-    static QString Base() { return cartella->filePath(QStringLiteral("azienda.db")); }
-    static QString Menu() { return cartella->filePath(QStringLiteral("menu.db")); }
+    static void TearDownTestSuite() { generata.reset(); }
+    static QString Base() { return generata->File(); }
+    static QString Menu() { return generata->Percorso(QStringLiteral("menu.db")); }
 
     // The company file of the copy `nome` of a job.
     static QString Copia(const Lavoro& lavoro, const QString& nome)
     {
-        return cartella->filePath(QLatin1String(lavoro.nome) + u'_' + nome + QStringLiteral("/azienda.db"));
+        return generata->Percorso(QLatin1String(lavoro.nome) + u'_' + nome + QStringLiteral("/azienda.db"));
     }
     // A copy of the company in the folder `nome`, with the job's old files.
     static QString Prepara(const Lavoro& lavoro, const QString& nome)
@@ -184,7 +174,7 @@ protected:
         EXPECT_EQ(Segnati(azienda), segnatiPrima);
     }
 
-    static inline QTemporaryDir* cartella = nullptr;
+    static inline std::unique_ptr<AziendaSuFile> generata;
 };
 
 TEST_F(InterruzioneEsportazioniTest, GenericaUccisaVecchiFileENessunSegnoONuoviFileESegniEsatti)

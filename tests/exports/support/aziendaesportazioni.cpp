@@ -3,17 +3,14 @@
 #include "frame/core/globali.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
-#include "schema/schema.h"
 #include "tests/support/valoriprova.h"
 
 #include <QFile>
 
 void SuEsportazioni::SetUp()
 {
-    SuMotore::SetUp();
+    SuAzienda::SetUp();
     if (IsSkipped()) return;
-    QSqlDatabase database = Db().Database(Conn());
-    ApplicaSchemaAzienda(database, DialettoDb());
     m_azienda.emplace(Prova());
     ggMenuClient = &m_menu;
     m_menu.parametri.insert(QStringLiteral("IdAzienda"), QStringLiteral("1"));
@@ -35,22 +32,7 @@ void SuEsportazioni::TearDown()
 {
     ggMenuClient = nullptr;
     m_azienda.reset();
-    SuMotore::TearDown();
-}
-
-void SuEsportazioni::Esegui(const QString& sql)
-{
-    Db().Execute(Conn(), sql);
-}
-
-void SuEsportazioni::Inserisci(const QString& tabella, const ValoriRiga& valori)
-{
-    QStringList colonne, letterali;
-    for (const auto& [colonna, valore] : valori) {
-        colonne << colonna;
-        letterali << LetteraleProva(valore);
-    }
-    Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, colonne.join(u','), letterali.join(u',')));
+    SuAzienda::TearDown();
 }
 
 QStringList SuEsportazioni::Righe(const QString& sql)

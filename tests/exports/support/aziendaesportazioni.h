@@ -3,7 +3,7 @@
 #include "frame/files/selezioneesportazione.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
-#include "tests/support/sumotore.h"
+#include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
 #include <QString>
@@ -48,13 +48,11 @@ using ValoriRiga = Valori;
 //   6  document "6" of 30/04/2024 (after 31/03/2024)
 //   7  document "7" of 10/03/2024, already transferred
 //   8  document "8" of 19/03/2024, description "Spedizione łódka"
-class SuEsportazioni : public SuMotore {
+class SuEsportazioni : public SuAzienda {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Inserisci(const QString& tabella, const ValoriRiga& valori);
-    void Esegui(const QString& sql);
     // The column values of `sql`'s rows, "|" between columns, one text per row.
     QStringList Righe(const QString& sql);
     // A first extraction up to 31/03/2024 into `file`.
