@@ -19,6 +19,7 @@
 #include "engines/posting/sccontabfat.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/progress/avanzamento.h"
+#include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/messaggiconsole.h"
 
 #include <QCoreApplication>
@@ -395,7 +396,10 @@ int main(int argc, char** argv)
             q.next();
             righeRun += QStringLiteral("%1 %2  ").arg(QLatin1String(tabella)).arg(q.value(0).toLongLong());
         }
-        QFile::copy(a.cartella.filePath(QStringLiteral("azienda.db")), riferimento);
+        if (!CopiaAziendaAperta(a.db, a.conn, riferimento)) {
+            std::fprintf(stderr, "Copia della societa' contabilizzata non riuscita: %s\n", qPrintable(riferimento));
+            return 1;
+        }
     }
     std::printf("LanciaContab modo D:                      %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
                 run.cpu, fatture / run.secondi);
