@@ -16,6 +16,8 @@
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/ddtexchange/aziendaddtbench.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
 #include "frame/files/codifica1252.h"
@@ -40,9 +42,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -372,6 +375,7 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
         letto.open(QIODevice::ReadOnly);
         attesi = letto.readAll();
     }
+    const PiccoMemoria picco;
     QElapsedTimer cronometro;
     cronometro.start();
     bool riuscito = true;
@@ -392,9 +396,7 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
         riuscito = run.Elabora(file);
     }
     const qint64 ms = cronometro.elapsed();
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    std::printf("ms=%lld kb=%ld ok=%d righe=%s\n", static_cast<long long>(ms), uso.ru_maxrss, riuscito ? 1 : 0,
+    std::printf("ms=%lld kb=%ld ok=%d righe=%s\n", static_cast<long long>(ms), picco.PiccoKb(), riuscito ? 1 : 0,
                 qPrintable(Conteggi(db, conn).replace(u' ', u',')));
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
@@ -433,19 +435,30 @@ Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, 
     return e;
 }
 
+// The best time of three runs of `corsa`, each on a fresh copy, with the highest peak memory.
+Esito Migliore(const std::function<Esito()>& corsa)
+{
+    Esito migliore;
+    migliore.ms = qint64(MiglioreDi(kGiriBench, [&] {
+        const Esito e = corsa();
+        migliore.kb = std::max(migliore.kb, e.kb);
+        migliore.righe = e.righe;
+        return double(e.ms);
+    }));
+    return migliore;
+}
+
 bool Stampa(const char* lavoro, const Esito& run, const Esito& sql, int ddt)
 {
-    const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
-    const auto alSecondo = [ddt](qint64 ms) { return 1000.0 * ddt / double(std::max<qint64>(ms, 1)); };
-    std::printf("  %-8s lavoro %7lld ms, %6.0f DDT/s (%5ld MB)  sql %7lld ms, %6.0f DDT/s (%5ld MB)  rapporto %.2f\n",
-                lavoro, static_cast<long long>(run.ms), alSecondo(run.ms), run.kb / 1024,
-                static_cast<long long>(sql.ms), alSecondo(sql.ms), sql.kb / 1024, rapporto);
+    std::printf("  %-8s lavoro %7lld ms (%.1f MB)  sql %7lld ms (%.1f MB)  %s\n", lavoro,
+                static_cast<long long>(run.ms), run.kb / 1024.0, static_cast<long long>(sql.ms), sql.kb / 1024.0,
+                qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, ddt)));
     if (run.righe != sql.righe) {
         std::printf("  righe diverse: lavoro %s, sql %s\n", qPrintable(run.righe), qPrintable(sql.righe));
         return false;
     }
     std::fflush(stdout);
-    return rapporto <= 2.0;
+    return double(run.ms) <= 2.0 * double(std::max<qint64>(sql.ms, 1));
 }
 
 bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
@@ -458,15 +471,27 @@ bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
                 static_cast<long long>(cronometro.elapsed()));
     QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_ddtexchange")));
     const QString file = cartella.filePath(QStringLiteral("Ddt1.Ddt"));
-    const Esito scarico = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("run"), file);
-    const Esito scaricoSql = Figlio(origine, QStringLiteral("scarico"), QStringLiteral("sql"),
-                                    cartella.filePath(QStringLiteral("Ddt1_sql.Ddt")));
+    const QString fileSql = cartella.filePath(QStringLiteral("Ddt1_sql.Ddt"));
+    // Each export writes its file anew; each import reads a copy of the export's own.
+    const auto scarica = [&](const QString& modo, const QString& verso) {
+        return Migliore([&] {
+            QFile::remove(verso);
+            return Figlio(origine, QStringLiteral("scarico"), modo, verso);
+        });
+    };
+    const Esito scarico = scarica(QStringLiteral("run"), file);
+    const Esito scaricoSql = scarica(QStringLiteral("sql"), fileSql);
     std::printf("  file di %lld byte\n", static_cast<long long>(QFileInfo(file).size()));
     bool entro = Stampa("scarico", scarico, scaricoSql, ddt);
-    const QString copiaSql = cartella.filePath(QStringLiteral("Ddt2.Ddt"));
-    QFile::copy(file, copiaSql);
-    const Esito carico = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("run"), file);
-    const Esito caricoSql = Figlio(destinazione, QStringLiteral("carico"), QStringLiteral("sql"), copiaSql);
+    const auto carica = [&](const QString& modo, const QString& copia) {
+        return Migliore([&] {
+            QFile::remove(copia);
+            QFile::copy(file, copia);
+            return Figlio(destinazione, QStringLiteral("carico"), modo, copia);
+        });
+    };
+    const Esito carico = carica(QStringLiteral("run"), cartella.filePath(QStringLiteral("Ddt2.Ddt")));
+    const Esito caricoSql = carica(QStringLiteral("sql"), cartella.filePath(QStringLiteral("Ddt3.Ddt")));
     return Stampa("carico", carico, caricoSql, ddt) && entro;
 }
 

@@ -226,6 +226,7 @@ void Misura(const QString& base, const QStringList& argomenti)
             attesi << QString::fromLatin1(LeggiFile(f));
         }
     }
+    const PiccoMemoria picco;
     QElapsedTimer cronometro;
     cronometro.start();
     if (modo == QLatin1String("sql")) {
@@ -248,7 +249,7 @@ void Misura(const QString& base, const QStringList& argomenti)
     } else {
         EsportazionePragma(contesto, avanzamento).Esegui(Prima(file));
     }
-    StampaMisura(cronometro.elapsed());
+    StampaMisura(cronometro.elapsed(), picco);
 }
 
 // Each job's documents a second on SQLite, for the PostgreSQL run after it.
@@ -293,9 +294,9 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
         const QString file = FileDi(lavoro, cartella.path() + u'/' + lavoro + QStringLiteral("_Movimenti.txt")).first();
         std::printf("  %s: %lld byte\n", qPrintable(QFileInfo(file).fileName()),
                     static_cast<long long>(QFileInfo(file).size()));
-        entro = StampaConfronto(lavoro, run, sql) <= 2.0 && entro;
         const QString documenti = lavoro == QLatin1String("trasffat") ? argomenti.value(1, QStringLiteral("20000"))
                                                                       : argomenti.value(0, QStringLiteral("100000"));
+        entro = StampaConfronto(lavoro, run, sql, documenti.toDouble()) <= 2.0 && entro;
         StampaDocumenti(azienda, lavoro, documenti.toDouble(), run.ms);
     }
     return entro;

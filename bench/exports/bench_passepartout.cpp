@@ -125,7 +125,8 @@ void Misura(const QString& base, const QStringList& argomenti)
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 {
     CreaAziendaEsportazioni(azienda, kAnno, argomenti);
-    return ConfrontaRunESql(azienda, QStringLiteral("Passepartout"), File);
+    const double movimenti = argomenti.value(0, QStringLiteral("100000")).toDouble();
+    return ConfrontaRunESql(azienda, QStringLiteral("Passepartout"), movimenti, File);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
     });
     std::printf("%s: agente di %d clienti, %d articoli e %d prezzi creato in %lld ms\n", qPrintable(azienda.Motore()),
                 clienti, articoli, prezzi, static_cast<long long>(cronometro.elapsed()));
-    return ConfrontaRunESql(azienda, QStringLiteral("Tentata vendita"), File);
+    // The records written: customers, articles and prices.
+    return ConfrontaRunESql(azienda, QStringLiteral("Tentata vendita"), clienti + articoli + prezzi, File);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "bench/cartellabench.h"
 #include "bench/exports/generaesportazioni.h"
+#include "bench/misurabench.h"
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
@@ -15,8 +16,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <unistd.h>
 
 AziendaMisurata::AziendaMisurata(const QString& base) : m_conn(m_db.ApriConnessione(base))
@@ -36,15 +37,15 @@ AziendaMisurata::~AziendaMisurata()
     m_db.ChiudiConnessione(m_conn);
 }
 
-void StampaMisura(qint64 ms)
+void StampaMisura(qint64 ms, const PiccoMemoria& picco)
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    std::printf("ms=%lld kb=%ld\n", static_cast<long long>(ms), uso.ru_maxrss);
+    std::printf("ms=%lld kb=%ld\n", static_cast<long long>(ms), picco.PiccoKb());
     std::fflush(stdout);
 }
 
-MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti)
+namespace {
+
+MisuraProcesso MisuraUnaVolta(AziendaBench& azienda, const QString& copia, const QStringList& argomenti)
 {
     const QString base = azienda.Copia(copia);
     QProcess p;
@@ -64,6 +65,19 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
         if (parte.startsWith(QStringLiteral("kb="))) m.kb = long(valore);
     }
     return m;
+}
+
+}  // namespace
+
+MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti)
+{
+    MisuraProcesso migliore;
+    migliore.ms = qint64(MiglioreDi(kGiriBench, [&] {
+        const MisuraProcesso m = MisuraUnaVolta(azienda, copia, argomenti);
+        migliore.kb = std::max(migliore.kb, m.kb);
+        return double(m.ms);
+    }));
+    return migliore;
 }
 
 int MainConfronto(int argc, char** argv, const char* scopo, const QList<ArgomentoBench>& argomenti,
@@ -94,16 +108,17 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
     }
 }
 
-double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql)
+double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti)
 {
     const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
-    std::printf("  %-22s lavoro %7lld ms (%5ld MB)  sql %7lld ms (%5ld MB)  rapporto %.2f\n", qPrintable(nome),
-                static_cast<long long>(run.ms), run.kb / 1024, static_cast<long long>(sql.ms), sql.kb / 1024, rapporto);
+    std::printf("  %-22s lavoro %7lld ms (%.1f MB)  sql %7lld ms (%.1f MB)  %s\n", qPrintable(nome),
+                static_cast<long long>(run.ms), run.kb / 1024.0, static_cast<long long>(sql.ms), sql.kb / 1024.0,
+                qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, documenti)));
     std::fflush(stdout);
     return rapporto;
 }
 
-bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
+bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documenti,
                       const std::function<QStringList(const QString& cartella)>& file)
 {
     QTemporaryDir lavoro(ModelloCartellaBench(QStringLiteral("lavoro")));
@@ -115,7 +130,7 @@ bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
         if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
         std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
     }
-    return StampaConfronto(nome, run, sql) <= 2.0;
+    return StampaConfronto(nome, run, sql, documenti) <= 2.0;
 }
 
 void MisuraRunOSql(
@@ -130,6 +145,7 @@ void MisuraRunOSql(
     if (semplice) {
         for (const QString& f : file(argomenti.value(2))) attesi << LeggiFile(f);
     }
+    const PiccoMemoria picco;
     QElapsedTimer cronometro;
     cronometro.start();
     if (semplice) {
@@ -137,7 +153,7 @@ void MisuraRunOSql(
     } else {
         run(azienda, cartella);
     }
-    StampaMisura(cronometro.elapsed());
+    StampaMisura(cronometro.elapsed(), picco);
 }
 
 void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/argomentibench.h"
+#include "bench/piccomemoria.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
 #include "tests/support/aziendainstallata.h"
@@ -61,20 +62,22 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
                   const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
                   const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta);
 
-// In the child: prints the measure ("ms=... kb=...") for the parent.
-void StampaMisura(qint64 ms);
-// In the parent: runs a child on a fresh copy `copia` of the company with
-// `argomenti` and reads the measure it prints; raises ErroreRuntime when the
-// child fails.
+// In the child: prints the measure ("ms=... kb=...") for the parent, the
+// peak memory that of the timed part, measured by `picco` made just before it.
+void StampaMisura(qint64 ms, const PiccoMemoria& picco);
+// In the parent: runs a child three times, each on a fresh copy `copia` of
+// the company with `argomenti`, and reads the measures they print: the best
+// time, the highest peak memory. Raises ErroreRuntime when a child fails.
 MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti);
-// Prints one comparison line (both times and peaks, the ratio) and returns the ratio.
-double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql);
+// Prints one comparison line (both times and peaks, the ratio with the
+// `documenti` handled a second) and returns the ratio.
+double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti);
 // Measures a run and its plain SQL on copies of the company: the child
 // "run <folder>" writes the run's files, named by `file` for a folder, and
 // the child "sql <folder> <run's folder>" writes the same bytes elsewhere.
 // Prints each file's size and the comparison; true when the run stayed within
 // twice the plain SQL. A file the run did not write raises ErroreRuntime.
-bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome,
+bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documenti,
                       const std::function<QStringList(const QString& cartella)>& file);
 // The child of ConfrontaRunESql on the company `base`: times `run` writing
 // into the folder of its arguments, or `sql` given the bytes of the run's

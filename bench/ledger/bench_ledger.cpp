@@ -24,6 +24,7 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
+#include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tools/demogen/transitodemo.h"
@@ -201,8 +202,10 @@ int main(int argc, char** argv)
                          if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
                      }),
                      giro);
-            QFile::remove(trasferita);
-            QFile::copy(c.m_file, trasferita);
+            if (!CopiaAziendaAperta(c.db, c.conn, trasferita)) {
+                std::fprintf(stderr, "Copia della societa' trasferita non riuscita: %s\n", qPrintable(trasferita));
+                return 1;
+            }
         }
         {
             Copia c(base, cartella.filePath(QStringLiteral("sql.db")));

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -91,11 +90,4 @@ CopiaAziendaBench::~CopiaAziendaBench()
     ggMenuClient = nullptr;
     installata.reset();
     db.ChiudiConnessione(conn);
-}
-
-long PiccoMemoriaMb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024;
 }

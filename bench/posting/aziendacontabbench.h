@@ -30,6 +30,3 @@ struct CopiaAziendaBench {
     MenuProva menu;
     std::optional<AziendaInstallata> installata;
 };
-
-// The peak memory of the process so far, in MB.
-long PiccoMemoriaMb();

@@ -9,6 +9,8 @@
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "bench/posting/aziendacontabbench.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/posting/sccontabfat.h"
@@ -19,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -85,14 +88,16 @@ int main(int argc, char** argv)
     ScriviAziendaContabBench(base, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);
 
-    // The footers, computed once and not timed.
-    std::vector<std::unique_ptr<scCalcPiedeFat>> piedi;
+    // Each side three times on a fresh copy: the best time counts, and the
+    // peak memory is of the timed part (the highest of the three).
     std::vector<std::vector<Riga>> catturate;
-    double tempoMotore = 0;
-    {
+    long piccoMotoreKb = 0;
+    const double tempoMotore = MiglioreDi(kGiriBench, [&] {
         CopiaAziendaBench a(base);
         const ContestoAzienda azienda{
             .db = &a.db, .connessione = a.conn, .dialetto = a.db.DialettoConn(a.conn), .menu = &a.menu};
+        // The footers, computed before the timed part.
+        std::vector<std::unique_ptr<scCalcPiedeFat>> piedi;
         for (int f = 1; f <= fatture; ++f) {
             auto piede = std::make_unique<scCalcPiedeFat>(azienda);
             piede->osTabTesta = QStringLiteral("FatTest");
@@ -106,6 +111,7 @@ int main(int argc, char** argv)
         contab.LeggiImpostazioni();
         QString err;
         int nerr = 0;
+        const PiccoMemoria picco;
         QElapsedTimer orologio;
         orologio.start();
         for (int f = 1; f <= fatture; ++f) {
@@ -117,16 +123,19 @@ int main(int argc, char** argv)
                                  QStringLiteral("Euro"), 1, 0, c.IvaGruppo, c.IvaMastro, c.IvaConto, err, nerr,
                                  mancaCaus, mancaConto, c.NotaVar, split);
         }
-        tempoMotore = orologio.elapsed() / 1000.0;
-        std::printf("CreaMovPnFatt: %8.2f s (%d errori%s)\n", tempoMotore, nerr,
-                    nerr ? qPrintable(QStringLiteral(": ") + err.left(200)) : "");
-        QSqlDatabase sql = a.db.Database(a.conn);
-        catturate = Cattura(sql, fatture);
-    }
-    piedi.clear();
+        const double secondi = orologio.elapsed() / 1000.0;
+        piccoMotoreKb = std::max(piccoMotoreKb, picco.PiccoKb());
+        std::printf("CreaMovPnFatt: %8.2f s (%d errori%s), %s\n", secondi, nerr,
+                    nerr ? qPrintable(QStringLiteral(": ") + err.left(200)) : "", qPrintable(picco.Testo()));
+        if (catturate.empty()) {
+            QSqlDatabase sql = a.db.Database(a.conn);
+            catturate = Cattura(sql, fatture);
+        }
+        return secondi;
+    });
 
-    double tempoSql = 0;
-    {
+    long piccoSqlKb = 0;
+    const double tempoSql = MiglioreDi(kGiriBench, [&] {
         CopiaAziendaBench a(base);
         QSqlDatabase sql = a.db.Database(a.conn);
         const std::vector<std::unique_ptr<QSqlQuery>> inserimenti = Inserimenti(sql);
@@ -140,6 +149,7 @@ int main(int argc, char** argv)
             "Pagamenti ON FatTest.Pagamento = Pagamenti.Pagamento LEFT JOIN PagTipi ON Pagamenti.PagTipo = "
             "PagTipi.PagTipo WHERE FatTest.Anno = 2024 AND FatTest.NumRif = ?"));
         long letti = 0;
+        const PiccoMemoria picco;
         QElapsedTimer orologio;
         orologio.start();
         for (int f = 1; f <= fatture; ++f) {
@@ -157,11 +167,14 @@ int main(int argc, char** argv)
             }
             sql.commit();
         }
-        tempoSql = orologio.elapsed() / 1000.0;
-        std::printf("SQL piano:     %8.2f s\n", tempoSql);
-    }
-    std::printf("Rapporto CreaMovPnFatt / SQL piano: %.2f\n", tempoMotore / tempoSql);
-
-    std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaMb());
+        const double secondi = orologio.elapsed() / 1000.0;
+        piccoSqlKb = std::max(piccoSqlKb, picco.PiccoKb());
+        std::printf("SQL piano:     %8.2f s, %s\n", secondi, qPrintable(picco.Testo()));
+        return secondi;
+    });
+    std::printf("CreaMovPnFatt %.2f s, SQL piano %.2f s (migliore di %d): %s\n", tempoMotore, tempoSql, kGiriBench,
+                qPrintable(TestoRapporto(tempoMotore, tempoSql, fatture)));
+    std::printf("Picco di memoria della parte misurata: CreaMovPnFatt %.1f MB, SQL piano %.1f MB\n",
+                piccoMotoreKb / 1024.0, piccoSqlKb / 1024.0);
     return 0;
 }

@@ -15,10 +15,13 @@
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "bench/posting/aziendacontabbench.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/progress/avanzamento.h"
+#include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/messaggiconsole.h"
 
 #include <QCoreApplication>
@@ -27,6 +30,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -320,7 +324,9 @@ private:
 };
 
 // Replays the reference run's writes on a copy of the company; returns the time spent in SQL.
-Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool transazioniDelRun, QString& righe)
+// `piccoKb` receives the peak memory of the replay (with the slice of captured rows it holds).
+Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool transazioniDelRun, QString& righe,
+             long& piccoKb)
 {
     CopiaAziendaBench a(base);
     QSqlDatabase sql = a.db.Database(a.conn);
@@ -330,6 +336,7 @@ Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool 
     const std::vector<QStringList> colonne = Colonne(rif, sql);
     Tempi tempi;
     SqlPiano piano(sql, colonne, transazioniDelRun);
+    const PiccoMemoria picco;
     for (int da = 1; da <= fatture; da += kFetta) {
         const std::vector<Fattura> fetta = Cattura(rif, colonne, da, std::min(fatture, da + kFetta - 1));
         QElapsedTimer orologio;
@@ -340,6 +347,7 @@ Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool 
         tempi.secondi += orologio.elapsed() / 1000.0;
         tempi.cpu += TempoCpu() - cpu;
     }
+    piccoKb = picco.PiccoKb();
     rif.close();
     rif = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("riferimento"));
@@ -373,46 +381,72 @@ int main(int argc, char** argv)
     ImpostaServizioMessaggi(&messaggi);
 
     const QString riferimento = cartella.filePath(QStringLiteral("riferimento.db"));
+    // Every side three times, each on a fresh copy: the best time counts (with
+    // its processor time), the peak memory is the highest of the timed parts.
+    const auto migliore = [](Tempi& tempi, const Tempi& corsa) {
+        if (tempi.secondi == 0 || corsa.secondi < tempi.secondi) tempi = corsa;
+        return corsa.secondi;
+    };
     Tempi run;
+    long piccoRunKb = 0;
     QString righeRun;
-    {
+    bool copiata = false;
+    MiglioreDi(kGiriBench, [&] {
         CopiaAziendaBench a(base);
         a.menu.parametri.insert(QStringLiteral("Fat.ContFatt"), QStringLiteral("D"));
         scContabFat contab({&a.db, a.conn, a.db.DialettoConn(a.conn), &a.menu});
         contab.otFinoAData = QDate(2024, 12, 31);
         AvanzamentoNullo avanzamento;
+        const PiccoMemoria picco;
         QElapsedTimer orologio;
         orologio.start();
         const double cpu = TempoCpu();
         contab.LanciaContab(avanzamento);
-        run.secondi = orologio.elapsed() / 1000.0;
-        run.cpu = TempoCpu() - cpu;
-        QSqlDatabase sql = a.db.Database(a.conn);
-        for (const char* tabella :
-             {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
-            QSqlQuery q(sql);
-            q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
-            q.next();
-            righeRun += QStringLiteral("%1 %2  ").arg(QLatin1String(tabella)).arg(q.value(0).toLongLong());
+        const Tempi corsa{orologio.elapsed() / 1000.0, TempoCpu() - cpu};
+        piccoRunKb = std::max(piccoRunKb, picco.PiccoKb());
+        if (!copiata) {
+            QSqlDatabase sql = a.db.Database(a.conn);
+            for (const char* tabella :
+                 {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
+                QSqlQuery q(sql);
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
+                q.next();
+                righeRun += QStringLiteral("%1 %2  ").arg(QLatin1String(tabella)).arg(q.value(0).toLongLong());
+            }
+            copiata = CopiaAziendaAperta(a.db, a.conn, riferimento);
         }
-        QFile::copy(a.cartella.filePath(QStringLiteral("azienda.db")), riferimento);
+        return migliore(run, corsa);
+    });
+    if (!copiata) {
+        std::fprintf(stderr, "Copia della societa' contabilizzata non riuscita: %s\n", qPrintable(riferimento));
+        return 1;
     }
     std::printf("LanciaContab modo D:                      %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
-                run.cpu, fatture / run.secondi);
+                run.cpu, DocumentiAlSecondo(fatture, run.secondi));
     std::printf("  righe: %s\n", qPrintable(righeRun));
 
     QString righe;
-    const Tempi stesse = Ripeti(base, riferimento, fatture, true, righe);
-    std::printf(
-        "SQL piano, commit del run:                %9.2f s (cpu %7.2f s), %.0f fatture/s  rapporto %.2f (cpu %.2f)\n",
-        stesse.secondi, stesse.cpu, fatture / stesse.secondi, run.secondi / stesse.secondi, run.cpu / stesse.cpu);
+    long piccoSqlKb = 0;
+    const auto replica = [&](bool transazioniDelRun) {
+        Tempi tempi;
+        MiglioreDi(kGiriBench, [&] {
+            long piccoKb = 0;
+            const Tempi corsa = Ripeti(base, riferimento, fatture, transazioniDelRun, righe, piccoKb);
+            piccoSqlKb = std::max(piccoSqlKb, piccoKb);
+            return migliore(tempi, corsa);
+        });
+        return tempi;
+    };
+    const Tempi stesse = replica(true);
+    std::printf("SQL piano, commit del run:                %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n", stesse.secondi,
+                stesse.cpu, qPrintable(TestoRapporto(run.secondi, stesse.secondi, fatture)), run.cpu / stesse.cpu);
     std::printf("  righe: %s\n", qPrintable(righe));
-    const Tempi unaPerFattura = Ripeti(base, riferimento, fatture, false, righe);
-    std::printf(
-        "SQL piano, una transazione a fattura:     %9.2f s (cpu %7.2f s), %.0f fatture/s  rapporto %.2f (cpu %.2f)\n",
-        unaPerFattura.secondi, unaPerFattura.cpu, fatture / unaPerFattura.secondi, run.secondi / unaPerFattura.secondi,
-        run.cpu / unaPerFattura.cpu);
-    std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaMb());
+    const Tempi unaPerFattura = replica(false);
+    std::printf("SQL piano, una transazione a fattura:     %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n",
+                unaPerFattura.secondi, unaPerFattura.cpu,
+                qPrintable(TestoRapporto(run.secondi, unaPerFattura.secondi, fatture)), run.cpu / unaPerFattura.cpu);
+    std::printf("Picco di memoria della parte misurata: LanciaContab %.1f MB, SQL piano %.1f MB\n", piccoRunKb / 1024.0,
+                piccoSqlKb / 1024.0);
     ImpostaServizioMessaggi(nullptr);
     return 0;
 }

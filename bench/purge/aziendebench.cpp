@@ -56,8 +56,11 @@ public:
     }
     void Rilascia(const QString& nome) override
     {
+        // The write-ahead log and its index go with the file: a copy made next
+        // under the same name must not find the old one's log.
         const QString file = m_cartella.filePath(nome + QStringLiteral(".db"));
         if (!QFile::remove(file)) throw ErroreRuntime(0, QStringLiteral("Copia non eliminata: ") + file);
+        for (const char* suffisso : {"-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffisso));
     }
 
 protected:

@@ -10,6 +10,8 @@
 //   bench_purge [invoices=20000] [rounds=3]
 
 #include "bench/argomentibench.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
 #include "bench/purge/fatturebench.h"
 #include "frame/core/globali.h"
@@ -42,6 +44,7 @@ public:
 struct Misura {
     QList<qint64> ms;
     QStringList righe;
+    long piccoKb = 0;  // the highest peak memory of the timed parts
 
     qint64 Migliore() const { return *std::min_element(ms.cbegin(), ms.cend()); }
     QString Tempi() const
@@ -61,21 +64,23 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro 
     const QString conn = db.ApriConnessione(azienda.Copia(nome));
     {
         const AziendaInstallata installata(db, conn);
+        const PiccoMemoria picco;
         QElapsedTimer cronometro;
         cronometro.start();
         lavoro();
         misura.ms.append(cronometro.elapsed());
+        misura.piccoKb = std::max(misura.piccoKb, picco.PiccoKb());
         misura.righe.append(ConteggiFatture(db, conn));
     }
     db.ChiudiConnessione(conn);
     azienda.Rilascia(nome);
 }
 
-void Riporta(const char* nome, const Misura& misura, double base, int fatture)
+void Riporta(const char* nome, const Misura& misura, const Misura& semplici, int fatture)
 {
-    std::printf("  %-45s %6lld ms  rapporto %.2f  %8.0f fatture al secondo  (%s)\n", nome,
-                static_cast<long long>(misura.Migliore()), double(misura.Migliore()) / base,
-                fatture * 1000.0 / double(qMax<qint64>(1, misura.Migliore())), qPrintable(misura.Tempi()));
+    std::printf("  %-45s %6lld ms  %s  picco %.1f MB  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
+                qPrintable(TestoRapporto(misura.Migliore() / 1000.0, semplici.Migliore() / 1000.0, fatture)),
+                misura.piccoKb / 1024.0, qPrintable(misura.Tempi()));
 }
 
 bool Confronta(AziendaBench& azienda, int fatture, int giri)
@@ -109,12 +114,11 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
         });
     }
 
-    const double base = double(qMax<qint64>(1, semplici.Migliore()));
     std::printf("%s: cancellazione di %d fatture (48 righe ciascuna), il migliore di %d giri\n",
                 qPrintable(azienda.Motore()), fatture, giri);
-    Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, base, fatture);
-    Riporta("sola cascata:", cascata, base, fatture);
-    Riporta("DELETE semplici:", semplici, base, fatture);
+    Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, semplici, fatture);
+    Riporta("sola cascata:", cascata, semplici, fatture);
+    Riporta("DELETE semplici:", semplici, semplici, fatture);
     const QString attese = semplici.righe.first();
     for (const Misura* m : {&lavoro, &cascata, &semplici}) {
         if (m->righe.count(attese) != giri) {
@@ -133,7 +137,7 @@ bool Confronta(AziendaBench& azienda, int fatture, int giri)
 
 int main(int argc, char** argv)
 {
-    std::vector<long> argomenti{20000, 3};
+    std::vector<long> argomenti{20000, kGiriBench};
     if (const auto uscita = LeggiArgomentiBench(argc, argv,
                                                 "Cancellazione delle fatture di un anno contro le DELETE semplici "
                                                 "delle stesse righe. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",

@@ -6,6 +6,8 @@
 //   bench_repricing [documents per family, default 5000]
 
 #include "bench/argomentibench.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
 #include "bench/repricing/aziendaricalcolo.h"
 #include "bench/repricing/ricalcolosql.h"
@@ -21,41 +23,48 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
+#include <functional>
 
 namespace {
 
 constexpr int kAnno = 2024;
 
-long PiccoMemoriaKb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
-}
+// The time of a timed part and its peak memory.
+struct Misura {
+    double secondi = 0;
+    long piccoKb = 0;
+};
 
-// Runs `lavoro` on a fresh copy of the company with the program's globals set; returns the milliseconds.
-qint64 SuCopia(AziendaBench& azienda, const QString& nome, MenuProva& menu,
+// Runs `lavoro` three times, each on a fresh copy of the company with the
+// program's globals set: the best time, the highest peak memory of the runs.
+Misura SuCopia(AziendaBench& azienda, const QString& nome, MenuProva& menu,
                const std::function<void(DbAzienda&, const QString&)>& lavoro)
 {
-    const QString copia = azienda.Copia(nome);
-    qint64 ms = 0;
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(copia);
+    Misura misura;
+    misura.secondi = MiglioreDi(kGiriBench, [&] {
+        const QString copia = azienda.Copia(nome);
+        double secondi = 0;
         {
-            const AziendaInstallata installata(db, conn);
-            ggMenuClient = &menu;
-            QElapsedTimer tempo;
-            tempo.start();
-            lavoro(db, conn);
-            ms = tempo.elapsed();
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(copia);
+            {
+                const AziendaInstallata installata(db, conn);
+                ggMenuClient = &menu;
+                const PiccoMemoria picco;
+                QElapsedTimer tempo;
+                tempo.start();
+                lavoro(db, conn);
+                secondi = tempo.elapsed() / 1000.0;
+                misura.piccoKb = std::max(misura.piccoKb, picco.PiccoKb());
+            }
+            db.ChiudiConnessione(conn);
         }
-        db.ChiudiConnessione(conn);
-    }
-    azienda.Rilascia(nome);
-    return ms;
+        azienda.Rilascia(nome);
+        return secondi;
+    });
+    return misura;
 }
 
 bool Confronta(AziendaBench& azienda, int documenti)
@@ -70,12 +79,11 @@ bool Confronta(AziendaBench& azienda, int documenti)
     menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QLatin1String(ParametriAziendaRicalcolo::GesTaglie));
 
     long righeSql = 0;
-    const qint64 sql = SuCopia(azienda, QStringLiteral("sql"), menu, [&](DbAzienda& db, const QString& conn) {
+    const Misura sql = SuCopia(azienda, QStringLiteral("sql"), menu, [&](DbAzienda& db, const QString& conn) {
         righeSql = RicalcolaConSql(db, conn, menu, QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
     });
-    const long memoriaSql = PiccoMemoriaKb();
     RicalcoloPrezzi::Esito esito = RicalcoloPrezzi::Esito::Errore;
-    const qint64 lavoro = SuCopia(azienda, QStringLiteral("lavoro"), menu, [&](DbAzienda& db, const QString& conn) {
+    const Misura lavoro = SuCopia(azienda, QStringLiteral("lavoro"), menu, [&](DbAzienda& db, const QString& conn) {
         AvanzamentoNullo avanzamento;
         SelezioneRicalcolo selezione;
         selezione.ddt = true;
@@ -84,20 +92,21 @@ bool Confronta(AziendaBench& azienda, int documenti)
                     ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
                     .Esegui(selezione, avanzamento);
     });
-    std::printf("  SQL semplice:  %8lld ms  (%ld record)\n", static_cast<long long>(sql), righeSql);
-    std::printf("  ricalcolo:     %8lld ms\n", static_cast<long long>(lavoro));
-    std::printf("  rapporto ricalcolo / SQL: %.2f\n", double(lavoro) / double(qMax<qint64>(1, sql)));
+    std::printf("  SQL semplice:  %8.0f ms  (%ld record)\n", sql.secondi * 1000.0, righeSql);
+    std::printf("  ricalcolo:     %8.0f ms\n", lavoro.secondi * 1000.0);
     // Documents a second, and on PostgreSQL their fraction of those on SQLite in this run (the target: a quarter).
     static double alSecondoSqlite = 0;
-    const double alSecondo = 2.0 * documenti * 1000.0 / double(qMax<qint64>(1, lavoro));
-    std::printf("  documenti al secondo: %.1f", alSecondo);
+    const double documentiRicalcolati = 2.0 * documenti;
+    std::printf("  migliore di %d: %s\n", kGiriBench,
+                qPrintable(TestoRapporto(lavoro.secondi, sql.secondi, documentiRicalcolati)));
+    const double alSecondo = DocumentiAlSecondo(documentiRicalcolati, lavoro.secondi);
     if (azienda.Motore() == QLatin1String("SQLite")) {
         alSecondoSqlite = alSecondo;
     } else if (alSecondoSqlite > 0) {
-        std::printf(", %.2f di quelli su SQLite (almeno 0,25)", alSecondo / alSecondoSqlite);
+        std::printf("  documenti al secondo: %.2f di quelli su SQLite (almeno 0,25)\n", alSecondo / alSecondoSqlite);
     }
-    std::printf("\n");
-    std::printf("  memoria di picco: %ld kB (dopo il solo SQL %ld kB)\n", PiccoMemoriaKb(), memoriaSql);
+    std::printf("  memoria di picco della parte misurata: ricalcolo %.1f MB, SQL %.1f MB\n", lavoro.piccoKb / 1024.0,
+                sql.piccoKb / 1024.0);
     std::fflush(stdout);
     return esito == RicalcoloPrezzi::Esito::Terminata;
 }

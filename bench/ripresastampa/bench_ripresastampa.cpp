@@ -16,11 +16,12 @@
 //   bench_ripresastampa [righe=5000]
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/misurabench.h"
+#include "bench/piccomemoria.h"
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/recovery/aziendastampa.h"
 #include "tests/recovery/corsaripristino.h"
@@ -33,37 +34,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <optional>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kAnno = 2024;
-
-// The peak resident memory of what runs between AzzeraPicco and PiccoMb, in
-// MB: the memory the setup freed is handed back first, so that the peak is of
-// the timed part and not of the company built before it.
-void AzzeraPicco()
-{
-    malloc_trim(0);
-    QFile azzera(QStringLiteral("/proc/self/clear_refs"));
-    if (azzera.open(QIODevice::WriteOnly)) azzera.write("5");
-}
-
-long PiccoMb()
-{
-    QFile stato(QStringLiteral("/proc/self/status"));
-    if (!stato.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : stato.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-    return 0;
-}
 
 // The phase write where the print program is stopped.
 struct Fermo {};
@@ -112,33 +96,48 @@ struct Azienda {
     std::optional<AziendaInstallata> installata;
 };
 
-QString L(const QVariant& v, int tipo)
-{
-    return UtilComuni::ValoreSql(v, tipo);
-}
+// A statement prepared once on the company's connection, run with its values bound.
+class Preparata {
+public:
+    Preparata(Azienda& a, const QString& sql) : m_query(a.db.Database(a.conn))
+    {
+        if (!m_query.prepare(sql)) throw std::runtime_error(qPrintable(m_query.lastError().text()));
+    }
+    void Esegui(const QVariantList& valori)
+    {
+        for (qsizetype i = 0; i < valori.size(); ++i) m_query.bindValue(int(i), valori[i]);
+        if (!m_query.exec()) throw std::runtime_error(qPrintable(m_query.lastError().text()));
+    }
 
-// One stock row's effect on its article's progressive, added (segno 1) or taken off (-1).
-QString Effetto(const QVariantList& riga, int segno)
+private:
+    QSqlQuery m_query;
+};
+
+// One stock row's effect on its article's progressive, added (segno 1) or
+// taken off (-1): bound as (segno * Qta, segno * ValTotale, Anno, Articolo).
+QString Effetto()
 {
     return QStringLiteral(
-               "UPDATE ArticoliProg SET QtaScarico = COALESCE(QtaScarico, 0) + %1 * %2, ValScarico = "
-               "COALESCE(ValScarico, 0) + %1 * %3 WHERE Anno = %4 AND Magazzino = '01' AND Articolo = %5")
-        .arg(segno)
-        .arg(L(riga[1], TipoDouble), L(riga[2], TipoDouble))
-        .arg(kAnno)
-        .arg(L(riga[0], TipoTesto));
+        "UPDATE ArticoliProg SET QtaScarico = COALESCE(QtaScarico, 0) + ?, ValScarico = COALESCE(ValScarico, 0) + ? "
+        "WHERE Anno = ? AND Magazzino = '01' AND Articolo = ?");
 }
 
-// The DDT's movement undone by plain statements, a transaction per row.
+QVariantList ValoriEffetto(const QVariantList& riga, int segno)
+{
+    return {segno * riga[1].toDouble(), segno * riga[2].toDouble(), kAnno, riga[0]};
+}
+
+// The DDT's movement undone by plain statements prepared once, a transaction per row.
 void RipristinoNudo(Azienda& a, long numMov)
 {
     const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2").arg(kAnno).arg(numMov);
+    Preparata effetto(a, Effetto());
+    Preparata elimina(a, QStringLiteral("DELETE FROM MovMagDett WHERE Anno = ? AND NumReg = ? AND RigReg = ?"));
     for (const QVariantList& riga :
          a.Righe(QStringLiteral("SELECT Articolo, Qta, ValTotale, RigReg FROM MovMagDett") + chiave)) {
         a.db.BeginTrans(a.conn);
-        a.Esegui(Effetto(riga, -1));
-        a.Esegui(QStringLiteral("DELETE FROM MovMagDett") + chiave + QStringLiteral(" AND RigReg = ")
-                 + L(riga[3], TipoLungo));
+        effetto.Esegui(ValoriEffetto(riga, -1));
+        elimina.Esegui({kAnno, qlonglong(numMov), riga[3]});
         a.db.CommitTrans(a.conn);
     }
     for (const char* tabella : {"MovMagMatr", "MovMagRintraccia", "MovMagTes"})
@@ -147,17 +146,22 @@ void RipristinoNudo(Azienda& a, long numMov)
     a.Esegui(QStringLiteral("UPDATE DdtTest SET Stato = NULL, NumMovim = 0, AnnoMovim = 0 WHERE NumRif = 2"));
 }
 
-// The staged rows of the invoice's movement posted by plain statements, a transaction per row.
+// The staged rows of the invoice's movement posted by plain statements
+// prepared once, a transaction per row.
 void RipresaNuda(Azienda& a, long numMov)
 {
     const QString chiave = QStringLiteral(" WHERE Anno = %1 AND NumReg = %2").arg(kAnno).arg(numMov);
+    const QString rigaChiave = QStringLiteral(" WHERE Anno = ? AND NumReg = ? AND RigReg = ?");
+    Preparata effetto(a, Effetto());
+    Preparata sposta(a, QStringLiteral("INSERT INTO MovMagDett SELECT * FROM MovMagDettApp") + rigaChiave);
+    Preparata elimina(a, QStringLiteral("DELETE FROM MovMagDettApp") + rigaChiave);
     for (const QVariantList& riga :
          a.Righe(QStringLiteral("SELECT Articolo, Qta, ValTotale, RigReg FROM MovMagDettApp") + chiave)) {
-        const QString rigaChiave = chiave + QStringLiteral(" AND RigReg = ") + L(riga[3], TipoLungo);
+        const QVariantList valoriChiave{kAnno, qlonglong(numMov), riga[3]};
         a.db.BeginTrans(a.conn);
-        a.Esegui(Effetto(riga, 1));
-        a.Esegui(QStringLiteral("INSERT INTO MovMagDett SELECT * FROM MovMagDettApp") + rigaChiave);
-        a.Esegui(QStringLiteral("DELETE FROM MovMagDettApp") + rigaChiave);
+        effetto.Esegui(ValoriEffetto(riga, 1));
+        sposta.Esegui(valoriChiave);
+        elimina.Esegui(valoriChiave);
         a.db.CommitTrans(a.conn);
     }
     a.db.BeginTrans(a.conn);
@@ -180,25 +184,26 @@ long Movimento(Azienda& a, const QString& tabella, int numero)
 // The time and the peak memory of one timed part.
 struct Misurata {
     qint64 ms = 0;
-    long piccoMb = 0;
+    long piccoKb = 0;
+    long crescitaKb = 0;
 };
 
 Misurata Cronometra(const std::function<void()>& parte)
 {
-    AzzeraPicco();
+    PiccoMemoria picco;
     QElapsedTimer t;
     t.start();
     parte();
-    return {t.elapsed(), PiccoMb()};
+    return {t.elapsed(), picco.PiccoKb(), picco.CrescitaKb()};
 }
 
 void Stampa(const char* cosa, int righe, const Misurata& motore, const Misurata& nudo)
 {
-    std::printf(
-        "%-36s %6d righe: recupero %6lld ms   SQL %6lld ms   rapporto %.2f (obiettivo 2)   picco recupero "
-        "%ld MB, SQL %ld MB\n",
-        cosa, righe, static_cast<long long>(motore.ms), static_cast<long long>(nudo.ms),
-        nudo.ms > 0 ? double(motore.ms) / double(nudo.ms) : 0.0, motore.piccoMb, nudo.piccoMb);
+    std::printf("%-36s %6d righe: recupero %6lld ms   SQL %6lld ms   %s (obiettivo 2)\n", cosa, righe,
+                static_cast<long long>(motore.ms), static_cast<long long>(nudo.ms),
+                qPrintable(TestoRapporto(motore.ms / 1000.0, nudo.ms / 1000.0, righe)));
+    std::printf("%-36s picco recupero %.1f MB (+%.1f MB), SQL %.1f MB (+%.1f MB)\n", "", motore.piccoKb / 1024.0,
+                motore.crescitaKb / 1024.0, nudo.piccoKb / 1024.0, nudo.crescitaKb / 1024.0);
 }
 
 // Runs `parte` in a child process of its own and hands back what it
@@ -259,9 +264,10 @@ void Misura(const QTemporaryDir& cartella, int righe)
     // The best time of three runs of each part, each on a fresh copy; the highest peak.
     const auto tieni = [](Misurata& migliore, const Misurata& corsa, int volta) {
         migliore.ms = volta == 0 ? corsa.ms : std::min(migliore.ms, corsa.ms);
-        migliore.piccoMb = std::max(migliore.piccoMb, corsa.piccoMb);
+        migliore.piccoKb = std::max(migliore.piccoKb, corsa.piccoKb);
+        migliore.crescitaKb = std::max(migliore.crescitaKb, corsa.crescitaKb);
     };
-    for (int volta = 0; volta < 3; ++volta) {
+    for (int volta = 0; volta < kGiriBench; ++volta) {
         for (const QString& file : {motore, nudo}) {
             QFile::remove(file);
             QFile::copy(base, file);
