@@ -10,8 +10,8 @@
 // Each at N/2 and N rows, every part in a child process of its own on a
 // fresh copy of the company, the best time of three: both times, the ratio
 // (target at most 2) and the peak memory of each timed part: the stock run
-// holds one page of rows; the commissions of the resumed print update walk
-// the invoice's rows, held with the few columns they read.
+// holds one page of rows; the commissions of the resumed print update read
+// the invoice's rows forward, one at a time.
 //
 //   bench_ripresastampa [righe=5000]
 #include "bench/argomentibench.h"

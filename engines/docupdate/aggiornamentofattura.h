@@ -45,7 +45,10 @@ public:
     // usable and to "F" before the commit. Any failure rolls everything back
     // and adds the line "... in Creazione Provvigioni di StFat"; the count and
     // the text of the run go to the outputs, which are left as they were when
-    // the invoice has no commission to compute.
+    // the invoice has no commission to compute. The detail rows `rsRighe`
+    // are read once in order from the first: a forward-only recordset opened
+    // for the call (RsSoloAvanti) keeps an invoice of many rows to one row
+    // in memory.
     void CreaProvvigioni(QString& nomeRsLock, const QString& rsTesta, const QString& rsDati, const QString& rsRighe,
                          int& numErrori, QString& errori);
 

@@ -137,11 +137,9 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
                 if (perc != 0) Provvigione(slot[i], perc, rsTesta, rsDati, rsRighe);
             }
 
+            // The rows are read once, first to last, and never counted: a
+            // forward-only recordset of them serves as well as a scrollable one.
             if (slot[0].perRiga || slot[1].perRiga) {
-                if (!m_rs.NoRecords(rsRighe)) {
-                    m_rs.MoveLast(rsRighe);
-                    m_rs.MoveFirst(rsRighe);
-                }
                 const QString percRiga[2] = {QStringLiteral("FatDett.PercProvv1"),
                                              QStringLiteral("FatDett.PercProvv2")};
                 while (!m_rs.Eof(rsRighe)) {

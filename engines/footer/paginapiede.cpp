@@ -105,5 +105,5 @@ QString scCalcPiedeFat::ApriParte(int parte)
     if (parte == 0) SqlTestata(sql);
     if (parte == 1) SqlDettagli(sql, mLavoro.mbGestVuotiCauz);
     if (parte == 2) SqlSpese(sql);
-    return Apri(sql);
+    return Apri(sql, parte == 1 ? RsSoloAvanti : RsSolaLettura);
 }

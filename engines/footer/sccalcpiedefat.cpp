@@ -44,12 +44,12 @@ void scCalcPiedeFat::EseguiPassi(bool pbCalcRitAcc, double pdPercRitAcc, const s
     ParteFinale();
 }
 
-QString scCalcPiedeFat::Apri(const QString& sql)
+QString scCalcPiedeFat::Apri(const QString& sql, int tipo)
 {
     if (!m_contesto.db)
         throw ErroreRuntime(3420, QStringLiteral("Il database dell'azienda non è aperto"),
                             QStringLiteral("CalcPiedeFat"));
-    return mgRsPiede->Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, RsSolaLettura);
+    return mgRsPiede->Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, tipo);
 }
 
 QVariant scCalcPiedeFat::Valore(const QString& psRs, const QString& psColonna) const

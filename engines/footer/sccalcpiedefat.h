@@ -5,6 +5,7 @@
 #include "frame/core/accumulatoreerrori.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/collections/zonpak.h"
+#include "platform/data/recdat.h"
 #include "platform/util/currency.h"
 
 #include <QHash>
@@ -158,9 +159,11 @@ private:
     void BolliScadenze(Currency netto);
 
     // Reads of the calculation's recordsets.
-    QString Apri(const QString& sql);
+    QString Apri(const QString& sql, int tipo = RsSolaLettura);
     // The rows of the document's header (0), lines (1) or expenses (2):
-    // from the page when it holds the document, else from the database.
+    // from the page when it holds the document, else from the database. The
+    // lines are walked once, first to last: read from the database they come
+    // forward-only, so that a document of many lines holds one at a time.
     QString ApriParte(int parte);
     // The settings of the calculation, read at the first document.
     void LeggiImpostazioni();

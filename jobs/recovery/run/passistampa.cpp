@@ -128,8 +128,8 @@ void Concludi(StatoRipristino& stato)
 }
 
 // The invoice's rows with the columns the commissions read, one row per
-// detail row in row order, read-only: an invoice of many rows is held
-// without its articles', levels' and VAT codes' other columns.
+// detail row in row order, read forward once: however many rows the invoice
+// has, only the current one is held.
 QString RigheProvvigioni(const StatoRipristino& stato)
 {
     return ggGestRs().Open(
@@ -141,7 +141,7 @@ QString RigheProvvigioni(const StatoRipristino& stato)
             "WHERE FatDett.Anno = ")
             + Lit(stato, stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND FatDett.NumRif = ")
             + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo) + QStringLiteral(" ORDER BY FatDett.RigDet"),
-        false, RsSolaLettura);
+        false, RsSoloAvanti);
 }
 
 // The commissions of the invoice; false after the notice when they failed.
