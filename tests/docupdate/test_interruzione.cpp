@@ -56,6 +56,15 @@ protected:
     {
         return EseguiOInterrompi(QStringLiteral(CARDELLO_DOCUPDATE_PROCESSO), QStringList{file} + lavoro, ms, durata);
     }
+    // Holds the run before its commits that write at 1, 5 and 9 tenths of
+    // those of a whole run, kills it there and checks each copy with `verifica`.
+    int FermateAlleConferme(const QStringList& lavoro, const std::function<void(const QString& file)>& verifica) const
+    {
+        return InterrompiAlleConferme(
+            QStringLiteral(CARDELLO_DOCUPDATE_PROCESSO),
+            [this](int decimi) { return Copia(QStringLiteral("fermata%1.db").arg(decimi)); }, verifica, {1, 5, 9},
+            lavoro);
+    }
     static qint64 Durata(const QString& file, const QStringList& lavoro)
     {
         qint64 durata = 0;
@@ -85,12 +94,7 @@ TEST_F(Interruzione, ProvvigioniDiUnaFatturaGrandeTutteONessunaConLaLoroFase)
     ASSERT_EQ(righe.size(), 4000);
     ASSERT_EQ(Righe(completa, kFase), QStringList({"F"}));
 
-    int interrotte = 0;
-    for (int decimi = 1; decimi <= 9; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = Copia(QStringLiteral("interrotta.db"));
-        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
-        ++interrotte;
+    const auto verifica = [&](const QString& file) {
         const QStringList fase = Righe(file, kFase);
         if (fase == QStringList({"F"})) {
             EXPECT_EQ(Righe(file, kTestateProvv), testate);
@@ -100,7 +104,16 @@ TEST_F(Interruzione, ProvvigioniDiUnaFatturaGrandeTutteONessunaConLaLoroFase)
             EXPECT_TRUE(Righe(file, kTestateProvv).isEmpty());
             EXPECT_TRUE(Righe(file, kRigheProvv).isEmpty());
         }
+    };
+    int interrotte = 0;
+    for (int decimi = 1; decimi <= 9; ++decimi) {
+        SCOPED_TRACE(decimi);
+        const QString file = Copia(QStringLiteral("interrotta.db"));
+        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
+        ++interrotte;
+        verifica(file);
     }
+    EXPECT_GT(FermateAlleConferme(lavoro, verifica), 0);
     EXPECT_GT(interrotte, 0) << "nessuna interruzione durante la creazione delle provvigioni (" << ms << " ms)";
 }
 
@@ -127,12 +140,7 @@ TEST_F(Interruzione, ChiusuraUccisaLasciaOgniFatturaChiusaODaChiudereERichiudere
     QMap<QString, QStringList> speseChiuse;
     for (const QString& riga : spese) speseChiuse[riga.section(u'|', 0, 0)] << riga;
 
-    int interrotte = 0;
-    for (int decimi : {2, 5, 8}) {
-        SCOPED_TRACE(decimi);
-        const QString file = Copia(QStringLiteral("interrotta.db"));
-        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
-        ++interrotte;
+    const auto verifica = [&](const QString& file) {
         // Every invoice is closed as in the whole run, or keeps its journal and worklist rows.
         const QStringList lock = Righe(file, kLock);
         QSet<QString> aperte;
@@ -155,7 +163,16 @@ TEST_F(Interruzione, ChiusuraUccisaLasciaOgniFatturaChiusaODaChiudereERichiudere
         EXPECT_EQ(Righe(file, kSpese), spese);
         EXPECT_TRUE(Righe(file, kLock).isEmpty());
         EXPECT_TRUE(Righe(file, kLavoro).isEmpty());
+    };
+    int interrotte = 0;
+    for (int decimi : {2, 5, 8}) {
+        SCOPED_TRACE(decimi);
+        const QString file = Copia(QStringLiteral("interrotta.db"));
+        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
+        ++interrotte;
+        verifica(file);
     }
+    EXPECT_GT(FermateAlleConferme(lavoro, verifica), 0);
     EXPECT_GT(interrotte, 0) << "nessuna interruzione durante la chiusura (" << ms << " ms)";
 }
 
@@ -177,16 +194,20 @@ protected:
         QList<QStringList> attese;
         for (const QString& sql : tabelle) attese << Righe(completa, sql);
 
+        const auto verifica = [&](const QString& file) {
+            EXPECT_FALSE(Esegui(file, argomenti));
+            for (int i = 0; i < tabelle.size(); ++i)
+                EXPECT_EQ(Righe(file, tabelle[i]), attese[i]) << tabelle[i].toStdString();
+        };
         int interrotte = 0;
         for (int decimi : {1, 3, 5, 7, 9}) {
             SCOPED_TRACE(decimi);
             const QString file = Copia(QStringLiteral("interrotta.db"));
             if (!Esegui(file, argomenti, ms * decimi / 10)) continue;
             ++interrotte;
-            EXPECT_FALSE(Esegui(file, argomenti));
-            for (int i = 0; i < tabelle.size(); ++i)
-                EXPECT_EQ(Righe(file, tabelle[i]), attese[i]) << tabelle[i].toStdString();
+            verifica(file);
         }
+        EXPECT_GT(FermateAlleConferme(argomenti, verifica), 0);
         EXPECT_GT(interrotte, 0) << "nessuna interruzione (" << ms << " ms)";
     }
 };

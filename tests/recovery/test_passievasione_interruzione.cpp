@@ -172,6 +172,12 @@ TEST_F(Interruzione, ChiusuraDi5000FattureEAnnullamentoDi5000RigheUccisiAFrazion
             RecuperaDueVolte(file, recupero, fine);
         }
         EXPECT_GT(uccise, 0) << "nessuna interruzione (" << durata << " ms)";
+        // Held inside the transaction of a commit at each tenth of the run's, killed there and recovered.
+        EXPECT_GT(InterrompiAlleConferme(
+                      QStringLiteral(CARDELLO_PASSIEVASIONE_PROCESSO),
+                      [this](int decimi) { return Copia(QStringLiteral("fermata%1.db").arg(decimi)); },
+                      [&](const QString& file) { RecuperaDueVolte(file, recupero, fine); }, {2, 5, 8}, recupero),
+                  0);
     }
 }
 

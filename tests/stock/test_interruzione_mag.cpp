@@ -1,6 +1,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "tests/support/aziendasufile.h"
+#include "tests/support/interruzione.h"
 #include "tools/demogen/magazzinodemo.h"
 
 #include <QProcess>
@@ -132,6 +133,20 @@ protected:
         return false;
     }
 
+    // Resumes the killed run on `file` as the recovery does, and compares
+    // every row with those of the uninterrupted run (`attese`, sorted).
+    static void Riprendi(const QString& file, const QStringList& attese)
+    {
+        for (int ripresa = 0; ripresa < 3 && !Esegui(file); ++ripresa) {}
+        const QStringList dopo = Contenuto(file);
+        QStringList diverse;
+        for (const QString& riga : dopo)
+            if (!std::binary_search(attese.cbegin(), attese.cend(), riga)) diverse << riga;
+        EXPECT_EQ(dopo.size(), attese.size());
+        EXPECT_TRUE(diverse.isEmpty()) << diverse.size() << " righe diverse, per esempio "
+                                       << diverse.mid(0, 3).join(QStringLiteral("; ")).toStdString();
+    }
+
     static inline std::unique_ptr<AziendaSuFile> azienda;
 };
 
@@ -165,15 +180,18 @@ TEST_F(InterruzioneMag, UccisaERipresaFinisceComeUnaCorsaIninterrotta)
         if (Esegui(file, QLatin1String(taglio.testo), taglio.riga, taglio.ritardoMs)) continue;
         const Punto punto = PuntoInterruzione(file);
         colpiti.insert(punto);
-        for (int ripresa = 0; ripresa < 3 && !Esegui(file); ++ripresa) {}
-        const QStringList dopo = Contenuto(file);
-        QStringList diverse;
-        for (const QString& riga : dopo)
-            if (!std::binary_search(attese.cbegin(), attese.cend(), riga)) diverse << riga;
-        EXPECT_EQ(dopo.size(), attese.size());
-        EXPECT_TRUE(diverse.isEmpty()) << diverse.size() << " righe diverse, per esempio "
-                                       << diverse.mid(0, 3).join(QStringLiteral("; ")).toStdString();
+        Riprendi(file, attese);
     }
+    // Held inside the transaction of a commit at each tenth of the run's, killed there and resumed.
+    EXPECT_GT(InterrompiAlleConferme(
+                  QStringLiteral(CARDELLO_RIPOSTAGGIO_PROCESSO),
+                  [](int decimi) { return Copia(QStringLiteral("fermata%1.db").arg(decimi)); },
+                  [&](const QString& file) {
+                      colpiti.insert(PuntoInterruzione(file));
+                      Riprendi(file, attese);
+                  },
+                  {1, 3, 5, 7, 9}, {QString::number(kAnno), QString::number(kNumero)}),
+              0);
     EXPECT_TRUE(colpiti.contains(Punto::Rimozione));
     EXPECT_TRUE(colpiti.contains(Punto::Posting));
     EXPECT_TRUE(colpiti.contains(Punto::CopiaMatricole));

@@ -50,17 +50,9 @@ bool UccidiAllaConferma(const QString& programma, const std::function<QString(in
                         int conferma)
 {
     const QString file = copia(decimi);
-    QProcess interrotto;
-    FermaAllaConfermaNelProcesso(interrotto, conferma);
-    interrotto.start(programma, QStringList{file} + altri);
-    const bool fermo = AttendiFermo(interrotto);
-    if (interrotto.state() != QProcess::NotRunning) {
-        interrotto.kill();
-        EXPECT_TRUE(interrotto.waitForFinished(30000));
-    }
-    if (interrotto.exitStatus() != QProcess::CrashExit) return false;
+    if (!UccisaAllaConferma(programma, QStringList{file} + altri, conferma)) return false;
     verifica(file);
-    return fermo;
+    return true;
 }
 
 }  // namespace
@@ -83,6 +75,29 @@ bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, q
     if (processo.exitStatus() == QProcess::CrashExit) return true;
     EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
     return false;
+}
+
+bool UccisaAllaConferma(const QString& programma, const QStringList& argomenti, int conferma)
+{
+    QProcess interrotto;
+    FermaAllaConfermaNelProcesso(interrotto, conferma);
+    interrotto.start(programma, argomenti);
+    const bool fermo = AttendiFermo(interrotto);
+    if (interrotto.state() != QProcess::NotRunning) {
+        interrotto.kill();
+        EXPECT_TRUE(interrotto.waitForFinished(30000));
+    }
+    return fermo && interrotto.exitStatus() == QProcess::CrashExit;
+}
+
+int ConfermeDellaCorsa(const QString& programma, const QStringList& argomenti)
+{
+    QProcess completo;
+    FermaAllaConfermaNelProcesso(completo, 0);
+    completo.start(programma, argomenti);
+    if (!completo.waitForFinished(900000)) return -1;
+    const QByteArray uscita = completo.readAll();
+    return uscita.contains("fine") ? ConfermeDelProcesso(uscita) : -1;
 }
 
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
@@ -127,6 +142,23 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         }
     }
     return interrotte;
+}
+
+int InterrompiAlleConferme(const QString& programma, const std::function<QString(int decimi)>& copia,
+                           const std::function<void(const QString& file)>& verifica, const QList<int>& decimi,
+                           const QStringList& altri)
+{
+    const int conferme = ConfermeDellaCorsa(programma, QStringList{copia(0)} + altri);
+    EXPECT_GT(conferme, 0) << programma.toStdString() << " non ha contato le sue conferme";
+    int fermate = 0, fermata = 0;
+    for (const int d : decimi) {
+        const int conferma = std::max(1, conferme * d / 10);
+        if (conferme <= 0 || conferma == fermata) continue;
+        SCOPED_TRACE(QStringLiteral("fermo alla conferma %1 di %2").arg(conferma).arg(conferme).toStdString());
+        fermata = conferma;
+        if (UccidiAllaConferma(programma, copia, verifica, altri, d + 10, conferma)) ++fermate;
+    }
+    return fermate;
 }
 
 void FermaAllaConfermaNelProcesso(QProcess& processo, int conferma)

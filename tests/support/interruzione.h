@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,25 @@ bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, q
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri = {}, int volute = 2);
+
+// Holds the run before its commit that writes at each of `decimi` tenths of
+// those of an undisturbed run (counted on `copia(0)`), each on a fresh copy
+// `copia(decimi + 10)`, kills it there, inside that transaction, and checks
+// the copy with `verifica`. Under the write-ahead log a kill in time leaves
+// no sign of having fallen inside a transaction: this one does by
+// construction. Returns how many runs were held and killed.
+int InterrompiAlleConferme(const QString& programma, const std::function<QString(int decimi)>& copia,
+                           const std::function<void(const QString& file)>& verifica, const QList<int>& decimi,
+                           const QStringList& altri = {});
+
+// Runs `programma` with `argomenti` to its end, counting its commits that
+// write: how many (-1 when it did not end with "fine").
+int ConfermeDellaCorsa(const QString& programma, const QStringList& argomenti);
+
+// Runs `programma` with `argomenti`, holds it before its `conferma`-th commit
+// that writes, inside that transaction, and kills it there: true when it was
+// held and killed.
+bool UccisaAllaConferma(const QString& programma, const QStringList& argomenti, int conferma);
 
 // Asks the program `processo` starts to hold at its `conferma`-th commit
 // that writes (FermaAllaConferma), or only to count them for 0.
