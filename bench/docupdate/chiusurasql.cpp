@@ -46,6 +46,11 @@ QSqlQuery& Esegui(QSqlDatabase sql, const QString& testo, const QVariantList& va
     return q;
 }
 
+void FinisciLetture()
+{
+    for (auto& [testo, q] : Cache().istruzioni) q.finish();
+}
+
 QVariant Valore(const QSqlQuery& q, const char* colonna)
 {
     QHash<const char*, int>& posizioni = Cache().colonne[&q];
@@ -89,6 +94,7 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
             Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {anno, f});
             Esegui(sql, "DELETE FROM DocDaElab WHERE Anno = ? AND NumReg = ?", {anno, f});
             sql.commit();
+            FinisciLetture();
             continue;
         }
         QSqlQuery& fascia =
@@ -142,5 +148,6 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {anno, f});
         Esegui(sql, "DELETE FROM DocDaElab WHERE Anno = ? AND NumReg = ?", {anno, f});
         sql.commit();
+        FinisciLetture();
     }
 }

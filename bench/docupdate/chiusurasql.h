@@ -8,6 +8,12 @@
 // Each statement prepared once and run again with new values, as a plain
 // SQL program would do; a failure is printed on the standard error.
 QSqlQuery& Esegui(QSqlDatabase sql, const QString& testo, const QVariantList& valori = {});
+// Ends the reads of every statement Esegui keeps, which stay prepared: a
+// program calls it at the end of each unit, as the job holds no read open
+// between its units. A read left open pins the snapshot of the write-ahead
+// log: SQLite can then neither checkpoint the log nor start it again, and
+// the plain side would skip the syncs every writer of the company pays.
+void FinisciLetture();
 // The column `colonna` of the current row of a statement Esegui ran, read by
 // its position, which is looked up by name once for each statement.
 QVariant Valore(const QSqlQuery& q, const char* colonna);

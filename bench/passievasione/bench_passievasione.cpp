@@ -95,7 +95,7 @@ void CompletaSql(QSqlDatabase sql, bool unita)
 // The recovery of the run from an invoice's row: the worklist closed, then
 // every invoice still locked stripped of the rows of every locked DDT: with
 // `unita` one transaction per invoice, else each statement committed on its
-// own as the recovery does.
+// own as the recovery does; no read is left open from one invoice to the next.
 void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse, bool unita)
 {
     ChiusuraSql(sql, kAnno, chiuse, false);
@@ -144,6 +144,7 @@ void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse, bool unita)
         }
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
         if (unita) sql.commit();
+        FinisciLetture();
     }
     Esegui(sql,
            "DELETE FROM LockGest WHERE Gestione = '0' AND Tipo = 'D' AND Utente = ? AND NOT EXISTS (SELECT 1 FROM "

@@ -3,10 +3,11 @@
 // - postings interrupted after their transit entry (journal phase "2",
 //   mode "D"), each resumed through the recovery's step as the dialog runs
 //   it, against the plain SQL of the ledger bench that writes the same
-//   ledger rows, progressives and open items with the same commits (one
-//   transaction per registration), then reads each invoice's footer rows and
-//   marks it posted and deletes its journal row in one transaction; at two
-//   sizes, for the memory;
+//   ledger rows, progressives and open items with the same commits (the
+//   whole transfer in the first invoice's transaction, each registration a
+//   savepoint of it), then reads each invoice's footer rows and marks it
+//   posted and deletes its journal row in one transaction; at two sizes,
+//   for the memory;
 // - the release of interrupted postings on a company with that many transit
 //   rows, and half as many, through the step, against its bare deletes in
 //   one transaction per released posting.
@@ -162,9 +163,12 @@ void Passi(Copia& c)
 // the ledger bench, then for each invoice the reads of its footer (which the
 // resumed posting computes again) and, in one transaction, the invoice
 // posted with its registration and its journal row deleted; each statement
-// prepared once.
+// prepared once. The transfer commits with the first invoice, each
+// registration a savepoint of that transaction, as the resumed posting
+// commits it (its step of transfer, then the invoice marked posted).
 void RipresaSql(Copia& c)
 {
+    c.db.BeginTrans(c.conn);
     TrasferimentoSql(c, kAnno);
     Istruzione contabilizzata(c, QStringLiteral("UPDATE FatTest SET Stato = 'C', AnnoCont = ?, NumCont = (SELECT "
                                                 "MAX(NumReg) FROM MovPnTes WHERE AnnoFat = ? AND NumRifFat = ?) WHERE "
@@ -172,14 +176,17 @@ void RipresaSql(Copia& c)
     Istruzione sblocca(c, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?"));
     QSqlDatabase sql = c.db.Database(c.conn);
     LetturePiede piede(sql, kAnno);
+    bool aperta = true;
     for (const long numRif : c.Numeri(QStringLiteral("SELECT NumReg FROM LockGest ORDER BY NumReg"))) {
         const qlonglong n = numRif;
         piede.Leggi(int(numRif));
-        sql.transaction();
+        if (!aperta) c.db.BeginTrans(c.conn);
+        aperta = false;
         contabilizzata.Esegui({kAnno, kAnno, n, kAnno, n});
         sblocca.Esegui({kAnno, n});
-        sql.commit();
+        c.db.CommitTrans(c.conn);
     }
+    if (aperta) c.db.CommitTrans(c.conn);
 }
 
 // The release's statements, each prepared once, for each listed job in one

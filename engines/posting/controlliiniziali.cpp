@@ -1,6 +1,6 @@
 // The checks of the company's tables before a posting run: stamp-duty
 // table, expenses without account, document types and expenses that the
-// invoices name but the tables lack.
+// invoices dated up to the run's date name but the tables lack.
 
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
@@ -45,7 +45,11 @@ bool scContabFat::ControlliIniziali(StatoRun& s)
             QStringLiteral("SELECT Spese.Spesa from Spese where (Spese.Gruppo is null) or length(Spese.Gruppo)=0"),
             QStringLiteral("ATTENZIONE inserire nei seguenti codici spese il conti per la contabilizzazione."),
             QStringLiteral("Spese.Spesa"));
-    if (testo.isEmpty())
+    // The document types and expenses of the invoices dated up to the run's
+    // date: a resume given no date has none to check (its one invoice is
+    // named), so these two reads, each a pass over every invoice, are left out.
+    const bool perData = !obRipri || otFinoAData.isValid();
+    if (testo.isEmpty() && perData)
         testo = elenco(
             QStringLiteral("SELECT FattDocumenti.*") + QStringLiteral(" FROM")
                 + QStringLiteral(" ((FatTest LEFT JOIN FattDocumenti")
@@ -63,7 +67,7 @@ bool scContabFat::ControlliIniziali(StatoRun& s)
                 "ATTENZIONE i seguenti tipi documento di fatturazione hanno il codice causale o causale sospesa "
                 "non presente nella tabella causali della contabilità:"),
             QStringLiteral("FattDocumenti.FattDocumento"));
-    if (testo.isEmpty())
+    if (testo.isEmpty() && perData)
         testo = elenco(
             QStringLiteral("SELECT FatSpese.*") + QStringLiteral(" FROM")
                 + QStringLiteral(" ((FatTest LEFT JOIN FatSpese") + QStringLiteral(" ON FatTest.Anno = FatSpese.Anno")

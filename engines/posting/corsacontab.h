@@ -85,6 +85,7 @@ struct scContabFat::FatturaInCorso {
     // Resume: what an interrupted run has committed, and from which step.
     bool ripresa = false;
     Tracce tracce;
+    bool transitoScritto = false;  // this run wrote its transit entry, after the traces were read
     bool daInizio = true;
     // The registration numbers handed from step to step.
     long numReg = 0;

@@ -79,7 +79,9 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
                               false, RsAggiornabile);
             // Posted or changed by someone else since the selection was read.
             if (m_recFat.NoRecords(m_nomeRecFat)) continue;
-            if (contatore % FatturePerApertura == 1) ApriTransito();
+            // A resume writes one entry at most, mostly none: CreaMovPnFatt
+            // opens the recordsets itself when it writes.
+            if (!obRipri && contatore % FatturePerApertura == 1) ApriTransito();
             if (!ContabilizzaFattura(s)) break;
         }
     } catch (const ErroreRuntime& errore) {

@@ -19,6 +19,7 @@ scContabFat::Seguito scContabFat::PassoTransito(StatoRun& s, FatturaInCorso& f)
                           f.cambio, f.diffCambi, f.ivaGruppo, f.ivaMastro, f.ivaConto, s.err, s.nerr, s.mancaCaus,
                           s.mancaConto, f.campi.NotaVar, m_splitPay, false, &numRegPrinc);
             f.numReg = -static_cast<long>(numRegPrinc);
+            f.transitoScritto = true;
             if (!FaseScritta(s, f, FasiContab::TransitoScritto)) return Seguito::FineCorsa;
             s.passoEseguito = true;
         }

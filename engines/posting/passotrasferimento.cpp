@@ -11,7 +11,10 @@
 scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso& f)
 {
     if (Uguale(m_contFatt, u"D") && Dovuto(s, f, u"3")) {
-        const bool daTrasferire = !f.ripresa || CercaTracce(f.anno, f.numRif).transito;
+        // On a resume the traces read under the lock still hold unless the
+        // transit step has written since; nothing else of the invoice has been.
+        const bool tracceLette = f.ripresa && !f.transitoScritto;
+        const bool daTrasferire = !f.ripresa || (tracceLette ? f.tracce : CercaTracce(f.anno, f.numRif)).transito;
         if (daTrasferire) {
             IniziaPasso(f);
             if (!FaseScritta(s, f, FasiContab::Trasferimento)) return Seguito::FineCorsa;
@@ -29,7 +32,7 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
         }
         s.passoEseguito = true;
         // The invoice's own main registration, whichever registrations the transfer moved.
-        const Tracce dopo = CercaTracce(f.anno, f.numRif);
+        const Tracce dopo = tracceLette && !daTrasferire ? f.tracce : CercaTracce(f.anno, f.numRif);
         f.annoReg = dopo.annoCont;
         f.numCont = f.numReg = dopo.numCont;
     }

@@ -147,6 +147,23 @@ TEST_P(FrmUnLockTraTest, UnLavoroGiaSbloccatoNonSiEsegueELElencoResta)
     EXPECT_EQ(RigheDati(), 1);
 }
 
+TEST_P(FrmUnLockTraTest, UnaRigaColTipoSpaziatoSiTrovaLoStesso)
+{
+    // The job's row is read by its key; one whose Tipo another program
+    // stored padded is found all the same, and only that row goes.
+    Blocca({.tipo = "F ", .numReg = 8, .stato = "0", .gestione = "4"});
+    Blocca({.tipo = "F", .numReg = 9, .stato = "0", .gestione = "4"});
+    ApriDialogo<FrmUnLockTra>();
+    Apri();
+    ASSERT_EQ(RigheDati(), 2);
+    Seleziona(1);
+    ASSERT_EQ(Cella(1, 2), QStringLiteral("8"));
+    msg->Rispondi(1);
+    Ok();
+    EXPECT_EQ(msg->Testi().first(), QStringLiteral("Annullo il ripristino dalla stampa della fattura"));
+    EXPECT_EQ(Giornale(), QStringList({"F|2024|9|0"}));
+}
+
 TEST_P(FrmUnLockTraTest, UnErroreDelPassoSiMostraEdElencoNonSiRicostruisce)
 {
     Blocca({.tipo = "F", .numReg = 8, .stato = "2", .gestione = "4"});

@@ -320,6 +320,18 @@ TEST_P(Evasione, SenzaDdtBloccatiSoloLAvvisoELeFattureRestano)
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM FatDett"), QStringList({"14"}));
 }
 
+TEST_P(Evasione, UnaFatturaDiPiuDdtPerdeLeRigheDiOgniDdtBloccatoETieneLeAltre)
+{
+    Crea();
+    // The fourth invoice names the locked DDTs 3 and 4 and a DDT the run did not lock.
+    Esegui("UPDATE FatDett SET NumRifProv = 3 WHERE NumRif = 4 AND RigDet = 1");
+    Esegui("UPDATE FatDett SET NumRifProv = 77 WHERE NumRif = 4 AND RigDet = 2");
+    EXPECT_EQ(Corsa(Fat, "D", 3), 0);
+    EXPECT_EQ(Righe("SELECT RigDet, NumRifProv FROM FatDett WHERE NumRif = 4 ORDER BY RigDet"),
+              QStringList({"2|77", "4|0"}));
+    EXPECT_TRUE(RigheFattura(3).isEmpty());
+}
+
 TEST_P(Evasione, FattureAccumulateTolgonoLeRigheAttraversoFatAccum)
 {
     Crea(true);

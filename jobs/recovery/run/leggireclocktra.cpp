@@ -9,14 +9,26 @@ bool LeggiRecLockTra(StatoRipristino& stato, const QString& psGestione)
 {
     if (!stato.msRsLockDoc.isEmpty()) return true;
     const Dialetto d = stato.contesto.dialetto;
-    const QString sql = QStringLiteral("SELECT * FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
-                        + UtilComuni::ValoreSql(psGestione.trimmed().toUpper(), TipoTesto, d)
-                        + QStringLiteral(" AND Anno = ") + UtilComuni::ValoreSql(stato.miAnnoDoc, TipoIntero, d)
-                        + QStringLiteral(" AND NumReg = ")
-                        + UtilComuni::ValoreSql(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo, d)
-                        + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = ''");
+    const QString lavoro = QStringLiteral("SELECT * FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
+                           + UtilComuni::ValoreSql(psGestione.trimmed().toUpper(), TipoTesto, d)
+                           + QStringLiteral(" AND Anno = ") + UtilComuni::ValoreSql(stato.miAnnoDoc, TipoIntero, d)
+                           + QStringLiteral(" AND NumReg = ")
+                           + UtilComuni::ValoreSql(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo, d)
+                           + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = ''");
     RecDat& rs = ggGestRs();
-    stato.msRsLockDoc = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(), sql, false, RsAggiornabile);
+    // The selected row is looked up by its key first, so that the journal is
+    // not scanned once per job while it holds many interrupted ones; a row
+    // whose Tipo is stored padded is found by the scan.
+    const QString& tipo = stato.riga.padre.tipo;
+    if (!tipo.isEmpty()) {
+        stato.msRsLockDoc = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
+                                    lavoro + QStringLiteral(" AND Tipo = ") + UtilComuni::ValoreSql(tipo, TipoTesto, d),
+                                    false, RsAggiornabile);
+        if (!rs.NoRecords(stato.msRsLockDoc)) return true;
+        rs.Close(stato.msRsLockDoc);
+    }
+    stato.msRsLockDoc =
+        rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(), lavoro, false, RsAggiornabile);
     if (!rs.NoRecords(stato.msRsLockDoc)) return true;
     stato.Avviso(QStringLiteral("La Fattura è già stata sbloccata"));
     return false;

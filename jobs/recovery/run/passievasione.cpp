@@ -15,7 +15,10 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QSet>
+#include <QHash>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,14 +49,35 @@ QString RigheCorsa(StatoRipristino& stato, const QString& utente, const QString&
                                    + QStringLiteral(" AND LockGest.Utente = ") + Lit(stato, utente, TipoTesto));
 }
 
-QString ChiaveDdt(int anno, long numero)
+qint64 ChiaveDdt(int anno, long numero)
 {
-    return QStringLiteral("%1/%2").arg(anno).arg(numero);
+    return (static_cast<qint64>(anno) << 32) | static_cast<quint32>(numero);
 }
 
-// The DDTs that the rows of the invoice name: through AnnoRifProv/NumRifProv,
-// and for an invoice that sums its DDTs also through FatAccum.
-QSet<QString> DdtRiferiti(StatoRipristino& stato, int anno, long numero, bool accumulata)
+// The locked DDTs of the run, in the order of their journal rows, with the
+// place of each by its year and number: an invoice takes out the rows of
+// the DDTs it names in that order, without a pass over them all.
+struct DdtDellaCorsa {
+    std::vector<std::pair<int16_t, int32_t>> elenco;
+    QHash<qint64, int> posto;
+};
+
+DdtDellaCorsa LeggiDdtDellaCorsa(RecDat& rs, const QString& ddt)
+{
+    DdtDellaCorsa corsa;
+    for (rs.MoveFirst(ddt); !rs.Eof(ddt); rs.MoveNext(ddt)) {
+        const int anno = rs.Value(ddt, QStringLiteral("Anno")).toInt();
+        const long numero = rs.Value(ddt, QStringLiteral("NumReg")).toLongLong();
+        corsa.posto.insert(ChiaveDdt(anno, numero), static_cast<int>(corsa.elenco.size()));
+        corsa.elenco.emplace_back(static_cast<int16_t>(anno), static_cast<int32_t>(numero));
+    }
+    return corsa;
+}
+
+// The places among the run's locked DDTs of those that the rows of the
+// invoice name: through AnnoRifProv/NumRifProv, and for an invoice that sums
+// its DDTs also through FatAccum; in the order of the run's DDTs.
+std::vector<int> DdtRiferiti(StatoRipristino& stato, const DdtDellaCorsa& corsa, int anno, long numero, bool accumulata)
 {
     const QString a = Lit(stato, anno, TipoIntero);
     const QString n = Lit(stato, qlonglong(numero), TipoLungo);
@@ -65,19 +89,23 @@ QSet<QString> DdtRiferiti(StatoRipristino& stato, int anno, long numero, bool ac
                + QStringLiteral(" and FatNumRif = ") + n;
     RecDat& rs = stato.mgGestRs;
     const QString nome = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(), sql, false, RsSolaLettura);
-    QSet<QString> riferiti;
-    for (; !rs.Eof(nome); rs.MoveNext(nome))
-        riferiti.insert(ChiaveDdt(rs.Value(nome, QStringLiteral("AnnoDdt")).toInt(),
-                                  rs.Value(nome, QStringLiteral("NumDdt")).toLongLong()));
+    std::vector<int> posti;
+    for (; !rs.Eof(nome); rs.MoveNext(nome)) {
+        const auto posto = corsa.posto.constFind(ChiaveDdt(rs.Value(nome, QStringLiteral("AnnoDdt")).toInt(),
+                                                           rs.Value(nome, QStringLiteral("NumDdt")).toLongLong()));
+        if (posto != corsa.posto.cend()) posti.push_back(*posto);
+    }
     rs.Close(nome);
-    return riferiti;
+    std::sort(posti.begin(), posti.end());
+    posti.erase(std::unique(posti.begin(), posti.end()), posti.end());
+    return posti;
 }
 
 // Takes the rows of every locked DDT of the run out of one invoice of the
 // run; deletes the invoice when no row is left, otherwise asks the user to
 // check its expenses. Its worklist entries go before the header, so that a
 // recovery stopped in between finds no entry of a missing invoice.
-void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const QString& ddt, int anno, long numero,
+void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const DdtDellaCorsa& corsa, int anno, long numero,
                        bool livelli)
 {
     RecDat& rs = stato.mgGestRs;
@@ -94,13 +122,9 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const QStr
     const auto a = static_cast<int16_t>(anno);
     const auto n = static_cast<int32_t>(numero);
     // A DDT that no row of the invoice names has nothing to take out: its deletes are skipped.
-    const QSet<QString> riferiti = DdtRiferiti(stato, anno, numero, accumulata);
-    for (rs.MoveFirst(ddt); !rs.Eof(ddt); rs.MoveNext(ddt)) {
-        const int annoDdt = rs.Value(ddt, QStringLiteral("Anno")).toInt();
-        const long numeroDdt = rs.Value(ddt, QStringLiteral("NumReg")).toLongLong();
-        if (riferiti.contains(ChiaveDdt(annoDdt, numeroDdt)))
-            TogliRigheDdt(stato.contesto, a, n, static_cast<int16_t>(annoDdt), static_cast<int32_t>(numeroDdt), livelli,
-                          accumulata);
+    for (const int posto : DdtRiferiti(stato, corsa, anno, numero, accumulata)) {
+        const auto [annoDdt, numeroDdt] = corsa.elenco[posto];
+        TogliRigheDdt(stato.contesto, a, n, annoDdt, numeroDdt, livelli, accumulata);
     }
     stato.contesto.db->Execute(stato.contesto.connessione,
                                QStringLiteral("Delete from DocDaElab where Utente = ") + Lit(stato, utente, TipoTesto)
@@ -166,9 +190,10 @@ void RiprEvaDDT(StatoRipristino& stato)
         rs.Close(fatture);
         return;
     }
+    const DdtDellaCorsa corsa = LeggiDdtDellaCorsa(rs, ddt);
     try {
         for (; !rs.Eof(fatture); rs.MoveNext(fatture)) {
-            TogliDdtDaFattura(stato, utente, ddt, rs.Value(fatture, QStringLiteral("Anno")).toInt(),
+            TogliDdtDaFattura(stato, utente, corsa, rs.Value(fatture, QStringLiteral("Anno")).toInt(),
                               rs.Value(fatture, QStringLiteral("NumReg")).toLongLong(), livelli);
             rs.Delete(fatture);
         }
