@@ -108,67 +108,122 @@ const Fonte Fonti[] = {
     {6, "FattRintracciaApp", "FatTest", "NumRif", "MagazzProv", nullptr, "fa", "f", nullptr, nullptr},
 };
 
+// The values of the balance query, written in its text as literals or, for
+// a statement kept prepared, as placeholders with the values kept in the
+// order the text names them.
+class ValoriSaldo {
+public:
+    ValoriSaldo(const ContestoAzienda& contesto, bool legati) : m_contesto(contesto), m_legati(legati) {}
+    QString Testo(const QString& valore)
+    {
+        if (!m_legati) return LitTesto(m_contesto, valore);
+        valori << valore;
+        return QStringLiteral("?");
+    }
+    QString Numero(qlonglong valore, int tipo)
+    {
+        if (!m_legati) return Lit(m_contesto, valore, tipo);
+        valori << valore;
+        return QStringLiteral("?");
+    }
+    QList<QVariant> valori;
+
+private:
+    const ContestoAzienda& m_contesto;
+    bool m_legati;
+};
+
+// The select of one lot-row table: its two sums (unloaded, loaded) and the
+// conditions, written left to right so that placeholders follow the values.
+QString ParteSaldo(const Fonte& f, ValoriSaldo& v, const QString& psMagazzino, const IdentitaLotto& lotto,
+                   const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc)
+{
+    const QString t = QLatin1String(f.tabella);
+    const QString h = QLatin1String(f.testata);
+    const QString prov = h + u'.' + QLatin1String(f.prov);
+    const bool documento = piAnno > 0 && plNumReg > 0;
+    QString sql;
+    if (f.dest) {
+        const QString dest = h + u'.' + QLatin1String(f.dest);
+        sql = QStringLiteral("Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = ").arg(t, prov);
+        sql += v.Testo(psMagazzino);
+        sql += QStringLiteral(
+                   ") THEN %1.Qta ELSE 0 END) AS QtaScarico, Sum(CASE WHEN %1.TipOpe='C' or "
+                   "(%1.TipOpe='I' and %2 = ")
+                   .arg(t, dest);
+        sql += v.Testo(psMagazzino);
+        sql += QStringLiteral(") THEN %1.Qta ELSE 0 END) AS QtaCarico").arg(t);
+    } else {
+        sql = QStringLiteral("Sum(%1.Qta) AS QtaScarico, 0 AS QtaCarico").arg(t);
+    }
+    sql += QStringLiteral(" FROM %1 Inner Join %2 ON %2.Anno = %1.Anno AND %2.%3 = %1.NumReg")
+               .arg(t, h, QLatin1String(f.numero));
+    sql += QStringLiteral(" Where %1.Lotto = ").arg(t) + v.Testo(lotto.lotto);
+    sql += QStringLiteral(" And %1.NrProgLotto = ").arg(t) + v.Numero(lotto.nrProg, TipoIntero);
+    sql += QStringLiteral(" And %1.Articolo = ").arg(t) + v.Testo(lotto.articolo);
+    sql += QStringLiteral(" And %1.GruppoCliFor = ").arg(t) + v.Testo(lotto.gruppo);
+    sql += QStringLiteral(" And %1.MastroCliFor = ").arg(t) + v.Testo(lotto.mastro);
+    sql += QStringLiteral(" And %1.ContoCliFor = ").arg(t) + v.Testo(lotto.conto);
+    if (f.dest) {
+        sql += QStringLiteral(" And (%1 = ").arg(prov) + v.Testo(psMagazzino);
+        sql += QStringLiteral(" OR %1.%2 = ").arg(h, QLatin1String(f.dest)) + v.Testo(psMagazzino) + u')';
+        if (f.tipoFile > 2) sql += QStringLiteral(" And %1.Stato IS NULL").arg(h);
+    } else {
+        sql += QStringLiteral(" And %1.TipOpe = 'S' And %2 = ").arg(t, prov) + v.Testo(psMagazzino);
+        sql += QStringLiteral(" And %1.Stato IS NULL And %1.Riepilogativa = 'N'").arg(h);
+    }
+    const bool escluso = Uguale(psFileEscl, f.codice) || (!f.righeApp && Uguale(psTipoDoc, f.famiglia));
+    if (escluso && documento) {
+        sql += QStringLiteral(" AND (%1.Anno <> ").arg(t) + v.Numero(piAnno, TipoIntero);
+        sql += QStringLiteral(" Or %1.NumReg <> ").arg(t) + v.Numero(plNumReg, TipoLungo);
+        if (plRigLiv > 0) sql += QStringLiteral(" Or %1.RigLiv <> ").arg(t) + v.Numero(plRigLiv, TipoLungo);
+        sql += u')';
+    }
+    if (f.righeApp) {
+        const QString a = QLatin1String(f.righeApp);
+        const QString n = QLatin1String(f.numeroApp);
+        sql += QStringLiteral(" and not exists(select %1.Anno from %1 Where %2.Anno = %1.Anno AND %2.NumReg = %1.%3")
+                   .arg(a, t, n);
+        if (Uguale(psTipoDoc, f.famiglia) && documento) {
+            sql += QStringLiteral(" AND (%1.Anno <> ").arg(a) + v.Numero(piAnno, TipoIntero);
+            sql += QStringLiteral(" Or %1.%2 <> ").arg(a, n) + v.Numero(plNumReg, TipoLungo) + u')';
+        }
+        sql += u')';
+    }
+    return sql;
+}
+
 }  // namespace
 
 QString SqlSaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
                       const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc)
 {
-    const QString w = LitTesto(contesto, psMagazzino);
-    const QString y = Lit(contesto, piAnno, TipoIntero);
-    const QString r = Lit(contesto, static_cast<qlonglong>(plNumReg), TipoLungo);
-    const bool documento = piAnno > 0 && plNumReg > 0;
+    ValoriSaldo letterali(contesto, false);
     QStringList select;
-    for (const Fonte& f : Fonti) {
-        const QString t = QLatin1String(f.tabella);
-        const QString h = QLatin1String(f.testata);
-        const QString prov = h + u'.' + QLatin1String(f.prov);
-        QString sql = QStringLiteral("SELECT %1 as tipoFile").arg(f.tipoFile);
-        if (f.dest) {
-            const QString dest = h + u'.' + QLatin1String(f.dest);
-            sql +=
-                QStringLiteral(
-                    ", Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = %4) THEN %1.Qta ELSE 0 END) AS QtaScarico"
-                    ", Sum(CASE WHEN %1.TipOpe='C' or (%1.TipOpe='I' and %3 = %4) THEN %1.Qta ELSE 0 END) AS QtaCarico")
-                    .arg(t, prov, dest, w);
-        } else {
-            sql += QStringLiteral(", Sum(%1.Qta) AS QtaScarico, 0 AS QtaCarico").arg(t);
-        }
-        sql += QStringLiteral(" FROM %1 Inner Join %2 ON %2.Anno = %1.Anno AND %2.%3 = %1.NumReg")
-                   .arg(t, h, QLatin1String(f.numero));
-        sql += QStringLiteral(
-                   " Where %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
-                   " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
-                   .arg(t, LitTesto(contesto, lotto.lotto), Lit(contesto, lotto.nrProg, TipoIntero),
-                        LitTesto(contesto, lotto.articolo), LitTesto(contesto, lotto.gruppo),
-                        LitTesto(contesto, lotto.mastro), LitTesto(contesto, lotto.conto));
-        if (f.dest) {
-            sql += QStringLiteral(" And (%1 = %2 OR %3.%4 = %2)").arg(prov, w, h, QLatin1String(f.dest));
-            if (f.tipoFile > 2) sql += QStringLiteral(" And %1.Stato IS NULL").arg(h);
-        } else {
-            sql += QStringLiteral(" And %1.TipOpe = 'S' And %2 = %3 And %4.Stato IS NULL And %4.Riepilogativa = 'N'")
-                       .arg(t, prov, w, h);
-        }
-        const bool escluso = Uguale(psFileEscl, f.codice) || (!f.righeApp && Uguale(psTipoDoc, f.famiglia));
-        if (escluso && documento) {
-            sql += QStringLiteral(" AND (%1.Anno <> %2 Or %1.NumReg <> %3").arg(t, y, r);
-            if (plRigLiv > 0)
-                sql += QStringLiteral(" Or %1.RigLiv <> %2")
-                           .arg(t, Lit(contesto, static_cast<qlonglong>(plRigLiv), TipoLungo));
-            sql += u')';
-        }
-        if (f.righeApp) {
-            const QString a = QLatin1String(f.righeApp);
-            const QString n = QLatin1String(f.numeroApp);
-            sql +=
-                QStringLiteral(" and not exists(select %1.Anno from %1 Where %2.Anno = %1.Anno AND %2.NumReg = %1.%3")
-                    .arg(a, t, n);
-            if (Uguale(psTipoDoc, f.famiglia) && documento)
-                sql += QStringLiteral(" AND (%1.Anno <> %2 Or %1.%3 <> %4)").arg(a, y, n, r);
-            sql += u')';
-        }
-        select << sql;
-    }
+    for (const Fonte& f : Fonti)
+        select << QStringLiteral("SELECT %1 as tipoFile, ").arg(f.tipoFile)
+                      + ParteSaldo(f, letterali, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
     return select.join(QStringLiteral(" Union "));
+}
+
+std::pair<QString, QList<QVariant>> SqlSaldoLottoLegato(const ContestoAzienda& contesto, const QString& psMagazzino,
+                                                        const IdentitaLotto& lotto, const QString& psFileEscl,
+                                                        int piAnno, long plNumReg, long plRigLiv,
+                                                        const QString& psTipoDoc)
+{
+    ValoriSaldo legati(contesto, true);
+    QStringList colonne;
+    QStringList parti;
+    for (const Fonte& f : Fonti) {
+        const QString nome = QStringLiteral("p%1").arg(f.tipoFile);
+        colonne << nome + QStringLiteral(".QtaScarico") << nome + QStringLiteral(".QtaCarico");
+        parti << QStringLiteral("(SELECT ")
+                     + ParteSaldo(f, legati, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc)
+                     + QStringLiteral(") ") + nome;
+    }
+    return {QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                + parti.join(QStringLiteral(", ")),
+            std::move(legati.valori)};
 }
 
 bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
@@ -177,25 +232,26 @@ bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, con
 {
     saldi = SaldiLotto();
     try {
-        // Six rows of three numbers, read at once and by position, as the
-        // balance is asked for every lot of a document: a server answers them
-        // in one round trip.
-        RecDat rec;
-        const QString query =
-            rec.Open(*contesto.db, contesto.connessione, QString(),
-                     SqlSaldoLotto(contesto, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc),
-                     false, RsSolaLettura);
-        for (; !rec.Eof(query); rec.MoveNext(query)) {
-            const int tipo = UtilComuni::ConvIntero(rec.ValueNullAt(query, 0));
-            const double scarico = UtilComuni::ConvDouble(rec.ValueNullAt(query, 1));
-            const double carico = UtilComuni::ConvDouble(rec.ValueNullAt(query, 2));
-            if (tipo == 1 || tipo == 2) {
+        // The six partial sums in one row of one statement, kept prepared by
+        // the connection for every call of the same shape with the values
+        // bound, as the balance is asked for every lot of a document: a
+        // server plans it once and answers each call in one round trip.
+        const auto [sql, valori] =
+            SqlSaldoLottoLegato(contesto, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
+        const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, valori);
+        const auto somma = [&riga](qsizetype i) {
+            return i < riga.size() && !riga[i].isNull() ? UtilComuni::ConvDouble(riga[i]) : 0.0;
+        };
+        for (const Fonte& f : Fonti) {
+            const double scarico = somma(2 * (f.tipoFile - 1));
+            const double carico = somma(2 * (f.tipoFile - 1) + 1);
+            if (f.tipoFile <= 2) {
                 saldi.scaricoMov += scarico;
                 saldi.caricoMov += carico;
-            } else if (tipo == 3 || tipo == 4) {
+            } else if (f.tipoFile <= 4) {
                 saldi.scaricoDdt += scarico;
                 saldi.caricoDdt += carico;
-            } else if (tipo == 5 || tipo == 6) {
+            } else {
                 saldi.scaricoFat += scarico;
             }
         }
