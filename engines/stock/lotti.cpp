@@ -3,10 +3,10 @@
 #include "engines/stock/datimag.h"
 #include "frame/arith/separa_conto.h"
 #include "frame/messages/msgerrori.h"
-#include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
-#include "platform/data/erroridb.h"
-#include "platform/data/recdat.h"
+
+#include <QHash>
+#include <iterator>
 
 using namespace Mag;
 
@@ -108,75 +108,63 @@ const Fonte Fonti[] = {
     {6, "FattRintracciaApp", "FatTest", "NumRif", "MagazzProv", nullptr, "fa", "f", nullptr, nullptr},
 };
 
-// The values of the balance query, written in its text as literals or, for
-// a statement kept prepared, as placeholders with the values kept in the
-// order the text names them.
-class ValoriSaldo {
-public:
-    ValoriSaldo(const ContestoAzienda& contesto, bool legati) : m_contesto(contesto), m_legati(legati) {}
-    QString Testo(const QString& valore)
-    {
-        if (!m_legati) return LitTesto(m_contesto, valore);
-        valori << valore;
-        return QStringLiteral("?");
-    }
-    QString Numero(qlonglong valore, int tipo)
-    {
-        if (!m_legati) return Lit(m_contesto, valore, tipo);
-        valori << valore;
-        return QStringLiteral("?");
-    }
-    QList<QVariant> valori;
-
-private:
-    const ContestoAzienda& m_contesto;
-    bool m_legati;
+// What changes the text of a table's select besides the values: the
+// document (or its row) left out of the table, and of its staging rows.
+struct FormaParte {
+    bool escluso = false;   // the document's lot rows left out
+    bool riga = false;      // only the row plRigLiv of it
+    bool appoggio = false;  // the document's staging rows do not hide its live lot rows
+    unsigned Bit() const { return unsigned(escluso) | unsigned(riga) << 1 | unsigned(appoggio) << 2; }
 };
 
-// The select of one lot-row table: its two sums (unloaded, loaded) and the
-// conditions, written left to right so that placeholders follow the values.
-QString ParteSaldo(const Fonte& f, ValoriSaldo& v, const QString& psMagazzino, const IdentitaLotto& lotto,
-                   const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc)
+FormaParte Forma(const Fonte& f, const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
+                 const QString& psTipoDoc)
+{
+    const bool documento = piAnno > 0 && plNumReg > 0;
+    FormaParte forma;
+    forma.escluso = documento && (Uguale(psFileEscl, f.codice) || (!f.righeApp && Uguale(psTipoDoc, f.famiglia)));
+    forma.riga = forma.escluso && plRigLiv > 0;
+    forma.appoggio = documento && f.righeApp && Uguale(psTipoDoc, f.famiglia);
+    return forma;
+}
+
+// The select of one lot-row table, its two sums (unloaded, loaded) and
+// its conditions, with a placeholder for each value: in order, for a table
+// with a destination the warehouse twice, then the lot (code, number,
+// article, group, ledger, account), then the warehouse twice (once without
+// a destination); the year, number and row of a document left out; the
+// year and number of a document whose staging rows are left out.
+QString TestoParte(const Fonte& f, const FormaParte& forma)
 {
     const QString t = QLatin1String(f.tabella);
     const QString h = QLatin1String(f.testata);
     const QString prov = h + u'.' + QLatin1String(f.prov);
-    const bool documento = piAnno > 0 && plNumReg > 0;
     QString sql;
     if (f.dest) {
         const QString dest = h + u'.' + QLatin1String(f.dest);
-        sql = QStringLiteral("Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = ").arg(t, prov);
-        sql += v.Testo(psMagazzino);
-        sql += QStringLiteral(
-                   ") THEN %1.Qta ELSE 0 END) AS QtaScarico, Sum(CASE WHEN %1.TipOpe='C' or "
-                   "(%1.TipOpe='I' and %2 = ")
-                   .arg(t, dest);
-        sql += v.Testo(psMagazzino);
-        sql += QStringLiteral(") THEN %1.Qta ELSE 0 END) AS QtaCarico").arg(t);
+        sql = QStringLiteral(
+                  "Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = ?) THEN %1.Qta ELSE 0 END) AS QtaScarico"
+                  ", Sum(CASE WHEN %1.TipOpe='C' or (%1.TipOpe='I' and %3 = ?) THEN %1.Qta ELSE 0 END) AS QtaCarico")
+                  .arg(t, prov, dest);
     } else {
         sql = QStringLiteral("Sum(%1.Qta) AS QtaScarico, 0 AS QtaCarico").arg(t);
     }
     sql += QStringLiteral(" FROM %1 Inner Join %2 ON %2.Anno = %1.Anno AND %2.%3 = %1.NumReg")
                .arg(t, h, QLatin1String(f.numero));
-    sql += QStringLiteral(" Where %1.Lotto = ").arg(t) + v.Testo(lotto.lotto);
-    sql += QStringLiteral(" And %1.NrProgLotto = ").arg(t) + v.Numero(lotto.nrProg, TipoIntero);
-    sql += QStringLiteral(" And %1.Articolo = ").arg(t) + v.Testo(lotto.articolo);
-    sql += QStringLiteral(" And %1.GruppoCliFor = ").arg(t) + v.Testo(lotto.gruppo);
-    sql += QStringLiteral(" And %1.MastroCliFor = ").arg(t) + v.Testo(lotto.mastro);
-    sql += QStringLiteral(" And %1.ContoCliFor = ").arg(t) + v.Testo(lotto.conto);
+    sql += QStringLiteral(
+               " Where %1.Lotto = ? And %1.NrProgLotto = ? And %1.Articolo = ? And %1.GruppoCliFor = ?"
+               " And %1.MastroCliFor = ? And %1.ContoCliFor = ?")
+               .arg(t);
     if (f.dest) {
-        sql += QStringLiteral(" And (%1 = ").arg(prov) + v.Testo(psMagazzino);
-        sql += QStringLiteral(" OR %1.%2 = ").arg(h, QLatin1String(f.dest)) + v.Testo(psMagazzino) + u')';
+        sql += QStringLiteral(" And (%1 = ? OR %2.%3 = ?)").arg(prov, h, QLatin1String(f.dest));
         if (f.tipoFile > 2) sql += QStringLiteral(" And %1.Stato IS NULL").arg(h);
     } else {
-        sql += QStringLiteral(" And %1.TipOpe = 'S' And %2 = ").arg(t, prov) + v.Testo(psMagazzino);
-        sql += QStringLiteral(" And %1.Stato IS NULL And %1.Riepilogativa = 'N'").arg(h);
+        sql += QStringLiteral(" And %1.TipOpe = 'S' And %2 = ? And %3.Stato IS NULL And %3.Riepilogativa = 'N'")
+                   .arg(t, prov, h);
     }
-    const bool escluso = Uguale(psFileEscl, f.codice) || (!f.righeApp && Uguale(psTipoDoc, f.famiglia));
-    if (escluso && documento) {
-        sql += QStringLiteral(" AND (%1.Anno <> ").arg(t) + v.Numero(piAnno, TipoIntero);
-        sql += QStringLiteral(" Or %1.NumReg <> ").arg(t) + v.Numero(plNumReg, TipoLungo);
-        if (plRigLiv > 0) sql += QStringLiteral(" Or %1.RigLiv <> ").arg(t) + v.Numero(plRigLiv, TipoLungo);
+    if (forma.escluso) {
+        sql += QStringLiteral(" AND (%1.Anno <> ? Or %1.NumReg <> ?").arg(t);
+        if (forma.riga) sql += QStringLiteral(" Or %1.RigLiv <> ?").arg(t);
         sql += u')';
     }
     if (f.righeApp) {
@@ -184,46 +172,60 @@ QString ParteSaldo(const Fonte& f, ValoriSaldo& v, const QString& psMagazzino, c
         const QString n = QLatin1String(f.numeroApp);
         sql += QStringLiteral(" and not exists(select %1.Anno from %1 Where %2.Anno = %1.Anno AND %2.NumReg = %1.%3")
                    .arg(a, t, n);
-        if (Uguale(psTipoDoc, f.famiglia) && documento) {
-            sql += QStringLiteral(" AND (%1.Anno <> ").arg(a) + v.Numero(piAnno, TipoIntero);
-            sql += QStringLiteral(" Or %1.%2 <> ").arg(a, n) + v.Numero(plNumReg, TipoLungo) + u')';
-        }
+        if (forma.appoggio) sql += QStringLiteral(" AND (%1.Anno <> ? Or %1.%2 <> ?)").arg(a, n);
         sql += u')';
     }
     return sql;
 }
 
-}  // namespace
-
-QString SqlSaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
-                      const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc)
+// The values of TestoParte's placeholders, in the order it names them.
+void ValoriParte(const Fonte& f, const FormaParte& forma, const QString& psMagazzino, const IdentitaLotto& lotto,
+                 int piAnno, long plNumReg, long plRigLiv, QList<QVariant>& valori)
 {
-    ValoriSaldo letterali(contesto, false);
-    QStringList select;
-    for (const Fonte& f : Fonti)
-        select << QStringLiteral("SELECT %1 as tipoFile, ").arg(f.tipoFile)
-                      + ParteSaldo(f, letterali, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
-    return select.join(QStringLiteral(" Union "));
+    if (f.dest) valori << psMagazzino << psMagazzino;
+    valori << lotto.lotto << lotto.nrProg << lotto.articolo << lotto.gruppo << lotto.mastro << lotto.conto;
+    if (f.dest)
+        valori << psMagazzino << psMagazzino;
+    else
+        valori << psMagazzino;
+    if (forma.escluso) {
+        valori << piAnno << qlonglong(plNumReg);
+        if (forma.riga) valori << qlonglong(plRigLiv);
+    }
+    if (forma.appoggio) valori << piAnno << qlonglong(plNumReg);
 }
 
-std::pair<QString, QList<QVariant>> SqlSaldoLottoLegato(const ContestoAzienda& contesto, const QString& psMagazzino,
-                                                        const IdentitaLotto& lotto, const QString& psFileEscl,
-                                                        int piAnno, long plNumReg, long plRigLiv,
-                                                        const QString& psTipoDoc)
+}  // namespace
+
+std::pair<QString, QList<QVariant>> SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto,
+                                                  const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
+                                                  const QString& psTipoDoc)
 {
-    ValoriSaldo legati(contesto, true);
-    QStringList colonne;
-    QStringList parti;
-    for (const Fonte& f : Fonti) {
-        const QString nome = QStringLiteral("p%1").arg(f.tipoFile);
-        colonne << nome + QStringLiteral(".QtaScarico") << nome + QStringLiteral(".QtaCarico");
-        parti << QStringLiteral("(SELECT ")
-                     + ParteSaldo(f, legati, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc)
-                     + QStringLiteral(") ") + nome;
+    FormaParte forme[std::size(Fonti)];
+    unsigned chiave = 0;
+    QList<QVariant> valori;
+    valori.reserve(std::size(Fonti) * 14);
+    for (size_t i = 0; i < std::size(Fonti); ++i) {
+        forme[i] = Forma(Fonti[i], psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
+        chiave |= forme[i].Bit() << (3 * i);
+        ValoriParte(Fonti[i], forme[i], psMagazzino, lotto, piAnno, plNumReg, plRigLiv, valori);
     }
-    return {QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                + parti.join(QStringLiteral(", ")),
-            std::move(legati.valori)};
+    // The balance is asked for every lot of a document, always in a few
+    // shapes: the text of each is built once.
+    thread_local QHash<unsigned, QString> testi;
+    auto testo = testi.constFind(chiave);
+    if (testo == testi.constEnd()) {
+        QStringList colonne;
+        QStringList parti;
+        for (size_t i = 0; i < std::size(Fonti); ++i) {
+            const QString nome = QStringLiteral("p%1").arg(Fonti[i].tipoFile);
+            colonne << nome + QStringLiteral(".QtaScarico") << nome + QStringLiteral(".QtaCarico");
+            parti << QStringLiteral("(SELECT ") + TestoParte(Fonti[i], forme[i]) + QStringLiteral(") ") + nome;
+        }
+        testo = testi.insert(chiave, QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", "))
+                                         + QStringLiteral(" FROM ") + parti.join(QStringLiteral(", ")));
+    }
+    return {*testo, std::move(valori)};
 }
 
 bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
@@ -236,8 +238,7 @@ bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, con
         // the connection for every call of the same shape with the values
         // bound, as the balance is asked for every lot of a document: a
         // server plans it once and answers each call in one round trip.
-        const auto [sql, valori] =
-            SqlSaldoLottoLegato(contesto, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
+        const auto [sql, valori] = SqlSaldoLotto(psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
         const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, valori);
         const auto somma = [&riga](qsizetype i) {
             return i < riga.size() && !riga[i].isNull() ? UtilComuni::ConvDouble(riga[i]) : 0.0;
