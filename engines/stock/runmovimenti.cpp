@@ -216,9 +216,14 @@ class RigheCorsa {
 public:
     RigheCorsa(const ContestoAzienda& contesto, const VistaRigheMov& vista) : m_contesto(&contesto), m_vista(&vista)
     {
-        const std::optional<Riga> conta = LeggiRiga(contesto, vista.Conta());
-        m_numero = conta ? static_cast<long>(Num(*conta, QStringLiteral("n"))) : 0;
         LeggiPagina();
+        // A first page that is not full holds every row: they are counted only when there are more.
+        if (m_altre) {
+            const std::optional<Riga> conta = LeggiRiga(contesto, vista.Conta());
+            m_numero = conta ? static_cast<long>(Num(*conta, QStringLiteral("n"))) : 0;
+        } else {
+            m_numero = static_cast<long>(m_pagina.size());
+        }
     }
     RigheCorsa(RecDat& recDat, const QString& nome) : m_recDat(&recDat), m_nome(nome)
     {
