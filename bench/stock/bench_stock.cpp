@@ -169,6 +169,9 @@ public:
         m_dataReg = Data(m_data);
         m_spese = testata.value(2).toString() == QLatin1String("V") ? testata.value(1).toDouble() : 0.0;
         m_totale = testata.value(3).toDouble();
+        // A statement left on its row would hold a read transaction, and the
+        // write-ahead log could never be checkpointed; the engine ends its reads too.
+        testata.finish();
         for (const bool livelli : {true, false}) {
             for (const Riga& riga : Righe(livelli, true, numero)) {
                 m_db.transaction();
@@ -304,6 +307,7 @@ private:
         QVariant dataCostoUltimo = letti.value(1);
         QVariant costoPiu = esiste ? letti.value(2) : QVariant(0.0);
         QVariant dataCostoPiu = letti.value(4);
+        letti.finish();
         if (unitario != 0 && q > 0) {
             const QDate ultimo = Data(dataCostoUltimo);
             if (!ultimo.isValid() || m_dataReg >= ultimo) {
