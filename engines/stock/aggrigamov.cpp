@@ -169,6 +169,36 @@ const ColonneLette& ColonneFor()
     return colonne;
 }
 
+// The text of LeggiArticolo's query for the causal's groups of columns and
+// the records asked for, with a placeholder for each value (see
+// LeggiArticolo for their order); built once per shape, as a run reads the
+// same shape for every row.
+const QString& TestoArticolo(unsigned gruppi, bool magazzino, bool fornitore)
+{
+    thread_local QHash<unsigned, QString> fatti;
+    const unsigned chiave = gruppi | unsigned(magazzino) << 20 | unsigned(fornitore) << 21;
+    auto fatto = fatti.constFind(chiave);
+    if (fatto != fatti.constEnd()) return *fatto;
+    QString sql = QStringLiteral("Select ") + Colonne('c', gruppi).elenco.mid(2);
+    if (magazzino) sql += Colonne('p', gruppi).elenco;
+    if (fornitore) sql += ColonneFor().elenco;
+    sql += QStringLiteral(
+        " From Articoli a Left Join ArticoliCosti c On c.Anno = ? And c.Articolo = ? And c.Livello1 = ? And "
+        "c.Livello2 = ?");
+    if (magazzino) {
+        sql += QStringLiteral(
+            " Left Join ArticoliProg p On p.Anno = ? And p.Magazzino = ? And p.Articolo = ? And p.Livello1 = ? And "
+            "p.Livello2 = ?");
+    }
+    if (fornitore) {
+        sql += QStringLiteral(
+            " Left Join ArticoliFor f On f.Articolo = ? And f.Livello1 = ? And f.Livello2 = ? And f.GruppoFor = ? "
+            "And f.MastroFor = ? And f.ContoFor = ?");
+    }
+    sql += QStringLiteral(" Where a.Articolo = ?");
+    return *fatti.insert(chiave, sql);
+}
+
 // The yearly cost record, and when asked the progressive of `magazzino` and
 // the supplier's record, in one query: each is looked up by its own key as
 // its update would look it up (a record that is not there reads as none).
@@ -177,35 +207,31 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
 {
     Letture letture;
     letture.costi.livelli = LivelliCosti(r);
-    const QString anno = Lit(r.contesto, Val(r.tes, QStringLiteral("Anno")), TipoIntero);
-    const QString articolo = LitTesto(r.contesto, Txt(r.riga, QStringLiteral("Articolo")));
+    const QVariant anno =
+        Nullo(r.tes, QStringLiteral("Anno")) ? QVariant() : QVariant(Int(r.tes, QStringLiteral("Anno")));
+    const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     const unsigned gruppi = GruppiLetti(r.tes);
-    // The statement is built in one text: it is built for every row.
-    QString sql;
-    sql.reserve(600);
-    sql += QStringLiteral("Select ") % QStringView(Colonne('c', gruppi).elenco).mid(2);
-    QList<QList<NomeColonna>> parti{Colonne('c', gruppi).nomi};
+    // The values in the order of the text: the cost record's key, the
+    // progressive's, the supplier record's, then the article.
+    const Livelli& livelli = letture.costi.livelli;
+    QList<QVariant> valori{anno, TestoLegato(articolo), TestoLegato(livelli.l1), TestoLegato(livelli.l2)};
+    QList<ParteRiga> parti{{QStringLiteral("ArticoliCosti"), Colonne('c', gruppi).nomi}};
     if (magazzino) {
-        sql += Colonne('p', gruppi).elenco;
-        parti << Colonne('p', gruppi).nomi;
+        const Livelli prog = LivelliProg(r);
+        valori << anno << TestoLegato(*magazzino) << TestoLegato(articolo) << TestoLegato(prog.l1)
+               << TestoLegato(prog.l2);
+        parti.append({QStringLiteral("ArticoliProg"), Colonne('p', gruppi).nomi});
     }
     if (fornitore) {
-        sql += ColonneFor().elenco;
-        parti << ColonneFor().nomi;
+        valori << TestoLegato(articolo) << TestoLegato(livelli.l1) << TestoLegato(livelli.l2)
+               << TestoLegato(Txt(r.tes, QStringLiteral("GruppoCliFor")))
+               << TestoLegato(Txt(r.tes, QStringLiteral("MastroCliFor")))
+               << TestoLegato(Txt(r.tes, QStringLiteral("ContoCliFor")));
+        parti.append({QStringLiteral("ArticoliFor"), ColonneFor().nomi});
     }
-    sql += QStringLiteral(" From Articoli a Left Join ArticoliCosti c On c.Anno = ") % anno
-           % QStringLiteral(" And c.Articolo = ") % articolo
-           % letture.costi.livelli.Filtro(r.contesto, QStringLiteral("c."));
-    if (magazzino) {
-        sql += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") % anno % QStringLiteral(" And p.Magazzino = ")
-               % LitTesto(r.contesto, *magazzino) % QStringLiteral(" And p.Articolo = ") % articolo
-               % LivelliProg(r).Filtro(r.contesto, QStringLiteral("p."));
-    }
-    if (fornitore)
-        sql += QStringLiteral(" Left Join ArticoliFor f On ")
-               % CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
-    sql += QStringLiteral(" Where a.Articolo = ") % articolo;
-    const auto righe = LeggiRigaInParti(r.contesto, sql, parti);
+    valori << TestoLegato(articolo);
+    const auto righe =
+        LeggiRigaInParti(r.contesto, TestoArticolo(gruppi, magazzino.has_value(), fornitore), valori, parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {
         if (presente(righe->at(0), "Anno")) {
@@ -224,9 +250,10 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
         }
         return letture;
     }
-    const auto trovata = LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliCosti Where Anno = ") + anno
-                                                   + QStringLiteral(" And Articolo = ") + articolo
-                                                   + letture.costi.livelli.Filtro(r.contesto));
+    const auto trovata =
+        LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliCosti Where Anno = ")
+                                  + Lit(r.contesto, anno, TipoIntero) + QStringLiteral(" And Articolo = ")
+                                  + LitTesto(r.contesto, articolo) + letture.costi.livelli.Filtro(r.contesto));
     if (trovata) {
         letture.costi.esiste = true;
         letture.costi.valori = *trovata;
