@@ -129,13 +129,21 @@ namespace {
 // How the data layer reads each column of a table of the company, by the
 // type its catalogue gives the column; kept per connection and table, as
 // every row of a run reads the same few tables.
-const QHash<NomeColonna, Lettura>& LettureDi(const ContestoAzienda& contesto, const QString& tabella)
+QHash<NomeColonna, Lettura> LettureDi(const ContestoAzienda& contesto, const QString& tabella)
 {
-    thread_local QHash<QString, QHash<NomeColonna, Lettura>> fatte;
-    const QString chiave = QString::number(quintptr(contesto.db)) + u'|' + contesto.connessione + u'|'
-                           + QString::number(int(contesto.dialetto)) + u'|' + tabella;
-    auto fatta = fatte.constFind(chiave);
-    if (fatta != fatte.constEnd()) return *fatta;
+    struct Fatte {
+        const DbAzienda* db;
+        QString connessione;
+        Dialetto dialetto;
+        QString tabella;
+        QHash<NomeColonna, Lettura> letture;
+    };
+    thread_local std::vector<Fatte> fatte;
+    for (const Fatte& f : fatte) {
+        if (f.db == contesto.db && f.dialetto == contesto.dialetto && f.tabella == tabella
+            && f.connessione == contesto.connessione)
+            return f.letture;
+    }
     const bool sqlite = contesto.dialetto == Dialetto::Sqlite;
     QHash<NomeColonna, Lettura> letture;
     for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, tabella)) {
@@ -151,8 +159,9 @@ const QHash<NomeColonna, Lettura>& LettureDi(const ContestoAzienda& contesto, co
         }
         letture.insert(NomeColonna(campo.nome), lettura);
     }
-    if (fatte.size() >= 64) fatte.clear();
-    return *fatte.insert(chiave, letture);
+    if (fatte.size() >= 16) fatte.erase(fatte.begin());
+    fatte.push_back({contesto.db, contesto.connessione, contesto.dialetto, tabella, std::move(letture)});
+    return fatte.back().letture;
 }
 
 }  // namespace
@@ -165,7 +174,7 @@ std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, con
     QList<Riga> righe;
     qsizetype colonna = 0;
     for (const ParteRiga& parte : parti) {
-        const QHash<NomeColonna, Lettura>& letture = LettureDi(contesto, parte.tabella);
+        const QHash<NomeColonna, Lettura> letture = LettureDi(contesto, parte.tabella);
         Riga riga;
         riga.reserve(parte.nomi.size());
         for (const NomeColonna& nome : parte.nomi) {
