@@ -165,10 +165,12 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
                     Arr(rec.Num("ValMedioC") + piDirMedio * v.gdValEuroMov - v.gdValInizialePrec, giDecImportiEuro));
     }
 
-    const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
-                               + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
-                               + costi.livelli.Filtro(r.contesto);
     if (costi.esiste) {
+        // A row that changes none of its costs (a reversal whose causal keeps no totals) writes nothing.
+        if (rec.modifiche.isEmpty()) return;
+        const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
+                                   + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
+                                   + costi.livelli.Filtro(r.contesto);
         Aggiorna(r.contesto, QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
     } else {
         Valori valori{{QStringLiteral("Anno"), Lit(r.contesto, anno, TipoIntero)},
