@@ -17,6 +17,7 @@
 #include "platform/progress/avanzamento.h"
 
 #include <memory>
+#include <optional>
 
 using namespace Mag;
 
@@ -314,6 +315,7 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
     if (esitoTestata > 0) return esitoTestata;
     bool avviato = false;
     Riga tes;
+    std::optional<TestataMov> testata;
     std::unique_ptr<RigheCorsa> righe;
     try {
         if (pgRecDat.NoRecords(psRsTes)) {
@@ -325,6 +327,7 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
+        testata.emplace(tes);
         righe =
             vista ? std::make_unique<RigheCorsa>(contesto, *vista) : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
         // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
@@ -368,7 +371,7 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
     long passo = 0;
     for (bool altre = !righe->Finite(); altre;) {
         Riga riga = righe->Corrente();
-        RigaInLavoro r{contesto, tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
+        RigaInLavoro r{contesto, tes, *testata, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
         if (numero != 0) {
