@@ -13,8 +13,9 @@
 // Each runs at its size, then at twice its size; each side is timed five
 // times in turn and its best time counts. Both sides must leave the same
 // company. Both times, the ratio and each side's peak of memory in use above
-// its start are printed, then how the program's peak moves from the size to
-// twice it.
+// its start are printed, with each side's best processor time (which the
+// machine's other work moves less), then how the program's peak moves from
+// the size to twice it.
 //
 //   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
 
@@ -47,6 +48,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <thread>
@@ -103,13 +105,23 @@ constexpr int kGiri = 5;
 
 using Lavoro = std::function<void(DbAzienda&, const QString&)>;
 
-void Stampa(const char* misura, long dimensione, qint64 programma, qint64 sql, long memoriaProgramma, long memoriaSql)
+// The processor time of this thread, in ms: the work of a side runs here,
+// so that the machine's other work moves it less than the time that passes.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void Stampa(const char* misura, long dimensione, const qint64 ms[2], const double cpu[2], const long memoria[2])
 {
     std::printf(
         "%-28s %6ld righe: programma %5lld ms, SQL %5lld ms, rapporto %.2f; memoria programma +%ld kB, SQL "
-        "+%ld kB\n",
-        misura, dimensione, static_cast<long long>(programma), static_cast<long long>(sql),
-        sql > 0 ? double(programma) / double(sql) : 0.0, memoriaProgramma, memoriaSql);
+        "+%ld kB\n%-28s %6s        CPU: programma %5.0f ms, SQL %5.0f ms, rapporto %.2f\n",
+        misura, dimensione, static_cast<long long>(ms[0]), static_cast<long long>(ms[1]),
+        ms[1] > 0 ? double(ms[0]) / double(ms[1]) : 0.0, memoria[0], memoria[1], "", "", cpu[0], cpu[1],
+        cpu[1] > 0 ? cpu[0] / cpu[1] : 0.0);
     std::fflush(stdout);
 }
 
@@ -131,46 +143,54 @@ public:
         genera(db, conn);
         db.ChiudiConnessione(conn);
     }
-    // Runs `lavoro` on a fresh copy made the program's company; its time in
-    // ms and the peak of the memory it used, in kB.
-    std::pair<qint64, long> Misura(const QString& lato, const Lavoro& lavoro)
+    // What one run of a side took: its time and processor time in ms, and the peak of the memory it used, in kB.
+    struct Misurato {
+        qint64 ms = 0;
+        double cpu = 0;
+        long memoriaKb = 0;
+    };
+    // Runs `lavoro` on a fresh copy made the program's company.
+    Misurato Misura(const QString& lato, const Lavoro& lavoro)
     {
         const QString copia = m_base + lato;
         QFile::remove(copia);
         QFile::copy(m_base, copia);
         DbAzienda db;
         const QString conn = db.ApriConnessione(copia);
-        qint64 ms = 0;
-        long memoriaKb = 0;
+        Misurato misurato;
         {
             AziendaInstallata azienda(db, conn);
             PiccoMemoria picco;
             QElapsedTimer tempo;
+            const double cpu = CpuMs();
             tempo.start();
             lavoro(db, conn);
-            ms = tempo.elapsed();
-            memoriaKb = picco.FermaKb();
+            misurato.ms = tempo.elapsed();
+            misurato.cpu = CpuMs() - cpu;
+            misurato.memoriaKb = picco.FermaKb();
         }
         db.ChiudiConnessione(conn);
-        return {ms, memoriaKb};
+        return misurato;
     }
 
     // Times the two sides kGiri times in turn, each on a fresh copy, and
-    // prints the best time of each and the highest peak of memory; returns
-    // the program's.
+    // prints the best time and processor time of each and the highest peak
+    // of memory; returns the program's.
     long Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql)
     {
         qint64 migliori[2] = {0, 0};
+        double cpu[2] = {0, 0};
         long memoria[2] = {0, 0};
         for (int giro = 0; giro < kGiri; ++giro) {
-            const std::pair<qint64, long> misure[2] = {Misura(QStringLiteral(".programma"), programma),
-                                                       Misura(QStringLiteral(".sql"), sql)};
+            const Misurato misure[2] = {Misura(QStringLiteral(".programma"), programma),
+                                        Misura(QStringLiteral(".sql"), sql)};
             for (int lato = 0; lato < 2; ++lato) {
-                if (giro == 0 || misure[lato].first < migliori[lato]) migliori[lato] = misure[lato].first;
-                memoria[lato] = std::max(memoria[lato], misure[lato].second);
+                if (giro == 0 || misure[lato].ms < migliori[lato]) migliori[lato] = misure[lato].ms;
+                if (giro == 0 || misure[lato].cpu < cpu[lato]) cpu[lato] = misure[lato].cpu;
+                memoria[lato] = std::max(memoria[lato], misure[lato].memoriaKb);
             }
         }
-        Stampa(misura, dimensione, migliori[0], migliori[1], memoria[0], memoria[1]);
+        Stampa(misura, dimensione, migliori, cpu, memoria);
         return memoria[0];
     }
 

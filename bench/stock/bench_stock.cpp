@@ -8,7 +8,7 @@
 //     (unless a later purchase set it), copy it live and delete it from staging,
 //     one transaction per row, then copy the serials and lots in one, and take each
 //     row back out again;
-//   - `saldi` lot balances (SaldoLotto) against the bare union query.
+//   - `saldi` lot balances (SaldoLotto) against its bare query, prepared once.
 // The plain side prepares each statement once, binds its values and reads
 // columns by index. Each side runs on its own fresh copy of the company, in
 // turn, `giri` times; the best time of each counts. Prints both times, the
@@ -169,6 +169,9 @@ public:
         m_dataReg = Data(m_data);
         m_spese = testata.value(2).toString() == QLatin1String("V") ? testata.value(1).toDouble() : 0.0;
         m_totale = testata.value(3).toDouble();
+        // A statement left on its row would hold a read transaction, and the
+        // write-ahead log could never be checkpointed; the engine ends its reads too.
+        testata.finish();
         for (const bool livelli : {true, false}) {
             for (const Riga& riga : Righe(livelli, true, numero)) {
                 m_db.transaction();
@@ -304,6 +307,7 @@ private:
         QVariant dataCostoUltimo = letti.value(1);
         QVariant costoPiu = esiste ? letti.value(2) : QVariant(0.0);
         QVariant dataCostoPiu = letti.value(4);
+        letti.finish();
         if (unitario != 0 && q > 0) {
             const QDate ultimo = Data(dataCostoUltimo);
             if (!ultimo.isValid() || m_dataReg >= ultimo) {
@@ -512,15 +516,17 @@ int main(int argc, char** argv)
                 SaldoLotto(contesto, QStringLiteral("01"), lotto, s, QString(), 0, 0, 0, QString());
             }
             motoreSaldi.Migliore(t, picco, giro);
-            // The bare balance query, prepared once, on the same copy.
+            // The bare balance query, prepared once and its values bound, on the same copy.
             picco.Azzera();
             t.Riparti();
-            Istruzione saldo(db.Database(conn),
-                             SqlSaldoLotto(contesto, QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString()));
+            const auto [testo, valori] = SqlSaldoLotto(QStringLiteral("01"), lotto, QString(), 0, 0, 0, QString());
+            Istruzione saldo(db.Database(conn), testo);
             totale = 0;
             for (int i = 0; i < saldi; ++i) {
-                QSqlQuery& q = saldo.Esegui({});
-                while (q.next()) totale += q.value(1).toDouble() - q.value(2).toDouble();
+                QSqlQuery& q = saldo.Esegui(valori);
+                q.next();
+                for (int parte = 0; parte < 12; parte += 2)
+                    totale += q.value(parte).toDouble() - q.value(parte + 1).toDouble();
             }
             nudoSaldi.Migliore(t, picco, giro);
             installata.reset();

@@ -51,17 +51,17 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
     const bool applica = psModo != QLatin1String("D");
     if (!costi.esiste && !applica) return;
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
-    const QVariant anno = Val(tes, QStringLiteral("Anno"));
+    const QVariant& anno = r.testata.anno;
     Record rec{r.contesto, costi.valori, {}};
 
-    const QString carScar = Txt(tes, QStringLiteral("CarScar"));
-    const QString segno = Txt(tes, QStringLiteral("Segno"));
-    const QString tipoMov = Txt(tes, QStringLiteral("TipoMov"));
+    const QString& carScar = r.testata.carScar;
+    const QString& segno = r.testata.segno;
+    const QString& tipoMov = r.testata.tipoMov;
     const int d = Direzione(carScar, segno);
     ValoriMov& v = r.valori;
-    const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
+    const QDate& dataReg = r.testata.dataReg;
 
-    if (Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S") && d != 0 && v.gdQtaMov >= 0) {
+    if (r.testata.aggMedioPon && d != 0 && v.gdQtaMov >= 0) {
         if (!applica) {
             rec.Imposta("CMPValido", QStringLiteral("N"), TipoTesto);
         } else {
@@ -90,7 +90,7 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
     }
 
     const bool costoValido = applica && d != 0 && v.gdValUnitEuroMov != 0 && v.gdQtaMov > 0;
-    if (costoValido && Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S")) {
+    if (costoValido && r.testata.aggCostoUlt) {
         // An empty date of the last cost counts as earlier than any date.
         const QDate dataCosto = UtilComuni::ConvData(Val(costi.valori, QStringLiteral("DataCostoUltimo")));
         if (dataCosto == UtilComuni::DataVuota() || dataReg >= dataCosto) {
@@ -121,9 +121,7 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
         }
     }
 
-    if (costoValido
-        && (Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S") || Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S")
-            || Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S"))) {
+    if (costoValido && (r.testata.aggCostoUlt || r.testata.aggMedioPon || r.testata.aggMedioCar)) {
         if (v.gdValUnitEuroMov > rec.Num("CostoPiu")) {
             rec.Imposta("DataCostoPiu", dataReg, TipoData);
             rec.Imposta("CostoPiuLire", v.gdValUnitLireMov);
@@ -132,7 +130,7 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
     }
 
     int t = applica ? 1 : -1;
-    const QString acqVen = Txt(tes, QStringLiteral("AcqVen"));
+    const QString& acqVen = r.testata.acqVen;
     auto totali = [&](const char* qta, const char* lire, const char* euro) {
         rec.Imposta(qta, Arr(rec.Num(qta) + t * v.gdQtaMov, giNumDecQta));
         rec.Imposta(lire, Arr(rec.Num(lire) + t * v.gdValLireMov, giDecImportiLire));
@@ -165,10 +163,12 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
                     Arr(rec.Num("ValMedioC") + piDirMedio * v.gdValEuroMov - v.gdValInizialePrec, giDecImportiEuro));
     }
 
-    const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
-                               + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
-                               + costi.livelli.Filtro(r.contesto);
     if (costi.esiste) {
+        // A row that changes none of its costs (a reversal whose causal keeps no totals) writes nothing.
+        if (rec.modifiche.isEmpty()) return;
+        const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
+                                   + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
+                                   + costi.livelli.Filtro(r.contesto);
         Aggiorna(r.contesto, QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
     } else {
         Valori valori{{QStringLiteral("Anno"), Lit(r.contesto, anno, TipoIntero)},

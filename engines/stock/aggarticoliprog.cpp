@@ -94,7 +94,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
     const Riga& tes = r.tes;
     const int s = psModo == QLatin1String("D") ? -1 : 1;
     piDirMedio = 0;
-    QString carScar = Txt(tes, QStringLiteral("CarScar"));
+    QString carScar = r.testata.carScar;
     if (pbInvertiCarScar) {
         if (Uguale(carScar, "C"))
             carScar = QStringLiteral("S");
@@ -103,7 +103,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
     }
 
     const Livelli livelli = LivelliProg(r);
-    const QVariant anno = Val(tes, QStringLiteral("Anno"));
+    const QVariant& anno = r.testata.anno;
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
                                + QStringLiteral(" And Magazzino = ") + LitTesto(r.contesto, psMagazzino)
@@ -120,14 +120,14 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                                              - prog.Num(QStringLiteral("QtaScarico"));
 
     ValoriMov& v = r.valori;
-    const QString tipoMov = Txt(tes, QStringLiteral("TipoMov"));
-    const QString segno = Txt(tes, QStringLiteral("Segno"));
-    const bool aggMedio = Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S");
-    const QDate dataReg = UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")));
+    const QString& tipoMov = r.testata.tipoMov;
+    const QString& segno = r.testata.segno;
+    const bool aggMedio = r.testata.aggMedioCar;
+    const QDate& dataReg = r.testata.dataReg;
     if (!Uguale(carScar, "N")) {
         int vs = 0;
         if (Uguale(tipoMov, "V")) {
-            if (!Nullo(tes, QStringLiteral("QualeProgrQta")) && Int(tes, QStringLiteral("QualeProgrQta")) == 0) {
+            if (!r.testata.qualeProgrQtaNullo && r.testata.qualeProgrQta == 0) {
                 if (aggMedio) piDirMedio = 1;
                 v.gdQtaInizialePrec = prog.Num(QStringLiteral("QtaIniziale"));
                 v.gdValInizialePrec = prog.Num(QStringLiteral("ValIniziale"));
@@ -166,7 +166,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
             }
         }
 
-        const QString valorizza = Txt(tes, QStringLiteral("ValorizzScarico"));
+        const QString& valorizza = r.testata.valorizzScarico;
         if (vs != 0 && !Uguale(valorizza, "N")) {
             double lire = 0;
             double euro = 0;
@@ -195,7 +195,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
             }
         }
 
-        if (Uguale(Txt(tes, QStringLiteral("Prov")), "F") || Uguale(Txt(tes, QStringLiteral("Dest")), "F")) {
+        if (Uguale(r.testata.prov, "F") || Uguale(r.testata.dest, "F")) {
             if (pbAggForArt && Uguale(Parametro(r.contesto, QStringLiteral("Mag.AggForArt")), "S")) {
                 Aggiorna(
                     r.contesto, QStringLiteral("Articoli"),
@@ -207,13 +207,13 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
         }
     }
 
-    const int contatore = Int(tes, QStringLiteral("QualeProgrQta"));
+    const int contatore = r.testata.qualeProgrQta;
     if (contatore > 0) {
         const QString n = QString::number(contatore);
         if (Uguale(tipoMov, "V")) {
             prog.Imposta(QStringLiteral("ProgrQtaIniz") + n, v.gdQtaMov);
         } else {
-            const bool provM = Uguale(Txt(tes, QStringLiteral("Prov")), "M");
+            const bool provM = Uguale(r.testata.prov, "M");
             int ps = s;
             if ((Uguale(carScar, "C") && segno == QLatin1String("-"))
                 || (Uguale(carScar, "S") && segno == QLatin1String("+"))

@@ -8,6 +8,28 @@
 
 using namespace Mag;
 
+TestataMov::TestataMov(const Riga& tes)
+    : anno(Val(tes, QStringLiteral("Anno"))),
+      dataReg(UtilComuni::ConvData(Val(tes, QStringLiteral("DataReg")))),
+      tipoMov(Txt(tes, QStringLiteral("TipoMov"))),
+      carScar(Txt(tes, QStringLiteral("CarScar"))),
+      segno(Txt(tes, QStringLiteral("Segno"))),
+      prov(Txt(tes, QStringLiteral("Prov"))),
+      dest(Txt(tes, QStringLiteral("Dest"))),
+      magazzinoProv(Txt(tes, QStringLiteral("MagazzinoProv"))),
+      magazzinoDest(Txt(tes, QStringLiteral("MagazzinoDest"))),
+      valorizzScarico(Txt(tes, QStringLiteral("ValorizzScarico"))),
+      acqVen(Txt(tes, QStringLiteral("AcqVen"))),
+      moneta(Txt(tes, QStringLiteral("Moneta"))),
+      cambio(Val(tes, QStringLiteral("Cambio"))),
+      aggMedioPon(Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S")),
+      aggCostoUlt(Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S")),
+      aggMedioCar(Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S")),
+      qualeProgrQtaNullo(Nullo(tes, QStringLiteral("QualeProgrQta"))),
+      qualeProgrQta(Int(tes, QStringLiteral("QualeProgrQta")))
+{
+}
+
 QString RigaInLavoro::Chiave() const
 {
     QString chiave =
@@ -35,15 +57,15 @@ void ValoriUnitari(const RigaInLavoro& r, ValoriMov& v)
         v.gdValUnitEuroMov = Arr(v.gdValEuroMov / v.gdQtaMov, giDecPrezziEuro);
         return;
     }
-    const QString moneta = Txt(r.tes, QStringLiteral("Moneta"));
+    const QString& moneta = r.testata.moneta;
     QString operatore = r.operatoreMoneta;
     if (operatore.isEmpty()) LeggiMoneta(r.contesto, moneta, nullptr, nullptr, &operatore);
     double lire = 0;
     double euro = 0;
     double inMoneta = 0;
-    ConvertiValuta(r.contesto, Val(r.riga, QStringLiteral("ValUnitario")), Val(r.tes, QStringLiteral("Cambio")),
-                   operatore, moneta, lire, euro, inMoneta, -1, -1, -1, giDecPrezziLire, giDecPrezziEuro, std::nullopt,
-                   0, 0, QStringLiteral("E"), QStringLiteral("E"), 0);
+    ConvertiValuta(r.contesto, Val(r.riga, QStringLiteral("ValUnitario")), r.testata.cambio, operatore, moneta, lire,
+                   euro, inMoneta, -1, -1, -1, giDecPrezziLire, giDecPrezziEuro, std::nullopt, 0, 0,
+                   QStringLiteral("E"), QStringLiteral("E"), 0);
     v.gdValUnitLireMov = lire;
     v.gdValUnitEuroMov = euro;
 }
@@ -90,14 +112,14 @@ enum GruppoLetto : unsigned {
     Contatore = 1u << 10,      // the quantity counter of QualeProgrQta (1 to 5), its number in bits 11 to 13
 };
 
-unsigned GruppiLetti(const Riga& tes)
+unsigned GruppiLetti(const TestataMov& tes)
 {
-    const QString valorizza = Txt(tes, QStringLiteral("ValorizzScarico"));
-    const bool medioPon = Uguale(Txt(tes, QStringLiteral("AggMedioPon")), "S");
-    const bool costoUlt = Uguale(Txt(tes, QStringLiteral("AggCostoUlt")), "S");
-    const bool medioCar = Uguale(Txt(tes, QStringLiteral("AggMedioCar")), "S");
-    const QString acqVen = Txt(tes, QStringLiteral("AcqVen"));
-    const QString carScar = Txt(tes, QStringLiteral("CarScar"));
+    const QString& valorizza = tes.valorizzScarico;
+    const bool medioPon = tes.aggMedioPon;
+    const bool costoUlt = tes.aggCostoUlt;
+    const bool medioCar = tes.aggMedioCar;
+    const QString& acqVen = tes.acqVen;
+    const QString& carScar = tes.carScar;
     unsigned gruppi = 0;
     if (medioPon || Uguale(valorizza, "P")) gruppi |= MedioPonderale;
     if (costoUlt) gruppi |= DataCostoUltimo;
@@ -106,10 +128,10 @@ unsigned GruppiLetti(const Riga& tes)
     if (Uguale(acqVen, "A")) gruppi |= Acquisti;
     if (Uguale(acqVen, "V")) gruppi |= Venduto;
     if (medioCar || Uguale(valorizza, "C")) gruppi |= MedioCarichi;
-    if (Uguale(carScar, "C") || Uguale(Txt(tes, QStringLiteral("TipoMov")), "V")) gruppi |= Carichi;
+    if (Uguale(carScar, "C") || Uguale(tes.tipoMov, "V")) gruppi |= Carichi;
     if (Uguale(carScar, "S")) gruppi |= Scarichi;
     if (!Uguale(valorizza, "N")) gruppi |= ScarichiACosto;
-    const int contatore = Int(tes, QStringLiteral("QualeProgrQta"));
+    const int contatore = tes.qualeProgrQta;
     if (contatore >= 1 && contatore <= 5) gruppi |= Contatore | unsigned(contatore) << 11;
     return gruppi;
 }
@@ -169,6 +191,36 @@ const ColonneLette& ColonneFor()
     return colonne;
 }
 
+// The text of LeggiArticolo's query for the causal's groups of columns and
+// the records asked for, with a placeholder for each value (see
+// LeggiArticolo for their order); built once per shape, as a run reads the
+// same shape for every row.
+const QString& TestoArticolo(unsigned gruppi, bool magazzino, bool fornitore)
+{
+    thread_local QHash<unsigned, QString> fatti;
+    const unsigned chiave = gruppi | unsigned(magazzino) << 20 | unsigned(fornitore) << 21;
+    auto fatto = fatti.constFind(chiave);
+    if (fatto != fatti.constEnd()) return *fatto;
+    QString sql = QStringLiteral("Select ") + Colonne('c', gruppi).elenco.mid(2);
+    if (magazzino) sql += Colonne('p', gruppi).elenco;
+    if (fornitore) sql += ColonneFor().elenco;
+    sql += QStringLiteral(
+        " From Articoli a Left Join ArticoliCosti c On c.Anno = ? And c.Articolo = ? And c.Livello1 = ? And "
+        "c.Livello2 = ?");
+    if (magazzino) {
+        sql += QStringLiteral(
+            " Left Join ArticoliProg p On p.Anno = ? And p.Magazzino = ? And p.Articolo = ? And p.Livello1 = ? And "
+            "p.Livello2 = ?");
+    }
+    if (fornitore) {
+        sql += QStringLiteral(
+            " Left Join ArticoliFor f On f.Articolo = ? And f.Livello1 = ? And f.Livello2 = ? And f.GruppoFor = ? "
+            "And f.MastroFor = ? And f.ContoFor = ?");
+    }
+    sql += QStringLiteral(" Where a.Articolo = ?");
+    return *fatti.insert(chiave, sql);
+}
+
 // The yearly cost record, and when asked the progressive of `magazzino` and
 // the supplier's record, in one query: each is looked up by its own key as
 // its update would look it up (a record that is not there reads as none).
@@ -177,35 +229,31 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
 {
     Letture letture;
     letture.costi.livelli = LivelliCosti(r);
-    const QString anno = Lit(r.contesto, Val(r.tes, QStringLiteral("Anno")), TipoIntero);
-    const QString articolo = LitTesto(r.contesto, Txt(r.riga, QStringLiteral("Articolo")));
-    const unsigned gruppi = GruppiLetti(r.tes);
-    // The statement is built in one text: it is built for every row.
-    QString sql;
-    sql.reserve(600);
-    sql += QStringLiteral("Select ") % QStringView(Colonne('c', gruppi).elenco).mid(2);
-    QList<QList<NomeColonna>> parti{Colonne('c', gruppi).nomi};
+    const QVariant anno =
+        Nullo(r.tes, QStringLiteral("Anno")) ? QVariant() : QVariant(Int(r.tes, QStringLiteral("Anno")));
+    const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
+    const unsigned gruppi = GruppiLetti(r.testata);
+    // The values in the order of the text: the cost record's key, the
+    // progressive's, the supplier record's, then the article.
+    const Livelli& livelli = letture.costi.livelli;
+    QList<QVariant> valori{anno, TestoLegato(articolo), TestoLegato(livelli.l1), TestoLegato(livelli.l2)};
+    QList<ParteRiga> parti{{QStringLiteral("ArticoliCosti"), Colonne('c', gruppi).nomi}};
     if (magazzino) {
-        sql += Colonne('p', gruppi).elenco;
-        parti << Colonne('p', gruppi).nomi;
+        const Livelli prog = LivelliProg(r);
+        valori << anno << TestoLegato(*magazzino) << TestoLegato(articolo) << TestoLegato(prog.l1)
+               << TestoLegato(prog.l2);
+        parti.append({QStringLiteral("ArticoliProg"), Colonne('p', gruppi).nomi});
     }
     if (fornitore) {
-        sql += ColonneFor().elenco;
-        parti << ColonneFor().nomi;
+        valori << TestoLegato(articolo) << TestoLegato(livelli.l1) << TestoLegato(livelli.l2)
+               << TestoLegato(Txt(r.tes, QStringLiteral("GruppoCliFor")))
+               << TestoLegato(Txt(r.tes, QStringLiteral("MastroCliFor")))
+               << TestoLegato(Txt(r.tes, QStringLiteral("ContoCliFor")));
+        parti.append({QStringLiteral("ArticoliFor"), ColonneFor().nomi});
     }
-    sql += QStringLiteral(" From Articoli a Left Join ArticoliCosti c On c.Anno = ") % anno
-           % QStringLiteral(" And c.Articolo = ") % articolo
-           % letture.costi.livelli.Filtro(r.contesto, QStringLiteral("c."));
-    if (magazzino) {
-        sql += QStringLiteral(" Left Join ArticoliProg p On p.Anno = ") % anno % QStringLiteral(" And p.Magazzino = ")
-               % LitTesto(r.contesto, *magazzino) % QStringLiteral(" And p.Articolo = ") % articolo
-               % LivelliProg(r).Filtro(r.contesto, QStringLiteral("p."));
-    }
-    if (fornitore)
-        sql += QStringLiteral(" Left Join ArticoliFor f On ")
-               % CondizioneFor(r, letture.costi.livelli, QStringLiteral("f."));
-    sql += QStringLiteral(" Where a.Articolo = ") % articolo;
-    const auto righe = LeggiRigaInParti(r.contesto, sql, parti);
+    valori << TestoLegato(articolo);
+    const auto righe =
+        LeggiRigaInParti(r.contesto, TestoArticolo(gruppi, magazzino.has_value(), fornitore), valori, parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {
         if (presente(righe->at(0), "Anno")) {
@@ -224,9 +272,10 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
         }
         return letture;
     }
-    const auto trovata = LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliCosti Where Anno = ") + anno
-                                                   + QStringLiteral(" And Articolo = ") + articolo
-                                                   + letture.costi.livelli.Filtro(r.contesto));
+    const auto trovata =
+        LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliCosti Where Anno = ")
+                                  + Lit(r.contesto, anno, TipoIntero) + QStringLiteral(" And Articolo = ")
+                                  + LitTesto(r.contesto, articolo) + letture.costi.livelli.Filtro(r.contesto));
     if (trovata) {
         letture.costi.esiste = true;
         letture.costi.valori = *trovata;
@@ -241,7 +290,7 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
 {
     const QString artMag = Txt(r.riga, QStringLiteral("ArtMag"));
     if (!artMag.isEmpty() && !Uguale(artMag, "S")) return 0;
-    const QString tipoMov = Txt(r.tes, QStringLiteral("TipoMov"));
+    const QString& tipoMov = r.testata.tipoMov;
     if (Uguale(tipoMov, "O") || Uguale(tipoMov, "D")) return 0;
     if (!UtilComuni::Vuoto(Txt(r.riga, QStringLiteral("LivGruppo1"))) && !r.Livello()) return 0;
 
@@ -252,11 +301,10 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
     v.gdValEuroMov = Num(r.riga, QStringLiteral("ValEuro"));
     ValoriUnitari(r, v);
 
-    const QString prov = Txt(r.tes, QStringLiteral("Prov"));
-    const QString dest = Txt(r.tes, QStringLiteral("Dest"));
-    const QString carScar = Txt(r.tes, QStringLiteral("CarScar"));
-    const bool costiDaAggiornare = pbAggCosti
-                                   && (Int(r.tes, QStringLiteral("QualeProgrQta")) == 0 || !Uguale(tipoMov, "V"))
+    const QString& prov = r.testata.prov;
+    const QString& dest = r.testata.dest;
+    const QString& carScar = r.testata.carScar;
+    const bool costiDaAggiornare = pbAggCosti && (r.testata.qualeProgrQta == 0 || !Uguale(tipoMov, "V"))
                                    && !Uguale(carScar, "N") && !Uguale(tipoMov, "I");
     const bool fornitore = costiDaAggiornare && psModo == QLatin1String("A") && Uguale(gsGesArtFor, "S")
                            && (Uguale(prov, "F") || Uguale(dest, "F")) && Num(r.riga, QStringLiteral("ValUnitario")) > 0
@@ -265,21 +313,21 @@ int AggRigaMov(const QString& psModo, RigaInLavoro& r, bool pbAggForArt, int piR
     // (a transfer) is read after the first is written, as it may be the same.
     std::optional<QString> magazzino;
     if (pbAggProg && Uguale(prov, "M"))
-        magazzino = Txt(r.tes, QStringLiteral("MagazzinoProv"));
+        magazzino = r.testata.magazzinoProv;
     else if (pbAggProg && Uguale(dest, "M"))
-        magazzino = Txt(r.tes, QStringLiteral("MagazzinoDest"));
+        magazzino = r.testata.magazzinoDest;
     Letture letture = LeggiArticolo(r, magazzino, fornitore);
     RecCosti& costi = letture.costi;
     double deltaGiac = 0;
     int dirMedio = 0;
     if (pbAggProg) {
         if (Uguale(prov, "M")) {
-            AggArticoliProg(Txt(r.tes, QStringLiteral("MagazzinoProv")), false, psModo, r, costi, deltaGiac, dirMedio,
-                            pbAggForArt, piRitValScar, pdValScarLire, pdValScarEuro, letture.prog);
+            AggArticoliProg(r.testata.magazzinoProv, false, psModo, r, costi, deltaGiac, dirMedio, pbAggForArt,
+                            piRitValScar, pdValScarLire, pdValScarEuro, letture.prog);
         }
         if (Uguale(dest, "M")) {
-            AggArticoliProg(Txt(r.tes, QStringLiteral("MagazzinoDest")), Uguale(prov, "M"), psModo, r, costi, deltaGiac,
-                            dirMedio, pbAggForArt, piRitValScar, pdValScarLire, pdValScarEuro,
+            AggArticoliProg(r.testata.magazzinoDest, Uguale(prov, "M"), psModo, r, costi, deltaGiac, dirMedio,
+                            pbAggForArt, piRitValScar, pdValScarLire, pdValScarEuro,
                             Uguale(prov, "M") ? Prelettura() : letture.prog);
         }
     }

@@ -5,7 +5,9 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
+#include "platform/data/valoridb.h"
 #include "platform/menu/menuclient.h"
+#include "platform/util/valori.h"
 
 #include <QSet>
 #include <QStringBuilder>
@@ -122,24 +124,75 @@ std::optional<Riga> LeggiRiga(const ContestoAzienda& contesto, const QString& sq
     return prima;
 }
 
-std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, const QString& sql,
-                                            const QList<QList<NomeColonna>>& parti)
+namespace {
+
+// How the data layer reads each column of a table of the company, by the
+// type its catalogue gives the column; kept per connection and table, as
+// every row of a run reads the same few tables.
+QHash<NomeColonna, Lettura> LettureDi(const ContestoAzienda& contesto, const QString& tabella)
 {
-    Cursore cursore(*contesto.db, contesto.connessione, sql);
-    if (!cursore.Avanza()) return std::nullopt;
+    struct Fatte {
+        const DbAzienda* db;
+        QString connessione;
+        Dialetto dialetto;
+        QString tabella;
+        QHash<NomeColonna, Lettura> letture;
+    };
+    thread_local std::vector<Fatte> fatte;
+    for (const Fatte& f : fatte) {
+        if (f.db == contesto.db && f.dialetto == contesto.dialetto && f.tabella == tabella
+            && f.connessione == contesto.connessione)
+            return f.letture;
+    }
+    const bool sqlite = contesto.dialetto == Dialetto::Sqlite;
+    QHash<NomeColonna, Lettura> letture;
+    for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, tabella)) {
+        Lettura lettura = Lettura::Diretta;
+        switch (campo.tipo) {
+        // A date column, with or without the time of day, as SQLite keeps either text.
+        case 7: lettura = sqlite ? Lettura::DataIndovinata : Lettura::Diretta; break;
+        case 4:
+        case 5: lettura = LetturaPer(Memoria::Reale, contesto.dialetto); break;
+        case 6: lettura = LetturaPer(Memoria::Decimale, contesto.dialetto); break;
+        case 11: lettura = LetturaPer(Memoria::Booleano, contesto.dialetto); break;
+        default: break;
+        }
+        letture.insert(NomeColonna(campo.nome), lettura);
+    }
+    if (fatte.size() >= 16) fatte.erase(fatte.begin());
+    fatte.push_back({contesto.db, contesto.connessione, contesto.dialetto, tabella, std::move(letture)});
+    return fatte.back().letture;
+}
+
+}  // namespace
+
+std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, const QString& sql,
+                                            const QList<QVariant>& valori, const QList<ParteRiga>& parti)
+{
+    const QList<QVariant> grezza = contesto.db->LeggiRigaConValori(contesto.connessione, sql, valori);
+    if (grezza.isEmpty()) return std::nullopt;
     QList<Riga> righe;
-    int colonna = 0;
-    for (const QList<NomeColonna>& nomi : parti) {
+    qsizetype colonna = 0;
+    for (const ParteRiga& parte : parti) {
+        const QHash<NomeColonna, Lettura> letture = LettureDi(contesto, parte.tabella);
         Riga riga;
-        riga.reserve(nomi.size());
-        for (const NomeColonna& nome : nomi) {
-            if (colonna >= cursore.NumeroColonne()) break;
-            if (!riga.contains(nome)) riga.insert(nome, cursore.Valore(colonna));
+        riga.reserve(parte.nomi.size());
+        for (const NomeColonna& nome : parte.nomi) {
+            if (colonna >= grezza.size()) break;
+            if (!riga.contains(nome))
+                riga.insert(nome, ValoreLetto(grezza[colonna], letture.value(nome, Lettura::Diretta)));
             ++colonna;
         }
         righe.append(std::move(riga));
     }
     return righe;
+}
+
+QVariant TestoLegato(const QString& valore)
+{
+    // As ValoreSql writes a text: Null for no value, else the text, an empty one included.
+    if (::Valori::Nullo(QVariant(valore))) return QVariant();
+    return valore.isNull() ? QVariant(QStringLiteral("")) : QVariant(valore);
 }
 
 long Esegui(const ContestoAzienda& contesto, const QString& sql)

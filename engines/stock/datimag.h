@@ -43,11 +43,22 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& 
 // Every row of a query on the company, or the first one.
 QList<Riga> LeggiRighe(const ContestoAzienda& contesto, const QString& sql);
 std::optional<Riga> LeggiRiga(const ContestoAzienda& contesto, const QString& sql);
-// The first row of a query whose columns fall into consecutive parts (a
-// join of several tables' columns), each part given by the bare names of its
-// columns in the order selected: one row per part.
+// The columns of one table selected in a row read in parts: the table and
+// the bare names of its columns, in the order selected.
+struct ParteRiga {
+    QString tabella;
+    QList<NomeColonna> nomi;
+};
+// The first row of a query with placeholders, its values bound in order,
+// whose columns fall into consecutive parts (a join of several tables'
+// columns): one row per part, each value read as the data layer reads its
+// column (dates as dates, amounts as numbers, Null as an invalid value).
+// The connection keeps the statement prepared for the next call with the
+// same text.
 std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, const QString& sql,
-                                            const QList<QList<NomeColonna>>& parti);
+                                            const QList<QVariant>& valori, const QList<ParteRiga>& parti);
+// A text to bind where ValoreSql would write it: Null for no value, else the text.
+QVariant TestoLegato(const QString& valore);
 // Runs a statement on the company connection; the records it affected.
 long Esegui(const ContestoAzienda& contesto, const QString& sql);
 

@@ -2,7 +2,9 @@
 
 #include "engines/stock/datimag.h"
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The effect of one movement row on the article summaries: progressives per
@@ -24,13 +26,39 @@ struct ValoriMov {
     double gdValInizialePrec = 0;
     double gdValInizialeLirePrec = 0;
 };
+// The values of the header view that the effect of every row reads, taken
+// from it once for a run of rows.
+struct TestataMov {
+    explicit TestataMov(const Mag::Riga& tes);
+    QVariant anno;
+    QDate dataReg;
+    QString tipoMov;
+    QString carScar;
+    QString segno;
+    QString prov;
+    QString dest;
+    QString magazzinoProv;
+    QString magazzinoDest;
+    QString valorizzScarico;
+    QString acqVen;
+    QString moneta;
+    QVariant cambio;
+    bool aggMedioPon = false;
+    bool aggCostoUlt = false;
+    bool aggMedioCar = false;
+    bool qualeProgrQtaNullo = true;
+    int qualeProgrQta = 0;
+};
+
 // One row in work: the company it belongs to, the header view (movement
-// joined with its causal), the row view (row joined with its article), the
-// kind ("D" detail, "L" level), the table the row really lives in, which its
-// writes address, and the working values of its effect.
+// joined with its causal) and the values of it every row reads, the row view
+// (row joined with its article), the kind ("D" detail, "L" level), the table
+// the row really lives in, which its writes address, and the working values
+// of its effect.
 struct RigaInLavoro {
     const ContestoAzienda& contesto;
     const Mag::Riga& tes;
+    const TestataMov& testata;
     Mag::Riga& riga;
     QString tipoRighe;
     QString tabella;

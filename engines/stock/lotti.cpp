@@ -3,10 +3,10 @@
 #include "engines/stock/datimag.h"
 #include "frame/arith/separa_conto.h"
 #include "frame/messages/msgerrori.h"
-#include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
-#include "platform/data/erroridb.h"
-#include "platform/data/recdat.h"
+
+#include <QHash>
+#include <iterator>
 
 using namespace Mag;
 
@@ -108,67 +108,124 @@ const Fonte Fonti[] = {
     {6, "FattRintracciaApp", "FatTest", "NumRif", "MagazzProv", nullptr, "fa", "f", nullptr, nullptr},
 };
 
+// What changes the text of a table's select besides the values: the
+// document (or its row) left out of the table, and of its staging rows.
+struct FormaParte {
+    bool escluso = false;   // the document's lot rows left out
+    bool riga = false;      // only the row plRigLiv of it
+    bool appoggio = false;  // the document's staging rows do not hide its live lot rows
+    unsigned Bit() const { return unsigned(escluso) | unsigned(riga) << 1 | unsigned(appoggio) << 2; }
+};
+
+FormaParte Forma(const Fonte& f, const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
+                 const QString& psTipoDoc)
+{
+    const bool documento = piAnno > 0 && plNumReg > 0;
+    FormaParte forma;
+    forma.escluso = documento && (Uguale(psFileEscl, f.codice) || (!f.righeApp && Uguale(psTipoDoc, f.famiglia)));
+    forma.riga = forma.escluso && plRigLiv > 0;
+    forma.appoggio = documento && f.righeApp && Uguale(psTipoDoc, f.famiglia);
+    return forma;
+}
+
+// The select of one lot-row table, its two sums (unloaded, loaded) and
+// its conditions, with a placeholder for each value: in order, for a table
+// with a destination the warehouse twice, then the lot (code, number,
+// article, group, ledger, account), then the warehouse twice (once without
+// a destination); the year, number and row of a document left out; the
+// year and number of a document whose staging rows are left out.
+QString TestoParte(const Fonte& f, const FormaParte& forma)
+{
+    const QString t = QLatin1String(f.tabella);
+    const QString h = QLatin1String(f.testata);
+    const QString prov = h + u'.' + QLatin1String(f.prov);
+    QString sql;
+    if (f.dest) {
+        const QString dest = h + u'.' + QLatin1String(f.dest);
+        sql = QStringLiteral(
+                  "Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = ?) THEN %1.Qta ELSE 0 END) AS QtaScarico"
+                  ", Sum(CASE WHEN %1.TipOpe='C' or (%1.TipOpe='I' and %3 = ?) THEN %1.Qta ELSE 0 END) AS QtaCarico")
+                  .arg(t, prov, dest);
+    } else {
+        sql = QStringLiteral("Sum(%1.Qta) AS QtaScarico, 0 AS QtaCarico").arg(t);
+    }
+    sql += QStringLiteral(" FROM %1 Inner Join %2 ON %2.Anno = %1.Anno AND %2.%3 = %1.NumReg")
+               .arg(t, h, QLatin1String(f.numero));
+    sql += QStringLiteral(
+               " Where %1.Lotto = ? And %1.NrProgLotto = ? And %1.Articolo = ? And %1.GruppoCliFor = ?"
+               " And %1.MastroCliFor = ? And %1.ContoCliFor = ?")
+               .arg(t);
+    if (f.dest) {
+        sql += QStringLiteral(" And (%1 = ? OR %2.%3 = ?)").arg(prov, h, QLatin1String(f.dest));
+        if (f.tipoFile > 2) sql += QStringLiteral(" And %1.Stato IS NULL").arg(h);
+    } else {
+        sql += QStringLiteral(" And %1.TipOpe = 'S' And %2 = ? And %3.Stato IS NULL And %3.Riepilogativa = 'N'")
+                   .arg(t, prov, h);
+    }
+    if (forma.escluso) {
+        sql += QStringLiteral(" AND (%1.Anno <> ? Or %1.NumReg <> ?").arg(t);
+        if (forma.riga) sql += QStringLiteral(" Or %1.RigLiv <> ?").arg(t);
+        sql += u')';
+    }
+    if (f.righeApp) {
+        const QString a = QLatin1String(f.righeApp);
+        const QString n = QLatin1String(f.numeroApp);
+        sql += QStringLiteral(" and not exists(select %1.Anno from %1 Where %2.Anno = %1.Anno AND %2.NumReg = %1.%3")
+                   .arg(a, t, n);
+        if (forma.appoggio) sql += QStringLiteral(" AND (%1.Anno <> ? Or %1.%2 <> ?)").arg(a, n);
+        sql += u')';
+    }
+    return sql;
+}
+
+// The values of TestoParte's placeholders, in the order it names them.
+void ValoriParte(const Fonte& f, const FormaParte& forma, const QString& psMagazzino, const IdentitaLotto& lotto,
+                 int piAnno, long plNumReg, long plRigLiv, QList<QVariant>& valori)
+{
+    if (f.dest) valori << psMagazzino << psMagazzino;
+    valori << lotto.lotto << lotto.nrProg << lotto.articolo << lotto.gruppo << lotto.mastro << lotto.conto;
+    if (f.dest)
+        valori << psMagazzino << psMagazzino;
+    else
+        valori << psMagazzino;
+    if (forma.escluso) {
+        valori << piAnno << qlonglong(plNumReg);
+        if (forma.riga) valori << qlonglong(plRigLiv);
+    }
+    if (forma.appoggio) valori << piAnno << qlonglong(plNumReg);
+}
+
 }  // namespace
 
-QString SqlSaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
-                      const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc)
+std::pair<QString, QList<QVariant>> SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto,
+                                                  const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
+                                                  const QString& psTipoDoc)
 {
-    const QString w = LitTesto(contesto, psMagazzino);
-    const QString y = Lit(contesto, piAnno, TipoIntero);
-    const QString r = Lit(contesto, static_cast<qlonglong>(plNumReg), TipoLungo);
-    const bool documento = piAnno > 0 && plNumReg > 0;
-    QStringList select;
-    for (const Fonte& f : Fonti) {
-        const QString t = QLatin1String(f.tabella);
-        const QString h = QLatin1String(f.testata);
-        const QString prov = h + u'.' + QLatin1String(f.prov);
-        QString sql = QStringLiteral("SELECT %1 as tipoFile").arg(f.tipoFile);
-        if (f.dest) {
-            const QString dest = h + u'.' + QLatin1String(f.dest);
-            sql +=
-                QStringLiteral(
-                    ", Sum(CASE WHEN %1.TipOpe='S' or (%1.TipOpe='I' and %2 = %4) THEN %1.Qta ELSE 0 END) AS QtaScarico"
-                    ", Sum(CASE WHEN %1.TipOpe='C' or (%1.TipOpe='I' and %3 = %4) THEN %1.Qta ELSE 0 END) AS QtaCarico")
-                    .arg(t, prov, dest, w);
-        } else {
-            sql += QStringLiteral(", Sum(%1.Qta) AS QtaScarico, 0 AS QtaCarico").arg(t);
-        }
-        sql += QStringLiteral(" FROM %1 Inner Join %2 ON %2.Anno = %1.Anno AND %2.%3 = %1.NumReg")
-                   .arg(t, h, QLatin1String(f.numero));
-        sql += QStringLiteral(
-                   " Where %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
-                   " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
-                   .arg(t, LitTesto(contesto, lotto.lotto), Lit(contesto, lotto.nrProg, TipoIntero),
-                        LitTesto(contesto, lotto.articolo), LitTesto(contesto, lotto.gruppo),
-                        LitTesto(contesto, lotto.mastro), LitTesto(contesto, lotto.conto));
-        if (f.dest) {
-            sql += QStringLiteral(" And (%1 = %2 OR %3.%4 = %2)").arg(prov, w, h, QLatin1String(f.dest));
-            if (f.tipoFile > 2) sql += QStringLiteral(" And %1.Stato IS NULL").arg(h);
-        } else {
-            sql += QStringLiteral(" And %1.TipOpe = 'S' And %2 = %3 And %4.Stato IS NULL And %4.Riepilogativa = 'N'")
-                       .arg(t, prov, w, h);
-        }
-        const bool escluso = Uguale(psFileEscl, f.codice) || (!f.righeApp && Uguale(psTipoDoc, f.famiglia));
-        if (escluso && documento) {
-            sql += QStringLiteral(" AND (%1.Anno <> %2 Or %1.NumReg <> %3").arg(t, y, r);
-            if (plRigLiv > 0)
-                sql += QStringLiteral(" Or %1.RigLiv <> %2")
-                           .arg(t, Lit(contesto, static_cast<qlonglong>(plRigLiv), TipoLungo));
-            sql += u')';
-        }
-        if (f.righeApp) {
-            const QString a = QLatin1String(f.righeApp);
-            const QString n = QLatin1String(f.numeroApp);
-            sql +=
-                QStringLiteral(" and not exists(select %1.Anno from %1 Where %2.Anno = %1.Anno AND %2.NumReg = %1.%3")
-                    .arg(a, t, n);
-            if (Uguale(psTipoDoc, f.famiglia) && documento)
-                sql += QStringLiteral(" AND (%1.Anno <> %2 Or %1.%3 <> %4)").arg(a, y, n, r);
-            sql += u')';
-        }
-        select << sql;
+    FormaParte forme[std::size(Fonti)];
+    unsigned chiave = 0;
+    QList<QVariant> valori;
+    valori.reserve(std::size(Fonti) * 14);
+    for (size_t i = 0; i < std::size(Fonti); ++i) {
+        forme[i] = Forma(Fonti[i], psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
+        chiave |= forme[i].Bit() << (3 * i);
+        ValoriParte(Fonti[i], forme[i], psMagazzino, lotto, piAnno, plNumReg, plRigLiv, valori);
     }
-    return select.join(QStringLiteral(" Union "));
+    // The balance is asked for every lot of a document, always in a few
+    // shapes: the text of each is built once.
+    thread_local QHash<unsigned, QString> testi;
+    auto testo = testi.constFind(chiave);
+    if (testo == testi.constEnd()) {
+        QStringList colonne;
+        QStringList parti;
+        for (size_t i = 0; i < std::size(Fonti); ++i) {
+            const QString nome = QStringLiteral("p%1").arg(Fonti[i].tipoFile);
+            colonne << nome + QStringLiteral(".QtaScarico") << nome + QStringLiteral(".QtaCarico");
+            parti << QStringLiteral("(SELECT ") + TestoParte(Fonti[i], forme[i]) + QStringLiteral(") ") + nome;
+        }
+        testo = testi.insert(chiave, QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", "))
+                                         + QStringLiteral(" FROM ") + parti.join(QStringLiteral(", ")));
+    }
+    return {*testo, std::move(valori)};
 }
 
 bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
@@ -177,25 +234,25 @@ bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, con
 {
     saldi = SaldiLotto();
     try {
-        // Six rows of three numbers, read at once and by position, as the
-        // balance is asked for every lot of a document: a server answers them
-        // in one round trip.
-        RecDat rec;
-        const QString query =
-            rec.Open(*contesto.db, contesto.connessione, QString(),
-                     SqlSaldoLotto(contesto, psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc),
-                     false, RsSolaLettura);
-        for (; !rec.Eof(query); rec.MoveNext(query)) {
-            const int tipo = UtilComuni::ConvIntero(rec.ValueNullAt(query, 0));
-            const double scarico = UtilComuni::ConvDouble(rec.ValueNullAt(query, 1));
-            const double carico = UtilComuni::ConvDouble(rec.ValueNullAt(query, 2));
-            if (tipo == 1 || tipo == 2) {
+        // The six partial sums in one row of one statement, kept prepared by
+        // the connection for every call of the same shape with the values
+        // bound, as the balance is asked for every lot of a document: a
+        // server plans it once and answers each call in one round trip.
+        const auto [sql, valori] = SqlSaldoLotto(psMagazzino, lotto, psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
+        const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, valori);
+        const auto somma = [&riga](qsizetype i) {
+            return i < riga.size() && !riga[i].isNull() ? UtilComuni::ConvDouble(riga[i]) : 0.0;
+        };
+        for (const Fonte& f : Fonti) {
+            const double scarico = somma(2 * (f.tipoFile - 1));
+            const double carico = somma(2 * (f.tipoFile - 1) + 1);
+            if (f.tipoFile <= 2) {
                 saldi.scaricoMov += scarico;
                 saldi.caricoMov += carico;
-            } else if (tipo == 3 || tipo == 4) {
+            } else if (f.tipoFile <= 4) {
                 saldi.scaricoDdt += scarico;
                 saldi.caricoDdt += carico;
-            } else if (tipo == 5 || tipo == 6) {
+            } else {
                 saldi.scaricoFat += scarico;
             }
         }

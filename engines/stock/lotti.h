@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 struct ContestoAzienda;
 
@@ -63,9 +64,13 @@ struct SaldiLotto {
 bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
                 SaldiLotto& saldi, const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
                 const QString& psTipoDoc);
-// The query of the balance (six partial sums, one row each).
-QString SqlSaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,
-                      const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv, const QString& psTipoDoc);
+// The query of the balance: the six partial sums in one row (unloaded and
+// loaded of each lot table in turn), with placeholders, and the values to
+// bind in order. Its text is the same for every lot of a shape (the
+// exclusions asked for), so that the connection keeps it prepared.
+std::pair<QString, QList<QVariant>> SqlSaldoLotto(const QString& psMagazzino, const IdentitaLotto& lotto,
+                                                  const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
+                                                  const QString& psTipoDoc);
 
 // One lot of a document with its total quantity, and its key in the collection.
 struct scLottiMod {

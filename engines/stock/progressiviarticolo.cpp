@@ -3,8 +3,12 @@
 #include "frame/arith/aritmetica_esatta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/contestoazienda.h"
-#include "platform/data/recdat.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/valoridb.h"
 #include "platform/util/utilcomuni.h"
+#include "platform/util/valori.h"
+
+#include <utility>
 
 namespace {
 
@@ -13,23 +17,30 @@ bool Nullo(const QVariant& valore)
     return !valore.isValid() || valore.isNull();
 }
 
-QString Interrogazione(Dialetto dialetto, const QString& articolo, int anno, const QVariant& magazzino,
-                       const QVariant& livello1, const QVariant& livello2)
+// The sums of the rows asked for, with placeholders for the values given,
+// and those values in order. Its text is one of a few (warehouse and levels
+// given or not), so that the connection keeps each prepared.
+std::pair<QString, QList<QVariant>> Interrogazione(const QString& articolo, int anno, const QVariant& magazzino,
+                                                   const QVariant& livello1, const QVariant& livello2)
 {
-    QString sql =
-        QStringLiteral("Select sum(QtaIniziale) As SumQtaIniziale") + QStringLiteral(", sum(QtaCarico) As SumQtaCarico")
-        + QStringLiteral(", sum(QtaSCarico) As SumQtaSCarico") + QStringLiteral(", sum(QtaOrdFor) As SumQtaOrdFor")
-        + QStringLiteral(", sum(QtaImpCli) As SumQtaImpCli") + QStringLiteral(" from ArticoliProg")
-        + QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, dialetto)
-        + QStringLiteral(" and Articolo = ") + UtilComuni::ValoreSql(articolo, TipoTesto, dialetto);
+    QString sql = QStringLiteral(
+        "Select sum(QtaIniziale) As SumQtaIniziale, sum(QtaCarico) As SumQtaCarico, sum(QtaSCarico) As "
+        "SumQtaSCarico, sum(QtaOrdFor) As SumQtaOrdFor, sum(QtaImpCli) As SumQtaImpCli from ArticoliProg Where "
+        "Anno = ? and Articolo = ?");
+    QList<QVariant> valori{anno, articolo};
     if (!UtilComuni::Vuoto(magazzino, TipoTesto)) {
-        sql += QStringLiteral(" and Magazzino = ") + UtilComuni::ValoreSql(magazzino, TipoTesto, dialetto);
+        sql += QStringLiteral(" and Magazzino = ?");
+        valori << Valori::TestoValore(magazzino);
     }
-    if (!Nullo(livello1))
-        sql += QStringLiteral(" and Livello1 = ") + UtilComuni::ValoreSql(livello1, TipoTesto, dialetto);
-    if (!Nullo(livello2))
-        sql += QStringLiteral(" and Livello2 = ") + UtilComuni::ValoreSql(livello2, TipoTesto, dialetto);
-    return sql;
+    if (!Nullo(livello1)) {
+        sql += QStringLiteral(" and Livello1 = ?");
+        valori << Valori::TestoValore(livello1);
+    }
+    if (!Nullo(livello2)) {
+        sql += QStringLiteral(" and Livello2 = ?");
+        valori << Valori::TestoValore(livello2);
+    }
+    return {sql, valori};
 }
 
 double Quantita(const Esatta::Decimale& valore)
@@ -44,19 +55,18 @@ double ProgressiviArticolo(const ContestoAzienda& contesto, const QString& artic
                            double* disponibilita, double* giacenza, double* ordinato,
                            const std::optional<QString>& tipo)
 {
-    RecDat recDat;
-    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
-                                   Interrogazione(contesto.dialetto, articolo, anno, magazzino, livello1, livello2),
-                                   false, RsSolaLettura);
-    const auto somma = [&](const char* colonna) {
-        return Esatta::DaVariant(recDat.Value(rs, QLatin1StringView(colonna)));
+    const auto [sql, valori] = Interrogazione(articolo, anno, magazzino, livello1, livello2);
+    const QList<QVariant> somme = contesto.db->LeggiRigaConValori(contesto.connessione, sql, valori);
+    // The sums of floating-point columns, read as the data layer reads such a column.
+    const Lettura lettura = LetturaPer(Memoria::Reale, contesto.dialetto);
+    const auto somma = [&](qsizetype i) {
+        return i < somme.size() ? Esatta::DaVariant(ValoreLetto(somme[i], lettura)) : Esatta::Decimale{};
     };
-    const Esatta::Decimale iniziale = somma("SumQtaIniziale");
-    const Esatta::Decimale caricata = somma("SumQtaCarico");
-    const Esatta::Decimale scaricata = somma("SumQtaSCarico");
-    const Esatta::Decimale ordinata = somma("SumQtaOrdFor");
-    const Esatta::Decimale impegnata = somma("SumQtaImpCli");
-    recDat.Close(rs);
+    const Esatta::Decimale iniziale = somma(0);
+    const Esatta::Decimale caricata = somma(1);
+    const Esatta::Decimale scaricata = somma(2);
+    const Esatta::Decimale ordinata = somma(3);
+    const Esatta::Decimale impegnata = somma(4);
 
     const Esatta::Decimale esistenza = Esatta::Differenza(Esatta::Somma(iniziale, caricata), scaricata);
     const double valoreGiacenza = Quantita(esistenza);

@@ -17,6 +17,7 @@
 #include "platform/progress/avanzamento.h"
 
 #include <memory>
+#include <optional>
 
 using namespace Mag;
 
@@ -35,7 +36,7 @@ struct Corsa {
     QString tipoRighe;
     QString tabellaRighe;  // the table the rows are read from and changed in
     QString tabellaViva;   // the live table of the kind
-    QString copia;  // "Insert into <live> (<columns>) Select <columns> From <staging> Where ", built once per run
+    QString copia;         // "Insert into <live> (<columns>) Select <columns> From <staging>", built once per run
     double baseRipart = 0;
     QString metodoRipart;
     const Riga* tes = nullptr;
@@ -48,21 +49,44 @@ QString TabellaViva(const QString& tipoRighe)
     return Uguale(tipoRighe, "D") ? QStringLiteral("MovMagDett") : QStringLiteral("MovMagLiv");
 }
 
-// The disposal of a handled row: removal, copy into the live table, or state.
+// The condition that finds the row by key in its table, with placeholders,
+// and the values to bind: the same row RigaInLavoro::Chiave names.
+std::pair<QString, QList<QVariant>> ChiaveLegata(const RigaInLavoro& r)
+{
+    const auto numero = [&r](const char* colonna) {
+        const QString nome = QLatin1String(colonna);
+        return Nullo(r.riga, nome) ? QVariant() : QVariant(qlonglong(UtilComuni::ConvNumero(Val(r.riga, nome))));
+    };
+    QList<QVariant> valori{Int(r.riga, QStringLiteral("Anno")),
+                           qlonglong(UtilComuni::ConvNumero(Val(r.riga, QStringLiteral("NumReg")).toLongLong()))};
+    if (r.Livello()) {
+        valori << numero("RigLiv") << TestoLegato(Txt(r.riga, QStringLiteral("Livello1")))
+               << TestoLegato(Txt(r.riga, QStringLiteral("Livello2")));
+        return {QStringLiteral(" Where Anno = ? AND NumReg = ? AND RigLiv = ? AND Livello1 = ? AND Livello2 = ?"),
+                valori};
+    }
+    valori << numero("RigReg");
+    return {QStringLiteral(" Where Anno = ? AND NumReg = ? AND RigReg = ?"), valori};
+}
+
+// The disposal of a handled row: removal, copy into the live table, or
+// state; the copy and the removal bound, as they run for every row.
 void Disponi(const Corsa& corsa, const RigaInLavoro& r)
 {
-    const QString chiave = r.Chiave();
+    DbAzienda& db = *corsa.contesto.db;
+    const QString& connessione = corsa.contesto.connessione;
     if (corsa.posting && corsa.daAppoggio) {
-        const long copiate = Esegui(corsa.contesto, corsa.copia + chiave);
+        const auto [dove, valori] = ChiaveLegata(r);
+        const long copiate = db.EseguiConValori(connessione, corsa.copia + dove, valori);
         if (copiate != 1)
             throw ErroreRuntime(ErroriDb::Generico,
                                 QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
-        Esegui(corsa.contesto,
-               QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+        db.EseguiConValori(connessione, QStringLiteral("Delete from ") + corsa.tabellaRighe + dove, valori);
     } else if (!corsa.posting && corsa.cancella) {
-        Esegui(corsa.contesto,
-               QStringLiteral("Delete from ") + corsa.tabellaRighe + QStringLiteral(" Where ") + chiave);
+        const auto [dove, valori] = ChiaveLegata(r);
+        db.EseguiConValori(connessione, QStringLiteral("Delete from ") + corsa.tabellaRighe + dove, valori);
     } else {
+        const QString chiave = r.Chiave();
         Aggiorna(corsa.contesto, corsa.tabellaRighe,
                  {{QStringLiteral("FlagStato"), LitTesto(corsa.contesto, corsa.flagStato)}}, chiave);
     }
@@ -216,9 +240,14 @@ class RigheCorsa {
 public:
     RigheCorsa(const ContestoAzienda& contesto, const VistaRigheMov& vista) : m_contesto(&contesto), m_vista(&vista)
     {
-        const std::optional<Riga> conta = LeggiRiga(contesto, vista.Conta());
-        m_numero = conta ? static_cast<long>(Num(*conta, QStringLiteral("n"))) : 0;
         LeggiPagina();
+        // A first page that is not full holds every row: they are counted only when there are more.
+        if (m_altre) {
+            const std::optional<Riga> conta = LeggiRiga(contesto, vista.Conta());
+            m_numero = conta ? static_cast<long>(Num(*conta, QStringLiteral("n"))) : 0;
+        } else {
+            m_numero = static_cast<long>(m_pagina.size());
+        }
     }
     RigheCorsa(RecDat& recDat, const QString& nome) : m_recDat(&recDat), m_nome(nome)
     {
@@ -286,6 +315,7 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
     if (esitoTestata > 0) return esitoTestata;
     bool avviato = false;
     Riga tes;
+    std::optional<TestataMov> testata;
     std::unique_ptr<RigheCorsa> righe;
     try {
         if (pgRecDat.NoRecords(psRsTes)) {
@@ -297,6 +327,7 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
         }
         tes = RigaCorrente(pgRecDat, psRsTes);
         corsa.tes = &tes;
+        testata.emplace(tes);
         righe =
             vista ? std::make_unique<RigheCorsa>(contesto, *vista) : std::make_unique<RigheCorsa>(pgRecDat, psRsRighe);
         // The currency's rate operator, read once for the rows of the run (none: nothing to read it for).
@@ -308,8 +339,7 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
                 colonne << campo.nome;
             const QString elenco = colonne.join(QStringLiteral(", "));
             corsa.copia = QStringLiteral("Insert into ") + corsa.tabellaViva + QStringLiteral(" (") + elenco
-                          + QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + corsa.tabellaRighe
-                          + QStringLiteral(" Where ");
+                          + QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + corsa.tabellaRighe;
         }
         corsa.messaggio = (corsa.posting ? QStringLiteral("Aggiornamento movimenti in corso: ")
                                          : QStringLiteral("Disaggiornamento movimenti in corso: "))
@@ -341,7 +371,7 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
     long passo = 0;
     for (bool altre = !righe->Finite(); altre;) {
         Riga riga = righe->Corrente();
-        RigaInLavoro r{contesto, tes, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
+        RigaInLavoro r{contesto, tes, *testata, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
         const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
         if (numero != 0) {

@@ -31,6 +31,7 @@ public:
     QList<DatiErrAggMov> errori;
     QStringList articoliDiba;
     QStringList testi;
+    QList<long> totali;  // the steps each progress was started with
     int aperture = 0;
     int chiusure = 0;
 
@@ -38,7 +39,11 @@ public:
     void ApriCreaDiba() override { ++aperture; }
     void ArticoloCreaDiba(const QString& articolo, const QString&) override { articoliDiba << articolo; }
     void ChiudiCreaDiba() override { ++chiusure; }
-    void Inizia(long, const QString& testo) override { testi << testo; }
+    void Inizia(long totale, const QString& testo) override
+    {
+        totali << totale;
+        testi << testo;
+    }
     void Avanza(long, const std::optional<QString>& testo) override
     {
         if (testo) testi << *testo;

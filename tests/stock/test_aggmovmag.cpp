@@ -37,6 +37,8 @@ TEST_P(AggMovMag, AggiornamentoSpostaLeRigheEMuoveIProgressivi)
 
     EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
 
+    // The level rows' run, then the detail rows': each starts its progress with its number of rows.
+    EXPECT_EQ(m_finestre.totali.mid(0, 2), (QList<long>{0, 2}));
     EXPECT_EQ(StatoLock(1), "3");
     EXPECT_EQ(Righe("SELECT RigReg, Articolo, FlagStato FROM MovMagDett WHERE NumReg = 1 ORDER BY RigReg"),
               (QList<QStringList>{{"1", "ART1", "0"}, {"2", "ART2", "0"}}));
@@ -103,6 +105,8 @@ TEST_P(AggMovMag, MovimentoDiMolteRighePostatoEStornatoPerIntero)
     Db().CommitTrans(Conn());
     QString lock = Blocca(1);
     EXPECT_NE(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
+    // More rows than a page: the run counted them all (the row without an article is not among them).
+    EXPECT_EQ(m_finestre.totali, (QList<long>{0, kRighe - 1}));
     EXPECT_EQ(Conta("MovMagDett", "NumReg = 1"), kRighe - 1);
     EXPECT_EQ(Righe("SELECT RigReg FROM MovMagDettApp"), (QList<QStringList>{{"1004"}}));
     EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico FROM ArticoliProg ORDER BY Articolo"),
@@ -115,6 +119,7 @@ TEST_P(AggMovMag, MovimentoDiMolteRighePostatoEStornatoPerIntero)
     EXPECT_EQ(DisaggMovimenti(Contesto(), m_finestre, 2024, 1, recDat, righe, "D", true, testata, true, "2", modoErr),
               0);
     EXPECT_EQ(Conta("MovMagDett", "NumReg = 1"), 0);
+    EXPECT_EQ(m_finestre.totali.last(), kRighe - 1);
     EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico FROM ArticoliProg ORDER BY Articolo"),
               (QList<QStringList>{{"ART1", "0", "0"}, {"ART2", "0", "0"}}));
 }
@@ -149,6 +154,7 @@ TEST_P(AggMovMag, UnMovimentoLungoSiLeggeAPagineSenzaPerdereRighe)
     EXPECT_EQ(Conta("MovMagLiv"), 0);
     // One step for each row, after the run's start.
     EXPECT_EQ(m_finestre.testi.count(QStringLiteral("Disaggiornamento movimenti in corso: Righe dei livelli")), 1002);
+    EXPECT_EQ(m_finestre.totali, QList<long>{1001});
     recDat.Close(testata);
 }
 
