@@ -1,31 +1,42 @@
-// Times the invoice purge on a generated company against the bare DELETE
-// statements that remove the same rows, each on its own fresh copy of the
-// same company: the whole run of the job (checks, orphan-row checks over the
-// whole tables, the cascade in one transaction), its cascade alone, and the
-// nine bare statements in one transaction. The three run in turn for a few
-// rounds, so that a busy moment of the machine weighs on all of them, and
-// the best time of each counts. Every copy must end with the same rows. Runs
-// on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a server.
+// Times each purge on a generated company against the bare DELETE statements
+// that remove the same rows, each run on its own fresh copy of the same
+// company: the invoices, the DDTs and the received e-invoices of a year. The
+// whole run of the job (checks, orphan-row checks over the whole tables, the
+// cascade in one transaction) and the bare statements of its tables in one
+// transaction, the unit the job commits, run in turn for a few rounds, so
+// that a busy moment of the machine weighs on both, and the best time of
+// each counts. Every copy must end with the same rows in every table of the
+// company. Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT
+// names a server.
 //
-//   bench_purge [invoices=20000] [rounds=3]
+//   bench_purge [documenti=20000] [giri=3] [--memoria]
 
 #include "bench/argomentibench.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
+#include "bench/purge/conteggitabelle.h"
+#include "bench/purge/ddtbench.h"
 #include "bench/purge/fatturebench.h"
+#include "bench/purge/ricevutebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
+#include "jobs/purge/run/cancddt.h"
 #include "jobs/purge/run/cancfat.h"
+#include "jobs/purge/run/cancfatpass.h"
 #include "jobs/purge/run/eseguiintransazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "tests/support/aziendainstallata.h"
+#include "tools/demogen/generatore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -55,10 +66,76 @@ struct Misura {
     }
 };
 
+// A purge of the benchmark: the job's run and the tables it empties, each
+// with its column of the year, the header first.
+struct Cancellazione {
+    const char* nome;
+    int righe;  // rows per document, header included
+    std::function<EsitoCancellazione()> lavoro;
+    QList<std::pair<QString, QString>> tabelle;
+
+    QStringList Tabelle() const
+    {
+        QStringList nomi;
+        for (const auto& t : tabelle) nomi.append(t.first);
+        return nomi;
+    }
+};
+
+// The bare statements: every table of the purge by its year, the header last.
+QStringList Semplici(const Cancellazione& c)
+{
+    QStringList istruzioni;
+    for (auto it = c.tabelle.crbegin(); it != c.tabelle.crend(); ++it)
+        istruzioni.append(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(it->first, it->second).arg(kAnnoPurge));
+    return istruzioni;
+}
+
+QList<std::pair<QString, QString>> PerAnno(const QString& colonna, std::initializer_list<const char*> tabelle)
+{
+    QList<std::pair<QString, QString>> elenco;
+    for (const char* t : tabelle) elenco.append({QString::fromLatin1(t), colonna});
+    return elenco;
+}
+
+QList<Cancellazione> Cancellazioni()
+{
+    const QHash<int, QString> anno{{110, QString::number(kAnnoPurge)}, {112, QString::number(kAnnoPurge)}};
+    const int annoLavoro = kAnnoPurge + 3;
+    return {
+        {"fatture", 48,
+         [=] {
+             CancFat::Selezione s;
+             s.annoLavoro = annoLavoro;
+             s.txt = anno;
+             s.optCanc = 0;
+             return CancFat().Esegui(s);
+         },
+         PerAnno(QStringLiteral("Anno"),
+                 {"FatTest", "FatDett", "FatSpese", "FatLiv", "FatMatr", "FatDetFe", "FatScadenze", "FatTestFe"})
+             + PerAnno(QStringLiteral("FatAnno"), {"FatAccum"})},
+        {"ddt", 32,
+         [=] {
+             CancDdt::Selezione s;
+             s.annoLavoro = annoLavoro;
+             s.txt = anno;
+             return CancDdt().Esegui(s);
+         },
+         PerAnno(QStringLiteral("Anno"), {"DdtTest", "DdtDett", "DdtSpese", "DdtLiv", "DdtMatr"})},
+        {"fatture passive", 15,
+         [=] {
+             CancFatPass::Selezione s;
+             s.annoLavoro = annoLavoro;
+             s.txt = anno;
+             return CancFatPass().Esegui(s);
+         },
+         PerAnno(QStringLiteral("XmlAnno"), {"FatXmlTest", "FatXmlDatiGen", "FatXmlDett", "FatXmlIva", "FatXmlPag"})},
+    };
+}
+
 // Runs `lavoro` with a fresh copy of the company as the company database and
 // adds its time and the rows left to `misura`.
-template <typename Lavoro>
-void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro lavoro)
+void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, const std::function<void()>& lavoro)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(azienda.Copia(nome));
@@ -70,67 +147,91 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro 
         lavoro();
         misura.ms.append(cronometro.elapsed());
         misura.piccoKb = std::max(misura.piccoKb, picco.PiccoKb());
-        misura.righe.append(ConteggiFatture(db, conn));
+        misura.righe.append(ConteggiTabelle(db, conn));
     }
     db.ChiudiConnessione(conn);
     azienda.Rilascia(nome);
 }
 
-void Riporta(const char* nome, const Misura& misura, const Misura& semplici, int fatture)
+void Riporta(const char* nome, const Misura& misura, const Misura& semplici, int documenti)
 {
-    std::printf("  %-45s %6lld ms  %s  picco %.1f MB  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
-                qPrintable(TestoRapporto(misura.Migliore() / 1000.0, semplici.Migliore() / 1000.0, fatture)),
+    std::printf("  %-18s %6lld ms  %s  picco %.1f MB  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
+                qPrintable(TestoRapporto(misura.Migliore() / 1000.0, semplici.Migliore() / 1000.0, documenti)),
                 misura.piccoKb / 1024.0, qPrintable(misura.Tempi()));
 }
 
-bool Confronta(AziendaBench& azienda, int fatture, int giri)
+// The counts of the purge's own tables within the counts of every table.
+QString Proprie(const QString& conteggi, const QStringList& tabelle)
 {
-    azienda.Crea(kAnnoPurge, fatture);
-    CancFat::Selezione selezione;
-    selezione.annoLavoro = kAnnoPurge + 3;
-    selezione.txt = {{110, QString::number(kAnnoPurge)}, {112, QString::number(kAnnoPurge)}};
-    selezione.optCanc = 0;
+    QStringList proprie;
+    for (const QString& voce : conteggi.split(u' ')) {
+        for (const QString& t : tabelle)
+            if (voce.startsWith(t.toLower() + u'=')) proprie.append(voce);
+    }
+    return proprie.join(u' ');
+}
 
+// The entries of `righe` that differ from `attese`.
+QString Differenze(const QString& righe, const QString& attese)
+{
+    const QStringList voci = righe.split(u' ');
+    const QStringList vociAttese = attese.split(u' ');
+    QStringList diverse;
+    for (const QString& v : voci)
+        if (!vociAttese.contains(v)) diverse.append(v);
+    return diverse.join(u' ');
+}
+
+bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int giri)
+{
     Misura lavoro;
-    Misura cascata;
     Misura semplici;
+    const QStringList istruzioni = Semplici(c);
     for (int giro = 0; giro < giri; ++giro) {
         SuCopia(azienda, QStringLiteral("lavoro"), lavoro, [&] {
-            if (CancFat().Esegui(selezione) != EsitoCancellazione::Terminata)
+            if (c.lavoro() != EsitoCancellazione::Terminata)
                 throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
         });
-        SuCopia(azienda, QStringLiteral("cascata"), cascata, [&] {
-            EseguiInTransazione(CancFat::CascataFatture().Istruzioni(
-                CancFat::Filtro(selezione, {kAnnoPurge, kAnnoPurge}, ggDb->DialettoConn(gsNomeConn))));
-        });
-        SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] {
-            QStringList istruzioni;
-            for (const char* tabella :
-                 {"FatDetFe", "FatTestFe", "FatScadenze", "FatLiv", "FatMatr", "FatDett", "FatSpese", "FatTest"})
-                istruzioni.append(
-                    QStringLiteral("DELETE FROM %1 WHERE Anno = %2").arg(QString::fromLatin1(tabella)).arg(kAnnoPurge));
-            istruzioni.append(QStringLiteral("DELETE FROM FatAccum WHERE FatAnno = %1").arg(kAnnoPurge));
-            EseguiInTransazione(istruzioni);
-        });
+        SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] { EseguiInTransazione(istruzioni); });
     }
-
-    std::printf("%s: cancellazione di %d fatture (48 righe ciascuna), il migliore di %d giri\n",
-                qPrintable(azienda.Motore()), fatture, giri);
-    Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, semplici, fatture);
-    Riporta("sola cascata:", cascata, semplici, fatture);
-    Riporta("DELETE semplici:", semplici, semplici, fatture);
+    std::printf("%s: cancellazione di %d %s (%d righe ciascuno), il migliore di %d giri\n",
+                qPrintable(azienda.Motore()), documenti, c.nome, c.righe, giri);
+    Riporta("lavoro completo:", lavoro, semplici, documenti);
+    Riporta("DELETE semplici:", semplici, semplici, documenti);
     const QString attese = semplici.righe.first();
-    for (const Misura* m : {&lavoro, &cascata, &semplici}) {
-        if (m->righe.count(attese) != giri) {
-            std::printf("  RIGHE DIVERSE:\n    lavoro   %s\n    cascata  %s\n    semplici %s\n",
-                        qPrintable(lavoro.righe.join(QStringLiteral(" | "))),
-                        qPrintable(cascata.righe.join(QStringLiteral(" | "))),
-                        qPrintable(semplici.righe.join(QStringLiteral(" | "))));
-            return false;
+    bool uguali = true;
+    for (const Misura* m : {&lavoro, &semplici}) {
+        for (const QString& righe : m->righe) {
+            if (righe == attese) continue;
+            std::printf("  RIGHE DIVERSE: %s invece di %s\n", qPrintable(Differenze(righe, attese)),
+                        qPrintable(Differenze(attese, righe)));
+            uguali = false;
         }
     }
-    std::printf("  righe rimaste, uguali in ogni copia: %s\n", qPrintable(attese));
-    return true;
+    if (uguali) {
+        std::printf("  righe rimaste, uguali in ogni copia e in ognuna delle %lld tabelle: %s\n",
+                    static_cast<long long>(attese.count(u'=')), qPrintable(Proprie(attese, c.Tabelle())));
+    }
+    return uguali;
+}
+
+bool ConfrontaSu(AziendaBench& azienda, int documenti, int giri)
+{
+    azienda.CreaCon([documenti](DbAzienda& db, const QString& conn) {
+        {
+            QSqlDatabase sql = db.Database(conn);
+            OpzioniDemo opzioni;
+            opzioni.documenti = 2000;
+            opzioni.anno = kAnnoPurge + 2;
+            GeneraAziendaDemo(sql, db.DialettoConn(conn), opzioni);
+        }
+        ScriviFattureBench(db, conn, kAnnoPurge, documenti);
+        ScriviDdtBench(db, conn, kAnnoPurge, documenti);
+        ScriviRicevuteBench(db, conn, kAnnoPurge, documenti);
+    });
+    bool riuscito = true;
+    for (const Cancellazione& c : Cancellazioni()) riuscito = Confronta(azienda, c, documenti, giri) && riuscito;
+    return riuscito;
 }
 
 }  // namespace
@@ -139,20 +240,21 @@ int main(int argc, char** argv)
 {
     std::vector<long> argomenti{20000, kGiriBench};
     if (const auto uscita = LeggiArgomentiBench(argc, argv,
-                                                "Cancellazione delle fatture di un anno contro le DELETE semplici "
-                                                "delle stesse righe. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
-                                                {"fatture", "giri"}, argomenti))
+                                                "Cancellazione di fatture, DDT e fatture passive di un anno contro "
+                                                "le DELETE semplici delle stesse righe. Con CARDELLO_ODBC_CONNECT "
+                                                "anche su PostgreSQL.",
+                                                {"documenti", "giri"}, argomenti))
         return *uscita;
     QCoreApplication app(argc, argv);
-    const int fatture = static_cast<int>(argomenti[0]);
+    const int documenti = static_cast<int>(argomenti[0]);
     const int giri = static_cast<int>(argomenti[1]);
     Conferma conferma;
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;
     try {
-        riuscito = Confronta(*AziendaSqlite(), fatture, giri);
+        riuscito = ConfrontaSu(*AziendaSqlite(), documenti, giri);
         const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) riuscito = Confronta(*AziendaPostgres(server), fatture, giri) && riuscito;
+        if (!server.isEmpty()) riuscito = ConfrontaSu(*AziendaPostgres(server), documenti, giri) && riuscito;
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));
         riuscito = false;

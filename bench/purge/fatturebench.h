@@ -14,6 +14,3 @@ void ScriviTabellaNumeri(DbAzienda& db, const QString& conn, const QString& tabe
 // 48 rows per invoice. Written set-based from a table of numbers, so that it
 // is as quick through ODBC as on a database file.
 void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero);
-
-// The rows of the invoice tables, as "table=count" joined by blanks.
-QString ConteggiFatture(DbAzienda& db, const QString& conn);
