@@ -33,13 +33,13 @@ QList<Legame> StesseColonne(const QStringList& colonne)
 
 const QStringList& ChiaveDocumento()
 {
-    static const QStringList chiave{QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    static const QStringList chiave{QStringLiteral("Anno"), QStringLiteral("NumRif")};
     return chiave;
 }
 
 const QStringList& ChiaveRiga()
 {
-    static const QStringList chiave{QStringLiteral("RigLiv"), QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    static const QStringList chiave{QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv")};
     return chiave;
 }
 
@@ -48,18 +48,54 @@ Cascata::Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzio
 {
 }
 
-QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro) const
+QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro, const QStringList& senzaOrfani) const
 {
+    if (!senzaOrfani.isEmpty()) return PerDocumento(senzaOrfani).Istruzioni(filtro);
     const QList<Padre> padri = Padri();
     if (padri.isEmpty()) return {IstruzioneTestata(filtro)};
     if (filtro.DialettoFiltro() == Dialetto::Postgres) return IstruzioniServer(padri, filtro);
     QStringList istruzioni;
     for (const Padre& p : padri) istruzioni += IstruzioniSelezione(p, filtro);
-    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
+    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFigliaPerChiavi(t));
     istruzioni.append(IstruzioneTestata(filtro));
     for (auto it = padri.crbegin(); it != padri.crend(); ++it)
         istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
     return istruzioni;
+}
+
+QStringList Cascata::Tabelle() const
+{
+    QStringList tabelle{m_testata};
+    for (const TabellaDocumento& t : m_tabelle) tabelle.append(t.tabella);
+    return tabelle;
+}
+
+QList<TabellaDocumento> Cascata::SuRighe() const
+{
+    QList<TabellaDocumento> suRighe;
+    for (const TabellaDocumento& t : m_tabelle)
+        if (t.padre.compare(m_testata, Qt::CaseInsensitive) != 0) suRighe.append(t);
+    return suRighe;
+}
+
+Cascata Cascata::PerDocumento(const QStringList& senzaOrfani) const
+{
+    QList<TabellaDocumento> tabelle = m_tabelle;
+    for (TabellaDocumento& t : tabelle) {
+        const TabellaDocumento* righe = Tabella(t.padre);
+        if (!senzaOrfani.contains(t.tabella, Qt::CaseInsensitive) || !righe
+            || righe->padre.compare(m_testata, Qt::CaseInsensitive) != 0)
+            continue;
+        // Each column that hangs the rows on the header, found in the link of the table to the rows.
+        QList<Legame> legame;
+        for (const Legame& r : righe->legame) {
+            for (const Legame& l : t.legame)
+                if (l.colonnaPadre.compare(r.colonna, Qt::CaseInsensitive) == 0)
+                    legame.append({l.colonna, r.colonnaPadre});
+        }
+        if (legame.size() == righe->legame.size()) t = {t.tabella, m_testata, legame};
+    }
+    return Cascata(m_testata, tabelle, m_giunzioni);
 }
 
 QStringList Cascata::IstruzioniServer(const QList<Padre>& padri, const FiltroCancellazione& filtro) const
@@ -154,9 +190,11 @@ QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancell
     const QString selezionati = Selezionati(padre.tabella);
     const QString chiave =
         senzaChiave ? QString() : QStringLiteral(", PRIMARY KEY (") + padre.colonne.join(QStringLiteral(", ")) + u')';
+    const QString senzaRowid =
+        senzaChiave || filtro.DialettoFiltro() != Dialetto::Sqlite ? QString() : QStringLiteral(" WITHOUT ROWID");
     return {
         QStringLiteral("CREATE TEMP TABLE ") + selezionati + QStringLiteral(" (")
-            + definizioni.join(QStringLiteral(", ")) + chiave + u')',
+            + definizioni.join(QStringLiteral(", ")) + chiave + u')' + senzaRowid,
         QStringLiteral("INSERT INTO ") + selezionati + QStringLiteral(" (") + padre.colonne.join(QStringLiteral(", "))
             + (senzaChiave ? QStringLiteral(") SELECT ") : QStringLiteral(") SELECT DISTINCT "))
             + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + padre.tabella + QStringLiteral(" WHERE ")
@@ -169,6 +207,19 @@ QString Cascata::IstruzioneFiglia(const TabellaDocumento& tabella) const
     const QString selezionati = Selezionati(tabella.padre);
     return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ")
            + selezionati + QStringLiteral(" WHERE ") + Uguaglianze(tabella.tabella, selezionati, tabella.legame) + u')';
+}
+
+QString Cascata::IstruzioneFigliaPerChiavi(const TabellaDocumento& tabella) const
+{
+    QStringList colonne;
+    QStringList chiavi;
+    for (const Legame& l : tabella.legame) {
+        colonne.append(l.colonna);
+        chiavi.append(l.colonnaPadre);
+    }
+    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE (")
+           + colonne.join(QStringLiteral(", ")) + QStringLiteral(") IN (SELECT ") + chiavi.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM ") + Selezionati(tabella.padre) + u')';
 }
 
 QString Cascata::DoveTestata(const FiltroCancellazione& filtro) const

@@ -39,18 +39,27 @@ struct Giunzione {
 // order given, then the header. The keys of the selected headers are
 // gathered once into a temporary table, and so are the keys of the rows of
 // those headers that other tables hang on; a statement deletes the rows of
-// its table only, those whose key is in the temporary table of its parent:
-//     DELETE FROM t WHERE EXISTS (SELECT 1 FROM selected parents WHERE link)
-// A table that hangs on the rows of the document is reached through an
-// existing row, as a join through the rows would reach it: a level row whose
-// row is gone stays. The header is deleted last, by the filter itself, and
-// the temporary tables are dropped at the end: every statement belongs to
-// the caller's one transaction. Document and row keys are whole numbers.
+// its table only, those whose key is in the temporary table of its parent.
+// A table that hangs on the rows of the document is reached through a row
+// in place when the purge starts, as a join through the rows would reach it:
+// a level row whose row is gone stays. When the caller has made sure, in the
+// purge's own transaction, that no row of such a table lacks its row (its
+// orphan rows were looked for and found none, or deleted), and the table
+// carries the key of the document, it is deleted by that key like a table of
+// the header: the same rows, without gathering or joining the rows' keys.
+// The header is deleted last, by the filter itself, and the temporary tables
+// are dropped at the end: every statement belongs to the caller's one
+// transaction. Document and row keys are whole numbers.
 //
-// On PostgreSQL a table hanging on the rows of the document is deleted by a
-// join of the rows themselves with the selected headers, when no table after
-// it in the order given hangs on those rows: the rows are then still all
-// there, and gathering every row's key first cost more than the deletes.
+// On SQLite a table is deleted by the keys of its parent drawn from the
+// temporary table, each looked up in the table's index, and the temporary
+// tables are keyed in the order of the document's columns:
+//     DELETE FROM t WHERE (a, b) IN (SELECT a, b FROM selected parents)
+// On PostgreSQL by a semi-join the server hashes:
+//     DELETE FROM t WHERE EXISTS (SELECT 1 FROM selected parents WHERE link)
+// and a table hanging on the rows of the document is deleted by a join of
+// the rows themselves with the selected headers, when no table after it in
+// the order given hangs on those rows: the rows are then still all there.
 // Where a temporary table of the rows' keys is still needed it has neither a
 // primary key nor DISTINCT (the server joins it by hashing), and every
 // temporary table is analysed once filled, so that the server plans the
@@ -59,7 +68,13 @@ class Cascata {
 public:
     Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzione> giunzioni = {});
 
-    QStringList Istruzioni(const FiltroCancellazione& filtro) const;
+    // `senzaOrfani`: the tables hanging on the document rows that the caller
+    // found, in the same transaction, without a row lacking its row.
+    QStringList Istruzioni(const FiltroCancellazione& filtro, const QStringList& senzaOrfani = {}) const;
+    // The header and every table the purge deletes from.
+    QStringList Tabelle() const;
+    // The tables that hang on a table of the document other than its header.
+    QList<TabellaDocumento> SuRighe() const;
 
 private:
     // A table that others hang on, with the columns their links name.
@@ -68,12 +83,17 @@ private:
         QStringList colonne;
     };
 
+    // This cascade with each table of `senzaOrfani` that hangs on the rows
+    // and carries the key of the document hung on the header by that key.
+    Cascata PerDocumento(const QStringList& senzaOrfani) const;
     QList<Padre> Padri() const;
     // The temporary table of the selected keys of a parent and its filling;
     // `senzaChiave`: without a primary key, nor DISTINCT, for a hash join.
     QStringList IstruzioniSelezione(const Padre& padre, const FiltroCancellazione& filtro,
                                     bool senzaChiave = false) const;
     QString IstruzioneFiglia(const TabellaDocumento& tabella) const;
+    // DELETE ... WHERE (link columns) IN (SELECT keys FROM selected parents).
+    QString IstruzioneFigliaPerChiavi(const TabellaDocumento& tabella) const;
     QStringList IstruzioniServer(const QList<Padre>& padri, const FiltroCancellazione& filtro) const;
     // Whether the tables hanging on `padre` can be reached through its rows
     // still in place: it hangs on the header, is deleted after them all, and

@@ -82,9 +82,8 @@ ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
     return elenco;
 }
 
-std::optional<QString> EseguiControlloOrfani(const ControlloOrfani& c, const StampaOrfani& stampa)
+std::optional<QString> ChiediOrfani(const ControlloOrfani& c, const ElencoOrfani& elenco, const StampaOrfani& stampa)
 {
-    const ElencoOrfani elenco = LeggiOrfani(c);
     if (elenco.righe.isEmpty()) return std::nullopt;
     const int risposta = msgCom({.psLabel = c.domanda,
                                  .psCom1 = QStringLiteral("Elimina"),
@@ -97,9 +96,24 @@ std::optional<QString> EseguiControlloOrfani(const ControlloOrfani& c, const Sta
     if (risposta == Stampa) {
         if (!stampa) {
             throw ErroreRuntime(482, QStringLiteral("Impossibile stampare: la stampante non è disponibile"),
-                                QStringLiteral("EseguiControlloOrfani"));
+                                QStringLiteral("ChiediOrfani"));
         }
         stampa(elenco);
     }
     return std::nullopt;
+}
+
+bool HaOrfani(const TabellaDocumento& t)
+{
+    QStringList uguali;
+    for (const Legame& l : t.legame)
+        uguali.append(t.padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + t.tabella + u'.' + l.colonna);
+    const QString sql = QStringLiteral("SELECT 1 AS orfana FROM ") + t.tabella
+                        + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
+                        + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(") LIMIT 1");
+    RecDat rs;
+    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSoloAvanti);
+    const bool orfani = !rs.Eof(nome);
+    rs.Close(nome);
+    return orfani;
 }
