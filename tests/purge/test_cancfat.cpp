@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -103,6 +104,51 @@ TEST_F(CancFatTest, RigheConLegameDiLivelloCondivisoOSenzaLegameVannoConLaLoroFa
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
     EXPECT_TRUE(
         StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
+}
+
+TEST_F(CancFatTest, RigheDiUnaRigaMancanteRestanoQualunqueSiaLaViaDellaCancellazione)
+{
+    // The rows hanging on the document rows go by the document's key when no
+    // row of theirs lacks its row, through the rows otherwise: either way an
+    // orphan stays and the rest of each invoice goes.
+    struct Caso {
+        const char* nome;
+        QStringList tolti;    // orphan rows deleted before the run
+        QList<int> risposte;  // after the confirmation
+        QStringList eliminati;
+    };
+    const QStringList visti{"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"};
+    const QList<Caso> casi{
+        {"no orphan row anywhere", visti + QStringList{"FatDetFe 2023/1 97", "FatScadenze 2021/8 1"}, {}, {}},
+        {"only an e-invoice row without its row, which no check asks about", visti, {}, {}},
+        {"orphans deleted at the user's choice", {}, {1, 1, 1, 1}, visti},
+        {"orphan level rows and serials ignored", {}, {kIgnora, kIgnora, kIgnora, kIgnora}, {}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        for (const QString& riga : caso.tolti) {
+            const QStringList parti = riga.split(QRegularExpression(QStringLiteral("[ /]")));
+            const QString colonna = parti[0] == QLatin1String("FatDett")       ? QStringLiteral("RigDet")
+                                    : parti[0] == QLatin1String("FatSpese")    ? QStringLiteral("Riga")
+                                    : parti[0] == QLatin1String("FatScadenze") ? QStringLiteral("Rata")
+                                                                               : QStringLiteral("RigLiv");
+            azienda->Esegui(QStringLiteral("DELETE FROM %1 WHERE Anno = %2 AND NumRif = %3 AND %4 = %5")
+                                .arg(parti[0], parti[1], parti[2], colonna, parti[3]));
+        }
+        iniziale = azienda->Impronta();
+        {
+            MessaggiScriptati msg;
+            msg.Rispondi(1);
+            for (const int risposta : caso.risposte) msg.Rispondi(risposta);
+            EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Terminata);
+            EXPECT_EQ(msg.Testi().size(), caso.risposte.size() + 2);
+            EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+        }
+        QStringList attesa = Senza(QStringLiteral("Fat"), {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"});
+        for (const QString& riga : caso.eliminati) attesa.removeOne(riga);
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
+    }
 }
 
 TEST_F(CancFatTest, RifiutiNonCambianoNulla)
