@@ -71,6 +71,9 @@ QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& t, const QStri
 ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
 {
     ElencoOrfani elenco{c.titolo, c.intestazione3, {}};
+    // Looked for first by a plain query: the list is read through a cursor,
+    // which PostgreSQL runs without parallel workers, and mostly there is none.
+    if (!HaOrfani({c.tabella, c.padre, StesseColonne(c.chiave)})) return elenco;
     RecDat rs;
     const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), SelectOrfani(c), false, RsSoloAvanti);
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
@@ -108,12 +111,8 @@ bool HaOrfani(const TabellaDocumento& t)
     QStringList uguali;
     for (const Legame& l : t.legame)
         uguali.append(t.padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + t.tabella + u'.' + l.colonna);
-    const QString sql = QStringLiteral("SELECT 1 AS orfana FROM ") + t.tabella
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + t.tabella
                         + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
                         + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(") LIMIT 1");
-    RecDat rs;
-    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), sql, false, RsSoloAvanti);
-    const bool orfani = !rs.Eof(nome);
-    rs.Close(nome);
-    return orfani;
+    return !ggDb->LeggiRigaConValori(gsNomeConn, sql, {}).isEmpty();
 }

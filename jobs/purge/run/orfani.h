@@ -32,7 +32,7 @@ QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& famiglia, cons
                                          const QString& domandaMatricole);
 
 // The orphan rows of the check as their list prints them, in the order of
-// their key.
+// their key, none when HaOrfani finds none.
 ElencoOrfani LeggiOrfani(const ControlloOrfani& controllo);
 
 // Asks about the orphan rows of the check that LeggiOrfani read into
