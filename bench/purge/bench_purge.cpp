@@ -228,6 +228,9 @@ bool ConfrontaSu(AziendaBench& azienda, int documenti, int giri)
         ScriviFattureBench(db, conn, kAnnoPurge, documenti);
         ScriviDdtBench(db, conn, kAnnoPurge, documenti);
         ScriviRicevuteBench(db, conn, kAnnoPurge, documenti);
+        // A live company on the server has been vacuumed by the autovacuum
+        // since its rows were written: its index-only scans see every page visible.
+        if (db.DialettoConn(conn) == Dialetto::Postgres) db.Execute(conn, QStringLiteral("VACUUM"));
     });
     bool riuscito = true;
     for (const Cancellazione& c : Cancellazioni()) riuscito = Confronta(azienda, c, documenti, giri) && riuscito;

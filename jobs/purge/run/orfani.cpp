@@ -111,8 +111,12 @@ bool HaOrfani(const TabellaDocumento& t)
     QStringList uguali;
     for (const Legame& l : t.legame)
         uguali.append(t.padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + t.tabella + u'.' + l.colonna);
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + t.tabella
+    // Counted rather than limited to one row: mostly there is none, and a
+    // count lets the server plan the whole anti-join (hashed, in parallel)
+    // instead of a plan that hopes to stop early.
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + t.tabella
                         + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
-                        + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(") LIMIT 1");
-    return !ggDb->LeggiRigaConValori(gsNomeConn, sql, {}).isEmpty();
+                        + uguali.join(QStringLiteral(" AND ")) + u')';
+    const QList<QVariant> riga = ggDb->LeggiRigaConValori(gsNomeConn, sql, {});
+    return !riga.isEmpty() && riga.first().toLongLong() > 0;
 }
