@@ -36,12 +36,20 @@ QStringList Coperte(const PassiCancellazione& passi, const ControlloOrfani& cont
     return tabelle;
 }
 
-// Keeps other writers off the purge's tables until its transaction ends.
+// Keeps other writers off the purge's tables until its transaction ends, so
+// that the orphan rows read and the rows deleted are those of one state: on
+// PostgreSQL by a lock of the tables; on SQLite, which has one writer at a
+// time, by a write that changes nothing, taking the company's write lock
+// before the first read (a transaction that read first could not write
+// after another connection's commit).
 void Blocca(const PassiCancellazione& passi)
 {
-    if (!passi.cascata || ggDb->DialettoConn(gsNomeConn) != Dialetto::Postgres) return;
-    ggDb->Execute(gsNomeConn, QStringLiteral("LOCK TABLE ") + passi.cascata->Tabelle().join(QStringLiteral(", "))
-                                  + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"));
+    if (!passi.cascata) return;
+    const QStringList tabelle = passi.cascata->Tabelle();
+    ggDb->Execute(gsNomeConn, ggDb->DialettoConn(gsNomeConn) == Dialetto::Postgres
+                                  ? QStringLiteral("LOCK TABLE ") + tabelle.join(QStringLiteral(", "))
+                                        + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")
+                                  : QStringLiteral("DELETE FROM ") + tabelle.first() + QStringLiteral(" WHERE 1 = 0"));
 }
 
 // The deletes of the run in its transaction, the tables locked: the orphan

@@ -43,9 +43,9 @@ struct PassiCancellazione {
 // the whole run takes effect or nothing does. An error ends the run, shown
 // by the frame.
 //
-// The orphan rows are read within the purge's transaction, its tables
-// locked on PostgreSQL (SQLite has one writer at a time), so that when there
-// are none the deletes count on it; when there are, that transaction ends
+// The orphan rows are read within the purge's transaction, other writers
+// kept off (a lock of its tables on PostgreSQL, the company's write lock on
+// SQLite), so that when there are none the deletes count on it; when there are, that transaction ends
 // unchanged, the user answers the questions, and the purge runs in a new one
 // that locks the tables again. A table hanging on the rows that no check
 // covers is looked at in the transaction without a question.
