@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -106,46 +105,57 @@ TEST_F(CancFatTest, RigheConLegameDiLivelloCondivisoOSenzaLegameVannoConLaLoroFa
         StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
 }
 
-TEST_F(CancFatTest, RigheDiUnaRigaMancanteRestanoQualunqueSiaLaViaDellaCancellazione)
+TEST_F(CancFatTest, OgniViaDellaCascataCancellaLeFattureScelteETieneGliOrfani)
 {
-    // The rows hanging on the document rows go by the document's key when no
-    // row of theirs lacks its row, through the rows otherwise: either way an
-    // orphan stays and the rest of each invoice goes.
+    // Whichever way each table goes (by the span of years when nothing lacks
+    // its parent row and no invoice of the years is left out, by the
+    // document's key, through the rows), the chosen invoices go wholly, the
+    // others stay, and so does a row hanging on a missing row.
     struct Caso {
         const char* nome;
-        QStringList tolti;    // orphan rows deleted before the run
+        QStringList prima;  // statements run on the company before
+        int optCanc;
         QList<int> risposte;  // after the confirmation
-        QStringList eliminati;
+        QStringList cancellate;
+        QStringList eliminati;  // orphan rows deleted as well
     };
+    const QString tutte2023 = QStringLiteral("2023/1 2023/2 2023/3 2023/4 2023/5 2023/6");
     const QStringList visti{"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"};
+    const QStringList togliVisti{"DELETE FROM FatDett WHERE Anno = 2021", "DELETE FROM FatSpese WHERE Anno = 2021",
+                                 "DELETE FROM FatLiv WHERE RigLiv = 99", "DELETE FROM FatMatr WHERE RigLiv = 98"};
+    const QStringList togliTutti =
+        togliVisti + QStringList{"DELETE FROM FatDetFe WHERE RigLiv = 97", "DELETE FROM FatScadenze WHERE Anno = 2021"};
     const QList<Caso> casi{
-        {"no orphan row anywhere", visti + QStringList{"FatDetFe 2023/1 97", "FatScadenze 2021/8 1"}, {}, {}},
-        {"only an e-invoice row without its row, which no check asks about", visti, {}, {}},
-        {"orphans deleted at the user's choice", {}, {1, 1, 1, 1}, visti},
-        {"orphan level rows and serials ignored", {}, {kIgnora, kIgnora, kIgnora, kIgnora}, {}},
+        {"no orphan row anywhere", togliTutti, 0, {}, tutte2023.split(u' '), {}},
+        {"no orphan row, an invoice of the year left out by a state without value",
+         togliTutti + QStringList{"UPDATE FatTest SET Stato = 'C' WHERE Anno = 2023 AND NumRif = 2"},
+         1,
+         {},
+         {"2023/1", "2023/2", "2023/3", "2023/4", "2023/6"},
+         {}},
+        {"only an e-invoice row without its row, which no check asks about",
+         togliVisti,
+         0,
+         {},
+         tutte2023.split(u' '),
+         {}},
+        {"orphans deleted at the user's choice", {}, 0, {1, 1, 1, 1}, tutte2023.split(u' '), visti},
+        {"orphans ignored", {}, 0, {kIgnora, kIgnora, kIgnora, kIgnora}, tutte2023.split(u' '), {}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         SetUp();
-        for (const QString& riga : caso.tolti) {
-            const QStringList parti = riga.split(QRegularExpression(QStringLiteral("[ /]")));
-            const QString colonna = parti[0] == QLatin1String("FatDett")       ? QStringLiteral("RigDet")
-                                    : parti[0] == QLatin1String("FatSpese")    ? QStringLiteral("Riga")
-                                    : parti[0] == QLatin1String("FatScadenze") ? QStringLiteral("Rata")
-                                                                               : QStringLiteral("RigLiv");
-            azienda->Esegui(QStringLiteral("DELETE FROM %1 WHERE Anno = %2 AND NumRif = %3 AND %4 = %5")
-                                .arg(parti[0], parti[1], parti[2], colonna, parti[3]));
-        }
+        for (const QString& istruzione : caso.prima) azienda->Esegui(istruzione);
         iniziale = azienda->Impronta();
         {
             MessaggiScriptati msg;
             msg.Rispondi(1);
             for (const int risposta : caso.risposte) msg.Rispondi(risposta);
-            EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Terminata);
+            EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, caso.optCanc)), EsitoCancellazione::Terminata);
             EXPECT_EQ(msg.Testi().size(), caso.risposte.size() + 2);
             EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
         }
-        QStringList attesa = Senza(QStringLiteral("Fat"), {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"});
+        QStringList attesa = Senza(QStringLiteral("Fat"), caso.cancellate);
         for (const QString& riga : caso.eliminati) attesa.removeOne(riga);
         EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
     }

@@ -34,8 +34,8 @@ EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCa
         .campi = kCampi,
         .controlliOrfani = ControlliOrfani(),
         .istruzioni =
-            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const QStringList& senzaOrfani) {
-                return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto), senzaOrfani);
+            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche) {
+                return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto), verifiche);
             },
         .cascata = &CascataFatture(),
     };

@@ -64,8 +64,8 @@ EsitoCancellazione CancFatPass::Esegui(const Selezione& selezione, const Evidenz
         .intervalli = kIntervalli,
         .campi = kCampi,
         .istruzioni =
-            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const QStringList& senzaOrfani) {
-                return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto), senzaOrfani);
+            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche) {
+                return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto), verifiche);
             },
         .cascata = &CascataRicevute(),
     };

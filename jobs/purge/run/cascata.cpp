@@ -2,6 +2,7 @@
 
 #include "platform/util/errore.h"
 
+#include <QHash>
 #include <algorithm>
 #include <utility>
 
@@ -48,9 +49,48 @@ Cascata::Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzio
 {
 }
 
-QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro, const QStringList& senzaOrfani) const
+QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro, const Verifiche& verifiche) const
 {
-    if (!senzaOrfani.isEmpty()) return PerDocumento(senzaOrfani).Istruzioni(filtro);
+    const QList<Condizione>& anni = filtro.Anni();
+    const bool suTestata = anni.size() == 2 && anni.first().tabella.compare(m_testata, Qt::CaseInsensitive) == 0;
+    // The tables that may go by the span of years, and their column of the year.
+    QHash<QString, QString> colonne;
+    for (const TabellaDocumento& t : m_tabelle) {
+        const QString colonna = suTestata ? ColonnaDellaTestata(t, anni.first().colonna) : QString();
+        if (!colonna.isEmpty() && CatenaSenzaOrfani(t, verifiche.senzaOrfani)) colonne.insert(t.tabella, colonna);
+    }
+    // A table another one reaches the header through keeps its keys.
+    for (const TabellaDocumento& t : m_tabelle) {
+        if (colonne.contains(t.tabella)) continue;
+        for (const TabellaDocumento* antenato : Antenati(t)) colonne.remove(antenato->tabella);
+    }
+    if (colonne.isEmpty() || !verifiche.conta || verifiche.conta(IstruzioneEscluse(filtro)) != 0)
+        return IstruzioniPerChiavi(filtro, verifiche.senzaOrfani);
+    QList<TabellaDocumento> perChiavi;
+    QStringList perAnni;
+    for (const TabellaDocumento& t : m_tabelle) {
+        if (!colonne.contains(t.tabella)) {
+            perChiavi.append(t);
+            continue;
+        }
+        QStringList dove;
+        for (const Condizione& c : anni)
+            dove.append(Condizione{t.tabella, colonne.value(t.tabella), c.operatore, c.letterale}.Testo());
+        perAnni.append(QStringLiteral("DELETE FROM ") + t.tabella + QStringLiteral(" WHERE ")
+                       + dove.join(QStringLiteral(" AND ")));
+    }
+    // The tables by the span of years go after the others (which may need the
+    // rows in place), before the header.
+    QStringList istruzioni =
+        Cascata(m_testata, perChiavi, m_giunzioni).IstruzioniPerChiavi(filtro, verifiche.senzaOrfani);
+    qsizetype testata = istruzioni.indexOf(IstruzioneTestata(filtro));
+    for (const QString& istruzione : perAnni) istruzioni.insert(testata++, istruzione);
+    return istruzioni;
+}
+
+QStringList Cascata::IstruzioniPerChiavi(const FiltroCancellazione& filtro, const QStringList& senzaOrfani) const
+{
+    if (!senzaOrfani.isEmpty()) return PerDocumento(senzaOrfani).IstruzioniPerChiavi(filtro, {});
     const QList<Padre> padri = Padri();
     if (padri.isEmpty()) return {IstruzioneTestata(filtro)};
     if (filtro.DialettoFiltro() == Dialetto::Postgres) return IstruzioniServer(padri, filtro);
@@ -70,12 +110,39 @@ QStringList Cascata::Tabelle() const
     return tabelle;
 }
 
-QList<TabellaDocumento> Cascata::SuRighe() const
+QString Cascata::ColonnaDellaTestata(const TabellaDocumento& tabella, const QString& colonna) const
 {
-    QList<TabellaDocumento> suRighe;
-    for (const TabellaDocumento& t : m_tabelle)
-        if (t.padre.compare(m_testata, Qt::CaseInsensitive) != 0) suRighe.append(t);
-    return suRighe;
+    QList<const TabellaDocumento*> discesa = Antenati(tabella);
+    std::reverse(discesa.begin(), discesa.end());
+    discesa.append(&tabella);
+    QString nome = colonna;
+    for (const TabellaDocumento* t : discesa) {
+        const auto legame = std::find_if(t->legame.cbegin(), t->legame.cend(), [&nome](const Legame& l) {
+            return l.colonnaPadre.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (legame == t->legame.cend()) return {};
+        nome = legame->colonna;
+    }
+    return nome;
+}
+
+bool Cascata::CatenaSenzaOrfani(const TabellaDocumento& tabella, const QStringList& senzaOrfani) const
+{
+    if (!senzaOrfani.contains(tabella.tabella, Qt::CaseInsensitive)) return false;
+    const QList<const TabellaDocumento*> antenati = Antenati(tabella);
+    return std::all_of(antenati.cbegin(), antenati.cend(), [&senzaOrfani](const TabellaDocumento* t) {
+        return senzaOrfani.contains(t->tabella, Qt::CaseInsensitive);
+    });
+}
+
+QString Cascata::IstruzioneEscluse(const FiltroCancellazione& filtro) const
+{
+    QStringList anni;
+    for (const Condizione& c : filtro.Anni()) anni.append(c.Testo());
+    // A condition without a value leaves its header out too: CASE counts it.
+    return QStringLiteral("SELECT COUNT(*) FROM ") + m_testata + QStringLiteral(" WHERE ")
+           + anni.join(QStringLiteral(" AND ")) + QStringLiteral(" AND CASE WHEN ") + DoveTestata(filtro)
+           + QStringLiteral(" THEN 0 ELSE 1 END = 1");
 }
 
 Cascata Cascata::PerDocumento(const QStringList& senzaOrfani) const

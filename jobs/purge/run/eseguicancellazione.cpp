@@ -26,12 +26,12 @@ bool Copre(const ControlloOrfani& controllo, const TabellaDocumento& tabella)
     return true;
 }
 
-// The tables hanging on the rows that the check covers.
+// The tables of the cascade that the check covers.
 QStringList Coperte(const PassiCancellazione& passi, const ControlloOrfani& controllo)
 {
     QStringList tabelle;
     if (!passi.cascata) return tabelle;
-    for (const TabellaDocumento& t : passi.cascata->SuRighe())
+    for (const TabellaDocumento& t : passi.cascata->TabelleDocumento())
         if (Copre(controllo, t)) tabelle.append(t.tabella);
     return tabelle;
 }
@@ -54,17 +54,23 @@ void Blocca(const PassiCancellazione& passi)
 
 // The deletes of the run in its transaction, the tables locked: the orphan
 // rows the user chose to delete, then the purge's statements. `senzaOrfani`
-// names the tables hanging on the rows known to have no orphan row; the
-// others are looked at first.
+// names the tables of the cascade known to have no orphan row; the others
+// are looked at first.
 void Cancella(const PassiCancellazione& passi, const AnniCancellazione& anni, const QStringList& eliminaOrfani,
-              QStringList senzaOrfani)
+              const QStringList& senzaOrfani)
 {
     for (const QString& istruzione : eliminaOrfani) ggDb->Execute(gsNomeConn, istruzione);
+    Verifiche verifiche{senzaOrfani, [](const QString& sql) {
+                            const QList<QVariant> riga = ggDb->LeggiRigaConValori(gsNomeConn, sql, {});
+                            return riga.isEmpty() ? 0LL : riga.first().toLongLong();
+                        }};
     if (passi.cascata) {
-        for (const TabellaDocumento& t : passi.cascata->SuRighe())
-            if (!senzaOrfani.contains(t.tabella, Qt::CaseInsensitive) && !HaOrfani(t)) senzaOrfani.append(t.tabella);
+        for (const TabellaDocumento& t : passi.cascata->TabelleDocumento()) {
+            if (!verifiche.senzaOrfani.contains(t.tabella, Qt::CaseInsensitive) && !HaOrfani(t))
+                verifiche.senzaOrfani.append(t.tabella);
+        }
     }
-    for (const QString& istruzione : passi.istruzioni(anni, ggDb->DialettoConn(gsNomeConn), senzaOrfani))
+    for (const QString& istruzione : passi.istruzioni(anni, ggDb->DialettoConn(gsNomeConn), verifiche))
         ggDb->Execute(gsNomeConn, istruzione);
 }
 

@@ -12,6 +12,7 @@
 
 class Avanzamento;
 class Cascata;
+struct Verifiche;
 
 // What tells one purge run from another: the texts of its progress window
 // and of its confirmation, the journal lock that marks its documents in
@@ -28,10 +29,8 @@ struct PassiCancellazione {
     QList<Intervallo> intervalli;
     CampiTipizzati campi;
     QList<ControlloOrfani> controlliOrfani{};
-    // `senzaOrfani`: the tables hanging on the rows found, in the run's
-    // transaction, without a row lacking its row (Cascata::Istruzioni).
-    std::function<QStringList(const AnniCancellazione& anni, Dialetto dialetto, const QStringList& senzaOrfani)>
-        istruzioni;
+    // `verifiche`: what the run found out in its transaction (Cascata::Istruzioni).
+    std::function<QStringList(const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche)> istruzioni;
     const Cascata* cascata = nullptr;
 };
 
@@ -47,8 +46,8 @@ struct PassiCancellazione {
 // kept off (a lock of its tables on PostgreSQL, the company's write lock on
 // SQLite), so that when there are none the deletes count on it; when there are, that transaction ends
 // unchanged, the user answers the questions, and the purge runs in a new one
-// that locks the tables again. A table hanging on the rows that no check
-// covers is looked at in the transaction without a question.
+// that locks the tables again. A table of the cascade that no check covers
+// is looked at in the transaction without a question.
 EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
                                        const EvidenziaCampoErrato& evidenzia, Avanzamento& avanzamento,
                                        const StampaOrfani& stampa);
