@@ -64,9 +64,14 @@ void Cancella(const PassiCancellazione& passi, const AnniCancellazione& anni, co
                             const QList<QVariant> riga = ggDb->LeggiRigaConValori(gsNomeConn, sql, {});
                             return riga.isEmpty() ? 0LL : riga.first().toLongLong();
                         }};
+    // On SQLite a table of the header goes by the selected keys, looked up in
+    // its index, about as fast as by the span of years: it is not looked at.
+    const bool server = ggDb->DialettoConn(gsNomeConn) == Dialetto::Postgres;
     if (passi.cascata) {
         for (const TabellaDocumento& t : passi.cascata->TabelleDocumento()) {
-            if (!verifiche.senzaOrfani.contains(t.tabella, Qt::CaseInsensitive) && !HaOrfani(t))
+            const bool diTestata = t.padre.compare(passi.cascata->Tabelle().first(), Qt::CaseInsensitive) == 0;
+            if ((server || !diTestata) && !verifiche.senzaOrfani.contains(t.tabella, Qt::CaseInsensitive)
+                && !HaOrfani(t))
                 verifiche.senzaOrfani.append(t.tabella);
         }
     }
