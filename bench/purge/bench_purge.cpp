@@ -1,6 +1,9 @@
 // Times each purge on a generated company against the bare DELETE statements
 // that remove the same rows, each run on its own fresh copy of the same
-// company: the invoices, the DDTs and the received e-invoices of a year. The
+// company: the invoices, the DDTs and the received e-invoices of a year, and
+// the posted invoices and invoiced DDTs of that year, which leave out the one
+// in ten only printed (the statements of the job then go by the keys of the
+// chosen documents, the bare ones by those of the chosen headers). The
 // whole run of the job (checks, orphan-row checks over the whole tables, the
 // cascade in one transaction) and the bare statements of its tables in one
 // transaction, the unit the job commits, run in turn for a few rounds, so
@@ -66,35 +69,64 @@ struct Misura {
     }
 };
 
-// A purge of the benchmark: the job's run and the tables it empties, each
-// with its column of the year, the header first.
+// A table a purge empties, with its columns of the document's year and number.
+struct TabellaPurge {
+    QString tabella;
+    QString anno;
+    QString numero;
+};
+
+// A purge of the benchmark: the job's run and the tables it empties, the
+// header first; `scelta`: the condition on the header that leaves some
+// documents of the year out (none: it takes every document of the year).
 struct Cancellazione {
     const char* nome;
     int righe;  // rows per document, header included
     std::function<EsitoCancellazione()> lavoro;
-    QList<std::pair<QString, QString>> tabelle;
+    QList<TabellaPurge> tabelle;
+    QString scelta = {};
 
     QStringList Tabelle() const
     {
         QStringList nomi;
-        for (const auto& t : tabelle) nomi.append(t.first);
+        for (const auto& t : tabelle) nomi.append(t.tabella);
         return nomi;
     }
 };
 
-// The bare statements: every table of the purge by its year, the header last.
-QStringList Semplici(const Cancellazione& c)
+// The bare statements, the header last: every table by its year when the
+// purge takes every document of the year; otherwise each table by the keys
+// of the chosen headers, joined by the server on PostgreSQL and looked up in
+// the table's index on SQLite, then the chosen headers.
+QStringList Semplici(const Cancellazione& c, Dialetto dialetto)
 {
+    const TabellaPurge& testata = c.tabelle.first();
+    const QString anno = QString::number(kAnnoPurge);
     QStringList istruzioni;
-    for (auto it = c.tabelle.crbegin(); it != c.tabelle.crend(); ++it)
-        istruzioni.append(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(it->first, it->second).arg(kAnnoPurge));
+    for (auto it = c.tabelle.crbegin(); it != c.tabelle.crend(); ++it) {
+        const TabellaPurge& t = *it;
+        if (c.scelta.isEmpty() || &t == &testata) {
+            QString istruzione = QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(t.tabella, t.anno, anno);
+            if (!c.scelta.isEmpty()) istruzione += QStringLiteral(" AND ") + c.scelta;
+            istruzioni.append(istruzione);
+        } else if (dialetto == Dialetto::Postgres) {
+            istruzioni.append(
+                QStringLiteral("DELETE FROM %1 USING %2 WHERE %2.%3 = %1.%4 AND %2.%5 = %1.%6"
+                               " AND %2.%3 = %7 AND %8")
+                    .arg(t.tabella, testata.tabella, testata.anno, t.anno, testata.numero, t.numero, anno, c.scelta));
+        } else {
+            istruzioni.append(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = %3 AND %4 IN (SELECT %5 FROM %6 WHERE %7 = %3 AND %8)")
+                    .arg(t.tabella, t.anno, anno, t.numero, testata.numero, testata.tabella, testata.anno, c.scelta));
+        }
+    }
     return istruzioni;
 }
 
-QList<std::pair<QString, QString>> PerAnno(const QString& colonna, std::initializer_list<const char*> tabelle)
+QList<TabellaPurge> PerAnno(const QString& anno, const QString& numero, std::initializer_list<const char*> tabelle)
 {
-    QList<std::pair<QString, QString>> elenco;
-    for (const char* t : tabelle) elenco.append({QString::fromLatin1(t), colonna});
+    QList<TabellaPurge> elenco;
+    for (const char* t : tabelle) elenco.append({QString::fromLatin1(t), anno, numero});
     return elenco;
 }
 
@@ -102,26 +134,35 @@ QList<Cancellazione> Cancellazioni()
 {
     const QHash<int, QString> anno{{110, QString::number(kAnnoPurge)}, {112, QString::number(kAnnoPurge)}};
     const int annoLavoro = kAnnoPurge + 3;
+    const auto fatture = [=](int optCanc) {
+        return [=] {
+            CancFat::Selezione s;
+            s.annoLavoro = annoLavoro;
+            s.txt = anno;
+            s.optCanc = optCanc;
+            return CancFat().Esegui(s);
+        };
+    };
+    const auto ddt = [=](bool cheTutti) {
+        return [=] {
+            CancDdt::Selezione s;
+            s.annoLavoro = annoLavoro;
+            s.txt = anno;
+            s.cheTutti = cheTutti;
+            return CancDdt().Esegui(s);
+        };
+    };
+    const QString a = QStringLiteral("Anno");
+    const QString n = QStringLiteral("NumRif");
+    const QList<TabellaPurge> tabelleFatture =
+        PerAnno(a, n, {"FatTest", "FatDett", "FatSpese", "FatLiv", "FatMatr", "FatDetFe", "FatScadenze", "FatTestFe"})
+        + PerAnno(QStringLiteral("FatAnno"), QStringLiteral("FatNumRif"), {"FatAccum"});
+    const QList<TabellaPurge> tabelleDdt = PerAnno(a, n, {"DdtTest", "DdtDett", "DdtSpese", "DdtLiv", "DdtMatr"});
     return {
-        {"fatture", 48,
-         [=] {
-             CancFat::Selezione s;
-             s.annoLavoro = annoLavoro;
-             s.txt = anno;
-             s.optCanc = 0;
-             return CancFat().Esegui(s);
-         },
-         PerAnno(QStringLiteral("Anno"),
-                 {"FatTest", "FatDett", "FatSpese", "FatLiv", "FatMatr", "FatDetFe", "FatScadenze", "FatTestFe"})
-             + PerAnno(QStringLiteral("FatAnno"), {"FatAccum"})},
-        {"ddt", 32,
-         [=] {
-             CancDdt::Selezione s;
-             s.annoLavoro = annoLavoro;
-             s.txt = anno;
-             return CancDdt().Esegui(s);
-         },
-         PerAnno(QStringLiteral("Anno"), {"DdtTest", "DdtDett", "DdtSpese", "DdtLiv", "DdtMatr"})},
+        {"fatture", 48, fatture(0), tabelleFatture},
+        {"fatture contabilizzate", 48, fatture(1), tabelleFatture, QStringLiteral("FatTest.Stato = 'C'")},
+        {"ddt", 32, ddt(true), tabelleDdt},
+        {"ddt fatturati", 32, ddt(false), tabelleDdt, QStringLiteral("DdtTest.Stato = 'E'")},
         {"fatture passive", 15,
          [=] {
              CancFatPass::Selezione s;
@@ -129,7 +170,8 @@ QList<Cancellazione> Cancellazioni()
              s.txt = anno;
              return CancFatPass().Esegui(s);
          },
-         PerAnno(QStringLiteral("XmlAnno"), {"FatXmlTest", "FatXmlDatiGen", "FatXmlDett", "FatXmlIva", "FatXmlPag"})},
+         PerAnno(QStringLiteral("XmlAnno"), QStringLiteral("XmlNumRif"),
+                 {"FatXmlTest", "FatXmlDatiGen", "FatXmlDett", "FatXmlIva", "FatXmlPag"})},
     };
 }
 
@@ -186,7 +228,7 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
 {
     Misura lavoro;
     Misura semplici;
-    const QStringList istruzioni = Semplici(c);
+    const QStringList istruzioni = Semplici(c, azienda.DialettoAzienda());
     for (int giro = 0; giro < giri; ++giro) {
         SuCopia(azienda, QStringLiteral("lavoro"), lavoro, [&] {
             if (c.lavoro() != EsitoCancellazione::Terminata)
@@ -194,10 +236,12 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
         });
         SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] { EseguiInTransazione(istruzioni); });
     }
-    std::printf("%s: cancellazione di %d %s (%d righe ciascuno), il migliore di %d giri\n",
-                qPrintable(azienda.Motore()), documenti, c.nome, c.righe, giri);
-    Riporta("lavoro completo:", lavoro, semplici, documenti);
-    Riporta("DELETE semplici:", semplici, semplici, documenti);
+    // The condition leaves out the one in ten headers that are only printed.
+    const int scelti = c.scelta.isEmpty() ? documenti : documenti - documenti / 10;
+    std::printf("%s: cancellazione di %d %s di %d (%d righe ciascuno), il migliore di %d giri\n",
+                qPrintable(azienda.Motore()), scelti, c.nome, documenti, c.righe, giri);
+    Riporta("lavoro completo:", lavoro, semplici, scelti);
+    Riporta("DELETE semplici:", semplici, semplici, scelti);
     const QString attese = semplici.righe.first();
     bool uguali = true;
     for (const Misura* m : {&lavoro, &semplici}) {

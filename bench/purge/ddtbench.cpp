@@ -16,7 +16,8 @@ void ScriviDdtBench(DbAzienda& db, const QString& conn, int anno, int numero)
     db.BeginTrans(conn);
     const QStringList istruzioni{
         QStringLiteral("INSERT INTO DdtTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
-                       " SELECT %1, N, %2, 'DT', 'A', N, %2, 'E' FROM %3 WHERE N <= %4")
+                       " SELECT %1, N, %2, 'DT', 'A', N, %2, CASE WHEN N % 10 = 0 THEN 'S' ELSE 'E' END"
+                       " FROM %3 WHERE N <= %4")
             .arg(a, data, numeri)
             .arg(numero),
         QStringLiteral(

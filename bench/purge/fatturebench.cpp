@@ -30,9 +30,9 @@ void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero
     ScriviTabellaNumeri(db, conn, kNumeri, qMax(numero, 10));
     db.BeginTrans(conn);
     const QStringList istruzioni{
-        QStringLiteral(
-            "INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
-            " SELECT %1, N, %2, 'FV', CASE WHEN N % 3 = 0 THEN 'B' ELSE 'A' END, N, %2, 'C' FROM %3 WHERE N <= %4")
+        QStringLiteral("INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
+                       " SELECT %1, N, %2, 'FV', CASE WHEN N % 3 = 0 THEN 'B' ELSE 'A' END, N, %2,"
+                       " CASE WHEN N % 10 = 0 THEN 'S' ELSE 'C' END FROM %3 WHERE N <= %4")
             .arg(a, data, kNumeri)
             .arg(numero),
         QStringLiteral(
