@@ -48,6 +48,7 @@ namespace {
 class Sqlite : public AziendaBench {
 public:
     QString Motore() const override { return QStringLiteral("SQLite"); }
+    Dialetto DialettoAzienda() const override { return Dialetto::Sqlite; }
     QString Copia(const QString& nome) override
     {
         const QString file = m_cartella.filePath(nome + QStringLiteral(".db"));
@@ -94,6 +95,7 @@ public:
         }
     }
     QString Motore() const override { return QStringLiteral("PostgreSQL"); }
+    Dialetto DialettoAzienda() const override { return Dialetto::Postgres; }
     QString Copia(const QString& nome) override
     {
         return Crea(m_prefisso + nome, QStringLiteral(" TEMPLATE ") + m_prefisso + QStringLiteral("base"));

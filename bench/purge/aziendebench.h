@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/dialetto.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +15,7 @@ class AziendaBench {
 public:
     virtual ~AziendaBench() = default;
     virtual QString Motore() const = 0;
+    virtual Dialetto DialettoAzienda() const = 0;
     // Creates the company: the demo masters and documents of another year,
     // then the invoices to purge. On PostgreSQL the tables are analysed
     // once, as on a live company, so that every copy plans with the same

@@ -1,31 +1,45 @@
-// Times the invoice purge on a generated company against the bare DELETE
-// statements that remove the same rows, each on its own fresh copy of the
-// same company: the whole run of the job (checks, orphan-row checks over the
-// whole tables, the cascade in one transaction), its cascade alone, and the
-// nine bare statements in one transaction. The three run in turn for a few
-// rounds, so that a busy moment of the machine weighs on all of them, and
-// the best time of each counts. Every copy must end with the same rows. Runs
-// on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a server.
+// Times each purge on a generated company against the bare DELETE statements
+// that remove the same rows, each run on its own fresh copy of the same
+// company: the invoices, the DDTs and the received e-invoices of a year, and
+// the posted invoices and invoiced DDTs of that year, which leave out the one
+// in ten only printed (the statements of the job then go by the keys of the
+// chosen documents, the bare ones by those of the chosen headers). The
+// whole run of the job (checks, orphan-row checks over the whole tables, the
+// cascade in one transaction) and the bare statements of its tables in one
+// transaction, the unit the job commits, run in turn for a few rounds, so
+// that a busy moment of the machine weighs on both, and the best time of
+// each counts. Every copy must end with the same rows in every table of the
+// company. Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT
+// names a server.
 //
-//   bench_purge [invoices=20000] [rounds=3]
+//   bench_purge [documenti=20000] [giri=3] [--memoria]
 
 #include "bench/argomentibench.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
+#include "bench/purge/conteggitabelle.h"
+#include "bench/purge/ddtbench.h"
 #include "bench/purge/fatturebench.h"
+#include "bench/purge/ricevutebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
+#include "jobs/purge/run/cancddt.h"
 #include "jobs/purge/run/cancfat.h"
+#include "jobs/purge/run/cancfatpass.h"
 #include "jobs/purge/run/eseguiintransazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "tests/support/aziendainstallata.h"
+#include "tools/demogen/generatore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -55,10 +69,115 @@ struct Misura {
     }
 };
 
+// A table a purge empties, with its columns of the document's year and number.
+struct TabellaPurge {
+    QString tabella;
+    QString anno;
+    QString numero;
+};
+
+// A purge of the benchmark: the job's run and the tables it empties, the
+// header first; `scelta`: the condition on the header that leaves some
+// documents of the year out (none: it takes every document of the year).
+struct Cancellazione {
+    const char* nome;
+    int righe;  // rows per document, header included
+    std::function<EsitoCancellazione()> lavoro;
+    QList<TabellaPurge> tabelle;
+    QString scelta = {};
+
+    QStringList Tabelle() const
+    {
+        QStringList nomi;
+        for (const auto& t : tabelle) nomi.append(t.tabella);
+        return nomi;
+    }
+};
+
+// The bare statements, the header last: every table by its year when the
+// purge takes every document of the year; otherwise each table by the keys
+// of the chosen headers, joined by the server on PostgreSQL and looked up in
+// the table's index on SQLite, then the chosen headers.
+QStringList Semplici(const Cancellazione& c, Dialetto dialetto)
+{
+    const TabellaPurge& testata = c.tabelle.first();
+    const QString anno = QString::number(kAnnoPurge);
+    QStringList istruzioni;
+    for (auto it = c.tabelle.crbegin(); it != c.tabelle.crend(); ++it) {
+        const TabellaPurge& t = *it;
+        if (c.scelta.isEmpty() || &t == &testata) {
+            QString istruzione = QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(t.tabella, t.anno, anno);
+            if (!c.scelta.isEmpty()) istruzione += QStringLiteral(" AND ") + c.scelta;
+            istruzioni.append(istruzione);
+        } else if (dialetto == Dialetto::Postgres) {
+            istruzioni.append(
+                QStringLiteral("DELETE FROM %1 USING %2 WHERE %2.%3 = %1.%4 AND %2.%5 = %1.%6"
+                               " AND %2.%3 = %7 AND %8")
+                    .arg(t.tabella, testata.tabella, testata.anno, t.anno, testata.numero, t.numero, anno, c.scelta));
+        } else {
+            istruzioni.append(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = %3 AND %4 IN (SELECT %5 FROM %6 WHERE %7 = %3 AND %8)")
+                    .arg(t.tabella, t.anno, anno, t.numero, testata.numero, testata.tabella, testata.anno, c.scelta));
+        }
+    }
+    return istruzioni;
+}
+
+QList<TabellaPurge> PerAnno(const QString& anno, const QString& numero, std::initializer_list<const char*> tabelle)
+{
+    QList<TabellaPurge> elenco;
+    for (const char* t : tabelle) elenco.append({QString::fromLatin1(t), anno, numero});
+    return elenco;
+}
+
+QList<Cancellazione> Cancellazioni()
+{
+    const QHash<int, QString> anno{{110, QString::number(kAnnoPurge)}, {112, QString::number(kAnnoPurge)}};
+    const int annoLavoro = kAnnoPurge + 3;
+    const auto fatture = [=](int optCanc) {
+        return [=] {
+            CancFat::Selezione s;
+            s.annoLavoro = annoLavoro;
+            s.txt = anno;
+            s.optCanc = optCanc;
+            return CancFat().Esegui(s);
+        };
+    };
+    const auto ddt = [=](bool cheTutti) {
+        return [=] {
+            CancDdt::Selezione s;
+            s.annoLavoro = annoLavoro;
+            s.txt = anno;
+            s.cheTutti = cheTutti;
+            return CancDdt().Esegui(s);
+        };
+    };
+    const QString a = QStringLiteral("Anno");
+    const QString n = QStringLiteral("NumRif");
+    const QList<TabellaPurge> tabelleFatture =
+        PerAnno(a, n, {"FatTest", "FatDett", "FatSpese", "FatLiv", "FatMatr", "FatDetFe", "FatScadenze", "FatTestFe"})
+        + PerAnno(QStringLiteral("FatAnno"), QStringLiteral("FatNumRif"), {"FatAccum"});
+    const QList<TabellaPurge> tabelleDdt = PerAnno(a, n, {"DdtTest", "DdtDett", "DdtSpese", "DdtLiv", "DdtMatr"});
+    return {
+        {"fatture", 48, fatture(0), tabelleFatture},
+        {"fatture contabilizzate", 48, fatture(1), tabelleFatture, QStringLiteral("FatTest.Stato = 'C'")},
+        {"ddt", 32, ddt(true), tabelleDdt},
+        {"ddt fatturati", 32, ddt(false), tabelleDdt, QStringLiteral("DdtTest.Stato = 'E'")},
+        {"fatture passive", 15,
+         [=] {
+             CancFatPass::Selezione s;
+             s.annoLavoro = annoLavoro;
+             s.txt = anno;
+             return CancFatPass().Esegui(s);
+         },
+         PerAnno(QStringLiteral("XmlAnno"), QStringLiteral("XmlNumRif"),
+                 {"FatXmlTest", "FatXmlDatiGen", "FatXmlDett", "FatXmlIva", "FatXmlPag"})},
+    };
+}
+
 // Runs `lavoro` with a fresh copy of the company as the company database and
 // adds its time and the rows left to `misura`.
-template <typename Lavoro>
-void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro lavoro)
+void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, const std::function<void()>& lavoro)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(azienda.Copia(nome));
@@ -70,67 +189,96 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, Lavoro 
         lavoro();
         misura.ms.append(cronometro.elapsed());
         misura.piccoKb = std::max(misura.piccoKb, picco.PiccoKb());
-        misura.righe.append(ConteggiFatture(db, conn));
+        misura.righe.append(ConteggiTabelle(db, conn));
     }
     db.ChiudiConnessione(conn);
     azienda.Rilascia(nome);
 }
 
-void Riporta(const char* nome, const Misura& misura, const Misura& semplici, int fatture)
+void Riporta(const char* nome, const Misura& misura, const Misura& semplici, int documenti)
 {
-    std::printf("  %-45s %6lld ms  %s  picco %.1f MB  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
-                qPrintable(TestoRapporto(misura.Migliore() / 1000.0, semplici.Migliore() / 1000.0, fatture)),
+    std::printf("  %-18s %6lld ms  %s  picco %.1f MB  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
+                qPrintable(TestoRapporto(misura.Migliore() / 1000.0, semplici.Migliore() / 1000.0, documenti)),
                 misura.piccoKb / 1024.0, qPrintable(misura.Tempi()));
 }
 
-bool Confronta(AziendaBench& azienda, int fatture, int giri)
+// The counts of the purge's own tables within the counts of every table.
+QString Proprie(const QString& conteggi, const QStringList& tabelle)
 {
-    azienda.Crea(kAnnoPurge, fatture);
-    CancFat::Selezione selezione;
-    selezione.annoLavoro = kAnnoPurge + 3;
-    selezione.txt = {{110, QString::number(kAnnoPurge)}, {112, QString::number(kAnnoPurge)}};
-    selezione.optCanc = 0;
+    QStringList proprie;
+    for (const QString& voce : conteggi.split(u' ')) {
+        for (const QString& t : tabelle)
+            if (voce.startsWith(t.toLower() + u'=')) proprie.append(voce);
+    }
+    return proprie.join(u' ');
+}
 
+// The entries of `righe` that differ from `attese`.
+QString Differenze(const QString& righe, const QString& attese)
+{
+    const QStringList voci = righe.split(u' ');
+    const QStringList vociAttese = attese.split(u' ');
+    QStringList diverse;
+    for (const QString& v : voci)
+        if (!vociAttese.contains(v)) diverse.append(v);
+    return diverse.join(u' ');
+}
+
+bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int giri)
+{
     Misura lavoro;
-    Misura cascata;
     Misura semplici;
+    const QStringList istruzioni = Semplici(c, azienda.DialettoAzienda());
     for (int giro = 0; giro < giri; ++giro) {
         SuCopia(azienda, QStringLiteral("lavoro"), lavoro, [&] {
-            if (CancFat().Esegui(selezione) != EsitoCancellazione::Terminata)
+            if (c.lavoro() != EsitoCancellazione::Terminata)
                 throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
         });
-        SuCopia(azienda, QStringLiteral("cascata"), cascata, [&] {
-            EseguiInTransazione(CancFat::CascataFatture().Istruzioni(
-                CancFat::Filtro(selezione, {kAnnoPurge, kAnnoPurge}, ggDb->DialettoConn(gsNomeConn))));
-        });
-        SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] {
-            QStringList istruzioni;
-            for (const char* tabella :
-                 {"FatDetFe", "FatTestFe", "FatScadenze", "FatLiv", "FatMatr", "FatDett", "FatSpese", "FatTest"})
-                istruzioni.append(
-                    QStringLiteral("DELETE FROM %1 WHERE Anno = %2").arg(QString::fromLatin1(tabella)).arg(kAnnoPurge));
-            istruzioni.append(QStringLiteral("DELETE FROM FatAccum WHERE FatAnno = %1").arg(kAnnoPurge));
-            EseguiInTransazione(istruzioni);
-        });
+        SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] { EseguiInTransazione(istruzioni); });
     }
-
-    std::printf("%s: cancellazione di %d fatture (48 righe ciascuna), il migliore di %d giri\n",
-                qPrintable(azienda.Motore()), fatture, giri);
-    Riporta("lavoro completo (controlli, orfani, cascata):", lavoro, semplici, fatture);
-    Riporta("sola cascata:", cascata, semplici, fatture);
-    Riporta("DELETE semplici:", semplici, semplici, fatture);
+    // The condition leaves out the one in ten headers that are only printed.
+    const int scelti = c.scelta.isEmpty() ? documenti : documenti - documenti / 10;
+    std::printf("%s: cancellazione di %d %s di %d (%d righe ciascuno), il migliore di %d giri\n",
+                qPrintable(azienda.Motore()), scelti, c.nome, documenti, c.righe, giri);
+    Riporta("lavoro completo:", lavoro, semplici, scelti);
+    Riporta("DELETE semplici:", semplici, semplici, scelti);
     const QString attese = semplici.righe.first();
-    for (const Misura* m : {&lavoro, &cascata, &semplici}) {
-        if (m->righe.count(attese) != giri) {
-            std::printf("  RIGHE DIVERSE:\n    lavoro   %s\n    cascata  %s\n    semplici %s\n",
-                        qPrintable(lavoro.righe.join(QStringLiteral(" | "))),
-                        qPrintable(cascata.righe.join(QStringLiteral(" | "))),
-                        qPrintable(semplici.righe.join(QStringLiteral(" | "))));
-            return false;
+    bool uguali = true;
+    for (const Misura* m : {&lavoro, &semplici}) {
+        for (const QString& righe : m->righe) {
+            if (righe == attese) continue;
+            std::printf("  RIGHE DIVERSE: %s invece di %s\n", qPrintable(Differenze(righe, attese)),
+                        qPrintable(Differenze(attese, righe)));
+            uguali = false;
         }
     }
-    std::printf("  righe rimaste, uguali in ogni copia: %s\n", qPrintable(attese));
-    return true;
+    if (uguali) {
+        std::printf("  righe rimaste, uguali in ogni copia e in ognuna delle %lld tabelle: %s\n",
+                    static_cast<long long>(attese.count(u'=')), qPrintable(Proprie(attese, c.Tabelle())));
+    }
+    return uguali;
+}
+
+bool ConfrontaSu(AziendaBench& azienda, int documenti, int giri)
+{
+    azienda.CreaCon([documenti](DbAzienda& db, const QString& conn) {
+        {
+            QSqlDatabase sql = db.Database(conn);
+            OpzioniDemo opzioni;
+            opzioni.documenti = 2000;
+            opzioni.anno = kAnnoPurge + 2;
+            GeneraAziendaDemo(sql, db.DialettoConn(conn), opzioni);
+        }
+        ScriviFattureBench(db, conn, kAnnoPurge, documenti);
+        ScriviDdtBench(db, conn, kAnnoPurge, documenti);
+        ScriviRicevuteBench(db, conn, kAnnoPurge, documenti);
+        // A live company on the server has been vacuumed by the autovacuum
+        // since its rows were written: its index-only scans see every page visible.
+        if (db.DialettoConn(conn) == Dialetto::Postgres) db.Execute(conn, QStringLiteral("VACUUM"));
+    });
+    bool riuscito = true;
+    for (const Cancellazione& c : Cancellazioni()) riuscito = Confronta(azienda, c, documenti, giri) && riuscito;
+    return riuscito;
 }
 
 }  // namespace
@@ -139,20 +287,21 @@ int main(int argc, char** argv)
 {
     std::vector<long> argomenti{20000, kGiriBench};
     if (const auto uscita = LeggiArgomentiBench(argc, argv,
-                                                "Cancellazione delle fatture di un anno contro le DELETE semplici "
-                                                "delle stesse righe. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
-                                                {"fatture", "giri"}, argomenti))
+                                                "Cancellazione di fatture, DDT e fatture passive di un anno contro "
+                                                "le DELETE semplici delle stesse righe. Con CARDELLO_ODBC_CONNECT "
+                                                "anche su PostgreSQL.",
+                                                {"documenti", "giri"}, argomenti))
         return *uscita;
     QCoreApplication app(argc, argv);
-    const int fatture = static_cast<int>(argomenti[0]);
+    const int documenti = static_cast<int>(argomenti[0]);
     const int giri = static_cast<int>(argomenti[1]);
     Conferma conferma;
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;
     try {
-        riuscito = Confronta(*AziendaSqlite(), fatture, giri);
+        riuscito = ConfrontaSu(*AziendaSqlite(), documenti, giri);
         const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty()) riuscito = Confronta(*AziendaPostgres(server), fatture, giri) && riuscito;
+        if (!server.isEmpty()) riuscito = ConfrontaSu(*AziendaPostgres(server), documenti, giri) && riuscito;
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));
         riuscito = false;

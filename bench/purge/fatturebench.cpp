@@ -1,7 +1,6 @@
 #include "bench/purge/fatturebench.h"
 
 #include "platform/data/dbazienda.h"
-#include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QDate>
@@ -10,10 +9,6 @@
 namespace {
 
 const QString kNumeri = QStringLiteral("BenchNumeri");
-
-const QStringList kTabelle{QStringLiteral("FatTest"),     QStringLiteral("FatDett"),   QStringLiteral("FatLiv"),
-                           QStringLiteral("FatMatr"),     QStringLiteral("FatDetFe"),  QStringLiteral("FatSpese"),
-                           QStringLiteral("FatScadenze"), QStringLiteral("FatTestFe"), QStringLiteral("FatAccum")};
 
 }  // namespace
 
@@ -35,9 +30,9 @@ void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero
     ScriviTabellaNumeri(db, conn, kNumeri, qMax(numero, 10));
     db.BeginTrans(conn);
     const QStringList istruzioni{
-        QStringLiteral(
-            "INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
-            " SELECT %1, N, %2, 'FV', CASE WHEN N % 3 = 0 THEN 'B' ELSE 'A' END, N, %2, 'C' FROM %3 WHERE N <= %4")
+        QStringLiteral("INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
+                       " SELECT %1, N, %2, 'FV', CASE WHEN N % 3 = 0 THEN 'B' ELSE 'A' END, N, %2,"
+                       " CASE WHEN N % 10 = 0 THEN 'S' ELSE 'C' END FROM %3 WHERE N <= %4")
             .arg(a, data, kNumeri)
             .arg(numero),
         QStringLiteral(
@@ -78,17 +73,4 @@ void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero
     for (const QString& istruzione : istruzioni) db.Execute(conn, istruzione);
     db.CommitTrans(conn);
     db.Execute(conn, QStringLiteral("DROP TABLE %1").arg(kNumeri));
-}
-
-QString ConteggiFatture(DbAzienda& db, const QString& conn)
-{
-    QStringList conteggi;
-    RecDat rs;
-    for (const QString& tabella : kTabelle) {
-        const QString nome =
-            rs.Open(db, conn, QString(), QStringLiteral("SELECT COUNT(*) AS n FROM ") + tabella, false, RsSolaLettura);
-        conteggi.append(tabella + u'=' + rs.Value(nome, QStringLiteral("n")).toString());
-        rs.Close(nome);
-    }
-    return conteggi.join(u' ');
 }

@@ -8,12 +8,10 @@ class DbAzienda;
 // each step: the source of the set-based generators of the benchmarks.
 void ScriviTabellaNumeri(DbAzienda& db, const QString& conn, const QString& tabella, int numero);
 
-// Adds `numero` invoices of the year `anno` to a company database, each with
+// Adds `numero` invoices of the year `anno` to a company database, posted
+// but one in ten only printed (Stato "S"), each with
 // 10 rows, 15 level rows, 4 serial numbers, 10 e-invoice row records, 2
 // expenses, 3 due dates, its e-invoice header and 2 accumulated-row links:
 // 48 rows per invoice. Written set-based from a table of numbers, so that it
 // is as quick through ODBC as on a database file.
 void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero);
-
-// The rows of the invoice tables, as "table=count" joined by blanks.
-QString ConteggiFatture(DbAzienda& db, const QString& conn);

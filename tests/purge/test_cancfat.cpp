@@ -105,6 +105,62 @@ TEST_F(CancFatTest, RigheConLegameDiLivelloCondivisoOSenzaLegameVannoConLaLoroFa
         StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/3", "2023/4", "2023/6"})));
 }
 
+TEST_F(CancFatTest, OgniViaDellaCascataCancellaLeFattureScelteETieneGliOrfani)
+{
+    // Whichever way each table goes (by the span of years when nothing lacks
+    // its parent row and no invoice of the years is left out, by the
+    // document's key, through the rows), the chosen invoices go wholly, the
+    // others stay, and so does a row hanging on a missing row.
+    struct Caso {
+        const char* nome;
+        QStringList prima;  // statements run on the company before
+        int optCanc;
+        QList<int> risposte;  // after the confirmation
+        QStringList cancellate;
+        QStringList eliminati;  // orphan rows deleted as well
+    };
+    const QString tutte2023 = QStringLiteral("2023/1 2023/2 2023/3 2023/4 2023/5 2023/6");
+    const QStringList visti{"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"};
+    const QStringList togliVisti{"DELETE FROM FatDett WHERE Anno = 2021", "DELETE FROM FatSpese WHERE Anno = 2021",
+                                 "DELETE FROM FatLiv WHERE RigLiv = 99", "DELETE FROM FatMatr WHERE RigLiv = 98"};
+    const QStringList togliTutti =
+        togliVisti + QStringList{"DELETE FROM FatDetFe WHERE RigLiv = 97", "DELETE FROM FatScadenze WHERE Anno = 2021"};
+    const QList<Caso> casi{
+        {"no orphan row anywhere", togliTutti, 0, {}, tutte2023.split(u' '), {}},
+        {"no orphan row, an invoice of the year left out by a state without value",
+         togliTutti + QStringList{"UPDATE FatTest SET Stato = 'C' WHERE Anno = 2023 AND NumRif = 2"},
+         1,
+         {},
+         {"2023/1", "2023/2", "2023/3", "2023/4", "2023/6"},
+         {}},
+        {"only an e-invoice row without its row, which no check asks about",
+         togliVisti,
+         0,
+         {},
+         tutte2023.split(u' '),
+         {}},
+        {"orphans deleted at the user's choice", {}, 0, {1, 1, 1, 1}, tutte2023.split(u' '), visti},
+        {"orphans ignored", {}, 0, {kIgnora, kIgnora, kIgnora, kIgnora}, tutte2023.split(u' '), {}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        for (const QString& istruzione : caso.prima) azienda->Esegui(istruzione);
+        iniziale = azienda->Impronta();
+        {
+            MessaggiScriptati msg;
+            msg.Rispondi(1);
+            for (const int risposta : caso.risposte) msg.Rispondi(risposta);
+            EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, caso.optCanc)), EsitoCancellazione::Terminata);
+            EXPECT_EQ(msg.Testi().size(), caso.risposte.size() + 2);
+            EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+        }
+        QStringList attesa = Senza(QStringLiteral("Fat"), caso.cancellate);
+        for (const QString& riga : caso.eliminati) attesa.removeOne(riga);
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
+    }
+}
+
 TEST_F(CancFatTest, RifiutiNonCambianoNulla)
 {
     struct Caso {

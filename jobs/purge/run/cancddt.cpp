@@ -69,19 +69,20 @@ FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCanc
 }
 
 // The statements of the run: the first pass and, when asked for, the second.
-QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto,
+                       const Verifiche& verifiche)
 {
     const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, dialetto);
     FiltroCancellazione primo = intervalli;
     if (!s.cheTutti)
         primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
-    QStringList istruzioni = PrimoPassaggio().Istruzioni(primo);
+    QStringList istruzioni = PrimoPassaggio().Istruzioni(primo, verifiche);
     if (s.cheAncheQuelli && !s.cheTutti) {
         FiltroCancellazione secondo = intervalli;
         secondo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("S"), TipoTesto);
         secondo.Aggiungi(kTestata, QStringLiteral("DaFatturare"), QStringLiteral("<>"), QStringLiteral("S"), TipoTesto);
         secondo.AggiungiNullo(kTipi, QStringLiteral("MagCausaleRientro"));
-        istruzioni += SecondoPassaggio().Istruzioni(secondo);
+        istruzioni += SecondoPassaggio().Istruzioni(secondo, verifiche);
     }
     return istruzioni;
 }
@@ -102,8 +103,10 @@ EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCa
         .intervalli = intervalli,
         .campi = kCampi,
         .controlliOrfani = ControlliOrfani(),
-        .istruzioni = [&selezione](const AnniCancellazione& anni,
-                                   Dialetto dialetto) { return Istruzioni(selezione, anni, dialetto); },
+        .istruzioni = [&selezione](
+                          const AnniCancellazione& anni, Dialetto dialetto,
+                          const Verifiche& verifiche) { return Istruzioni(selezione, anni, dialetto, verifiche); },
+        .cascata = &PrimoPassaggio(),
     };
     return EseguiPassi(passi, selezione, evidenzia);
 }

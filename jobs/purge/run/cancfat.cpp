@@ -33,9 +33,11 @@ EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCa
         .intervalli = kIntervalli,
         .campi = kCampi,
         .controlliOrfani = ControlliOrfani(),
-        .istruzioni = [&selezione](
-                          const AnniCancellazione& anni,
-                          Dialetto dialetto) { return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto)); },
+        .istruzioni =
+            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche) {
+                return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto), verifiche);
+            },
+        .cascata = &CascataFatture(),
     };
     return EseguiPassi(passi, selezione, evidenzia);
 }
@@ -74,8 +76,8 @@ const Cascata& CancFat::CascataFatture()
                                                {kFatture.Spese, kTestata, perTestata},
                                                {QStringLiteral("FatAccum"),
                                                 kTestata,
-                                                {{QStringLiteral("FatNumRif"), QStringLiteral("NumRif")},
-                                                 {QStringLiteral("FatAnno"), QStringLiteral("Anno")}}},
+                                                {{QStringLiteral("FatAnno"), QStringLiteral("Anno")},
+                                                 {QStringLiteral("FatNumRif"), QStringLiteral("NumRif")}}},
                                            });
     return cascata;
 }

@@ -42,7 +42,7 @@ FiltroCancellazione Filtro(const CancFatPass::Selezione& s, const AnniCancellazi
 
 const Cascata& CascataRicevute()
 {
-    static const QList<Legame> legame = StesseColonne({QStringLiteral("XmlNumRif"), QStringLiteral("XmlAnno")});
+    static const QList<Legame> legame = StesseColonne({QStringLiteral("XmlAnno"), QStringLiteral("XmlNumRif")});
     static const Cascata cascata(kTestata, {
                                                {QStringLiteral("FatXmlPag"), kTestata, legame},
                                                {QStringLiteral("FatXmlIva"), kTestata, legame},
@@ -64,9 +64,10 @@ EsitoCancellazione CancFatPass::Esegui(const Selezione& selezione, const Evidenz
         .intervalli = kIntervalli,
         .campi = kCampi,
         .istruzioni =
-            [&selezione](const AnniCancellazione& anni, Dialetto dialetto) {
-                return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto));
+            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche) {
+                return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto), verifiche);
             },
+        .cascata = &CascataRicevute(),
     };
     return EseguiPassi(passi, selezione, evidenzia);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/util/errore.h"
 
+#include <QHash>
 #include <algorithm>
 #include <utility>
 
@@ -33,13 +34,13 @@ QList<Legame> StesseColonne(const QStringList& colonne)
 
 const QStringList& ChiaveDocumento()
 {
-    static const QStringList chiave{QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    static const QStringList chiave{QStringLiteral("Anno"), QStringLiteral("NumRif")};
     return chiave;
 }
 
 const QStringList& ChiaveRiga()
 {
-    static const QStringList chiave{QStringLiteral("RigLiv"), QStringLiteral("NumRif"), QStringLiteral("Anno")};
+    static const QStringList chiave{QStringLiteral("Anno"), QStringLiteral("NumRif"), QStringLiteral("RigLiv")};
     return chiave;
 }
 
@@ -48,18 +49,120 @@ Cascata::Cascata(QString testata, QList<TabellaDocumento> tabelle, QList<Giunzio
 {
 }
 
-QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro) const
+QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro, const Verifiche& verifiche) const
 {
+    const QList<Condizione>& anni = filtro.Anni();
+    const bool suTestata = anni.size() == 2 && anni.first().tabella.compare(m_testata, Qt::CaseInsensitive) == 0;
+    // The tables that may go by the span of years, and their column of the year.
+    QHash<QString, QString> colonne;
+    for (const TabellaDocumento& t : m_tabelle) {
+        const QString colonna = suTestata ? ColonnaDellaTestata(t, anni.first().colonna) : QString();
+        if (!colonna.isEmpty() && CatenaSenzaOrfani(t, verifiche.senzaOrfani)) colonne.insert(t.tabella, colonna);
+    }
+    // A table another one reaches the header through keeps its keys.
+    for (const TabellaDocumento& t : m_tabelle) {
+        if (colonne.contains(t.tabella)) continue;
+        for (const TabellaDocumento* antenato : Antenati(t)) colonne.remove(antenato->tabella);
+    }
+    if (colonne.isEmpty() || !verifiche.conta || verifiche.conta(IstruzioneEscluse(filtro)) != 0)
+        return IstruzioniPerChiavi(filtro, verifiche.senzaOrfani);
+    QList<TabellaDocumento> perChiavi;
+    QStringList perAnni;
+    for (const TabellaDocumento& t : m_tabelle) {
+        if (!colonne.contains(t.tabella)) {
+            perChiavi.append(t);
+            continue;
+        }
+        QStringList dove;
+        for (const Condizione& c : anni)
+            dove.append(Condizione{t.tabella, colonne.value(t.tabella), c.operatore, c.letterale}.Testo());
+        perAnni.append(QStringLiteral("DELETE FROM ") + t.tabella + QStringLiteral(" WHERE ")
+                       + dove.join(QStringLiteral(" AND ")));
+    }
+    // The tables by the span of years go after the others (which may need the
+    // rows in place), before the header.
+    QStringList istruzioni =
+        Cascata(m_testata, perChiavi, m_giunzioni).IstruzioniPerChiavi(filtro, verifiche.senzaOrfani);
+    qsizetype testata = istruzioni.indexOf(IstruzioneTestata(filtro));
+    for (const QString& istruzione : perAnni) istruzioni.insert(testata++, istruzione);
+    return istruzioni;
+}
+
+QStringList Cascata::IstruzioniPerChiavi(const FiltroCancellazione& filtro, const QStringList& senzaOrfani) const
+{
+    if (!senzaOrfani.isEmpty()) return PerDocumento(senzaOrfani).IstruzioniPerChiavi(filtro, {});
     const QList<Padre> padri = Padri();
     if (padri.isEmpty()) return {IstruzioneTestata(filtro)};
     if (filtro.DialettoFiltro() == Dialetto::Postgres) return IstruzioniServer(padri, filtro);
     QStringList istruzioni;
     for (const Padre& p : padri) istruzioni += IstruzioniSelezione(p, filtro);
-    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFiglia(t));
+    for (const TabellaDocumento& t : m_tabelle) istruzioni.append(IstruzioneFigliaPerChiavi(t));
     istruzioni.append(IstruzioneTestata(filtro));
     for (auto it = padri.crbegin(); it != padri.crend(); ++it)
         istruzioni.append(QStringLiteral("DROP TABLE ") + Selezionati(it->tabella));
     return istruzioni;
+}
+
+QStringList Cascata::Tabelle() const
+{
+    QStringList tabelle{m_testata};
+    for (const TabellaDocumento& t : m_tabelle) tabelle.append(t.tabella);
+    return tabelle;
+}
+
+QString Cascata::ColonnaDellaTestata(const TabellaDocumento& tabella, const QString& colonna) const
+{
+    QList<const TabellaDocumento*> discesa = Antenati(tabella);
+    std::reverse(discesa.begin(), discesa.end());
+    discesa.append(&tabella);
+    QString nome = colonna;
+    for (const TabellaDocumento* t : discesa) {
+        const auto legame = std::find_if(t->legame.cbegin(), t->legame.cend(), [&nome](const Legame& l) {
+            return l.colonnaPadre.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (legame == t->legame.cend()) return {};
+        nome = legame->colonna;
+    }
+    return nome;
+}
+
+bool Cascata::CatenaSenzaOrfani(const TabellaDocumento& tabella, const QStringList& senzaOrfani) const
+{
+    if (!senzaOrfani.contains(tabella.tabella, Qt::CaseInsensitive)) return false;
+    const QList<const TabellaDocumento*> antenati = Antenati(tabella);
+    return std::all_of(antenati.cbegin(), antenati.cend(), [&senzaOrfani](const TabellaDocumento* t) {
+        return senzaOrfani.contains(t->tabella, Qt::CaseInsensitive);
+    });
+}
+
+QString Cascata::IstruzioneEscluse(const FiltroCancellazione& filtro) const
+{
+    QStringList anni;
+    for (const Condizione& c : filtro.Anni()) anni.append(c.Testo());
+    // A condition without a value leaves its header out too: CASE counts it.
+    return QStringLiteral("SELECT COUNT(*) FROM ") + m_testata + QStringLiteral(" WHERE ")
+           + anni.join(QStringLiteral(" AND ")) + QStringLiteral(" AND CASE WHEN ") + DoveTestata(filtro)
+           + QStringLiteral(" THEN 0 ELSE 1 END = 1");
+}
+
+Cascata Cascata::PerDocumento(const QStringList& senzaOrfani) const
+{
+    QList<TabellaDocumento> tabelle = m_tabelle;
+    for (TabellaDocumento& t : tabelle) {
+        const TabellaDocumento* righe = Tabella(t.padre);
+        if (!senzaOrfani.contains(t.tabella, Qt::CaseInsensitive) || !righe
+            || righe->padre.compare(m_testata, Qt::CaseInsensitive) != 0)
+            continue;
+        // Each column that hangs the rows on the header, found in the link of the table to the rows.
+        QList<Legame> legame;
+        for (const Legame& r : righe->legame) {
+            for (const Legame& l : t.legame)
+                if (l.colonnaPadre.compare(r.colonna, Qt::CaseInsensitive) == 0)
+                    legame.append({l.colonna, r.colonnaPadre});
+        }
+        if (legame.size() == righe->legame.size()) t = {t.tabella, m_testata, legame};
+    }
+    return Cascata(m_testata, tabelle, m_giunzioni);
 }
 
 QStringList Cascata::IstruzioniServer(const QList<Padre>& padri, const FiltroCancellazione& filtro) const
@@ -154,9 +257,11 @@ QStringList Cascata::IstruzioniSelezione(const Padre& padre, const FiltroCancell
     const QString selezionati = Selezionati(padre.tabella);
     const QString chiave =
         senzaChiave ? QString() : QStringLiteral(", PRIMARY KEY (") + padre.colonne.join(QStringLiteral(", ")) + u')';
+    const QString senzaRowid =
+        senzaChiave || filtro.DialettoFiltro() != Dialetto::Sqlite ? QString() : QStringLiteral(" WITHOUT ROWID");
     return {
         QStringLiteral("CREATE TEMP TABLE ") + selezionati + QStringLiteral(" (")
-            + definizioni.join(QStringLiteral(", ")) + chiave + u')',
+            + definizioni.join(QStringLiteral(", ")) + chiave + u')' + senzaRowid,
         QStringLiteral("INSERT INTO ") + selezionati + QStringLiteral(" (") + padre.colonne.join(QStringLiteral(", "))
             + (senzaChiave ? QStringLiteral(") SELECT ") : QStringLiteral(") SELECT DISTINCT "))
             + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + padre.tabella + QStringLiteral(" WHERE ")
@@ -169,6 +274,19 @@ QString Cascata::IstruzioneFiglia(const TabellaDocumento& tabella) const
     const QString selezionati = Selezionati(tabella.padre);
     return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ")
            + selezionati + QStringLiteral(" WHERE ") + Uguaglianze(tabella.tabella, selezionati, tabella.legame) + u')';
+}
+
+QString Cascata::IstruzioneFigliaPerChiavi(const TabellaDocumento& tabella) const
+{
+    QStringList colonne;
+    QStringList chiavi;
+    for (const Legame& l : tabella.legame) {
+        colonne.append(l.colonna);
+        chiavi.append(l.colonnaPadre);
+    }
+    return QStringLiteral("DELETE FROM ") + tabella.tabella + QStringLiteral(" WHERE (")
+           + colonne.join(QStringLiteral(", ")) + QStringLiteral(") IN (SELECT ") + chiavi.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM ") + Selezionati(tabella.padre) + u')';
 }
 
 QString Cascata::DoveTestata(const FiltroCancellazione& filtro) const

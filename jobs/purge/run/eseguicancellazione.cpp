@@ -1,12 +1,85 @@
 #include "jobs/purge/run/eseguicancellazione.h"
 
 #include "frame/core/globali.h"
+#include "jobs/purge/run/cascata.h"
 #include "jobs/purge/run/cornice.h"
 #include "jobs/purge/run/eseguiintransazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 
 #include <utility>
+
+namespace {
+
+// Whether the orphan-row check looks for the rows of `tabella` that lack their row.
+bool Copre(const ControlloOrfani& controllo, const TabellaDocumento& tabella)
+{
+    if (controllo.tabella.compare(tabella.tabella, Qt::CaseInsensitive) != 0
+        || controllo.padre.compare(tabella.padre, Qt::CaseInsensitive) != 0
+        || controllo.chiave.size() != tabella.legame.size())
+        return false;
+    for (const Legame& l : tabella.legame) {
+        if (l.colonna.compare(l.colonnaPadre, Qt::CaseInsensitive) != 0
+            || !controllo.chiave.contains(l.colonna, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+// The tables of the cascade that the check covers.
+QStringList Coperte(const PassiCancellazione& passi, const ControlloOrfani& controllo)
+{
+    QStringList tabelle;
+    if (!passi.cascata) return tabelle;
+    for (const TabellaDocumento& t : passi.cascata->TabelleDocumento())
+        if (Copre(controllo, t)) tabelle.append(t.tabella);
+    return tabelle;
+}
+
+// Keeps other writers off the purge's tables until its transaction ends, so
+// that the orphan rows read and the rows deleted are those of one state: on
+// PostgreSQL by a lock of the tables; on SQLite, which has one writer at a
+// time, by a write that changes nothing, taking the company's write lock
+// before the first read (a transaction that read first could not write
+// after another connection's commit).
+void Blocca(const PassiCancellazione& passi)
+{
+    if (!passi.cascata) return;
+    const QStringList tabelle = passi.cascata->Tabelle();
+    ggDb->Execute(gsNomeConn, ggDb->DialettoConn(gsNomeConn) == Dialetto::Postgres
+                                  ? QStringLiteral("LOCK TABLE ") + tabelle.join(QStringLiteral(", "))
+                                        + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")
+                                  : QStringLiteral("DELETE FROM ") + tabelle.first() + QStringLiteral(" WHERE 1 = 0"));
+}
+
+// The deletes of the run in its transaction, the tables locked: the orphan
+// rows the user chose to delete, then the purge's statements. `senzaOrfani`
+// names the tables of the cascade known to have no orphan row; the others
+// are looked at first.
+void Cancella(const PassiCancellazione& passi, const AnniCancellazione& anni, const QStringList& eliminaOrfani,
+              const QStringList& senzaOrfani)
+{
+    for (const QString& istruzione : eliminaOrfani) ggDb->Execute(gsNomeConn, istruzione);
+    Verifiche verifiche{senzaOrfani, [](const QString& sql) {
+                            const QList<QVariant> riga = ggDb->LeggiRigaConValori(gsNomeConn, sql, {});
+                            return riga.isEmpty() ? 0LL : riga.first().toLongLong();
+                        }};
+    // On SQLite a table of the header goes by the selected keys, looked up in
+    // its index, about as fast as by the span of years: it is not looked at.
+    const bool server = ggDb->DialettoConn(gsNomeConn) == Dialetto::Postgres;
+    if (passi.cascata) {
+        for (const TabellaDocumento& t : passi.cascata->TabelleDocumento()) {
+            const bool diTestata = t.padre.compare(passi.cascata->Tabelle().first(), Qt::CaseInsensitive) == 0;
+            if ((server || !diTestata) && !verifiche.senzaOrfani.contains(t.tabella, Qt::CaseInsensitive)
+                && !HaOrfani(t))
+                verifiche.senzaOrfani.append(t.tabella);
+        }
+    }
+    for (const QString& istruzione : passi.istruzioni(anni, ggDb->DialettoConn(gsNomeConn), verifiche))
+        ggDb->Execute(gsNomeConn, istruzione);
+}
+
+}  // namespace
 
 EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
                                        const EvidenziaCampoErrato& evidenzia, Avanzamento& avanzamento,
@@ -20,13 +93,37 @@ EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const Se
             return EsitoCancellazione::Interrotta;
         if (!IntervalliCrescenti(selezione, passi.intervalli) || !CampiValidi(selezione, passi.campi, evidenzia))
             return EsitoCancellazione::Interrotta;
-        QStringList istruzioni;
-        for (const ControlloOrfani& controllo : passi.controlliOrfani) {
-            if (const auto elimina = EseguiControlloOrfani(controllo, stampa)) istruzioni.append(*elimina);
+        QList<ElencoOrfani> elenchi;
+        const bool senzaDomande = EseguiInTransazione([&] {
+            Blocca(passi);
+            QStringList senzaOrfani;
+            for (const ControlloOrfani& controllo : passi.controlliOrfani) {
+                elenchi.append(LeggiOrfani(controllo));
+                if (!elenchi.last().righe.isEmpty()) return false;
+                senzaOrfani += Coperte(passi, controllo);
+            }
+            cornice.Avvia();
+            Cancella(passi, *anni, {}, senzaOrfani);
+            return true;
+        });
+        if (!senzaDomande) {
+            QStringList eliminaOrfani;
+            QStringList senzaOrfani;
+            for (qsizetype i = 0; i < passi.controlliOrfani.size(); ++i) {
+                const ControlloOrfani& controllo = passi.controlliOrfani[i];
+                const ElencoOrfani elenco = i < elenchi.size() ? elenchi[i] : LeggiOrfani(controllo);
+                if (const auto elimina = ChiediOrfani(controllo, elenco, stampa)) {
+                    eliminaOrfani.append(*elimina);
+                    senzaOrfani += Coperte(passi, controllo);
+                }
+            }
+            cornice.Avvia();
+            EseguiInTransazione([&] {
+                Blocca(passi);
+                Cancella(passi, *anni, eliminaOrfani, senzaOrfani);
+                return true;
+            });
         }
-        cornice.Avvia();
-        istruzioni += passi.istruzioni(*anni, ggDb->DialettoConn(gsNomeConn));
-        EseguiInTransazione(istruzioni);
         cornice.Termina();
         return EsitoCancellazione::Terminata;
     } catch (const ErroreRuntime& errore) {

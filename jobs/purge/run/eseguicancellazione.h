@@ -11,11 +11,14 @@
 #include <functional>
 
 class Avanzamento;
+class Cascata;
+struct Verifiche;
 
 // What tells one purge run from another: the texts of its progress window
 // and of its confirmation, the journal lock that marks its documents in
 // processing, the ranges and typed fields of its selection, its orphan-row
-// checks, and the delete statements it runs.
+// checks, the delete statements it runs and the cascade they follow (its
+// tables locked, its tables hanging on the rows checked for orphan rows).
 struct PassiCancellazione {
     QString titolo;  // heads the progress window
     QString testo;   // the step text of the progress window
@@ -26,7 +29,9 @@ struct PassiCancellazione {
     QList<Intervallo> intervalli;
     CampiTipizzati campi;
     QList<ControlloOrfani> controlliOrfani{};
-    std::function<QStringList(const AnniCancellazione& anni, Dialetto dialetto)> istruzioni;
+    // `verifiche`: what the run found out in its transaction (Cascata::Istruzioni).
+    std::function<QStringList(const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche)> istruzioni;
+    const Cascata* cascata = nullptr;
 };
 
 // A purge run: the years and the confirmation, the documents in processing,
@@ -36,6 +41,13 @@ struct PassiCancellazione {
 // user chose to delete and the purge's own statements in one transaction:
 // the whole run takes effect or nothing does. An error ends the run, shown
 // by the frame.
+//
+// The orphan rows are read within the purge's transaction, other writers
+// kept off (a lock of its tables on PostgreSQL, the company's write lock on
+// SQLite), so that when there are none the deletes count on it; when there are, that transaction ends
+// unchanged, the user answers the questions, and the purge runs in a new one
+// that locks the tables again. A table of the cascade that no check covers
+// is looked at in the transaction without a question.
 EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
                                        const EvidenziaCampoErrato& evidenzia, Avanzamento& avanzamento,
                                        const StampaOrfani& stampa);

@@ -5,12 +5,13 @@
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 
-void EseguiInTransazione(const QStringList& istruzioni)
+bool EseguiInTransazione(const std::function<bool()>& lavoro)
 {
     Transazione transazione(ContestoAzienda::Corrente());
+    bool conferma = false;
     try {
-        for (const QString& istruzione : istruzioni) ggDb->Execute(gsNomeConn, istruzione);
-        transazione.Conferma();
+        conferma = lavoro();
+        if (conferma) transazione.Conferma();
     } catch (const ErroreRuntime& errore) {
         try {
             transazione.Annulla();
@@ -22,4 +23,14 @@ void EseguiInTransazione(const QStringList& istruzioni)
         }
         throw;
     }
+    if (!conferma) transazione.Annulla();
+    return conferma;
+}
+
+void EseguiInTransazione(const QStringList& istruzioni)
+{
+    EseguiInTransazione([&istruzioni] {
+        for (const QString& istruzione : istruzioni) ggDb->Execute(gsNomeConn, istruzione);
+        return true;
+    });
 }

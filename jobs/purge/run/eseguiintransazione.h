@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
-// Runs the statements of a purge on the company database in one transaction:
-// either every statement takes effect or, on an error, none does and the
-// error goes on to the caller (naming also a rollback that failed).
+// Runs `lavoro` on the company database in one transaction: committed when
+// it returns true, rolled back when it returns false (the result returned);
+// on an error nothing takes effect and the error goes on to the caller
+// (naming also a rollback that failed).
+bool EseguiInTransazione(const std::function<bool()>& lavoro);
+
+// Runs the statements of a purge in one transaction: either every statement
+// takes effect or, on an error, none does and the error goes on.
 void EseguiInTransazione(const QStringList& istruzioni);

@@ -31,6 +31,7 @@ void FiltroCancellazione::AggiungiAnni(const QString& tabella, const QString& co
 {
     Aggiungi(tabella, colonna, QStringLiteral(">="), anni.da, TipoIntero);
     Aggiungi(tabella, colonna, QStringLiteral("<="), anni.a, TipoIntero);
+    m_anni = m_condizioni.mid(m_condizioni.size() - 2);
 }
 
 void FiltroCancellazione::AggiungiRiferimenti(const SelezioneCancellazione& selezione, const QString& testata)

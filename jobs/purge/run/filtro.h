@@ -37,7 +37,7 @@ public:
     void AggiungiCampo(const SelezioneCancellazione& selezione, int campo, const QString& tabella,
                        const QString& colonna, const QString& operatore, int tipo);
     // Adds the span of years: "tabella.colonna >= first year" and
-    // "tabella.colonna <= last year".
+    // "tabella.colonna <= last year", the two conditions Anni() returns.
     void AggiungiAnni(const QString& tabella, const QString& colonna, const AnniCancellazione& anni);
     // Adds the ranges that the headers of DDTs and invoices share: entry
     // dates (fields 10 and 20, DataRif), entry numbers (30 and 40, NumRif)
@@ -47,6 +47,8 @@ public:
     void AggiungiNullo(const QString& tabella, const QString& colonna);
 
     const QList<Condizione>& Condizioni() const { return m_condizioni; }
+    // The conditions of the span of years, none when it was not added.
+    const QList<Condizione>& Anni() const { return m_anni; }
     Dialetto DialettoFiltro() const { return m_dialetto; }
     // The conditions joined with " and " (an empty text when there are none).
     QString Testo() const;
@@ -54,4 +56,5 @@ public:
 private:
     Dialetto m_dialetto;
     QList<Condizione> m_condizioni;
+    QList<Condizione> m_anni;
 };

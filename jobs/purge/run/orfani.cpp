@@ -71,6 +71,9 @@ QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& t, const QStri
 ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
 {
     ElencoOrfani elenco{c.titolo, c.intestazione3, {}};
+    // Looked for first by a plain query: the list is read through a cursor,
+    // which PostgreSQL runs without parallel workers, and mostly there is none.
+    if (!HaOrfani({c.tabella, c.padre, StesseColonne(c.chiave)})) return elenco;
     RecDat rs;
     const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), SelectOrfani(c), false, RsSoloAvanti);
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
@@ -82,9 +85,8 @@ ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
     return elenco;
 }
 
-std::optional<QString> EseguiControlloOrfani(const ControlloOrfani& c, const StampaOrfani& stampa)
+std::optional<QString> ChiediOrfani(const ControlloOrfani& c, const ElencoOrfani& elenco, const StampaOrfani& stampa)
 {
-    const ElencoOrfani elenco = LeggiOrfani(c);
     if (elenco.righe.isEmpty()) return std::nullopt;
     const int risposta = msgCom({.psLabel = c.domanda,
                                  .psCom1 = QStringLiteral("Elimina"),
@@ -97,9 +99,24 @@ std::optional<QString> EseguiControlloOrfani(const ControlloOrfani& c, const Sta
     if (risposta == Stampa) {
         if (!stampa) {
             throw ErroreRuntime(482, QStringLiteral("Impossibile stampare: la stampante non è disponibile"),
-                                QStringLiteral("EseguiControlloOrfani"));
+                                QStringLiteral("ChiediOrfani"));
         }
         stampa(elenco);
     }
     return std::nullopt;
+}
+
+bool HaOrfani(const TabellaDocumento& t)
+{
+    QStringList uguali;
+    for (const Legame& l : t.legame)
+        uguali.append(t.padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + t.tabella + u'.' + l.colonna);
+    // Counted rather than limited to one row: mostly there is none, and a
+    // count lets the server plan the whole anti-join (hashed, in parallel)
+    // instead of a plan that hopes to stop early.
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + t.tabella
+                        + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
+                        + uguali.join(QStringLiteral(" AND ")) + u')';
+    const QList<QVariant> riga = ggDb->LeggiRigaConValori(gsNomeConn, sql, {});
+    return !riga.isEmpty() && riga.first().toLongLong() > 0;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 struct FamigliaDocumento;
+struct TabellaDocumento;
 
 // A check for rows of a document table whose parent row is missing: rows
 // without their header, or level rows and serial numbers without their row.
@@ -31,14 +32,20 @@ QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& famiglia, cons
                                          const QString& domandaMatricole);
 
 // The orphan rows of the check as their list prints them, in the order of
-// their key.
+// their key, none when HaOrfani finds none.
 ElencoOrfani LeggiOrfani(const ControlloOrfani& controllo);
 
-// Runs the check on the company database: when orphan rows exist it asks
-// "Elimina", "Stampa" (their list goes to `stampa`) or "Ignora". For
-// "Elimina" it returns the statement that deletes every orphan row of the
-// check, whatever its year, for the purge to run in its own transaction, so
-// that a purge that fails leaves them as they were; nothing otherwise. A
-// "Stampa" without a way to print raises ErroreRuntime, as do the errors of
-// the reading and of the printing.
-std::optional<QString> EseguiControlloOrfani(const ControlloOrfani& controllo, const StampaOrfani& stampa);
+// Asks about the orphan rows of the check that LeggiOrfani read into
+// `elenco`, when there are any: "Elimina", "Stampa" (their list goes to
+// `stampa`) or "Ignora". For "Elimina" it returns the statement that deletes
+// every orphan row of the check, whatever its year, for the purge to run in
+// its own transaction, so that a purge that fails leaves them as they were;
+// nothing otherwise. A "Stampa" without a way to print raises ErroreRuntime,
+// as do the errors of the printing.
+std::optional<QString> ChiediOrfani(const ControlloOrfani& controllo, const ElencoOrfani& elenco,
+                                    const StampaOrfani& stampa);
+
+// Whether some row of `tabella` lacks the row of its parent table that its
+// link names, whatever its document: looked for without a question, so that
+// a purge knows whether it may delete the table by the document's key.
+bool HaOrfani(const TabellaDocumento& tabella);
