@@ -34,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -250,26 +249,6 @@ void Misura(const QString& base, const QStringList& argomenti)
         EsportazionePragma(contesto, avanzamento).Esegui(Prima(file));
     }
     StampaMisura(cronometro.elapsed(), picco);
-}
-
-// Each job's documents a second on SQLite, for the PostgreSQL run after it.
-QHash<QString, double>& DocumentiSqlite()
-{
-    static QHash<QString, double> documenti;
-    return documenti;
-}
-
-void StampaDocumenti(const AziendaBench& azienda, const QString& lavoro, double documenti, qint64 ms)
-{
-    const double alSecondo = documenti * 1000.0 / double(std::max<qint64>(ms, 1));
-    std::printf("  %-22s %.0f documenti al secondo", qPrintable(lavoro), alSecondo);
-    if (azienda.Motore() == QLatin1String("SQLite")) {
-        DocumentiSqlite().insert(lavoro, alSecondo);
-    } else if (DocumentiSqlite().contains(lavoro)) {
-        std::printf(", %.2f di quelli su SQLite (almeno 0,25)", alSecondo / DocumentiSqlite().value(lavoro));
-    }
-    std::printf("\n");
-    std::fflush(stdout);
 }
 
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)

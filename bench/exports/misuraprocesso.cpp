@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,6 +119,30 @@ double StampaConfronto(const QString& nome, const MisuraProcesso& run, const Mis
     return rapporto;
 }
 
+namespace {
+
+// Each run's documents a second on SQLite, for the PostgreSQL run after it.
+QHash<QString, double>& DocumentiSqlite()
+{
+    static QHash<QString, double> documenti;
+    return documenti;
+}
+
+}  // namespace
+
+void StampaDocumenti(const AziendaBench& azienda, const QString& nome, double documenti, qint64 ms)
+{
+    const double alSecondo = documenti * 1000.0 / double(std::max<qint64>(ms, 1));
+    std::printf("  %-22s %.0f documenti al secondo", qPrintable(nome), alSecondo);
+    if (azienda.Motore() == QLatin1String("SQLite")) {
+        DocumentiSqlite().insert(nome, alSecondo);
+    } else if (DocumentiSqlite().contains(nome)) {
+        std::printf(", %.2f di quelli su SQLite (almeno 0,25)", alSecondo / DocumentiSqlite().value(nome));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documenti,
                       const std::function<QStringList(const QString& cartella)>& file)
 {
@@ -130,7 +155,9 @@ bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documen
         if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
         std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
     }
-    return StampaConfronto(nome, run, sql, documenti) <= 2.0;
+    const bool entro = StampaConfronto(nome, run, sql, documenti) <= 2.0;
+    StampaDocumenti(azienda, nome, documenti, run.ms);
+    return entro;
 }
 
 void MisuraRunOSql(

@@ -72,11 +72,16 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
 // Prints one comparison line (both times and peaks, the ratio with the
 // `documenti` handled a second) and returns the ratio.
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti);
+// Prints the documents a second of the run `nome` on the engine of `azienda`
+// and, on PostgreSQL, their fraction of those the same run made on SQLite
+// earlier in the process (the target is at least a quarter).
+void StampaDocumenti(const AziendaBench& azienda, const QString& nome, double documenti, qint64 ms);
 // Measures a run and its plain SQL on copies of the company: the child
 // "run <folder>" writes the run's files, named by `file` for a folder, and
 // the child "sql <folder> <run's folder>" writes the same bytes elsewhere.
-// Prints each file's size and the comparison; true when the run stayed within
-// twice the plain SQL. A file the run did not write raises ErroreRuntime.
+// Prints each file's size, the comparison and the documents a second (see
+// StampaDocumenti); true when the run stayed within twice the plain SQL. A file the run did not write raises
+// ErroreRuntime.
 bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documenti,
                       const std::function<QStringList(const QString& cartella)>& file);
 // The child of ConfrontaRunESql on the company `base`: times `run` writing
