@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -23,6 +24,18 @@ constexpr std::size_t kCaratteriIniziali = 512;
 QString Fonte()
 {
     return QStringLiteral("DbAzienda");
+}
+
+// Whether the query's driver reads the columns of a row in any order.
+bool InOgniOrdine(const QSqlQuery& query)
+{
+    const QSqlDriver* driver = query.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
+    SQLUINTEGER estensioni = 0;
+    const SQLRETURN esito = SQLGetInfo(*static_cast<const SQLHANDLE*>(handle.constData()), SQL_GETDATA_EXTENSIONS,
+                                       &estensioni, sizeof estensioni, nullptr);
+    return SQL_SUCCEEDED(esito) && (estensioni & SQL_GD_ANY_ORDER) != 0;
 }
 
 }  // namespace
@@ -56,14 +69,16 @@ std::unique_ptr<LettoreOdbc> LettoreOdbc::Di(const QSqlQuery& query, Dialetto di
         default: forme.push_back(Forma::Numero); break;
         }
     }
-    return std::unique_ptr<LettoreOdbc>(new LettoreOdbc(istruzione, std::move(forme), dialetto));
+    return std::unique_ptr<LettoreOdbc>(new LettoreOdbc(istruzione, std::move(forme), InOgniOrdine(query), dialetto));
 }
 
-LettoreOdbc::LettoreOdbc(void* istruzione, std::vector<Forma> forme, Dialetto dialetto)
+LettoreOdbc::LettoreOdbc(void* istruzione, std::vector<Forma> forme, bool inOgniOrdine, Dialetto dialetto)
     : m_istruzione(istruzione),
       m_forme(std::move(forme)),
       m_dialetto(dialetto),
+      m_inOgniOrdine(inOgniOrdine),
       m_valori(m_forme.size()),
+      m_rigaLetta(m_forme.size(), 0),
       m_testo(kCaratteriIniziali),
       m_byte(int(kCaratteriIniziali), Qt::Uninitialized)
 {
@@ -73,6 +88,7 @@ LettoreOdbc::~LettoreOdbc() = default;
 
 bool LettoreOdbc::Avanza()
 {
+    ++m_riga;
     m_letti = 0;
     const SQLRETURN esito = SQLFetch(m_istruzione);
     if (esito == SQL_NO_DATA) return false;
@@ -83,8 +99,16 @@ bool LettoreOdbc::Avanza()
 QVariant LettoreOdbc::Valore(int indice)
 {
     if (indice < 0 || std::size_t(indice) >= m_forme.size()) return QVariant();
+    const std::size_t i = std::size_t(indice);
+    if (m_inOgniOrdine) {
+        if (m_rigaLetta[i] != m_riga) {
+            m_valori[i] = Leggi(indice);
+            m_rigaLetta[i] = m_riga;
+        }
+        return m_valori[i];
+    }
     for (; m_letti <= indice; ++m_letti) m_valori[std::size_t(m_letti)] = Leggi(m_letti);
-    return m_valori[std::size_t(indice)];
+    return m_valori[i];
 }
 
 void LettoreOdbc::Verifica(short esito) const

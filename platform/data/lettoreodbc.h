@@ -19,8 +19,9 @@ class QSqlQuery;
 // QDateTime, binaries as QByteArray; Null as a null value of its type, or an
 // invalid QVariant for texts and numbers).
 //
-// Columns are read in order and kept for the row, since not every driver
-// reads a column after a later one: reading a column reads those before it.
+// A column is read when first asked and kept for the row. A driver that
+// cannot read a column after a later one (it says so) has the columns before
+// it read too.
 class LettoreOdbc {
 public:
     // The reader of a SELECT run by Qt's ODBC driver and not yet read; null
@@ -40,7 +41,7 @@ public:
 private:
     enum class Forma { Intero, InteroSenzaSegno, Lungo, LungoSenzaSegno, Numero, Testo, Data, Ora, DataOra, Binario };
 
-    LettoreOdbc(void* istruzione, std::vector<Forma> forme, Dialetto dialetto);
+    LettoreOdbc(void* istruzione, std::vector<Forma> forme, bool inOgniOrdine, Dialetto dialetto);
     QVariant Leggi(int indice);
     QVariant Testo(int colonna);
     QVariant Numero(int colonna);
@@ -51,8 +52,12 @@ private:
     void* m_istruzione;
     std::vector<Forma> m_forme;
     Dialetto m_dialetto;
+    bool m_inOgniOrdine;
     std::vector<QVariant> m_valori;  // the columns of the current row read so far
-    int m_letti = 0;
+    // The row each column was last read in; the current row is m_riga.
+    std::vector<quint64> m_rigaLetta;
+    quint64 m_riga = 0;
+    int m_letti = 0;  // the columns read in order, when the driver needs the order
     std::vector<char16_t> m_testo;
     QByteArray m_byte;
 };
