@@ -1,10 +1,9 @@
 // Times each export's first extraction on the generated export company
 // (bench/exports/generaesportazioni.h) against plain SQL that reads the same
-// rows with one ordered query per table, writes the same bytes and marks with
-// one statement; the invoice transfer against plain SQL plus the same footer
-// calls, a page of 500 invoices at a time. Every measure runs in a process of
-// its own on a fresh copy of the company, so that its peak memory is its own.
-// Prints both times, the ratio, the peaks and the documents a second
+// rows and columns with one ordered query per table (by index, see
+// LetturaSemplice), writes the same bytes and marks with one statement; the invoice transfer against plain SQL plus the
+// same footer calls, a page of 500 invoices at a time. Every measure runs in a process of its own on a fresh copy of
+// the company, so that its peak memory is its own. Prints both times, the ratio, the peaks and the documents a second
 // (invoices for the transfer, movements for the others). Runs on SQLite, and
 // on PostgreSQL too when CARDELLO_ODBC_CONNECT names a server: then each job's
 // documents a second on PostgreSQL as a fraction of those on SQLite (the
@@ -115,13 +114,14 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         const int colonne = q.record().count();
         const int anno = q.record().indexOf(QStringLiteral("Anno"));
         const int numRif = q.record().indexOf(QStringLiteral("NumRif"));
+        LetturaSemplice lettura(q);
         scCalcPiedeFat piede(contesto);
         piede.ImpostaTabelle(FamigliaDocumento::Fatture());
         for (bool altre = true; altre;) {
             std::vector<std::pair<int16_t, int32_t>> pagina;
-            while (pagina.size() < 500 && (altre = q.next())) {
-                for (int i = 0; i < colonne; ++i) q.value(i).toString();
-                pagina.emplace_back(int16_t(q.value(anno).toInt()), int32_t(q.value(numRif).toInt()));
+            while (pagina.size() < 500 && (altre = lettura.Avanza())) {
+                for (int i = 0; i < colonne; ++i) lettura.Valore(i).toString();
+                pagina.emplace_back(int16_t(lettura.Valore(anno).toInt()), int32_t(lettura.Valore(numRif).toInt()));
             }
             piede.LeggiPagina(pagina);
             for (const auto& [a, n] : pagina) piede.CalcPiedeFat(a, n, false, -1);
@@ -132,15 +132,24 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
                                        " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
                             + dove + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
+        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.Gruppo, PianoConti.Tipo, PianoConti.CDC,"
+                                       " PianoConti.Moneta, PianoConti.Banca, PianoConti.Pagamento")
+                            + righe + dove + ordineRighe);
         LeggiRighe(sql, iva + dove + ordineIva);
     } else if (lavoro == QLatin1String("teamsystem")) {
         const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
         const QString vendite = dove + QStringLiteral(" And Causali.TipoCausale = 'V'");
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + vendite
                             + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        LeggiRighe(sql,
-                   QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + causali + vendite + ordineRighe);
+        LeggiRighe(
+            sql,
+            QStringLiteral("Select MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.GruppoPartita,"
+                           " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, MovPnDettFatt.Importo,"
+                           " MovPnDettFatt.Forzatura, PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                           " PianoConti.CodTrascodifica, PianoConti.StatoGiurid, PianoConti.RagSoc, PianoConti.RagSoc2,"
+                           " PianoConti.Descrizione, PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Localita,"
+                           " PianoConti.Pr, PianoConti.CodFisc, PianoConti.PartIva, PianoConti.Telefono")
+                + righe + causali + vendite + ordineRighe);
         LeggiRighe(sql, iva + causali + vendite + ordineIva);
         LeggiRighe(sql, QStringLiteral(
                             "Select MovPnTesFatt.PreDoc, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc, MovPnDettFatt.*,"
@@ -198,7 +207,14 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
                                        " On MovPnTesFatt.Causale = Causali.Causale")
                             + dove + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
+        LeggiRighe(sql,
+                   QStringLiteral(
+                       "Select MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.GruppoPartita,"
+                       " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, MovPnDettFatt.DareAvere,"
+                       " MovPnDettFatt.Importo, MovPnDettFatt.Iva, MovPnDettFatt.Imposta, MovPnDettFatt.Forzatura,"
+                       " MovPnDettFatt.DescrAgg, MovPnDettFatt.DataCompDa, MovPnDettFatt.DataCompA, PianoConti.Gruppo,"
+                       " PianoConti.Tipo, PianoConti.CodTrascodifica")
+                       + righe + dove + ordineRighe);
         LeggiRighe(
             sql, QStringLiteral("Select PianoConti.* From PianoConti Where Tipo = '3' Order By Gruppo, Mastro, Conto"));
     }

@@ -6,6 +6,7 @@
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
+#include "platform/data/lettoreodbc.h"
 #include "platform/util/errore.h"
 
 #include <QCoreApplication>
@@ -205,10 +206,27 @@ long LeggiRighe(QSqlDatabase& db, const QString& sql)
     if (!q.exec(sql)) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + sql);
     const int colonne = q.record().count();
     long valori = 0;
-    while (q.next()) {
-        for (int i = 0; i < colonne; ++i) valori += q.value(i).toString().size();
+    LetturaSemplice lettura(q);
+    while (lettura.Avanza()) {
+        for (int i = 0; i < colonne; ++i) valori += lettura.Valore(i).toString().size();
     }
     return valori;
+}
+
+LetturaSemplice::LetturaSemplice(QSqlQuery& query) : m_query(query), m_odbc(LettoreOdbc::Di(query, Dialetto::Postgres))
+{
+}
+
+LetturaSemplice::~LetturaSemplice() = default;
+
+bool LetturaSemplice::Avanza()
+{
+    return m_odbc ? m_odbc->Avanza() : m_query.next();
+}
+
+QVariant LetturaSemplice::Valore(int indice)
+{
+    return m_odbc ? m_odbc->Valore(indice) : m_query.value(indice);
 }
 
 void ScriviFile(const QString& file, const QByteArray& byte)

@@ -10,12 +10,15 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AziendaBench;
+class LettoreOdbc;
 
 // The harness of the export benchmarks that time a run and the plain SQL
 // doing the same work, each in a child process of the benchmark on a fresh
@@ -100,6 +103,23 @@ void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList&
 // Reads every value of every row of `sql` as text, as a reader that touches
 // each column does; returns the characters read.
 long LeggiRighe(QSqlDatabase& db, const QString& sql);
+// The rows of a query Qt ran, read by index as plain SQL at its best reads
+// them: through ODBC from the statement handle (Qt's own reading asks every
+// text for its length first, which the driver manager answers with an error
+// it builds and converts), elsewhere through Qt.
+class LetturaSemplice {
+public:
+    explicit LetturaSemplice(QSqlQuery& query);
+    ~LetturaSemplice();
+    LetturaSemplice(const LetturaSemplice&) = delete;
+    LetturaSemplice& operator=(const LetturaSemplice&) = delete;
+    bool Avanza();
+    QVariant Valore(int indice);
+
+private:
+    QSqlQuery& m_query;
+    std::unique_ptr<LettoreOdbc> m_odbc;
+};
 // Writes the bytes into `file` and syncs it, as an export puts a file on disk.
 void ScriviFile(const QString& file, const QByteArray& byte);
 // The bytes of a file (empty when it cannot be read).
