@@ -129,6 +129,20 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         marca = QStringLiteral("Update FatTest Set Trasferito = 'S'")
                 + fatture.mid(fatture.indexOf(QStringLiteral(" Where")));
     } else if (lavoro == QLatin1String("generico")) {
+        // The credit rows of the movements linked to an invoice, summed per invoice, and the master tables
+        // of the codes file.
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat,"
+                                       " Sum(MovPnDettFatt.ImportoMon), Sum(MovPnDettFatt.Importo) From MovPnTesFatt"
+                                       " Inner Join MovPnDettFatt On MovPnDettFatt.Anno = MovPnTesFatt.Anno"
+                                       " And MovPnDettFatt.NumReg = MovPnTesFatt.NumReg"
+                                       " Where MovPnTesFatt.NumRifFat <> 0 And MovPnDettFatt.DareAvere = 'A'"
+                                       " Group By MovPnTesFatt.Anno, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat"));
+        for (const char* tabella :
+             {"PianoConti Order By Gruppo, Mastro, Conto", "Causali Order By Causale", "Monete Order By Moneta",
+              "CentriDiCosto Order By CentroDiCosto", "Banche Order By Banca", "Pagamenti Order By Pagamento",
+              "PagTipi Order By PagTipo", "TabIva Order By Iva"}) {
+            LeggiRighe(sql, QStringLiteral("Select * From ") + QLatin1String(tabella));
+        }
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
                                        " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
                             + dove + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
