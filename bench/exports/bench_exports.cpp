@@ -1,10 +1,9 @@
 // Times each export's first extraction on the generated export company
 // (bench/exports/generaesportazioni.h) against plain SQL that reads the same
-// rows with one ordered query per table, writes the same bytes and marks with
-// one statement; the invoice transfer against plain SQL plus the same footer
-// calls, a page of 500 invoices at a time. Every measure runs in a process of
-// its own on a fresh copy of the company, so that its peak memory is its own.
-// Prints both times, the ratio, the peaks and the documents a second
+// rows and columns with one ordered query per table (by index, see
+// LetturaSemplice), writes the same bytes and marks with one statement; the invoice transfer against plain SQL plus the
+// same footer calls, a page of 500 invoices at a time. Every measure runs in a process of its own on a fresh copy of
+// the company, so that its peak memory is its own. Prints both times, the ratio, the peaks and the documents a second
 // (invoices for the transfer, movements for the others). Runs on SQLite, and
 // on PostgreSQL too when CARDELLO_ODBC_CONNECT names a server: then each job's
 // documents a second on PostgreSQL as a fraction of those on SQLite (the
@@ -34,7 +33,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -116,13 +114,14 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         const int colonne = q.record().count();
         const int anno = q.record().indexOf(QStringLiteral("Anno"));
         const int numRif = q.record().indexOf(QStringLiteral("NumRif"));
+        LetturaSemplice lettura(q);
         scCalcPiedeFat piede(contesto);
         piede.ImpostaTabelle(FamigliaDocumento::Fatture());
         for (bool altre = true; altre;) {
             std::vector<std::pair<int16_t, int32_t>> pagina;
-            while (pagina.size() < 500 && (altre = q.next())) {
-                for (int i = 0; i < colonne; ++i) q.value(i).toString();
-                pagina.emplace_back(int16_t(q.value(anno).toInt()), int32_t(q.value(numRif).toInt()));
+            while (pagina.size() < 500 && (altre = lettura.Avanza())) {
+                for (int i = 0; i < colonne; ++i) lettura.Valore(i).toString();
+                pagina.emplace_back(int16_t(lettura.Valore(anno).toInt()), int32_t(lettura.Valore(numRif).toInt()));
             }
             piede.LeggiPagina(pagina);
             for (const auto& [a, n] : pagina) piede.CalcPiedeFat(a, n, false, -1);
@@ -130,18 +129,41 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         marca = QStringLiteral("Update FatTest Set Trasferito = 'S'")
                 + fatture.mid(fatture.indexOf(QStringLiteral(" Where")));
     } else if (lavoro == QLatin1String("generico")) {
+        // The credit rows of the movements linked to an invoice, summed per invoice, and the master tables
+        // of the codes file.
+        LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat,"
+                                       " Sum(MovPnDettFatt.ImportoMon), Sum(MovPnDettFatt.Importo) From MovPnTesFatt"
+                                       " Inner Join MovPnDettFatt On MovPnDettFatt.Anno = MovPnTesFatt.Anno"
+                                       " And MovPnDettFatt.NumReg = MovPnTesFatt.NumReg"
+                                       " Where MovPnTesFatt.NumRifFat <> 0 And MovPnDettFatt.DareAvere = 'A'"
+                                       " Group By MovPnTesFatt.Anno, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat"));
+        for (const char* tabella :
+             {"PianoConti Order By Gruppo, Mastro, Conto", "Causali Order By Causale", "Monete Order By Moneta",
+              "CentriDiCosto Order By CentroDiCosto", "Banche Order By Banca", "Pagamenti Order By Pagamento",
+              "PagTipi Order By PagTipo", "TabIva Order By Iva"}) {
+            LeggiRighe(sql, QStringLiteral("Select * From ") + QLatin1String(tabella));
+        }
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
                                        " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
                             + dove + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
+        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.Gruppo, PianoConti.Tipo, PianoConti.CDC,"
+                                       " PianoConti.Moneta, PianoConti.Banca, PianoConti.Pagamento")
+                            + righe + dove + ordineRighe);
         LeggiRighe(sql, iva + dove + ordineIva);
     } else if (lavoro == QLatin1String("teamsystem")) {
         const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
         const QString vendite = dove + QStringLiteral(" And Causali.TipoCausale = 'V'");
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + vendite
                             + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        LeggiRighe(sql,
-                   QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + causali + vendite + ordineRighe);
+        LeggiRighe(
+            sql,
+            QStringLiteral("Select MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.GruppoPartita,"
+                           " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, MovPnDettFatt.Importo,"
+                           " MovPnDettFatt.Forzatura, PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                           " PianoConti.CodTrascodifica, PianoConti.StatoGiurid, PianoConti.RagSoc, PianoConti.RagSoc2,"
+                           " PianoConti.Descrizione, PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Localita,"
+                           " PianoConti.Pr, PianoConti.CodFisc, PianoConti.PartIva, PianoConti.Telefono")
+                + righe + causali + vendite + ordineRighe);
         LeggiRighe(sql, iva + causali + vendite + ordineIva);
         LeggiRighe(sql, QStringLiteral(
                             "Select MovPnTesFatt.PreDoc, MovPnTesFatt.NumDoc, MovPnTesFatt.DataDoc, MovPnDettFatt.*,"
@@ -199,7 +221,14 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         LeggiRighe(sql, QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
                                        " On MovPnTesFatt.Causale = Causali.Causale")
                             + dove + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        LeggiRighe(sql, QStringLiteral("Select MovPnDettFatt.*, PianoConti.*") + righe + dove + ordineRighe);
+        LeggiRighe(sql,
+                   QStringLiteral(
+                       "Select MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.GruppoPartita,"
+                       " MovPnDettFatt.MastroPartita, MovPnDettFatt.ContoPartita, MovPnDettFatt.DareAvere,"
+                       " MovPnDettFatt.Importo, MovPnDettFatt.Iva, MovPnDettFatt.Imposta, MovPnDettFatt.Forzatura,"
+                       " MovPnDettFatt.DescrAgg, MovPnDettFatt.DataCompDa, MovPnDettFatt.DataCompA, PianoConti.Gruppo,"
+                       " PianoConti.Tipo, PianoConti.CodTrascodifica")
+                       + righe + dove + ordineRighe);
         LeggiRighe(
             sql, QStringLiteral("Select PianoConti.* From PianoConti Where Tipo = '3' Order By Gruppo, Mastro, Conto"));
     }
@@ -250,26 +279,6 @@ void Misura(const QString& base, const QStringList& argomenti)
         EsportazionePragma(contesto, avanzamento).Esegui(Prima(file));
     }
     StampaMisura(cronometro.elapsed(), picco);
-}
-
-// Each job's documents a second on SQLite, for the PostgreSQL run after it.
-QHash<QString, double>& DocumentiSqlite()
-{
-    static QHash<QString, double> documenti;
-    return documenti;
-}
-
-void StampaDocumenti(const AziendaBench& azienda, const QString& lavoro, double documenti, qint64 ms)
-{
-    const double alSecondo = documenti * 1000.0 / double(std::max<qint64>(ms, 1));
-    std::printf("  %-22s %.0f documenti al secondo", qPrintable(lavoro), alSecondo);
-    if (azienda.Motore() == QLatin1String("SQLite")) {
-        DocumentiSqlite().insert(lavoro, alSecondo);
-    } else if (DocumentiSqlite().contains(lavoro)) {
-        std::printf(", %.2f di quelli su SQLite (almeno 0,25)", alSecondo / DocumentiSqlite().value(lavoro));
-    }
-    std::printf("\n");
-    std::fflush(stdout);
 }
 
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)

@@ -6,11 +6,13 @@
 #include "bench/purge/aziendebench.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
+#include "platform/data/lettoreodbc.h"
 #include "platform/util/errore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,6 +120,30 @@ double StampaConfronto(const QString& nome, const MisuraProcesso& run, const Mis
     return rapporto;
 }
 
+namespace {
+
+// Each run's documents a second on SQLite, for the PostgreSQL run after it.
+QHash<QString, double>& DocumentiSqlite()
+{
+    static QHash<QString, double> documenti;
+    return documenti;
+}
+
+}  // namespace
+
+void StampaDocumenti(const AziendaBench& azienda, const QString& nome, double documenti, qint64 ms)
+{
+    const double alSecondo = documenti * 1000.0 / double(std::max<qint64>(ms, 1));
+    std::printf("  %-22s %.0f documenti al secondo", qPrintable(nome), alSecondo);
+    if (azienda.Motore() == QLatin1String("SQLite")) {
+        DocumentiSqlite().insert(nome, alSecondo);
+    } else if (DocumentiSqlite().contains(nome)) {
+        std::printf(", %.2f di quelli su SQLite (almeno 0,25)", alSecondo / DocumentiSqlite().value(nome));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documenti,
                       const std::function<QStringList(const QString& cartella)>& file)
 {
@@ -130,7 +156,9 @@ bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documen
         if (dimensione == 0) throw ErroreRuntime(0, QStringLiteral("File non scritto: ") + f);
         std::printf("  %s: %lld byte\n", qPrintable(f.section(u'/', -1)), static_cast<long long>(dimensione));
     }
-    return StampaConfronto(nome, run, sql, documenti) <= 2.0;
+    const bool entro = StampaConfronto(nome, run, sql, documenti) <= 2.0;
+    StampaDocumenti(azienda, nome, documenti, run.ms);
+    return entro;
 }
 
 void MisuraRunOSql(
@@ -178,10 +206,27 @@ long LeggiRighe(QSqlDatabase& db, const QString& sql)
     if (!q.exec(sql)) throw ErroreRuntime(0, q.lastError().text() + QStringLiteral(": ") + sql);
     const int colonne = q.record().count();
     long valori = 0;
-    while (q.next()) {
-        for (int i = 0; i < colonne; ++i) valori += q.value(i).toString().size();
+    LetturaSemplice lettura(q);
+    while (lettura.Avanza()) {
+        for (int i = 0; i < colonne; ++i) valori += lettura.Valore(i).toString().size();
     }
     return valori;
+}
+
+LetturaSemplice::LetturaSemplice(QSqlQuery& query) : m_query(query), m_odbc(LettoreOdbc::Di(query, Dialetto::Postgres))
+{
+}
+
+LetturaSemplice::~LetturaSemplice() = default;
+
+bool LetturaSemplice::Avanza()
+{
+    return m_odbc ? m_odbc->Avanza() : m_query.next();
+}
+
+QVariant LetturaSemplice::Valore(int indice)
+{
+    return m_odbc ? m_odbc->Valore(indice) : m_query.value(indice);
 }
 
 void ScriviFile(const QString& file, const QByteArray& byte)

@@ -10,12 +10,15 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AziendaBench;
+class LettoreOdbc;
 
 // The harness of the export benchmarks that time a run and the plain SQL
 // doing the same work, each in a child process of the benchmark on a fresh
@@ -72,11 +75,16 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
 // Prints one comparison line (both times and peaks, the ratio with the
 // `documenti` handled a second) and returns the ratio.
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti);
+// Prints the documents a second of the run `nome` on the engine of `azienda`
+// and, on PostgreSQL, their fraction of those the same run made on SQLite
+// earlier in the process (the target is at least a quarter).
+void StampaDocumenti(const AziendaBench& azienda, const QString& nome, double documenti, qint64 ms);
 // Measures a run and its plain SQL on copies of the company: the child
 // "run <folder>" writes the run's files, named by `file` for a folder, and
 // the child "sql <folder> <run's folder>" writes the same bytes elsewhere.
-// Prints each file's size and the comparison; true when the run stayed within
-// twice the plain SQL. A file the run did not write raises ErroreRuntime.
+// Prints each file's size, the comparison and the documents a second (see
+// StampaDocumenti); true when the run stayed within twice the plain SQL. A file the run did not write raises
+// ErroreRuntime.
 bool ConfrontaRunESql(AziendaBench& azienda, const QString& nome, double documenti,
                       const std::function<QStringList(const QString& cartella)>& file);
 // The child of ConfrontaRunESql on the company `base`: times `run` writing
@@ -95,6 +103,23 @@ void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList&
 // Reads every value of every row of `sql` as text, as a reader that touches
 // each column does; returns the characters read.
 long LeggiRighe(QSqlDatabase& db, const QString& sql);
+// The rows of a query Qt ran, read by index as plain SQL at its best reads
+// them: through ODBC from the statement handle (Qt's own reading asks every
+// text for its length first, which the driver manager answers with an error
+// it builds and converts), elsewhere through Qt.
+class LetturaSemplice {
+public:
+    explicit LetturaSemplice(QSqlQuery& query);
+    ~LetturaSemplice();
+    LetturaSemplice(const LetturaSemplice&) = delete;
+    LetturaSemplice& operator=(const LetturaSemplice&) = delete;
+    bool Avanza();
+    QVariant Valore(int indice);
+
+private:
+    QSqlQuery& m_query;
+    std::unique_ptr<LettoreOdbc> m_odbc;
+};
 // Writes the bytes into `file` and syncs it, as an export puts a file on disk.
 void ScriviFile(const QString& file, const QByteArray& byte);
 // The bytes of a file (empty when it cannot be read).

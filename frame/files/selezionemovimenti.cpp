@@ -40,9 +40,9 @@ QString UnioneTestate(const QString& tabella, const QString& unione)
 
 }  // namespace
 
-QString SqlRigheMovimenti(const QString& where, const QString& unione)
+QString SqlRigheMovimenti(const QString& where, const QString& unione, const QString& colonne)
 {
-    return QStringLiteral("Select MovPnDettFatt.*, PianoConti.*, Pagamenti.PagTipo From MovPnDettFatt")
+    return QStringLiteral("Select ") + colonne + QStringLiteral(" From MovPnDettFatt")
            + UnioneTestate(QStringLiteral("MovPnDettFatt"), unione)
            + QStringLiteral(
                " Left Join PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"

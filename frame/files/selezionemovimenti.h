@@ -15,8 +15,11 @@ QString CondizioneMovimenti(const SelezioneEsportazione& selezione, Dialetto dia
 
 // The rows of the selected movements (`where` as CondizioneMovimenti gives
 // it, with `unione` joined after MovPnTesFatt), each with its account
-// (PianoConti.*) and that account's payment kind (Pagamenti.PagTipo), ordered
-// by movement, RigLiv and RigReg.
-QString SqlRigheMovimenti(const QString& where, const QString& unione = QString());
+// (PianoConti) and that account's payment kind (Pagamenti.PagTipo), ordered
+// by movement, RigLiv and RigReg. `colonne` are the columns read: every one
+// of the three tables unless a run names the few it uses (on a server, each
+// column is sorted, sent and read with every row).
+QString SqlRigheMovimenti(const QString& where, const QString& unione = QString(),
+                          const QString& colonne = QStringLiteral("MovPnDettFatt.*, PianoConti.*, Pagamenti.PagTipo"));
 // The VAT rows of the selected movements, ordered by movement and RigaIva.
 QString SqlIvaMovimenti(const QString& where, const QString& unione = QString());

@@ -96,6 +96,12 @@ ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const 
     return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, TestoErrore(errore)), fonte);
 }
 
+ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dialetto, const QString& fonte)
+{
+    const long numero = NumeroOdbc(diagnostica, dialetto);
+    return ErroreRuntime(numero, TestoPerUtente(numero, dialetto, diagnostica.testo), fonte);
+}
+
 ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte)
 {
     const long numero = NumeroSqlite(codice, testo);

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+struct DiagnosticaOdbc;
 class QSqlError;
 class QSqlQuery;
 
@@ -32,6 +33,8 @@ constexpr long ConversioneTipo = 3421;
 
 // The error of a failed statement, numbered as the program compares it.
 ErroreRuntime ErroreIstruzione(const QSqlQuery& query, Dialetto dialetto, const QString& fonte);
+// The error of an ODBC statement the data layer called itself, from its diagnostic.
+ErroreRuntime ErroreDiagnostica(const DiagnosticaOdbc& diagnostica, Dialetto dialetto, const QString& fonte);
 // The error of a statement SQLite failed with that (extended) result code and message.
 ErroreRuntime ErroreSqlite(int codice, const QString& testo, const QString& fonte);
 // The error of a failed connection-level call (open, begin, commit).

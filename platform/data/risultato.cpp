@@ -2,12 +2,13 @@
 
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzionesqlite.h"
+#include "platform/data/lettoreodbc.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 Risultato::Risultato(std::shared_ptr<QSqlQuery> query, Dialetto dialetto)
-    : m_query(std::move(query)), m_dialetto(dialetto)
+    : m_query(std::move(query)), m_odbc(LettoreOdbc::Di(*m_query, dialetto)), m_dialetto(dialetto)
 {
 }
 
@@ -16,6 +17,7 @@ Risultato::Risultato(std::shared_ptr<IstruzioneSqlite> istruzione) : m_istruzion
 bool Risultato::Avanza()
 {
     if (m_istruzione) return m_istruzione->Avanza();
+    if (m_odbc) return m_odbc->Avanza();
     if (!m_query) return false;
     if (m_query->next()) return true;
     if (m_query->lastError().isValid()) throw ErroreIstruzione(*m_query, m_dialetto, QStringLiteral("DbAzienda"));
@@ -25,6 +27,7 @@ bool Risultato::Avanza()
 QVariant Risultato::Valore(int indice) const
 {
     if (m_istruzione) return m_istruzione->Valore(indice);
+    if (m_odbc) return m_odbc->Valore(indice);
     return m_query ? m_query->value(indice) : QVariant();
 }
 
@@ -49,5 +52,7 @@ long Risultato::RigheToccate() const
 void Risultato::Chiudi()
 {
     if (m_istruzione) m_istruzione->Chiudi();
+    // The reader goes before the statement it reads from is closed.
+    m_odbc.reset();
     if (m_query) m_query->finish();
 }

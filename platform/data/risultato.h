@@ -8,11 +8,13 @@
 #include <memory>
 
 class IstruzioneSqlite;
+class LettoreOdbc;
 class QSqlQuery;
 
 // The rows of a statement the connection ran, read forward: from its own
-// SQLite statement, or from a Qt query on the other databases. Close it once
-// read: the connection runs the statement again for the next of its shape.
+// SQLite statement, or from a Qt query on the other databases (through ODBC,
+// from the query's statement handle: see LettoreOdbc). Close it once read:
+// the connection runs the statement again for the next of its shape.
 class Risultato {
 public:
     Risultato() = default;
@@ -35,6 +37,7 @@ public:
 
 private:
     std::shared_ptr<QSqlQuery> m_query;
+    std::shared_ptr<LettoreOdbc> m_odbc;
     Dialetto m_dialetto = Dialetto::Sqlite;
     std::shared_ptr<IstruzioneSqlite> m_istruzione;
 };

@@ -75,7 +75,12 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                         QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
                                        " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
                             + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Cursore righe(db, conn, SqlRigheMovimenti(where));
+        // Every column of the rows, of their accounts the few the run reads.
+        Cursore righe(db, conn,
+                      SqlRigheMovimenti(where, QString(),
+                                        QStringLiteral("MovPnDettFatt.*, PianoConti.Gruppo, PianoConti.Tipo,"
+                                                       " PianoConti.CDC, PianoConti.Moneta, PianoConti.Banca,"
+                                                       " PianoConti.Pagamento, Pagamenti.PagTipo")));
         Cursore iva(db, conn, SqlIvaMovimenti(where));
         linee.Collega(testate, righe, iva);
         const int tAnno = testate.Indice(QStringLiteral("MovPnTesFatt.Anno"));

@@ -26,6 +26,16 @@ QStringList Anagrafica(const QStringList& conto)
     return QStringList{QStringLiteral("PianoConti")} + conto;
 }
 
+// The columns the run reads of a movement's rows and their accounts.
+QString ColonneRighe()
+{
+    return QStringLiteral(
+        "MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.GruppoPartita, MovPnDettFatt.MastroPartita,"
+        " MovPnDettFatt.ContoPartita, MovPnDettFatt.DareAvere, MovPnDettFatt.Importo, MovPnDettFatt.Iva,"
+        " MovPnDettFatt.Imposta, MovPnDettFatt.Forzatura, MovPnDettFatt.DescrAgg, MovPnDettFatt.DataCompDa,"
+        " MovPnDettFatt.DataCompA, PianoConti.Gruppo, PianoConti.Tipo, PianoConti.CodTrascodifica");
+}
+
 // The customers file: the collected accounts in batches of at most 27, in account order. A customer the file
 // cannot carry is listed and refused, so that its movements are held back.
 QByteArray Clienti(const ContestoAzienda& contesto, const CodiciUsati& clienti, const QString& contoClienti,
@@ -92,7 +102,7 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                         QStringLiteral("Select MovPnTesFatt.*, Causali.TipoReg From MovPnTesFatt Left Join Causali"
                                        " On MovPnTesFatt.Causale = Causali.Causale")
                             + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Cursore righe(db, conn, SqlRigheMovimenti(where));
+        Cursore righe(db, conn, SqlRigheMovimenti(where, QString(), ColonneRighe()));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         while (testate.Avanza()) {
             const QVariant anno = testate.Valore(QStringLiteral("MovPnTesFatt.Anno"));

@@ -70,6 +70,17 @@ QString SqlPagamenti(const QString& where, const QString& causali)
                " MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg");
 }
 
+// The columns the run reads of a movement's rows and their accounts.
+QString ColonneRighe()
+{
+    return QStringLiteral(
+        "MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.GruppoPartita, MovPnDettFatt.MastroPartita,"
+        " MovPnDettFatt.ContoPartita, MovPnDettFatt.Importo, MovPnDettFatt.Forzatura, PianoConti.Gruppo,"
+        " PianoConti.Mastro, PianoConti.Conto, PianoConti.CodTrascodifica, PianoConti.StatoGiurid, PianoConti.RagSoc,"
+        " PianoConti.RagSoc2, PianoConti.Descrizione, PianoConti.Indirizzo, PianoConti.CAP, PianoConti.Localita,"
+        " PianoConti.Pr, PianoConti.CodFisc, PianoConti.PartIva, PianoConti.Telefono");
+}
+
 int DecimaliDitta(DbAzienda& db, const QString& conn, const ContestoAzienda& contesto)
 {
     const QString moneta =
@@ -106,7 +117,7 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
         Cursore testate(db, conn,
                         QStringLiteral("Select MovPnTesFatt.*, Causali.* From MovPnTesFatt") + causali + where
                             + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        Cursore righe(db, conn, SqlRigheMovimenti(where, causali));
+        Cursore righe(db, conn, SqlRigheMovimenti(where, causali, ColonneRighe()));
         Cursore iva(db, conn, SqlIvaMovimenti(where, causali));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         RighePerMovimento righeIva(iva, QStringLiteral("MovPnIvaFatt"));
