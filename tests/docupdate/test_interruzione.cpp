@@ -56,6 +56,22 @@ protected:
     {
         return EseguiOInterrompi(QStringLiteral(CARDELLO_DOCUPDATE_PROCESSO), QStringList{file} + lavoro, ms, durata);
     }
+    // Kills the run at each of `decimi` tenths of `ms` on a fresh copy and
+    // checks each copy the kill fell on before the run ended with `verifica`:
+    // how many did.
+    int UccisioniNelTempo(const QStringList& lavoro, qint64 ms, const QList<int>& decimi,
+                          const std::function<void(const QString& file)>& verifica) const
+    {
+        int interrotte = 0;
+        for (const int d : decimi) {
+            SCOPED_TRACE(d);
+            const QString file = Copia(QStringLiteral("interrotta.db"));
+            if (!Esegui(file, lavoro, ms * d / 10)) continue;
+            ++interrotte;
+            verifica(file);
+        }
+        return interrotte;
+    }
     // Holds the run before its commits that write at 1, 5 and 9 tenths of
     // those of a whole run, kills it there and checks each copy with `verifica`.
     int FermateAlleConferme(const QStringList& lavoro, const std::function<void(const QString& file)>& verifica) const
@@ -105,14 +121,7 @@ TEST_F(Interruzione, ProvvigioniDiUnaFatturaGrandeTutteONessunaConLaLoroFase)
             EXPECT_TRUE(Righe(file, kRigheProvv).isEmpty());
         }
     };
-    int interrotte = 0;
-    for (int decimi = 1; decimi <= 9; ++decimi) {
-        SCOPED_TRACE(decimi);
-        const QString file = Copia(QStringLiteral("interrotta.db"));
-        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
-        ++interrotte;
-        verifica(file);
-    }
+    const int interrotte = UccisioniNelTempo(lavoro, ms, {1, 2, 3, 4, 5, 6, 7, 8, 9}, verifica);
     EXPECT_GT(FermateAlleConferme(lavoro, verifica), 0);
     EXPECT_GT(interrotte, 0) << "nessuna interruzione durante la creazione delle provvigioni (" << ms << " ms)";
 }
@@ -164,14 +173,7 @@ TEST_F(Interruzione, ChiusuraUccisaLasciaOgniFatturaChiusaODaChiudereERichiudere
         EXPECT_TRUE(Righe(file, kLock).isEmpty());
         EXPECT_TRUE(Righe(file, kLavoro).isEmpty());
     };
-    int interrotte = 0;
-    for (int decimi : {2, 5, 8}) {
-        SCOPED_TRACE(decimi);
-        const QString file = Copia(QStringLiteral("interrotta.db"));
-        if (!Esegui(file, lavoro, ms * decimi / 10)) continue;
-        ++interrotte;
-        verifica(file);
-    }
+    const int interrotte = UccisioniNelTempo(lavoro, ms, {2, 5, 8}, verifica);
     EXPECT_GT(FermateAlleConferme(lavoro, verifica), 0);
     EXPECT_GT(interrotte, 0) << "nessuna interruzione durante la chiusura (" << ms << " ms)";
 }
@@ -199,14 +201,7 @@ protected:
             for (int i = 0; i < tabelle.size(); ++i)
                 EXPECT_EQ(Righe(file, tabelle[i]), attese[i]) << tabelle[i].toStdString();
         };
-        int interrotte = 0;
-        for (int decimi : {1, 3, 5, 7, 9}) {
-            SCOPED_TRACE(decimi);
-            const QString file = Copia(QStringLiteral("interrotta.db"));
-            if (!Esegui(file, argomenti, ms * decimi / 10)) continue;
-            ++interrotte;
-            verifica(file);
-        }
+        const int interrotte = UccisioniNelTempo(argomenti, ms, {1, 3, 5, 7, 9}, verifica);
         EXPECT_GT(FermateAlleConferme(argomenti, verifica), 0);
         EXPECT_GT(interrotte, 0) << "nessuna interruzione (" << ms << " ms)";
     }
