@@ -97,11 +97,11 @@ bool RicalcoloPrezzi::LeggiSconti()
     LeggiScontiRiga(chiavi, UtilComuni::ConvDouble(Val(D(".Qta"))), scontoCli);
     caselle.s550 = ComponiSconti({caselle.s510, caselle.s520, caselle.s530, caselle.s540});
 
-    Scrivi(D(".ScontoArt"), caselle.s510);
-    Scrivi(D(".ScontoCli"), caselle.s520);
-    Scrivi(D(".ScontoQuant"), caselle.s530);
-    Scrivi(D(".ScontoTab"), caselle.s540);
-    Scrivi(D(".ScontoTot"), caselle.s550);
+    ScriviDettaglio(D(".ScontoArt"), caselle.s510);
+    ScriviDettaglio(D(".ScontoCli"), caselle.s520);
+    ScriviDettaglio(D(".ScontoQuant"), caselle.s530);
+    ScriviDettaglio(D(".ScontoTab"), caselle.s540);
+    ScriviDettaglio(D(".ScontoTot"), caselle.s550);
     if (RecordDiLivello()) Scrivi(L(".ScontoTot"), caselle.s550);
     m_valUnitario = UtilComuni::ConvDouble(caselle.s560);
     return true;

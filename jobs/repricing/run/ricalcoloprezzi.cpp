@@ -78,6 +78,28 @@ void RicalcoloPrezzi::Scrivi(const QString& colonna, const QVariant& valore)
     m_rec.SetValue(m_rs, colonna, valore);
 }
 
+void RicalcoloPrezzi::ScriviDettaglio(const QString& colonna, const QVariant& valore)
+{
+    if (!m_livelloInCorso) {
+        Scrivi(colonna, valore);
+        return;
+    }
+    for (auto& [nome, attesa] : m_dettaglioInSospeso) {
+        if (nome == colonna) {
+            attesa = valore;
+            return;
+        }
+    }
+    m_dettaglioInSospeso.append({colonna, valore});
+}
+
+QVariant RicalcoloPrezzi::ValDettaglio(const QString& colonna) const
+{
+    for (const auto& [nome, attesa] : m_dettaglioInSospeso)
+        if (nome == colonna) return attesa;
+    return ValNull(colonna);
+}
+
 RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezione, Avanzamento& avanzamento)
 {
     m_selezione = selezione;
@@ -225,6 +247,8 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
     // A sized row is written before its main row is summed from it: a failure
     // of the main row rolls it back.
     const bool livello = RecordDiLivello();
+    m_livelloInCorso = livello;
+    m_dettaglioInSospeso.clear();
     std::optional<Transazione> riga;
     if (livello) riga.emplace(m_contesto);
     if (!CercaPrezzo()) return;
@@ -234,7 +258,7 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
         return;
     }
     const bool promozione = Uguale(m_tipoPrezzo, QStringLiteral("P")) || Uguale(m_tipoPrezzo, QStringLiteral("Q"));
-    Scrivi(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
+    ScriviDettaglio(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
     Scrivi(livello ? L(".ValUnitario") : D(".ValUnitario"), m_valUnitario);
     if (!CalcDaUnitario()) {
         m_rec.CancelUpdate(m_rs);

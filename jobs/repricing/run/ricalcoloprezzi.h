@@ -77,6 +77,11 @@ private:
     QVariant ValNull(const QString& colonna) const;
     QString Testo(const QString& colonna) const { return Val(colonna).toString(); }
     void Scrivi(const QString& colonna, const QVariant& valore);
+    // The detail row's columns of a level record wait for its main row's
+    // update, which writes them with the totals: one statement on one table
+    // instead of two. Elsewhere they are written at once.
+    void ScriviDettaglio(const QString& colonna, const QVariant& valore);
+    QVariant ValDettaglio(const QString& colonna) const;
     QString T(const char* suffisso) const { return m_famiglia.Testata + QLatin1String(suffisso); }
     QString D(const char* suffisso) const { return m_famiglia.Dettagli + QLatin1String(suffisso); }
     QString L(const char* suffisso) const { return m_famiglia.Livelli + QLatin1String(suffisso); }
@@ -122,6 +127,10 @@ private:
     QString m_scontoQta;
     Caselle caselle;
     double m_valTotale = 0, m_valLire = 0, m_valEuro = 0;
+
+    // A level record is being priced: its detail columns wait in m_dettaglioInSospeso.
+    bool m_livelloInCorso = false;
+    QList<std::pair<QString, QVariant>> m_dettaglioInSospeso;
 
     // The zero-rows option decides once per article row, from its value before the run.
     QString m_rigaDecisa;
