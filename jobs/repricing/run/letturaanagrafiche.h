@@ -28,7 +28,16 @@ public:
     // that a server plans a lookup once per shape.
     std::optional<QVariantList> PrimaConValori(const QString& sql, const QList<QVariant>& valori);
 
+    // The answer of a lookup read beforehand with others (a page of rows at
+    // once): PrimaConValori then gives it without asking the database.
+    // `Conosce` tells whether a lookup's answer is already kept.
+    bool Conosce(const QString& sql, const QList<QVariant>& valori) const;
+    void Ricorda(const QString& sql, const QList<QVariant>& valori, std::optional<QVariantList> riga);
+
 private:
+    static QByteArray Chiave(const QString& sql, const QList<QVariant>& valori);
+    void Tieni(const QByteArray& chiave, std::optional<QVariantList> riga);
+
     DbAzienda& m_db;
     QString m_connessione;
     QHash<QByteArray, std::optional<QVariantList>> m_memoria;  // by a digest of the text

@@ -75,18 +75,29 @@ QString RicalcoloPrezzi::PrezzoInCasella(double prezzo, bool zeroIntero) const
                       : UtilComuni::Maschera(prezzo, m_numDecGest, QStringLiteral("#,###"), QStringLiteral("^"));
 }
 
-bool RicalcoloPrezzi::LeggiSconti()
+ChiaviSconto RicalcoloPrezzi::ChiaviDellaRiga() const
 {
-    const QString scontoCli = Testo(T(".ScontoCli"));
     ChiaviSconto chiavi;
-    chiavi.articolo = m_articolo;
+    chiavi.articolo = Testo(QStringLiteral("Articoli.Articolo"));
     chiavi.conto = Testo(T(".GruppoCli")) + Testo(T(".MastroCli")) + Testo(T(".ContoCli"));
     chiavi.tipo = Testo(T(".Tipo"));
     chiavi.categoria = Testo(QStringLiteral("PianoConti.Categoria"));
     chiavi.artGruppo = Testo(QStringLiteral("Articoli.ArtGruppo"));
     chiavi.artSottoGru = Testo(QStringLiteral("Articoli.ArtSottoGru"));
     chiavi.priorita = Testo(QStringLiteral("FattDocumenti.TabSconti"));
-    chiavi.moneta = m_moneta;
+    chiavi.moneta = Testo(T(".Moneta"));
+    return chiavi;
+}
+
+double RicalcoloPrezzi::QuantitaDellaRiga() const
+{
+    return UtilComuni::ConvDouble(Val(D(".Qta")));
+}
+
+bool RicalcoloPrezzi::LeggiSconti()
+{
+    const QString scontoCli = Testo(T(".ScontoCli"));
+    const ChiaviSconto chiavi = ChiaviDellaRiga();
 
     m_scontoListino.clear();
     m_tipoPrezzo = QStringLiteral("N");
@@ -94,7 +105,7 @@ bool RicalcoloPrezzi::LeggiSconti()
     m_sostQta = QStringLiteral("N");
     caselle = Caselle{.s520 = scontoCli, .s560 = PrezzoInCasella(m_valUnitario, false)};
 
-    LeggiScontiRiga(chiavi, UtilComuni::ConvDouble(Val(D(".Qta"))), scontoCli);
+    LeggiScontiRiga(chiavi, QuantitaDellaRiga(), scontoCli);
     caselle.s550 = ComponiSconti({caselle.s510, caselle.s520, caselle.s530, caselle.s540});
 
     ScriviDettaglio(D(".ScontoArt"), caselle.s510);

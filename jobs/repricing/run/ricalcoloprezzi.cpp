@@ -6,6 +6,7 @@
 #include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
+#include "jobs/repricing/run/precaricasconti.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
@@ -194,6 +195,7 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
             CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
                           CondizioneDocumenti(famiglia.Testata, da.anno, da.numRif, a.anno, a.numRif)),
             false, RsAggiornabile);
+        PreparaPagina();
         while (!m_rec.Eof(m_rs)) {
             Documento(avanzamento, posizione);
             if (m_fine) return false;
@@ -201,6 +203,18 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
         m_rec.Close(m_rs);
     }
     return true;
+}
+
+void RicalcoloPrezzi::PreparaPagina()
+{
+    if (m_rec.NoRecords(m_rs)) return;
+    QList<RigaSconti> righe;
+    for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) righe.append({ChiaviDellaRiga(), QuantitaDellaRiga()});
+    m_rec.MoveFirst(m_rs);
+    const bool scontoQta =
+        !Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N"));
+    PrecaricaSconti(*m_lettura, *m_contesto.db, m_contesto.connessione,
+                    m_contesto.db->DialettoConn(m_contesto.connessione), righe, scontoQta);
 }
 
 void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)

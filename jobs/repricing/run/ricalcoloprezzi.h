@@ -87,6 +87,11 @@ private:
     QString L(const char* suffisso) const { return m_famiglia.Livelli + QLatin1String(suffisso); }
 
     void LeggiListinoPrincipale();
+    // The discount keys and the quantity of the current record, as its discount step reads them.
+    ChiaviSconto ChiaviDellaRiga() const;
+    double QuantitaDellaRiga() const;
+    // Reads at once the master answers the records of the page just opened will ask for.
+    void PreparaPagina();
     bool Passata(const FamigliaDocumento& famiglia, const QString& tipo, const QString& nessunRecord,
                  const QString& caption, Avanzamento& avanzamento);
     void Documento(Avanzamento& avanzamento, long& posizione);
