@@ -106,13 +106,13 @@ TEST_P(PrecaricamentoSconti, OgniRigaTrovaLoScontoDellaSuaLetturaAncheOltreIlPri
                          .arg(riga.quantita)
                          .toStdString());
         const SqlConValori qta = SqlScontiQta(DialettoDb(), riga.chiavi, riga.quantita);
-        ASSERT_TRUE(precaricata.Conosce(qta.sql, qta.valori));
+        ASSERT_TRUE(precaricata.Conosce(LetturaAnagrafiche::Chiave(qta.sql, qta.valori)));
         const ScontoTrovato atteso = LeggiScontiQta(diretta, DialettoDb(), riga.chiavi, riga.quantita);
         AttesoUguale(LeggiScontiQta(precaricata, DialettoDb(), riga.chiavi, riga.quantita), atteso);
         if (atteso.codice != QLatin1String("T")) ++trovati;
         if (riga.chiavi.conto.isEmpty()) continue;
         const SqlConValori tab = SqlScontiTab(DialettoDb(), riga.chiavi);
-        ASSERT_TRUE(precaricata.Conosce(tab.sql, tab.valori));
+        ASSERT_TRUE(precaricata.Conosce(LetturaAnagrafiche::Chiave(tab.sql, tab.valori)));
         const ScontoTrovato attesoTab = LeggiScontiTab(diretta, DialettoDb(), riga.chiavi);
         AttesoUguale(LeggiScontiTab(precaricata, DialettoDb(), riga.chiavi), attesoTab);
         if (attesoTab.codice != QLatin1String("T")) ++trovati;
@@ -138,11 +138,11 @@ TEST_P(PrecaricamentoSconti, SiLeggonoSoloLeRicercheCheLeRigheFaranno)
     LetturaAnagrafiche lettura(Db(), Conn());
     PrecaricaSconti(lettura, Db(), Conn(), DialettoDb(), {senzaCliente, senzaQuantita}, false);
     const SqlConValori qta = SqlScontiQta(DialettoDb(), senzaCliente.chiavi, senzaCliente.quantita);
-    EXPECT_FALSE(lettura.Conosce(qta.sql, qta.valori));
+    EXPECT_FALSE(lettura.Conosce(LetturaAnagrafiche::Chiave(qta.sql, qta.valori)));
     const SqlConValori tabSenzaCliente = SqlScontiTab(DialettoDb(), senzaCliente.chiavi);
-    EXPECT_FALSE(lettura.Conosce(tabSenzaCliente.sql, tabSenzaCliente.valori));
+    EXPECT_FALSE(lettura.Conosce(LetturaAnagrafiche::Chiave(tabSenzaCliente.sql, tabSenzaCliente.valori)));
     const SqlConValori tab = SqlScontiTab(DialettoDb(), senzaQuantita.chiavi);
-    EXPECT_TRUE(lettura.Conosce(tab.sql, tab.valori));
+    EXPECT_TRUE(lettura.Conosce(LetturaAnagrafiche::Chiave(tab.sql, tab.valori)));
 }
 
 ISTANZIA_SU_MOTORE(PrecaricamentoSconti);

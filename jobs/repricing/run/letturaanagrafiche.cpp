@@ -59,13 +59,3 @@ std::optional<QVariantList> LetturaAnagrafiche::PrimaConValori(const QString& sq
     Tieni(chiave, riga);
     return riga;
 }
-
-bool LetturaAnagrafiche::Conosce(const QString& sql, const QList<QVariant>& valori) const
-{
-    return m_memoria.contains(Chiave(sql, valori));
-}
-
-void LetturaAnagrafiche::Ricorda(const QString& sql, const QList<QVariant>& valori, std::optional<QVariantList> riga)
-{
-    Tieni(Chiave(sql, valori), std::move(riga));
-}

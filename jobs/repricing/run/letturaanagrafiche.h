@@ -29,13 +29,14 @@ public:
     std::optional<QVariantList> PrimaConValori(const QString& sql, const QList<QVariant>& valori);
 
     // The answer of a lookup read beforehand with others (a page of rows at
-    // once): PrimaConValori then gives it without asking the database.
-    // `Conosce` tells whether a lookup's answer is already kept.
-    bool Conosce(const QString& sql, const QList<QVariant>& valori) const;
-    void Ricorda(const QString& sql, const QList<QVariant>& valori, std::optional<QVariantList> riga);
+    // once), under the key of its text and values: PrimaConValori then gives
+    // it without asking the database. `Conosce` tells whether a lookup's
+    // answer is already kept.
+    static QByteArray Chiave(const QString& sql, const QList<QVariant>& valori);
+    bool Conosce(const QByteArray& chiave) const { return m_memoria.contains(chiave); }
+    void Ricorda(const QByteArray& chiave, std::optional<QVariantList> riga) { Tieni(chiave, std::move(riga)); }
 
 private:
-    static QByteArray Chiave(const QString& sql, const QList<QVariant>& valori);
     void Tieni(const QByteArray& chiave, std::optional<QVariantList> riga);
 
     DbAzienda& m_db;

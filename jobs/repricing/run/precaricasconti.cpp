@@ -11,11 +11,13 @@
 
 namespace {
 
-// Lookups read by one statement: a few hundred rows of the join's values.
-constexpr qsizetype kLetturePerIstruzione = 100;
+// The rows of values of one statement, a lookup's key levels each: always as
+// many, the last ones filled with rows that match nothing, so that every block
+// has the same statement with other values (on SQLite prepared once).
+constexpr qsizetype kRighePerIstruzione = 512;
 
 struct Lettura {
-    SqlConValori chiave;  // the row's own statement, under which the answer is kept
+    QByteArray chiave;  // of the row's own statement, under which the answer is kept
     QList<LivelloSconto> livelli;
 };
 
@@ -44,15 +46,21 @@ QString Letterale(const QVariant& valore)
 QString SqlBlocco(const Tabella& t, const QList<Lettura>& blocco)
 {
     QString valori;
-    for (qsizetype i = 0; i < blocco.size(); ++i) {
-        for (const LivelloSconto& livello : blocco[i].livelli) {
-            if (!valori.isEmpty()) valori += QStringLiteral(", ");
-            valori += u'(' + UtilComuni::ValoreSql(qlonglong(i), TipoLungo) + QStringLiteral(", ")
-                      + UtilComuni::ValoreSql(livello.numero, TipoIntero);
-            for (const QVariant& chiave : livello.chiavi) valori += QStringLiteral(", ") + Letterale(chiave);
-            valori += u')';
-        }
-    }
+    qsizetype righe = 0;
+    const auto riga = [&](qsizetype lettura, int numero, const QList<QVariant>& chiavi) {
+        if (!valori.isEmpty()) valori += QStringLiteral(", ");
+        valori += u'(' + UtilComuni::ValoreSql(qlonglong(lettura), TipoLungo) + QStringLiteral(", ")
+                  + UtilComuni::ValoreSql(numero, TipoIntero);
+        for (const QVariant& chiave : chiavi) valori += QStringLiteral(", ") + Letterale(chiave);
+        valori += u')';
+        ++righe;
+    };
+    for (qsizetype i = 0; i < blocco.size(); ++i)
+        for (const LivelloSconto& livello : blocco[i].livelli) riga(i, livello.numero, livello.chiavi);
+    // The rows that fill the block answer a lookup past its last one, which is not read.
+    QList<QVariant> vuota(t.confrontaTipo ? 8 : 7, QVariant(QStringLiteral("")));
+    if (t.conQuantita) vuota.append(0.0);
+    while (righe < kRighePerIstruzione) riga(blocco.size(), 0, vuota);
     QString sql = QStringLiteral("SELECT v.column1 AS Lettura, v.column2 AS Ord");
     for (const QString& colonna : t.colonne) sql += QStringLiteral(", s.") + colonna;
     if (t.conQuantita) sql += QStringLiteral(", s.DaQuantita");
@@ -87,6 +95,7 @@ void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn
     const QString rs = rec.Open(db, conn, QString(), SqlBlocco(t, blocco), false, RsSolaLettura);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         const qsizetype i = UtilComuni::ConvNumero(rec.Value(rs, QStringLiteral("Lettura")));
+        if (i < 0 || i >= blocco.size()) continue;
         const int ordine = UtilComuni::ConvIntero(rec.Value(rs, QStringLiteral("Ord")));
         const double daQuantita =
             t.conQuantita ? UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("DaQuantita"))) : 0;
@@ -102,16 +111,21 @@ void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn
     rec.Close(rs);
     for (qsizetype i = 0; i < blocco.size(); ++i) {
         const std::optional<Scelta>& scelta = scelte[size_t(i)];
-        lettura.Ricorda(blocco[i].chiave.sql, blocco[i].chiave.valori,
-                        scelta ? std::optional<QVariantList>(scelta->riga) : std::nullopt);
+        lettura.Ricorda(blocco[i].chiave, scelta ? std::optional<QVariantList>(scelta->riga) : std::nullopt);
     }
 }
 
 void Precarica(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, const Tabella& t,
                const QList<Lettura>& letture)
 {
-    for (qsizetype primo = 0; primo < letture.size(); primo += kLetturePerIstruzione) {
-        const QList<Lettura> blocco = letture.mid(primo, kLetturePerIstruzione);
+    qsizetype primo = 0;
+    while (primo < letture.size()) {
+        qsizetype fine = primo;
+        qsizetype righe = 0;
+        while (fine < letture.size() && righe + letture[fine].livelli.size() <= kRighePerIstruzione)
+            righe += letture[fine++].livelli.size();
+        const QList<Lettura> blocco = letture.mid(primo, fine - primo);
+        primo = fine;
         try {
             LeggiBlocco(lettura, db, conn, t, blocco);
         } catch (const ErroreRuntime&) {
@@ -127,14 +141,11 @@ void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
 {
     QList<Lettura> quantita;
     QList<Lettura> tabella;
-    QSet<QString> viste;
-    const auto aggiungi = [&](QList<Lettura>& letture, SqlConValori chiave, QList<LivelloSconto> livelli) {
-        QString firma = chiave.sql;
-        for (const QVariant& valore : chiave.valori) firma += u'\x1f' + valore.toString();
-        if (viste.contains(firma) || livelli.isEmpty() || !ChiaviDiTesto(livelli)
-            || lettura.Conosce(chiave.sql, chiave.valori))
-            return;
-        viste.insert(firma);
+    QSet<QByteArray> viste;
+    const auto aggiungi = [&](QList<Lettura>& letture, const SqlConValori& sql, QList<LivelloSconto> livelli) {
+        QByteArray chiave = LetturaAnagrafiche::Chiave(sql.sql, sql.valori);
+        if (viste.contains(chiave) || livelli.isEmpty() || !ChiaviDiTesto(livelli) || lettura.Conosce(chiave)) return;
+        viste.insert(chiave);
         letture.append({std::move(chiave), std::move(livelli)});
     };
     for (const RigaSconti& riga : righe) {
