@@ -222,10 +222,12 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
     const int anno = UtilComuni::ConvIntero(Val(T(".Anno")));
     const long numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
     Transazione documento(m_contesto);
+    // The level rows of a main row being priced, with the main row: ends before the document does.
+    std::optional<Transazione> gruppo;
     AggListino();
     while (!m_rec.Eof(m_rs) && UtilComuni::ConvIntero(Val(T(".Anno"))) == anno
            && UtilComuni::ConvNumero(Val(T(".NumRif"))) == numRif) {
-        Record(avanzamento, ++posizione);
+        Record(avanzamento, ++posizione, gruppo);
         if (m_fine) return;
         m_rec.MoveNext(m_rs);
     }
@@ -242,7 +244,7 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
     m_rec.MoveNext(m_rs);
 }
 
-void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
+void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione, std::optional<Transazione>& gruppo)
 {
     m_posizione.anno = UtilComuni::ConvIntero(Val(T(".Anno")));
     m_posizione.numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
@@ -258,32 +260,62 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
     }
     if (!RigaDaRicalcolare()) return;
 
-    // A sized row is written before its main row is summed from it: a failure
-    // of the main row rolls it back.
+    // The level rows of a main row are written first, then the main row is
+    // summed from them, once after the last: a failure of the main row rolls
+    // them all back with it.
     const bool livello = RecordDiLivello();
+    if (livello && !gruppo) {
+        gruppo.emplace(m_contesto);
+        m_gruppoScritto = false;
+        m_dettaglioGruppo.clear();
+    }
+    const bool scritto = PrezzaRecord(livello);
+    if (!livello) return;
+    if (scritto) {
+        m_gruppoScritto = true;
+        m_dettaglioGruppo = m_dettaglioInSospeso;
+    }
+    if (!UltimoDelGruppo()) return;
+    m_dettaglioInSospeso = m_dettaglioGruppo;
+    if (m_gruppoScritto
+        && aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
+                        UtilComuni::ConvNumero(Val(D(".RigLiv")))))
+        gruppo->Conferma();
+    gruppo.reset();
+}
+
+bool RicalcoloPrezzi::PrezzaRecord(bool livello)
+{
     m_livelloInCorso = livello;
     m_dettaglioInSospeso.clear();
-    std::optional<Transazione> riga;
-    if (livello) riga.emplace(m_contesto);
-    if (!CercaPrezzo()) return;
+    if (!CercaPrezzo()) return false;
     m_rec.Edit(m_rs);
     if (!LeggiSconti()) {
         m_rec.CancelUpdate(m_rs);
-        return;
+        return false;
     }
     const bool promozione = Uguale(m_tipoPrezzo, QStringLiteral("P")) || Uguale(m_tipoPrezzo, QStringLiteral("Q"));
     ScriviDettaglio(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
     Scrivi(livello ? L(".ValUnitario") : D(".ValUnitario"), m_valUnitario);
     if (!CalcDaUnitario()) {
         m_rec.CancelUpdate(m_rs);
-        return;
+        return false;
     }
     m_rec.Update(m_rs);
-    if (livello
-        && !aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
-                         UtilComuni::ConvNumero(Val(D(".RigLiv")))))
-        return;
-    if (riga) riga->Conferma();
+    return true;
+}
+
+bool RicalcoloPrezzi::UltimoDelGruppo()
+{
+    const auto riga = [this] { return Testo(D(".Anno")) + u'/' + Testo(D(".NumRif")) + u'/' + Testo(D(".RigDet")); };
+    const QString questa = riga();
+    m_rec.MoveNext(m_rs);
+    const bool ultimo = m_rec.Eof(m_rs) || !RecordDiLivello() || riga() != questa;
+    if (m_rec.Eof(m_rs))
+        m_rec.MoveLast(m_rs);
+    else
+        m_rec.MovePrevious(m_rs);
+    return ultimo;
 }
 
 bool RicalcoloPrezzi::RigaDaRicalcolare()

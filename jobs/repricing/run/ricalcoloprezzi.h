@@ -2,6 +2,7 @@
 
 #include "frame/core/contestoazienda.h"
 #include "frame/core/famigliadocumento.h"
+#include "frame/db/transazione.h"
 #include "jobs/repricing/run/cercaprezzoart.h"
 #include "jobs/repricing/run/letturaanagrafiche.h"
 #include "jobs/repricing/run/scontiriga.h"
@@ -27,7 +28,9 @@ class Avanzamento;
 // are written in one transaction, committed when the document is done; a
 // failure, or the program closing, rolls back the document in progress and
 // leaves the documents before it done. A row whose step fails is left as it
-// was (a sized row, whose main row is written after it, through a savepoint).
+// was; the level rows of a main row and the main row, summed from them after
+// the last, are written together (a savepoint): a failure of the main row
+// leaves them all as they were.
 //
 // Messages go through the message service; progress through Avanzamento,
 // once per record, with the document and row in Posizione().
@@ -95,7 +98,11 @@ private:
     bool Passata(const FamigliaDocumento& famiglia, const QString& tipo, const QString& nessunRecord,
                  const QString& caption, Avanzamento& avanzamento);
     void Documento(Avanzamento& avanzamento, long& posizione);
-    void Record(Avanzamento& avanzamento, long posizione);
+    void Record(Avanzamento& avanzamento, long posizione, std::optional<Transazione>& gruppo);
+    // The price, discounts and value of the current record, written; false when a step failed and it was left.
+    bool PrezzaRecord(bool livello);
+    // Whether the next record belongs to another row, or is none, or no level record.
+    bool UltimoDelGruppo();
     bool RigaDaRicalcolare();
     bool RecordDiLivello() const;
     void ConvertiInLireEdEuro(double valore, double& lire, double& euro) const;
@@ -136,6 +143,10 @@ private:
     // A level record is being priced: its detail columns wait in m_dettaglioInSospeso.
     bool m_livelloInCorso = false;
     QList<std::pair<QString, QVariant>> m_dettaglioInSospeso;
+    // The level rows of the main row in hand: whether one was written, and
+    // the detail columns of the last one written, which the main row takes.
+    bool m_gruppoScritto = false;
+    QList<std::pair<QString, QVariant>> m_dettaglioGruppo;
 
     // The zero-rows option decides once per article row, from its value before the run.
     QString m_rigaDecisa;
