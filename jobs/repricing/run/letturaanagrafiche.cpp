@@ -14,7 +14,7 @@ constexpr qsizetype kMassimo = 500000;
 
 std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const QStringList& colonne)
 {
-    const QByteArray chiave = QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray chiave = Chiave(sql, colonne);
     const auto trovata = m_memoria.constFind(chiave);
     if (trovata != m_memoria.constEnd()) return *trovata;
     RecDat rec;
@@ -27,6 +27,12 @@ std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const 
     rec.Close(rs);
     Tieni(chiave, riga);
     return riga;
+}
+
+QByteArray LetturaAnagrafiche::Chiave(const QString& sql, const QStringList& colonne)
+{
+    // The columns read are part of the answer: the same query read for other columns is another lookup.
+    return QCryptographicHash::hash((sql + u'\x1e' + colonne.join(u'\x1f')).toUtf8(), QCryptographicHash::Sha1);
 }
 
 QByteArray LetturaAnagrafiche::Chiave(const QString& sql, const QList<QVariant>& valori)

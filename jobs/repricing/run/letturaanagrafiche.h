@@ -11,7 +11,7 @@ class DbAzienda;
 
 // The reads of the master tables (price lists, promotions, discount tables,
 // zones) during a run: the first row of a query, kept by the query's text
-// for the rest of the run, since the run never writes what it reads there.
+// (and the columns read, or the values bound) for the rest of the run, since the run never writes what it reads there.
 // A read that fails leaves the caller's transaction usable: the connection
 // takes back a failed statement on both engines, without a savepoint of the
 // read's own (two more round trips a read on a server).
@@ -33,6 +33,8 @@ public:
     // it without asking the database. `Conosce` tells whether a lookup's
     // answer is already kept.
     static QByteArray Chiave(const QString& sql, const QList<QVariant>& valori);
+    // The key of a lookup of Prima.
+    static QByteArray Chiave(const QString& sql, const QStringList& colonne);
     bool Conosce(const QByteArray& chiave) const { return m_memoria.contains(chiave); }
     void Ricorda(const QByteArray& chiave, std::optional<QVariantList> riga) { Tieni(chiave, std::move(riga)); }
 
