@@ -9,12 +9,17 @@
 
 #include <array>
 
+bool RicalcoloPrezzi::ListinoDelDocumento() const
+{
+    return !UtilComuni::Vuoto(Val(QStringLiteral("Listini.Listino")));
+}
+
 bool RicalcoloPrezzi::AggListino()
 {
     try {
         // A failing write must not leave the document's transaction unusable.
         Transazione scrittura(m_contesto);
-        if (!UtilComuni::Vuoto(Val(QStringLiteral("Listini.Listino")))) {
+        if (ListinoDelDocumento()) {
             m_listino = Testo(QStringLiteral("Listini.Listino"));
             m_listinoIvato = Testo(QStringLiteral("Listini.Ivato"));
             m_listinoSconto = Testo(QStringLiteral("Listini.Sconto"));

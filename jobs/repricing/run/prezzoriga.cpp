@@ -23,28 +23,34 @@ bool UnoDi(const QString& valore, std::initializer_list<const char*> codici)
 
 }  // namespace
 
+RichiestaPrezzo RicalcoloPrezzi::RichiestaDellaRiga(const QString& listino, const QString& listinoIvato) const
+{
+    RichiestaPrezzo r;
+    r.articolo = Testo(QStringLiteral("Articoli.Articolo"));
+    r.listino = listino;
+    r.listinoIvato = listinoIvato;
+    r.documentoIvato = Testo(T(".PrezziIvati"));
+    r.data = UtilComuni::ConvData(Val(T(".DataRif")), true);
+    r.moneta = Testo(T(".Moneta"));
+    r.decimaliPrezzo = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDecGest")));
+    r.aliquota = UtilComuni::ConvDouble(Val(QStringLiteral("TabIva.Aliquota")));
+    if (m_gesTaglie
+        && (!UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo1")))
+            || !UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo2"))))) {
+        r.numeroLivelli = UtilComuni::ConvIntero(Val(QStringLiteral("Articoli.FlagLivLis")), true, true);
+        r.livello1 = Val(L(".Livello1"));
+        r.livello2 = Val(L(".Livello2"));
+    }
+    return r;
+}
+
 bool RicalcoloPrezzi::CercaPrezzo()
 {
     try {
-        RichiestaPrezzo r;
-        m_articolo = Testo(QStringLiteral("Articoli.Articolo"));
-        r.articolo = m_articolo;
-        r.listino = m_listino;
-        r.listinoIvato = m_listinoIvato;
-        r.documentoIvato = Testo(T(".PrezziIvati"));
-        r.data = UtilComuni::ConvData(Val(T(".DataRif")), true);
-        m_moneta = Testo(T(".Moneta"));
-        r.moneta = m_moneta;
-        m_numDecGest = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDecGest")));
-        r.decimaliPrezzo = m_numDecGest;
-        r.aliquota = UtilComuni::ConvDouble(Val(QStringLiteral("TabIva.Aliquota")));
-        if (m_gesTaglie
-            && (!UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo1")))
-                || !UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo2"))))) {
-            r.numeroLivelli = UtilComuni::ConvIntero(Val(QStringLiteral("Articoli.FlagLivLis")), true, true);
-            r.livello1 = Val(L(".Livello1"));
-            r.livello2 = Val(L(".Livello2"));
-        }
+        const RichiestaPrezzo r = RichiestaDellaRiga(m_listino, m_listinoIvato);
+        m_articolo = r.articolo;
+        m_moneta = r.moneta;
+        m_numDecGest = r.decimaliPrezzo;
         m_ricerca = CercaPrezzoArt(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), r);
         // A search that failed has been shown; the row keeps its price rather than going to 0.
         if (!m_ricerca) return false;

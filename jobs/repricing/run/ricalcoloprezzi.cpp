@@ -6,6 +6,7 @@
 #include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
+#include "jobs/repricing/run/precaricaprezzi.h"
 #include "jobs/repricing/run/precaricasconti.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"
@@ -209,8 +210,16 @@ void RicalcoloPrezzi::PreparaPagina()
 {
     if (m_rec.NoRecords(m_rs)) return;
     QList<RigaSconti> righe;
-    for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) righe.append({ChiaviDellaRiga(), QuantitaDellaRiga()});
+    QList<RichiestaPrezzo> prezzi;
+    for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
+        righe.append({ChiaviDellaRiga(), QuantitaDellaRiga()});
+        prezzi.append(ListinoDelDocumento() ? RichiestaDellaRiga(Testo(QStringLiteral("Listini.Listino")),
+                                                                 Testo(QStringLiteral("Listini.Ivato")))
+                                            : RichiestaDellaRiga(m_listinoPrinc, m_ivatoPrinc));
+    }
     m_rec.MoveFirst(m_rs);
+    PrecaricaPrezzi(*m_lettura, *m_contesto.db, m_contesto.connessione,
+                    m_contesto.db->DialettoConn(m_contesto.connessione), prezzi);
     const bool scontoQta =
         !Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N"));
     PrecaricaSconti(*m_lettura, *m_contesto.db, m_contesto.connessione,

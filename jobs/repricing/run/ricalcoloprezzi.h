@@ -90,6 +90,10 @@ private:
     QString L(const char* suffisso) const { return m_famiglia.Livelli + QLatin1String(suffisso); }
 
     void LeggiListinoPrincipale();
+    // What the price search of the current record asks, in the list given.
+    RichiestaPrezzo RichiestaDellaRiga(const QString& listino, const QString& listinoIvato) const;
+    // Whether the current record's document has a list of its own (else it takes the main list).
+    bool ListinoDelDocumento() const;
     // The discount keys and the quantity of the current record, as its discount step reads them.
     ChiaviSconto ChiaviDellaRiga() const;
     double QuantitaDellaRiga() const;
