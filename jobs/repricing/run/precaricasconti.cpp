@@ -5,7 +5,6 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QHash>
 #include <QSet>
 #include <optional>
 
