@@ -13,7 +13,7 @@ namespace {
 // The rows of values of one statement, a lookup's key levels each: always as
 // many, the last ones filled with rows that match nothing, so that every block
 // has the same statement with other values (on SQLite prepared once).
-constexpr qsizetype kRighePerIstruzione = 512;
+constexpr qsizetype kRighePerIstruzione = 2048;
 
 struct Lettura {
     QByteArray chiave;  // of the row's own statement, under which the answer is kept
