@@ -85,6 +85,28 @@ void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn
         lettura.Ricorda(promozione ? blocco[i].promozione : blocco[i].listino, risposte[size_t(i)]);
 }
 
+// The request of a search, unless it is already kept or cannot be read with others.
+void Aggiungi(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& r, QSet<QByteArray>& viste,
+              QList<Richiesta>& letture)
+{
+    const QString data = UtilComuni::ValoreSql(r.data, TipoData);
+    const std::optional<std::pair<QVariant, QVariant>> livelli = LivelliDellaRicerca(r);
+    if (data == QLatin1String("Null") || !livelli) return;
+    const LettureDelPrezzo sql = SqlPrezzoArt(dialetto, r);
+    Richiesta richiesta{.promozione = LetturaAnagrafiche::Chiave(sql.promozione, sql.colonnePromozione),
+                        .listino = LetturaAnagrafiche::Chiave(sql.listino, sql.colonneListino),
+                        .lire = r.moneta.compare(gsCodLira, Qt::CaseInsensitive) == 0,
+                        .valori = {}};
+    if (viste.contains(richiesta.promozione)
+        || (lettura.Conosce(richiesta.promozione) && lettura.Conosce(richiesta.listino)))
+        return;
+    viste.insert(richiesta.promozione);
+    richiesta.valori = {UtilComuni::ValoreSql(r.articolo, TipoTesto), UtilComuni::ValoreSql(r.listino, TipoTesto),
+                        UtilComuni::ValoreSql(livelli->first, TipoTesto),
+                        UtilComuni::ValoreSql(livelli->second, TipoTesto), data};
+    letture.append(std::move(richiesta));
+}
+
 }  // namespace
 
 void PrecaricaPrezzi(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, Dialetto dialetto,
@@ -94,22 +116,11 @@ void PrecaricaPrezzi(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
     QSet<QByteArray> viste;
     for (const RichiestaPrezzo& r : richieste) {
         if (r.listino.trimmed().isEmpty() || r.articolo.isNull()) continue;
-        const QString data = UtilComuni::ValoreSql(r.data, TipoData);
-        const std::optional<std::pair<QVariant, QVariant>> livelli = LivelliDellaRicerca(r);
-        if (data == QLatin1String("Null") || !livelli) continue;
-        const LettureDelPrezzo sql = SqlPrezzoArt(dialetto, r);
-        Richiesta richiesta{.promozione = LetturaAnagrafiche::Chiave(sql.promozione, sql.colonnePromozione),
-                            .listino = LetturaAnagrafiche::Chiave(sql.listino, sql.colonneListino),
-                            .lire = r.moneta.compare(gsCodLira, Qt::CaseInsensitive) == 0,
-                            .valori = {}};
-        if (viste.contains(richiesta.promozione)
-            || (lettura.Conosce(richiesta.promozione) && lettura.Conosce(richiesta.listino)))
-            continue;
-        viste.insert(richiesta.promozione);
-        richiesta.valori = {UtilComuni::ValoreSql(r.articolo, TipoTesto), UtilComuni::ValoreSql(r.listino, TipoTesto),
-                            UtilComuni::ValoreSql(livelli->first, TipoTesto),
-                            UtilComuni::ValoreSql(livelli->second, TipoTesto), data};
-        letture.append(std::move(richiesta));
+        try {
+            Aggiungi(lettura, dialetto, r, viste, letture);
+        } catch (const ErroreRuntime&) {
+            // A value that cannot be written as a literal: the row reads its price and reports the failure.
+        }
     }
     for (qsizetype primo = 0; primo < letture.size(); primo += kRighePerIstruzione) {
         const QList<Richiesta> blocco = letture.mid(primo, kRighePerIstruzione);

@@ -12,8 +12,13 @@ namespace {
 
 // The rows of values of one statement, a lookup's key levels each: always as
 // many, the last ones filled with rows that match nothing, so that every block
-// has the same statement with other values (on SQLite prepared once).
-constexpr qsizetype kRighePerIstruzione = 2048;
+// has the same statement with other values. On a server, where each block
+// reads the small discount tables whole, few large blocks; on SQLite, which
+// keeps the statement prepared for the run, a smaller one.
+qsizetype RighePerIstruzione(Dialetto dialetto)
+{
+    return dialetto == Dialetto::Sqlite ? 512 : 2048;
+}
 
 struct Lettura {
     QByteArray chiave;  // of the row's own statement, under which the answer is kept
@@ -26,6 +31,7 @@ struct Tabella {
     const QStringList& colonne;
     bool confrontaTipo;
     bool conQuantita;
+    qsizetype righe;  // rows of values of a block
 };
 
 // A key that is a text without value binds differently from its literal: such lookups stay with the rows.
@@ -59,7 +65,7 @@ QString SqlBlocco(const Tabella& t, const QList<Lettura>& blocco)
     // The rows that fill the block answer a lookup past its last one, which is not read.
     QList<QVariant> vuota(t.confrontaTipo ? 8 : 7, QVariant(QStringLiteral("")));
     if (t.conQuantita) vuota.append(0.0);
-    while (righe < kRighePerIstruzione) riga(blocco.size(), 0, vuota);
+    while (righe < t.righe) riga(blocco.size(), 0, vuota);
     QString sql = QStringLiteral("SELECT v.column1 AS Lettura, v.column2 AS Ord");
     for (const QString& colonna : t.colonne) sql += QStringLiteral(", s.") + colonna;
     if (t.conQuantita) sql += QStringLiteral(", s.DaQuantita");
@@ -121,7 +127,7 @@ void Precarica(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, 
     while (primo < letture.size()) {
         qsizetype fine = primo;
         qsizetype righe = 0;
-        while (fine < letture.size() && righe + letture[fine].livelli.size() <= kRighePerIstruzione)
+        while (fine < letture.size() && righe + letture[fine].livelli.size() <= t.righe)
             righe += letture[fine++].livelli.size();
         const QList<Lettura> blocco = letture.mid(primo, fine - primo);
         primo = fine;
@@ -154,6 +160,9 @@ void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
         if (!UtilComuni::Vuoto(riga.chiavi.conto))
             aggiungi(tabella, SqlScontiTab(dialetto, riga.chiavi), LivelliScontoPrior(true, riga.chiavi, -1));
     }
-    Precarica(lettura, db, conn, Tabella{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true}, quantita);
-    Precarica(lettura, db, conn, Tabella{QStringLiteral("Sconti"), ColonneScontiTab(), true, false}, tabella);
+    const qsizetype perBlocco = RighePerIstruzione(dialetto);
+    Precarica(lettura, db, conn, Tabella{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true, perBlocco},
+              quantita);
+    Precarica(lettura, db, conn, Tabella{QStringLiteral("Sconti"), ColonneScontiTab(), true, false, perBlocco},
+              tabella);
 }

@@ -212,10 +212,14 @@ void RicalcoloPrezzi::PreparaPagina()
     QList<RigaSconti> righe;
     QList<RichiestaPrezzo> prezzi;
     for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
-        righe.append({ChiaviDellaRiga(), QuantitaDellaRiga()});
-        prezzi.append(ListinoDelDocumento() ? RichiestaDellaRiga(Testo(QStringLiteral("Listini.Listino")),
-                                                                 Testo(QStringLiteral("Listini.Ivato")))
-                                            : RichiestaDellaRiga(m_listinoPrinc, m_ivatoPrinc));
+        try {
+            righe.append({ChiaviDellaRiga(), QuantitaDellaRiga()});
+            prezzi.append(ListinoDelDocumento() ? RichiestaDellaRiga(Testo(QStringLiteral("Listini.Listino")),
+                                                                     Testo(QStringLiteral("Listini.Ivato")))
+                                                : RichiestaDellaRiga(m_listinoPrinc, m_ivatoPrinc));
+        } catch (const ErroreRuntime&) {
+            // A record whose values cannot be read is left to its own steps, which report it.
+        }
     }
     m_rec.MoveFirst(m_rs);
     PrecaricaPrezzi(*m_lettura, *m_contesto.db, m_contesto.connessione,
