@@ -208,7 +208,9 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
 
 void RicalcoloPrezzi::PreparaPagina()
 {
-    if (m_rec.NoRecords(m_rs)) return;
+    // On SQLite a lookup costs no round trip: reading the page's lookups
+    // beforehand would only build each of them twice.
+    if (m_rec.NoRecords(m_rs) || m_contesto.db->DialettoConn(m_contesto.connessione) == Dialetto::Sqlite) return;
     QList<RigaSconti> righe;
     QList<RichiestaPrezzo> prezzi;
     for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {

@@ -97,7 +97,7 @@ private:
     // The discount keys and the quantity of the current record, as its discount step reads them.
     ChiaviSconto ChiaviDellaRiga() const;
     double QuantitaDellaRiga() const;
-    // Reads at once the master answers the records of the page just opened will ask for.
+    // Reads at once, on a server, the master answers the records of the page just opened will ask for.
     void PreparaPagina();
     bool Passata(const FamigliaDocumento& famiglia, const QString& tipo, const QString& nessunRecord,
                  const QString& caption, Avanzamento& avanzamento);
