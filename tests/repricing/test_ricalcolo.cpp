@@ -1,5 +1,6 @@
 #include "frame/arith/livello_assente.h"
 #include "tests/repricing/aziendaricalcolo.h"
+#include "tests/support/guastoiniettato.h"
 
 #include <QDate>
 
@@ -268,6 +269,51 @@ TEST_P(Ricalcolo, RigheDiLivelloRicalcolateELaRigaPrincipaleNePrendeLaSomma)
     // The article without levels in the same document is priced on its own row.
     EXPECT_DOUBLE_EQ(Numero(F, Riga(2, 2), "ValTotale"), 9.00);
     EXPECT_DOUBLE_EQ(Numero("FatTest", Doc(2), "TotMerce"), 63.01);
+}
+
+// A main row that cannot be written leaves its level rows as they were, every
+// one of them, so that it never disagrees with their sum; the document's
+// other rows, and the next document's sized row, are priced.
+TEST_P(Ricalcolo, RigaPrincipaleNonScrittaLasciaComEranoTutteLeSueRigheDiLivello)
+{
+    m_menu.parametri.insert("Mag.GesTaglie", "S");
+    Articolo("TAG", {{"LivGruppo1", "TG"}, {"FlagLivLis", 1}});
+    for (const char* l : {"S", "M", "L"}) Prezzo("TAG", "BASE", k1Gen, 10, {{"Livello1", l}});
+    Prezzo("ART", "BASE", k1Gen, 10);
+    for (int numRif : {1, 2}) {
+        Documento("FatTest", numRif);
+        RigaArticolo("FatDett", numRif, 1, "TAG", 6);
+        RigaArticolo("FatDett", numRif, 2, "ART", 1);
+        int qta = 0;
+        for (const char* l : {"S", "M", "L"})
+            Inserisci("FatLiv", {{"Anno", 2024},
+                                 {"NumRif", numRif},
+                                 {"RigLiv", 1},
+                                 {"Livello1", l},
+                                 {"Livello2", gsLivelloAssente},
+                                 {"Qta", double(++qta)},
+                                 {"ValUnitario", 0.0},
+                                 {"ValTotale", 0.0},
+                                 {"LivGruppo1", "TG"}});
+    }
+    const GuastoIniettato guasto(Db(), Conn(), "FatDett", "UPDATE", "NEW.NumRif = 1 AND NEW.RigDet = 1");
+
+    SelezioneRicalcolo selezione;
+    selezione.fatture = true;
+    ASSERT_EQ(Ricalcola(selezione), RicalcoloPrezzi::Esito::Terminata);
+
+    EXPECT_TRUE(m_msg.Testi().first().contains("guasto iniettato")) << m_msg.Testi().join(" | ").toStdString();
+    const auto livello = [&](int numRif, const char* l) {
+        return Numero("FatLiv", QStringLiteral("NumRif = %1 AND Livello1 = '%2'").arg(numRif).arg(l), "ValTotale");
+    };
+    for (const char* l : {"S", "M", "L"}) EXPECT_DOUBLE_EQ(livello(1, l), 0) << l;
+    EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(1, 1), "ValTotale"), 1);
+    EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(1, 2), "ValTotale"), 10);
+    EXPECT_DOUBLE_EQ(livello(2, "S"), 10);
+    EXPECT_DOUBLE_EQ(livello(2, "M"), 20);
+    EXPECT_DOUBLE_EQ(livello(2, "L"), 30);
+    EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2, 1), "ValTotale"), 60);
+    EXPECT_DOUBLE_EQ(Numero("FatTest", Doc(2), "TotMerce"), 70);
 }
 
 // The price list of each document: with "Aggiorna listino" the customer's

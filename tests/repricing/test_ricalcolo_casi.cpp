@@ -176,6 +176,28 @@ TEST_P(RicalcoloCasi, UnErroreAnnullaSoloIlDocumentoInCorso)
     }
 }
 
+// Documents in lire and in euro with the same article, list and date each
+// take the price of their own currency, whichever comes first.
+TEST_P(RicalcoloCasi, StessoArticoloInLireEInEuroPrendeIlPrezzoDellaSuaMoneta)
+{
+    Articolo("LIR");
+    Articolo("PRL");
+    Prezzo("LIR", "BASE", QDate(2024, 1, 1), 10, {{"PrezzoLire", 19363.0}});
+    Promozione("PRL", "BASE", QDate(2024, 1, 1), QDate(2024, 12, 31), 8, {{"PrezzoLireProm", 15490.0}});
+    for (int n : {1, 2, 3}) {
+        Documento("FatTest", n, {{"Moneta", n == 2 ? "L." : "Euro"}});
+        RigaArticolo("FatDett", n, 1, "LIR", 1);
+        RigaArticolo("FatDett", n, 2, "PRL", 1);
+    }
+    SelezioneRicalcolo selezione;
+    selezione.fatture = true;
+    ASSERT_EQ(Ricalcola(selezione), RicalcoloPrezzi::Esito::Terminata);
+    for (int n : {1, 2, 3}) {
+        EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, n, 1), "ValUnitario"), n == 2 ? 19363 : 10) << n;
+        EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, n, 2), "ValUnitario"), n == 2 ? 15490 : 8) << n;
+    }
+}
+
 // The program closing during a document rolls that document back and ends the run without its final message.
 TEST_P(RicalcoloCasi, LArrestoAnnullaIlDocumentoInCorso)
 {

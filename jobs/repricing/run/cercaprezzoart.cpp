@@ -38,6 +38,53 @@ QString FiltroDeiLivelli(const RichiestaPrezzo& r)
 
 }  // namespace
 
+LettureDelPrezzo SqlPrezzoArt(Dialetto dialetto, const RichiestaPrezzo& r)
+{
+    const QString livelli = FiltroDeiLivelli(r);
+    const QString data = Lit(r.data, TipoData);
+    const bool lire = Uguale(r.moneta, gsCodLira);
+    LettureDelPrezzo letture;
+    letture.promozione = SqlDialetto::Limita(
+        dialetto,
+        QStringLiteral("SELECT * FROM ArtLisPromozioni WHERE Articolo = ") + Lit(r.articolo, TipoTesto)
+            + QStringLiteral(" AND Listino = ") + Lit(r.listino, TipoTesto) + livelli
+            + QStringLiteral(" AND DataInizioProm <= ") + data + QStringLiteral(" AND DataFineProm >= ") + data
+            + QStringLiteral(" ORDER BY DataInizioProm DESC"),
+        1);
+    letture.colonnePromozione = {lire ? QStringLiteral("PrezzoLireProm") : QStringLiteral("PrezzoProm"),
+                                 QStringLiteral("ScontoClie"), QStringLiteral("MessProm"),
+                                 QStringLiteral("Descrizione")};
+    letture.listino = SqlDialetto::Limita(
+        dialetto,
+        QStringLiteral("SELECT ArtListini.*, Listini.ScoSomSost, Listini.Sconto FROM ArtListini LEFT JOIN Listini"
+                       " ON ArtListini.Listino = Listini.Listino WHERE Articolo = ")
+            + Lit(r.articolo, TipoTesto) + QStringLiteral(" AND ArtListini.Listino = ") + Lit(r.listino, TipoTesto)
+            + livelli + QStringLiteral(" AND DataInizio <= ") + data + QStringLiteral(" ORDER BY DataInizio DESC"),
+        1);
+    letture.colonneListino = {lire ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo"),
+                              QStringLiteral("ArtListini.ScoSomSost"), QStringLiteral("Listini.ScoSomSost"),
+                              QStringLiteral("ArtListini.Sconto"), QStringLiteral("Listini.Sconto")};
+    return letture;
+}
+
+std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const RichiestaPrezzo& r)
+{
+    const QString filtro = FiltroDeiLivelli(r);
+    const QVariant assente(gsLivelloAssente);
+    const auto testo = [&](const QVariant& l1, const QVariant& l2, const QString& e) {
+        return u' ' + e + QStringLiteral(" Livello1 = ") + Lit(l1, TipoTesto) + u' ' + e
+               + QStringLiteral(" Livello2 = ") + Lit(l2, TipoTesto);
+    };
+    const QString e = QStringLiteral("And");
+    if (filtro == testo(assente, assente, e) || filtro == testo(assente, assente, e.toUpper()))
+        return std::pair{assente, assente};
+    if (!r.numeroLivelli) return std::nullopt;
+    const QVariant l1 = r.livello1.isValid() && *r.numeroLivelli >= 1 ? r.livello1 : assente;
+    const QVariant l2 = r.livello2.isValid() && *r.numeroLivelli >= 2 ? r.livello2 : assente;
+    if (filtro == testo(l1, l2, e)) return std::pair{l1, l2};
+    return std::nullopt;
+}
+
 std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& r)
 {
     PrezzoTrovato trovato;
@@ -45,19 +92,8 @@ std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialett
     double prezzo = 0;
     try {
         if (!r.listino.trimmed().isEmpty()) {
-            const QString livelli = FiltroDeiLivelli(r);
-            const QString data = Lit(r.data, TipoData);
-            const bool lire = Uguale(r.moneta, gsCodLira);
-            const std::optional<QVariantList> promozione = lettura.Prima(
-                SqlDialetto::Limita(
-                    dialetto,
-                    QStringLiteral("SELECT * FROM ArtLisPromozioni WHERE Articolo = ") + Lit(r.articolo, TipoTesto)
-                        + QStringLiteral(" AND Listino = ") + Lit(r.listino, TipoTesto) + livelli
-                        + QStringLiteral(" AND DataInizioProm <= ") + data + QStringLiteral(" AND DataFineProm >= ")
-                        + data + QStringLiteral(" ORDER BY DataInizioProm DESC"),
-                    1),
-                {lire ? QStringLiteral("PrezzoLireProm") : QStringLiteral("PrezzoProm"), QStringLiteral("ScontoClie"),
-                 QStringLiteral("MessProm"), QStringLiteral("Descrizione")});
+            const LettureDelPrezzo letture = SqlPrezzoArt(dialetto, r);
+            const std::optional<QVariantList> promozione = lettura.Prima(letture.promozione, letture.colonnePromozione);
             if (promozione) {
                 prezzo = AiDecimali(UtilComuni::ConvDouble(promozione->at(0)), r.decimaliPrezzo);
                 if (Uguale(promozione->at(2).toString(), QStringLiteral("S")))
@@ -65,19 +101,7 @@ std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialett
                 trovato.tipo = Uguale(promozione->at(1).toString(), QStringLiteral("S")) ? QStringLiteral("Q")
                                                                                          : QStringLiteral("P");
             } else {
-                const std::optional<QVariantList> listino = lettura.Prima(
-                    SqlDialetto::Limita(
-                        dialetto,
-                        QStringLiteral(
-                            "SELECT ArtListini.*, Listini.ScoSomSost, Listini.Sconto FROM ArtListini LEFT JOIN Listini"
-                            " ON ArtListini.Listino = Listini.Listino WHERE Articolo = ")
-                            + Lit(r.articolo, TipoTesto) + QStringLiteral(" AND ArtListini.Listino = ")
-                            + Lit(r.listino, TipoTesto) + livelli + QStringLiteral(" AND DataInizio <= ") + data
-                            + QStringLiteral(" ORDER BY DataInizio DESC"),
-                        1),
-                    {lire ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo"),
-                     QStringLiteral("ArtListini.ScoSomSost"), QStringLiteral("Listini.ScoSomSost"),
-                     QStringLiteral("ArtListini.Sconto"), QStringLiteral("Listini.Sconto")});
+                const std::optional<QVariantList> listino = lettura.Prima(letture.listino, letture.colonneListino);
                 if (listino) {
                     prezzo = AiDecimali(UtilComuni::ConvDouble(listino->at(0)), r.decimaliPrezzo);
                     const QString modo = listino->at(1).toString();

@@ -3,8 +3,10 @@
 #include "platform/util/dialetto.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 class LetturaAnagrafiche;
 
@@ -35,6 +37,21 @@ struct PrezzoTrovato {
     QString sconto;
     std::optional<QString> annuncio;
 };
+
+// The two reads of a price search, for a request with a price list: the
+// promotion, and the list price when there is no promotion; each with the
+// columns it reads (the price in lire for a document in lire).
+struct LettureDelPrezzo {
+    QString promozione;
+    QStringList colonnePromozione;
+    QString listino;
+    QStringList colonneListino;
+};
+LettureDelPrezzo SqlPrezzoArt(Dialetto dialetto, const RichiestaPrezzo& richiesta);
+
+// The values the two reads compare Livello1 and Livello2 with; nothing when
+// they cannot be told from the request.
+std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const RichiestaPrezzo& richiesta);
 
 // The price of an article in a price list at a date: a promotion valid at the
 // date first (the latest start), else the list price with the latest start

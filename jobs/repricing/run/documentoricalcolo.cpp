@@ -1,7 +1,6 @@
 // The price list and the footer totals of the current document.
 
 #include "engines/footer/sccalcpiedefat.h"
-#include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/repricing/run/ricalcoloprezzi.h"
@@ -9,12 +8,17 @@
 
 #include <array>
 
+bool RicalcoloPrezzi::ListinoDelDocumento() const
+{
+    return !UtilComuni::Vuoto(Val(QStringLiteral("Listini.Listino")));
+}
+
 bool RicalcoloPrezzi::AggListino()
 {
     try {
-        // A failing write must not leave the document's transaction unusable.
-        Transazione scrittura(m_contesto);
-        if (!UtilComuni::Vuoto(Val(QStringLiteral("Listini.Listino")))) {
+        // One statement on the header: a failing one is taken back by the connection, the document's
+        // transaction staying usable.
+        if (ListinoDelDocumento()) {
             m_listino = Testo(QStringLiteral("Listini.Listino"));
             m_listinoIvato = Testo(QStringLiteral("Listini.Ivato"));
             m_listinoSconto = Testo(QStringLiteral("Listini.Sconto"));
@@ -30,7 +34,6 @@ bool RicalcoloPrezzi::AggListino()
         if (UtilComuni::Vuoto(ValNull(T(".IndSped"))))
             Scrivi(T(".IndSped"), ValNull(QStringLiteral("PianoConti.IndSped")));
         m_rec.Update(m_rs);
-        scrittura.Conferma();
         return true;
     } catch (const ErroreRuntime& errore) {
         m_rec.CancelUpdate(m_rs);
@@ -45,14 +48,10 @@ bool RicalcoloPrezzi::AggPiede()
         scCalcPiedeFat piede(m_contesto);
         piede.ImpostaTabelle(m_famiglia);
         piede.obErrNoDett = false;
-        {
-            // The calculation's own failures become error lines; a failed
-            // statement among them must not leave the document's transaction unusable.
-            Transazione calcolo(m_contesto);
-            piede.CalcPiedeFat(UtilComuni::ConvIntero(Val(T(".Anno"))),
-                               static_cast<int32_t>(UtilComuni::ConvDouble(Val(T(".NumRif")))), false, -1);
-            if (piede.oiNumErrori == 0) calcolo.Conferma();
-        }
+        // The calculation only reads; its own failures become error lines, and a failed statement among
+        // them is taken back by the connection, the document's transaction staying usable.
+        piede.CalcPiedeFat(UtilComuni::ConvIntero(Val(T(".Anno"))),
+                           static_cast<int32_t>(UtilComuni::ConvDouble(Val(T(".NumRif")))), false, -1);
         if (piede.oiNumErrori > 0) {
             msgCom({.psLabel = piede.osErrori + QStringLiteral("Totali non aggiornati"),
                     .psCom1 = QStringLiteral("&Ok"),

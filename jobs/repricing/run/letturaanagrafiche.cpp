@@ -14,7 +14,7 @@ constexpr qsizetype kMassimo = 500000;
 
 std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const QStringList& colonne)
 {
-    const QByteArray chiave = QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray chiave = Chiave(sql, colonne);
     const auto trovata = m_memoria.constFind(chiave);
     if (trovata != m_memoria.constEnd()) return *trovata;
     RecDat rec;
@@ -25,12 +25,17 @@ std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const 
         for (const QString& colonna : colonne) riga->append(rec.Value(rs, colonna));
     }
     rec.Close(rs);
-    if (m_memoria.size() >= kMassimo) m_memoria.clear();
-    m_memoria.insert(chiave, riga);
+    Tieni(chiave, riga);
     return riga;
 }
 
-std::optional<QVariantList> LetturaAnagrafiche::PrimaConValori(const QString& sql, const QList<QVariant>& valori)
+QByteArray LetturaAnagrafiche::Chiave(const QString& sql, const QStringList& colonne)
+{
+    // The columns read are part of the answer: the same query read for other columns is another lookup.
+    return QCryptographicHash::hash((sql + u'\x1e' + colonne.join(u'\x1f')).toUtf8(), QCryptographicHash::Sha1);
+}
+
+QByteArray LetturaAnagrafiche::Chiave(const QString& sql, const QList<QVariant>& valori)
 {
     QCryptographicHash digest(QCryptographicHash::Sha1);
     digest.addData(sql.toUtf8());
@@ -40,13 +45,23 @@ std::optional<QVariantList> LetturaAnagrafiche::PrimaConValori(const QString& sq
         digest.addData(QByteArray::number(valore.typeId()) + (valore.isNull() ? "n" : "v"));
         digest.addData(valore.toString().toUtf8());
     }
-    const QByteArray chiave = digest.result();
+    return digest.result();
+}
+
+void LetturaAnagrafiche::Tieni(const QByteArray& chiave, std::optional<QVariantList> riga)
+{
+    if (m_memoria.size() >= kMassimo) m_memoria.clear();
+    m_memoria.insert(chiave, std::move(riga));
+}
+
+std::optional<QVariantList> LetturaAnagrafiche::PrimaConValori(const QString& sql, const QList<QVariant>& valori)
+{
+    const QByteArray chiave = Chiave(sql, valori);
     const auto trovata = m_memoria.constFind(chiave);
     if (trovata != m_memoria.constEnd()) return *trovata;
     QList<QVariant> letta = m_db.LeggiRigaConValori(m_connessione, sql, valori);
     std::optional<QVariantList> riga;
     if (!letta.isEmpty()) riga = std::move(letta);
-    if (m_memoria.size() >= kMassimo) m_memoria.clear();
-    m_memoria.insert(chiave, riga);
+    Tieni(chiave, riga);
     return riga;
 }

@@ -23,28 +23,34 @@ bool UnoDi(const QString& valore, std::initializer_list<const char*> codici)
 
 }  // namespace
 
+RichiestaPrezzo RicalcoloPrezzi::RichiestaDellaRiga(const QString& listino, const QString& listinoIvato) const
+{
+    RichiestaPrezzo r;
+    r.articolo = Testo(QStringLiteral("Articoli.Articolo"));
+    r.listino = listino;
+    r.listinoIvato = listinoIvato;
+    r.documentoIvato = Testo(T(".PrezziIvati"));
+    r.data = UtilComuni::ConvData(Val(T(".DataRif")), true);
+    r.moneta = Testo(T(".Moneta"));
+    r.decimaliPrezzo = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDecGest")));
+    r.aliquota = UtilComuni::ConvDouble(Val(QStringLiteral("TabIva.Aliquota")));
+    if (m_gesTaglie
+        && (!UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo1")))
+            || !UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo2"))))) {
+        r.numeroLivelli = UtilComuni::ConvIntero(Val(QStringLiteral("Articoli.FlagLivLis")), true, true);
+        r.livello1 = Val(L(".Livello1"));
+        r.livello2 = Val(L(".Livello2"));
+    }
+    return r;
+}
+
 bool RicalcoloPrezzi::CercaPrezzo()
 {
     try {
-        RichiestaPrezzo r;
-        m_articolo = Testo(QStringLiteral("Articoli.Articolo"));
-        r.articolo = m_articolo;
-        r.listino = m_listino;
-        r.listinoIvato = m_listinoIvato;
-        r.documentoIvato = Testo(T(".PrezziIvati"));
-        r.data = UtilComuni::ConvData(Val(T(".DataRif")), true);
-        m_moneta = Testo(T(".Moneta"));
-        r.moneta = m_moneta;
-        m_numDecGest = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDecGest")));
-        r.decimaliPrezzo = m_numDecGest;
-        r.aliquota = UtilComuni::ConvDouble(Val(QStringLiteral("TabIva.Aliquota")));
-        if (m_gesTaglie
-            && (!UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo1")))
-                || !UtilComuni::Vuoto(Val(QStringLiteral("Articoli.LivGruppo2"))))) {
-            r.numeroLivelli = UtilComuni::ConvIntero(Val(QStringLiteral("Articoli.FlagLivLis")), true, true);
-            r.livello1 = Val(L(".Livello1"));
-            r.livello2 = Val(L(".Livello2"));
-        }
+        const RichiestaPrezzo r = RichiestaDellaRiga(m_listino, m_listinoIvato);
+        m_articolo = r.articolo;
+        m_moneta = r.moneta;
+        m_numDecGest = r.decimaliPrezzo;
         m_ricerca = CercaPrezzoArt(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), r);
         // A search that failed has been shown; the row keeps its price rather than going to 0.
         if (!m_ricerca) return false;
@@ -75,18 +81,29 @@ QString RicalcoloPrezzi::PrezzoInCasella(double prezzo, bool zeroIntero) const
                       : UtilComuni::Maschera(prezzo, m_numDecGest, QStringLiteral("#,###"), QStringLiteral("^"));
 }
 
-bool RicalcoloPrezzi::LeggiSconti()
+ChiaviSconto RicalcoloPrezzi::ChiaviDellaRiga() const
 {
-    const QString scontoCli = Testo(T(".ScontoCli"));
     ChiaviSconto chiavi;
-    chiavi.articolo = m_articolo;
+    chiavi.articolo = Testo(QStringLiteral("Articoli.Articolo"));
     chiavi.conto = Testo(T(".GruppoCli")) + Testo(T(".MastroCli")) + Testo(T(".ContoCli"));
     chiavi.tipo = Testo(T(".Tipo"));
     chiavi.categoria = Testo(QStringLiteral("PianoConti.Categoria"));
     chiavi.artGruppo = Testo(QStringLiteral("Articoli.ArtGruppo"));
     chiavi.artSottoGru = Testo(QStringLiteral("Articoli.ArtSottoGru"));
     chiavi.priorita = Testo(QStringLiteral("FattDocumenti.TabSconti"));
-    chiavi.moneta = m_moneta;
+    chiavi.moneta = Testo(T(".Moneta"));
+    return chiavi;
+}
+
+double RicalcoloPrezzi::QuantitaDellaRiga() const
+{
+    return UtilComuni::ConvDouble(Val(D(".Qta")));
+}
+
+bool RicalcoloPrezzi::LeggiSconti()
+{
+    const QString scontoCli = Testo(T(".ScontoCli"));
+    const ChiaviSconto chiavi = ChiaviDellaRiga();
 
     m_scontoListino.clear();
     m_tipoPrezzo = QStringLiteral("N");
@@ -94,14 +111,14 @@ bool RicalcoloPrezzi::LeggiSconti()
     m_sostQta = QStringLiteral("N");
     caselle = Caselle{.s520 = scontoCli, .s560 = PrezzoInCasella(m_valUnitario, false)};
 
-    LeggiScontiRiga(chiavi, UtilComuni::ConvDouble(Val(D(".Qta"))), scontoCli);
+    LeggiScontiRiga(chiavi, QuantitaDellaRiga(), scontoCli);
     caselle.s550 = ComponiSconti({caselle.s510, caselle.s520, caselle.s530, caselle.s540});
 
-    Scrivi(D(".ScontoArt"), caselle.s510);
-    Scrivi(D(".ScontoCli"), caselle.s520);
-    Scrivi(D(".ScontoQuant"), caselle.s530);
-    Scrivi(D(".ScontoTab"), caselle.s540);
-    Scrivi(D(".ScontoTot"), caselle.s550);
+    ScriviDettaglio(D(".ScontoArt"), caselle.s510);
+    ScriviDettaglio(D(".ScontoCli"), caselle.s520);
+    ScriviDettaglio(D(".ScontoQuant"), caselle.s530);
+    ScriviDettaglio(D(".ScontoTab"), caselle.s540);
+    ScriviDettaglio(D(".ScontoTot"), caselle.s550);
     if (RecordDiLivello()) Scrivi(L(".ScontoTot"), caselle.s550);
     m_valUnitario = UtilComuni::ConvDouble(caselle.s560);
     return true;

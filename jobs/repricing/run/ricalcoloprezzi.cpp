@@ -6,6 +6,8 @@
 #include "frame/db/transazione.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
+#include "jobs/repricing/run/precaricaprezzi.h"
+#include "jobs/repricing/run/precaricasconti.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
@@ -76,6 +78,28 @@ QVariant RicalcoloPrezzi::ValNull(const QString& colonna) const
 void RicalcoloPrezzi::Scrivi(const QString& colonna, const QVariant& valore)
 {
     m_rec.SetValue(m_rs, colonna, valore);
+}
+
+void RicalcoloPrezzi::ScriviDettaglio(const QString& colonna, const QVariant& valore)
+{
+    if (!m_livelloInCorso) {
+        Scrivi(colonna, valore);
+        return;
+    }
+    for (auto& [nome, attesa] : m_dettaglioInSospeso) {
+        if (nome == colonna) {
+            attesa = valore;
+            return;
+        }
+    }
+    m_dettaglioInSospeso.append({colonna, valore});
+}
+
+QVariant RicalcoloPrezzi::ValDettaglio(const QString& colonna) const
+{
+    for (const auto& [nome, attesa] : m_dettaglioInSospeso)
+        if (nome == colonna) return attesa;
+    return ValNull(colonna);
 }
 
 RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezione, Avanzamento& avanzamento)
@@ -172,6 +196,7 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
             CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
                           CondizioneDocumenti(famiglia.Testata, da.anno, da.numRif, a.anno, a.numRif)),
             false, RsAggiornabile);
+        PreparaPagina();
         while (!m_rec.Eof(m_rs)) {
             Documento(avanzamento, posizione);
             if (m_fine) return false;
@@ -181,15 +206,43 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     return true;
 }
 
+void RicalcoloPrezzi::PreparaPagina()
+{
+    // On SQLite a lookup costs no round trip: reading the page's lookups
+    // beforehand would only build each of them twice.
+    if (m_rec.NoRecords(m_rs) || m_contesto.db->DialettoConn(m_contesto.connessione) == Dialetto::Sqlite) return;
+    QList<RigaSconti> righe;
+    QList<RichiestaPrezzo> prezzi;
+    for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
+        try {
+            righe.append({ChiaviDellaRiga(), QuantitaDellaRiga()});
+            prezzi.append(ListinoDelDocumento() ? RichiestaDellaRiga(Testo(QStringLiteral("Listini.Listino")),
+                                                                     Testo(QStringLiteral("Listini.Ivato")))
+                                                : RichiestaDellaRiga(m_listinoPrinc, m_ivatoPrinc));
+        } catch (const ErroreRuntime&) {
+            // A record whose values cannot be read is left to its own steps, which report it.
+        }
+    }
+    m_rec.MoveFirst(m_rs);
+    PrecaricaPrezzi(*m_lettura, *m_contesto.db, m_contesto.connessione,
+                    m_contesto.db->DialettoConn(m_contesto.connessione), prezzi);
+    const bool scontoQta =
+        !Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N"));
+    PrecaricaSconti(*m_lettura, *m_contesto.db, m_contesto.connessione,
+                    m_contesto.db->DialettoConn(m_contesto.connessione), righe, scontoQta);
+}
+
 void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
 {
     const int anno = UtilComuni::ConvIntero(Val(T(".Anno")));
     const long numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
     Transazione documento(m_contesto);
+    // The level rows of a main row being priced, with the main row: ends before the document does.
+    std::optional<Transazione> gruppo;
     AggListino();
     while (!m_rec.Eof(m_rs) && UtilComuni::ConvIntero(Val(T(".Anno"))) == anno
            && UtilComuni::ConvNumero(Val(T(".NumRif"))) == numRif) {
-        Record(avanzamento, ++posizione);
+        Record(avanzamento, ++posizione, gruppo);
         if (m_fine) return;
         m_rec.MoveNext(m_rs);
     }
@@ -206,7 +259,7 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
     m_rec.MoveNext(m_rs);
 }
 
-void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
+void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione, std::optional<Transazione>& gruppo)
 {
     m_posizione.anno = UtilComuni::ConvIntero(Val(T(".Anno")));
     m_posizione.numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
@@ -222,30 +275,62 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione)
     }
     if (!RigaDaRicalcolare()) return;
 
-    // A sized row is written before its main row is summed from it: a failure
-    // of the main row rolls it back.
+    // The level rows of a main row are written first, then the main row is
+    // summed from them, once after the last: a failure of the main row rolls
+    // them all back with it.
     const bool livello = RecordDiLivello();
-    std::optional<Transazione> riga;
-    if (livello) riga.emplace(m_contesto);
-    if (!CercaPrezzo()) return;
+    if (livello && !gruppo) {
+        gruppo.emplace(m_contesto);
+        m_gruppoScritto = false;
+        m_dettaglioGruppo.clear();
+    }
+    const bool scritto = PrezzaRecord(livello);
+    if (!livello) return;
+    if (scritto) {
+        m_gruppoScritto = true;
+        m_dettaglioGruppo = m_dettaglioInSospeso;
+    }
+    if (!UltimoDelGruppo()) return;
+    m_dettaglioInSospeso = m_dettaglioGruppo;
+    if (m_gruppoScritto
+        && aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
+                        UtilComuni::ConvNumero(Val(D(".RigLiv")))))
+        gruppo->Conferma();
+    gruppo.reset();
+}
+
+bool RicalcoloPrezzi::PrezzaRecord(bool livello)
+{
+    m_livelloInCorso = livello;
+    m_dettaglioInSospeso.clear();
+    if (!CercaPrezzo()) return false;
     m_rec.Edit(m_rs);
     if (!LeggiSconti()) {
         m_rec.CancelUpdate(m_rs);
-        return;
+        return false;
     }
     const bool promozione = Uguale(m_tipoPrezzo, QStringLiteral("P")) || Uguale(m_tipoPrezzo, QStringLiteral("Q"));
-    Scrivi(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
+    ScriviDettaglio(D(".Promozione"), promozione ? QStringLiteral("S") : QStringLiteral("N"));
     Scrivi(livello ? L(".ValUnitario") : D(".ValUnitario"), m_valUnitario);
     if (!CalcDaUnitario()) {
         m_rec.CancelUpdate(m_rs);
-        return;
+        return false;
     }
     m_rec.Update(m_rs);
-    if (livello
-        && !aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
-                         UtilComuni::ConvNumero(Val(D(".RigLiv")))))
-        return;
-    if (riga) riga->Conferma();
+    return true;
+}
+
+bool RicalcoloPrezzi::UltimoDelGruppo()
+{
+    const auto riga = [this] { return Testo(D(".Anno")) + u'/' + Testo(D(".NumRif")) + u'/' + Testo(D(".RigDet")); };
+    const QString questa = riga();
+    m_rec.MoveNext(m_rs);
+    const bool ultimo = m_rec.Eof(m_rs) || !RecordDiLivello() || riga() != questa;
+    if (m_rec.Eof(m_rs))
+        m_rec.MoveLast(m_rs);
+    else
+        m_rec.MovePrevious(m_rs);
+    return ultimo;
 }
 
 bool RicalcoloPrezzi::RigaDaRicalcolare()

@@ -2,6 +2,7 @@
 
 #include "frame/core/contestoazienda.h"
 #include "frame/core/famigliadocumento.h"
+#include "frame/db/transazione.h"
 #include "jobs/repricing/run/cercaprezzoart.h"
 #include "jobs/repricing/run/letturaanagrafiche.h"
 #include "jobs/repricing/run/scontiriga.h"
@@ -27,7 +28,9 @@ class Avanzamento;
 // are written in one transaction, committed when the document is done; a
 // failure, or the program closing, rolls back the document in progress and
 // leaves the documents before it done. A row whose step fails is left as it
-// was (a sized row, whose main row is written after it, through a savepoint).
+// was; the level rows of a main row and the main row, summed from them after
+// the last, are written together (a savepoint): a failure of the main row
+// leaves them all as they were.
 //
 // Messages go through the message service; progress through Avanzamento,
 // once per record, with the document and row in Posizione().
@@ -77,15 +80,33 @@ private:
     QVariant ValNull(const QString& colonna) const;
     QString Testo(const QString& colonna) const { return Val(colonna).toString(); }
     void Scrivi(const QString& colonna, const QVariant& valore);
+    // The detail row's columns of a level record wait for its main row's
+    // update, which writes them with the totals: one statement on one table
+    // instead of two. Elsewhere they are written at once.
+    void ScriviDettaglio(const QString& colonna, const QVariant& valore);
+    QVariant ValDettaglio(const QString& colonna) const;
     QString T(const char* suffisso) const { return m_famiglia.Testata + QLatin1String(suffisso); }
     QString D(const char* suffisso) const { return m_famiglia.Dettagli + QLatin1String(suffisso); }
     QString L(const char* suffisso) const { return m_famiglia.Livelli + QLatin1String(suffisso); }
 
     void LeggiListinoPrincipale();
+    // What the price search of the current record asks, in the list given.
+    RichiestaPrezzo RichiestaDellaRiga(const QString& listino, const QString& listinoIvato) const;
+    // Whether the current record's document has a list of its own (else it takes the main list).
+    bool ListinoDelDocumento() const;
+    // The discount keys and the quantity of the current record, as its discount step reads them.
+    ChiaviSconto ChiaviDellaRiga() const;
+    double QuantitaDellaRiga() const;
+    // Reads at once, on a server, the master answers the records of the page just opened will ask for.
+    void PreparaPagina();
     bool Passata(const FamigliaDocumento& famiglia, const QString& tipo, const QString& nessunRecord,
                  const QString& caption, Avanzamento& avanzamento);
     void Documento(Avanzamento& avanzamento, long& posizione);
-    void Record(Avanzamento& avanzamento, long posizione);
+    void Record(Avanzamento& avanzamento, long posizione, std::optional<Transazione>& gruppo);
+    // The price, discounts and value of the current record, written; false when a step failed and it was left.
+    bool PrezzaRecord(bool livello);
+    // Whether the next record belongs to another row, or is none, or no level record.
+    bool UltimoDelGruppo();
     bool RigaDaRicalcolare();
     bool RecordDiLivello() const;
     void ConvertiInLireEdEuro(double valore, double& lire, double& euro) const;
@@ -122,6 +143,14 @@ private:
     QString m_scontoQta;
     Caselle caselle;
     double m_valTotale = 0, m_valLire = 0, m_valEuro = 0;
+
+    // A level record is being priced: its detail columns wait in m_dettaglioInSospeso.
+    bool m_livelloInCorso = false;
+    QList<std::pair<QString, QVariant>> m_dettaglioInSospeso;
+    // The level rows of the main row in hand: whether one was written, and
+    // the detail columns of the last one written, which the main row takes.
+    bool m_gruppoScritto = false;
+    QList<std::pair<QString, QVariant>> m_dettaglioGruppo;
 
     // The zero-rows option decides once per article row, from its value before the run.
     QString m_rigaDecisa;

@@ -31,8 +31,8 @@ struct Livello {
     bool sottoGruppo;
 };
 
-void SqlLivello(SqlConValori& uscita, const QString& tabella, const QString& colonne, int numero, const Livello& l,
-                const ChiaviSconto& c, bool confrontaTipo, const QVariant& quantita)
+LivelloSconto ChiaviLivello(int numero, const Livello& l, const ChiaviSconto& c, bool confrontaTipo,
+                            const QVariant& quantita)
 {
     QString gruppo = QStringLiteral("~ç");
     QString mastro = QStringLiteral("~ç");
@@ -42,31 +42,18 @@ void SqlLivello(SqlConValori& uscita, const QString& tabella, const QString& col
         SeparaConto(c.conto, gruppo, mastro, conto);
         tipo = c.tipo;
     }
-    QString sql = QStringLiteral("SELECT ") + colonne + QStringLiteral(", ") + UtilComuni::ValoreSql(numero, TipoIntero)
-                  + QStringLiteral(" AS Ord");
-    if (UtilComuni::ConvDouble(quantita) >= 0) sql += QStringLiteral(", DaQuantita");  // for the ORDER BY
-    sql += QStringLiteral(" FROM ") + tabella
-           + QStringLiteral(" WHERE Articolo = ? AND Gruppo = ? AND Mastro = ? AND Conto = ?");
-    uscita.valori << (l.articolo ? c.articolo : gsLivelloAssente) << gruppo << mastro << conto;
-    if (confrontaTipo) {
-        sql += QStringLiteral(" AND Tipo = ?");
-        uscita.valori << tipo;
-    }
-    sql += QStringLiteral(" AND ArtGruppo = ? AND ArtSottoGru = ? AND Categoria = ?");
-    uscita.valori << (l.gruppo ? c.artGruppo : gsLivelloAssente) << (l.sottoGruppo ? c.artSottoGru : gsLivelloAssente)
-                  << (l.categoria ? c.categoria : gsLivelloAssente);
-    if (ConQuantita(quantita)) {
-        sql += QStringLiteral(" AND DaQuantita <= ?");
-        uscita.valori << UtilComuni::ConvDouble(quantita);
-    }
-    if (!uscita.sql.isEmpty()) uscita.sql += QStringLiteral(" UNION ");
-    uscita.sql += sql;
+    LivelloSconto livello{.numero = numero, .chiavi = {}};
+    livello.chiavi << (l.articolo ? c.articolo : gsLivelloAssente) << gruppo << mastro << conto;
+    if (confrontaTipo) livello.chiavi << tipo;
+    livello.chiavi << (l.gruppo ? c.artGruppo : gsLivelloAssente) << (l.sottoGruppo ? c.artSottoGru : gsLivelloAssente)
+                   << (l.categoria ? c.categoria : gsLivelloAssente);
+    if (ConQuantita(quantita)) livello.chiavi << UtilComuni::ConvDouble(quantita);
+    return livello;
 }
 
 }  // namespace
 
-SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QStringList& colonne,
-                            const ChiaviSconto& c, const QVariant& quantita)
+QList<LivelloSconto> LivelliScontoPrior(bool confrontaTipo, const ChiaviSconto& c, const QVariant& quantita)
 {
     const bool cliente = !UtilComuni::Vuoto(c.conto);
     const bool articoli = UtilComuni::ConvDouble(quantita) >= 0;
@@ -87,13 +74,34 @@ SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QS
         {{false, false, false, true, true}, false, -1},                    // D1 group and subgroup
         {{false, false, false, true, false}, false, -1},                   // D2 group
     };
-    const QString elenco = colonne.join(QStringLiteral(", "));
-    SqlConValori uscita;
+    QList<LivelloSconto> livelli;
     int precedente = -1;
     for (const Voce& v : voci) {
         if (v.clienti ? !cliente : !articoli) continue;
         precedente = v.numero >= 0 ? v.numero : precedente + 1;
-        SqlLivello(uscita, tabella, elenco, precedente, v.livello, c, confrontaTipo, quantita);
+        livelli.append(ChiaviLivello(precedente, v.livello, c, confrontaTipo, quantita));
+    }
+    return livelli;
+}
+
+SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QStringList& colonne,
+                            const ChiaviSconto& c, const QVariant& quantita)
+{
+    const bool articoli = UtilComuni::ConvDouble(quantita) >= 0;
+    const QString elenco = colonne.join(QStringLiteral(", "));
+    SqlConValori uscita;
+    for (const LivelloSconto& livello : LivelliScontoPrior(confrontaTipo, c, quantita)) {
+        QString sql = QStringLiteral("SELECT ") + elenco + QStringLiteral(", ")
+                      + UtilComuni::ValoreSql(livello.numero, TipoIntero) + QStringLiteral(" AS Ord");
+        if (articoli) sql += QStringLiteral(", DaQuantita");  // for the ORDER BY
+        sql += QStringLiteral(" FROM ") + tabella
+               + QStringLiteral(" WHERE Articolo = ? AND Gruppo = ? AND Mastro = ? AND Conto = ?");
+        if (confrontaTipo) sql += QStringLiteral(" AND Tipo = ?");
+        sql += QStringLiteral(" AND ArtGruppo = ? AND ArtSottoGru = ? AND Categoria = ?");
+        if (ConQuantita(quantita)) sql += QStringLiteral(" AND DaQuantita <= ?");
+        if (!uscita.sql.isEmpty()) uscita.sql += QStringLiteral(" UNION ");
+        uscita.sql += sql;
+        uscita.valori += livello.chiavi;
     }
     uscita.sql += QStringLiteral(" ORDER BY Ord");
     if (articoli) uscita.sql += QStringLiteral(", DaQuantita DESC");
@@ -113,6 +121,33 @@ double PrezzoInMoneta(const QVariantList& riga, const QString& moneta)
 
 }  // namespace
 
+const QStringList& ColonneScontiQta()
+{
+    static const QStringList colonne =
+        kColonneSconto + QStringList{QStringLiteral("ScoTabSost"), QStringLiteral("ScoCliSost")};
+    return colonne;
+}
+
+const QStringList& ColonneScontiTab()
+{
+    static const QStringList colonne = kColonneSconto + QStringList{QStringLiteral("SommaSost")};
+    return colonne;
+}
+
+SqlConValori SqlScontiQta(Dialetto dialetto, const ChiaviSconto& chiavi, const QVariant& quantita)
+{
+    SqlConValori sql = SqlScontoPrior(QStringLiteral("ScoQua"), false, ColonneScontiQta(), chiavi, quantita);
+    sql.sql = SqlDialetto::Limita(dialetto, sql.sql, 1);
+    return sql;
+}
+
+SqlConValori SqlScontiTab(Dialetto dialetto, const ChiaviSconto& chiavi)
+{
+    SqlConValori sql = SqlScontoPrior(QStringLiteral("Sconti"), true, ColonneScontiTab(), chiavi, -1);
+    sql.sql = SqlDialetto::Limita(dialetto, sql.sql, 1);
+    return sql;
+}
+
 ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi,
                              const QVariant& quantita)
 {
@@ -121,11 +156,8 @@ ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, con
         return trovato;
     try {
         if (!(UtilComuni::ConvDouble(quantita) > 0)) return trovato;
-        const SqlConValori sql = SqlScontoPrior(
-            QStringLiteral("ScoQua"), false,
-            kColonneSconto + QStringList{QStringLiteral("ScoTabSost"), QStringLiteral("ScoCliSost")}, chiavi, quantita);
-        const std::optional<QVariantList> riga =
-            lettura.PrimaConValori(SqlDialetto::Limita(dialetto, sql.sql, 1), sql.valori);
+        const SqlConValori sql = SqlScontiQta(dialetto, chiavi, quantita);
+        const std::optional<QVariantList> riga = lettura.PrimaConValori(sql.sql, sql.valori);
         if (riga) {
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
             trovato.sconto = riga->at(2).toString();
@@ -145,10 +177,8 @@ ScontoTrovato LeggiScontiTab(LetturaAnagrafiche& lettura, Dialetto dialetto, con
     ScontoTrovato trovato;
     if (UtilComuni::Vuoto(chiavi.conto)) return trovato;
     try {
-        const SqlConValori sql = SqlScontoPrior(QStringLiteral("Sconti"), true,
-                                                kColonneSconto + QStringList{QStringLiteral("SommaSost")}, chiavi, -1);
-        const std::optional<QVariantList> riga =
-            lettura.PrimaConValori(SqlDialetto::Limita(dialetto, sql.sql, 1), sql.valori);
+        const SqlConValori sql = SqlScontiTab(dialetto, chiavi);
+        const std::optional<QVariantList> riga = lettura.PrimaConValori(sql.sql, sql.valori);
         if (riga) {
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
             trovato.sconto = riga->at(2).toString();

@@ -38,6 +38,20 @@ struct SqlConValori {
     QList<QVariant> valori;
 };
 
+// One key level of a priority lookup: its place in the order (the lowest
+// that has a row applies) and the values its keys take, in the order of the
+// table's columns Articolo, Gruppo, Mastro, Conto, Tipo (when compared),
+// ArtGruppo, ArtSottoGru and Categoria, then the quantity when one is given
+// (the highest DaQuantita not above it applies).
+struct LivelloSconto {
+    int numero = 0;
+    QList<QVariant> chiavi;
+};
+
+// The key levels that apply to a lookup (the customer levels only with a
+// customer, the article and group levels only with a quantity of 0 or more).
+QList<LivelloSconto> LivelliScontoPrior(bool confrontaTipo, const ChiaviSconto& chiavi, const QVariant& quantita);
+
 // The SELECT of a priority lookup, reading `colonne` (first, in that order):
 // one SELECT per key level that applies (the customer levels only with a
 // customer, the article and group levels only with a quantity of 0 or more),
@@ -47,6 +61,12 @@ struct SqlConValori {
 // prepared once.
 SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QStringList& colonne,
                             const ChiaviSconto& chiavi, const QVariant& quantita);
+
+// The columns the two lookups read first, and their statements, limited to the first row.
+const QStringList& ColonneScontiQta();
+const QStringList& ColonneScontiTab();
+SqlConValori SqlScontiQta(Dialetto dialetto, const ChiaviSconto& chiavi, const QVariant& quantita);
+SqlConValori SqlScontiTab(Dialetto dialetto, const ChiaviSconto& chiavi);
 
 // The quantity discount of a row: none when "Fat.ScontoQta" is "N" or the
 // quantity is not above 0. A failing lookup is shown and answers what was set

@@ -48,7 +48,8 @@ bool RicalcoloPrezzi::CalcDaUnitario()
     const QString tabella = livello ? m_famiglia.Livelli : m_famiglia.Dettagli;
     try {
         const double quantita = UtilComuni::ConvDouble(Val(tabella + QStringLiteral(".Qta")));
-        const double percentuale = Percentuale(ValNull(tabella + QStringLiteral(".ScontoTot")));
+        const QString scontoTot = tabella + QStringLiteral(".ScontoTot");
+        const double percentuale = Percentuale(livello ? ValNull(scontoTot) : ValDettaglio(scontoTot));
         const double importo = quantita != 0 ? ImportoRigaScontato(m_valUnitario, quantita, percentuale, 0, 0)
                                              : ValoreScontato(m_valUnitario, percentuale, 0, 0);
         m_valTotale = AiDecimali(importo, UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDec"))));
@@ -86,10 +87,12 @@ bool RicalcoloPrezzi::aggRigaPrinc(int piAnno, long plNumRif, long plRigLiv)
         ConvertiInLireEdEuro(valore, lire, euro);
         double prezzo = valore;
         if (quantita != 0) {
-            const double percentuale = Percentuale(ValNull(D(".ScontoTot")));
+            const double percentuale = Percentuale(ValDettaglio(D(".ScontoTot")));
             prezzo = AiDecimali(PrezzoLordoDaImporto(valore, quantita, percentuale, 0, 0), decimaliPrezzo);
         }
         m_rec.Edit(m_rs);
+        for (const auto& [colonna, attesa] : m_dettaglioInSospeso) Scrivi(colonna, attesa);
+        m_dettaglioInSospeso.clear();
         Scrivi(D(".ValTotale"), valore);
         Scrivi(D(".ValEuro"), euro);
         Scrivi(D(".ValLire"), lire);
