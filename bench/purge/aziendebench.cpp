@@ -1,11 +1,9 @@
 #include "bench/purge/aziendebench.h"
 
 #include "bench/cartellabench.h"
-#include "bench/purge/fatturebench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "schema/schema.h"
-#include "tools/demogen/generatore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,20 +11,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <utility>
-
-void AziendaBench::Crea(int anno, int fatture)
-{
-    CreaCon([&](DbAzienda& db, const QString& conn) {
-        {
-            QSqlDatabase sql = db.Database(conn);
-            OpzioniDemo opzioni;
-            opzioni.documenti = 2000;
-            opzioni.anno = anno + 2;
-            GeneraAziendaDemo(sql, db.DialettoConn(conn), opzioni);
-        }
-        ScriviFattureBench(db, conn, anno, fatture);
-    });
-}
 
 void AziendaBench::CreaCon(const std::function<void(DbAzienda& db, const QString& conn)>& scrivi)
 {

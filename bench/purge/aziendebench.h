@@ -16,13 +16,10 @@ public:
     virtual ~AziendaBench() = default;
     virtual QString Motore() const = 0;
     virtual Dialetto DialettoAzienda() const = 0;
-    // Creates the company: the demo masters and documents of another year,
-    // then the invoices to purge. On PostgreSQL the tables are analysed
-    // once, as on a live company, so that every copy plans with the same
-    // statistics whenever the autovacuum comes round.
-    void Crea(int anno, int fatture);
     // Creates a company with the schema and what `scrivi` writes on its
-    // connection, analysed on PostgreSQL as Crea does.
+    // connection. On PostgreSQL the tables are analysed once, as on a live
+    // company, so that every copy plans with the same statistics whenever
+    // the autovacuum comes round.
     void CreaCon(const std::function<void(DbAzienda& db, const QString& conn)>& scrivi);
     // A copy of the company under `nome`: what DbAzienda opens.
     virtual QString Copia(const QString& nome) = 0;
