@@ -3,6 +3,7 @@
 #include "platform/util/currency.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,7 +48,10 @@ private:
     };
 
     QByteArray Riga(const Cursore& cursore, const Tavola& tavola, const QStringList& calcolati) const;
+    // The plain form of a column's value; a date's is worked out once per day met.
+    QString Testo(const Cursore& cursore, int indice) const;
     void Collega(Tavola& tavola, const Cursore& cursore);
 
     Tavola m_t, m_d, m_i;
+    mutable QHash<qint64, QString> m_date;  // by Julian day
 };
