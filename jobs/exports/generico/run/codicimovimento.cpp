@@ -13,18 +13,19 @@ void CodiciMovimento::Aggiungi(Tabella tabella, const QString& gruppo, const QSt
 
 void CodiciMovimento::aggiungi(Codici& codici, const QString* parti, qsizetype numero)
 {
-    bool vuota = true;
-    for (qsizetype i = 0; i < numero && vuota; ++i) vuota = parti[i].trimmed().isEmpty();
-    if (vuota) return;
     const auto uguale = [&](const QStringList& chiave) {
         for (qsizetype i = 0; i < numero; ++i) {
             if (chiave[i] != parti[i]) return false;
         }
         return true;
     };
+    // A code held as it is: the usual case, told without folding.
     for (const QStringList& chiave : codici.chiavi) {
         if (uguale(chiave)) return;
     }
+    bool vuota = true;
+    for (qsizetype i = 0; i < numero && vuota; ++i) vuota = parti[i].trimmed().isEmpty();
+    if (vuota) return;
     QString unita = parti[0];
     for (qsizetype i = 1; i < numero; ++i) unita += QChar(0x1F) + parti[i];
     unita = unita.toCaseFolded();

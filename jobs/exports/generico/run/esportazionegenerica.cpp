@@ -135,6 +135,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
 
             std::optional<QString> motivo;
             QByteArray blocco;
+            blocco.reserve(4096);
             CodiciMovimento codici;
             Currency primaMon, prima;
             Crediti propri;

@@ -234,6 +234,10 @@ QByteArray LineeGeneriche::Riga(const Cursore& c, const Tavola& tavola, const QS
         }
         case Forma::Testo: riga.Testo(Testo(c, tavola.indici[indice++]), nome); break;
         case Forma::Semplice: {
+            if (campo.colonne.size() == 1) {
+                riga.Codice(Testo(c, tavola.indici[indice++]), nome);
+                break;
+            }
             QString testo;
             for (qsizetype k = 0; k < campo.colonne.size(); ++k) {
                 testo += Testo(c, tavola.indici[indice++]);
