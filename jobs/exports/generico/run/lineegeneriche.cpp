@@ -159,7 +159,7 @@ const QStringList& LineeGeneriche::Note(QChar tipo)
     return tipo == u'T' ? t : tipo == u'D' ? d : i;
 }
 
-LineeGeneriche::LineeGeneriche(DbAzienda& db, const QString& connessione)
+LineeGeneriche::LineeGeneriche(DbAzienda& db, const QString& connessione) : m_riga(Formato())
 {
     const auto leggi = [&](Tavola& tavola, const QString& tabella, QChar tipo) {
         tavola.tabella = tabella;
@@ -219,7 +219,8 @@ QString LineeGeneriche::Testo(const Cursore& c, int indice) const
 
 QByteArray LineeGeneriche::Riga(const Cursore& c, const Tavola& tavola, const QStringList& calcolati) const
 {
-    RigaDelimitata riga(Formato());
+    RigaDelimitata& riga = m_riga;
+    riga.Reimposta();
     riga.Fisso(QString(tavola.tipo));
     qsizetype indice = 0;
     qsizetype calcolato = 0;

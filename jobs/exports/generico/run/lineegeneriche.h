@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/files/rigadelimitata.h"
 #include "platform/util/currency.h"
 
 #include <QByteArray>
@@ -54,4 +55,5 @@ private:
 
     Tavola m_t, m_d, m_i;
     mutable QHash<qint64, QString> m_date;  // by Julian day
+    mutable RigaDelimitata m_riga;          // the line being built, its buffer kept from line to line
 };
