@@ -58,6 +58,7 @@ QByteArray RigaDelimitata::Chiudi(Chiusura chiusura) const
 
 void RigaDelimitata::Reimposta()
 {
-    m_byte.clear();
+    // Keeps the buffer, so that a builder used line after line grows it only once.
+    m_byte.resize(0);
     m_campi = 0;
 }

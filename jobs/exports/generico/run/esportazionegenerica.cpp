@@ -47,6 +47,22 @@ QHash<QString, Crediti> CreditiPerFattura(DbAzienda& db, const QString& conn)
     return crediti;
 }
 
+// A column the run reads on every row, found once: by index, or by name where
+// the result lacks it, so that reading it fails as a read by name does.
+class Colonna {
+public:
+    Colonna(const Cursore& cursore, const QString& nome) : m_nome(nome), m_indice(cursore.Indice(nome)) {}
+    QVariant Valore(const Cursore& cursore) const
+    {
+        return m_indice >= 0 ? cursore.Valore(m_indice) : cursore.Valore(m_nome);
+    }
+    QString Testo(const Cursore& cursore) const { return Semplice(Valore(cursore)); }
+
+private:
+    QString m_nome;
+    int m_indice;
+};
+
 }  // namespace
 
 EsportazioneGenerica::EsportazioneGenerica(const ContestoAzienda& contesto, Avanzamento& avanzamento)
@@ -85,6 +101,30 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
         linee.Collega(testate, righe, iva);
         const int tAnno = testate.Indice(QStringLiteral("MovPnTesFatt.Anno"));
         const int tNumReg = testate.Indice(QStringLiteral("MovPnTesFatt.NumReg"));
+        const Colonna tNumRifFat(testate, QStringLiteral("MovPnTesFatt.NumRifFat"));
+        const Colonna tAnnoFat(testate, QStringLiteral("MovPnTesFatt.AnnoFat"));
+        const Colonna tCausale(testate, QStringLiteral("MovPnTesFatt.Causale"));
+        const Colonna tMoneta(testate, QStringLiteral("MovPnTesFatt.Moneta"));
+        const Colonna tCentroDiCosto(testate, QStringLiteral("MovPnTesFatt.CentroDiCosto"));
+        const Colonna tBanca(testate, QStringLiteral("MovPnTesFatt.Banca"));
+        const Colonna tPagamento(testate, QStringLiteral("MovPnTesFatt.Pagamento"));
+        const Colonna tPagTipo(testate, QStringLiteral("Pagamenti.PagTipo"));
+        const Colonna dGruppoConto(righe, QStringLiteral("PianoConti.Gruppo"));
+        const Colonna dGruppo(righe, QStringLiteral("MovPnDettFatt.GruppoPartita"));
+        const Colonna dMastro(righe, QStringLiteral("MovPnDettFatt.MastroPartita"));
+        const Colonna dConto(righe, QStringLiteral("MovPnDettFatt.ContoPartita"));
+        const Colonna dCentroDiCosto(righe, QStringLiteral("MovPnDettFatt.CentroDiCosto"));
+        const Colonna dCdcConto(righe, QStringLiteral("PianoConti.CDC"));
+        const Colonna dIva(righe, QStringLiteral("MovPnDettFatt.Iva"));
+        const Colonna dTipoConto(righe, QStringLiteral("PianoConti.Tipo"));
+        const Colonna dMonetaConto(righe, QStringLiteral("PianoConti.Moneta"));
+        const Colonna dBancaConto(righe, QStringLiteral("PianoConti.Banca"));
+        const Colonna dPagamentoConto(righe, QStringLiteral("PianoConti.Pagamento"));
+        const Colonna dPagTipo(righe, QStringLiteral("Pagamenti.PagTipo"));
+        const Colonna dDareAvere(righe, QStringLiteral("MovPnDettFatt.DareAvere"));
+        const Colonna dImportoMon(righe, QStringLiteral("MovPnDettFatt.ImportoMon"));
+        const Colonna dImporto(righe, QStringLiteral("MovPnDettFatt.Importo"));
+        const Colonna iIva(iva, QStringLiteral("MovPnIvaFatt.Iva"));
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         RighePerMovimento righeIva(iva, QStringLiteral("MovPnIvaFatt"));
 
@@ -95,36 +135,34 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
 
             std::optional<QString> motivo;
             QByteArray blocco;
-            TabelleGeneriche codici;
+            blocco.reserve(4096);
+            CodiciMovimento codici;
             Currency primaMon, prima;
             Crediti propri;
             bool primaRiga = true;
             righeMov.PerOgni(chiave, [&](const Cursore& righe) {
                 if (motivo) return;
                 try {
-                    ControllaConto(righe);
+                    if (dGruppoConto.Valore(righe).isNull()) ControllaConto(righe);
                     blocco += linee.RigaD(righe);
-                    codici.pianoConti.Aggiungi({Semplice(righe, QStringLiteral("MovPnDettFatt.GruppoPartita")),
-                                                Semplice(righe, QStringLiteral("MovPnDettFatt.MastroPartita")),
-                                                Semplice(righe, QStringLiteral("MovPnDettFatt.ContoPartita"))});
-                    codici.centriDiCosto.Aggiungi(Semplice(righe, QStringLiteral("MovPnDettFatt.CentroDiCosto")));
-                    codici.centriDiCosto.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.CDC")));
-                    codici.tabIva.Aggiungi(Semplice(righe, QStringLiteral("MovPnDettFatt.Iva")));
-                    if (primaRiga || Semplice(righe, QStringLiteral("PianoConti.Tipo")) == QLatin1String("1")) {
-                        codici.monete.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.Moneta")));
-                        codici.banche.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.Banca")));
-                        codici.pagamenti.Aggiungi(Semplice(righe, QStringLiteral("PianoConti.Pagamento")));
-                        codici.pagTipi.Aggiungi(Semplice(righe, QStringLiteral("Pagamenti.PagTipo")));
+                    codici.Aggiungi(CodiciMovimento::PianoConti, dGruppo.Testo(righe), dMastro.Testo(righe),
+                                    dConto.Testo(righe));
+                    codici.Aggiungi(CodiciMovimento::CentriDiCosto, dCentroDiCosto.Testo(righe));
+                    codici.Aggiungi(CodiciMovimento::CentriDiCosto, dCdcConto.Testo(righe));
+                    codici.Aggiungi(CodiciMovimento::TabIva, dIva.Testo(righe));
+                    if (primaRiga || dTipoConto.Testo(righe) == QLatin1String("1")) {
+                        codici.Aggiungi(CodiciMovimento::Monete, dMonetaConto.Testo(righe));
+                        codici.Aggiungi(CodiciMovimento::Banche, dBancaConto.Testo(righe));
+                        codici.Aggiungi(CodiciMovimento::Pagamenti, dPagamentoConto.Testo(righe));
+                        codici.Aggiungi(CodiciMovimento::PagTipi, dPagTipo.Testo(righe));
                     }
-                    if (Semplice(righe, QStringLiteral("MovPnDettFatt.DareAvere"))
-                            .compare(QLatin1String("A"), Qt::CaseInsensitive)
-                        == 0) {
-                        propri.mon += Currency::fromVariant(righe.Valore(QStringLiteral("MovPnDettFatt.ImportoMon")));
-                        propri.importo += Currency::fromVariant(righe.Valore(QStringLiteral("MovPnDettFatt.Importo")));
+                    if (dDareAvere.Testo(righe).compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
+                        propri.mon += Currency::fromVariant(dImportoMon.Valore(righe));
+                        propri.importo += Currency::fromVariant(dImporto.Valore(righe));
                     }
                     if (primaRiga) {
-                        primaMon = Currency::fromVariant(righe.Valore(QStringLiteral("MovPnDettFatt.ImportoMon")));
-                        prima = Currency::fromVariant(righe.Valore(QStringLiteral("MovPnDettFatt.Importo")));
+                        primaMon = Currency::fromVariant(dImportoMon.Valore(righe));
+                        prima = Currency::fromVariant(dImporto.Valore(righe));
                     }
                     primaRiga = false;
                 } catch (const ErroreDato& errore) {
@@ -135,7 +173,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                 if (motivo) return;
                 try {
                     blocco += linee.RigaI(iva);
-                    codici.tabIva.Aggiungi(Semplice(iva, QStringLiteral("MovPnIvaFatt.Iva")));
+                    codici.Aggiungi(CodiciMovimento::TabIva, iIva.Testo(iva));
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
@@ -144,21 +182,20 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                 try {
                     // The net amounts: the first row less the credit rows of the invoice's other movements.
                     Currency netto, nettoMon;
-                    const QVariant numRifFat = testate.Valore(QStringLiteral("MovPnTesFatt.NumRifFat"));
+                    const QVariant numRifFat = tNumRifFat.Valore(testate);
                     if (!primaRiga && numRifFat.toLongLong() != 0) {
-                        const Crediti tutti = crediti.value(
-                            ChiaveFattura(anno, testate.Valore(QStringLiteral("MovPnTesFatt.AnnoFat")), numRifFat));
+                        const Crediti tutti = crediti.value(ChiaveFattura(anno, tAnnoFat.Valore(testate), numRifFat));
                         // The sum holds this movement's own credit rows too: take them out again.
                         nettoMon = primaMon - (tutti.mon - propri.mon);
                         netto = prima - (tutti.importo - propri.importo);
                     }
                     QByteArray t = linee.RigaT(testate, s.riestrazione, netto, nettoMon);
-                    codici.causali.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Causale")));
-                    codici.monete.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Moneta")));
-                    codici.centriDiCosto.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.CentroDiCosto")));
-                    codici.banche.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Banca")));
-                    codici.pagamenti.Aggiungi(Semplice(testate, QStringLiteral("MovPnTesFatt.Pagamento")));
-                    codici.pagTipi.Aggiungi(Semplice(testate, QStringLiteral("Pagamenti.PagTipo")));
+                    codici.Aggiungi(CodiciMovimento::Causali, tCausale.Testo(testate));
+                    codici.Aggiungi(CodiciMovimento::Monete, tMoneta.Testo(testate));
+                    codici.Aggiungi(CodiciMovimento::CentriDiCosto, tCentroDiCosto.Testo(testate));
+                    codici.Aggiungi(CodiciMovimento::Banche, tBanca.Testo(testate));
+                    codici.Aggiungi(CodiciMovimento::Pagamenti, tPagamento.Testo(testate));
+                    codici.Aggiungi(CodiciMovimento::PagTipi, tPagTipo.Testo(testate));
                     blocco.prepend(t);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
@@ -166,7 +203,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
             }
             if (!motivo) tabelle.Unisci(codici);
             esecuzione.Registra({anno, numReg}, file, blocco, motivo,
-                                motivo ? QList<QStringList>() : codici.Anagrafiche());
+                                motivo ? QList<QStringList>() : TabelleGeneriche::Anagrafiche(codici));
         }
     }
     fileTabelle.Scrivi(tabelle.Scrivi(db, conn, esecuzione.Rapporto(), esecuzione.Rifiutate()));

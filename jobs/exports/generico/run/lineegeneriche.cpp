@@ -159,7 +159,7 @@ const QStringList& LineeGeneriche::Note(QChar tipo)
     return tipo == u'T' ? t : tipo == u'D' ? d : i;
 }
 
-LineeGeneriche::LineeGeneriche(DbAzienda& db, const QString& connessione)
+LineeGeneriche::LineeGeneriche(DbAzienda& db, const QString& connessione) : m_riga(Formato())
 {
     const auto leggi = [&](Tavola& tavola, const QString& tabella, QChar tipo) {
         tavola.tabella = tabella;
@@ -206,9 +206,21 @@ void LineeGeneriche::Collega(const Cursore& testate, const Cursore& righe, const
     Collega(m_i, iva);
 }
 
+QString LineeGeneriche::Testo(const Cursore& c, int indice) const
+{
+    const QVariant valore = c.Valore(indice);
+    if (valore.userType() != QMetaType::QDate) return Semplice(valore);
+    const QDate data = valore.toDate();
+    if (!data.isValid()) return Semplice(valore);
+    auto trovata = m_date.constFind(data.toJulianDay());
+    if (trovata == m_date.constEnd()) trovata = m_date.insert(data.toJulianDay(), Semplice(valore));
+    return *trovata;
+}
+
 QByteArray LineeGeneriche::Riga(const Cursore& c, const Tavola& tavola, const QStringList& calcolati) const
 {
-    RigaDelimitata riga(Formato());
+    RigaDelimitata& riga = m_riga;
+    riga.Reimposta();
     riga.Fisso(QString(tavola.tipo));
     qsizetype indice = 0;
     qsizetype calcolato = 0;
@@ -221,18 +233,22 @@ QByteArray LineeGeneriche::Riga(const Cursore& c, const Tavola& tavola, const QS
             riga.Fisso(v.isNull() || !v.isValid() ? QString() : FormatoValori::NumeroInvariante(v));
             break;
         }
-        case Forma::Testo: riga.Testo(Semplice(c, tavola.indici[indice++]), nome); break;
+        case Forma::Testo: riga.Testo(Testo(c, tavola.indici[indice++]), nome); break;
         case Forma::Semplice: {
+            if (campo.colonne.size() == 1) {
+                riga.Codice(Testo(c, tavola.indici[indice++]), nome);
+                break;
+            }
             QString testo;
             for (qsizetype k = 0; k < campo.colonne.size(); ++k) {
-                testo += Semplice(c, tavola.indici[indice++]);
+                testo += Testo(c, tavola.indici[indice++]);
             }
             riga.Codice(testo, nome);
             break;
         }
         }
     }
-    for (const Extra& e : tavola.extra) riga.Testo(Semplice(c, e.indice), e.nome);
+    for (const Extra& e : tavola.extra) riga.Testo(Testo(c, e.indice), e.nome);
     return riga.Chiudi(Chiusura::SeparatoreFinale);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "frame/files/rigadelimitata.h"
 #include "platform/util/currency.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,7 +49,11 @@ private:
     };
 
     QByteArray Riga(const Cursore& cursore, const Tavola& tavola, const QStringList& calcolati) const;
+    // The plain form of a column's value; a date's is worked out once per day met.
+    QString Testo(const Cursore& cursore, int indice) const;
     void Collega(Tavola& tavola, const Cursore& cursore);
 
     Tavola m_t, m_d, m_i;
+    mutable QHash<qint64, QString> m_date;  // by Julian day
+    mutable RigaDelimitata m_riga;          // the line being built, its buffer kept from line to line
 };

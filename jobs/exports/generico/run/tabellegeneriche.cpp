@@ -29,24 +29,26 @@ QString Valore(const QVariant& valore, int tipo)
 
 // One master table of the file: its codes, its name and its key columns.
 struct Tabella {
-    const CodiciUsati& codici;
+    CodiciUsati TabelleGeneriche::*codici;
     QString nome;
     QStringList chiave;
 };
 
-// The tables in the file's order.
-QList<Tabella> Tabelle(const TabelleGeneriche& t)
+// The tables in the file's order, that of CodiciMovimento::Tabella.
+const QList<Tabella>& Tabelle()
 {
-    return {{t.pianoConti,
-             QStringLiteral("PianoConti"),
-             {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}},
-            {t.causali, QStringLiteral("Causali"), {QStringLiteral("Causale")}},
-            {t.monete, QStringLiteral("Monete"), {QStringLiteral("Moneta")}},
-            {t.centriDiCosto, QStringLiteral("CentriDiCosto"), {QStringLiteral("CentroDiCosto")}},
-            {t.banche, QStringLiteral("Banche"), {QStringLiteral("Banca")}},
-            {t.pagamenti, QStringLiteral("Pagamenti"), {QStringLiteral("Pagamento")}},
-            {t.pagTipi, QStringLiteral("PagTipi"), {QStringLiteral("PagTipo")}},
-            {t.tabIva, QStringLiteral("TabIva"), {QStringLiteral("Iva")}}};
+    static const QList<Tabella> tabelle{
+        {&TabelleGeneriche::pianoConti,
+         QStringLiteral("PianoConti"),
+         {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}},
+        {&TabelleGeneriche::causali, QStringLiteral("Causali"), {QStringLiteral("Causale")}},
+        {&TabelleGeneriche::monete, QStringLiteral("Monete"), {QStringLiteral("Moneta")}},
+        {&TabelleGeneriche::centriDiCosto, QStringLiteral("CentriDiCosto"), {QStringLiteral("CentroDiCosto")}},
+        {&TabelleGeneriche::banche, QStringLiteral("Banche"), {QStringLiteral("Banca")}},
+        {&TabelleGeneriche::pagamenti, QStringLiteral("Pagamenti"), {QStringLiteral("Pagamento")}},
+        {&TabelleGeneriche::pagTipi, QStringLiteral("PagTipi"), {QStringLiteral("PagTipo")}},
+        {&TabelleGeneriche::tabIva, QStringLiteral("TabIva"), {QStringLiteral("Iva")}}};
+    return tabelle;
 }
 
 void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const CodiciUsati& codici,
@@ -90,23 +92,26 @@ void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const C
 
 }  // namespace
 
-void TabelleGeneriche::Unisci(const TabelleGeneriche& altre)
+void TabelleGeneriche::Unisci(const CodiciMovimento& movimento)
 {
-    pianoConti.Unisci(altre.pianoConti);
-    causali.Unisci(altre.causali);
-    monete.Unisci(altre.monete);
-    centriDiCosto.Unisci(altre.centriDiCosto);
-    banche.Unisci(altre.banche);
-    pagamenti.Unisci(altre.pagamenti);
-    pagTipi.Unisci(altre.pagTipi);
-    tabIva.Unisci(altre.tabIva);
+    for (int t = 0; t < CodiciMovimento::NumeroTabelle; ++t) {
+        CodiciUsati& codici = this->*Tabelle().at(t).codici;
+        const QList<QStringList>& chiavi = movimento.Chiavi(CodiciMovimento::Tabella(t));
+        const QStringList& piegate = movimento.Piegate(CodiciMovimento::Tabella(t));
+        for (qsizetype i = 0; i < chiavi.size(); ++i) {
+            if (tenuti[t].contains(piegate[i])) continue;
+            tenuti[t].insert(piegate[i]);
+            codici.Aggiungi(chiavi[i]);
+        }
+    }
 }
 
-QList<QStringList> TabelleGeneriche::Anagrafiche() const
+QList<QStringList> TabelleGeneriche::Anagrafiche(const CodiciMovimento& movimento)
 {
     QList<QStringList> anagrafiche;
-    for (const Tabella& t : Tabelle(*this)) {
-        for (const QStringList& codice : t.codici.Chiavi()) anagrafiche.append(QStringList{t.nome} + codice);
+    for (int t = 0; t < CodiciMovimento::NumeroTabelle; ++t) {
+        for (const QStringList& codice : movimento.Chiavi(CodiciMovimento::Tabella(t)))
+            anagrafiche.append(QStringList{Tabelle().at(t).nome} + codice);
     }
     return anagrafiche;
 }
@@ -115,8 +120,8 @@ QByteArray TabelleGeneriche::Scrivi(DbAzienda& db, const QString& conn, Rapporto
                                     AnagraficheRifiutate& rifiutate) const
 {
     QByteArray file;
-    for (const Tabella& t : Tabelle(*this))
-        ScriviTabella(file, db, conn, t.codici, t.nome, t.chiave, rapporto, rifiutate);
+    for (const Tabella& t : Tabelle())
+        ScriviTabella(file, db, conn, this->*t.codici, t.nome, t.chiave, rapporto, rifiutate);
     return file;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "frame/files/codiciusati.h"
+#include "jobs/exports/generico/run/codicimovimento.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+#include <array>
 
 class AnagraficheRifiutate;
 class DbAzienda;
@@ -25,15 +28,21 @@ struct TabelleGeneriche {
     CodiciUsati pagTipi;
     CodiciUsati tabIva;
 
-    void Unisci(const TabelleGeneriche& altre);
-    // Every code held, as a master record key: the table, then the code's parts.
-    QList<QStringList> Anagrafiche() const;
+    // Adds the codes of one movement, table by table.
+    void Unisci(const CodiciMovimento& movimento);
+    // Every code of the movement, as a master record key: the table, then the code's parts.
+    static QList<QStringList> Anagrafiche(const CodiciMovimento& movimento);
 
     // The file's content. A row holding a value the file cannot carry is left
     // out, reported ("Tabella PianoConti 06 01 000001") and refused, so that
     // the movements that need it are held back.
     QByteArray Scrivi(DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto,
                       AnagraficheRifiutate& rifiutate) const;
+
+    // The codes already held, in CodiciMovimento's folded form, per table:
+    // a movement's codes are mostly held already, and are then passed over
+    // without being joined and folded again.
+    std::array<QSet<QString>, CodiciMovimento::NumeroTabelle> tenuti;
 
     // The name of the master-tables file: a final ".txt" (any case) becomes
     // "Tab.txt"; a name without it gets "Tab.txt" added.
