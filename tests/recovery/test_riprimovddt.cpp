@@ -129,10 +129,7 @@ TEST_P(RipriMovDdtTest, RigheBloccateDaUnAltroUtenteLascianoIlLockASeiEUnSecondo
 
     DbAzienda altro;
     const QString conn = altro.ApriConnessione(Prova().NomeDb());
-    if (Prova().MotoreDb() == Motore::Sqlite)
-        Esegui("PRAGMA busy_timeout = 0");
-    else
-        Esegui("SET lock_timeout = '20ms'");
+    SenzaAttesaSuiBlocchi();
     OsservatoreFasi = [&](const QString&, int, long, const QString& fase) {
         if (fase != QLatin1String("6") || altro.LivelloTransazione(conn) > 0) return;
         altro.BeginTrans(conn);

@@ -232,6 +232,14 @@ QList<QStringList> SuMagazzino::Righe(const QString& sql)
     return righe;
 }
 
+void SuMagazzino::SenzaAttesaSuiBlocchi()
+{
+    if (Prova().MotoreDb() == Motore::Sqlite)
+        Esegui("PRAGMA busy_timeout = 0");
+    else
+        Esegui("SET lock_timeout = '20ms'");
+}
+
 QStringList SuMagazzino::Riga(const QString& sql)
 {
     const QList<QStringList> righe = Righe(sql);

@@ -84,6 +84,10 @@ protected:
     int Posta(long numReg, const QString& causale, const QDate& data, const QString& articolo, double qta,
               double valUnitario, const Valori& altriTestata = {});
 
+    // The company's connection gives up at once on a row another connection
+    // holds, so that a test sees the engine's answer to a held row.
+    void SenzaAttesaSuiBlocchi();
+
     // One row of a query as texts "col=value" in the order asked, numbers with up to 4 decimals.
     QStringList Riga(const QString& sql);
     QList<QStringList> Righe(const QString& sql);

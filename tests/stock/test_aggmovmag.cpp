@@ -329,10 +329,7 @@ TEST_P(ConflittiMag, ProgressivoBloccatoChiedeDiRiprovare)
     // lets it go after the second question.
     DbAzienda altro;
     const QString conn = altro.ApriConnessione(Prova().NomeDb());
-    if (Prova().MotoreDb() == Motore::Sqlite)
-        Esegui("PRAGMA busy_timeout = 0");
-    else
-        Esegui("SET lock_timeout = '20ms'");
+    SenzaAttesaSuiBlocchi();
     m_menu.allaLettura = [&](const QString&) {
         if (altro.LivelloTransazione(conn) > 0) return;
         altro.BeginTrans(conn);
