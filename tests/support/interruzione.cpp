@@ -109,7 +109,7 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
     int conferme = 0;
     {
         QProcess completo;
-        if (wal) FermaAllaConfermaNelProcesso(completo, 0);
+        FermaAllaConfermaNelProcesso(completo, 0);
         AvviaRun(completo, programma, QStringList{copia(0)} + altri);
         QElapsedTimer durata;
         durata.start();
@@ -117,10 +117,8 @@ int InterrompiAFrazioni(const QString& programma, const std::function<QString(in
         const QByteArray uscita = completo.readAll();
         if (!uscita.contains("fine")) return 0;
         durataMs = durata.elapsed();
-        if (wal) {
-            conferme = ConfermeDelProcesso(uscita);
-            EXPECT_GE(conferme, 0) << programma.toStdString() << " non ha scritto le sue conferme";
-        }
+        conferme = ConfermeDelProcesso(uscita);
+        EXPECT_GE(conferme, 0) << programma.toStdString() << " non ha scritto le sue conferme";
     }
     int uccise = 0, interrotte = 0, fermata = 0;
     for (int decimi = 1; decimi <= 9 && (uccise < volute || (conferme > 0 && interrotte < volute)); ++decimi) {

@@ -28,13 +28,14 @@ bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, q
 // kills fell inside a transaction that had written. The programs open the
 // company with the journal of GiornaleDeiProcessi
 // (tests/support/giornaleprova.h). Under the rollback journal such a kill
-// leaves the file's rollback journal behind, and the kills go on until
-// `volute` of them have. The write-ahead log leaves no sign of it: there,
-// besides the kills in time, the run is held before its commit that writes
-// at each tenth of those of the undisturbed run (FermaAllaConferma), on the
-// fresh copy `copia(decimi + 10)`, and killed there, until `volute` such
-// kills have been checked by `verifica` too (none when the run commits
-// nothing).
+// leaves the file's rollback journal behind; the write-ahead log leaves no
+// sign of it, and there only the holds below count. Besides the kills in
+// time, until `volute` kills have fallen inside a transaction, the run is
+// held before its commit that writes at each tenth of those of the
+// undisturbed run (FermaAllaConferma), on the fresh copy
+// `copia(decimi + 10)`, killed there and checked by `verifica` too (none
+// when the run commits nothing): a loaded machine that makes the kills in
+// time miss the transactions still has its kills inside them.
 int InterrompiAFrazioni(const QString& programma, const std::function<QString(int decimi)>& copia,
                         const std::function<void(const QString& file)>& verifica, qint64& durataMs,
                         const QStringList& altri = {}, int volute = 2);
