@@ -34,8 +34,9 @@ double Millisecondi(const std::function<void()>& lavoro)
 
 void Riporta(const char* nome, int volte, double helper, double int64)
 {
-    std::printf("%-30s %8d calls  helper %8.2f ms  int64 %8.2f ms  ratio %.2fx  (%.1f e %.1f milioni al secondo)\n",
-                nome, volte, helper, int64, helper / int64, volte / helper / 1000.0, volte / int64 / 1000.0);
+    std::printf(
+        "%-30s %8d chiamate  funzione %8.2f ms  int64 %8.2f ms  rapporto %.2f  (%.1f e %.1f milioni al secondo)\n",
+        nome, volte, helper, int64, helper / int64, volte / helper / 1000.0, volte / int64 / 1000.0);
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     });
     Riporta("CalcScontoCascata", Analisi, cascata, cascataInt);
 
-    std::printf("(checksums %lld %s %.2f)\n", static_cast<long long>(sommaInt), qPrintable(sommaValuta.toString()),
-                sommaDouble);
+    std::printf("(somme di controllo %lld %s %.2f)\n", static_cast<long long>(sommaInt),
+                qPrintable(sommaValuta.toString()), sommaDouble);
     return 0;
 }

@@ -92,6 +92,7 @@ int main(int argc, char** argv)
     // peak memory is of the timed part (the highest of the three).
     std::vector<std::vector<Riga>> catturate;
     long piccoMotoreKb = 0;
+    long crescitaMotoreKb = 0;
     const double tempoMotore = MiglioreDi(kGiriBench, [&] {
         CopiaAziendaBench a(base);
         const ContestoAzienda azienda{
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
         }
         const double secondi = orologio.elapsed() / 1000.0;
         piccoMotoreKb = std::max(piccoMotoreKb, picco.PiccoKb());
+        crescitaMotoreKb = std::max(crescitaMotoreKb, picco.CrescitaKb());
         std::printf("CreaMovPnFatt: %8.2f s (%d errori%s), %s\n", secondi, nerr,
                     nerr ? qPrintable(QStringLiteral(": ") + err.left(200)) : "", qPrintable(picco.Testo()));
         if (catturate.empty()) {
@@ -135,6 +137,7 @@ int main(int argc, char** argv)
     });
 
     long piccoSqlKb = 0;
+    long crescitaSqlKb = 0;
     const double tempoSql = MiglioreDi(kGiriBench, [&] {
         CopiaAziendaBench a(base);
         QSqlDatabase sql = a.db.Database(a.conn);
@@ -169,12 +172,17 @@ int main(int argc, char** argv)
         }
         const double secondi = orologio.elapsed() / 1000.0;
         piccoSqlKb = std::max(piccoSqlKb, picco.PiccoKb());
+        crescitaSqlKb = std::max(crescitaSqlKb, picco.CrescitaKb());
         std::printf("SQL piano:     %8.2f s, %s\n", secondi, qPrintable(picco.Testo()));
         return secondi;
     });
     std::printf("CreaMovPnFatt %.2f s, SQL piano %.2f s (migliore di %d): %s\n", tempoMotore, tempoSql, kGiriBench,
                 qPrintable(TestoRapporto(tempoMotore, tempoSql, fatture)));
-    std::printf("Picco di memoria della parte misurata: CreaMovPnFatt %.1f MB, SQL piano %.1f MB\n",
-                piccoMotoreKb / 1024.0, piccoSqlKb / 1024.0);
+    // The footers and the captured rows are prepared before the timed part and
+    // stay resident: what the timed part adds is its own memory.
+    std::printf(
+        "Memoria aggiunta dalla parte misurata: CreaMovPnFatt %.1f MB, SQL piano %.1f MB "
+        "(picco del processo con i dati preparati %.1f e %.1f MB)\n",
+        crescitaMotoreKb / 1024.0, crescitaSqlKb / 1024.0, piccoMotoreKb / 1024.0, piccoSqlKb / 1024.0);
     return 0;
 }
