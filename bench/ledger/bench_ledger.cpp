@@ -14,6 +14,7 @@
 #include "bench/cartellabench.h"
 #include "bench/ledger/ratesql.h"
 #include "bench/ledger/trasferimentosql.h"
+#include "bench/misurabench.h"
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/scdecontabfat.h"
 #include "frame/arith/impostazioni_arith.h"
@@ -141,11 +142,10 @@ void Migliore(double& migliore, double tempo, int giro)
     if (giro == 0 || tempo < migliore) migliore = tempo;
 }
 
-void Stampa(const char* cosa, double motore, double sql)
+void Stampa(const char* cosa, double motore, double sql, double documenti)
 {
-    std::printf(
-        "%-16s motore %8.2f s   SQL %8.2f s   rapporto %.2f   (il migliore di %d giri)   picco memoria %ld kB\n", cosa,
-        motore, sql, sql > 0 ? motore / sql : 0.0, kGiri, PiccoMemoriaKb());
+    std::printf("%-16s motore %8.2f s   SQL %8.2f s   %s   (il migliore di %d giri)   picco memoria %ld kB\n", cosa,
+                motore, sql, qPrintable(TestoRapporto(motore, sql, documenti)), kGiri, PiccoMemoriaKb());
     std::fflush(stdout);
 }
 
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
             Migliore(sql, Cronometra([&] { TrasferimentoSql(c, kAnno); }), giro);
         }
     }
-    Stampa("trasferimento", motore, sql);
+    Stampa("trasferimento", motore, sql, registrazioni);
 
     // No invoice bound would un-post them all: 0 leaves the un-posting out.
     if (fatture > 0) {
@@ -233,7 +233,7 @@ int main(int argc, char** argv)
                 Migliore(sql, Cronometra([&] { DecontabilizzazioneSql(c, fatture); }), giro);
             }
         }
-        Stampa("decontabilizzo", motore, sql);
+        Stampa("decontabilizzo", motore, sql, fatture);
     }
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
