@@ -10,7 +10,7 @@
 namespace {
 
 // The block in which movements go to the file and come back from it.
-constexpr qsizetype kBlocco = qsizetype(1) << 20;
+constexpr qsizetype kBlocco = qsizetype(1) << 18;
 // The length of a null text.
 constexpr quint32 kNullo = 0xFFFFFFFF;
 // How a key value is held: a whole number as it is, anything else as its data stream.
