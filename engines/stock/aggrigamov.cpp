@@ -179,6 +179,8 @@ ColonneLette Elenco(char alias, unsigned gruppi)
         return voci;
     }();
     ColonneLette lette;
+    lette.elenco.reserve(400);
+    lette.nomi.reserve(24);
     for (const Voce& voce : voci) {
         if (voce.alias != alias || (voce.gruppo && !(gruppi & voce.gruppo))) continue;
         lette.elenco += voce.colonne.elenco;
@@ -205,7 +207,9 @@ const ColonneLette& ColonneFor()
 // placeholder for each value (see LeggiArticolo for their order).
 QString TestoArticolo(const ColonneLette& costi, const ColonneLette* prog, bool fornitore)
 {
-    QString sql = QStringLiteral("Select ");
+    QString sql;
+    sql.reserve(costi.elenco.size() + (prog ? prog->elenco.size() : 0) + 600);
+    sql += QLatin1String("Select ");
     sql += QStringView(costi.elenco).mid(2);
     if (prog) sql += prog->elenco;
     if (fornitore) sql += ColonneFor().elenco;

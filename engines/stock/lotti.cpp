@@ -5,7 +5,6 @@
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
 
-#include <QHash>
 #include <iterator>
 
 using namespace Mag;
@@ -225,14 +224,20 @@ std::pair<QString, QList<QVariant>> SqlSaldoLotto(const QString& psMagazzino, co
     }();
     QList<QVariant> valori;
     valori.reserve(std::size(Fonti) * 14);
-    QString testo;
-    testo.reserve(4096);
-    testo += testi.colonne;
+    const QString* parti[std::size(Fonti)];
+    qsizetype lunghezza = testi.colonne.size();
     for (size_t i = 0; i < std::size(Fonti); ++i) {
         const FormaParte forma = Forma(Fonti[i], psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
         ValoriParte(Fonti[i], forma, psMagazzino, lotto, piAnno, plNumReg, plRigLiv, valori);
-        if (i > 0) testo += QStringLiteral(", ");
-        testo += testi.parti[i][forma.Bit()];
+        parti[i] = &testi.parti[i][forma.Bit()];
+        lunghezza += parti[i]->size() + 2;
+    }
+    QString testo;
+    testo.reserve(lunghezza);
+    testo += testi.colonne;
+    for (size_t i = 0; i < std::size(Fonti); ++i) {
+        if (i > 0) testo += QLatin1String(", ");
+        testo += *parti[i];
     }
     return {std::move(testo), std::move(valori)};
 }
