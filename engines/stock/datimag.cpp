@@ -247,8 +247,8 @@ QString Parametro(const ContestoAzienda& contesto, const QString& chiave)
 
 QString Livelli::Filtro(const ContestoAzienda& contesto, const QString& prefisso) const
 {
-    return QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(contesto, l1)
-           + QStringLiteral(" And ") + prefisso + QStringLiteral("Livello2 = ") + LitTesto(contesto, l2);
+    return QLatin1String(" And ") % prefisso % QLatin1String("Livello1 = ") % LitTesto(contesto, l1)
+           % QLatin1String(" And ") % prefisso % QLatin1String("Livello2 = ") % LitTesto(contesto, l2);
 }
 
 Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVariant& livello1, const QVariant& livello2,
@@ -265,8 +265,8 @@ Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVarian
 QString ChiaveMov(const ContestoAzienda& contesto, int anno, long numReg, const QString& tabella)
 {
     const QString prefisso = tabella.isEmpty() ? QString() : tabella + u'.';
-    return prefisso + QStringLiteral("Anno = ") + Lit(contesto, anno, TipoIntero) + QStringLiteral(" AND ") + prefisso
-           + QStringLiteral("NumReg = ") + Lit(contesto, static_cast<qlonglong>(numReg), TipoLungo);
+    return prefisso % QLatin1String("Anno = ") % Lit(contesto, anno, TipoIntero) % QLatin1String(" AND ") % prefisso
+           % QLatin1String("NumReg = ") % Lit(contesto, static_cast<qlonglong>(numReg), TipoLungo);
 }
 
 }  // namespace Mag
