@@ -225,7 +225,7 @@ long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, 
                                        " TotSpese = ? WHERE Anno = ? AND NumRif = ?")
                             .arg(T));
         std::vector<Record> record;
-        int anno = std::numeric_limits<int>::min();
+        int anno = std::numeric_limits<qint16>::min();  // below every year, which is a small integer
         qlonglong numRif = 0;
         for (;;) {
             Esegui(chiavi, {anno, anno, numRif});
