@@ -192,6 +192,25 @@ void Precarica(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, 
     }
 }
 
+// Everything a row's lookup is built from, each key with its length (or a
+// mark when it has no value), so that two rows give the same text only when
+// their lookups are the same.
+QString Ingresso(const ChiaviSconto& c)
+{
+    QString testo;
+    for (const QString* chiave :
+         {&c.articolo, &c.conto, &c.tipo, &c.categoria, &c.artGruppo, &c.artSottoGru, &c.priorita, &c.moneta})
+        testo += chiave->isNull() ? QStringLiteral("-|") : QString::number(chiave->size()) + u'|' + *chiave;
+    return testo;
+}
+
+bool Nuovo(QSet<QString>& visti, const QString& ingresso)
+{
+    const qsizetype prima = visti.size();
+    visti.insert(ingresso);
+    return visti.size() > prima;
+}
+
 }  // namespace
 
 void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, Dialetto dialetto,
@@ -200,6 +219,9 @@ void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
     QList<Lettura> quantita;
     QList<Lettura> tabella;
     QSet<QByteArray> viste;
+    // Rows of the same keys (and quantity) ask the same lookup: it is built once.
+    QSet<QString> ingressiQta;
+    QSet<QString> ingressiTab;
     const auto aggiungi = [&](QList<Lettura>& letture, const SqlConValori& sql, QList<LivelloSconto> livelli) {
         QByteArray chiave = LetturaAnagrafiche::Chiave(sql.sql, sql.valori);
         if (viste.contains(chiave) || livelli.isEmpty() || !ChiaviDiTesto(livelli) || lettura.Conosce(chiave)) return;
@@ -207,10 +229,11 @@ void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
         letture.append({std::move(chiave), std::move(livelli)});
     };
     for (const RigaSconti& riga : righe) {
-        if (scontoQta && riga.quantita > 0)
+        const QString chiavi = Ingresso(riga.chiavi);
+        if (scontoQta && riga.quantita > 0 && Nuovo(ingressiQta, chiavi + QString::number(riga.quantita, 'g', 17)))
             aggiungi(quantita, SqlScontiQta(dialetto, riga.chiavi, riga.quantita),
                      LivelliScontoPrior(false, riga.chiavi, riga.quantita));
-        if (!UtilComuni::Vuoto(riga.chiavi.conto))
+        if (!UtilComuni::Vuoto(riga.chiavi.conto) && Nuovo(ingressiTab, chiavi))
             aggiungi(tabella, SqlScontiTab(dialetto, riga.chiavi), LivelliScontoPrior(true, riga.chiavi, -1));
     }
     const qsizetype perBlocco = RighePerIstruzione(dialetto);
