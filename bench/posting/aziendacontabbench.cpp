@@ -1,8 +1,10 @@
 #include "bench/posting/aziendacontabbench.h"
 
 #include "bench/footer/aziendabench.h"
+#include "bench/purge/aziendebench.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/globali.h"
+#include "platform/util/errore.h"
 #include "schema/schema.h"
 
 #include <QFile>
@@ -68,17 +70,34 @@ void ScriviAziendaContabBench(const QString& file, int fatture)
     {
         QSqlDatabase sql = db.Database(conn);
         ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
-        ScriviAziendaBench(sql, fatture);
-        Contabilita(sql);
+        ScriviAziendaContabBench(sql, fatture);
     }
     db.ChiudiConnessione(conn);
 }
 
+void ScriviAziendaContabBench(QSqlDatabase& db, int fatture)
+{
+    ScriviAziendaBench(db, fatture);
+    Contabilita(db);
+}
+
 CopiaAziendaBench::CopiaAziendaBench(const QString& base)
 {
-    const QString file = cartella.filePath(QStringLiteral("azienda.db"));
-    QFile::copy(base, file);
-    conn = db.ApriConnessione(file);
+    aperta = cartella.filePath(QStringLiteral("azienda.db"));
+    QFile::copy(base, aperta);
+    Apri();
+}
+
+CopiaAziendaBench::CopiaAziendaBench(AziendaBench& azienda, const QString& nome, bool tieni)
+    : m_azienda(&azienda), m_nome(nome), m_tieni(tieni)
+{
+    aperta = azienda.Copia(nome);
+    Apri();
+}
+
+void CopiaAziendaBench::Apri()
+{
+    conn = db.ApriConnessione(aperta);
     Parametri(menu);
     giDecImportiDitta = 2;
     installata.emplace(db, conn);
@@ -90,4 +109,10 @@ CopiaAziendaBench::~CopiaAziendaBench()
     ggMenuClient = nullptr;
     installata.reset();
     db.ChiudiConnessione(conn);
+    if (!m_azienda || m_tieni) return;
+    try {
+        m_azienda->Rilascia(m_nome);
+    } catch (const ErroreRuntime& e) {
+        std::fprintf(stderr, "Copia %s non eliminata: %s\n", qPrintable(m_nome), qPrintable(e.descrizione()));
+    }
 }

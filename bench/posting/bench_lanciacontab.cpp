@@ -9,7 +9,9 @@
 // run's own commits (the journal row alone, the transit entry with its
 // phases, the transfer with its phases and the final update), then in one
 // transaction per invoice without the journal row. Prints the times, the
-// invoices per second, the ratios and the peak memory.
+// invoices per second, the ratios and the peak memory. On SQLite, and on
+// PostgreSQL too when CARDELLO_ODBC_CONNECT names a server: there it also
+// prints the run's invoices a second as a fraction of those on SQLite.
 //
 //   bench_lanciacontab [invoices=20000]
 
@@ -18,18 +20,18 @@
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/posting/aziendacontabbench.h"
+#include "bench/purge/aziendebench.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/messages/servizio_messaggi.h"
+#include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
-#include "tests/support/copiaaziendaaperta.h"
+#include "platform/util/errore.h"
 #include "tests/support/messaggiconsole.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -323,16 +325,27 @@ private:
     long m_letti = 0;
 };
 
+// The rows of the tables the posting writes, counted.
+QString Righe(const QSqlDatabase& db)
+{
+    QString righe;
+    for (const char* tabella :
+         {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
+        q.next();
+        righe += QStringLiteral("%1 %2  ").arg(QLatin1String(tabella)).arg(q.value(0).toLongLong());
+    }
+    return righe;
+}
+
 // Replays the reference run's writes on a copy of the company; returns the time spent in SQL.
 // `piccoKb` receives the peak memory of the replay (with the slice of captured rows it holds).
-Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool transazioniDelRun, QString& righe,
+Tempi Ripeti(AziendaBench& azienda, QSqlDatabase& rif, int fatture, bool transazioniDelRun, QString& righe,
              long& piccoKb)
 {
-    CopiaAziendaBench a(base);
+    CopiaAziendaBench a(azienda, QStringLiteral("sql"));
     QSqlDatabase sql = a.db.Database(a.conn);
-    QSqlDatabase rif = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("riferimento"));
-    rif.setDatabaseName(riferimento);
-    rif.open();
     const std::vector<QStringList> colonne = Colonne(rif, sql);
     Tempi tempi;
     SqlPiano piano(sql, colonne, transazioniDelRun);
@@ -348,51 +361,35 @@ Tempi Ripeti(const QString& base, const QString& riferimento, int fatture, bool 
         tempi.cpu += TempoCpu() - cpu;
     }
     piccoKb = picco.PiccoKb();
-    rif.close();
-    rif = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("riferimento"));
-    righe.clear();
-    for (const char* tabella :
-         {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
-        QSqlQuery q(sql);
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
-        q.next();
-        righe += QStringLiteral("%1 %2  ").arg(QLatin1String(tabella)).arg(q.value(0).toLongLong());
-    }
+    righe = Righe(sql);
     return tempi;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The run and both plain SQL sides on one engine's company; returns the
+// invoices a second of the run. On PostgreSQL also prints their fraction of
+// those on SQLite (`alSecondoSqlite`, from the same process).
+double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
 {
-    std::vector<long> argomenti{20000};
-    if (const auto uscita = LeggiArgomentiBench(
-            argc, argv, "Contabilizzazione delle fatture (modo D) contro l'SQL piano che scrive le stesse righe.",
-            {"fatture"}, argomenti))
-        return *uscita;
-    QCoreApplication app(argc, argv);
-    const int fatture = int(argomenti[0]);
-    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_lanciacontab")));
-    const QString base = cartella.filePath(QStringLiteral("base.db"));
-    ScriviAziendaContabBench(base, fatture);
-    std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);
-    MessaggiConsole messaggi;
-    ImpostaServizioMessaggi(&messaggi);
-
-    const QString riferimento = cartella.filePath(QStringLiteral("riferimento.db"));
+    std::printf("%s: %d fatture da 10 righe e 2 spese\n", qPrintable(azienda.Motore()), fatture);
+    std::fflush(stdout);
+    azienda.CreaCon([&](DbAzienda& db, const QString& conn) {
+        QSqlDatabase sql = db.Database(conn);
+        ScriviAziendaContabBench(sql, fatture);
+    });
     // Every side three times, each on a fresh copy: the best time counts (with
     // its processor time), the peak memory is the highest of the timed parts.
+    // The first run's copy is kept: the plain SQL replays what it wrote.
     const auto migliore = [](Tempi& tempi, const Tempi& corsa) {
         if (tempi.secondi == 0 || corsa.secondi < tempi.secondi) tempi = corsa;
         return corsa.secondi;
     };
+    const QString nomeRiferimento = QStringLiteral("riferimento");
     Tempi run;
     long piccoRunKb = 0;
-    QString righeRun;
-    bool copiata = false;
+    QString righeRun, riferimento;
     MiglioreDi(kGiriBench, [&] {
-        CopiaAziendaBench a(base);
+        const bool primo = riferimento.isEmpty();
+        CopiaAziendaBench a(azienda, primo ? nomeRiferimento : QStringLiteral("lavoro"), primo);
         a.menu.parametri.insert(QStringLiteral("Fat.ContFatt"), QStringLiteral("D"));
         scContabFat contab({&a.db, a.conn, a.db.DialettoConn(a.conn), &a.menu});
         contab.otFinoAData = QDate(2024, 12, 31);
@@ -404,49 +401,76 @@ int main(int argc, char** argv)
         contab.LanciaContab(avanzamento);
         const Tempi corsa{orologio.elapsed() / 1000.0, TempoCpu() - cpu};
         piccoRunKb = std::max(piccoRunKb, picco.PiccoKb());
-        if (!copiata) {
-            QSqlDatabase sql = a.db.Database(a.conn);
-            for (const char* tabella :
-                 {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
-                QSqlQuery q(sql);
-                q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
-                q.next();
-                righeRun += QStringLiteral("%1 %2  ").arg(QLatin1String(tabella)).arg(q.value(0).toLongLong());
-            }
-            copiata = CopiaAziendaAperta(a.db, a.conn, riferimento);
+        if (primo) {
+            righeRun = Righe(a.db.Database(a.conn));
+            riferimento = a.aperta;
         }
         return migliore(run, corsa);
     });
-    if (!copiata) {
-        std::fprintf(stderr, "Copia della societa' contabilizzata non riuscita: %s\n", qPrintable(riferimento));
-        return 1;
-    }
-    std::printf("LanciaContab modo D:                      %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
-                run.cpu, DocumentiAlSecondo(fatture, run.secondi));
-    std::printf("  righe: %s\n", qPrintable(righeRun));
+    const double alSecondo = DocumentiAlSecondo(fatture, run.secondi);
+    std::printf("  LanciaContab modo D:                    %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
+                run.cpu, alSecondo);
+    std::printf("    righe: %s\n", qPrintable(righeRun));
 
+    DbAzienda dbRif;
+    const QString connRif = dbRif.ApriConnessione(riferimento);
+    QSqlDatabase rif = dbRif.Database(connRif);
     QString righe;
     long piccoSqlKb = 0;
     const auto replica = [&](bool transazioniDelRun) {
         Tempi tempi;
         MiglioreDi(kGiriBench, [&] {
             long piccoKb = 0;
-            const Tempi corsa = Ripeti(base, riferimento, fatture, transazioniDelRun, righe, piccoKb);
+            const Tempi corsa = Ripeti(azienda, rif, fatture, transazioniDelRun, righe, piccoKb);
             piccoSqlKb = std::max(piccoSqlKb, piccoKb);
             return migliore(tempi, corsa);
         });
         return tempi;
     };
     const Tempi stesse = replica(true);
-    std::printf("SQL piano, commit del run:                %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n", stesse.secondi,
+    std::printf("  SQL piano, commit del run:              %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n", stesse.secondi,
                 stesse.cpu, qPrintable(TestoRapporto(run.secondi, stesse.secondi, fatture)), run.cpu / stesse.cpu);
-    std::printf("  righe: %s\n", qPrintable(righe));
+    std::printf("    righe: %s\n", qPrintable(righe));
     const Tempi unaPerFattura = replica(false);
-    std::printf("SQL piano, una transazione a fattura:     %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n",
+    std::printf("  SQL piano, una transazione a fattura:   %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n",
                 unaPerFattura.secondi, unaPerFattura.cpu,
                 qPrintable(TestoRapporto(run.secondi, unaPerFattura.secondi, fatture)), run.cpu / unaPerFattura.cpu);
-    std::printf("Picco di memoria della parte misurata: LanciaContab %.1f MB, SQL piano %.1f MB\n", piccoRunKb / 1024.0,
-                piccoSqlKb / 1024.0);
+    std::printf("    righe: %s\n", qPrintable(righe));
+    std::printf("  Picco di memoria della parte misurata: LanciaContab %.1f MB, SQL piano %.1f MB\n",
+                piccoRunKb / 1024.0, piccoSqlKb / 1024.0);
+    if (azienda.DialettoAzienda() != Dialetto::Sqlite && alSecondoSqlite > 0)
+        std::printf("  fatture al secondo: %.2f di quelle su SQLite (almeno 0,25)\n", alSecondo / alSecondoSqlite);
+    std::fflush(stdout);
+    rif = QSqlDatabase();
+    dbRif.ChiudiConnessione(connRif);
+    azienda.Rilascia(nomeRiferimento);
+    return alSecondo;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> argomenti{20000};
+    if (const auto uscita =
+            LeggiArgomentiBench(argc, argv,
+                                "Contabilizzazione delle fatture (modo D) contro l'SQL piano che "
+                                "scrive le stesse righe. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                                {"fatture"}, argomenti))
+        return *uscita;
+    QCoreApplication app(argc, argv);
+    const int fatture = int(argomenti[0]);
+    MessaggiConsole messaggi;
+    ImpostaServizioMessaggi(&messaggi);
+    int uscita = 0;
+    try {
+        const double alSecondoSqlite = Confronta(*AziendaSqlite(), fatture, 0);
+        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (!server.isEmpty()) Confronta(*AziendaPostgres(server), fatture, alSecondoSqlite);
+    } catch (const ErroreRuntime& e) {
+        std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));
+        uscita = 1;
+    }
     ImpostaServizioMessaggi(nullptr);
-    return 0;
+    return uscita;
 }

@@ -10,9 +10,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <limits>
 #include <vector>
 
 namespace {
+
+// Documents whose rows are read at once, as the run reads them.
+constexpr int kDocumentiPerPagina = 200;
 
 QSqlQuery Prepara(QSqlDatabase& db, const QString& sql)
 {
@@ -117,6 +121,32 @@ struct Record {
     QVariant indSped;
 };
 
+// The rows of the page that `sel` has just been run for, in place of the previous page's.
+void LeggiPagina(QSqlQuery& sel, std::vector<Record>& record)
+{
+    record.clear();
+    while (sel.next()) {
+        Record r;
+        r.anno = sel.value(0).toInt();
+        r.numRif = sel.value(1).toInt();
+        r.rigDet = sel.value(2).toInt();
+        r.rigLiv = sel.value(3).toInt();
+        r.articolo = sel.value(4).toString();
+        r.qta = sel.value(5).toDouble();
+        r.listino = sel.value(6).toString();
+        r.scontoCli = sel.value(7).toString();
+        r.chiavi = {r.articolo,    sel.value(8),  sel.value(9),  sel.value(10),
+                    sel.value(11), sel.value(12), sel.value(13), sel.value(14)};
+        r.livello1 = sel.value(15).toString();
+        r.livello2 = sel.value(16).toString();
+        r.qtaLiv = sel.value(17).toDouble();
+        r.livelli = !sel.value(18).toString().isEmpty() && !r.livello1.isEmpty();
+        r.indSped = sel.value(19);
+        record.push_back(std::move(r));
+    }
+    sel.finish();
+}
+
 }  // namespace
 
 long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, const QString& listinoPrincipale)
@@ -126,12 +156,16 @@ long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, 
     long righe = 0;
     for (const auto& [t, d, l, s, tipoDdt] : {std::tuple{"DdtTest", "DdtDett", "DdtLiv", "DdtSpese", true},
                                               std::tuple{"FatTest", "FatDett", "FatLiv", "FatSpese", false}}) {
-        std::vector<Record> record;
-        {
-            QSqlQuery sel(db);
-            sel.setForwardOnly(true);
-            const QString sql =
-                QStringLiteral(
+        // The rows are read a page of documents at a time (the next documents'
+        // keys first, then their rows), so that one page is held, not the company.
+        const QString filtro = tipoDdt ? QStringLiteral(" AND Tipo = '3'") : QString();
+        QSqlQuery chiavi = Prepara(
+            db, QStringLiteral("SELECT Anno, NumRif FROM %1 WHERE Stato IS NULL%2 AND (Anno > ? OR (Anno = ? AND"
+                               " NumRif > ?)) ORDER BY Anno, NumRif LIMIT %3")
+                    .arg(QLatin1String(t), filtro)
+                    .arg(kDocumentiPerPagina));
+        QSqlQuery sel = Prepara(
+            db, QStringLiteral(
                     "SELECT d.Anno, d.NumRif, d.RigDet, d.RigLiv, d.Articolo, d.Qta, COALESCE(li.Listino, '%1'),"
                     " t.ScontoCli, t.GruppoCli, t.MastroCli, t.ContoCli, t.Tipo, c.Categoria, a.ArtGruppo,"
                     " a.ArtSottoGru, l.Livello1, l.Livello2, l.Qta, a.LivGruppo1, c.IndSped"
@@ -143,30 +177,10 @@ long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, 
                     " INNER JOIN %3 d ON t.NumRif = d.NumRif AND t.Anno = d.Anno"
                     " INNER JOIN Articoli a ON a.Articolo = d.Articolo LEFT JOIN TabIva ON d.Iva = TabIva.Iva"
                     " LEFT JOIN %4 l ON l.RigLiv = d.RigLiv AND l.NumRif = d.NumRif AND l.Anno = d.Anno"
-                    " WHERE t.Stato IS NULL%5 AND d.TipoRiga = 'A' ORDER BY t.Anno, t.NumRif, d.RigDet, l.Livello1, "
-                    "l.Livello2")
-                    .arg(listinoPrincipale, t, d, l, tipoDdt ? QStringLiteral(" AND t.Tipo = '3'") : QString());
-            if (!sel.exec(sql)) throw ErroreRuntime(0, sel.lastError().text());
-            while (sel.next()) {
-                Record r;
-                r.anno = sel.value(0).toInt();
-                r.numRif = sel.value(1).toInt();
-                r.rigDet = sel.value(2).toInt();
-                r.rigLiv = sel.value(3).toInt();
-                r.articolo = sel.value(4).toString();
-                r.qta = sel.value(5).toDouble();
-                r.listino = sel.value(6).toString();
-                r.scontoCli = sel.value(7).toString();
-                r.chiavi = {r.articolo,    sel.value(8),  sel.value(9),  sel.value(10),
-                            sel.value(11), sel.value(12), sel.value(13), sel.value(14)};
-                r.livello1 = sel.value(15).toString();
-                r.livello2 = sel.value(16).toString();
-                r.qtaLiv = sel.value(17).toDouble();
-                r.livelli = !sel.value(18).toString().isEmpty() && !r.livello1.isEmpty();
-                r.indSped = sel.value(19);
-                record.push_back(r);
-            }
-        }
+                    " WHERE t.Stato IS NULL%5 AND d.TipoRiga = 'A' AND (t.Anno > ? OR (t.Anno = ? AND t.NumRif >= ?))"
+                    " AND (t.Anno < ? OR (t.Anno = ? AND t.NumRif <= ?))"
+                    " ORDER BY t.Anno, t.NumRif, d.RigDet, l.Livello1, l.Livello2")
+                    .arg(listinoPrincipale, t, d, l, tipoDdt ? QStringLiteral(" AND t.Tipo = '3'") : QString()));
         const QString T = QLatin1String(t), D = QLatin1String(d), L = QLatin1String(l);
         QSqlQuery promo =
             Prepara(db, QStringLiteral("SELECT PrezzoProm, ScontoClie FROM ArtLisPromozioni WHERE Articolo = ?"
@@ -210,79 +224,95 @@ long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, 
             Prepara(db, QStringLiteral("UPDATE %1 SET TotDocum = ?, TotImpon = ?, TotIva = ?, TotMerce = ?,"
                                        " TotSpese = ? WHERE Anno = ? AND NumRif = ?")
                             .arg(T));
-        for (size_t i = 0; i < record.size();) {
-            const Record& primo = record[i];
-            azienda.BeginTrans(conn);
-            Esegui(testata, {primo.listino, primo.indSped, primo.anno, primo.numRif});
-            for (; i < record.size() && record[i].anno == primo.anno && record[i].numRif == primo.numRif; ++i) {
-                const Record& r = record[i];
-                const QString l1 = r.livelli ? r.livello1 : QStringLiteral("~ç~");
-                const QString l2 = r.livelli ? r.livello2 : QStringLiteral("~ç~");
-                double prezzo = 0;
-                QString scontoArt;
-                bool promozione = false;
-                Esegui(promo, {r.articolo, r.listino, l1, l2});
-                if (promo.next()) {
-                    prezzo = promo.value(0).toDouble();
-                    promozione = true;
-                } else {
-                    Esegui(listino, {r.articolo, r.listino, l1, l2});
-                    if (listino.next()) {
-                        prezzo = listino.value(0).toDouble();
-                        scontoArt = listino.value(2).toString();
+        std::vector<Record> record;
+        int anno = std::numeric_limits<qint16>::min();  // below every year, which is a small integer
+        qlonglong numRif = 0;
+        for (;;) {
+            Esegui(chiavi, {anno, anno, numRif});
+            if (!chiavi.next()) break;
+            const int daAnno = chiavi.value(0).toInt();
+            const qlonglong daNumRif = chiavi.value(1).toLongLong();
+            do {
+                anno = chiavi.value(0).toInt();
+                numRif = chiavi.value(1).toLongLong();
+            } while (chiavi.next());
+            chiavi.finish();
+            Esegui(sel, {daAnno, daAnno, daNumRif, anno, anno, numRif});
+            LeggiPagina(sel, record);
+            for (size_t i = 0; i < record.size();) {
+                const Record& primo = record[i];
+                azienda.BeginTrans(conn);
+                Esegui(testata, {primo.listino, primo.indSped, primo.anno, primo.numRif});
+                for (; i < record.size() && record[i].anno == primo.anno && record[i].numRif == primo.numRif; ++i) {
+                    const Record& r = record[i];
+                    const QString l1 = r.livelli ? r.livello1 : QStringLiteral("~ç~");
+                    const QString l2 = r.livelli ? r.livello2 : QStringLiteral("~ç~");
+                    double prezzo = 0;
+                    QString scontoArt;
+                    bool promozione = false;
+                    Esegui(promo, {r.articolo, r.listino, l1, l2});
+                    if (promo.next()) {
+                        prezzo = promo.value(0).toDouble();
+                        promozione = true;
+                    } else {
+                        Esegui(listino, {r.articolo, r.listino, l1, l2});
+                        if (listino.next()) {
+                            prezzo = listino.value(0).toDouble();
+                            scontoArt = listino.value(2).toString();
+                        }
                     }
+                    QString scontoQta, scontoTab;
+                    const double qta = r.livelli ? r.qtaLiv : r.qta;
+                    if (!promozione) {
+                        Esegui(scoQua, ValoriPriorita(true, r.chiavi, r.qta));
+                        if (scoQua.next())
+                            scontoQta = scoQua.value(scoQua.record().indexOf(QStringLiteral("Sconto"))).toString();
+                        Esegui(sconti, ValoriPriorita(false, r.chiavi, r.qta));
+                        if (sconti.next())
+                            scontoTab = sconti.value(sconti.record().indexOf(QStringLiteral("Sconto"))).toString();
+                    }
+                    const QString totale = ComponiSconti({scontoArt, r.scontoCli, scontoQta, scontoTab});
+                    bool errore = false;
+                    const double percentuale = CalcScontoCascata(totale, errore, 0, 6);
+                    const double valore =
+                        Arrotonda(Arrotonda(prezzo - prezzo * percentuale / 100, 8) * (qta == 0 ? 1 : qta), 2);
+                    const double lire = Arrotonda(valore * 1936.27, 0);
+                    const QString promo = promozione ? QStringLiteral("S") : QStringLiteral("N");
+                    if (r.livelli) {
+                        Esegui(scontiRiga, {scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promo, r.anno,
+                                            r.numRif, r.rigDet});
+                        Esegui(livello, {prezzo, totale, valore, lire, valore, r.anno, r.numRif, r.rigLiv, r.livello1,
+                                         r.livello2});
+                        Esegui(somme, {r.anno, r.numRif, r.rigLiv});
+                        somme.next();
+                        const double somma = Arrotonda(somme.value(0).toDouble(), 2);
+                        const double pezzi = somme.value(1).toDouble();
+                        const double unitario =
+                            pezzi == 0 ? somma : Arrotonda(somma / pezzi / (100 - percentuale) * 100, 3);
+                        Esegui(principale,
+                               {somma, somma, Arrotonda(somma * 1936.27, 0), unitario, r.anno, r.numRif, r.rigDet});
+                    } else {
+                        Esegui(riga, {prezzo, scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promo, valore, lire,
+                                      valore, r.anno, r.numRif, r.rigDet});
+                    }
+                    ++righe;
                 }
-                QString scontoQta, scontoTab;
-                const double qta = r.livelli ? r.qtaLiv : r.qta;
-                if (!promozione) {
-                    Esegui(scoQua, ValoriPriorita(true, r.chiavi, r.qta));
-                    if (scoQua.next())
-                        scontoQta = scoQua.value(scoQua.record().indexOf(QStringLiteral("Sconto"))).toString();
-                    Esegui(sconti, ValoriPriorita(false, r.chiavi, r.qta));
-                    if (sconti.next())
-                        scontoTab = sconti.value(sconti.record().indexOf(QStringLiteral("Sconto"))).toString();
+                scCalcPiedeFat piede(ContestoAzienda{
+                    .db = &azienda, .connessione = conn, .dialetto = azienda.DialettoConn(conn), .menu = &menu});
+                piede.osTabTesta = T;
+                piede.osTabDett = D;
+                piede.osTabLiv = L;
+                piede.osTabSpese = QLatin1String(s);
+                piede.obErrNoDett = false;
+                piede.CalcPiedeFat(int16_t(primo.anno), primo.numRif, false, -1);
+                if (piede.oiNumErrori == 0) {
+                    Esegui(totali,
+                           {Arrotonda(piede.odTotFattura.toDouble(), 2), Arrotonda(piede.odTotImponibile.toDouble(), 2),
+                            Arrotonda(piede.odTotIva.toDouble(), 2), Arrotonda(piede.odTotMerce.toDouble(), 2),
+                            Arrotonda(piede.odTotSpese.toDouble(), 2), primo.anno, primo.numRif});
                 }
-                const QString totale = ComponiSconti({scontoArt, r.scontoCli, scontoQta, scontoTab});
-                bool errore = false;
-                const double percentuale = CalcScontoCascata(totale, errore, 0, 6);
-                const double valore =
-                    Arrotonda(Arrotonda(prezzo - prezzo * percentuale / 100, 8) * (qta == 0 ? 1 : qta), 2);
-                const double lire = Arrotonda(valore * 1936.27, 0);
-                const QString promo = promozione ? QStringLiteral("S") : QStringLiteral("N");
-                if (r.livelli) {
-                    Esegui(scontiRiga,
-                           {scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promo, r.anno, r.numRif, r.rigDet});
-                    Esegui(livello,
-                           {prezzo, totale, valore, lire, valore, r.anno, r.numRif, r.rigLiv, r.livello1, r.livello2});
-                    Esegui(somme, {r.anno, r.numRif, r.rigLiv});
-                    somme.next();
-                    const double somma = Arrotonda(somme.value(0).toDouble(), 2);
-                    const double pezzi = somme.value(1).toDouble();
-                    const double unitario =
-                        pezzi == 0 ? somma : Arrotonda(somma / pezzi / (100 - percentuale) * 100, 3);
-                    Esegui(principale,
-                           {somma, somma, Arrotonda(somma * 1936.27, 0), unitario, r.anno, r.numRif, r.rigDet});
-                } else {
-                    Esegui(riga, {prezzo, scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promo, valore, lire,
-                                  valore, r.anno, r.numRif, r.rigDet});
-                }
-                ++righe;
+                azienda.CommitTrans(conn);
             }
-            scCalcPiedeFat piede(ContestoAzienda{
-                .db = &azienda, .connessione = conn, .dialetto = azienda.DialettoConn(conn), .menu = &menu});
-            piede.osTabTesta = T;
-            piede.osTabDett = D;
-            piede.osTabLiv = L;
-            piede.osTabSpese = QLatin1String(s);
-            piede.obErrNoDett = false;
-            piede.CalcPiedeFat(int16_t(primo.anno), primo.numRif, false, -1);
-            if (piede.oiNumErrori == 0) {
-                Esegui(totali,
-                       {Arrotonda(piede.odTotFattura.toDouble(), 2), Arrotonda(piede.odTotImponibile.toDouble(), 2),
-                        Arrotonda(piede.odTotIva.toDouble(), 2), Arrotonda(piede.odTotMerce.toDouble(), 2),
-                        Arrotonda(piede.odTotSpese.toDouble(), 2), primo.anno, primo.numRif});
-            }
-            azienda.CommitTrans(conn);
         }
     }
     return righe;

@@ -1,6 +1,7 @@
 #include "engines/footer/paginapiede.h"
 
 #include "engines/footer/sccalcpiedefat.h"
+#include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -47,20 +48,21 @@ QString scCalcPiedeFat::FirmaLetture() const
         .join(u'|');
 }
 
-void scCalcPiedeFat::LeggiPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti)
+void scCalcPiedeFat::LeggiPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti, PartiPagina parti)
 {
     mPagina.reset();
     if (documenti.empty() || !m_contesto.db) return;
     // A page that cannot be read leaves each document to be read alone, its
     // failure then reported in its own footer's errors.
     try {
-        mPagina = LetturaPagina(documenti);
+        mPagina = LetturaPagina(documenti, parti);
     } catch (const ErroreRuntime&) {
         mPagina.reset();
     }
 }
 
-std::unique_ptr<PaginaPiede> scCalcPiedeFat::LetturaPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti)
+std::unique_ptr<PaginaPiede> scCalcPiedeFat::LetturaPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti,
+                                                           PartiPagina parti)
 {
     LeggiImpostazioni();
     mbGesTaglie = mImpostazioni->gesTaglie;
@@ -69,7 +71,7 @@ std::unique_ptr<PaginaPiede> scCalcPiedeFat::LetturaPagina(const std::vector<std
     for (const auto& [anno, numero] : documenti) pagina->documenti.insert(Chiave(anno, numero), {});
     std::array<QString, 3> sql;
     SqlTestata(sql[0], condizione);
-    SqlDettagli(sql[1], mImpostazioni->gestVuotiCauz, condizione);
+    if (parti == PartiPagina::Tutte) SqlDettagli(sql[1], mImpostazioni->gestVuotiCauz, condizione);
     if (!UtilComuni::Vuoto(osTabSpese, TipoTesto)) SqlSpese(sql[2], condizione);
     for (int parte = 0; parte < 3; ++parte) {
         if (sql[parte].isEmpty()) continue;
@@ -105,5 +107,7 @@ QString scCalcPiedeFat::ApriParte(int parte)
     if (parte == 0) SqlTestata(sql);
     if (parte == 1) SqlDettagli(sql, mLavoro.mbGestVuotiCauz);
     if (parte == 2) SqlSpese(sql);
-    return Apri(sql, parte == 1 ? RsSoloAvanti : RsSolaLettura);
+    const bool avanti =
+        parte == 1 && m_contesto.db && m_contesto.db->DialettoConn(m_contesto.connessione) == Dialetto::Sqlite;
+    return Apri(sql, avanti ? RsSoloAvanti : RsSolaLettura);
 }

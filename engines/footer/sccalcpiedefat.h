@@ -95,15 +95,19 @@ public:
                       const std::optional<QVariant>& pvAddBolli = std::nullopt);
     void AzzeraVarPiede();
 
+    // What a page holds: the header, line and expense rows, or the header
+    // and expense rows only, for a run that writes the lines of its
+    // documents while it goes (their lines are then read per document).
+    enum class PartiPagina { Tutte, SenzaDettagli };
     // A page of the documents a run is about to calculate, as (year,
     // number): the header, line and expense rows of all of them are read in
     // three queries, and CalcPiedeFat takes a document of the page from
     // them instead of asking the database three times. For a run that does
-    // not change the documents while it goes (a later change would not
+    // not change what the page holds while it goes (a later change would not
     // show); a document outside the page is read as before. A page replaces
     // the one before; an empty list drops it. Read with the tables named at
     // the time: a calculation under other tables reads the database.
-    void LeggiPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti);
+    void LeggiPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti, PartiPagina parti = PartiPagina::Tutte);
 
     // The withholding tax of the last document, from a second calculation
     // restricted to what is subject to it.
@@ -162,12 +166,16 @@ private:
     QString Apri(const QString& sql, int tipo = RsSolaLettura);
     // The rows of the document's header (0), lines (1) or expenses (2):
     // from the page when it holds the document, else from the database. The
-    // lines are walked once, first to last: read from the database they come
-    // forward-only, so that a document of many lines holds one at a time.
+    // lines are walked once, first to last: read from a SQLite company they
+    // come forward-only, so that a document of many lines holds one at a
+    // time; on a server a forward cursor costs three round trips (declare,
+    // fetch, close) where one document's lines read whole cost one, so
+    // there they are read whole, as a page's are.
     QString ApriParte(int parte);
     // The settings of the calculation, read at the first document.
     void LeggiImpostazioni();
-    std::unique_ptr<struct PaginaPiede> LetturaPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti);
+    std::unique_ptr<struct PaginaPiede> LetturaPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti,
+                                                      PartiPagina parti);
     // What the tables and settings of the calculation make of its queries.
     QString FirmaLetture() const;
     QVariant Valore(const QString& psRs, const QString& psColonna) const;

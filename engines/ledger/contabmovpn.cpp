@@ -1,6 +1,7 @@
 #include "engines/ledger/contabmovpn.h"
 
 #include "engines/ledger/aggiornapdcprog.h"
+#include "engines/ledger/anagrafichetrasferimento.h"
 #include "engines/ledger/letterali.h"
 #include "engines/ledger/scadenzeregistrazione.h"
 #include "engines/ledger/tabelleprimanota.h"
@@ -190,7 +191,10 @@ void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, c
 class Trasferimento {
 public:
     Trasferimento(const ContestoAzienda& contesto, ArgContabMovPn& a)
-        : m_a(a), m_contesto(contesto), m_destinazione(TabellePrimaNota::DiTipo(a.psTipo)), m_anagrafiche(m_contesto)
+        : m_a(a),
+          m_contesto(contesto),
+          m_destinazione(TabellePrimaNota::DiTipo(a.psTipo)),
+          m_anagrafiche(a.pAnagrafiche ? *a.pAnagrafiche : m_proprie.emplace(m_contesto))
     {
         m_contFatt = Parametro(m_contesto, "Fat.ContFatt");
         if (m_contFatt.isEmpty()) m_contFatt = QStringLiteral("N");
@@ -387,6 +391,7 @@ private:
 
     ArgContabMovPn& m_a;
     ContestoAzienda m_contesto;
+    std::optional<AnagraficheTrasferimento> m_proprie;  // when the caller keeps none
     TabellePrimaNota m_destinazione;
     QString m_contFatt;
     QString m_fattCreaScad;
@@ -399,7 +404,7 @@ private:
     std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
     QHash<QString, DatiCausale> m_causali;
-    AnagraficheTrasferimento m_anagrafiche;
+    AnagraficheTrasferimento& m_anagrafiche;
     bool m_primaRiga = true;
     std::optional<bool> m_numeraPerAnno;  // "Coge.Azzera", read at the first header copied
 };

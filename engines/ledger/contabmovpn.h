@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <optional>
 
+class AnagraficheTrasferimento;
 struct ContestoAzienda;
 
 // The arguments of ContabMovPn, in their order, with their names. Flags are
@@ -44,6 +45,10 @@ struct ArgContabMovPn {
     QString psArrotSpese = QStringLiteral("5");
     double pdSpeseMin = 0;
     double pdSpeseMax = 0;
+    // The master rows the open items read, kept by a caller that transfers
+    // many times in one run (the posting run, an invoice at a time) so that
+    // each is read once per run; when null the transfer keeps its own.
+    AnagraficheTrasferimento* pAnagrafiche = nullptr;
 };
 
 // Moves journal registrations of year piAnno (within the NumReg range) from

@@ -12,6 +12,7 @@
 // phase that its failure leaves. In resume mode a step whose committed
 // effect is found for the invoice is not run again.
 
+#include "engines/ledger/anagrafichetrasferimento.h"
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/locks/comlock.h"
@@ -21,7 +22,10 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using Contab::CrLf;
@@ -31,6 +35,8 @@ namespace {
 
 // The transit recordsets serve this many invoices before they are opened again.
 constexpr long FatturePerApertura = 50;
+// The invoices' rows read in one query.
+constexpr size_t FatturePerPagina = 50;
 
 }  // namespace
 
@@ -39,6 +45,7 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     StatoRun s;
     bool avviato = false;
     m_campiCausali.clear();
+    m_anagrafiche = std::make_unique<AnagraficheTrasferimento>(m_azienda);
     try {
         LeggiImpostazioni();
         m_contFatt = Parametro(u"Fat.ContFatt");
@@ -55,9 +62,9 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
                                              + Sql(oiAnnoFat, TipoIntero) + QStringLiteral(" AND FatTest.NumRif=")
                                              + Sql(olNumRifFat, TipoLungo)
                                        : s.filtroDate;
-        // Only the keys of the selection are held; each invoice's row, with
-        // what it joins, is read when its turn comes, so memory does not grow
-        // with the number of invoices.
+        // Only the keys of the selection are held; the invoices' rows, with
+        // what they join, are read a page at a time, so memory does not grow
+        // with the number of invoices and a server is asked once a page.
         const std::vector<ChiaveFattura> fatture = ChiaviSelezione(filtro);
         if (fatture.empty()) {
             Messaggio(QStringLiteral("Non ci sono fatture da elaborare"));
@@ -68,17 +75,22 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
         avviato = true;
         long contatore = 0;
         progresso.Avanza(contatore, titolo);
-        for (const ChiaveFattura& fattura : fatture) {
+        bool avanza = false;  // the page's current row is the invoice just handled
+        for (size_t i = 0; i < fatture.size(); ++i) {
             if (s.abbandona) break;
+            const ChiaveFattura& fattura = fatture[i];
             progresso.Avanza(++contatore);
-            m_nomeRecFat =
-                m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat,
-                              SqlSelezione(filtro + QStringLiteral(" AND FatTest.Anno=") + Sql(fattura.anno, TipoIntero)
-                                           + QStringLiteral(" AND FatTest.NumRif=")
-                                           + Sql(static_cast<qlonglong>(fattura.numRif), TipoLungo)),
-                              false, RsAggiornabile);
-            // Posted or changed by someone else since the selection was read.
-            if (m_recFat.NoRecords(m_nomeRecFat)) continue;
+            if (i % FatturePerPagina == 0) {
+                ApriPagina(filtro, fatture, i);
+                avanza = false;
+            } else if (avanza) {
+                m_recFat.MoveNext(m_nomeRecFat);
+            }
+            // Posted or changed by someone else since the selection was read:
+            // its row is not in the page. A row posted after the page was read
+            // is found under its lock (BloccaFattura).
+            avanza = SullaFattura(fattura);
+            if (!avanza) continue;
             // A resume writes one entry at most, mostly none: CreaMovPnFatt
             // opens the recordsets itself when it writes.
             if (!obRipri && contatore % FatturePerApertura == 1) ApriTransito();
@@ -108,6 +120,41 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     m_recFat.Close(m_nomeRecFat);
     m_nomeRecFat.clear();
     if (!s.nomeLock.isEmpty() && s.nerr == 0) SbloccaDocumento(s.nomeLock, true);
+    m_anagrafiche.reset();
+}
+
+void scContabFat::ApriPagina(const QString& filtro, const std::vector<ChiaveFattura>& fatture, size_t da)
+{
+    const size_t a = std::min(fatture.size(), da + FatturePerPagina);
+    // The numbers of each year, in the order of the keys.
+    std::vector<std::pair<int16_t, QStringList>> anni;
+    for (size_t i = da; i < a; ++i) {
+        const auto anno =
+            std::find_if(anni.begin(), anni.end(), [&](const auto& x) { return x.first == fatture[i].anno; });
+        (anno != anni.end() ? anno->second : anni.emplace_back(fatture[i].anno, QStringList()).second)
+            << Sql(static_cast<qlonglong>(fatture[i].numRif), TipoLungo);
+    }
+    QStringList chiavi;
+    for (const auto& [anno, numeri] : anni)
+        chiavi << QStringLiteral("(FatTest.Anno=") + Sql(anno, TipoIntero) + QStringLiteral(" AND FatTest.NumRif IN (")
+                      + numeri.join(u',') + QStringLiteral("))");
+    m_nomeRecFat =
+        m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat,
+                      SqlSelezione(filtro + QStringLiteral(" AND (") + chiavi.join(QStringLiteral(" OR ")) + u')'),
+                      false, RsAggiornabile);
+}
+
+bool scContabFat::SullaFattura(const ChiaveFattura& fattura)
+{
+    if (m_recFat.NoRecords(m_nomeRecFat)) return false;
+    if (!m_recFat.Eof(m_nomeRecFat)
+        && UtilComuni::ConvIntero(m_recFat.Value(m_nomeRecFat, QStringLiteral("FatTest.Anno"))) == fattura.anno
+        && UtilComuni::ConvNumero(m_recFat.Value(m_nomeRecFat, QStringLiteral("FatTest.NumRif"))) == fattura.numRif)
+        return true;
+    // Rows of the same date, prefix and number may come in another order.
+    return m_recFat.FindFirst(m_nomeRecFat, QStringLiteral("Anno = ") + Sql(fattura.anno, TipoIntero)
+                                                + QStringLiteral(" AND NumRif = ")
+                                                + Sql(static_cast<qlonglong>(fattura.numRif), TipoLungo));
 }
 
 bool scContabFat::ContabilizzaFattura(StatoRun& s)

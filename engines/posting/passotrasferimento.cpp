@@ -25,6 +25,7 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
             a.piTipoSpese = f.tipoSpese;
             a.pvSpeseScad = f.speseScad;
             a.psErr = s.err;
+            a.pAnagrafiche = m_anagrafiche.get();
             ContabMovPn(m_azienda, a);
             s.err = a.psErr;
             s.nerr += a.piNerr;

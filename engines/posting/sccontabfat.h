@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Avanzamento;
@@ -49,6 +50,8 @@ struct CampiCausale {
 // The invoice is the current row of the run's selection (ApriFattura opens it
 // for one invoice, with the tables' names as aliases), and the causal's flags
 // are those LeggiCausale read last.
+class AnagraficheTrasferimento;
+
 class scContabFat {
 public:
     explicit scContabFat(const ContestoAzienda& azienda);
@@ -163,6 +166,11 @@ private:
     };
     // The keys of the invoices the selection gives, in the same order.
     std::vector<ChiaveFattura> ChiaviSelezione(const QString& filtro) const;
+    // Opens the run's selection on the page of `fatture` from `da`.
+    void ApriPagina(const QString& filtro, const std::vector<ChiaveFattura>& fatture, size_t da);
+    // Stands the page on the invoice's row: the current one, or found; false
+    // when the page lacks it.
+    bool SullaFattura(const ChiaveFattura& fattura);
     static inline const QString OrdineSelezione =
         QStringLiteral(" Order by FatTest.DataDoc,FatTest.PreDoc,FatTest.NumDoc");
     // The current invoice's field: Value reads a column the selection lacks
@@ -231,4 +239,6 @@ private:
     QString m_fattCreaScad = QStringLiteral("N");
     bool m_faseIniziale = true;                   // the invoice's journal row has committed phase "0" only
     QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
+    // The master rows the transfer of each invoice reads, read once per run.
+    std::unique_ptr<AnagraficheTrasferimento> m_anagrafiche;
 };

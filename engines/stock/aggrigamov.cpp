@@ -5,6 +5,7 @@
 #include "platform/data/dbazienda.h"
 
 #include <QStringBuilder>
+#include <vector>
 
 using namespace Mag;
 
@@ -139,48 +140,58 @@ unsigned GruppiLetti(const TestataMov& tes)
 // The columns of the groups, by record: "c" ArticoliCosti, "p" ArticoliProg.
 ColonneLette Elenco(char alias, unsigned gruppi)
 {
-    const struct {
+    struct Voce {
         char alias;
         unsigned gruppo;  // 0: always read; else read when the causal selects any of these groups
-        const char* colonne;
-    } tabella[] = {
-        {'c', 0, "Anno"},
-        {'c', MedioPonderale, "MedioPonderale MedioPonderaleLire"},
-        {'c', DataCostoUltimo, "DataCostoUltimo"},
-        {'c', CostoPiu, "CostoPiu"},
-        {'c', CostoUltimo, "CostoUltimo CostoUltimoLire"},
-        {'c', Acquisti, "QtaAcquisti ValAcquisti ValAcquistiLire"},
-        {'c', Venduto, "QtaVenduto ValVenduto ValVendutoLire"},
-        {'c', MedioCarichi, "QtaMedioC ValMedioC ValMedioCLire"},
-        {'p', 0, "Anno QtaIniziale QtaCarico QtaScarico"},
-        // The opening values: replaced by an opening-values movement, or the unit cost of an unload without one.
-        {'p', Carichi | ScarichiACosto, "ValIniziale ValInizialeLire"},
-        {'p', Carichi, "ValCarico ValCaricoLire DataUltCarico"},
-        {'p', Scarichi, "ValScarico ValScaricoLire DataUltScarico"},
-        {'p', ScarichiACosto, "ValScaUC ValScaUCLire"},
+        ColonneLette colonne;
     };
+    // The columns of each group, as the select list names them and as the row names them.
+    static const std::vector<Voce> voci = [] {
+        const struct {
+            char alias;
+            unsigned gruppo;
+            const char* colonne;
+        } tabella[] = {
+            {'c', 0, "Anno"},
+            {'c', MedioPonderale, "MedioPonderale MedioPonderaleLire"},
+            {'c', DataCostoUltimo, "DataCostoUltimo"},
+            {'c', CostoPiu, "CostoPiu"},
+            {'c', CostoUltimo, "CostoUltimo CostoUltimoLire"},
+            {'c', Acquisti, "QtaAcquisti ValAcquisti ValAcquistiLire"},
+            {'c', Venduto, "QtaVenduto ValVenduto ValVendutoLire"},
+            {'c', MedioCarichi, "QtaMedioC ValMedioC ValMedioCLire"},
+            {'p', 0, "Anno QtaIniziale QtaCarico QtaScarico"},
+            // The opening values: replaced by an opening-values movement, or the unit cost of an unload without one.
+            {'p', Carichi | ScarichiACosto, "ValIniziale ValInizialeLire"},
+            {'p', Carichi, "ValCarico ValCaricoLire DataUltCarico"},
+            {'p', Scarichi, "ValScarico ValScaricoLire DataUltScarico"},
+            {'p', ScarichiACosto, "ValScaUC ValScaUCLire"},
+        };
+        std::vector<Voce> voci;
+        for (const auto& voce : tabella) {
+            Voce fatta{voce.alias, voce.gruppo, {}};
+            for (const QString& colonna : QString::fromLatin1(voce.colonne).split(u' ')) {
+                fatta.colonne.elenco += QStringLiteral(", ") + QChar::fromLatin1(voce.alias) + u'.' + colonna;
+                fatta.colonne.nomi << NomeColonna(colonna);
+            }
+            voci.push_back(std::move(fatta));
+        }
+        return voci;
+    }();
     ColonneLette lette;
-    const auto aggiungi = [&](const QString& colonna) {
-        lette.elenco += QStringLiteral(", ") + QChar::fromLatin1(alias) + u'.' + colonna;
-        lette.nomi << NomeColonna(colonna);
-    };
-    for (const auto& voce : tabella) {
+    lette.elenco.reserve(400);
+    lette.nomi.reserve(24);
+    for (const Voce& voce : voci) {
         if (voce.alias != alias || (voce.gruppo && !(gruppi & voce.gruppo))) continue;
-        for (const QString& colonna : QString::fromLatin1(voce.colonne).split(u' ')) aggiungi(colonna);
+        lette.elenco += voce.colonne.elenco;
+        lette.nomi += voce.colonne.nomi;
     }
-    if (alias == 'p' && (gruppi & Contatore)) aggiungi(QStringLiteral("ProgrQta") + QString::number(gruppi >> 11 & 7u));
+    if (alias == 'p' && (gruppi & Contatore)) {
+        const QString colonna = QStringLiteral("ProgrQta") + QString::number(gruppi >> 11 & 7u);
+        lette.elenco += QStringLiteral(", p.") + colonna;
+        lette.nomi << NomeColonna(colonna);
+    }
     return lette;
-}
-
-// Built once for each causal's groups.
-const ColonneLette& Colonne(char alias, unsigned gruppi)
-{
-    static QHash<unsigned, ColonneLette> costi;
-    static QHash<unsigned, ColonneLette> prog;
-    QHash<unsigned, ColonneLette>& fatte = alias == 'c' ? costi : prog;
-    auto trovate = fatte.find(gruppi);
-    if (trovate == fatte.end()) trovate = fatte.insert(gruppi, Elenco(alias, gruppi));
-    return *trovate;
 }
 
 const ColonneLette& ColonneFor()
@@ -191,23 +202,21 @@ const ColonneLette& ColonneFor()
     return colonne;
 }
 
-// The text of LeggiArticolo's query for the causal's groups of columns and
-// the records asked for, with a placeholder for each value (see
-// LeggiArticolo for their order); built once per shape, as a run reads the
-// same shape for every row.
-const QString& TestoArticolo(unsigned gruppi, bool magazzino, bool fornitore)
+// The text of LeggiArticolo's query for the columns read from the cost
+// record and, when given, the progressive, and the records asked for, with a
+// placeholder for each value (see LeggiArticolo for their order).
+QString TestoArticolo(const ColonneLette& costi, const ColonneLette* prog, bool fornitore)
 {
-    thread_local QHash<unsigned, QString> fatti;
-    const unsigned chiave = gruppi | unsigned(magazzino) << 20 | unsigned(fornitore) << 21;
-    auto fatto = fatti.constFind(chiave);
-    if (fatto != fatti.constEnd()) return *fatto;
-    QString sql = QStringLiteral("Select ") + Colonne('c', gruppi).elenco.mid(2);
-    if (magazzino) sql += Colonne('p', gruppi).elenco;
+    QString sql;
+    sql.reserve(costi.elenco.size() + (prog ? prog->elenco.size() : 0) + 600);
+    sql += QLatin1String("Select ");
+    sql += QStringView(costi.elenco).mid(2);
+    if (prog) sql += prog->elenco;
     if (fornitore) sql += ColonneFor().elenco;
     sql += QStringLiteral(
         " From Articoli a Left Join ArticoliCosti c On c.Anno = ? And c.Articolo = ? And c.Livello1 = ? And "
         "c.Livello2 = ?");
-    if (magazzino) {
+    if (prog) {
         sql += QStringLiteral(
             " Left Join ArticoliProg p On p.Anno = ? And p.Magazzino = ? And p.Articolo = ? And p.Livello1 = ? And "
             "p.Livello2 = ?");
@@ -218,7 +227,7 @@ const QString& TestoArticolo(unsigned gruppi, bool magazzino, bool fornitore)
             "And f.MastroFor = ? And f.ContoFor = ?");
     }
     sql += QStringLiteral(" Where a.Articolo = ?");
-    return *fatti.insert(chiave, sql);
+    return sql;
 }
 
 // The yearly cost record, and when asked the progressive of `magazzino` and
@@ -237,23 +246,25 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     // progressive's, the supplier record's, then the article.
     const Livelli& livelli = letture.costi.livelli;
     QList<QVariant> valori{anno, TestoLegato(articolo), TestoLegato(livelli.l1), TestoLegato(livelli.l2)};
-    QList<ParteRiga> parti{{QStringLiteral("ArticoliCosti"), Colonne('c', gruppi).nomi}};
+    const ColonneLette colonneCosti = Elenco('c', gruppi);
+    const ColonneLette colonneProg = magazzino ? Elenco('p', gruppi) : ColonneLette();
+    QList<ParteRiga> parti{{colonneCosti.nomi}};
     if (magazzino) {
         const Livelli prog = LivelliProg(r);
         valori << anno << TestoLegato(*magazzino) << TestoLegato(articolo) << TestoLegato(prog.l1)
                << TestoLegato(prog.l2);
-        parti.append({QStringLiteral("ArticoliProg"), Colonne('p', gruppi).nomi});
+        parti.append({colonneProg.nomi});
     }
     if (fornitore) {
         valori << TestoLegato(articolo) << TestoLegato(livelli.l1) << TestoLegato(livelli.l2)
                << TestoLegato(Txt(r.tes, QStringLiteral("GruppoCliFor")))
                << TestoLegato(Txt(r.tes, QStringLiteral("MastroCliFor")))
                << TestoLegato(Txt(r.tes, QStringLiteral("ContoCliFor")));
-        parti.append({QStringLiteral("ArticoliFor"), ColonneFor().nomi});
+        parti.append({ColonneFor().nomi});
     }
     valori << TestoLegato(articolo);
-    const auto righe =
-        LeggiRigaInParti(r.contesto, TestoArticolo(gruppi, magazzino.has_value(), fornitore), valori, parti);
+    const auto righe = LeggiRigaInParti(
+        r.contesto, TestoArticolo(colonneCosti, magazzino ? &colonneProg : nullptr, fornitore), valori, parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {
         if (presente(righe->at(0), "Anno")) {

@@ -11,7 +11,6 @@
 
 #include <QSet>
 #include <QStringBuilder>
-#include <vector>
 
 namespace Mag {
 
@@ -124,63 +123,19 @@ std::optional<Riga> LeggiRiga(const ContestoAzienda& contesto, const QString& sq
     return prima;
 }
 
-namespace {
-
-// How the data layer reads each column of a table of the company, by the
-// type its catalogue gives the column; kept per connection and table, as
-// every row of a run reads the same few tables.
-QHash<NomeColonna, Lettura> LettureDi(const ContestoAzienda& contesto, const QString& tabella)
-{
-    struct Fatte {
-        const DbAzienda* db;
-        QString connessione;
-        Dialetto dialetto;
-        QString tabella;
-        QHash<NomeColonna, Lettura> letture;
-    };
-    thread_local std::vector<Fatte> fatte;
-    for (const Fatte& f : fatte) {
-        if (f.db == contesto.db && f.dialetto == contesto.dialetto && f.tabella == tabella
-            && f.connessione == contesto.connessione)
-            return f.letture;
-    }
-    const bool sqlite = contesto.dialetto == Dialetto::Sqlite;
-    QHash<NomeColonna, Lettura> letture;
-    for (const CampoTabella& campo : contesto.db->Campi(contesto.connessione, tabella)) {
-        Lettura lettura = Lettura::Diretta;
-        switch (campo.tipo) {
-        // A date column, with or without the time of day, as SQLite keeps either text.
-        case 7: lettura = sqlite ? Lettura::DataIndovinata : Lettura::Diretta; break;
-        case 4:
-        case 5: lettura = LetturaPer(Memoria::Reale, contesto.dialetto); break;
-        case 6: lettura = LetturaPer(Memoria::Decimale, contesto.dialetto); break;
-        case 11: lettura = LetturaPer(Memoria::Booleano, contesto.dialetto); break;
-        default: break;
-        }
-        letture.insert(NomeColonna(campo.nome), lettura);
-    }
-    if (fatte.size() >= 16) fatte.erase(fatte.begin());
-    fatte.push_back({contesto.db, contesto.connessione, contesto.dialetto, tabella, std::move(letture)});
-    return fatte.back().letture;
-}
-
-}  // namespace
-
 std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, const QString& sql,
                                             const QList<QVariant>& valori, const QList<ParteRiga>& parti)
 {
-    const QList<QVariant> grezza = contesto.db->LeggiRigaConValori(contesto.connessione, sql, valori);
-    if (grezza.isEmpty()) return std::nullopt;
+    const QList<QVariant> letta = contesto.db->LeggiRigaLetta(contesto.connessione, sql, valori);
+    if (letta.isEmpty()) return std::nullopt;
     QList<Riga> righe;
     qsizetype colonna = 0;
     for (const ParteRiga& parte : parti) {
-        const QHash<NomeColonna, Lettura> letture = LettureDi(contesto, parte.tabella);
         Riga riga;
         riga.reserve(parte.nomi.size());
         for (const NomeColonna& nome : parte.nomi) {
-            if (colonna >= grezza.size()) break;
-            if (!riga.contains(nome))
-                riga.insert(nome, ValoreLetto(grezza[colonna], letture.value(nome, Lettura::Diretta)));
+            if (colonna >= letta.size()) break;
+            if (!riga.contains(nome)) riga.insert(nome, letta[colonna]);
             ++colonna;
         }
         righe.append(std::move(riga));
@@ -229,21 +184,7 @@ long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const Va
 
 QString LitTesto(const ContestoAzienda& contesto, const QString& valore)
 {
-    constexpr qsizetype Massimo = 4096;
-    thread_local QHash<QString, QString> fatti;
-    thread_local Dialetto dialetto = contesto.dialetto;
-    // An empty text is written apart: a key of the table cannot tell it from a null one.
-    if (valore.isEmpty()) return UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
-    if (dialetto != contesto.dialetto) {
-        fatti.clear();
-        dialetto = contesto.dialetto;
-    }
-    const auto fatto = fatti.constFind(valore);
-    if (fatto != fatti.constEnd()) return *fatto;
-    QString letterale = UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
-    if (fatti.size() >= Massimo) fatti.clear();
-    fatti.insert(valore, letterale);
-    return letterale;
+    return UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
 }
 
 bool Uguale(const QString& a, const char* b)
@@ -306,30 +247,8 @@ QString Parametro(const ContestoAzienda& contesto, const QString& chiave)
 
 QString Livelli::Filtro(const ContestoAzienda& contesto, const QString& prefisso) const
 {
-    // The rows of a run look their records up with the same few prefixes and
-    // levels: each filter is built once and kept, a short list per thread.
-    struct Fatto {
-        QString prefisso;
-        QString l1;
-        QString l2;
-        Dialetto dialetto;
-        QString filtro;
-    };
-    constexpr size_t Massimo = 16;
-    thread_local std::vector<Fatto> fatti;
-    const Dialetto dialetto = contesto.dialetto;
-    // A null level and an empty one compare equal as texts but may not be written alike.
-    const auto uguali = [](const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); };
-    for (const Fatto& fatto : fatti) {
-        if (fatto.dialetto == dialetto && uguali(fatto.prefisso, prefisso) && uguali(fatto.l1, l1)
-            && uguali(fatto.l2, l2))
-            return fatto.filtro;
-    }
-    QString filtro = QStringLiteral(" And ") + prefisso + QStringLiteral("Livello1 = ") + LitTesto(contesto, l1)
-                     + QStringLiteral(" And ") + prefisso + QStringLiteral("Livello2 = ") + LitTesto(contesto, l2);
-    if (fatti.size() >= Massimo) fatti.erase(fatti.begin());
-    fatti.push_back({prefisso, l1, l2, dialetto, filtro});
-    return filtro;
+    return QLatin1String(" And ") % prefisso % QLatin1String("Livello1 = ") % LitTesto(contesto, l1)
+           % QLatin1String(" And ") % prefisso % QLatin1String("Livello2 = ") % LitTesto(contesto, l2);
 }
 
 Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVariant& livello1, const QVariant& livello2,
@@ -345,25 +264,9 @@ Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVarian
 
 QString ChiaveMov(const ContestoAzienda& contesto, int anno, long numReg, const QString& tabella)
 {
-    // A run names its movement in the statements of every row: the last key built is kept.
-    struct Fatta {
-        int anno = 0;
-        long numReg = 0;
-        QString tabella;
-        Dialetto dialetto = Dialetto::Sqlite;
-        QString chiave;
-    };
-    thread_local Fatta ultima;
-    const Dialetto dialetto = contesto.dialetto;
-    if (!ultima.chiave.isEmpty() && ultima.anno == anno && ultima.numReg == numReg && ultima.dialetto == dialetto
-        && ultima.tabella == tabella)
-        return ultima.chiave;
     const QString prefisso = tabella.isEmpty() ? QString() : tabella + u'.';
-    QString chiave = prefisso + QStringLiteral("Anno = ") + Lit(contesto, anno, TipoIntero) + QStringLiteral(" AND ")
-                     + prefisso + QStringLiteral("NumReg = ")
-                     + Lit(contesto, static_cast<qlonglong>(numReg), TipoLungo);
-    ultima = {anno, numReg, tabella, dialetto, chiave};
-    return chiave;
+    return prefisso % QLatin1String("Anno = ") % Lit(contesto, anno, TipoIntero) % QLatin1String(" AND ") % prefisso
+           % QLatin1String("NumReg = ") % Lit(contesto, static_cast<qlonglong>(numReg), TipoLungo);
 }
 
 }  // namespace Mag

@@ -43,18 +43,17 @@ Riga RigaCorrente(const RecDat& recDat, const QString& nome, const ColonneRiga& 
 // Every row of a query on the company, or the first one.
 QList<Riga> LeggiRighe(const ContestoAzienda& contesto, const QString& sql);
 std::optional<Riga> LeggiRiga(const ContestoAzienda& contesto, const QString& sql);
-// The columns of one table selected in a row read in parts: the table and
-// the bare names of its columns, in the order selected.
+// The columns of one table selected in a row read in parts: their bare
+// names, in the order selected.
 struct ParteRiga {
-    QString tabella;
     QList<NomeColonna> nomi;
 };
 // The first row of a query with placeholders, its values bound in order,
 // whose columns fall into consecutive parts (a join of several tables'
 // columns): one row per part, each value read as the data layer reads its
-// column (dates as dates, amounts as numbers, Null as an invalid value).
-// The connection keeps the statement prepared for the next call with the
-// same text.
+// column (see DbAzienda::LeggiRigaLetta). The connection keeps the statement
+// prepared, and how its columns are read, for the next call with the same
+// text.
 std::optional<QList<Riga>> LeggiRigaInParti(const ContestoAzienda& contesto, const QString& sql,
                                             const QList<QVariant>& valori, const QList<ParteRiga>& parti);
 // A text to bind where ValoreSql would write it: Null for no value, else the text.
@@ -67,9 +66,7 @@ inline QString Lit(const ContestoAzienda& contesto, const QVariant& valore, int 
 {
     return UtilComuni::ValoreSql(valore, tipo, contesto.dialetto);
 }
-// The literal of a text, as ValoreSql writes it. A run names the same few
-// codes (articles, warehouses, levels) in the statements of every row: the
-// literal of each is built once per dialect and kept.
+// The literal of a text, as ValoreSql writes it.
 QString LitTesto(const ContestoAzienda& contesto, const QString& valore);
 inline QString LitNum(const ContestoAzienda& contesto, double valore)
 {

@@ -5,7 +5,6 @@
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
 
-#include <QHash>
 #include <iterator>
 
 using namespace Mag;
@@ -115,6 +114,7 @@ struct FormaParte {
     bool riga = false;      // only the row plRigLiv of it
     bool appoggio = false;  // the document's staging rows do not hide its live lot rows
     unsigned Bit() const { return unsigned(escluso) | unsigned(riga) << 1 | unsigned(appoggio) << 2; }
+    static FormaParte DaBit(unsigned bit) { return {(bit & 1u) != 0, (bit & 2u) != 0, (bit & 4u) != 0}; }
 };
 
 FormaParte Forma(const Fonte& f, const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
@@ -201,31 +201,45 @@ std::pair<QString, QList<QVariant>> SqlSaldoLotto(const QString& psMagazzino, co
                                                   const QString& psFileEscl, int piAnno, long plNumReg, long plRigLiv,
                                                   const QString& psTipoDoc)
 {
-    FormaParte forme[std::size(Fonti)];
-    unsigned chiave = 0;
-    QList<QVariant> valori;
-    valori.reserve(std::size(Fonti) * 14);
-    for (size_t i = 0; i < std::size(Fonti); ++i) {
-        forme[i] = Forma(Fonti[i], psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
-        chiave |= forme[i].Bit() << (3 * i);
-        ValoriParte(Fonti[i], forme[i], psMagazzino, lotto, piAnno, plNumReg, plRigLiv, valori);
-    }
-    // The balance is asked for every lot of a document, always in a few
-    // shapes: the text of each is built once.
-    thread_local QHash<unsigned, QString> testi;
-    auto testo = testi.constFind(chiave);
-    if (testo == testi.constEnd()) {
-        QStringList colonne;
-        QStringList parti;
+    // The select of each table in each of its shapes, and the select list of
+    // the six sums: the same texts for every call, built at the first.
+    struct Testi {
+        QString colonne;
+        QString parti[std::size(Fonti)][8];
+    };
+    static const Testi testi = [] {
+        Testi t;
+        t.colonne = QStringLiteral("SELECT ");
         for (size_t i = 0; i < std::size(Fonti); ++i) {
             const QString nome = QStringLiteral("p%1").arg(Fonti[i].tipoFile);
-            colonne << nome + QStringLiteral(".QtaScarico") << nome + QStringLiteral(".QtaCarico");
-            parti << QStringLiteral("(SELECT ") + TestoParte(Fonti[i], forme[i]) + QStringLiteral(") ") + nome;
+            if (i > 0) t.colonne += QStringLiteral(", ");
+            t.colonne += nome + QStringLiteral(".QtaScarico, ") + nome + QStringLiteral(".QtaCarico");
+            for (unsigned bit = 0; bit < 8; ++bit) {
+                t.parti[i][bit] = QStringLiteral("(SELECT ") + TestoParte(Fonti[i], FormaParte::DaBit(bit))
+                                  + QStringLiteral(") ") + nome;
+            }
         }
-        testo = testi.insert(chiave, QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", "))
-                                         + QStringLiteral(" FROM ") + parti.join(QStringLiteral(", ")));
+        t.colonne += QStringLiteral(" FROM ");
+        return t;
+    }();
+    QList<QVariant> valori;
+    valori.reserve(std::size(Fonti) * 14);
+    const QString* parti[std::size(Fonti)];
+    qsizetype lunghezza = testi.colonne.size();
+    for (size_t i = 0; i < std::size(Fonti); ++i) {
+        const FormaParte forma = Forma(Fonti[i], psFileEscl, piAnno, plNumReg, plRigLiv, psTipoDoc);
+        ValoriParte(Fonti[i], forma, psMagazzino, lotto, piAnno, plNumReg, plRigLiv, valori);
+        parti[i] = &testi.parti[i][forma.Bit()];
+        lunghezza += parti[i]->size() + 2;
     }
-    return {*testo, std::move(valori)};
+    QString testo;
+    testo.reserve(lunghezza);
+    testo += testi.colonne;
+    for (size_t i = 0; i < std::size(Fonti); ++i) {
+        if (i > 0) testo += QLatin1String(", ");
+        testo += *parti[i];
+    }
+    return {std::move(testo), std::move(valori)};
 }
 
 bool SaldoLotto(const ContestoAzienda& contesto, const QString& psMagazzino, const IdentitaLotto& lotto,

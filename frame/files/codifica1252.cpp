@@ -26,11 +26,12 @@ std::optional<char> Byte(QChar carattere)
 std::optional<QChar> Accoda(QStringView testo, QByteArray& uscita)
 {
     const qsizetype inizio = uscita.size();
-    uscita.reserve(inizio + testo.size());
+    uscita.resize(inizio + testo.size());
+    char* byte = uscita.data() + inizio;
     for (const QChar c : testo) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            uscita.append(static_cast<char>(u));
+            *byte++ = static_cast<char>(u);
             continue;
         }
         const std::optional<char> b = Byte(c);
@@ -38,7 +39,7 @@ std::optional<QChar> Accoda(QStringView testo, QByteArray& uscita)
             uscita.truncate(inizio);
             return c;
         }
-        uscita.append(*b);
+        *byte++ = *b;
     }
     return std::nullopt;
 }

@@ -74,7 +74,7 @@ void EsecuzioneEsportazione::scrivi(const QVariantList& chiave, FileUscita& file
 QString EsecuzioneEsportazione::Concludi(const std::function<void(Esportazione&)>& primaDellaConclusione)
 {
     if (m_attesa) {
-        m_attesa->Rileggi([&](const MovimentoInAttesa& m) {
+        m_attesa->Rileggi(!m_rifiutate.Vuoto(), [&](const MovimentoInAttesa& m) {
             const std::optional<QString> motivo = m.motivo ? m.motivo : m_rifiutate.Motivo(m.anagrafiche);
             scrivi(m.chiave, *m_fileInAttesa.at(m.file), m.linee, motivo);
         });

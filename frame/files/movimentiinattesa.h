@@ -23,18 +23,27 @@ struct MovimentoInAttesa {
 
 // The movements of a run held until its master file is written, kept in a
 // temporary file so that a run's memory does not grow with its movements,
-// and read back in the order they came.
+// and read back in the order they came. The file is private to the run: the
+// lines go into it as they are, already in the export's own format, the texts
+// as their UTF-16 code units, and it is written and read in large blocks.
 // Failures raise ErroreRuntime with an Italian description.
 class MovimentiInAttesa {
 public:
     void Aggiungi(const MovimentoInAttesa& movimento);
     qsizetype Numero() const { return m_numero; }
-    // Hands every movement to `azione`, in the order added.
-    void Rileggi(const std::function<void(const MovimentoInAttesa&)>& azione);
+    // Hands every movement to `azione`, in the order added; without
+    // `anagrafiche`, each with no master record key (for a run whose master
+    // records were all written, so that nothing depends on them).
+    void Rileggi(bool anagrafiche, const std::function<void(const MovimentoInAttesa&)>& azione);
 
 private:
     [[noreturn]] void errore() const;
+    void svuota();
+    // Makes sure the next `byte` bytes of the file are in the reading buffer.
+    void carica(qsizetype byte);
 
     QTemporaryFile m_file;
+    QByteArray m_buffer;  // written: what waits to go to the file; read: what came from it
+    qsizetype m_letto = 0;
     qsizetype m_numero = 0;
 };

@@ -247,6 +247,52 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
     });
 }
 
+QList<QVariant> Connessione::LeggiRigaLetta(const QString& sql, const QList<QVariant>& valori)
+{
+    if (m_sqlite) {
+        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+        istruzione->Esegui(valori);
+        QList<QVariant> riga;
+        try {
+            if (!istruzione->mappa)
+                istruzione->mappa = MappaColonne::Costruisci(istruzione->Record(), sql, m_catalogo, m_dialetto);
+            if (istruzione->Avanza()) {
+                const QList<ColonnaRs>& colonne = istruzione->mappa->colonne;
+                riga.reserve(colonne.size());
+                for (int i = 0; i < colonne.size(); ++i) riga.append(istruzione->Letto(i, colonne[i].lettura));
+            }
+        } catch (const ErroreRuntime&) {
+            istruzione->Chiudi();
+            throw;
+        }
+        istruzione->Chiudi();
+        return riga;
+    }
+    return Protetta([&] {
+        QSqlQuery& q = Preparata(sql);
+        for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
+        if (!q.exec()) {
+            ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
+            q.finish();
+            throw errore;
+        }
+        QList<QVariant> riga;
+        try {
+            const std::shared_ptr<const MappaColonne> mappa = Mappa(q.record(), sql, sql);
+            if (q.next()) {
+                const QList<ColonnaRs>& colonne = mappa->colonne;
+                riga.reserve(colonne.size());
+                for (int i = 0; i < colonne.size(); ++i) riga.append(ValoreLetto(q.value(i), colonne[i].lettura));
+            }
+        } catch (const ErroreRuntime&) {
+            q.finish();
+            throw;
+        }
+        q.finish();
+        return riga;
+    });
+}
+
 // Every query of the connection, run as written or kept prepared, reads
 // forward only and its numbers exactly; both are set before the query is
 // prepared, since a driver fixes its cursor when it prepares.

@@ -69,6 +69,10 @@ public:
     long EseguiConValori(const QString& sql, const QList<QVariant>& valori);
     // The first row of a SELECT with placeholders, as the driver gives it; empty when there is none.
     QList<QVariant> LeggiRiga(const QString& sql, const QList<QVariant>& valori);
+    // The same row with each value as a Selezione reads its column (see
+    // MappaColonne): the column map of the text is kept with the statement
+    // until the schema changes or the connection closes.
+    QList<QVariant> LeggiRigaLetta(const QString& sql, const QList<QVariant>& valori);
 
     // Durable commits, for the work a file renamed or a report depends on.
     // From IniziaDurevole to the matching FineDurevole (they nest), what the

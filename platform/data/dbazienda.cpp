@@ -182,6 +182,11 @@ QList<QVariant> DbAzienda::LeggiRigaConValori(const QString& conn, const QString
     return ConnessioneDi(conn)->LeggiRiga(sql, valori);
 }
 
+QList<QVariant> DbAzienda::LeggiRigaLetta(const QString& conn, const QString& sql, const QList<QVariant>& valori)
+{
+    return ConnessioneDi(conn)->LeggiRigaLetta(sql, valori);
+}
+
 Dialetto DbAzienda::DialettoConn(const QString& conn) const
 {
     return ConnessioneDi(conn)->DialettoConn();

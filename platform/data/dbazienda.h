@@ -97,6 +97,12 @@ public:
     // and the statement kept prepared for the next call with the same text;
     // the values as the driver gives them, empty when there is no row.
     QList<QVariant> LeggiRigaConValori(const QString& conn, const QString& sql, const QList<QVariant>& valori);
+    // The same row with each value as a recordset or cursor reads its column:
+    // by the type the catalogue gives the table column it comes from (dates as
+    // dates, amounts as numbers, Null as an invalid value). How each column of
+    // the text is read is found once and kept by the connection until a
+    // statement changes the schema or the connection closes.
+    QList<QVariant> LeggiRigaLetta(const QString& conn, const QString& sql, const QList<QVariant>& valori);
 
     Dialetto DialettoConn(const QString& conn) const;
     QSqlDatabase Database(const QString& conn) const;

@@ -129,6 +129,12 @@ QString Arrotonda(const QString& decimale, int decimali, bool metaPari)
 
 QString Italiano(const QString& decimale, bool raggruppa)
 {
+    if (!raggruppa) {
+        // Only the decimal point changes: the sign and the digits stay as they are.
+        QString risultato = decimale;
+        if (const qsizetype punto = risultato.indexOf(u'.'); punto >= 0) risultato[punto] = u',';
+        return risultato;
+    }
     const bool negativo = decimale.startsWith(u'-');
     const QString assoluto = negativo ? decimale.mid(1) : decimale;
     const qsizetype punto = assoluto.indexOf(u'.');

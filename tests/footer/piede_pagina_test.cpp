@@ -83,6 +83,32 @@ TEST_P(PiedePagina, LettaUnaVoltaSoloPerISuoiDocumenti)
     EXPECT_EQ(piede.odTotImponibile, C(200));
 }
 
+// A page without lines, for a run that writes the lines while it goes: the
+// header and expenses come from the page, read before a change, and the
+// lines from the database, read after it.
+TEST_P(PiedePagina, SenzaDettagliLeggeLeRigheDopoLaPagina)
+{
+    FatturaIvataConTrasporto(1);
+    Testata(2);
+    Riga(2, 1, QStringLiteral("22"), 100);
+
+    scCalcPiedeFat piede(Azienda());
+    Tabelle(piede);
+    piede.LeggiPagina({{2024, 1}, {2024, 2}}, scCalcPiedeFat::PartiPagina::SenzaDettagli);
+    Esegui(QStringLiteral("UPDATE FatDett SET ValTotale = 2 * ValTotale, ValUnitario = 2 * ValUnitario"));
+    Esegui(QStringLiteral("UPDATE FatTest SET Acconto = 10"));
+    for (int numRif : {1, 2}) {
+        piede.CalcPiedeFat(2024, numRif, false, -1);
+        Esegui(QStringLiteral("UPDATE FatTest SET Acconto = NULL"));
+        const auto solo = Calcola(numRif);
+        Esegui(QStringLiteral("UPDATE FatTest SET Acconto = 10"));
+        EXPECT_EQ(Sintesi(piede), Sintesi(*solo)) << "documento " << numRif;
+        EXPECT_EQ(piede.odAcconto, Currency()) << "documento " << numRif;
+    }
+    piede.CalcPiedeFat(2024, 2, false, -1);
+    EXPECT_EQ(piede.odTotImponibile, C(200));
+}
+
 ISTANZIA_SU_MOTORE(PiedePagina);
 
 }  // namespace

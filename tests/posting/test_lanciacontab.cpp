@@ -184,6 +184,44 @@ TEST_P(LanciaContab, FatturaContabilizzataAltroveNonERipetuta)
     EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
 }
 
+// The invoices' rows are read a page at a time: across pages every invoice
+// is posted once, in the selection's order (by date, here the reverse of the
+// numbers), each with its own main registration. An invoice posted elsewhere
+// before its page is read is missing from the page; one posted after is found
+// posted under its lock: both are left alone.
+TEST_P(LanciaContab, OltreUnaPaginaOgniFatturaUnaVoltaNellOrdineDellaSelezione)
+{
+    constexpr int kFatture = 53;
+    const int primaPagina = 40, secondaPagina = 2;
+    for (int n = 1; n <= kFatture; ++n) Fattura(n, {{"DataDoc", QDate(2024, 6, 30).addDays(-n)}});
+    m_menu.allaLettura = [this](const QString& chiave) {
+        if (chiave == u"CauCon.CausFatt")
+            Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'C', AnnoCont = 2024, NumCont = 99 WHERE NumRif IN "
+                                  "(%1, %2) AND Stato = 'S'")
+                       .arg(primaPagina)
+                       .arg(secondaPagina));
+    };
+    Lancia(QStringLiteral("D"));
+    m_menu.allaLettura = nullptr;
+    long precedente = 0;
+    for (int n = kFatture; n >= 1; --n) {
+        SCOPED_TRACE(n);
+        if (n == primaPagina || n == secondaPagina) {
+            EXPECT_EQ(Fat(n), QStringLiteral("C 2024 99"));
+            EXPECT_EQ(Conti(n), QStringLiteral("transito 0 libro 0 scadenze 0"));
+            continue;
+        }
+        const QString principale = Principale(n);
+        EXPECT_EQ(Fat(n), QStringLiteral("C ") + principale);
+        EXPECT_EQ(Conti(n), QStringLiteral("transito 0 libro 1 scadenze 1"));
+        const long numero = principale.section(u' ', 1).toLong();
+        EXPECT_GT(numero, precedente);
+        precedente = numero;
+    }
+    EXPECT_EQ(Lock(), 0);
+    EXPECT_TRUE(m_msg.Testi().isEmpty()) << m_msg.Testi().join(u'|').toStdString();
+}
+
 // What the run tells the user, text by text.
 TEST_P(LanciaContab, Messaggi)
 {

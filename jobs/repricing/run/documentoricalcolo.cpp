@@ -45,9 +45,12 @@ bool RicalcoloPrezzi::AggListino()
 bool RicalcoloPrezzi::AggPiede()
 {
     try {
-        scCalcPiedeFat piede(m_contesto);
-        piede.ImpostaTabelle(m_famiglia);
-        piede.obErrNoDett = false;
+        if (!m_piede) {
+            m_piede = std::make_unique<scCalcPiedeFat>(m_contesto);
+            m_piede->ImpostaTabelle(m_famiglia);
+            m_piede->obErrNoDett = false;
+        }
+        scCalcPiedeFat& piede = *m_piede;
         // The calculation only reads; its own failures become error lines, and a failed statement among
         // them is taken back by the connection, the document's transaction staying usable.
         piede.CalcPiedeFat(UtilComuni::ConvIntero(Val(T(".Anno"))),

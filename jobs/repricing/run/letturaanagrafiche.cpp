@@ -5,18 +5,10 @@
 
 #include <QCryptographicHash>
 
-namespace {
-
-// Enough for the distinct lookups of a large run; past it the memory starts again.
-constexpr qsizetype kMassimo = 500000;
-
-}  // namespace
-
 std::optional<QVariantList> LetturaAnagrafiche::Prima(const QString& sql, const QStringList& colonne)
 {
     const QByteArray chiave = Chiave(sql, colonne);
-    const auto trovata = m_memoria.constFind(chiave);
-    if (trovata != m_memoria.constEnd()) return *trovata;
+    if (auto trovata = Trova(chiave)) return std::move(*trovata);
     RecDat rec;
     const QString rs = rec.Open(m_db, m_connessione, QString(), sql, false, RsSolaLettura);
     std::optional<QVariantList> riga;
@@ -48,17 +40,32 @@ QByteArray LetturaAnagrafiche::Chiave(const QString& sql, const QList<QVariant>&
     return digest.result();
 }
 
+std::optional<std::optional<QVariantList>> LetturaAnagrafiche::Trova(const QByteArray& chiave)
+{
+    const auto recente = m_recenti.constFind(chiave);
+    if (recente != m_recenti.constEnd()) return *recente;
+    const auto precedente = m_precedenti.find(chiave);
+    if (precedente == m_precedenti.end()) return std::nullopt;
+    std::optional<QVariantList> riga = std::move(*precedente);
+    m_precedenti.erase(precedente);
+    Tieni(chiave, riga);
+    return riga;
+}
+
 void LetturaAnagrafiche::Tieni(const QByteArray& chiave, std::optional<QVariantList> riga)
 {
-    if (m_memoria.size() >= kMassimo) m_memoria.clear();
-    m_memoria.insert(chiave, std::move(riga));
+    if (m_recenti.size() >= m_perGenerazione && !m_recenti.contains(chiave)) {
+        m_precedenti = std::move(m_recenti);
+        m_recenti = Memoria();
+    }
+    m_precedenti.remove(chiave);
+    m_recenti.insert(chiave, std::move(riga));
 }
 
 std::optional<QVariantList> LetturaAnagrafiche::PrimaConValori(const QString& sql, const QList<QVariant>& valori)
 {
     const QByteArray chiave = Chiave(sql, valori);
-    const auto trovata = m_memoria.constFind(chiave);
-    if (trovata != m_memoria.constEnd()) return *trovata;
+    if (auto trovata = Trova(chiave)) return std::move(*trovata);
     QList<QVariant> letta = m_db.LeggiRigaConValori(m_connessione, sql, valori);
     std::optional<QVariantList> riga;
     if (!letta.isEmpty()) riga = std::move(letta);

@@ -5,16 +5,19 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace {
 
-// The rows of values of one statement, a lookup's key levels each: always as
-// many, the last ones filled with rows that match nothing, so that every block
-// has the same statement with other values. On a server, where each block
-// reads the small discount tables whole, few large blocks; on SQLite, which
-// keeps the statement prepared for the run, a smaller one.
+// The rows of values of one statement at most, a set of key levels each. On
+// SQLite always as many, the last ones filled with rows that match nothing, so
+// that every block has the same statement with other values, kept prepared
+// for the run; on a server, where each block reads the small discount tables
+// whole, few large blocks, and no filling: the statement is not kept there.
 qsizetype RighePerIstruzione(Dialetto dialetto)
 {
     return dialetto == Dialetto::Sqlite ? 512 : 2048;
@@ -31,7 +34,8 @@ struct Tabella {
     const QStringList& colonne;
     bool confrontaTipo;
     bool conQuantita;
-    qsizetype righe;  // rows of values of a block
+    qsizetype righe;  // rows of values of a block at most
+    bool riempi;      // every block has `righe` rows
 };
 
 // A key that is a text without value binds differently from its literal: such lookups stay with the rows.
@@ -48,25 +52,65 @@ QString Letterale(const QVariant& valore)
     return UtilComuni::ValoreSql(valore, valore.userType() == QMetaType::Double ? TipoDouble : TipoTesto);
 }
 
-QString SqlBlocco(const Tabella& t, const QList<Lettura>& blocco)
+// The keys a level compares with the table's columns, without its quantity.
+qsizetype ChiaviDiConfronto(const Tabella& t)
+{
+    return t.confrontaTipo ? 8 : 7;
+}
+
+// The key levels of a block, each set of keys once, however many lookups
+// share it (the group and category levels are shared by most of a page, and
+// a row's levels by its other quantities): the statement joins each set with
+// the table once, and the quantity of a lookup is compared here.
+struct Livelli {
+    QList<QStringList> insiemi;  // the literals of each distinct set of keys
+    // For each lookup of the block: its quantity and, for each level, its number and set.
+    struct DellaLettura {
+        double quantita = 0;
+        QList<std::pair<int, qsizetype>> livelli;
+    };
+    QList<DellaLettura> letture;
+};
+
+Livelli Raccogli(const Tabella& t, const QList<Lettura>& blocco)
+{
+    Livelli livelli;
+    QHash<QStringList, qsizetype> numeri;
+    const qsizetype confronti = ChiaviDiConfronto(t);
+    for (const Lettura& lettura : blocco) {
+        Livelli::DellaLettura della;
+        for (const LivelloSconto& livello : lettura.livelli) {
+            QStringList insieme;
+            for (qsizetype i = 0; i < confronti; ++i) insieme.append(Letterale(livello.chiavi.value(i)));
+            if (t.conQuantita) della.quantita = UtilComuni::ConvDouble(livello.chiavi.value(confronti));
+            auto numero = numeri.constFind(insieme);
+            if (numero == numeri.constEnd()) {
+                numero = numeri.insert(insieme, livelli.insiemi.size());
+                livelli.insiemi.append(insieme);
+            }
+            della.livelli.append({livello.numero, *numero});
+        }
+        livelli.letture.append(della);
+    }
+    return livelli;
+}
+
+QString SqlBlocco(const Tabella& t, const Livelli& livelli)
 {
     QString valori;
-    qsizetype righe = 0;
-    const auto riga = [&](qsizetype lettura, int numero, const QList<QVariant>& chiavi) {
+    const auto riga = [&](qsizetype numero, const QStringList& insieme) {
         if (!valori.isEmpty()) valori += QStringLiteral(", ");
-        valori += u'(' + UtilComuni::ValoreSql(qlonglong(lettura), TipoLungo) + QStringLiteral(", ")
-                  + UtilComuni::ValoreSql(numero, TipoIntero);
-        for (const QVariant& chiave : chiavi) valori += QStringLiteral(", ") + Letterale(chiave);
+        valori += u'(' + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo);
+        for (const QString& chiave : insieme) valori += QStringLiteral(", ") + chiave;
         valori += u')';
-        ++righe;
     };
-    for (qsizetype i = 0; i < blocco.size(); ++i)
-        for (const LivelloSconto& livello : blocco[i].livelli) riga(i, livello.numero, livello.chiavi);
-    // The rows that fill the block answer a lookup past its last one, which is not read.
-    QList<QVariant> vuota(t.confrontaTipo ? 8 : 7, QVariant(QStringLiteral("")));
-    if (t.conQuantita) vuota.append(0.0);
-    while (righe < t.righe) riga(blocco.size(), 0, vuota);
-    QString sql = QStringLiteral("SELECT v.column1 AS Lettura, v.column2 AS Ord");
+    for (qsizetype i = 0; i < livelli.insiemi.size(); ++i) riga(i, livelli.insiemi[i]);
+    // The rows that fill the block answer a set past the last one, which is not read.
+    if (t.riempi) {
+        const QStringList vuoto(ChiaviDiConfronto(t), Letterale(QStringLiteral("")));
+        for (qsizetype i = livelli.insiemi.size(); i < t.righe; ++i) riga(livelli.insiemi.size(), vuoto);
+    }
+    QString sql = QStringLiteral("SELECT v.column1 AS Insieme");
     for (const QString& colonna : t.colonne) sql += QStringLiteral(", s.") + colonna;
     if (t.conQuantita) sql += QStringLiteral(", s.DaQuantita");
     sql += QStringLiteral(" FROM (VALUES ") + valori + QStringLiteral(") AS v INNER JOIN ") + t.nome
@@ -76,47 +120,56 @@ QString SqlBlocco(const Tabella& t, const QList<Lettura>& blocco)
                        QStringLiteral("Conto")};
     if (t.confrontaTipo) chiavi << QStringLiteral("Tipo");
     chiavi << QStringLiteral("ArtGruppo") << QStringLiteral("ArtSottoGru") << QStringLiteral("Categoria");
-    int colonna = 3;
+    int colonna = 2;
     for (const QString& chiave : chiavi) {
-        if (colonna > 3) sql += QStringLiteral(" AND ");
+        if (colonna > 2) sql += QStringLiteral(" AND ");
         sql += QStringLiteral("s.%1 = v.column%2").arg(chiave).arg(colonna++);
     }
-    if (t.conQuantita) sql += QStringLiteral(" AND s.DaQuantita <= v.column%1").arg(colonna);
     return sql;
 }
 
-// The row that applies to each lookup of the block, as its own statement would give it first:
-// the chosen columns, then Ord and, with a quantity, DaQuantita.
+// The row that applies to each lookup of the block, as its own statement would give it first
+// (the lowest level, then the highest DaQuantita not above its quantity): the chosen columns,
+// then the level's number and, with a quantity, DaQuantita.
 void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, const Tabella& t,
                  const QList<Lettura>& blocco)
 {
-    struct Scelta {
-        int ordine;
+    const Livelli livelli = Raccogli(t, blocco);
+    struct Trovata {
         double daQuantita;
-        QVariantList riga;
+        QVariantList colonne;
     };
-    std::vector<std::optional<Scelta>> scelte(blocco.size());
+    std::vector<QList<Trovata>> trovate(size_t(livelli.insiemi.size()));
     RecDat rec;
-    const QString rs = rec.Open(db, conn, QString(), SqlBlocco(t, blocco), false, RsSolaLettura);
+    const QString rs = rec.Open(db, conn, QString(), SqlBlocco(t, livelli), false, RsSolaLettura);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
-        const qsizetype i = UtilComuni::ConvNumero(rec.Value(rs, QStringLiteral("Lettura")));
-        if (i < 0 || i >= blocco.size()) continue;
-        const int ordine = UtilComuni::ConvIntero(rec.Value(rs, QStringLiteral("Ord")));
-        const double daQuantita =
-            t.conQuantita ? UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("DaQuantita"))) : 0;
-        std::optional<Scelta>& scelta = scelte[size_t(i)];
-        if (scelta && (scelta->ordine < ordine || (scelta->ordine == ordine && scelta->daQuantita >= daQuantita)))
-            continue;
-        QVariantList riga;
-        for (const QString& colonna : t.colonne) riga.append(rec.Value(rs, colonna));
-        riga.append(ordine);
-        if (t.conQuantita) riga.append(daQuantita);
-        scelta = Scelta{ordine, daQuantita, std::move(riga)};
+        const qsizetype insieme = UtilComuni::ConvNumero(rec.Value(rs, QStringLiteral("Insieme")));
+        if (insieme < 0 || insieme >= livelli.insiemi.size()) continue;
+        Trovata trovata{t.conQuantita ? UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("DaQuantita"))) : 0, {}};
+        for (const QString& colonna : t.colonne) trovata.colonne.append(rec.Value(rs, colonna));
+        trovate[size_t(insieme)].append(std::move(trovata));
     }
     rec.Close(rs);
     for (qsizetype i = 0; i < blocco.size(); ++i) {
-        const std::optional<Scelta>& scelta = scelte[size_t(i)];
-        lettura.Ricorda(blocco[i].chiave, scelta ? std::optional<QVariantList>(scelta->riga) : std::nullopt);
+        const Livelli::DellaLettura& della = livelli.letture[i];
+        const Trovata* scelta = nullptr;
+        int ordine = 0;
+        for (const auto& [numero, insieme] : della.livelli) {
+            for (const Trovata& trovata : trovate[size_t(insieme)]) {
+                if (t.conQuantita && trovata.daQuantita > della.quantita) continue;
+                if (scelta && (ordine < numero || (ordine == numero && scelta->daQuantita >= trovata.daQuantita)))
+                    continue;
+                scelta = &trovata;
+                ordine = numero;
+            }
+        }
+        std::optional<QVariantList> riga;
+        if (scelta) {
+            riga = scelta->colonne;
+            riga->append(ordine);
+            if (t.conQuantita) riga->append(scelta->daQuantita);
+        }
+        lettura.Ricorda(blocco[i].chiave, riga);
     }
 }
 
@@ -139,6 +192,25 @@ void Precarica(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, 
     }
 }
 
+// Everything a row's lookup is built from, each key with its length (or a
+// mark when it has no value), so that two rows give the same text only when
+// their lookups are the same.
+QString Ingresso(const ChiaviSconto& c)
+{
+    QString testo;
+    for (const QString* chiave :
+         {&c.articolo, &c.conto, &c.tipo, &c.categoria, &c.artGruppo, &c.artSottoGru, &c.priorita, &c.moneta})
+        testo += chiave->isNull() ? QStringLiteral("-|") : QString::number(chiave->size()) + u'|' + *chiave;
+    return testo;
+}
+
+bool Nuovo(QSet<QString>& visti, const QString& ingresso)
+{
+    const qsizetype prima = visti.size();
+    visti.insert(ingresso);
+    return visti.size() > prima;
+}
+
 }  // namespace
 
 void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, Dialetto dialetto,
@@ -147,6 +219,9 @@ void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
     QList<Lettura> quantita;
     QList<Lettura> tabella;
     QSet<QByteArray> viste;
+    // Rows of the same keys (and quantity) ask the same lookup: it is built once.
+    QSet<QString> ingressiQta;
+    QSet<QString> ingressiTab;
     const auto aggiungi = [&](QList<Lettura>& letture, const SqlConValori& sql, QList<LivelloSconto> livelli) {
         QByteArray chiave = LetturaAnagrafiche::Chiave(sql.sql, sql.valori);
         if (viste.contains(chiave) || livelli.isEmpty() || !ChiaviDiTesto(livelli) || lettura.Conosce(chiave)) return;
@@ -154,15 +229,17 @@ void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
         letture.append({std::move(chiave), std::move(livelli)});
     };
     for (const RigaSconti& riga : righe) {
-        if (scontoQta && riga.quantita > 0)
+        const QString chiavi = Ingresso(riga.chiavi);
+        if (scontoQta && riga.quantita > 0 && Nuovo(ingressiQta, chiavi + QString::number(riga.quantita, 'g', 17)))
             aggiungi(quantita, SqlScontiQta(dialetto, riga.chiavi, riga.quantita),
                      LivelliScontoPrior(false, riga.chiavi, riga.quantita));
-        if (!UtilComuni::Vuoto(riga.chiavi.conto))
+        if (!UtilComuni::Vuoto(riga.chiavi.conto) && Nuovo(ingressiTab, chiavi))
             aggiungi(tabella, SqlScontiTab(dialetto, riga.chiavi), LivelliScontoPrior(true, riga.chiavi, -1));
     }
     const qsizetype perBlocco = RighePerIstruzione(dialetto);
-    Precarica(lettura, db, conn, Tabella{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true, perBlocco},
+    const bool riempi = dialetto == Dialetto::Sqlite;
+    Precarica(lettura, db, conn, Tabella{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true, perBlocco, riempi},
               quantita);
-    Precarica(lettura, db, conn, Tabella{QStringLiteral("Sconti"), ColonneScontiTab(), true, false, perBlocco},
+    Precarica(lettura, db, conn, Tabella{QStringLiteral("Sconti"), ColonneScontiTab(), true, false, perBlocco, riempi},
               tabella);
 }

@@ -1,5 +1,6 @@
 #include "jobs/repricing/run/ricalcoloprezzi.h"
 
+#include "engines/footer/sccalcpiedefat.h"
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
 #include "frame/core/tabelledocumento.h"
@@ -65,6 +66,8 @@ RicalcoloPrezzi::RicalcoloPrezzi(const ContestoAzienda& contesto) : m_contesto(c
     };
 }
 
+RicalcoloPrezzi::~RicalcoloPrezzi() = default;
+
 QVariant RicalcoloPrezzi::Val(const QString& colonna) const
 {
     return m_rec.Value(m_rs, colonna);
@@ -128,10 +131,12 @@ RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezio
         }
     } catch (const ErroreRuntime& errore) {
         m_rec.Close(m_rs);
+        m_piede.reset();
         MsgErrfrm(errore);
         return Esito::Errore;
     }
     m_rec.Close(m_rs);
+    m_piede.reset();
     if (esito == Esito::Terminata) Avvisa(QStringLiteral("Elaborazione terminata"), 24);
     return esito;
 }
@@ -161,20 +166,20 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     m_famiglia = famiglia;
     RendiCorrente(famiglia);
     m_rigaDecisa.clear();
+    m_piede = std::make_unique<scCalcPiedeFat>(m_contesto);
+    m_piede->ImpostaTabelle(famiglia);
+    m_piede->obErrNoDett = false;
     // The documents of the selection first; their rows are then read a batch
     // of documents at a time, so that a large run holds one batch in memory.
-    struct Chiave {
-        int anno;
-        long numRif;
-    };
-    QList<Chiave> documenti;
+    QList<std::pair<int16_t, int32_t>> documenti;
     long record = 0;
     m_rs = m_rec.Open(
         *m_contesto.db, m_contesto.connessione, QString(),
         CreaDocumentiSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie),
         false, RsSolaLettura);
     for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
-        documenti.append({UtilComuni::ConvIntero(Val(T(".Anno"))), UtilComuni::ConvNumero(Val(T(".NumRif")))});
+        documenti.append(
+            {int16_t(UtilComuni::ConvIntero(Val(T(".Anno")))), int32_t(UtilComuni::ConvNumero(Val(T(".NumRif"))))});
         record += UtilComuni::ConvNumero(Val(QStringLiteral("Righe")));
     }
     m_rec.Close(m_rs);
@@ -189,14 +194,14 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
                                                                         [](Avanzamento* a) { a->Chiudi(); });
     long posizione = 0;
     for (qsizetype primo = 0; primo < documenti.size(); primo += kDocumentiPerLettura) {
-        const Chiave& da = documenti[primo];
-        const Chiave& a = documenti[std::min(primo + kDocumentiPerLettura, documenti.size()) - 1];
+        const auto& da = documenti[primo];
+        const auto& a = documenti[std::min(primo + kDocumentiPerLettura, documenti.size()) - 1];
         m_rs = m_rec.Open(
             *m_contesto.db, m_contesto.connessione, QString(),
             CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
-                          CondizioneDocumenti(famiglia.Testata, da.anno, da.numRif, a.anno, a.numRif)),
+                          CondizioneDocumenti(famiglia.Testata, da.first, da.second, a.first, a.second)),
             false, RsAggiornabile);
-        PreparaPagina();
+        PreparaPagina(documenti.mid(primo, kDocumentiPerLettura));
         while (!m_rec.Eof(m_rs)) {
             Documento(avanzamento, posizione);
             if (m_fine) return false;
@@ -206,11 +211,15 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     return true;
 }
 
-void RicalcoloPrezzi::PreparaPagina()
+void RicalcoloPrezzi::PreparaPagina(const QList<std::pair<int16_t, int32_t>>& documenti)
 {
     // On SQLite a lookup costs no round trip: reading the page's lookups
     // beforehand would only build each of them twice.
     if (m_rec.NoRecords(m_rs) || m_contesto.db->DialettoConn(m_contesto.connessione) == Dialetto::Sqlite) return;
+    // The run writes the header columns of the price list, the shipping
+    // address and the totals, none of which the footer reads, and the lines,
+    // which it reads per document after they are written.
+    m_piede->LeggiPagina({documenti.cbegin(), documenti.cend()}, scCalcPiedeFat::PartiPagina::SenzaDettagli);
     QList<RigaSconti> righe;
     QList<RichiestaPrezzo> prezzi;
     for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {

@@ -9,6 +9,8 @@
 #include "jobs/repricing/run/selezionericalcolo.h"
 #include "platform/data/recdat.h"
 
+class scCalcPiedeFat;
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -53,6 +55,7 @@ public:
     };
 
     explicit RicalcoloPrezzi(const ContestoAzienda& contesto);
+    ~RicalcoloPrezzi();
 
     // The zone discount of a zone code in the company currency and in lire;
     // empty or missing read as 0. By default read from the table Zone.
@@ -98,7 +101,7 @@ private:
     ChiaviSconto ChiaviDellaRiga() const;
     double QuantitaDellaRiga() const;
     // Reads at once, on a server, the master answers the records of the page just opened will ask for.
-    void PreparaPagina();
+    void PreparaPagina(const QList<std::pair<int16_t, int32_t>>& documenti);
     bool Passata(const FamigliaDocumento& famiglia, const QString& tipo, const QString& nessunRecord,
                  const QString& caption, Avanzamento& avanzamento);
     void Documento(Avanzamento& avanzamento, long& posizione);
@@ -122,6 +125,10 @@ private:
     Posizione m_posizione;
     RecDat m_rec;
     std::unique_ptr<LetturaAnagrafiche> m_lettura;
+    // The footer calculator of the pass in hand: it reads the stamp-duty
+    // table and its settings once, and on a server the header and expense
+    // rows of a page of documents at once. Dropped when the pass ends.
+    std::unique_ptr<scCalcPiedeFat> m_piede;
     QString m_rs;
     bool m_fine = false;  // the program is closing: the document in progress is rolled back
 

@@ -1,5 +1,7 @@
 #include "jobs/exports/generico/run/codicimovimento.h"
 
+#include <utility>
+
 void CodiciMovimento::Aggiungi(Tabella tabella, const QString& codice)
 {
     aggiungi(m_tabelle[tabella], &codice, 1);
@@ -26,9 +28,16 @@ void CodiciMovimento::aggiungi(Codici& codici, const QString* parti, qsizetype n
     bool vuota = true;
     for (qsizetype i = 0; i < numero && vuota; ++i) vuota = parti[i].trimmed().isEmpty();
     if (vuota) return;
-    QString unita = parti[0];
-    for (qsizetype i = 1; i < numero; ++i) unita += QChar(0x1F) + parti[i];
-    unita = unita.toCaseFolded();
+    qsizetype lunghezza = numero - 1;
+    for (qsizetype i = 0; i < numero; ++i) lunghezza += parti[i].size();
+    QString unita;
+    unita.reserve(lunghezza);
+    unita += parti[0];
+    for (qsizetype i = 1; i < numero; ++i) {
+        unita += QChar(0x1F);
+        unita += parti[i];
+    }
+    unita = std::move(unita).toCaseFolded();
     if (codici.piegate.contains(unita)) return;
     codici.piegate.append(unita);
     codici.chiavi.append(QStringList(parti, parti + numero));

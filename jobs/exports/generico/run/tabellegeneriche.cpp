@@ -99,19 +99,38 @@ void TabelleGeneriche::Unisci(const CodiciMovimento& movimento)
         const QList<QStringList>& chiavi = movimento.Chiavi(CodiciMovimento::Tabella(t));
         const QStringList& piegate = movimento.Piegate(CodiciMovimento::Tabella(t));
         for (qsizetype i = 0; i < chiavi.size(); ++i) {
-            if (tenuti[t].contains(piegate[i])) continue;
+            if (tenuti[t].count(piegate[i]) > 0) continue;
             tenuti[t].insert(piegate[i]);
             codici.Aggiungi(chiavi[i]);
         }
     }
 }
 
+size_t TabelleGeneriche::HashCodice::operator()(const QString& codice) const noexcept
+{
+    // FNV-1a over the code units.
+    quint64 hash = 14695981039346656037ULL;
+    for (const QChar c : codice) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return size_t(hash);
+}
+
 QList<QStringList> TabelleGeneriche::Anagrafiche(const CodiciMovimento& movimento)
 {
+    qsizetype numero = 0;
+    for (int t = 0; t < CodiciMovimento::NumeroTabelle; ++t)
+        numero += movimento.Chiavi(CodiciMovimento::Tabella(t)).size();
     QList<QStringList> anagrafiche;
+    anagrafiche.reserve(numero);
     for (int t = 0; t < CodiciMovimento::NumeroTabelle; ++t) {
-        for (const QStringList& codice : movimento.Chiavi(CodiciMovimento::Tabella(t)))
-            anagrafiche.append(QStringList{Tabelle().at(t).nome} + codice);
+        for (const QStringList& codice : movimento.Chiavi(CodiciMovimento::Tabella(t))) {
+            QStringList& chiave = anagrafiche.emplace_back();
+            chiave.reserve(codice.size() + 1);
+            chiave.append(Tabelle().at(t).nome);
+            chiave.append(codice);
+        }
     }
     return anagrafiche;
 }

@@ -4,9 +4,9 @@
 #include "jobs/exports/generico/run/codicimovimento.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 #include <array>
+#include <unordered_set>
 
 class AnagraficheRifiutate;
 class DbAzienda;
@@ -39,10 +39,15 @@ struct TabelleGeneriche {
     QByteArray Scrivi(DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto,
                       AnagraficheRifiutate& rifiutate) const;
 
+    // A folded code's hash, worked out the quick way: codes are short, and
+    // the run looks a dozen of them up for every movement.
+    struct HashCodice {
+        size_t operator()(const QString& codice) const noexcept;
+    };
     // The codes already held, in CodiciMovimento's folded form, per table:
     // a movement's codes are mostly held already, and are then passed over
     // without being joined and folded again.
-    std::array<QSet<QString>, CodiciMovimento::NumeroTabelle> tenuti;
+    std::array<std::unordered_set<QString, HashCodice>, CodiciMovimento::NumeroTabelle> tenuti;
 
     // The name of the master-tables file: a final ".txt" (any case) becomes
     // "Tab.txt"; a name without it gets "Tab.txt" added.
