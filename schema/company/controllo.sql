@@ -17,6 +17,9 @@ CREATE TABLE LockGest (
   PRIMARY KEY (Tipo, Anno, NumReg)
 );
 CREATE INDEX LockGest_Padre ON LockGest (PadreTipo, PadreAnno, PadreNumReg);
+-- The journal finds a row by its year and number and compares the type itself,
+-- trimmed and without case.
+CREATE INDEX LockGest_Numero ON LockGest (Anno, NumReg);
 
 -- Worklist of the documents a batch run produced, filled by that run.
 CREATE TABLE DocDaElab (

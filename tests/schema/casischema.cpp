@@ -302,3 +302,19 @@ TEST_P(SchemaAzienda, IdentitaDelLottoIndicizzataInOgniTabellaDeiLotti)
         EXPECT_TRUE(piano.contains(atteso)) << tabella.toStdString() << "\n" << piano.toStdString();
     }
 }
+
+TEST_P(SchemaAzienda, GiornaleTrovaLaRigaDaAnnoENumeroConUnIndice)
+{
+    EXPECT_EQ(ColonneIndice(Db(), DialettoDb(), "LockGest", "LockGest_Numero"), QStringList({"anno", "numreg"}));
+    // The journal compares the type itself, trimmed and without case: the
+    // year and number alone must find the row without reading the others.
+    const QStringList ricerche = {
+        "UPDATE LockGest SET Stato = 'L' WHERE Anno = 2024 AND NumReg = 7 AND UPPER(TRIM(Tipo)) = 'O'",
+        "DELETE FROM LockGest WHERE Anno = 2024 AND NumReg = 7 AND UPPER(TRIM(Tipo)) = 'O'",
+        "SELECT Tipo, Utente, Stato FROM LockGest WHERE Anno = 2024 AND NumReg = 7 ORDER BY Tipo, Anno, NumReg",
+    };
+    for (const QString& ricerca : ricerche) {
+        const QString piano = Piano(Db(), DialettoDb(), ricerca);
+        EXPECT_TRUE(piano.contains("lockgest_numero")) << ricerca.toStdString() << "\n" << piano.toStdString();
+    }
+}
