@@ -771,7 +771,11 @@ int main(int argc, char** argv)
         }
         {
             Azienda a(copia(QStringLiteral("sql.db")));
-            MigliorTempo(sql, Secondi([&] { ChiusuraSql(a.Sql(), kAnno, fatture, true); }), giro);
+            MigliorTempo(sql, Secondi([&] {
+                             ChiusuraSql(a.Sql(), kAnno, fatture, true, QString::fromLatin1(UtenteAggiornamento),
+                                         QStringLiteral("EVADDT"));
+                         }),
+                         giro);
         }
     }
     Stampa("Chiusura", fatture, motore, sql, 2.5);

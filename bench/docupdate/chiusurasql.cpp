@@ -60,7 +60,7 @@ QVariant Valore(const QSqlQuery& q, const char* colonna)
     return q.value(*trovata);
 }
 
-void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
+void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce, const QString& utente, const QString& programma)
 {
     for (int f = 1; f <= fatture; ++f) {
         Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {anno, f});
@@ -92,7 +92,8 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
             sql.commit();
             sql.transaction();
             Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {anno, f});
-            Esegui(sql, "DELETE FROM DocDaElab WHERE Anno = ? AND NumReg = ?", {anno, f});
+            Esegui(sql, "DELETE FROM DocDaElab WHERE Utente = ? AND Programma = ? AND Anno = ? AND NumReg = ?",
+                   {utente, programma, anno, f});
             sql.commit();
             FinisciLetture();
             continue;
@@ -146,7 +147,8 @@ void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce)
         sql.commit();
         sql.transaction();
         Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {anno, f});
-        Esegui(sql, "DELETE FROM DocDaElab WHERE Anno = ? AND NumReg = ?", {anno, f});
+        Esegui(sql, "DELETE FROM DocDaElab WHERE Utente = ? AND Programma = ? AND Anno = ? AND NumReg = ?",
+               {utente, programma, anno, f});
         sql.commit();
         FinisciLetture();
     }

@@ -22,5 +22,7 @@ QVariant Valore(const QSqlQuery& q, const char* colonna);
 // year `anno`: the same reads (journal row, header, the footer's rows,
 // expenses and VAT codes, with `fasce` the band) and writes (phase, totals,
 // with `fasce` payment, charge row and totals again, then journal and
-// worklist rows deleted) as the engine, with the same transactions.
-void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce);
+// worklist rows deleted) as the engine, with the same transactions. The
+// worklist rows are those of `utente` and `programma`, each deleted by its
+// whole key as the engine deletes the row it read.
+void ChiusuraSql(QSqlDatabase sql, int anno, int fatture, bool fasce, const QString& utente, const QString& programma);

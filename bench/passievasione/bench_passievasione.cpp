@@ -98,7 +98,7 @@ void CompletaSql(QSqlDatabase sql, bool unita)
 // own as the recovery does; no read is left open from one invoice to the next.
 void EvasioneSql(QSqlDatabase sql, int fatture, int chiuse, bool unita)
 {
-    ChiusuraSql(sql, kAnno, chiuse, false);
+    ChiusuraSql(sql, kAnno, chiuse, false, QString::fromLatin1(UtenteAggiornamento), QStringLiteral("EvaRipriEddt"));
     QList<int> ddt;
     QSqlQuery& righeDdt = Esegui(sql, "SELECT NumReg FROM LockGest WHERE Gestione = '0' AND Tipo = 'D' AND Utente = ?",
                                  {UtenteAggiornamento});
