@@ -203,15 +203,8 @@ long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& val
         return n;
     }
     return Protetta([&] {
-        QSqlQuery& q = Preparata(sql);
-        for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
-        const bool ok = q.exec();
-        const long n = ok ? long(q.numRowsAffected()) : 0;
-        if (!ok) {
-            ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
-            q.finish();
-            throw errore;
-        }
+        QSqlQuery& q = PreparataEseguita(sql, valori);
+        const long n = long(q.numRowsAffected());
         q.finish();
         return n;
     });
@@ -231,13 +224,7 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
         return riga;
     }
     return Protetta([&] {
-        QSqlQuery& q = Preparata(sql);
-        for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
-        if (!q.exec()) {
-            ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
-            q.finish();
-            throw errore;
-        }
+        QSqlQuery& q = PreparataEseguita(sql, valori);
         QList<QVariant> riga;
         if (q.next()) {
             for (int i = 0; i < q.record().count(); ++i) riga.append(q.value(i));
@@ -269,13 +256,7 @@ QList<QVariant> Connessione::LeggiRigaLetta(const QString& sql, const QList<QVar
         return riga;
     }
     return Protetta([&] {
-        QSqlQuery& q = Preparata(sql);
-        for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
-        if (!q.exec()) {
-            ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
-            q.finish();
-            throw errore;
-        }
+        QSqlQuery& q = PreparataEseguita(sql, valori);
         QList<QVariant> riga;
         try {
             const std::shared_ptr<const MappaColonne> mappa = Mappa(q.record(), sql, sql);
@@ -291,6 +272,18 @@ QList<QVariant> Connessione::LeggiRigaLetta(const QString& sql, const QList<QVar
         q.finish();
         return riga;
     });
+}
+
+QSqlQuery& Connessione::PreparataEseguita(const QString& sql, const QList<QVariant>& valori)
+{
+    QSqlQuery& q = Preparata(sql);
+    for (qsizetype i = 0; i < valori.size(); ++i) q.bindValue(int(i), valori[i]);
+    if (!q.exec()) {
+        ErroreRuntime errore = ErroreIstruzione(q, m_dialetto, Fonte());
+        q.finish();
+        throw errore;
+    }
+    return q;
 }
 
 // Every query of the connection, run as written or kept prepared, reads

@@ -102,6 +102,9 @@ private:
     auto Protetta(Azione azione);
     std::shared_ptr<QSqlQuery> NuovaQuery() const;
     QSqlQuery& Preparata(const QString& sql);
+    // The statement kept prepared for `sql`, run with `valori` bound; a failed
+    // run is raised, its statement finished.
+    QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori);
     // The kept SQLite statement of that text, ready to run (a new one, not
     // kept, when the kept one is still being read; `tenuta` tells which); null
     // when SQLite cannot prepare it.
