@@ -12,8 +12,6 @@ void ScriviDdtBench(DbAzienda& db, const QString& conn, int anno, int numero)
     const QString numeri = QStringLiteral("BenchNumeriDdt");
     const QString data = UtilComuni::ValoreSql(QDate(anno, 5, 31), TipoData, db.DialettoConn(conn));
     const QString a = QString::number(anno);
-    ScriviTabellaNumeri(db, conn, numeri, qMax(numero, 10));
-    db.BeginTrans(conn);
     const QStringList istruzioni{
         QStringLiteral("INSERT INTO DdtTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
                        " SELECT %1, N, %2, 'DT', 'A', N, %2, CASE WHEN N % 10 = 0 THEN 'S' ELSE 'E' END"
@@ -41,7 +39,5 @@ void ScriviDdtBench(DbAzienda& db, const QString& conn, int anno, int numero)
                        " WHERE t.Anno = %2 AND n.N <= 2")
             .arg(numeri, a),
     };
-    for (const QString& istruzione : istruzioni) db.Execute(conn, istruzione);
-    db.CommitTrans(conn);
-    db.Execute(conn, QStringLiteral("DROP TABLE %1").arg(numeri));
+    ScriviConNumeri(db, conn, numeri, numero, istruzioni);
 }

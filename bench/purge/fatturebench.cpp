@@ -21,14 +21,22 @@ void ScriviTabellaNumeri(DbAzienda& db, const QString& conn, const QString& tabe
     db.Execute(conn, QStringLiteral("DELETE FROM %1 WHERE N > %2").arg(tabella).arg(numero));
 }
 
+void ScriviConNumeri(DbAzienda& db, const QString& conn, const QString& tabella, int numero,
+                     const QStringList& istruzioni)
+{
+    ScriviTabellaNumeri(db, conn, tabella, qMax(numero, 10));
+    db.BeginTrans(conn);
+    for (const QString& istruzione : istruzioni) db.Execute(conn, istruzione);
+    db.CommitTrans(conn);
+    db.Execute(conn, QStringLiteral("DROP TABLE %1").arg(tabella));
+}
+
 void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero)
 {
     const Dialetto dialetto = db.DialettoConn(conn);
     const QString data = UtilComuni::ValoreSql(QDate(anno, 6, 30), TipoData, dialetto);
     const QString scadenza = UtilComuni::ValoreSql(QDate(anno, 7, 31), TipoData, dialetto);
     const QString a = QString::number(anno);
-    ScriviTabellaNumeri(db, conn, kNumeri, qMax(numero, 10));
-    db.BeginTrans(conn);
     const QStringList istruzioni{
         QStringLiteral("INSERT INTO FatTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato)"
                        " SELECT %1, N, %2, 'FV', CASE WHEN N % 3 = 0 THEN 'B' ELSE 'A' END, N, %2,"
@@ -70,7 +78,5 @@ void ScriviFattureBench(DbAzienda& db, const QString& conn, int anno, int numero
                        " WHERE t.Anno = %2 AND n.N <= 2")
             .arg(kNumeri, a),
     };
-    for (const QString& istruzione : istruzioni) db.Execute(conn, istruzione);
-    db.CommitTrans(conn);
-    db.Execute(conn, QStringLiteral("DROP TABLE %1").arg(kNumeri));
+    ScriviConNumeri(db, conn, kNumeri, numero, istruzioni);
 }

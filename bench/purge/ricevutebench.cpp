@@ -12,8 +12,6 @@ void ScriviRicevuteBench(DbAzienda& db, const QString& conn, int anno, int numer
     const QString numeri = QStringLiteral("BenchNumeriRicevute");
     const QString data = UtilComuni::ValoreSql(QDate(anno, 4, 30), TipoData, db.DialettoConn(conn));
     const QString a = QString::number(anno);
-    ScriviTabellaNumeri(db, conn, numeri, qMax(numero, 10));
-    db.BeginTrans(conn);
     QStringList istruzioni{
         QStringLiteral("INSERT INTO FatXmlTest (XmlAnno, XmlNumRif, Stampato, Contabilizzato, DGD_TipoDocumento,"
                        " DataRicSdi) SELECT %1, N, 'S', 'S', 'TD01', %2 FROM %3 WHERE N <= %4")
@@ -27,7 +25,5 @@ void ScriviRicevuteBench(DbAzienda& db, const QString& conn, int anno, int numer
                               .arg(QLatin1String(tabella), numeri, a)
                               .arg(righe));
     }
-    for (const QString& istruzione : istruzioni) db.Execute(conn, istruzione);
-    db.CommitTrans(conn);
-    db.Execute(conn, QStringLiteral("DROP TABLE %1").arg(numeri));
+    ScriviConNumeri(db, conn, numeri, numero, istruzioni);
 }
