@@ -12,6 +12,7 @@
 #include <QSqlResult>
 #include <QTime>
 #include <algorithm>
+#include <optional>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -191,46 +192,40 @@ QVariant LettoreOdbc::Testo(int indice)
     return testo;
 }
 
-QVariant LettoreOdbc::Numero(int indice)
+std::optional<QByteArray> LettoreOdbc::Byte(int indice, bool binario)
 {
-    QByteArray testo("");
-    for (;;) {
-        SQLLEN indicatore = 0;
-        const SQLRETURN esito = SQLGetData(m_istruzione, SQLUSMALLINT(indice + 1), SQL_C_CHAR, m_byte.data(),
-                                           SQLLEN(m_byte.size()), &indicatore);
-        if (esito == SQL_NO_DATA) break;
-        Verifica(esito);
-        if (indicatore == SQL_NULL_DATA) return QVariant();
-        const SQLLEN spazio = SQLLEN(m_byte.size()) - 1;
-        if (esito == SQL_SUCCESS || (indicatore != SQL_NO_TOTAL && indicatore <= spazio)) {
-            testo.append(m_byte.constData(), qsizetype(indicatore));
-            break;
-        }
-        testo.append(m_byte.constData(), qsizetype(spazio));
-        const SQLLEN resto = indicatore == SQL_NO_TOTAL ? 2 * spazio : indicatore - spazio;
-        if (resto + 1 > m_byte.size()) m_byte.resize(qsizetype(resto + 1));
-    }
-    return QString::fromUtf8(testo);
-}
-
-QVariant LettoreOdbc::Binario(int indice)
-{
+    // A character value ends with the driver's terminator, which takes a byte of each part.
+    const SQLSMALLINT tipo = binario ? SQL_C_BINARY : SQL_C_CHAR;
+    const SQLLEN terminatore = binario ? 0 : 1;
     QByteArray dati("");
     for (;;) {
         SQLLEN indicatore = 0;
-        const SQLRETURN esito = SQLGetData(m_istruzione, SQLUSMALLINT(indice + 1), SQL_C_BINARY, m_byte.data(),
-                                           SQLLEN(m_byte.size()), &indicatore);
+        const SQLRETURN esito =
+            SQLGetData(m_istruzione, SQLUSMALLINT(indice + 1), tipo, m_byte.data(), SQLLEN(m_byte.size()), &indicatore);
         if (esito == SQL_NO_DATA) break;
         Verifica(esito);
-        if (indicatore == SQL_NULL_DATA) return QVariant(QMetaType::fromType<QByteArray>());
-        const SQLLEN spazio = SQLLEN(m_byte.size());
+        if (indicatore == SQL_NULL_DATA) return std::nullopt;
+        const SQLLEN spazio = SQLLEN(m_byte.size()) - terminatore;
         if (esito == SQL_SUCCESS || (indicatore != SQL_NO_TOTAL && indicatore <= spazio)) {
             dati.append(m_byte.constData(), qsizetype(indicatore));
             break;
         }
         dati.append(m_byte.constData(), qsizetype(spazio));
-        const SQLLEN resto = indicatore == SQL_NO_TOTAL ? spazio : indicatore - spazio;
+        const SQLLEN resto =
+            (indicatore == SQL_NO_TOTAL ? (1 + terminatore) * spazio : indicatore - spazio) + terminatore;
         if (resto > m_byte.size()) m_byte.resize(qsizetype(resto));
     }
     return dati;
+}
+
+QVariant LettoreOdbc::Numero(int indice)
+{
+    const std::optional<QByteArray> testo = Byte(indice, false);
+    return testo ? QVariant(QString::fromUtf8(*testo)) : QVariant();
+}
+
+QVariant LettoreOdbc::Binario(int indice)
+{
+    const std::optional<QByteArray> dati = Byte(indice, true);
+    return dati ? QVariant(*dati) : QVariant(QMetaType::fromType<QByteArray>());
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -46,6 +47,8 @@ private:
     QVariant Testo(int colonna);
     QVariant Numero(int colonna);
     QVariant Binario(int colonna);
+    // The bytes of a column read in parts, as characters or as a binary; none for Null.
+    std::optional<QByteArray> Byte(int colonna, bool binario);
     // Raises the driver's diagnostic when `esito` is a failure.
     void Verifica(short esito) const;
 
