@@ -58,17 +58,26 @@ protected:
     }
     // Kills the run at each of `decimi` tenths of `ms` on a fresh copy and
     // checks each copy the kill fell on before the run ended with `verifica`:
-    // how many did.
+    // how many did. A run that ends before its kill has timed the machine as
+    // it is now, which a shared machine changes at will: that tenth is tried
+    // again, a few times, on the time of the run that just ended.
     int UccisioniNelTempo(const QStringList& lavoro, qint64 ms, const QList<int>& decimi,
                           const std::function<void(const QString& file)>& verifica) const
     {
         int interrotte = 0;
         for (const int d : decimi) {
             SCOPED_TRACE(d);
-            const QString file = Copia(QStringLiteral("interrotta.db"));
-            if (!Esegui(file, lavoro, ms * d / 10)) continue;
-            ++interrotte;
-            verifica(file);
+            for (int prova = 0; prova < 3; ++prova) {
+                const QString file = Copia(QStringLiteral("interrotta.db"));
+                qint64 durata = 0;
+                if (!Esegui(file, lavoro, ms * d / 10, &durata)) {
+                    ms = durata;
+                    continue;
+                }
+                ++interrotte;
+                verifica(file);
+                break;
+            }
         }
         return interrotte;
     }

@@ -22,6 +22,15 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
 
 namespace {
 
+// A run that wrote "fine" (alone or followed by its outcome on the line) has
+// completed: a kill that finds its process still closing falls after the run.
+bool Finita(const QByteArray& uscita)
+{
+    return QRegularExpression(QStringLiteral("^fine\\b"), QRegularExpression::MultilineOption)
+        .match(QString::fromLatin1(uscita))
+        .hasMatch();
+}
+
 // Kills the run on the copy `copia(decimi)` once `ms` have passed, and checks
 // the copy with `verifica` when the kill fell before the run ended; true then.
 bool UccidiDopo(const QString& programma, const std::function<QString(int decimi)>& copia,
@@ -36,7 +45,7 @@ bool UccidiDopo(const QString& programma, const std::function<QString(int decimi
         interrotto.kill();
         EXPECT_TRUE(interrotto.waitForFinished(30000));
     }
-    if (interrotto.exitStatus() != QProcess::CrashExit) return false;
+    if (interrotto.exitStatus() != QProcess::CrashExit || Finita(interrotto.readAll())) return false;
     // The rollback journal is looked at before anything opens the file and rolls it back.
     if (inTransazione) *inTransazione = QFileInfo(file + QStringLiteral("-journal")).size() > 0;
     verifica(file);
@@ -72,8 +81,9 @@ bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, q
         EXPECT_TRUE(processo.waitForFinished(900000));
     }
     if (durataMs) *durataMs = tempo.elapsed();
-    if (processo.exitStatus() == QProcess::CrashExit) return true;
-    EXPECT_TRUE(processo.readAll().contains("fine")) << processo.readAllStandardError().toStdString();
+    const bool finita = Finita(processo.readAll());
+    if (processo.exitStatus() == QProcess::CrashExit && !finita) return true;
+    EXPECT_TRUE(finita) << processo.readAllStandardError().toStdString();
     return false;
 }
 

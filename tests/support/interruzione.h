@@ -15,8 +15,10 @@ void AvviaRun(QProcess& processo, const QString& programma, const QStringList& a
 
 // Runs the run `programma` with `argomenti` from its "avvio"; with `ms` above
 // 0 kills it that long after its start. True when it died (killed by the
-// test, or by itself at a point its test set); a run that ends must end with
-// "fine". `durataMs`, when given, receives how long it ran.
+// test, or by itself at a point its test set) before writing "fine"; a run
+// that ends must end with "fine", and a kill that finds its process still
+// closing after "fine" fell after the run: false then, as for a run that
+// ended. `durataMs`, when given, receives how long it ran.
 bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, qint64 ms = 0,
                        qint64* durataMs = nullptr,
                        const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment());
@@ -24,7 +26,7 @@ bool EseguiOInterrompi(const QString& programma, const QStringList& argomenti, q
 // Runs `programma` (arguments: the file, then `altri`) undisturbed on the copy `copia(0)` and returns how long it
 // took (-1 when it did not end with "fine"), then kills it at growing tenths
 // of that time, each on a fresh copy `copia(decimi)`, checked by `verifica`,
-// until `volute` kills have fallen before the run ended. Returns how many
+// until `volute` kills have fallen before the run ended (before its "fine"). Returns how many
 // kills fell inside a transaction that had written. The programs open the
 // company with the journal of GiornaleDeiProcessi
 // (tests/support/giornaleprova.h). Under the rollback journal such a kill
