@@ -428,7 +428,7 @@ void RiprezzaMotore(Azienda& a, int fatture)
 
 // Per movement: staging copy, re-pricing from the invoice rows, reversal of
 // the live rows one per transaction, the rate, posting one row per
-// transaction, with the same phases.
+// transaction, with the same phases; the reads ended after each invoice.
 void RiprezzaSql(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
@@ -534,6 +534,8 @@ void RiprezzaSql(Azienda& a, int fatture)
             SpostaMatricoleLotti(sql, m);
             Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
         }
+        // The run holds no read open from one invoice to the next (see FinisciLetture).
+        FinisciLetture();
     }
 }
 
