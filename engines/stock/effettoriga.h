@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <memory>
 #include <optional>
 
 // The effect of one movement row on the article summaries: progressives per
@@ -26,6 +28,10 @@ struct ValoriMov {
     double gdValInizialePrec = 0;
     double gdValInizialeLirePrec = 0;
 };
+// The text of the read of a row's records (see AggRigaMov) and how its
+// columns fall into records.
+struct LetturaArticolo;
+
 // The values of the header view that the effect of every row reads, taken
 // from it once for a run of rows.
 struct TestataMov {
@@ -48,6 +54,10 @@ struct TestataMov {
     bool aggMedioCar = false;
     bool qualeProgrQtaNullo = true;
     int qualeProgrQta = 0;
+    // The read of a row's records, whose columns the causal chooses, built
+    // for the first row that needs it and kept for the run's other rows: by
+    // whether it reads the progressive (1) and the supplier's record (2).
+    mutable std::array<std::shared_ptr<const LetturaArticolo>, 4> letture;
 };
 
 // One row in work: the company it belongs to, the header view (movement
