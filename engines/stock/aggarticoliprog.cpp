@@ -8,51 +8,60 @@ using namespace Mag;
 
 namespace {
 
-// The values of the ArticoliProg row as they are being changed, and the
-// columns changed with their new values, a number as a double and a date as
-// its literal.
+// The values of the ArticoliProg row as they are being changed: the row as
+// read, and the columns changed with their new values.
 class RigaProg {
 public:
     explicit RigaProg(Riga valori) : m_valori(std::move(valori)) {}
-    double Num(const QString& colonna) const { return Mag::Num(m_valori, colonna); }
-    QVariant Val(const QString& colonna) const { return Mag::Val(m_valori, colonna); }
-    void Imposta(const QString& colonna, double valore)
+    double Num(const QString& colonna) const { return UtilComuni::ConvDouble(Val(colonna)); }
+    // A changed column reads its new value; the row read stays as it was read.
+    QVariant Val(const QString& colonna) const
     {
-        m_valori.insert(colonna, valore);
-        Segna(colonna, valore);
+        for (const Modifica& modifica : m_modifiche) {
+            if (Uguale(modifica.colonna, colonna)) return modifica.valore;
+        }
+        return Mag::Val(m_valori, colonna);
     }
+    void Imposta(const QString& colonna, double valore) { Segna(colonna, valore, QString()); }
     void ImpostaData(const ContestoAzienda& contesto, const QString& colonna, const QDate& data)
     {
-        m_valori.insert(colonna, data);
-        Segna(colonna, Lit(contesto, data, TipoData));
+        Segna(colonna, data, Lit(contesto, data, TipoData));
     }
     // The changed columns with their literals, for a statement written out.
     Valori Letterali(const ContestoAzienda& contesto) const
     {
         Valori letterali;
         letterali.reserve(m_modifiche.size());
-        for (const auto& [colonna, valore] : m_modifiche) {
-            letterali.append({colonna, valore.typeId() == QMetaType::Double ? LitNum(contesto, valore.toDouble())
-                                                                            : valore.toString()});
+        for (const Modifica& modifica : m_modifiche) {
+            letterali.append({modifica.colonna, modifica.letterale.isNull()
+                                                    ? LitNum(contesto, modifica.valore.toDouble())
+                                                    : modifica.letterale});
         }
         return letterali;
     }
-    const QList<std::pair<QString, QVariant>>& Modifiche() const { return m_modifiche; }
+    // A changed column: its new value (a number, or a date with its literal).
+    struct Modifica {
+        QString colonna;
+        QVariant valore;
+        QString letterale;
+    };
+    const QList<Modifica>& Modifiche() const { return m_modifiche; }
 
 private:
-    void Segna(const QString& colonna, const QVariant& valore)
+    void Segna(const QString& colonna, const QVariant& valore, const QString& letterale)
     {
-        for (auto& voce : m_modifiche) {
-            if (voce.first == colonna) {
-                voce.second = valore;
+        for (Modifica& modifica : m_modifiche) {
+            if (Uguale(modifica.colonna, colonna)) {
+                modifica.valore = valore;
+                modifica.letterale = letterale;
                 return;
             }
         }
-        m_modifiche.append({colonna, valore});
+        m_modifiche.append({colonna, valore, letterale});
     }
 
     Riga m_valori;
-    QList<std::pair<QString, QVariant>> m_modifiche;
+    QList<Modifica> m_modifiche;
 };
 
 // The update of the changed columns of the row found by `condizione`. On
@@ -76,16 +85,16 @@ void ScriviProg(const ContestoAzienda& contesto, const RigaProg& prog, const QSt
     QList<QVariant> valori;
     valori.reserve(modifiche.size() + chiave.size());
     for (qsizetype i = 0; i < modifiche.size(); ++i) {
-        const auto& [colonna, valore] = modifiche[i];
+        const RigaProg::Modifica& modifica = modifiche[i];
         if (i > 0) sql += QLatin1String(", ");
-        sql += colonna;
-        if (valore.typeId() == QMetaType::Double) {
+        sql += modifica.colonna;
+        if (modifica.letterale.isNull()) {
             sql += QLatin1String(" = ?");
             // A zero is written as a plain zero, never as a negative one.
-            const double numero = valore.toDouble();
+            const double numero = modifica.valore.toDouble();
             valori.append(numero == 0 ? 0.0 : numero);
         } else {
-            sql += QLatin1String(" = ") + valore.toString();
+            sql += QLatin1String(" = ") + modifica.letterale;
         }
     }
     sql += QLatin1String(" Where Anno = ? And Magazzino = ? And Articolo = ? And Livello1 = ? And Livello2 = ?");
