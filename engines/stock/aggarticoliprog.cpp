@@ -140,11 +140,14 @@ void CostiScarico(const QString& valorizza, const RecCosti& costi, const RigaPro
 
 }  // namespace
 
-Livelli LivelliProg(const RigaInLavoro& r)
+const Livelli& LivelliProg(const RigaInLavoro& r)
 {
-    return r.Livello() ? LivelliCerca(r.contesto, 0, Val(r.riga, QStringLiteral("Livello1")),
-                                      Val(r.riga, QStringLiteral("Livello2")), false, true)
-                       : LivelliCerca(r.contesto, 0, QString(), QString(), true, false);
+    if (!r.livelliProg) {
+        r.livelliProg = r.Livello() ? LivelliCerca(r.contesto, 0, Val(r.riga, QStringLiteral("Livello1")),
+                                                   Val(r.riga, QStringLiteral("Livello2")), false, true)
+                                    : LivelliCerca(r.contesto, 0, QString(), QString(), true, false);
+    }
+    return *r.livelliProg;
 }
 
 int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QString& psModo, RigaInLavoro& r,
@@ -162,7 +165,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
             carScar = QStringLiteral("C");
     }
 
-    const Livelli livelli = LivelliProg(r);
+    const Livelli& livelli = LivelliProg(r);
     const QVariant& anno = r.testata.anno;
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     // The row's key written out, for a statement that takes it so.

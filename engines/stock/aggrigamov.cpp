@@ -270,7 +270,7 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     const Livelli& livelli = letture.costi.livelli;
     QList<QVariant> valori{anno, TestoLegato(articolo), TestoLegato(livelli.l1), TestoLegato(livelli.l2)};
     if (magazzino) {
-        const Livelli prog = LivelliProg(r);
+        const Livelli& prog = LivelliProg(r);
         valori << anno << TestoLegato(*magazzino) << TestoLegato(articolo) << TestoLegato(prog.l1)
                << TestoLegato(prog.l2);
     }

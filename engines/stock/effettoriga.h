@@ -75,6 +75,8 @@ struct RigaInLavoro {
     // The rate operator of the header's currency, when the caller has read it already.
     QString operatoreMoneta = QString();
     ValoriMov valori = ValoriMov();
+    // The level values of the row's progressives, found once for the row (see LivelliProg).
+    mutable std::optional<Mag::Livelli> livelliProg = std::nullopt;
     bool Livello() const { return !Mag::Uguale(tipoRighe, "D"); }
     // The condition that finds this row by key in its own table.
     QString Chiave() const;
@@ -98,7 +100,7 @@ struct Prelettura {
 };
 
 // The level values by which ArticoliProg is looked up for the row.
-Mag::Livelli LivelliProg(const RigaInLavoro& r);
+const Mag::Livelli& LivelliProg(const RigaInLavoro& r);
 // The ArticoliFor record of the row's article and the header's supplier.
 QString CondizioneFor(const RigaInLavoro& r, const Mag::Livelli& livelli, const QString& prefisso = QString());
 
