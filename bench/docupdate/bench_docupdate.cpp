@@ -350,7 +350,8 @@ void MovimentiSql(Azienda& a, int fatture)
         Esegui(sql,
                "SELECT FatTest.*, Monete.* FROM FatTest LEFT JOIN Monete ON FatTest.Moneta = Monete.Moneta "
                "WHERE FatTest.Anno = ? AND FatTest.NumRif = ?",
-               {kAnno, f});
+               {kAnno, f})
+            .finish();
         QSqlQuery& righe =
             Esegui(sql,
                    "SELECT FatDett.*, Articoli.ArtMag, TabIva.Aliquota FROM (FatDett LEFT JOIN Articoli ON "
@@ -428,7 +429,7 @@ void RiprezzaMotore(Azienda& a, int fatture)
 
 // Per movement: staging copy, re-pricing from the invoice rows, reversal of
 // the live rows one per transaction, the rate, posting one row per
-// transaction, with the same phases.
+// transaction, with the same phases; the reads ended after each invoice.
 void RiprezzaSql(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
@@ -447,7 +448,8 @@ void RiprezzaSql(Azienda& a, int fatture)
         QList<int> numeri;
         while (movimenti.next()) numeri << movimenti.value(0).toInt();
         for (int m : numeri) {
-            Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
+            // A row read and let go at once: a read left open would pin the write-ahead log through the movement.
+            Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m}).finish();
             fase("M", m, "9");
             for (const char* tabella : {"MovMagLivApp", "MovMagDettApp", "MovMagRintracciaApp"})
                 Esegui(sql, QStringLiteral("DELETE FROM %1 WHERE Anno = ? AND NumReg = ?").arg(QLatin1String(tabella)),
@@ -510,7 +512,7 @@ void RiprezzaSql(Azienda& a, int fatture)
                 Esegui(sql, "DELETE FROM MovMagDett WHERE Anno = ? AND NumReg = ? AND RigReg = ?", {kAnno, m, r[0]});
                 sql.commit();
             }
-            Esegui(sql, "SELECT * FROM MovMagTes WHERE Anno = ? AND NumReg = ?", {kAnno, m});
+            Esegui(sql, "SELECT * FROM MovMagTes WHERE Anno = ? AND NumReg = ?", {kAnno, m}).finish();
             fase("M", m, "4");
             Esegui(sql, "UPDATE MovMagTes SET CambioDocOrig = Cambio, Cambio = 1.25 WHERE Anno = ? AND NumReg = ?",
                    {kAnno, m});
@@ -534,6 +536,8 @@ void RiprezzaSql(Azienda& a, int fatture)
             SpostaMatricoleLotti(sql, m);
             Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = ? AND NumReg = ?", {kAnno, m});
         }
+        // The run holds no read open from one invoice to the next (see FinisciLetture).
+        FinisciLetture();
     }
 }
 
@@ -583,7 +587,7 @@ void OrdiniSql(Azienda& a, int fatture)
 {
     QSqlDatabase sql = a.Sql();
     for (int f = 1; f <= fatture; ++f) {
-        Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f});
+        Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = ? AND NumReg = ?", {kAnno, f}).finish();
         QSqlQuery& ordini =
             Esegui(sql,
                    "SELECT DISTINCT NumRifProv FROM FatDett WHERE Anno = ? AND NumRif = ? AND TipoProv = 'O' "
@@ -593,8 +597,8 @@ void OrdiniSql(Azienda& a, int fatture)
         QList<int> numeri;
         while (ordini.next()) numeri << ordini.value(0).toInt();
         for (int o : numeri) {
-            Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
-            Esegui(sql, "SELECT * FROM OrdVenTest WHERE Anno = ? AND NumRif = ?", {kAnno, o});
+            Esegui(sql, "SELECT * FROM LockGest WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o}).finish();
+            Esegui(sql, "SELECT * FROM OrdVenTest WHERE Anno = ? AND NumRif = ?", {kAnno, o}).finish();
             QSqlQuery& righe =
                 Esegui(sql,
                        "SELECT FatDett.QtaProv, OrdVenDett.* FROM FatDett JOIN OrdVenDett ON FatDett.RigaRifProv "
@@ -613,7 +617,8 @@ void OrdiniSql(Azienda& a, int fatture)
             Esegui(sql, "UPDATE LockGest SET Stato = 'L' WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
             sql.transaction();
             for (const QVariantList& v : valori) {
-                Esegui(sql, "SELECT * FROM OrdVenDett WHERE Anno = ? AND NumRif = ? AND RigLiv = ?", {kAnno, o, v[0]});
+                Esegui(sql, "SELECT * FROM OrdVenDett WHERE Anno = ? AND NumRif = ? AND RigLiv = ?", {kAnno, o, v[0]})
+                    .finish();
                 Esegui(sql,
                        "UPDATE OrdVenDett SET QtaEvasa = ?, StatoRiga = ? WHERE Anno = ? AND NumRif = ? AND RigLiv = ?",
                        {v[1], v[1].toDouble() == 0 ? "" : "P", kAnno, o, v[0]});
@@ -631,8 +636,10 @@ void OrdiniSql(Azienda& a, int fatture)
                        "'M') AND StatoRiga IN ('E', 'P')",
                        {kAnno, o});
             aperte.next();
+            const bool parziale = aperte.value(0).toInt() != 0;
+            aperte.finish();
             Esegui(sql, "UPDATE OrdVenTest SET Stato = ? WHERE Anno = ? AND NumRif = ?",
-                   {aperte.value(0).toInt() ? "P" : "", kAnno, o});
+                   {parziale ? "P" : "", kAnno, o});
             Esegui(sql, "DELETE FROM LockGest WHERE Tipo = 'O' AND Anno = ? AND NumReg = ?", {kAnno, o});
         }
     }

@@ -1,5 +1,6 @@
 #include "engines/stock/effettoriga.h"
 #include "frame/arith/impostazioni_arith.h"
+#include "platform/data/dbazienda.h"
 
 #include <QDate>
 
@@ -7,47 +8,106 @@ using namespace Mag;
 
 namespace {
 
-// The values of the ArticoliProg row as they are being changed.
+// The values of the ArticoliProg row as they are being changed: the row as
+// read, and the columns changed with their new values.
 class RigaProg {
 public:
-    RigaProg(const ContestoAzienda& contesto, Riga valori) : m_contesto(contesto), m_valori(std::move(valori)) {}
-    double Num(const QString& colonna) const { return Mag::Num(m_valori, colonna); }
-    QVariant Val(const QString& colonna) const { return Mag::Val(m_valori, colonna); }
-    void Imposta(const QString& colonna, double valore)
+    explicit RigaProg(Riga valori) : m_valori(std::move(valori)) {}
+    double Num(const QString& colonna) const { return UtilComuni::ConvDouble(Val(colonna)); }
+    // A changed column reads its new value; the row read stays as it was read.
+    QVariant Val(const QString& colonna) const
     {
-        m_valori.insert(colonna, valore);
-        Segna(colonna, LitNum(m_contesto, valore));
+        for (const Modifica& modifica : m_modifiche) {
+            if (Uguale(modifica.colonna, colonna)) return modifica.valore;
+        }
+        return Mag::Val(m_valori, colonna);
     }
-    void ImpostaData(const QString& colonna, const QDate& data)
+    void Imposta(const QString& colonna, double valore) { Segna(colonna, valore, QString()); }
+    void ImpostaData(const ContestoAzienda& contesto, const QString& colonna, const QDate& data)
     {
-        m_valori.insert(colonna, data);
-        Segna(colonna, Lit(m_contesto, data, TipoData));
+        Segna(colonna, data, Lit(contesto, data, TipoData));
     }
-    const Valori& Modifiche() const { return m_modifiche; }
+    // The changed columns with their literals, for a statement written out.
+    Valori Letterali(const ContestoAzienda& contesto) const
+    {
+        Valori letterali;
+        letterali.reserve(m_modifiche.size());
+        for (const Modifica& modifica : m_modifiche) {
+            letterali.append({modifica.colonna, modifica.letterale.isNull()
+                                                    ? LitNum(contesto, modifica.valore.toDouble())
+                                                    : modifica.letterale});
+        }
+        return letterali;
+    }
+    // A changed column: its new value (a number, or a date with its literal).
+    struct Modifica {
+        QString colonna;
+        QVariant valore;
+        QString letterale;
+    };
+    const QList<Modifica>& Modifiche() const { return m_modifiche; }
 
 private:
-    void Segna(const QString& colonna, const QString& letterale)
+    void Segna(const QString& colonna, const QVariant& valore, const QString& letterale)
     {
-        for (auto& voce : m_modifiche) {
-            if (voce.first == colonna) {
-                voce.second = letterale;
+        for (Modifica& modifica : m_modifiche) {
+            if (Uguale(modifica.colonna, colonna)) {
+                modifica.valore = valore;
+                modifica.letterale = letterale;
                 return;
             }
         }
-        m_modifiche.append({colonna, letterale});
+        m_modifiche.append({colonna, valore, letterale});
     }
 
-    const ContestoAzienda& m_contesto;
     Riga m_valori;
-    Valori m_modifiche;
+    QList<Modifica> m_modifiche;
 };
 
+// The update of the changed columns of the row found by `condizione`. On
+// SQLite the numbers are bound and the key too (the year, warehouse, article
+// and levels in `chiave`): the row's statement is the same for every row of
+// the run, and what it writes is what the literals would write, the column
+// types turning a whole number the same way either way; a date stays a literal.
+// Elsewhere the statement is written out with its literals, as before.
+void ScriviProg(const ContestoAzienda& contesto, const RigaProg& prog, const QString& condizione,
+                const QList<QVariant>& chiave)
+{
+    const auto& modifiche = prog.Modifiche();
+    if (modifiche.isEmpty()) return;
+    if (contesto.dialetto != Dialetto::Sqlite) {
+        Aggiorna(contesto, QStringLiteral("ArticoliProg"), prog.Letterali(contesto), condizione);
+        return;
+    }
+    QString sql;
+    sql.reserve(60 + 32 * modifiche.size() + 100);
+    sql += QLatin1String("Update ArticoliProg Set ");
+    QList<QVariant> valori;
+    valori.reserve(modifiche.size() + chiave.size());
+    for (qsizetype i = 0; i < modifiche.size(); ++i) {
+        const RigaProg::Modifica& modifica = modifiche[i];
+        if (i > 0) sql += QLatin1String(", ");
+        sql += modifica.colonna;
+        if (modifica.letterale.isNull()) {
+            sql += QLatin1String(" = ?");
+            // A zero is written as a plain zero, never as a negative one.
+            const double numero = modifica.valore.toDouble();
+            valori.append(numero == 0 ? 0.0 : numero);
+        } else {
+            sql += QLatin1String(" = ") + modifica.letterale;
+        }
+    }
+    sql += QLatin1String(" Where Anno = ? And Magazzino = ? And Articolo = ? And Livello1 = ? And Livello2 = ?");
+    valori += chiave;
+    contesto.db->EseguiConValori(contesto.connessione, sql, valori);
+}
+
 // A date moves forward only; an empty stored date stays empty.
-void AvanzaData(RigaProg& prog, const QString& colonna, const QDate& dataReg)
+void AvanzaData(const ContestoAzienda& contesto, RigaProg& prog, const QString& colonna, const QDate& dataReg)
 {
     const QDate memorizzata = UtilComuni::ConvData(prog.Val(colonna));
     if (memorizzata == UtilComuni::DataVuota() || !dataReg.isValid()) return;
-    if (dataReg > memorizzata) prog.ImpostaData(colonna, dataReg);
+    if (dataReg > memorizzata) prog.ImpostaData(contesto, colonna, dataReg);
 }
 
 // Unit costs of an unload at the cost the causal chooses (posting).
@@ -80,11 +140,14 @@ void CostiScarico(const QString& valorizza, const RecCosti& costi, const RigaPro
 
 }  // namespace
 
-Livelli LivelliProg(const RigaInLavoro& r)
+const Livelli& LivelliProg(const RigaInLavoro& r)
 {
-    return r.Livello() ? LivelliCerca(r.contesto, 0, Val(r.riga, QStringLiteral("Livello1")),
-                                      Val(r.riga, QStringLiteral("Livello2")), false, true)
-                       : LivelliCerca(r.contesto, 0, QString(), QString(), true, false);
+    if (!r.livelliProg) {
+        r.livelliProg = r.Livello() ? LivelliCerca(r.contesto, 0, Val(r.riga, QStringLiteral("Livello1")),
+                                                   Val(r.riga, QStringLiteral("Livello2")), false, true)
+                                    : LivelliCerca(r.contesto, 0, QString(), QString(), true, false);
+    }
+    return *r.livelliProg;
 }
 
 int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QString& psModo, RigaInLavoro& r,
@@ -102,19 +165,21 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
             carScar = QStringLiteral("C");
     }
 
-    const Livelli livelli = LivelliProg(r);
+    const Livelli& livelli = LivelliProg(r);
     const QVariant& anno = r.testata.anno;
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
-    const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
-                               + QStringLiteral(" And Magazzino = ") + LitTesto(r.contesto, psMagazzino)
-                               + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
-                               + livelli.Filtro(r.contesto);
-    const auto trovata = letta.letta
-                             ? letta.riga
-                             : LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliProg Where ") + condizione);
+    // The row's key written out, for a statement that takes it so.
+    const auto condizione = [&] {
+        return QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero) + QStringLiteral(" And Magazzino = ")
+               + LitTesto(r.contesto, psMagazzino) + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
+               + livelli.Filtro(r.contesto);
+    };
+    const auto trovata =
+        letta.letta ? letta.riga
+                    : LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliProg Where ") + condizione());
     if (!trovata && psModo == QLatin1String("D")) return 0;
     const bool nuova = !trovata;
-    RigaProg prog(r.contesto, trovata.value_or(Riga()));
+    RigaProg prog(trovata.value_or(Riga()));
     const double giacenzaPrima = nuova ? 0
                                        : prog.Num(QStringLiteral("QtaIniziale")) + prog.Num(QStringLiteral("QtaCarico"))
                                              - prog.Num(QStringLiteral("QtaScarico"));
@@ -135,7 +200,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                 prog.Imposta(QStringLiteral("QtaIniziale"), Arr(v.gdQtaMov, giNumDecQta));
                 prog.Imposta(QStringLiteral("ValInizialeLire"), Arr(v.gdValLireMov, giDecImportiLire));
                 prog.Imposta(QStringLiteral("ValIniziale"), Arr(v.gdValEuroMov, giDecImportiEuro));
-                AvanzaData(prog, QStringLiteral("DataUltCarico"), dataReg);
+                AvanzaData(r.contesto, prog, QStringLiteral("DataUltCarico"), dataReg);
             }
         } else {
             int qs = s;
@@ -154,7 +219,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                     vs = -s;
                 aggiungi("QtaCarico", "ValCaricoLire", "ValCarico");
                 if (aggMedio) piDirMedio = qs;
-                AvanzaData(prog, QStringLiteral("DataUltCarico"), dataReg);
+                AvanzaData(r.contesto, prog, QStringLiteral("DataUltCarico"), dataReg);
             } else if (Uguale(carScar, "S")) {
                 if (segno == QLatin1String("-")) {
                     qs = -s;
@@ -162,7 +227,7 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                 }
                 aggiungi("QtaScarico", "ValScaricoLire", "ValScarico");
                 if (aggMedio) piDirMedio = -qs;
-                AvanzaData(prog, QStringLiteral("DataUltScarico"), dataReg);
+                AvanzaData(r.contesto, prog, QStringLiteral("DataUltScarico"), dataReg);
             }
         }
 
@@ -234,10 +299,13 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                       {QStringLiteral("Articolo"), LitTesto(r.contesto, articolo)},
                       {QStringLiteral("Livello1"), LitTesto(r.contesto, livelli.l1)},
                       {QStringLiteral("Livello2"), LitTesto(r.contesto, livelli.l2)}};
-        valori << prog.Modifiche();
+        valori << prog.Letterali(r.contesto);
         Inserisci(r.contesto, QStringLiteral("ArticoliProg"), valori);
     } else {
-        Aggiorna(r.contesto, QStringLiteral("ArticoliProg"), prog.Modifiche(), condizione);
+        const QString annoScritto = Lit(r.contesto, anno, TipoIntero);
+        ScriviProg(r.contesto, prog, r.contesto.dialetto == Dialetto::Sqlite ? QString() : condizione(),
+                   {annoScritto == QLatin1String("Null") ? QVariant() : QVariant(annoScritto.toLongLong()),
+                    TestoLegato(psMagazzino), TestoLegato(articolo), TestoLegato(livelli.l1), TestoLegato(livelli.l2)});
     }
     return 0;
 }

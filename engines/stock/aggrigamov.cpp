@@ -45,6 +45,11 @@ QString RigaInLavoro::Chiave() const
     return chiave;
 }
 
+struct LetturaArticolo {
+    QString testo;
+    QList<ParteRiga> parti;
+};
+
 namespace {
 
 // Unit values per stock unit: from the totals when the row counts in another
@@ -230,6 +235,25 @@ QString TestoArticolo(const ColonneLette& costi, const ColonneLette* prog, bool 
     return sql;
 }
 
+// The read of the run's rows, with or without the progressive and the
+// supplier's record: the columns of the groups the header's causal selects.
+const LetturaArticolo& Lettura(const TestataMov& testata, bool progressivo, bool fornitore)
+{
+    std::shared_ptr<const LetturaArticolo>& tenuta = testata.letture[(progressivo ? 1 : 0) | (fornitore ? 2 : 0)];
+    if (!tenuta) {
+        const unsigned gruppi = GruppiLetti(testata);
+        const ColonneLette colonneCosti = Elenco('c', gruppi);
+        const ColonneLette colonneProg = progressivo ? Elenco('p', gruppi) : ColonneLette();
+        auto lettura = std::make_shared<LetturaArticolo>();
+        lettura->testo = TestoArticolo(colonneCosti, progressivo ? &colonneProg : nullptr, fornitore);
+        lettura->parti.append({colonneCosti.nomi});
+        if (progressivo) lettura->parti.append({colonneProg.nomi});
+        if (fornitore) lettura->parti.append({ColonneFor().nomi});
+        tenuta = std::move(lettura);
+    }
+    return *tenuta;
+}
+
 // The yearly cost record, and when asked the progressive of `magazzino` and
 // the supplier's record, in one query: each is looked up by its own key as
 // its update would look it up (a record that is not there reads as none).
@@ -241,30 +265,24 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     const QVariant anno =
         Nullo(r.tes, QStringLiteral("Anno")) ? QVariant() : QVariant(Int(r.tes, QStringLiteral("Anno")));
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
-    const unsigned gruppi = GruppiLetti(r.testata);
     // The values in the order of the text: the cost record's key, the
     // progressive's, the supplier record's, then the article.
     const Livelli& livelli = letture.costi.livelli;
     QList<QVariant> valori{anno, TestoLegato(articolo), TestoLegato(livelli.l1), TestoLegato(livelli.l2)};
-    const ColonneLette colonneCosti = Elenco('c', gruppi);
-    const ColonneLette colonneProg = magazzino ? Elenco('p', gruppi) : ColonneLette();
-    QList<ParteRiga> parti{{colonneCosti.nomi}};
     if (magazzino) {
-        const Livelli prog = LivelliProg(r);
+        const Livelli& prog = LivelliProg(r);
         valori << anno << TestoLegato(*magazzino) << TestoLegato(articolo) << TestoLegato(prog.l1)
                << TestoLegato(prog.l2);
-        parti.append({colonneProg.nomi});
     }
     if (fornitore) {
         valori << TestoLegato(articolo) << TestoLegato(livelli.l1) << TestoLegato(livelli.l2)
                << TestoLegato(Txt(r.tes, QStringLiteral("GruppoCliFor")))
                << TestoLegato(Txt(r.tes, QStringLiteral("MastroCliFor")))
                << TestoLegato(Txt(r.tes, QStringLiteral("ContoCliFor")));
-        parti.append({ColonneFor().nomi});
     }
     valori << TestoLegato(articolo);
-    const auto righe = LeggiRigaInParti(
-        r.contesto, TestoArticolo(colonneCosti, magazzino ? &colonneProg : nullptr, fornitore), valori, parti);
+    const LetturaArticolo& lettura = Lettura(r.testata, magazzino.has_value(), fornitore);
+    const auto righe = LeggiRigaInParti(r.contesto, lettura.testo, valori, lettura.parti);
     auto presente = [](const Riga& riga, const char* chiave) { return !Nullo(riga, QLatin1String(chiave)); };
     if (righe) {
         if (presente(righe->at(0), "Anno")) {

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <memory>
 #include <optional>
 
 // The effect of one movement row on the article summaries: progressives per
@@ -26,6 +28,10 @@ struct ValoriMov {
     double gdValInizialePrec = 0;
     double gdValInizialeLirePrec = 0;
 };
+// The text of the read of a row's records (see AggRigaMov) and how its
+// columns fall into records.
+struct LetturaArticolo;
+
 // The values of the header view that the effect of every row reads, taken
 // from it once for a run of rows.
 struct TestataMov {
@@ -48,6 +54,10 @@ struct TestataMov {
     bool aggMedioCar = false;
     bool qualeProgrQtaNullo = true;
     int qualeProgrQta = 0;
+    // The read of a row's records, whose columns the causal chooses, built
+    // for the first row that needs it and kept for the run's other rows: by
+    // whether it reads the progressive (1) and the supplier's record (2).
+    mutable std::array<std::shared_ptr<const LetturaArticolo>, 4> letture;
 };
 
 // One row in work: the company it belongs to, the header view (movement
@@ -65,6 +75,8 @@ struct RigaInLavoro {
     // The rate operator of the header's currency, when the caller has read it already.
     QString operatoreMoneta = QString();
     ValoriMov valori = ValoriMov();
+    // The level values of the row's progressives, found once for the row (see LivelliProg).
+    mutable std::optional<Mag::Livelli> livelliProg = std::nullopt;
     bool Livello() const { return !Mag::Uguale(tipoRighe, "D"); }
     // The condition that finds this row by key in its own table.
     QString Chiave() const;
@@ -88,7 +100,7 @@ struct Prelettura {
 };
 
 // The level values by which ArticoliProg is looked up for the row.
-Mag::Livelli LivelliProg(const RigaInLavoro& r);
+const Mag::Livelli& LivelliProg(const RigaInLavoro& r);
 // The ArticoliFor record of the row's article and the header's supplier.
 QString CondizioneFor(const RigaInLavoro& r, const Mag::Livelli& livelli, const QString& prefisso = QString());
 

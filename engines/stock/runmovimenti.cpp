@@ -37,6 +37,8 @@ struct Corsa {
     QString tabellaRighe;  // the table the rows are read from and changed in
     QString tabellaViva;   // the live table of the kind
     QString copia;         // "Insert into <live> (<columns>) Select <columns> From <staging>", built once per run
+    QString copiaRiga;     // the copy of one row by its key, with placeholders
+    QString eliminaRiga;   // the removal of one row by its key from the table of the rows, with placeholders
     double baseRipart = 0;
     QString metodoRipart;
     const Riga* tes = nullptr;
@@ -49,9 +51,16 @@ QString TabellaViva(const QString& tipoRighe)
     return Uguale(tipoRighe, "D") ? QStringLiteral("MovMagDett") : QStringLiteral("MovMagLiv");
 }
 
-// The condition that finds the row by key in its table, with placeholders,
-// and the values to bind: the same row RigaInLavoro::Chiave names.
-std::pair<QString, QList<QVariant>> ChiaveLegata(const RigaInLavoro& r)
+// The condition that finds a row of the kind by key in its table, with
+// placeholders for the values ValoriChiave gives: the same row
+// RigaInLavoro::Chiave names.
+QString DoveChiave(bool livello)
+{
+    return livello ? QStringLiteral(" Where Anno = ? AND NumReg = ? AND RigLiv = ? AND Livello1 = ? AND Livello2 = ?")
+                   : QStringLiteral(" Where Anno = ? AND NumReg = ? AND RigReg = ?");
+}
+
+QList<QVariant> ValoriChiave(const RigaInLavoro& r)
 {
     const auto numero = [&r](const char* colonna) {
         const QString nome = QLatin1String(colonna);
@@ -62,29 +71,27 @@ std::pair<QString, QList<QVariant>> ChiaveLegata(const RigaInLavoro& r)
     if (r.Livello()) {
         valori << numero("RigLiv") << TestoLegato(Txt(r.riga, QStringLiteral("Livello1")))
                << TestoLegato(Txt(r.riga, QStringLiteral("Livello2")));
-        return {QStringLiteral(" Where Anno = ? AND NumReg = ? AND RigLiv = ? AND Livello1 = ? AND Livello2 = ?"),
-                valori};
+    } else {
+        valori << numero("RigReg");
     }
-    valori << numero("RigReg");
-    return {QStringLiteral(" Where Anno = ? AND NumReg = ? AND RigReg = ?"), valori};
+    return valori;
 }
 
 // The disposal of a handled row: removal, copy into the live table, or
-// state; the copy and the removal bound, as they run for every row.
+// state; the copy and the removal bound, their statements built once per run.
 void Disponi(const Corsa& corsa, const RigaInLavoro& r)
 {
     DbAzienda& db = *corsa.contesto.db;
     const QString& connessione = corsa.contesto.connessione;
     if (corsa.posting && corsa.daAppoggio) {
-        const auto [dove, valori] = ChiaveLegata(r);
-        const long copiate = db.EseguiConValori(connessione, corsa.copia + dove, valori);
+        const QList<QVariant> valori = ValoriChiave(r);
+        const long copiate = db.EseguiConValori(connessione, corsa.copiaRiga, valori);
         if (copiate != 1)
             throw ErroreRuntime(ErroriDb::Generico,
                                 QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
-        db.EseguiConValori(connessione, QStringLiteral("Delete from ") + corsa.tabellaRighe + dove, valori);
+        db.EseguiConValori(connessione, corsa.eliminaRiga, valori);
     } else if (!corsa.posting && corsa.cancella) {
-        const auto [dove, valori] = ChiaveLegata(r);
-        db.EseguiConValori(connessione, QStringLiteral("Delete from ") + corsa.tabellaRighe + dove, valori);
+        db.EseguiConValori(connessione, corsa.eliminaRiga, ValoriChiave(r));
     } else {
         const QString chiave = r.Chiave();
         Aggiorna(corsa.contesto, corsa.tabellaRighe,
@@ -341,6 +348,9 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
             corsa.copia = QStringLiteral("Insert into ") + corsa.tabellaViva + QStringLiteral(" (") + elenco
                           + QStringLiteral(") Select ") + elenco + QStringLiteral(" From ") + corsa.tabellaRighe;
         }
+        const QString dove = DoveChiave(!Uguale(corsa.tipoRighe, "D"));
+        corsa.copiaRiga = corsa.copia + dove;
+        corsa.eliminaRiga = QStringLiteral("Delete from ") + corsa.tabellaRighe + dove;
         corsa.messaggio = (corsa.posting ? QStringLiteral("Aggiornamento movimenti in corso: ")
                                          : QStringLiteral("Disaggiornamento movimenti in corso: "))
                           + (Uguale(corsa.tipoRighe, "D") ? QStringLiteral("Righe di dettaglio")

@@ -6,6 +6,8 @@
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
 
+#include <QStringBuilder>
+
 using namespace Mag;
 
 int LeggiTestataMov(const ContestoAzienda& contesto, int piAnno, long plNumReg, RecDat& pgRecDat, QString& psRsTes)
@@ -51,7 +53,15 @@ VistaRigheMov::VistaRigheMov(const ContestoAzienda& contesto, int piAnno, long p
     // Each column comes from the first table that has it, in the order the
     // view names its tables: the row's own table, for a level row its detail
     // row (the article and the price lists), then the article.
-    QStringList elenco;
+    // One text, its room reserved: a view is made for every run of rows.
+    m_select.reserve(1024);
+    m_select += QLatin1String("Select ");
+    bool prima = true;
+    const auto aggiungi = [&](const QString& tabella, const QString& colonna) {
+        if (!prima) m_select += QLatin1String(", ");
+        prima = false;
+        m_select += tabella % u'.' % colonna;
+    };
     for (const char* nome : ColonneLette) {
         const QString colonna = QLatin1String(nome);
         const QString& propria = dettaglio ? d : l;
@@ -61,22 +71,22 @@ VistaRigheMov::VistaRigheMov(const ContestoAzienda& contesto, int piAnno, long p
         const bool daArticolo = colonna == QLatin1String("LivGruppo1") || colonna == QLatin1String("ArtMag")
                                 || colonna == QLatin1String("FlagLivLis");
         if (esiste(propria, colonna))
-            elenco << propria + u'.' + colonna;
+            aggiungi(propria, colonna);
         else if (daDettaglio && (colonna == QLatin1String("Articolo") || esiste(d, colonna)))
-            elenco << d + u'.' + colonna;
+            aggiungi(d, colonna);
         else if (daArticolo)
-            elenco << QStringLiteral("Articoli.") + colonna;
+            aggiungi(QStringLiteral("Articoli"), colonna);
     }
-    m_select = QStringLiteral("Select ") + elenco.join(QStringLiteral(", ")) + QStringLiteral(" from ");
+    m_select += QLatin1String(" from ");
     if (dettaglio) {
-        m_select += d + QStringLiteral(" Inner Join Articoli");
+        m_select += d % QLatin1String(" Inner Join Articoli");
     } else {
-        m_select += u'(' + l + QStringLiteral(" Inner Join ") + d + QStringLiteral(" ON (") + d
-                    + QStringLiteral(".NumReg = ") + l + QStringLiteral(".NumReg) AND (") + d
-                    + QStringLiteral(".Anno = ") + l + QStringLiteral(".Anno) AND (") + d + QStringLiteral(".RigLiv = ")
-                    + l + QStringLiteral(".RigLiv)) Inner Join Articoli");
+        m_select += u'(' % l % QLatin1String(" Inner Join ") % d % QLatin1String(" ON (") % d
+                    % QLatin1String(".NumReg = ") % l % QLatin1String(".NumReg) AND (") % d % QLatin1String(".Anno = ")
+                    % l % QLatin1String(".Anno) AND (") % d % QLatin1String(".RigLiv = ") % l
+                    % QLatin1String(".RigLiv)) Inner Join Articoli");
     }
-    m_select += QStringLiteral(" ON (") + d + QStringLiteral(".Articolo = Articoli.Articolo)");
+    m_select += QLatin1String(" ON (") % d % QLatin1String(".Articolo = Articoli.Articolo)");
     m_dove = QStringLiteral(" Where ") + ChiaveMov(contesto, piAnno, plNumReg, d);
     if (pvFlagStato)
         m_dove += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + LitTesto(contesto, *pvFlagStato);

@@ -24,7 +24,8 @@ Destinazione Scegli(const ContestoAzienda& contesto)
 void Isolamento(const Destinazione& destinazione, const QString& istruzione)
 {
     try {
-        if (destinazione.db.Proprieta(destinazione.connessione + QStringLiteral(":DbTipoSql"), 12).toBool()) {
+        // The connection's own kind, as the property ":DbTipoSql" gives it, without building the property's name.
+        if (destinazione.db.DialettoConn(destinazione.connessione) == Dialetto::SqlServer) {
             destinazione.db.Execute(destinazione.connessione, istruzione, 64);
         }
     } catch (const ErroreRuntime&) {

@@ -49,6 +49,22 @@ TEST_P(GuardiaTransazioneDb, LavoroConfermatoRestaEQuelloNonConfermatoSiAnnullaA
     EXPECT_EQ(Livello(), 0);
 }
 
+// Only a SQL Server connection gets an isolation statement around the unit:
+// here nothing runs after the commit, so the records the unit's last
+// statement changed are still those the connection reports.
+TEST_P(GuardiaTransazioneDb, SenzaSqlServerNessunaIstruzioneDopoLaConferma)
+{
+    Inserisci(QStringLiteral("L1"));
+    Inserisci(QStringLiteral("L2"));
+    {
+        Transazione transazione(Contesto());
+        EXPECT_EQ(Db().Execute(Conn(), QStringLiteral("UPDATE Lotti SET Lotto = Lotto")), 2);
+        transazione.Conferma();
+    }
+    EXPECT_EQ(Db().RecordAggiornati(Conn()), 2);
+    EXPECT_FALSE(Db().Proprieta(Conn() + QStringLiteral(":DbTipoSql"), 12).toBool());
+}
+
 TEST_P(GuardiaTransazioneDb, UnEccezioneAnnullaOgniIstruzioneDellUnita)
 {
     const auto unita = [this] {

@@ -283,6 +283,51 @@ TEST_P(AggMovMag, RiaggiornamentoSostituisceLeRigheVive)
     SbloccaDocumento(lock, true);
 }
 
+// One load whose rows read different records: a row with a price reads and
+// writes the supplier's record, a row without one does not, and the same
+// article twice sees its own summary as the first row left it.
+TEST_P(AggMovMag, RigheDiUnMovimentoConLettureDiverse)
+{
+    Testata(1, "CAR", Marzo);
+    RigaApp(1, 1, "ART1", 10, 5);
+    RigaApp(1, 2, "ART2", 4, 0);
+    RigaApp(1, 3, "ART1", 10, 7);
+    QString lock = Blocca(1);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
+    SbloccaDocumento(lock, true);
+
+    EXPECT_EQ(Righe("SELECT Articolo, QtaCarico, ValCarico FROM ArticoliProg ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "20", "120"}, {"ART2", "4", "0"}}));
+    EXPECT_EQ(Righe("SELECT Articolo, CostoUltimo, MedioPonderale, QtaAcquisti, ValAcquisti FROM ArticoliCosti "
+                    "ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "7", "6", "20", "120"}, {"ART2", "0", "0", "4", "0"}}));
+    EXPECT_EQ(Righe("SELECT Articolo, CostoUltimo FROM ArticoliFor ORDER BY Articolo"),
+              (QList<QStringList>{{"ART1", "7"}}));
+}
+
+// Values that are not exact in binary, a later date and a reversal to
+// nothing: the summary keeps the values rounded as the program rounds them,
+// moves its date forward, and comes back to a plain zero, never a negative one.
+TEST_P(AggMovMag, ProgressiviArrotondatiEZeroSenzaSegno)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 1.1), 0);
+    Esegui("UPDATE ArticoliProg SET DataUltScarico = '2024-03-01'");
+    ASSERT_EQ(Posta(2, "SCA", Marzo.addDays(1), "ART1", 3, 1.1), 0);
+    EXPECT_EQ(Riga("SELECT QtaScarico, ValScarico, ValScaUC, DataUltScarico FROM ArticoliProg"),
+              (QStringList{"3", "3.3", "3.3", "2024-03-16"}));
+
+    RecDat recDat;
+    QString righe, testata;
+    int modoErr = 0;
+    EXPECT_EQ(DisaggMovimenti(Contesto(), m_finestre, 2024, 2, recDat, righe, "D", true, testata, true, "2", modoErr),
+              0);
+    EXPECT_EQ(Riga("SELECT QtaScarico, ValScarico, ValScaUC, DataUltScarico FROM ArticoliProg"),
+              (QStringList{"0", "0", "0", "2024-03-16"}));
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM ArticoliProg WHERE CAST(QtaScarico AS VARCHAR(30)) LIKE '-%' OR "
+                     "CAST(ValScarico AS VARCHAR(30)) LIKE '-%' OR CAST(ValScaUC AS VARCHAR(30)) LIKE '-%'"),
+              0);
+}
+
 TEST_P(AggMovMag, CancMovAppRifiutaLeTabelleVive)
 {
     RigaApp(1, 1, "ART1", 1, 1);
