@@ -206,6 +206,6 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                                 motivo ? QList<QStringList>() : TabelleGeneriche::Anagrafiche(codici));
         }
     }
-    fileTabelle.Scrivi(tabelle.Scrivi(db, conn, esecuzione.Rapporto(), esecuzione.Rifiutate()));
+    tabelle.Scrivi(fileTabelle, db, conn, esecuzione.Rapporto(), esecuzione.Rifiutate());
     return esecuzione.Concludi(primaDellaConclusione);
 }
