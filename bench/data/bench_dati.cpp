@@ -1,13 +1,17 @@
 // Times the data layer against plain Qt SQL on a SQLite company table:
 // reading every row by column name through a forward-only recordset, as a
 // batch run walks its selection, and changing some of them through
-// Edit/SetValue/Update, beside the same work done with QSqlQuery. The peak
-// memory does not grow with the rows read.
+// Edit/SetValue/Update, beside the same work done with QSqlQuery. Prints
+// the peak memory of each timed part on each side (the table's setup left
+// out) and of the whole process: the read does not grow with the rows read;
+// the change holds the rows it selects, as an updatable recordset keeps
+// what it has read, so it grows with the rows changed, not with the table.
 //
 //   bench_dati [rows=100000] [changed=10000]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/piccomemoria.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/currency.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -185,6 +190,34 @@ void Riga(const char* lavoro, double recDat, double qt, double obiettivo)
                 rapporto, obiettivo, rapporto <= obiettivo ? "rispettato" : "NON rispettato");
 }
 
+// The highest peak of one timed part over the runs, and what the part added
+// over what the process held when it started: the heap freed by the part
+// before is given back first, so that each part starts from what is live.
+class PiccoParte {
+public:
+    template <typename Lavoro>
+    void Misura(Lavoro lavoro)
+    {
+        malloc_trim(0);
+        const PiccoMemoria picco;
+        lavoro();
+        m_piccoKb = std::max(m_piccoKb, picco.PiccoKb());
+        m_crescitaKb = std::max(m_crescitaKb, picco.CrescitaKb());
+    }
+    double PiccoMb() const { return m_piccoKb / 1024.0; }
+    double CrescitaMb() const { return m_crescitaKb / 1024.0; }
+
+private:
+    long m_piccoKb = 0;
+    long m_crescitaKb = 0;
+};
+
+void RigaMemoria(const char* lavoro, const PiccoParte& recDat, const PiccoParte& qt)
+{
+    std::printf("%-22s RecDat picco %5.1f MB (+%5.1f MB)   Qt SQL picco %5.1f MB (+%5.1f MB)\n", lavoro,
+                recDat.PiccoMb(), recDat.CrescitaMb(), qt.PiccoMb(), qt.CrescitaMb());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -214,26 +247,42 @@ int main(int argc, char** argv)
     // that the file cache and the machine's noise weigh the same on both sides.
     constexpr int Giri = 7;
     double letturaRecDat = 1e9, letturaQt = 1e9, aggiornaRecDat = 1e9, aggiornaQt = 1e9;
+    // The process's peak so far: each part's measure below starts the kernel's peak again.
+    long piccoProcessoKb = PiccoMemoriaKb();
+    PiccoParte memLetturaRecDat, memLetturaQt, memAggiornaRecDat, memAggiornaQt;
     Cronometro t;
     for (int giro = 0; giro < Giri; ++giro) {
-        t.start();
-        LeggiConRecDat(db, conn);
-        letturaRecDat = std::min(letturaRecDat, t.secondi());
-        t.start();
-        LeggiConQt(qt);
-        letturaQt = std::min(letturaQt, t.secondi());
-        t.start();
-        AggiornaConRecDat(db, conn, cambiate);
-        aggiornaRecDat = std::min(aggiornaRecDat, t.secondi());
-        t.start();
-        AggiornaConQt(qt, cambiate);
-        aggiornaQt = std::min(aggiornaQt, t.secondi());
+        memLetturaRecDat.Misura([&] {
+            t.start();
+            LeggiConRecDat(db, conn);
+            letturaRecDat = std::min(letturaRecDat, t.secondi());
+        });
+        memLetturaQt.Misura([&] {
+            t.start();
+            LeggiConQt(qt);
+            letturaQt = std::min(letturaQt, t.secondi());
+        });
+        memAggiornaRecDat.Misura([&] {
+            t.start();
+            AggiornaConRecDat(db, conn, cambiate);
+            aggiornaRecDat = std::min(aggiornaRecDat, t.secondi());
+        });
+        memAggiornaQt.Misura([&] {
+            t.start();
+            AggiornaConQt(qt, cambiate);
+            aggiornaQt = std::min(aggiornaQt, t.secondi());
+        });
     }
 
     Riga("lettura per nome", letturaRecDat, letturaQt, 1.3);
     Riga("Edit/SetValue/Update", aggiornaRecDat, aggiornaQt, 2.0);
+    RigaMemoria("lettura per nome", memLetturaRecDat, memLetturaQt);
+    RigaMemoria("Edit/SetValue/Update", memAggiornaRecDat, memAggiornaQt);
     const bool uguali = LeggiConRecDat(db, conn) == LeggiConQt(qt);
-    std::printf("Picco di memoria: %ld MB\n", PiccoMemoriaKb() / 1024);
+    for (const PiccoParte* parte : {&memLetturaRecDat, &memLetturaQt, &memAggiornaRecDat, &memAggiornaQt})
+        piccoProcessoKb = std::max(piccoProcessoKb, long(parte->PiccoMb() * 1024));
+    piccoProcessoKb = std::max(piccoProcessoKb, PiccoMemoriaKb());
+    std::printf("Picco di memoria del processo (con la creazione delle tabelle): %ld MB\n", piccoProcessoKb / 1024);
     std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
     return uguali ? 0 : 1;
 }

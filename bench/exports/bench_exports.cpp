@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -80,9 +81,31 @@ QString Data(Dialetto d)
     return UtilComuni::ValoreSql(QDate(kAnno, 12, 31), TipoData, d);
 }
 
-// The plain SQL of a job: the same rows read, the same bytes written, one marking statement.
-void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringList& attesi, const QStringList& file,
-         const QString& menu)
+// Copies the file `origine` into `destinazione` a block at a time and syncs
+// it: only the block in hand is held.
+void CopiaFile(const QString& origine, const QString& destinazione)
+{
+    QFile da(origine);
+    QFile a(destinazione);
+    if (!da.open(QIODevice::ReadOnly) || !a.open(QIODevice::WriteOnly)) {
+        throw ErroreRuntime(0, QStringLiteral("Copia non riuscita: ") + destinazione);
+    }
+    QByteArray blocco(1 << 16, Qt::Uninitialized);
+    for (qint64 letti; (letti = da.read(blocco.data(), blocco.size())) > 0;) {
+        if (a.write(blocco.constData(), letti) != letti) {
+            throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + destinazione);
+        }
+    }
+    if (!da.atEnd() || !a.flush() || ::fsync(a.handle()) != 0) {
+        throw ErroreRuntime(0, QStringLiteral("Scrittura non riuscita: ") + destinazione);
+    }
+}
+
+// The plain SQL of a job: the same rows read, the same bytes written, one
+// marking statement. The bytes are `attesi` or, when `origini` name the run's
+// files, theirs copied a block at a time.
+void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringList& attesi, const QStringList& origini,
+         const QStringList& file, const QString& menu)
 {
     DbAzienda& db = *contesto.db;
     const QString& conn = contesto.connessione;
@@ -232,7 +255,12 @@ void Sql(const QString& lavoro, const ContestoAzienda& contesto, const QStringLi
         LeggiRighe(
             sql, QStringLiteral("Select PianoConti.* From PianoConti Where Tipo = '3' Order By Gruppo, Mastro, Conto"));
     }
-    for (qsizetype i = 0; i < file.size(); ++i) ScriviFile(file[i], attesi[i].toLatin1());
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        if (origini.isEmpty())
+            ScriviFile(file[i], attesi[i].toLatin1());
+        else
+            CopiaFile(origini[i], file[i]);
+    }
     db.BeginTrans(conn);
     db.Execute(conn, marca);
     db.CommitTrans(conn);
@@ -249,17 +277,22 @@ void Misura(const QString& base, const QStringList& argomenti)
     AvanzamentoNullo avanzamento;
     const QString file = cartella + u'/' + lavoro + (modo == QLatin1String("sql") ? QStringLiteral("_sql") : QString())
                          + QStringLiteral("_Movimenti.txt");
+    // The generic export's plain side copies the run's files a block at a
+    // time, holding no more of them than the run, which writes as it reads;
+    // the others' hold the bytes from the start.
+    const QStringList daRun = FileDi(lavoro, cartella + u'/' + lavoro + QStringLiteral("_Movimenti.txt"));
     QStringList attesi;
-    if (modo == QLatin1String("sql")) {
-        for (const QString& f : FileDi(lavoro, cartella + u'/' + lavoro + QStringLiteral("_Movimenti.txt"))) {
-            attesi << QString::fromLatin1(LeggiFile(f));
-        }
+    QStringList origini;
+    if (modo == QLatin1String("sql") && lavoro == QLatin1String("generico")) {
+        origini = daRun;
+    } else if (modo == QLatin1String("sql")) {
+        for (const QString& f : daRun) attesi << QString::fromLatin1(LeggiFile(f));
     }
     const PiccoMemoria picco;
     QElapsedTimer cronometro;
     cronometro.start();
     if (modo == QLatin1String("sql")) {
-        Sql(lavoro, contesto, attesi, FileDi(lavoro, file), Menu(contesto.dialetto, cartella));
+        Sql(lavoro, contesto, attesi, origini, FileDi(lavoro, file), Menu(contesto.dialetto, cartella));
     } else if (lavoro == QLatin1String("trasffat")) {
         TrasferimentoFatture(contesto, avanzamento).Esegui(Prima(file), file);
     } else if (lavoro == QLatin1String("generico")) {

@@ -100,6 +100,9 @@ CREATE TABLE DdtTest (
   PercRitAcc DOUBLE PRECISION,
   PRIMARY KEY (Anno, NumRif)
 );
+-- What the balance of a lot reads of the header of each lot row: a narrow
+-- index, so that the headers it visits fit in few pages.
+CREATE INDEX DdtTest_Lotti ON DdtTest (Anno, NumRif, Stato, MagazzProv, MagazzDest);
 
 -- Rows: RigDet is the running row number, RigLiv the link to level rows,
 -- serials, lots and e-invoice rows (equal to RigDet on rows made here).

@@ -27,6 +27,7 @@ CREATE TABLE FatTest (
   FattAccomp VARCHAR,
   CentroDiCosto VARCHAR
 );
+CREATE INDEX FatTest_Lotti ON FatTest (Anno, NumRif, Stato, Riepilogativa, MagazzProv);
 
 CREATE TABLE FatDett (LIKE DdtDett);
 CREATE INDEX FatDett_RigLiv ON FatDett (Anno, NumRif, RigLiv);

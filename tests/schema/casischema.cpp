@@ -303,6 +303,39 @@ TEST_P(SchemaAzienda, IdentitaDelLottoIndicizzataInOgniTabellaDeiLotti)
     }
 }
 
+TEST_P(SchemaAzienda, TestataDiOgniRigaDiLottoLettaDaUnIndiceStretto)
+{
+    // The balance of a lot reads, for each of its rows, the header's state and
+    // warehouses (and an invoice's summary flag): on SQLite from the narrow
+    // index alone, even with no statistics gathered.
+    struct Caso {
+        const char* tabella;
+        QStringList colonne;
+        const char* ricerca;
+    };
+    const char* lotto =
+        " WHERE r.Lotto = 'l1' AND r.NrProgLotto = 1 AND r.Articolo = 'art' AND r.GruppoCliFor = '40'"
+        " AND r.MastroCliFor = '01' AND r.ContoCliFor = '00001'";
+    const Caso casi[] = {
+        {"DdtTest",
+         {"anno", "numrif", "stato", "magazzprov", "magazzdest"},
+         "SELECT Sum(r.Qta) FROM DdtRintraccia r JOIN DdtTest ON DdtTest.Anno = r.Anno AND DdtTest.NumRif = r.NumReg%1"
+         " AND (DdtTest.MagazzProv = '01' OR DdtTest.MagazzDest = '01') AND DdtTest.Stato IS NULL"},
+        {"FatTest",
+         {"anno", "numrif", "stato", "riepilogativa", "magazzprov"},
+         "SELECT Sum(r.Qta) FROM FattRintraccia r JOIN FatTest ON FatTest.Anno = r.Anno AND FatTest.NumRif = r.NumReg%1"
+         " AND r.TipOpe = 'S' AND FatTest.MagazzProv = '01' AND FatTest.Stato IS NULL AND FatTest.Riepilogativa = 'N'"},
+    };
+    for (const Caso& c : casi) {
+        const QString indice = QString::fromLatin1(c.tabella) + "_Lotti";
+        EXPECT_EQ(ColonneIndice(Db(), DialettoDb(), c.tabella, indice), c.colonne) << c.tabella;
+        if (DialettoDb() != Dialetto::Sqlite) continue;
+        const QString piano = Piano(Db(), DialettoDb(), QString::fromLatin1(c.ricerca).arg(QLatin1String(lotto)));
+        EXPECT_TRUE(piano.contains("using covering index " + indice.toLower())) << c.tabella << "\n"
+                                                                                << piano.toStdString();
+    }
+}
+
 TEST_P(SchemaAzienda, GiornaleTrovaLaRigaDaAnnoENumeroConUnIndice)
 {
     EXPECT_EQ(ColonneIndice(Db(), DialettoDb(), "LockGest", "LockGest_Numero"), QStringList({"anno", "numreg"}));

@@ -2,6 +2,7 @@
 
 #include "frame/files/anagraficherifiutate.h"
 #include "frame/files/erroredato.h"
+#include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
 #include "frame/files/nomifile.h"
 #include "frame/files/rapporto.h"
@@ -51,7 +52,7 @@ const QList<Tabella>& Tabelle()
     return tabelle;
 }
 
-void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const CodiciUsati& codici,
+void ScriviTabella(FileUscita& file, DbAzienda& db, const QString& conn, const CodiciUsati& codici,
                    const QString& tabella, const QStringList& chiave, RapportoNonTrasferiti& rapporto,
                    AnagraficheRifiutate& rifiutate)
 {
@@ -65,19 +66,20 @@ void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const C
                                          + QStringLiteral(" Order By ") + chiave.join(QStringLiteral(", ")),
                                      false, RsSolaLettura);
         const QList<CampoTabella> colonne = rs.Fields(nome);
+        QByteArray blocco;
         if (!rs.NoRecords(nome) && primo) {
             RigaDelimitata descrizione(Formato());
             descrizione.Fisso(QStringLiteral("Tabella:")).Fisso(tabella).Fisso(QString::number(colonne.size()));
             for (const CampoTabella& c : colonne)
                 descrizione.Testo(c.grafia, c.nome).Fisso(UtilComuni::TipoCampo(c.tipo));
-            file += descrizione.Chiudi(Chiusura::SeparatoreFinale);
+            blocco += descrizione.Chiudi(Chiusura::SeparatoreFinale);
             primo = false;
         }
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             try {
                 RigaDelimitata riga(Formato());
                 for (const CampoTabella& c : colonne) riga.Testo(Valore(rs.ValueNull(nome, c.nome), c.tipo), c.nome);
-                file += riga.Chiudi(Chiusura::SeparatoreFinale);
+                blocco += riga.Chiudi(Chiusura::SeparatoreFinale);
             } catch (const ErroreDato& errore) {
                 QStringList valori;
                 for (const QString& k : chiave) valori << FormatoValori::Semplice(rs.Value(nome, k));
@@ -87,6 +89,7 @@ void ScriviTabella(QByteArray& file, DbAzienda& db, const QString& conn, const C
             }
         }
         rs.Close(nome);
+        if (!blocco.isEmpty()) file.Scrivi(blocco);
     }
 }
 
@@ -135,13 +138,11 @@ QList<QStringList> TabelleGeneriche::Anagrafiche(const CodiciMovimento& moviment
     return anagrafiche;
 }
 
-QByteArray TabelleGeneriche::Scrivi(DbAzienda& db, const QString& conn, RapportoNonTrasferiti& rapporto,
-                                    AnagraficheRifiutate& rifiutate) const
+void TabelleGeneriche::Scrivi(FileUscita& file, DbAzienda& db, const QString& conn, RapportoNonTrasferiti& rapporto,
+                              AnagraficheRifiutate& rifiutate) const
 {
-    QByteArray file;
     for (const Tabella& t : Tabelle())
         ScriviTabella(file, db, conn, this->*t.codici, t.nome, t.chiave, rapporto, rifiutate);
-    return file;
 }
 
 QString TabelleGeneriche::NomeFile(const QString& nomeMovimenti)

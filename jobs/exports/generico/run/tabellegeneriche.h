@@ -10,6 +10,7 @@
 
 class AnagraficheRifiutate;
 class DbAzienda;
+class FileUscita;
 class RapportoNonTrasferiti;
 
 // The master records the exported movements use, for the master-tables file
@@ -33,11 +34,12 @@ struct TabelleGeneriche {
     // Every code of the movement, as a master record key: the table, then the code's parts.
     static QList<QStringList> Anagrafiche(const CodiciMovimento& movimento);
 
-    // The file's content. A row holding a value the file cannot carry is left
-    // out, reported ("Tabella PianoConti 06 01 000001") and refused, so that
-    // the movements that need it are held back.
-    QByteArray Scrivi(DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto,
-                      AnagraficheRifiutate& rifiutate) const;
+    // Writes the file's content into `file`, a batch of rows at a time, so
+    // that only the batch in hand is held. A row holding a value the file
+    // cannot carry is left out, reported ("Tabella PianoConti 06 01 000001")
+    // and refused, so that the movements that need it are held back.
+    void Scrivi(FileUscita& file, DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto,
+                AnagraficheRifiutate& rifiutate) const;
 
     // A folded code's hash, worked out the quick way: codes are short, and
     // the run looks a dozen of them up for every movement.
