@@ -116,11 +116,12 @@ std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepart
     MarcheTrasferito& marche = esportazione.Marche(
         QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo});
     m_scritti = 0;
-    if (!estraiMovimenti(testate, righe, marche, true)) {
+    const std::pair<long, long> movimenti = contaMovimenti();
+    if (!estraiMovimenti(testate, righe, marche, true, movimenti.first)) {
         m_avanzamento.Chiudi();
         return std::nullopt;
     }
-    estraiMovimenti(testate, righe, marche, false);
+    estraiMovimenti(testate, righe, marche, false, movimenti.second);
     m_contestoErrore.clear();
     const QString messaggio =
         ConcludiEsportazione(esportazione, m_rapporto, m_scritti, QStringLiteral("Movimenti"),
@@ -263,8 +264,22 @@ QStringList EsportazionePassepartout::cointestatari(const QString& gruppo, const
     return m_cointestatari.value(Chiave(gruppo, mastro, conto), nessuno);
 }
 
+std::pair<long, long> EsportazionePassepartout::contaMovimenti() const
+{
+    // Both kinds in one pass over the selected movements' rows.
+    const QList<QVariant> riga = m_contesto.db->LeggiRigaLetta(
+        m_contesto.connessione,
+        QStringLiteral("SELECT SUM(CASE WHEN Causali.TipoReg = ")
+            + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
+            + QStringLiteral(" THEN 1 ELSE 0 END) AS Fatture,"
+                             " SUM(CASE WHEN Causali.TipoReg IS NULL THEN 1 ELSE 0 END) AS Pagamenti")
+            + MovimentiDa + m_dove,
+        {});
+    return {riga.value(0).toLongLong(), riga.value(1).toLongLong()};
+}
+
 bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& righe, MarcheTrasferito& marche,
-                                               bool fatture)
+                                               bool fatture, long numero)
 {
     const char* tipo = fatture ? "Fat" : "Pag";
     m_contestoErrore = QLatin1String(tipo);
@@ -272,7 +287,6 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
                          + (fatture ? QStringLiteral(" AND Causali.TipoReg = ")
                                           + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
                                     : QStringLiteral(" AND Causali.TipoReg IS NULL"));
-    // The accounts are joined by their key: the count for the progress does without them.
     const QString da = MovimentiDa
                        + QStringLiteral(
                            " LEFT JOIN PianoConti"
@@ -280,7 +294,6 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
                            " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
                            " AND MovPnDettFatt.ContoPartita = PianoConti.Conto")
                        + dove;
-    const long numero = conta(QStringLiteral("SELECT COUNT(*)") + MovimentiDa + dove);
     if (numero == 0) {
         if (fatture) msgCom({.psLabel = QStringLiteral("Non ci sono Fatture da estrarre")});
         return false;

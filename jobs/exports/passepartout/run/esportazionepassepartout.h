@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Avanzamento;
 class Cursore;
@@ -72,8 +73,11 @@ public:
 
 private:
     void estraiAnag(Esportazione& esportazione);
-    // False when no movement of the kind was selected.
-    bool estraiMovimenti(FileUscita& testate, FileUscita& righe, MarcheTrasferito& marche, bool fatture);
+    // The selected rows of invoice movements and of payment movements, for
+    // the progress (the accounts' join, which only adds columns, left out).
+    std::pair<long, long> contaMovimenti() const;
+    // False when no movement of the kind was selected (`numero` its rows).
+    bool estraiMovimenti(FileUscita& testate, FileUscita& righe, MarcheTrasferito& marche, bool fatture, long numero);
     long conta(const QString& sql) const;
     // Reads the co-holders of every account that has some, each account's
     // first eight in the order of their accounts.
