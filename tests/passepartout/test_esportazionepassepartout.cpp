@@ -257,6 +257,48 @@ TEST_P(ProvaPassepartout, UnContoConDieciCointestatariElencaIPrimiOtto)
                   .chopped(1));
 }
 
+// Each invoice head carries the co-holders of its own account, whichever
+// accounts came before it: two accounts with different co-holders, one
+// without, and an account met again after another.
+TEST_P(ProvaPassepartout, OgniTestataConICointestatariDelSuoConto)
+{
+    Prova().Applica(
+        "INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, RagSoc, Cointest)"
+        " VALUES ('01', '01', '000004', '3', 'Bianchi Snc', 'CO2');"
+        "INSERT INTO PdcCointTest (Cointest) VALUES ('CO2');"
+        "INSERT INTO PdcCointDett (Cointest, Gruppo, Mastro, Conto, Perc) VALUES ('CO2', '01', '01', '000010', 100);"
+        "INSERT INTO MovPnTesFatt (Anno, NumReg, DataReg, DataDoc, Causale, NumDoc, NumProt)"
+        " VALUES (2024, 8, '2024-01-25', '2024-01-25', 'FV', '8', 8);"
+        "INSERT INTO MovPnTesFatt (Anno, NumReg, DataReg, DataDoc, Causale, NumDoc, NumProt)"
+        " VALUES (2024, 9, '2024-01-26', '2024-01-26', 'FV', '9', 9);"
+        "INSERT INTO MovPnDettFatt (Anno, NumReg, RigReg, GruppoPartita, MastroPartita, ContoPartita, DareAvere, "
+        "Importo)"
+        " VALUES (2024, 8, 1, '01', '01', '000004', 'D', 10);"
+        "INSERT INTO MovPnDettFatt (Anno, NumReg, RigReg, GruppoPartita, MastroPartita, ContoPartita, DareAvere, "
+        "Importo)"
+        " VALUES (2024, 9, 1, '01', '01', '000002', 'D', 20);");
+    MessaggiScriptati msg;
+    ASSERT_TRUE(Esegui(Selezione()));
+    const QList<QByteArray> righe = LeggiFileProva(File("pnt1_000007.CSV")).split('\n');
+    ASSERT_EQ(righe.size(), 7);
+    const auto testata = [](const char* numero, const char* data, const QStringList& cointestatari) {
+        const QString n = QString::fromLatin1(numero);
+        const QString d = QString::fromLatin1(data);
+        return Riga(QStringList{n, d, "0", "001", "", "V", "", n, n, d} + cointestatari).chopped(1);
+    };
+    EXPECT_EQ(righe[1],
+              Riga(QStringList{"1", "10012024", "0", "001", "\"Fattura; vendita\"", "V", "1", "1", "1", "10012024"}
+                   + Vuoti(16))
+                  .chopped(1));
+    EXPECT_EQ(righe[2],
+              testata("2", "15012024",
+                      QStringList{"C001", "010200003"} + Vuoti(6) + QStringList{"60,00", "40,00"} + Vuoti(6)));
+    EXPECT_EQ(righe[3], testata("8", "25012024", QStringList{"C001"} + Vuoti(7) + QStringList{"100,00"} + Vuoti(7)));
+    EXPECT_EQ(righe[4],
+              testata("9", "26012024",
+                      QStringList{"C001", "010200003"} + Vuoti(6) + QStringList{"60,00", "40,00"} + Vuoti(6)));
+}
+
 ISTANZIA_SU_MOTORE(ProvaPassepartout);
 
 TEST(FormatiPassepartout, LunghezzaDelCognomeNomiDeiFileEDate)

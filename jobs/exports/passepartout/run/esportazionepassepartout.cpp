@@ -116,11 +116,12 @@ std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepart
     MarcheTrasferito& marche = esportazione.Marche(
         QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo});
     m_scritti = 0;
-    if (!estraiMovimenti(testate, righe, marche, true)) {
+    const std::pair<long, long> movimenti = contaMovimenti();
+    if (!estraiMovimenti(testate, righe, marche, true, movimenti.first)) {
         m_avanzamento.Chiudi();
         return std::nullopt;
     }
-    estraiMovimenti(testate, righe, marche, false);
+    estraiMovimenti(testate, righe, marche, false, movimenti.second);
     m_contestoErrore.clear();
     const QString messaggio =
         ConcludiEsportazione(esportazione, m_rapporto, m_scritti, QStringLiteral("Movimenti"),
@@ -170,8 +171,7 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
         dove +=
             QStringLiteral(" AND PianoConti.DataAp >= ") + UtilComuni::ValoreSql(m_selezione.creazioneDa, TipoData, d);
 
-    Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + daConteggio + dove);
-    const long righe = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
+    const long righe = conta(QStringLiteral("SELECT COUNT(*)") + daConteggio + dove);
     if (righe == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Clienti da estrarre")});
         return;
@@ -205,45 +205,81 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
     }
 }
 
-QStringList EsportazionePassepartout::cointestatari(const QString& gruppo, const QString& mastro, const QString& conto)
+long EsportazionePassepartout::conta(const QString& sql) const
 {
-    const QString chiave = Chiave(gruppo, mastro, conto);
-    const auto trovato = m_cointestatari.constFind(chiave);
-    if (trovato != m_cointestatari.constEnd()) return *trovato;
-    const Dialetto d = m_contesto.dialetto;
+    // One row: read at once, without the server cursor of a walk.
+    const QList<QVariant> riga = m_contesto.db->LeggiRigaLetta(m_contesto.connessione, sql, {});
+    return riga.isEmpty() ? 0 : riga.first().toLongLong();
+}
+
+void EsportazionePassepartout::leggiCointestatari()
+{
+    m_cointestatari.clear();
     Cursore cursore(
         *m_contesto.db, m_contesto.connessione,
-        QStringLiteral("SELECT PianoConti_1.CodTrascodifica AS CodTrascodifica,"
-                       " PianoConti_1.Gruppo AS Gruppo, PianoConti_1.Mastro AS Mastro,"
-                       " PianoConti_1.Conto AS Conto, PdcCointDett.Perc AS Perc"
+        QStringLiteral("SELECT PianoConti.Gruppo AS Gruppo, PianoConti.Mastro AS Mastro, PianoConti.Conto AS Conto,"
+                       " PianoConti_1.CodTrascodifica AS CodTrascodifica,"
+                       " PianoConti_1.Gruppo AS GruppoCointestatario, PianoConti_1.Mastro AS MastroCointestatario,"
+                       " PianoConti_1.Conto AS ContoCointestatario, PdcCointDett.Perc AS Perc"
                        " FROM PianoConti INNER JOIN PdcCointTest ON PianoConti.Cointest = PdcCointTest.Cointest"
                        " INNER JOIN PdcCointDett ON PdcCointTest.Cointest = PdcCointDett.Cointest"
                        " INNER JOIN PianoConti PianoConti_1 ON PdcCointDett.Conto = PianoConti_1.Conto"
                        " AND PdcCointDett.Mastro = PianoConti_1.Mastro"
                        " AND PdcCointDett.Gruppo = PianoConti_1.Gruppo"
-                       " WHERE PianoConti.Gruppo = ")
-            + UtilComuni::ValoreSql(gruppo, TipoTesto, d) + QStringLiteral(" AND PianoConti.Mastro = ")
-            + UtilComuni::ValoreSql(mastro, TipoTesto, d) + QStringLiteral(" AND PianoConti.Conto = ")
-            + UtilComuni::ValoreSql(conto, TipoTesto, d)
-            + QStringLiteral(" ORDER BY PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
-    QStringList codici;
-    QStringList quote;
-    while (cursore.Avanza() && codici.size() < 8) {
-        codici += LineePassepartout::CodiceConto(Semplice(cursore, "CodTrascodifica"), Semplice(cursore, "Gruppo"),
-                                                 Semplice(cursore, "Mastro"), Semplice(cursore, "Conto"));
-        quote += FormatiPassepartout::Importo(Currency::fromVariant(cursore.Valore(QStringLiteral("Perc"))));
+                       " ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto,"
+                       " PianoConti_1.Gruppo, PianoConti_1.Mastro, PianoConti_1.Conto"));
+    const int gruppo = cursore.Indice(QStringLiteral("Gruppo"));
+    const int mastro = cursore.Indice(QStringLiteral("Mastro"));
+    const int conto = cursore.Indice(QStringLiteral("Conto"));
+    const int codTrascodifica = cursore.Indice(QStringLiteral("CodTrascodifica"));
+    const int gruppoCointestatario = cursore.Indice(QStringLiteral("GruppoCointestatario"));
+    const int mastroCointestatario = cursore.Indice(QStringLiteral("MastroCointestatario"));
+    const int contoCointestatario = cursore.Indice(QStringLiteral("ContoCointestatario"));
+    const int perc = cursore.Indice(QStringLiteral("Perc"));
+    // Each account's co-holders in their order: the codes, then the shares.
+    QHash<QString, std::pair<QStringList, QStringList>> letti;
+    while (cursore.Avanza()) {
+        auto& [codici, quote] =
+            letti[Chiave(Semplice(cursore, gruppo), Semplice(cursore, mastro), Semplice(cursore, conto))];
+        if (codici.size() == 8) continue;
+        codici += LineePassepartout::CodiceConto(
+            Semplice(cursore, codTrascodifica), Semplice(cursore, gruppoCointestatario),
+            Semplice(cursore, mastroCointestatario), Semplice(cursore, contoCointestatario));
+        quote += FormatiPassepartout::Importo(Currency::fromVariant(cursore.Valore(perc)));
     }
-    while (codici.size() < 8) {
-        codici += QString();
-        quote += QString();
+    for (auto voce = letti.begin(); voce != letti.end(); ++voce) {
+        auto& [codici, quote] = voce.value();
+        while (codici.size() < 8) {
+            codici += QString();
+            quote += QString();
+        }
+        m_cointestatari.insert(voce.key(), codici + quote);
     }
-    const QStringList blocco = codici + quote;
-    m_cointestatari.insert(chiave, blocco);
-    return blocco;
+}
+
+QStringList EsportazionePassepartout::cointestatari(const QString& gruppo, const QString& mastro,
+                                                    const QString& conto) const
+{
+    static const QStringList nessuno(16);
+    return m_cointestatari.value(Chiave(gruppo, mastro, conto), nessuno);
+}
+
+std::pair<long, long> EsportazionePassepartout::contaMovimenti() const
+{
+    // Both kinds in one pass over the selected movements' rows.
+    const QList<QVariant> riga = m_contesto.db->LeggiRigaLetta(
+        m_contesto.connessione,
+        QStringLiteral("SELECT SUM(CASE WHEN Causali.TipoReg = ")
+            + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
+            + QStringLiteral(" THEN 1 ELSE 0 END) AS Fatture,"
+                             " SUM(CASE WHEN Causali.TipoReg IS NULL THEN 1 ELSE 0 END) AS Pagamenti")
+            + MovimentiDa + m_dove,
+        {});
+    return {riga.value(0).toLongLong(), riga.value(1).toLongLong()};
 }
 
 bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& righe, MarcheTrasferito& marche,
-                                               bool fatture)
+                                               bool fatture, long numero)
 {
     const char* tipo = fatture ? "Fat" : "Pag";
     m_contestoErrore = QLatin1String(tipo);
@@ -251,7 +287,6 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
                          + (fatture ? QStringLiteral(" AND Causali.TipoReg = ")
                                           + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
                                     : QStringLiteral(" AND Causali.TipoReg IS NULL"));
-    // The accounts are joined by their key: the count for the progress does without them.
     const QString da = MovimentiDa
                        + QStringLiteral(
                            " LEFT JOIN PianoConti"
@@ -259,12 +294,12 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
                            " AND MovPnDettFatt.MastroPartita = PianoConti.Mastro"
                            " AND MovPnDettFatt.ContoPartita = PianoConti.Conto")
                        + dove;
-    Cursore conteggio(*m_contesto.db, m_contesto.connessione, QStringLiteral("SELECT COUNT(*)") + MovimentiDa + dove);
-    const long numero = conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
     if (numero == 0) {
         if (fatture) msgCom({.psLabel = QStringLiteral("Non ci sono Fatture da estrarre")});
         return false;
     }
+    // The co-holders of every account, read in one query for the invoices' heads.
+    if (fatture) leggiCointestatari();
     const QString testo = fatture ? QStringLiteral("Trasferimento Fatture") : QStringLiteral("Trasferimento Pagamenti");
     const QString inCorso = testo + QStringLiteral(" in corso");
     m_avanzamento.Inizia(numero, testo);

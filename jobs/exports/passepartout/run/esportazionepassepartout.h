@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Avanzamento;
 class Cursore;
@@ -72,9 +73,18 @@ public:
 
 private:
     void estraiAnag(Esportazione& esportazione);
-    // False when no movement of the kind was selected.
-    bool estraiMovimenti(FileUscita& testate, FileUscita& righe, MarcheTrasferito& marche, bool fatture);
-    QStringList cointestatari(const QString& gruppo, const QString& mastro, const QString& conto);
+    // The selected rows of invoice movements and of payment movements, for
+    // the progress (the accounts' join, which only adds columns, left out).
+    std::pair<long, long> contaMovimenti() const;
+    // False when no movement of the kind was selected (`numero` its rows).
+    bool estraiMovimenti(FileUscita& testate, FileUscita& righe, MarcheTrasferito& marche, bool fatture, long numero);
+    long conta(const QString& sql) const;
+    // Reads the co-holders of every account that has some, each account's
+    // first eight in the order of their accounts.
+    void leggiCointestatari();
+    // The 16 co-holder fields of an account's invoice head: up to eight codes,
+    // then their shares, empty where there are fewer (none without co-holders).
+    QStringList cointestatari(const QString& gruppo, const QString& mastro, const QString& conto) const;
     QString nomeFile(const char* prefisso) const;
 
     ContestoAzienda m_contesto;
@@ -86,5 +96,6 @@ private:
     // Customers left out of the register file: their movements stay out too.
     AnagraficheRifiutate m_clientiEsclusi;
     qsizetype m_scritti = 0;
+    // The co-holder fields of the accounts that have co-holders, by account.
     QHash<QString, QStringList> m_cointestatari;
 };

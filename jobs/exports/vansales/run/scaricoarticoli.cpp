@@ -13,6 +13,11 @@ const QString DaArticoli = QStringLiteral(
     " FROM Articoli LEFT JOIN ArtGruppi ON Articoli.ArtGruppo = ArtGruppi.ArtGruppo"
     " LEFT JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva");
 
+// The columns an article's line reads, in the order of ColonneArticoli.
+enum { Articolo, Descrizione, ArtGruppo, ArtSottoGru, ArtUM, IvaVendite, DescrGruppo, Iva, DescrIva };
+const QStringList ColonneArticoli = {"Articolo",   "Descrizione", "ArtGruppo", "ArtSottoGru", "ArtUM",
+                                     "IvaVendite", "DescrGruppo", "Iva",       "DescrIva"};
+
 }  // namespace
 
 long ScaricoTentataVendita::contaArticoli() const
@@ -29,31 +34,33 @@ void ScaricoTentataVendita::leggiArticoli(long numero, FileUscita* file)
                             " ArtGruppi.Descrizione AS DescrGruppo, TabIva.Iva AS Iva, TabIva.Descrizione AS DescrIva")
                         + DaArticoli + QStringLiteral(" ORDER BY Articoli.Articolo");
     const QString testo = file ? QStringLiteral("Trasferimento Articoli") : QStringLiteral("Lettura Articoli x SIATAB");
-    scorri(sql, numero, testo, testo + QStringLiteral(" in corso"), file, [&](const Cursore& r) {
-        const QString gruppo = Semplice(r, "ArtGruppo");
-        const QString ivaVendite = Semplice(r, "IvaVendite");
-        m_codici.gruppi.Aggiungi(gruppo, gruppo);
-        m_codici.gruppiDescr.Aggiungi(Semplice(r, "DescrGruppo"), gruppo);
-        m_codici.iva.Aggiungi(Semplice(r, "Iva"), ivaVendite);
-        m_codici.ivaDescr.Aggiungi(Semplice(r, "DescrIva"), ivaVendite);
-        if (!file) return QByteArray();
-        const QString articolo = Semplice(r, "Articolo");
-        return linea(QStringLiteral("ANAPRO articolo ") + articolo, [&](RigaDelimitata& riga) {
-            riga.Testo(articolo, QStringLiteral("Articolo"))
-                .Testo(Semplice(r, "Descrizione"), QStringLiteral("Descrizione"))
-                .Vuoti(1)
-                .Testo(gruppo, QStringLiteral("ArtGruppo"))
-                .Vuoti(1)
-                .Testo(Semplice(r, "ArtUM"), QStringLiteral("ArtUM"))
-                .Vuoti(1)
-                .Fisso(QStringLiteral("0"))
-                .Testo(ivaVendite, QStringLiteral("IvaVendite"))
-                .Testo(gruppo, QStringLiteral("ArtGruppo"))
-                .Vuoti(1)
-                .Testo(gruppo + u' ' + Semplice(r, "ArtSottoGru"), QStringLiteral("ArtSottoGru"))
-                .Vuoti(1);
-        });
-    });
+    scorri(sql, ColonneArticoli, numero, testo, testo + QStringLiteral(" in corso"), file,
+           [&](const Cursore& r, const QList<int>& c) {
+               const QString gruppo = Semplice(r, c[ArtGruppo]);
+               const QString ivaVendite = Semplice(r, c[IvaVendite]);
+               m_codici.gruppi.Aggiungi(
+                   gruppo, [&] { return gruppo; }, [&] { return Semplice(r, c[DescrGruppo]); });
+               m_codici.iva.Aggiungi(
+                   ivaVendite, [&] { return Semplice(r, c[Iva]); }, [&] { return Semplice(r, c[DescrIva]); });
+               if (!file) return QByteArray();
+               const QString articolo = Semplice(r, c[Articolo]);
+               return linea([&] { return QStringLiteral("ANAPRO articolo ") + articolo; },
+                            [&](RigaDelimitata& riga) {
+                                riga.Testo(articolo, QStringLiteral("Articolo"))
+                                    .Testo(Semplice(r, c[Descrizione]), QStringLiteral("Descrizione"))
+                                    .Vuoti(1)
+                                    .Testo(gruppo, QStringLiteral("ArtGruppo"))
+                                    .Vuoti(1)
+                                    .Testo(Semplice(r, c[ArtUM]), QStringLiteral("ArtUM"))
+                                    .Vuoti(1)
+                                    .Fisso(QStringLiteral("0"))
+                                    .Testo(ivaVendite, QStringLiteral("IvaVendite"))
+                                    .Testo(gruppo, QStringLiteral("ArtGruppo"))
+                                    .Vuoti(1)
+                                    .Testo(gruppo + u' ' + Semplice(r, c[ArtSottoGru]), QStringLiteral("ArtSottoGru"))
+                                    .Vuoti(1);
+                            });
+           });
 }
 
 bool ScaricoTentataVendita::ScaricoArticoli()

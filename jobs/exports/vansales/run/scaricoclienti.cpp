@@ -14,6 +14,34 @@ const QString DaClienti = QStringLiteral(
     " FROM PianoConti LEFT JOIN Pagamenti ON PianoConti.Pagamento = Pagamenti.Pagamento"
     " LEFT JOIN Categorie ON PianoConti.Categoria = Categorie.Categoria");
 
+// The columns a customer's line reads, in the order of ColonneClienti.
+enum {
+    Gruppo,
+    Mastro,
+    Conto,
+    Descrizione,
+    Indirizzo,
+    Localita,
+    Pr,
+    PartIva,
+    Pagamento,
+    Categoria,
+    Listino,
+    Fido,
+    Telefono,
+    Rischio,
+    Zona,
+    Cap,
+    PersRiferimento,
+    CodFisc,
+    DescrPagamento,
+    DescrCategoria
+};
+const QStringList ColonneClienti = {
+    "Gruppo",  "Mastro",    "Conto",           "Descrizione", "Indirizzo",      "Localita",      "Pr",
+    "PartIva", "Pagamento", "Categoria",       "Listino",     "Fido",           "Telefono",      "Rischio",
+    "Zona",    "Cap",       "PersRiferimento", "CodFisc",     "DescrPagamento", "DescrCategoria"};
+
 }  // namespace
 
 QString ScaricoTentataVendita::valore(const QString& testo) const
@@ -50,42 +78,44 @@ void ScaricoTentataVendita::leggiClienti(bool soloAgente, long numero, FileUscit
         + DaClienti + dove + QStringLiteral(" ORDER BY PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto");
     const QString testo = file ? QStringLiteral("Trasferimento Clienti") : QStringLiteral("Lettura Clienti x SIATAB");
     const QString inCorso = testo + QStringLiteral(" in corso");
-    scorri(sql, numero, testo, inCorso, file, [&](const Cursore& r) {
-        const QString pagamento = Semplice(r, "Pagamento");
-        const QString categoria = Semplice(r, "Categoria");
-        m_codici.pagamenti.Aggiungi(pagamento, pagamento);
-        m_codici.pagamentiDescr.Aggiungi(Semplice(r, "DescrPagamento"), pagamento);
-        m_codici.categorie.Aggiungi(categoria, categoria);
-        m_codici.categorieDescr.Aggiungi(Semplice(r, "DescrCategoria"), categoria);
+    scorri(sql, ColonneClienti, numero, testo, inCorso, file, [&](const Cursore& r, const QList<int>& c) {
+        const QString pagamento = Semplice(r, c[Pagamento]);
+        const QString categoria = Semplice(r, c[Categoria]);
+        m_codici.pagamenti.Aggiungi(
+            pagamento, [&] { return pagamento; }, [&] { return Semplice(r, c[DescrPagamento]); });
+        m_codici.categorie.Aggiungi(
+            categoria, [&] { return categoria; }, [&] { return Semplice(r, c[DescrCategoria]); });
         if (!file) return QByteArray();
-        const QString conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto");
-        const QString listino = Semplice(r, "Listino");
-        return linea(QStringLiteral("ANACLI cliente ") + conto, [&](RigaDelimitata& riga) {
-            riga.Testo(conto, QStringLiteral("Conto"))
-                .Testo(Semplice(r, "Descrizione"), QStringLiteral("Descrizione"))
-                .Testo(Semplice(r, "Indirizzo"), QStringLiteral("Indirizzo"))
-                .Testo(Semplice(r, "Localita"), QStringLiteral("Localita"))
-                .Testo(Semplice(r, "Pr"), QStringLiteral("Pr"))
-                .Testo(Semplice(r, "PartIva"), QStringLiteral("PartIva"))
-                .Testo(pagamento, QStringLiteral("Pagamento"))
-                .Testo(categoria, QStringLiteral("Categoria"))
-                .Testo(listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) != 0 ? listino : QString(),
-                       QStringLiteral("Listino"))
-                .Vuoti(1)
-                .Testo(Semplice(r, "Fido"), QStringLiteral("Fido"))
-                .Vuoti(2)
-                .Testo(Semplice(r, "Telefono"), QStringLiteral("Telefono"))
-                .Vuoti(1)
-                .Testo(Semplice(r, "Rischio"), QStringLiteral("Rischio"))
-                .Testo(Semplice(r, "Zona"), QStringLiteral("Zona"))
-                .Testo(Semplice(r, "Cap"), QStringLiteral("Cap"))
-                .Vuoti(6)
-                .Fisso(QStringLiteral("1"))
-                .Testo(Semplice(r, "PersRiferimento"), QStringLiteral("PersRiferimento"))
-                .Vuoti(4)
-                .Testo(Semplice(r, "CodFisc"), QStringLiteral("CodFisc"))
-                .Vuoti(2);
-        });
+        const QString conto = Semplice(r, c[Gruppo]) + Semplice(r, c[Mastro]) + Semplice(r, c[Conto]);
+        const QString listino = Semplice(r, c[Listino]);
+        return linea([&] { return QStringLiteral("ANACLI cliente ") + conto; },
+                     [&](RigaDelimitata& riga) {
+                         riga.Testo(conto, QStringLiteral("Conto"))
+                             .Testo(Semplice(r, c[Descrizione]), QStringLiteral("Descrizione"))
+                             .Testo(Semplice(r, c[Indirizzo]), QStringLiteral("Indirizzo"))
+                             .Testo(Semplice(r, c[Localita]), QStringLiteral("Localita"))
+                             .Testo(Semplice(r, c[Pr]), QStringLiteral("Pr"))
+                             .Testo(Semplice(r, c[PartIva]), QStringLiteral("PartIva"))
+                             .Testo(pagamento, QStringLiteral("Pagamento"))
+                             .Testo(categoria, QStringLiteral("Categoria"))
+                             .Testo(
+                                 listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) != 0 ? listino : QString(),
+                                 QStringLiteral("Listino"))
+                             .Vuoti(1)
+                             .Testo(Semplice(r, c[Fido]), QStringLiteral("Fido"))
+                             .Vuoti(2)
+                             .Testo(Semplice(r, c[Telefono]), QStringLiteral("Telefono"))
+                             .Vuoti(1)
+                             .Testo(Semplice(r, c[Rischio]), QStringLiteral("Rischio"))
+                             .Testo(Semplice(r, c[Zona]), QStringLiteral("Zona"))
+                             .Testo(Semplice(r, c[Cap]), QStringLiteral("Cap"))
+                             .Vuoti(6)
+                             .Fisso(QStringLiteral("1"))
+                             .Testo(Semplice(r, c[PersRiferimento]), QStringLiteral("PersRiferimento"))
+                             .Vuoti(4)
+                             .Testo(Semplice(r, c[CodFisc]), QStringLiteral("CodFisc"))
+                             .Vuoti(2);
+                     });
     });
 }
 

@@ -77,25 +77,28 @@ bool ScaricoTentataVendita::ScaricoListini()
     QString listinoPrec;
     QString articoloPrec;
     bool primo = true;
-    scorri(sqlListini, listini, QStringLiteral("Trasferimento Listini"),
-           QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-               const QString listino = Semplice(r, "Listino");
-               const QString articolo = Semplice(r, "Articolo");
-               const bool stessaCoppia = !primo && listino.compare(listinoPrec, Qt::CaseInsensitive) == 0
-                                         && articolo.compare(articoloPrec, Qt::CaseInsensitive) == 0;
-               primo = false;
-               listinoPrec = listino;
-               articoloPrec = articolo;
-               if (stessaCoppia) return QByteArray();
-               const bool principale = listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) == 0;
-               const PrezzoArtLis prezzo{.listino = principale ? QString() : listino,
-                                         .articolo = articolo,
-                                         .prezzo = Semplice(r, "Prezzo"),
-                                         .tipo = principale ? QStringLiteral("5") : QStringLiteral("2"),
-                                         .flag = FlagPrezzo};
-               return linea(QStringLiteral("ARTLIS listino ") + listino + QStringLiteral(" articolo ") + articolo,
-                            [&](RigaDelimitata& riga) { CampiArtLis(riga, prezzo); });
-           });
+    scorri(
+        sqlListini, {QStringLiteral("Listino"), QStringLiteral("Articolo"), QStringLiteral("Prezzo")}, listini,
+        QStringLiteral("Trasferimento Listini"), QStringLiteral("Trasferimento Listini in corso"), &file,
+        [&](const Cursore& r, const QList<int>& c) {
+            const QString listino = Semplice(r, c[0]);
+            const QString articolo = Semplice(r, c[1]);
+            const bool stessaCoppia = !primo && listino.compare(listinoPrec, Qt::CaseInsensitive) == 0
+                                      && articolo.compare(articoloPrec, Qt::CaseInsensitive) == 0;
+            primo = false;
+            listinoPrec = listino;
+            articoloPrec = articolo;
+            if (stessaCoppia) return QByteArray();
+            const bool principale = listino.compare(m_listinoPrincipale, Qt::CaseInsensitive) == 0;
+            const PrezzoArtLis prezzo{.listino = principale ? QString() : listino,
+                                      .articolo = articolo,
+                                      .prezzo = Semplice(r, c[2]),
+                                      .tipo = principale ? QStringLiteral("5") : QStringLiteral("2"),
+                                      .flag = FlagPrezzo};
+            return linea(
+                [&] { return QStringLiteral("ARTLIS listino ") + listino + QStringLiteral(" articolo ") + articolo; },
+                [&](RigaDelimitata& riga) { CampiArtLis(riga, prezzo); });
+        });
 
     // Special prices of single articles for the agent's customers. An agent
     // without any still gets its group discounts and the later files.
@@ -115,22 +118,27 @@ bool ScaricoTentataVendita::ScaricoListini()
     if (speciali == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Listini da sconti particolari")});
     } else {
-        scorri(
-            QStringLiteral("SELECT Sconti.Articolo AS Articolo, Sconti.Prezzo AS Prezzo, Sconti.Gruppo AS Gruppo,"
-                           " Sconti.Mastro AS Mastro, Sconti.Conto AS Conto")
-                + daSpeciali + QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"),
-            speciali, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
-            QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-                const PrezzoArtLis prezzo{.listino = QStringLiteral("X"),
-                                          .articolo = Semplice(r, "Articolo"),
-                                          .prezzo = Semplice(r, "Prezzo"),
-                                          .conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto"),
-                                          .tipo = QStringLiteral("1"),
-                                          .flag = FlagPrezzo};
-                return linea(
-                    QStringLiteral("ARTLIS cliente ") + prezzo.conto + QStringLiteral(" articolo ") + prezzo.articolo,
-                    [&](RigaDelimitata& riga) { CampiArtLis(riga, prezzo); });
-            });
+        scorri(QStringLiteral("SELECT Sconti.Articolo AS Articolo, Sconti.Prezzo AS Prezzo, Sconti.Gruppo AS Gruppo,"
+                              " Sconti.Mastro AS Mastro, Sconti.Conto AS Conto")
+                   + daSpeciali
+                   + QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.Articolo"),
+               {QStringLiteral("Articolo"), QStringLiteral("Prezzo"), QStringLiteral("Gruppo"),
+                QStringLiteral("Mastro"), QStringLiteral("Conto")},
+               speciali, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
+               QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r, const QList<int>& c) {
+                   const PrezzoArtLis prezzo{.listino = QStringLiteral("X"),
+                                             .articolo = Semplice(r, c[0]),
+                                             .prezzo = Semplice(r, c[1]),
+                                             .conto = Semplice(r, c[2]) + Semplice(r, c[3]) + Semplice(r, c[4]),
+                                             .tipo = QStringLiteral("1"),
+                                             .flag = FlagPrezzo};
+                   return linea(
+                       [&] {
+                           return QStringLiteral("ARTLIS cliente ") + prezzo.conto + QStringLiteral(" articolo ")
+                                  + prezzo.articolo;
+                       },
+                       [&](RigaDelimitata& riga) { CampiArtLis(riga, prezzo); });
+               });
     }
 
     // Discounts of the agent's customers on article groups.
@@ -152,17 +160,21 @@ bool ScaricoTentataVendita::ScaricoListini()
                    + daSconti
                    + QStringLiteral(" ORDER BY Sconti.Gruppo, Sconti.Mastro, Sconti.Conto, Sconti.ArtGruppo,"
                                     " Sconti.ArtSottoGru, Sconti.Articolo"),
+               {QStringLiteral("Sconto"), QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto"),
+                QStringLiteral("ArtGruppo"), QStringLiteral("ArtSottoGru")},
                sconti, QStringLiteral("Trasferimento Prezzi particolari da Sconti"),
-               QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r) {
-                   const PrezzoArtLis sconto{
-                       .listino = QStringLiteral("X"),
-                       .sconto = Semplice(r, "Sconto"),
-                       .conto = Semplice(r, "Gruppo") + Semplice(r, "Mastro") + Semplice(r, "Conto"),
-                       .tipo = QStringLiteral("4"),
-                       .flag = FlagSconto,
-                       .gruppo = Semplice(r, "ArtGruppo") + u' ' + Semplice(r, "ArtSottoGru")};
+               QStringLiteral("Trasferimento Listini in corso"), &file, [&](const Cursore& r, const QList<int>& c) {
+                   const PrezzoArtLis sconto{.listino = QStringLiteral("X"),
+                                             .sconto = Semplice(r, c[0]),
+                                             .conto = Semplice(r, c[1]) + Semplice(r, c[2]) + Semplice(r, c[3]),
+                                             .tipo = QStringLiteral("4"),
+                                             .flag = FlagSconto,
+                                             .gruppo = Semplice(r, c[4]) + u' ' + Semplice(r, c[5])};
                    return linea(
-                       QStringLiteral("ARTLIS cliente ") + sconto.conto + QStringLiteral(" gruppo ") + sconto.gruppo,
+                       [&] {
+                           return QStringLiteral("ARTLIS cliente ") + sconto.conto + QStringLiteral(" gruppo ")
+                                  + sconto.gruppo;
+                       },
                        [&](RigaDelimitata& riga) { CampiArtLis(riga, sconto); });
                });
     }

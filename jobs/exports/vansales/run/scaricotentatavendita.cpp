@@ -1,8 +1,6 @@
 #include "jobs/exports/vansales/run/scaricotentatavendita.h"
 
-#include "frame/files/erroredato.h"
 #include "frame/files/fileuscita.h"
-#include "frame/files/rigadelimitata.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/cursore.h"
@@ -79,36 +77,35 @@ FileUscita& ScaricoTentataVendita::fileScarico(const QString& tabella)
     return m_esportazione->File(nomeFile(tabella), false);
 }
 
+// A count is one row: read at once, without the server cursor of a walk.
 long ScaricoTentataVendita::conta(const QString& sqlConta) const
 {
-    Cursore conteggio(*m_contesto.db, m_contesto.connessione, sqlConta);
-    return conteggio.Avanza() ? conteggio.Valore(0).toLongLong() : 0;
+    const QList<QVariant> riga = m_contesto.db->LeggiRigaLetta(m_contesto.connessione, sqlConta, {});
+    return riga.isEmpty() ? 0 : riga.first().toLongLong();
 }
 
-void ScaricoTentataVendita::scorri(const QString& sql, long numero, const QString& testo, const QString& testoInCorso,
-                                   FileUscita* file, const std::function<QByteArray(const Cursore&)>& riga)
+void ScaricoTentataVendita::scorri(const QString& sql, const QStringList& colonne, long numero, const QString& testo,
+                                   const QString& testoInCorso, FileUscita* file,
+                                   const std::function<QByteArray(const Cursore&, const QList<int>&)>& riga)
 {
     m_avanzamento.Inizia(numero, testo);
     Cursore righe(*m_contesto.db, m_contesto.connessione, sql);
+    QList<int> indici;
+    for (const QString& colonna : colonne) {
+        const int indice = righe.Indice(colonna);
+        if (indice < 0) {
+            throw ErroreRuntime(3265, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(colonna),
+                                QStringLiteral("Cursore"));
+        }
+        indici.append(indice);
+    }
     long posizione = 0;
     while (righe.Avanza()) {
-        const QByteArray linea = riga(righe);
+        const QByteArray linea = riga(righe, indici);
         if (file && !linea.isEmpty()) file->Scrivi(linea);
         m_avanzamento.Avanza(posizione++, testoInCorso);
     }
     m_avanzamento.Chiudi();
-}
-
-QByteArray ScaricoTentataVendita::linea(const QString& voce, const std::function<void(RigaDelimitata&)>& campi)
-{
-    RigaDelimitata riga(FormatoDelimitato{.separatore = '\t'});
-    try {
-        campi(riga);
-        return riga.Chiudi(Chiusura::SenzaSeparatore);
-    } catch (const ErroreDato& errore) {
-        m_rapporto.Aggiungi(voce, errore.Motivo());
-        return QByteArray();
-    }
 }
 
 bool ScaricoTentataVendita::ScaricoPartite()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "frame/files/erroredato.h"
 #include "frame/files/esportazione.h"
 #include "frame/files/rapporto.h"
+#include "frame/files/rigadelimitata.h"
 #include "jobs/exports/vansales/run/codicitentatavendita.h"
 #include "jobs/exports/vansales/run/selezionetentatavendita.h"
 
@@ -14,7 +16,6 @@
 
 class Avanzamento;
 class Cursore;
-class RigaDelimitata;
 
 // The master data of the company for one van-sales agent, written into the
 // chosen folder as tab-separated files named after the table with the agent
@@ -55,12 +56,26 @@ private:
     // The run's file of `tabella`, written beside its target until the run ends.
     FileUscita& fileScarico(const QString& tabella);
     // Walks the `numero` rows of `sql` with the progress window; `riga` gives
-    // each row's line (empty: nothing to write) and adds its codes.
-    void scorri(const QString& sql, long numero, const QString& testo, const QString& testoInCorso, FileUscita* file,
-                const std::function<QByteArray(const Cursore&)>& riga);
-    // The tab-separated line that `campi` fills; empty, with `voce` listed
-    // among the lines not downloaded, when one of its values cannot be written.
-    QByteArray linea(const QString& voce, const std::function<void(RigaDelimitata&)>& campi);
+    // each row's line (empty: nothing to write) and adds its codes, reading
+    // the row's columns by the indexes of `colonne`, found once for the query.
+    void scorri(const QString& sql, const QStringList& colonne, long numero, const QString& testo,
+                const QString& testoInCorso, FileUscita* file,
+                const std::function<QByteArray(const Cursore&, const QList<int>&)>& riga);
+    // The tab-separated line that `campi` fills; empty, with the line `voce()`
+    // names listed among the lines not downloaded, when one of its values
+    // cannot be written. The name is made only then.
+    template <typename Voce, typename Campi>
+    QByteArray linea(const Voce& voce, const Campi& campi)
+    {
+        m_riga.Reimposta();
+        try {
+            campi(m_riga);
+            return m_riga.Chiudi(Chiusura::SenzaSeparatore);
+        } catch (const ErroreDato& errore) {
+            m_rapporto.Aggiungi(voce(), errore.Motivo());
+            return QByteArray();
+        }
+    }
     long conta(const QString& sqlConta) const;
     // The customers (of the agent, or all) and the articles read into the
     // code collections, each row also giving its file line when `file` is
@@ -71,7 +86,7 @@ private:
     void leggiArticoli(long numero, FileUscita* file);
     QString condizioneClienti(bool soloAgente) const;
     QString valore(const QString& testo) const;
-    void scriviCodDescr(FileUscita& file, const Zonpak& codici, const Zonpak& descrizioni, const QString& gruppo);
+    void scriviCodDescr(FileUscita& file, const CodiciDiUnTipo& codici, const QString& gruppo);
 
     ContestoAzienda m_contesto;
     QString m_listinoPrincipale;
@@ -81,5 +96,7 @@ private:
     QString m_cartella;
     CodiciTentataVendita m_codici;
     RapportoNonTrasferiti m_rapporto{QStringLiteral("Righe non scaricate:")};
+    // The builder of every line, its buffer kept from line to line.
+    RigaDelimitata m_riga{FormatoDelimitato{.separatore = '\t'}};
     std::optional<Esportazione> m_esportazione;
 };
