@@ -169,6 +169,7 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     m_piede = std::make_unique<scCalcPiedeFat>(m_contesto);
     m_piede->ImpostaTabelle(famiglia);
     m_piede->obErrNoDett = false;
+    m_righeRinviate = m_contesto.db->DialettoConn(m_contesto.connessione) != Dialetto::Sqlite;
     // The documents of the selection first; their rows are then read a batch
     // of documents at a time, so that a large run holds one batch in memory.
     QList<std::pair<int16_t, int32_t>> documenti;
@@ -246,6 +247,7 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
     const int anno = UtilComuni::ConvIntero(Val(T(".Anno")));
     const long numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
     Transazione documento(m_contesto);
+    m_righeInSospeso.clear();
     // The level rows of a main row being priced, with the main row: ends before the document does.
     std::optional<Transazione> gruppo;
     AggListino();
@@ -259,6 +261,8 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
         m_rec.MoveLast(m_rs);
     else
         m_rec.MovePrevious(m_rs);
+    // The footer reads the document's rows as they are now.
+    ScriviRigheInSospeso();
     m_rec.Edit(m_rs);
     if (AggPiede())
         m_rec.Update(m_rs);
@@ -290,6 +294,7 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione, std::opti
     const bool livello = RecordDiLivello();
     if (livello && !gruppo) {
         gruppo.emplace(m_contesto);
+        m_inizioGruppo = m_righeInSospeso.size();
         m_gruppoScritto = false;
         m_dettaglioGruppo.clear();
     }
@@ -301,6 +306,10 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione, std::opti
     }
     if (!UltimoDelGruppo()) return;
     m_dettaglioInSospeso = m_dettaglioGruppo;
+    // The main row is summed from its level rows as the table holds them:
+    // theirs are written first, inside the group; the changes of the rows
+    // before the group wait for the document's end.
+    if (m_gruppoScritto) ScriviRigheInSospeso(m_inizioGruppo);
     if (m_gruppoScritto
         && aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
                         UtilComuni::ConvNumero(Val(D(".RigLiv")))))
@@ -325,8 +334,24 @@ bool RicalcoloPrezzi::PrezzaRecord(bool livello)
         m_rec.CancelUpdate(m_rs);
         return false;
     }
-    m_rec.Update(m_rs);
+    AggiornaRecord();
     return true;
+}
+
+void RicalcoloPrezzi::AggiornaRecord()
+{
+    if (m_righeRinviate)
+        m_righeInSospeso.append(m_rec.UpdateRinviato(m_rs));
+    else
+        m_rec.Update(m_rs);
+}
+
+void RicalcoloPrezzi::ScriviRigheInSospeso(qsizetype da)
+{
+    if (da >= m_righeInSospeso.size()) return;
+    const QList<ScritturaRinviata> scritture = m_righeInSospeso.mid(da);
+    m_righeInSospeso.resize(da);
+    EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, scritture);
 }
 
 bool RicalcoloPrezzi::UltimoDelGruppo()

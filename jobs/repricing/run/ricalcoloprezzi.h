@@ -8,6 +8,7 @@
 #include "jobs/repricing/run/scontiriga.h"
 #include "jobs/repricing/run/selezionericalcolo.h"
 #include "platform/data/recdat.h"
+#include "platform/data/scritturarinviata.h"
 
 class scCalcPiedeFat;
 
@@ -108,6 +109,12 @@ private:
     void Record(Avanzamento& avanzamento, long posizione, std::optional<Transazione>& gruppo);
     // The price, discounts and value of the current record, written; false when a step failed and it was left.
     bool PrezzaRecord(bool livello);
+    // The change of the current record: written at once on SQLite, where a
+    // statement costs no round trip; on a server kept with the document's
+    // other row changes, written together before anything reads them.
+    void AggiornaRecord();
+    // Writes the row changes kept from position `da` on.
+    void ScriviRigheInSospeso(qsizetype da = 0);
     // Whether the next record belongs to another row, or is none, or no level record.
     bool UltimoDelGruppo();
     bool RigaDaRicalcolare();
@@ -158,6 +165,12 @@ private:
     // the detail columns of the last one written, which the main row takes.
     bool m_gruppoScritto = false;
     QList<std::pair<QString, QVariant>> m_dettaglioGruppo;
+
+    // On a server: the row changes of the document in hand not yet written,
+    // and where those of the main row being priced begin.
+    bool m_righeRinviate = false;
+    QList<ScritturaRinviata> m_righeInSospeso;
+    qsizetype m_inizioGruppo = 0;
 
     // The zero-rows option decides once per article row, from its value before the run.
     QString m_rigaDecisa;
