@@ -33,33 +33,37 @@ bool HaRiga(const Gruppo& gruppo, const QList<QVariant>& chiave)
                        [&](const ScritturaRinviata* s) { return Chiave(*s) == chiave; });
 }
 
-// The changes in groups, in an order with the result of the list in turn:
-// a change joins the latest group of its table and columns unless a group
-// of its table from that one on already writes its row.
-QList<Gruppo> Raggruppa(const QList<ScritturaRinviata>& scritture)
+// The changes in statements of groups, with the result of the list in
+// turn: within one statement no two changes write the same row, so that
+// each group, and each statement, can write its rows at once; a change
+// whose row the statement in hand already writes starts the next one.
+QList<QList<Gruppo>> Raggruppa(const QList<ScritturaRinviata>& scritture)
 {
-    QList<Gruppo> gruppi;
+    QList<QList<Gruppo>> istruzioni;
+    qsizetype valoriIstruzione = 0;
     for (const ScritturaRinviata& scrittura : scritture) {
         const QList<QVariant> chiave = Chiave(scrittura);
         const qsizetype valori = scrittura.valori.size();
-        Gruppo* scelto = nullptr;
-        for (qsizetype g = gruppi.size() - 1; g >= 0; --g) {
-            Gruppo& gruppo = gruppi[g];
-            if (gruppo.tabella != scrittura.tabella.get()) continue;
-            if (HaRiga(gruppo, chiave)) break;
-            if (gruppo.colonne == scrittura.colonne && gruppo.righe.size() < kMassimoRighe
-                && (gruppo.righe.size() + 1) * valori <= kMassimoValori) {
-                scelto = &gruppo;
-                break;
-            }
+        const bool nuova = istruzioni.isEmpty() || valoriIstruzione + valori > kMassimoValori
+                           || std::any_of(istruzioni.last().cbegin(), istruzioni.last().cend(), [&](const Gruppo& g) {
+                                  return g.tabella == scrittura.tabella.get() && HaRiga(g, chiave);
+                              });
+        if (nuova) {
+            istruzioni.append(QList<Gruppo>());
+            valoriIstruzione = 0;
         }
-        if (!scelto) {
-            gruppi.append({scrittura.tabella.get(), scrittura.colonne, {}});
-            scelto = &gruppi.last();
-        }
-        scelto->righe.append(&scrittura);
+        QList<Gruppo>& gruppi = istruzioni.last();
+        const auto gruppo = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo& g) {
+            return g.tabella == scrittura.tabella.get() && g.colonne == scrittura.colonne
+                   && g.righe.size() < kMassimoRighe;
+        });
+        if (gruppo != gruppi.end())
+            gruppo->righe.append(&scrittura);
+        else
+            gruppi.append({scrittura.tabella.get(), scrittura.colonne, {&scrittura}});
+        valoriIstruzione += valori;
     }
-    return gruppi;
+    return istruzioni;
 }
 
 QString TipoSql(Memoria memoria)
@@ -136,11 +140,33 @@ void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<Scr
         }
         return;
     }
-    for (const Gruppo& gruppo : Raggruppa(scritture)) {
+    for (const QList<Gruppo>& gruppi : Raggruppa(scritture)) {
         QList<QVariant> valori;
-        for (const ScritturaRinviata* s : gruppo.righe) valori.append(s->valori);
-        const long n =
-            db.EseguiConValori(conn, AggiornaRighe(*gruppo.tabella, gruppo.colonne, gruppo.righe.size()), valori);
-        if (n < gruppo.righe.size()) RigaNonPiuPresente(gruppo.tabella->nome);
+        for (const Gruppo& gruppo : gruppi)
+            for (const ScritturaRinviata* s : gruppo.righe) valori.append(s->valori);
+        if (gruppi.size() == 1) {
+            const Gruppo& gruppo = gruppi.first();
+            const long n =
+                db.EseguiConValori(conn, AggiornaRighe(*gruppo.tabella, gruppo.colonne, gruppo.righe.size()), valori);
+            if (n < gruppo.righe.size()) RigaNonPiuPresente(gruppo.tabella->nome);
+            continue;
+        }
+        // Several groups in one statement, each an UPDATE of its own, with the rows each wrote.
+        QString sql = QStringLiteral("WITH ");
+        QString conteggi;
+        for (qsizetype g = 0; g < gruppi.size(); ++g) {
+            const QString nome = QStringLiteral("s") + QString::number(g);
+            sql += (g > 0 ? QStringLiteral(", ") : QString()) + nome + QStringLiteral(" AS (")
+                   + AggiornaRighe(*gruppi[g].tabella, gruppi[g].colonne, gruppi[g].righe.size())
+                   + QStringLiteral(" RETURNING 1)");
+            conteggi +=
+                (g > 0 ? QStringLiteral(", ") : QString()) + QStringLiteral("(SELECT COUNT(*) FROM ") + nome + u')';
+        }
+        const QList<QVariant> scritte =
+            db.LeggiRigaConValori(conn, sql + QStringLiteral(" SELECT ") + conteggi, valori);
+        for (qsizetype g = 0; g < gruppi.size(); ++g) {
+            if (g >= scritte.size() || scritte[g].toLongLong() < gruppi[g].righe.size())
+                RigaNonPiuPresente(gruppi[g].tabella->nome);
+        }
     }
 }

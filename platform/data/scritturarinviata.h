@@ -20,7 +20,8 @@ struct ScritturaRinviata {
 // Runs changes taken from recordsets, with the result of running each in
 // turn: a row another change of the list writes again gets the later
 // values. On PostgreSQL the changes of one table with the same columns go in
-// one statement for many rows (one round trip instead of one per row);
+// one UPDATE for many rows, and the UPDATEs of the list in one statement
+// while no two write the same row: a round trip instead of one a row;
 // elsewhere each runs alone. A row that is no longer there raises 3167, as
 // Update does.
 void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture);

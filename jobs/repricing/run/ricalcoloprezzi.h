@@ -115,6 +115,13 @@ private:
     void AggiornaRecord();
     // Writes the row changes kept from position `da` on.
     void ScriviRigheInSospeso(qsizetype da = 0);
+    // On a server, writes the header's list and the rows of the document before its footer is calculated.
+    void ScriviDocumento();
+    // On a server, writes the level rows of the group in hand with their main row, the last changes kept.
+    void ScriviGruppo();
+    // The sums of ValTotale and Qta of the level rows of a main row, with
+    // the changes of the group in hand not yet written.
+    void SommaLivelli(int anno, long numRif, long rigLiv, double& valore, double& quantita);
     // Whether the next record belongs to another row, or is none, or no level record.
     bool UltimoDelGruppo();
     bool RigaDaRicalcolare();
@@ -170,7 +177,10 @@ private:
     // and where those of the main row being priced begin.
     bool m_righeRinviate = false;
     QList<ScritturaRinviata> m_righeInSospeso;
+    QList<ScritturaRinviata> m_listinoInSospeso;  // the header's list and shipping address
+    bool m_gruppoAperto = false;                  // a main row's level rows are being priced
     qsizetype m_inizioGruppo = 0;
+    qsizetype m_inizioPrincipale = 0;
 
     // The zero-rows option decides once per article row, from its value before the run.
     QString m_rigaDecisa;
