@@ -3,6 +3,7 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/nomeci.h"
 #include "platform/data/recordset.h"
+#include "platform/data/scritturarinviata.h"
 
 #include <QSet>
 
@@ -191,6 +192,10 @@ void RecDat::SetValue(const QString& nome, const QString& colonna, const QVarian
 void RecDat::Update(const QString& nome)
 {
     d->Trova(nome).Update();
+}
+QList<ScritturaRinviata> RecDat::UpdateRinviato(const QString& nome)
+{
+    return d->Trova(nome).UpdateRinviato();
 }
 void RecDat::CancelUpdate(const QString& nome)
 {

@@ -29,6 +29,8 @@ enum TipoRecordset : int {
 // reads a page at a time instead. Moving abandons a pending Edit or
 // AddNew. Failures raise ErroreRuntime (3021 no current row, 3265 no such
 // column to write, 3027 not updatable, 3420 no recordset of that name ...).
+struct ScritturaRinviata;
+
 class RecDat {
 public:
     RecDat();
@@ -90,6 +92,10 @@ public:
     // 01/01/100, are stored as Null. A column the result lacks raises 3265.
     void SetValue(const QString& nome, const QString& colonna, const QVariant& valore);
     void Update(const QString& nome);
+    // The pending Edit taken as it is, the row holding the new values as
+    // after Update, without writing it: for a caller that writes the changes
+    // of many rows at once (EseguiScrittureRinviate). Other pending changes raise 3020.
+    QList<ScritturaRinviata> UpdateRinviato(const QString& nome);
     void CancelUpdate(const QString& nome);
     void GoLastModified(const QString& nome);
     // Deletes the current row; the position stays on the gap until the next move.

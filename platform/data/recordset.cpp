@@ -7,6 +7,7 @@
 #include "platform/data/guardiatransazione.h"
 #include "platform/data/istruzioniriga.h"
 #include "platform/data/riferimentiesterni.h"
+#include "platform/data/scritturarinviata.h"
 
 #include <QSqlRecord>
 #include <optional>
@@ -353,9 +354,9 @@ QList<QVariant> Recordset::Chiave(int origine, const QList<QVariant>& valori) co
     return chiave;
 }
 
-void Recordset::ScriviModifica()
+QList<ScritturaRinviata> Recordset::Scritture()
 {
-    Riga& riga = Corrente();
+    const Riga& riga = Corrente();
     // The changed columns, table by table.
     QList<int> originiToccate;
     for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
@@ -363,33 +364,47 @@ void Recordset::ScriviModifica()
             originiToccate.append(m_mappa->colonne[i].origine);
         }
     }
+    QList<ScritturaRinviata> scritture;
+    for (int origine : originiToccate) {
+        ScritturaRinviata scrittura{.tabella = m_mappa->origini[origine].tabella, .colonne = {}, .valori = {}};
+        for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
+            if (!m_cambiata[i] || m_mappa->colonne[i].origine != origine) continue;
+            scrittura.colonne.append(m_mappa->colonne[i].colonnaTabella);
+            scrittura.valori.append(m_daScrivere[i]);
+        }
+        scrittura.valori.append(Chiave(origine, riga.valori));
+        scritture.append(std::move(scrittura));
+    }
+    return scritture;
+}
+
+void Recordset::ScriviModifica()
+{
+    const QList<ScritturaRinviata> scritture = Scritture();
     const auto conn = Connessa();
     // Two tables or more change together or not at all.
     std::optional<GuardiaTransazione> transazione;
-    if (originiToccate.size() > 1)
+    if (scritture.size() > 1)
         transazione.emplace([&conn] { conn->Inizia(); }, [conn] { conn->Conferma(); }, [conn] { conn->Annulla(); });
-    for (int origine : originiToccate) {
-        const Tabella& tabella = *m_mappa->origini[origine].tabella;
-        QList<int> colonne;
-        QList<QVariant> valori;
-        for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
-            if (!m_cambiata[i] || m_mappa->colonne[i].origine != origine) continue;
-            colonne.append(m_mappa->colonne[i].colonnaTabella);
-            valori.append(m_daScrivere[i]);
-        }
-        valori.append(Chiave(origine, riga.valori));
-        const long n = conn->EseguiConValori(m_mappa->istruzioni.Aggiorna(m_dialetto, tabella, colonne), valori);
-        if (n == 0) {
-            throw ErroreRuntime(
-                ErroriDb::RecordEliminato,
-                QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
-                    .arg(tabella.nome),
-                Fonte());
-        }
+    for (const ScritturaRinviata& scrittura : scritture) {
+        const long n = conn->EseguiConValori(
+            m_mappa->istruzioni.Aggiorna(m_dialetto, *scrittura.tabella, scrittura.colonne), scrittura.valori);
+        if (n == 0) RigaNonPiuPresente(scrittura.tabella->nome);
     }
     if (transazione) transazione->Conferma();
-    riga.valori = m_buffer;
+    Corrente().valori = m_buffer;
     m_ultimaModificata = m_pos;
+}
+
+QList<ScritturaRinviata> Recordset::UpdateRinviato()
+{
+    if (m_modifica != InModifica)
+        throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica rinviata senza Edit."), Fonte());
+    QList<ScritturaRinviata> scritture = Scritture();
+    Corrente().valori = m_buffer;
+    m_ultimaModificata = m_pos;
+    m_modifica = Nessuna;
+    return scritture;
 }
 
 void Recordset::ScriviNuova()

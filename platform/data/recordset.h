@@ -2,6 +2,7 @@
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/mappacolonne.h"
+#include "platform/data/scritturarinviata.h"
 
 #include <QList>
 #include <QString>
@@ -60,6 +61,9 @@ public:
     void SetValue(const QString& colonna, const QVariant& valore);
     void ImpostaDi(int indice, const QVariant& valore);
     void Update();
+    // The change of an Edit, kept in the row as Update keeps it, but not
+    // written: the caller runs it later (EseguiScrittureRinviate).
+    QList<ScritturaRinviata> UpdateRinviato();
     void CancelUpdate() { m_modifica = Nessuna; }
     void GoLastModified();
     void Delete();
@@ -78,6 +82,8 @@ private:
     Riga& Corrente();
     void Abbandona();
     void Rileggi(Riga& riga);
+    // The statements' worth of the pending Edit, one per table it changes.
+    QList<ScritturaRinviata> Scritture();
     void ScriviModifica();
     void ScriviNuova();
     // The key values, in the table's key order, of the table read through `origine`; throws when incomplete.

@@ -33,7 +33,11 @@ bool RicalcoloPrezzi::AggListino()
         Scrivi(T(".Listino"), m_listino);
         if (UtilComuni::Vuoto(ValNull(T(".IndSped"))))
             Scrivi(T(".IndSped"), ValNull(QStringLiteral("PianoConti.IndSped")));
-        m_rec.Update(m_rs);
+        // On a server written with the document's rows, before its footer (which does not read them).
+        if (m_righeRinviate)
+            m_listinoInSospeso = m_rec.UpdateRinviato(m_rs);
+        else
+            m_rec.Update(m_rs);
         return true;
     } catch (const ErroreRuntime& errore) {
         m_rec.CancelUpdate(m_rs);

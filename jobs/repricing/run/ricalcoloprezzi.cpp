@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -169,6 +170,7 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     m_piede = std::make_unique<scCalcPiedeFat>(m_contesto);
     m_piede->ImpostaTabelle(famiglia);
     m_piede->obErrNoDett = false;
+    m_righeRinviate = m_contesto.db->DialettoConn(m_contesto.connessione) != Dialetto::Sqlite;
     // The documents of the selection first; their rows are then read a batch
     // of documents at a time, so that a large run holds one batch in memory.
     QList<std::pair<int16_t, int32_t>> documenti;
@@ -246,6 +248,9 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
     const int anno = UtilComuni::ConvIntero(Val(T(".Anno")));
     const long numRif = UtilComuni::ConvNumero(Val(T(".NumRif")));
     Transazione documento(m_contesto);
+    m_righeInSospeso.clear();
+    m_listinoInSospeso.clear();
+    m_gruppoAperto = false;
     // The level rows of a main row being priced, with the main row: ends before the document does.
     std::optional<Transazione> gruppo;
     AggListino();
@@ -259,6 +264,8 @@ void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)
         m_rec.MoveLast(m_rs);
     else
         m_rec.MovePrevious(m_rs);
+    // The footer reads the document's rows as they are now.
+    ScriviDocumento();
     m_rec.Edit(m_rs);
     if (AggPiede())
         m_rec.Update(m_rs);
@@ -288,8 +295,13 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione, std::opti
     // summed from them, once after the last: a failure of the main row rolls
     // them all back with it.
     const bool livello = RecordDiLivello();
-    if (livello && !gruppo) {
-        gruppo.emplace(m_contesto);
+    if (livello && !m_gruppoAperto) {
+        m_gruppoAperto = true;
+        // On a server the group's changes wait in memory until its main row
+        // is summed and are then written in one statement, whole or not at
+        // all: no savepoint of its own.
+        if (!m_righeRinviate) gruppo.emplace(m_contesto);
+        m_inizioGruppo = m_righeInSospeso.size();
         m_gruppoScritto = false;
         m_dettaglioGruppo.clear();
     }
@@ -301,11 +313,65 @@ void RicalcoloPrezzi::Record(Avanzamento& avanzamento, long posizione, std::opti
     }
     if (!UltimoDelGruppo()) return;
     m_dettaglioInSospeso = m_dettaglioGruppo;
-    if (m_gruppoScritto
+    const bool principale =
+        m_gruppoScritto
         && aggRigaPrinc(UtilComuni::ConvIntero(Val(D(".Anno"))), UtilComuni::ConvNumero(Val(D(".NumRif"))),
-                        UtilComuni::ConvNumero(Val(D(".RigLiv")))))
-        gruppo->Conferma();
+                        UtilComuni::ConvNumero(Val(D(".RigLiv"))));
+    if (!m_righeRinviate) {
+        if (principale) gruppo->Conferma();
+    } else if (principale) {
+        ScriviGruppo();
+    } else {
+        m_righeInSospeso.resize(m_inizioGruppo);
+    }
     gruppo.reset();
+    m_gruppoAperto = false;
+}
+
+void RicalcoloPrezzi::ScriviDocumento()
+{
+    const QList<ScritturaRinviata> listino = std::exchange(m_listinoInSospeso, {});
+    if (listino.isEmpty()) {
+        ScriviRigheInSospeso();
+        return;
+    }
+    const QList<ScritturaRinviata> righe = std::exchange(m_righeInSospeso, {});
+    try {
+        EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, listino + righe);
+        return;
+    } catch (const ErroreRuntime&) {
+        // The statement is taken back whole. Written again one part at a
+        // time: a header that cannot take its list is reported and the
+        // document goes on, a row that cannot be written ends the run.
+    }
+    try {
+        EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, listino);
+    } catch (const ErroreRuntime& errore) {
+        MsgErrfrm(errore);
+    }
+    EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, righe);
+}
+
+void RicalcoloPrezzi::ScriviGruppo()
+{
+    const QList<ScritturaRinviata> livelli = m_righeInSospeso.mid(m_inizioGruppo, m_inizioPrincipale - m_inizioGruppo);
+    const QList<ScritturaRinviata> principale = m_righeInSospeso.mid(m_inizioPrincipale);
+    try {
+        ScriviRigheInSospeso(m_inizioGruppo);
+        return;
+    } catch (const ErroreRuntime&) {
+        // The statement is taken back whole. Written again one part at a
+        // time, as on SQLite: a level row that cannot be written ends the
+        // run, a main row that cannot be written leaves its group as it was.
+    }
+    Transazione gruppo(m_contesto);
+    EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, livelli);
+    try {
+        EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, principale);
+        gruppo.Conferma();
+    } catch (const ErroreRuntime& errore) {
+        MsgErrfrm(errore);
+    }
 }
 
 bool RicalcoloPrezzi::PrezzaRecord(bool livello)
@@ -325,8 +391,24 @@ bool RicalcoloPrezzi::PrezzaRecord(bool livello)
         m_rec.CancelUpdate(m_rs);
         return false;
     }
-    m_rec.Update(m_rs);
+    AggiornaRecord();
     return true;
+}
+
+void RicalcoloPrezzi::AggiornaRecord()
+{
+    if (m_righeRinviate)
+        m_righeInSospeso.append(m_rec.UpdateRinviato(m_rs));
+    else
+        m_rec.Update(m_rs);
+}
+
+void RicalcoloPrezzi::ScriviRigheInSospeso(qsizetype da)
+{
+    if (da >= m_righeInSospeso.size()) return;
+    const QList<ScritturaRinviata> scritture = m_righeInSospeso.mid(da);
+    m_righeInSospeso.resize(da);
+    EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, scritture);
 }
 
 bool RicalcoloPrezzi::UltimoDelGruppo()

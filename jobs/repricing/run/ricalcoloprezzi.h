@@ -8,6 +8,7 @@
 #include "jobs/repricing/run/scontiriga.h"
 #include "jobs/repricing/run/selezionericalcolo.h"
 #include "platform/data/recdat.h"
+#include "platform/data/scritturarinviata.h"
 
 class scCalcPiedeFat;
 
@@ -108,6 +109,19 @@ private:
     void Record(Avanzamento& avanzamento, long posizione, std::optional<Transazione>& gruppo);
     // The price, discounts and value of the current record, written; false when a step failed and it was left.
     bool PrezzaRecord(bool livello);
+    // The change of the current record: written at once on SQLite, where a
+    // statement costs no round trip; on a server kept with the document's
+    // other row changes, written together before anything reads them.
+    void AggiornaRecord();
+    // Writes the row changes kept from position `da` on.
+    void ScriviRigheInSospeso(qsizetype da = 0);
+    // On a server, writes the header's list and the rows of the document before its footer is calculated.
+    void ScriviDocumento();
+    // On a server, writes the level rows of the group in hand with their main row, the last changes kept.
+    void ScriviGruppo();
+    // The sums of ValTotale and Qta of the level rows of a main row, with
+    // the changes of the group in hand not yet written.
+    void SommaLivelli(int anno, long numRif, long rigLiv, double& valore, double& quantita);
     // Whether the next record belongs to another row, or is none, or no level record.
     bool UltimoDelGruppo();
     bool RigaDaRicalcolare();
@@ -158,6 +172,15 @@ private:
     // the detail columns of the last one written, which the main row takes.
     bool m_gruppoScritto = false;
     QList<std::pair<QString, QVariant>> m_dettaglioGruppo;
+
+    // On a server: the row changes of the document in hand not yet written,
+    // and where those of the main row being priced begin.
+    bool m_righeRinviate = false;
+    QList<ScritturaRinviata> m_righeInSospeso;
+    QList<ScritturaRinviata> m_listinoInSospeso;  // the header's list and shipping address
+    bool m_gruppoAperto = false;                  // a main row's level rows are being priced
+    qsizetype m_inizioGruppo = 0;
+    qsizetype m_inizioPrincipale = 0;
 
     // The zero-rows option decides once per article row, from its value before the run.
     QString m_rigaDecisa;

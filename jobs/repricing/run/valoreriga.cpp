@@ -66,22 +66,15 @@ bool RicalcoloPrezzi::CalcDaUnitario()
 
 bool RicalcoloPrezzi::aggRigaPrinc(int piAnno, long plNumRif, long plRigLiv)
 {
-    // The level row being priced has been written before this call, so the sums include its new value.
+    // The sums include the new values of the level rows just priced, written or waiting.
     try {
         const int decimali = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDec")));
         const int decimaliPrezzo = UtilComuni::ConvIntero(Val(QStringLiteral("Monete.NumDecGest")));
-        RecDat rec;
-        const QString rs =
-            rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                     QStringLiteral("SELECT SUM(ValTotale) AS TotDocum, SUM(Qta) AS TotQta FROM ") + m_famiglia.Livelli
-                         + QStringLiteral(" WHERE Anno = ") + UtilComuni::ValoreSql(piAnno, TipoIntero)
-                         + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(plNumRif), TipoLungo)
-                         + QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(plRigLiv), TipoLungo),
-                     false, RsSolaLettura);
-        const double valore = AiDecimali(UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("TotDocum"))), decimali);
-        const double quantita =
-            AiDecimali(UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("TotQta"))), giNumDecQta);
-        rec.Close(rs);
+        double somma = 0;
+        double sommaQta = 0;
+        SommaLivelli(piAnno, plNumRif, plRigLiv, somma, sommaQta);
+        const double valore = AiDecimali(somma, decimali);
+        const double quantita = AiDecimali(sommaQta, giNumDecQta);
         double lire = 0;
         double euro = 0;
         ConvertiInLireEdEuro(valore, lire, euro);
@@ -97,7 +90,8 @@ bool RicalcoloPrezzi::aggRigaPrinc(int piAnno, long plNumRif, long plRigLiv)
         Scrivi(D(".ValEuro"), euro);
         Scrivi(D(".ValLire"), lire);
         Scrivi(D(".ValUnitario"), prezzo);
-        m_rec.Update(m_rs);
+        m_inizioPrincipale = m_righeInSospeso.size();
+        AggiornaRecord();
         return true;
     } catch (const ErroreRuntime& errore) {
         m_rec.CancelUpdate(m_rs);

@@ -1,0 +1,172 @@
+#include "platform/data/scritturarinviata.h"
+
+#include "platform/data/catalogo.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/istruzioniriga.h"
+#include "platform/data/sqldialetto.h"
+#include "platform/util/errore.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rows of one statement at most: PostgreSQL binds up to 65535 values.
+constexpr qsizetype kMassimoRighe = 256;
+constexpr qsizetype kMassimoValori = 30000;
+
+// Changes of one table with the same columns, each to a row of its own.
+struct Gruppo {
+    const Tabella* tabella = nullptr;
+    QList<int> colonne;
+    QList<const ScritturaRinviata*> righe;
+};
+
+QList<QVariant> Chiave(const ScritturaRinviata& scrittura)
+{
+    return scrittura.valori.mid(scrittura.colonne.size());
+}
+
+bool HaRiga(const Gruppo& gruppo, const QList<QVariant>& chiave)
+{
+    return std::any_of(gruppo.righe.cbegin(), gruppo.righe.cend(),
+                       [&](const ScritturaRinviata* s) { return Chiave(*s) == chiave; });
+}
+
+// The changes in statements of groups, with the result of the list in
+// turn: within one statement no two changes write the same row, so that
+// each group, and each statement, can write its rows at once; a change
+// whose row the statement in hand already writes starts the next one.
+QList<QList<Gruppo>> Raggruppa(const QList<ScritturaRinviata>& scritture)
+{
+    QList<QList<Gruppo>> istruzioni;
+    qsizetype valoriIstruzione = 0;
+    for (const ScritturaRinviata& scrittura : scritture) {
+        const QList<QVariant> chiave = Chiave(scrittura);
+        const qsizetype valori = scrittura.valori.size();
+        const bool nuova = istruzioni.isEmpty() || valoriIstruzione + valori > kMassimoValori
+                           || std::any_of(istruzioni.last().cbegin(), istruzioni.last().cend(), [&](const Gruppo& g) {
+                                  return g.tabella == scrittura.tabella.get() && HaRiga(g, chiave);
+                              });
+        if (nuova) {
+            istruzioni.append(QList<Gruppo>());
+            valoriIstruzione = 0;
+        }
+        QList<Gruppo>& gruppi = istruzioni.last();
+        const auto gruppo = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo& g) {
+            return g.tabella == scrittura.tabella.get() && g.colonne == scrittura.colonne
+                   && g.righe.size() < kMassimoRighe;
+        });
+        if (gruppo != gruppi.end())
+            gruppo->righe.append(&scrittura);
+        else
+            gruppi.append({scrittura.tabella.get(), scrittura.colonne, {&scrittura}});
+        valoriIstruzione += valori;
+    }
+    return istruzioni;
+}
+
+QString TipoSql(Memoria memoria)
+{
+    switch (memoria) {
+    case Memoria::Intero: return QStringLiteral("bigint");
+    case Memoria::Reale: return QStringLiteral("double precision");
+    case Memoria::Decimale: return QStringLiteral("numeric");
+    case Memoria::Data: return QStringLiteral("date");
+    case Memoria::DataOra: return QStringLiteral("timestamp");
+    case Memoria::Booleano: return QStringLiteral("boolean");
+    case Memoria::Testo: break;
+    }
+    return QStringLiteral("text");
+}
+
+// UPDATE t SET c = v.v0, ... FROM (VALUES (...), ...) AS v(v0, ..., k0, ...) WHERE t.k = v.k0 AND ...,
+// every value cast to its column's type: the rows of a VALUES list have no
+// type of their own.
+QString AggiornaRighe(const Tabella& tabella, const QList<int>& colonne, qsizetype righe)
+{
+    const Dialetto pg = Dialetto::Postgres;
+    const QString nome = SqlDialetto::Identificatore(pg, tabella.nome);
+    QList<int> tutte = colonne;
+    tutte.append(tabella.chiave);
+    QString riga = QStringLiteral("(");
+    for (qsizetype i = 0; i < tutte.size(); ++i) {
+        if (i > 0) riga += QLatin1String(", ");
+        riga += QLatin1String("CAST(? AS ") + TipoSql(tabella.colonne[tutte[i]].tipo.memoria) + u')';
+    }
+    riga += u')';
+    QString sql = QLatin1String("UPDATE ") + nome + QLatin1String(" SET ");
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        if (i > 0) sql += QLatin1String(", ");
+        sql += SqlDialetto::Identificatore(pg, tabella.colonne[colonne[i]].nome) + QLatin1String(" = v.v")
+               + QString::number(i);
+    }
+    sql += QLatin1String(" FROM (VALUES ");
+    for (qsizetype r = 0; r < righe; ++r) {
+        if (r > 0) sql += QLatin1String(", ");
+        sql += riga;
+    }
+    sql += QLatin1String(") AS v(");
+    for (qsizetype i = 0; i < colonne.size(); ++i) sql += QLatin1String("v") + QString::number(i) + u',';
+    for (qsizetype k = 0; k < tabella.chiave.size(); ++k)
+        sql += (k > 0 ? QLatin1String(",k") : QLatin1String("k")) + QString::number(k);
+    sql += QLatin1String(") WHERE ");
+    for (qsizetype k = 0; k < tabella.chiave.size(); ++k) {
+        if (k > 0) sql += QLatin1String(" AND ");
+        sql += nome + u'.' + SqlDialetto::Identificatore(pg, tabella.colonne[tabella.chiave[k]].nome)
+               + QLatin1String(" = v.k") + QString::number(k);
+    }
+    return sql;
+}
+
+}  // namespace
+
+void RigaNonPiuPresente(const QString& tabella)
+{
+    throw ErroreRuntime(
+        ErroriDb::RecordEliminato,
+        QStringLiteral("La riga della tabella %1 non c'è più: è stata eliminata o cambiata da un altro utente.")
+            .arg(tabella),
+        QStringLiteral("RecDat"));
+}
+
+void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture)
+{
+    const Dialetto dialetto = db.DialettoConn(conn);
+    if (dialetto != Dialetto::Postgres) {
+        for (const ScritturaRinviata& s : scritture) {
+            if (db.EseguiConValori(conn, IstruzioniRiga::Aggiorna(dialetto, *s.tabella, s.colonne), s.valori) == 0)
+                RigaNonPiuPresente(s.tabella->nome);
+        }
+        return;
+    }
+    for (const QList<Gruppo>& gruppi : Raggruppa(scritture)) {
+        QList<QVariant> valori;
+        for (const Gruppo& gruppo : gruppi)
+            for (const ScritturaRinviata* s : gruppo.righe) valori.append(s->valori);
+        if (gruppi.size() == 1) {
+            const Gruppo& gruppo = gruppi.first();
+            const long n =
+                db.EseguiConValori(conn, AggiornaRighe(*gruppo.tabella, gruppo.colonne, gruppo.righe.size()), valori);
+            if (n < gruppo.righe.size()) RigaNonPiuPresente(gruppo.tabella->nome);
+            continue;
+        }
+        // Several groups in one statement, each an UPDATE of its own, with the rows each wrote.
+        QString sql = QStringLiteral("WITH ");
+        QString conteggi;
+        for (qsizetype g = 0; g < gruppi.size(); ++g) {
+            const QString nome = QStringLiteral("s") + QString::number(g);
+            sql += (g > 0 ? QStringLiteral(", ") : QString()) + nome + QStringLiteral(" AS (")
+                   + AggiornaRighe(*gruppi[g].tabella, gruppi[g].colonne, gruppi[g].righe.size())
+                   + QStringLiteral(" RETURNING 1)");
+            conteggi +=
+                (g > 0 ? QStringLiteral(", ") : QString()) + QStringLiteral("(SELECT COUNT(*) FROM ") + nome + u')';
+        }
+        const QList<QVariant> scritte =
+            db.LeggiRigaConValori(conn, sql + QStringLiteral(" SELECT ") + conteggi, valori);
+        for (qsizetype g = 0; g < gruppi.size(); ++g) {
+            if (g >= scritte.size() || scritte[g].toLongLong() < gruppi[g].righe.size())
+                RigaNonPiuPresente(gruppi[g].tabella->nome);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class DbAzienda;
+struct Tabella;
+
+// The change of one row of one table, taken from a recordset's Edit without
+// running it (RecDat::UpdateRinviato): the columns written, as indexes into
+// the table's columns, and the values to bind, the key's values last.
+struct ScritturaRinviata {
+    std::shared_ptr<const Tabella> tabella;
+    QList<int> colonne;
+    QList<QVariant> valori;
+};
+
+// Runs changes taken from recordsets, with the result of running each in
+// turn: a row another change of the list writes again gets the later
+// values. On PostgreSQL the changes of one table with the same columns go in
+// one UPDATE for many rows, and the UPDATEs of the list in one statement
+// while no two write the same row: a round trip instead of one a row;
+// elsewhere each runs alone. A row that is no longer there raises 3167, as
+// Update does.
+void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture);
+
+// The error of a row of `tabella` that a change no longer finds.
+[[noreturn]] void RigaNonPiuPresente(const QString& tabella);

@@ -1,0 +1,79 @@
+#include "platform/data/erroridb.h"
+#include "platform/data/recdat.h"
+#include "platform/data/scritturarinviata.h"
+#include "tests/data/tabelleprova.h"
+
+#include <QDate>
+
+// Changes taken from a recordset's Edit and written later, many rows at a
+// time: the rows end as if each change had been written by its Update, in
+// turn.
+
+class ScrittureRinviate : public SuDocumenti {
+protected:
+    // Both rows of document 1 with its header, each row's change kept.
+    QList<ScritturaRinviata> CambiaDocumento(RecDat& rec, const QString& rs)
+    {
+        QList<ScritturaRinviata> scritture;
+        for (int riga = 1; !rec.Eof(rs); rec.MoveNext(rs), ++riga) {
+            rec.Edit(rs);
+            rec.SetValue(rs, QStringLiteral("Righe.Qta"), 1.5 * riga);
+            rec.SetValue(rs, QStringLiteral("Righe.Prezzo"), 100.125 + riga);
+            rec.SetValue(rs, QStringLiteral("Righe.Note"), QStringLiteral("l'articolo n° %1").arg(riga));
+            // The header written from both rows: the second row's value is the one that stays.
+            rec.SetValue(rs, QStringLiteral("Testa.Cliente"), QStringLiteral("C%1").arg(riga * 10));
+            if (riga == 1) rec.SetValue(rs, QStringLiteral("Testa.DataDoc"), QDate(2024, 3, 31));
+            scritture.append(rec.UpdateRinviato(rs));
+        }
+        return scritture;
+    }
+
+    QString Documento() const
+    {
+        return QStringLiteral(
+            "Select Testa.Anno, Testa.NumRif, Testa.Cliente, Testa.DataDoc, Righe.Anno, Righe.NumRif, Righe.RigDet, "
+            "Righe.Qta, Righe.Prezzo, Righe.Note From Testa Inner Join Righe On Testa.Anno = Righe.Anno And "
+            "Testa.NumRif = Righe.NumRif Where Testa.NumRif = 1 Order By Righe.RigDet");
+    }
+};
+
+TEST_P(ScrittureRinviate, ScrivonoLeRigheComeUnUpdateDopoLAltro)
+{
+    RecDat rec;
+    const QString rs = rec.Open(Db(), Conn(), QString(), Documento());
+    const QList<ScritturaRinviata> scritture = CambiaDocumento(rec, rs);
+    ASSERT_EQ(scritture.size(), 4);
+
+    // Nothing written yet; the recordset holds the new values.
+    EXPECT_EQ(Leggi(QStringLiteral("Select Cliente From Testa Where NumRif = 1")).toString(), QStringLiteral("C1"));
+    EXPECT_DOUBLE_EQ(Leggi(QStringLiteral("Select Qta From Righe Where RigDet = 2")).toDouble(), 3);
+    rec.MoveLast(rs);
+    EXPECT_EQ(rec.Value(rs, QStringLiteral("Righe.Note")).toString(), QStringLiteral("l'articolo n° 2"));
+
+    Db().BeginTrans(Conn());
+    EseguiScrittureRinviate(Db(), Conn(), scritture);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Leggi(QStringLiteral("Select Cliente From Testa Where NumRif = 1")).toString(), QStringLiteral("C20"));
+    EXPECT_EQ(Leggi(QStringLiteral("Select DataDoc From Testa Where NumRif = 1")).toDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(Leggi(QStringLiteral("Select Cliente From Testa Where NumRif = 2")).toString(), QStringLiteral("C2"));
+    for (int riga : {1, 2}) {
+        const QString dove = QStringLiteral(" From Righe Where Anno = 2024 And NumRif = 1 And RigDet = %1").arg(riga);
+        EXPECT_DOUBLE_EQ(Leggi(QStringLiteral("Select Qta") + dove).toDouble(), 1.5 * riga) << riga;
+        EXPECT_EQ(Leggi(QStringLiteral("Select Prezzo") + dove).toString().toDouble(), 100.125 + riga) << riga;
+        EXPECT_EQ(Leggi(QStringLiteral("Select Note") + dove).toString(), QStringLiteral("l'articolo n° %1").arg(riga))
+            << riga;
+    }
+}
+
+TEST_P(ScrittureRinviate, UnaRigaNonPiuPresenteFermaLaScrittura)
+{
+    RecDat rec;
+    const QString rs = rec.Open(Db(), Conn(), QString(), Documento());
+    const QList<ScritturaRinviata> scritture = CambiaDocumento(rec, rs);
+    Prova().Applica(QStringLiteral("DELETE FROM Righe WHERE RigDet = 2"));
+    EXPECT_EQ(ErroreDi([&] { EseguiScrittureRinviate(Db(), Conn(), scritture); }), ErroriDb::RecordEliminato);
+    // Without an Edit there is no change to take.
+    EXPECT_EQ(ErroreDi([&] { rec.UpdateRinviato(rs); }), ErroriDb::UpdateSenzaModifica);
+}
+
+ISTANZIA_SU_MOTORE(ScrittureRinviate);
