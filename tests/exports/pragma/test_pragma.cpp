@@ -1,4 +1,5 @@
 #include "frame/files/erroredato.h"
+#include "frame/files/formativalori.h"
 #include "jobs/exports/pragma/run/esportazionepragma.h"
 #include "jobs/exports/pragma/run/lineepragma.h"
 #include "tests/exports/support/avanzamentoprova.h"
@@ -270,6 +271,30 @@ TEST(LineePragma, FormeDeiCampi)
     for (const auto& n : nomi) {
         EXPECT_EQ(LineePragma::NomeFileClienti(QString::fromLatin1(n.movimenti)), QString::fromLatin1(n.clienti));
     }
+}
+
+// A date is written digit by digit where it can be: every value must come
+// out as the general formatting writes it, the empty date and the odd years
+// included.
+TEST(LineePragma, DateScritteComeLeScriveIlFormatoGenerale)
+{
+    const QVariant valori[] = {QDate(2024, 3, 1),
+                               QDate(1999, 12, 31),
+                               QDate(1000, 1, 1),
+                               QDate(9999, 12, 31),
+                               QDate(999, 7, 4),
+                               QDate(100, 1, 1),
+                               QDate(),
+                               QVariant(QMetaType::fromType<QDate>()),
+                               QVariant(),
+                               QDateTime(QDate(2024, 2, 29), QTime(23, 59)),
+                               QStringLiteral("15/03/2024")};
+    for (const QVariant& v : valori) {
+        EXPECT_EQ(LineePragma::Data(v), FormatoValori::Data(v, QStringLiteral("yyyyMMdd")))
+            << v.toString().toStdString();
+    }
+    EXPECT_EQ(LineePragma::Data(QDate(2024, 3, 1)), QStringLiteral("20240301"));
+    EXPECT_EQ(LineePragma::Data(QDate(100, 1, 1)), QString());
 }
 
 ISTANZIA_SU_MOTORE(PragmaTest);
