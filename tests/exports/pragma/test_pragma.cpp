@@ -232,6 +232,24 @@ TEST_P(PragmaTest, ClienteRifiutatoTrattieneIMovimentiCheLoUsano)
                                                "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
 }
 
+TEST_P(PragmaTest, ValoreDellaTestataCheIlFileNonPortaTrattieneTutteLeRighe)
+{
+    // The movement's fields are written once for its three rows: a TAB in its document number holds back all of
+    // them, and the next movement's rows carry their own movement's fields.
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set NumDoc = '1' || CHR(9) || '2' Where NumReg = 1")
+                               .replace(QStringLiteral("CHR(9)"), DialettoDb() == Dialetto::Postgres
+                                                                      ? QStringLiteral("CHR(9)")
+                                                                      : QStringLiteral("CHAR(9)")));
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(messaggio);
+    EXPECT_EQ(Campo(Leggi(m_file), 1), (QStringList{"2", "2", "3", "3", "3"}));
+    EXPECT_EQ(Campo(Leggi(m_file), 6), (QStringList{"1", "1", "3/B", "3/B", "3/B"}));
+    EXPECT_EQ(Trasferiti(), (QStringList{"2", "3", "5", "7"}));
+    EXPECT_TRUE(
+        messaggio->contains(QStringLiteral("\r\nAnno:2024 Num.Rif.1 (tabulazione o a capo non ammessi in NumDoc)")))
+        << messaggio->toStdString();
+}
+
 TEST_P(PragmaTest, RiestrazioneConLimitiFacoltativi)
 {
     Esegui(PrimaEstrazione(m_file));

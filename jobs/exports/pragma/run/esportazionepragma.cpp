@@ -114,6 +114,7 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
             QByteArray linee;
             std::optional<QString> motivo;
             QStringList cliente;
+            std::optional<QByteArray> campiTestata;
             bool prima = true;
             righeMov.PerOgni({anno.toLongLong(), numReg.toLongLong()}, [&](const Cursore& r) {
                 const bool primaRiga = prima;
@@ -125,8 +126,9 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                         cliente = {Semplice(r, cr.gruppoPartita), Semplice(r, cr.mastroPartita),
                                    Semplice(r, cr.contoPartita)};
                     }
+                    if (!campiTestata) campiTestata = LineePragma::CampiTestata(traduzioni, testate, ct);
                     linee +=
-                        LineePragma::RigaMovimento(traduzioni, testate, ct, r, cr, vendita, primaRiga, contoClienti);
+                        LineePragma::RigaMovimento(traduzioni, *campiTestata, r, cr, vendita, primaRiga, contoClienti);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }

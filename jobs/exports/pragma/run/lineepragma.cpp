@@ -143,7 +143,29 @@ QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, con
     return tradotto ? codice : codice.rightJustified(6, u'0');
 }
 
-QByteArray RigaMovimento(Traduzioni& traduzioni, const Cursore& t, const ColonneTestata& ct, const Cursore& r,
+QByteArray CampiTestata(Traduzioni& traduzioni, const Cursore& t, const ColonneTestata& ct)
+{
+    QString periodo;
+    const int periodoIva = t.Valore(ct.periodoIva).toInt();
+    const int annoIva = t.Valore(ct.annoIva).toInt();
+    if (periodoIva != 0 && annoIva != 0) periodo = Data(QDate(annoIva, periodoIva, 1));
+
+    RigaDelimitata riga(FormatoDelimitato{});
+    riga.Fisso(Data(t.Valore(ct.dataReg)))
+        .Fisso(QString())
+        .Fisso(periodo)
+        .Fisso(Data(t.Valore(ct.dataDoc)))
+        .Codice(Taglia(Semplice(t, ct.numDoc), 6), QStringLiteral("NumDoc"))
+        .Codice(Taglia(traduzioni.Tradotto(Traduzioni::Causali, Semplice(t, ct.causale)), 4), QStringLiteral("Causale"))
+        .Testo(Taglia(Semplice(t, ct.descrAgg), 40), QStringLiteral("DescrAgg"))
+        .Fisso(QString())
+        .Codice(Taglia(traduzioni.Tradotto(Traduzioni::Prefissi, Semplice(t, ct.preDoc)), 2), QStringLiteral("PreDoc"));
+    QByteArray campi = riga.Chiudi(Chiusura::SenzaSeparatore);
+    campi.chop(2);
+    return campi;
+}
+
+QByteArray RigaMovimento(Traduzioni& traduzioni, const QByteArray& campiTestata, const Cursore& r,
                          const ColonneRiga& cr, bool vendita, bool primaRiga, const QString& contoClienti)
 {
     const bool cliente = (Uguale(Semplice(r, cr.pcTipo), "3") && !vendita) || (vendita && primaRiga);
@@ -154,24 +176,14 @@ QByteArray RigaMovimento(Traduzioni& traduzioni, const Cursore& t, const Colonne
     const QString codice = Semplice(r, cr.codTrascodifica);
     const QString contoRiga = Semplice(r, cr.gruppoPartita) + mastro + conto;
 
-    QString periodo;
-    const int periodoIva = t.Valore(ct.periodoIva).toInt();
-    const int annoIva = t.Valore(ct.annoIva).toInt();
-    if (periodoIva != 0 && annoIva != 0) periodo = Data(QDate(annoIva, periodoIva, 1));
-
-    RigaDelimitata riga(FormatoDelimitato{});
+    // The row's number, the movement's fields, then the row's own.
     const qlonglong numReg = r.Valore(cr.numReg).toLongLong();
-    riga.Fisso(numReg == 0 ? QString() : QString::number(numReg))
-        .Fisso(Data(t.Valore(ct.dataReg)))
-        .Fisso(QString())
-        .Fisso(periodo)
-        .Fisso(Data(t.Valore(ct.dataDoc)))
-        .Codice(Taglia(Semplice(t, ct.numDoc), 6), QStringLiteral("NumDoc"))
-        .Codice(Taglia(traduzioni.Tradotto(Traduzioni::Causali, Semplice(t, ct.causale)), 4), QStringLiteral("Causale"))
-        .Testo(Taglia(Semplice(t, ct.descrAgg), 40), QStringLiteral("DescrAgg"))
-        .Fisso(QString())
-        .Codice(Taglia(traduzioni.Tradotto(Traduzioni::Prefissi, Semplice(t, ct.preDoc)), 2), QStringLiteral("PreDoc"))
-        .Fisso(QString())
+    QByteArray linea = numReg == 0 ? QByteArray() : QByteArray::number(numReg);
+    linea += '\t';
+    linea += campiTestata;
+    linea += '\t';
+    RigaDelimitata riga(FormatoDelimitato{});
+    riga.Fisso(QString())
         .Codice(Taglia(cliente                       ? contoClienti
                        : !codice.trimmed().isEmpty() ? codice
                                                      : contoRiga,
@@ -193,7 +205,7 @@ QByteArray RigaMovimento(Traduzioni& traduzioni, const Cursore& t, const Colonne
         .Fisso(cliente                  ? QStringLiteral("S")
                : Uguale(forzatura, "I") ? QStringLiteral("I")
                                         : QString());
-    return riga.Vuoti(8).Chiudi(Chiusura::SenzaSeparatore);
+    return linea + riga.Vuoti(8).Chiudi(Chiusura::SenzaSeparatore);
 }
 
 QByteArray RigaCliente(Traduzioni& traduzioni, const RecDat& rs, const QString& nome, const QString& contoClienti)

@@ -69,9 +69,14 @@ struct ColonneRiga {
         dataCompDa, dataCompA, pcGruppo, pcTipo, codTrascodifica;
 };
 
-// The line of one movement row. `testata` stands on the movement, `riga`
-// on the row. Throws ErroreDato.
-QByteArray RigaMovimento(Traduzioni& traduzioni, const Cursore& testata, const ColonneTestata& ct, const Cursore& riga,
+// The fields of a movement every line of its rows carries (registration
+// and document dates, VAT period, document number, causal, description,
+// prefix), written once for the movement. Throws ErroreDato.
+QByteArray CampiTestata(Traduzioni& traduzioni, const Cursore& testata, const ColonneTestata& ct);
+
+// The line of one movement row, `campiTestata` those of its movement.
+// Throws ErroreDato.
+QByteArray RigaMovimento(Traduzioni& traduzioni, const QByteArray& campiTestata, const Cursore& riga,
                          const ColonneRiga& cr, bool vendita, bool primaRiga, const QString& contoClienti);
 
 // The line of one customer of the customers query (PianoConti.*, Cap.Regione, Stati.Iso). Throws ErroreDato.
