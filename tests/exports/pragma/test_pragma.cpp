@@ -1,4 +1,5 @@
 #include "frame/files/erroredato.h"
+#include "frame/files/formativalori.h"
 #include "jobs/exports/pragma/run/esportazionepragma.h"
 #include "jobs/exports/pragma/run/lineepragma.h"
 #include "tests/exports/support/avanzamentoprova.h"
@@ -231,6 +232,24 @@ TEST_P(PragmaTest, ClienteRifiutatoTrattieneIMovimentiCheLoUsano)
                                                "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
 }
 
+TEST_P(PragmaTest, ValoreDellaTestataCheIlFileNonPortaTrattieneTutteLeRighe)
+{
+    // The movement's fields are written once for its three rows: a TAB in its document number holds back all of
+    // them, and the next movement's rows carry their own movement's fields.
+    SuEsportazioni::Esegui(QStringLiteral("Update MovPnTesFatt Set NumDoc = '1' || CHR(9) || '2' Where NumReg = 1")
+                               .replace(QStringLiteral("CHR(9)"), DialettoDb() == Dialetto::Postgres
+                                                                      ? QStringLiteral("CHR(9)")
+                                                                      : QStringLiteral("CHAR(9)")));
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(messaggio);
+    EXPECT_EQ(Campo(Leggi(m_file), 1), (QStringList{"2", "2", "3", "3", "3"}));
+    EXPECT_EQ(Campo(Leggi(m_file), 6), (QStringList{"1", "1", "3/B", "3/B", "3/B"}));
+    EXPECT_EQ(Trasferiti(), (QStringList{"2", "3", "5", "7"}));
+    EXPECT_TRUE(
+        messaggio->contains(QStringLiteral("\r\nAnno:2024 Num.Rif.1 (tabulazione o a capo non ammessi in NumDoc)")))
+        << messaggio->toStdString();
+}
+
 TEST_P(PragmaTest, RiestrazioneConLimitiFacoltativi)
 {
     Esegui(PrimaEstrazione(m_file));
@@ -270,6 +289,30 @@ TEST(LineePragma, FormeDeiCampi)
     for (const auto& n : nomi) {
         EXPECT_EQ(LineePragma::NomeFileClienti(QString::fromLatin1(n.movimenti)), QString::fromLatin1(n.clienti));
     }
+}
+
+// A date is written digit by digit where it can be: every value must come
+// out as the general formatting writes it, the empty date and the odd years
+// included.
+TEST(LineePragma, DateScritteComeLeScriveIlFormatoGenerale)
+{
+    const QVariant valori[] = {QDate(2024, 3, 1),
+                               QDate(1999, 12, 31),
+                               QDate(1000, 1, 1),
+                               QDate(9999, 12, 31),
+                               QDate(999, 7, 4),
+                               QDate(100, 1, 1),
+                               QDate(),
+                               QVariant(QMetaType::fromType<QDate>()),
+                               QVariant(),
+                               QDateTime(QDate(2024, 2, 29), QTime(23, 59)),
+                               QStringLiteral("15/03/2024")};
+    for (const QVariant& v : valori) {
+        EXPECT_EQ(LineePragma::Data(v), FormatoValori::Data(v, QStringLiteral("yyyyMMdd")))
+            << v.toString().toStdString();
+    }
+    EXPECT_EQ(LineePragma::Data(QDate(2024, 3, 1)), QStringLiteral("20240301"));
+    EXPECT_EQ(LineePragma::Data(QDate(100, 1, 1)), QString());
 }
 
 ISTANZIA_SU_MOTORE(PragmaTest);

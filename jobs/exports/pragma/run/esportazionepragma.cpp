@@ -38,8 +38,8 @@ QString ColonneRighe()
 
 // The customers file: the collected accounts in batches of at most 27, in account order. A customer the file
 // cannot carry is listed and refused, so that its movements are held back.
-QByteArray Clienti(const ContestoAzienda& contesto, const CodiciUsati& clienti, const QString& contoClienti,
-                   EsecuzioneEsportazione& esecuzione)
+QByteArray Clienti(const ContestoAzienda& contesto, LineePragma::Traduzioni& traduzioni, const CodiciUsati& clienti,
+                   const QString& contoClienti, EsecuzioneEsportazione& esecuzione)
 {
     QByteArray file;
     RecDat rs;
@@ -59,7 +59,7 @@ QByteArray Clienti(const ContestoAzienda& contesto, const CodiciUsati& clienti, 
             false, RsSolaLettura);
         for (; !rs.Eof(nome); rs.MoveNext(nome)) {
             try {
-                file += LineePragma::RigaCliente(contesto, rs, nome, contoClienti);
+                file += LineePragma::RigaCliente(traduzioni, rs, nome, contoClienti);
             } catch (const ErroreDato& errore) {
                 const QStringList conto{Semplice(rs.Value(nome, QStringLiteral("PianoConti.Gruppo"))),
                                         Semplice(rs.Value(nome, QStringLiteral("PianoConti.Mastro"))),
@@ -83,7 +83,8 @@ EsportazionePragma::EsportazionePragma(const ContestoAzienda& contesto, Avanzame
 
 std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s)
 {
-    const MemoriaTrascodifiche traduzioni;
+    const MemoriaTrascodifiche memoria;
+    LineePragma::Traduzioni traduzioni(m_contesto);
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
     const QString where = CondizioneMovimenti(s, m_contesto.dialetto);
@@ -103,29 +104,31 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                                        " On MovPnTesFatt.Causale = Causali.Causale")
                             + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         Cursore righe(db, conn, SqlRigheMovimenti(where, QString(), ColonneRighe()));
+        const LineePragma::ColonneTestata ct(testate);
+        const LineePragma::ColonneRiga cr(righe);
         RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
         while (testate.Avanza()) {
-            const QVariant anno = testate.Valore(QStringLiteral("MovPnTesFatt.Anno"));
-            const QVariant numReg = testate.Valore(QStringLiteral("MovPnTesFatt.NumReg"));
-            const bool vendita =
-                Semplice(testate, QStringLiteral("Causali.TipoReg")).compare(QLatin1String("V"), Qt::CaseInsensitive)
-                == 0;
+            const QVariant anno = testate.Valore(ct.anno);
+            const QVariant numReg = testate.Valore(ct.numReg);
+            const bool vendita = Semplice(testate, ct.tipoReg).compare(QLatin1String("V"), Qt::CaseInsensitive) == 0;
             QByteArray linee;
             std::optional<QString> motivo;
             QStringList cliente;
+            std::optional<QByteArray> campiTestata;
             bool prima = true;
             righeMov.PerOgni({anno.toLongLong(), numReg.toLongLong()}, [&](const Cursore& r) {
                 const bool primaRiga = prima;
                 prima = false;
                 if (motivo) return;
                 try {
-                    ControllaConto(r);
+                    if (r.Valore(cr.pcGruppo).isNull()) ControllaConto(r);
                     if (primaRiga && vendita) {
-                        cliente = {Semplice(r, QStringLiteral("MovPnDettFatt.GruppoPartita")),
-                                   Semplice(r, QStringLiteral("MovPnDettFatt.MastroPartita")),
-                                   Semplice(r, QStringLiteral("MovPnDettFatt.ContoPartita"))};
+                        cliente = {Semplice(r, cr.gruppoPartita), Semplice(r, cr.mastroPartita),
+                                   Semplice(r, cr.contoPartita)};
                     }
-                    linee += LineePragma::RigaMovimento(m_contesto, testate, r, vendita, primaRiga, contoClienti);
+                    if (!campiTestata) campiTestata = LineePragma::CampiTestata(traduzioni, testate, ct);
+                    linee +=
+                        LineePragma::RigaMovimento(traduzioni, *campiTestata, r, cr, vendita, primaRiga, contoClienti);
                 } catch (const ErroreDato& errore) {
                     motivo = errore.Motivo();
                 }
@@ -135,6 +138,6 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
                                 cliente.isEmpty() ? QList<QStringList>() : QList<QStringList>{Anagrafica(cliente)});
         }
     }
-    fileClienti.Scrivi(Clienti(m_contesto, clienti, contoClienti, esecuzione));
+    fileClienti.Scrivi(Clienti(m_contesto, traduzioni, clienti, contoClienti, esecuzione));
     return esecuzione.Concludi(primaDellaConclusione);
 }

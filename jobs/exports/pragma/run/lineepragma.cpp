@@ -7,6 +7,8 @@
 #include "frame/files/rigadelimitata.h"
 #include "platform/data/cursore.h"
 #include "platform/data/recdat.h"
+#include "platform/util/errore.h"
+#include "platform/util/utilcomuni.h"
 
 namespace LineePragma {
 
@@ -16,9 +18,15 @@ using FormatoValori::Semplice;
 
 const QString assente = QStringLiteral("~ç~");
 
-QString Tradotto(const ContestoAzienda& contesto, const QString& tabella, const QString& codice)
+// The index of a column the query must give.
+int Colonna(const Cursore& cursore, const QString& nome)
 {
-    return Trascodifica(contesto, tabella, codice, assente, assente);
+    const int indice = cursore.Indice(nome);
+    if (indice < 0) {
+        throw ErroreRuntime(3265, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(nome),
+                            QStringLiteral("Cursore"));
+    }
+    return indice;
 }
 
 bool Uguale(const QString& valore, const char* atteso)
@@ -53,7 +61,73 @@ QString Importo(const QVariant& valore)
 
 QString Data(const QVariant& valore)
 {
+    // A date of four-digit year written directly: through the locale's
+    // formatting it cost more than the rest of a movement line.
+    if (valore.typeId() == QMetaType::QDate) {
+        const QDate data = valore.toDate();
+        if (data.isValid() && data != UtilComuni::DataVuota() && data.year() >= 1000 && data.year() <= 9999) {
+            QString testo(8, u'0');
+            QChar* c = testo.data();
+            for (int anno = data.year(), i = 3; i >= 0; --i, anno /= 10) c[i] = QChar(u'0' + anno % 10);
+            c[4] = QChar(u'0' + data.month() / 10);
+            c[5] = QChar(u'0' + data.month() % 10);
+            c[6] = QChar(u'0' + data.day() / 10);
+            c[7] = QChar(u'0' + data.day() % 10);
+            return testo;
+        }
+    }
     return FormatoValori::Data(valore, QStringLiteral("yyyyMMdd"));
+}
+
+QString Traduzioni::Tradotto(Tabella tabella, const QString& codice)
+{
+    static const std::array<QString, NumeroTabelle> nomi{QStringLiteral("Causali"), QStringLiteral("§Prefissi"),
+                                                         QStringLiteral("TabIva"), QStringLiteral("Regioni"),
+                                                         QStringLiteral("Stati")};
+    Codici& codici = m_tabelle[tabella];
+    if (codici.ultimo != codice) {
+        auto trovato = codici.letti.constFind(codice);
+        if (trovato == codici.letti.constEnd()) {
+            trovato = codici.letti.insert(codice, Trascodifica(m_contesto, nomi[tabella], codice, assente, assente));
+        }
+        codici.ultimo = codice;
+        codici.ultimoTradotto = *trovato;
+    }
+    return codici.ultimoTradotto;
+}
+
+ColonneTestata::ColonneTestata(const Cursore& t)
+    : anno(Colonna(t, QStringLiteral("MovPnTesFatt.Anno"))),
+      numReg(Colonna(t, QStringLiteral("MovPnTesFatt.NumReg"))),
+      tipoReg(Colonna(t, QStringLiteral("Causali.TipoReg"))),
+      periodoIva(Colonna(t, QStringLiteral("MovPnTesFatt.PeriodoIva"))),
+      annoIva(Colonna(t, QStringLiteral("MovPnTesFatt.AnnoIva"))),
+      dataReg(Colonna(t, QStringLiteral("MovPnTesFatt.DataReg"))),
+      dataDoc(Colonna(t, QStringLiteral("MovPnTesFatt.DataDoc"))),
+      numDoc(Colonna(t, QStringLiteral("MovPnTesFatt.NumDoc"))),
+      causale(Colonna(t, QStringLiteral("MovPnTesFatt.Causale"))),
+      descrAgg(Colonna(t, QStringLiteral("MovPnTesFatt.DescrAgg"))),
+      preDoc(Colonna(t, QStringLiteral("MovPnTesFatt.PreDoc")))
+{
+}
+
+ColonneRiga::ColonneRiga(const Cursore& r)
+    : numReg(Colonna(r, QStringLiteral("MovPnDettFatt.NumReg"))),
+      gruppoPartita(Colonna(r, QStringLiteral("MovPnDettFatt.GruppoPartita"))),
+      mastroPartita(Colonna(r, QStringLiteral("MovPnDettFatt.MastroPartita"))),
+      contoPartita(Colonna(r, QStringLiteral("MovPnDettFatt.ContoPartita"))),
+      dareAvere(Colonna(r, QStringLiteral("MovPnDettFatt.DareAvere"))),
+      importo(Colonna(r, QStringLiteral("MovPnDettFatt.Importo"))),
+      iva(Colonna(r, QStringLiteral("MovPnDettFatt.Iva"))),
+      imposta(Colonna(r, QStringLiteral("MovPnDettFatt.Imposta"))),
+      forzatura(Colonna(r, QStringLiteral("MovPnDettFatt.Forzatura"))),
+      descrAgg(Colonna(r, QStringLiteral("MovPnDettFatt.DescrAgg"))),
+      dataCompDa(Colonna(r, QStringLiteral("MovPnDettFatt.DataCompDa"))),
+      dataCompA(Colonna(r, QStringLiteral("MovPnDettFatt.DataCompA"))),
+      pcGruppo(Colonna(r, QStringLiteral("PianoConti.Gruppo"))),
+      pcTipo(Colonna(r, QStringLiteral("PianoConti.Tipo"))),
+      codTrascodifica(Colonna(r, QStringLiteral("PianoConti.CodTrascodifica")))
+{
 }
 
 QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, const QString& conto)
@@ -69,42 +143,47 @@ QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, con
     return tradotto ? codice : codice.rightJustified(6, u'0');
 }
 
-QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& t, const Cursore& r, bool vendita,
-                         bool primaRiga, const QString& contoClienti)
+QByteArray CampiTestata(Traduzioni& traduzioni, const Cursore& t, const ColonneTestata& ct)
 {
-    const bool cliente =
-        (Uguale(Semplice(r, QStringLiteral("PianoConti.Tipo")), "3") && !vendita) || (vendita && primaRiga);
-    const QString forzatura = Semplice(r, QStringLiteral("MovPnDettFatt.Forzatura"));
-    const bool senzaIva = Uguale(forzatura, "I") || !vendita || primaRiga;
-    const QString mastro = Semplice(r, QStringLiteral("MovPnDettFatt.MastroPartita"));
-    const QString conto = Semplice(r, QStringLiteral("MovPnDettFatt.ContoPartita"));
-    const QString codice = Semplice(r, QStringLiteral("PianoConti.CodTrascodifica"));
-    const QString contoRiga = Semplice(r, QStringLiteral("MovPnDettFatt.GruppoPartita")) + mastro + conto;
-
     QString periodo;
-    const int periodoIva = t.Valore(QStringLiteral("MovPnTesFatt.PeriodoIva")).toInt();
-    const int annoIva = t.Valore(QStringLiteral("MovPnTesFatt.AnnoIva")).toInt();
+    const int periodoIva = t.Valore(ct.periodoIva).toInt();
+    const int annoIva = t.Valore(ct.annoIva).toInt();
     if (periodoIva != 0 && annoIva != 0) periodo = Data(QDate(annoIva, periodoIva, 1));
 
     RigaDelimitata riga(FormatoDelimitato{});
-    const qlonglong numReg = r.Valore(QStringLiteral("MovPnDettFatt.NumReg")).toLongLong();
-    riga.Fisso(numReg == 0 ? QString() : QString::number(numReg))
-        .Fisso(Data(t.Valore(QStringLiteral("MovPnTesFatt.DataReg"))))
+    riga.Fisso(Data(t.Valore(ct.dataReg)))
         .Fisso(QString())
         .Fisso(periodo)
-        .Fisso(Data(t.Valore(QStringLiteral("MovPnTesFatt.DataDoc"))))
-        .Codice(Taglia(Semplice(t, QStringLiteral("MovPnTesFatt.NumDoc")), 6), QStringLiteral("NumDoc"))
-        .Codice(
-            Taglia(Tradotto(contesto, QStringLiteral("Causali"), Semplice(t, QStringLiteral("MovPnTesFatt.Causale"))),
-                   4),
-            QStringLiteral("Causale"))
-        .Testo(Taglia(Semplice(t, QStringLiteral("MovPnTesFatt.DescrAgg")), 40), QStringLiteral("DescrAgg"))
+        .Fisso(Data(t.Valore(ct.dataDoc)))
+        .Codice(Taglia(Semplice(t, ct.numDoc), 6), QStringLiteral("NumDoc"))
+        .Codice(Taglia(traduzioni.Tradotto(Traduzioni::Causali, Semplice(t, ct.causale)), 4), QStringLiteral("Causale"))
+        .Testo(Taglia(Semplice(t, ct.descrAgg), 40), QStringLiteral("DescrAgg"))
         .Fisso(QString())
-        .Codice(
-            Taglia(Tradotto(contesto, QStringLiteral("§Prefissi"), Semplice(t, QStringLiteral("MovPnTesFatt.PreDoc"))),
-                   2),
-            QStringLiteral("PreDoc"))
-        .Fisso(QString())
+        .Codice(Taglia(traduzioni.Tradotto(Traduzioni::Prefissi, Semplice(t, ct.preDoc)), 2), QStringLiteral("PreDoc"));
+    QByteArray campi = riga.Chiudi(Chiusura::SenzaSeparatore);
+    campi.chop(2);
+    return campi;
+}
+
+QByteArray RigaMovimento(Traduzioni& traduzioni, const QByteArray& campiTestata, const Cursore& r,
+                         const ColonneRiga& cr, bool vendita, bool primaRiga, const QString& contoClienti)
+{
+    const bool cliente = (Uguale(Semplice(r, cr.pcTipo), "3") && !vendita) || (vendita && primaRiga);
+    const QString forzatura = Semplice(r, cr.forzatura);
+    const bool senzaIva = Uguale(forzatura, "I") || !vendita || primaRiga;
+    const QString mastro = Semplice(r, cr.mastroPartita);
+    const QString conto = Semplice(r, cr.contoPartita);
+    const QString codice = Semplice(r, cr.codTrascodifica);
+    const QString contoRiga = Semplice(r, cr.gruppoPartita) + mastro + conto;
+
+    // The row's number, the movement's fields, then the row's own.
+    const qlonglong numReg = r.Valore(cr.numReg).toLongLong();
+    QByteArray linea = numReg == 0 ? QByteArray() : QByteArray::number(numReg);
+    linea += '\t';
+    linea += campiTestata;
+    linea += '\t';
+    RigaDelimitata riga(FormatoDelimitato{});
+    riga.Fisso(QString())
         .Codice(Taglia(cliente                       ? contoClienti
                        : !codice.trimmed().isEmpty() ? codice
                                                      : contoRiga,
@@ -112,29 +191,24 @@ QByteArray RigaMovimento(const ContestoAzienda& contesto, const Cursore& t, cons
                 QStringLiteral("conto"))
         .Fisso(QString())
         .Codice(cliente ? CodiceCliente(codice, mastro, conto) : QString(), QStringLiteral("codice cliente"))
-        .Testo(Taglia(Semplice(r, QStringLiteral("MovPnDettFatt.DescrAgg")), 12), QStringLiteral("DescrAgg"))
-        .Fisso(Importo(FormatoValori::ImportoDareAvere(r.Valore(QStringLiteral("MovPnDettFatt.Importo")),
-                                                       Semplice(r, QStringLiteral("MovPnDettFatt.DareAvere")))))
-        .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Importo"))))
-        .Codice(senzaIva ? QString()
-                         : Taglia(Tradotto(contesto, QStringLiteral("TabIva"),
-                                           Semplice(r, QStringLiteral("MovPnDettFatt.Iva"))),
-                                  3),
+        .Testo(Taglia(Semplice(r, cr.descrAgg), 12), QStringLiteral("DescrAgg"))
+        .Fisso(Importo(FormatoValori::ImportoDareAvere(r.Valore(cr.importo), Semplice(r, cr.dareAvere))))
+        .Fisso(senzaIva ? QString() : Importo(r.Valore(cr.importo)))
+        .Codice(senzaIva ? QString() : Taglia(traduzioni.Tradotto(Traduzioni::TabIva, Semplice(r, cr.iva)), 3),
                 QStringLiteral("Iva"))
-        .Fisso(senzaIva ? QString() : Importo(r.Valore(QStringLiteral("MovPnDettFatt.Imposta"))))
+        .Fisso(senzaIva ? QString() : Importo(r.Valore(cr.imposta)))
         .Fisso(!senzaIva || (vendita && primaRiga) ? QStringLiteral("0") : QString())
         .Vuoti(5)
-        .Fisso(Data(r.Valore(QStringLiteral("MovPnDettFatt.DataCompDa"))))
-        .Fisso(Data(r.Valore(QStringLiteral("MovPnDettFatt.DataCompA"))))
+        .Fisso(Data(r.Valore(cr.dataCompDa)))
+        .Fisso(Data(r.Valore(cr.dataCompA)))
         .Fisso(QString())
         .Fisso(cliente                  ? QStringLiteral("S")
                : Uguale(forzatura, "I") ? QStringLiteral("I")
                                         : QString());
-    return riga.Vuoti(8).Chiudi(Chiusura::SenzaSeparatore);
+    return linea + riga.Vuoti(8).Chiudi(Chiusura::SenzaSeparatore);
 }
 
-QByteArray RigaCliente(const ContestoAzienda& contesto, const RecDat& rs, const QString& nome,
-                       const QString& contoClienti)
+QByteArray RigaCliente(Traduzioni& traduzioni, const RecDat& rs, const QString& nome, const QString& contoClienti)
 {
     const auto v = [&](const char* colonna) { return FormatoValori::Semplice(rs.Value(nome, QLatin1String(colonna))); };
     const QString codice = v("PianoConti.CodTrascodifica");
@@ -154,9 +228,9 @@ QByteArray RigaCliente(const ContestoAzienda& contesto, const RecDat& rs, const 
         .Testo(Riempi(v("PianoConti.Localita"), 62), QStringLiteral("Localita"))
         .Testo(Riempi(v("PianoConti.CAP"), 9), QStringLiteral("CAP"))
         .Testo(Riempi(v("PianoConti.Pr"), 2), QStringLiteral("Pr"))
-        .Codice(Riempi(Tradotto(contesto, QStringLiteral("Regioni"), v("Cap.Regione")), 3), QStringLiteral("Regione"))
+        .Codice(Riempi(traduzioni.Tradotto(Traduzioni::Regioni, v("Cap.Regione")), 3), QStringLiteral("Regione"))
         .Codice(stato.trimmed().isEmpty() ? QStringLiteral("390")
-                                          : Riempi(Tradotto(contesto, QStringLiteral("Stati"), stato), 3),
+                                          : Riempi(traduzioni.Tradotto(Traduzioni::Stati, stato), 3),
                 QStringLiteral("Stato"))
         .Testo(Riempi(v("PianoConti.EMail"), 40), QStringLiteral("EMail"))
         .Fisso(vuoti(5))
