@@ -124,16 +124,16 @@ TEST_F(Concorrenza, FattureENoteDiCreditoContabilizzateInsieme)
     const QString uscite = QString::fromLocal8Bit(fatture.readAll() + note.readAll());
 
     // An invoice that failed (a number taken meanwhile by the other
-    // workstation) was rolled back and is resumed from its phase.
+    // workstation, or a deadlock between the two transfers) was rolled back
+    // and is resumed from its phase; its run stopped there, so the operator
+    // then launches the posting again for the invoices after it.
     const QMap<QString, QString> lock =
         PerChiave(QStringLiteral("SELECT NumReg AS k, Stato AS v FROM LockGest WHERE Tipo = 'F' AND Gestione = '4'"));
     for (auto it = lock.cbegin(); it != lock.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString() + " fase " + it.value().toStdString());
+        std::printf("fattura %s interrotta alla fase %s\n", qPrintable(it.key()), qPrintable(it.value()));
         if (it.value() == u"0") {
             Esegui(QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'F' AND NumReg = ") + it.key());
-            QProcess resto;
-            resto.start(QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO), Argomenti());
-            ASSERT_TRUE(resto.waitForFinished(600000));
             continue;
         }
         QProcess ripresa;
@@ -141,6 +141,11 @@ TEST_F(Concorrenza, FattureENoteDiCreditoContabilizzateInsieme)
             QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO),
             QStringList{m_prova->NomeDb(), "D", "N", QString::number(kAnno), it.key(), PuntoDiRipresa(it.value())});
         ASSERT_TRUE(ripresa.waitForFinished(600000));
+    }
+    if (!lock.isEmpty()) {
+        QProcess resto;
+        resto.start(QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO), Argomenti());
+        ASSERT_TRUE(resto.waitForFinished(600000));
     }
     std::printf("ripresi dopo un errore: %lld\n", static_cast<long long>(lock.size()));
 
