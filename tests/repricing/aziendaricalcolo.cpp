@@ -100,6 +100,21 @@ void SuRicalcolo::RigaArticolo(const QString& dettagli, int numRif, int rigDet, 
          dettagli);
 }
 
+void SuRicalcolo::TaglieFattura(int numRif, int rigLiv)
+{
+    int qta = 0;
+    for (const char* l : {"S", "M", "L"})
+        Inserisci("FatLiv", {{"Anno", 2024},
+                             {"NumRif", numRif},
+                             {"RigLiv", rigLiv},
+                             {"Livello1", l},
+                             {"Livello2", gsLivelloAssente},
+                             {"Qta", double(++qta)},
+                             {"ValUnitario", 0.0},
+                             {"ValTotale", 0.0},
+                             {"LivGruppo1", "TG"}});
+}
+
 RicalcoloPrezzi::Esito SuRicalcolo::Ricalcola(const SelezioneRicalcolo& selezione)
 {
     RicalcoloPrezzi ricalcolo(

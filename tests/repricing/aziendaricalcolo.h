@@ -34,6 +34,8 @@ protected:
     // An article row of one unit at 1 (old values), VAT "22".
     void RigaArticolo(const QString& dettagli, int numRif, int rigDet, const QString& articolo, double qta,
                       const Valori& altri = {});
+    // The level rows S, M and L (quantities 1, 2, 3, not priced) of an invoice's sized row.
+    void TaglieFattura(int numRif, int rigLiv);
 
     RicalcoloPrezzi::Esito Ricalcola(const SelezioneRicalcolo& selezione);
     static SelezioneRicalcolo Entrambe();

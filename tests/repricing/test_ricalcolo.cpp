@@ -284,17 +284,7 @@ TEST_P(Ricalcolo, RigaPrincipaleNonScrittaLasciaComEranoTutteLeSueRigheDiLivello
         Documento("FatTest", numRif);
         RigaArticolo("FatDett", numRif, 1, "TAG", 6);
         RigaArticolo("FatDett", numRif, 2, "ART", 1);
-        int qta = 0;
-        for (const char* l : {"S", "M", "L"})
-            Inserisci("FatLiv", {{"Anno", 2024},
-                                 {"NumRif", numRif},
-                                 {"RigLiv", 1},
-                                 {"Livello1", l},
-                                 {"Livello2", gsLivelloAssente},
-                                 {"Qta", double(++qta)},
-                                 {"ValUnitario", 0.0},
-                                 {"ValTotale", 0.0},
-                                 {"LivGruppo1", "TG"}});
+        TaglieFattura(numRif, 1);
     }
     const GuastoIniettato guasto(Db(), Conn(), "FatDett", "UPDATE", "NEW.NumRif = 1 AND NEW.RigDet = 1");
 

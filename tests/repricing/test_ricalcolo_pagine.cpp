@@ -26,17 +26,7 @@ protected:
             RigaArticolo("FatDett", numRif, 1, "ART", 1);
             RigaArticolo("FatDett", numRif, 2, "TAG", 6);
             RigaArticolo("FatDett", numRif, 3, "ART", 2);
-            int qta = 0;
-            for (const char* l : {"S", "M", "L"})
-                Inserisci("FatLiv", {{"Anno", 2024},
-                                     {"NumRif", numRif},
-                                     {"RigLiv", 2},
-                                     {"Livello1", l},
-                                     {"Livello2", gsLivelloAssente},
-                                     {"Qta", double(++qta)},
-                                     {"ValUnitario", 0.0},
-                                     {"ValTotale", 0.0},
-                                     {"LivGruppo1", "TG"}});
+            TaglieFattura(numRif, 2);
         }
     }
 
