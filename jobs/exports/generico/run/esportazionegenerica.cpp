@@ -11,32 +11,40 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QHash>
+
 namespace {
 
 using FormatoValori::Semplice;
 
 // The credit rows of every transit movement linked to an invoice, summed by
 // (year, invoice year, invoice number): what the other movements of an
-// invoice took from its first row. Joined to each header by the server, so
-// that the run holds no sum per invoice; a missing invoice year makes a
-// group of its own, as it always did.
+// invoice took from its first row.
 struct Crediti {
     Currency mon;
     Currency importo;
 };
 
-QString SqlCrediti()
+QString ChiaveFattura(const QVariant& anno, const QVariant& annoFat, const QVariant& numRifFat)
 {
-    return QStringLiteral(
-        " Left Join (Select MovPnTesFatt.Anno As Anno, Coalesce(MovPnTesFatt.AnnoFat, -1) As AnnoFat,"
-        " MovPnTesFatt.NumRifFat As NumRifFat, Sum(MovPnDettFatt.ImportoMon) As CreditiMon,"
-        " Sum(MovPnDettFatt.Importo) As Crediti"
-        " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnDettFatt.Anno = MovPnTesFatt.Anno"
-        " And MovPnDettFatt.NumReg = MovPnTesFatt.NumReg"
-        " Where MovPnTesFatt.NumRifFat <> 0 And MovPnDettFatt.DareAvere = 'A'"
-        " Group By MovPnTesFatt.Anno, Coalesce(MovPnTesFatt.AnnoFat, -1), MovPnTesFatt.NumRifFat) Fattura"
-        " On Fattura.Anno = MovPnTesFatt.Anno And Fattura.AnnoFat = Coalesce(MovPnTesFatt.AnnoFat, -1)"
-        " And Fattura.NumRifFat = MovPnTesFatt.NumRifFat");
+    return anno.toString() + u'|' + annoFat.toString() + u'|' + numRifFat.toString();
+}
+
+QHash<QString, Crediti> CreditiPerFattura(DbAzienda& db, const QString& conn)
+{
+    QHash<QString, Crediti> crediti;
+    Cursore c(db, conn,
+              QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat,"
+                             " Sum(MovPnDettFatt.ImportoMon) As TotMon, Sum(MovPnDettFatt.Importo) As Tot"
+                             " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnDettFatt.Anno = MovPnTesFatt.Anno"
+                             " And MovPnDettFatt.NumReg = MovPnTesFatt.NumReg"
+                             " Where MovPnTesFatt.NumRifFat <> 0 And MovPnDettFatt.DareAvere = 'A'"
+                             " Group By MovPnTesFatt.Anno, MovPnTesFatt.AnnoFat, MovPnTesFatt.NumRifFat"));
+    while (c.Avanza()) {
+        crediti.insert(ChiaveFattura(c.Valore(0), c.Valore(1), c.Valore(2)),
+                       {Currency::fromVariant(c.Valore(3)), Currency::fromVariant(c.Valore(4))});
+    }
+    return crediti;
 }
 
 // A column the run reads on every row, found once: by index, or by name where
@@ -71,6 +79,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
 
     LineeGeneriche linee(db, conn);
+    const QHash<QString, Crediti> crediti = CreditiPerFattura(db, conn);
     FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
     FileUscita& fileTabelle = esecuzione.File(TabelleGeneriche::NomeFile(s.nomeFile), s.accoda);
     TabelleGeneriche tabelle;
@@ -79,11 +88,9 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
     esecuzione.AttendiAnagrafiche();
     {
         Cursore testate(db, conn,
-                        QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo, Fattura.CreditiMon, Fattura.Crediti"
-                                       " From MovPnTesFatt Left Join Pagamenti"
+                        QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
                                        " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
-                            + SqlCrediti() + where
-                            + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+                            + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
         // Every column of the rows, of their accounts the few the run reads.
         Cursore righe(db, conn,
                       SqlRigheMovimenti(where, QString(),
@@ -95,8 +102,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
         const int tAnno = testate.Indice(QStringLiteral("MovPnTesFatt.Anno"));
         const int tNumReg = testate.Indice(QStringLiteral("MovPnTesFatt.NumReg"));
         const Colonna tNumRifFat(testate, QStringLiteral("MovPnTesFatt.NumRifFat"));
-        const Colonna tCreditiMon(testate, QStringLiteral("CreditiMon"));
-        const Colonna tCrediti(testate, QStringLiteral("Crediti"));
+        const Colonna tAnnoFat(testate, QStringLiteral("MovPnTesFatt.AnnoFat"));
         const Colonna tCausale(testate, QStringLiteral("MovPnTesFatt.Causale"));
         const Colonna tMoneta(testate, QStringLiteral("MovPnTesFatt.Moneta"));
         const Colonna tCentroDiCosto(testate, QStringLiteral("MovPnTesFatt.CentroDiCosto"));
@@ -178,8 +184,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                     Currency netto, nettoMon;
                     const QVariant numRifFat = tNumRifFat.Valore(testate);
                     if (!primaRiga && numRifFat.toLongLong() != 0) {
-                        const Crediti tutti{Currency::fromVariant(tCreditiMon.Valore(testate)),
-                                            Currency::fromVariant(tCrediti.Valore(testate))};
+                        const Crediti tutti = crediti.value(ChiaveFattura(anno, tAnnoFat.Valore(testate), numRifFat));
                         // The sum holds this movement's own credit rows too: take them out again.
                         nettoMon = primaMon - (tutti.mon - propri.mon);
                         netto = prima - (tutti.importo - propri.importo);
