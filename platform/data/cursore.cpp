@@ -100,12 +100,17 @@ QVariant Cursore::Valore(int indice) const
     return m_righe.Letto(indice, m_mappa->colonne.at(indice).lettura);
 }
 
-QVariant Cursore::Valore(const QString& colonna) const
+int Cursore::IndiceRichiesto(const QString& colonna) const
 {
     const int indice = Indice(colonna);
     if (indice < 0) {
         throw ErroreRuntime(3265, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(colonna),
                             QStringLiteral("Cursore"));
     }
-    return Valore(indice);
+    return indice;
+}
+
+QVariant Cursore::Valore(const QString& colonna) const
+{
+    return Valore(IndiceRichiesto(colonna));
 }

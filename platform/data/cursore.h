@@ -32,6 +32,8 @@ public:
     bool Avanza();
     // The index of a column; -1 when the result has none.
     int Indice(const QString& colonna) const;
+    // The index of a column the query must give; error 3265 when it has none.
+    int IndiceRichiesto(const QString& colonna) const;
     // The columns of the result, in order, named as the query gives them.
     int NumeroColonne() const;
     const QString& NomeColonna(int indice) const;

@@ -7,7 +7,6 @@
 #include "frame/files/rigadelimitata.h"
 #include "platform/data/cursore.h"
 #include "platform/data/recdat.h"
-#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 namespace LineePragma {
@@ -17,17 +16,6 @@ namespace {
 using FormatoValori::Semplice;
 
 const QString assente = QStringLiteral("~ç~");
-
-// The index of a column the query must give.
-int Colonna(const Cursore& cursore, const QString& nome)
-{
-    const int indice = cursore.Indice(nome);
-    if (indice < 0) {
-        throw ErroreRuntime(3265, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(nome),
-                            QStringLiteral("Cursore"));
-    }
-    return indice;
-}
 
 bool Uguale(const QString& valore, const char* atteso)
 {
@@ -97,36 +85,36 @@ QString Traduzioni::Tradotto(Tabella tabella, const QString& codice)
 }
 
 ColonneTestata::ColonneTestata(const Cursore& t)
-    : anno(Colonna(t, QStringLiteral("MovPnTesFatt.Anno"))),
-      numReg(Colonna(t, QStringLiteral("MovPnTesFatt.NumReg"))),
-      tipoReg(Colonna(t, QStringLiteral("Causali.TipoReg"))),
-      periodoIva(Colonna(t, QStringLiteral("MovPnTesFatt.PeriodoIva"))),
-      annoIva(Colonna(t, QStringLiteral("MovPnTesFatt.AnnoIva"))),
-      dataReg(Colonna(t, QStringLiteral("MovPnTesFatt.DataReg"))),
-      dataDoc(Colonna(t, QStringLiteral("MovPnTesFatt.DataDoc"))),
-      numDoc(Colonna(t, QStringLiteral("MovPnTesFatt.NumDoc"))),
-      causale(Colonna(t, QStringLiteral("MovPnTesFatt.Causale"))),
-      descrAgg(Colonna(t, QStringLiteral("MovPnTesFatt.DescrAgg"))),
-      preDoc(Colonna(t, QStringLiteral("MovPnTesFatt.PreDoc")))
+    : anno(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.Anno"))),
+      numReg(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.NumReg"))),
+      tipoReg(t.IndiceRichiesto(QStringLiteral("Causali.TipoReg"))),
+      periodoIva(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.PeriodoIva"))),
+      annoIva(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.AnnoIva"))),
+      dataReg(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.DataReg"))),
+      dataDoc(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.DataDoc"))),
+      numDoc(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.NumDoc"))),
+      causale(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.Causale"))),
+      descrAgg(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.DescrAgg"))),
+      preDoc(t.IndiceRichiesto(QStringLiteral("MovPnTesFatt.PreDoc")))
 {
 }
 
 ColonneRiga::ColonneRiga(const Cursore& r)
-    : numReg(Colonna(r, QStringLiteral("MovPnDettFatt.NumReg"))),
-      gruppoPartita(Colonna(r, QStringLiteral("MovPnDettFatt.GruppoPartita"))),
-      mastroPartita(Colonna(r, QStringLiteral("MovPnDettFatt.MastroPartita"))),
-      contoPartita(Colonna(r, QStringLiteral("MovPnDettFatt.ContoPartita"))),
-      dareAvere(Colonna(r, QStringLiteral("MovPnDettFatt.DareAvere"))),
-      importo(Colonna(r, QStringLiteral("MovPnDettFatt.Importo"))),
-      iva(Colonna(r, QStringLiteral("MovPnDettFatt.Iva"))),
-      imposta(Colonna(r, QStringLiteral("MovPnDettFatt.Imposta"))),
-      forzatura(Colonna(r, QStringLiteral("MovPnDettFatt.Forzatura"))),
-      descrAgg(Colonna(r, QStringLiteral("MovPnDettFatt.DescrAgg"))),
-      dataCompDa(Colonna(r, QStringLiteral("MovPnDettFatt.DataCompDa"))),
-      dataCompA(Colonna(r, QStringLiteral("MovPnDettFatt.DataCompA"))),
-      pcGruppo(Colonna(r, QStringLiteral("PianoConti.Gruppo"))),
-      pcTipo(Colonna(r, QStringLiteral("PianoConti.Tipo"))),
-      codTrascodifica(Colonna(r, QStringLiteral("PianoConti.CodTrascodifica")))
+    : numReg(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.NumReg"))),
+      gruppoPartita(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.GruppoPartita"))),
+      mastroPartita(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.MastroPartita"))),
+      contoPartita(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.ContoPartita"))),
+      dareAvere(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.DareAvere"))),
+      importo(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.Importo"))),
+      iva(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.Iva"))),
+      imposta(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.Imposta"))),
+      forzatura(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.Forzatura"))),
+      descrAgg(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.DescrAgg"))),
+      dataCompDa(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.DataCompDa"))),
+      dataCompA(r.IndiceRichiesto(QStringLiteral("MovPnDettFatt.DataCompA"))),
+      pcGruppo(r.IndiceRichiesto(QStringLiteral("PianoConti.Gruppo"))),
+      pcTipo(r.IndiceRichiesto(QStringLiteral("PianoConti.Tipo"))),
+      codTrascodifica(r.IndiceRichiesto(QStringLiteral("PianoConti.CodTrascodifica")))
 {
 }
 

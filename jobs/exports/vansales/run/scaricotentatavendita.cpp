@@ -91,14 +91,7 @@ void ScaricoTentataVendita::scorri(const QString& sql, const QStringList& colonn
     m_avanzamento.Inizia(numero, testo);
     Cursore righe(*m_contesto.db, m_contesto.connessione, sql);
     QList<int> indici;
-    for (const QString& colonna : colonne) {
-        const int indice = righe.Indice(colonna);
-        if (indice < 0) {
-            throw ErroreRuntime(3265, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(colonna),
-                                QStringLiteral("Cursore"));
-        }
-        indici.append(indice);
-    }
+    for (const QString& colonna : colonne) indici.append(righe.IndiceRichiesto(colonna));
     long posizione = 0;
     while (righe.Avanza()) {
         const QByteArray linea = riga(righe, indici);
