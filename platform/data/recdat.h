@@ -33,16 +33,18 @@ enum TipoRecordset : int {
 // (RsAggiornabileAvanti), for a batch run that changes or adds many rows,
 // reads as RsSoloAvanti does and writes as RsAggiornabile does, each change
 // at its Update by the table's key, a statement prepared once for the run;
-// nothing of a row stays once the walk leaves it. A row it adds is not read
-// by the walk; GoLastModified stands on the last row written until the next
-// move. On PostgreSQL the walk reads the rows as they were when it opened; on
-// SQLite it reads the tables as they are at each row, so a change that moves
-// a row forward in the order the query walks (a column of the index it walks
-// by, a row added that the query selects) may come round again: use it where
-// the changes leave those columns alone or take the row out of the selection.
-// Moving abandons a pending Edit or
-// AddNew. Failures raise ErroreRuntime (3021 no current row, 3265 no such
-// column to write, 3027 not updatable, 3420 no recordset of that name ...).
+// nothing of a row stays once the walk leaves it, and a row it adds is
+// written and not held. GoLastModified stands on the last row written, held
+// apart, until the next move. On PostgreSQL the walk reads the rows as they
+// were when it opened (a server cursor: opened inside a transaction or
+// savepoint that is rolled back, it ends there); on SQLite it reads the
+// tables as they are at each row, so a change that moves a row forward in the
+// order the query walks (a column of the index it walks by, a row added that
+// the query selects) may come round again: use it where the changes leave
+// those columns alone or take the row out of the selection. Moving abandons
+// a pending Edit or AddNew. Failures raise ErroreRuntime (3021 no current
+// row, 3265 no such column to write, 3027 not updatable, 3420 no recordset of
+// that name ...).
 struct ScritturaRinviata;
 
 class RecDat {
