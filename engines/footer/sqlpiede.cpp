@@ -139,8 +139,8 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QSt
 {
     const QString& d = osTabDett;
     const QString& l = osTabLiv;
-    const QString cauzione =
-        pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QStringLiteral(",'N' as ArtCauzione");
+    // The article's deposit flag, read only when deposits are managed.
+    const QString cauzione = pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QString();
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
     const QString conto = ContoVendita(m_contesto.dialetto, d);
     const QString chiave = pagina.isEmpty() ? QString() : ChiavePagina(d);
