@@ -70,7 +70,7 @@ bool scCalcPiedeFat::LetturaDettagli(bool pbCalcRitAcc)
         const bool rigaLivello = conLivelli && !UtilComuni::Vuoto(Valore(msRsDett, livello1C), TipoTesto);
         const Currency valore = Arrotonda(Importo(msRsDett, valTotaleC[rigaLivello ? 1 : 0]));
 
-        if (!ogIve.obEsiste(chiave)) Piede::AssicuraIva(ogIve, chiave, Piede::LeggiAttributiIva(*mgRsPiede, msRsDett));
+        if (!ogIve.obEsiste(chiave)) Piede::AssicuraIva(ogIve, chiave, AttributiIvaRiga(msRsDett, 1));
         scIva& riga = ogIve.ogIva(chiave);
         Piede::AssicuraConto(riga, conto, centro, competenza);
 

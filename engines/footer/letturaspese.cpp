@@ -102,7 +102,7 @@ QString scCalcPiedeFat::ContoSpesa() const
 scIva& scCalcPiedeFat::IvaSpesa()
 {
     QString chiave;
-    Piede::AttributiIva attributi = Piede::LeggiAttributiIva(*mgRsPiede, msRsSpese);
+    Piede::AttributiIva attributi = AttributiIvaRiga(msRsSpese, 2);
     if (Piede::Uguale(Valore(msRsSpese, QStringLiteral("Spese.AddebitoIva")), QStringLiteral("R"))) {
         chiave = Piede::ChiaveDaRipartire;
         attributi = Piede::AttributiDaRipartire(attributi.applBolloEse);

@@ -90,17 +90,31 @@ std::unique_ptr<PaginaPiede> scCalcPiedeFat::LetturaPagina(const std::vector<std
             a = riga + 1;
         }
     }
+    if (!sql[1].isEmpty() || !sql[2].isEmpty()) {
+        QString codici;
+        SqlIvaPagina(codici);
+        const QString nome =
+            pagina->righe.Open(*m_contesto.db, m_contesto.connessione, QString(), codici, false, RsSolaLettura);
+        for (; !pagina->righe.Eof(nome); pagina->righe.MoveNext(nome)) {
+            pagina->iva.insert(pagina->righe.Value(nome, QStringLiteral("PaginaIva")).toString(),
+                               Piede::LeggiAttributiIva(pagina->righe, nome));
+        }
+        pagina->righe.Close(nome);
+    }
     pagina->firma = FirmaLetture();
     return pagina;
 }
 
 QString scCalcPiedeFat::ApriParte(int parte)
 {
+    mParteDaPagina[size_t(parte)] = false;
     if (mPagina && !mPagina->parti[size_t(parte)].isEmpty() && mPagina->firma == FirmaLetture()) {
         const auto documento = mPagina->documenti.constFind(Chiave(miAnno, mlNumRif));
         if (documento != mPagina->documenti.constEnd()) {
             const auto& [da, a] = (*documento)[size_t(parte)];
-            return mgRsPiede->OpenParte(mPagina->righe, mPagina->parti[size_t(parte)], da, a);
+            const QString nome = mgRsPiede->OpenParte(mPagina->righe, mPagina->parti[size_t(parte)], da, a);
+            mParteDaPagina[size_t(parte)] = true;
+            return nome;
         }
     }
     QString sql;
@@ -110,4 +124,18 @@ QString scCalcPiedeFat::ApriParte(int parte)
     const bool avanti =
         parte == 1 && m_contesto.db && m_contesto.db->DialettoConn(m_contesto.connessione) == Dialetto::Sqlite;
     return Apri(sql, avanti ? RsSoloAvanti : RsSolaLettura);
+}
+
+Piede::AttributiIva scCalcPiedeFat::AttributiIvaRiga(const QString& psRs, int parte) const
+{
+    if (!mParteDaPagina[size_t(parte)] || !mPagina) return Piede::LeggiAttributiIva(*mgRsPiede, psRs);
+    // A row that joins no VAT code reads its attributes as Null columns: empty.
+    const QVariant codice = Valore(psRs, QStringLiteral("PaginaIva"));
+    const auto attributi = mPagina->iva.constFind(codice.toString());
+    if (codice.isNull() || attributi == mPagina->iva.constEnd()) {
+        Piede::AttributiIva vuoti;
+        vuoti.esente = Piede::Esente(vuoti.tipoIva);
+        return vuoti;
+    }
+    return *attributi;
 }

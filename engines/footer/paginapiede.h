@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engines/footer/utilpiede.h"
 #include "platform/data/recdat.h"
 
 #include <QHash>
@@ -15,5 +16,9 @@ struct PaginaPiede {
     std::array<QString, 3> parti;  // the recordset of each part in `righe`
     // By document (year × 2^32 + number): the rows [from, to) of each part.
     QHash<qint64, std::array<std::pair<long, long>, 3>> documenti;
+    // The line and expense rows carry the code of the VAT row they join
+    // (PaginaIva, Null when none), and the attributes of each VAT code are
+    // read once for the page: six columns less on every row.
+    QHash<QString, Piede::AttributiIva> iva;
     QString firma;  // the tables and settings the queries were built with
 };

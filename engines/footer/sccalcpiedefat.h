@@ -133,6 +133,8 @@ private:
     void SqlTestata(QString& psSql, const QString& pagina = QString()) const;
     void SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QString& pagina = QString()) const;
     void SqlSpese(QString& psSql, const QString& pagina = QString()) const;
+    // The attributes of every VAT code, each row with its code as PaginaIva.
+    void SqlIvaPagina(QString& psSql) const;
     void CalcScontoPag(const QString& psPrezziIvati, int16_t piNumDec);
     void CalcIva(const QString& psPrezziIvati, int16_t piNumDec);
 
@@ -172,6 +174,10 @@ private:
     // fetch, close) where one document's lines read whole cost one, so
     // there they are read whole, as a page's are.
     QString ApriParte(int parte);
+    // The attributes of the VAT code of the current row of part 1 or 2, as
+    // ApriParte opened it under `psRs`: from the page's codes, or from the
+    // row's own TabIva columns.
+    Piede::AttributiIva AttributiIvaRiga(const QString& psRs, int parte) const;
     // The settings of the calculation, read at the first document.
     void LeggiImpostazioni();
     std::unique_ptr<struct PaginaPiede> LetturaPagina(const std::vector<std::pair<int16_t, int32_t>>& documenti,
@@ -211,6 +217,7 @@ private:
     };
     std::optional<Impostazioni> mImpostazioni;
     std::unique_ptr<struct PaginaPiede> mPagina;
+    std::array<bool, 3> mParteDaPagina{};  // whether ApriParte took each part from the page
 
     // Working values of one calculation, reset at its start.
     struct Lavoro {

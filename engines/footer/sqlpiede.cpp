@@ -73,6 +73,13 @@ QString ColonneSpesa(const ContestoAzienda& contesto, QHash<QString, QString>& n
                     "ImportoMin", "ImportoMax", "Gruppo", "Mastro", "Conto"});
 }
 
+// On a page, the VAT code a row joins instead of its attributes, which the
+// page reads once for each code (SqlIvaPagina).
+QString IvaPagina()
+{
+    return QStringLiteral("TabIva.Iva AS PaginaIva");
+}
+
 // The key of each row's document, for a query of a page.
 QString ChiavePagina(const QString& tabella)
 {
@@ -132,8 +139,8 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QSt
 {
     const QString& d = osTabDett;
     const QString& l = osTabLiv;
-    const QString cauzione =
-        pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QStringLiteral(",'N' as ArtCauzione");
+    // The article's deposit flag, read only when deposits are managed.
+    const QString cauzione = pbGestVuotiCauz ? QStringLiteral(",Articoli.Cauzione as ArtCauzione") : QString();
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
     const QString conto = ContoVendita(m_contesto.dialetto, d);
     const QString chiave = pagina.isEmpty() ? QString() : ChiavePagina(d);
@@ -146,7 +153,7 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QSt
         psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
         psSql += u',' + ColonneLivello(m_contesto, mColonne, l);
-        psSql += u',' + ColonneIva(m_contesto, mColonne);
+        psSql += u',' + (pagina.isEmpty() ? ColonneIva(m_contesto, mColonne) : IvaPagina());
         psSql += cauzione + chiave;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
@@ -164,7 +171,7 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QSt
     } else {
         psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
-        psSql += u',' + ColonneIva(m_contesto, mColonne);
+        psSql += u',' + (pagina.isEmpty() ? ColonneIva(m_contesto, mColonne) : IvaPagina());
         psSql += cauzione + chiave;
         psSql += QStringLiteral(" FROM ");
         if (pbGestVuotiCauz) psSql += u'(';
@@ -181,7 +188,7 @@ void scCalcPiedeFat::SqlSpese(QString& psSql, const QString& pagina) const
 {
     const QString& s = osTabSpese;
     psSql = QStringLiteral("SELECT") + u' ' + ColonneRigaSpesa(m_contesto, mColonne, s);
-    psSql += u',' + ColonneIva(m_contesto, mColonne);
+    psSql += u',' + (pagina.isEmpty() ? ColonneIva(m_contesto, mColonne) : IvaPagina());
     psSql += u',' + ColonneSpesa(m_contesto, mColonne);
     if (!pagina.isEmpty()) psSql += ChiavePagina(s);
     psSql += QStringLiteral(" FROM");
@@ -201,4 +208,10 @@ void scCalcPiedeFat::SqlSpese(QString& psSql, const QString& pagina) const
              + SqlDialetto::Concatena(
                  m_contesto.dialetto,
                  {QStringLiteral("spese.gruppo"), QStringLiteral("spese.Mastro"), QStringLiteral("spese.conto")});
+}
+
+void scCalcPiedeFat::SqlIvaPagina(QString& psSql) const
+{
+    psSql = QStringLiteral("SELECT TabIva.Iva AS PaginaIva,") + ColonneIva(m_contesto, mColonne)
+            + QStringLiteral(" FROM TabIva");
 }

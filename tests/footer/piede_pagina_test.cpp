@@ -109,6 +109,54 @@ TEST_P(PiedePagina, SenzaDettagliLeggeLeRigheDopoLaPagina)
     EXPECT_EQ(piede.odTotImponibile, C(200));
 }
 
+// What each VAT line took from its code.
+QString Attributi(const scCalcPiedeFat& piede)
+{
+    QString testo;
+    for (scIva& iva : piede.ogIve.ocCollIva) {
+        testo += QStringLiteral("%1 [%2] [%3] [%4] tipo %5 esente %6 aliquota %7 bollo %8\n")
+                     .arg(iva.osIva, iva.osDescrizione, iva.osDescrLunga, iva.osDescrMemo, iva.osTipoIva)
+                     .arg(iva.obIvaEsente)
+                     .arg(iva.odAliquota.toString(), iva.osApplBolloEse);
+    }
+    return testo;
+}
+
+// A page reads the attributes of its VAT codes once, and its line and
+// expense rows only the code they join: each VAT line takes from its code
+// what it takes when the document is read alone, for a code used in two
+// documents, a code with a memo, a code written in other letters, a code
+// without a VAT row, an expense row's own code and the pooled line of an
+// expense whose VAT follows the goods.
+TEST_P(PiedePagina, AttributiIvaDeiCodiciComeNellaLetturaPerDocumento)
+{
+    Esegui(QStringLiteral("UPDATE TabIva SET DescrMemo = 'Esenzione dell''articolo 10' WHERE Iva = 'E1'"));
+    FatturaIvataConTrasporto(1);
+    MastroSpesa(QStringLiteral("IN"), {});
+    Testata(2);
+    Riga(2, 1, QStringLiteral("E1"), 100);
+    Riga(2, 2, QStringLiteral("e2"), 50);
+    Riga(2, 3, QStringLiteral("XX"), 10);
+    RigaSpesa(2, 1, QStringLiteral("IN"), {{"Importo", 5.0}, {"Iva", "E15"}});
+    Testata(3);
+    Riga(3, 1, QStringLiteral("22"), 10);
+    Riga(3, 2, QStringLiteral("E1"), 20);
+
+    scCalcPiedeFat pagina(Azienda());
+    Tabelle(pagina);
+    pagina.LeggiPagina({{2024, 1}, {2024, 2}, {2024, 3}});
+    for (int numRif : {1, 2, 3}) {
+        pagina.CalcPiedeFat(2024, numRif, false, -1);
+        const auto solo = Calcola(numRif);
+        EXPECT_EQ(Sintesi(pagina), Sintesi(*solo)) << "documento " << numRif;
+        EXPECT_EQ(Attributi(pagina), Attributi(*solo)) << "documento " << numRif;
+        if (numRif == 2) {
+            EXPECT_TRUE(Attributi(pagina).contains(QStringLiteral("[Esenzione dell'articolo 10] tipo 3 esente 1")))
+                << Attributi(pagina).toStdString();
+        }
+    }
+}
+
 ISTANZIA_SU_MOTORE(PiedePagina);
 
 }  // namespace
