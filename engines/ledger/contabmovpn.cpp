@@ -17,6 +17,7 @@
 #include <QHash>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -308,11 +309,13 @@ private:
 
         TotaliRegistrazione totali;
         const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
+        std::vector<RigaProgressivi> progressivi;
         for (; RigaDi(numReg); m_rd.MoveNext(rsRighe)) {
             AccumulaRiga(reg, totali, m_rd, rsRighe);
-            if (copia) PostaRiga(rsRighe, reg, dataReg);
+            if (copia) PostaRiga(rsRighe, reg, progressivi);
         }
         if (copia) {
+            AggiornaPdcProg(m_contesto, progressivi, dataReg);
             Copie().righe.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
             Copie().iva.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
             CancellaSorgente(m_contesto, m_a, anno, numReg);
@@ -378,15 +381,16 @@ private:
         return numero;
     }
 
-    // What a copied row adds beside itself: the year of the first row, its progressives.
-    void PostaRiga(const QString& rsRighe, const RegistrazioneInCorso& reg, const QDate& dataReg)
+    // What a copied row adds beside itself: the year of the first row, its
+    // progressives (posted with the registration's others).
+    void PostaRiga(const QString& rsRighe, const RegistrazioneInCorso& reg, std::vector<RigaProgressivi>& progressivi)
     {
         if (m_a.pbRinumera == -1 && m_primaRiga) {
             m_a.piAnnoCont = UtilComuni::ConvIntero(m_rd.Value(rsRighe, QStringLiteral("Anno")));
             m_primaRiga = false;
         }
         if (!StessoCodice(m_a.psTipo, "N")) return;
-        AggiornaPdcProg(m_contesto, RigaProgressiviDi(m_rd, rsRighe, reg.causale.TipoCausale), dataReg);
+        progressivi.push_back(RigaProgressiviDi(m_rd, rsRighe, reg.causale.TipoCausale));
     }
 
     ArgContabMovPn& m_a;

@@ -119,6 +119,8 @@ private:
     Seguito CausaleFattura(FatturaInCorso& f);
     Seguito CambioFattura(FatturaInCorso& f);
     Seguito PiedeFattura(FatturaInCorso& f);
+    // The run's footer calculator, set up at its first use.
+    scCalcPiedeFat& Piede();
     // The journal row of the invoice taken, or found again on a resume.
     Seguito BloccaFattura(StatoRun& s, FatturaInCorso& f);
     // Under the lock: the causal's fields and the VAT account, the footer in
@@ -241,4 +243,8 @@ private:
     QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
     // The master rows the transfer of each invoice reads, read once per run.
     std::unique_ptr<AnagraficheTrasferimento> m_anagrafiche;
+    // The run's footer calculator: the stamp-duty table and the footer
+    // settings read once, the footers' rows read a page at a time with the
+    // page of the selection.
+    std::unique_ptr<scCalcPiedeFat> m_piede;
 };
