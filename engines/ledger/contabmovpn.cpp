@@ -238,14 +238,6 @@ public:
     }
 
 private:
-    const DatiCausale& Causale(const QString& codice)
-    {
-        const QString chiave = codice.trimmed().toCaseFolded();
-        auto trovata = m_causali.find(chiave);
-        if (trovata == m_causali.end()) trovata = m_causali.insert(chiave, LeggiDatiCausale(m_contesto, codice));
-        return *trovata;
-    }
-
     // The rows of the page's registrations (from the first header's number
     // to the last's, in key order) in one query: each registration then
     // walks its own. The run never writes the source rows of a registration
@@ -289,10 +281,15 @@ private:
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
         if (copia && rinumera) ApriTestate();
-        RegistrazioneInCorso reg{
-            m_a,           m_contesto,     m_rd,
-            m_anagrafiche, m_rsTestate,    m_destinazione.righe,
-            m_contFatt,    m_fattCreaScad, Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
+        RegistrazioneInCorso reg{m_a,
+                                 m_contesto,
+                                 m_rd,
+                                 m_anagrafiche,
+                                 m_rsTestate,
+                                 m_destinazione.righe,
+                                 m_contFatt,
+                                 m_fattCreaScad,
+                                 m_anagrafiche.Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
         reg.numRegSorgente = numReg;
         reg.rsScadenze = ScadenzeDaAggiungere();
@@ -407,7 +404,6 @@ private:
     int m_registrazioniScadenze = 0;
     std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
-    QHash<QString, DatiCausale> m_causali;
     AnagraficheTrasferimento& m_anagrafiche;
     bool m_primaRiga = true;
     std::optional<bool> m_numeraPerAnno;  // "Coge.Azzera", read at the first header copied
