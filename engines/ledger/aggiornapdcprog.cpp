@@ -8,7 +8,6 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QHash>
 #include <QStringList>
 #include <algorithm>
 
@@ -117,37 +116,40 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProg
 {
     const Letterali l(contesto.dialetto);
     const QString data = l.Data(dataReg.isValid() ? QVariant(dataReg) : QVariant());
-    // Rows moving different columns change different values of a row (its
-    // date is the registration's for all), so each column's rows go on
-    // their own; of one column's, the n-th row of every key goes in the n-th
-    // statement, so each key's rows still add up in their order.
-    for (const char* colonna : {"SaldoIniziale", "ProgrDare", "ProgrAvere"}) {
-        std::vector<const RigaProgressivi*> proprie;
-        for (const RigaProgressivi& riga : righe)
-            if (MovimentoDi(riga).colonna == QLatin1String(colonna)) proprie.push_back(&riga);
-        if (proprie.empty()) continue;
-        const bool insieme = std::all_of(proprie.begin(), proprie.end(),
-                                         [](const RigaProgressivi* riga) { return Arrotondato(riga->importo); });
-        std::vector<std::vector<const RigaProgressivi*>> istruzioni;
-        if (insieme) {
-            QHash<QString, size_t> volte;
-            for (const RigaProgressivi* riga : proprie) {
-                const size_t n = volte[ChiaveDi(*riga)]++;
-                if (n == istruzioni.size()) istruzioni.emplace_back();
-                istruzioni[n].push_back(riga);
-            }
-        } else {
-            for (const RigaProgressivi* riga : proprie) istruzioni.push_back({riga});
+    // The rows in the order of their keys (a key's own in their order): the
+    // statements take the accounts' rows in that one order whatever the
+    // column each moves, so two registrations that move the same accounts
+    // in opposite columns (an invoice and a credit note) never wait on each
+    // other crosswise. A statement carries consecutive rows of one column,
+    // no key twice, each amount with no more decimals than the company's (one
+    // with more goes alone, adding its own literal): the sums are those of
+    // the rows posted one at a time in their order.
+    std::vector<std::pair<QString, const RigaProgressivi*>> ordinate;
+    ordinate.reserve(righe.size());
+    for (const RigaProgressivi& riga : righe) ordinate.emplace_back(ChiaveDi(riga), &riga);
+    std::stable_sort(ordinate.begin(), ordinate.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const RigaProgressivi*> istruzione;
+    QString colonna, ultimaChiave;
+    bool arrotondata = true;
+    const auto esegui = [&] {
+        if (istruzione.empty()) return;
+        contesto.db->Execute(contesto.connessione, Istruzione(l, istruzione, colonna, data));
+        istruzione.clear();
+    };
+    for (const auto& [chiave, riga] : ordinate) {
+        const QString propria = MovimentoDi(*riga).colonna;
+        const bool intera = Arrotondato(riga->importo);
+        if (propria != colonna || chiave == ultimaChiave || !intera || !arrotondata
+            || istruzione.size() == RighePdcProgPerIstruzione)
+            esegui();
+        if (istruzione.empty()) {
+            colonna = propria;
+            arrotondata = intera;
         }
-        for (const std::vector<const RigaProgressivi*>& istruzione : istruzioni)
-            for (size_t da = 0; da < istruzione.size(); da += RighePdcProgPerIstruzione) {
-                const auto inizio = istruzione.begin() + static_cast<std::ptrdiff_t>(da);
-                const std::vector<const RigaProgressivi*> parte(
-                    inizio,
-                    inizio + static_cast<std::ptrdiff_t>(std::min(RighePdcProgPerIstruzione, istruzione.size() - da)));
-                contesto.db->Execute(contesto.connessione, Istruzione(l, parte, QLatin1String(colonna), data));
-            }
+        istruzione.push_back(riga);
+        ultimaChiave = chiave;
     }
+    esegui();
 }
 
 void StornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga)

@@ -33,8 +33,10 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
 // decimals to the nearest. UltAgg becomes dataReg when that is later, or
 // when the row has none. Statements that add to the stored values (a missing
 // row is inserted with the amount), so postings made at the same time by
-// other workstations all count; the rows of one column go in few of them,
-// at most RighePdcProgPerIstruzione rows each.
+// other workstations all count. The accounts are taken in the order of
+// their keys whatever the column, so that two registrations posted at once
+// never wait on each other crosswise; rows next in that order that move one
+// column go in one statement, at most RighePdcProgPerIstruzione of them.
 void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg);
 inline constexpr size_t RighePdcProgPerIstruzione = 50;
 

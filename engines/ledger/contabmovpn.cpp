@@ -77,15 +77,45 @@ QString ChiaveSorgente(const ContestoAzienda& contesto, const QString& tabella, 
            + QStringLiteral(" and ") + tabella + QStringLiteral(".NumReg=") + Lungo(contesto, numReg);
 }
 
-// Claims a source registration by locking its rows (an update that changes
-// nothing): a transfer that claims it at the same time waits, then finds no
-// rows once this one has moved it. The number of rows claimed tells whether
-// this call is the one that moves it.
-long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
+// The columns that tell which registration a source header is: the
+// causal, the document and the invoice it posts. Transit numbers are taken
+// again once their registration has left, so the same number may stand for
+// another registration by the time a page read earlier reaches it.
+constexpr const char* ColonneIdentita[] = {"Causale", "PreDoc", "NumDoc", "PreProt", "NumProt", "AnnoFat", "NumRifFat"};
+
+// The source header `numReg` still being the registration read in
+// `testata`: each identity column equal to the value read, Null as Null.
+QString StessaTestata(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd,
+                      const QString& testata, int anno, long numReg)
 {
-    return contesto.db->Execute(contesto.connessione, QStringLiteral("Update ") + a.psTabDett
-                                                          + QStringLiteral(" Set NumReg = NumReg")
-                                                          + ChiaveSorgente(contesto, a.psTabDett, anno, numReg));
+    const Letterali l(contesto.dialetto);
+    QString condizione =
+        QStringLiteral("Select 1 from ") + a.psTabTes + ChiaveSorgente(contesto, a.psTabTes, anno, numReg);
+    for (const char* colonna : ColonneIdentita) {
+        const QString nome = QLatin1String(colonna);
+        const QVariant valore = rd.ValueNull(testata, nome);
+        const bool numero = nome == u"NumProt" || nome == u"AnnoFat" || nome == u"NumRifFat";
+        condizione += QStringLiteral(" and ") + a.psTabTes + u'.' + nome
+                      + (valore.isNull() ? QStringLiteral(" is Null")
+                                         : QStringLiteral(" = ") + l.DiTipo(valore, numero ? TipoLungo : TipoTesto));
+    }
+    return condizione;
+}
+
+// Claims a source registration by locking its rows (an update that changes
+// nothing), provided its header is still the one read in `testata`: a
+// transfer that claims it at the same time waits, then finds no rows once
+// this one has moved it, and a number that another registration has taken
+// since is not claimed for the one read. The number of rows claimed tells
+// whether this call is the one that moves it.
+long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd, const QString& testata,
+             int anno, long numReg)
+{
+    return contesto.db->Execute(contesto.connessione,
+                                QStringLiteral("Update ") + a.psTabDett + QStringLiteral(" Set NumReg = NumReg")
+                                    + ChiaveSorgente(contesto, a.psTabDett, anno, numReg)
+                                    + QStringLiteral(" and exists (")
+                                    + StessaTestata(contesto, a, rd, testata, anno, numReg) + u')');
 }
 
 // Deletes the rows and VAT rows of a source registration once they are copied.
@@ -297,7 +327,7 @@ private:
             LeggiCausale(m_contesto, reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
 
         Transazione transazione(m_contesto);
-        if (copia && Reclama(m_contesto, m_a, anno, numReg) == 0) return;
+        if (copia && Reclama(m_contesto, m_a, m_rd, m_rsTestate, anno, numReg) == 0) return;
 
         const long numeroRighe = UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg")));
         reg.numRegCont = numeroRighe;
