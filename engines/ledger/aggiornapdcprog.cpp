@@ -120,36 +120,41 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProg
     // statements take the accounts' rows in that one order whatever the
     // column each moves, so two registrations that move the same accounts
     // in opposite columns (an invoice and a credit note) never wait on each
-    // other crosswise. A statement carries consecutive rows of one column,
-    // no key twice, each amount with no more decimals than the company's (one
-    // with more goes alone, adding its own literal): the sums are those of
-    // the rows posted one at a time in their order.
+    // other crosswise. Of a stretch of rows in that order that move one
+    // column, the first row of every key goes in the first statements, in key
+    // order, the second in the next ones (accounts already held), and so on,
+    // so each key's rows add up in their order; when an amount of the stretch
+    // has more decimals than the company's, its rows go one at a time, each
+    // adding its own literal. The sums are those of the rows posted one at a
+    // time in their order.
     std::vector<std::pair<QString, const RigaProgressivi*>> ordinate;
     ordinate.reserve(righe.size());
     for (const RigaProgressivi& riga : righe) ordinate.emplace_back(ChiaveDi(riga), &riga);
     std::stable_sort(ordinate.begin(), ordinate.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const RigaProgressivi*> istruzione;
-    QString colonna, ultimaChiave;
-    bool arrotondata = true;
-    const auto esegui = [&] {
-        if (istruzione.empty()) return;
-        contesto.db->Execute(contesto.connessione, Istruzione(l, istruzione, colonna, data));
-        istruzione.clear();
-    };
-    for (const auto& [chiave, riga] : ordinate) {
-        const QString propria = MovimentoDi(*riga).colonna;
-        const bool intera = Arrotondato(riga->importo);
-        if (propria != colonna || chiave == ultimaChiave || !intera || !arrotondata
-            || istruzione.size() == RighePdcProgPerIstruzione)
-            esegui();
-        if (istruzione.empty()) {
-            colonna = propria;
-            arrotondata = intera;
+    for (size_t da = 0; da < ordinate.size();) {
+        const QString colonna = MovimentoDi(*ordinate[da].second).colonna;
+        size_t a = da + 1;
+        while (a < ordinate.size() && MovimentoDi(*ordinate[a].second).colonna == colonna) ++a;
+        const bool insieme = std::all_of(ordinate.begin() + static_cast<std::ptrdiff_t>(da),
+                                         ordinate.begin() + static_cast<std::ptrdiff_t>(a),
+                                         [](const auto& riga) { return Arrotondato(riga.second->importo); });
+        std::vector<std::vector<const RigaProgressivi*>> istruzioni;
+        for (size_t i = da, volta = 0; i < a; ++i) {
+            volta = insieme && i > da && ordinate[i].first == ordinate[i - 1].first ? volta + 1 : 0;
+            if (!insieme || volta == istruzioni.size()) istruzioni.emplace_back();
+            istruzioni[insieme ? volta : istruzioni.size() - 1].push_back(ordinate[i].second);
         }
-        istruzione.push_back(riga);
-        ultimaChiave = chiave;
+        for (const std::vector<const RigaProgressivi*>& istruzione : istruzioni)
+            for (size_t inizio = 0; inizio < istruzione.size(); inizio += RighePdcProgPerIstruzione) {
+                const auto primo = istruzione.begin() + static_cast<std::ptrdiff_t>(inizio);
+                const std::vector<const RigaProgressivi*> parte(
+                    primo,
+                    primo
+                        + static_cast<std::ptrdiff_t>(std::min(RighePdcProgPerIstruzione, istruzione.size() - inizio)));
+                contesto.db->Execute(contesto.connessione, Istruzione(l, parte, colonna, data));
+            }
+        da = a;
     }
-    esegui();
 }
 
 void StornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga)

@@ -36,7 +36,7 @@ RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const Q
 // other workstations all count. The accounts are taken in the order of
 // their keys whatever the column, so that two registrations posted at once
 // never wait on each other crosswise; rows next in that order that move one
-// column go in one statement, at most RighePdcProgPerIstruzione of them.
+// column go in few statements, at most RighePdcProgPerIstruzione rows each.
 void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg);
 inline constexpr size_t RighePdcProgPerIstruzione = 50;
 
