@@ -1,13 +1,16 @@
 // Times the data layer against plain Qt SQL on a SQLite company table:
 // reading every row by column name through a forward-only recordset, as a
-// batch run walks its selection, and changing some of them through
-// Edit/SetValue/Update, beside the same work done with QSqlQuery. Prints
-// the peak memory of each timed part on each side (the table's setup left
-// out) and of the whole process: the read does not grow with the rows read;
-// the change holds the rows it selects, as an updatable recordset keeps
-// what it has read, so it grows with the rows changed, not with the table.
+// batch run walks its selection, changing some of them through
+// Edit/SetValue/Update and adding as many through AddNew/Update, both on an
+// updatable recordset read forward only as the batch runs open it, beside
+// the same work done with QSqlQuery (a forward-only read, an UPDATE by key
+// and an INSERT prepared once, bound). Prints the peak memory of each timed
+// part on each side (the table's setup left out) and of the whole process:
+// none of them grows with the rows read, changed or added. The change
+// through a scrollable updatable recordset, as a dialog opens it, is timed
+// too for comparison: it holds the rows it has read, so it grows with them.
 //
-//   bench_dati [rows=100000] [changed=10000]
+//   bench_dati [rows=100000] [changed and added=10000]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
@@ -119,11 +122,12 @@ Somme LeggiConQt(const QSqlDatabase& db)
     return s;
 }
 
-void AggiornaConRecDat(DbAzienda& db, const QString& conn, int quante)
+void AggiornaConRecDat(DbAzienda& db, const QString& conn, int quante, int tipo)
 {
     RecDat rec;
-    const QString rs = rec.Open(db, conn, QString(),
-                                QStringLiteral("Select * From MovPnDett Where NumReg <= %1").arg((quante + 3) / 4));
+    const QString rs =
+        rec.Open(db, conn, QString(),
+                 QStringLiteral("Select * From MovPnDett Where NumReg <= %1").arg((quante + 3) / 4), false, tipo);
     db.BeginTrans(conn);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         rec.Edit(rs);
@@ -158,6 +162,63 @@ void AggiornaConQt(QSqlDatabase db, int quante)
     }
     righe.finish();
     db.commit();
+}
+
+// The rows added by the insert part: another year, taken away again after each run.
+constexpr int AnnoAggiunte = 2025;
+
+QString DescrizioneAggiunta(int i)
+{
+    return QStringLiteral("Registrazione aggiunta n° %1 dell'anno").arg(i);
+}
+
+void AggiungiConRecDat(DbAzienda& db, const QString& conn, int quante)
+{
+    RecDat rec;
+    const QString rs = rec.Open(db, conn, QString(), QStringLiteral("Select * From MovPnDett Where 1 = 2"), false,
+                                RsAggiornabileAvanti);
+    db.BeginTrans(conn);
+    for (int i = 0; i < quante; ++i) {
+        rec.AddNew(rs);
+        rec.SetValue(rs, QStringLiteral("Anno"), AnnoAggiunte);
+        rec.SetValue(rs, QStringLiteral("NumReg"), i / 4 + 1);
+        rec.SetValue(rs, QStringLiteral("RigReg"), i % 4 + 1);
+        rec.SetValue(rs, QStringLiteral("Conto"), QStringLiteral("C%1").arg(i % 997, 6, 10, QChar(u'0')));
+        rec.SetValue(rs, QStringLiteral("Descrizione"), DescrizioneAggiunta(i));
+        rec.SetValue(rs, QStringLiteral("DareAvere"), i % 2 ? QStringLiteral("D") : QStringLiteral("A"));
+        rec.SetValue(rs, QStringLiteral("Importo"), Currency::fromDouble(i * 1.25).toDouble());
+        rec.SetValue(rs, QStringLiteral("DataReg"), QDate(2025, 1, 1).addDays(i % 365));
+        rec.SetValue(rs, QStringLiteral("Stato"), QStringLiteral("N"));
+        rec.Update(rs);
+    }
+    db.CommitTrans(conn);
+}
+
+void AggiungiConQt(QSqlDatabase db, int quante)
+{
+    db.transaction();
+    QSqlQuery aggiungi(db);
+    aggiungi.prepare(
+        QStringLiteral("INSERT INTO MovPnDett (Anno, NumReg, RigReg, Conto, Descrizione, DareAvere, Importo, DataReg,"
+                       " Stato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < quante; ++i) {
+        aggiungi.bindValue(0, AnnoAggiunte);
+        aggiungi.bindValue(1, i / 4 + 1);
+        aggiungi.bindValue(2, i % 4 + 1);
+        aggiungi.bindValue(3, QStringLiteral("C%1").arg(i % 997, 6, 10, QChar(u'0')));
+        aggiungi.bindValue(4, DescrizioneAggiunta(i));
+        aggiungi.bindValue(5, i % 2 ? QStringLiteral("D") : QStringLiteral("A"));
+        aggiungi.bindValue(6, Currency::fromDouble(i * 1.25).toString());
+        aggiungi.bindValue(7, QDate(2025, 1, 1).addDays(i % 365).toString(Qt::ISODate));
+        aggiungi.bindValue(8, QStringLiteral("N"));
+        aggiungi.exec();
+    }
+    db.commit();
+}
+
+void TogliAggiunte(QSqlDatabase db)
+{
+    QSqlQuery(db).exec(QStringLiteral("DELETE FROM MovPnDett WHERE Anno = %1").arg(AnnoAggiunte));
 }
 
 long PiccoMemoriaKb()
@@ -224,8 +285,9 @@ int main(int argc, char** argv)
 {
     std::vector<long> argomenti{100000, 10000};
     if (const auto uscita = LeggiArgomentiBench(
-            argc, argv, "Lettura e aggiornamento di una tabella con il livello dati contro QSqlQuery.",
-            {"righe", "righe aggiornate"}, argomenti))
+            argc, argv,
+            "Lettura, aggiornamento e aggiunta di righe di una tabella con il livello dati contro QSqlQuery.",
+            {"righe", "righe aggiornate (e aggiunte)"}, argomenti))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int righe = static_cast<int>(argomenti[0]);
@@ -233,7 +295,8 @@ int main(int argc, char** argv)
     QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_dati")));
     const QString fileRecDat = cartella.filePath(QStringLiteral("recdat.db"));
     const QString fileQt = cartella.filePath(QStringLiteral("qt.db"));
-    std::printf("Tabella di %d righe, %d aggiornate (tempo di CPU, il migliore di 7 giri)\n", righe, cambiate);
+    std::printf("Tabella di %d righe, %d aggiornate e %d aggiunte (tempo di CPU, il migliore di 7 giri)\n", righe,
+                cambiate, cambiate);
     Crea(fileRecDat, righe);
     Crea(fileQt, righe);
 
@@ -246,11 +309,14 @@ int main(int argc, char** argv)
     // Each measure is the best CPU time of several runs, taken in turns, so
     // that the file cache and the machine's noise weigh the same on both sides.
     constexpr int Giri = 7;
-    double letturaRecDat = 1e9, letturaQt = 1e9, aggiornaRecDat = 1e9, aggiornaQt = 1e9;
+    double letturaRecDat = 1e9, letturaQt = 1e9, aggiornaRecDat = 1e9, aggiornaQt = 1e9, aggiungiRecDat = 1e9,
+           aggiungiQt = 1e9, scorrevoleRecDat = 1e9, scorrevoleQt = 1e9;
     // The process's peak so far: each part's measure below starts the kernel's peak again.
     long piccoProcessoKb = PiccoMemoriaKb();
-    PiccoParte memLetturaRecDat, memLetturaQt, memAggiornaRecDat, memAggiornaQt;
+    PiccoParte memLetturaRecDat, memLetturaQt, memAggiornaRecDat, memAggiornaQt, memAggiungiRecDat, memAggiungiQt,
+        memScorrevoleRecDat, memScorrevoleQt;
     Cronometro t;
+    bool aggiunteUguali = false;
     for (int giro = 0; giro < Giri; ++giro) {
         memLetturaRecDat.Misura([&] {
             t.start();
@@ -264,7 +330,7 @@ int main(int argc, char** argv)
         });
         memAggiornaRecDat.Misura([&] {
             t.start();
-            AggiornaConRecDat(db, conn, cambiate);
+            AggiornaConRecDat(db, conn, cambiate, RsAggiornabileAvanti);
             aggiornaRecDat = std::min(aggiornaRecDat, t.secondi());
         });
         memAggiornaQt.Misura([&] {
@@ -272,14 +338,44 @@ int main(int argc, char** argv)
             AggiornaConQt(qt, cambiate);
             aggiornaQt = std::min(aggiornaQt, t.secondi());
         });
+        memAggiungiRecDat.Misura([&] {
+            t.start();
+            AggiungiConRecDat(db, conn, cambiate);
+            aggiungiRecDat = std::min(aggiungiRecDat, t.secondi());
+        });
+        memAggiungiQt.Misura([&] {
+            t.start();
+            AggiungiConQt(qt, cambiate);
+            aggiungiQt = std::min(aggiungiQt, t.secondi());
+        });
+        // The rows added on both sides are the same once, before they are taken away for the next run.
+        if (giro == 0) aggiunteUguali = LeggiConRecDat(db, conn) == LeggiConQt(qt);
+        TogliAggiunte(db.Database(conn));
+        TogliAggiunte(qt);
+        memScorrevoleRecDat.Misura([&] {
+            t.start();
+            AggiornaConRecDat(db, conn, cambiate, RsAggiornabile);
+            scorrevoleRecDat = std::min(scorrevoleRecDat, t.secondi());
+        });
+        memScorrevoleQt.Misura([&] {
+            t.start();
+            AggiornaConQt(qt, cambiate);
+            scorrevoleQt = std::min(scorrevoleQt, t.secondi());
+        });
     }
 
     Riga("lettura per nome", letturaRecDat, letturaQt, 1.3);
     Riga("Edit/SetValue/Update", aggiornaRecDat, aggiornaQt, 2.0);
+    Riga("AddNew/Update", aggiungiRecDat, aggiungiQt, 2.0);
+    Riga("Edit/Update scorrevole", scorrevoleRecDat, scorrevoleQt, 2.0);
     RigaMemoria("lettura per nome", memLetturaRecDat, memLetturaQt);
     RigaMemoria("Edit/SetValue/Update", memAggiornaRecDat, memAggiornaQt);
-    const bool uguali = LeggiConRecDat(db, conn) == LeggiConQt(qt);
-    for (const PiccoParte* parte : {&memLetturaRecDat, &memLetturaQt, &memAggiornaRecDat, &memAggiornaQt})
+    RigaMemoria("AddNew/Update", memAggiungiRecDat, memAggiungiQt);
+    RigaMemoria("Edit/Update scorrevole", memScorrevoleRecDat, memScorrevoleQt);
+    std::printf("(lo scorrevole, per i dialoghi, tiene le righe lette: cresce con le righe aggiornate)\n");
+    const bool uguali = aggiunteUguali && LeggiConRecDat(db, conn) == LeggiConQt(qt);
+    for (const PiccoParte* parte : {&memLetturaRecDat, &memLetturaQt, &memAggiornaRecDat, &memAggiornaQt,
+                                    &memAggiungiRecDat, &memAggiungiQt, &memScorrevoleRecDat, &memScorrevoleQt})
         piccoProcessoKb = std::max(piccoProcessoKb, long(parte->PiccoMb() * 1024));
     piccoProcessoKb = std::max(piccoProcessoKb, PiccoMemoriaKb());
     std::printf("Picco di memoria del processo (con la creazione delle tabelle): %ld MB\n", piccoProcessoKb / 1024);

@@ -104,9 +104,9 @@ private:
     // The agent joined with its sub-agent, read once per agent code for the
     // life of the object (one run) and kept open in `gestRs` until then.
     QString AgenteProvv(const QString& agente);
-    // The header and row recordsets the commission records are added to,
-    // closed after a failed run (`sempre`) or once they hold many rows.
-    void ChiudiScrittureProvv(bool sempre);
+    // Closes the header and row recordsets the commission records are added
+    // to: after a failed run, and when the update ends.
+    void ChiudiScrittureProvv();
     void Provvigione(Slot& slot, double percentuale, const QString& rsTesta, const QString& rsDati,
                      const QString& rsRighe);
     // The commission header of the slot's agent; returns its IdTest.

@@ -28,7 +28,7 @@ AggiornamentoFattura::AggiornamentoFattura(const ContestoAzienda& contesto, Avan
 
 AggiornamentoFattura::~AggiornamentoFattura()
 {
-    ChiudiScrittureProvv(true);
+    ChiudiScrittureProvv();
     for (const QString& nome : std::as_const(m_agenti)) {
         try {
             m_rs.Close(nome);
@@ -63,15 +63,11 @@ void AggiornamentoFattura::ApriSlot(Slot& slot, const QString& tipoProvv, const 
     slot.usabile = true;
 }
 
-void AggiornamentoFattura::ChiudiScrittureProvv(bool sempre)
+void AggiornamentoFattura::ChiudiScrittureProvv()
 {
-    // Kept for the next invoice's run while they hold few rows: each added
-    // record stays in its recordset, so that memory stays flat over a batch.
-    constexpr long MassimoRighe = 256;
     for (QString* nome : {&m_rsTestateProvv, &m_rsDettagliProvv}) {
         if (nome->isEmpty()) continue;
         try {
-            if (!sempre && m_rs.RecordCount(*nome) < MassimoRighe) continue;
             m_rs.Close(*nome);
         } catch (const ErroreRuntime&) {
             // Closing after the run: a failure here changes nothing written.
@@ -85,11 +81,15 @@ void AggiornamentoFattura::Provvigione(Slot& slot, double percentuale, const QSt
 {
     if (!slot.testataScritta) {
         if (m_rsTestateProvv.isEmpty() || m_rsDettagliProvv.isEmpty()) {
-            ChiudiScrittureProvv(true);
+            ChiudiScrittureProvv();
+            // Read forward and never moved: a record added is written and not held, so that
+            // the recordsets serve a whole batch in the memory of one row.
             DbAzienda& db = *m_contesto.db;
             const QString& conn = m_contesto.connessione;
-            m_rsTestateProvv = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvTes where 1=2"));
-            m_rsDettagliProvv = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvDett where 1=2"));
+            m_rsTestateProvv = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvTes where 1=2"),
+                                         false, RsAggiornabileAvanti);
+            m_rsDettagliProvv = m_rs.Open(db, conn, QString(), QStringLiteral("select * from FattProvDett where 1=2"),
+                                          false, RsAggiornabileAvanti);
         }
         slot.idTest = CreaTestataProvv(slot, rsTesta, rsDati);
         slot.testataScritta = true;
@@ -163,7 +163,7 @@ void AggiornamentoFattura::CreaProvvigioni(QString& nomeRsLock, const QString& r
     } catch (const ErroreRuntime& errore) {
         m_stato.AccodaErroreStFat(errore.numero(), errore.descrizione());
     }
-    ChiudiScrittureProvv(m_stato.errori.Numero() != 0);
+    if (m_stato.errori.Numero() != 0) ChiudiScrittureProvv();
     if (!consegna && m_stato.errori.Numero() == 0) return;
     numErrori = m_stato.errori.Numero();
     errori = m_stato.errori.Testo();

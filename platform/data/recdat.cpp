@@ -53,6 +53,13 @@ QVariant MaiNullo(QVariant valore)
     return valore;
 }
 
+std::shared_ptr<Recordset> Nuovo(std::weak_ptr<Connessione> connessione, const QString& sql, int tipo)
+{
+    const bool soloAvanti = tipo == RsSoloAvanti || tipo == RsAggiornabileAvanti;
+    const bool aggiornabile = tipo != RsSolaLettura && tipo != RsSoloAvanti;
+    return std::make_shared<Recordset>(std::move(connessione), sql, aggiornabile, soloAvanti);
+}
+
 }  // namespace
 
 RecDat::RecDat() : d(std::make_unique<RecDatStato>()) {}
@@ -63,8 +70,7 @@ QString RecDat::Open(DbAzienda& db, const QString& conn, const QString& nome, co
 {
     const QString nomeRs = nome.isEmpty() ? d->NomeLibero() : nome;
     Close(nomeRs);
-    auto rs = std::make_shared<Recordset>(db.ConnessioneDi(conn), sql, tipo != RsSolaLettura, tipo == RsSoloAvanti);
-    d->recordset.insert(NomeCI(nomeRs), std::move(rs));
+    d->recordset.insert(NomeCI(nomeRs), Nuovo(db.ConnessioneDi(conn), sql, tipo));
     return nomeRs;
 }
 
@@ -88,8 +94,7 @@ void RecDat::Requery(const QString& nome, const QString& sql, int tipo)
 {
     const std::weak_ptr<Connessione> connessione = d->Trova(nome).ConnessioneRs();
     Close(nome);
-    d->recordset.insert(NomeCI(nome),
-                        std::make_shared<Recordset>(connessione, sql, tipo != RsSolaLettura, tipo == RsSoloAvanti));
+    d->recordset.insert(NomeCI(nome), Nuovo(connessione, sql, tipo));
 }
 
 void RecDat::Close(const QString& nome)

@@ -11,6 +11,9 @@ enum TipoRecordset : int {
     RsAggiornabile = 2,  // rows can be edited, added and deleted
     RsSolaLettura = 4,   // rows are only read
     RsSoloAvanti = 8,    // rows are only read, each once, first to last: only the current one is held
+    // rows are read each once, first to last, and changed, added or deleted
+    // as they are read: only the current row (and the last one written) is held
+    RsAggiornabileAvanti = 16,
 };
 
 // Recordsets kept by name, as the program addresses them: Open returns a name
@@ -26,9 +29,22 @@ enum TipoRecordset : int {
 // Until its last row is read or it is closed its statement stays open: on a
 // SQLite file in rollback-journal mode that keeps the file's read lock, and
 // no other connection can commit meanwhile; a run that commits while it walks
-// reads a page at a time instead. Moving abandons a pending Edit or
-// AddNew. Failures raise ErroreRuntime (3021 no current row, 3265 no such
-// column to write, 3027 not updatable, 3420 no recordset of that name ...).
+// reads a page at a time instead. An updatable forward-only recordset
+// (RsAggiornabileAvanti), for a batch run that changes or adds many rows,
+// reads as RsSoloAvanti does and writes as RsAggiornabile does, each change
+// at its Update by the table's key, a statement prepared once for the run;
+// nothing of a row stays once the walk leaves it, and a row it adds is
+// written and not held. GoLastModified stands on the last row written, held
+// apart, until the next move. On PostgreSQL the walk reads the rows as they
+// were when it opened (a server cursor: opened inside a transaction or
+// savepoint that is rolled back, it ends there); on SQLite it reads the
+// tables as they are at each row, so a change that moves a row forward in the
+// order the query walks (a column of the index it walks by, a row added that
+// the query selects) may come round again: use it where the changes leave
+// those columns alone or take the row out of the selection. Moving abandons
+// a pending Edit or AddNew. Failures raise ErroreRuntime (3021 no current
+// row, 3265 no such column to write, 3027 not updatable, 3420 no recordset of
+// that name ...).
 struct ScritturaRinviata;
 
 class RecDat {

@@ -37,7 +37,7 @@ bool Nullo(const QVariant& v)
 }  // namespace
 
 Recordset::Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile, bool soloAvanti)
-    : m_connessione(std::move(connessione)), m_aggiornabile(aggiornabile && !soloAvanti), m_soloAvanti(soloAvanti)
+    : m_connessione(std::move(connessione)), m_aggiornabile(aggiornabile), m_soloAvanti(soloAvanti)
 {
     const auto conn = Connessa();
     m_dialetto = conn->DialettoConn();
@@ -74,8 +74,7 @@ Recordset::~Recordset() = default;
 
 void Recordset::LeggiCorrente()
 {
-    if (!m_cursore) return;
-    if (!m_cursore->Avanza()) {
+    if (!m_cursore || !m_cursore->Avanza()) {
         // The statement goes back to the connection as soon as the rows end.
         m_cursore.reset();
         m_righe.clear();
@@ -135,6 +134,18 @@ void Recordset::Abbandona()
 {
     m_modifica = Nessuna;
     m_sulCancellato = false;
+    m_ultimaECorrente = false;
+}
+
+void Recordset::Scritta(Riga riga, bool corrente)
+{
+    if (!m_soloAvanti) {
+        m_ultimaModificata = m_pos;
+        return;
+    }
+    m_ultimaScritta = std::move(riga);
+    m_ultimaModificata = 0;
+    m_ultimaECorrente = corrente;
 }
 
 void Recordset::MoveFirst()
@@ -393,7 +404,7 @@ void Recordset::ScriviModifica()
     }
     if (transazione) transazione->Conferma();
     Corrente().valori = m_buffer;
-    m_ultimaModificata = m_pos;
+    Scritta(Corrente(), true);
 }
 
 QList<ScritturaRinviata> Recordset::UpdateRinviato()
@@ -408,7 +419,7 @@ QList<ScritturaRinviata> Recordset::UpdateRinviato()
         throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica rinviata senza Edit."), Fonte());
     QList<ScritturaRinviata> scritture = Scritture();
     Corrente().valori = m_buffer;
-    m_ultimaModificata = m_pos;
+    Scritta(Corrente(), true);
     m_modifica = Nessuna;
     return scritture;
 }
@@ -444,6 +455,10 @@ void Recordset::TieniNuova()
         if (indice < 0 || !m_cambiata[indice] || Nullo(m_buffer[indice])) chiaveCompleta = false;
     }
     riga.daRileggere = chiaveCompleta && m_cambiata.contains(false);
+    if (m_soloAvanti) {
+        Scritta(std::move(riga), false);
+        return;
+    }
     const bool eraInFondo = m_pos >= qsizetype(m_righe.size());
     m_righe.push_back(std::move(riga));
     m_ultimaModificata = qsizetype(m_righe.size()) - 1;
@@ -472,8 +487,18 @@ void Recordset::Rileggi(Riga& riga)
 
 void Recordset::GoLastModified()
 {
-    RichiediScorrevole("GoLastModified");
+    if (!m_aggiornabile) RichiediScorrevole("GoLastModified");
     if (m_ultimaModificata < 0) NessunRecord();
+    if (m_soloAvanti) {
+        // Held apart from the walk: the next MoveNext reads on from where the cursor stands.
+        Riga riga = m_ultimaScritta;
+        Abbandona();
+        if (m_righe.empty()) m_righe.emplace_back();
+        m_righe.front() = std::move(riga);
+        m_sulPrimo = false;
+        m_ultimaECorrente = true;
+        return;
+    }
     Abbandona();
     m_pos = m_ultimaModificata;
 }
@@ -505,11 +530,16 @@ void Recordset::Delete()
             QStringLiteral("La riga della tabella %1 è già stata eliminata da un altro utente.").arg(tabella.nome),
             Fonte());
     }
+    m_modifica = Nessuna;
+    m_sulCancellato = true;
+    if (m_soloAvanti) {
+        // The cursor moves on at the next MoveNext; the row stays held, marked deleted, until then.
+        if (m_ultimaECorrente) m_ultimaModificata = -1;
+        return;
+    }
     m_righe.erase(m_righe.begin() + m_pos);
     if (m_ultimaModificata == m_pos)
         m_ultimaModificata = -1;
     else if (m_ultimaModificata > m_pos)
         --m_ultimaModificata;
-    m_modifica = Nessuna;
-    m_sulCancellato = true;
 }

@@ -20,11 +20,13 @@ class Cursore;
 // tables that own the columns, one statement per table, keyed by that
 // table's key as the row holds it.
 //
-// A forward-only recordset (`soloAvanti`) is read-only and holds the current
-// row alone: each MoveNext reads the next one from the database (see
-// Cursore), so a walk over any number of rows takes the memory of one. It
-// stands on the first row when it opens; MoveFirst there does nothing; moving
-// back or to the end, finding, counting and asking the position raise 3251.
+// A forward-only recordset (`soloAvanti`) holds the current row alone: each
+// MoveNext reads the next one from the database (see Cursore), so a walk over
+// any number of rows takes the memory of one. It stands on the first row when
+// it opens; MoveFirst there does nothing; moving back or to the end, finding,
+// counting and asking the position raise 3251. Updatable, it writes each
+// change at its Update as the scrollable one does, and keeps of what it wrote
+// only the last row, for GoLastModified: a row it adds is not held.
 class Recordset {
 public:
     Recordset(std::weak_ptr<Connessione> connessione, const QString& sql, bool aggiornabile, bool soloAvanti = false);
@@ -36,7 +38,7 @@ public:
 
     bool NoRecords() const { return m_soloAvanti ? m_vuoto : m_righe.empty(); }
     bool Eof() const { return m_righe.empty() || m_pos >= qsizetype(m_righe.size()); }
-    bool Bof() const { return m_soloAvanti ? m_vuoto : m_righe.empty() || m_pos < 0; }
+    bool Bof() const { return m_soloAvanti ? m_vuoto && m_righe.empty() : m_righe.empty() || m_pos < 0; }
     long RecordCount() const;
     long AbsolutePosition() const;
 
@@ -98,6 +100,8 @@ private:
     void RichiediScorrevole(const char* operazione) const;
     // The row the cursor stands on, in place of the one held; none past the last.
     void LeggiCorrente();
+    // Records the row just written as the last one, for GoLastModified.
+    void Scritta(Riga riga, bool corrente);
 
     std::weak_ptr<Connessione> m_connessione;
     Dialetto m_dialetto;
@@ -110,7 +114,9 @@ private:
     bool m_sulPrimo = true;              // forward-only: no MoveNext yet
     qsizetype m_pos = 0;
     bool m_sulCancellato = false;
-    qsizetype m_ultimaModificata = -1;
+    qsizetype m_ultimaModificata = -1;  // forward-only: 0 while the last row written is held in m_ultimaScritta
+    Riga m_ultimaScritta;               // forward-only and updatable: the last row written
+    bool m_ultimaECorrente = false;     // forward-only: the last row written is the current one
 
     struct NomeCercato {
         QString nome;  // keeps the text alive: the same data pointer means the same text
