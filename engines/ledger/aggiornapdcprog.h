@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <cstddef>
+#include <vector>
 
 struct ContestoAzienda;
 class RecDat;
@@ -24,14 +26,19 @@ struct RigaProgressivi {
 // TipoPartita, GruppoPartita, MastroPartita, ContoPartita, DareAvere, Importo).
 RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale);
 
-// Posts the row to PdcProg: an opening registration ("AP") moves
-// SaldoIniziale (debit adds, credit subtracts), any other ProgrDare (debit)
-// or ProgrAvere (credit); the result rounded to the company's amount decimals
-// to the nearest. UltAgg becomes dataReg when that is later, or when the row
-// has none. One statement that adds to the stored value (a missing row is
-// inserted with the amount), so postings made at the same time by other
-// workstations all count.
-void AggiornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QDate& dataReg);
+// Posts the rows of one registration, dated dataReg, to PdcProg, as if
+// each were posted alone in their order: an opening registration ("AP")
+// moves SaldoIniziale (debit adds, credit subtracts), any other ProgrDare
+// (debit) or ProgrAvere (credit); the result rounded to the company's amount
+// decimals to the nearest. UltAgg becomes dataReg when that is later, or
+// when the row has none. Statements that add to the stored values (a missing
+// row is inserted with the amount), so postings made at the same time by
+// other workstations all count. The accounts are taken in the order of
+// their keys whatever the column, so that two registrations posted at once
+// never wait on each other crosswise; rows next in that order that move one
+// column go in few statements, at most RighePdcProgPerIstruzione rows each.
+void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg);
+inline constexpr size_t RighePdcProgPerIstruzione = 50;
 
 // The exact inverse of AggiornaPdcProg on an existing row; UltAgg untouched.
 // A row missing from PdcProg changes nothing.

@@ -57,6 +57,14 @@ const QString& AnagraficheTrasferimento::NotaCredInvSegno()
     return *m_notaCredInvSegno;
 }
 
+const DatiCausale& AnagraficheTrasferimento::Causale(const QString& codice)
+{
+    const QString chiave = codice.trimmed().toCaseFolded();
+    auto trovata = m_causali.constFind(chiave);
+    if (trovata == m_causali.cend()) trovata = m_causali.insert(chiave, LeggiDatiCausale(m_contesto, codice));
+    return *trovata;
+}
+
 const DatiMoneta& AnagraficheTrasferimento::Moneta(const QString& codice)
 {
     auto trovata = m_monete.constFind(codice);

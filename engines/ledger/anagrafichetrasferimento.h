@@ -24,9 +24,9 @@ struct DatiMoneta {
     QString operatore;
 };
 
-// The master rows the open items of a transfer read, each read once per run
-// and kept by the literal of its code: payment terms, accounts and currencies
-// are not written by the transfer, so every registration would read the same
+// The master rows a transfer reads, each read once per run and kept by the
+// literal of its code: causals, payment terms, accounts and currencies are
+// not written by the transfer, so every registration would read the same
 // values again. The rows of the payment schedules are kept the same way, and
 // so is the personal setting that signs the open items. All of the company
 // it is built for.
@@ -36,6 +36,8 @@ public:
     const DatiPagamento& Pagamento(const QVariant& codice);
     const DatiConto& Conto(const QString& gruppo, const QString& mastro, const QString& conto);
     const DatiMoneta& Moneta(const QString& codice);
+    // The causal's fields, by its code trimmed and without case.
+    const DatiCausale& Causale(const QString& codice);
     AnagraficheScadenze& Scadenze() { return m_scadenze; }
     const QString& NotaCredInvSegno();
 
@@ -44,6 +46,7 @@ private:
     QHash<QString, DatiPagamento> m_pagamenti;
     QHash<QString, DatiConto> m_conti;
     QHash<QString, DatiMoneta> m_monete;
+    QHash<QString, DatiCausale> m_causali;
     AnagraficheScadenze m_scadenze;
     std::optional<QString> m_notaCredInvSegno;
 };

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -76,15 +77,45 @@ QString ChiaveSorgente(const ContestoAzienda& contesto, const QString& tabella, 
            + QStringLiteral(" and ") + tabella + QStringLiteral(".NumReg=") + Lungo(contesto, numReg);
 }
 
-// Claims a source registration by locking its rows (an update that changes
-// nothing): a transfer that claims it at the same time waits, then finds no
-// rows once this one has moved it. The number of rows claimed tells whether
-// this call is the one that moves it.
-long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
+// The columns that tell which registration a source header is: the
+// causal, the document and the invoice it posts. Transit numbers are taken
+// again once their registration has left, so the same number may stand for
+// another registration by the time a page read earlier reaches it.
+constexpr const char* ColonneIdentita[] = {"Causale", "PreDoc", "NumDoc", "PreProt", "NumProt", "AnnoFat", "NumRifFat"};
+
+// The source header `numReg` still being the registration read in
+// `testata`: each identity column equal to the value read, Null as Null.
+QString StessaTestata(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd,
+                      const QString& testata, int anno, long numReg)
 {
-    return contesto.db->Execute(contesto.connessione, QStringLiteral("Update ") + a.psTabDett
-                                                          + QStringLiteral(" Set NumReg = NumReg")
-                                                          + ChiaveSorgente(contesto, a.psTabDett, anno, numReg));
+    const Letterali l(contesto.dialetto);
+    QString condizione =
+        QStringLiteral("Select 1 from ") + a.psTabTes + ChiaveSorgente(contesto, a.psTabTes, anno, numReg);
+    for (const char* colonna : ColonneIdentita) {
+        const QString nome = QLatin1String(colonna);
+        const QVariant valore = rd.ValueNull(testata, nome);
+        const bool numero = nome == u"NumProt" || nome == u"AnnoFat" || nome == u"NumRifFat";
+        condizione += QStringLiteral(" and ") + a.psTabTes + u'.' + nome
+                      + (valore.isNull() ? QStringLiteral(" is Null")
+                                         : QStringLiteral(" = ") + l.DiTipo(valore, numero ? TipoLungo : TipoTesto));
+    }
+    return condizione;
+}
+
+// Claims a source registration by locking its rows (an update that changes
+// nothing), provided its header is still the one read in `testata`: a
+// transfer that claims it at the same time waits, then finds no rows once
+// this one has moved it, and a number that another registration has taken
+// since is not claimed for the one read. The number of rows claimed tells
+// whether this call is the one that moves it.
+long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd, const QString& testata,
+             int anno, long numReg)
+{
+    return contesto.db->Execute(contesto.connessione,
+                                QStringLiteral("Update ") + a.psTabDett + QStringLiteral(" Set NumReg = NumReg")
+                                    + ChiaveSorgente(contesto, a.psTabDett, anno, numReg)
+                                    + QStringLiteral(" and exists (")
+                                    + StessaTestata(contesto, a, rd, testata, anno, numReg) + u')');
 }
 
 // Deletes the rows and VAT rows of a source registration once they are copied.
@@ -237,14 +268,6 @@ public:
     }
 
 private:
-    const DatiCausale& Causale(const QString& codice)
-    {
-        const QString chiave = codice.trimmed().toCaseFolded();
-        auto trovata = m_causali.find(chiave);
-        if (trovata == m_causali.end()) trovata = m_causali.insert(chiave, LeggiDatiCausale(m_contesto, codice));
-        return *trovata;
-    }
-
     // The rows of the page's registrations (from the first header's number
     // to the last's, in key order) in one query: each registration then
     // walks its own. The run never writes the source rows of a registration
@@ -288,10 +311,15 @@ private:
         const bool copia = m_a.pbSoloScad == 0;
         const bool rinumera = m_a.pbRinumera == -1;
         if (copia && rinumera) ApriTestate();
-        RegistrazioneInCorso reg{
-            m_a,           m_contesto,     m_rd,
-            m_anagrafiche, m_rsTestate,    m_destinazione.righe,
-            m_contFatt,    m_fattCreaScad, Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
+        RegistrazioneInCorso reg{m_a,
+                                 m_contesto,
+                                 m_rd,
+                                 m_anagrafiche,
+                                 m_rsTestate,
+                                 m_destinazione.righe,
+                                 m_contFatt,
+                                 m_fattCreaScad,
+                                 m_anagrafiche.Causale(m_rd.Value(m_rsTestate, QStringLiteral("Causale")).toString())};
         reg.annoSorgente = anno;
         reg.numRegSorgente = numReg;
         reg.rsScadenze = ScadenzeDaAggiungere();
@@ -299,7 +327,7 @@ private:
             LeggiCausale(m_contesto, reg.causale.CausConcatenata, reg.nonVendita, reg.senzaCoPart);
 
         Transazione transazione(m_contesto);
-        if (copia && Reclama(m_contesto, m_a, anno, numReg) == 0) return;
+        if (copia && Reclama(m_contesto, m_a, m_rd, m_rsTestate, anno, numReg) == 0) return;
 
         const long numeroRighe = UtilComuni::ConvNumero(m_rd.Value(rsRighe, QStringLiteral("NumReg")));
         reg.numRegCont = numeroRighe;
@@ -308,11 +336,13 @@ private:
 
         TotaliRegistrazione totali;
         const QDate dataReg = UtilComuni::ConvData(m_rd.Value(m_rsTestate, QStringLiteral("DataReg")));
+        std::vector<RigaProgressivi> progressivi;
         for (; RigaDi(numReg); m_rd.MoveNext(rsRighe)) {
             AccumulaRiga(reg, totali, m_rd, rsRighe);
-            if (copia) PostaRiga(rsRighe, reg, dataReg);
+            if (copia) PostaRiga(rsRighe, reg, progressivi);
         }
         if (copia) {
+            AggiornaPdcProg(m_contesto, progressivi, dataReg);
             Copie().righe.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
             Copie().iva.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
             CancellaSorgente(m_contesto, m_a, anno, numReg);
@@ -378,15 +408,16 @@ private:
         return numero;
     }
 
-    // What a copied row adds beside itself: the year of the first row, its progressives.
-    void PostaRiga(const QString& rsRighe, const RegistrazioneInCorso& reg, const QDate& dataReg)
+    // What a copied row adds beside itself: the year of the first row, its
+    // progressives (posted with the registration's others).
+    void PostaRiga(const QString& rsRighe, const RegistrazioneInCorso& reg, std::vector<RigaProgressivi>& progressivi)
     {
         if (m_a.pbRinumera == -1 && m_primaRiga) {
             m_a.piAnnoCont = UtilComuni::ConvIntero(m_rd.Value(rsRighe, QStringLiteral("Anno")));
             m_primaRiga = false;
         }
         if (!StessoCodice(m_a.psTipo, "N")) return;
-        AggiornaPdcProg(m_contesto, RigaProgressiviDi(m_rd, rsRighe, reg.causale.TipoCausale), dataReg);
+        progressivi.push_back(RigaProgressiviDi(m_rd, rsRighe, reg.causale.TipoCausale));
     }
 
     ArgContabMovPn& m_a;
@@ -403,7 +434,6 @@ private:
     int m_registrazioniScadenze = 0;
     std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
-    QHash<QString, DatiCausale> m_causali;
     AnagraficheTrasferimento& m_anagrafiche;
     bool m_primaRiga = true;
     std::optional<bool> m_numeraPerAnno;  // "Coge.Azzera", read at the first header copied

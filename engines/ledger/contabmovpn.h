@@ -58,7 +58,9 @@ struct ArgContabMovPn {
 // open items created or renumbered, source rows deleted. Unit of atomicity:
 // one registration, in one transaction (a savepoint of the caller's with
 // pbTranEsterna). A registration is claimed by locking its source rows first,
-// so two transfers at once never move it twice. Headers without rows are skipped. At the end of a run without errors
+// so two transfers at once never move it twice, and only while its header is
+// still the registration read (a number freed by a moved registration is
+// taken again by the next one written). Headers without rows are skipped. At the end of a run without errors
 // the source headers this call selected, now without rows, are deleted.
 // Errors never leave the call: the first unexpected one rolls its
 // registration back, adds " (ContabMovPn) Errore n°" + number + " " + text to

@@ -63,8 +63,9 @@ struct scContabFat::FatturaInCorso {
     // The document's currency and rate.
     QString moneta;
     double cambio = 0;
-    // The footer in the document's currency, and the one it is converted into.
-    std::unique_ptr<scCalcPiedeFat> documento;
+    // The footer in the document's currency (the run's calculator, holding
+    // this invoice's), and the one it is converted into.
+    scCalcPiedeFat* documento = nullptr;
     std::unique_ptr<scCalcPiedeFat> destinazione;
     scCalcPiedeFat* convertito = nullptr;  // the footer in the accounting currency
     double diffCambi = 0;

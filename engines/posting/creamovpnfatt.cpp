@@ -4,6 +4,7 @@
 #include "frame/arith/anno_contabile.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
+#include "platform/data/scritturarinviata.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -52,6 +53,7 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
     pbMancaCausRitAtt = false;
     std::unique_ptr<Transazione> transazione;
     const bool apreTransito = m_rsTes.isEmpty();  // else the run keeps the transit recordsets open
+    m_righeRinviate.clear();
     try {
         Impianto m;
         Imposta(m, pgPiede, psCausale, psIvaGruppo, psNotaVar);
@@ -77,11 +79,13 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
         ScriviRitenuta(m, pgPiede, pgPiedeVal, psMonetaVal, pdCambioVal, pbMancaCausRitAtt, pbMancaContoRitAtt);
         ScriviIncasso(m, pgPiede, pgPiedeVal, psMonetaVal, pdCambioVal, pbSplitPaym);
         ScriviCommissioni(m, pgPiede, pgPiedeVal);
+        ScriviRigheRinviate();
 
         if (transazione) transazione->Conferma();
     } catch (const ErroreRuntime& errore) {
         psErr += QStringLiteral("(creaMovpnFatt) Err. n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
                  + QStringLiteral(" : ") + UnaRiga(errore.descrizione());
+        m_righeRinviate.clear();
         transazione.reset();
         ++piNerr;
     }
@@ -220,6 +224,17 @@ void scContabFat::NuovaRiga(const Impianto& m, long numReg, long rigReg, const R
     Scrivi(QStringLiteral("PreDoc"), documento.pre);
     Scrivi(QStringLiteral("NumDoc"), documento.num);
     Scrivi(QStringLiteral("DataDoc"), documento.data);
+}
+
+void scContabFat::SalvaRiga()
+{
+    m_righeRinviate.append(m_gestRs.UpdateRinviato(m_rsDett));
+}
+
+void scContabFat::ScriviRigheRinviate()
+{
+    EseguiScrittureRinviate(*m_azienda.db, m_azienda.connessione, m_righeRinviate);
+    m_righeRinviate.clear();
 }
 
 void scContabFat::Scrivi(const QString& colonna, const QVariant& valore)

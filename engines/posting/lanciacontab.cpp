@@ -12,6 +12,7 @@
 // phase that its failure leaves. In resume mode a step whose committed
 // effect is found for the invoice is not run again.
 
+#include "engines/footer/sccalcpiedefat.h"
 #include "engines/ledger/anagrafichetrasferimento.h"
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
@@ -46,6 +47,7 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     bool avviato = false;
     m_campiCausali.clear();
     m_anagrafiche = std::make_unique<AnagraficheTrasferimento>(m_azienda);
+    m_piede.reset();
     try {
         LeggiImpostazioni();
         m_contFatt = Parametro(u"Fat.ContFatt");
@@ -121,6 +123,7 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     m_nomeRecFat.clear();
     if (!s.nomeLock.isEmpty() && s.nerr == 0) SbloccaDocumento(s.nomeLock, true);
     m_anagrafiche.reset();
+    m_piede.reset();
 }
 
 void scContabFat::ApriPagina(const QString& filtro, const std::vector<ChiaveFattura>& fatture, size_t da)
@@ -128,7 +131,9 @@ void scContabFat::ApriPagina(const QString& filtro, const std::vector<ChiaveFatt
     const size_t a = std::min(fatture.size(), da + FatturePerPagina);
     // The numbers of each year, in the order of the keys.
     std::vector<std::pair<int16_t, QStringList>> anni;
+    std::vector<std::pair<int16_t, int32_t>> documenti;
     for (size_t i = da; i < a; ++i) {
+        documenti.emplace_back(fatture[i].anno, fatture[i].numRif);
         const auto anno =
             std::find_if(anni.begin(), anni.end(), [&](const auto& x) { return x.first == fatture[i].anno; });
         (anno != anni.end() ? anno->second : anni.emplace_back(fatture[i].anno, QStringList()).second)
@@ -142,6 +147,9 @@ void scContabFat::ApriPagina(const QString& filtro, const std::vector<ChiaveFatt
         m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat,
                       SqlSelezione(filtro + QStringLiteral(" AND (") + chiavi.join(QStringLiteral(" OR ")) + u')'),
                       false, RsAggiornabile);
+    // The page's footers are read with it: what the run takes of an invoice
+    // is as fresh as the invoice's row.
+    Piede().LeggiPagina(documenti);
 }
 
 bool scContabFat::SullaFattura(const ChiaveFattura& fattura)

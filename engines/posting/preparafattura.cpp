@@ -63,10 +63,18 @@ scContabFat::Seguito scContabFat::CambioFattura(FatturaInCorso& f)
     return Seguito::Avanti;
 }
 
+scCalcPiedeFat& scContabFat::Piede()
+{
+    if (!m_piede) {
+        m_piede = std::make_unique<scCalcPiedeFat>(m_azienda);
+        m_piede->ImpostaTabelle(FamigliaDocumento::Fatture());
+    }
+    return *m_piede;
+}
+
 scContabFat::Seguito scContabFat::PiedeFattura(FatturaInCorso& f)
 {
-    f.documento = std::make_unique<scCalcPiedeFat>(m_azienda);
-    f.documento->ImpostaTabelle(FamigliaDocumento::Fatture());
+    f.documento = &Piede();
     f.documento->CalcPiedeFat(f.anno, f.numRif, false, -1);
     if (f.documento->oiNumErrori > 0) {
         Messaggio(QStringLiteral("Errori nel calcolo piede della fattura: ") + CrLf + f.documento->osErrori);

@@ -68,7 +68,7 @@ void scContabFat::ScriviRigheIva(const Impianto& m, scCalcPiedeFat& pgPiede, scC
         for (const char16_t* zero :
              {u"ImpVentilazione", u"ImponibileNDMon", u"ImpostaNDMon", u"ImpostaND", u"ImponibileND"})
             scrivi(zero, Importo(Currency()));
-        m_gestRs.Update(m_rsIva);
+        m_righeRinviate.append(m_gestRs.UpdateRinviato(m_rsIva));
     };
     if (m.dettaglio) {
         const TotaliDettaglio t = SommeDettaglio(pgPiede, pgPiedeVal);

@@ -1,5 +1,6 @@
 #include "engines/posting/sccontabfat.h"
 
+#include "engines/footer/sccalcpiedefat.h"
 #include "engines/ledger/anagrafichetrasferimento.h"
 #include "engines/posting/impianto.h"
 #include "frame/config/configurazione.h"

@@ -2,10 +2,12 @@
 
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/data/scritturarinviata.h"
 #include "platform/util/currency.h"
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -119,6 +121,8 @@ private:
     Seguito CausaleFattura(FatturaInCorso& f);
     Seguito CambioFattura(FatturaInCorso& f);
     Seguito PiedeFattura(FatturaInCorso& f);
+    // The run's footer calculator, set up at its first use.
+    scCalcPiedeFat& Piede();
     // The journal row of the invoice taken, or found again on a resume.
     Seguito BloccaFattura(StatoRun& s, FatturaInCorso& f);
     // Under the lock: the causal's fields and the VAT account, the footer in
@@ -197,7 +201,10 @@ private:
                       const QString& conto);
     // The two amounts and the rate of the new row, its accrual dates empty.
     void Importi(const QVariant& importoMon, const QVariant& importo, double cambio);
-    void SalvaRiga() { m_gestRs.Update(m_rsDett); }
+    // The new row kept to be written with the entry's others (ScriviRigheRinviate).
+    void SalvaRiga();
+    // The entry's rows and VAT rows kept so far, written in few statements.
+    void ScriviRigheRinviate();
     long NuovoNumero(const Impianto& m);
     // Adds and stores the header of a secondary registration; a null descrAgg is not written.
     void NuovaTestataSecondaria(const Impianto& m, long numReg, const QString& causale, const QString& inValuta,
@@ -230,6 +237,9 @@ private:
     QString m_nomeRecFat;
     RecDat m_gestRs;  // the transit recordsets of an entry
     QString m_rsTes, m_rsDett, m_rsIva;
+    // The rows and VAT rows of the entry in hand, written before its
+    // transaction ends: a round trip for many rows on a server.
+    QList<ScritturaRinviata> m_righeRinviate;
 
     QString m_cigCupDaFe = QStringLiteral("N");
     bool m_copiaOrigInDoc = false;
@@ -241,4 +251,8 @@ private:
     QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
     // The master rows the transfer of each invoice reads, read once per run.
     std::unique_ptr<AnagraficheTrasferimento> m_anagrafiche;
+    // The run's footer calculator: the stamp-duty table and the footer
+    // settings read once, the footers' rows read a page at a time with the
+    // page of the selection.
+    std::unique_ptr<scCalcPiedeFat> m_piede;
 };

@@ -16,7 +16,7 @@ void scContabFat::ValutaFattura(FatturaInCorso& f)
     ConvPiedeValuta(m_azienda, *f.documento, f.convertito, f.moneta, f.cambio,
                     Testo(QStringLiteral("Monete.Operatore")), f.diffCambi);
     f.inValuta = Uguale(f.campi.InValuta, u"S");
-    f.piedeReg = f.inValuta ? f.documento.get() : f.convertito;
+    f.piedeReg = f.inValuta ? f.documento : f.convertito;
     f.monetaReg = f.inValuta ? f.moneta : gsMonetaDitta;
     f.cambioReg = f.inValuta ? f.cambio : 1.0;
     f.decimali = f.inValuta ? UtilComuni::ConvIntero(Campo(QStringLiteral("Monete.NumDec"))) : giDecImportiDitta;

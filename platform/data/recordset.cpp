@@ -409,6 +409,12 @@ void Recordset::ScriviModifica()
 
 QList<ScritturaRinviata> Recordset::UpdateRinviato()
 {
+    if (m_modifica == Nuova) {
+        QList<ScritturaRinviata> scritture{Inserimento()};
+        TieniNuova();
+        m_modifica = Nessuna;
+        return scritture;
+    }
     if (m_modifica != InModifica)
         throw ErroreRuntime(ErroriDb::UpdateSenzaModifica, QStringLiteral("Modifica rinviata senza Edit."), Fonte());
     QList<ScritturaRinviata> scritture = Scritture();
@@ -418,18 +424,28 @@ QList<ScritturaRinviata> Recordset::UpdateRinviato()
     return scritture;
 }
 
-void Recordset::ScriviNuova()
+ScritturaRinviata Recordset::Inserimento() const
 {
-    const Tabella& tabella = *m_mappa->origini[0].tabella;
-    QList<int> colonne;
-    QList<QVariant> valori;
+    ScritturaRinviata scrittura{.tabella = m_mappa->origini[0].tabella, .colonne = {}, .valori = {}, .nuova = true};
     for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
         if (!m_cambiata[i]) continue;
-        colonne.append(m_mappa->colonne[i].colonnaTabella);
-        valori.append(m_daScrivere[i]);
+        scrittura.colonne.append(m_mappa->colonne[i].colonnaTabella);
+        scrittura.valori.append(m_daScrivere[i]);
     }
-    Connessa()->EseguiConValori(m_mappa->istruzioni.Inserisci(m_dialetto, tabella, colonne), valori);
+    return scrittura;
+}
 
+void Recordset::ScriviNuova()
+{
+    const ScritturaRinviata scrittura = Inserimento();
+    Connessa()->EseguiConValori(m_mappa->istruzioni.Inserisci(m_dialetto, *scrittura.tabella, scrittura.colonne),
+                                scrittura.valori);
+    TieniNuova();
+}
+
+void Recordset::TieniNuova()
+{
+    const Tabella& tabella = *m_mappa->origini[0].tabella;
     Riga riga;
     riga.valori = m_buffer;
     // Columns left out took the table's defaults: read them back when the row is first used.

@@ -63,8 +63,9 @@ public:
     void SetValue(const QString& colonna, const QVariant& valore);
     void ImpostaDi(int indice, const QVariant& valore);
     void Update();
-    // The change of an Edit, kept in the row as Update keeps it, but not
-    // written: the caller runs it later (EseguiScrittureRinviate).
+    // The change of an Edit or the row of an AddNew, kept in the recordset
+    // as Update keeps it, but not written: the caller runs it later
+    // (EseguiScrittureRinviate).
     QList<ScritturaRinviata> UpdateRinviato();
     void CancelUpdate() { m_modifica = Nessuna; }
     void GoLastModified();
@@ -88,6 +89,10 @@ private:
     QList<ScritturaRinviata> Scritture();
     void ScriviModifica();
     void ScriviNuova();
+    // The insert of the pending AddNew: its changed columns and their values.
+    ScritturaRinviata Inserimento() const;
+    // The row of the pending AddNew added to those held, as once written.
+    void TieniNuova();
     // The key values, in the table's key order, of the table read through `origine`; throws when incomplete.
     QList<QVariant> Chiave(int origine, const QList<QVariant>& valori) const;
     void RichiediAggiornabile() const;

@@ -130,9 +130,40 @@ void RigaNonPiuPresente(const QString& tabella)
         QStringLiteral("RecDat"));
 }
 
-void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture)
+namespace {
+
+// New rows one after the other of one table with the same columns, in
+// INSERTs of many rows: the text of one row's, its tuple of placeholders
+// repeated.
+void Inserisci(DbAzienda& db, const QString& conn, Dialetto dialetto, const QList<ScritturaRinviata>& nuove)
 {
-    const Dialetto dialetto = db.DialettoConn(conn);
+    for (qsizetype da = 0; da < nuove.size();) {
+        const ScritturaRinviata& prima = nuove[da];
+        qsizetype a = da + 1;
+        qsizetype valori = prima.valori.size();
+        if (!prima.colonne.isEmpty()) {
+            while (a < nuove.size() && nuove[a].tabella == prima.tabella && nuove[a].colonne == prima.colonne
+                   && a - da < kMassimoRighe && valori + nuove[a].valori.size() <= kMassimoValori) {
+                valori += nuove[a].valori.size();
+                ++a;
+            }
+        }
+        QString sql = IstruzioniRiga::Inserisci(dialetto, *prima.tabella, prima.colonne);
+        if (a - da > 1) {
+            const QString tupla = QStringLiteral(", ") + sql.mid(sql.lastIndexOf(QLatin1String(" VALUES (")) + 8);
+            sql.reserve(sql.size() + (a - da - 1) * tupla.size());
+            for (qsizetype r = da + 1; r < a; ++r) sql += tupla;
+        }
+        QList<QVariant> legati;
+        legati.reserve(valori);
+        for (qsizetype r = da; r < a; ++r) legati.append(nuove[r].valori);
+        db.EseguiConValori(conn, sql, legati);
+        da = a;
+    }
+}
+
+void Aggiorna(DbAzienda& db, const QString& conn, Dialetto dialetto, const QList<ScritturaRinviata>& scritture)
+{
     if (dialetto != Dialetto::Postgres) {
         for (const ScritturaRinviata& s : scritture) {
             if (db.EseguiConValori(conn, IstruzioniRiga::Aggiorna(dialetto, *s.tabella, s.colonne), s.valori) == 0)
@@ -168,5 +199,23 @@ void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<Scr
             if (g >= scritte.size() || scritte[g].toLongLong() < gruppi[g].righe.size())
                 RigaNonPiuPresente(gruppi[g].tabella->nome);
         }
+    }
+}
+
+}  // namespace
+
+void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture)
+{
+    const Dialetto dialetto = db.DialettoConn(conn);
+    // The list in runs of new rows and of changes, each run in its turn.
+    for (qsizetype da = 0; da < scritture.size();) {
+        qsizetype a = da + 1;
+        while (a < scritture.size() && scritture[a].nuova == scritture[da].nuova) ++a;
+        const QList<ScritturaRinviata> tratto = scritture.mid(da, a - da);
+        if (scritture[da].nuova)
+            Inserisci(db, conn, dialetto, tratto);
+        else
+            Aggiorna(db, conn, dialetto, tratto);
+        da = a;
     }
 }

@@ -8,13 +8,15 @@
 class DbAzienda;
 struct Tabella;
 
-// The change of one row of one table, taken from a recordset's Edit without
-// running it (RecDat::UpdateRinviato): the columns written, as indexes into
-// the table's columns, and the values to bind, the key's values last.
+// The change of one row of one table, taken from a recordset's Edit or
+// AddNew without running it (RecDat::UpdateRinviato): the columns written,
+// as indexes into the table's columns, and the values to bind, for an Edit
+// the key's values last.
 struct ScritturaRinviata {
     std::shared_ptr<const Tabella> tabella;
     QList<int> colonne;
     QList<QVariant> valori;
+    bool nuova = false;  // a row to insert
 };
 
 // Runs changes taken from recordsets, with the result of running each in
@@ -23,7 +25,9 @@ struct ScritturaRinviata {
 // one UPDATE for many rows, and the UPDATEs of the list in one statement
 // while no two write the same row: a round trip instead of one a row;
 // elsewhere each runs alone. A row that is no longer there raises 3167, as
-// Update does.
+// Update does. New rows of one table with the same columns, one after the
+// other in the list, go in one INSERT of many rows on both engines; a
+// duplicate key among them raises 3022 for the statement, as Update does.
 void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture);
 
 // The error of a row of `tabella` that a change no longer finds.

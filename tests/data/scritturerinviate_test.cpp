@@ -76,4 +76,63 @@ TEST_P(ScrittureRinviate, UnaRigaNonPiuPresenteFermaLaScrittura)
     EXPECT_EQ(ErroreDi([&] { rec.UpdateRinviato(rs); }), ErroriDb::UpdateSenzaModifica);
 }
 
+// New rows kept from AddNew and written later: the rows of one table with
+// the same columns, one after the other, in one INSERT; each as its Update
+// would have written it (an empty text for a date stored as Null, the
+// defaults of the columns left out), the others in their turn.
+TEST_P(ScrittureRinviate, RigheNuoveScritteInsiemeComeUnUpdateDopoLAltro)
+{
+    RecDat rec;
+    const QString righe = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Righe Where 1 = 0"));
+    const QString testa = rec.Open(Db(), Conn(), QString(), QStringLiteral("Select * From Testa Where NumRif = 2"));
+    QList<ScritturaRinviata> scritture;
+    const auto nuova = [&](int rigDet, const QVariant& qta, const char* note) {
+        rec.AddNew(righe);
+        rec.SetValue(righe, QStringLiteral("Anno"), 2024);
+        rec.SetValue(righe, QStringLiteral("NumRif"), 2);
+        rec.SetValue(righe, QStringLiteral("RigDet"), rigDet);
+        if (qta.isValid()) rec.SetValue(righe, QStringLiteral("Qta"), qta);
+        rec.SetValue(righe, QStringLiteral("Note"), QString::fromUtf8(note));
+        scritture.append(rec.UpdateRinviato(righe));
+    };
+    for (int rigDet = 1; rigDet <= 300; ++rigDet) nuova(rigDet, 0.5 * rigDet, "l'unità");
+    nuova(301, QVariant(), "senza quantità");
+    rec.Edit(testa);
+    rec.SetValue(testa, QStringLiteral("Cliente"), QStringLiteral("C22"));
+    rec.SetValue(testa, QStringLiteral("DataDoc"), QString());
+    scritture.append(rec.UpdateRinviato(testa));
+    nuova(302, 7, "dopo la testata");
+    ASSERT_EQ(scritture.size(), 303);
+    EXPECT_TRUE(scritture.front().nuova);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Count(*) From Righe Where NumRif = 2")).toInt(), 0);
+    rec.MoveLast(righe);
+    EXPECT_EQ(rec.Value(righe, QStringLiteral("RigDet")).toInt(), 302);
+
+    Db().BeginTrans(Conn());
+    EseguiScrittureRinviate(Db(), Conn(), scritture);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Leggi(QStringLiteral("Select Count(*) From Righe Where NumRif = 2")).toInt(), 302);
+    EXPECT_DOUBLE_EQ(Leggi(QStringLiteral("Select Sum(Qta) From Righe Where NumRif = 2")).toDouble(),
+                     0.5 * 300 * 301 / 2 + 7);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Righe Where RigDet = 300")).toString(), QStringLiteral("l'unità"));
+    EXPECT_DOUBLE_EQ(Leggi(QStringLiteral("Select Qta From Righe Where RigDet = 301")).toDouble(), 0);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Note From Righe Where RigDet = 302")).toString(),
+              QStringLiteral("dopo la testata"));
+    EXPECT_EQ(Leggi(QStringLiteral("Select Cliente From Testa Where NumRif = 2")).toString(), QStringLiteral("C22"));
+    EXPECT_TRUE(Leggi(QStringLiteral("Select DataDoc From Testa Where NumRif = 2")).isNull());
+
+    // A key already there fails the statement as Update fails.
+    rec.AddNew(righe);
+    rec.SetValue(righe, QStringLiteral("Anno"), 2024);
+    rec.SetValue(righe, QStringLiteral("NumRif"), 1);
+    rec.SetValue(righe, QStringLiteral("RigDet"), 3);
+    QList<ScritturaRinviata> doppia = rec.UpdateRinviato(righe);
+    rec.AddNew(righe);
+    rec.SetValue(righe, QStringLiteral("Anno"), 2024);
+    rec.SetValue(righe, QStringLiteral("NumRif"), 1);
+    rec.SetValue(righe, QStringLiteral("RigDet"), 1);
+    doppia.append(rec.UpdateRinviato(righe));
+    EXPECT_EQ(ErroreDi([&] { EseguiScrittureRinviate(Db(), Conn(), doppia); }), ErroriDb::ChiaveDuplicata);
+}
+
 ISTANZIA_SU_MOTORE(ScrittureRinviate);

@@ -1,3 +1,4 @@
+#include "engines/ledger/aggiornapdcprog.h"
 #include "engines/ledger/contabmovpn.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/ledger/aziendacontabile.h"
@@ -376,6 +377,58 @@ TEST_P(ContabMovPnTest, ProgressiviInEquilibrio)
     ContabMovPn(Azienda(), a);
     EXPECT_EQ(a.piNerr, 0);
     EXPECT_EQ(Formatta(Valore("Select sum(ProgrDare) - sum(ProgrAvere) as d from PdcProg where Anno = 2026")), "0");
+}
+
+// A registration's progressives go in few statements: more rows than one
+// statement carries, each account twice, one account already there; and a
+// registration whose amounts have more decimals than the company's, added
+// row by row to a stored value that has them too. The sums are those of the
+// rows posted one at a time.
+TEST_P(ContabMovPnTest, ProgressiviDiMolteRigheComeUnaAllaVolta)
+{
+    constexpr int conti = static_cast<int>(RighePdcProgPerIstruzione) + 10;
+    const auto ricavo = [](int k) { return QStringLiteral("04 01 %1").arg(100 + k, 6, 10, QLatin1Char('0')); };
+    QList<RigaPn> righe{{"3", kCliente, "D", 0}};
+    double totale = 0;
+    for (int i = 0; i < 2 * conti; ++i) {
+        righe.append({"1", ricavo(i % conti), "A", i + 1.25});
+        totale += i + 1.25;
+    }
+    righe.front().importo = totale;
+    Transito(1, "V", righe);
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "04"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000100"},
+                          {"ProgrAvere", 1000.0},
+                          {"UltAgg", QDate(2026, 5, 1)}});
+    Inserisci("PdcProg", {{"Anno", 2026},
+                          {"PartTipo", "1"},
+                          {"CoPartGruppo", "07"},
+                          {"CoPartMastro", "01"},
+                          {"CoPartConto", "000001"},
+                          {"SaldoIniziale", 0.3333}});
+    Transito(2, "AP", {{"1", kCosti, "D", 0.004}, {"1", "07 01 000002", "D", 0.0071}, {"1", kCosti, "D", 0.0049}},
+             {{"NumProt", 16}});
+    ArgContabMovPn a = Trasferimento();
+    ContabMovPn(Azienda(), a);
+    EXPECT_EQ(a.piNerr, 0) << a.psErr.toStdString();
+
+    QStringList attese;
+    for (int k = 0; k < conti; ++k)
+        attese << QStringLiteral("%1|%2|%3")
+                      .arg(ricavo(k).right(6), Formatta(2 * k + conti + 2.5 + (k == 0 ? 1000 : 0)),
+                           k == 0 ? QStringLiteral("2026-05-01") : QStringLiteral("2026-03-10"));
+    EXPECT_EQ(
+        Righe("Select CoPartConto, ProgrAvere, UltAgg from PdcProg where CoPartGruppo = '04' order by CoPartConto"),
+        attese.join(u'\n'));
+    EXPECT_EQ(Righe("Select CoPartConto, ProgrDare, SaldoIniziale from PdcProg where CoPartGruppo = '05'"),
+              "000001|" + Formatta(totale) + "|0");
+    // 0.3333 + 0.004 -> 0.34, + 0.0049 -> 0.34; 0.0071 -> 0.01.
+    EXPECT_EQ(Righe("Select CoPartConto, SaldoIniziale, UltAgg from PdcProg where CoPartGruppo = '07' order by "
+                    "CoPartConto"),
+              "000001|0.34|2026-03-10\n000002|0.01|2026-03-10");
 }
 
 ISTANZIA_SU_MOTORE(ContabMovPnTest);
