@@ -26,6 +26,7 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
             a.pvSpeseScad = f.speseScad;
             a.psErr = s.err;
             a.pAnagrafiche = m_anagrafiche.get();
+            a.pRecDat = m_recTrasferimento.get();
             ContabMovPn(m_azienda, a);
             s.err = a.psErr;
             s.nerr += a.piNerr;

@@ -251,6 +251,9 @@ private:
     QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
     // The master rows the transfer of each invoice reads, read once per run.
     std::unique_ptr<AnagraficheTrasferimento> m_anagrafiche;
+    // The recordsets through which the transfer of each invoice adds its
+    // headers and open items, opened once per run.
+    std::unique_ptr<RecDat> m_recTrasferimento;
     // The run's footer calculator: the stamp-duty table and the footer
     // settings read once, the footers' rows read a page at a time with the
     // page of the selection.
