@@ -153,6 +153,11 @@ private:
     // A company parameter, through the company's menu.
     QString Parametro(QStringView chiave) const;
     Tracce CercaTracce(int16_t anno, int32_t numRif);
+    // The ledger part of CercaTracce: sets the main registration of `t`,
+    // true when the ledger has any registration of the invoice.
+    bool CercaNelLibro(int16_t anno, int32_t numRif, Tracce& t);
+    // The condition on the headers of an invoice's registrations.
+    QString DellaFattura(int16_t anno, int32_t numRif) const;
     // Fields of a causal (as LeggiCampiCodice gives them), read once per run
     // or per opened invoice and then kept.
     QVariantList CampiDellaCausale(const QString& causale, const QStringList& campi);
