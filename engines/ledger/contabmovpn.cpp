@@ -53,12 +53,16 @@ const QString& Destinazione(const QString& tabella)
     return tabella;
 }
 
-// Opens an empty updatable recordset on a target table under `nome`.
+// The recordset under `nome` on no rows of a target table, through which
+// rows are only added: opened once, read forward only, so that it holds no
+// row it has written however many it adds.
 QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, const QString& tabella)
 {
     Destinazione(tabella);
+    if (rd.Esiste(nome)) return nome;
     return rd.Open(*contesto.db, contesto.connessione, nome,
-                   QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
+                   QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"), false,
+                   RsAggiornabileAvanti);
 }
 
 QString FiltroIntervallo(const ContestoAzienda& contesto, const ArgContabMovPn& a, const char* e)
@@ -225,6 +229,7 @@ public:
         : m_a(a),
           m_contesto(contesto),
           m_destinazione(TabellePrimaNota::DiTipo(a.psTipo)),
+          m_rd(a.pRecDat ? *a.pRecDat : m_proprio),
           m_anagrafiche(a.pAnagrafiche ? *a.pAnagrafiche : m_proprie.emplace(m_contesto))
     {
         m_contFatt = Parametro(m_contesto, "Fat.ContFatt");
@@ -258,6 +263,7 @@ public:
             }
         }
         m_rd.Close(m_rsTestate);
+        m_rd.Close(m_rsRighe);
         return trovate;
     }
 
@@ -358,28 +364,18 @@ private:
         transazione.Conferma();
     }
 
-    // The empty target recordset of the headers serves a slice of
-    // registrations: the headers it adds stay in memory until it is opened again.
+    // The target headers are added through one recordset, kept by the
+    // caller's RecDat across calls; its name tells the table it adds to.
     void ApriTestate()
     {
-        constexpr int RegistrazioniPerApertura = 50;
-        if (!m_rsDestTestate.isEmpty() && m_registrazioniAperte++ < RegistrazioniPerApertura) return;
-        m_registrazioniAperte = 1;
-        m_rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf"), m_destinazione.testate);
+        if (m_rsDestTestate.isEmpty())
+            m_rsDestTestate = ApriVuoto(m_rd, m_contesto, QStringLiteral("rsDestTesTrasf") + m_destinazione.testate,
+                                        m_destinazione.testate);
     }
 
-    // The recordset through which the open items are added serves a slice of
-    // registrations: the rows it adds stay in memory until it is opened again.
-    QString ScadenzeDaAggiungere()
-    {
-        constexpr int RegistrazioniPerApertura = 50;
-        const QString nome = QStringLiteral("rsScadenzeTrasf");
-        if (m_registrazioniScadenze++ >= RegistrazioniPerApertura) {
-            m_registrazioniScadenze = 1;
-            if (m_rd.Esiste(nome)) m_rd.Close(nome);
-        }
-        return nome;
-    }
+    // The open items are added through one recordset, opened by CreaScadenze
+    // at the first registration that has any and kept with the others.
+    static QString ScadenzeDaAggiungere() { return QStringLiteral("rsScadenzeTrasf"); }
 
     struct CopieRighe {
         CopiaTabella righe, iva;
@@ -426,12 +422,11 @@ private:
     TabellePrimaNota m_destinazione;
     QString m_contFatt;
     QString m_fattCreaScad;
-    RecDat m_rd;
+    RecDat m_proprio;  // when the caller keeps none
+    RecDat& m_rd;
     QString m_rsTestate;
     QString m_rsRighe;
     QString m_rsDestTestate;
-    int m_registrazioniAperte = 0;
-    int m_registrazioniScadenze = 0;
     std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
     AnagraficheTrasferimento& m_anagrafiche;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AnagraficheTrasferimento;
+class RecDat;
 struct ContestoAzienda;
 
 // The arguments of ContabMovPn, in their order, with their names. Flags are
@@ -49,6 +50,11 @@ struct ArgContabMovPn {
     // many times in one run (the posting run, an invoice at a time) so that
     // each is read once per run; when null the transfer keeps its own.
     AnagraficheTrasferimento* pAnagrafiche = nullptr;
+    // The recordsets of such a caller, kept across its calls: the target
+    // headers and the open items are added through recordsets opened in it
+    // once, read forward only, which hold no row they have written. When
+    // null the transfer opens its own for the call.
+    RecDat* pRecDat = nullptr;
 };
 
 // Moves journal registrations of year piAnno (within the NumReg range) from

@@ -201,7 +201,8 @@ void CreaScadenze(const ContestoAzienda& contesto, ArgCreaScadenze& a)
     QString nome = a.pRecDat ? a.psNomeRs : QString();
     if (!a.pRecDat || !rs.Esiste(nome))
         nome = rs.Open(*contesto.db, contesto.connessione, nome,
-                       QStringLiteral("Select * from ") + a.psTabScad + QStringLiteral(" where 1 = 0"));
+                       QStringLiteral("Select * from ") + a.psTabScad + QStringLiteral(" where 1 = 0"), false,
+                       RsAggiornabileAvanti);
     Transazione transazione(contesto);
     std::optional<Verso> verso;  // the same for every row: worked out at the first
     for (int i = 1; i <= rate.numero; ++i) {

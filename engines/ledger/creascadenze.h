@@ -65,9 +65,9 @@ struct ArgCreaScadenze {
     long plNumRifFat = 0;
     QString psScadValuta;  // "N": stored amounts from ImportoEuro, else from Importo
     // A recordset of the caller's on psTabScad, named psNomeRs, through which
-    // the rows are added: opened (on no rows) when it is not open, and left
-    // open for the caller's next call, which then opens none. None: the call
-    // opens its own.
+    // the rows are added: opened (on no rows, read forward only, holding no
+    // row it has written) when it is not open, and left open for the
+    // caller's next call, which then opens none. None: the call opens its own.
     RecDat* pRecDat = nullptr;
     QString psNomeRs;
     // The master rows of the schedule kept for the caller's run (see

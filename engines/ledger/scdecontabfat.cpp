@@ -320,16 +320,14 @@ private:
         return true;
     }
 
-    // The recordset of the child lock rows added without a lookup: they are
-    // deleted by statement, so it keeps them in memory, and is opened again
-    // after a slice of invoices.
+    // The recordset of the child lock rows added without a lookup (they are
+    // deleted by statement): read forward only, it holds no row it has
+    // written, so it is opened once for the run.
     void ApriBlocchiMovimenti()
     {
-        constexpr int FatturePerApertura = 50;
-        if (m_rd.Esiste(kRsNuoviLockMov) && m_fattureBlocchi++ < FatturePerApertura) return;
-        m_fattureBlocchi = 1;
-        if (m_rd.Esiste(kRsNuoviLockMov)) m_rd.Close(kRsNuoviLockMov);
-        ApriBlocchi(m_rd, m_contesto, kRsNuoviLockMov);
+        if (!m_rd.Esiste(kRsNuoviLockMov))
+            m_rd.Open(*m_contesto.db, m_contesto.connessione, kRsNuoviLockMov,
+                      QStringLiteral("Select * from LockGest where 1 = 0"), false, RsAggiornabileAvanti);
     }
 
     // The invoice lock taken (asking while it is in use), the check, then
@@ -466,7 +464,6 @@ private:
     int m_anno = 0;
     long m_numRif = 0;
     int m_annoCont = 0;
-    int m_fattureBlocchi = 0;
     std::optional<AnniContabili> m_anniContabili;
     std::optional<QString> m_utente;
 };

@@ -47,6 +47,7 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     bool avviato = false;
     m_campiCausali.clear();
     m_anagrafiche = std::make_unique<AnagraficheTrasferimento>(m_azienda);
+    m_recTrasferimento = std::make_unique<RecDat>();
     m_piede.reset();
     try {
         LeggiImpostazioni();
@@ -123,6 +124,7 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     m_nomeRecFat.clear();
     if (!s.nomeLock.isEmpty() && s.nerr == 0) SbloccaDocumento(s.nomeLock, true);
     m_anagrafiche.reset();
+    m_recTrasferimento.reset();
     m_piede.reset();
 }
 

@@ -26,14 +26,21 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
             a.pvSpeseScad = f.speseScad;
             a.psErr = s.err;
             a.pAnagrafiche = m_anagrafiche.get();
+            a.pRecDat = m_recTrasferimento.get();
             ContabMovPn(m_azienda, a);
             s.err = a.psErr;
             s.nerr += a.piNerr;
             if (s.nerr == 0 && !FaseScritta(s, f, FasiContab::Trasferita)) return Seguito::FineCorsa;
         }
         s.passoEseguito = true;
-        // The invoice's own main registration, whichever registrations the transfer moved.
-        const Tracce dopo = tracceLette && !daTrasferire ? f.tracce : CercaTracce(f.anno, f.numRif);
+        // The invoice's own main registration, whichever registrations the
+        // transfer moved: only the ledger is read again, as nothing else of
+        // the traces is used from here on.
+        Tracce dopo = f.tracce;
+        if (!tracceLette || daTrasferire) {
+            dopo = Tracce{};
+            CercaNelLibro(f.anno, f.numRif, dopo);
+        }
         f.annoReg = dopo.annoCont;
         f.numCont = f.numReg = dopo.numCont;
     }

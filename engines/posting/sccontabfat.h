@@ -153,6 +153,11 @@ private:
     // A company parameter, through the company's menu.
     QString Parametro(QStringView chiave) const;
     Tracce CercaTracce(int16_t anno, int32_t numRif);
+    // The ledger part of CercaTracce: sets the main registration of `t`,
+    // true when the ledger has any registration of the invoice.
+    bool CercaNelLibro(int16_t anno, int32_t numRif, Tracce& t);
+    // The condition on the headers of an invoice's registrations.
+    QString DellaFattura(int16_t anno, int32_t numRif) const;
     // Fields of a causal (as LeggiCampiCodice gives them), read once per run
     // or per opened invoice and then kept.
     QVariantList CampiDellaCausale(const QString& causale, const QStringList& campi);
@@ -251,6 +256,9 @@ private:
     QHash<QString, QVariantList> m_campiCausali;  // CampiDellaCausale's, by causal and fields
     // The master rows the transfer of each invoice reads, read once per run.
     std::unique_ptr<AnagraficheTrasferimento> m_anagrafiche;
+    // The recordsets through which the transfer of each invoice adds its
+    // headers and open items, opened once per run.
+    std::unique_ptr<RecDat> m_recTrasferimento;
     // The run's footer calculator: the stamp-duty table and the footer
     // settings read once, the footers' rows read a page at a time with the
     // page of the selection.

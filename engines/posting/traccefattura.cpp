@@ -7,29 +7,45 @@
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
+QString scContabFat::DellaFattura(int16_t anno, int32_t numRif) const
+{
+    return QStringLiteral(" WHERE AnnoFat = ") + Sql(anno, TipoIntero) + QStringLiteral(" AND NumRifFat = ")
+           + Sql(numRif, TipoLungo);
+}
+
 scContabFat::Tracce scContabFat::CercaTracce(int16_t anno, int32_t numRif)
 {
     Tracce t;
-    const QString dove = QStringLiteral(" WHERE AnnoFat = ") + Sql(anno, TipoIntero)
-                         + QStringLiteral(" AND NumRifFat = ") + Sql(numRif, TipoLungo);
     RecDat rs;
-    QString nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
-                           QStringLiteral("SELECT NumReg, IvaPerCassa FROM MovPnTesFatt") + dove, false, RsSolaLettura);
+    const QString nome =
+        rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                QStringLiteral("SELECT NumReg, IvaPerCassa FROM MovPnTesFatt") + DellaFattura(anno, numRif), false,
+                RsSolaLettura);
     t.transito = !rs.NoRecords(nome);
     for (; !rs.Eof(nome); rs.MoveNext(nome))
         if (!rs.ValueNull(nome, QStringLiteral("IvaPerCassa")).isNull())
             t.numRegTransito = UtilComuni::ConvNumero(rs.Value(nome, QStringLiteral("NumReg")));
     rs.Close(nome);
-    nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
-                   QStringLiteral("SELECT Anno, NumReg, IvaPerCassa FROM MovPnTes") + dove, false, RsSolaLettura);
-    t.registrata = t.transito || !rs.NoRecords(nome);
+    const bool nelLibro = CercaNelLibro(anno, numRif, t);
+    t.registrata = t.transito || nelLibro;
+    return t;
+}
+
+bool scContabFat::CercaNelLibro(int16_t anno, int32_t numRif, Tracce& t)
+{
+    RecDat rs;
+    const QString nome =
+        rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+                QStringLiteral("SELECT Anno, NumReg, IvaPerCassa FROM MovPnTes") + DellaFattura(anno, numRif), false,
+                RsSolaLettura);
+    const bool trovata = !rs.NoRecords(nome);
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
         if (rs.ValueNull(nome, QStringLiteral("IvaPerCassa")).isNull()) continue;
         t.annoCont = UtilComuni::ConvIntero(rs.Value(nome, QStringLiteral("Anno")));
         t.numCont = UtilComuni::ConvNumero(rs.Value(nome, QStringLiteral("NumReg")));
     }
     rs.Close(nome);
-    return t;
+    return trovata;
 }
 
 bool scContabFat::EsistonoScadenze(int annoCont)
