@@ -16,6 +16,23 @@ namespace {
 constexpr int kAnno = 2026;
 constexpr int kRegistrazioni = 300;
 
+// Starts a transfer of the year and returns once it waits on a lock this
+// session holds.
+void AvviaTrasferimentoInAttesa(QProcess& trasferimento, const DatabaseProva& prova, QSqlQuery& q)
+{
+    trasferimento.start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO),
+                        {prova.NomeDb(), "trasferisci", QString::number(kAnno)});
+    const QDeadlineTimer scadenza(60000);
+    for (;;) {
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"
+                                          " AND pg_backend_pid() = ANY(pg_blocking_pids(pid))"))
+                    && q.next());
+        if (q.value(0).toInt() > 0) return;
+        ASSERT_FALSE(scadenza.hasExpired()) << trasferimento.readAll().toStdString();
+        QThread::msleep(20);
+    }
+}
+
 // Two workstations transfer the same year at once on one PostgreSQL company.
 TEST(ConcorrenzaContabilita, DueTrasferimentiDelloStessoAnno)
 {
@@ -85,15 +102,8 @@ TEST(ConcorrenzaContabilita, NumeroDiTransitoRipresoDaUnAltraRegistrazione)
     ASSERT_TRUE(sql.transaction());
     esegui(QStringLiteral("UPDATE MovPnDettFatt SET NumReg = NumReg WHERE NumReg = 1"));
     QProcess trasferimento;
-    trasferimento.start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO),
-                        {prova.NomeDb(), "trasferisci", QString::number(kAnno)});
     // The transfer has read its page and waits on registration 1.
-    const QDeadlineTimer scadenza(60000);
-    while (valore("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pg_backend_pid() = ANY(pg_blocking_pids(pid))")
-           == "0") {
-        ASSERT_FALSE(scadenza.hasExpired()) << trasferimento.readAll().toStdString();
-        QThread::msleep(20);
-    }
+    ASSERT_NO_FATAL_FAILURE(AvviaTrasferimentoInAttesa(trasferimento, prova, q));
     for (const char* tabella : {"MovPnIvaFatt", "MovPnDettFatt", "MovPnTesFatt"}) {
         esegui(QStringLiteral("DELETE FROM %1 WHERE NumReg = 2").arg(QLatin1String(tabella)));
         esegui(QStringLiteral("UPDATE %1 SET NumReg = 2 WHERE NumReg = 3").arg(QLatin1String(tabella)));
@@ -154,14 +164,7 @@ TEST(ConcorrenzaContabilita, ProgressiviPresiNellOrdineDeiConti)
     ASSERT_TRUE(esegui(QStringLiteral("SET LOCAL lock_timeout = '20s'")));
     ASSERT_TRUE(esegui(conto + "PartTipo = '1' AND CoPartGruppo = '25'")) << q.lastError().text().toStdString();
     QProcess trasferimento;
-    trasferimento.start(QStringLiteral(CARDELLO_CONTABILITA_PROCESSO),
-                        {prova.NomeDb(), "trasferisci", QString::number(kAnno)});
-    const QDeadlineTimer scadenza(60000);
-    while (valore("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pg_backend_pid() = ANY(pg_blocking_pids(pid))")
-           == "0") {
-        ASSERT_FALSE(scadenza.hasExpired()) << trasferimento.readAll().toStdString();
-        QThread::msleep(20);
-    }
+    ASSERT_NO_FATAL_FAILURE(AvviaTrasferimentoInAttesa(trasferimento, prova, q));
     EXPECT_TRUE(esegui(conto + "PartTipo = '3'")) << q.lastError().text().toStdString();
     if (q.lastError().isValid())
         sql.rollback();
