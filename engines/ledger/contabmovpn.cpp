@@ -85,7 +85,13 @@ QString ChiaveSorgente(const ContestoAzienda& contesto, const QString& tabella, 
 // causal, the document and the invoice it posts. Transit numbers are taken
 // again once their registration has left, so the same number may stand for
 // another registration by the time a page read earlier reaches it.
-constexpr const char* ColonneIdentita[] = {"Causale", "PreDoc", "NumDoc", "PreProt", "NumProt", "AnnoFat", "NumRifFat"};
+struct ColonnaIdentita {
+    const char* nome;
+    int tipo;
+};
+constexpr ColonnaIdentita ColonneIdentita[] = {{"Causale", TipoTesto},  {"PreDoc", TipoTesto},  {"NumDoc", TipoTesto},
+                                               {"PreProt", TipoTesto},  {"NumProt", TipoLungo}, {"AnnoFat", TipoLungo},
+                                               {"NumRifFat", TipoLungo}};
 
 // The source header `numReg` still being the registration read in
 // `testata`: each identity column equal to the value read, Null as Null.
@@ -95,13 +101,12 @@ QString StessaTestata(const ContestoAzienda& contesto, const ArgContabMovPn& a, 
     const Letterali l(contesto.dialetto);
     QString condizione =
         QStringLiteral("Select 1 from ") + a.psTabTes + ChiaveSorgente(contesto, a.psTabTes, anno, numReg);
-    for (const char* colonna : ColonneIdentita) {
-        const QString nome = QLatin1String(colonna);
+    for (const ColonnaIdentita& colonna : ColonneIdentita) {
+        const QString nome = QLatin1String(colonna.nome);
         const QVariant valore = rd.ValueNull(testata, nome);
-        const bool numero = nome == u"NumProt" || nome == u"AnnoFat" || nome == u"NumRifFat";
-        condizione += QStringLiteral(" and ") + a.psTabTes + u'.' + nome
-                      + (valore.isNull() ? QStringLiteral(" is Null")
-                                         : QStringLiteral(" = ") + l.DiTipo(valore, numero ? TipoLungo : TipoTesto));
+        condizione +=
+            QStringLiteral(" and ") + a.psTabTes + u'.' + nome
+            + (valore.isNull() ? QStringLiteral(" is Null") : QStringLiteral(" = ") + l.DiTipo(valore, colonna.tipo));
     }
     return condizione;
 }

@@ -41,20 +41,25 @@ QString Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& co
     return testo;
 }
 
-QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
+QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne, qsizetype righe)
 {
     const QString nomeTabella = SqlDialetto::Identificatore(dialetto, tabella.nome);
     if (colonne.isEmpty()) return QStringLiteral("INSERT INTO ") + nomeTabella + QStringLiteral(" DEFAULT VALUES");
+    QString tupla = QStringLiteral("(");
+    for (qsizetype i = 0; i < colonne.size(); ++i) tupla += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
+    tupla += u')';
     QString testo;
-    testo.reserve(64 + 24 * colonne.size());
+    testo.reserve(64 + 24 * colonne.size() + righe * (tupla.size() + 2));
     testo += QLatin1String("INSERT INTO ") + nomeTabella + QLatin1String(" (");
     for (qsizetype i = 0; i < colonne.size(); ++i) {
         if (i > 0) testo += QLatin1String(", ");
         Nome(testo, dialetto, tabella, colonne[i]);
     }
-    testo += QLatin1String(") VALUES (");
-    for (qsizetype i = 0; i < colonne.size(); ++i) testo += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
-    testo += u')';
+    testo += QLatin1String(") VALUES ");
+    for (qsizetype r = 0; r < righe; ++r) {
+        if (r > 0) testo += QLatin1String(", ");
+        testo += tupla;
+    }
     return testo;
 }
 

@@ -12,7 +12,8 @@
 namespace IstruzioniRiga {
 
 QString Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
-QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
+// `righe` rows of the same columns in one statement, their values one row after the other.
+QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne, qsizetype righe = 1);
 QString Elimina(Dialetto dialetto, const Tabella& tabella);
 QString Rileggi(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
 

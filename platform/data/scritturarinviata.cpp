@@ -133,8 +133,7 @@ void RigaNonPiuPresente(const QString& tabella)
 namespace {
 
 // New rows one after the other of one table with the same columns, in
-// INSERTs of many rows: the text of one row's, its tuple of placeholders
-// repeated.
+// INSERTs of many rows.
 void Inserisci(DbAzienda& db, const QString& conn, Dialetto dialetto, const QList<ScritturaRinviata>& nuove)
 {
     for (qsizetype da = 0; da < nuove.size();) {
@@ -148,16 +147,10 @@ void Inserisci(DbAzienda& db, const QString& conn, Dialetto dialetto, const QLis
                 ++a;
             }
         }
-        QString sql = IstruzioniRiga::Inserisci(dialetto, *prima.tabella, prima.colonne);
-        if (a - da > 1) {
-            const QString tupla = QStringLiteral(", ") + sql.mid(sql.lastIndexOf(QLatin1String(" VALUES (")) + 8);
-            sql.reserve(sql.size() + (a - da - 1) * tupla.size());
-            for (qsizetype r = da + 1; r < a; ++r) sql += tupla;
-        }
         QList<QVariant> legati;
         legati.reserve(valori);
         for (qsizetype r = da; r < a; ++r) legati.append(nuove[r].valori);
-        db.EseguiConValori(conn, sql, legati);
+        db.EseguiConValori(conn, IstruzioniRiga::Inserisci(dialetto, *prima.tabella, prima.colonne, a - da), legati);
         da = a;
     }
 }
