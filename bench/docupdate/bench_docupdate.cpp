@@ -218,11 +218,10 @@ void ProvvigioniSql(Azienda& a, int fatture)
 
 void ChiusuraMotore(Azienda& a)
 {
-    const QString lavoro = ggGestRs().Open(
-        a.db, a.conn, QString(), QStringLiteral("SELECT * FROM DocDaElab WHERE Comando = 'C' ORDER BY Anno, NumReg"));
     QString errori;
     int numErrori = 0;
-    ChiusuraFatture(a.Contesto(), ggGestRs()).ChiudiFatture(lavoro, kAnno, errori, numErrori);
+    ChiusuraFatture(a.Contesto(), ggGestRs())
+        .ChiudiLista(QStringLiteral("Select DocDaElab.* from DocDaElab where Comando = 'C'"), kAnno, errori, numErrori);
     if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
 }
 

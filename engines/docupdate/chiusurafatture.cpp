@@ -16,6 +16,8 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <iterator>
+
 namespace {
 
 const QString kTabellaFasce = QStringLiteral("0Kes_TabCliPag");
@@ -133,6 +135,48 @@ void ChiusuraFatture::ScriviTotali(const QString& rsTesta)
     m_rs.SetValue(rsTesta, QStringLiteral("TotDocum"), m_piede->odTotFattura.toVariant());
     m_rs.SetValue(rsTesta, QStringLiteral("TotImpon"), m_piede->odTotImponibile.toVariant());
     m_rs.SetValue(rsTesta, QStringLiteral("ImponRitAcc"), m_piede->odTotImpRitAcc.toVariant());
+}
+
+void ChiusuraFatture::ChiudiLista(const QString& sqlLista, int16_t annoLock, QString& errori, int& numErrori,
+                                  int pagina)
+{
+    const QString ordine =
+        QStringLiteral(" Order by DocDaElab.Anno, DocDaElab.NumReg, DocDaElab.Utente, DocDaElab.Programma");
+    QString dopo;
+    for (bool altre = true; altre;) {
+        const QString lavoro = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                         SqlDialetto::Limita(m_contesto.dialetto, sqlLista + dopo + ordine, pagina));
+        if (m_rs.NoRecords(lavoro)) {
+            m_rs.Close(lavoro);
+            return;
+        }
+        altre = m_rs.RecordCount(lavoro) == pagina;
+        m_rs.MoveLast(lavoro);
+        dopo = DopoLaRiga(lavoro);
+        ChiudiFatture(lavoro, annoLock, errori, numErrori);
+        m_rs.Close(lavoro);
+    }
+}
+
+// The condition on the worklist rows after the current one of `lavoro`, in key order.
+QString ChiusuraFatture::DopoLaRiga(const QString& lavoro) const
+{
+    const auto valore = [&](const char* colonna, int tipo) {
+        return UtilComuni::ValoreSql(m_rs.Value(lavoro, QStringLiteral("DocDaElab.") + QLatin1String(colonna)), tipo,
+                                     m_contesto.dialetto);
+    };
+    const struct {
+        const char* colonna;
+        int tipo;
+    } chiave[] = {{"Anno", TipoIntero}, {"NumReg", TipoLungo}, {"Utente", TipoTesto}, {"Programma", TipoTesto}};
+    QString dopo;
+    for (int i = static_cast<int>(std::size(chiave)) - 1; i >= 0; --i) {
+        const QString colonna = QStringLiteral("DocDaElab.") + QLatin1String(chiave[i].colonna);
+        const QString valoreSql = valore(chiave[i].colonna, chiave[i].tipo);
+        dopo = dopo.isEmpty() ? colonna + QStringLiteral(" > ") + valoreSql
+                              : QStringLiteral("%1 > %2 or (%1 = %2 and (%3))").arg(colonna, valoreSql, dopo);
+    }
+    return QStringLiteral(" and (") + dopo + u')';
 }
 
 QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t annoLock)

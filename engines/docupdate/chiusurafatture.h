@@ -46,10 +46,18 @@ public:
     // ErroreRuntime: the caller must not go on with its later steps.
     void ChiudiFatture(const QString& rsLavoro, int16_t annoLock, QString& errori, int& numErrori);
 
+    // Closes the worklist that `sqlLista` selects ("Select DocDaElab.* from
+    // DocDaElab where ..."), as ChiudiFatture does, a page of `pagina` rows at
+    // a time in the table's key order: the run holds one page however long
+    // the list, and no read stays open while it commits. Errors as
+    // ChiudiFatture.
+    void ChiudiLista(const QString& sqlLista, int16_t annoLock, QString& errori, int& numErrori, int pagina = 500);
+
 private:
     // Closes one invoice up to the deletion of its rows; returns the name of
     // the recordset standing on its journal row (in ggGestRs()).
     QString ChiudiFattura(int16_t anno, int32_t numero, int16_t annoLock);
+    QString DopoLaRiga(const QString& lavoro) const;
     void CalcolaPiede(int16_t anno, int32_t numero);
     // The sign of a document type, read once per type for the run.
     QString SegnoDocumento(const QVariant& fattDocumento);

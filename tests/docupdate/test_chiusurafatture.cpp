@@ -202,6 +202,50 @@ TEST_P(Chiusura, UnaFatturaSenzaRigaInLockGestSiMostraESiChiudeComunque)
     EXPECT_TRUE(Righe(kLavoro).isEmpty());
 }
 
+// The list read a page at a time: a page may end between two rows of one
+// invoice (invoice 3 is on the list of two users), and a page may be full
+// with nothing after it. Rows outside the selection stay.
+TEST_P(Chiusura, LaListaSiChiudeAPagineSenzaSaltareNeRipetereRighe)
+{
+    const QString lista = QStringLiteral("Select DocDaElab.* from DocDaElab where Comando = 'C'");
+    const auto secondoUtente = [&] {
+        Inserisci("DocDaElab",
+                  {{"Utente", "D'ANGELO"}, {"Programma", "EVADDT"}, {"Comando", "C"}, {"Anno", 2024}, {"NumReg", 3}});
+    };
+    Campione();
+    secondoUtente();
+    Inserisci("DocDaElab",
+              {{"Utente", "MARIO"}, {"Programma", "ALTRO"}, {"Comando", "S"}, {"Anno", 2024}, {"NumReg", 4}});
+    QString errori;
+    int numErrori = 0;
+    ChiusuraFatture(Contesto(), ggGestRs()).ChiudiLista(lista, 2024, errori, numErrori, 2);
+
+    EXPECT_EQ(numErrori, 0);
+    EXPECT_EQ(Righe(kTestate), QStringList({
+                                   "1|RB3C|900|6|199.32|1105.32|906|0",
+                                   "2|RD|819|0|180.18|999.18|819|0",
+                                   "3|RB3C|1000|6|1.32|1007.32|6|0",
+                                   "4|RB3C|1500|0|0|1500|0|0",
+                                   "5|RD|100|0|0|102|0|0",
+                                   "6|RB3C|2000|0|440|2440|2000|0",
+                                   "7|RD|1500|0|330|1830|1500|0",
+                               }));
+    EXPECT_TRUE(Righe(kLock).isEmpty());
+    EXPECT_EQ(Righe(kLavoro), QStringList({"4"}));
+    // Invoice 3 the second time: its journal row went with the first.
+    EXPECT_EQ(m_messaggi.Mostrati().size(), 1);
+
+    const QStringList chiuse = Tutto();
+    for (const int pagina : {1, 3, 8}) {
+        SCOPED_TRACE(pagina);
+        for (int numRif = 1; numRif <= 7; ++numRif) InLavorazione(numRif);
+        secondoUtente();
+        ChiusuraFatture(Contesto(), ggGestRs()).ChiudiLista(lista, 2024, errori, numErrori, pagina);
+        EXPECT_EQ(numErrori, 0);
+        EXPECT_EQ(Tutto(), chiuse);
+    }
+}
+
 ISTANZIA_SU_MOTORE(Chiusura);
 
 }  // namespace

@@ -48,15 +48,9 @@ void ChiudiListaEvasione(StatoRipristino& stato, const QString& utente, int anno
             QStringLiteral("Queste fatture della lista da chiudere non esistono più e restano nella lista:\r\n")
             + fatture.join(QStringLiteral(", ")));
 
-    const QString lavoro =
-        rs.Open(db, stato.contesto.connessione, QString(), SqlLista(stato, utente, QStringLiteral("EXISTS")));
-    if (rs.NoRecords(lavoro)) {
-        rs.Close(lavoro);
-        return;
-    }
     QString errori;
     int numErrori = 0;
-    ChiusuraFatture(stato.contesto, rs).ChiudiFatture(lavoro, static_cast<int16_t>(anno), errori, numErrori);
-    rs.Close(lavoro);
+    ChiusuraFatture(stato.contesto, rs)
+        .ChiudiLista(SqlLista(stato, utente, QStringLiteral("EXISTS")), static_cast<int16_t>(anno), errori, numErrori);
     if (numErrori > 0) stato.Avviso(QStringLiteral("Errori nella chiusura delle fatture:\r\n") + errori);
 }
