@@ -15,6 +15,13 @@ const QString kBolli = QStringLiteral("SELECT NumRif, FENumeroBollo, FEImportoBo
 const QString kLock = QStringLiteral("SELECT Tipo, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
 const QString kLavoro = QStringLiteral("SELECT NumReg FROM DocDaElab ORDER BY NumReg");
 
+// The headers of the sample once closed.
+const QStringList kCampioneChiuso = {
+    "1|RB3C|900|6|199.32|1105.32|906|0", "2|RD|819|0|180.18|999.18|819|0", "3|RB3C|1000|6|1.32|1007.32|6|0",
+    "4|RB3C|1500|0|0|1500|0|0",          "5|RD|100|0|0|102|0|0",           "6|RB3C|2000|0|440|2440|2000|0",
+    "7|RD|1500|0|330|1830|1500|0",
+};
+
 // Invoices left by an interrupted DDT-to-invoice run, each on the worklist
 // and with its journal row at phase "1". The collection charge "SC" is 2,00
 // per instalment at 22 %; terms "RB3C" carry it three times, "RB1C" once.
@@ -95,15 +102,7 @@ TEST_P(Chiusura, TotaliBolloPagamentoDaFasciaEAddebitoPoiLeRigheVannoVia)
 
     EXPECT_EQ(numErrori, 1);
     EXPECT_EQ(errori, "prima\r\n");
-    EXPECT_EQ(Righe(kTestate), QStringList({
-                                   "1|RB3C|900|6|199.32|1105.32|906|0",
-                                   "2|RD|819|0|180.18|999.18|819|0",
-                                   "3|RB3C|1000|6|1.32|1007.32|6|0",
-                                   "4|RB3C|1500|0|0|1500|0|0",
-                                   "5|RD|100|0|0|102|0|0",
-                                   "6|RB3C|2000|0|440|2440|2000|0",
-                                   "7|RD|1500|0|330|1830|1500|0",
-                               }));
+    EXPECT_EQ(Righe(kTestate), kCampioneChiuso);
     EXPECT_EQ(Righe(kSpese), QStringList({"1|1|SC|22|6", "3|1|SC|22|6"}));
     EXPECT_EQ(Righe(kBolli), QStringList({"5|SI|2"}));
     EXPECT_EQ(Righe(kLock), QStringList({"D|1|1"}));
@@ -221,15 +220,7 @@ TEST_P(Chiusura, LaListaSiChiudeAPagineSenzaSaltareNeRipetereRighe)
     ChiusuraFatture(Contesto(), ggGestRs()).ChiudiLista(lista, 2024, errori, numErrori, 2);
 
     EXPECT_EQ(numErrori, 0);
-    EXPECT_EQ(Righe(kTestate), QStringList({
-                                   "1|RB3C|900|6|199.32|1105.32|906|0",
-                                   "2|RD|819|0|180.18|999.18|819|0",
-                                   "3|RB3C|1000|6|1.32|1007.32|6|0",
-                                   "4|RB3C|1500|0|0|1500|0|0",
-                                   "5|RD|100|0|0|102|0|0",
-                                   "6|RB3C|2000|0|440|2440|2000|0",
-                                   "7|RD|1500|0|330|1830|1500|0",
-                               }));
+    EXPECT_EQ(Righe(kTestate), kCampioneChiuso);
     EXPECT_TRUE(Righe(kLock).isEmpty());
     EXPECT_EQ(Righe(kLavoro), QStringList({"4"}));
     // Invoice 3 the second time: its journal row went with the first.
