@@ -25,9 +25,11 @@ struct ScritturaRinviata {
 // one UPDATE for many rows, and the UPDATEs of the list in one statement
 // while no two write the same row: a round trip instead of one a row;
 // elsewhere each runs alone. A row that is no longer there raises 3167, as
-// Update does. New rows of one table with the same columns, one after the
-// other in the list, go in one INSERT of many rows on both engines; a
-// duplicate key among them raises 3022 for the statement, as Update does.
+// Update does. New rows of one table, one after the other in the list, go in
+// one INSERT of many rows: on PostgreSQL whatever columns each writes (a
+// column a row does not write takes its default, as it would in the row's
+// own INSERT), elsewhere those with the same columns; a duplicate key among
+// them raises 3022 for the statement, as Update does.
 void EseguiScrittureRinviate(DbAzienda& db, const QString& conn, const QList<ScritturaRinviata>& scritture);
 
 // The error of a row of `tabella` that a change no longer finds.

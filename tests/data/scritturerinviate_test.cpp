@@ -97,12 +97,19 @@ TEST_P(ScrittureRinviate, RigheNuoveScritteInsiemeComeUnUpdateDopoLAltro)
     };
     for (int rigDet = 1; rigDet <= 300; ++rigDet) nuova(rigDet, 0.5 * rigDet, "l'unità");
     nuova(301, QVariant(), "senza quantità");
+    // A column none of the rows before writes, and none of theirs.
+    rec.AddNew(righe);
+    rec.SetValue(righe, QStringLiteral("Anno"), 2024);
+    rec.SetValue(righe, QStringLiteral("NumRif"), 2);
+    rec.SetValue(righe, QStringLiteral("Articolo"), QStringLiteral("D'ARTÈ-01"));
+    rec.SetValue(righe, QStringLiteral("RigDet"), 310);
+    scritture.append(rec.UpdateRinviato(righe));
     rec.Edit(testa);
     rec.SetValue(testa, QStringLiteral("Cliente"), QStringLiteral("C22"));
     rec.SetValue(testa, QStringLiteral("DataDoc"), QString());
     scritture.append(rec.UpdateRinviato(testa));
     nuova(302, 7, "dopo la testata");
-    ASSERT_EQ(scritture.size(), 303);
+    ASSERT_EQ(scritture.size(), 304);
     EXPECT_TRUE(scritture.front().nuova);
     EXPECT_EQ(Leggi(QStringLiteral("Select Count(*) From Righe Where NumRif = 2")).toInt(), 0);
     rec.MoveLast(righe);
@@ -111,11 +118,18 @@ TEST_P(ScrittureRinviate, RigheNuoveScritteInsiemeComeUnUpdateDopoLAltro)
     Db().BeginTrans(Conn());
     EseguiScrittureRinviate(Db(), Conn(), scritture);
     Db().CommitTrans(Conn());
-    EXPECT_EQ(Leggi(QStringLiteral("Select Count(*) From Righe Where NumRif = 2")).toInt(), 302);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Count(*) From Righe Where NumRif = 2")).toInt(), 303);
     EXPECT_DOUBLE_EQ(Leggi(QStringLiteral("Select Sum(Qta) From Righe Where NumRif = 2")).toDouble(),
                      0.5 * 300 * 301 / 2 + 7);
     EXPECT_EQ(Leggi(QStringLiteral("Select Note From Righe Where RigDet = 300")).toString(), QStringLiteral("l'unità"));
-    EXPECT_DOUBLE_EQ(Leggi(QStringLiteral("Select Qta From Righe Where RigDet = 301")).toDouble(), 0);
+    // Columns a row leaves out take their defaults, the others are Null.
+    EXPECT_EQ(
+        Leggi(QStringLiteral("Select Count(*) From Righe Where RigDet = 301 And Qta = 0 And Articolo Is Null")).toInt(),
+        1);
+    EXPECT_EQ(Leggi(QStringLiteral("Select Count(*) From Righe Where RigDet = 310 And Qta = 0 And Note Is Null And "
+                                   "Articolo = 'D''ARTÈ-01'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(Leggi(QStringLiteral("Select Note From Righe Where RigDet = 302")).toString(),
               QStringLiteral("dopo la testata"));
     EXPECT_EQ(Leggi(QStringLiteral("Select Cliente From Testa Where NumRif = 2")).toString(), QStringLiteral("C22"));
