@@ -316,52 +316,28 @@ int main(int argc, char** argv)
     PiccoParte memLetturaRecDat, memLetturaQt, memAggiornaRecDat, memAggiornaQt, memAggiungiRecDat, memAggiungiQt,
         memScorrevoleRecDat, memScorrevoleQt;
     Cronometro t;
+    // One part's run: its peak memory and, when faster, its time.
+    const auto misura = [&](PiccoParte& memoria, double& migliore, const auto& lavoro) {
+        memoria.Misura([&] {
+            t.start();
+            lavoro();
+            migliore = std::min(migliore, t.secondi());
+        });
+    };
     bool aggiunteUguali = false;
     for (int giro = 0; giro < Giri; ++giro) {
-        memLetturaRecDat.Misura([&] {
-            t.start();
-            LeggiConRecDat(db, conn);
-            letturaRecDat = std::min(letturaRecDat, t.secondi());
-        });
-        memLetturaQt.Misura([&] {
-            t.start();
-            LeggiConQt(qt);
-            letturaQt = std::min(letturaQt, t.secondi());
-        });
-        memAggiornaRecDat.Misura([&] {
-            t.start();
-            AggiornaConRecDat(db, conn, cambiate, RsAggiornabileAvanti);
-            aggiornaRecDat = std::min(aggiornaRecDat, t.secondi());
-        });
-        memAggiornaQt.Misura([&] {
-            t.start();
-            AggiornaConQt(qt, cambiate);
-            aggiornaQt = std::min(aggiornaQt, t.secondi());
-        });
-        memAggiungiRecDat.Misura([&] {
-            t.start();
-            AggiungiConRecDat(db, conn, cambiate);
-            aggiungiRecDat = std::min(aggiungiRecDat, t.secondi());
-        });
-        memAggiungiQt.Misura([&] {
-            t.start();
-            AggiungiConQt(qt, cambiate);
-            aggiungiQt = std::min(aggiungiQt, t.secondi());
-        });
+        misura(memLetturaRecDat, letturaRecDat, [&] { LeggiConRecDat(db, conn); });
+        misura(memLetturaQt, letturaQt, [&] { LeggiConQt(qt); });
+        misura(memAggiornaRecDat, aggiornaRecDat, [&] { AggiornaConRecDat(db, conn, cambiate, RsAggiornabileAvanti); });
+        misura(memAggiornaQt, aggiornaQt, [&] { AggiornaConQt(qt, cambiate); });
+        misura(memAggiungiRecDat, aggiungiRecDat, [&] { AggiungiConRecDat(db, conn, cambiate); });
+        misura(memAggiungiQt, aggiungiQt, [&] { AggiungiConQt(qt, cambiate); });
         // The rows added on both sides are the same once, before they are taken away for the next run.
         if (giro == 0) aggiunteUguali = LeggiConRecDat(db, conn) == LeggiConQt(qt);
         TogliAggiunte(db.Database(conn));
         TogliAggiunte(qt);
-        memScorrevoleRecDat.Misura([&] {
-            t.start();
-            AggiornaConRecDat(db, conn, cambiate, RsAggiornabile);
-            scorrevoleRecDat = std::min(scorrevoleRecDat, t.secondi());
-        });
-        memScorrevoleQt.Misura([&] {
-            t.start();
-            AggiornaConQt(qt, cambiate);
-            scorrevoleQt = std::min(scorrevoleQt, t.secondi());
-        });
+        misura(memScorrevoleRecDat, scorrevoleRecDat, [&] { AggiornaConRecDat(db, conn, cambiate, RsAggiornabile); });
+        misura(memScorrevoleQt, scorrevoleQt, [&] { AggiornaConQt(qt, cambiate); });
     }
 
     Riga("lettura per nome", letturaRecDat, letturaQt, 1.3);

@@ -66,13 +66,13 @@ Blocco BloccoMovimento(const QString& tipo, int anno, long numReg, int annoFat, 
             .padreNumReg = numRif};
 }
 
-// Opens `nome` of `rd` on no rows of LockGest, for lock rows added without a
-// lookup, unless it is open already.
-void ApriBlocchi(RecDat& rd, const ContestoAzienda& contesto, const QString& nome)
+// Opens `nome` of `rd` on no rows of LockGest, of kind `tipo`, for lock rows
+// added without a lookup, unless it is open already.
+void ApriBlocchi(RecDat& rd, const ContestoAzienda& contesto, const QString& nome, int tipo)
 {
     if (!rd.Esiste(nome))
         rd.Open(*contesto.db, contesto.connessione, nome, QStringLiteral("Select * from LockGest where 1 = 0"), false,
-                RsAggiornabile);
+                tipo);
 }
 
 // One run of LanciaDeContab: the selection, the invoice in hand and its lock.
@@ -302,7 +302,7 @@ private:
     {
         Transazione blocchi(m_contesto);
         Blocco blocco = BloccoFattura(m_anno, m_numRif, false);
-        ApriBlocchi(ggGestRs(), m_contesto, kRsLock);
+        ApriBlocchi(ggGestRs(), m_contesto, kRsLock, RsAggiornabile);
         if (InserisciBlocco(m_contesto, ggGestRs(), kRsLock, blocco) != BloccoPreso) return false;
         v = Controlla();
         if (v.codice == DecontabPossibile && !v.senzaMov) {
@@ -323,12 +323,7 @@ private:
     // The recordset of the child lock rows added without a lookup (they are
     // deleted by statement): read forward only, it holds no row it has
     // written, so it is opened once for the run.
-    void ApriBlocchiMovimenti()
-    {
-        if (!m_rd.Esiste(kRsNuoviLockMov))
-            m_rd.Open(*m_contesto.db, m_contesto.connessione, kRsNuoviLockMov,
-                      QStringLiteral("Select * from LockGest where 1 = 0"), false, RsAggiornabileAvanti);
-    }
+    void ApriBlocchiMovimenti() { ApriBlocchi(m_rd, m_contesto, kRsNuoviLockMov, RsAggiornabileAvanti); }
 
     // The invoice lock taken (asking while it is in use), the check, then
     // outside resume mode a child lock on every movement, then the phase.

@@ -36,11 +36,11 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
         // The invoice's own main registration, whichever registrations the
         // transfer moved: only the ledger is read again, as nothing else of
         // the traces is used from here on.
-        Tracce dopo = f.tracce;
-        if (!tracceLette || daTrasferire) {
-            dopo = Tracce{};
+        Tracce dopo;
+        if (tracceLette && !daTrasferire)
+            dopo = f.tracce;
+        else
             CercaNelLibro(f.anno, f.numRif, dopo);
-        }
         f.annoReg = dopo.annoCont;
         f.numCont = f.numReg = dopo.numCont;
     }

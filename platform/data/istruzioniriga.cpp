@@ -41,24 +41,39 @@ QString Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& co
     return testo;
 }
 
-QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne, qsizetype righe)
+QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne)
+{
+    return InserisciRighe(dialetto, tabella, colonne, {colonne});
+}
+
+QString InserisciRighe(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne,
+                       const QList<QList<int>>& scritte)
 {
     const QString nomeTabella = SqlDialetto::Identificatore(dialetto, tabella.nome);
     if (colonne.isEmpty()) return QStringLiteral("INSERT INTO ") + nomeTabella + QStringLiteral(" DEFAULT VALUES");
-    QString tupla = QStringLiteral("(");
-    for (qsizetype i = 0; i < colonne.size(); ++i) tupla += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
-    tupla += u')';
+    QString tutte = QStringLiteral("(");
+    for (qsizetype i = 0; i < colonne.size(); ++i) tutte += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
+    tutte += u')';
     QString testo;
-    testo.reserve(64 + 24 * colonne.size() + righe * (tupla.size() + 2));
+    testo.reserve(64 + 24 * colonne.size() + scritte.size() * (tutte.size() + 2));
     testo += QLatin1String("INSERT INTO ") + nomeTabella + QLatin1String(" (");
     for (qsizetype i = 0; i < colonne.size(); ++i) {
         if (i > 0) testo += QLatin1String(", ");
         Nome(testo, dialetto, tabella, colonne[i]);
     }
     testo += QLatin1String(") VALUES ");
-    for (qsizetype r = 0; r < righe; ++r) {
+    for (qsizetype r = 0; r < scritte.size(); ++r) {
         if (r > 0) testo += QLatin1String(", ");
-        testo += tupla;
+        if (scritte[r] == colonne) {
+            testo += tutte;
+            continue;
+        }
+        testo += u'(';
+        for (qsizetype i = 0; i < colonne.size(); ++i) {
+            if (i > 0) testo += QLatin1String(", ");
+            testo += scritte[r].contains(colonne[i]) ? QLatin1String("?") : QLatin1String("DEFAULT");
+        }
+        testo += u')';
     }
     return testo;
 }

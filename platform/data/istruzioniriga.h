@@ -12,8 +12,13 @@
 namespace IstruzioniRiga {
 
 QString Aggiorna(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
-// `righe` rows of the same columns in one statement, their values one row after the other.
-QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne, qsizetype righe = 1);
+QString Inserisci(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
+// Rows of `colonne` in one statement, one for each list of the columns it
+// writes, their values one row after the other in the order of `colonne`: a
+// column a row does not write is DEFAULT in it, which PostgreSQL takes and
+// SQLite does not.
+QString InserisciRighe(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne,
+                       const QList<QList<int>>& scritte);
 QString Elimina(Dialetto dialetto, const Tabella& tabella);
 QString Rileggi(Dialetto dialetto, const Tabella& tabella, const QList<int>& colonne);
 

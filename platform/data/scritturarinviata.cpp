@@ -132,30 +132,6 @@ void RigaNonPiuPresente(const QString& tabella)
 
 namespace {
 
-// INSERT INTO t (c, ...) VALUES (?, DEFAULT, ...), ... on PostgreSQL: the
-// columns any of the rows writes, a column a row does not write taking its
-// default, as leaving it out of that row's own INSERT would.
-QString InserisciConDefault(const Tabella& tabella, const QList<int>& colonne,
-                            const QList<const ScritturaRinviata*>& righe)
-{
-    const Dialetto pg = Dialetto::Postgres;
-    QString sql = QLatin1String("INSERT INTO ") + SqlDialetto::Identificatore(pg, tabella.nome) + QLatin1String(" (");
-    for (qsizetype i = 0; i < colonne.size(); ++i) {
-        if (i > 0) sql += QLatin1String(", ");
-        sql += SqlDialetto::Identificatore(pg, tabella.colonne[colonne[i]].nome);
-    }
-    sql += QLatin1String(") VALUES ");
-    for (qsizetype r = 0; r < righe.size(); ++r) {
-        sql += r > 0 ? QLatin1String(", (") : QLatin1String("(");
-        for (qsizetype i = 0; i < colonne.size(); ++i) {
-            if (i > 0) sql += QLatin1String(", ");
-            sql += righe[r]->colonne.contains(colonne[i]) ? QLatin1String("?") : QLatin1String("DEFAULT");
-        }
-        sql += u')';
-    }
-    return sql;
-}
-
 // New rows one after the other of one table in INSERTs of many rows: on
 // PostgreSQL whatever columns each writes, elsewhere those with the same
 // columns.
@@ -177,29 +153,23 @@ void Inserisci(DbAzienda& db, const QString& conn, Dialetto dialetto, const QLis
                 ++a;
             }
         }
-        QList<const ScritturaRinviata*> righe;
-        bool uguali = true;
-        for (qsizetype r = da; r < a; ++r) {
-            righe.append(&nuove[r]);
-            uguali = uguali && nuove[r].colonne == colonne;
-        }
+        QList<QList<int>> scritte;
         QList<QVariant> legati;
         legati.reserve(valori);
-        for (const ScritturaRinviata* riga : righe) {
-            if (uguali) {
-                legati.append(riga->valori);
+        for (qsizetype r = da; r < a; ++r) {
+            const ScritturaRinviata& riga = nuove[r];
+            scritte.append(riga.colonne);
+            if (riga.colonne == colonne) {
+                legati.append(riga.valori);
                 continue;
             }
             // The row's values in the statement's order of the columns.
             for (int c : colonne) {
-                const qsizetype i = riga->colonne.indexOf(c);
-                if (i >= 0) legati.append(riga->valori[i]);
+                const qsizetype i = riga.colonne.indexOf(c);
+                if (i >= 0) legati.append(riga.valori[i]);
             }
         }
-        db.EseguiConValori(conn,
-                           uguali ? IstruzioniRiga::Inserisci(dialetto, *prima.tabella, colonne, a - da)
-                                  : InserisciConDefault(*prima.tabella, colonne, righe),
-                           legati);
+        db.EseguiConValori(conn, IstruzioniRiga::InserisciRighe(dialetto, *prima.tabella, colonne, scritte), legati);
         da = a;
     }
 }

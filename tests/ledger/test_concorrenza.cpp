@@ -10,11 +10,19 @@
 #include <QStringList>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 constexpr int kAnno = 2026;
 constexpr int kRegistrazioni = 300;
+
+// The first column of the query's first row, as text.
+std::string Valore(QSqlQuery& q, const QString& testo)
+{
+    EXPECT_TRUE(q.exec(testo) && q.next()) << testo.toStdString();
+    return q.value(0).toString().toStdString();
+}
 
 // Starts a transfer of the year and returns once it waits on a lock this
 // session holds.
@@ -94,10 +102,7 @@ TEST(ConcorrenzaContabilita, NumeroDiTransitoRipresoDaUnAltraRegistrazione)
     PreparaAziendaTransito(sql, Dialetto::Postgres, kAnno, 3);
     QSqlQuery q(sql);
     const auto esegui = [&](const QString& testo) { ASSERT_TRUE(q.exec(testo)) << testo.toStdString(); };
-    const auto valore = [&](const QString& testo) {
-        EXPECT_TRUE(q.exec(testo) && q.next()) << testo.toStdString();
-        return q.value(0).toString().toStdString();
-    };
+    const auto valore = [&](const QString& testo) { return Valore(q, testo); };
 
     ASSERT_TRUE(sql.transaction());
     esegui(QStringLiteral("UPDATE MovPnDettFatt SET NumReg = NumReg WHERE NumReg = 1"));
@@ -150,10 +155,7 @@ TEST(ConcorrenzaContabilita, ProgressiviPresiNellOrdineDeiConti)
     PreparaAziendaTransito(sql, Dialetto::Postgres, kAnno, 1);
     QSqlQuery q(sql);
     const auto esegui = [&](const QString& testo) { return q.exec(testo); };
-    const auto valore = [&](const QString& testo) {
-        EXPECT_TRUE(q.exec(testo) && q.next()) << testo.toStdString();
-        return q.value(0).toString().toStdString();
-    };
+    const auto valore = [&](const QString& testo) { return Valore(q, testo); };
     ASSERT_TRUE(esegui(QStringLiteral(
         "INSERT INTO PdcProg (Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPartConto, SaldoIniziale, ProgrDare,"
         " ProgrAvere) SELECT DISTINCT Anno, TipoPartita, GruppoPartita, MastroPartita, ContoPartita, 0, 0, 0"
