@@ -164,7 +164,7 @@ std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record,
                                                        const QString& sql)
 {
     const auto nota = m_mappe.constFind(chiave);
-    if (nota != m_mappe.constEnd() && nota->record == record) return nota->mappa;
+    if (nota != m_mappe.constEnd() && MappaColonne::StessaForma(nota->record, record)) return nota->mappa;
     auto mappa = MappaColonne::Costruisci(record, sql, m_catalogo, m_dialetto);
     if (m_mappe.size() >= MassimoMappe) m_mappe.clear();
     m_mappe.insert(chiave, {record, mappa});

@@ -7,6 +7,17 @@
 
 namespace {
 
+// The table the driver gives for a column, up to the first NUL: the ODBC
+// driver hands over the whole buffer it read the name into, so what follows
+// the name is whatever the buffer held before, and differs between queries.
+QString TabellaDi(const QSqlField& campo)
+{
+    QString tabella = campo.tableName();
+    const qsizetype fine = tabella.indexOf(QChar(u'\0'));
+    if (fine >= 0) tabella.truncate(fine);
+    return tabella;
+}
+
 int OrigineDi(const QList<OrigineRs>& origini, const QString& nome)
 {
     for (int i = 0; i < origini.size(); ++i) {
@@ -33,6 +44,19 @@ TipoColonna TipoDaDriver(const QSqlField& campo)
 }
 
 }  // namespace
+
+bool MappaColonne::StessaForma(const QSqlRecord& a, const QSqlRecord& b)
+{
+    if (a.count() != b.count()) return false;
+    for (int i = 0; i < a.count(); ++i) {
+        const QSqlField campoA = a.field(i);
+        const QSqlField campoB = b.field(i);
+        if (campoA.name() != campoB.name() || campoA.metaType() != campoB.metaType()
+            || TabellaDi(campoA) != TabellaDi(campoB))
+            return false;
+    }
+    return true;
+}
 
 std::shared_ptr<const MappaColonne> MappaColonne::Costruisci(const QSqlRecord& record, const QString& sql,
                                                              Catalogo& catalogo, Dialetto dialetto)
@@ -115,7 +139,7 @@ void MappaColonne::DaDriver(const QSqlRecord& record, Catalogo& catalogo)
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField campo = record.field(i);
         ColonnaRs c;
-        const QString tabella = campo.tableName();
+        const QString tabella = TabellaDi(campo);
         if (!tabella.isEmpty()) {
             int o = OrigineDi(origini, tabella);
             if (o < 0) {
@@ -155,8 +179,8 @@ void MappaColonne::Completa(const QSqlRecord& record, Dialetto dialetto)
         if (c.origine >= 0) {
             qualificatori << origini[c.origine].alias;
             if (origini[c.origine].tabella) qualificatori << origini[c.origine].tabella->nome;
-        } else if (!record.field(i).tableName().isEmpty()) {
-            qualificatori << record.field(i).tableName();
+        } else if (const QString tabella = TabellaDi(record.field(i)); !tabella.isEmpty()) {
+            qualificatori << tabella;
         }
         for (const QString& q : qualificatori) {
             if (q.isEmpty()) continue;

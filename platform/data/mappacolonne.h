@@ -36,6 +36,10 @@ class MappaColonne {
 public:
     static std::shared_ptr<const MappaColonne> Costruisci(const QSqlRecord& record, const QString& sql,
                                                           Catalogo& catalogo, Dialetto dialetto);
+    // Whether results described by `a` and `b` get the same map: the same
+    // columns, each with the same name, type and table. What else a driver
+    // describes (the precision of a sum, the size of a text) leaves the map as it is.
+    static bool StessaForma(const QSqlRecord& a, const QSqlRecord& b);
 
     // The index of the column; -1 when the result has no such column.
     int Indice(const QString& nome) const;
