@@ -203,6 +203,31 @@ TEST_P(PragmaTest, CodiceClienteOltreISeiCaratteriRifiutaClienteEMovimenti)
     EXPECT_TRUE(messaggio->contains(QStringLiteral("\r\nAnno:2024 Num.Rif.2 ") + motivo)) << messaggio->toStdString();
 }
 
+TEST_P(PragmaTest, CodiceIvaTradottoOltreITreCaratteriRifiutaIlMovimento)
+{
+    // Cut to 3, the nature "N3.1" of the VAT code 22 would go out as "N3.", another nature for the package; the
+    // translation "N2 " of 10 fits once its trailing blank is dropped.
+    const auto trascodifica = [this](const char* interno, const char* esterno) {
+        Inserisci(
+            QStringLiteral("TabTrascod"),
+            {{"Tabella", "TabIva"}, {"CodInt1", interno}, {"CodInt2", "~ç~"}, {"CodInt3", "~ç~"}, {"CodExt", esterno}});
+    };
+    trascodifica("22", "N3.1");
+    trascodifica("10", "N2 ");
+    const std::optional<QString> messaggio = Esegui(PrimaEstrazione(m_file));
+    ASSERT_TRUE(messaggio);
+    const QByteArray movimenti = Leggi(m_file);
+    EXPECT_EQ(Campo(movimenti, 1), (QStringList{"2", "2", "3", "3", "3"}));
+    EXPECT_EQ(Campo(movimenti, 18), (QStringList{"", "", "", "N2", ""}));
+    EXPECT_EQ(Trasferiti(), (QStringList{"2", "3", "5", "7"}));
+    EXPECT_TRUE(messaggio->contains(QStringLiteral(
+        "\r\nAnno:2024 Num.Rif.1 (codice IVA 'N3.1' più lungo di 3 caratteri: assegnare al codice IVA una "
+        "trascodifica di 3 caratteri al massimo)")))
+        << messaggio->toStdString();
+    EXPECT_TRUE(messaggio->contains(QStringLiteral("Movimenti scritti: 3, segnati come trasferiti: 3")))
+        << messaggio->toStdString();
+}
+
 TEST_P(PragmaTest, ImportoConUnSoloSegnoCheDiceIlValoreDellaRiga)
 {
     // The collection: the customer's credit of -10 is a debit of 10, the bank's debit of -10 a credit of 10.
@@ -278,6 +303,8 @@ TEST(LineePragma, FormeDeiCampi)
     EXPECT_EQ(LineePragma::CodiceCliente(QStringLiteral("ABCDEF  "), {}, {}), QStringLiteral("ABCDEF"));
     EXPECT_THROW(LineePragma::CodiceCliente(QStringLiteral("ABCDEFG"), {}, {}), ErroreDato);
     EXPECT_THROW(LineePragma::CodiceCliente(QString(), QStringLiteral("01"), QStringLiteral("00001")), ErroreDato);
+    EXPECT_EQ(LineePragma::CodiceIva(QStringLiteral("N2 ")), QStringLiteral("N2"));
+    EXPECT_THROW(LineePragma::CodiceIva(QStringLiteral("N3.1")), ErroreDato);
     const struct {
         const char* movimenti;
         const char* clienti;

@@ -131,6 +131,18 @@ QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, con
     return tradotto ? codice : codice.rightJustified(6, u'0');
 }
 
+QString CodiceIva(const QString& tradotto)
+{
+    QString codice = tradotto;
+    while (codice.endsWith(u' ')) codice.chop(1);
+    if (codice.size() > 3) {
+        throw ErroreDato::TroppoLungo(
+            QStringLiteral("codice IVA"), codice, 3,
+            QStringLiteral("assegnare al codice IVA una trascodifica di 3 caratteri al massimo"));
+    }
+    return codice;
+}
+
 QByteArray CampiTestata(Traduzioni& traduzioni, const Cursore& t, const ColonneTestata& ct)
 {
     QString periodo;
@@ -182,7 +194,7 @@ QByteArray RigaMovimento(Traduzioni& traduzioni, const QByteArray& campiTestata,
         .Testo(Taglia(Semplice(r, cr.descrAgg), 12), QStringLiteral("DescrAgg"))
         .Fisso(Importo(FormatoValori::ImportoDareAvere(r.Valore(cr.importo), Semplice(r, cr.dareAvere))))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(cr.importo)))
-        .Codice(senzaIva ? QString() : Taglia(traduzioni.Tradotto(Traduzioni::TabIva, Semplice(r, cr.iva)), 3),
+        .Codice(senzaIva ? QString() : CodiceIva(traduzioni.Tradotto(Traduzioni::TabIva, Semplice(r, cr.iva))),
                 QStringLiteral("Iva"))
         .Fisso(senzaIva ? QString() : Importo(r.Valore(cr.imposta)))
         .Fisso(!senzaIva || (vendita && primaRiga) ? QStringLiteral("0") : QString())

@@ -33,6 +33,11 @@ QString Data(const QVariant& valore);
 // it would merge different customers under one code.
 QString CodiceCliente(const QString& codTrascodifica, const QString& mastro, const QString& conto);
 
+// The VAT code of a movement row, as translated, without its trailing blanks.
+// A code longer than 3 characters throws ErroreDato: cut, it would name
+// another code or nature in the receiving package ("N3.1" would go as "N3.").
+QString CodiceIva(const QString& tradotto);
+
 // The codes of the files translated through the company's TabTrascod
 // (Trascodifica), each code of a table looked up once in the run.
 // Rows of a movement mostly repeat the code of the row before, so each
