@@ -93,11 +93,21 @@ TEST_P(ProvaTentataVendita, OgniTabellaSpuntataScrittaByteAByte)
     EXPECT_EQ(LeggiFileProva(File("ARTLIS.007")), ListiniSoli + Speciale + ScontoGruppo);
     EXPECT_EQ(LeggiFileProva(File("SIATAB.007")), SiaTabAgente);
     EXPECT_EQ(Files(), QStringList({"ANACLI.007", "ANAPRO.007", "ARTLIS.007", "SIATAB.007"}));
-    // The customer whose name Windows-1252 cannot hold is left out and named.
+    // Each file named with its lines; the open items, ticked, wrote nothing and say so; the customer whose
+    // name Windows-1252 cannot hold is left out and named.
+    const auto scritto = [&](const char* nome, const QByteArray& righe) {
+        return QStringLiteral("File scritto: %1, righe scritte: %2\r\n")
+            .arg(File(QString::fromLatin1(nome)))
+            .arg(righe.count("\r\n"));
+    };
     const QString fine = msg.Ultimo().testo;
-    EXPECT_TRUE(fine.startsWith("Elaborazione terminata\r\nRighe non scaricate:\r\nANACLI cliente 0101000004 ("))
+    EXPECT_TRUE(fine.startsWith(
+        QStringLiteral("Elaborazione terminata\r\n") + scritto("ANACLI.007", Anacli) + scritto("ANAPRO.007", Anapro)
+        + scritto("ARTLIS.007", ListiniSoli + Speciale + ScontoGruppo) + scritto("SIATAB.007", SiaTabAgente)
+        + QStringLiteral("Partite Aperte (PARAPE): nessun file scritto, nessun dato da "
+                         "scaricare\r\nRighe non scaricate:\r\nANACLI cliente 0101000004 (")))
         << fine.toStdString();
-    EXPECT_EQ(fine.count(QStringLiteral("\r\n")), 2);
+    EXPECT_EQ(fine.count(QStringLiteral("\r\n")), 7);
 }
 
 // The progress window: one title for the run, the lines of each download.
@@ -179,7 +189,8 @@ TEST_P(ProvaTentataVendita, LeSoleTabelleDeiCodiciLeggonoOgniClienteEArticolo)
     EXPECT_EQ(LeggiFileProva(File("SIATAB.007")),
               Win1252("PAG\tP30\tRimessa 30 gg\r\nPAG\tP60\tRimessa 60 gg\r\nCAN\tCAT1\tBar\r\nGRU\tG1\tBevande\r\n"
                       "IVA\t22\tAliquota 22%\r\nPRB\t1\tPrezzo in DDt\r\n"));
-    EXPECT_EQ(msg.Ultimo().testo, "Elaborazione terminata");
+    EXPECT_EQ(msg.Ultimo().testo,
+              QStringLiteral("Elaborazione terminata\r\nFile scritto: %1, righe scritte: 6").arg(File("SIATAB.007")));
 }
 
 TEST_P(ProvaTentataVendita, AgenteSenzaPrezziParticolariOScontiDiGruppoRiceveComunquePrezziETabelleDeiCodici)
@@ -199,7 +210,14 @@ TEST_P(ProvaTentataVendita, AgenteSenzaClientiChiudeLaCatenaSenzaFile)
     MessaggiScriptati msg;
     EXPECT_TRUE(Esegui(Tutto("9")));
     EXPECT_TRUE(Files().isEmpty());
-    EXPECT_EQ(msg.Testi(), QStringList({"Non ci sono Clienti dati da estrarre", "Elaborazione terminata"}));
+    const QString nonRaggiunta =
+        QStringLiteral(": nessun file scritto, non scaricato perché una tabella precedente non aveva dati");
+    EXPECT_EQ(msg.Testi(),
+              QStringList({"Non ci sono Clienti dati da estrarre",
+                           "Elaborazione terminata\r\nClienti (ANACLI): nessun file scritto, nessun dato da scaricare"
+                           "\r\nArticoli (ANAPRO)"
+                               + nonRaggiunta + "\r\nListini (ARTLIS)" + nonRaggiunta + "\r\nPartite Aperte (PARAPE)"
+                               + nonRaggiunta + "\r\nSiaTab (Tab.Codici)" + nonRaggiunta}));
 }
 
 // The files of a run are put in place together: a download that fails after

@@ -14,7 +14,7 @@ void ScaricoTentataVendita::scriviCodDescr(FileUscita& file, const CodiciDiUnTip
                                               .Testo(codici.Descrizioni().LeggiValore(elemento.Chiave).toString(),
                                                      QStringLiteral("Descrizione"));
                                       });
-        if (!riga.isEmpty()) file.Scrivi(riga);
+        if (!riga.isEmpty()) scriviRiga(file, riga);
     }
 }
 
@@ -27,6 +27,6 @@ bool ScaricoTentataVendita::ScaricoSiaTab()
     scriviCodDescr(file, m_codici.categorie, QStringLiteral("CAN"));
     scriviCodDescr(file, m_codici.gruppi, QStringLiteral("GRU"));
     scriviCodDescr(file, m_codici.iva, QStringLiteral("IVA"));
-    file.Scrivi(QByteArrayLiteral("PRB\t1\tPrezzo in DDt\r\n"));
+    scriviRiga(file, QByteArrayLiteral("PRB\t1\tPrezzo in DDt\r\n"));
     return true;
 }

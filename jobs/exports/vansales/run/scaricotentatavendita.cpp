@@ -7,6 +7,8 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 
+#include <QDir>
+
 ScaricoTentataVendita::ScaricoTentataVendita(ContestoAzienda contesto, QString listinoPrincipale,
                                              Avanzamento& avanzamento)
     : m_contesto(std::move(contesto)), m_listinoPrincipale(std::move(listinoPrincipale)), m_avanzamento(avanzamento)
@@ -45,15 +47,40 @@ bool ScaricoTentataVendita::Esegui(const SelezioneTentataVendita& selezione)
     m_codici = CodiciTentataVendita();
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Righe non scaricate:"));
     m_esportazione.emplace(m_contesto);
+    m_righe.clear();
     m_avanzamento.ImpostaTitolo(QStringLiteral("Trasferimento Clienti - Articoli - Listini"));
     try {
+        const struct {
+            bool scelto;
+            const char* nome;
+            bool (ScaricoTentataVendita::*scarico)();
+        } passi[] = {{selezione.clienti, "Clienti (ANACLI)", &ScaricoTentataVendita::ScaricoClienti},
+                     {selezione.articoli, "Articoli (ANAPRO)", &ScaricoTentataVendita::ScaricoArticoli},
+                     {selezione.listini, "Listini (ARTLIS)", &ScaricoTentataVendita::ScaricoListini},
+                     {selezione.partite, "Partite Aperte (PARAPE)", &ScaricoTentataVendita::ScaricoPartite},
+                     {selezione.siaTab, "SiaTab (Tab.Codici)", &ScaricoTentataVendita::ScaricoSiaTab}};
+        // A table that finds nothing to write ends the downloads: the ones after it are not reached.
         bool esito = true;
-        if (selezione.clienti) esito = ScaricoClienti();
-        if (esito && selezione.articoli) esito = ScaricoArticoli();
-        if (esito && selezione.listini) esito = ScaricoListini();
-        if (esito && selezione.partite) esito = ScaricoPartite();
-        if (esito && selezione.siaTab) ScaricoSiaTab();
+        QStringList senzaFile;
+        for (const auto& passo : passi) {
+            if (!passo.scelto) continue;
+            const QString nome = QString::fromLatin1(passo.nome);
+            if (!esito) {
+                senzaFile << nome
+                                 + QStringLiteral(
+                                     ": nessun file scritto, non scaricato perché una tabella "
+                                     "precedente non aveva dati");
+                continue;
+            }
+            const qsizetype file = m_esportazione->Destinazioni().size();
+            esito = (this->*passo.scarico)();
+            if (m_esportazione->Destinazioni().size() == file) {
+                senzaFile << nome + QStringLiteral(": nessun file scritto, nessun dato da scaricare");
+            }
+        }
+        const QString scritti = riepilogo(senzaFile);
         m_esportazione->Concludi();
+        m_rapporto.Riepilogo(scritti);
         m_esportazione.reset();
     } catch (const ErroreRuntime& errore) {
         // The files not yet in place are removed with their temporaries.
@@ -77,6 +104,23 @@ FileUscita& ScaricoTentataVendita::fileScarico(const QString& tabella)
     return m_esportazione->File(nomeFile(tabella), false);
 }
 
+void ScaricoTentataVendita::scriviRiga(FileUscita& file, const QByteArray& linea)
+{
+    file.Scrivi(linea);
+    ++m_righe[file.Destinazione()];
+}
+
+QString ScaricoTentataVendita::riepilogo(const QStringList& senzaFile) const
+{
+    QStringList righe;
+    for (const QString& file : m_esportazione->Destinazioni()) {
+        righe << QStringLiteral("File scritto: %1, righe scritte: %2")
+                     .arg(QDir::toNativeSeparators(file))
+                     .arg(m_righe.value(file));
+    }
+    return (righe + senzaFile).join(QStringLiteral("\r\n"));
+}
+
 // A count is one row: read at once, without the server cursor of a walk.
 long ScaricoTentataVendita::conta(const QString& sqlConta) const
 {
@@ -95,7 +139,7 @@ void ScaricoTentataVendita::scorri(const QString& sql, const QStringList& colonn
     long posizione = 0;
     while (righe.Avanza()) {
         const QByteArray linea = riga(righe, indici);
-        if (file && !linea.isEmpty()) file->Scrivi(linea);
+        if (file && !linea.isEmpty()) scriviRiga(*file, linea);
         m_avanzamento.Avanza(posizione++, testoInCorso);
     }
     m_avanzamento.Chiudi();

@@ -9,6 +9,7 @@
 #include "jobs/exports/vansales/run/selezionetentatavendita.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,8 +28,11 @@ class Cursore;
 // its target; only when every download of the run is done are the files
 // renamed over their targets, so a failing download leaves every previous
 // file as it was.
-// A line whose value cannot be written in Windows-1252 is left out and listed
-// after "Elaborazione terminata".
+// The closing message, after "Elaborazione terminata", names each file
+// written with its lines, and each ticked table that wrote no file and why
+// (nothing to write, or not reached after an earlier table had nothing). A
+// line whose value cannot be written in Windows-1252 is left out and listed
+// after them.
 class ScaricoTentataVendita {
 public:
     ScaricoTentataVendita(ContestoAzienda contesto, QString listinoPrincipale, Avanzamento& avanzamento);
@@ -55,6 +59,11 @@ private:
     QString nomeFile(const QString& tabella) const;
     // The run's file of `tabella`, written beside its target until the run ends.
     FileUscita& fileScarico(const QString& tabella);
+    // One line into a file of the run, counted for the closing message.
+    void scriviRiga(FileUscita& file, const QByteArray& linea);
+    // The lines after "Elaborazione terminata": the files written, then the
+    // ticked tables without a file, each with its reason.
+    QString riepilogo(const QStringList& senzaFile) const;
     // Walks the `numero` rows of `sql` with the progress window; `riga` gives
     // each row's line (empty: nothing to write) and adds its codes, reading
     // the row's columns by the indexes of `colonne`, found once for the query.
@@ -99,4 +108,5 @@ private:
     // The builder of every line, its buffer kept from line to line.
     RigaDelimitata m_riga{FormatoDelimitato{.separatore = '\t'}};
     std::optional<Esportazione> m_esportazione;
+    QHash<QString, long> m_righe;  // lines written, by file
 };
