@@ -139,7 +139,13 @@ TEST(GeneratoreDemo, DocumentiSuPiuAnniBlocchiSoloNellUltimo)
     }
     EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM FatTest WHERE Anno < 2024 AND Stato <> 'C'").toInt(), 0);
     EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM LockGest WHERE Anno <> 2024").toInt(), 0);
-    EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM LockGest").toInt(), 3);
+    EXPECT_EQ(Scalare(base.Db(), "SELECT COUNT(*) FROM LockGest").toInt(), 4);
+    // The interrupted posting names a printed invoice not yet posted: the ledger recovery can resume it.
+    EXPECT_EQ(Scalare(base.Db(),
+                      "SELECT COUNT(*) FROM LockGest l INNER JOIN FatTest f ON f.Anno = l.Anno AND f.NumRif = l.NumReg"
+                      " WHERE l.Tipo = 'F' AND l.Gestione = '4' AND l.Stato = '1' AND f.Stato = 'S'")
+                  .toInt(),
+              1);
     EXPECT_EQ(Scalare(base.Db(),
                       "SELECT COUNT(*) FROM LockGest WHERE Tipo = 'F' AND NumReg NOT IN "
                       "(SELECT NumRif FROM FatTest WHERE Anno = 2024)")

@@ -2,7 +2,8 @@
 
 #include <QDateTime>
 
-void ScriviLockDemo(Scrittura& s, int anno, int ultimaFattura, int penultimaFattura, int ultimoDdt, QDate data)
+void ScriviLockDemo(Scrittura& s, int anno, int ultimaFattura, int penultimaFattura, int ultimoDdt,
+                    int fatturaInContabilizzazione, QDate data)
 {
     struct {
         const char* tipo;
@@ -15,6 +16,7 @@ void ScriviLockDemo(Scrittura& s, int anno, int ultimaFattura, int penultimaFatt
         {"F", ultimaFattura, "demo", "5", "F", 10},
         {"F", penultimaFattura, "mario", "0", "F", 25},
         {"D", ultimoDdt, "demo", "5", "D", 40},
+        {"F", fatturaInContabilizzazione, "demo", "1", "4", 55},
     };
     for (const auto& r : righe) {
         if (r.numero <= 0) continue;

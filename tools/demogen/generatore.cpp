@@ -88,9 +88,13 @@ private:
             Fattura(i, numeroFatture);
             Avanza(avanzamento, m_opzioni.documenti);
         }
-        if (ultimo)
+        if (ultimo) {
+            // The first printed invoice, not yet posted, when it is not one of the two locked already.
+            const int inContabilizzazione = numeroFatture * 4 / 10 + 1;
             ScriviLockDemo(m_s, anno, numeroFatture, numeroFatture - 1, numeroDdt,
+                           inContabilizzazione < numeroFatture - 1 ? inContabilizzazione : 0,
                            DataDocumento(anno, documenti, documenti + 1));
+        }
         ScriviFattureRicevuteDemo(m_s, m_caso, anno, qBound(3, documenti / 20, 5000));
     }
 

@@ -202,9 +202,11 @@ void ScriviCausali(Scrittura& s)
         const char* segno;
         const char* acqVen;
     } magazzino[] = {
-        {"VEN", "Vendita a cliente", "V", "S", "-", "V"},
-        {"RES", "Reso da cliente", "V", "C", "+", "V"},
-        {"ACQ", "Acquisto da fornitore", "O", "C", "+", "A"},
+        // Sales, returns and purchases are ordinary movements (TipoMov "N"): the stock engine reads "V" as the
+        // opening values of the year and "O" as an order, neither of which moves the stock.
+        {"VEN", "Vendita a cliente", "N", "S", "+", "V"},
+        {"RES", "Reso da cliente", "N", "C", "+", "V"},
+        {"ACQ", "Acquisto da fornitore", "N", "C", "+", "A"},
         {"INV", "Inventario iniziale", "I", "C", "+", "N"},
     };
     for (const auto& m : magazzino) {
