@@ -58,7 +58,8 @@ int main(int argc, char** argv)
         s.finoAl = QDate(2100, 12, 31);
         s.nomeFile = argomenti[1] + QStringLiteral(".Ddt");
         const std::optional<QString> esito = run.Esegui(s);
-        if (!esito || !esito->isEmpty()) return 1;
+        // Every DDT written and marked: no DDT listed as not exported or not marked.
+        if (!esito || esito->contains(QStringLiteral("scaricati"))) return 1;
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.descrizione()));
         return 1;

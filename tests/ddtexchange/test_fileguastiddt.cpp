@@ -1,4 +1,9 @@
 #include "tests/ddtexchange/fileddtprova.h"
+#include "tests/support/messaggi_scriptati.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +32,12 @@ TEST_P(FileGuastiDdtTest, DanniRifiutatiConIlLoroMessaggio)
     campi[valLire] += campi[valLire + 1];
     campi.removeAt(valLire + 1);
     const QByteArray tabPerso = campi.join('\t');
+    // The TAB after the letter lost: the letter glued to the first field of its record.
+    const auto incollata = [](QByteArray linea) { return linea.remove(1, 1); };
+    const auto primo = [](const QByteArray& linea) { return QString::fromLatin1(linea.left(linea.indexOf('\t'))); };
+    const QByteArray dettaglioIncollato = incollata(l[8]);
+    QByteArray livelloIncollato = incollata(l[6]);
+    livelloIncollato[0] = 'l';
     const QByteArray lungo(300, 'x');
     const QString taglio = QString(60, u'x') + QString::fromUtf8("…");
     const struct {
@@ -52,6 +63,18 @@ TEST_P(FileGuastiDdtTest, DanniRifiutatiConIlLoroMessaggio)
         {"lettera D danneggiata", tutte({{8, ConCampo(l[8], 0, "E")}}),
          "Riga 9: lettera \"E\" sconosciuta in una riga con i campi di un record D\r\n"
          "Il file non può essere caricato"},
+        {"ultima riga senza CR LF", tutte({}).chopped(2),
+         "Riga 11: l'ultima riga non termina con CR LF: il file è incompleto\r\nIl file non può essere caricato"},
+        {"lettera D incollata al primo campo", tutte({{8, dettaglioIncollato}}),
+         QStringLiteral("Riga 9: il primo campo \"%1\" comincia con la lettera di un record D ma la riga non è divisa "
+                        "nei campi di quel record (manca il TAB dopo la lettera?)\r\nIl file non può essere caricato")
+             .arg(primo(dettaglioIncollato))},
+        {"lettera l incollata al primo campo", tutte({{6, livelloIncollato}}),
+         QStringLiteral("Riga 7: il primo campo \"%1\" comincia con la lettera di un record L ma la riga non è divisa "
+                        "nei campi di quel record (manca il TAB dopo la lettera?)\r\nIl file non può essere caricato")
+             .arg(primo(livelloIncollato))},
+        {"riga oltre 1 MB", tutte({{4, ConCampo(l[4], Campo(u'D', "Descrizione"), QByteArray(1024 * 1024, 'x'))}}),
+         "Riga 5: la riga supera la lunghezza massima di 1 MB\r\nIl file non può essere caricato"},
         {"DDT ripetuto", file({0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 4}),
          "Riga 10: il DDT Anno 2024 Numero 1 del file è ripetuto (è già alla riga 2)\r\n"
          "Il file non può essere caricato"},
@@ -78,6 +101,46 @@ TEST_P(FileGuastiDdtTest, DanniRifiutatiConIlLoroMessaggio)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(Rifiutato(c.file), QStringList({c.messaggio}));
+    }
+}
+
+// Lines that are plainly not records (empty, without a TAB, of another
+// letter with fewer fields than any record) are passed over: the file loads
+// whole and is put aside as ".old".
+TEST_P(FileGuastiDdtTest, RigheCheNonSonoRecordSaltate)
+{
+    QList<QByteArray> l = Linee(ScaricaESvuota());
+    l.insert(9, "Dati di prova senza tabulazioni");
+    l.insert(4, "");
+    l.insert(1, "X\tnota dell'operatore");
+    ScriviFile(Unisci(l));
+    MessaggiScriptati msg;
+    ASSERT_TRUE(Carica());
+    EXPECT_TRUE(msg.Testi().isEmpty()) << msg.Testi().join('\n').toStdString();
+    EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({"2"}));
+    EXPECT_EQ(Righe("SELECT Count(*) FROM DdtDett"), QStringList({"3"}));
+    EXPECT_EQ(Righe("SELECT Count(*) FROM DdtLiv"), QStringList({"3"}));
+    EXPECT_FALSE(QFile::exists(File()));
+    EXPECT_TRUE(QFile::exists(File() + QStringLiteral(".old")));
+}
+
+// A path that is no regular file is refused before it is opened: a folder
+// cannot be read as lines, and a pipe would keep the run waiting for ever.
+TEST_P(FileGuastiDdtTest, PercorsoCheNonEUnFile)
+{
+    const QString cartella = Percorso("Cartella.Ddt");
+    const QString condotto = Percorso("Condotto.Ddt");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(condotto).constData(), 0600), 0);
+    for (const QString& percorso : {cartella, condotto}) {
+        SCOPED_TRACE(percorso.toStdString());
+        const QStringList prima = Tutto();
+        MessaggiScriptati msg;
+        CaricamentoDdt run(ContestoAzienda::Corrente(), m_avanzamento);
+        EXPECT_FALSE(run.Elabora(percorso));
+        EXPECT_EQ(msg.Testi(), QStringList({percorso + " non è un file\r\nIl file non può essere caricato"}));
+        EXPECT_EQ(run.Esito().stato, EsitoFileDdt::Stato::NonUnFile);
+        EXPECT_EQ(Tutto(), prima);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QFile>
+#include <QMap>
 #include <random>
 
 namespace {
@@ -73,12 +74,18 @@ TEST_P(MutazioniDdtTest, RifiutatoSenzaCambiONientePerso)
         ++caricati;
         EXPECT_TRUE(msg.Testi().isEmpty()) << msg.Testi().join('\n').toStdString();
         EXPECT_FALSE(QFile::exists(File()));
-        long testate = 0;
+        // Every record line of the file is a row: none is passed over as a line of another kind.
+        QMap<QByteArray, long> record;
         for (const QByteArray& l : Linee(file).mid(1)) {
             const qsizetype tab = l.indexOf('\t');
-            if (tab >= 0 && l.left(tab).trimmed().toUpper() == "T" && l.size() - tab - 1 >= 3) ++testate;
+            if (tab >= 0 && l.size() - tab - 1 >= 3) ++record[l.left(tab).trimmed().toUpper()];
         }
-        EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({QString::number(testate)}));
+        for (const auto& [lettera, tabella] :
+             {std::pair{"T", "DdtTest"}, {"S", "DdtSpese"}, {"D", "DdtDett"}, {"L", "DdtLiv"}}) {
+            EXPECT_EQ(Righe(QStringLiteral("SELECT Count(*) FROM %1").arg(QLatin1String(tabella))),
+                      QStringList({QString::number(record.value(lettera))}))
+                << tabella;
+        }
         for (const char* orfani :
              {"SELECT Count(*) FROM DdtSpese s WHERE NOT EXISTS (SELECT 1 FROM DdtTest t WHERE t.Anno = s.Anno AND "
               "t.NumRif = s.NumRif)",

@@ -128,7 +128,10 @@ TEST_P(ScaricoDdtTest, ScriveIlFileByPerByteESegnaSoloIDdtScritti)
 {
     const std::optional<QString> esito = Scarica(QDate(2024, 3, 31), 1);
     ASSERT_TRUE(esito.has_value());
-    EXPECT_EQ(*esito, QStringLiteral("DDT in elaborazione non scaricati:\r\nAnno 2024 Numero 3"));
+    EXPECT_EQ(*esito, QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\n"
+                                     "DDT scritti: 1, segnati come trasferiti: 1\r\n"
+                                     "DDT in elaborazione non scaricati:\r\nAnno 2024 Numero 3")
+                          .arg(Percorso("Ddt1.Ddt")));
     // Line 1 names the additional columns as the database spells them (PostgreSQL folds them to lower case).
     const QByteArray file = Leggi(Percorso("Ddt1.Ddt"));
     const QByteArray attesa = Attesa();
@@ -164,6 +167,16 @@ TEST_P(ScaricoDdtTest, NienteDaScaricareNonToccaIlFile)
     f.close();
     EXPECT_FALSE(Scarica(QDate(2024, 1, 1)).has_value());
     EXPECT_EQ(Leggi(Percorso("Ddt1.Ddt")), QByteArray("vecchio"));
+    // Every selected DDT held by another job: the old file, whose DDTs are marked, is not replaced by an empty one.
+    Esegui("INSERT INTO LockGest (Tipo, Anno, NumReg, Stato, Gestione) VALUES ('D', 2024, 1, '0', 'D')");
+    const std::optional<QString> esito = Scarica(QDate(2024, 3, 31), 1);
+    ASSERT_TRUE(esito.has_value());
+    EXPECT_EQ(*esito,
+              QStringLiteral("Elaborazione terminata\r\n"
+                             "DDT scritti: 0 (nessun file creato o sostituito, nulla segnato come trasferito)"
+                             "\r\nDDT in elaborazione non scaricati:\r\nAnno 2024 Numero 1\r\nAnno 2024 Numero 3"));
+    EXPECT_EQ(Leggi(Percorso("Ddt1.Ddt")), QByteArray("vecchio"));
+    EXPECT_EQ(Trasferiti(), QStringList({"2023|9"}));
 }
 
 TEST_P(ScaricoDdtTest, CarattereNonAmmessoLasciaFuoriIlDdtSenzaSegnarlo)

@@ -12,6 +12,7 @@
 #include "jobs/ddtexchange/dialogs/pannelloddt.h"
 #include "jobs/ddtexchange/dialogs/sceltafileddt.h"
 #include "jobs/ddtexchange/run/caricamentoddt.h"
+#include "jobs/ddtexchange/run/riepilogocaricamento.h"
 #include "platform/menu/menuclient.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
@@ -264,6 +265,7 @@ void FrmCaricDdt::comOk_Click()
 {
     if (m_statoElab != Inattivo) return;
     AbilDisab(false);
+    QList<EsitoFileDdt> esiti;
     try {
         AvanzamentoCaricamento avanzamento([this](const QString& fase) { InizioFase(fase); },
                                            [this] { return m_statoElab == Interruzione; });
@@ -272,11 +274,21 @@ void FrmCaricDdt::comOk_Click()
         run.recordInCorso = [this](QChar lettera, const CaricamentoDdt::LetturaCampo& campo) {
             MostraRecord(lettera, campo);
         };
+        bool fermo = false;
         for (const QString& riga : m_file->toPlainText().split(u'\n')) {
             const QString percorso = riga.trimmed();
             if (percorso.isEmpty()) continue;
-            // A stop confirmed during a file's last DDT ends the run after that file.
-            if (m_statoElab == Interruzione || !run.Elabora(percorso)) break;
+            // A stop confirmed during a file's last DDT ends the run after that file; the files after it
+            // are named in the summary as not gone through.
+            if (fermo || m_statoElab == Interruzione) {
+                fermo = true;
+                esiti.append({percorso, EsitoFileDdt::Stato::NonElaborato});
+                continue;
+            }
+            // The panel starts empty for each file: what a message about it shows is its own.
+            InizioFase(QStringLiteral("Controllo del File:"));
+            fermo = !run.Elabora(percorso);
+            esiti.append(run.Esito());
         }
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);
@@ -285,7 +297,6 @@ void FrmCaricDdt::comOk_Click()
     }
     AbilDisab(true);
     RichiestaMsgCom fine;
-    fine.psLabel = QStringLiteral("Elaborazione terminata");
-    fine.pvFontSize = 24;
+    fine.psLabel = RiepilogoCaricamento(esiti);
     msgCom(fine);
 }

@@ -18,8 +18,9 @@ class QWidget;
 // [Base] "DriveDB" + "DirCarica"; the state the new DDTs take `CobStatoDDT`
 // (from the personal setting "DDT" "StatoCaricamento"); `comOk` loads the
 // files in turn with CaricamentoDdt, showing the record in hand on the panel
-// `PicInElab`, and ends with "Elaborazione terminata". While a run goes on the
-// dialog refuses to close, `comOk` and `ComAnnulla` are disabled and
+// `PicInElab` (emptied before each file), and ends with the run's summary:
+// each file with what became of it, the DDTs it loaded and skipped, and the
+// totals. While a run goes on the dialog refuses to close, `comOk` and `ComAnnulla` are disabled and
 // `comStop` asks "Confermi Interruzione Caricamento": the run stops at the
 // next DDT boundary.
 class FrmCaricDdt : public JobForm {

@@ -301,5 +301,5 @@ void FrmScarDdt::Esegui(const QDate& fino)
     }
     // The file now holds marked DDTs: the next run over it asks again.
     m_nomeDaCambia = false;
-    if (!esito->isEmpty()) Avviso(*esito, true);
+    Avviso(*esito, true);
 }

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -183,8 +184,16 @@ void CaricamentoDdt::Messaggio(const QString& testo)
 
 bool CaricamentoDdt::Elabora(const QString& percorso)
 {
-    if (!QFile::exists(percorso)) {
+    m_esito = EsitoFileDdt{percorso, EsitoFileDdt::Stato::NonTrovato};
+    const QFileInfo info(percorso);
+    if (!info.exists()) {
         Messaggio(QStringLiteral("File ") + percorso + QStringLiteral(" non trovato"));
+        return false;
+    }
+    // A folder, a device or a pipe: nothing to read as a file, or a read that never ends.
+    if (!info.isFile()) {
+        m_esito.stato = EsitoFileDdt::Stato::NonUnFile;
+        Messaggio(percorso + QStringLiteral(" non è un file\r\nIl file non può essere caricato"));
         return false;
     }
     m_primAnno = 0;
@@ -193,7 +202,9 @@ bool CaricamentoDdt::Elabora(const QString& percorso)
     m_ultMov = 0;
     m_ddt.reset();
     m_saltati.clear();
+    m_esito.stato = EsitoFileDdt::Stato::Rifiutato;
     if (!Controlla(percorso)) return false;
+    m_esito.stato = EsitoFileDdt::Stato::Fallito;
     if (!Carica(percorso)) return false;
     // The file is put aside only once the DDTs it loaded are on the disk; else it keeps its name.
     try {
@@ -202,9 +213,11 @@ bool CaricamentoDdt::Elabora(const QString& percorso)
         MsgErrfrm(e);
         return false;
     }
+    m_esito.stato = EsitoFileDdt::Stato::Caricato;
     const QString vecchio = percorso + QStringLiteral(".old");
     if (QFile::exists(vecchio)) QFile::remove(vecchio);
     if (!QFile::rename(percorso, vecchio)) {
+        m_esito.rinominato = false;
         MsgErrfrm(QStringLiteral("Impossibile rinominare il file ") + percorso + QStringLiteral(" in ") + vecchio,
                   3000);
     }
@@ -454,6 +467,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
         while (lettore.Prossima(riga, errore)) {
             if (m_avanzamento.InterruzioneRichiesta()) {
                 m_avanzamento.Chiudi();
+                m_esito.stato = EsitoFileDdt::Stato::Interrotto;
                 Messaggio(QStringLiteral("Caricamento interrotto"));
                 return false;
             }
@@ -463,8 +477,17 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
                 return rifiuta(QStringLiteral("Riga %1: \"CampiAgg:\" ripetuto").arg(n));
             }
             const TracciatoDdt::Record* r = TracciatoDdt::PerLettera(lettera);
-            // A line of another letter is passed over, unless it has the fields of a record.
+            // A line of another letter is passed over, unless it has the fields of a record or its first
+            // field starts with a record letter: a record whose TAB after the letter was lost.
             if (!r) {
+                if (lettera.size() > 1 && riga.contains(u'\t') && TracciatoDdt::PerLettera(lettera.left(1))) {
+                    return rifiuta(QStringLiteral("Riga %1: il primo campo \"%2\" comincia con la lettera di un "
+                                                  "record %3 ma la riga non è divisa nei campi di quel record "
+                                                  "(manca il TAB dopo la lettera?)")
+                                       .arg(n)
+                                       .arg(TokenDdt::Breve(lettera))
+                                       .arg(lettera.left(1).toUpper()));
+                }
                 if (const TracciatoDdt::Record* forma = FormaDiRecord(resto)) {
                     return rifiuta(QStringLiteral("Riga %1: lettera \"%2\" sconosciuta in una riga con i campi di un "
                                                   "record %3")
@@ -584,6 +607,7 @@ CaricamentoDdt::Testata CaricamentoDdt::CreaTestata(const Riga& riga)
             const std::optional<DdtCaricato> caricato = RegistroCaricati::Cerca(m_contesto, origine);
             if (caricato && caricato->stato == DdtCaricato::Completo) {
                 m_righe.reset();
+                ++m_esito.saltati;
                 m_saltati << origine.Nome()
                                  + QStringLiteral(": già caricato come DDT Anno %1 Numero %2")
                                        .arg(caricato->anno)
@@ -660,6 +684,7 @@ bool CaricamentoDdt::Conferma()
         MsgErrfrm(e);
         return false;
     }
+    ++m_esito.caricati;
     m_ultAnno = m_ddt->anno;
     m_ultMov = m_ddt->numero;
     m_ddt.reset();
@@ -758,6 +783,7 @@ bool CaricamentoDdt::Carica(const QString& percorso)
             if (r->lettera == u'T') {
                 if (!Conferma()) return fallisce();
                 if (m_avanzamento.InterruzioneRichiesta()) {
+                    m_esito.stato = EsitoFileDdt::Stato::Interrotto;
                     fine();
                     Ripristina(false);
                     return false;

@@ -2,6 +2,7 @@
 
 #include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
+#include "jobs/ddtexchange/run/riepilogocaricamento.h"
 #include "jobs/ddtexchange/run/tracciatoddt.h"
 
 #include <QHash>
@@ -19,12 +20,15 @@ enum class StatoCaricamento { Bianco = 0, LettoDaFile = 1, Stampato = 2, Evaso =
 // The DDT import: loads a DDT exchange file into the company as new DDTs
 // under local numbers.
 //
-// A check pass first reads the whole file and refuses it, changing nothing,
-// on the first fault: a missing or malformed "CampiAgg:" line, a line that
-// does not end CR LF, a byte Windows-1252 does not define, a record out of
+// A path that is not a regular file is refused. A check pass then reads the
+// whole file and refuses it, changing nothing, on the first fault: a missing
+// or malformed "CampiAgg:" line, a line that does not end CR LF (the last
+// line included: a file cut short), a line over 1 MB, a byte Windows-1252
+// does not define, a record out of
 // order (expense or detail before the first header, level before a detail),
 // a record line without exactly its fields (one final TAB allowed), a line
-// of an unknown letter that has the fields of a record (a damaged letter), a
+// of an unknown letter that has the fields of a record (a damaged letter) or
+// whose first field starts with a record letter (the TAB after it lost), a
 // value that is not of its column's type or beyond its range, a DDT repeated
 // in the file or without detail rows, a code missing from the masters, a
 // level missing from the article's groups, a DDT of the file that an earlier
@@ -55,6 +59,8 @@ public:
     // One file. True when it was loaded to its end (and renamed); false when
     // it was refused, failed or stopped, after the messages that say why.
     bool Elabora(const QString& percorso);
+    // What the last Elabora did with its file, for the run's closing summary.
+    const EsitoFileDdt& Esito() const { return m_esito; }
 
     // Read before each header: the state of the DDT about to be created.
     std::function<StatoCaricamento()> stato = [] { return StatoCaricamento::Bianco; };
@@ -123,4 +129,5 @@ private:
     // The DDTs of the file that an earlier load already created: "DDT Anno
     // 2024 Numero 1 del file: già caricato come DDT Anno 2024 Numero 8".
     QStringList m_saltati;
+    EsitoFileDdt m_esito;
 };

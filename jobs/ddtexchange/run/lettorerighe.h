@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QString>
 
-// Reads a Windows-1252 text file one line at a time, lines ending CR LF (the
-// last line may end without it). A line ending LF alone, or holding a byte the
-// code page does not define or NUL, is an error naming the line.
+// Reads a Windows-1252 text file one line at a time, every line ending CR LF.
+// A line ending LF alone, holding a byte the code page does not define or NUL,
+// longer than `LunghezzaMassima` bytes, or the last line ending without CR LF
+// (a file cut short) is an error naming the line. A line is never read whole
+// into memory beyond that length.
 class LettoreRighe {
 public:
+    static constexpr qint64 LunghezzaMassima = 1024 * 1024;
+
     explicit LettoreRighe(const QString& percorso);
 
     // False with an empty `errore` at the end of the file; false with the
@@ -20,6 +24,9 @@ public:
 
 private:
     QFile m_file;
+    // Room for the longest line allowed, its CR LF and the NUL readLine puts
+    // after them: allocated once per file.
+    QByteArray m_buffer;
     bool m_aperto = false;
     long m_numero = 0;
 };

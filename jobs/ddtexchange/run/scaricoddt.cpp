@@ -9,6 +9,7 @@
 #include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace {
@@ -79,6 +80,7 @@ std::optional<QString> ScaricoDdt::Esegui(const SelezioneScaricoDdt& s)
         QStringLiteral("DdtTest"), {QStringLiteral("Anno"), QStringLiteral("NumRif")}, {TipoIntero, TipoLungo});
     file.Scrivi(RigaCampiAgg(aggiuntivi));
     QStringList inElaborazione, nonScaricati;
+    long scritti = 0;
 
     m_avanzamento.Inizia(totale, QStringLiteral("Scaricamento movimenti magazzino"));
     {
@@ -153,20 +155,31 @@ std::optional<QString> ScaricoDdt::Esegui(const SelezioneScaricoDdt& s)
             } else {
                 file.Scrivi(blocco);
                 marche.Aggiungi({chiave.first, chiave.second}, voce);
+                ++scritti;
             }
             // The DDTs gone through so far, of the DDTs selected.
             m_avanzamento.Avanza(posizione + 1, QStringLiteral("Scaricamento DDT in corso"));
         }
     }
-    if (primaDellaConclusione) primaDellaConclusione(esportazione);
-    const EsitoEsportazione esito = esportazione.Concludi();
-    m_avanzamento.Chiudi();
-    QStringList parti;
+    QStringList parti{QStringLiteral("Elaborazione terminata")};
+    if (scritti == 0) {
+        // A file without DDTs would replace one whose DDTs, already marked, may not be loaded yet.
+        m_avanzamento.Chiudi();
+        parti << QStringLiteral("DDT scritti: 0 (nessun file creato o sostituito, nulla segnato come trasferito)");
+    } else {
+        if (primaDellaConclusione) primaDellaConclusione(esportazione);
+        const EsitoEsportazione esito = esportazione.Concludi();
+        m_avanzamento.Chiudi();
+        for (const QString& nome : esportazione.Destinazioni()) {
+            parti << QStringLiteral("File scritto: ") + QDir::toNativeSeparators(nome);
+        }
+        parti << QStringLiteral("DDT scritti: %1, segnati come trasferiti: %2").arg(scritti).arg(esito.segnati);
+        if (!esito.marcheConfermate) {
+            parti << Elenco(QStringLiteral("DDT scaricati ma non segnati come trasferiti:"), esito.nonAggiornati);
+        }
+    }
     parti << Elenco(QStringLiteral("DDT in elaborazione non scaricati:"), inElaborazione)
           << Elenco(QStringLiteral("DDT non scaricati:"), nonScaricati);
-    if (!esito.marcheConfermate) {
-        parti << Elenco(QStringLiteral("DDT scaricati ma non segnati come trasferiti:"), esito.nonAggiornati);
-    }
     parti.removeAll(QString());
     return parti.join(QStringLiteral("\r\n"));
 }

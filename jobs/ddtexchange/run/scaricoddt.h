@@ -37,7 +37,9 @@ public:
 
     // Nothing selected: no file touched and nothing answered (the caller says
     // "Non sono presenti elementi in questo archivio"). Otherwise the closing
-    // text, empty when every DDT was written and marked. Failures raise
+    // text: "Elaborazione terminata", the file written, "DDT scritti: N,
+    // segnati come trasferiti: M", then the DDTs left out and why. When every
+    // selected DDT was left out no file is created or replaced. Failures raise
     // ErroreRuntime, with the target and the marks as they were.
     std::optional<QString> Esegui(const SelezioneScaricoDdt& selezione);
 

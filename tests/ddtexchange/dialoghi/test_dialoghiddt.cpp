@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -169,7 +170,8 @@ TEST_P(DialoghiDdtTest, ScaricoControlliNelLoroOrdine)
     EXPECT_EQ(Trasferiti(), QStringList({"9"}));
 }
 
-// A run writes and marks without a closing message and the dialog stays;
+// A run writes and marks, ends naming the file and the DDTs written and
+// marked, and the dialog stays;
 // writing over the file it made asks first ("&Annulla" by default); with
 // nothing left to write no file is touched.
 TEST_P(DialoghiDdtTest, ScaricoScriveSegnaEChiedePrimaDiSovrascrivere)
@@ -182,7 +184,10 @@ TEST_P(DialoghiDdtTest, ScaricoScriveSegnaEChiedePrimaDiSovrascrivere)
     MessaggiScriptati msg;
     msg.Rispondi(1);
     Clic(QStringLiteral("comOk"));
-    EXPECT_EQ(msg.Testi(), QStringList({"Confermi lo scaricamento dei DDT?"}));
+    EXPECT_EQ(msg.Testi(), QStringList({"Confermi lo scaricamento dei DDT?",
+                                        QStringLiteral("Elaborazione terminata\r\nFile scritto: %1\r\n"
+                                                       "DDT scritti: 2, segnati come trasferiti: 2")
+                                            .arg(file)}));
     // The progress window as the run left it: its caption, its message line, the DDTs gone through.
     EXPECT_EQ(frmInElab()->windowTitle(), QStringLiteral("Scaricamento DDT"));
     const auto avanzamento = [](const char* etichetta) {
@@ -248,7 +253,10 @@ TEST_P(DialoghiDdtTest, ScaricoCambiaNomeFile)
     MessaggiScriptati msg;
     msg.Rispondi(1);
     Clic(QStringLiteral("comOk"));
-    EXPECT_EQ(msg.Testi(), QStringList({"Confermi lo scaricamento dei DDT?"}));
+    ASSERT_EQ(msg.Testi().size(), 2);
+    EXPECT_EQ(msg.Testi().first(), QStringLiteral("Confermi lo scaricamento dei DDT?"));
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata\r\nFile scritto: ") + scelto))
+        << msg.Ultimo().testo.toStdString();
     EXPECT_TRUE(Leggi(scelto).startsWith("CampiAgg:"));
 
     ScriviCampo(Txt(30), scelto.toUpper());
@@ -389,29 +397,66 @@ TEST_P(CaricamentoDialogoTest, IlFiltroDeiFileIgnoraLeMaiuscole)
     QTRY_COMPARE(nomi(), QStringList({"a.DDT", "b.Ddt", "c.ddt"}));
 }
 
+// The messages of a run with what the import's panel showed beside each.
+class MessaggiConPannello : public MessaggiScriptati {
+public:
+    explicit MessaggiConPannello(std::function<QString()> pannello) : m_pannello(std::move(pannello)) {}
+    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
+    {
+        pannelli << m_pannello();
+        return MessaggiScriptati::MostraMsgCom(richiesta);
+    }
+    QStringList pannelli;
+
+private:
+    std::function<QString()> m_pannello;
+};
+
 // Two files, the second missing: the first is loaded in the state chosen and
-// renamed ".old", the second reported, and the run ends with its message.
+// renamed ".old", the second reported with the panel emptied of the first
+// file's last record, and the run ends with each file and its counts. The
+// same file loaded again from a copy is counted as skipped.
 TEST_P(CaricamentoDialogoTest, CaricaIFileElencatiETermina)
 {
     const QString file = Prepara();
+    const QByteArray contenuto = Leggi(file);
     Apri<FrmCaricDdt>();
     Controllo<QComboBox>(QStringLiteral("CobStatoDDT"))->setCurrentIndex(3);
     const QString manca = Percorso(QStringLiteral("Manca.Ddt"));
     File()->setPlainText(file + QStringLiteral("\n") + manca);
-    MessaggiScriptati msg;
+    MessaggiConPannello msg([this] { return Pannello(); });
     Clic(QStringLiteral("comOk"));
-    EXPECT_EQ(msg.Testi(), QStringList({"File " + manca + " non trovato", "Elaborazione terminata"}));
-    EXPECT_EQ(msg.Ultimo().richiesta.pvFontSize, 24);
+    EXPECT_EQ(msg.Testi(),
+              QStringList({"File " + manca + " non trovato",
+                           QStringLiteral("Elaborazione terminata\r\nFile caricato: %1 (rinominato in %1.old)\r\n"
+                                          "DDT caricati: 2, già caricati e saltati: 0\r\nFile non trovato: %2\r\n"
+                                          "Totale: file caricati: 1 di 2, DDT caricati: 2, già caricati e saltati: 0")
+                               .arg(file, manca)}));
+    EXPECT_EQ(msg.pannelli.first(), QStringLiteral("||||"));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".old")));
     EXPECT_EQ(Righe("SELECT NumRif, Stato FROM DdtTest ORDER BY NumRif"), QStringList({"1|E", "2|E"}));
     EXPECT_EQ(Righe("SELECT Count(*) FROM DdtLiv"), QStringList({"3"}));
-    // The panel showed the last record; it is hidden again, the buttons back.
-    EXPECT_EQ(Testo(QStringLiteral("LabContrElab")), QStringLiteral("In Elaborazione:"));
+    // The panel is hidden again, the buttons back.
     EXPECT_FALSE(Controllo(QStringLiteral("PicInElab"))->isVisible());
     EXPECT_FALSE(Controllo(QStringLiteral("comStop"))->isVisible());
     EXPECT_TRUE(Controllo<QPushButton>(QStringLiteral("comOk"))->isEnabled());
     EXPECT_TRUE(Controllo(QStringLiteral("PicMain"))->isEnabled());
+
+    // A copy of the file loaded again: nothing is created twice, and the end says so.
+    const QString copia = Percorso(QStringLiteral("Copia.Ddt"));
+    QFile scritto(copia);
+    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    scritto.write(contenuto);
+    scritto.close();
+    File()->setPlainText(copia);
+    MessaggiScriptati ancora;
+    Clic(QStringLiteral("comOk"));
+    EXPECT_TRUE(ancora.Ultimo().testo.endsWith(
+        QStringLiteral("DDT caricati: 0, già caricati e saltati: 2\r\n"
+                       "Totale: file caricati: 1 di 1, DDT caricati: 0, già caricati e saltati: 2")))
+        << ancora.Ultimo().testo.toStdString();
+    EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({"2"}));
 }
 
 // While the first DDT is loaded the dialog refuses to close and to start
@@ -466,7 +511,14 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
             << pannelli.join('\n').toStdString();
         EXPECT_EQ(msg.Mostrati().first().testo, QStringLiteral("Confermi Interruzione Caricamento"));
         EXPECT_EQ(msg.Mostrati().first().pulsanti, QStringList({"Si", "No"}));
-        EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+        EXPECT_TRUE(msg.Ultimo().testo.endsWith(
+            risposta == 1
+                ? QStringLiteral("File interrotto: %1 (mantiene il suo nome)\r\nDDT caricati: 1, già caricati "
+                                 "e saltati: 0\r\nTotale: file caricati: 0 di 1, DDT caricati: 1, già "
+                                 "caricati e saltati: 0")
+                      .arg(file)
+                : QStringLiteral("Totale: file caricati: 1 di 1, DDT caricati: 2, già caricati e saltati: 0")))
+            << msg.Ultimo().testo.toStdString();
         EXPECT_TRUE(Righe("SELECT * FROM LockGest").isEmpty());
         EXPECT_TRUE(Righe("SELECT * FROM DdtDettApp").isEmpty());
         EXPECT_EQ(Righe("SELECT Count(*) FROM DdtLiv"), QStringList({"3"}));
@@ -488,18 +540,31 @@ TEST_P(CaricamentoDialogoTest, InterruzioneConfermataAlConfineDelDdt)
 
 // The import has no date or number field: paths of no exchange file typed
 // into its file field, with "&Ok" pressed by keyboard, are each answered and
-// the run ends with its message, nothing written.
+// the run ends saying what became of them, nothing written.
 TEST_P(CaricamentoDialogoTest, FileImpossibiliConOkDaTastiera)
 {
     Apri<FrmCaricDdt>();
     const QStringList prima = Righe("SELECT Count(*) FROM DdtTest");
-    for (const QString& testo :
-         {Percorso(QStringLiteral("in")), Percorso(QStringLiteral("31/02/2025")), QStringLiteral("   ")}) {
-        SCOPED_TRACE(testo.toStdString());
+    const QString cartella = Percorso(QStringLiteral("in"));
+    const QString data = Percorso(QStringLiteral("31/02/2025"));
+    const struct {
+        QString testo;
+        QString fine;
+    } casi[] = {
+        {cartella, QStringLiteral("Non è un file: %1 (nulla caricato)\r\nTotale: file caricati: 0 di 1, DDT "
+                                  "caricati: 0, già caricati e saltati: 0")
+                       .arg(cartella)},
+        {data, QStringLiteral("File non trovato: %1\r\nTotale: file caricati: 0 di 1, DDT caricati: 0, già caricati "
+                              "e saltati: 0")
+                   .arg(data)},
+        {QStringLiteral("   "), QStringLiteral("Nessun file indicato: nessun DDT caricato")},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
         MessaggiScriptati msg;
-        ScriviEOkDaTastiera(File(), testo);
+        ScriviEOkDaTastiera(File(), c.testo);
         ASSERT_FALSE(msg.Testi().isEmpty());
-        EXPECT_EQ(msg.Testi().last(), QStringLiteral("Elaborazione terminata"));
+        EXPECT_EQ(msg.Testi().last(), QStringLiteral("Elaborazione terminata\r\n") + c.fine);
         EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), prima);
     }
 }

@@ -68,7 +68,7 @@ TEST(ScambioDdtE2E, ScaricoDaUnaDittaECaricamentoInUnAltra)
     const long bloccatiB = ContaNelDatabase(b, QStringLiteral("SELECT COUNT(*) AS n FROM LockGest"));
     const EsitoProgramma carico = Lancia(cartella, b, QStringLiteral("frmCarDdt"), QStringLiteral("10=") + file);
     EXPECT_EQ(carico.codice, 0) << carico.uscita.toStdString();
-    EXPECT_CONTAINS(carico.uscita, "Elaborazione terminata -> &Ok");
+    EXPECT_CONTAINS(carico.uscita, QStringLiteral("DDT caricati: %1, già caricati e saltati: 0 -> &Ok").arg(testate));
     EXPECT_FALSE(carico.uscita.contains("Caricamento interrotto")) << carico.uscita.toStdString();
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(QFile::exists(file + QStringLiteral(".old")));
