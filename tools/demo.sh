@@ -4,10 +4,14 @@
 # the one of an earlier run), documents of the last three years, and runs a
 # real job on it through the stand-in main menu: the purge of last year's
 # posted invoices, with the confirmation answered by the menu. It ends with
-# what changed, table by table. With a screen the menu window then stays
-# open to try the jobs; `--dettagli` also prints the menu link's protocol.
+# what changed, table by table, and the menu entries that resume the
+# company's interrupted jobs. With a screen the menu window then stays open
+# to try the jobs; `--dettagli` also prints the menu link's protocol.
 # The jobs write their files, and the DDT import reads them, in build/demo/file,
 # the folder that the demo's suite INI names (emptied by each new demo).
+# It prints its own lines only: the package manager's and the build's output
+# go to build/demo.log, whose last lines are shown when a step fails.
+# CARDELLO_JOBS caps the parallel compile jobs.
 #
 #   tools/demo.sh [--dettagli]      build, generate and run
 #   tools/demo.sh --menu            only reopen the menu on the demo company
@@ -45,14 +49,40 @@ if ((solo_menu)); then
   exec "${menu[@]}"
 fi
 
-"$radice/tools/installa-pacchetti"
-cmake -S "$radice" -B "$build" -G Ninja < /dev/null
-cmake --build "$build" --target gruvola-menu cardello cardello-demogen cardello-riepilogo < /dev/null
+parallelo=()
+if [[ -n ${CARDELLO_JOBS:-} ]]; then
+  if ! [[ $CARDELLO_JOBS =~ ^[1-9][0-9]*$ ]]; then
+    echo "CARDELLO_JOBS deve essere un numero intero positivo, non \"$CARDELLO_JOBS\"" >&2
+    exit 2
+  fi
+  parallelo=(--parallel "$CARDELLO_JOBS")
+fi
+
+mkdir -p "$build"
+registro="$build/demo.log"
+: > "$registro"
+# A step that fails shows the end of the log.
+fallito() {
+  echo "$1 non è riuscita; le ultime righe di $registro:" >&2
+  tail -n 25 "$registro" >&2
+  exit 1
+}
+
+echo "Controllo dei pacchetti necessari (i dettagli di installazione e compilazione vanno in $registro)..."
+"$radice/tools/installa-pacchetti" --registro "$registro" || fallito "L'installazione dei pacchetti"
+echo "Compilazione del programma (cardello), del menu sostitutivo (gruvola-menu) e degli strumenti della demo..."
+{
+  cmake -S "$radice" -B "$build" -G Ninja &&
+    cmake --build "$build" "${parallelo[@]}" --target gruvola-menu cardello cardello-demogen cardello-riepilogo
+} >> "$registro" 2>&1 < /dev/null || fallito "La compilazione"
+echo "Compilati in $build/bin."
 
 mkdir -p "$demo"
 rm -rf "$cartella_file"
 mkdir -p "$cartella_file"
 anno=$(date +%Y)
+echo
+echo "Azienda dimostrativa: $demo/azienda.db, con i documenti degli anni $((anno - 2))-$anno."
 "$build/tools/demogen/cardello-demogen" --azienda "$demo/azienda.db" --menu "$demo/menu.db" \
   --documenti 600 --anni 3 --anno "$anno" --sovrascrivi < /dev/null
 # The folder of the jobs' files: the exports and the DDT export take it from
@@ -66,26 +96,41 @@ riepilogo="$build/tools/riepilogo/cardello-riepilogo"
 echo
 echo "Lavoro dimostrativo: Cancellazione Fatture dell'anno $((anno - 1)) (le fatture contabilizzate)."
 # The job runs without window even with a screen, so that the menu's answers
-# stand in for the user; the menu prints the questions and the answers given.
-# The notices of the windowless display (no runtime folder, no raise()) say
-# nothing to the user: unless the protocol is asked for, they are left out.
-silenzio=()
-if ((${#dettagli[@]} == 0)); then
-  silenzio=(QT_LOGGING_RULES='default.warning=false')
+# stand in for the user. Unless the protocol is asked for, what the menu and
+# the program print goes to the log, and of it the demo shows the job's
+# messages and the answers the menu gave; the notices of the windowless
+# display (no runtime folder, no raise()) are left out.
+lavoro=(QT_QPA_PLATFORM=offscreen "${menu[@]}" "${dettagli[@]}" --senza-finestra
+  --lancia frmCancFat --attendi-form frmCancFat --comando 'rispondi=[&Ok]' --comando premi=comOk
+  --attendi-fine)
+if ((${#dettagli[@]})); then
+  env "${lavoro[@]}" < /dev/null
+else
+  uscita=$(env QT_LOGGING_RULES='default.warning=false' "${lavoro[@]}" < /dev/null 2>&1) || {
+    printf '%s\n' "$uscita" >> "$registro"
+    fallito "L'esecuzione del lavoro"
+  }
+  printf '%s\n' "$uscita" >> "$registro"
+  # "cardello msgCom [title]: text -> answer" becomes "  text [risposta: answer]".
+  sed -nE 's/^cardello [^[]*\[[^]]*\]: (.*) -> (.*)$/  \1 [risposta: \2]/p' <<< "$uscita" | sed 's/&//g'
 fi
-env "${silenzio[@]}" QT_QPA_PLATFORM=offscreen "${menu[@]}" "${dettagli[@]}" --senza-finestra \
-  --lancia frmCancFat --attendi-form frmCancFat --comando 'rispondi=[&Ok]' --comando premi=comOk \
-  --attendi-fine < /dev/null
 
 echo
 "$riepilogo" --azienda "$demo/azienda.db" --confronta "$demo/conteggi-prima.txt" < /dev/null
 echo
-echo "Le fatture dell'anno $anno hanno lavori interrotti: la loro cancellazione risponde"
-echo "\"Ci sono delle fatture in elaborazione\"."
+echo "L'azienda ha lavori interrotti dell'anno $anno, che si riprendono o si annullano dal menu:"
+echo "  - \"Ripresa delle fatture in elaborazione\": due fatture ferme in stampa e in aggiornamento;"
+echo "  - \"Ripresa dei DDT in elaborazione\": un DDT fermo in stampa;"
+echo "  - \"Ripresa dei trasferimenti contabili interrotti\": una fattura ferma in contabilizzazione."
+echo "Finché restano, la cancellazione delle fatture dell'anno $anno risponde \"Ci sono delle fatture in elaborazione\"."
 
 echo "I lavori scrivono i loro file in $cartella_file."
 if ((schermo)); then
   echo "Il menu resta aperto per provare i lavori; per riaprirlo in seguito: $0 --menu"
-  exec "${menu[@]}" "${dettagli[@]}"
+  if ((${#dettagli[@]})); then
+    exec "${menu[@]}" "${dettagli[@]}"
+  fi
+  # What the menu notes while the jobs are tried goes to the log.
+  exec "${menu[@]}" >> "$registro" 2>&1
 fi
 echo "Senza schermo la demo finisce qui; con uno schermo, $0 --menu apre il menu."

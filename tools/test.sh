@@ -5,13 +5,25 @@
 # tests, runs every test, stops the server and ends with CTest's summary and
 # its exit code. The project is built once, as a folder of the small project
 # in .ci/sottoprogetto, so that the suite also proves it builds inside another
-# project.
+# project. CARDELLO_JOBS caps both the parallel compile jobs and the tests run
+# at once (by default the build's own choice and one test per core).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
 radice=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$radice/build-test"
 contenitore="$radice/.ci/sottoprogetto"
+
+parallelo=()
+lavori=$(nproc)
+if [[ -n ${CARDELLO_JOBS:-} ]]; then
+  if ! [[ $CARDELLO_JOBS =~ ^[1-9][0-9]*$ ]]; then
+    echo "CARDELLO_JOBS deve essere un numero intero positivo, non \"$CARDELLO_JOBS\"" >&2
+    exit 2
+  fi
+  lavori=$CARDELLO_JOBS
+  parallelo=(--parallel "$lavori")
+fi
 
 "$radice/tools/installa-pacchetti"
 
@@ -21,7 +33,7 @@ if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.
   rm -rf "$build"
 fi
 cmake -S "$contenitore" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDELLO_WERROR=ON < /dev/null
-cmake --build "$build" < /dev/null
+cmake --build "$build" "${parallelo[@]}" < /dev/null
 
 # The server runs as the postgres user when this runs as root: its folder
 # must be reachable by that user, else it goes to a temporary folder.
@@ -35,7 +47,7 @@ export CARDELLO_ODBC_CONNECT
 trap '"$radice/tools/pg-server" stop "$server"' EXIT
 
 set +e
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" < /dev/null
+ctest --test-dir "$build" --output-on-failure -j "$lavori" < /dev/null
 esito=$?
 set -e
 exit "$esito"
