@@ -111,6 +111,25 @@ TEST(GeneratoreDemo, DatiAdattiAiLavori)
     for (const QString& sql : almenoUno) EXPECT_GE(Scalare(base.Db(), sql).toInt(), 1) << sql.toStdString();
 }
 
+// The stock causals the documents name move the stock as a company's do: the
+// stock engine reads TipoMov "V" as the year's opening values and "O" as an
+// order, so a sale or a return must be an ordinary movement ("N"); a sale
+// discharges (CarScar "S" with the plain sign "+"), a credit note's return
+// loads.
+TEST(GeneratoreDemo, CausaliDiMagazzinoDeiDocumentiMuovonoLaGiacenza)
+{
+    BaseDatiProva base(Dialetto::Sqlite);
+    ASSERT_TRUE(base.Errore().isEmpty());
+    ApplicaSchemaAzienda(base.Db(), Dialetto::Sqlite);
+    GeneraAziendaDemo(base.Db(), Dialetto::Sqlite, Opzioni(40, 1));
+    const QString causali = QStringLiteral(
+        "SELECT COUNT(*) FROM FattDocumenti d INNER JOIN MagCausali c ON c.MagCausale = d.MagCausale WHERE ");
+    EXPECT_EQ(Scalare(base.Db(), causali + "c.TipoMov <> 'N'").toInt(), 0);
+    EXPECT_EQ(Scalare(base.Db(), causali + "d.Segno = '+'").toInt(), 2);
+    EXPECT_EQ(Scalare(base.Db(), causali + "d.Segno = '+' AND c.CarScar = 'S' AND c.Segno = '+'").toInt(), 2);
+    EXPECT_EQ(Scalare(base.Db(), causali + "d.Segno = '-' AND c.CarScar = 'C' AND c.Segno = '+'").toInt(), 1);
+}
+
 TEST(GeneratoreDemo, ErroreAnnullaTutto)
 {
     BaseDatiProva base(Dialetto::Sqlite);
