@@ -9,6 +9,7 @@
 #include "frame/forms/twip.h"
 #include "frame/messages/titolo_applicazione.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -248,6 +249,20 @@ void FrmMsgCom::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     if (m_primoFuoco) m_primoFuoco->setFocus(Qt::TabFocusReason);
+    if (!m_mostrato.isValid()) qApp->installEventFilter(this);
+    m_mostrato.start();
+}
+
+bool FrmMsgCom::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(oggetto, evento);
+    if (m_mostrato.elapsed() >= AttesaTastiMs) return QDialog::eventFilter(oggetto, evento);
+    // A shortcut override taken in stops the key from reaching a button's
+    // mnemonic; the key itself then goes nowhere.
+    evento->accept();
+    return true;
 }
 
 int FrmMsgCom::msgCom(const RichiestaMsgCom& richiesta)

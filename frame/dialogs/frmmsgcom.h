@@ -3,6 +3,7 @@
 #include "frame/messages/servizio_messaggi.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 
 class QLabel;
@@ -15,7 +16,10 @@ class QPushButton;
 // when it is narrow enough, a label wrapped to the allowed width when it is
 // not, and a scrolling text box when even that would not fit on the screen
 // (or when the caller asks for it). One instance at a time: a message asked
-// for while it is showing is not shown and answers 0.
+// for while it is showing is not shown and answers 0. Keys pressed in the
+// first AttesaTastiMs after it shows are dropped: typed ahead (a second Enter
+// or Alt+E while the job starts), they are no answer to a question not yet
+// seen.
 class FrmMsgCom : public QDialog {
     Q_OBJECT
     Q_PROPERTY(double odRisVidVal MEMBER odRisVidVal)
@@ -28,12 +32,15 @@ public:
     static FrmMsgCom* Istanza();
     static bool Visibile();
 
+    static constexpr int AttesaTastiMs = 400;
+
     double odRisVidVal = 1;
     QString osRisVidKey;
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
 
 private:
@@ -50,4 +57,5 @@ private:
     QList<QPushButton*> ComEsegui;
     int m_annulla = -1;
     QPushButton* m_primoFuoco = nullptr;
+    QElapsedTimer m_mostrato;
 };

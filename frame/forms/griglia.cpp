@@ -7,12 +7,17 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -210,6 +215,13 @@ void Griglia::ImpostaRighe(int righe)
     });
 }
 
+void Griglia::AdattaAllaLarghezza(bool adatta)
+{
+    m_adatta = adatta;
+    setHorizontalScrollBarPolicy(adatta ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    Adatta();
+}
+
 int Griglia::LarghezzaColonna(int colonna) const
 {
     ControllaColonna(colonna);
@@ -390,7 +402,93 @@ void Griglia::ApplicaLarghezza(int colonna)
 {
     const int twip = m_larghezze.at(colonna);
     setColumnHidden(colonna, twip == 0);
-    if (twip > 0) setColumnWidth(colonna, std::max({1, PixelDaTwip(twip), m_spazi.at(colonna)}));
+    if (m_adatta) {
+        Adatta();
+    } else if (twip > 0) {
+        setColumnWidth(colonna, LarghezzaPiena(colonna));
+    }
+}
+
+int Griglia::LarghezzaPiena(int colonna) const
+{
+    return std::max({1, PixelDaTwip(m_larghezze.at(colonna)), m_spazi.at(colonna)});
+}
+
+void Griglia::Adatta()
+{
+    QList<int> piene;
+    for (int c = 0; c < Colonne(); ++c) piene << (m_larghezze.at(c) > 0 ? LarghezzaPiena(c) : 0);
+    // The widest columns give up room first: each is drawn at most `tetto`
+    // wide, the highest limit at which all fit.
+    int tetto = std::numeric_limits<int>::max();
+    const int spazio = viewport()->width();
+    long long totale = std::accumulate(piene.begin(), piene.end(), 0LL);
+    if (m_adatta && totale > spazio && spazio > 0) {
+        QList<int> ordinate = piene;
+        std::sort(ordinate.begin(), ordinate.end());
+        long long sotto = 0;  // the columns narrower than the limit, drawn whole
+        for (qsizetype i = 0; i < ordinate.size(); ++i) {
+            const qsizetype restanti = ordinate.size() - i;
+            const long long limite = (spazio - sotto) / restanti;
+            if (limite <= ordinate.at(i)) {
+                tetto = static_cast<int>(std::max(1LL, limite));
+                break;
+            }
+            sotto += ordinate.at(i);
+        }
+    }
+    for (int c = 0; c < Colonne(); ++c)
+        if (piene.at(c) > 0) setColumnWidth(c, std::min(piene.at(c), tetto));
+}
+
+void Griglia::paintEvent(QPaintEvent* evento)
+{
+    QTableView::paintEvent(evento);
+    const int riga = Riga();
+    if (!hasFocus() || riga == 0) return;
+    QRect area;
+    for (int c = 0; c < Colonne(); ++c)
+        if (!isColumnHidden(c)) area = area.united(visualRect(m_modello->index(riga - 1, c)));
+    if (area.isEmpty()) return;
+    QPainter pittore(viewport());
+    QPen penna(palette().color(QPalette::Active, QPalette::WindowText));
+    penna.setWidth(2);
+    penna.setStyle(Qt::DashLine);
+    pittore.setPen(penna);
+    pittore.drawRect(area.adjusted(1, 1, -1, -1));
+}
+
+void Griglia::focusInEvent(QFocusEvent* evento)
+{
+    QTableView::focusInEvent(evento);
+    viewport()->update();
+}
+
+void Griglia::focusOutEvent(QFocusEvent* evento)
+{
+    QTableView::focusOutEvent(evento);
+    viewport()->update();
+}
+
+void Griglia::resizeEvent(QResizeEvent* evento)
+{
+    QTableView::resizeEvent(evento);
+    if (m_adatta) Adatta();
+}
+
+bool Griglia::viewportEvent(QEvent* evento)
+{
+    if (evento->type() != QEvent::ToolTip) return QTableView::viewportEvent(evento);
+    // A cell's text cut to fit the grid is shown whole in its tooltip.
+    const auto* aiuto = static_cast<QHelpEvent*>(evento);
+    const QModelIndex cella = indexAt(aiuto->pos());
+    const QString testo = cella.isValid() ? m_modello->Testo(cella.row(), cella.column()) : QString();
+    if (!testo.isEmpty() && Spazio(cella.row() + 1, testo) > columnWidth(cella.column())) {
+        QToolTip::showText(aiuto->globalPos(), testo, viewport(), visualRect(cella));
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }
 
 int Griglia::Spazio(int riga, const QString& testo) const

@@ -17,6 +17,9 @@
 // nothing is selected. A new grid has two columns and two rows: the header
 // and one empty data row.
 //
+// While the grid has the keyboard focus a frame marks its current row,
+// whatever the style draws.
+//
 // Column widths are in twips; a width of 0 hides the column entirely. A
 // shown column is drawn wider than its width where its caption or a cell
 // needs more room, so that no text is cut; its width stays as set. Fonts
@@ -38,6 +41,13 @@ public:
     // goes, the last row left becomes current (the header when none is left).
     void ImpostaRighe(int righe);
     int RigheFisse() const { return 1; }
+
+    // With `adatta`, shown columns that together would not fit the grid's
+    // visible width are drawn narrower to fit it, the widest first, so that
+    // none lies out of sight; a text then longer than its cell is cut with an
+    // ellipsis and shown whole in the cell's tooltip. The widths set stay as
+    // set. Off by default.
+    void AdattaAllaLarghezza(bool adatta);
 
     int LarghezzaColonna(int colonna) const;
     // Sets the width of the column to `twip` times `fattore` (the window's
@@ -79,6 +89,11 @@ protected:
     void currentChanged(const QModelIndex& corrente, const QModelIndex& precedente) override;
     void selectionChanged(const QItemSelection& selezionati, const QItemSelection& deselezionati) override;
     void changeEvent(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+    bool viewportEvent(QEvent* evento) override;
 
 private:
     class Modello;
@@ -98,6 +113,10 @@ private:
     void Riallinea(int riga);
     void MostraRiga(int rigaDati);
     void ApplicaLarghezza(int colonna);
+    // The drawn width of a shown column: its width, or the room its texts need.
+    int LarghezzaPiena(int colonna) const;
+    // Draws every shown column at its full width, or narrower to fit the grid.
+    void Adatta();
     // The pixels a text needs in a cell of the row, margins included.
     int Spazio(int riga, const QString& testo) const;
     void MisuraColonna(int colonna);
@@ -109,6 +128,7 @@ private:
     QList<int> m_larghezze;
     // The widest text of each shown column, in pixels.
     QList<int> m_spazi;
+    bool m_adatta = false;
     bool m_intestazione = false;
     int m_colonna = 0;
     int m_silenzio = 0;

@@ -15,13 +15,13 @@
 
 namespace {
 
-// Runs `azione` on the message dialog once it is showing.
-void QuandoAperto(std::function<void(FrmMsgCom*)> azione)
+// Runs `azione` on the message dialog once it is showing, or `dopoMs` after.
+void QuandoAperto(std::function<void(FrmMsgCom*)> azione, int dopoMs = 0)
 {
-    QTimer::singleShot(0, [azione] {
+    QTimer::singleShot(0, [azione, dopoMs] {
         FrmMsgCom* f = FrmMsgCom::Istanza();
         ASSERT_NE(f, nullptr);
-        azione(f);
+        QTimer::singleShot(dopoMs, f, [azione, f] { azione(f); });
     });
 }
 
@@ -34,6 +34,9 @@ QList<QPushButton*> Pulsanti(FrmMsgCom* f)
     }
     return pulsanti;
 }
+
+// A moment after the dialog shows: keys pressed then are the user's answer.
+constexpr int kLetto = FrmMsgCom::AttesaTastiMs + 100;
 
 class FrmMsgComTest : public ::testing::Test {
 protected:
@@ -66,28 +69,52 @@ TEST_F(FrmMsgComTest, PulsantiPredefinitoETasti)
     };
     for (const CasoTasti& c : casi) {
         SCOPED_TRACE(c.richiesta.psLabel.toStdString());
-        QuandoAperto([&c](FrmMsgCom* f) {
-            const QList<QPushButton*> pulsanti = Pulsanti(f);
-            EXPECT_EQ(pulsanti.size(), c.pulsanti);
-            if (c.predefinito > 0) {
-                EXPECT_TRUE(pulsanti.value(c.predefinito - 1)->isDefault());
-            }
-            QWidget* fuoco = f->focusWidget();
-            EXPECT_EQ(fuoco, pulsanti.value(c.conFuoco - 1));
-            QTest::keyClick(fuoco ? fuoco : f, c.tasto);
-        });
+        QuandoAperto(
+            [&c](FrmMsgCom* f) {
+                const QList<QPushButton*> pulsanti = Pulsanti(f);
+                EXPECT_EQ(pulsanti.size(), c.pulsanti);
+                if (c.predefinito > 0) {
+                    EXPECT_TRUE(pulsanti.value(c.predefinito - 1)->isDefault());
+                }
+                QWidget* fuoco = f->focusWidget();
+                EXPECT_EQ(fuoco, pulsanti.value(c.conFuoco - 1));
+                QTest::keyClick(fuoco ? fuoco : f, c.tasto);
+            },
+            kLetto);
         EXPECT_EQ(FrmMsgCom::msgCom(c.richiesta), c.risultato);
     }
 }
 
 TEST_F(FrmMsgComTest, EscConTrePulsantiNonFaNulla)
 {
-    QuandoAperto([](FrmMsgCom* f) {
-        QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(f->isVisible());
-        Pulsanti(f).at(1)->click();
-    });
+    QuandoAperto(
+        [](FrmMsgCom* f) {
+            QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(f->isVisible());
+            Pulsanti(f).at(1)->click();
+        },
+        kLetto);
     EXPECT_EQ(FrmMsgCom::msgCom({.psLabel = "?", .psCom1 = "A", .pvCom2 = "B", .pvCom3 = "C"}), 2);
+}
+
+// Keys pressed as the question comes up (Enter or Alt+E pressed twice to
+// start a job) are no answer to it: only a key pressed once it has been in
+// sight a moment answers.
+TEST_F(FrmMsgComTest, ITastiPremutiMentreLaDomandaCompareNonRispondono)
+{
+    const struct {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+    } anticipati[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_E, Qt::AltModifier}};
+    for (const auto& anticipato : anticipati) {
+        SCOPED_TRACE(anticipato.tasto);
+        QuandoAperto([&anticipato](FrmMsgCom* f) {
+            QTest::keyClick(f->focusWidget(), anticipato.tasto, anticipato.modificatori);
+            EXPECT_TRUE(f->isVisible());
+            QTimer::singleShot(kLetto, f, [f] { QTest::keyClick(f->focusWidget(), Qt::Key_A, Qt::AltModifier); });
+        });
+        EXPECT_EQ(FrmMsgCom::msgCom({.psLabel = "Confermi?", .psCom1 = "&Esegui", .pvCom2 = "&Annulla"}), 2);
+    }
 }
 
 TEST_F(FrmMsgComTest, UnMessaggioChiestoDuranteLaVisualizzazioneRispondeZero)

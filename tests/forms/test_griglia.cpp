@@ -3,10 +3,14 @@
 #include "frame/forms/twip.h"
 #include "platform/util/errore.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -366,6 +370,74 @@ TEST_F(GrigliaTest, NessunTestoTagliato)
     griglia.setFont(grande);
     EXPECT_GT(griglia.columnWidth(3), prima);
     EXPECT_GT(griglia.columnWidth(3), griglia.fontMetrics().horizontalAdvance(data));
+}
+
+// Fitted to its width, the grid draws every shown column in sight: the
+// widest columns give up room first, the narrow ones keep their whole texts,
+// the widths set stay as set; a cut text is whole in the cell's tooltip.
+// With room enough, or when the grid grows, the columns are drawn whole again.
+TEST_F(GrigliaTest, AdattataLeColonneStannoTutteNellaLarghezza)
+{
+    Riempi(griglia, Utenti(3));
+    const QString lungo =
+        QStringLiteral("Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio");
+    griglia.ImpostaTesto(1, 6, lungo);
+    griglia.AdattaAllaLarghezza(true);
+    Mostra();
+    const auto ultimoBordo = [this] { return griglia.columnViewportPosition(6) + griglia.columnWidth(6); };
+    EXPECT_LE(ultimoBordo(), griglia.viewport()->width());
+    EXPECT_FALSE(griglia.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(griglia.columnWidth(4), griglia.columnWidth(6));
+    EXPECT_EQ(griglia.columnWidth(0), PixelDaTwip(1800));
+    EXPECT_EQ(griglia.columnWidth(3), PixelDaTwip(1600));
+    EXPECT_EQ(griglia.LarghezzaColonna(6), 5350);
+    EXPECT_TRUE(griglia.isColumnHidden(5));
+    QHelpEvent aiuto(QEvent::ToolTip, Centro(1, 6), griglia.viewport()->mapToGlobal(Centro(1, 6)));
+    QCoreApplication::sendEvent(griglia.viewport(), &aiuto);
+    EXPECT_EQ(QToolTip::text(), lungo);
+
+    griglia.resize(3000, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(griglia.columnWidth(4), PixelDaTwip(5350));
+    EXPECT_GT(griglia.columnWidth(6), griglia.fontMetrics().horizontalAdvance(lungo));
+
+    griglia.AdattaAllaLarghezza(false);
+    griglia.resize(600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GT(ultimoBordo(), griglia.viewport()->width());
+}
+
+// With the keyboard focus the grid frames its current row, so that the user
+// sees where the keys go; the frame goes with the focus.
+TEST_F(GrigliaTest, LaRigaCorrenteHaIlSegnoDelFuoco)
+{
+    QWidget finestra;
+    finestra.resize(700, 300);
+    auto* g = new Griglia(&finestra);
+    g->setGeometry(0, 0, 700, 250);
+    auto* altro = new QLineEdit(&finestra);
+    altro->setGeometry(0, 260, 100, 30);
+    Riempi(*g, Utenti(3));
+    g->ImpostaRiga(2);
+    finestra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    const auto immagine = [g] { return g->viewport()->grab().toImage(); };
+    altro->setFocus();
+    const QImage senza = immagine();
+    g->setFocus();
+    ASSERT_TRUE(g->hasFocus());
+    const QImage con = immagine();
+    EXPECT_NE(con, senza);
+    // The frame runs along the current row, across its shown columns.
+    const QRect riga = g->visualRect(g->model()->index(1, 0)).united(g->visualRect(g->model()->index(1, 6)));
+    const qreal scala = con.devicePixelRatio();
+    const QColor segno = g->palette().color(QPalette::Active, QPalette::WindowText);
+    int segnati = 0;
+    for (int x = riga.left() + 2; x < riga.right() - 2; x += 4)
+        if (con.pixelColor(QPoint(x, riga.top() + 1) * scala) == segno) ++segnati;
+    EXPECT_GT(segnati, 0);
+    altro->setFocus();
+    EXPECT_EQ(immagine(), senza);
 }
 
 TEST_F(GrigliaTest, IlCarattereSegueLaFinestra)

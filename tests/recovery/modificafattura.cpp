@@ -171,10 +171,10 @@ std::string FermoModifica::Nome() const
 const std::vector<FermoModifica>& FermiModifica()
 {
     static const std::vector<FermoModifica> fermi = {
-        {"0", {1}, FermoModifica::Prima},       {"9", {1}, FermoModifica::Prima},
-        {"U", {}, FermoModifica::Prima},        {"7", {1}, FermoModifica::Modificata},
-        {"A", {1}, FermoModifica::Modificata},  {"P", {1}, FermoModifica::Modificata},
-        {"B", {1}, FermoModifica::ConAppoggio}, {"8", {1}, FermoModifica::ConAppoggio},
+        {"0", {1}, FermoModifica::Prima},      {"9", {1}, FermoModifica::Prima},
+        {"U", {}, FermoModifica::Prima},       {"7", {1}, FermoModifica::Modificata},
+        {"A", {1}, FermoModifica::Modificata}, {"P", {1}, FermoModifica::Modificata},
+        {"B", {1}, FermoModifica::Modificata}, {"8", {1}, FermoModifica::Modificata},
         {"7", {2}, FermoModifica::Prima},
     };
     return fermi;

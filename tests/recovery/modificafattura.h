@@ -29,11 +29,11 @@ void CopiaModifica(const ContestoAzienda& contesto, QString& lock);
 
 // An edit stopped right after the phase `fase`, the answers given to the
 // recovery's questions, and how the recovery leaves the company: as before
-// the edit, as after it, or as after it with the staged rows still in staging.
+// the edit or as after it.
 struct FermoModifica {
     const char* fase;
     std::vector<int> risposte;
-    enum { Prima, Modificata, ConAppoggio } fine;
+    enum { Prima, Modificata } fine;
 
     // The phase, and " Cancella" when the edit is abandoned.
     std::string Nome() const;

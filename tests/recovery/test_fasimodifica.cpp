@@ -78,14 +78,7 @@ TEST_P(FasiModifica, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
         Recupera(caso.risposte);
         EXPECT_EQ(FaseFattura(), QString());
         const Istantanea dopo = Foto();
-        if (caso.fine == FermoModifica::ConAppoggio) {
-            // The copy-back resumed at "B" or "8" leaves the staged rows and level rows in staging.
-            EXPECT_EQ(TabelleCambiate(modificata, dopo), QStringList({"fatdettapp", "fatlivapp"}));
-            EXPECT_EQ(dopo.value("fatdettapp").size(), kRighe - 1);
-            EXPECT_EQ(dopo.value("fatlivapp").size(), kRighe);
-        } else {
-            EXPECT_EQ(TabelleCambiate(caso.fine == FermoModifica::Prima ? prima : modificata, dopo), QStringList());
-        }
+        EXPECT_EQ(TabelleCambiate(caso.fine == FermoModifica::Prima ? prima : modificata, dopo), QStringList());
         Recupera({});
         EXPECT_EQ(TabelleCambiate(dopo, Foto()), QStringList());
     }

@@ -4,7 +4,10 @@
 #include "jobs/recovery/dialogs/frmunlocktra.h"
 #include "tests/recovery/dialogoripristino.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <functional>
 
 namespace {
 
@@ -64,7 +67,7 @@ TEST_P(FrmUnLockTest, IlLockDdtSenzaPadreSiEliminaSoloSeConfermato)
     Seleziona(2);
     msg->Rispondi(2);
     Ok();
-    EXPECT_EQ(msg->Testi(), QStringList({"Elimino lock senza padre", "Elaborazione terminata"}));
+    EXPECT_EQ(msg->Testi(), QStringList({"Elimino lock senza padre"}));
     EXPECT_EQ(RigheDati(), 2);
     EXPECT_EQ(Giornale().size(), 2);
 
@@ -74,27 +77,176 @@ TEST_P(FrmUnLockTest, IlLockDdtSenzaPadreSiEliminaSoloSeConfermato)
     EXPECT_EQ(Giornale(), QStringList({"D|2024|9|4"}));
     EXPECT_EQ(RigheDati(), 1);
     EXPECT_EQ(Cella(1, 2), QStringLiteral("9"));
+    EXPECT_EQ(msg->Testi().mid(1), QStringList({"Elimino lock senza padre", "Elaborazione terminata"}));
     EXPECT_TRUE(chiuse.isEmpty());
 
-    // The last row: no step for phase "4", the row leaves the list and the job ends.
+    // The last row: no step for phase "4", so nothing was done and nothing is said; the job stays listed.
     Ok();
-    EXPECT_EQ(chiuse, QStringList({"frmUnLockDdt"}));
+    EXPECT_EQ(msg->Testi().size(), 3);
+    EXPECT_EQ(RigheDati(), 1);
+    EXPECT_TRUE(Lista()->isVisible());
+    EXPECT_TRUE(chiuse.isEmpty());
     EXPECT_EQ(Giornale(), QStringList({"D|2024|9|4"}));
 }
 
-TEST_P(FrmUnLockTest, ElaborazioneTerminataSoloConAlmenoDueLavoriInElenco)
+// "Elaborazione terminata" follows a step that ran and finished its job,
+// whatever the number of jobs listed; never a step the user cancelled
+// ("&Annulla" or Esc), nor a row whose phase has no step.
+TEST_P(FrmUnLockTest, ElaborazioneTerminataSoloDopoUnPassoEseguito)
 {
-    Blocca({.tipo = "F", .numReg = 1, .stato = "4", .gestione = "F"});
+    Blocca({.tipo = "F", .numReg = 1, .stato = "0", .gestione = "F"});
+    Blocca({.tipo = "F", .numReg = 2, .stato = "0", .gestione = "F"});
+    Blocca({.tipo = "F", .numReg = 3, .stato = "4", .gestione = "F"});
     ApriDialogo<FrmUnLockFat>();
     Apri();
-    Ok();
-    EXPECT_TRUE(msg->Testi().isEmpty());
+    ASSERT_EQ(RigheDati(), 3);
 
-    Blocca({.tipo = "F", .numReg = 2, .stato = "4", .gestione = "F"});
+    msg->Rispondi(2);
     Ok();
-    EXPECT_EQ(RigheDati(), 2);
-    EXPECT_EQ(msg->Testi(), QStringList({"Elaborazione terminata"}));
+    EXPECT_EQ(msg->Testi(), QStringList({"Azzero i file d'appoggio"}));
+    Seleziona(3);
+    Ok();
+    EXPECT_EQ(msg->Testi().size(), 1);
+    EXPECT_EQ(RigheDati(), 3);
+
+    Seleziona(1);
+    msg->Rispondi(1);
+    Ok();
+    EXPECT_EQ(msg->Testi().mid(1), QStringList({"Azzero i file d'appoggio", "Elaborazione terminata"}));
     EXPECT_EQ(msg->Ultimo().richiesta.pvFontSize, 24);
+    EXPECT_EQ(Giornale(), QStringList({"F|2024|2|0", "F|2024|3|4"}));
+    EXPECT_EQ(RigheDati(), 2);
+}
+
+// The step of the last job listed ends with "Elaborazione terminata" over the
+// list, then the empty look; the DDT dialog then ends its job.
+TEST_P(FrmUnLockTest, LUltimoLavoroFinitoDiceElaborazioneTerminataPoiLaListaSiSvuota)
+{
+    // What the user sees when each message comes up.
+    class Osservati : public MessaggiScriptati {
+    public:
+        explicit Osservati(std::function<QString()> vista) : m_vista(std::move(vista)) {}
+        int MostraMsgCom(const RichiestaMsgCom& richiesta) override
+        {
+            viste << richiesta.psLabel + QStringLiteral(": ") + m_vista();
+            return MessaggiScriptati::MostraMsgCom(richiesta);
+        }
+        QStringList viste;
+
+    private:
+        std::function<QString()> m_vista;
+    };
+    const auto vista = [this] {
+        return QString::fromLatin1(Lista()->isVisible() ? "elenco" : "vuoto") + u'/' + QString::number(RigheDati());
+    };
+    for (const bool fatture : {true, false}) {
+        SCOPED_TRACE(fatture ? "fatture" : "ddt");
+        Blocca({.tipo = fatture ? "F" : "D", .numReg = 7, .stato = "0", .gestione = fatture ? "F" : "D"});
+        msg.reset();
+        Osservati osservati(vista);
+        if (fatture) {
+            ApriDialogo<FrmUnLockFat>();
+        } else {
+            ApriDialogo<FrmUnLockDdt>();
+        }
+        Apri();
+        osservati.Rispondi(1);
+        Ok();
+        EXPECT_EQ(osservati.viste,
+                  QStringList({"Azzero i file d'appoggio: elenco/1", "Elaborazione terminata: elenco/1"}));
+        EXPECT_TRUE(Giornale().isEmpty());
+        if (fatture) {
+            EXPECT_FALSE(Lista()->isVisible());
+            EXPECT_TRUE(Controllo<QLabel>(QStringLiteral("LabNessuno"))->isVisible());
+            EXPECT_TRUE(Controllo<QWidget>(QStringLiteral("ComAnnulla(1)"))->isVisible());
+            EXPECT_TRUE(chiuse.isEmpty());
+        } else {
+            EXPECT_EQ(chiuse, QStringList({"frmUnLockDdt"}));
+        }
+        ChiudiDialogo();
+    }
+}
+
+// After a run, and whenever the dialog is active again (a message closed
+// over it), the chosen job stays the current row, found by its key in the
+// list read again: another job gone before it moves it up, and when it is
+// itself gone the next job takes its place.
+TEST_P(FrmUnLockTest, LaSelezioneRestaSulLavoroScelto)
+{
+    for (long numero : {1, 2, 3, 4}) Blocca({.tipo = "F", .numReg = numero, .stato = "0", .gestione = "F"});
+    FrmUnLockFat& form = ApriDialogo<FrmUnLockFat>();
+    Apri();
+    const auto scelto = [this] { return Cella(Lista()->Riga(), 2); };
+
+    Seleziona(3);
+    msg->Rispondi(2);
+    Ok();
+    QEvent attiva(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&form, &attiva);
+    EXPECT_EQ(scelto(), QStringLiteral("3"));
+
+    // Another workstation ends job 1 meanwhile; the user cancels again on job 3.
+    Esegui("DELETE FROM LockGest WHERE NumReg = 1");
+    msg->Rispondi(2);
+    Ok();
+    EXPECT_EQ(RigheDati(), 3);
+    EXPECT_EQ(scelto(), QStringLiteral("3"));
+
+    // Job 3 finished: job 4, the next one, is current.
+    msg->Rispondi(1);
+    Ok();
+    EXPECT_EQ(Giornale(), QStringList({"F|2024|2|0", "F|2024|4|0"}));
+    EXPECT_EQ(scelto(), QStringLiteral("4"));
+
+    // The last job of the list finished: the one before it is current.
+    msg->Rispondi(1);
+    Ok();
+    EXPECT_EQ(RigheDati(), 1);
+    EXPECT_EQ(scelto(), QStringLiteral("2"));
+}
+
+// A job that another workstation released after the list was read: the
+// reader says so, nothing runs, and the list is read again.
+TEST_P(FrmUnLockTest, UnLavoroGiaSbloccatoRileggeLElenco)
+{
+    Blocca({.tipo = "F", .numReg = 1, .stato = "7", .gestione = "F"});
+    Blocca({.tipo = "F", .numReg = 2, .stato = "7", .gestione = "F"});
+    ApriDialogo<FrmUnLockFat>();
+    Apri();
+    Seleziona(2);
+    Esegui("DELETE FROM LockGest WHERE NumReg = 2");
+    msg->Rispondi(1);
+    Ok();
+    EXPECT_EQ(msg->Testi().value(1), QStringLiteral("La Fattura è già stata sbloccata"));
+    EXPECT_FALSE(msg->Testi().contains(QStringLiteral("Elaborazione terminata")));
+    EXPECT_EQ(RigheDati(), 1);
+    EXPECT_EQ(Cella(1, 2), QStringLiteral("1"));
+}
+
+// Every column of the list is in sight, "Stato Mov." too, with the longest
+// phase texts: in the dialog as it opens and spread over a 1366 x 768
+// screen; the widths set stay as the list gives them.
+TEST_P(FrmUnLockTest, OgniColonnaSiVedeNelDialogo)
+{
+    Blocca({.tipo = "F", .numReg = 37, .stato = "B", .gestione = "F", .utente = "D'Angelo"});
+    Blocca({.tipo = "M", .numReg = 37, .stato = "3", .gestione = "F", .padre = "F/2024/37"});
+    FrmUnLockFat& form = ApriDialogo<FrmUnLockFat>();
+    Apri();
+    Griglia* lista = Lista();
+    for (const bool schermo : {false, true}) {
+        SCOPED_TRACE(schermo ? "1366x768" : "come si apre");
+        if (schermo) form.resize(1366, 768);
+        QCoreApplication::processEvents();
+        const int visibile = lista->viewport()->width();
+        for (int c : {0, 1, 2, 3, 4, 6}) {
+            SCOPED_TRACE(c);
+            EXPECT_GT(lista->columnWidth(c), 0);
+            EXPECT_LE(lista->columnViewportPosition(c) + lista->columnWidth(c), visibile);
+        }
+        // The user's name is whole; only the long phase texts may be cut.
+        EXPECT_GE(lista->columnWidth(0), lista->fontMetrics().horizontalAdvance(QStringLiteral("D'Angelo")));
+    }
+    EXPECT_EQ(lista->LarghezzaColonna(6), 5350);
 }
 
 // The causal list of the lots, read by the two dialogs that resume edits:

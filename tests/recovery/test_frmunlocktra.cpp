@@ -1,7 +1,7 @@
 // The ledger recovery dialog offscreen: its controls, its list of postings,
 // un-postings and transit loads with their phase texts, and its OK handler
-// (the step chosen, the list rebuilt before the progress closes, the
-// closing notice, the error path).
+// (the step chosen, the list read again, the closing notice, the error
+// path).
 
 #include "frame/core/famigliadocumento.h"
 #include "jobs/recovery/dialogs/frmunlocktra.h"
@@ -105,13 +105,12 @@ TEST_P(FrmUnLockTraTest, OkEseguePassoRicostruisceElencoEMostraElaborazioneTermi
     Apri();
     ASSERT_EQ(RigheDati(), 3);
 
-    // "&Annulla": nothing changes, the list is not read again, the notice follows.
+    // "&Annulla": nothing changes and nothing is said done.
     Seleziona(2);
     msg->Rispondi(3);
     Ok();
     EXPECT_EQ(RigheDati(), 3);
-    EXPECT_EQ(msg->Testi(),
-              QStringList({"Continuo con la contabilizzazione della fattura?", "Elaborazione terminata"}));
+    EXPECT_EQ(msg->Testi(), QStringList({"Continuo con la contabilizzazione della fattura?"}));
     EXPECT_EQ(msg->Mostrati().first().pulsanti, QStringList({"&Esegui", "Sblocco trasferimento", "&Annulla"}));
 
     // "Sblocco trasferimento" at any phase of a load: the row goes, no notice of the step.
@@ -120,23 +119,23 @@ TEST_P(FrmUnLockTraTest, OkEseguePassoRicostruisceElencoEMostraElaborazioneTermi
     Ok();
     EXPECT_EQ(Giornale(), QStringList({"F|2024|8|0", "T|2024|6|0"}));
     EXPECT_EQ(RigheDati(), 2);
-    EXPECT_EQ(msg->Testi().mid(2),
+    EXPECT_EQ(msg->Testi().mid(1),
               QStringList({"Continuo con la contabilizzazione della fattura?", "Elaborazione terminata"}));
     EXPECT_EQ(msg->Ultimo().richiesta.pvFontSize, 24);
 
-    // A posting at phase "0": its row goes; one job left, no closing notice.
+    // A posting at phase "0": its row goes; one job left, and the closing notice.
     Seleziona(1);
     ASSERT_EQ(Cella(1, 9), QStringLiteral("4"));
     msg->Rispondi(1);
     Ok();
     EXPECT_EQ(Giornale(), QStringList({"T|2024|6|0"}));
-    EXPECT_EQ(msg->Testi().mid(4),
-              QStringList({"Annullo il ripristino dalla stampa della fattura",
-                           "Controllare lo stato di evasione della fattura riferimento n°8 2024"}));
+    EXPECT_EQ(msg->Testi().mid(3), QStringList({"Annullo il ripristino dalla stampa della fattura",
+                                                "Controllare lo stato di evasione della fattura riferimento n°8 2024",
+                                                "Elaborazione terminata"}));
     EXPECT_EQ(RigheDati(), 1);
 }
 
-TEST_P(FrmUnLockTraTest, UnLavoroGiaSbloccatoNonSiEsegueELElencoResta)
+TEST_P(FrmUnLockTraTest, UnLavoroGiaSbloccatoNonSiEsegueELElencoSiRilegge)
 {
     Blocca({.tipo = "F", .numReg = 8, .stato = "0", .gestione = "4"});
     ApriDialogo<FrmUnLockTra>();
@@ -144,7 +143,8 @@ TEST_P(FrmUnLockTraTest, UnLavoroGiaSbloccatoNonSiEsegueELElencoResta)
     Esegui(QStringLiteral("DELETE FROM LockGest"));
     Ok();
     EXPECT_EQ(msg->Testi(), QStringList({"La Fattura è già stata sbloccata"}));
-    EXPECT_EQ(RigheDati(), 1);
+    EXPECT_FALSE(Lista()->isVisible());
+    EXPECT_TRUE(Controllo<QLabel>(QStringLiteral("LabNessuno"))->isVisible());
 }
 
 TEST_P(FrmUnLockTraTest, UnaRigaColTipoSpaziatoSiTrovaLoStesso)

@@ -102,15 +102,6 @@ protected:
     {
         return cartella->Copia(nome, da.isEmpty() ? Base() : da);
     }
-    // The end of the uninterrupted edit, with the staged rows and level rows
-    // still in staging (a copy-back resumed at "B" or "8" leaves them there).
-    static void ComeModificataConAppoggio(const Istantanea& dopo)
-    {
-        EXPECT_EQ(TabelleCambiate(*modificata, dopo), QStringList({"fatdettapp", "fatlivapp"}));
-        EXPECT_EQ(dopo.value("fatdettapp").size(), kRighe - 1);
-        EXPECT_EQ(dopo.value("fatlivapp").size(), kRighe);
-    }
-
     static inline std::unique_ptr<AziendaSuFile> cartella;
     static inline Istantanea* prima = nullptr;
     static inline Istantanea* modificata = nullptr;
@@ -128,30 +119,29 @@ TEST_P(InterruzioneRipristino, OgniFaseDellaModificaSiRiprendeOSiAbbandona)
         Recupera(file, caso.risposte);
         EXPECT_EQ(FaseFattura(file), QString());
         const Istantanea dopo = FotografaFile(file);
-        if (caso.fine == FermoModifica::ConAppoggio)
-            ComeModificataConAppoggio(dopo);
-        else
-            EXPECT_EQ(TabelleCambiate(caso.fine == FermoModifica::Prima ? *prima : *modificata, dopo), QStringList());
+        EXPECT_EQ(TabelleCambiate(caso.fine == FermoModifica::Prima ? *prima : *modificata, dopo), QStringList());
         Recupera(file, {});
         EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     }
 }
 
 // The copy-back of the edit, and the recovery's own "&Salva", killed at
-// growing fractions: the recovery run next reaches the end of the edit.
+// growing fractions: the recovery run next reaches the end of the
+// uninterrupted edit, its staging set emptied, whatever phase the kill left.
+// An edit killed after it released its lock has left nothing to recover: the
+// staging rows it had not emptied yet are its own.
 TEST_P(InterruzioneRipristino, LaCopiaInterrottaAMetaSiRiprende)
 {
     const QString allaP = Copia(QStringLiteral("allaP.db"));
     ASSERT_EQ(Esegui(allaP, {"modifica", "P"}), 9);
     const auto verifica = [](const QString& file) {
         const QString fase = FaseFattura(file);
+        SCOPED_TRACE(fase.toStdString());
         if (!fase.isEmpty()) Recupera(file, {1});
         const Istantanea dopo = FotografaFile(file);
-        if (fase == QLatin1String("P")) {
-            EXPECT_EQ(TabelleCambiate(*modificata, dopo), QStringList());
-        } else {
-            ComeModificataConAppoggio(dopo);
-        }
+        QStringList cambiate = TabelleCambiate(*modificata, dopo);
+        if (fase.isEmpty()) cambiate.removeIf([](const QString& t) { return t == "fatdettapp" || t == "fatlivapp"; });
+        EXPECT_EQ(cambiate, QStringList());
         Recupera(file, {});
         EXPECT_EQ(TabelleCambiate(dopo, FotografaFile(file)), QStringList());
     };

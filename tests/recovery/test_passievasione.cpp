@@ -332,16 +332,20 @@ TEST_P(Evasione, UnaFatturaDiPiuDdtPerdeLeRigheDiOgniDdtBloccatoETieneLeAltre)
     EXPECT_TRUE(RigheFattura(3).isEmpty());
 }
 
-TEST_P(Evasione, FattureAccumulateTolgonoLeRigheAttraversoFatAccum)
+// Summed rows carry no DDT of their own: the rows taken out are those
+// FatAccum links to a locked DDT, and their serial numbers and lots go with
+// them; the row of no DDT keeps its own.
+TEST_P(Evasione, FattureAccumulateTolgonoLeRigheAttraversoFatAccumConMatricoleELotti)
 {
     Crea(true);
+    Inserisci("FatMatr", {{"Anno", 2024}, {"NumRif", 4}, {"RigLiv", 4}, {"Matricola", "SN-D'ALTRA-RIGA"}});
     EXPECT_EQ(Corsa(Fat, "D", 3), 0);
     EXPECT_TRUE(RigheFattura(3).isEmpty());
     EXPECT_EQ(Righe("SELECT FatNumRif, DdtNumRif FROM FatAccum ORDER BY FatNumRif, FatRigDet"),
               QStringList({"1|1", "1|1", "1|1", "2|2", "2|2", "2|2"}));
-    // Serial numbers and lots are found through the rows' own DDT reference, which summed rows do not carry.
-    EXPECT_EQ(RigheFattura(4), QStringList({"FatTest:1", "FatDett:1", "FatMatr:1", "FattRintraccia:1", "FatSpese:1",
-                                            "FatTestFe:1", "FatDetFe:1", "FatScadenze:1"}));
+    EXPECT_EQ(RigheFattura(4), QStringList({"FatTest:1", "FatDett:1", "FatMatr:1", "FatSpese:1", "FatTestFe:1",
+                                            "FatDetFe:1", "FatScadenze:1"}));
+    EXPECT_EQ(Righe("SELECT RigLiv, Matricola FROM FatMatr WHERE NumRif = 4"), QStringList({"4|SN-D'ALTRA-RIGA"}));
 }
 
 ISTANZIA_SU_MOTORE(Cancellazione);

@@ -31,7 +31,7 @@ TEST_P(PassiEvasioneDialoghi, LEvasioneInterrottaSiRecuperaDallaRigaDelDdt)
     ASSERT_GT(ddt, 0);
     Seleziona(ddt);
     Ok();
-    EXPECT_TRUE(msg->Testi().isEmpty()) << msg->Testi().join(u'\n').toStdString();
+    EXPECT_EQ(msg->Testi(), QStringList({"Elaborazione terminata"}));
     // The first invoice closed, the second left without rows and deleted, the DDT's movement undone.
     EXPECT_EQ(Righe("SELECT NumRif, TotMerce FROM FatTest"), QStringList({"1|58"}));
     EXPECT_EQ(Righe("SELECT NumReg FROM MovMagTes"), QStringList({"1"}));
@@ -49,8 +49,8 @@ TEST_P(PassiEvasioneDialoghi, IlDdtInCancellazioneSiCompletaEIlDialogoSiChiude)
     ASSERT_EQ(RigheDati(), 1);
     msg->Rispondi(1);
     Ok();
-    EXPECT_EQ(msg->Testi(),
-              QStringList({"Ddt in Cancellazione\r\nCompletare la cancellazione\r\no Riabilitare il Ddt"}));
+    EXPECT_EQ(msg->Testi(), QStringList({"Ddt in Cancellazione\r\nCompletare la cancellazione\r\no Riabilitare il Ddt",
+                                         "Elaborazione terminata"}));
     EXPECT_EQ(msg->Mostrati().first().richiesta.pvFontSize, 12);
     EXPECT_TRUE(Righe("SELECT * FROM DdtTest").isEmpty());
     EXPECT_TRUE(Righe("SELECT * FROM DdtDett").isEmpty());

@@ -71,26 +71,19 @@ protected:
     }
     QStringList StatoFattura() { return Stato(QStringLiteral("Fat"), QStringLiteral("Fatt")); }
 
-    // The state after the staged edit went live: rows renumbered 1, 2, 3, the
-    // staged rows and level rows left in staging when `appoggio`.
-    QStringList Salvato(bool appoggioRimasto, bool rinumerato)
+    // The state after the staged edit went live, its staging set emptied;
+    // rows renumbered 1, 2, 3 when `rinumerato`.
+    QStringList Salvato(bool rinumerato)
     {
-        QStringList righe{"FatDett: 37|1|1",
-                          rinumerato ? "FatDett: 37|2|3" : "FatDett: 37|3|3",
-                          rinumerato ? "FatDett: 37|3|4" : "FatDett: 37|4|4",
-                          "FatLiv: 37|3|M",
-                          "FatMatr: 37|3|NUOVA",
-                          "FattRintraccia: 37|3|L2",
-                          "FatDetFe: 37|3"};
-        if (appoggioRimasto)
-            righe << (QStringList{"FatDettApp: 37|1|1", rinumerato ? "FatDettApp: 37|2|3" : "FatDettApp: 37|3|3",
-                                  rinumerato ? "FatDettApp: 37|3|4" : "FatDettApp: 37|4|4"})
-                  << "FatDettApp: 38|1|1"
-                  << "FatLivApp: 37|3|M";
-        else
-            righe << "FatDettApp: 38|1|1";
-        righe << "FatTest: 37";
-        return righe;
+        return {"FatDett: 37|1|1",
+                rinumerato ? "FatDett: 37|2|3" : "FatDett: 37|3|3",
+                rinumerato ? "FatDett: 37|3|4" : "FatDett: 37|4|4",
+                "FatLiv: 37|3|M",
+                "FatMatr: 37|3|NUOVA",
+                "FattRintraccia: 37|3|L2",
+                "FatDetFe: 37|3",
+                "FatDettApp: 38|1|1",
+                "FatTest: 37"};
     }
 
     void Ripristina(DialogoRipristino dialogo = DialogoRipristino::Fatture, const QString& tipo = QStringLiteral("F"))
@@ -163,7 +156,7 @@ TEST_P(ModificaTest, SalvaRinumeraEPortaLaModificaNelDocumento)
     EXPECT_EQ(msg->Testi().value(0), QStringLiteral("Fattura in gestione\r\nTerminare l'elaborazione del dettagli "
                                                     "(Salva)\r\no Cancellare i dettagli"));
     EXPECT_EQ(msg->Mostrati().value(0).pulsanti, QStringList({"&Salva", "&Cancella", "&Annulla"}));
-    EXPECT_EQ(StatoFattura(), Salvato(false, true));
+    EXPECT_EQ(StatoFattura(), Salvato(true));
     EXPECT_TRUE(Giornale().isEmpty());
 }
 
@@ -179,7 +172,7 @@ TEST_P(ModificaTest, CancellaLasciaIlDocumentoESvuotaLAppoggio)
     EXPECT_EQ(avanzamento.Passi().value(0), QStringLiteral("Inizia 0 Ripristino dettaglio in gestione"));
 }
 
-TEST_P(ModificaTest, LeFasiBE8CompletanoLaCopiaELascianoLeRigheInAppoggio)
+TEST_P(ModificaTest, LeFasiBE8CompletanoLaCopiaESvuotanoLAppoggio)
 {
     for (const char* fase : {"B", "8"}) {
         SCOPED_TRACE(fase);
@@ -191,7 +184,7 @@ TEST_P(ModificaTest, LeFasiBE8CompletanoLaCopiaELascianoLeRigheInAppoggio)
         Ripristina();
         OsservatoreFasi = nullptr;
         EXPECT_EQ(fasi, *fase == 'B' ? QStringList({"B", "8"}) : QStringList({"8"}));
-        EXPECT_EQ(StatoFattura(), Salvato(true, false));
+        EXPECT_EQ(StatoFattura(), Salvato(false));
         EXPECT_TRUE(Giornale().isEmpty());
     }
     EXPECT_EQ(msg->Testi(), QStringList({"Dettaglio in Disaggiornamento per Modifica Testata\r\nCompletare il "
@@ -241,7 +234,7 @@ TEST_P(ModificaTest, CodiciInMinuscoloOConSpaziSonoRiconosciuti)
         "VALUES ('f ', 2024, 37, 'D''Angelo', ' a', 'f ')");
     msg->Rispondi(1);
     Ripristina();
-    EXPECT_EQ(StatoFattura(), Salvato(false, true));
+    EXPECT_EQ(StatoFattura(), Salvato(true));
     EXPECT_TRUE(Giornale().isEmpty());
 }
 

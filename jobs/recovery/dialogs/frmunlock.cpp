@@ -8,6 +8,7 @@
 #include "frame/forms/frminelab.h"
 #include "frame/forms/griglia.h"
 #include "frame/forms/twip.h"
+#include "frame/locks/giornale.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/recovery/run/eseguipasso.h"
@@ -59,6 +60,29 @@ QString CausaliLotti()
     return causali;
 }
 
+// The position in `righe` of the job of `riga`: the same parent journal row,
+// the row with the same child first; -1 when the job is not listed.
+int PosizioneLavoro(const QList<RigaGiornale>& righe, const RigaGiornale& riga)
+{
+    const auto stessoPadre = [&](const RigaGiornale& r) {
+        return StessoCodice(r.padre.tipo, riga.padre.tipo) && r.padre.anno == riga.padre.anno
+               && r.padre.numReg == riga.padre.numReg;
+    };
+    const auto stessoFiglio = [&](const RigaGiornale& r) {
+        return r.figlio.has_value() == riga.figlio.has_value()
+               && (!r.figlio
+                   || (StessoCodice(r.figlio->tipo, riga.figlio->tipo) && r.figlio->anno == riga.figlio->anno
+                       && r.figlio->numReg == riga.figlio->numReg));
+    };
+    int soloPadre = -1;
+    for (int i = 0; i < righe.size(); ++i) {
+        if (!stessoPadre(righe[i])) continue;
+        if (stessoFiglio(righe[i])) return i;
+        if (soloPadre < 0) soloPadre = i;
+    }
+    return soloPadre;
+}
+
 }  // namespace
 
 FrmUnLock::FrmUnLock(Testi testi) : m_testi(std::move(testi))
@@ -90,6 +114,9 @@ void FrmUnLock::Costruisci()
     griLock = new Griglia(this);
     griLock->setObjectName(QStringLiteral("griLock"));
     griLock->setMinimumSize(PixelDaTwip(11655), PixelDaTwip(5775));
+    // Every column in sight: the long phase texts are cut rather than pushing
+    // a column out of the grid.
+    griLock->AdattaAllaLarghezza(true);
     centro->addWidget(griLock, 0, 0, 2, 1);
     colonna->addLayout(centro, 1);
 
@@ -118,11 +145,6 @@ void FrmUnLock::PassaA()
     ggMenuClient->AnnunciaForm(m_testi.titoloAnnuncio, NomeForm(), osKeySec);
 }
 
-Avanzamento& FrmUnLock::Progresso()
-{
-    return *m_avanzamento;
-}
-
 void FrmUnLock::Form_Load()
 {
     HelpContextID = m_testi.helpContext;
@@ -147,7 +169,15 @@ void FrmUnLock::Form_Load()
 
 void FrmUnLock::MostraLock()
 {
-    const QList<RigaGiornale> righe = LeggiElenco(m_stato->contesto, m_elenco);
+    Mostra(LeggiElenco(m_stato->contesto, m_elenco));
+}
+
+void FrmUnLock::Mostra(const QList<RigaGiornale>& righe)
+{
+    // The chosen job and those after it, to find it again (or the next one).
+    const int corrente = griLock->Riga();
+    const QList<RigaGiornale> daCercare =
+        corrente >= 1 && corrente <= m_righe.size() ? m_righe.mid(corrente - 1) : QList<RigaGiornale>();
     if (righe.isEmpty()) {
         Vuoto();
         return;
@@ -164,7 +194,14 @@ void FrmUnLock::MostraLock()
         const QStringList celle = CelleRiga(m_elenco, m_righe[r]);
         for (int c = 0; c < colonne; ++c) griLock->ImpostaTesto(r + 1, c, celle[c]);
     }
-    griLock->ImpostaRiga(1);
+    int riga = daCercare.isEmpty() ? 1 : static_cast<int>(m_righe.size());
+    for (const RigaGiornale& cercata : daCercare) {
+        const int trovata = PosizioneLavoro(m_righe, cercata);
+        if (trovata < 0) continue;
+        riga = trovata + 1;
+        break;
+    }
+    griLock->ImpostaRiga(riga);
 }
 
 void FrmUnLock::Vuoto()
@@ -187,40 +224,46 @@ bool FrmUnLock::event(QEvent* evento)
 
 void FrmUnLock::Form_Activate()
 {
-    if (griLock->Righe() > griLock->RigheFisse()) griLock->ImpostaRiga(1);
+    if (griLock->Righe() <= griLock->RigheFisse() || griLock->Riga() >= griLock->RigheFisse()) return;
+    griLock->ImpostaRiga(griLock->RigheFisse());
 }
 
-void FrmUnLock::Esegui(const std::function<void()>& corsa)
+bool FrmUnLock::HaPasso(const StatoRipristino& stato) const
+{
+    return (stato.dialogo == DialogoRipristino::Ddt && stato.riga.orfano)
+           || PassoDi(stato.dialogo, stato.msGestione, stato.msStatoDoc).has_value();
+}
+
+void FrmUnLock::Passo(StatoRipristino& stato)
+{
+    EseguiPasso(stato);
+}
+
+void FrmUnLock::comOk_Click()
 {
     StatoRipristino& stato = *m_stato;
     stato.mbInElab = false;
     try {
         const int riga = griLock->Riga();
         if (riga < 1 || riga > m_righe.size()) return;
-        PreparaCorsa(stato, m_righe[riga - 1], riga);
-        corsa();
+        const RigaGiornale scelta = m_righe[riga - 1];
+        PreparaCorsa(stato, scelta, riga);
+        const bool passo = HaPasso(stato);
+        Passo(stato);
+        if (stato.miEsitoPasso != 1) m_avanzamento->Chiudi();
+        ChiudiTestata(stato);
+        // The step may have finished the job, left it as it was, or found it
+        // gone: the list shows what the journal holds now.
+        const QList<RigaGiornale> righe = LeggiElenco(stato.contesto, m_elenco);
+        const bool finito = passo && stato.miEsitoPasso != 1 && PosizioneLavoro(righe, scelta) < 0;
+        if (!righe.isEmpty()) Mostra(righe);
+        if (finito) msgCom({.psLabel = QStringLiteral("Elaborazione terminata"), .pbSuona = gbSuona, .pvFontSize = 24});
+        if (!righe.isEmpty()) return;
+        Vuoto();
+        if (finito && m_testi.chiudeDopoUltimo) Scarica();
     } catch (const ErroreRuntime& errore) {
         Clessidra(false);
         if (stato.mbInElab) m_avanzamento->Chiudi();
         MsgErrfrm(errore);
     }
-}
-
-void FrmUnLock::Terminata()
-{
-    if (griLock->Righe() <= griLock->RigheFisse() + 1) return;
-    msgCom({.psLabel = QStringLiteral("Elaborazione terminata"), .pbSuona = gbSuona, .pvFontSize = 24});
-}
-
-bool FrmUnLock::CancRecLock()
-{
-    const int riga = static_cast<int>(m_stato->mlRigaSel);
-    griLock->ImpostaRiga(riga);
-    if (griLock->Righe() > griLock->RigheFisse() + 1) {
-        griLock->RimuoviRiga(riga);
-        m_righe.removeAt(riga - 1);
-        return false;
-    }
-    Scarica();
-    return true;
 }

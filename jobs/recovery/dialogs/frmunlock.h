@@ -10,18 +10,15 @@
 #include <functional>
 #include <memory>
 
-class Avanzamento;
 class AvanzamentoFinestra;
 class Griglia;
-class QLabel;
-class QPushButton;
 
 // What the recovery dialogs share: the two warning lines, the list griLock
 // of the interrupted jobs with the empty look "Nessun Movimento è stato
 // Interrotto", the buttons comOk and ComAnnulla(0) (ComAnnulla(1) centred
 // for the empty list), the load (family, causal setting, list), the row
-// selection (the first row whenever the dialog is activated; a double click
-// runs comOk_Click) and the run of a step with its error path.
+// selection (kept on the chosen job; a double click runs comOk_Click) and
+// the run of a step on the chosen row with what follows it.
 class FrmUnLock : public JobForm {
     Q_OBJECT
 public:
@@ -38,15 +35,25 @@ public:
         // document's lots: the causal list "LottiCausaliNoMovCar" it needs is
         // read at load (the ledger dialog reads none).
         bool causaliLotti = false;
+        // The dialog ends once a step has finished the last job listed.
+        bool chiudeDopoUltimo = false;
     };
 
     ~FrmUnLock() override;
 
     void PassaA() override;
-    // Runs the job list query and fills griLock, or switches to the empty look for good.
+    // Runs the job list query and fills griLock, keeping the current row on
+    // the same job (or, when it is gone, on the next one still listed), or
+    // switches to the empty look for good.
     void MostraLock();
-    // The OK handler: one run on the current row.
-    virtual void comOk_Click() = 0;
+    // The OK handler: one run on the current row. The step that the row's
+    // job gives runs; unless it stopped before changing anything the
+    // progress window closes. The list is read again; when the step ran and
+    // its job is no longer listed, "Elaborazione terminata" follows, and
+    // then, with no job left, the empty look (or the end of the dialog that
+    // closes after its last job). An error is shown and changes nothing in
+    // the list.
+    void comOk_Click();
 
     StatoRipristino& Stato() { return *m_stato; }
     // The list rows behind griLock's data rows (row r of the grid is element r - 1).
@@ -57,25 +64,21 @@ protected:
 
     void Form_Load() override;
     bool event(QEvent* evento) override;
-    // Makes the first data row current and selected.
+    // Keeps the current row selected whole; the first data row when none is.
     void Form_Activate();
 
-    // Starts a run on the current row, runs `corsa` and, on an error, takes
-    // the dispatcher's error path (pointer back, progress closed when a step
-    // had started, the error shown): the list and the locks stay as they are.
-    void Esegui(const std::function<void()>& corsa);
-    // "Elaborazione terminata" when at least two jobs are listed.
-    void Terminata();
-    // Removes the run's row from the list; when it was the last one, unloads
-    // the dialog and gives true.
-    bool CancRecLock();
+    // Whether the prepared run reaches a step: by default the document
+    // dialogs' (an orphan DDT lock, or a step for the job code and phase).
+    virtual bool HaPasso(const StatoRipristino& stato) const;
+    // Runs the prepared run's step, if any (by default the document
+    // dialogs' dispatcher); its errors reach the caller.
+    virtual void Passo(StatoRipristino& stato);
 
     Griglia* griLock = nullptr;
-    // The program's progress window, as the steps drive it.
-    Avanzamento& Progresso();
 
 private:
     void Costruisci();
+    void Mostra(const QList<RigaGiornale>& righe);
     void Vuoto();
 
     Testi m_testi;

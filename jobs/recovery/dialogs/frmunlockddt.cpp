@@ -1,8 +1,5 @@
 #include "jobs/recovery/dialogs/frmunlockddt.h"
 
-#include "jobs/recovery/run/eseguipasso.h"
-#include "platform/progress/avanzamento.h"
-
 FrmUnLockDdt::FrmUnLockDdt()
     : FrmUnLock({.caption = QStringLiteral("Ripristino da interruzioni in elaborazione Ddt"),
                  .helpContext = 31400,
@@ -11,19 +8,7 @@ FrmUnLockDdt::FrmUnLockDdt()
                  .titoloAnnuncio = QStringLiteral("Gestioni Ddt Interrotti"),
                  .dialogo = DialogoRipristino::Ddt,
                  .elenco = ElencoDdt,
-                 .causaliLotti = true})
+                 .causaliLotti = true,
+                 .chiudeDopoUltimo = true})
 {
-}
-
-void FrmUnLockDdt::comOk_Click()
-{
-    Esegui([this] {
-        StatoRipristino& stato = Stato();
-        EseguiPasso(stato);
-        if (stato.miEsitoPasso != 1) {
-            Progresso().Chiudi();
-            if (CancRecLock()) return;
-        }
-        Terminata();
-    });
 }

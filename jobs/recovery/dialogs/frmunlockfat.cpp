@@ -1,8 +1,5 @@
 #include "jobs/recovery/dialogs/frmunlockfat.h"
 
-#include "jobs/recovery/run/eseguipasso.h"
-#include "platform/progress/avanzamento.h"
-
 FrmUnLockFat::FrmUnLockFat()
     : FrmUnLock({.caption = QStringLiteral("Ripristino da interruzione in elaborazione Fatture "),
                  .helpContext = 31450,
@@ -13,18 +10,4 @@ FrmUnLockFat::FrmUnLockFat()
                  .elenco = ElencoFatture,
                  .causaliLotti = true})
 {
-}
-
-void FrmUnLockFat::comOk_Click()
-{
-    Esegui([this] {
-        StatoRipristino& stato = Stato();
-        EseguiPasso(stato);
-        if (stato.miEsitoPasso != 1) {
-            Progresso().Chiudi();
-            MostraLock();
-        }
-        Terminata();
-        ChiudiTestata(stato);
-    });
 }

@@ -1,8 +1,8 @@
 #include "jobs/recovery/dialogs/frmunlocktra.h"
 
+#include "frame/locks/giornale.h"
 #include "jobs/recovery/run/elencocontabilita.h"
 #include "jobs/recovery/run/passicontab.h"
-#include "platform/progress/avanzamento.h"
 
 FrmUnLockTra::FrmUnLockTra()
     : FrmUnLock({.caption = QStringLiteral("Ripristino da interruzione in contabilizzazione fatture"),
@@ -15,15 +15,14 @@ FrmUnLockTra::FrmUnLockTra()
 {
 }
 
-void FrmUnLockTra::comOk_Click()
+bool FrmUnLockTra::HaPasso(const StatoRipristino& stato) const
 {
-    Esegui([this] {
-        StatoRipristino& stato = Stato();
-        EseguiPassoContab(stato);
-        if (stato.miEsitoPasso != 1) {
-            MostraLock();
-            Progresso().Chiudi();
-        }
-        Terminata();
-    });
+    for (const char* gestione : {"A", "4", "7"})
+        if (StessoCodice(stato.msGestione, QLatin1String(gestione))) return true;
+    return false;
+}
+
+void FrmUnLockTra::Passo(StatoRipristino& stato)
+{
+    EseguiPassoContab(stato);
 }

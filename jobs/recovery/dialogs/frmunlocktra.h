@@ -4,12 +4,15 @@
 
 // The recovery of interrupted ledger jobs ("frmUnLockTra"): invoice postings,
 // invoice un-postings and loads of transit movements into the general
-// ledger. After each run that was not cancelled the list is read again from
-// the journal before the progress window closes.
+// ledger.
 class FrmUnLockTra : public FrmUnLock {
     Q_OBJECT
 public:
     FrmUnLockTra();
     QString NomeForm() const override { return QStringLiteral("frmUnLockTra"); }
-    void comOk_Click() override;
+
+protected:
+    // A step for the loads ("A"), postings ("4") and un-postings ("7").
+    bool HaPasso(const StatoRipristino& stato) const override;
+    void Passo(StatoRipristino& stato) override;
 };

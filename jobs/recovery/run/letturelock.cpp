@@ -50,6 +50,13 @@ QString DelDocumento(const StatoRipristino& stato)
            + QStringLiteral(" AND (PadreTipo IS NULL OR TRIM(PadreTipo) = '')");
 }
 
+// The child rows of the selected document: parent of type `tipo`, the document's year and number.
+QString DelPadre(const StatoRipristino& stato, const QString& tipo)
+{
+    return QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ") + Codice(stato, tipo) + QStringLiteral(" AND PadreAnno = ")
+           + Anno(stato, stato.miAnnoDoc) + QStringLiteral(" AND PadreNumReg = ") + Numero(stato, stato.mlNumDoc);
+}
+
 }  // namespace
 
 bool LeggiRecLockFAT(StatoRipristino& stato, const QString& psGestione)
@@ -87,16 +94,16 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
     stato.msStatoMovElab.clear();
     stato.miAnnoMovElab = 0;
     stato.mlNumMovElab = 0;
+    // Only the invoice's own movement locks: the invoice's lock, or another
+    // job's movement, may carry the same job code, year and number.
+    sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("M"));
     if (stato.mbRiepilogativa) {
-        sql += QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ") + Codice(stato, QStringLiteral("F"))
-               + QStringLiteral(" AND PadreAnno = ") + Anno(stato, stato.miAnnoDoc)
-               + QStringLiteral(" AND PadreNumReg = ") + Numero(stato, stato.mlNumDoc)
-               + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
+        sql += DelPadre(stato, QStringLiteral("F")) + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
     } else {
         stato.miAnnoRiga = stato.AnnoFiglio();
         stato.mlNumRiga = stato.NumeroFiglio();
         sql += QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga) + QStringLiteral(" AND NumReg = ")
-               + Numero(stato, stato.mlNumRiga);
+               + Numero(stato, stato.mlNumRiga) + DelPadre(stato, stato.riga.padre.tipo.trimmed());
     }
     if (!Leggi(stato, stato.msRsLockMov, sql, QString())) return false;
     if (!stato.mbRiepilogativa) return true;

@@ -19,10 +19,11 @@ bool LeggiRecLockFAT(StatoRipristino& stato, const QString& psGestione);
 // sets miAnnoRiga and mlNumRiga to the selected row's year and number.
 // Notice "Il Ddt è già stato sbloccato".
 bool LeggiRecLockDDT(StatoRipristino& stato, const QString& psGestione, bool pbTipo);
-// The document's stock-movement lock rows (msRsLockMov). Invoice dialog: for
-// a summary invoice every child of the invoice under that job code, the first
-// not at "0" recorded in miAnnoMovElab, mlNumMovElab, msStatoMovElab (and left
-// current); otherwise the selected row's child. Notice "Il record di lock non
+// The document's stock-movement lock rows (msRsLockMov). Invoice dialog: the
+// movement locks (Tipo "M") under the invoice's own lock; for a summary
+// invoice every such child under that job code, the first not at "0"
+// recorded in miAnnoMovElab, mlNumMovElab, msStatoMovElab (and left current);
+// otherwise the selected row's child. Notice "Il record di lock non
 // è stato trovato. [" statement "], kgsOk". DDT dialog: the selected row's
 // child of type "M"; notice "Il Ddt è già stato sbloccato".
 bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione);

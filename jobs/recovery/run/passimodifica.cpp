@@ -2,6 +2,7 @@
 
 #include "engines/docupdate/appoggiodocumento.h"
 #include "engines/stock/lotti.h"
+#include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "jobs/recovery/run/letturelock.h"
 #include "jobs/recovery/run/servizipasso.h"
@@ -33,9 +34,15 @@ bool SvuotaAppoggio(const StatoRipristino& stato)
                           true, f.MatricoleApp, f.RintracciaApp, f.DettagliFeApp);
 }
 
-void Sblocca(StatoRipristino& stato)
+// Empties the staging set and releases the lock as one unit, so that a run
+// stopped in between leaves both for the next run to finish; the lock stays
+// when a staging table's name is refused.
+void SvuotaESblocca(StatoRipristino& stato)
 {
+    Transazione unita(stato.contesto);
+    if (!SvuotaAppoggio(stato)) return;
     SbloccaDocumento(stato.msRsLockDoc, true);
+    unita.Conferma();
 }
 
 // The staged rows copied over the live ones; then the lock goes when the
@@ -75,7 +82,7 @@ void RiprDocCrea(StatoRipristino& stato, bool pbChiedi)
     if (!LockPresente(stato)) return;
     stato.ApriAvanzamento(QStringLiteral("Azzero i file d'appoggio"));
     stato.mbInElab = true;
-    if (SvuotaAppoggio(stato)) Sblocca(stato);
+    SvuotaESblocca(stato);
 }
 
 void RiprDocGest(StatoRipristino& stato)
@@ -99,13 +106,14 @@ void RiprDocGest(StatoRipristino& stato)
         stato.mbInElab = true;
         if (!LottiRipristinati(stato)) return;
     }
-    if (SvuotaAppoggio(stato)) Sblocca(stato);
+    SvuotaESblocca(stato);
 }
 
 namespace {
 
-// Phases "B" and "8": the copy-back done again once confirmed; the lock goes
-// when it succeeded. The staged rows and level rows stay in staging.
+// Phases "B" and "8": the copy-back done again once confirmed; when it
+// succeeded the staging set is emptied and the lock goes, as at the end of an
+// edit that was not interrupted.
 void RiprendiCopia(StatoRipristino& stato, const QString& domanda, bool cancellaPrima)
 {
     if (!stato.Conferma(domanda)) {
@@ -114,7 +122,7 @@ void RiprendiCopia(StatoRipristino& stato, const QString& domanda, bool cancella
     }
     if (!LockPresente(stato)) return;
     stato.mbInElab = true;
-    if (RiportaDaAppoggio(stato, cancellaPrima)) Sblocca(stato);
+    if (RiportaDaAppoggio(stato, cancellaPrima)) SvuotaESblocca(stato);
 }
 
 }  // namespace
@@ -134,5 +142,5 @@ void RiprDocAggDet(StatoRipristino& stato)
 
 void RiprDocSpese(StatoRipristino& stato)
 {
-    if (LockPresente(stato)) Sblocca(stato);
+    if (LockPresente(stato)) SbloccaDocumento(stato.msRsLockDoc, true);
 }

@@ -77,10 +77,11 @@ public:
             Esegui(prima + QStringLiteral(" IN (") + chiavi.mid(da, kChiaviPerIstruzione).join(u',') + u')');
     }
 
-    QString DocumentoFattura(const QString& tabella) const
+    // " WHERE" the rows of `tabella` that belong to the invoice.
+    QString DocumentoFattura(const QString& tabella, const QString& colonnaNumero = QStringLiteral("NumRif")) const
     {
         return QStringLiteral(" WHERE ") + tabella + QStringLiteral(".Anno = ") + m_anno + QStringLiteral(" AND ")
-               + tabella + QStringLiteral(".NumRif = ") + m_numero;
+               + tabella + u'.' + colonnaNumero + QStringLiteral(" = ") + m_numero;
     }
 
 private:
@@ -97,20 +98,36 @@ void TogliRigheDdt(const ContestoAzienda& contesto, int16_t anno, int32_t numero
                    bool livelli, bool accumulata)
 {
     const Istruzioni sql(contesto, anno, numero, annoDdt, numeroDdt);
-    sql.CancPerRigaDaDdt(QStringLiteral("FatMatr"), QStringLiteral("NumRif"));
-    sql.CancPerRigaDaDdt(QStringLiteral("FattRintraccia"), QStringLiteral("NumReg"));
-    if (livelli) sql.CancPerRigaDaDdt(QStringLiteral("FatLiv"), QStringLiteral("NumRif"));
     if (!accumulata) {
+        sql.CancPerRigaDaDdt(QStringLiteral("FatMatr"), QStringLiteral("NumRif"));
+        sql.CancPerRigaDaDdt(QStringLiteral("FattRintraccia"), QStringLiteral("NumReg"));
+        if (livelli) sql.CancPerRigaDaDdt(QStringLiteral("FatLiv"), QStringLiteral("NumRif"));
         sql.CancPerRigaDaDdt(QStringLiteral("FatDetFe"), QStringLiteral("NumRif"));
         sql.Esegui(QStringLiteral("DELETE FROM FatDett") + sql.DocumentoFattura(QStringLiteral("FatDett"))
                    + sql.DaDdt());
         return;
     }
+    // A summed row carries no DDT of its own: what hangs on it is found
+    // through its key, and goes with it, so that no serial number or lot
+    // stays counted for a row that is gone.
     const QStringList chiavi = sql.RigheAccumulate();
     if (chiavi.isEmpty()) return;
-    sql.PerChiavi(chiavi, QStringLiteral("DELETE FROM FatDetFe") + sql.DocumentoFattura(QStringLiteral("FatDetFe"))
-                              + QStringLiteral(" AND FatDetFe.RigLiv"));
     Transazione righe(contesto);
+    const struct {
+        const char* tabella;
+        const char* numero;
+        bool cancella;
+    } appese[] = {{"FatMatr", "NumRif", true},
+                  {"FattRintraccia", "NumReg", true},
+                  {"FatLiv", "NumRif", livelli},
+                  {"FatDetFe", "NumRif", true}};
+    for (const auto& a : appese) {
+        if (!a.cancella) continue;
+        const QString tabella = QLatin1String(a.tabella);
+        sql.PerChiavi(chiavi, QStringLiteral("DELETE FROM ") + tabella
+                                  + sql.DocumentoFattura(tabella, QLatin1String(a.numero)) + QStringLiteral(" AND ")
+                                  + tabella + QStringLiteral(".RigLiv"));
+    }
     sql.PerChiavi(chiavi, QStringLiteral("DELETE FROM FatAccum WHERE FatAccum.FatAnno = ") + sql.Lit(anno, TipoIntero)
                               + QStringLiteral(" AND FatAccum.FatNumRif = ") + sql.Lit(numero, TipoLungo)
                               + QStringLiteral(" AND FatAccum.DdtAnno = ") + sql.Lit(annoDdt, TipoIntero)

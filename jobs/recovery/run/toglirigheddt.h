@@ -5,17 +5,15 @@
 struct ContestoAzienda;
 
 // Takes out of the invoice (anno, numero) of an interrupted DDT-to-invoice
-// run the rows made from the DDT (annoDdt, numeroDdt), with what hangs on
-// them, in this order: serial numbers, lots and, with `livelli` (levels
-// managed), level rows of the rows whose AnnoRifProv/NumRifProv name the DDT;
-// the e-invoice data of the rows taken out; then the rows. The serial, lot
-// and level rows are found through the rows, so the rows go last. With
-// `accumulata` (RagDDT "A" or "E") the rows taken out are those that FatAccum
-// links to the DDT: their keys are read first, then the links and the rows are
-// deleted in one transaction; otherwise they are the rows whose
-// AnnoRifProv/NumRifProv name the DDT. A failing statement raises
-// ErroreRuntime; what was deleted before stays deleted, and taking the same
-// DDT out again deletes the rest.
+// run the rows made from the DDT (annoDdt, numeroDdt), with their serial
+// numbers, lots, e-invoice data and, with `livelli` (levels managed), level
+// rows; the rows go last. Without `accumulata` the rows taken out are those
+// whose AnnoRifProv/NumRifProv name the DDT, and what hangs on them is found
+// through them. With `accumulata` (RagDDT "A" or "E") they are the rows that
+// FatAccum links to the DDT: their keys are read first, then what hangs on
+// them, the links and the rows are deleted by key in one transaction. A
+// failing statement raises ErroreRuntime; what was deleted before stays
+// deleted, and taking the same DDT out again deletes the rest.
 void TogliRigheDdt(const ContestoAzienda& contesto, int16_t anno, int32_t numero, int16_t annoDdt, int32_t numeroDdt,
                    bool livelli, bool accumulata);
 
