@@ -126,27 +126,36 @@ std::string Differenze(const Istantanea& attesa, const Istantanea& ottenuta)
 
 }  // namespace
 
-int UccidiERiprendi(AziendaCopiabile& azienda, const QString& da, const QString& programma, const QStringList& uccisa,
-                    const QStringList& ripresa, int massimo, const Istantanea& attesa)
+int UccidiERiprendi(const std::function<QString(const QString& nome, const QString& da)>& copia, const QString& da,
+                    const QString& programma, const QStringList& uccisa,
+                    const std::function<QStringList(const QString& copia)>& ripresa, int massimo,
+                    const Istantanea& attesa)
 {
-    const int scritture =
-        ScrittureDellaCorsa(programma, QStringList{azienda.Copia(QStringLiteral("conta"), da)} + uccisa);
+    const int scritture = ScrittureDellaCorsa(programma, QStringList{copia(QStringLiteral("conta"), da)} + uccisa);
     EXPECT_GT(scritture, 0) << uccisa.join(u' ').toStdString();
     int uccise = 0;
     for (const int k : ScrittureDaUccidere(scritture, massimo)) {
         SCOPED_TRACE(QStringLiteral("uccisa dopo la scrittura %1 di %2").arg(k).arg(scritture).toStdString());
-        const QString copia = azienda.Copia(QStringLiteral("uccisa"), da);
-        if (!UccisaAllaScrittura(programma, QStringList{copia} + uccisa, k)) {
+        const QString uccisa1 = copia(QStringLiteral("uccisa"), da);
+        if (!UccisaAllaScrittura(programma, QStringList{uccisa1} + uccisa, k)) {
             ADD_FAILURE() << "la corsa è finita prima della scrittura";
             continue;
         }
         ++uccise;
-        EXPECT_TRUE(CorsaFinita(programma, QStringList{copia} + ripresa));
-        const Istantanea dopo = AziendaCopiabile::Foto(copia);
+        EXPECT_TRUE(CorsaFinita(programma, QStringList{uccisa1} + ripresa(uccisa1)));
+        const Istantanea dopo = AziendaCopiabile::Foto(uccisa1);
         EXPECT_TRUE(TabelleCambiate(attesa, dopo).isEmpty()) << Differenze(attesa, dopo);
-        EXPECT_TRUE(CorsaFinita(programma, QStringList{copia} + ripresa));
-        const Istantanea ancora = AziendaCopiabile::Foto(copia);
+        EXPECT_TRUE(CorsaFinita(programma, QStringList{uccisa1} + ripresa(uccisa1)));
+        const Istantanea ancora = AziendaCopiabile::Foto(uccisa1);
         EXPECT_TRUE(TabelleCambiate(dopo, ancora).isEmpty()) << Differenze(dopo, ancora);
     }
     return uccise;
+}
+
+int UccidiERiprendi(AziendaCopiabile& azienda, const QString& da, const QString& programma, const QStringList& uccisa,
+                    const QStringList& ripresa, int massimo, const Istantanea& attesa)
+{
+    return UccidiERiprendi(
+        [&azienda](const QString& nome, const QString& origine) { return azienda.Copia(nome, origine); }, da, programma,
+        uccisa, [&ripresa](const QString&) { return ripresa; }, massimo, attesa);
 }

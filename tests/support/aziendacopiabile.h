@@ -60,3 +60,10 @@ bool CorsaFinita(const QString& programma, const QStringList& argomenti, QString
 // many runs were killed.
 int UccidiERiprendi(AziendaCopiabile& azienda, const QString& da, const QString& programma, const QStringList& uccisa,
                     const QStringList& ripresa, int massimo, const Istantanea& attesa);
+// The same with the copies made by `copia` (a fresh copy `nome` of `da`, its
+// name) and the arguments of each `ripresa` read from the copy it runs on (a
+// program that is told where the step stands).
+int UccidiERiprendi(const std::function<QString(const QString& nome, const QString& da)>& copia, const QString& da,
+                    const QString& programma, const QStringList& uccisa,
+                    const std::function<QStringList(const QString& copia)>& ripresa, int massimo,
+                    const Istantanea& attesa);
