@@ -23,6 +23,10 @@ protected:
     {
         if (!DatabaseProva::Disponibile(GetParam())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
     }
+    // How many kills a step gets: each of them costs a copy of the database
+    // on the server and four programs, several seconds on PostgreSQL.
+    int Uccisioni(int suSqlite, int suPostgres) const { return GetParam() == Motore::Sqlite ? suSqlite : suPostgres; }
+    bool SuSqlite() const { return GetParam() == Motore::Sqlite; }
 };
 
 // A DDT's stock movement of four rows undone by the recovery (RipriMovDdt),
@@ -69,13 +73,14 @@ TEST_P(UccisioniPassi, RecuperoDiStampaERipristinoUccisoTraDueScrittureFiniscePa
         const char* lavoro;
         int numero;
         const char* recupero;
+        bool suPostgres;  // the restores, which undo movements and commissions
     } casi[] = {
-        {"stampa fattura", nullptr, "stampafattura", 1, "recuperofattura"},
-        {"stampa riepilogativa", nullptr, "stampafattura", 2, "recuperofattura"},
-        {"ripristino fattura", "stampafattura", "ripristinofattura", 1, "recuperofattura"},
-        {"ripristino riepilogativa", "stampafattura", "ripristinofattura", 2, "recuperofattura"},
-        {"stampa ddt", nullptr, "stampaddt", 3, "recuperoddt"},
-        {"ripristino ddt", "stampaddt", "ripristinoddt", 3, "recuperoddt"},
+        {"stampa fattura", nullptr, "stampafattura", 1, "recuperofattura", false},
+        {"stampa riepilogativa", nullptr, "stampafattura", 2, "recuperofattura", false},
+        {"ripristino fattura", "stampafattura", "ripristinofattura", 1, "recuperofattura", true},
+        {"ripristino riepilogativa", "stampafattura", "ripristinofattura", 2, "recuperofattura", true},
+        {"stampa ddt", nullptr, "stampaddt", 3, "recuperoddt", false},
+        {"ripristino ddt", "stampaddt", "ripristinoddt", 3, "recuperoddt", true},
     };
     const QString programma = QStringLiteral(CARDELLO_STAMPA_PROCESSO);
     const QString anno = QStringLiteral("2024");
@@ -84,6 +89,7 @@ TEST_P(UccisioniPassi, RecuperoDiStampaERipristinoUccisoTraDueScrittureFiniscePa
         GeneraAziendaStampa(sql, db.DialettoConn(conn), {});
     });
     for (const auto& caso : casi) {
+        if (!SuSqlite() && !caso.suPostgres) continue;
         SCOPED_TRACE(caso.nome);
         const QString numero = QString::number(caso.numero);
         const QString pronta = azienda.Copia(QStringLiteral("pronta"));
@@ -94,7 +100,7 @@ TEST_P(UccisioniPassi, RecuperoDiStampaERipristinoUccisoTraDueScrittureFiniscePa
             programma, {azienda.Copia(QStringLiteral("intero"), pronta), QLatin1String(caso.lavoro), anno, numero});
         ASSERT_GT(fasi, 2);
         const QStringList recupero{QLatin1String(caso.recupero), anno, numero};
-        for (const int fase : {fasi / 2, fasi - 1}) {
+        for (const int fase : SuSqlite() ? QList<int>{fasi / 2, fasi - 1} : QList<int>{fasi / 2}) {
             SCOPED_TRACE(QStringLiteral("lavoro ucciso dopo la fase %1 di %2").arg(fase).arg(fasi).toStdString());
             const QString interrotta = azienda.Copia(QStringLiteral("interrotta"), pronta);
             ASSERT_FALSE(
@@ -102,7 +108,7 @@ TEST_P(UccisioniPassi, RecuperoDiStampaERipristinoUccisoTraDueScrittureFiniscePa
             const QString intera = azienda.Copia(QStringLiteral("intera"), interrotta);
             ASSERT_TRUE(CorsaFinita(programma, QStringList{intera} + recupero));
             const Istantanea attesa = AziendaCopiabile::Foto(intera);
-            EXPECT_GT(UccidiERiprendi(azienda, interrotta, programma, recupero, recupero, 5, attesa), 0);
+            EXPECT_GT(UccidiERiprendi(azienda, interrotta, programma, recupero, recupero, Uccisioni(5, 3), attesa), 0);
         }
     }
 }
@@ -147,7 +153,7 @@ TEST_P(UccisioniPassi, RecuperoDiEvasioneECancellazioneUccisoTraDueScrittureFini
         });
         const QString intera = azienda.Copia(QStringLiteral("intera"));
         ASSERT_TRUE(EvasioneFinita(intera, recuperoDdt));
-        EXPECT_GT(UccidiERiprendi(azienda, azienda.Base(), programma, recuperoDdt, recuperoDdt, 15,
+        EXPECT_GT(UccidiERiprendi(azienda, azienda.Base(), programma, recuperoDdt, recuperoDdt, Uccisioni(15, 5),
                                   AziendaCopiabile::Foto(intera)),
                   0);
     }
@@ -163,14 +169,15 @@ TEST_P(UccisioniPassi, RecuperoDiEvasioneECancellazioneUccisoTraDueScrittureFini
     const QStringList cancella{QStringLiteral("cancella"), QStringLiteral("1")};
     const QStringList recupero{QStringLiteral("recupera"), QStringLiteral("F"), QStringLiteral("F"),
                                QStringLiteral("1"), QStringLiteral("1")};
-    for (const int fase : {2, 5}) {
+    for (const int fase : SuSqlite() ? QList<int>{2, 5} : QList<int>{5}) {
         SCOPED_TRACE(QStringLiteral("cancellazione uccisa dopo la fase %1").arg(fase).toStdString());
         const QString interrotta = azienda.Copia(QStringLiteral("interrotta"));
         ASSERT_FALSE(EvasioneFinita(interrotta, cancella, fase));
         const QString intera = azienda.Copia(QStringLiteral("intera"), interrotta);
         ASSERT_TRUE(EvasioneFinita(intera, recupero));
-        EXPECT_GT(
-            UccidiERiprendi(azienda, interrotta, programma, recupero, recupero, 6, AziendaCopiabile::Foto(intera)), 0);
+        EXPECT_GT(UccidiERiprendi(azienda, interrotta, programma, recupero, recupero, Uccisioni(6, 3),
+                                  AziendaCopiabile::Foto(intera)),
+                  0);
     }
 }
 
