@@ -66,3 +66,32 @@ function(cardello_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# cardello_test_processi(<name> SOURCES <files...> LIBS <targets...> PROCESSI <executables...> [TIMEOUT <s>])
+# The tests that run programs of their own on a company, once per database
+# engine: <name> on SQLite files (label db) and <name>_Postgres on the
+# PostgreSQL server of CARDELLO_ODBC_CONNECT (label odbc), with
+# CARDELLO_MOTORE_PROVA set to the engine. Each program <p> of PROCESSI is
+# built first and its path reaches the sources as CARDELLO_<P upper-cased>.
+function(cardello_test_processi name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;PROCESSI" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 1200)
+  endif()
+  foreach(motore Sqlite Postgres)
+    if(motore STREQUAL "Sqlite")
+      set(nome ${name})
+      set(etichetta db)
+    else()
+      set(nome ${name}_Postgres)
+      set(etichetta odbc)
+    endif()
+    cardello_test(${nome} LABEL ${etichetta} TIMEOUT ${T_TIMEOUT} SOURCES ${T_SOURCES} LIBS ${T_LIBS})
+    target_compile_definitions(${nome} PRIVATE CARDELLO_MOTORE_PROVA=Motore::${motore})
+    foreach(processo IN LISTS T_PROCESSI)
+      string(TOUPPER ${processo} macro)
+      target_compile_definitions(${nome} PRIVATE CARDELLO_${macro}="$<TARGET_FILE:${processo}>")
+      add_dependencies(${nome} ${processo})
+    endforeach()
+  endforeach()
+endfunction()

@@ -2,7 +2,6 @@
 
 #include "engines/stock/datimag.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/messages/msgerrori.h"
 #include "platform/progress/avanzamento.h"
 
 #include <QHash>
@@ -79,14 +78,9 @@ double TotaliMov(const ContestoAzienda& contesto, const QString& psRipartSpese, 
 {
     const bool quantita = Uguale(psRipartSpese, "Q");
     if (!quantita && !Uguale(psRipartSpese, "V")) return 0;
-    try {
-        const auto somme =
-            LeggiRiga(contesto, QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett")
-                                    + psSuffisso + QStringLiteral(" Where ") + ChiaveMov(contesto, piAnno, plNumReg));
-        if (!somme) return 0;
-        return Num(*somme, quantita ? QStringLiteral("TotQta") : QStringLiteral("TotVal"));
-    } catch (const ErroreRuntime& errore) {
-        MsgErrfrm(errore);
-        return 0;
-    }
+    const auto somme =
+        LeggiRiga(contesto, QStringLiteral("Select sum(Qta) as TotQta, Sum(ValTotale) as TotVal From MovMagDett")
+                                + psSuffisso + QStringLiteral(" Where ") + ChiaveMov(contesto, piAnno, plNumReg));
+    if (!somme) return 0;
+    return Num(*somme, quantita ? QStringLiteral("TotQta") : QStringLiteral("TotVal"));
 }

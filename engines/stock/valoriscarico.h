@@ -14,7 +14,8 @@ void AggValoriScarico(const ContestoAzienda& contesto, Avanzamento& pgAvanz, int
                       const QString& psArticoloDa, const QString& psArticoloA);
 
 // Total quantity ("Q") or value ("V") of a movement's detail rows in
-// "MovMagDett" + `psSuffisso`; 0 for any other code, and 0 after the error
-// message when the sum fails.
+// "MovMagDett" + `psSuffisso`; 0 for any other code. A sum that cannot be
+// read raises its error: the posting that shares the expenses on it stops
+// before any row, instead of sharing them on 0.
 double TotaliMov(const ContestoAzienda& contesto, const QString& psRipartSpese, int piAnno, long plNumReg,
                  const QString& psSuffisso);

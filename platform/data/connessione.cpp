@@ -26,6 +26,12 @@ QString Fonte()
 constexpr qsizetype MassimoPreparate = 512;
 constexpr qsizetype MassimoMappe = 512;
 
+bool Scrive(const QString& primaParola)
+{
+    return primaParola == QLatin1String("INSERT") || primaParola == QLatin1String("UPDATE")
+           || primaParola == QLatin1String("DELETE") || primaParola == QLatin1String("REPLACE");
+}
+
 bool CambiaSchema(const QString& primaParola)
 {
     return primaParola == QLatin1String("CREATE") || primaParola == QLatin1String("ALTER")
@@ -181,6 +187,7 @@ long Connessione::Esegui(const QString& sql)
         return n;
     });
     if (CambiaSchema(esecuzione.primaParola)) SchemaCambiato();
+    if (DopoLaScrittura && Scrive(esecuzione.primaParola)) DopoLaScrittura();
     return n;
 }
 
@@ -195,19 +202,22 @@ void Connessione::SchemaCambiato()
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
 {
+    long n = 0;
     if (m_sqlite) {
         const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
         istruzione->Esegui(valori);
-        const long n = istruzione->RigheToccate();
+        n = istruzione->RigheToccate();
         istruzione->Chiudi();
-        return n;
+    } else {
+        n = Protetta([&] {
+            QSqlQuery& q = PreparataEseguita(sql, valori);
+            const long toccate = long(q.numRowsAffected());
+            q.finish();
+            return toccate;
+        });
     }
-    return Protetta([&] {
-        QSqlQuery& q = PreparataEseguita(sql, valori);
-        const long n = long(q.numRowsAffected());
-        q.finish();
-        return n;
-    });
+    if (DopoLaScrittura && Scrive(PrimaParola(sql))) DopoLaScrittura();
+    return n;
 }
 
 QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>& valori)

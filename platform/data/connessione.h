@@ -26,6 +26,12 @@ struct sqlite3;
 // run there and kill it.
 inline std::function<void()> PrimaDellaConferma;
 
+// The test hook of writes, empty in the program: when set, it is called right
+// after every statement that writes (INSERT, UPDATE, DELETE, REPLACE) has run
+// on a company connection, inside its transaction when one is open. The kill
+// tests stop a run there, between any two of its statements.
+inline std::function<void()> DopoLaScrittura;
+
 // One open company database: the Qt SQL connection, its dialect, its
 // catalogue, its transaction level and the statements it keeps prepared.
 // Recordsets, statements and transactions of the connection all go through

@@ -1,4 +1,5 @@
-// Runs on a SQLite company file, for the tests that kill it halfway, either
+// Runs on a company database (a SQLite file or an ODBC connect string), for
+// the tests that kill it halfway, either
 // the suite's deletion of an invoice ("cancella <numero>": its sources given
 // back at phase "D", phase "6", its tables emptied, its lock removed) or one
 // run of the recovery without window ("recupera <F|D dialog> <tipo> <numero>
@@ -92,8 +93,9 @@ int main(int argc, char** argv)
     ggDb = &db;
     gsNomeConn = db.ApriConnessione(argomenti[1]);
     ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
-    const ContestoAzienda contesto{&db, gsNomeConn, Dialetto::Sqlite, &menu};
+    const Dialetto dialetto = db.DialettoConn(gsNomeConn);
+    UtilComuni::ImpostaDialetto(dialetto);
+    const ContestoAzienda contesto{&db, gsNomeConn, dialetto, &menu};
     const bool recupera = argomenti[2] == QLatin1String("recupera");
     Risposta risposta(recupera ? argomenti.value(6, QStringLiteral("1")).toInt() : 1);
     ImpostaServizioMessaggi(&risposta);

@@ -1,5 +1,5 @@
-// The programs that the recovery's kill tests stop halfway, each on a SQLite
-// company file (modificafattura.h): "modifica [fase]" plays an edit of invoice
+// The programs that the recovery's kill tests stop halfway, each on a company
+// database, a SQLite file or an ODBC connect string (modificafattura.h): "modifica [fase]" plays an edit of invoice
 // 2024/37 through the staging tables and, with a phase, ends at once when
 // that phase is committed; "copia" plays the rest of that edit from the
 // copy-back on; "posta <righe>" stages and posts the rows of stock movement
@@ -37,12 +37,13 @@ int main(int argc, char** argv)
     // and the rollback journal still goes out before the pages it guards.
     // Waiting for the disk at every commit (a run commits once per stock
     // row) would only slow the runs down, not change what a kill leaves.
-    db.Execute(gsNomeConn, QStringLiteral("PRAGMA synchronous = OFF"));
+    const Dialetto dialetto = db.DialettoConn(gsNomeConn);
+    if (dialetto == Dialetto::Sqlite) db.Execute(gsNomeConn, QStringLiteral("PRAGMA synchronous = OFF"));
     ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
+    UtilComuni::ImpostaDialetto(dialetto);
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    const ContestoAzienda contesto{&db, gsNomeConn, Dialetto::Sqlite, &menu};
+    const ContestoAzienda contesto{&db, gsNomeConn, dialetto, &menu};
     const QString lavoro = argomenti[2];
     const QString fermaA = argomenti.value(3);
     if (lavoro == QLatin1String("modifica") && !fermaA.isEmpty())

@@ -158,6 +158,32 @@ TEST_P(RipriMovDdtTest, RigheBloccateDaUnAltroUtenteLascianoIlLockASeiEUnSecondo
     EXPECT_EQ(Riga(progressivi), prima);
 }
 
+// An undo stopped after the header's delete, before the lock's (as an earlier
+// run that deleted them apart could be): a movement with neither header nor
+// rows is undone, and the next run only releases its lock and what is left of
+// its serial and lot rows. A header gone with rows still there stays an error
+// and keeps the lock.
+TEST_P(RipriMovDdtTest, SenzaTestataNeRigheIlMovimentoEAnnullatoESiRilasciaIlLock)
+{
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
+    QString lock = MovimentoBloccato(2);
+    QString errori;
+    Esegui("DELETE FROM MovMagTes WHERE NumReg = 2");
+    EXPECT_EQ(Annulla(2, lock, errori), 1);
+    EXPECT_TRUE(errori.contains(QStringLiteral("Righe non disaggiornate"))) << errori.toStdString();
+    EXPECT_EQ(StatoLock(2), QStringLiteral("6"));
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 1);
+
+    Esegui("DELETE FROM MovMagDett WHERE NumReg = 2");
+    const QStringList progressivi = Riga("SELECT QtaCarico, QtaScarico, ValScarico FROM ArticoliProg");
+    EXPECT_EQ(Annulla(2, lock, errori, true), 0);
+    EXPECT_TRUE(errori.isEmpty()) << errori.toStdString();
+    EXPECT_EQ(Resto(2), 0);
+    EXPECT_EQ(StatoLock(2), QString());
+    EXPECT_FALSE(ggGestRs().Esiste(lock));
+    EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScarico FROM ArticoliProg"), progressivi);
+}
+
 ISTANZIA_SU_MOTORE(RipriMovDdtTest);
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The re-posting of one stock movement as a process of its own, for the test
-// that kills it halfway, on a SQLite company file. It takes the movement's
+// that kills it halfway, on a company database. It takes the movement's
 // lock (or finds the one an interrupted run left) and resumes from its phase
 // as the recovery does: the removal reversing the old rows unless the phase
 // is "B", the removal skipped when the phase is "3".
 //
-//   ripostaggio_processo <company file> <year> <number>
+//   ripostaggio_processo <company file> <year> <number> [riprendi]
+//
+// With "riprendi" it only resumes: a movement without a lock row has no
+// interrupted run to resume, and the process ends at once, as the recovery
+// finds nothing to do. The company is a SQLite file or an ODBC connect string.
 //
 // Writes "avvio" when the run starts, "inizio <text>" and "passo <n>" as the
 // runs progress, and "fine" when the movement has been posted and unlocked.
@@ -14,6 +18,7 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/giornale.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
@@ -81,6 +86,11 @@ int main(int argc, char** argv)
     blocco.gestione = QStringLiteral("M");
     blocco.accettaProprio = 1;
     const ContestoAzienda contesto{&db, gsNomeConn, db.DialettoConn(gsNomeConn), &menu};
+    if (argc > 4 && qstrcmp(argv[4], "riprendi") == 0 && !LeggiVoceGiornale(contesto, blocco.tipo, anno, numero)) {
+        std::puts("avvio");
+        std::puts("fine");
+        return 0;
+    }
     const int esitoBlocco = BloccaDocumento(contesto, blocco);
     if (esitoBlocco != BloccoPreso && esitoBlocco != BloccoProprio) return 3;
     const QString fase = blocco.statoRiga;

@@ -20,15 +20,19 @@ QString ConDatabase(const QString& stringa, const QString& database)
     return s + QStringLiteral(";DATABASE=") + database;
 }
 
-// Runs one statement on the administration database of the server.
-void SuServer(const QString& sql)
+}  // namespace
+
+void DatabaseProva::SuServer(const QString& sql)
 {
     DbAzienda amministrazione;
-    const QString conn = amministrazione.ApriConnessione(DatabaseProva::StringaServer());
+    const QString conn = amministrazione.ApriConnessione(StringaServer());
     amministrazione.Execute(conn, sql);
 }
 
-}  // namespace
+QString DatabaseProva::StringaDatabase(const QString& database)
+{
+    return ConDatabase(StringaServer(), database);
+}
 
 QString NomeMotore(Motore motore)
 {
@@ -60,7 +64,7 @@ DatabaseProva::DatabaseProva(Motore motore) : m_motore(motore)
         m_nomePostgres =
             QStringLiteral("cardello_prova_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contatore);
         SuServer(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_nomePostgres));
-        m_nomeDb = ConDatabase(StringaServer(), m_nomePostgres);
+        m_nomeDb = StringaDatabase(m_nomePostgres);
     }
     m_conn = m_db.ApriConnessione(m_nomeDb);
     if (motore == Motore::Postgres) {

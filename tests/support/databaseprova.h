@@ -32,6 +32,10 @@ public:
     static bool Disponibile(Motore motore);
     // The connect string of the test server ("ODBC;..."), empty when unset.
     static QString StringaServer();
+    // The connect string of the database `database` on the test server.
+    static QString StringaDatabase(const QString& database);
+    // Runs one statement on the administration database of the test server.
+    static void SuServer(const QString& sql);
 
     DbAzienda& Db() { return m_db; }
     const QString& Conn() const { return m_conn; }

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -13,12 +14,20 @@ namespace {
 
 constexpr const char* variabile = "CARDELLO_GIORNALE_PROVA";
 constexpr const char* fermo = "CARDELLO_FERMA_ALLA_CONFERMA";
+constexpr const char* uccidi = "CARDELLO_UCCIDI_ALLA_SCRITTURA";
 
 int confermeContate = 0;
+int scrittureContate = 0;
 
 void ScriviConferme()
 {
     std::printf("conferme %d\n", confermeContate);
+    std::fflush(stdout);
+}
+
+void ScriviScritture()
+{
+    std::printf("scritture %d\n", scrittureContate);
     std::fflush(stdout);
 }
 
@@ -52,6 +61,12 @@ void GiornaleChiestoDalTest(DbAzienda& db)
         FermaAllaConferma(qEnvironmentVariableIntValue(fermo));
         std::atexit(ScriviConferme);
     }
+    static bool uccisione = false;
+    if (!uccisione && qEnvironmentVariableIsSet(uccidi)) {
+        uccisione = true;
+        UccidiAllaScrittura(qEnvironmentVariableIntValue(uccidi));
+        std::atexit(ScriviScritture);
+    }
     db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, qEnvironmentVariable(variabile));
 }
 
@@ -65,6 +80,14 @@ void FermaAllaConferma(int n)
         // A test that never kills it leaves no process behind for long.
         std::this_thread::sleep_for(std::chrono::minutes(10));
         std::_Exit(3);
+    };
+}
+
+void UccidiAllaScrittura(int n)
+{
+    const int uccidi = n > 0 ? scrittureContate + n : 0;
+    DopoLaScrittura = [uccidi] {
+        if (++scrittureContate == uccidi) std::raise(SIGKILL);
     };
 }
 

@@ -39,5 +39,14 @@ void GiornaleChiestoDalTest(DbAzienda& db);
 // writes "conferme <commits>" when the program ends.
 void FermaAllaConferma(int n);
 
+// In a program a test starts: kills the program (SIGKILL, as a crash or a
+// power cut would stop it) right after its `n`-th statement that writes from
+// now on, counted over every company connection (none for 0: only counted),
+// whether or not a transaction is open. GiornaleChiestoDalTest arms it from
+// the environment variable CARDELLO_UCCIDI_ALLA_SCRITTURA
+// (tests/support/interruzione.h), and then writes "scritture <statements>"
+// when the program ends.
+void UccidiAllaScrittura(int n);
+
 // The name of a journal in a test's name: "Wal" or "Rollback".
 const char* NomeGiornale(GiornaleSqlite giornale);

@@ -197,6 +197,57 @@ int ConfermeDelProcesso(const QByteArray& uscita)
     return trovata.hasMatch() ? trovata.captured(1).toInt() : -1;
 }
 
+int ScrittureDellaCorsa(const QString& programma, const QStringList& argomenti)
+{
+    QProcess completo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CARDELLO_UCCIDI_ALLA_SCRITTURA"), QStringLiteral("0"));
+    completo.setProcessEnvironment(ambiente);
+    completo.start(programma, argomenti);
+    if (!completo.waitForFinished(900000)) {
+        completo.kill();
+        completo.waitForFinished(30000);
+        return -1;
+    }
+    const QByteArray uscita = completo.readAll();
+    const QRegularExpressionMatch trovata =
+        QRegularExpression(QStringLiteral("^scritture (\\d+)$"), QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(uscita));
+    EXPECT_TRUE(Finita(uscita) && trovata.hasMatch()) << programma.toStdString() << ": " << uscita.toStdString();
+    return Finita(uscita) && trovata.hasMatch() ? trovata.captured(1).toInt() : -1;
+}
+
+bool UccisaAllaScrittura(const QString& programma, const QStringList& argomenti, int scrittura)
+{
+    QProcess interrotto;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CARDELLO_UCCIDI_ALLA_SCRITTURA"), QString::number(scrittura));
+    interrotto.setProcessEnvironment(ambiente);
+    interrotto.start(programma, argomenti);
+    if (!interrotto.waitForFinished(900000)) {
+        interrotto.kill();
+        interrotto.waitForFinished(30000);
+        ADD_FAILURE() << programma.toStdString() << " non è finito né morto alla scrittura " << scrittura;
+        return false;
+    }
+    return interrotto.exitStatus() == QProcess::CrashExit && !Finita(interrotto.readAll());
+}
+
+QList<int> ScrittureDaUccidere(int scritture, int massimo)
+{
+    QList<int> scelte;
+    if (scritture <= 0 || massimo <= 0) return scelte;
+    if (scritture <= massimo) {
+        for (int k = 1; k <= scritture; ++k) scelte << k;
+        return scelte;
+    }
+    for (int i = 0; i < massimo; ++i) {
+        const int k = massimo == 1 ? scritture : 1 + int(qint64(scritture - 1) * i / (massimo - 1));
+        if (scelte.isEmpty() || scelte.last() != k) scelte << k;
+    }
+    return scelte;
+}
+
 QString CopiaPerDecimi(const QString& base, int decimi)
 {
     const QString file = QFileInfo(base).dir().filePath(decimi == 0 ? QStringLiteral("completa.db")

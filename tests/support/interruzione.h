@@ -73,6 +73,22 @@ bool AttendiFermo(QProcess& processo, int ms = 120000);
 // armed, from its output (`uscita`); -1 when it did not write them.
 int ConfermeDelProcesso(const QByteArray& uscita);
 
+// Runs `programma` with `argomenti` to its end, counting its statements that
+// write (UccidiAllaScrittura, tests/support/giornaleprova.h): how many (-1
+// when it did not end with "fine"). The program may open a SQLite file or a
+// PostgreSQL database: the count is the data layer's, the same on both.
+int ScrittureDellaCorsa(const QString& programma, const QStringList& argomenti);
+
+// Runs `programma` with `argomenti` and kills it right after its
+// `scrittura`-th statement that writes, inside its transaction when one is
+// open: true when it died there, false when it ended first.
+bool UccisaAllaScrittura(const QString& programma, const QStringList& argomenti, int scrittura);
+
+// The statements to kill a run of `scritture` statements after: every one
+// when they are `massimo` or fewer, else `massimo` of them spread evenly from
+// the first to the last.
+QList<int> ScrittureDaUccidere(int scritture, int massimo);
+
 // A fresh copy of the company file `base`, in its folder, for the run at
 // `decimi` tenths: "completa.db" for the undisturbed run (0),
 // "interrotta<decimi>.db" for a killed one, replacing the file (and its

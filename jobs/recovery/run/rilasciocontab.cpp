@@ -1,6 +1,7 @@
 #include "jobs/recovery/run/rilasciocontab.h"
 
 #include "frame/core/contestoazienda.h"
+#include "frame/db/transazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
@@ -28,5 +29,8 @@ void CancellaTransitoFattura(const ContestoAzienda& contesto, int anno, long num
         QStringLiteral("Delete from MovPnDettFatt Where not exists ") + testata(QStringLiteral("MovPnDettFatt")) + u')',
         QStringLiteral("Delete from MovPnIvaFatt Where not exists ") + testata(QStringLiteral("MovPnIvaFatt")) + u')',
     };
+    // One unit: a run stopped among the deletes leaves the entry whole.
+    Transazione transazione(contesto);
     for (const QString& sql : istruzioni) contesto.db->Execute(contesto.connessione, sql);
+    transazione.Conferma();
 }

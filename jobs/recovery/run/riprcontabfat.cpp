@@ -1,5 +1,6 @@
 // The steps of an interrupted invoice posting (journal Gestione "4").
 
+#include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/gggestrs.h"
 #include "jobs/recovery/run/fatturaincontabilita.h"
@@ -41,8 +42,14 @@ void RiprContabFat(StatoRipristino& stato, const QString& psStato, bool pbChiedi
                 domanda, {QStringLiteral("&Esegui"), QStringLiteral("Ripristina fattura a non contabilizzato"),
                           QStringLiteral("&Annulla")});
             if (risposta == 2) {
+                // The transit entry and the journal row go together: a run
+                // stopped between them never leaves the row without its entry.
+                Transazione transazione(stato.contesto);
                 CancellaTransitoFattura(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc);
-                SbloccaDocumento(stato.msRsLockDoc, true);
+                SbloccaDocumento(stato.msRsLockDoc, false);
+                transazione.Conferma();
+                ggGestRs().Close(stato.msRsLockDoc);
+                stato.msRsLockDoc.clear();
                 return;
             }
             if (risposta != 1) {

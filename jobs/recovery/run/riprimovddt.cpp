@@ -2,6 +2,7 @@
 
 #include "engines/stock/disaggmovimenti.h"
 #include "frame/core/accumulatoreerrori.h"
+#include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "jobs/recovery/run/statoripristino.h"
@@ -56,6 +57,41 @@ void Cancella(const StatoRipristino& stato, const QString& tabella, int anno, lo
                                        {anno, static_cast<qlonglong>(numReg)});
 }
 
+bool HaRighe(const StatoRipristino& stato, const QString& tabella, int anno, long numReg)
+{
+    return !stato.contesto.db
+                ->LeggiRigaConValori(stato.contesto.connessione,
+                                     QStringLiteral("SELECT 1 FROM %1 WHERE Anno = ? AND NumReg = ?").arg(tabella),
+                                     {anno, static_cast<qlonglong>(numReg)})
+                .isEmpty();
+}
+
+// A movement whose header is gone and whose rows the undo reverses are gone
+// too was undone by a run stopped before it released the lock: only the
+// serial and lot rows (deleted before the header) and the lock are left to go.
+bool GiaAnnullato(const StatoRipristino& stato, int anno, long numReg)
+{
+    if (HaRighe(stato, QStringLiteral("MovMagTes"), anno, numReg)) return false;
+    if (HaRighe(stato, QStringLiteral("MovMagDett"), anno, numReg)) return false;
+    return !GestisceLivelli(stato) || !HaRighe(stato, QStringLiteral("MovMagLiv"), anno, numReg);
+}
+
+// The serial and lot rows, the header and the lock row go in one unit: a run
+// stopped among them leaves the movement with its header and lock, and the
+// next run deletes them all.
+void CancellaTestataELock(const StatoRipristino& stato, int anno, long numReg, QString& nomeRsLock, bool chiudi)
+{
+    Transazione transazione(stato.contesto);
+    Cancella(stato, QStringLiteral("MovMagMatr"), anno, numReg);
+    Cancella(stato, QStringLiteral("MovMagRintraccia"), anno, numReg);
+    Cancella(stato, QStringLiteral("MovMagTes"), anno, numReg);
+    SbloccaDocumento(nomeRsLock, false);
+    transazione.Conferma();
+    if (!chiudi) return;
+    ggGestRs().Close(nomeRsLock);
+    nomeRsLock.clear();
+}
+
 void CancMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& nomeRsLock, bool chiudi,
                 AccumulatoreErrori& errori)
 {
@@ -64,28 +100,29 @@ void CancMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& no
         errori.Accoda(fase.Errore().numero(), QStringLiteral("Errore nel locaggio, ") + Movimento(anno, numReg), kDove);
         return;
     }
+    if (GiaAnnullato(stato, anno, numReg)) {
+        CancellaTestataELock(stato, anno, numReg, nomeRsLock, chiudi);
+        return;
+    }
     QString rsTes;
     QString rsLivelli;
     QString rsDettagli;
     const auto chiudiRecordset = [&] {
-        for (const QString* nome : {&rsTes, &rsLivelli, &rsDettagli})
+        for (QString* nome : {&rsTes, &rsLivelli, &rsDettagli}) {
             if (!nome->isEmpty()) GestRsRipri().Close(*nome);
+            nome->clear();
+        }
     };
     try {
         const bool fatto =
             (!GestisceLivelli(stato) || Disaggiorna(stato, anno, numReg, QStringLiteral("L"), rsLivelli, rsTes, errori))
             && Disaggiorna(stato, anno, numReg, QStringLiteral("D"), rsDettagli, rsTes, errori);
-        if (fatto) {
-            Cancella(stato, QStringLiteral("MovMagMatr"), anno, numReg);
-            Cancella(stato, QStringLiteral("MovMagRintraccia"), anno, numReg);
-            Cancella(stato, QStringLiteral("MovMagTes"), anno, numReg);
-            SbloccaDocumento(nomeRsLock, chiudi);
-        }
+        chiudiRecordset();
+        if (fatto) CancellaTestataELock(stato, anno, numReg, nomeRsLock, chiudi);
     } catch (...) {
         chiudiRecordset();
         throw;
     }
-    chiudiRecordset();
 }
 
 }  // namespace
