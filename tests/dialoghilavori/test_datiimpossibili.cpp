@@ -152,7 +152,7 @@ TEST_F(DatiImpossibiliTest, DateENumeriImpossibiliConOkDaTastieraInOgniDialogo)
         {"frmRicalcPrezDdtFat", nulla, 5, "20x5", "Errore nel campo 'Anno'"},
         {"frmRicalcPrezDdtFat", nulla, 30, "99999999999", "Inserire anche l'anno di riferimento"},
         {"frmRicalcPrezDdtFat", nulla, 20, "31/06/2025", "Errore in un campo"},
-        {"frmScarDDt", nulla, 20, "31/02/2025", "Data Obbligatoria"},
+        {"frmScarDDt", nulla, 20, "31/02/2025", "La data 31/02/2025 non esiste: febbraio 2025 ha 28 giorni"},
     };
     for (const CasoImpossibile& caso : casi) {
         SCOPED_TRACE(std::string(caso.dialogo) + " txt(" + std::to_string(caso.campo) + ") " + caso.testo);
