@@ -126,7 +126,13 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
         esito.copia = NomeCopia(file);
         if (avanza) avanza(QStringLiteral("Copia di sicurezza in '%1'...").arg(esito.copia));
         Copia(db, esito.copia);
-        esito.aggiunti = AggiornaSchema(db, Dialetto::Sqlite, avanza);
+        try {
+            esito.aggiunti = AggiornaSchema(db, Dialetto::Sqlite, avanza);
+        } catch (const ErroreRuntime&) {
+            // Nothing was changed: the copy would only be mistaken for a copy of a change.
+            QFile::remove(esito.copia);
+            throw;
+        }
     }
     // The journal changes only while no other program holds the file.
     const bool eraWal = Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");

@@ -18,7 +18,8 @@ struct EsitoAggiornamento {
 // itself as "<file>.prima-aggiornamento-<date and time>" when it lacks a
 // piece, upgraded, and left with the write-ahead log (ImpostaGiornale) unless
 // it lies on a network file system. `avanza` is told each step. Every failure
-// raises ErroreRuntime with an Italian message; the company is then unchanged.
+// raises ErroreRuntime with an Italian message; the company is then unchanged
+// and no copy is left.
 EsitoAggiornamento AggiornaAzienda(const QString& nomeDb, const std::function<void(const QString&)>& avanza = nullptr);
 
 // The lines that tell the user what the upgrade did.

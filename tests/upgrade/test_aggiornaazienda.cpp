@@ -142,6 +142,9 @@ TEST_P(AggiornaAziendaTest, TabellaMancanteNonAggiungeNulla)
         EXPECT_EQ(PezziMancanti(db.Database(conn), m_dialetto).size(), PezziAzienda().size() - (SuFile() ? 1 : 0));
         return 0;
     });
+    if (SuFile()) {
+        EXPECT_EQ(Copie(), QStringList());
+    }
 }
 
 // A company file another program keeps open is refused, untouched and with
