@@ -43,16 +43,28 @@ bool SchemaMenuDaRinominare(const QSqlDatabase& db, Dialetto dialetto)
     return schemi.contains(QStringLiteral("menu")) && !schemi.contains(QStringLiteral("velmenu"));
 }
 
-QString Elenco(const QList<PezzoAzienda>& pezzi)
+// The missing pieces in a few words: the tables by name, the indexes by
+// number, the menu schema by name; `plurale` tells whether they are more than one.
+QString Elenco(const QList<PezzoAzienda>& pezzi, bool& plurale)
 {
-    QStringList righe;
+    QStringList tabelle;
+    qsizetype indici = 0;
+    bool schema = false;
     for (const PezzoAzienda& p : pezzi) {
-        const QString cosa = p.tipo == PezzoAzienda::Tipo::Tabella  ? QStringLiteral("la tabella ")
-                             : p.tipo == PezzoAzienda::Tipo::Indice ? QStringLiteral("l'indice ")
-                                                                    : QStringLiteral("lo schema ");
-        righe << QStringLiteral("- ") + cosa + p.nome + QStringLiteral(" (") + p.scopo + u')';
+        if (p.tipo == PezzoAzienda::Tipo::Tabella) tabelle << p.nome;
+        if (p.tipo == PezzoAzienda::Tipo::Indice) ++indici;
+        if (p.tipo == PezzoAzienda::Tipo::SchemaMenu) schema = true;
     }
-    return righe.join(u'\n');
+    QStringList parti;
+    if (!tabelle.isEmpty()) {
+        parti << (tabelle.size() == 1 ? QStringLiteral("la tabella ") : QStringLiteral("le tabelle "))
+                     + tabelle.join(QStringLiteral(", "));
+    }
+    if (indici > 0) parti << (indici == 1 ? QStringLiteral("un indice") : QStringLiteral("%1 indici").arg(indici));
+    if (schema) parti << QStringLiteral("lo schema velmenu dei comuni del menu");
+    plurale = pezzi.size() > 1;
+    const QString ultima = parti.takeLast();
+    return parti.isEmpty() ? ultima : parti.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
 }
 
 }  // namespace
@@ -100,10 +112,12 @@ QString AvvisoPezziMancanti(const QList<PezzoAzienda>& mancanti, const QString& 
 {
     const QString azienda = nomeDb.isEmpty() ? QStringLiteral("\"ODBC;<stringa di connessione dell'azienda>\"")
                                              : QLatin1Char('"') + nomeDb + QLatin1Char('"');
-    return QStringLiteral("L'azienda è stata creata da una versione precedente del programma e le manca:\n")
-           + Elenco(mancanti)
+    bool plurale = false;
+    const QString elenco = Elenco(mancanti, plurale);
+    return QStringLiteral("L'azienda è stata creata da una versione precedente del programma: le ")
+           + (plurale ? QStringLiteral("mancano ") : QStringLiteral("manca ")) + elenco
            + QStringLiteral(
-               "\nSenza questi elementi alcuni lavori rallentano col crescere dell'azienda o vengono "
-               "rifiutati. Per aggiungerli, con nessun programma aperto sull'azienda, eseguire:\n")
+               ". Senza, alcuni lavori vengono rifiutati o rallentano col crescere dell'azienda.\n"
+               "Per aggiungerli, con nessun programma aperto sull'azienda, eseguire:\n")
            + ComandoAggiornamento() + u' ' + azienda;
 }

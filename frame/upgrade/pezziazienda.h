@@ -31,8 +31,9 @@ QSet<QString> OggettiAzienda(const QSqlDatabase& db, Dialetto dialetto);
 // The command that adds them, as the user types it.
 QString ComandoAggiornamento();
 
-// The notice of a company that lacks `mancanti`, for the start of a job:
-// which pieces, what is slower or refused without them, and the command.
+// The notice of a company that lacks `mancanti` (not empty), for the start
+// of a job: the pieces in short (tables by name, indexes by number), that
+// jobs are slower or refused without them, and the command.
 // `nomeDb` is the company file (empty for a data source, whose connect string
 // may hold a password and is not repeated).
 QString AvvisoPezziMancanti(const QList<PezzoAzienda>& mancanti, const QString& nomeDb);

@@ -78,22 +78,25 @@ TEST_P(DdtAziendaPrecedente, CaricamentoRifiutatoFinoAllAggiornamentoPoiCaricaUn
     EXPECT_EQ(Righe(QStringLiteral("SELECT count(*) FROM DdtCaricati")), QStringList({"2"}));
 }
 
-// The notice at a job's start lists what is missing and the command, with the
-// company file, never a connect string.
+// The notice at a job's start tells what is missing in short and the
+// command, with the company file, never a connect string.
 TEST_P(DdtAziendaPrecedente, AvvisoDiAvvioNominaIlComando)
 {
     const QList<PezzoAzienda> mancanti = PezziMancanti(Db().Database(Conn()), DialettoDb());
-    const QString suFile = AvvisoPezziMancanti(mancanti, QStringLiteral("/dati/Caffè dell'Orso.db"));
-    EXPECT_TRUE(
-        suFile.startsWith(QStringLiteral("L'azienda è stata creata da una versione precedente del programma e "
-                                         "le manca:\n- la tabella DdtCaricati (DDT già caricati da un file di "
-                                         "scambio)\n- l'indice DdtCaricati_File")))
-        << suFile.toStdString();
-    EXPECT_TRUE(suFile.endsWith(QStringLiteral("eseguire:\ncardello --aggiorna-azienda \"/dati/Caffè dell'Orso.db\"")))
-        << suFile.toStdString();
-    EXPECT_TRUE(AvvisoPezziMancanti(mancanti, QString())
-                    .endsWith(QStringLiteral("cardello --aggiorna-azienda \"ODBC;<stringa di connessione "
-                                             "dell'azienda>\"")));
+    const QString coda = QStringLiteral(
+        ". Senza, alcuni lavori vengono rifiutati o rallentano col crescere "
+        "dell'azienda.\nPer aggiungerli, con nessun programma aperto sull'azienda, "
+        "eseguire:\ncardello --aggiorna-azienda ");
+    const QString elenco =
+        DialettoDb() == Dialetto::Postgres
+            ? QStringLiteral("la tabella DdtCaricati, 11 indici e lo schema velmenu dei comuni del menu")
+            : QStringLiteral("la tabella DdtCaricati e 11 indici");
+    EXPECT_EQ(AvvisoPezziMancanti(mancanti, QStringLiteral("/dati/Caffè dell'Orso.db")),
+              QStringLiteral("L'azienda è stata creata da una versione precedente del programma: le mancano ") + elenco
+                  + coda + QStringLiteral("\"/dati/Caffè dell'Orso.db\""));
+    EXPECT_EQ(AvvisoPezziMancanti(mancanti.mid(2, 1), QString()),
+              QStringLiteral("L'azienda è stata creata da una versione precedente del programma: le manca un indice")
+                  + coda + QStringLiteral("\"ODBC;<stringa di connessione dell'azienda>\""));
 }
 
 ISTANZIA_SU_MOTORE(DdtAziendaPrecedente);
