@@ -4,6 +4,7 @@
 #include "schema/schema.h"
 #include "tests/support/righedb.h"
 #include "tests/support/sumotore.h"
+#include "tests/upgrade/toglipezzirecenti.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,11 +31,7 @@ protected:
         }
         Db().Execute(Conn(), QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione) VALUES ('CAFFÈ-01', "
                                             "'Caffè dell''Università')"));
-        Db().Execute(Conn(), QStringLiteral("DROP TABLE DdtCaricati"));
-        for (const PezzoAzienda& p : PezziAzienda()) {
-            if (p.tipo == PezzoAzienda::Tipo::Indice && p.nome != QLatin1String("DdtCaricati_File"))
-                Db().Execute(Conn(), QStringLiteral("DROP INDEX ") + p.nome);
-        }
+        for (const QString& istruzione : TogliPezziRecenti()) Db().Execute(Conn(), istruzione);
         if (m_dialetto == Dialetto::Postgres) {
             Db().Execute(Conn(), QStringLiteral("ALTER SCHEMA velmenu RENAME TO menu"));
         } else {

@@ -1,6 +1,7 @@
 #include "frame/upgrade/pezziazienda.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/righedb.h"
+#include "tests/upgrade/toglipezzirecenti.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -28,12 +29,7 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
 {
     AziendaSuFile azienda;
     azienda.Crea(QStringLiteral("Rossi & Figli s.r.l.db"));
-    QStringList vecchia = {QStringLiteral("DROP TABLE DdtCaricati")};
-    for (const PezzoAzienda& p : PezziAzienda()) {
-        if (p.tipo == PezzoAzienda::Tipo::Indice && p.nome != QLatin1String("DdtCaricati_File"))
-            vecchia << QStringLiteral("DROP INDEX ") + p.nome;
-    }
-    EseguiNelDatabase(azienda.File(), vecchia);
+    EseguiNelDatabase(azienda.File(), TogliPezziRecenti());
 
     const Uscita prima = Comando({QStringLiteral("--aggiorna-azienda"), azienda.File()});
     EXPECT_EQ(prima.codice, 0) << prima.errori.toStdString();

@@ -2,6 +2,7 @@
 #include "frame/upgrade/pezziazienda.h"
 #include "tests/ddtexchange/fileddtprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/upgrade/toglipezzirecenti.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -19,11 +20,7 @@ protected:
         if (IsSkipped()) return;
         ScaricaESvuota();
         m_nuova = OggettiAzienda(Db().Database(Conn()), DialettoDb());
-        Esegui(QStringLiteral("DROP TABLE DdtCaricati"));
-        for (const PezzoAzienda& p : PezziAzienda()) {
-            if (p.tipo == PezzoAzienda::Tipo::Indice && p.nome != QLatin1String("DdtCaricati_File"))
-                Esegui(QStringLiteral("DROP INDEX ") + p.nome);
-        }
+        for (const QString& istruzione : TogliPezziRecenti()) Esegui(istruzione);
         if (DialettoDb() == Dialetto::Postgres) {
             QSqlQuery q(Db().Database(Conn()));
             ASSERT_TRUE(q.exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = 'velmenu'")));
