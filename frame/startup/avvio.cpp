@@ -145,7 +145,6 @@ void CreaDecodificatore(double fattoreHelp)
 void AvvisaPezziMancanti()
 {
     const Dialetto dialetto = ggDb->DialettoConn(gsNomeConn);
-    if (dialetto == Dialetto::SqlServer) return;
     const QList<PezzoAzienda> mancanti = PezziMancanti(ggDb->Database(gsNomeConn), dialetto);
     if (mancanti.isEmpty()) return;
     MessaggioAvvio(AvvisoPezziMancanti(mancanti, dialetto == Dialetto::Sqlite ? gsNomeDBAzie : QString()));

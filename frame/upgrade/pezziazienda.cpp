@@ -94,6 +94,8 @@ const QList<PezzoAzienda>& PezziAzienda()
 
 QList<PezzoAzienda> PezziMancanti(const QSqlDatabase& db, Dialetto dialetto)
 {
+    // The program's schema is written for SQLite and PostgreSQL only.
+    if (dialetto == Dialetto::SqlServer) return {};
     const QSet<QString> presenti = OggettiAzienda(db, dialetto);
     const bool menu = dialetto == Dialetto::Postgres && SchemaMenuDaRinominare(db, dialetto);
     QList<PezzoAzienda> mancanti;

@@ -22,7 +22,8 @@ const QList<PezzoAzienda>& PezziAzienda();
 
 // The pieces the company lacks, read from its catalogue in one or two
 // queries. The menu schema counts as missing on PostgreSQL only, when the
-// schema "menu" exists and the schema "velmenu" does not.
+// schema "menu" exists and the schema "velmenu" does not. A SQL Server
+// company, for which the program has no schema, lacks nothing here.
 QList<PezzoAzienda> PezziMancanti(const QSqlDatabase& db, Dialetto dialetto);
 
 // The names of the company's tables and indexes, lower-cased.
