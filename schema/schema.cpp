@@ -42,10 +42,7 @@ void Esegui(QSqlQuery& q, const QString& istruzione, const QString& fonte)
 // The case-insensitive collation of the text columns on PostgreSQL.
 void PreparaPostgres(QSqlQuery& q, const QString& fonte)
 {
-    Esegui(q,
-           QStringLiteral("CREATE COLLATION IF NOT EXISTS ci "
-                          "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"),
-           fonte);
+    Esegui(q, IstruzioneCollazione(), fonte);
 }
 
 // Runs the statements in one transaction; `prima` runs first inside it.
@@ -73,13 +70,25 @@ void ApplicaDdl(QSqlDatabase& db, Dialetto dialetto, const QString& ddlNeutro)
     InTransazione(db, dialetto, AdattaDdl(ddlNeutro, dialetto), QStringLiteral("ApplicaDdl"), [](QSqlQuery&) {});
 }
 
-void ApplicaSchemaAzienda(QSqlDatabase& db, Dialetto dialetto)
+QString IstruzioneCollazione()
+{
+    return QStringLiteral(
+        "CREATE COLLATION IF NOT EXISTS ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false)");
+}
+
+QStringList IstruzioniSchemaAzienda(Dialetto dialetto)
 {
     QString ddl;
     for (const char* famiglia : FamiglieAzienda) {
         ddl += LeggiRisorsa(QStringLiteral(":/schema/company/%1.sql").arg(QLatin1String(famiglia)));
     }
-    InTransazione(db, dialetto, AdattaDdl(ddl, dialetto), QStringLiteral("ApplicaSchemaAzienda"), [](QSqlQuery&) {});
+    return AdattaDdl(ddl, dialetto);
+}
+
+void ApplicaSchemaAzienda(QSqlDatabase& db, Dialetto dialetto)
+{
+    InTransazione(db, dialetto, IstruzioniSchemaAzienda(dialetto), QStringLiteral("ApplicaSchemaAzienda"),
+                  [](QSqlQuery&) {});
 }
 
 void ApplicaSchemaMenu(QSqlDatabase& db, Dialetto dialetto)

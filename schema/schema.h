@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The test and demo schema of the company database and of the menu database
 // (DDL files embedded as resources, written once and adapted to the dialect
@@ -17,6 +18,15 @@
 
 // Creates every table of the company database.
 void ApplicaSchemaAzienda(QSqlDatabase& db, Dialetto dialetto);
+
+// The statements ApplicaSchemaAzienda runs, in order (without the collation
+// of PostgreSQL, IstruzioneCollazione): for the upgrade of an existing
+// company, which takes from them the tables and indexes it lacks.
+QStringList IstruzioniSchemaAzienda(Dialetto dialetto);
+
+// PostgreSQL: the statement that creates the case-insensitive collation `ci`
+// of the text columns when it is missing.
+QString IstruzioneCollazione();
 
 // Creates the menu database: `Comuni` and the parameter store `ParametriMenu`
 // (`Chiave` text key compared without regard to case, `Valore` text). On

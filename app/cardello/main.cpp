@@ -1,7 +1,9 @@
+#include "app/cardello/eseguiaggiornamentoazienda.h"
 #include "app/cardello/lavori.h"
 #include "frame/startup/eseguicardello.h"
 
 int main(int argc, char** argv)
 {
+    if (ChiedeAggiornamento(argc, argv)) return EseguiAggiornamentoAzienda(argc, argv);
     return EseguiCardello(argc, argv, &RegistraLavori);
 }

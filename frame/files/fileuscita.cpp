@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,6 +24,20 @@ void sincronizzaCartella(const QString& cartella)
     ::close(fd);
 }
 
+// Why the system refused to create a file, in the user's words; the
+// system's own text for a reason not named here.
+QString MotivoSistema(int codice, const QString& testoSistema)
+{
+    switch (codice) {
+    case EACCES:
+    case EPERM: return QStringLiteral("permesso negato");
+    case EROFS: return QStringLiteral("disco o condivisione in sola lettura");
+    case ENOSPC: return QStringLiteral("disco pieno");
+    case EDQUOT: return QStringLiteral("spazio a disposizione esaurito");
+    default: return testoSistema;
+    }
+}
+
 }  // namespace
 
 FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazione(destinazione)
@@ -34,7 +49,17 @@ FileUscita::FileUscita(const QString& destinazione, bool accoda) : m_destinazion
         QTemporaryFile nome(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                             + QStringLiteral(".XXXXXX.tmp"));
         nome.setAutoRemove(false);
-        if (!nome.open()) errore(QStringLiteral("Impossibile creare il file temporaneo"));
+        if (!nome.open()) {
+            const int codice = errno;
+            throw ErroreRuntime(
+                erroreFile,
+                QStringLiteral("Impossibile scrivere il file %1: la cartella %2 non può essere scritta "
+                               "(%3). Scegliere un'altra cartella o chiedere il permesso di scrivere "
+                               "in questa.")
+                    .arg(QDir::toNativeSeparators(m_destinazione), QDir::toNativeSeparators(info.absolutePath()),
+                         MotivoSistema(codice, nome.errorString())),
+                QStringLiteral("FileUscita"));
+        }
         m_temporaneo = nome.fileName();
     }
     if (accoda && info.exists()) {

@@ -29,3 +29,8 @@ enum ModoSegnala : int { SegnalaColore = 1, SegnalaFuoco = 2, SegnalaEntrambi = 
 // the check's message; with `mostraMessaggio` a date too small is also shown.
 long ControllaData(QLineEdit* casella, int modo = SegnalaColore, std::optional<long> coloreValido = std::nullopt,
                    QString* messaggio = nullptr, bool mostraMessaggio = false);
+
+// What is wrong with the text of a date box that is not a date, for the
+// user: a day or month that does not exist ("La data 31/02/2025 non esiste:
+// febbraio 2025 ha 28 giorni"), or else the form a date is written in.
+QString TestoDataErrata(const QString& testo);

@@ -303,7 +303,10 @@ bool FrmEsportazione::Controlla()
         if (nome.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 && indice >= 0 && Casella(indice)) {
             Casella(indice)->setFocus(Qt::OtherFocusReason);
         }
-        Messaggio(QStringLiteral("Dato Errato"), true);
+        // A date of the form that does not exist is told as such.
+        const bool dataErrata = nome.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 && date.contains(indice)
+                                && !UtilComuni::DataAccettabile(Casella(indice)->text());
+        Messaggio(dataErrata ? TestoDataErrata(Casella(indice)->text()) : QStringLiteral("Dato Errato"), true);
         return false;
     }
     // Without a name the run has no file to write: the name is asked for, as the folder is where the field holds one.

@@ -17,6 +17,7 @@
 #include "frame/startup/inizializza.h"
 #include "frame/startup/opzioniavvio.h"
 #include "frame/startup/parametriavvio.h"
+#include "frame/upgrade/pezziazienda.h"
 #include "platform/data/dbazienda.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "platform/menusocket/menuclientsocket.h"
@@ -139,6 +140,16 @@ void CreaDecodificatore(double fattoreHelp)
     }
 }
 
+// A company made by an earlier version is told, at every start, what it
+// lacks and the command that adds it: two catalogue reads.
+void AvvisaPezziMancanti()
+{
+    const Dialetto dialetto = ggDb->DialettoConn(gsNomeConn);
+    const QList<PezzoAzienda> mancanti = PezziMancanti(ggDb->Database(gsNomeConn), dialetto);
+    if (mancanti.isEmpty()) return;
+    MessaggioAvvio(AvvisoPezziMancanti(mancanti, dialetto == Dialetto::Sqlite ? gsNomeDBAzie : QString()));
+}
+
 // Steps 6 to 17; false when the program must close without a message.
 bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
 {
@@ -189,6 +200,7 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
         LeggiParametro(QStringLiteral("Tutti"), QStringLiteral("DataMinima"), QVariant(QStringLiteral("01/01/1900")))
             .toString();
 
+    AvvisaPezziMancanti();
     const InfoLancio info = ggMenuClient->InfoLancioCorrente();
     LanciaForm(opzioni.lavoro, true, gsKeySecPrg, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
     return true;

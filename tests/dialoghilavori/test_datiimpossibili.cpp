@@ -129,13 +129,13 @@ TEST_F(DatiImpossibiliTest, DateENumeriImpossibiliConOkDaTastieraInOgniDialogo)
     };
     const auto dataSpedizione = [this] { Scrivi(90, QStringLiteral("03/03/2025")); };
     const QList<CasoImpossibile> casi = {
-        {"frmScaMoFat", nulla, 10, "31/02/2025", "Dato Errato"},
-        {"frmScaMoFat", nulla, 10, "32/13/2025", "Dato Errato"},
+        {"frmScaMoFat", nulla, 10, "31/02/2025", "La data 31/02/2025 non esiste: febbraio 2025 ha 28 giorni"},
+        {"frmScaMoFat", nulla, 10, "32/13/2025", "La data 32/13/2025 non esiste: il mese va da 1 a 12"},
         {"frmScaMoFat", riestrazione(0, 0), 30, "99999999999", "Numero Documento obbligatorio"},
         {"frmScaMoFat", riestrazione(1, 2), 60, "29/02/2023", "La data è obbligatoria"},
-        {"frmScaMoFaTeamS", nulla, 10, "00/00/0000", "Dato Errato"},
-        {"frmScaMoFaPragma", nulla, 10, "1/2/3/4", "Dato Errato"},
-        {"frmTrasfFat", nulla, 10, "31/04/2025", "Dato Errato"},
+        {"frmScaMoFaTeamS", nulla, 10, "00/00/0000", "La data 00/00/0000 non esiste: il mese va da 1 a 12"},
+        {"frmScaMoFaPragma", nulla, 10, "1/2/3/4", "La data 1/2/3/4 non è valida: scriverla come gg/mm/aaaa"},
+        {"frmTrasfFat", nulla, 10, "31/04/2025", "La data 31/04/2025 non esiste: aprile 2025 ha 30 giorni"},
         {"frmTrasfFat", riestrazione(1, 0), 40, "abc", "Numero Documento obbligatorio"},
         {"frmScaMoFaZucchetti", spedizione, 90, "30/02/2025", "Dato Errato"},
         {"frmScaMoFaZucchetti", dataSpedizione, 80, "12a", "Dato Errato"},
@@ -152,7 +152,7 @@ TEST_F(DatiImpossibiliTest, DateENumeriImpossibiliConOkDaTastieraInOgniDialogo)
         {"frmRicalcPrezDdtFat", nulla, 5, "20x5", "Errore nel campo 'Anno'"},
         {"frmRicalcPrezDdtFat", nulla, 30, "99999999999", "Inserire anche l'anno di riferimento"},
         {"frmRicalcPrezDdtFat", nulla, 20, "31/06/2025", "Errore in un campo"},
-        {"frmScarDDt", nulla, 20, "31/02/2025", "Data Obbligatoria"},
+        {"frmScarDDt", nulla, 20, "31/02/2025", "La data 31/02/2025 non esiste: febbraio 2025 ha 28 giorni"},
     };
     for (const CasoImpossibile& caso : casi) {
         SCOPED_TRACE(std::string(caso.dialogo) + " txt(" + std::to_string(caso.campo) + ") " + caso.testo);

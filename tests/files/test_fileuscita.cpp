@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +133,59 @@ TEST(FileUscita, CartellaMancante)
         EXPECT_TRUE(e.descrizione().startsWith(QStringLiteral("La cartella del file non esiste: ")))
             << qPrintable(e.descrizione());
     }
+}
+
+// Root writes in any folder: while it lives, the test runs with the rights of
+// an ordinary user ("nobody").
+class SenzaPrivilegi {
+public:
+    SenzaPrivilegi() : m_root(::geteuid() == 0)
+    {
+        if (m_root) {
+            EXPECT_EQ(::seteuid(65534), 0);
+        }
+    }
+    ~SenzaPrivilegi()
+    {
+        if (m_root) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    SenzaPrivilegi(const SenzaPrivilegi&) = delete;
+    SenzaPrivilegi& operator=(const SenzaPrivilegi&) = delete;
+
+private:
+    bool m_root;
+};
+
+// A folder that cannot be written is named with the file and the reason,
+// under the error number of a file that cannot be written; nothing is left in it.
+TEST(FileUscita, CartellaNonScrivibileNominata)
+{
+    QTemporaryDir dir;
+    const QString cartella = dir.filePath(QStringLiteral("Scambio dell'ufficio"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QFile::Permissions lettura =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), lettura | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(cartella, lettura));
+    const QString file = cartella + QStringLiteral("/Mov1.txt");
+    {
+        SenzaPrivilegi utente;
+        try {
+            FileUscita f(file, false);
+            ADD_FAILURE() << "file creato in una cartella in sola lettura";
+        } catch (const ErroreRuntime& e) {
+            EXPECT_EQ(e.numero(), 75);
+            EXPECT_EQ(e.descrizione(), QStringLiteral("Impossibile scrivere il file ") + file
+                                           + QStringLiteral(": la cartella ") + cartella
+                                           + QStringLiteral(" non può essere scritta (permesso negato). Scegliere "
+                                                            "un'altra cartella o chiedere il permesso di scrivere in "
+                                                            "questa."));
+        }
+    }
+    EXPECT_TRUE(QDir(cartella).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QFile::setPermissions(cartella, lettura | QFile::WriteOwner);
 }
 
 }  // namespace

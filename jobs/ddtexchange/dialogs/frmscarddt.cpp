@@ -225,10 +225,16 @@ std::optional<QDate> FrmScarDdt::Controlla()
     QLineEdit* tipi = Casella(kTipi);
     // "&Ok" pressed from the keyboard finds a field that may not have been left:
     // each field is checked again on its text as it is now.
-    ControllaData(data, SegnalaColore);
-    if (!UtilComuni::DataAccettabile(data->text()) || UtilComuni::Vuoto(data->text())
-        || StessoColore(ColoreSfondo(data), glColErrore)) {
-        Avviso(QStringLiteral("Data Obbligatoria"), true);
+    QString motivo;
+    ControllaData(data, SegnalaColore, std::nullopt, &motivo);
+    const bool vuota = UtilComuni::Vuoto(data->text());
+    if (vuota || !UtilComuni::DataAccettabile(data->text()) || StessoColore(ColoreSfondo(data), glColErrore)) {
+        // A date that does not exist is told as such, a date before the least one as the check says.
+        Avviso(vuota                                        ? QStringLiteral("Data Obbligatoria")
+               : !UtilComuni::DataAccettabile(data->text()) ? TestoDataErrata(data->text())
+               : motivo.isEmpty()                           ? QStringLiteral("Data Obbligatoria")
+                                                            : motivo,
+               true);
         data->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
+#include "frame/upgrade/richieditabella.h"
 #include "jobs/ddtexchange/run/lettorerighe.h"
 #include "jobs/ddtexchange/run/registrocaricati.h"
 #include "jobs/ddtexchange/run/tokenddt.h"
@@ -463,7 +464,8 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
                                             : errore);
         }
         if (!Intestazione(riga, lettore.Numero(), errore)) return rifiuta(errore);
-        m_contesto.db->Campi(m_contesto.connessione, QStringLiteral("DdtCaricati"));
+        RichiediTabella(m_contesto.db->Database(m_contesto.connessione), m_contesto.dialetto,
+                        QStringLiteral("DdtCaricati"));
         while (lettore.Prossima(riga, errore)) {
             if (m_avanzamento.InterruzioneRichiesta()) {
                 m_avanzamento.Chiudi();

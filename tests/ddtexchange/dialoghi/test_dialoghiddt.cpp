@@ -140,7 +140,7 @@ TEST_P(DialoghiDdtTest, ScaricoControlliNelLoroOrdine)
         const char* fuoco;
     } passi[] = {
         {20, "", "Data Obbligatoria", "txt(20)"},
-        {20, "31/02/2024", "Data Obbligatoria", "txt(20)"},
+        {20, "31/02/2024", "La data 31/02/2024 non esiste: febbraio 2024 ha 29 giorni", "txt(20)"},
         {20, "01/04/2024", "Data superiore a quella odierna", ""},
         {10, "FT, zz", "Tipi di Documento Errati", "txt(10)"},
         {10, " ft ,NC", "Data superiore a quella odierna", ""},
@@ -273,11 +273,25 @@ TEST_P(DialoghiDdtTest, ScaricoDateImpossibiliConOkDaTastiera)
     Esegui("DELETE FROM LockGest");
     Apri<FrmScarDdt>();
     const QString file = Txt(30)->text();
-    for (const char* testo : {"31/02/2025", "29/02/2023", "32/01/2024", "31/13/2024", "00/00/0000", "abc", "1/2/3/4"}) {
-        SCOPED_TRACE(testo);
+    // Each told what is wrong with it, as the user wrote it.
+    const struct {
+        const char* testo;
+        const char* messaggio;
+    } casi[] = {
+        {"31/02/2025", "La data 31/02/2025 non esiste: febbraio 2025 ha 28 giorni"},
+        {"29/02/2023", "La data 29/02/2023 non esiste: febbraio 2023 ha 28 giorni"},
+        {"32/01/2024", "La data 32/01/2024 non esiste: gennaio 2024 ha 31 giorni"},
+        {"31/04/24", "La data 31/04/24 non esiste"},
+        {"31/13/2024", "La data 31/13/2024 non esiste: il mese va da 1 a 12"},
+        {"00/00/0000", "La data 00/00/0000 non esiste: il mese va da 1 a 12"},
+        {"abc", "La data abc non è valida: scriverla come gg/mm/aaaa"},
+        {"1/2/3/4", "La data 1/2/3/4 non è valida: scriverla come gg/mm/aaaa"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
         MessaggiScriptati msg;
-        ScriviEOkDaTastiera(Txt(20), QString::fromLatin1(testo));
-        EXPECT_EQ(msg.Testi(), QStringList({"Data Obbligatoria"}));
+        ScriviEOkDaTastiera(Txt(20), QString::fromLatin1(caso.testo));
+        EXPECT_EQ(msg.Testi(), QStringList({QString::fromUtf8(caso.messaggio)}));
         EXPECT_EQ(Focus(), QStringLiteral("txt(20)"));
     }
     ScriviCampo(Txt(20), QStringLiteral("31/03/2024"));

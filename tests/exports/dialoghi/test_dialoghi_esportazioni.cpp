@@ -131,7 +131,7 @@ TEST_P(DialoghiEsportazioniTest, ControlliDeiCampiNelLoroOrdine)
         {60, "01/03/2024", "La data è obbligatoria", "txt(70)"},
         {70, "01/02/2024", "Si prega di inserire i numeri documento in ordine crescente", ""},
         {40, "60", "Si prega di inserire le date documento in ordine crescente", ""},
-        {70, "31/13/2024", "Dato Errato", "txt(70)"},
+        {70, "31/13/2024", "La data 31/13/2024 non esiste: il mese va da 1 a 12", "txt(70)"},
     };
     for (const auto& p : passi) {
         Scrivi(p.indice, QString::fromUtf8(p.testo));

@@ -1,0 +1,61 @@
+#include "app/cardello/eseguiaggiornamentoazienda.h"
+
+#include "frame/upgrade/aggiornaazienda.h"
+#include "frame/upgrade/pezziazienda.h"
+#include "platform/util/errore.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const Opzione = "--aggiorna-azienda";
+
+void Scrivi(FILE* flusso, const QString& testo)
+{
+    std::fputs((testo + u'\n').toUtf8().constData(), flusso);
+    std::fflush(flusso);
+}
+
+QString Uso()
+{
+    return QStringLiteral(
+               "Uso: %1 <file dell'azienda>\n"
+               "     %1 \"ODBC;<stringa di connessione dell'azienda>\"\n"
+               "Aggiunge all'azienda, creata da una versione precedente del programma, le tabelle e gli indici che le "
+               "mancano, in un'unica transazione. Un file dell'azienda (SQLite) va aggiornato con nessun altro "
+               "programma aperto su di esso, e prima di modificarlo ne viene tenuta una copia accanto.")
+        .arg(ComandoAggiornamento());
+}
+
+}  // namespace
+
+bool ChiedeAggiornamento(int argc, char** argv)
+{
+    return argc >= 2 && std::strcmp(argv[1], Opzione) == 0;
+}
+
+int EseguiAggiornamentoAzienda(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(2);
+    if (argomenti.size() != 1 || argomenti.first().trimmed().isEmpty()) {
+        Scrivi(stderr, Uso());
+        return 2;
+    }
+    const QString azienda = argomenti.first().trimmed();
+    const bool origine = azienda.startsWith(QStringLiteral("ODBC;"), Qt::CaseInsensitive);
+    // A connect string may hold a password: it is not repeated.
+    Scrivi(stdout, origine ? QStringLiteral("Aggiornamento dell'azienda sull'origine dati ODBC")
+                           : QStringLiteral("Aggiornamento dell'azienda ") + azienda);
+    try {
+        const EsitoAggiornamento esito = AggiornaAzienda(azienda, [](const QString& passo) { Scrivi(stdout, passo); });
+        for (const QString& riga : TestoEsito(esito)) Scrivi(stdout, riga);
+    } catch (const ErroreRuntime& e) {
+        Scrivi(stderr,
+               QStringLiteral("Aggiornamento non riuscito (errore %1): %2").arg(e.numero()).arg(e.descrizione()));
+        return 1;
+    }
+    return 0;
+}

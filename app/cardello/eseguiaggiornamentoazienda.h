@@ -1,0 +1,12 @@
+#pragma once
+
+// The command "cardello --aggiorna-azienda <company file or "ODBC;...">":
+// upgrades a company made by an earlier version (AggiornaAzienda) without the
+// menu or a window, printing each step and what it added.
+
+// True when the command line asks for it (its first argument).
+bool ChiedeAggiornamento(int argc, char** argv);
+
+// Runs it: 0 when the company is up to date, 1 when the upgrade failed (the
+// message on the error output), 2 for a wrong command line.
+int EseguiAggiornamentoAzienda(int argc, char** argv);

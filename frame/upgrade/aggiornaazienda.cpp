@@ -1,0 +1,184 @@
+#include "frame/upgrade/aggiornaazienda.h"
+
+#include "frame/upgrade/aggiornaschema.h"
+#include "frame/upgrade/pezziazienda.h"
+#include "platform/data/aperturadb.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/giornalesqlite.h"
+#include "platform/util/errore.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString Fonte = QStringLiteral("AggiornaAzienda");
+const QString NomeConnessione = QStringLiteral("cardello-aggiornamento-azienda");
+const QString Invariata = QStringLiteral(" L'azienda non è stata modificata.");
+
+// The connection of the upgrade, closed and removed on every way out.
+class Connessione {
+public:
+    Connessione() = default;
+    ~Connessione()
+    {
+        if (!m_db.isValid()) return;
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(NomeConnessione);
+    }
+    Connessione(const Connessione&) = delete;
+    Connessione& operator=(const Connessione&) = delete;
+
+    QSqlDatabase& Db() { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+};
+
+QString Pragma(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+    return q.next() ? q.value(0).toString().toLower() : QString();
+}
+
+// Takes the file for this connection alone until it closes: SQLite's
+// exclusive lock, which another connection's open read or write (a program
+// on the write-ahead log holds one as long as it keeps the file open)
+// refuses.
+void PrendiEsclusivo(QSqlDatabase& db, const QString& file)
+{
+    Pragma(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN EXCLUSIVE")) && q.exec(QStringLiteral("COMMIT"))) return;
+    const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+    switch (e.numero()) {
+    case ErroriDb::DatiBloccati:
+        throw ErroreRuntime(e.numero(),
+                            QStringLiteral("Il file dell'azienda '%1' è aperto da un altro programma (un lavoro, il "
+                                           "menu o un altro programma che lo usa): chiuderlo e rieseguire "
+                                           "l'aggiornamento.")
+                                    .arg(file)
+                                + Invariata,
+                            Fonte);
+    case ErroriDb::FormatoNonRiconosciuto:
+        throw ErroreRuntime(
+            e.numero(), QStringLiteral("Il file '%1' non è il database di un'azienda.").arg(file) + Invariata, Fonte);
+    case ErroriDb::SolaLettura:
+        throw ErroreRuntime(e.numero(),
+                            QStringLiteral("Il file dell'azienda '%1' non può essere scritto: controllare i permessi "
+                                           "del file e della sua cartella.")
+                                    .arg(file)
+                                + Invariata,
+                            Fonte);
+    default: throw e;
+    }
+}
+
+// A name beside the file that no file has yet.
+QString NomeCopia(const QString& file)
+{
+    const QString base = file + QStringLiteral(".prima-aggiornamento-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString nome = base;
+    for (int n = 2; QFileInfo::exists(nome); ++n) nome = base + u'-' + QString::number(n);
+    return nome;
+}
+
+// A consistent copy of the database (with what its write-ahead log holds),
+// written by SQLite on the connection that holds the file: a second handle
+// on the file opened and closed by this process would drop its locks.
+void Copia(QSqlDatabase& db, const QString& copia)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(copia);
+    if (q.exec()) return;
+    const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+    QFile::remove(copia);
+    throw ErroreRuntime(
+        e.numero(),
+        QStringLiteral("Impossibile scrivere la copia di sicurezza '%1': %2.").arg(copia, e.descrizione()) + Invariata,
+        Fonte);
+}
+
+EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza)
+{
+    if (!QFileInfo(file).isFile()) {
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(file),
+                            Fonte);
+    }
+    Connessione c;
+    QSqlDatabase& db = c.Db();
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte);
+    PrendiEsclusivo(db, file);
+
+    EsitoAggiornamento esito;
+    if (!PezziMancanti(db, Dialetto::Sqlite).isEmpty()) {
+        esito.copia = NomeCopia(file);
+        if (avanza) avanza(QStringLiteral("Copia di sicurezza in '%1'...").arg(esito.copia));
+        Copia(db, esito.copia);
+        try {
+            esito.aggiunti = AggiornaSchema(db, Dialetto::Sqlite, avanza);
+        } catch (const ErroreRuntime&) {
+            // Nothing was changed: the copy would only be mistaken for a copy of a change.
+            QFile::remove(esito.copia);
+            throw;
+        }
+    }
+    // The journal changes only while no other program holds the file.
+    const bool eraWal = Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
+    esito.registroWal = !eraWal && ImpostaGiornale(db, file, GiornaleSqlite::Wal) == GiornaleSqlite::Wal;
+    return esito;
+}
+
+EsitoAggiornamento AggiornaOrigine(const QString& stringa, const std::function<void(const QString&)>& avanza)
+{
+    Connessione c;
+    QSqlDatabase& db = c.Db();
+    db = ApriOrigineOdbc(NomeConnessione, stringa, QString(), QString());
+    const Dialetto dialetto = DialettoOdbc(db);
+    if (dialetto != Dialetto::Postgres) {
+        throw ErroreRuntime(0,
+                            QStringLiteral("L'aggiornamento è previsto per le aziende su file (SQLite) e su "
+                                           "PostgreSQL: per questa origine dati vanno aggiunti a mano gli elementi "
+                                           "mancanti.")
+                                + Invariata,
+                            Fonte);
+    }
+    EsitoAggiornamento esito;
+    esito.aggiunti = AggiornaSchema(db, dialetto, avanza);
+    return esito;
+}
+
+}  // namespace
+
+EsitoAggiornamento AggiornaAzienda(const QString& nomeDb, const std::function<void(const QString&)>& avanza)
+{
+    const QString prefisso = QStringLiteral("ODBC;");
+    if (nomeDb.startsWith(prefisso, Qt::CaseInsensitive)) return AggiornaOrigine(nomeDb.mid(prefisso.size()), avanza);
+    return AggiornaFile(nomeDb, avanza);
+}
+
+QStringList TestoEsito(const EsitoAggiornamento& esito)
+{
+    QStringList righe;
+    if (esito.aggiunti.isEmpty()) {
+        righe << QStringLiteral(
+            "Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.");
+    } else {
+        if (!esito.copia.isEmpty()) righe << QStringLiteral("Copia di sicurezza dell'azienda: ") + esito.copia;
+        righe << esito.aggiunti;
+        righe << QStringLiteral("Elementi aggiunti: %1").arg(esito.aggiunti.size());
+    }
+    if (esito.registroWal) righe << QStringLiteral("Il file dell'azienda ora usa il registro WAL (write-ahead log).");
+    return righe;
+}

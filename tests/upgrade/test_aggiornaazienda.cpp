@@ -1,0 +1,209 @@
+#include "frame/upgrade/aggiornaazienda.h"
+#include "frame/upgrade/pezziazienda.h"
+#include "platform/util/errore.h"
+#include "schema/schema.h"
+#include "tests/support/righedb.h"
+#include "tests/support/sumotore.h"
+#include "tests/upgrade/toglipezzirecenti.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+// A company of an earlier version, closed: the program's schema without the
+// pieces added later (on PostgreSQL its menu tables in the schema "menu"),
+// with an article whose description has an accent and an apostrophe. The
+// upgrade opens it by its name, as the command does.
+class AggiornaAziendaTest : public SuMotore {
+protected:
+    void SetUp() override
+    {
+        SuMotore::SetUp();
+        if (IsSkipped()) return;
+        m_dialetto = DialettoDb();
+        {
+            QSqlDatabase db = Db().Database(Conn());
+            ApplicaSchemaAzienda(db, m_dialetto);
+            if (m_dialetto == Dialetto::Postgres) ApplicaSchemaMenu(db, m_dialetto);
+            m_nuova = OggettiAzienda(db, m_dialetto);
+        }
+        Db().Execute(Conn(), QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione) VALUES ('CAFFÈ-01', "
+                                            "'Caffè dell''Università')"));
+        for (const QString& istruzione : TogliPezziRecenti()) Db().Execute(Conn(), istruzione);
+        if (m_dialetto == Dialetto::Postgres) {
+            Db().Execute(Conn(), QStringLiteral("ALTER SCHEMA velmenu RENAME TO menu"));
+        } else {
+            // Made before the program kept its files on the write-ahead log.
+            Db().Execute(Conn(), QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        Db().ChiudiConnessione(Conn());
+    }
+
+    bool SuFile() const { return GetParam() == Motore::Sqlite; }
+
+    // The copies kept beside the company file.
+    QStringList Copie()
+    {
+        return QFileInfo(Prova().NomeDb())
+            .dir()
+            .entryList({QFileInfo(Prova().NomeDb()).fileName() + QStringLiteral(".prima-aggiornamento-*")});
+    }
+    // Runs `leggi` on a connection of its own to the company (or to `file`).
+    template <typename Leggi>
+    auto Apri(Leggi leggi, const QString& file = QString())
+    {
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(file.isEmpty() ? Prova().NomeDb() : file);
+        return leggi(db, conn);
+    }
+
+    Dialetto m_dialetto = Dialetto::Sqlite;
+    QSet<QString> m_nuova;
+};
+
+const QStringList kArticolo = {"CAFFÈ-01|Caffè dell'Università"};
+
+TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
+{
+    const qsizetype attesi = PezziAzienda().size() - (SuFile() ? 1 : 0);
+    QStringList passi;
+    const EsitoAggiornamento esito =
+        AggiornaAzienda(Prova().NomeDb(), [&passi](const QString& passo) { passi << passo; });
+    ASSERT_EQ(esito.aggiunti.size(), attesi) << esito.aggiunti.join(u'\n').toStdString();
+    EXPECT_EQ(passi.size(), attesi + (SuFile() ? 1 : 0)) << passi.join(u'\n').toStdString();
+    const QStringList testo = TestoEsito(esito);
+    EXPECT_EQ(testo.last(), SuFile() ? QStringLiteral("Il file dell'azienda ora usa il registro WAL (write-ahead log).")
+                                     : QStringLiteral("Elementi aggiunti: %1").arg(attesi));
+    if (SuFile()) {
+        // The copy is the company as it was; the file now runs on the write-ahead log, with no journal left beside it.
+        ASSERT_EQ(Copie().size(), 1);
+        EXPECT_EQ(esito.copia, QFileInfo(Prova().NomeDb()).dir().filePath(Copie().first()));
+        EXPECT_EQ(testo.first(), QStringLiteral("Copia di sicurezza dell'azienda: ") + esito.copia);
+        EXPECT_TRUE(esito.registroWal);
+        Apri(
+            [&](DbAzienda& db, const QString& conn) {
+                EXPECT_EQ(PezziMancanti(db.Database(conn), Dialetto::Sqlite).size(), attesi);
+                EXPECT_EQ(RigheInTesto(db, conn, QStringLiteral("SELECT Articolo, Descrizione FROM Articoli")),
+                          kArticolo);
+                return 0;
+            },
+            esito.copia);
+        EXPECT_FALSE(QFileInfo::exists(Prova().NomeDb() + QStringLiteral("-wal")));
+        QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("giornale"));
+        sql.setDatabaseName(Prova().NomeDb());
+        ASSERT_TRUE(sql.open());
+        {
+            QSqlQuery q(sql);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("wal"));
+        }
+        sql.close();
+        sql = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("giornale"));
+    } else {
+        EXPECT_TRUE(esito.copia.isEmpty());
+    }
+    Apri([&](DbAzienda& db, const QString& conn) {
+        EXPECT_EQ(OggettiAzienda(db.Database(conn), m_dialetto), m_nuova);
+        EXPECT_EQ(RigheInTesto(db, conn, QStringLiteral("SELECT Articolo, Descrizione FROM Articoli")), kArticolo);
+        QSqlDatabase sql = db.Database(conn);
+        if (!SuFile()) CollegaDbMenu(sql, Dialetto::Postgres, QString());
+        return 0;
+    });
+
+    // Run again: nothing added, no second copy.
+    const EsitoAggiornamento ancora = AggiornaAzienda(Prova().NomeDb());
+    EXPECT_EQ(TestoEsito(ancora),
+              QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma."}));
+    if (SuFile()) {
+        EXPECT_EQ(Copie().size(), 1);
+    }
+}
+
+// An index whose table the company lacks stops the upgrade before anything
+// is added: the table that was missing too is still missing after it.
+TEST_P(AggiornaAziendaTest, TabellaMancanteNonAggiungeNulla)
+{
+    Apri([](DbAzienda& db, const QString& conn) { return db.Execute(conn, QStringLiteral("DROP TABLE FatTest")); });
+    try {
+        AggiornaAzienda(Prova().NomeDb());
+        ADD_FAILURE() << "aggiornamento riuscito senza la tabella FatTest";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), 3078);
+        EXPECT_EQ(e.descrizione(), QStringLiteral("Impossibile aggiungere l'indice FatTest_Lotti: l'azienda non ha la "
+                                                  "tabella FatTest. L'azienda non è stata modificata."));
+    }
+    Apri([&](DbAzienda& db, const QString& conn) {
+        EXPECT_EQ(PezziMancanti(db.Database(conn), m_dialetto).size(), PezziAzienda().size() - (SuFile() ? 1 : 0));
+        return 0;
+    });
+    if (SuFile()) {
+        EXPECT_EQ(Copie(), QStringList());
+    }
+}
+
+// A company file another program keeps open is refused, untouched and with
+// no copy; once it is closed, the upgrade runs.
+TEST_P(AggiornaAziendaTest, FileApertoDaUnAltroProgrammaRifiutato)
+{
+    if (!SuFile()) GTEST_SKIP() << "un server accetta più programmi sulla stessa azienda";
+    {
+        DbAzienda altro;
+        const QString conn = altro.ApriConnessione(Prova().NomeDb());
+        EXPECT_EQ(RigheInTesto(altro, conn, QStringLiteral("SELECT Articolo FROM Articoli")),
+                  QStringList({"CAFFÈ-01"}));
+        try {
+            AggiornaAzienda(Prova().NomeDb());
+            ADD_FAILURE() << "aggiornato un file aperto da un altro programma";
+        } catch (const ErroreRuntime& e) {
+            EXPECT_EQ(e.numero(), 3260);
+            EXPECT_EQ(e.descrizione(), QStringLiteral("Il file dell'azienda '") + Prova().NomeDb()
+                                           + QStringLiteral("' è aperto da un altro programma (un lavoro, il menu o un "
+                                                            "altro programma che lo usa): chiuderlo e rieseguire "
+                                                            "l'aggiornamento. L'azienda non è stata modificata."));
+        }
+        EXPECT_TRUE(Copie().isEmpty());
+        EXPECT_EQ(PezziMancanti(altro.Database(conn), Dialetto::Sqlite).size(), PezziAzienda().size() - 1);
+    }
+    EXPECT_EQ(AggiornaAzienda(Prova().NomeDb()).aggiunti.size(), PezziAzienda().size() - 1);
+}
+
+// What is not a company file is refused with what it is.
+TEST_P(AggiornaAziendaTest, NonUnFileDiAzienda)
+{
+    if (!SuFile()) GTEST_SKIP() << "solo per i file";
+    const QString cartella = QFileInfo(Prova().NomeDb()).absolutePath();
+    const QString testo = cartella + QStringLiteral("/Listino dell'anno.txt");
+    QFile f(testo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    const struct {
+        QString file;
+        long numero;
+        QString messaggio;
+    } casi[] = {
+        {cartella + QStringLiteral("/manca.db"), 3024,
+         QStringLiteral("Il file dell'azienda '%1/manca.db' non esiste.").arg(cartella)},
+        {cartella, 3024, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(cartella)},
+        {testo, 3343,
+         QStringLiteral("Il file '%1' non è il database di un'azienda. L'azienda non è stata modificata.").arg(testo)},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.file.toStdString());
+        try {
+            AggiornaAzienda(caso.file);
+            ADD_FAILURE();
+        } catch (const ErroreRuntime& e) {
+            EXPECT_EQ(e.numero(), caso.numero);
+            EXPECT_EQ(e.descrizione(), caso.messaggio);
+        }
+    }
+    EXPECT_EQ(f.size(), 4096);
+}
+
+ISTANZIA_SU_MOTORE(AggiornaAziendaTest);
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "frame/upgrade/pezziazienda.h"
+
+#include <QStringList>
+
+// The statements that turn a company of the program's schema into one of an
+// earlier version: its pieces dropped (the table with its own index), the
+// menu schema left as it is.
+inline QStringList TogliPezziRecenti()
+{
+    QStringList istruzioni = {QStringLiteral("DROP TABLE DdtCaricati")};
+    for (const PezzoAzienda& p : PezziAzienda()) {
+        if (p.tipo == PezzoAzienda::Tipo::Indice && p.nome != QLatin1String("DdtCaricati_File"))
+            istruzioni << QStringLiteral("DROP INDEX ") + p.nome;
+    }
+    return istruzioni;
+}
