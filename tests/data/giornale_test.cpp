@@ -9,9 +9,12 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-// A company file runs with the write-ahead log unless the setting or a network
-// file system asks for the rollback journal; the log a killed program leaves
-// gives back every committed transaction and nothing else.
+// A company file takes the write-ahead log when it is created and keeps its
+// journal afterwards, unless the setting asks for the other one where no
+// other program holds the file; a network file system never gets the log.
+// The log a killed program leaves gives back every committed transaction and
+// nothing else. A file that cannot be written is read without anything
+// created beside it.
 
 namespace {
 
@@ -92,16 +95,12 @@ TEST_F(GiornaleAzienda, OgniAperturaPrendeIlGiornaleDellImpostazioneODelFileSyst
         bool rete;
         const char* stato;  // journal_mode/synchronous (1 NORMAL, 2 FULL)
     };
-    // In this order the file goes from one journal to the other and back.
+    // In this order the file goes from one journal to the other and back:
+    // created on the log, it changes only where the setting names the other.
     const Caso casi[] = {
-        {"", false, "wal/1"},
-        {"WAL", false, "wal/1"},
-        {" rollback ", false, "delete/2"},
-        {"Rollback", false, "delete/2"},
-        {"", false, "wal/1"},
-        {"", true, "delete/2"},
-        {"WAL", true, "delete/2"},
-        {"wal", false, "wal/1"},
+        {"", false, "wal/1"},      {"WAL", false, "wal/1"},         {" rollback ", false, "delete/2"},
+        {"", false, "delete/2"},   {"Rollback", false, "delete/2"}, {"", true, "delete/2"},
+        {"WAL", true, "delete/2"}, {"wal", false, "wal/1"},         {"", false, "wal/1"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string("impostazione '") + c.impostazione + (c.rete ? "' su rete" : "' in locale"));
@@ -130,7 +129,8 @@ TEST_F(GiornaleAzienda, UnImpostazioneSconosciutaNonApre)
 }
 
 // The rollback journal cannot be imposed on a file another program keeps open
-// with the log: the open is refused, and the other program goes on writing.
+// with the log, and a program on a network file system cannot use a file on
+// the log: the open is refused, and the other program goes on writing.
 TEST_F(GiornaleAzienda, IlRollbackNonSiImponeAUnFileApertoConIlRegistro)
 {
     DbAzienda primo;
@@ -145,7 +145,9 @@ TEST_F(GiornaleAzienda, IlRollbackNonSiImponeAUnFileApertoConIlRegistro)
             DbAzienda rollback;
             rollback.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12,
                                       rete ? QString() : QStringLiteral("Rollback"));
-            EXPECT_EQ(ErroreDi([&] { rollback.ApriConnessione(File()); }), ErroriDb::DatiBloccati) << rete;
+            EXPECT_EQ(ErroreDi([&] { rollback.ApriConnessione(File()); }),
+                      rete ? ErroriDb::GiornaleIncompatibile : ErroriDb::DatiBloccati)
+                << rete;
         }
     }
     Scrivi(primo, conn, 10, 1, 2);
