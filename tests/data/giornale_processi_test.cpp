@@ -3,6 +3,8 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
+#include "tests/data/filemovimenti.h"
+#include "tests/data/tabelleprova.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,36 +24,14 @@
 
 namespace {
 
-long ErroreDi(const std::function<void()>& azione)
-{
-    try {
-        azione();
-    } catch (const ErroreRuntime& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
-class GiornaleTraProgrammi : public ::testing::Test {
+class GiornaleTraProgrammi : public FileMovimenti {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile(m_file).open(QIODevice::WriteOnly));
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(m_file);
-        db.Execute(conn, QStringLiteral("CREATE TABLE Movimenti (Numero INTEGER PRIMARY KEY, Testo VARCHAR)"));
-        db.ChiudiConnessione(conn);
-    }
-
-    const QString& File() const { return m_file; }
-    QString Cartella() const { return m_cartella.path(); }
-
     // The file on the rollback journal, as a company the setting put there.
     void InRollback()
     {
         DbAzienda db;
         db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("Rollback"));
-        db.ChiudiConnessione(db.ApriConnessione(m_file));
+        db.ChiudiConnessione(db.ApriConnessione(File()));
     }
 
     // The journal written in the file's header: "wal" or "rollback".
@@ -63,28 +43,12 @@ protected:
         return testata.size() == 20 && testata.at(18) == 2 ? QStringLiteral("wal") : QStringLiteral("rollback");
     }
 
-    // The rows after SQLite's check of the whole file ("-1" when it fails).
-    static long Righe(const QString& file)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(file);
-        QSqlQuery q(db.Database(conn));
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != u"ok") return -1;
-        q.finish();
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Movimenti")) || !q.next()) return -1;
-        const long n = q.value(0).toLongLong();
-        q.finish();
-        db.ChiudiConnessione(conn);
-        return n;
-    }
-
-    static void Scrivi(DbAzienda& db, const QString& conn, int primo, int righe)
+    // Adds `righe` rows, one transaction each, numbered on from `primo`, as a job does, leaving the other programs
+    // time.
+    static void ScriviAdagio(DbAzienda& db, const QString& conn, int primo, int righe)
     {
         for (int r = 0; r < righe; ++r) {
-            db.BeginTrans(conn);
-            db.EseguiConValori(conn, QStringLiteral("INSERT INTO Movimenti (Numero, Testo) VALUES (?, ?)"),
-                               {primo + r, QString(300, u'a')});
-            db.CommitTrans(conn);
+            FileMovimenti::Scrivi(db, conn, primo + r, 1, 1);
             QThread::msleep(1);
         }
     }
@@ -97,7 +61,7 @@ protected:
         ambiente.insert(QStringLiteral("CARDELLO_RETE_SIMULATA"), rete ? QStringLiteral("1") : QStringLiteral("0"));
         processo.setProcessEnvironment(ambiente);
         processo.start(QStringLiteral(CARDELLO_GIORNALE_PROCESSO),
-                       {m_file, QString::number(primo), QString::number(righe)});
+                       {File(), QString::number(primo), QString::number(righe)});
         ASSERT_TRUE(processo.waitForStarted());
     }
 
@@ -109,12 +73,8 @@ protected:
 
     bool Compagni() const
     {
-        return QFileInfo::exists(m_file + QStringLiteral("-wal")) || QFileInfo::exists(m_file + QStringLiteral("-shm"));
+        return QFileInfo::exists(File() + QStringLiteral("-wal")) || QFileInfo::exists(File() + QStringLiteral("-shm"));
     }
-
-private:
-    QTemporaryDir m_cartella;
-    QString m_file = m_cartella.filePath(QStringLiteral("azienda l'Àncora.db"));
 };
 
 // A program sees the file on a network share (rollback journal) and works on
@@ -135,7 +95,7 @@ TEST_F(GiornaleTraProgrammi, UnFileInRollbackNonPassaAlRegistroSottoUnProgrammaD
         SCOPED_TRACE(impostazione);
         QProcess locale;
         Avvia(locale, QString::fromLatin1(impostazione), false, 100000 + righe, 150);
-        Scrivi(suRete, conn, righe, 100);
+        ScriviAdagio(suRete, conn, righe, 100);
         const QString uscita = Uscita(locale);
         EXPECT_EQ(locale.exitCode(), 0) << uscita.toStdString();
         EXPECT_TRUE(uscita.startsWith(QStringLiteral("giornale delete"))) << uscita.toStdString();
@@ -163,7 +123,7 @@ TEST_F(GiornaleTraProgrammi, UnProgrammaDiReteNonUsaUnFileSulRegistro)
     for (const char* impostazione : {"", "Rollback"}) {
         QProcess suRete;
         Avvia(suRete, QString::fromLatin1(impostazione), true, 100000, 10);
-        Scrivi(locale, conn, impostazione[0] ? 100 : 0, 50);
+        ScriviAdagio(locale, conn, impostazione[0] ? 100 : 0, 50);
         const QString uscita = Uscita(suRete);
         EXPECT_EQ(suRete.exitCode(), 1) << uscita.toStdString();
         EXPECT_TRUE(uscita.startsWith(QStringLiteral("errore 3051 "))) << uscita.toStdString();
@@ -230,7 +190,7 @@ TEST_F(GiornaleTraProgrammi, UnaziendaNonScrivibileSiLeggeSenzaCreareCompagni)
     {
         DbAzienda db;
         const QString conn = db.ApriConnessione(File());
-        Scrivi(db, conn, 1, 3);
+        ScriviAdagio(db, conn, 1, 3);
         db.ChiudiConnessione(conn);
     }
     ASSERT_FALSE(Compagni());

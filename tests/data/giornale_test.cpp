@@ -1,6 +1,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
+#include "tests/data/filemovimenti.h"
 #include "tests/data/tabelleprova.h"
 
 #include <QFile>
@@ -18,20 +19,8 @@
 
 namespace {
 
-class GiornaleAzienda : public ::testing::Test {
+class GiornaleAzienda : public FileMovimenti {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile(m_file).open(QIODevice::WriteOnly));
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(m_file);
-        db.Execute(conn, QStringLiteral("CREATE TABLE Movimenti (Numero INTEGER PRIMARY KEY, Testo VARCHAR)"));
-        db.ChiudiConnessione(conn);
-    }
-
-    const QString& File() const { return m_file; }
-    QString Percorso(const QString& nome) const { return m_cartella.filePath(nome); }
-
     // "journal_mode/synchronous" of the connection.
     static QString Stato(DbAzienda& db, const QString& conn)
     {
@@ -44,48 +33,16 @@ protected:
         return stato;
     }
 
-    // Commits `transazioni` transactions of `righe` rows each, numbered on from `primo`.
-    static void Scrivi(DbAzienda& db, const QString& conn, int primo, int transazioni, int righe)
-    {
-        for (int t = 0; t < transazioni; ++t) {
-            db.BeginTrans(conn);
-            for (int r = 0; r < righe; ++r) {
-                db.EseguiConValori(conn, QStringLiteral("INSERT INTO Movimenti (Numero, Testo) VALUES (?, ?)"),
-                                   {primo + t * righe + r, QString(200, QChar(u'a' + t % 26))});
-            }
-            db.CommitTrans(conn);
-        }
-    }
-
-    // The rows a new open of `file` finds, after SQLite's check of the whole file ("-1" when it fails).
-    static long Righe(const QString& file)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(file);
-        QSqlQuery q(db.Database(conn));
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != u"ok") return -1;
-        q.finish();
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Movimenti")) || !q.next()) return -1;
-        const long n = q.value(0).toLongLong();
-        q.finish();
-        db.ChiudiConnessione(conn);
-        return n;
-    }
-
     // The files a program killed now leaves (the database and its log, as they are on disk), under `nome`.
     void LasciaComeUcciso(const QString& nome) const
     {
         for (const char* suffisso : {"", "-wal"}) {
-            const QString da = m_file + QLatin1String(suffisso);
+            const QString da = File() + QLatin1String(suffisso);
             if (QFile::exists(da)) {
                 ASSERT_TRUE(QFile::copy(da, Percorso(nome) + QLatin1String(suffisso)));
             }
         }
     }
-
-private:
-    QTemporaryDir m_cartella;
-    QString m_file = m_cartella.filePath(QStringLiteral("azienda.db"));
 };
 
 TEST_F(GiornaleAzienda, OgniAperturaPrendeIlGiornaleDellImpostazioneODelFileSystem)
