@@ -16,7 +16,7 @@
 // PostgreSQL: the database must use UTF-8 and ICU; the collation `ci` is
 // created when missing.
 
-// Creates every table of the company database.
+// Creates every table of the company database; a SQLite file takes the write-ahead log.
 void ApplicaSchemaAzienda(QSqlDatabase& db, Dialetto dialetto);
 
 // The statements ApplicaSchemaAzienda runs, in order (without the collation

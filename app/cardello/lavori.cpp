@@ -14,13 +14,19 @@
 #include "jobs/recovery/registraripristini.h"
 #include "jobs/repricing/registraricalcolo.h"
 
+#include <QGuiApplication>
+
 // One call per job: each job's registration function registers its dialogs
 // with RegistraMaschera under their job names.
 void RegistraLavori()
 {
     // The windows of the stock engine, for the whole life of the program.
-    static FinestreMagazzinoReali* const finestreMagazzino = new FinestreMagazzinoReali;
-    ImpostaFinestreMagazzino(finestreMagazzino);
+    // Without a screen none: the engine's reports go through the message
+    // service, which answers them instead of waiting on a hidden window.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        static FinestreMagazzinoReali* const finestreMagazzino = new FinestreMagazzinoReali;
+        ImpostaFinestreMagazzino(finestreMagazzino);
+    }
     RegistraCancellazioni();
     RegistraRicalcoloPrezzi();
     RegistraTrasfFat();

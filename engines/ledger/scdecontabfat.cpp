@@ -492,6 +492,10 @@ void scDeContabFat::LanciaDeContab()
     }
     try {
         run.Chiudi();
-    } catch (const ErroreRuntime&) {
+    } catch (const ErroreRuntime& errore) {
+        // The invoice's lock could not be released: it stays for the recovery, and the user is told.
+        obErrore = true;
+        Avviso(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
+               + QStringLiteral(" : ") + errore.descrizione());
     }
 }

@@ -104,9 +104,18 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
         // stays at its phase, unless nothing of the invoice was written yet.
         while (m_azienda.db->LivelloTransazione(m_azienda.connessione) > 0)
             m_azienda.db->Rollback(m_azienda.connessione);
-        Messaggio(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
-                  + QStringLiteral(" : ") + errore.descrizione());
-        if (!s.nomeLock.isEmpty() && m_faseIniziale && !obRipri) SbloccaDocumento(s.nomeLock, true);
+        const auto riporta = [](const ErroreRuntime& e) {
+            Messaggio(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(e.numero()))
+                      + QStringLiteral(" : ") + e.descrizione());
+        };
+        riporta(errore);
+        // The lock of an invoice of which nothing was written goes; when it
+        // cannot, it stays for the recovery and the user is told why.
+        try {
+            if (!s.nomeLock.isEmpty() && m_faseIniziale && !obRipri) SbloccaDocumento(s.nomeLock, true);
+        } catch (const ErroreRuntime& sblocco) {
+            riporta(sblocco);
+        }
         s.nomeLock.clear();
     }
     if (s.mancaCaus)

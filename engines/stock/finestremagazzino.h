@@ -6,7 +6,9 @@
 // its runs report on the Avanzamento they are given): the error report of a
 // movement row and the wait display of the bill-of-materials explosion. The
 // program installs the windows (a dialog library beside the engine); tests
-// install a recorder; without either the engine shows nothing of these.
+// install a recorder. Without either (a program with no screen) the error
+// report goes through the message service, which never waits for a window
+// nobody can see; the wait display shows nothing.
 
 // The error report of a movement row: title, error text and the fifteen
 // values beside their captions, already formatted, in the order of the
@@ -31,3 +33,6 @@ public:
 // The installed windows; none installed: a set that shows nothing.
 FinestreMagazzino& Finestre();
 void ImpostaFinestreMagazzino(FinestreMagazzino* finestre);
+// The error report as one notice of the message service: the title, each
+// datum after its caption, then the error text, with the one button "Prosegui".
+void MostraErrAggMovComeMessaggio(const DatiErrAggMov& dati);

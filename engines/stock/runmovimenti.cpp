@@ -208,23 +208,25 @@ Conflitto GestisciConflitto(const Corsa& corsa, long numero, int& contatore, lon
 }
 
 // Handles one row: 0 when done, else the error number (the row rolled back).
+// A row whose conflict the user gives up on stays rolled back whole, as it
+// was before the run: its effect on the article summaries and its disposal
+// go together or not at all, and a later run handles it again.
 long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
 {
     int contatore = corsa.posting ? 1 : 0;
-    bool conEffetto = true;
     const Riga originale = r.riga;
     for (;;) {
         try {
             Transazione transazione(corsa.contesto);
-            if (conEffetto) Effetto(corsa, r);
+            Effetto(corsa, r);
             Disponi(corsa, r);
             transazione.Conferma();
             return 0;
         } catch (const ErroreRuntime& errore) {
             r.riga = originale;
             const long numero = UtilComuni::NumeroErrore(errore.numero());
-            if (conEffetto && (numero == ErroriDb::DatiBloccati || numero == ErroriDb::DatiModificati)) {
-                if (GestisciConflitto(corsa, numero, contatore, passo) == Conflitto::Rinuncia) conEffetto = false;
+            if (numero == ErroriDb::DatiBloccati || numero == ErroriDb::DatiModificati) {
+                if (GestisciConflitto(corsa, numero, contatore, passo) == Conflitto::Rinuncia) return numero;
                 continue;
             }
             if (piModoErr == 0) {

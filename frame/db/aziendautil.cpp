@@ -4,6 +4,7 @@
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/util/errore.h"
 
 bool ControllaRecordAggiornati(DbAzienda& db, const QString& connessione, const QString& messaggio, long minimo)
@@ -15,15 +16,19 @@ bool ControllaRecordAggiornati(DbAzienda& db, const QString& connessione, const 
     return false;
 }
 
-// Every failure here means "no such column": callers adapt to company
-// databases that lack optional columns.
+// A missing table or column, or a connection that is not open, means "no
+// such column": callers adapt to company databases that lack optional
+// columns. A catalogue that cannot be read (a disk error, a file locked past
+// the wait) is raised: taken as a missing column, it would make a job skip
+// work the company needs.
 bool EsisteCampo(const ContestoAzienda& contesto, const QString& tabella, const QString& campo)
 {
     if (!contesto.db) return false;
     try {
         return contesto.db->EsisteCampo(contesto.connessione, tabella, campo);
-    } catch (const ErroreRuntime&) {
-        return false;
+    } catch (const ErroreRuntime& errore) {
+        if (errore.numero() == ErroriDb::OggettoNonValido) return false;
+        throw;
     }
 }
 

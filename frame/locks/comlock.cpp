@@ -6,6 +6,7 @@
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
@@ -81,6 +82,21 @@ int EsitoErrore(const ErroreRuntime& e, const Blocco& b)
     }
     if (b.mostraMessaggi) MsgErrore(e.descrizione(), numero);
     return BloccoErrore;
+}
+
+// The failures of a delete that leave nothing to unlock: the row already
+// deleted (by another workstation, or by this run before), a recordset that
+// stands on no row, or one that is not open. Any other failure (a company
+// file that cannot be written, a lock held too long by another program, a
+// full disk) leaves the row in the journal, and the caller must know.
+bool NienteDaSbloccare(const ErroreRuntime& errore)
+{
+    switch (UtilComuni::NumeroErrore(errore.numero())) {
+    case ErroriDb::RecordEliminato:
+    case ErroriDb::NessunRecordCorrente:
+    case ErroriDb::OggettoNonValido: return true;
+    default: return false;
+    }
 }
 
 int Cerca(const ContestoAzienda& contesto, Blocco& b, QString& nome)
@@ -182,15 +198,11 @@ void SbloccaDocumento(QString& nomeRs, bool chiudi)
     QString& nome = RsLockStandard(nomeRs) ? gsNomeRsLock : nomeRs;
     try {
         ggGestRs().Delete(nome);
-    } catch (const ErroreRuntime&) {
-        // A row already gone or a recordset already closed: nothing left to unlock.
+    } catch (const ErroreRuntime& errore) {
+        if (!NienteDaSbloccare(errore)) throw;
     }
     if (!chiudi) return;
-    try {
-        ggGestRs().Close(nome);
-    } catch (const ErroreRuntime&) {
-        // Closing a recordset that is not open: nothing to close.
-    }
+    ggGestRs().Close(nome);
     nome.clear();
 }
 
@@ -201,14 +213,10 @@ void SbloccaDocumento(bool chiudi)
 
 void SbloccaDocumento(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
 {
-    try {
-        Db(contesto).EseguiConValori(
-            contesto.connessione,
-            QStringLiteral("DELETE FROM LockGest WHERE Anno = ? AND NumReg = ? AND UPPER(TRIM(Tipo)) = ?"),
-            {anno, static_cast<qlonglong>(numReg), tipo.trimmed().toUpper()});
-    } catch (const ErroreRuntime&) {
-        // A row already gone, or no database to reach: nothing left to unlock.
-    }
+    Db(contesto).EseguiConValori(
+        contesto.connessione,
+        QStringLiteral("DELETE FROM LockGest WHERE Anno = ? AND NumReg = ? AND UPPER(TRIM(Tipo)) = ?"),
+        {anno, static_cast<qlonglong>(numReg), tipo.trimmed().toUpper()});
 }
 
 bool EsisteLock(const ContestoAzienda& contesto, int anno, const QString& tipo)

@@ -77,12 +77,14 @@ struct UltimoErroreBlocco {
 UltimoErroreBlocco UltimoErroreDiBlocco();
 // Deletes the lock row the recordset stands on (the module's own without a
 // name), on the recordset's own connection; with `chiudi` also closes the
-// recordset and clears the name. Never fails.
+// recordset and clears the name. A row already gone, a recordset on no row
+// or not open leave nothing to unlock and are no error; any other failure
+// raises ErroreRuntime, the row left in the journal and the recordset open.
 void SbloccaDocumento(QString& nomeRs, bool chiudi);
 void SbloccaDocumento(bool chiudi);
 // Deletes the lock row of the document (tipo, anno, numReg), for a caller
 // that holds no recordset on it; `tipo` matches as StessoCodice (giornale.h)
-// says. Nothing when there is none. Never fails.
+// says. Nothing when there is none; a failed delete raises ErroreRuntime.
 void SbloccaDocumento(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg);
 // True when LockGest has a row of that kind (and of that year when above 0).
 bool EsisteLock(const ContestoAzienda& contesto, int anno, const QString& tipo);

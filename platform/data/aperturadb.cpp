@@ -3,12 +3,18 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/nomedatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+#include <fcntl.h>
+#include <memory>
 #include <sql.h>
 #include <sqlext.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +58,32 @@ QString NomePerQt(const QString& stringa)
     return stringa;
 }
 
+// The presences (giornalesqlite.h) of the company files open, by connection name.
+QHash<QString, std::shared_ptr<PresenzaFile>>& Presenze()
+{
+    static QHash<QString, std::shared_ptr<PresenzaFile>> presenze;
+    return presenze;
+}
+
+// Whether this program can write the file and create its companions beside it.
+bool Scrivibile(const QString& file)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0
+           && ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK, AT_EACCESS)
+                  == 0;
+}
+
+// A file on the write-ahead log (format bytes 18 and 19 of its header at 2)
+// without the log's companions beside it: no program has it open.
+bool SuRegistroSenzaCompagni(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray testata = f.read(20);
+    if (testata.size() < 20 || testata.at(18) != 2 || testata.at(19) != 2) return false;
+    return !QFileInfo::exists(file + QStringLiteral("-wal")) && !QFileInfo::exists(file + QStringLiteral("-shm"));
+}
+
 }  // namespace
 
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
@@ -61,9 +93,20 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
                             Fonte());
     }
+    const bool scrivibile = Scrivibile(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
     db.setDatabaseName(file);
-    if (solaLettura) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!scrivibile) {
+        // Nothing is written beside a file that cannot be written: a file on
+        // the log that no program has open is read as it stands, since no
+        // program can write it without creating the log's companions first.
+        if (SuRegistroSenzaCompagni(file)) {
+            db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        }
+    }
     if (!db.open()) Fallita(db, nomeConn, ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte()));
     // SQLite opens any file; the first read tells whether it is a database.
     QSqlQuery prova(db);
@@ -76,14 +119,27 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
                                                                     : errore);
     }
     prova = QSqlQuery();
-    if (giornale && !solaLettura) {
-        try {
-            ImpostaGiornale(db, file, *giornale);
-        } catch (const ErroreRuntime& errore) {
-            Fallita(db, nomeConn, errore);
+    auto presenza = std::make_unique<PresenzaFile>(file);
+    try {
+        ImpostaGiornale(db, file, giornale, *presenza, !scrivibile);
+        // Asked to read only, a file that can be written is still opened for
+        // writing, refusing every write: so that, the last to close it, this
+        // connection folds the log back and removes its companions.
+        if (solaLettura && scrivibile) {
+            QSqlQuery soloLettura(db);
+            if (!soloLettura.exec(QStringLiteral("PRAGMA query_only=ON")))
+                throw ErroreIstruzione(soloLettura, Dialetto::Sqlite, Fonte());
         }
+    } catch (const ErroreRuntime& errore) {
+        Fallita(db, nomeConn, errore);
     }
+    Presenze().insert(nomeConn, std::shared_ptr<PresenzaFile>(std::move(presenza)));
     return db;
+}
+
+void LasciaFileDatabase(const QString& nomeConn)
+{
+    Presenze().remove(nomeConn);
 }
 
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,

@@ -10,11 +10,18 @@
 // ErroreRuntime: 3024 missing database file, 3343 a file that is not a
 // database, 3059 login refused by the server, 3151 any other failed ODBC
 // connection.
-// A database file opened for writing with `giornale` runs with that journal
-// (see ImpostaGiornale, which may raise 3260); without, with the journal the
-// file already has.
+// A database file runs with the journal ImpostaGiornale sets up (which may
+// raise 3260 or 3051): `giornale` is the journal the setting asks for,
+// nothing when it asks none. A file this program cannot write (the file or
+// its folder write-protected) is opened read-only and nothing is created
+// beside it: every write then fails with 3027. `solaLettura` refuses every
+// write on a file that can be written, and still lets the connection, the
+// last to close it, remove the companions of the log. The connection is
+// present on the file (PresenzaFile) until LasciaFileDatabase.
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
                               std::optional<GiornaleSqlite> giornale = std::nullopt);
+// Ends the presence of the connection `nomeConn` on its file, once closed.
+void LasciaFileDatabase(const QString& nomeConn);
 // `stringaConnessione` without "ODBC;"; the login and password, when given,
 // are added as attributes, quoted.
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,

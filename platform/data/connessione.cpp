@@ -1,5 +1,6 @@
 #include "platform/data/connessione.h"
 
+#include "platform/data/aperturadb.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzionesqlite.h"
 #include "platform/data/separaletterali.h"
@@ -66,8 +67,10 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
         QSqlQuery giornale(m_db);
         if (giornale.exec(QStringLiteral("PRAGMA journal_mode")) && giornale.next()
             && giornale.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
-            // SQLite names the log after the file it resolved the links of.
-            m_registro = QFileInfo(m_db.databaseName()).canonicalFilePath() + QStringLiteral("-wal");
+            // SQLite names the log after the file it resolved the links of (a
+            // file opened by its URI, read only as it stands, has none).
+            const QString file = QFileInfo(m_db.databaseName()).canonicalFilePath();
+            if (!file.isEmpty()) m_registro = file + QStringLiteral("-wal");
         }
     }
     const QVariant handle = m_db.driver()->handle();
@@ -86,6 +89,7 @@ Connessione::~Connessione()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_nome);
+    LasciaFileDatabase(m_nome);
 }
 
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
@@ -373,11 +377,16 @@ QString Connessione::Allega(const QString& file)
     return alias;
 }
 
+// On SQLite a transaction begins as a writer (BEGIN IMMEDIATE): it waits
+// there, as long as the busy timeout allows, for another program's write to
+// end. One that began as a read and wrote later would, under the
+// write-ahead log, fail at once on a file another program wrote meanwhile,
+// since its snapshot is already stale and waiting could not mend it.
 void Connessione::Inizia()
 {
     if (m_livello == 0) {
-        if (m_sqlite) {
-            Comando(QStringLiteral("BEGIN"));
+        if (m_dialetto == Dialetto::Sqlite) {
+            Comando(QStringLiteral("BEGIN IMMEDIATE"));
         } else if (!m_db.transaction()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
         } else if (m_dialetto == Dialetto::Postgres) {

@@ -54,8 +54,10 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
                                     .arg(testoGiornale.trimmed()),
                                 Fonte());
         }
+        // No setting asks for no journal: the file keeps the one it has.
+        const std::optional<GiornaleSqlite> chiesto = testoGiornale.trimmed().isEmpty() ? std::nullopt : giornale;
         connessione =
-            std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura, *giornale), Dialetto::Sqlite);
+            std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura, chiesto), Dialetto::Sqlite);
     } else {
         // A full connect string carries its own credentials; the others take the properties.
         const bool conCredenziali = tipo != TipoNomeDb::StringaOdbc;

@@ -41,10 +41,11 @@ public:
     DbAzienda& operator=(const DbAzienda&) = delete;
 
     // Opens a database and returns the name of its connection. `nomeDb` is a
-    // database file (opened as SQLite; `solaLettura` opens it read-only; opened
-    // for writing, it runs with the journal the property "GiornaleSqlite"
-    // names, see GiornaleSqlite: the write-ahead log unless it says "Rollback"
-    // or the file lies on a network file system), "ODBC;..."
+    // database file (opened as SQLite; `solaLettura` refuses every write, and
+    // a file that cannot be written is opened read-only, nothing created
+    // beside it; it runs with the journal it has, or the one the property
+    // "GiornaleSqlite" asks for, "WAL" or "Rollback", where ImpostaGiornale
+    // can set it; a new file takes the write-ahead log), "ODBC;..."
     // (a full connect string, with its own credentials), a name ending in
     // ".dsn" (a file DSN) or a data-source name without "."; the last two take
     // their login from the properties "DbSqlPubUID"/"DbSqlPubPWD". `connect`,

@@ -18,9 +18,26 @@ QString TestoErrore(const QSqlError& errore)
 // Italian text; the others keep the driver's text.
 QString TestoPerUtente(long numero, Dialetto dialetto, const QString& testoDriver)
 {
+    const bool file = dialetto == Dialetto::Sqlite;
     switch (numero) {
-    case ErroriDb::DiscoPieno: return QStringLiteral("Disco pieno: il database non può essere aggiornato");
-    case ErroriDb::SolaLettura: return QStringLiteral("Database di sola lettura: non può essere aggiornato");
+    case ErroriDb::DiscoPieno:
+        return file ? QStringLiteral(
+                   "Spazio su disco esaurito: impossibile scrivere il file dell'azienda. Liberare "
+                   "spazio sul disco e ripetere l'operazione")
+                    : QStringLiteral(
+                        "Spazio su disco esaurito sul server del database: impossibile scrivere i dati "
+                        "dell'azienda. Liberare spazio sul server e ripetere l'operazione");
+    case ErroriDb::ErroreDisco:
+        return QStringLiteral(
+            "Errore di lettura o scrittura sul disco del file dell'azienda (spazio esaurito o disco "
+            "non raggiungibile): liberare spazio o controllare il disco e ripetere l'operazione");
+    case ErroriDb::SolaLettura:
+        return file ? QStringLiteral(
+                   "Il file dell'azienda non può essere scritto (sola lettura): controllare i "
+                   "permessi del file e della sua cartella e ripetere l'operazione")
+                    : QStringLiteral(
+                        "Il database dell'azienda non può essere scritto (sola lettura): controllare i "
+                        "permessi dell'utente sul server e ripetere l'operazione");
     case ErroriDb::DatiBloccati:
         if (dialetto == Dialetto::Sqlite) return QStringLiteral("Database bloccato da un altro programma");
         return QStringLiteral("Dati bloccati da un altro utente");
@@ -42,6 +59,8 @@ long NumeroSqlite(int esteso, const QString& testo)
         return ErroriDb::SolaLettura;
     case 13:  // SQLITE_FULL
         return ErroriDb::DiscoPieno;
+    case 10:  // SQLITE_IOERR, with a full disk among its causes
+        return ErroriDb::ErroreDisco;
     case 11:  // SQLITE_CORRUPT
     case 26:  // SQLITE_NOTADB
         return ErroriDb::FormatoNonRiconosciuto;

@@ -17,6 +17,9 @@ constexpr long UpdateSenzaModifica = 3020;  // Update without Edit or AddNew
 constexpr long NessunRecordCorrente = 3021;
 constexpr long ChiaveDuplicata = 3022;
 constexpr long FileNonTrovato = 3024;
+constexpr long ErroreDisco = 3043;
+constexpr long GiornaleIncompatibile = 3051;  // the file runs with a journal this program cannot use where it is  //
+                                              // the disk could not be read or written (I/O error)
 constexpr long SolaLettura = 3027;
 constexpr long AccessoNegato = 3059;  // login refused by the server
 constexpr long TabellaInesistente = 3078;

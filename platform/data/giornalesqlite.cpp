@@ -2,9 +2,17 @@
 
 #include "platform/data/erroridb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <fcntl.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -57,6 +65,70 @@ QString Pragma(const QSqlDatabase& db, const QString& sql)
     return q.next() ? q.value(0).toString().toLower() : QString();
 }
 
+// The byte of the company file the presences lock: past the bytes SQLite
+// locks (from 0x40000000, 512 of them), never read or written as a lock by it.
+constexpr off_t BytePresenza = 0x40000400;
+
+bool Blocca(int descrittore, short tipo)
+{
+    struct flock blocco = {};
+    blocco.l_type = tipo;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = BytePresenza;
+    blocco.l_len = 1;
+    return ::fcntl(descrittore, F_OFD_SETLK, &blocco) == 0;
+}
+
+// The presence of this program on one file: a descriptor of the file kept
+// open for the rest of the program (closing any descriptor of a file drops
+// the locks SQLite holds on it in this program), and the connections present.
+struct Presenza {
+    int descrittore = -1;
+    int connessioni = 0;
+};
+
+QHash<QString, Presenza>& Presenze()
+{
+    static QHash<QString, Presenza> presenze;
+    return presenze;
+}
+
+QMutex& MutexPresenze()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+ErroreRuntime RegistroSuRete(const QString& file)
+{
+    return ErroreRuntime(
+        ErroriDb::GiornaleIncompatibile,
+        QStringLiteral(
+            "Il file dell'azienda '%1' usa il registro WAL, che su una cartella di rete non si può usare in "
+            "sicurezza: aprire l'azienda dal computer che ha il file nei suoi dischi, oppure lì, con tutti "
+            "i programmi chiusi, riportarlo al giornale di rollback ([Connessioni] GiornaleSqlite=Rollback).")
+            .arg(QDir::toNativeSeparators(file)),
+        Fonte());
+}
+
+bool SuRegistro(const QSqlDatabase& db)
+{
+    return Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
+}
+
+// The write-ahead log on the file `db` has open, when `presenza` shows no
+// other program on it; true when the file runs with it.
+bool PassaAlRegistro(const QSqlDatabase& db, PresenzaFile& presenza)
+{
+    if (!presenza.Esclusiva()) return false;
+    QSqlQuery q(db);
+    const bool fatto = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
+                       && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    q = QSqlQuery();
+    presenza.Condivisa();
+    return fatto;
+}
+
 }  // namespace
 
 std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo)
@@ -75,34 +147,108 @@ bool SuFileSystemDiRete(const QString& file)
     return TipoDiRete(static_cast<quint32>(info.f_type));
 }
 
-GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, GiornaleSqlite chiesto)
+PresenzaFile::PresenzaFile(const QString& file)
 {
-    const GiornaleSqlite voluto = SuFileSystemDiRete(file) ? GiornaleSqlite::Rollback : chiesto;
-    GiornaleSqlite inUso = GiornaleSqlite::Rollback;
-    if (voluto == GiornaleSqlite::Wal) {
-        // A file that cannot take the log (a read-only folder, another program
-        // writing it past the wait) keeps its rollback journal.
-        QSqlQuery q(db);
-        if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
-            && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
-            inUso = GiornaleSqlite::Wal;
-        }
-    } else {
-        // Leaving the log needs the file to itself; so does any change of journal.
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.next()
-            || q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
-            throw ErroreRuntime(
-                ErroriDb::DatiBloccati,
-                QStringLiteral("Il database '%1' va aperto con il giornale di rollback, ma un altro programma lo tiene "
-                               "aperto con il registro WAL: chiudere gli altri programmi che lo usano e riprovare.")
-                    .arg(file),
-                Fonte());
+    const QFileInfo info(file);
+    m_chiave = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const QMutexLocker blocco(&MutexPresenze());
+    Presenza& presenza = Presenze()[m_chiave];
+    if (presenza.descrittore < 0) {
+        const QByteArray nome = QFile::encodeName(file);
+        presenza.descrittore = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        if (presenza.descrittore < 0) presenza.descrittore = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (++presenza.connessioni == 1 && presenza.descrittore >= 0) Blocca(presenza.descrittore, F_RDLCK);
+}
+
+PresenzaFile::~PresenzaFile()
+{
+    const QMutexLocker blocco(&MutexPresenze());
+    Presenza& presenza = Presenze()[m_chiave];
+    if (--presenza.connessioni == 0 && presenza.descrittore >= 0) Blocca(presenza.descrittore, F_UNLCK);
+}
+
+bool PresenzaFile::Esclusiva()
+{
+    const QMutexLocker blocco(&MutexPresenze());
+    const Presenza& presenza = Presenze()[m_chiave];
+    return presenza.connessioni == 1 && presenza.descrittore >= 0 && Blocca(presenza.descrittore, F_WRLCK);
+}
+
+void PresenzaFile::Condivisa()
+{
+    const QMutexLocker blocco(&MutexPresenze());
+    const Presenza& presenza = Presenze()[m_chiave];
+    if (presenza.descrittore >= 0) Blocca(presenza.descrittore, F_RDLCK);
+}
+
+GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
+                               PresenzaFile& presenza, bool solaLettura)
+{
+    const bool rete = SuFileSystemDiRete(file);
+    bool registro = SuRegistro(db);
+    if (rete && registro) throw RegistroSuRete(file);
+    if (!solaLettura) {
+        const bool nuovo = Pragma(db, QStringLiteral("PRAGMA page_count")) == QLatin1String("0");
+        if (nuovo && !chiesto) chiesto = GiornaleSqlite::Wal;
+        if (!rete && !registro && chiesto == GiornaleSqlite::Wal) {
+            registro = PassaAlRegistro(db, presenza);
+        } else if (registro && chiesto == GiornaleSqlite::Rollback) {
+            // Leaving the log needs the file to itself: SQLite refuses while another program is on it.
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.next()
+                || q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+                throw ErroreRuntime(
+                    ErroriDb::DatiBloccati,
+                    QStringLiteral("Il database '%1' va aperto con il giornale di rollback, ma un altro programma lo "
+                                   "tiene aperto con il registro WAL: chiudere gli altri programmi che lo usano e "
+                                   "riprovare.")
+                        .arg(file),
+                    Fonte());
+            }
+            registro = false;
         }
     }
-    Pragma(db, inUso == GiornaleSqlite::Wal ? QStringLiteral("PRAGMA synchronous=NORMAL")
-                                            : QStringLiteral("PRAGMA synchronous=FULL"));
-    return inUso;
+    Pragma(db, registro ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=FULL"));
+    return registro ? GiornaleSqlite::Wal : GiornaleSqlite::Rollback;
+}
+
+bool ImpostaWalSenzaAltriProgrammi(const QString& file)
+{
+    if (!QFileInfo(file).isFile()) {
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
+                            Fonte());
+    }
+    const QByteArray percorso = QFile::encodeName(file);
+    const QByteArray cartella = QFile::encodeName(QFileInfo(file).absolutePath());
+    if (::faccessat(AT_FDCWD, percorso.constData(), W_OK, AT_EACCESS) != 0
+        || ::faccessat(AT_FDCWD, cartella.constData(), W_OK, AT_EACCESS) != 0)
+        throw ErroreSqlite(8, QString(), Fonte());  // SQLITE_READONLY: the company file cannot be written
+    const QString nome = QStringLiteral("cardello_registro");
+    const auto rimuovi = qScopeGuard([&nome] { QSqlDatabase::removeDatabase(nome); });
+    bool registro = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(file);
+        const auto chiudi = qScopeGuard([&db] { db.close(); });
+        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte());
+        registro = SuRegistro(db);
+        const bool rete = SuFileSystemDiRete(file);
+        if (rete && registro) throw RegistroSuRete(file);
+        if (!rete && !registro) {
+            PresenzaFile presenza(file);
+            registro = PassaAlRegistro(db, presenza);
+            if (!registro) {
+                throw ErroreRuntime(
+                    ErroriDb::DatiBloccati,
+                    QStringLiteral("Il file dell'azienda '%1' è aperto da un altro programma: chiuderlo "
+                                   "su ogni postazione e ripetere l'operazione.")
+                        .arg(QDir::toNativeSeparators(file)),
+                    Fonte());
+            }
+        }
+    }
+    return registro;
 }
 
 FileSystemDiReteSimulato::FileSystemDiReteSimulato(bool rete) : m_precedente(std::exchange(Simulato(), rete)) {}

@@ -12,6 +12,14 @@
 //    disk when it returns. A file on a network file system always runs with it:
 //    the write-ahead log keeps its index in memory shared between the processes
 //    of one machine, which programs on other machines do not see.
+//
+// The journal is a property of the file, which every program opening it
+// follows: a program that switched it while another holds the file in the
+// other journal would corrupt it. So a file keeps the journal it has, and it
+// changes only where no other program can hold it: when the company is
+// created (a file with no page yet), when it is upgraded
+// (ImpostaWalSenzaAltriProgrammi), or when the setting asks for a journal
+// explicitly and no other program of the project has the file open.
 enum class GiornaleSqlite { Wal, Rollback };
 
 // The journal a setting names: empty or "WAL" the write-ahead log, "Rollback"
@@ -24,13 +32,56 @@ std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo);
 // reports for it.
 bool SuFileSystemDiRete(const QString& file);
 
-// Sets the journal of the open connection `db` to the file `file`: `chiesto`,
-// unless the file lies on a network file system, where it is always the
-// rollback journal. Returns the journal in use. Raises ErroreRuntime 3260 when
-// the rollback journal is needed and another program keeps the file open with
-// the write-ahead log (it cannot change while the file is shared), 3000 when
-// SQLite refuses the settings.
-GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, GiornaleSqlite chiesto);
+// The presence of a connection of this program on a company file, for as
+// long as it has the file open: a shared lock of the operating system on one
+// byte of the file that SQLite never locks, held while any connection of the
+// program is present (on a description of the file of its own, which the
+// program keeps open to its end: closing a descriptor of a file would drop
+// the locks SQLite holds on it). Other programs of the project see it: a
+// journal changes only where no other presence is there. Where the file
+// system keeps no locks the presence is not seen, and the journal of a file
+// on such a system never changes anyway.
+class PresenzaFile {
+public:
+    explicit PresenzaFile(const QString& file);
+    ~PresenzaFile();
+    PresenzaFile(const PresenzaFile&) = delete;
+    PresenzaFile& operator=(const PresenzaFile&) = delete;
+
+    // Makes the presence exclusive: true when no other program, nor another
+    // connection of this one, has the file open; false otherwise, or where
+    // the lock cannot be taken. Condivisa() makes it shared again.
+    bool Esclusiva();
+    void Condivisa();
+
+private:
+    QString m_chiave;
+};
+
+// Sets up the journal of the open connection `db` to the file `file`:
+//  - a file on a network file system runs with the rollback journal; one
+//    found with the write-ahead log cannot be used there: ErroreRuntime 3051,
+//    which says so, and nothing is changed;
+//  - a file with no page yet (a company being created) takes `chiesto`, the
+//    write-ahead log when nothing is asked;
+//  - otherwise the file keeps its journal, unless `chiesto` names the other
+//    one: the write-ahead log is set only when `presenza` can be made
+//    exclusive (else the file stays on the rollback journal, which every
+//    program can share), the rollback journal only when SQLite finds no other
+//    program on the log (else ErroreRuntime 3260, which says so).
+// With `solaLettura` nothing is changed. Returns the journal in use; raises
+// 3000 when SQLite refuses the settings.
+GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
+                               PresenzaFile& presenza, bool solaLettura = false);
+
+// Puts the company file `file` on the write-ahead log, for an upgrade of the
+// company: only when no other program has the file open (this program's own
+// connections to it closed first). Returns true when the file runs with the
+// log (already, or now), false for a file on a network file system, which
+// stays on the rollback journal. Raises ErroreRuntime 3260 when another
+// program has the file open, 3051 for a file on a network file system found
+// on the log, 3024 when it does not exist, 3027 when it cannot be written.
+bool ImpostaWalSenzaAltriProgrammi(const QString& file);
 
 // For the tests: while it lives, SuFileSystemDiRete answers `rete` for every file.
 class FileSystemDiReteSimulato {

@@ -61,7 +61,10 @@ TEST_F(ErroriScrittura, DiscoPienoESolaLetturaEBloccoInItaliano)
         ASSERT_TRUE(fallito);
         const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, QStringLiteral("prova"));
         EXPECT_EQ(e.numero(), ErroriDb::DiscoPieno);
-        EXPECT_EQ(e.descrizione(), QStringLiteral("Disco pieno: il database non può essere aggiornato"));
+        EXPECT_TRUE(
+            e.descrizione().startsWith(QStringLiteral("Spazio su disco esaurito: impossibile scrivere il file "
+                                                      "dell'azienda")))
+            << e.descrizione().toStdString();
     }
     {
         Raw lettura(file, QStringLiteral("lettura"), QStringLiteral("QSQLITE_OPEN_READONLY"));
@@ -69,7 +72,9 @@ TEST_F(ErroriScrittura, DiscoPienoESolaLetturaEBloccoInItaliano)
         ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO Note (Testo) VALUES ('a')")));
         const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, QStringLiteral("prova"));
         EXPECT_EQ(e.numero(), ErroriDb::SolaLettura);
-        EXPECT_EQ(e.descrizione(), QStringLiteral("Database di sola lettura: non può essere aggiornato"));
+        EXPECT_TRUE(
+            e.descrizione().startsWith(QStringLiteral("Il file dell'azienda non può essere scritto (sola lettura)")))
+            << e.descrizione().toStdString();
     }
     {
         Raw altro(file, QStringLiteral("altro"), QString());
@@ -83,6 +88,32 @@ TEST_F(ErroriScrittura, DiscoPienoESolaLetturaEBloccoInItaliano)
         EXPECT_EQ(e.numero(), ErroriDb::DatiBloccati);
         EXPECT_EQ(e.descrizione(), QStringLiteral("Database bloccato da un altro programma"));
         blocca.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+// The failures of the disk SQLite reports under one code and many extended
+// ones (a write, a sync, a short read, a lock file) all reach the user as the
+// disk error, in Italian, whatever the driver's English.
+TEST_F(ErroriScrittura, ErroriDelDiscoConIlLoroNumero)
+{
+    struct Caso {
+        int codice;
+        long numero;
+        const char* inizio;
+    };
+    const Caso casi[] = {
+        {10, ErroriDb::ErroreDisco, "Errore di lettura o scrittura sul disco del file dell'azienda"},
+        {778, ErroriDb::ErroreDisco, "Errore di lettura o scrittura sul disco del file dell'azienda"},   // IOERR_WRITE
+        {1034, ErroriDb::ErroreDisco, "Errore di lettura o scrittura sul disco del file dell'azienda"},  // IOERR_FSYNC
+        {13, ErroriDb::DiscoPieno, "Spazio su disco esaurito"},
+        {8, ErroriDb::SolaLettura, "Il file dell'azienda non può essere scritto"},
+        {1032, ErroriDb::SolaLettura, "Il file dell'azienda non può essere scritto"},  // READONLY_DBMOVED
+    };
+    for (const Caso& c : casi) {
+        const ErroreRuntime e = ErroreSqlite(c.codice, QStringLiteral("disk I/O error"), QStringLiteral("prova"));
+        EXPECT_EQ(e.numero(), c.numero) << c.codice;
+        EXPECT_TRUE(e.descrizione().startsWith(QString::fromUtf8(c.inizio))) << e.descrizione().toStdString();
+        EXPECT_FALSE(e.descrizione().contains(QStringLiteral("disk I/O"))) << c.codice;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
+#include "tests/data/filemovimenti.h"
 #include "tests/data/tabelleprova.h"
 
 #include <QFile>
@@ -9,26 +10,17 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-// A company file runs with the write-ahead log unless the setting or a network
-// file system asks for the rollback journal; the log a killed program leaves
-// gives back every committed transaction and nothing else.
+// A company file takes the write-ahead log when it is created and keeps its
+// journal afterwards, unless the setting asks for the other one where no
+// other program holds the file; a network file system never gets the log.
+// The log a killed program leaves gives back every committed transaction and
+// nothing else. A file that cannot be written is read without anything
+// created beside it.
 
 namespace {
 
-class GiornaleAzienda : public ::testing::Test {
+class GiornaleAzienda : public FileMovimenti {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile(m_file).open(QIODevice::WriteOnly));
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(m_file);
-        db.Execute(conn, QStringLiteral("CREATE TABLE Movimenti (Numero INTEGER PRIMARY KEY, Testo VARCHAR)"));
-        db.ChiudiConnessione(conn);
-    }
-
-    const QString& File() const { return m_file; }
-    QString Percorso(const QString& nome) const { return m_cartella.filePath(nome); }
-
     // "journal_mode/synchronous" of the connection.
     static QString Stato(DbAzienda& db, const QString& conn)
     {
@@ -41,48 +33,16 @@ protected:
         return stato;
     }
 
-    // Commits `transazioni` transactions of `righe` rows each, numbered on from `primo`.
-    static void Scrivi(DbAzienda& db, const QString& conn, int primo, int transazioni, int righe)
-    {
-        for (int t = 0; t < transazioni; ++t) {
-            db.BeginTrans(conn);
-            for (int r = 0; r < righe; ++r) {
-                db.EseguiConValori(conn, QStringLiteral("INSERT INTO Movimenti (Numero, Testo) VALUES (?, ?)"),
-                                   {primo + t * righe + r, QString(200, QChar(u'a' + t % 26))});
-            }
-            db.CommitTrans(conn);
-        }
-    }
-
-    // The rows a new open of `file` finds, after SQLite's check of the whole file ("-1" when it fails).
-    static long Righe(const QString& file)
-    {
-        DbAzienda db;
-        const QString conn = db.ApriConnessione(file);
-        QSqlQuery q(db.Database(conn));
-        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != u"ok") return -1;
-        q.finish();
-        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Movimenti")) || !q.next()) return -1;
-        const long n = q.value(0).toLongLong();
-        q.finish();
-        db.ChiudiConnessione(conn);
-        return n;
-    }
-
     // The files a program killed now leaves (the database and its log, as they are on disk), under `nome`.
     void LasciaComeUcciso(const QString& nome) const
     {
         for (const char* suffisso : {"", "-wal"}) {
-            const QString da = m_file + QLatin1String(suffisso);
+            const QString da = File() + QLatin1String(suffisso);
             if (QFile::exists(da)) {
                 ASSERT_TRUE(QFile::copy(da, Percorso(nome) + QLatin1String(suffisso)));
             }
         }
     }
-
-private:
-    QTemporaryDir m_cartella;
-    QString m_file = m_cartella.filePath(QStringLiteral("azienda.db"));
 };
 
 TEST_F(GiornaleAzienda, OgniAperturaPrendeIlGiornaleDellImpostazioneODelFileSystem)
@@ -92,16 +52,12 @@ TEST_F(GiornaleAzienda, OgniAperturaPrendeIlGiornaleDellImpostazioneODelFileSyst
         bool rete;
         const char* stato;  // journal_mode/synchronous (1 NORMAL, 2 FULL)
     };
-    // In this order the file goes from one journal to the other and back.
+    // In this order the file goes from one journal to the other and back:
+    // created on the log, it changes only where the setting names the other.
     const Caso casi[] = {
-        {"", false, "wal/1"},
-        {"WAL", false, "wal/1"},
-        {" rollback ", false, "delete/2"},
-        {"Rollback", false, "delete/2"},
-        {"", false, "wal/1"},
-        {"", true, "delete/2"},
-        {"WAL", true, "delete/2"},
-        {"wal", false, "wal/1"},
+        {"", false, "wal/1"},      {"WAL", false, "wal/1"},         {" rollback ", false, "delete/2"},
+        {"", false, "delete/2"},   {"Rollback", false, "delete/2"}, {"", true, "delete/2"},
+        {"WAL", true, "delete/2"}, {"wal", false, "wal/1"},         {"", false, "wal/1"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string("impostazione '") + c.impostazione + (c.rete ? "' su rete" : "' in locale"));
@@ -130,7 +86,8 @@ TEST_F(GiornaleAzienda, UnImpostazioneSconosciutaNonApre)
 }
 
 // The rollback journal cannot be imposed on a file another program keeps open
-// with the log: the open is refused, and the other program goes on writing.
+// with the log, and a program on a network file system cannot use a file on
+// the log: the open is refused, and the other program goes on writing.
 TEST_F(GiornaleAzienda, IlRollbackNonSiImponeAUnFileApertoConIlRegistro)
 {
     DbAzienda primo;
@@ -145,7 +102,9 @@ TEST_F(GiornaleAzienda, IlRollbackNonSiImponeAUnFileApertoConIlRegistro)
             DbAzienda rollback;
             rollback.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12,
                                       rete ? QString() : QStringLiteral("Rollback"));
-            EXPECT_EQ(ErroreDi([&] { rollback.ApriConnessione(File()); }), ErroriDb::DatiBloccati) << rete;
+            EXPECT_EQ(ErroreDi([&] { rollback.ApriConnessione(File()); }),
+                      rete ? ErroriDb::GiornaleIncompatibile : ErroriDb::DatiBloccati)
+                << rete;
         }
     }
     Scrivi(primo, conn, 10, 1, 2);

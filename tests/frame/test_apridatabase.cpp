@@ -131,9 +131,9 @@ TEST_F(ApriDb, FileDatabaseConPasswordOMancanteOIlleggibile)
     }
 }
 
-// The company file's journal comes from [Connessioni] GiornaleSqlite of the
-// INI: the write-ahead log without it, the rollback journal when it says so;
-// a value it does not know keeps the company closed, with the reason.
+// The company file keeps its journal without [Connessioni] GiornaleSqlite in
+// the INI, and takes the one the key names (no other program holding it); a
+// value it does not know keeps the company closed, with the reason.
 TEST_F(ApriDb, GiornaleDelFileDallIni)
 {
     struct Caso {
@@ -142,8 +142,8 @@ TEST_F(ApriDb, GiornaleDelFileDallIni)
         const char* giornale;
     };
     for (const Caso& c :
-         {Caso{"", "", "wal"}, Caso{"GiornaleSqlite=Rollback\n", "", "delete"}, Caso{"GiornaleSqlite=WAL\n", "", "wal"},
-          Caso{"GiornaleSqlite=Giornale\n", "Err: 3000", ""}}) {
+         {Caso{"", "", "delete"}, Caso{"GiornaleSqlite=WAL\n", "", "wal"}, Caso{"", "", "wal"},
+          Caso{"GiornaleSqlite=Rollback\n", "", "delete"}, Caso{"GiornaleSqlite=Giornale\n", "Err: 3000", ""}}) {
         SCOPED_TRACE(c.riga);
         Scrivi(QStringLiteral("velmar.ini"),
                QStringLiteral("[Parametri Generali]\nOrdIniDBase=base.ini\n[Base]\nDirDB=dati\n"

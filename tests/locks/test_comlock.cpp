@@ -4,6 +4,7 @@
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
+#include "tests/data/tabelleprova.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 #include "tests/support/menuprova.h"
@@ -276,6 +277,39 @@ TEST(LockLog, TieneTrentaVociEUnaRigaDiPuntini)
     for (int i = 1; i <= 32; ++i) RegistraTentativo(3022, QStringLiteral("x"));
     EXPECT_EQ(giNumTentativi, 32);
     EXPECT_EQ(gsLogTentativi, QStringLiteral("Errore n°3022 : x").repeated(30) + QStringLiteral(".............."));
+}
+
+// Only a row already gone leaves nothing to unlock: a delete the database
+// refuses raises, and the row, its recordset and its name stay for the
+// caller's error path, so that a retry can still release it.
+TEST_F(LockTest, SbloccoRifiutatoSiSollevaSoloUnaRigaGiaTolta)
+{
+    const ContestoAzienda contesto = ContestoAzienda::Corrente();
+    const bool sqlite = kMotore == Motore::Sqlite;
+    Blocco a = Ddt(1);
+    ASSERT_EQ(BloccaDocumento(contesto, a), BloccoPreso);
+    QString nome = a.nomeRs;
+    prova->Db().Execute(prova->Conn(), sqlite ? QStringLiteral("PRAGMA query_only = ON")
+                                              : QStringLiteral("SET default_transaction_read_only = on"));
+    EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(nome, true); }), 3027);
+    EXPECT_EQ(nome, a.nomeRs);
+    EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(contesto, QStringLiteral("D"), 2026, 1); }), 3027);
+    prova->Db().Execute(prova->Conn(), sqlite ? QStringLiteral("PRAGMA query_only = OFF")
+                                              : QStringLiteral("SET default_transaction_read_only = off"));
+    EXPECT_EQ(Campo("Select count(*) as x from LockGest where NumReg = 1"), "1");
+    SbloccaDocumento(nome, true);
+    EXPECT_TRUE(nome.isEmpty());
+    EXPECT_EQ(Campo("Select count(*) as x from LockGest where NumReg = 1"), "0");
+
+    // Deleted meanwhile by another workstation, or never there: nothing to unlock.
+    Blocco b = Ddt(2);
+    ASSERT_EQ(BloccaDocumento(contesto, b), BloccoPreso);
+    dbB.Execute(connB, QStringLiteral("DELETE FROM LockGest"));
+    QString altro = b.nomeRs;
+    EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(altro, true); }), 0);
+    EXPECT_TRUE(altro.isEmpty());
+    EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(altro, true); }), 0);
+    EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(contesto, QStringLiteral("D"), 2026, 2); }), 0);
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_P(RipriMovDdtTest, RigheBloccateDaUnAltroUtenteLascianoIlLockASeiEUnSecondo
                                      "Evade Ddt\r\n"));
     EXPECT_EQ(m_msg->Ultimo().testo.section(QStringLiteral("\r\n"), 0, 0),
               QStringLiteral("Dati in uso da altri: RIPROVARE"));
-    EXPECT_EQ(m_finestre.errori.size(), 1);
+    // The user declined the retry: no error report follows the question.
+    EXPECT_TRUE(m_finestre.errori.isEmpty());
     altro.Rollback(conn);
     altro.ChiudiConnessione(conn);
     OsservatoreFasi = nullptr;

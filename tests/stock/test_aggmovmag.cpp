@@ -1,7 +1,9 @@
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/disaggmovimenti.h"
 #include "frame/locks/comlock.h"
+#include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "tests/stock/aziendamag.h"
 
@@ -362,7 +364,8 @@ public:
 
 // Another user holds the article's summary row: the posting retries the row,
 // asks after the tenth conflict, asks again after a "Yes", and with "No"
-// finishes the row without its effect, as the warning says.
+// leaves the row as it was before the run, its effect and its move to the
+// live table both undone; a later run posts it whole.
 TEST_P(ConflittiMag, ProgressivoBloccatoChiedeDiRiprovare)
 {
     ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 10, 4), 0);
@@ -370,13 +373,13 @@ TEST_P(ConflittiMag, ProgressivoBloccatoChiedeDiRiprovare)
     RigaApp(2, 1, "ART1", 3, 4);
     QString lock = Blocca(2);
 
-    // The other user takes the summary row while the row is being posted, and
-    // lets it go after the second question.
+    // The other user takes the summary row once the rows' posting has begun
+    // (phase "3" committed), and lets it go after the second question.
     DbAzienda altro;
     const QString conn = altro.ApriConnessione(Prova().NomeDb());
     SenzaAttesaSuiBlocchi();
-    m_menu.allaLettura = [&](const QString&) {
-        if (altro.LivelloTransazione(conn) > 0) return;
+    OsservatoreFasi = [&](const QString&, int, long, const QString& fase) {
+        if (fase != QLatin1String("3") || altro.LivelloTransazione(conn) > 0) return;
         altro.BeginTrans(conn);
         altro.Execute(conn, "UPDATE ArticoliProg SET QtaScarico = QtaScarico WHERE Articolo = 'ART1'");
     };
@@ -385,15 +388,15 @@ TEST_P(ConflittiMag, ProgressivoBloccatoChiedeDiRiprovare)
     messaggi->dopoDomanda = [&](int risposta) {
         if (risposta != RispNo) return;
         altro.Rollback(conn);
-        m_menu.allaLettura = nullptr;
+        OsservatoreFasi = nullptr;
     };
     messaggi->RispondiBox(RispSi).RispondiBox(RispNo);
     m_msg = std::move(messaggi);
 
-    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 2, true, false, lock, false), 0);
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 2, true, false, lock, false), ErroriDb::DatiBloccati);
 
+    OsservatoreFasi = nullptr;
     altro.ChiudiConnessione(conn);
-    SbloccaDocumento(lock, true);
     QStringList domande;
     for (const auto& m : m_msg->Mostrati())
         if (m.tipo == MessaggiScriptati::Tipo::MsgBox) domande << m.testo;
@@ -407,6 +410,14 @@ TEST_P(ConflittiMag, ProgressivoBloccatoChiedeDiRiprovare)
     EXPECT_EQ(tentativi, (QStringList{"2", "3", "4", "5", "6", "7", "8", "9", "10", "1", "2", "3", "4", "5", "6", "7",
                                       "8", "9", "10"}));
     EXPECT_EQ(Riga("SELECT QtaScarico FROM ArticoliProg"), QStringList{"0"});
+    EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 0);
+    EXPECT_EQ(Conta("MovMagDettApp"), 1);
+    EXPECT_TRUE(m_finestre.errori.isEmpty());
+
+    EXPECT_EQ(StatoLock(2), "3");
+    EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 2, true, false, lock, true), 0);
+    SbloccaDocumento(lock, true);
+    EXPECT_EQ(Riga("SELECT QtaScarico FROM ArticoliProg"), QStringList{"3"});
     EXPECT_EQ(Conta("MovMagDett", "NumReg = 2"), 1);
     EXPECT_EQ(Conta("MovMagDettApp"), 0);
 }

@@ -1,9 +1,10 @@
+#include "platform/data/aperturadb.h"
+#include "platform/util/errore.h"
 #include "tools/riepilogo/conteggi.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <cstdio>
 
 // Counts the rows of a demo company's tables before a job and tells, after
@@ -49,16 +50,20 @@ int main(int argc, char** argv)
     const QString fileConteggi = a.at(3);
     if (!QFile::exists(azienda)) return Errore(QStringLiteral("il database %1 non esiste").arg(azienda));
 
+    // Opened as every program of the project opens a company file, refusing
+    // writes: nothing is created beside a file that cannot be written, and
+    // the last program to close it removes the log's companions.
     ConteggiTabelle conteggi;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("azienda"));
-        db.setDatabaseName(azienda);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) return Errore(QStringLiteral("impossibile aprire %1: %2").arg(azienda, db.lastError().text()));
+    const QString nome = QStringLiteral("azienda");
+    try {
+        QSqlDatabase db = ApriFileDatabase(nome, azienda, true);
         conteggi = ContaRighe(db);
         db.close();
+    } catch (const ErroreRuntime& errore) {
+        return Errore(QStringLiteral("impossibile aprire %1: %2").arg(azienda, errore.descrizione()));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("azienda"));
+    QSqlDatabase::removeDatabase(nome);
+    LasciaFileDatabase(nome);
 
     QFile file(fileConteggi);
     if (salva) {
