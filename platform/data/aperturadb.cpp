@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -51,6 +52,18 @@ QString NomePerQt(const QString& stringa)
     if (stringa.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive)) return stringa.mid(4);
     return stringa;
 }
+
+// SQLite keeps the journal of the savepoints of a transaction (and of a
+// statement inside one) in memory up to this many bytes, then moves it to a
+// temporary file, created and deleted with the transaction. Its own limit,
+// 64 KiB, is passed by the step of a single posted invoice, so a run made and
+// removed a file per invoice; 128 KiB holds that step (one page changed in
+// each of the tables and indexes it writes), and is the most memory a
+// connection's savepoint journal takes before it goes to disk. (SQLite 3.40
+// fails a journal moved to disk with "disk full" when the limit is much
+// above this.) The setting is the process's and SQLite takes it only before
+// it opens its first database: it is made when the program loads.
+[[maybe_unused]] const int GiornaleSavepointInMemoria = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 128 << 10);
 
 }  // namespace
 
