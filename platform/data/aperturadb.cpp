@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <malloc.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -63,7 +64,21 @@ QString NomePerQt(const QString& stringa)
 // fails a journal moved to disk with "disk full" when the limit is much
 // above this.) The setting is the process's and SQLite takes it only before
 // it opens its first database: it is made when the program loads.
-[[maybe_unused]] const int GiornaleSavepointInMemoria = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 128 << 10);
+//
+// The journal is one block of the limit's size, freed when the outermost
+// savepoint ends and taken again by the next: the C library, left to itself,
+// hands that block back to the system and takes it again each time (a system
+// call and a flush of every processor's address cache per savepoint). Blocks
+// up to 1 MiB come from the heap, and the heap keeps up to 2 MiB free before
+// giving memory back: what the library's own sliding limits reach once the
+// program has freed such a block.
+int ImpostaGiornaleSavepoint()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 2 << 20);
+    return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 128 << 10);
+}
+[[maybe_unused]] const int GiornaleSavepointInMemoria = ImpostaGiornaleSavepoint();
 
 }  // namespace
 
