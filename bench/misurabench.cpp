@@ -1,6 +1,15 @@
 #include "bench/misurabench.h"
 
 #include <algorithm>
+#include <sys/resource.h>
+
+double TempoCpu()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec)
+           + double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
 
 double MiglioreDi(int giri, const std::function<double()>& misura)
 {

@@ -9,6 +9,9 @@
 // machine's other work adds to a run left out.
 constexpr int kGiriBench = 3;
 
+// The processor time of the process so far (user and system), in seconds.
+double TempoCpu();
+
 // The best (smallest) of `giri` measures taken by `misura`.
 double MiglioreDi(int giri, const std::function<double()>& misura);
 

@@ -9,11 +9,15 @@
 // documents a second on PostgreSQL as a fraction of those on SQLite (the
 // target is at least a quarter).
 //
+// The generic export is timed again with its plain SQL on a company of
+// twice the movements, and the growth of both times printed.
+//
 //   bench_exports [movimenti=100000] [fatture=20000] [lavori=all of them, "," between]
 
 #include "bench/cartellabench.h"
 #include "bench/exports/generaesportazioni.h"
 #include "bench/exports/misuraprocesso.h"
+#include "bench/misurabench.h"
 #include "bench/purge/aziendebench.h"
 #include "engines/footer/sccalcpiedefat.h"
 #include "frame/core/famigliadocumento.h"
@@ -39,6 +43,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -289,6 +295,7 @@ void Misura(const QString& base, const QStringList& argomenti)
         for (const QString& f : daRun) attesi << QString::fromLatin1(LeggiFile(f));
     }
     const PiccoMemoria picco;
+    const double cpu = TempoCpu();
     QElapsedTimer cronometro;
     cronometro.start();
     if (modo == QLatin1String("sql")) {
@@ -311,7 +318,35 @@ void Misura(const QString& base, const QStringList& argomenti)
     } else {
         EsportazionePragma(contesto, avanzamento).Esegui(Prima(file));
     }
-    StampaMisura(cronometro.elapsed(), picco);
+    StampaMisura(cronometro.elapsed(), cpu, picco);
+}
+
+// The generic export once more, on a company of twice the movements (the
+// same invoices): its time, like its plain SQL's, grows with the movements
+// and no faster. `prima` holds the run's and the plain SQL's measures at the
+// size given. Returns whether the run stayed within twice its plain SQL.
+bool GenericoAlDoppio(const AziendaBench& azienda, QStringList argomenti, const QString& cartella,
+                      const std::pair<MisuraProcesso, MisuraProcesso>& prima)
+{
+    if (argomenti.isEmpty()) argomenti << QStringLiteral("100000");
+    const int movimenti = 2 * argomenti[0].toInt();
+    argomenti[0] = QString::number(movimenti);
+    const std::unique_ptr<AziendaBench> doppia = azienda.DialettoAzienda() == Dialetto::Postgres
+                                                     ? AziendaPostgres(qEnvironmentVariable("CARDELLO_ODBC_CONNECT"))
+                                                     : AziendaSqlite();
+    CreaAziendaEsportazioni(*doppia, kAnno, argomenti);
+    const QStringList lavoro{QStringLiteral("generico")};
+    const MisuraProcesso run =
+        MisuraSuCopia(*doppia, QStringLiteral("generico_run"), lavoro + QStringList{"run", cartella});
+    const MisuraProcesso sql =
+        MisuraSuCopia(*doppia, QStringLiteral("generico_sql"), lavoro + QStringList{"sql", cartella});
+    const double rapporto = StampaConfronto(QStringLiteral("generico al doppio"), run, sql, movimenti);
+    const auto crescita = [](qint64 dopo, qint64 prima) { return double(dopo) / double(std::max<qint64>(prima, 1)); };
+    std::printf("  generico, crescita al doppio dei movimenti: lavoro %.2f (cpu %.2f), sql %.2f (cpu %.2f)\n",
+                crescita(run.ms, prima.first.ms), crescita(run.cpuMs, prima.first.cpuMs),
+                crescita(sql.ms, prima.second.ms), crescita(sql.cpuMs, prima.second.cpuMs));
+    std::fflush(stdout);
+    return rapporto <= 2.0;
 }
 
 bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
@@ -328,11 +363,13 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
         ScriviComuniMenu(db, conn, Menu(db.DialettoConn(conn), cartella.path()));
     });
     bool entro = true;
+    std::optional<std::pair<MisuraProcesso, MisuraProcesso>> generico;
     for (const QString& lavoro : lavori) {
         const MisuraProcesso run =
             MisuraSuCopia(azienda, lavoro + QStringLiteral("_run"), {lavoro, "run", cartella.path()});
         const MisuraProcesso sql =
             MisuraSuCopia(azienda, lavoro + QStringLiteral("_sql"), {lavoro, "sql", cartella.path()});
+        if (lavoro == QLatin1String("generico")) generico.emplace(run, sql);
         const QString file = FileDi(lavoro, cartella.path() + u'/' + lavoro + QStringLiteral("_Movimenti.txt")).first();
         std::printf("  %s: %lld byte\n", qPrintable(QFileInfo(file).fileName()),
                     static_cast<long long>(QFileInfo(file).size()));
@@ -341,6 +378,7 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
         entro = StampaConfronto(lavoro, run, sql, documenti.toDouble()) <= 2.0 && entro;
         StampaDocumenti(azienda, lavoro, documenti.toDouble(), run.ms);
     }
+    if (generico) entro = GenericoAlDoppio(azienda, argomenti, cartella.path(), *generico) && entro;
     return entro;
 }
 

@@ -39,9 +39,10 @@ AziendaMisurata::~AziendaMisurata()
     m_db.ChiudiConnessione(m_conn);
 }
 
-void StampaMisura(qint64 ms, const PiccoMemoria& picco)
+void StampaMisura(qint64 ms, double cpuInizio, const PiccoMemoria& picco)
 {
-    std::printf("ms=%lld kb=%ld\n", static_cast<long long>(ms), picco.PiccoKb());
+    std::printf("ms=%lld cpu=%lld kb=%ld\n", static_cast<long long>(ms),
+                static_cast<long long>((TempoCpu() - cpuInizio) * 1000), picco.PiccoKb());
     std::fflush(stdout);
 }
 
@@ -64,6 +65,7 @@ MisuraProcesso MisuraUnaVolta(AziendaBench& azienda, const QString& copia, const
     for (const QString& parte : riga.split(u' ')) {
         const qint64 valore = parte.section(u'=', 1).toLongLong();
         if (parte.startsWith(QStringLiteral("ms="))) m.ms = valore;
+        if (parte.startsWith(QStringLiteral("cpu="))) m.cpuMs = valore;
         if (parte.startsWith(QStringLiteral("kb="))) m.kb = long(valore);
     }
     return m;
@@ -74,11 +76,14 @@ MisuraProcesso MisuraUnaVolta(AziendaBench& azienda, const QString& copia, const
 MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti)
 {
     MisuraProcesso migliore;
-    migliore.ms = qint64(MiglioreDi(kGiriBench, [&] {
+    long kb = 0;
+    MiglioreDi(kGiriBench, [&] {
         const MisuraProcesso m = MisuraUnaVolta(azienda, copia, argomenti);
-        migliore.kb = std::max(migliore.kb, m.kb);
+        kb = std::max(kb, m.kb);
+        if (migliore.ms == 0 || m.ms < migliore.ms) migliore = m;
         return double(m.ms);
-    }));
+    });
+    migliore.kb = kb;
     return migliore;
 }
 
@@ -113,9 +118,11 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti)
 {
     const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
-    std::printf("  %-22s lavoro %7lld ms (%.1f MB)  sql %7lld ms (%.1f MB)  %s\n", qPrintable(nome),
-                static_cast<long long>(run.ms), run.kb / 1024.0, static_cast<long long>(sql.ms), sql.kb / 1024.0,
-                qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, documenti)));
+    std::printf("  %-22s lavoro %7lld ms (cpu %lld ms, %.1f MB)  sql %7lld ms (cpu %lld ms, %.1f MB)  %s (cpu %.2f)\n",
+                qPrintable(nome), static_cast<long long>(run.ms), static_cast<long long>(run.cpuMs), run.kb / 1024.0,
+                static_cast<long long>(sql.ms), static_cast<long long>(sql.cpuMs), sql.kb / 1024.0,
+                qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, documenti)),
+                double(run.cpuMs) / double(std::max<qint64>(sql.cpuMs, 1)));
     std::fflush(stdout);
     return rapporto;
 }
@@ -174,6 +181,7 @@ void MisuraRunOSql(
         for (const QString& f : file(argomenti.value(2))) attesi << LeggiFile(f);
     }
     const PiccoMemoria picco;
+    const double cpu = TempoCpu();
     QElapsedTimer cronometro;
     cronometro.start();
     if (semplice) {
@@ -181,7 +189,7 @@ void MisuraRunOSql(
     } else {
         run(azienda, cartella);
     }
-    StampaMisura(cronometro.elapsed(), picco);
+    StampaMisura(cronometro.elapsed(), cpu, picco);
 }
 
 void CreaAziendaEsportazioni(AziendaBench& azienda, int anno, const QStringList& argomenti,

@@ -26,7 +26,8 @@ class LettoreOdbc;
 
 struct MisuraProcesso {
     qint64 ms = 0;
-    long kb = 0;  // peak resident memory
+    qint64 cpuMs = 0;  // processor time (user and system) of the timed part
+    long kb = 0;       // peak resident memory
 };
 
 // The company a child process works on, opened on `base` with the program's
@@ -65,15 +66,19 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
                   const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
                   const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta);
 
-// In the child: prints the measure ("ms=... kb=...") for the parent, the
-// peak memory that of the timed part, measured by `picco` made just before it.
-void StampaMisura(qint64 ms, const PiccoMemoria& picco);
+// In the child: prints the measure ("ms=... cpu=... kb=...") for the parent:
+// the processor time since `cpuInizio` (TempoCpu() when the timed part
+// began), the peak memory that of the timed part, measured by `picco` made
+// just before it.
+void StampaMisura(qint64 ms, double cpuInizio, const PiccoMemoria& picco);
 // In the parent: runs a child three times, each on a fresh copy `copia` of
 // the company with `argomenti`, and reads the measures they print: the best
-// time, the highest peak memory. Raises ErroreRuntime when a child fails.
+// time with its processor time, the highest peak memory. Raises ErroreRuntime
+// when a child fails.
 MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti);
-// Prints one comparison line (both times and peaks, the ratio with the
-// `documenti` handled a second) and returns the ratio.
+// Prints one comparison line (both times with their processor times and
+// peaks, the ratios with the `documenti` handled a second) and returns the
+// ratio of the times.
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti);
 // Prints the documents a second of the run `nome` on the engine of `azienda`
 // and, on PostgreSQL, their fraction of those the same run made on SQLite

@@ -36,20 +36,11 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kFetta = 500;  // invoices captured at a time, to keep the memory flat
-
-// The processor time of the process so far (user and system), in seconds.
-double TempoCpu()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
 
 // Wall-clock and processor seconds of a timed part.
 struct Tempi {

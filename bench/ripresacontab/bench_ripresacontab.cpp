@@ -64,28 +64,33 @@ public:
     QString MostraSceltaCartella(const QString&) override { return {}; }
 };
 
-// The best time of a side over the turns, with the peak memory of that turn.
+// The best time of a side over the turns, with the processor time and the
+// peak memory of that turn.
 struct Tempo {
     double secondi = 0;
+    double cpu = 0;
     QString memoria;
 };
 
 void Cronometra(Tempo& migliore, int giro, const std::function<void()>& lavoro)
 {
     PiccoMemoria picco;
+    const double cpu = TempoCpu();
     QElapsedTimer t;
     t.start();
     lavoro();
     const double secondi = t.elapsed() / 1000.0;
-    if (giro == 0 || secondi < migliore.secondi) migliore = {secondi, picco.Testo()};
+    if (giro == 0 || secondi < migliore.secondi) migliore = {secondi, TempoCpu() - cpu, picco.Testo()};
 }
 
 void Stampa(const QString& cosa, int lavori, const Tempo& passi, const Tempo& sql)
 {
-    std::printf("%s, il migliore di %d giri: passi %.2f s, SQL %.2f s, %s\n  memoria dei passi: %s; dell'SQL: %s\n",
-                qPrintable(cosa), kGiriBench, passi.secondi, sql.secondi,
-                qPrintable(TestoRapporto(passi.secondi, sql.secondi, lavori)), qPrintable(passi.memoria),
-                qPrintable(sql.memoria));
+    std::printf(
+        "%s, il migliore di %d giri: passi %.2f s (cpu %.2f s), SQL %.2f s (cpu %.2f s), %s (cpu %.2f)\n"
+        "  memoria dei passi: %s; dell'SQL: %s\n",
+        qPrintable(cosa), kGiriBench, passi.secondi, passi.cpu, sql.secondi, sql.cpu,
+        qPrintable(TestoRapporto(passi.secondi, sql.secondi, lavori)), sql.cpu > 0 ? passi.cpu / sql.cpu : 0.0,
+        qPrintable(passi.memoria), qPrintable(sql.memoria));
     std::fflush(stdout);
 }
 

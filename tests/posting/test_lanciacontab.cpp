@@ -3,6 +3,7 @@
 #include "platform/progress/avanzamento.h"
 #include "tests/posting/aziendacontab.h"
 #include "tests/support/contaconferme.h"
+#include "tests/support/contafiletemporanei.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/messaggi_scriptati.h"
 
@@ -531,3 +532,23 @@ TEST_P(LanciaContab, OgniFatturaConfermaSoloDoveUnaRipresaDistingueDueStati)
 }
 
 ISTANZIA_SU_MOTORE(LanciaContab);
+
+// The company's connection opened while SQLite's temporary files are counted.
+class LanciaContabFileTemporanei : public LanciaContab {
+protected:
+    ContaFileTemporanei m_temporanei;
+};
+
+// A run that posts invoice after invoice creates no temporary file for any of
+// them: each step's savepoints keep their journal in memory.
+TEST_P(LanciaContabFileTemporanei, NessunFileTemporaneoPerFattura)
+{
+    if (DialettoDb() != Dialetto::Sqlite) GTEST_SKIP() << "i file temporanei sono di SQLite";
+    for (int numRif = 1; numRif <= 30; ++numRif) Fattura(numRif, {{"Acconto", 20.0}}, {100.0, 250.5, -40.0});
+    Lancia(QStringLiteral("D"), QStringLiteral("S"));
+    EXPECT_EQ(Fat(30).left(1), QStringLiteral("C"));
+    EXPECT_EQ(Lock(), 0);
+    EXPECT_EQ(m_temporanei.Tutti(), 0);
+}
+
+ISTANZIA_SU_MOTORE(LanciaContabFileTemporanei);
