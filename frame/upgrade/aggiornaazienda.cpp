@@ -113,30 +113,33 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(file),
                             Fonte);
     }
-    Connessione c;
-    QSqlDatabase& db = c.Db();
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);
-    db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte);
-    PrendiEsclusivo(db, file);
-
     EsitoAggiornamento esito;
-    if (!PezziMancanti(db, Dialetto::Sqlite).isEmpty()) {
-        esito.copia = NomeCopia(file);
-        if (avanza) avanza(QStringLiteral("Copia di sicurezza in '%1'...").arg(esito.copia));
-        Copia(db, esito.copia);
-        try {
-            esito.aggiunti = AggiornaSchema(db, Dialetto::Sqlite, avanza);
-        } catch (const ErroreRuntime&) {
-            // Nothing was changed: the copy would only be mistaken for a copy of a change.
-            QFile::remove(esito.copia);
-            throw;
+    bool eraWal = false;
+    {
+        Connessione c;
+        QSqlDatabase& db = c.Db();
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte);
+        PrendiEsclusivo(db, file);
+        if (!PezziMancanti(db, Dialetto::Sqlite).isEmpty()) {
+            esito.copia = NomeCopia(file);
+            if (avanza) avanza(QStringLiteral("Copia di sicurezza in '%1'...").arg(esito.copia));
+            Copia(db, esito.copia);
+            try {
+                esito.aggiunti = AggiornaSchema(db, Dialetto::Sqlite, avanza);
+            } catch (const ErroreRuntime&) {
+                // Nothing was changed: the copy would only be mistaken for a copy of a change.
+                QFile::remove(esito.copia);
+                throw;
+            }
         }
+        eraWal = Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
     }
-    // The journal changes only while no other program holds the file.
-    const bool eraWal = Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
-    esito.registroWal = !eraWal && ImpostaGiornale(db, file, GiornaleSqlite::Wal) == GiornaleSqlite::Wal;
+    // The journal changes only while no other program holds the file: the
+    // upgrade's own connection is closed first.
+    esito.registroWal = !eraWal && ImpostaWalSenzaAltriProgrammi(file);
     return esito;
 }
 

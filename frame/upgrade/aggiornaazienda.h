@@ -16,7 +16,7 @@ struct EsitoAggiornamento {
 // transaction. A company file is taken for this program alone first (refused
 // with ErroreRuntime 3260 when another program holds it open), copied beside
 // itself as "<file>.prima-aggiornamento-<date and time>" when it lacks a
-// piece, upgraded, and left with the write-ahead log (ImpostaGiornale) unless
+// piece, upgraded, and left with the write-ahead log (ImpostaWalSenzaAltriProgrammi) unless
 // it lies on a network file system. `avanza` is told each step. Every failure
 // raises ErroreRuntime with an Italian message; the company is then unchanged
 // and no copy is left.
