@@ -24,7 +24,7 @@ protected:
     }
     CancFat Lavoro()
     {
-        return CancFat(avanzamento, [this](const ElencoOrfani& elenco) {
+        return CancFat(Contesto(), avanzamento, [this](const ElencoOrfani& elenco) {
             QPrinter stampante;
             stampante.setOutputFormat(QPrinter::PdfFormat);
             stampante.setOutputFileName(FilePdf());
@@ -283,12 +283,12 @@ TEST_F(CancFatTest, StampaProduceLElencoTieneLeRigheELaCorsaProsegue)
 
 TEST_F(CancFatTest, ElencoDelleSpeseStampaIlCodiceArticolo)
 {
-    const ElencoOrfani spese = LeggiOrfani(CancFat::ControlliOrfani()[1]);
+    const ElencoOrfani spese = LeggiOrfani(Contesto(), CancFat::ControlliOrfani()[1]);
     EXPECT_EQ(spese.titolo, QStringLiteral("Elenco delle spese senza Testata"));
     EXPECT_EQ(spese.intestazione3, QStringLiteral("Cod. articolo"));
     ASSERT_EQ(spese.righe.size(), 1);
     EXPECT_EQ(spese.righe[0], (std::array<QString, 3>{"2021", "9", "ART-SPESA"}));
-    const ElencoOrfani livelli = LeggiOrfani(CancFat::ControlliOrfani()[2]);
+    const ElencoOrfani livelli = LeggiOrfani(Contesto(), CancFat::ControlliOrfani()[2]);
     ASSERT_EQ(livelli.righe.size(), 1);
     EXPECT_EQ(livelli.righe[0], (std::array<QString, 3>{"2023", "1", "99"}));
 }
