@@ -237,6 +237,16 @@ void PerMovimento(const ContestoAzienda& contesto, Cursore& c, long totale, bool
     if (corrente) movimento(*corrente);
 }
 
+// The movement rows with their causal, and the account of a row to join.
+const QString righeMovimenti = QStringLiteral(
+    " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
+    " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
+    " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
+const QString contoRiga = QStringLiteral(
+    " PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+    " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+    " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
+
 // The work of one run: the conditions of its selection, the sections
 // written ahead to temporary files with their record counts, the movements
 // exported (their marks noted in `marche`) and those left out, listed in the
@@ -269,12 +279,13 @@ public:
 
 private:
     void Segnala(Chiave k, const QString& motivo);
+    // The records of a movement, with how many they are.
+    using RecordMovimento = std::function<QByteArray(const MovimentoZucchetti& m, qint64& n)>;
+
     void Esporta(const MovimentoZucchetti& m, BloccoTemporaneo& blocco, qint64& conteggio,
                  const std::function<QByteArray(qint64&)>& record);
-
-    // The movement rows with their causal; the account of a row to join.
-    static const QString& Righe();
-    static const QString& ContoRiga();
+    bool Passo(const QString& daDove, bool conRegistro, const QString& titolo, BloccoTemporaneo& blocco,
+               qint64& conteggio, const RecordMovimento& record);
 
     const ContestoAzienda& m_contesto;
     Avanzamento& m_avanzamento;
@@ -299,24 +310,6 @@ private:
     qint64 m_recordPagamenti = 0;
     bool m_pagamentiTrovati = false;
 };
-
-const QString& CorsaZucchetti::Righe()
-{
-    static const QString righe = QStringLiteral(
-        " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
-        " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
-        " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
-    return righe;
-}
-
-const QString& CorsaZucchetti::ContoRiga()
-{
-    static const QString contoRiga = QStringLiteral(
-        " PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-        " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-        " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
-    return contoRiga;
-}
 
 void CorsaZucchetti::Segnala(Chiave k, const QString& motivo)
 {
@@ -343,7 +336,7 @@ bool CorsaZucchetti::Clienti()
                                ? QStringLiteral(" From PianoConti") + anagrafiche
                                      + QStringLiteral(" Where PianoConti.Tipo = ")
                                      + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d)
-                               : Righe() + QStringLiteral(" Inner Join") + ContoRiga() + anagrafiche + m_where
+                               : righeMovimenti + QStringLiteral(" Inner Join") + contoRiga + anagrafiche + m_where
                                      + QStringLiteral(" And MovPnDettFatt.RigReg = 1") + m_vendite;
     const long totale = Conta(*m_contesto.db, m_contesto.connessione, daDove);
     if (totale == 0) return false;
@@ -400,48 +393,49 @@ void CorsaZucchetti::Esporta(const MovimentoZucchetti& m, BloccoTemporaneo& bloc
     if (!m_selezione.riestrazione) m_marche.Aggiungi({m.anno, m.numReg}, Voce(k));
 }
 
+// One movement step over the rows of `daDove`: progress under `titolo`,
+// each movement written into `blocco` by `record`. False when the step
+// finds no row.
+bool CorsaZucchetti::Passo(const QString& daDove, bool conRegistro, const QString& titolo, BloccoTemporaneo& blocco,
+                           qint64& conteggio, const RecordMovimento& record)
+{
+    const long totale = Conta(*m_contesto.db, m_contesto.connessione, daDove);
+    if (totale == 0) return false;
+    Cursore c(*m_contesto.db, m_contesto.connessione,
+              ColonneMovimento(conRegistro) + daDove
+                  + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+    PerMovimento(m_contesto, c, totale, conRegistro, m_avanzamento, titolo, [&](const MovimentoZucchetti& m) {
+        Esporta(m, blocco, conteggio, [&](qint64& n) { return record(m, n); });
+    });
+    return true;
+}
+
 // Invoices: the sales movements whose protocol prefix has a VAT register for
 // the year. False when there is none.
 bool CorsaZucchetti::Fatture()
 {
-    const QString daDove = Righe()
+    const QString daDove = righeMovimenti
                            + QStringLiteral(
                                " Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
                                " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ")
                            + SqlDialetto::Anno(m_contesto.dialetto, QStringLiteral("MovPnTesFatt.DataReg"))
-                           + QStringLiteral(" Left Join") + ContoRiga() + m_where + m_vendite;
-    const long totale = Conta(*m_contesto.db, m_contesto.connessione, daDove);
-    if (totale == 0) return false;
-    Cursore c(*m_contesto.db, m_contesto.connessione,
-              ColonneMovimento(true) + daDove
-                  + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
-    PerMovimento(m_contesto, c, totale, true, m_avanzamento, QStringLiteral("Trasferimento Fatture"),
-                 [&](const MovimentoZucchetti& m) {
-                     Esporta(m, m_fatture, m_recordFatture, [&](qint64& n) {
-                         return m_ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n);
-                     });
+                           + QStringLiteral(" Left Join") + contoRiga + m_where + m_vendite;
+    return Passo(daDove, true, QStringLiteral("Trasferimento Fatture"), m_fatture, m_recordFatture,
+                 [this](const MovimentoZucchetti& m, qint64& n) {
+                     return m_ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n);
                  });
-    return true;
 }
 
-// Payments: the movements whose causal has no register type.
+// Payments: the movements whose causal has no register type, one record each.
 void CorsaZucchetti::Pagamenti()
 {
-    const QString daDove =
-        Righe() + QStringLiteral(" Left Join") + ContoRiga() + m_where + QStringLiteral(" And Causali.TipoReg Is Null");
-    const long totale = Conta(*m_contesto.db, m_contesto.connessione, daDove);
-    m_pagamentiTrovati = totale > 0;
-    if (!m_pagamentiTrovati) return;
-    Cursore c(*m_contesto.db, m_contesto.connessione,
-              ColonneMovimento(false) + daDove
-                  + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
-    PerMovimento(m_contesto, c, totale, false, m_avanzamento, QStringLiteral("Trasferimento Pagamenti"),
-                 [&](const MovimentoZucchetti& m) {
-                     Esporta(m, m_pagamenti, m_recordPagamenti, [&](qint64& n) {
-                         n = 1;
-                         return m_ago ? RecordAgo::Pagamento(m) : RecordZucchetti::Pagamento(m);
-                     });
-                 });
+    const QString daDove = righeMovimenti + QStringLiteral(" Left Join") + contoRiga + m_where
+                           + QStringLiteral(" And Causali.TipoReg Is Null");
+    m_pagamentiTrovati = Passo(daDove, false, QStringLiteral("Trasferimento Pagamenti"), m_pagamenti, m_recordPagamenti,
+                               [this](const MovimentoZucchetti& m, qint64& n) {
+                                   n = 1;
+                                   return m_ago ? RecordAgo::Pagamento(m) : RecordZucchetti::Pagamento(m);
+                               });
 }
 
 // The selected movements that no step wrote, each with its reason.
