@@ -4,6 +4,7 @@
 #include "jobs/purge/dialogs/stampaelenco.h"
 #include "jobs/purge/run/cancfat.h"
 #include "tests/purge/casiprova.h"
+#include "tests/support/secondaazienda.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -268,6 +269,25 @@ TEST_F(CancFatTest, ControlliDegliOrfaniChiedonoInOrdineEdEliminaCancellaOgniOrf
     for (const char* riga : {"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"})
         attesa.removeOne(QString::fromLatin1(riga));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
+}
+
+// The run works on the company it is given: with the program's globals on a
+// second, empty company (a SQLite file, so that on the PostgreSQL run the
+// global dialect differs too) the journal check, the orphan rows, their
+// deletion and the purge all reach the first, and nothing the second.
+TEST_F(CancFatTest, LaCancellazioneToccaSoloLaPropriaAzienda)
+{
+    SecondaAzienda seconda(Motore::Sqlite);
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1);
+    EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Terminata);
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    QStringList attesa = Senza(QStringLiteral("Fat"), {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"});
+    for (const char* riga : {"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"})
+        attesa.removeOne(QString::fromLatin1(riga));
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
 }
 
 TEST_F(CancFatTest, StampaProduceLElencoTieneLeRigheELaCorsaProsegue)
