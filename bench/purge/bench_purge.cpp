@@ -22,6 +22,7 @@
 #include "bench/purge/ddtbench.h"
 #include "bench/purge/fatturebench.h"
 #include "bench/purge/ricevutebench.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "jobs/purge/run/cancddt.h"
@@ -140,7 +141,7 @@ QList<Cancellazione> Cancellazioni()
             s.annoLavoro = annoLavoro;
             s.txt = anno;
             s.optCanc = optCanc;
-            return CancFat().Esegui(s);
+            return CancFat(ContestoAzienda::Corrente()).Esegui(s);
         };
     };
     const auto ddt = [=](bool cheTutti) {
@@ -149,7 +150,7 @@ QList<Cancellazione> Cancellazioni()
             s.annoLavoro = annoLavoro;
             s.txt = anno;
             s.cheTutti = cheTutti;
-            return CancDdt().Esegui(s);
+            return CancDdt(ContestoAzienda::Corrente()).Esegui(s);
         };
     };
     const QString a = QStringLiteral("Anno");
@@ -168,7 +169,7 @@ QList<Cancellazione> Cancellazioni()
              CancFatPass::Selezione s;
              s.annoLavoro = annoLavoro;
              s.txt = anno;
-             return CancFatPass().Esegui(s);
+             return CancFatPass(ContestoAzienda::Corrente()).Esegui(s);
          },
          PerAnno(QStringLiteral("XmlAnno"), QStringLiteral("XmlNumRif"),
                  {"FatXmlTest", "FatXmlDatiGen", "FatXmlDett", "FatXmlIva", "FatXmlPag"})},
@@ -234,7 +235,8 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
             if (c.lavoro() != EsitoCancellazione::Terminata)
                 throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
         });
-        SuCopia(azienda, QStringLiteral("semplici"), semplici, [&] { EseguiInTransazione(istruzioni); });
+        SuCopia(azienda, QStringLiteral("semplici"), semplici,
+                [&] { EseguiInTransazione(ContestoAzienda::Corrente(), istruzioni); });
     }
     // The condition leaves out the one in ten headers that are only printed.
     const int scelti = c.scelta.isEmpty() ? documenti : documenti - documenti / 10;

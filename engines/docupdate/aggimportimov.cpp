@@ -81,17 +81,17 @@ int AggiornamentoFattura::AggImportiMov(const QString& rsDettApp, const QString&
         }
         m_rs.MoveFirst(rsDettApp);
         while (!m_rs.Eof(rsDettApp) && !m_rs.Eof(abbinate)) {
-            const long staged = UtilComuni::ConvNumero(m_rs.Value(rsDettApp, QStringLiteral("RigaRifProv")));
+            const long inAppoggio = UtilComuni::ConvNumero(m_rs.Value(rsDettApp, QStringLiteral("RigaRifProv")));
             const long abbinata =
                 UtilComuni::ConvNumero(m_rs.Value(abbinate, QStringLiteral("MovMagDettApp.RigaRifProv")));
-            if (staged == abbinata) {
+            if (inAppoggio == abbinata) {
                 if (ripristino)
                     Ripristina(rsDettApp);
                 else
                     Riprezza(rsDettApp, abbinate, accumulo);
                 m_rs.MoveNext(rsDettApp);
                 m_rs.MoveNext(abbinate);
-            } else if (staged > abbinata) {
+            } else if (inAppoggio > abbinata) {
                 m_rs.MoveNext(abbinate);
             } else {
                 m_rs.MoveNext(rsDettApp);

@@ -19,7 +19,7 @@ scContabFat::Seguito scContabFat::BloccaFattura(StatoRun& s, FatturaInCorso& f)
                   .gestione = QStringLiteral("4"),
                   .soloControllo = obRipri};
     for (;;) {
-        const int esito = BloccaDocumento(m_azienda, blocco);
+        const int esito = BloccaDocumento(m_contesto, blocco);
         s.nomeLock = blocco.nomeRs;
         if (esito == BloccoPreso) break;
         if (obRipri) return Seguito::FineCorsa;

@@ -13,7 +13,8 @@ using Contab::Messaggio;
 bool scContabFat::ControlliIniziali(StatoRun& s)
 {
     const auto elenco = [this](const QString& sql, const QString& intestazione, const QString& campo) {
-        const QString nome = m_recFat.Open(*m_azienda.db, m_azienda.connessione, QString(), sql, false, RsSolaLettura);
+        const QString nome =
+            m_recFat.Open(*m_contesto.db, m_contesto.connessione, QString(), sql, false, RsSolaLettura);
         QString testo;
         if (!m_recFat.NoRecords(nome)) {
             testo = intestazione + CrLf;
@@ -25,7 +26,7 @@ bool scContabFat::ControlliIniziali(StatoRun& s)
     QString testo;
     {
         const QString nome =
-            m_recFat.Open(*m_azienda.db, m_azienda.connessione, QString(),
+            m_recFat.Open(*m_contesto.db, m_contesto.connessione, QString(),
                           QStringLiteral("Select TaBolli.*") + QStringLiteral(" FROM TaBolli"), false, RsSolaLettura);
         if (!m_recFat.NoRecords(nome)) {
             const auto vuoto = [&](const char16_t* c) {

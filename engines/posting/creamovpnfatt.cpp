@@ -58,9 +58,9 @@ void scContabFat::CreaMovPnFatt(scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiede
         Impianto m;
         Imposta(m, pgPiede, psCausale, psIvaGruppo, psNotaVar);
         m.numReg =
-            ProssimoNumero(m_azienda, m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
+            ProssimoNumero(m_contesto, m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
         if (apreTransito) ApriTransito();
-        if (!pbTranEsterna) transazione = std::make_unique<Transazione>(m_azienda);
+        if (!pbTranEsterna) transazione = std::make_unique<Transazione>(m_contesto);
 
         ScriviTestata(m, psCausale, psInValuta, psMoneta, pdCambio, psNotaVar, pbSplitPaym);
         if (plNumRegPrinc) *plNumRegPrinc = static_cast<int32_t>(m.numReg);
@@ -97,7 +97,7 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
 {
     m.dettaglio = Uguale(Testo(QStringLiteral("FatTest.FattAccomp")), u"D");
     const QDate dataDoc = UtilComuni::ConvData(Campo(QStringLiteral("FatTest.DataDoc")));
-    if (LeggiAnnoContabile(m_azienda, dataDoc, m.anno) != AnnoContabileAperto || m.anno == 0)
+    if (LeggiAnnoContabile(m_contesto, dataDoc, m.anno) != AnnoContabileAperto || m.anno == 0)
         throw ErroreRuntime(ErrAnnoContabile,
                             QStringLiteral("La data della fattura %1 non è in un anno contabile aperto")
                                 .arg(dataDoc.toString(QStringLiteral("dd/MM/yyyy"))),
@@ -180,7 +180,7 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
 void scContabFat::ApriTransito()
 {
     const auto apri = [this](const QString& nome, const QString& tabella) {
-        return m_gestRs.Open(*m_azienda.db, m_azienda.connessione, nome,
+        return m_gestRs.Open(*m_contesto.db, m_contesto.connessione, nome,
                              QStringLiteral("Select * from ") + tabella + QStringLiteral(" where 1 = 0"));
     };
     m_rsTes = apri(m_rsTes, QStringLiteral("MovPnTesFatt"));
@@ -188,13 +188,12 @@ void scContabFat::ApriTransito()
     m_rsIva = apri(m_rsIva, QStringLiteral("MovPnIvaFatt"));
 }
 
+// Forgets the entry's three transit recordsets: closing one raises nothing,
+// whatever state the entry left it in.
 void scContabFat::ChiudiTransito()
 {
     for (QString* nome : {&m_rsTes, &m_rsDett, &m_rsIva}) {
-        try {
-            m_gestRs.Close(*nome);
-        } catch (const ErroreRuntime&) {
-        }
+        m_gestRs.Close(*nome);
         nome->clear();
     }
 }
@@ -233,7 +232,7 @@ void scContabFat::SalvaRiga()
 
 void scContabFat::ScriviRigheRinviate()
 {
-    EseguiScrittureRinviate(*m_azienda.db, m_azienda.connessione, m_righeRinviate);
+    EseguiScrittureRinviate(*m_contesto.db, m_contesto.connessione, m_righeRinviate);
     m_righeRinviate.clear();
 }
 
@@ -262,7 +261,7 @@ void scContabFat::Importi(const QVariant& importoMon, const QVariant& importo, d
 
 long scContabFat::NuovoNumero(const Impianto& m)
 {
-    return ProssimoNumero(m_azienda, m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
+    return ProssimoNumero(m_contesto, m.anno, QStringLiteral("MovPnTesFatt"), QStringLiteral("NumReg"), false, true);
 }
 
 void scContabFat::NuovaTestataSecondaria(const Impianto& m, long numReg, const QString& causale,

@@ -46,7 +46,7 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     StatoRun s;
     bool avviato = false;
     m_campiCausali.clear();
-    m_anagrafiche = std::make_unique<AnagraficheTrasferimento>(m_azienda);
+    m_anagrafiche = std::make_unique<AnagraficheTrasferimento>(m_contesto);
     m_recTrasferimento = std::make_unique<RecDat>();
     m_piede.reset();
     try {
@@ -102,8 +102,8 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     } catch (const ErroreRuntime& errore) {
         // Whatever an engine left open is undone; the invoice's journal row
         // stays at its phase, unless nothing of the invoice was written yet.
-        while (m_azienda.db->LivelloTransazione(m_azienda.connessione) > 0)
-            m_azienda.db->Rollback(m_azienda.connessione);
+        while (m_contesto.db->LivelloTransazione(m_contesto.connessione) > 0)
+            m_contesto.db->Rollback(m_contesto.connessione);
         const auto riporta = [](const ErroreRuntime& e) {
             Messaggio(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(e.numero()))
                       + QStringLiteral(" : ") + e.descrizione());
@@ -155,7 +155,7 @@ void scContabFat::ApriPagina(const QString& filtro, const std::vector<ChiaveFatt
         chiavi << QStringLiteral("(FatTest.Anno=") + Sql(anno, TipoIntero) + QStringLiteral(" AND FatTest.NumRif IN (")
                       + numeri.join(u',') + QStringLiteral("))");
     m_nomeRecFat =
-        m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat,
+        m_recFat.Open(*m_contesto.db, m_contesto.connessione, m_nomeRecFat,
                       SqlSelezione(filtro + QStringLiteral(" AND (") + chiavi.join(QStringLiteral(" OR ")) + u')'),
                       false, RsAggiornabile);
     // The page's footers are read with it: what the run takes of an invoice
@@ -212,7 +212,7 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
 void scContabFat::IniziaPasso(FatturaInCorso& f)
 {
     ConfermaPasso(f);
-    f.passo = std::make_unique<Transazione>(m_azienda);
+    f.passo = std::make_unique<Transazione>(m_contesto);
 }
 
 void scContabFat::ConfermaPasso(FatturaInCorso& f)
@@ -225,7 +225,7 @@ void scContabFat::ConfermaPasso(FatturaInCorso& f)
 
 bool scContabFat::FaseScritta(StatoRun& s, FatturaInCorso& f, const QString& nuova)
 {
-    const RisultatoFase fase = AvanzaFase(m_azienda, s.nomeLock, nuova);
+    const RisultatoFase fase = AvanzaFase(m_contesto, s.nomeLock, nuova);
     if (fase.Scritta()) return true;
     f.passo.reset();
     if (!s.err.isEmpty()) s.err += CrLf;

@@ -65,7 +65,7 @@ scContabFat::Seguito scContabFat::PassoScadenze(StatoRun& s, FatturaInCorso& f)
             a.plNumRifFat = f.numRif;
             // The stored instalments are read in the currency of the open items.
             a.psScadValuta = f.inValuta ? QStringLiteral("S") : QStringLiteral("N");
-            CreaScadenze(m_azienda, a);
+            CreaScadenze(m_contesto, a);
             s.nerr += a.piNerr;
             s.err += a.psErr;
             if (!FaseScritta(s, f, FasiContab::ScadenzeScritte)) return Seguito::FineCorsa;

@@ -27,7 +27,7 @@ scContabFat::Seguito scContabFat::PassoTrasferimento(StatoRun& s, FatturaInCorso
             a.psErr = s.err;
             a.pAnagrafiche = m_anagrafiche.get();
             a.pRecDat = m_recTrasferimento.get();
-            ContabMovPn(m_azienda, a);
+            ContabMovPn(m_contesto, a);
             s.err = a.psErr;
             s.nerr += a.piNerr;
             if (s.nerr == 0 && !FaseScritta(s, f, FasiContab::Trasferita)) return Seguito::FineCorsa;

@@ -19,7 +19,7 @@ scContabFat::Seguito scContabFat::DatiFattura(FatturaInCorso& f)
     f.numRif = UtilComuni::ConvNumero(Campo(QStringLiteral("FatTest.NumRif")));
     f.dataDoc = UtilComuni::ConvData(Campo(QStringLiteral("DataDoc")));
     f.riferimento = QStringLiteral(" rif.") + QString::number(f.anno) + u'/' + QString::number(f.numRif);
-    if (LeggiAnnoContabile(m_azienda, f.dataDoc, f.annoCont) != AnnoContabileAperto) {
+    if (LeggiAnnoContabile(m_contesto, f.dataDoc, f.annoCont) != AnnoContabileAperto) {
         Messaggio(QStringLiteral("Data fattura non valida: ") + f.dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
                   + f.riferimento);
         return Seguito::ProssimaFattura;
@@ -66,7 +66,7 @@ scContabFat::Seguito scContabFat::CambioFattura(FatturaInCorso& f)
 scCalcPiedeFat& scContabFat::Piede()
 {
     if (!m_piede) {
-        m_piede = std::make_unique<scCalcPiedeFat>(m_azienda);
+        m_piede = std::make_unique<scCalcPiedeFat>(m_contesto);
         m_piede->ImpostaTabelle(FamigliaDocumento::Fatture());
     }
     return *m_piede;

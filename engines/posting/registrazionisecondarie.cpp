@@ -176,14 +176,14 @@ void scContabFat::ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, 
 {
     const QVariant tipoDocumento = CampoNull(QStringLiteral("FatTest.FattDocumento"));
     const QString commerciale =
-        LeggiParametro(m_azienda.menu, QStringLiteral("TiskenCont"), QStringLiteral("FattCommerc"), QString())
+        LeggiParametro(m_contesto.menu, QStringLiteral("TiskenCont"), QStringLiteral("FattCommerc"), QString())
             .toString();
     if (tipoDocumento.isNull() || !Uguale(tipoDocumento.toString(), commerciale)) return;
 
     RecDat tabella;
     const QString rs = tabella.Open(
-        *m_azienda.db, m_azienda.connessione, QString(),
-        QStringLiteral("SELECT * from ") + SqlDialetto::NomeSql(m_azienda.dialetto, QStringLiteral("0_TiskenTab")),
+        *m_contesto.db, m_contesto.connessione, QString(),
+        QStringLiteral("SELECT * from ") + SqlDialetto::NomeSql(m_contesto.dialetto, QStringLiteral("0_TiskenTab")),
         false, RsSolaLettura);
     const auto campo = [&](const char16_t* nome) { return tabella.Value(rs, QString::fromUtf16(nome)); };
     const double percentuale = UtilComuni::ConvDouble(campo(u"PercDirittiCommissione"));

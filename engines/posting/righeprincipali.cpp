@@ -118,7 +118,7 @@ void scContabFat::ScriviRigaCliCorr(Impianto& m, scCalcPiedeFat& pgPiede, scCalc
 void scContabFat::ScriviRigheRicavi(Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal, double pdCambio)
 {
     const bool filtroZero =
-        Uguale(LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString())
+        Uguale(LeggiParametro(m_contesto.menu, QStringLiteral("Fatture"), QStringLiteral("NonImportoZero"), QString())
                    .toString(),
                u"S");
     bool nessunaRiga = true;

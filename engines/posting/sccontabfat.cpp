@@ -9,16 +9,16 @@
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
-scContabFat::scContabFat(const ContestoAzienda& azienda) : m_azienda(azienda) {}
+scContabFat::scContabFat(const ContestoAzienda& azienda) : m_contesto(azienda) {}
 
 QString scContabFat::Sql(const QVariant& valore, int tipo) const
 {
-    return UtilComuni::ValoreSql(valore, tipo, m_azienda.dialetto);
+    return UtilComuni::ValoreSql(valore, tipo, m_contesto.dialetto);
 }
 
 QString scContabFat::Parametro(QStringView chiave) const
 {
-    return m_azienda.menu->LeggiPar(chiave.toString(), QString()).toString();
+    return m_contesto.menu->LeggiPar(chiave.toString(), QString()).toString();
 }
 
 scContabFat::~scContabFat()
@@ -29,12 +29,12 @@ scContabFat::~scContabFat()
 void scContabFat::LeggiImpostazioni()
 {
     m_cigCupDaFe =
-        LeggiParametro(m_azienda.menu, QStringLiteral("Contabil"), QStringLiteral("CigCupDaFe"), QStringLiteral("N"))
+        LeggiParametro(m_contesto.menu, QStringLiteral("Contabil"), QStringLiteral("CigCupDaFe"), QStringLiteral("N"))
             .toString();
-    m_copiaOrigInDoc = Uguale(
-        LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("CopiaOrigInDoc"), QStringLiteral("N"))
-            .toString(),
-        u"S");
+    m_copiaOrigInDoc = Uguale(LeggiParametro(m_contesto.menu, QStringLiteral("Fatture"),
+                                             QStringLiteral("CopiaOrigInDoc"), QStringLiteral("N"))
+                                  .toString(),
+                              u"S");
 }
 
 bool scContabFat::ApriFattura(int16_t anno, int32_t numRif)
@@ -42,15 +42,15 @@ bool scContabFat::ApriFattura(int16_t anno, int32_t numRif)
     m_campiCausali.clear();
     const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + Sql(anno, TipoIntero)
                            + QStringLiteral(" AND FatTest.NumRif=") + Sql(numRif, TipoLungo);
-    m_nomeRecFat =
-        m_recFat.Open(*m_azienda.db, m_azienda.connessione, m_nomeRecFat, SqlSelezione(filtro), false, RsAggiornabile);
+    m_nomeRecFat = m_recFat.Open(*m_contesto.db, m_contesto.connessione, m_nomeRecFat, SqlSelezione(filtro), false,
+                                 RsAggiornabile);
     return !m_recFat.NoRecords(m_nomeRecFat);
 }
 
 std::vector<scContabFat::ChiaveFattura> scContabFat::ChiaviSelezione(const QString& filtro) const
 {
     std::vector<ChiaveFattura> chiavi;
-    Cursore c(*m_azienda.db, m_azienda.connessione,
+    Cursore c(*m_contesto.db, m_contesto.connessione,
               QStringLiteral("SELECT FatTest.Anno, FatTest.NumRif FROM FatTest") + filtro + OrdineSelezione);
     while (c.Avanza())
         chiavi.push_back(
@@ -104,7 +104,8 @@ QVariantList scContabFat::CampiDellaCausale(const QString& causale, const QStrin
     const QString chiave = causale.trimmed() + u'\x1f' + campi.join(u'\x1f');
     auto trovati = m_campiCausali.constFind(chiave);
     if (trovati == m_campiCausali.cend())
-        trovati = m_campiCausali.insert(chiave, LeggiCampiCodice(m_azienda, QStringLiteral("Causale"), causale, campi));
+        trovati =
+            m_campiCausali.insert(chiave, LeggiCampiCodice(m_contesto, QStringLiteral("Causale"), causale, campi));
     return *trovati;
 }
 

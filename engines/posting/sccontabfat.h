@@ -237,7 +237,7 @@ private:
     // the settings of the invoice's footer conversion (ConvPiedeValuta).
     void ScriviCommissioni(const Impianto& m, scCalcPiedeFat& pgPiede, scCalcPiedeFat& pgPiedeVal);
 
-    ContestoAzienda m_azienda;
+    ContestoAzienda m_contesto;
     RecDat m_recFat;  // the run's selection
     QString m_nomeRecFat;
     RecDat m_gestRs;  // the transit recordsets of an entry

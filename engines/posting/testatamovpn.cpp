@@ -42,7 +42,7 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     if (spostaPeriodo || Uguale(modoCassa, u"A")) {
         RecDat libri;
         const QString rs =
-            libri.Open(*m_azienda.db, m_azienda.connessione, QString(),
+            libri.Open(*m_contesto.db, m_contesto.connessione, QString(),
                        QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva")
                            + QStringLiteral(" where") + QStringLiteral(" Anno = ") + Sql(m.dataReg.year(), TipoIntero)
                            + QStringLiteral(" and TipoReg = ") + Sql(QStringLiteral("V"), TipoTesto)
@@ -54,7 +54,7 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
         libri.Close(rs);
         QVariant campi =
             QVariantList{QStringLiteral("TipoLiq"), QStringLiteral("IvaPerCassaDa"), QStringLiteral("IvaPerCassaA")};
-        if (LeggiIvaRiep(m_azienda, campi, m.dataReg.year(), attivita, 0).toBool()) {
+        if (LeggiIvaRiep(m_contesto, campi, m.dataReg.year(), attivita, 0).toBool()) {
             const QVariantList v = campi.toList();
             p.tipoLiq = v[0].toString();
             p.ivaPerCassaDa = TestoData(v[1]);
@@ -101,7 +101,7 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
         const QDate riferimento = p.periodo != 0 && p.anno != 0 ? QDate(p.anno, p.periodo, 1) : m.dataReg;
         const bool nota = Uguale(psNotaVar, u"S");
         m.ivaPerCassa =
-            IvaPerCassa(m_azienda, Testo(QStringLiteral("PianoConti.IvaCassaDisabil")),
+            IvaPerCassa(m_contesto, Testo(QStringLiteral("PianoConti.IvaCassaDisabil")),
                         Testo(QStringLiteral("PianoConti.PartIva")), m_intraCee, m_revCharge, m_importNoCee,
                         m_importAutRsm, m_fattDett, m_regimeMargine, riferimento, da, a, nota ? -1 : 0,
                         pbSplitPaym ? -1 : 0, nota ? m.gruppoCli + u'-' + m.mastroCli + u'-' + m.contoCli : QString(),
@@ -122,9 +122,10 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     scrivi(u"DataReg", m.dataReg);
     scrivi(u"Causale", psCausale);
     scrivi(u"InValuta", psInValuta);
-    if (Uguale(LeggiParametro(m_azienda.menu, QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N"))
-                   .toString(),
-               u"S"))
+    if (Uguale(
+            LeggiParametro(m_contesto.menu, QStringLiteral("Fatture"), QStringLiteral("DescAgg"), QStringLiteral("N"))
+                .toString(),
+            u"S"))
         scrivi(u"DescrAgg", Testo(QStringLiteral("FatTest.RifCli")).left(30));
     copia(u"Pagamento", QStringLiteral("FatTest.Pagamento"));
     scrivi(u"PreDoc", m.documento.pre);

@@ -18,7 +18,7 @@ scContabFat::Tracce scContabFat::CercaTracce(int16_t anno, int32_t numRif)
     Tracce t;
     RecDat rs;
     const QString nome =
-        rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+        rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                 QStringLiteral("SELECT NumReg, IvaPerCassa FROM MovPnTesFatt") + DellaFattura(anno, numRif), false,
                 RsSolaLettura);
     t.transito = !rs.NoRecords(nome);
@@ -35,7 +35,7 @@ bool scContabFat::CercaNelLibro(int16_t anno, int32_t numRif, Tracce& t)
 {
     RecDat rs;
     const QString nome =
-        rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+        rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                 QStringLiteral("SELECT Anno, NumReg, IvaPerCassa FROM MovPnTes") + DellaFattura(anno, numRif), false,
                 RsSolaLettura);
     const bool trovata = !rs.NoRecords(nome);
@@ -52,7 +52,7 @@ bool scContabFat::EsistonoScadenze(int annoCont)
 {
     RecDat rs;
     const QString nome =
-        rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+        rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                 QStringLiteral("SELECT COUNT(*) AS Quante FROM Scadenze WHERE AnnoReg = ") + Sql(annoCont, TipoIntero)
                     + QStringLiteral(" AND PreProt = ") + Sql(Campo(QStringLiteral("PreDoc")), TipoTesto)
                     + QStringLiteral(" AND NumProt = ") + Sql(Campo(QStringLiteral("NumDoc")), TipoLungo)
@@ -67,7 +67,7 @@ bool scContabFat::EsistonoScadenze(int annoCont)
 bool scContabFat::DaContabilizzare(int16_t anno, int32_t numRif)
 {
     RecDat rs;
-    const QString nome = rs.Open(*m_azienda.db, m_azienda.connessione, QString(),
+    const QString nome = rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                  QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + Sql(anno, TipoIntero)
                                      + QStringLiteral(" AND NumRif = ") + Sql(numRif, TipoLungo),
                                  false, RsSolaLettura);

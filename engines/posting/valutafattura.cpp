@@ -10,10 +10,10 @@
 
 void scContabFat::ValutaFattura(FatturaInCorso& f)
 {
-    f.destinazione = std::make_unique<scCalcPiedeFat>(m_azienda);
+    f.destinazione = std::make_unique<scCalcPiedeFat>(m_contesto);
     f.convertito = f.destinazione.get();
     f.diffCambi = 0;
-    ConvPiedeValuta(m_azienda, *f.documento, f.convertito, f.moneta, f.cambio,
+    ConvPiedeValuta(m_contesto, *f.documento, f.convertito, f.moneta, f.cambio,
                     Testo(QStringLiteral("Monete.Operatore")), f.diffCambi);
     f.inValuta = Uguale(f.campi.InValuta, u"S");
     f.piedeReg = f.inValuta ? f.documento : f.convertito;

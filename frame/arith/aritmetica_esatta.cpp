@@ -1,6 +1,7 @@
 #include "frame/arith/aritmetica_esatta.h"
 
 #include "platform/util/errore.h"
+#include "platform/util/generenumero.h"
 #include "platform/util/numeri_testo.h"
 
 namespace Esatta {
@@ -94,28 +95,19 @@ Decimale DaVariant(const QVariant& valore)
 {
     if (!valore.isValid() || valore.isNull()) return Decimale{};
     if (valore.userType() == qMetaTypeId<Currency>()) return Da(valore.value<Currency>());
-    switch (valore.userType()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return Da(valore.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: return Intero(valore.toLongLong());
-    case QMetaType::Bool: return Intero(valore.toBool() ? -1 : 0);
-    case QMetaType::QString:
-    case QMetaType::QByteArray: {
-        const QString testo = valore.toString();
-        if (testo.trimmed().isEmpty()) return Decimale{};
-        Decimale d;
-        if (!DaTesto(testo, d)) TipoNonCorrispondente(valore);
-        return d;
+    switch (Genere(valore)) {
+    case GenereNumero::Intero: return Intero(valore.toLongLong());
+    case GenereNumero::Virgola: return Da(valore.toDouble());
+    case GenereNumero::Booleano: return Intero(valore.toBool() ? -1 : 0);
+    case GenereNumero::Altro: break;
     }
-    default: TipoNonCorrispondente(valore);
-    }
+    if (valore.userType() != QMetaType::QString && valore.userType() != QMetaType::QByteArray)
+        TipoNonCorrispondente(valore);
+    const QString testo = valore.toString();
+    if (testo.trimmed().isEmpty()) return Decimale{};
+    Decimale d;
+    if (!DaTesto(testo, d)) TipoNonCorrispondente(valore);
+    return d;
 }
 
 QString TestoVirgola(const Decimale& valore)

@@ -11,7 +11,12 @@ void MessaggioPromozione(RecDat& recDat, const QString& nome)
 
 void AnnunciaPromozione(const QString& descrizione)
 {
-    msgCom({.psLabel = QStringLiteral("Articolo con prezzo in promozione: ") + QStringLiteral("\r\n") + descrizione,
+    AvvisoPrezzi(QStringLiteral("Articolo con prezzo in promozione: ") + QStringLiteral("\r\n") + descrizione);
+}
+
+void AvvisoPrezzi(const QString& testo)
+{
+    msgCom({.psLabel = testo,
             .psCom1 = QStringLiteral("&Ok"),
             .piLargForm = 80,
             .pbSuona = false,

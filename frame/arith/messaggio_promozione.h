@@ -11,3 +11,7 @@ void MessaggioPromozione(RecDat& recDat, const QString& nome);
 // The same notice for a promotion described by `descrizione`, for a caller
 // that announces again a promotion it has already read.
 void AnnunciaPromozione(const QString& descrizione);
+
+// The notice of the price helpers and of the price recalculation: `testo`
+// in a wide box with one "&Ok" button, without a sound.
+void AvvisoPrezzi(const QString& testo);

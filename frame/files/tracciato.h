@@ -22,15 +22,15 @@ enum class Lato { Sinistra, Destra };
 
 // One field of a fixed-width record.
 struct CampoFisso {
-    CampoFisso(QString nome, int larghezza, Lato lato = Lato::Sinistra, char riempimento = ' ',
-               Taglio taglio = Taglio::Errore, Contenuto contenuto = Contenuto::Codice, QString suggerimento = {})
-        : nome(std::move(nome)),
-          larghezza(larghezza),
-          lato(lato),
-          riempimento(riempimento),
-          taglio(taglio),
-          contenuto(contenuto),
-          suggerimento(std::move(suggerimento))
+    CampoFisso(QString nomeCampo, int caratteri, Lato allineamento = Lato::Sinistra, char riempiCon = ' ',
+               Taglio oltreLarghezza = Taglio::Errore, Contenuto genere = Contenuto::Codice, QString consiglio = {})
+        : nome(std::move(nomeCampo)),
+          larghezza(caratteri),
+          lato(allineamento),
+          riempimento(riempiCon),
+          taglio(oltreLarghezza),
+          contenuto(genere),
+          suggerimento(std::move(consiglio))
     {
     }
 

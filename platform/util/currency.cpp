@@ -1,6 +1,7 @@
 #include "platform/util/currency.h"
 
 #include "platform/util/errore.h"
+#include "platform/util/generenumero.h"
 
 #include <QByteArray>
 #include <cmath>
@@ -96,23 +97,15 @@ Currency Currency::fromVariant(const QVariant& valore)
 {
     if (!valore.isValid() || valore.isNull()) return Currency();
     if (valore.canConvert<Currency>() && valore.userType() == qMetaTypeId<Currency>()) return valore.value<Currency>();
-    switch (valore.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return fromInt(valore.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: return fromDouble(valore.toDouble());
-    case QMetaType::Bool: return fromInt(valore.toBool() ? -1 : 0);
-    default: {
-        Currency c;
-        if (fromText(valore.toString(), c)) return c;
-        return Currency();
+    switch (Genere(valore)) {
+    case GenereNumero::Intero: return fromInt(valore.toLongLong());
+    case GenereNumero::Virgola: return fromDouble(valore.toDouble());
+    case GenereNumero::Booleano: return fromInt(valore.toBool() ? -1 : 0);
+    case GenereNumero::Altro: break;
     }
-    }
+    Currency c;
+    if (fromText(valore.toString(), c)) return c;
+    return Currency();
 }
 
 QString Currency::toString() const

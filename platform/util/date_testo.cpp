@@ -30,12 +30,14 @@ std::optional<QDate> leggiGiorno(const QString& testo)
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     static const QRegularExpression compatta(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
     QDate d;
-    if (const auto m = iso.match(testo); m.hasMatch())
-        d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    else if (const auto m = italiana.match(testo); m.hasMatch())
-        d = QDate(annoPieno(m.captured(4)), m.captured(3).toInt(), m.captured(1).toInt());
-    else if (const auto m = compatta.match(testo); m.hasMatch())
-        d = QDate(annoPieno(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt());
+    if (const auto comeIso = iso.match(testo); comeIso.hasMatch())
+        d = QDate(comeIso.captured(1).toInt(), comeIso.captured(2).toInt(), comeIso.captured(3).toInt());
+    else if (const auto comeItaliana = italiana.match(testo); comeItaliana.hasMatch())
+        d = QDate(annoPieno(comeItaliana.captured(4)), comeItaliana.captured(3).toInt(),
+                  comeItaliana.captured(1).toInt());
+    else if (const auto comeCompatta = compatta.match(testo); comeCompatta.hasMatch())
+        d = QDate(annoPieno(comeCompatta.captured(3)), comeCompatta.captured(2).toInt(),
+                  comeCompatta.captured(1).toInt());
     if (!d.isValid()) return std::nullopt;
     return d;
 }

@@ -387,9 +387,9 @@ INSTANTIATE_TEST_SUITE_P(Modo, Interruzione,
                          ::testing::Combine(::testing::Values(Modo{"A", "S", {"0", "2"}, {"0", "2"}},
                                                               Modo{"D", "N", {"0", "2"}, {"0", "2"}}),
                                             ::testing::Values(GiornaleSqlite::Wal, GiornaleSqlite::Rollback)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).contFatt) + '_'
-                                    + NomeGiornale(std::get<1>(info.param));
+                         [](const auto& caso) {
+                             return std::string(std::get<0>(caso.param).contFatt) + '_'
+                                    + NomeGiornale(std::get<1>(caso.param));
                          });
 
 }  // namespace

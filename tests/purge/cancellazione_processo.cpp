@@ -6,6 +6,7 @@
 //
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
+#include "frame/core/contestoazienda.h"
 #include "jobs/purge/run/cancfat.h"
 #include "platform/data/dbazienda.h"
 #include "tests/support/aziendainstallata.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     selezione.optCanc = 0;
     std::puts("avvio");
     std::fflush(stdout);
-    const bool terminata = CancFat().Esegui(selezione) == EsitoCancellazione::Terminata;
+    const bool terminata = CancFat(ContestoAzienda::Corrente()).Esegui(selezione) == EsitoCancellazione::Terminata;
     if (terminata) std::puts("fine");
     std::fflush(stdout);
     ImpostaServizioMessaggi(nullptr);

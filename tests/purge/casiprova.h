@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "jobs/purge/run/selezione.h"
 #include "tests/purge/aziendaprova.h"
 #include "tests/support/messaggi_scriptati.h"
@@ -31,6 +32,8 @@ protected:
     QStringList Senza(const QString& famiglia, const QStringList& documenti) const;
     // The texts of a printed list go to a PDF file in the test folder.
     QString FilePdf() const;
+    // The fixture company, as the runs take it.
+    ContestoAzienda Contesto() const { return azienda->Prova().Contesto(); }
 
     std::unique_ptr<AziendaProva> azienda;
     QStringList iniziale;

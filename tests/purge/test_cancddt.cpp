@@ -56,7 +56,7 @@ TEST_F(CancDdtTest, SelezioniESecondoPassaggioCancellanoEsattamenteIDdtScelti)
         {
             MessaggiScriptati msg;
             msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
-            EXPECT_EQ(CancDdt().Esegui(caso.selezione), EsitoCancellazione::Terminata);
+            EXPECT_EQ(CancDdt(Contesto()).Esegui(caso.selezione), EsitoCancellazione::Terminata);
             EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
         }
         EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Ddt"), caso.cancellati)));
@@ -106,7 +106,7 @@ TEST_F(CancDdtTest, RifiutiNonCambianoNulla)
         msg.Rispondi(caso.testi.size() == 1 ? 2 : 1);
         CancDdt::Selezione s = caso.selezione;
         s.annoLavoro = caso.annoLavoro;
-        EXPECT_EQ(CancDdt().Esegui(s), EsitoCancellazione::Interrotta);
+        EXPECT_EQ(CancDdt(Contesto()).Esegui(s), EsitoCancellazione::Interrotta);
         EXPECT_EQ(msg.Testi(), caso.testi);
         EXPECT_TRUE(StessaImpronta(azienda->Impronta(), prima));
     }
@@ -117,7 +117,7 @@ TEST_F(CancDdtTest, BloccoFattureNonFermaLaCancellazioneDdt)
     azienda->Blocca(QStringLiteral("F"), 2023);
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
-    EXPECT_EQ(CancDdt().Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
+    EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Ddt"), {"2024/1"})));
 }
 
@@ -125,7 +125,7 @@ TEST_F(CancDdtTest, ControlliDegliOrfaniNelleTabelleDdt)
 {
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1);
-    EXPECT_EQ(CancDdt().Esegui(Sel({{110, "2020"}})), EsitoCancellazione::Terminata);
+    EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2020"}})), EsitoCancellazione::Terminata);
     EXPECT_EQ(msg.Testi().mid(1, 4),
               QStringList({"Ci sono dei dettagli senza Testata", "Ci sono delle spese senza Testata",
                            "Ci sono delle righe di Livelli  senza il Dettaglio corrispondente",
@@ -143,7 +143,7 @@ TEST_F(CancDdtTest, UnSecondoPassaggioFallitoAnnullaIlPrimo)
     azienda->Esegui(QStringLiteral("DROP TABLE FattDocumenti"));
     MessaggiScriptati msg;
     msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
-    EXPECT_EQ(CancDdt().Esegui(Sel({{110, "2023"}}, false, true)), EsitoCancellazione::Errore);
+    EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2023"}}, false, true)), EsitoCancellazione::Errore);
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));
 }
@@ -181,7 +181,7 @@ TEST_F(CancDdtTest, AvanzamentoECancellazioneDegliOrfaniSeguonoLEsitoDellaCorsa)
         {
             MessaggiScriptati msg;
             for (int risposta : caso.risposte) msg.Rispondi(risposta);
-            EXPECT_EQ(CancDdt(avanzamento, {}).Esegui(Sel({{110, "2020"}}, false, true)), caso.esito);
+            EXPECT_EQ(CancDdt(Contesto(), avanzamento, {}).Esegui(Sel({{110, "2020"}}, false, true)), caso.esito);
         }
         EXPECT_EQ(avanzamento.Passi(), caso.passi);
         EXPECT_TRUE(avanzamento.Coerente());

@@ -4,6 +4,7 @@
 #include "jobs/purge/dialogs/stampaelenco.h"
 #include "jobs/purge/run/cancfat.h"
 #include "tests/purge/casiprova.h"
+#include "tests/support/secondaazienda.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -24,7 +25,7 @@ protected:
     }
     CancFat Lavoro()
     {
-        return CancFat(avanzamento, [this](const ElencoOrfani& elenco) {
+        return CancFat(Contesto(), avanzamento, [this](const ElencoOrfani& elenco) {
             QPrinter stampante;
             stampante.setOutputFormat(QPrinter::PdfFormat);
             stampante.setOutputFileName(FilePdf());
@@ -270,6 +271,25 @@ TEST_F(CancFatTest, ControlliDegliOrfaniChiedonoInOrdineEdEliminaCancellaOgniOrf
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
 }
 
+// The run works on the company it is given: with the program's globals on a
+// second, empty company (a SQLite file, so that on the PostgreSQL run the
+// global dialect differs too) the journal check, the orphan rows, their
+// deletion and the purge all reach the first, and nothing the second.
+TEST_F(CancFatTest, LaCancellazioneToccaSoloLaPropriaAzienda)
+{
+    SecondaAzienda seconda(Motore::Sqlite);
+    MessaggiScriptati msg;
+    msg.Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1).Rispondi(1);
+    EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Terminata);
+    EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    QStringList attesa = Senza(QStringLiteral("Fat"), {"2023/1", "2023/2", "2023/3", "2023/4", "2023/5", "2023/6"});
+    for (const char* riga : {"FatDett 2021/9 1", "FatSpese 2021/9 1", "FatLiv 2023/1 99", "FatMatr 2023/1 98"})
+        attesa.removeOne(QString::fromLatin1(riga));
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
+}
+
 TEST_F(CancFatTest, StampaProduceLElencoTieneLeRigheELaCorsaProsegue)
 {
     MessaggiScriptati msg;
@@ -283,12 +303,12 @@ TEST_F(CancFatTest, StampaProduceLElencoTieneLeRigheELaCorsaProsegue)
 
 TEST_F(CancFatTest, ElencoDelleSpeseStampaIlCodiceArticolo)
 {
-    const ElencoOrfani spese = LeggiOrfani(CancFat::ControlliOrfani()[1]);
+    const ElencoOrfani spese = LeggiOrfani(Contesto(), CancFat::ControlliOrfani()[1]);
     EXPECT_EQ(spese.titolo, QStringLiteral("Elenco delle spese senza Testata"));
     EXPECT_EQ(spese.intestazione3, QStringLiteral("Cod. articolo"));
     ASSERT_EQ(spese.righe.size(), 1);
     EXPECT_EQ(spese.righe[0], (std::array<QString, 3>{"2021", "9", "ART-SPESA"}));
-    const ElencoOrfani livelli = LeggiOrfani(CancFat::ControlliOrfani()[2]);
+    const ElencoOrfani livelli = LeggiOrfani(Contesto(), CancFat::ControlliOrfani()[2]);
     ASSERT_EQ(livelli.righe.size(), 1);
     EXPECT_EQ(livelli.righe[0], (std::array<QString, 3>{"2023", "1", "99"}));
 }

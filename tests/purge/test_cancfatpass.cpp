@@ -43,7 +43,7 @@ TEST_F(CancFatPassTest, SelezioniCancellanoEsattamenteLeFattureScelte)
         {
             MessaggiScriptati msg;
             msg.Rispondi(1);
-            EXPECT_EQ(CancFatPass().Esegui(caso.selezione), EsitoCancellazione::Terminata);
+            EXPECT_EQ(CancFatPass(Contesto()).Esegui(caso.selezione), EsitoCancellazione::Terminata);
             EXPECT_EQ(msg.Testi(), QStringList({"Confermi cancellazione delle fatture?", "Elaborazione terminata"}));
         }
         EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("FatXml"), caso.cancellate)));
@@ -71,7 +71,7 @@ TEST_F(CancFatPassTest, RifiutiNonCambianoNulla)
         MessaggiScriptati msg;
         msg.Rispondi(1);
         int evidenziato = -1;
-        EXPECT_EQ(CancFatPass().Esegui(caso.selezione, [&](int i) { evidenziato = i; }),
+        EXPECT_EQ(CancFatPass(Contesto()).Esegui(caso.selezione, [&](int i) { evidenziato = i; }),
                   EsitoCancellazione::Interrotta);
         EXPECT_EQ(msg.Ultimo().testo, caso.messaggio);
         EXPECT_EQ(evidenziato, caso.campo);
@@ -84,7 +84,7 @@ TEST_F(CancFatPassTest, NonGuardaNessunBlocco)
     azienda->Blocca(QStringLiteral("F"), 2023);
     MessaggiScriptati msg;
     msg.Rispondi(1);
-    EXPECT_EQ(CancFatPass().Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
+    EXPECT_EQ(CancFatPass(Contesto()).Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("FatXml"), {"2024/1"})));
 }
 

@@ -55,7 +55,7 @@ TEST_F(SenzaFinestre, UnaCancellazioneFattureCancellaLeSueFattureERiportaIlSuoAv
     AvanzamentoRegistrato avanzamento;
     CancFat::Selezione selezione;
     static_cast<SelezioneCancellazione&>(selezione) = Campi({{110, "2023"}, {112, "2023"}});
-    EXPECT_EQ(CancFat(avanzamento, {}).Esegui(selezione), EsitoCancellazione::Terminata);
+    EXPECT_EQ(CancFat(Contesto(), avanzamento, {}).Esegui(selezione), EsitoCancellazione::Terminata);
     EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
     EXPECT_TRUE(avanzamento.Coerente());
     EXPECT_TRUE(

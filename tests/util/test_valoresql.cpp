@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "{d '9999-12-31'}"},
         CasoLiterale{"DataVuota", QVariant(QDate(100, 1, 1)), 7, "Null", "Null", "Null"},
         CasoLiterale{"CasellaDataVuota", QString("  "), 7, "Null", "Null", "Null"}),
-    [](const testing::TestParamInfo<CasoLiterale>& info) { return std::string(info.param.nome); });
+    [](const testing::TestParamInfo<CasoLiterale>& caso) { return std::string(caso.param.nome); });
 
 struct CasoErrato {
     QVariant valore;

@@ -1,5 +1,6 @@
 #include "jobs/purge/dialogs/frmcancddt.h"
 
+#include "frame/core/contestoazienda.h"
 #include "frame/forms/controlli.h"
 #include "jobs/purge/dialogs/avanzamentocancellazione.h"
 #include "jobs/purge/dialogs/stampaelenco.h"
@@ -43,7 +44,6 @@ void FrmCancDdt::comOk_Click()
     selezione.cheTutti = findChild<QCheckBox*>(QStringLiteral("CheTutti"))->isChecked();
     selezione.cheAncheQuelli = findChild<QCheckBox*>(QStringLiteral("CheAncheQuelli"))->isChecked();
     AvanzamentoCancellazione avanzamento;
-    Concludi(CancDdt(avanzamento, StampaSullaStampantePredefinita).Esegui(selezione, [this](int indice) {
-        EvidenziaErrato(indice);
-    }));
+    Concludi(CancDdt(ContestoAzienda::Corrente(), avanzamento, StampaSullaStampantePredefinita)
+                 .Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
 }

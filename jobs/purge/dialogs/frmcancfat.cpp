@@ -1,5 +1,6 @@
 #include "jobs/purge/dialogs/frmcancfat.h"
 
+#include "frame/core/contestoazienda.h"
 #include "frame/core/globali.h"
 #include "jobs/purge/dialogs/avanzamentocancellazione.h"
 #include "jobs/purge/dialogs/stampaelenco.h"
@@ -43,7 +44,6 @@ void FrmCancFat::comOk_Click()
     static_cast<SelezioneCancellazione&>(selezione) = Selezione();
     selezione.optCanc = OpzioneScelta();
     AvanzamentoCancellazione avanzamento;
-    Concludi(CancFat(avanzamento, StampaSullaStampantePredefinita).Esegui(selezione, [this](int indice) {
-        EvidenziaErrato(indice);
-    }));
+    Concludi(CancFat(ContestoAzienda::Corrente(), avanzamento, StampaSullaStampantePredefinita)
+                 .Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
 }

@@ -1,5 +1,6 @@
 #include "jobs/purge/dialogs/frmcancfatpass.h"
 
+#include "frame/core/contestoazienda.h"
 #include "jobs/purge/dialogs/avanzamentocancellazione.h"
 #include "jobs/purge/run/cancfatpass.h"
 #include "platform/util/utilcomuni.h"
@@ -38,5 +39,7 @@ void FrmCancFatPass::comOk_Click()
     selezione.optCanc = OpzioneScelta();
     AvanzamentoCancellazione avanzamento;
     Concludi(
-        CancFatPass(avanzamento, StampaOrfani()).Esegui(selezione, [this](int indice) { EvidenziaErrato(indice); }));
+        CancFatPass(ContestoAzienda::Corrente(), avanzamento, StampaOrfani()).Esegui(selezione, [this](int indice) {
+            EvidenziaErrato(indice);
+        }));
 }

@@ -50,10 +50,11 @@ std::optional<AnniCancellazione> ControllaAnni(const SelezioneCancellazione& sel
     return anni;
 }
 
-bool DocumentiInElaborazione(const AnniCancellazione& anni, const QString& tipo, const QString& messaggio)
+bool DocumentiInElaborazione(const ContestoAzienda& contesto, const AnniCancellazione& anni, const QString& tipo,
+                             const QString& messaggio)
 {
     for (int anno = anni.da; anno <= anni.a; ++anno) {
-        if (EsisteLock(ContestoAzienda::Corrente(), anno, tipo)) {
+        if (EsisteLock(contesto, anno, tipo)) {
             msgCom({.psLabel = messaggio, .pbSuona = gbSuona, .pvFontSize = 12});
             return true;
         }

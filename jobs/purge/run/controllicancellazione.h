@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+struct ContestoAzienda;
+
 // The checks that every purge run makes before it changes anything, each
 // showing its own message and ending the run when it fails.
 
@@ -25,7 +27,8 @@ std::optional<AnniCancellazione> ControllaAnni(const SelezioneCancellazione& sel
 
 // True, after the message, when the job journal holds a lock of `tipo` for
 // any year of the span.
-bool DocumentiInElaborazione(const AnniCancellazione& anni, const QString& tipo, const QString& messaggio);
+bool DocumentiInElaborazione(const ContestoAzienda& contesto, const AnniCancellazione& anni, const QString& tipo,
+                             const QString& messaggio);
 
 // A range of two fields compared as dates (7), whole numbers (3) or texts (8).
 struct Intervallo {

@@ -1,6 +1,6 @@
 #include "jobs/purge/run/eseguicancellazione.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "jobs/purge/run/cascata.h"
 #include "jobs/purge/run/cornice.h"
 #include "jobs/purge/run/eseguiintransazione.h"
@@ -42,68 +42,69 @@ QStringList Coperte(const PassiCancellazione& passi, const ControlloOrfani& cont
 // time, by a write that changes nothing, taking the company's write lock
 // before the first read (a transaction that read first could not write
 // after another connection's commit).
-void Blocca(const PassiCancellazione& passi)
+void Blocca(const ContestoAzienda& contesto, const PassiCancellazione& passi)
 {
     if (!passi.cascata) return;
     const QStringList tabelle = passi.cascata->Tabelle();
-    ggDb->Execute(gsNomeConn, ggDb->DialettoConn(gsNomeConn) == Dialetto::Postgres
-                                  ? QStringLiteral("LOCK TABLE ") + tabelle.join(QStringLiteral(", "))
-                                        + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")
-                                  : QStringLiteral("DELETE FROM ") + tabelle.first() + QStringLiteral(" WHERE 1 = 0"));
+    contesto.db->Execute(contesto.connessione,
+                         contesto.dialetto == Dialetto::Postgres
+                             ? QStringLiteral("LOCK TABLE ") + tabelle.join(QStringLiteral(", "))
+                                   + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")
+                             : QStringLiteral("DELETE FROM ") + tabelle.first() + QStringLiteral(" WHERE 1 = 0"));
 }
 
 // The deletes of the run in its transaction, the tables locked: the orphan
 // rows the user chose to delete, then the purge's statements. `senzaOrfani`
 // names the tables of the cascade known to have no orphan row; the others
 // are looked at first.
-void Cancella(const PassiCancellazione& passi, const AnniCancellazione& anni, const QStringList& eliminaOrfani,
-              const QStringList& senzaOrfani)
+void Cancella(const ContestoAzienda& contesto, const PassiCancellazione& passi, const AnniCancellazione& anni,
+              const QStringList& eliminaOrfani, const QStringList& senzaOrfani)
 {
-    for (const QString& istruzione : eliminaOrfani) ggDb->Execute(gsNomeConn, istruzione);
-    Verifiche verifiche{senzaOrfani, [](const QString& sql) {
-                            const QList<QVariant> riga = ggDb->LeggiRigaConValori(gsNomeConn, sql, {});
+    for (const QString& istruzione : eliminaOrfani) contesto.db->Execute(contesto.connessione, istruzione);
+    Verifiche verifiche{senzaOrfani, [&contesto](const QString& sql) {
+                            const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, {});
                             return riga.isEmpty() ? 0LL : riga.first().toLongLong();
                         }};
     // On SQLite a table of the header goes by the selected keys, looked up in
     // its index, about as fast as by the span of years: it is not looked at.
-    const bool server = ggDb->DialettoConn(gsNomeConn) == Dialetto::Postgres;
+    const bool server = contesto.dialetto == Dialetto::Postgres;
     if (passi.cascata) {
         for (const TabellaDocumento& t : passi.cascata->TabelleDocumento()) {
             const bool diTestata = t.padre.compare(passi.cascata->Tabelle().first(), Qt::CaseInsensitive) == 0;
             if ((server || !diTestata) && !verifiche.senzaOrfani.contains(t.tabella, Qt::CaseInsensitive)
-                && !HaOrfani(t))
+                && !HaOrfani(contesto, t))
                 verifiche.senzaOrfani.append(t.tabella);
         }
     }
-    for (const QString& istruzione : passi.istruzioni(anni, ggDb->DialettoConn(gsNomeConn), verifiche))
-        ggDb->Execute(gsNomeConn, istruzione);
+    for (const QString& istruzione : passi.istruzioni(anni, contesto.dialetto, verifiche))
+        contesto.db->Execute(contesto.connessione, istruzione);
 }
 
 }  // namespace
 
-EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
-                                       const EvidenziaCampoErrato& evidenzia, Avanzamento& avanzamento,
-                                       const StampaOrfani& stampa)
+EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const PassiCancellazione& passi,
+                                       const SelezioneCancellazione& selezione, const EvidenziaCampoErrato& evidenzia,
+                                       Avanzamento& avanzamento, const StampaOrfani& stampa)
 {
     CorniceCancellazione cornice(passi.titolo, passi.testo, avanzamento);
     try {
         const auto anni = ControllaAnni(selezione, passi.domandaAnnoCorrente, passi.domanda);
         if (!anni) return EsitoCancellazione::Interrotta;
-        if (!passi.tipoLock.isEmpty() && DocumentiInElaborazione(*anni, passi.tipoLock, passi.messaggioLock))
+        if (!passi.tipoLock.isEmpty() && DocumentiInElaborazione(contesto, *anni, passi.tipoLock, passi.messaggioLock))
             return EsitoCancellazione::Interrotta;
         if (!IntervalliCrescenti(selezione, passi.intervalli) || !CampiValidi(selezione, passi.campi, evidenzia))
             return EsitoCancellazione::Interrotta;
         QList<ElencoOrfani> elenchi;
-        const bool senzaDomande = EseguiInTransazione([&] {
-            Blocca(passi);
+        const bool senzaDomande = EseguiInTransazione(contesto, [&] {
+            Blocca(contesto, passi);
             QStringList senzaOrfani;
             for (const ControlloOrfani& controllo : passi.controlliOrfani) {
-                elenchi.append(LeggiOrfani(controllo));
+                elenchi.append(LeggiOrfani(contesto, controllo));
                 if (!elenchi.last().righe.isEmpty()) return false;
                 senzaOrfani += Coperte(passi, controllo);
             }
             cornice.Avvia();
-            Cancella(passi, *anni, {}, senzaOrfani);
+            Cancella(contesto, passi, *anni, {}, senzaOrfani);
             return true;
         });
         if (!senzaDomande) {
@@ -111,16 +112,16 @@ EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const Se
             QStringList senzaOrfani;
             for (qsizetype i = 0; i < passi.controlliOrfani.size(); ++i) {
                 const ControlloOrfani& controllo = passi.controlliOrfani[i];
-                const ElencoOrfani elenco = i < elenchi.size() ? elenchi[i] : LeggiOrfani(controllo);
+                const ElencoOrfani elenco = i < elenchi.size() ? elenchi[i] : LeggiOrfani(contesto, controllo);
                 if (const auto elimina = ChiediOrfani(controllo, elenco, stampa)) {
                     eliminaOrfani.append(*elimina);
                     senzaOrfani += Coperte(passi, controllo);
                 }
             }
             cornice.Avvia();
-            EseguiInTransazione([&] {
-                Blocca(passi);
-                Cancella(passi, *anni, eliminaOrfani, senzaOrfani);
+            EseguiInTransazione(contesto, [&] {
+                Blocca(contesto, passi);
+                Cancella(contesto, passi, *anni, eliminaOrfani, senzaOrfani);
                 return true;
             });
         }
@@ -132,8 +133,10 @@ EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const Se
     }
 }
 
-LavoroCancellazione::LavoroCancellazione(Avanzamento& avanzamento, StampaOrfani stampa)
-    : m_avanzamento(&avanzamento), m_stampa(std::move(stampa))
+LavoroCancellazione::LavoroCancellazione(const ContestoAzienda& contesto) : m_contesto(contesto) {}
+
+LavoroCancellazione::LavoroCancellazione(const ContestoAzienda& contesto, Avanzamento& avanzamento, StampaOrfani stampa)
+    : m_contesto(contesto), m_avanzamento(&avanzamento), m_stampa(std::move(stampa))
 {
 }
 
@@ -142,5 +145,6 @@ EsitoCancellazione LavoroCancellazione::EseguiPassi(const PassiCancellazione& pa
                                                     const EvidenziaCampoErrato& evidenzia) const
 {
     AvanzamentoNullo nessuno;
-    return EseguiCancellazione(passi, selezione, evidenzia, m_avanzamento ? *m_avanzamento : nessuno, m_stampa);
+    return EseguiCancellazione(m_contesto, passi, selezione, evidenzia, m_avanzamento ? *m_avanzamento : nessuno,
+                               m_stampa);
 }

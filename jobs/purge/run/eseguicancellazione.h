@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "jobs/purge/run/controllicancellazione.h"
 #include "jobs/purge/run/orfani.h"
 #include "jobs/purge/run/selezione.h"
@@ -48,23 +49,25 @@ struct PassiCancellazione {
 // unchanged, the user answers the questions, and the purge runs in a new one
 // that locks the tables again. A table of the cascade that no check covers
 // is looked at in the transaction without a question.
-EsitoCancellazione EseguiCancellazione(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
-                                       const EvidenziaCampoErrato& evidenzia, Avanzamento& avanzamento,
-                                       const StampaOrfani& stampa);
+EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const PassiCancellazione& passi,
+                                       const SelezioneCancellazione& selezione, const EvidenziaCampoErrato& evidenzia,
+                                       Avanzamento& avanzamento, const StampaOrfani& stampa);
 
-// What the purge runs share: where they report their progress and print
-// their orphan lists. Made without them, a run shows no progress and refuses
-// "Stampa" (a run called by another one, a test).
+// What the purge runs share: the company they work on, where they report
+// their progress and print their orphan lists. Made without the last two, a
+// run shows no progress and refuses "Stampa" (a run called by another one, a
+// test).
 class LavoroCancellazione {
 public:
-    LavoroCancellazione() = default;
-    LavoroCancellazione(Avanzamento& avanzamento, StampaOrfani stampa);
+    explicit LavoroCancellazione(const ContestoAzienda& contesto);
+    LavoroCancellazione(const ContestoAzienda& contesto, Avanzamento& avanzamento, StampaOrfani stampa);
 
 protected:
     EsitoCancellazione EseguiPassi(const PassiCancellazione& passi, const SelezioneCancellazione& selezione,
                                    const EvidenziaCampoErrato& evidenzia) const;
 
 private:
+    ContestoAzienda m_contesto;
     Avanzamento* m_avanzamento = nullptr;
     StampaOrfani m_stampa;
 };

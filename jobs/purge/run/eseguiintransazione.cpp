@@ -1,13 +1,13 @@
 #include "jobs/purge/run/eseguiintransazione.h"
 
-#include "frame/core/globali.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 
-bool EseguiInTransazione(const std::function<bool()>& lavoro)
+bool EseguiInTransazione(const ContestoAzienda& contesto, const std::function<bool()>& lavoro)
 {
-    Transazione transazione(ContestoAzienda::Corrente());
+    Transazione transazione(contesto);
     bool conferma = false;
     try {
         conferma = lavoro();
@@ -27,10 +27,10 @@ bool EseguiInTransazione(const std::function<bool()>& lavoro)
     return conferma;
 }
 
-void EseguiInTransazione(const QStringList& istruzioni)
+void EseguiInTransazione(const ContestoAzienda& contesto, const QStringList& istruzioni)
 {
-    EseguiInTransazione([&istruzioni] {
-        for (const QString& istruzione : istruzioni) ggDb->Execute(gsNomeConn, istruzione);
+    EseguiInTransazione(contesto, [&contesto, &istruzioni] {
+        for (const QString& istruzione : istruzioni) contesto.db->Execute(contesto.connessione, istruzione);
         return true;
     });
 }

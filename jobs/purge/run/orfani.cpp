@@ -1,7 +1,7 @@
 #include "jobs/purge/run/orfani.h"
 
+#include "frame/core/contestoazienda.h"
 #include "frame/core/famigliadocumento.h"
-#include "frame/core/globali.h"
 #include "frame/messages/msgcom.h"
 #include "jobs/purge/run/cascata.h"
 #include "platform/data/dbazienda.h"
@@ -68,14 +68,14 @@ QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& t, const QStri
     };
 }
 
-ElencoOrfani LeggiOrfani(const ControlloOrfani& c)
+ElencoOrfani LeggiOrfani(const ContestoAzienda& contesto, const ControlloOrfani& c)
 {
     ElencoOrfani elenco{c.titolo, c.intestazione3, {}};
     // Looked for first by a plain query: the list is read through a cursor,
     // which PostgreSQL runs without parallel workers, and mostly there is none.
-    if (!HaOrfani({c.tabella, c.padre, StesseColonne(c.chiave)})) return elenco;
+    if (!HaOrfani(contesto, {c.tabella, c.padre, StesseColonne(c.chiave)})) return elenco;
     RecDat rs;
-    const QString nome = rs.Open(*ggDb, gsNomeConn, QString(), SelectOrfani(c), false, RsSoloAvanti);
+    const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(), SelectOrfani(c), false, RsSoloAvanti);
     for (; !rs.Eof(nome); rs.MoveNext(nome)) {
         elenco.righe.append({Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("Anno")))),
                              Valori::TestoValore(rs.Value(nome, Campo(c, QStringLiteral("NumRif")))),
@@ -106,7 +106,7 @@ std::optional<QString> ChiediOrfani(const ControlloOrfani& c, const ElencoOrfani
     return std::nullopt;
 }
 
-bool HaOrfani(const TabellaDocumento& t)
+bool HaOrfani(const ContestoAzienda& contesto, const TabellaDocumento& t)
 {
     QStringList uguali;
     for (const Legame& l : t.legame)
@@ -117,6 +117,6 @@ bool HaOrfani(const TabellaDocumento& t)
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + t.tabella
                         + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
                         + uguali.join(QStringLiteral(" AND ")) + u')';
-    const QList<QVariant> riga = ggDb->LeggiRigaConValori(gsNomeConn, sql, {});
+    const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, {});
     return !riga.isEmpty() && riga.first().toLongLong() > 0;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+struct ContestoAzienda;
 struct FamigliaDocumento;
 struct TabellaDocumento;
 
@@ -33,7 +34,7 @@ QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& famiglia, cons
 
 // The orphan rows of the check as their list prints them, in the order of
 // their key, none when HaOrfani finds none.
-ElencoOrfani LeggiOrfani(const ControlloOrfani& controllo);
+ElencoOrfani LeggiOrfani(const ContestoAzienda& contesto, const ControlloOrfani& controllo);
 
 // Asks about the orphan rows of the check that LeggiOrfani read into
 // `elenco`, when there are any: "Elimina", "Stampa" (their list goes to
@@ -48,4 +49,4 @@ std::optional<QString> ChiediOrfani(const ControlloOrfani& controllo, const Elen
 // Whether some row of `tabella` lacks the row of its parent table that its
 // link names, whatever its document: looked for without a question, so that
 // a purge knows whether it may delete the table by the document's key.
-bool HaOrfani(const TabellaDocumento& tabella);
+bool HaOrfani(const ContestoAzienda& contesto, const TabellaDocumento& tabella);

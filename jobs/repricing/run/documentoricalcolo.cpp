@@ -1,7 +1,7 @@
 // The price list and the footer totals of the current document.
 
 #include "engines/footer/sccalcpiedefat.h"
-#include "frame/messages/msgcom.h"
+#include "frame/arith/messaggio_promozione.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/repricing/run/ricalcoloprezzi.h"
 #include "platform/util/utilcomuni.h"
@@ -60,13 +60,7 @@ bool RicalcoloPrezzi::AggPiede()
         piede.CalcPiedeFat(UtilComuni::ConvIntero(Val(T(".Anno"))),
                            static_cast<int32_t>(UtilComuni::ConvDouble(Val(T(".NumRif")))), false, -1);
         if (piede.oiNumErrori > 0) {
-            msgCom({.psLabel = piede.osErrori + QStringLiteral("Totali non aggiornati"),
-                    .psCom1 = QStringLiteral("&Ok"),
-                    .piLargForm = 80,
-                    .pbSuona = false,
-                    .piLatiForm = 600,
-                    .piComDefault = 1,
-                    .pbSempreTxt = false});
+            AvvisoPrezzi(piede.osErrori + QStringLiteral("Totali non aggiornati"));
             return false;
         }
         // All five totals are computed before any is written: either all are written or none.

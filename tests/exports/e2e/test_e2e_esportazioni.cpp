@@ -114,6 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "frmScaMoFaZucc_2016.txt", "MovPnTesFatt"},
         CasoE2E{"frmScaMoFaPass", "10=31/12/2025;50=%1", "pnt1_000001.CSV", "MovPnTesFatt"},
         CasoE2E{"frmScAnTenVen", "10=AG1;20=%1", "ARTLIS.AG1", nullptr}),
-    [](const ::testing::TestParamInfo<CasoE2E>& info) { return std::string(info.param.lavoro); });
+    [](const ::testing::TestParamInfo<CasoE2E>& caso) { return std::string(caso.param.lavoro); });
 
 }  // namespace

@@ -63,6 +63,211 @@ private:
     int m_indice;
 };
 
+// One movement as the file carries it: its lines (the header's first) and
+// the master records it uses, or the reason it is left out.
+struct MovimentoGenerico {
+    QVariant anno;
+    QVariant numReg;
+    std::optional<QString> motivo{};
+    QByteArray blocco{};
+    CodiciMovimento codici{};
+};
+
+// What the header's net amounts take from the rows of its movement: the
+// first row, and the movement's own credit rows.
+struct ImportiRighe {
+    bool nessunaRiga = true;
+    Currency primaMon;
+    Currency prima;
+    Crediti propri;
+};
+
+// The selected movements: their headers, rows (with the few columns of
+// their accounts the run reads) and VAT rows, read by three ordered queries
+// walked together.
+class MovimentiGenerici {
+public:
+    MovimentiGenerici(DbAzienda& db, const QString& conn, const QString& where, LineeGeneriche& linee,
+                      const QHash<QString, Crediti>& crediti, bool riestrazione);
+
+    // Moves to the next movement; false after the last.
+    bool Avanza() { return m_testate.Avanza(); }
+    MovimentoGenerico Leggi();
+
+private:
+    void Righe(MovimentoGenerico& mov, ImportiRighe& importi);
+    void Iva(MovimentoGenerico& mov);
+    void Testata(MovimentoGenerico& mov, const ImportiRighe& importi);
+
+    LineeGeneriche& m_linee;
+    const QHash<QString, Crediti>& m_crediti;
+    const bool m_riestrazione;
+    Cursore m_testate;
+    Cursore m_righe;
+    Cursore m_iva;
+    const int m_tAnno;
+    const int m_tNumReg;
+    const Colonna m_tNumRifFat;
+    const Colonna m_tAnnoFat;
+    const Colonna m_tCausale;
+    const Colonna m_tMoneta;
+    const Colonna m_tCentroDiCosto;
+    const Colonna m_tBanca;
+    const Colonna m_tPagamento;
+    const Colonna m_tPagTipo;
+    const Colonna m_dGruppoConto;
+    const Colonna m_dGruppo;
+    const Colonna m_dMastro;
+    const Colonna m_dConto;
+    const Colonna m_dCentroDiCosto;
+    const Colonna m_dCdcConto;
+    const Colonna m_dIva;
+    const Colonna m_dTipoConto;
+    const Colonna m_dMonetaConto;
+    const Colonna m_dBancaConto;
+    const Colonna m_dPagamentoConto;
+    const Colonna m_dPagTipo;
+    const Colonna m_dDareAvere;
+    const Colonna m_dImportoMon;
+    const Colonna m_dImporto;
+    const Colonna m_iIva;
+    RighePerMovimento m_righeMov;
+    RighePerMovimento m_righeIva;
+};
+
+MovimentiGenerici::MovimentiGenerici(DbAzienda& db, const QString& conn, const QString& where, LineeGeneriche& linee,
+                                     const QHash<QString, Crediti>& crediti, bool riestrazione)
+    : m_linee(linee),
+      m_crediti(crediti),
+      m_riestrazione(riestrazione),
+      m_testate(db, conn,
+                QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
+                               " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
+                    + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg")),
+      m_righe(db, conn,
+              SqlRigheMovimenti(where, QString(),
+                                QStringLiteral("MovPnDettFatt.*, PianoConti.Gruppo, PianoConti.Tipo,"
+                                               " PianoConti.CDC, PianoConti.Moneta, PianoConti.Banca,"
+                                               " PianoConti.Pagamento, Pagamenti.PagTipo"))),
+      m_iva(db, conn, SqlIvaMovimenti(where)),
+      m_tAnno(m_testate.Indice(QStringLiteral("MovPnTesFatt.Anno"))),
+      m_tNumReg(m_testate.Indice(QStringLiteral("MovPnTesFatt.NumReg"))),
+      m_tNumRifFat(m_testate, QStringLiteral("MovPnTesFatt.NumRifFat")),
+      m_tAnnoFat(m_testate, QStringLiteral("MovPnTesFatt.AnnoFat")),
+      m_tCausale(m_testate, QStringLiteral("MovPnTesFatt.Causale")),
+      m_tMoneta(m_testate, QStringLiteral("MovPnTesFatt.Moneta")),
+      m_tCentroDiCosto(m_testate, QStringLiteral("MovPnTesFatt.CentroDiCosto")),
+      m_tBanca(m_testate, QStringLiteral("MovPnTesFatt.Banca")),
+      m_tPagamento(m_testate, QStringLiteral("MovPnTesFatt.Pagamento")),
+      m_tPagTipo(m_testate, QStringLiteral("Pagamenti.PagTipo")),
+      m_dGruppoConto(m_righe, QStringLiteral("PianoConti.Gruppo")),
+      m_dGruppo(m_righe, QStringLiteral("MovPnDettFatt.GruppoPartita")),
+      m_dMastro(m_righe, QStringLiteral("MovPnDettFatt.MastroPartita")),
+      m_dConto(m_righe, QStringLiteral("MovPnDettFatt.ContoPartita")),
+      m_dCentroDiCosto(m_righe, QStringLiteral("MovPnDettFatt.CentroDiCosto")),
+      m_dCdcConto(m_righe, QStringLiteral("PianoConti.CDC")),
+      m_dIva(m_righe, QStringLiteral("MovPnDettFatt.Iva")),
+      m_dTipoConto(m_righe, QStringLiteral("PianoConti.Tipo")),
+      m_dMonetaConto(m_righe, QStringLiteral("PianoConti.Moneta")),
+      m_dBancaConto(m_righe, QStringLiteral("PianoConti.Banca")),
+      m_dPagamentoConto(m_righe, QStringLiteral("PianoConti.Pagamento")),
+      m_dPagTipo(m_righe, QStringLiteral("Pagamenti.PagTipo")),
+      m_dDareAvere(m_righe, QStringLiteral("MovPnDettFatt.DareAvere")),
+      m_dImportoMon(m_righe, QStringLiteral("MovPnDettFatt.ImportoMon")),
+      m_dImporto(m_righe, QStringLiteral("MovPnDettFatt.Importo")),
+      m_iIva(m_iva, QStringLiteral("MovPnIvaFatt.Iva")),
+      m_righeMov(m_righe, QStringLiteral("MovPnDettFatt")),
+      m_righeIva(m_iva, QStringLiteral("MovPnIvaFatt"))
+{
+    m_linee.Collega(m_testate, m_righe, m_iva);
+}
+
+MovimentoGenerico MovimentiGenerici::Leggi()
+{
+    MovimentoGenerico mov{.anno = m_testate.Valore(m_tAnno), .numReg = m_testate.Valore(m_tNumReg)};
+    mov.blocco.reserve(4096);
+    ImportiRighe importi;
+    Righe(mov, importi);
+    Iva(mov);
+    if (!mov.motivo) Testata(mov, importi);
+    return mov;
+}
+
+// The rows: their lines, the master records of their accounts, and the
+// amounts the header's net amounts take from them.
+void MovimentiGenerici::Righe(MovimentoGenerico& mov, ImportiRighe& importi)
+{
+    m_righeMov.PerOgni({mov.anno.toLongLong(), mov.numReg.toLongLong()}, [&](const Cursore& riga) {
+        if (mov.motivo) return;
+        try {
+            if (m_dGruppoConto.Valore(riga).isNull()) ControllaConto(riga);
+            mov.blocco += m_linee.RigaD(riga);
+            mov.codici.Aggiungi(CodiciMovimento::PianoConti, m_dGruppo.Testo(riga), m_dMastro.Testo(riga),
+                                m_dConto.Testo(riga));
+            mov.codici.Aggiungi(CodiciMovimento::CentriDiCosto, m_dCentroDiCosto.Testo(riga));
+            mov.codici.Aggiungi(CodiciMovimento::CentriDiCosto, m_dCdcConto.Testo(riga));
+            mov.codici.Aggiungi(CodiciMovimento::TabIva, m_dIva.Testo(riga));
+            if (importi.nessunaRiga || m_dTipoConto.Testo(riga) == QLatin1String("1")) {
+                mov.codici.Aggiungi(CodiciMovimento::Monete, m_dMonetaConto.Testo(riga));
+                mov.codici.Aggiungi(CodiciMovimento::Banche, m_dBancaConto.Testo(riga));
+                mov.codici.Aggiungi(CodiciMovimento::Pagamenti, m_dPagamentoConto.Testo(riga));
+                mov.codici.Aggiungi(CodiciMovimento::PagTipi, m_dPagTipo.Testo(riga));
+            }
+            if (m_dDareAvere.Testo(riga).compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
+                importi.propri.mon += Currency::fromVariant(m_dImportoMon.Valore(riga));
+                importi.propri.importo += Currency::fromVariant(m_dImporto.Valore(riga));
+            }
+            if (importi.nessunaRiga) {
+                importi.primaMon = Currency::fromVariant(m_dImportoMon.Valore(riga));
+                importi.prima = Currency::fromVariant(m_dImporto.Valore(riga));
+            }
+            importi.nessunaRiga = false;
+        } catch (const ErroreDato& errore) {
+            mov.motivo = errore.Motivo();
+        }
+    });
+}
+
+// The VAT rows: their lines and VAT codes.
+void MovimentiGenerici::Iva(MovimentoGenerico& mov)
+{
+    m_righeIva.PerOgni({mov.anno.toLongLong(), mov.numReg.toLongLong()}, [&](const Cursore& riga) {
+        if (mov.motivo) return;
+        try {
+            mov.blocco += m_linee.RigaI(riga);
+            mov.codici.Aggiungi(CodiciMovimento::TabIva, m_iIva.Testo(riga));
+        } catch (const ErroreDato& errore) {
+            mov.motivo = errore.Motivo();
+        }
+    });
+}
+
+// The header, put before the rows, with the net amounts: the first row less
+// the credit rows of the invoice's other movements.
+void MovimentiGenerici::Testata(MovimentoGenerico& mov, const ImportiRighe& importi)
+{
+    try {
+        Currency netto, nettoMon;
+        const QVariant numRifFat = m_tNumRifFat.Valore(m_testate);
+        if (!importi.nessunaRiga && numRifFat.toLongLong() != 0) {
+            const Crediti tutti = m_crediti.value(ChiaveFattura(mov.anno, m_tAnnoFat.Valore(m_testate), numRifFat));
+            // The sum holds this movement's own credit rows too: take them out again.
+            nettoMon = importi.primaMon - (tutti.mon - importi.propri.mon);
+            netto = importi.prima - (tutti.importo - importi.propri.importo);
+        }
+        QByteArray t = m_linee.RigaT(m_testate, m_riestrazione, netto, nettoMon);
+        mov.codici.Aggiungi(CodiciMovimento::Causali, m_tCausale.Testo(m_testate));
+        mov.codici.Aggiungi(CodiciMovimento::Monete, m_tMoneta.Testo(m_testate));
+        mov.codici.Aggiungi(CodiciMovimento::CentriDiCosto, m_tCentroDiCosto.Testo(m_testate));
+        mov.codici.Aggiungi(CodiciMovimento::Banche, m_tBanca.Testo(m_testate));
+        mov.codici.Aggiungi(CodiciMovimento::Pagamenti, m_tPagamento.Testo(m_testate));
+        mov.codici.Aggiungi(CodiciMovimento::PagTipi, m_tPagTipo.Testo(m_testate));
+        mov.blocco.prepend(t);
+    } catch (const ErroreDato& errore) {
+        mov.motivo = errore.Motivo();
+    }
+}
+
 }  // namespace
 
 EsportazioneGenerica::EsportazioneGenerica(const ContestoAzienda& contesto, Avanzamento& avanzamento)
@@ -87,123 +292,12 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
     // A movement goes into the file only with every master record it uses.
     esecuzione.AttendiAnagrafiche();
     {
-        Cursore testate(db, conn,
-                        QStringLiteral("Select MovPnTesFatt.*, Pagamenti.PagTipo From MovPnTesFatt Left Join Pagamenti"
-                                       " On MovPnTesFatt.Pagamento = Pagamenti.Pagamento")
-                            + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        // Every column of the rows, of their accounts the few the run reads.
-        Cursore righe(db, conn,
-                      SqlRigheMovimenti(where, QString(),
-                                        QStringLiteral("MovPnDettFatt.*, PianoConti.Gruppo, PianoConti.Tipo,"
-                                                       " PianoConti.CDC, PianoConti.Moneta, PianoConti.Banca,"
-                                                       " PianoConti.Pagamento, Pagamenti.PagTipo")));
-        Cursore iva(db, conn, SqlIvaMovimenti(where));
-        linee.Collega(testate, righe, iva);
-        const int tAnno = testate.Indice(QStringLiteral("MovPnTesFatt.Anno"));
-        const int tNumReg = testate.Indice(QStringLiteral("MovPnTesFatt.NumReg"));
-        const Colonna tNumRifFat(testate, QStringLiteral("MovPnTesFatt.NumRifFat"));
-        const Colonna tAnnoFat(testate, QStringLiteral("MovPnTesFatt.AnnoFat"));
-        const Colonna tCausale(testate, QStringLiteral("MovPnTesFatt.Causale"));
-        const Colonna tMoneta(testate, QStringLiteral("MovPnTesFatt.Moneta"));
-        const Colonna tCentroDiCosto(testate, QStringLiteral("MovPnTesFatt.CentroDiCosto"));
-        const Colonna tBanca(testate, QStringLiteral("MovPnTesFatt.Banca"));
-        const Colonna tPagamento(testate, QStringLiteral("MovPnTesFatt.Pagamento"));
-        const Colonna tPagTipo(testate, QStringLiteral("Pagamenti.PagTipo"));
-        const Colonna dGruppoConto(righe, QStringLiteral("PianoConti.Gruppo"));
-        const Colonna dGruppo(righe, QStringLiteral("MovPnDettFatt.GruppoPartita"));
-        const Colonna dMastro(righe, QStringLiteral("MovPnDettFatt.MastroPartita"));
-        const Colonna dConto(righe, QStringLiteral("MovPnDettFatt.ContoPartita"));
-        const Colonna dCentroDiCosto(righe, QStringLiteral("MovPnDettFatt.CentroDiCosto"));
-        const Colonna dCdcConto(righe, QStringLiteral("PianoConti.CDC"));
-        const Colonna dIva(righe, QStringLiteral("MovPnDettFatt.Iva"));
-        const Colonna dTipoConto(righe, QStringLiteral("PianoConti.Tipo"));
-        const Colonna dMonetaConto(righe, QStringLiteral("PianoConti.Moneta"));
-        const Colonna dBancaConto(righe, QStringLiteral("PianoConti.Banca"));
-        const Colonna dPagamentoConto(righe, QStringLiteral("PianoConti.Pagamento"));
-        const Colonna dPagTipo(righe, QStringLiteral("Pagamenti.PagTipo"));
-        const Colonna dDareAvere(righe, QStringLiteral("MovPnDettFatt.DareAvere"));
-        const Colonna dImportoMon(righe, QStringLiteral("MovPnDettFatt.ImportoMon"));
-        const Colonna dImporto(righe, QStringLiteral("MovPnDettFatt.Importo"));
-        const Colonna iIva(iva, QStringLiteral("MovPnIvaFatt.Iva"));
-        RighePerMovimento righeMov(righe, QStringLiteral("MovPnDettFatt"));
-        RighePerMovimento righeIva(iva, QStringLiteral("MovPnIvaFatt"));
-
-        while (testate.Avanza()) {
-            const QVariant anno = testate.Valore(tAnno);
-            const QVariant numReg = testate.Valore(tNumReg);
-            const RighePerMovimento::Chiave chiave{anno.toLongLong(), numReg.toLongLong()};
-
-            std::optional<QString> motivo;
-            QByteArray blocco;
-            blocco.reserve(4096);
-            CodiciMovimento codici;
-            Currency primaMon, prima;
-            Crediti propri;
-            bool primaRiga = true;
-            righeMov.PerOgni(chiave, [&](const Cursore& righe) {
-                if (motivo) return;
-                try {
-                    if (dGruppoConto.Valore(righe).isNull()) ControllaConto(righe);
-                    blocco += linee.RigaD(righe);
-                    codici.Aggiungi(CodiciMovimento::PianoConti, dGruppo.Testo(righe), dMastro.Testo(righe),
-                                    dConto.Testo(righe));
-                    codici.Aggiungi(CodiciMovimento::CentriDiCosto, dCentroDiCosto.Testo(righe));
-                    codici.Aggiungi(CodiciMovimento::CentriDiCosto, dCdcConto.Testo(righe));
-                    codici.Aggiungi(CodiciMovimento::TabIva, dIva.Testo(righe));
-                    if (primaRiga || dTipoConto.Testo(righe) == QLatin1String("1")) {
-                        codici.Aggiungi(CodiciMovimento::Monete, dMonetaConto.Testo(righe));
-                        codici.Aggiungi(CodiciMovimento::Banche, dBancaConto.Testo(righe));
-                        codici.Aggiungi(CodiciMovimento::Pagamenti, dPagamentoConto.Testo(righe));
-                        codici.Aggiungi(CodiciMovimento::PagTipi, dPagTipo.Testo(righe));
-                    }
-                    if (dDareAvere.Testo(righe).compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
-                        propri.mon += Currency::fromVariant(dImportoMon.Valore(righe));
-                        propri.importo += Currency::fromVariant(dImporto.Valore(righe));
-                    }
-                    if (primaRiga) {
-                        primaMon = Currency::fromVariant(dImportoMon.Valore(righe));
-                        prima = Currency::fromVariant(dImporto.Valore(righe));
-                    }
-                    primaRiga = false;
-                } catch (const ErroreDato& errore) {
-                    motivo = errore.Motivo();
-                }
-            });
-            righeIva.PerOgni(chiave, [&](const Cursore& iva) {
-                if (motivo) return;
-                try {
-                    blocco += linee.RigaI(iva);
-                    codici.Aggiungi(CodiciMovimento::TabIva, iIva.Testo(iva));
-                } catch (const ErroreDato& errore) {
-                    motivo = errore.Motivo();
-                }
-            });
-            if (!motivo) {
-                try {
-                    // The net amounts: the first row less the credit rows of the invoice's other movements.
-                    Currency netto, nettoMon;
-                    const QVariant numRifFat = tNumRifFat.Valore(testate);
-                    if (!primaRiga && numRifFat.toLongLong() != 0) {
-                        const Crediti tutti = crediti.value(ChiaveFattura(anno, tAnnoFat.Valore(testate), numRifFat));
-                        // The sum holds this movement's own credit rows too: take them out again.
-                        nettoMon = primaMon - (tutti.mon - propri.mon);
-                        netto = prima - (tutti.importo - propri.importo);
-                    }
-                    QByteArray t = linee.RigaT(testate, s.riestrazione, netto, nettoMon);
-                    codici.Aggiungi(CodiciMovimento::Causali, tCausale.Testo(testate));
-                    codici.Aggiungi(CodiciMovimento::Monete, tMoneta.Testo(testate));
-                    codici.Aggiungi(CodiciMovimento::CentriDiCosto, tCentroDiCosto.Testo(testate));
-                    codici.Aggiungi(CodiciMovimento::Banche, tBanca.Testo(testate));
-                    codici.Aggiungi(CodiciMovimento::Pagamenti, tPagamento.Testo(testate));
-                    codici.Aggiungi(CodiciMovimento::PagTipi, tPagTipo.Testo(testate));
-                    blocco.prepend(t);
-                } catch (const ErroreDato& errore) {
-                    motivo = errore.Motivo();
-                }
-            }
-            if (!motivo) tabelle.Unisci(codici);
-            esecuzione.Registra({anno, numReg}, file, blocco, motivo,
-                                motivo ? QList<QStringList>() : TabelleGeneriche::Anagrafiche(codici));
+        MovimentiGenerici movimenti(db, conn, where, linee, crediti, s.riestrazione);
+        while (movimenti.Avanza()) {
+            const MovimentoGenerico mov = movimenti.Leggi();
+            if (!mov.motivo) tabelle.Unisci(mov.codici);
+            esecuzione.Registra({mov.anno, mov.numReg}, file, mov.blocco, mov.motivo,
+                                mov.motivo ? QList<QStringList>() : TabelleGeneriche::Anagrafiche(mov.codici));
         }
     }
     tabelle.Scrivi(fileTabelle, db, conn, esecuzione.Rapporto(), esecuzione.Rifiutate());

@@ -87,8 +87,8 @@ FrmScAnTenVen::FrmScAnTenVen()
     m_cartelle->setMinimumHeight(PixelDaTwip(2000));
     g->addWidget(m_cartelle, 6, 0, 1, 2);
     // The folders load in the background: the chosen one is shown again once its parents are read.
-    connect(m_modello, &QFileSystemModel::directoryLoaded, this, [this](const QString& cartella) {
-        if (QDir::cleanPath(msDirScarico.trimmed()).startsWith(cartella)) MostraCartella();
+    connect(m_modello, &QFileSystemModel::directoryLoaded, this, [this](const QString& caricata) {
+        if (QDir::cleanPath(msDirScarico.trimmed()).startsWith(caricata)) MostraCartella();
     });
     connect(m_unita, &QComboBox::currentIndexChanged, this, [this] { DriBackup_Change(); });
     connect(m_cartelle, &QTreeView::clicked, this, [this] { DirBackup_Change(); });

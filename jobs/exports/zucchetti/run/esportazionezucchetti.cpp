@@ -8,7 +8,9 @@
 #include "frame/files/concludiesportazione.h"
 #include "frame/files/erroredato.h"
 #include "frame/files/esportazione.h"
+#include "frame/files/fileuscita.h"
 #include "frame/files/formativalori.h"
+#include "frame/files/marchetrasferito.h"
 #include "frame/files/rapporto.h"
 #include "frame/files/selezionemovimenti.h"
 #include "jobs/exports/zucchetti/run/recordago.h"
@@ -235,6 +237,271 @@ void PerMovimento(const ContestoAzienda& contesto, Cursore& c, long totale, bool
     if (corrente) movimento(*corrente);
 }
 
+// The movement rows with their causal, and the account of a row to join.
+const QString righeMovimenti = QStringLiteral(
+    " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
+    " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
+    " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
+const QString contoRiga = QStringLiteral(
+    " PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
+    " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
+    " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
+
+// The work of one run: the conditions of its selection, the sections
+// written ahead to temporary files with their record counts, the movements
+// exported (their marks noted in `marche`) and those left out, listed in the
+// report.
+class CorsaZucchetti {
+public:
+    CorsaZucchetti(const ContestoAzienda& contesto, Avanzamento& avanzamento, const SelezioneEsportazione& s,
+                   const ImpostazioniZucchetti& imp, MarcheTrasferito& marche)
+        : m_contesto(contesto),
+          m_avanzamento(avanzamento),
+          m_selezione(s),
+          m_imp(imp),
+          m_marche(marche),
+          m_ago(imp.formato == Formato::AgoInfinity),
+          m_where(CondizioneMovimenti(s, contesto.dialetto)),
+          m_vendite(QStringLiteral(" And Causali.TipoReg = ")
+                    + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, contesto.dialetto))
+    {
+    }
+
+    bool Clienti();
+    bool Fatture();
+    void Pagamenti();
+    void NonEsportati();
+    SpedizioneZucchetti Spedizione() const;
+    void ScriviFile(FileUscita& file, const SpedizioneZucchetti& spedizione);
+
+    RapportoNonTrasferiti& Rapporto() { return m_rapporto; }
+    qsizetype Esportati() const { return m_esportati.size(); }
+
+private:
+    void Segnala(Chiave k, const QString& motivo);
+    // The records of a movement, with how many they are.
+    using RecordMovimento = std::function<QByteArray(const MovimentoZucchetti& m, qint64& n)>;
+
+    void Esporta(const MovimentoZucchetti& m, BloccoTemporaneo& blocco, qint64& conteggio,
+                 const std::function<QByteArray(qint64&)>& record);
+    bool Passo(const QString& daDove, bool conRegistro, const QString& titolo, BloccoTemporaneo& blocco,
+               qint64& conteggio, const RecordMovimento& record);
+
+    const ContestoAzienda& m_contesto;
+    Avanzamento& m_avanzamento;
+    const SelezioneEsportazione& m_selezione;
+    const ImpostazioniZucchetti& m_imp;
+    MarcheTrasferito& m_marche;
+    const bool m_ago;
+    const QString m_where;
+    const QString m_vendite;
+
+    RapportoNonTrasferiti m_rapporto{QStringLiteral("Movimenti non trasferiti:")};
+    QSet<Chiave> m_segnalati;
+    AnagraficheRifiutate m_clientiScartati;
+    QList<Chiave> m_esportati;
+    QSet<Chiave> m_insiemeEsportati;
+
+    BloccoTemporaneo m_clienti;
+    qint64 m_recordClienti = 0;
+    BloccoTemporaneo m_fatture;
+    qint64 m_recordFatture = 0;
+    BloccoTemporaneo m_pagamenti;
+    qint64 m_recordPagamenti = 0;
+    bool m_pagamentiTrovati = false;
+};
+
+void CorsaZucchetti::Segnala(Chiave k, const QString& motivo)
+{
+    m_rapporto.Aggiungi(Voce(k), motivo);
+    m_segnalati.insert(k);
+}
+
+// Customers: every customer account, or the customers of the selected
+// invoices, each once. False when there is none.
+bool CorsaZucchetti::Clienti()
+{
+    const Dialetto d = m_contesto.dialetto;
+    const QString comuni = IsOdbc(m_imp.pathDbMenu) ? TabellaDbMenuServer(QStringLiteral("Comuni"))
+                                                    : QStringLiteral("[;Database=") + m_imp.pathDbMenu + m_imp.pwdDbMenu
+                                                          + QStringLiteral(";].Comuni");
+    const QString anagrafiche =
+        QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni
+        + QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ")
+        + comuni
+        + QStringLiteral(
+            " As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune And PianoConti.PrNascita = "
+            "ComNasc.SiglaProv");
+    const QString daDove = m_imp.tuttiClienti
+                               ? QStringLiteral(" From PianoConti") + anagrafiche
+                                     + QStringLiteral(" Where PianoConti.Tipo = ")
+                                     + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d)
+                               : righeMovimenti + QStringLiteral(" Inner Join") + contoRiga + anagrafiche + m_where
+                                     + QStringLiteral(" And MovPnDettFatt.RigReg = 1") + m_vendite;
+    const long totale = Conta(*m_contesto.db, m_contesto.connessione, daDove);
+    if (totale == 0) return false;
+    m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Anagrafiche"));
+    Cursore c(*m_contesto.db, m_contesto.connessione,
+              QString::fromLatin1(colonneCliente) + daDove
+                  + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
+    QString precedente;
+    bool primo = true;
+    for (long posizione = 0; c.Avanza(); ++posizione) {
+        m_avanzamento.Avanza(posizione + 1, QStringLiteral("Trasferimento Anagrafiche in corso"));
+        const ClienteZucchetti cliente = LeggiCliente(c);
+        const QString conto = Conto(cliente.gruppo, cliente.mastro, cliente.conto);
+        if (!primo && conto.compare(precedente, Qt::CaseInsensitive) == 0) continue;
+        primo = false;
+        precedente = conto;
+        try {
+            m_clienti.Scrivi(m_ago ? RecordAgo::Cliente(cliente) : RecordZucchetti::Cliente(cliente));
+            m_recordClienti += 2;
+        } catch (const ErroreDato& errore) {
+            m_clientiScartati.Aggiungi({QStringLiteral("PianoConti"), cliente.gruppo, cliente.mastro, cliente.conto},
+                                       QStringLiteral("cliente %1 non trasferito").arg(conto));
+            m_rapporto.Aggiungi(QStringLiteral("Cliente ") + conto, errore.Motivo());
+        }
+    }
+    return true;
+}
+
+// A movement the step wrote, or the reason it could not.
+void CorsaZucchetti::Esporta(const MovimentoZucchetti& m, BloccoTemporaneo& blocco, qint64& conteggio,
+                             const std::function<QByteArray(qint64&)>& record)
+{
+    const Chiave k{m.anno, m.numReg};
+    for (const RigaZucchetti& r : m.righe) {
+        const QString conto = Conto(r.gruppo, r.mastro, r.conto);
+        if (!r.contoEsiste) return Segnala(k, QStringLiteral("conto %1 inesistente").arg(conto));
+        if (const std::optional<QString> scartato =
+                m_clientiScartati.Motivo({{QStringLiteral("PianoConti"), r.gruppo, r.mastro, r.conto}})) {
+            return Segnala(k, *scartato);
+        }
+    }
+    qint64 n = 0;
+    QByteArray byte;
+    try {
+        byte = record(n);
+    } catch (const ErroreDato& errore) {
+        return Segnala(k, errore.Motivo());
+    }
+    if (n == 0) return Segnala(k, QStringLiteral("nessuna riga da trasferire"));
+    blocco.Scrivi(byte);
+    conteggio += n;
+    m_esportati.append(k);
+    m_insiemeEsportati.insert(k);
+    if (!m_selezione.riestrazione) m_marche.Aggiungi({m.anno, m.numReg}, Voce(k));
+}
+
+// One movement step over the rows of `daDove`: progress under `titolo`,
+// each movement written into `blocco` by `record`. False when the step
+// finds no row.
+bool CorsaZucchetti::Passo(const QString& daDove, bool conRegistro, const QString& titolo, BloccoTemporaneo& blocco,
+                           qint64& conteggio, const RecordMovimento& record)
+{
+    const long totale = Conta(*m_contesto.db, m_contesto.connessione, daDove);
+    if (totale == 0) return false;
+    Cursore c(*m_contesto.db, m_contesto.connessione,
+              ColonneMovimento(conRegistro) + daDove
+                  + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
+    PerMovimento(m_contesto, c, totale, conRegistro, m_avanzamento, titolo, [&](const MovimentoZucchetti& m) {
+        Esporta(m, blocco, conteggio, [&](qint64& n) { return record(m, n); });
+    });
+    return true;
+}
+
+// Invoices: the sales movements whose protocol prefix has a VAT register for
+// the year. False when there is none.
+bool CorsaZucchetti::Fatture()
+{
+    const QString daDove = righeMovimenti
+                           + QStringLiteral(
+                               " Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
+                               " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ")
+                           + SqlDialetto::Anno(m_contesto.dialetto, QStringLiteral("MovPnTesFatt.DataReg"))
+                           + QStringLiteral(" Left Join") + contoRiga + m_where + m_vendite;
+    return Passo(daDove, true, QStringLiteral("Trasferimento Fatture"), m_fatture, m_recordFatture,
+                 [this](const MovimentoZucchetti& m, qint64& n) {
+                     return m_ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n);
+                 });
+}
+
+// Payments: the movements whose causal has no register type, one record each.
+void CorsaZucchetti::Pagamenti()
+{
+    const QString daDove = righeMovimenti + QStringLiteral(" Left Join") + contoRiga + m_where
+                           + QStringLiteral(" And Causali.TipoReg Is Null");
+    m_pagamentiTrovati = Passo(daDove, false, QStringLiteral("Trasferimento Pagamenti"), m_pagamenti, m_recordPagamenti,
+                               [this](const MovimentoZucchetti& m, qint64& n) {
+                                   n = 1;
+                                   return m_ago ? RecordAgo::Pagamento(m) : RecordZucchetti::Pagamento(m);
+                               });
+}
+
+// The selected movements that no step wrote, each with its reason.
+void CorsaZucchetti::NonEsportati()
+{
+    Cursore c(*m_contesto.db, m_contesto.connessione,
+              QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, Causali.Causale, Causali.TipoReg"
+                             " From MovPnTesFatt Left Join Causali On MovPnTesFatt.Causale = Causali.Causale")
+                  + m_where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
+    while (c.Avanza()) {
+        const Chiave k{c.Valore(0).toLongLong(), c.Valore(1).toLongLong()};
+        if (m_insiemeEsportati.contains(k) || m_segnalati.contains(k)) continue;
+        const QString tipoReg = Semplice(c, 3);
+        if (c.Valore(2).isNull()) {
+            Segnala(k, QStringLiteral("causale inesistente"));
+        } else if (tipoReg.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
+            Segnala(k, QStringLiteral("nessun registro IVA per prefisso e anno, o movimento senza righe"));
+        } else if (!c.Valore(3).isNull()) {
+            Segnala(k, QStringLiteral("causale con tipo registro %1 non esportata").arg(tipoReg));
+        } else {
+            Segnala(k, QStringLiteral("movimento senza righe"));
+        }
+    }
+}
+
+// The company's code and accounting type from the menu, and the shipment of the settings.
+SpedizioneZucchetti CorsaZucchetti::Spedizione() const
+{
+    SpedizioneZucchetti spedizione;
+    if (m_contesto.menu) {
+        spedizione.idAzienda = m_contesto.menu->LeggiPar(QStringLiteral("IdAzienda"), QString()).toString();
+        spedizione.tipoContabilita =
+            m_contesto.menu->LeggiPar(QStringLiteral("TabEseCoge.TipoContabilita"), QString()).toString();
+    }
+    spedizione.numero = m_imp.numeroSpedizione;
+    spedizione.data = m_imp.dataSpedizione;
+    spedizione.appReg = m_imp.appReg;
+    return spedizione;
+}
+
+// The file: header, sections, trailer.
+void CorsaZucchetti::ScriviFile(FileUscita& file, const SpedizioneZucchetti& spedizione)
+{
+    if (m_ago) {
+        file.Scrivi(RecordAgo::Testata('I', spedizione));
+        m_clienti.CopiaIn(file);
+        m_fatture.CopiaIn(file);
+        if (m_pagamentiTrovati) m_pagamenti.CopiaIn(file);
+        file.Scrivi(RecordAgo::Testata('C', spedizione));
+        return;
+    }
+    const int sezioni = m_pagamentiTrovati ? 3 : 2;
+    const qint64 conteggio =
+        m_recordClienti + 2 + m_recordFatture + 2 + (m_pagamentiTrovati ? m_recordPagamenti + 2 : 0);
+    file.Scrivi(RecordZucchetti::Testata('I', sezioni, conteggio, spedizione));
+    const auto sezione = [&](const char* apertura, const char* chiusura, BloccoTemporaneo& blocco, qint64 record) {
+        file.Scrivi(RecordZucchetti::Apertura(apertura));
+        blocco.CopiaIn(file);
+        file.Scrivi(RecordZucchetti::Chiusura(chiusura, record));
+    };
+    sezione("FCLIEFORN", "ECLIEFORN", m_clienti, m_recordClienti);
+    sezione("FFATTVEND", "EFATTVEND", m_fatture, m_recordFatture);
+    if (m_pagamentiTrovati) sezione("FMOCONTAB", "EMOCONTAB", m_pagamenti, m_recordPagamenti);
+    file.Scrivi(RecordZucchetti::Testata('C', sezioni, conteggio, spedizione));
+}
+
 }  // namespace
 
 EsportazioneZucchetti::EsportazioneZucchetti(const ContestoAzienda& contesto, Avanzamento& avanzamento)
@@ -260,222 +527,31 @@ std::optional<QString> EsportazioneZucchetti::Esegui(const SelezioneEsportazione
     if (const std::optional<QString> messaggio = ControllaSpedizione(imp.formato, imp.numeroSpedizione)) {
         throw ErroreRuntime(erroreSpedizione, *messaggio);
     }
-    const bool ago = imp.formato == Formato::AgoInfinity;
-    DbAzienda& db = *m_contesto.db;
-    const QString& conn = m_contesto.connessione;
-    const Dialetto d = m_contesto.dialetto;
-    const QString where = CondizioneMovimenti(s, d);
-    const QString righe = QStringLiteral(
-        " From MovPnTesFatt Inner Join MovPnDettFatt On MovPnTesFatt.Anno = MovPnDettFatt.Anno"
-        " And MovPnTesFatt.NumReg = MovPnDettFatt.NumReg"
-        " Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
-    const QString contoRiga = QStringLiteral(
-        " PianoConti On MovPnDettFatt.GruppoPartita = PianoConti.Gruppo"
-        " And MovPnDettFatt.MastroPartita = PianoConti.Mastro"
-        " And MovPnDettFatt.ContoPartita = PianoConti.Conto");
-    const QString vendite =
-        QStringLiteral(" And Causali.TipoReg = ") + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
-
-    RapportoNonTrasferiti rapporto(QStringLiteral("Movimenti non trasferiti:"));
-    QSet<Chiave> segnalati;
-    AnagraficheRifiutate clientiScartati;
-    QList<Chiave> esportati;
-    QSet<Chiave> insiemeEsportati;
-    const auto segnala = [&](Chiave k, const QString& motivo) {
-        rapporto.Aggiungi(Voce(k), motivo);
-        segnalati.insert(k);
-    };
-
-    // Customers.
-    BloccoTemporaneo clienti;
-    qint64 recordClienti = 0;
-    {
-        const QString comuni = IsOdbc(imp.pathDbMenu) ? TabellaDbMenuServer(QStringLiteral("Comuni"))
-                                                      : QStringLiteral("[;Database=") + imp.pathDbMenu + imp.pwdDbMenu
-                                                            + QStringLiteral(";].Comuni");
-        const QString anagrafiche =
-            QStringLiteral(" Left Join Stati On PianoConti.Stato = Stati.Stato Left Join ") + comuni
-            + QStringLiteral(" On PianoConti.Comune = Comuni.Comune And PianoConti.Pr = Comuni.SiglaProv Left Join ")
-            + comuni
-            + QStringLiteral(
-                " As ComNasc On PianoConti.LocalitaNascita = ComNasc.Comune And PianoConti.PrNascita = "
-                "ComNasc.SiglaProv");
-        const QString daDove = imp.tuttiClienti
-                                   ? QStringLiteral(" From PianoConti") + anagrafiche
-                                         + QStringLiteral(" Where PianoConti.Tipo = ")
-                                         + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d)
-                                   : righe + QStringLiteral(" Inner Join") + contoRiga + anagrafiche + where
-                                         + QStringLiteral(" And MovPnDettFatt.RigReg = 1") + vendite;
-        const long totale = Conta(db, conn, daDove);
-        if (totale == 0) return std::nullopt;
-        m_avanzamento.Inizia(totale, QStringLiteral("Trasferimento Anagrafiche"));
-        Cursore c(db, conn,
-                  QString::fromLatin1(colonneCliente) + daDove
-                      + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"));
-        QString precedente;
-        bool primo = true;
-        for (long posizione = 0; c.Avanza(); ++posizione) {
-            m_avanzamento.Avanza(posizione + 1, QStringLiteral("Trasferimento Anagrafiche in corso"));
-            const ClienteZucchetti cliente = LeggiCliente(c);
-            const QString conto = Conto(cliente.gruppo, cliente.mastro, cliente.conto);
-            if (!primo && conto.compare(precedente, Qt::CaseInsensitive) == 0) continue;
-            primo = false;
-            precedente = conto;
-            try {
-                clienti.Scrivi(ago ? RecordAgo::Cliente(cliente) : RecordZucchetti::Cliente(cliente));
-                recordClienti += 2;
-            } catch (const ErroreDato& errore) {
-                clientiScartati.Aggiungi({QStringLiteral("PianoConti"), cliente.gruppo, cliente.mastro, cliente.conto},
-                                         QStringLiteral("cliente %1 non trasferito").arg(conto));
-                rapporto.Aggiungi(QStringLiteral("Cliente ") + conto, errore.Motivo());
-            }
-        }
-    }
-
     Esportazione esportazione(m_contesto);
     MarcheTrasferito& marche = esportazione.Marche(
         QStringLiteral("MovPnTesFatt"), {QStringLiteral("Anno"), QStringLiteral("NumReg")}, {TipoIntero, TipoLungo});
-    // A movement the step wrote, or the reason it could not.
-    const auto esporta = [&](const MovimentoZucchetti& m, BloccoTemporaneo& blocco, qint64& conteggio,
-                             const std::function<QByteArray(qint64&)>& record) {
-        const Chiave k{m.anno, m.numReg};
-        for (const RigaZucchetti& r : m.righe) {
-            const QString conto = Conto(r.gruppo, r.mastro, r.conto);
-            if (!r.contoEsiste) return segnala(k, QStringLiteral("conto %1 inesistente").arg(conto));
-            if (const std::optional<QString> scartato =
-                    clientiScartati.Motivo({{QStringLiteral("PianoConti"), r.gruppo, r.mastro, r.conto}})) {
-                return segnala(k, *scartato);
-            }
-        }
-        qint64 n = 0;
-        QByteArray byte;
-        try {
-            byte = record(n);
-        } catch (const ErroreDato& errore) {
-            return segnala(k, errore.Motivo());
-        }
-        if (n == 0) return segnala(k, QStringLiteral("nessuna riga da trasferire"));
-        blocco.Scrivi(byte);
-        conteggio += n;
-        esportati.append(k);
-        insiemeEsportati.insert(k);
-        if (!s.riestrazione) marche.Aggiungi({m.anno, m.numReg}, Voce(k));
-    };
-
-    // Invoices: the sales movements whose protocol prefix has a VAT register for the year.
-    BloccoTemporaneo fatture;
-    qint64 recordFatture = 0;
-    {
-        const QString daDove = righe
-                               + QStringLiteral(
-                                   " Inner Join LibriIva On MovPnTesFatt.PreProt = LibriIva.Pref"
-                                   " And Causali.TipoReg = LibriIva.TipoReg And LibriIva.Anno = ")
-                               + SqlDialetto::Anno(d, QStringLiteral("MovPnTesFatt.DataReg"))
-                               + QStringLiteral(" Left Join") + contoRiga + where + vendite;
-        const long totale = Conta(db, conn, daDove);
-        if (totale == 0) {
-            m_avanzamento.Chiudi();
-            return std::nullopt;
-        }
-        Cursore c(db, conn,
-                  ColonneMovimento(true) + daDove
-                      + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
-        PerMovimento(m_contesto, c, totale, true, m_avanzamento, QStringLiteral("Trasferimento Fatture"),
-                     [&](const MovimentoZucchetti& m) {
-                         esporta(m, fatture, recordFatture, [&](qint64& n) {
-                             return ago ? RecordAgo::Fattura(m, n) : RecordZucchetti::Fattura(m, n);
-                         });
-                     });
+    CorsaZucchetti corsa(m_contesto, m_avanzamento, s, imp, marche);
+    if (!corsa.Clienti()) return std::nullopt;
+    if (!corsa.Fatture()) {
+        m_avanzamento.Chiudi();
+        return std::nullopt;
     }
+    corsa.Pagamenti();
+    corsa.NonEsportati();
 
-    // Payments: the movements whose causal has no register type.
-    BloccoTemporaneo pagamenti;
-    qint64 recordPagamenti = 0;
-    bool pagamentiTrovati = false;
-    {
-        const QString daDove =
-            righe + QStringLiteral(" Left Join") + contoRiga + where + QStringLiteral(" And Causali.TipoReg Is Null");
-        const long totale = Conta(db, conn, daDove);
-        pagamentiTrovati = totale > 0;
-        if (pagamentiTrovati) {
-            Cursore c(db, conn,
-                      ColonneMovimento(false) + daDove
-                          + QStringLiteral(" Order By MovPnDettFatt.Anno, MovPnDettFatt.NumReg, MovPnDettFatt.RigReg"));
-            PerMovimento(m_contesto, c, totale, false, m_avanzamento, QStringLiteral("Trasferimento Pagamenti"),
-                         [&](const MovimentoZucchetti& m) {
-                             esporta(m, pagamenti, recordPagamenti, [&](qint64& n) {
-                                 n = 1;
-                                 return ago ? RecordAgo::Pagamento(m) : RecordZucchetti::Pagamento(m);
-                             });
-                         });
-        }
-    }
-
-    // The selected movements that no step wrote.
-    {
-        Cursore c(db, conn,
-                  QStringLiteral("Select MovPnTesFatt.Anno, MovPnTesFatt.NumReg, Causali.Causale, Causali.TipoReg"
-                                 " From MovPnTesFatt Left Join Causali On MovPnTesFatt.Causale = Causali.Causale")
-                      + where + QStringLiteral(" Order By MovPnTesFatt.Anno, MovPnTesFatt.NumReg"));
-        while (c.Avanza()) {
-            const Chiave k{c.Valore(0).toLongLong(), c.Valore(1).toLongLong()};
-            if (insiemeEsportati.contains(k) || segnalati.contains(k)) continue;
-            const QString tipoReg = Semplice(c, 3);
-            if (c.Valore(2).isNull()) {
-                segnala(k, QStringLiteral("causale inesistente"));
-            } else if (tipoReg.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
-                segnala(k, QStringLiteral("nessun registro IVA per prefisso e anno, o movimento senza righe"));
-            } else if (!c.Valore(3).isNull()) {
-                segnala(k, QStringLiteral("causale con tipo registro %1 non esportata").arg(tipoReg));
-            } else {
-                segnala(k, QStringLiteral("movimento senza righe"));
-            }
-        }
-    }
-
-    // The file: header, sections, trailer; appended after the earlier batches when asked. Nothing at all when
-    // every movement was left out.
-    if (esportati.isEmpty()) {
+    // Appended after the earlier batches when asked; nothing at all when every movement was left out.
+    if (corsa.Esportati() == 0) {
         const QString messaggio =
-            ConcludiEsportazione(esportazione, rapporto, 0, QStringLiteral("Movimenti"), QString());
+            ConcludiEsportazione(esportazione, corsa.Rapporto(), 0, QStringLiteral("Movimenti"), QString());
         m_avanzamento.Chiudi();
         return messaggio;
     }
     m_avanzamento.Avanza(0, QStringLiteral("Scrittura del file"));
-    SpedizioneZucchetti spedizione;
-    if (m_contesto.menu) {
-        spedizione.idAzienda = m_contesto.menu->LeggiPar(QStringLiteral("IdAzienda"), QString()).toString();
-        spedizione.tipoContabilita =
-            m_contesto.menu->LeggiPar(QStringLiteral("TabEseCoge.TipoContabilita"), QString()).toString();
-    }
-    spedizione.numero = imp.numeroSpedizione;
-    spedizione.data = imp.dataSpedizione;
-    spedizione.appReg = imp.appReg;
+    const SpedizioneZucchetti spedizione = corsa.Spedizione();
     m_scritturaIniziata = true;
-    FileUscita& file = esportazione.File(s.nomeFile, s.accoda);
-    if (ago) {
-        const QByteArray testata = RecordAgo::Testata('I', spedizione);
-        file.Scrivi(testata);
-        clienti.CopiaIn(file);
-        fatture.CopiaIn(file);
-        if (pagamentiTrovati) pagamenti.CopiaIn(file);
-        file.Scrivi(RecordAgo::Testata('C', spedizione));
-    } else {
-        const int sezioni = pagamentiTrovati ? 3 : 2;
-        const qint64 conteggio = recordClienti + 2 + recordFatture + 2 + (pagamentiTrovati ? recordPagamenti + 2 : 0);
-        file.Scrivi(RecordZucchetti::Testata('I', sezioni, conteggio, spedizione));
-        const auto sezione = [&](const char* apertura, const char* chiusura, BloccoTemporaneo& blocco, qint64 record) {
-            file.Scrivi(RecordZucchetti::Apertura(apertura));
-            blocco.CopiaIn(file);
-            file.Scrivi(RecordZucchetti::Chiusura(chiusura, record));
-        };
-        sezione("FCLIEFORN", "ECLIEFORN", clienti, recordClienti);
-        sezione("FFATTVEND", "EFATTVEND", fatture, recordFatture);
-        if (pagamentiTrovati) sezione("FMOCONTAB", "EMOCONTAB", pagamenti, recordPagamenti);
-        file.Scrivi(RecordZucchetti::Testata('C', sezioni, conteggio, spedizione));
-    }
+    corsa.ScriviFile(esportazione.File(s.nomeFile, s.accoda), spedizione);
     const QString messaggio =
-        ConcludiEsportazione(esportazione, rapporto, esportati.size(), QStringLiteral("Movimenti"),
+        ConcludiEsportazione(esportazione, corsa.Rapporto(), corsa.Esportati(), QStringLiteral("Movimenti"),
                              QStringLiteral("Scaricati ma non segnati come trasferiti "), primaDellaConclusione);
     m_avanzamento.Chiudi();
     return messaggio;

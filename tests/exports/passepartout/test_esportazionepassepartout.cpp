@@ -4,7 +4,7 @@
 #include "jobs/exports/passepartout/run/formatipassepartout.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
-#include "tests/passepartout/aziendapassepartout.h"
+#include "tests/exports/passepartout/aziendapassepartout.h"
 #include "tests/support/avanzamentoregistrato.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"

@@ -1,4 +1,4 @@
-#include "tests/passepartout/aziendapassepartout.h"
+#include "tests/exports/passepartout/aziendapassepartout.h"
 
 #include "schema/schema.h"
 

@@ -6,13 +6,13 @@
 #include "jobs/exports/vansales/dialogs/frmscantenven.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "schema/schema.h"
+#include "tests/exports/vansales/aziendavendita.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 #include "tests/support/dialogoprova.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
-#include "tests/vansales/aziendavendita.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/vansales/aziendavendita.h"
+#include "tests/exports/vansales/aziendavendita.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include "jobs/exports/vansales/run/scaricotentatavendita.h"
 #include "platform/progress/avanzamento.h"
 #include "schema/schema.h"
+#include "tests/exports/vansales/aziendavendita.h"
 #include "tests/support/avanzamentoregistrato.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/suazienda.h"
-#include "tests/vansales/aziendavendita.h"
 
 #include <QDir>
 #include <QFile>

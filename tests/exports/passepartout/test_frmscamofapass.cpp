@@ -3,7 +3,7 @@
 #include "jobs/exports/passepartout/dialogs/frmscamofapass.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
-#include "tests/passepartout/aziendapassepartout.h"
+#include "tests/exports/passepartout/aziendapassepartout.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
 #include "tests/support/dialogoprova.h"
