@@ -78,10 +78,6 @@ QString IstruzioneCollazione()
 
 QStringList IstruzioniSchemaAzienda(Dialetto dialetto)
 {
-    // A company file being created is held by no other program: it takes the
-    // write-ahead log now, which every program opening it then keeps. Where
-    // SQLite cannot set it (a file in memory) the file keeps its journal.
-    if (dialetto == Dialetto::Sqlite) QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     QString ddl;
     for (const char* famiglia : FamiglieAzienda) {
         ddl += LeggiRisorsa(QStringLiteral(":/schema/company/%1.sql").arg(QLatin1String(famiglia)));
@@ -91,6 +87,10 @@ QStringList IstruzioniSchemaAzienda(Dialetto dialetto)
 
 void ApplicaSchemaAzienda(QSqlDatabase& db, Dialetto dialetto)
 {
+    // A company file being created is held by no other program: it takes the
+    // write-ahead log now, which every program opening it then keeps. Where
+    // SQLite cannot set it (a file in memory) the file keeps its journal.
+    if (dialetto == Dialetto::Sqlite) QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     InTransazione(db, dialetto, IstruzioniSchemaAzienda(dialetto), QStringLiteral("ApplicaSchemaAzienda"),
                   [](QSqlQuery&) {});
 }
