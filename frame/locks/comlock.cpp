@@ -3,9 +3,11 @@
 #include "frame/core/accumulatoreerrori.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/locks/fasi.h"
+#include "frame/locks/lavorivivi.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
 #include "platform/menu/menuclient.h"
@@ -45,9 +47,16 @@ QString MessaggioConflitto(const Blocco& b)
 }
 
 // Adds the lock row of `b` through the updatable LockGest recordset `nome`,
-// which then stands on it; its first phase goes to the phase observer.
+// which then stands on it; its first phase goes to the phase observer. The
+// row is marked first as a live job of this program (lavorivivi.h), so that
+// no recovery elsewhere acts on it while the program runs; a key that a
+// recovery step on another workstation claims at this moment counts as taken.
 void ScriviBlocco(const ContestoAzienda& contesto, RecDat& rs, const QString& nome, const Blocco& b)
 {
+    if (!MarcaLavoro(contesto, b.tipo, b.anno, b.numReg))
+        throw ErroreRuntime(ErroriDb::ChiaveDuplicata,
+                            QStringLiteral("Il documento è in ripristino su un'altra postazione."),
+                            QStringLiteral("ComLock"));
     rs.AddNew(nome);
     rs.SetValue(nome, QStringLiteral("Tipo"), b.tipo);
     rs.SetValue(nome, QStringLiteral("Anno"), static_cast<qint16>(b.anno));
