@@ -17,19 +17,21 @@ quint64 Fnv1a(const QByteArray& testo)
 
 }  // namespace
 
-ChiaveLavoro ChiaveLavoro::Di(const QString& tipo, int anno, long numReg)
+ChiaveLavoro ChiaveLavoro::Di(const QString& tipo, int anno, long numReg, const QDateTime& ora)
 {
-    return {tipo.trimmed().toUpper(), anno, numReg};
+    return {tipo.trimmed().toUpper(), anno, numReg,
+            ora.isValid() ? ora.toString(QStringLiteral("yyyyMMddhhmmss")) : QString()};
 }
 
 quint64 ChiaveLavoro::Impronta() const
 {
-    return Fnv1a(QStringLiteral("%1|%2|%3").arg(tipo).arg(anno).arg(static_cast<qlonglong>(numReg)).toUtf8());
+    return Fnv1a(
+        QStringLiteral("%1|%2|%3|%4").arg(tipo).arg(anno).arg(static_cast<qlonglong>(numReg)).arg(ora).toUtf8());
 }
 
 qint32 ChiaveLavoro::ImprontaTipoAnno() const
 {
-    const quint64 h = Fnv1a(QStringLiteral("%1|%2").arg(tipo).arg(anno).toUtf8());
+    const quint64 h = Fnv1a(QStringLiteral("%1|%2|%3").arg(tipo).arg(anno).arg(ora).toUtf8());
     return static_cast<qint32>(static_cast<quint32>(h ^ (h >> 32)));
 }
 

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QThread>
 #include <memory>
 #include <utility>
 
@@ -24,6 +25,9 @@ namespace {
 // How many job marks a program holds before those of rows no longer in the
 // journal are looked for, and how many more before it looks again.
 constexpr int kSogliaPulizia = 128;
+
+// How many seconds a new row waits for one that no other program marks.
+constexpr int kSecondiNuovoLavoro = 5;
 
 // What this program wants on a key and what the backend holds for it: they
 // differ only after a release failed, which the next use of the company retries.
@@ -172,10 +176,12 @@ void Pulisci(const ContestoAzienda& contesto, const QString& nome)
     Sede& sede = trovata.value();
     QSet<ChiaveLavoro> presenti;
     {
-        Cursore cursore(Db(contesto), contesto.connessione, QStringLiteral("SELECT Tipo, Anno, NumReg FROM LockGest"));
+        Cursore cursore(Db(contesto), contesto.connessione,
+                        QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest"));
         while (cursore.Avanza())
             presenti.insert(ChiaveLavoro::Di(cursore.Valore(0).toString(), cursore.Valore(1).toInt(),
-                                             static_cast<long>(cursore.Valore(2).toLongLong())));
+                                             static_cast<long>(cursore.Valore(2).toLongLong()),
+                                             cursore.Valore(3).toDateTime()));
     }
     QList<ChiaveLavoro> andate;
     for (auto it = sede.marcate.cbegin(); it != sede.marcate.cend(); ++it)
@@ -197,13 +203,13 @@ bool Recente(const VoceGiornale& voce)
 
 }  // namespace
 
-bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
+bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg, const QDateTime& ora)
 {
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
     if (!sede) return true;
     RiprovaRilasci(*sede);
-    const ChiaveLavoro chiave = ChiaveLavoro::Di(tipo, anno, numReg);
+    const ChiaveLavoro chiave = ChiaveLavoro::Di(tipo, anno, numReg, ora);
     if (sede->marcate.value(chiave).lavoro) return true;
     int lavori = 0;
     for (const Marca& marca : std::as_const(sede->marcate)) lavori += marca.lavoro ? 1 : 0;
@@ -232,6 +238,26 @@ bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno,
     return true;
 }
 
+std::optional<QDateTime> MarcaNuovoLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
+{
+    const auto secondo = [] {
+        QDateTime adesso = QDateTime::currentDateTime();
+        adesso.setTime(QTime(adesso.time().hour(), adesso.time().minute(), adesso.time().second()));
+        return adesso;
+    };
+    QString nome;
+    Sede* sede = SedeDi(contesto, nome);
+    if (!sede) return secondo();
+    for (int tentativo = 0; tentativo < kSecondiNuovoLavoro; ++tentativo) {
+        if (tentativo > 0) QThread::msleep(static_cast<unsigned long>(1000 - QTime::currentTime().msec()));
+        const QDateTime ora = secondo();
+        const ChiaveLavoro chiave = ChiaveLavoro::Di(tipo, anno, numReg, ora);
+        if (!sede->marcate.contains(chiave) && sede->marche->LettoreAltrui()(chiave)) continue;
+        if (MarcaLavoro(contesto, tipo, anno, numReg, ora)) return ora;
+    }
+    return std::nullopt;
+}
+
 VitaLavori::VitaLavori(const ContestoAzienda& contesto)
 {
     QString nome;
@@ -242,8 +268,8 @@ VitaLavori::VitaLavori(const ContestoAzienda& contesto)
     }
     RiprovaRilasci(*sede);
     std::function<bool(const ChiaveLavoro&)> lettore = sede->marche->LettoreAltrui();
-    m_altrui = [lettore](const QString& tipo, int anno, long numReg) {
-        return lettore(ChiaveLavoro::Di(tipo, anno, numReg));
+    m_altrui = [lettore](const VoceGiornale& voce) {
+        return lettore(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora));
     };
 }
 
@@ -251,11 +277,11 @@ VitaLavoro VitaLavori::Di(const VoceGiornale& voce) const
 {
     if (m_senzaMarche) return Recente(voce) ? VitaLavoro::Incerta : VitaLavoro::Ferma;
     if (!m_altrui) return VitaLavoro::Ferma;
-    return m_altrui(voce.tipo, voce.anno, voce.numReg) ? VitaLavoro::InCorso : VitaLavoro::Ferma;
+    return m_altrui(voce) ? VitaLavoro::InCorso : VitaLavoro::Ferma;
 }
 
 PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& voce)
-    : m_tipo(voce.tipo), m_anno(voce.anno), m_numReg(voce.numReg)
+    : m_chiave(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora))
 {
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
@@ -265,7 +291,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
         return;
     }
     RiprovaRilasci(*sede);
-    const ChiaveLavoro chiave = ChiaveLavoro::Di(m_tipo, m_anno, m_numReg);
+    const ChiaveLavoro& chiave = m_chiave;
     ++sede->marcate[chiave].prese;
     bool presa = false;
     try {
@@ -288,7 +314,7 @@ PresaLavoro::~PresaLavoro()
 {
     if (m_sede.isEmpty()) return;
     auto sede = Sedi().find(m_sede);
-    const ChiaveLavoro chiave = ChiaveLavoro::Di(m_tipo, m_anno, m_numReg);
+    const ChiaveLavoro& chiave = m_chiave;
     if (sede == Sedi().end() || !sede->marcate.contains(chiave)) return;
     --sede->marcate[chiave].prese;
     Lascia(sede.value(), chiave);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "frame/core/contestoazienda.h"
+#include "frame/locks/chiavelavoro.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct VoceGiornale;
 
@@ -29,13 +32,24 @@ enum class VitaLavoro {
 
 inline constexpr int kMinutiLavoroRecente = 10;
 
-// Marks the row (tipo, anno, numReg) as a job of this program, until the
+// Marks the row (tipo, anno, numReg) written at `ora` (its Ora, to the
+// second) as a job of this program, until the
 // program ends or the row is found gone (the marks of rows no longer in the
 // journal are dropped after a commit, once a program holds many of them).
 // False when another program claims the key for a recovery step: the caller
 // must not write the row then. Nothing to mark where the company keeps no
 // marks. A failure of the backend raises ErroreRuntime.
-bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg);
+bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg, const QDateTime& ora);
+
+// Marks a row about to be written for (tipo, anno, numReg) as a job of this
+// program, and gives the time to write in its Ora: the current second, or a
+// later one while another program still holds a mark on the key at that
+// second (a program that deleted its row of the same document a moment ago
+// keeps its mark until it ends: the new row must not look like its job). At
+// most a few seconds are waited. Nothing when another program claims the key
+// for a recovery step all the while: the caller must not write the row then.
+// A failure of the backend raises ErroreRuntime.
+std::optional<QDateTime> MarcaNuovoLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg);
 
 // Whether the rows of a list run elsewhere, read once for the whole list.
 class VitaLavori {
@@ -46,10 +60,10 @@ public:
 
 private:
     bool m_senzaMarche = false;
-    std::function<bool(const QString&, int, long)> m_altrui;
+    std::function<bool(const VoceGiornale&)> m_altrui;
 };
 
-// The claim of a recovery step on its row, for the claim's life: Ferma when
+// The claim of a recovery step on its row (its key and Ora), for the claim's life: Ferma when
 // it is taken (or the company keeps no marks and the row is old), InCorso when
 // another program holds the row, Incerta when the company keeps no marks and
 // the row is recent (nothing is held then: the caller asks the user). A
@@ -66,9 +80,7 @@ public:
 
 private:
     QString m_sede;  // the company's marks, as the program names them; empty when nothing is held
-    QString m_tipo;
-    int m_anno = 0;
-    long m_numReg = 0;
+    ChiaveLavoro m_chiave;
     VitaLavoro m_esito = VitaLavoro::Ferma;
 };
 

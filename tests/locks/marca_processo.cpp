@@ -1,8 +1,10 @@
 // Another program on the same company, for the tests of the live marks: opens
 // the company given (a SQLite file or an ODBC connect string), writes
 // "pronto", then answers each line of its input with one line:
+// the row being the one written at 10:00 of 1 March 2024:
 //   lavoro <tipo> <anno> <numero>   marks the row as a job of this program: "si" or "no"
 //   presa <tipo> <anno> <numero>    claims the row, kept until "lascia": "si", "no" or "incerta"
+//   adesso <tipo> <anno> <numero>   marks the row written now: its time, yyyyMMddhhmmss
 //   lascia                          gives up every claim held: "ok"
 //   vita <tipo> <anno> <numero>     how this program sees the row: "ferma", "incorso" or "incerta"
 // and ends at the end of its input.
@@ -58,9 +60,12 @@ int main(int argc, char** argv)
         voce.tipo = parti.value(1);
         voce.anno = parti.value(2).toInt();
         voce.numReg = parti.value(3).toLong();
-        voce.ora = QDateTime::currentDateTime();
+        voce.ora = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
         if (comando == u"lavoro") {
-            Rispondi(MarcaLavoro(contesto, voce.tipo, voce.anno, voce.numReg) ? "si" : "no");
+            Rispondi(MarcaLavoro(contesto, voce.tipo, voce.anno, voce.numReg, voce.ora) ? "si" : "no");
+        } else if (comando == u"adesso") {
+            const std::optional<QDateTime> ora = MarcaNuovoLavoro(contesto, voce.tipo, voce.anno, voce.numReg);
+            Rispondi(ora ? qPrintable(ora->toString(QStringLiteral("yyyyMMddhhmmss"))) : "no");
         } else if (comando == u"presa") {
             const VitaLavoro esito = prese.emplace_back(contesto, voce).Esito();
             if (esito != VitaLavoro::Ferma) prese.pop_back();

@@ -6,6 +6,8 @@
 #include "tests/support/sumotore.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +18,10 @@ const QString kDdl = QStringLiteral(
     " Varie TEXT COLLATE NOCASE, PadreTipo TEXT COLLATE NOCASE, PadreAnno SMALLINT, PadreNumReg INTEGER,"
     " PRIMARY KEY (Tipo, Anno, NumReg))");
 
-VoceGiornale Voce(const QString& tipo, int anno, long numReg, const QDateTime& ora = QDateTime::currentDateTime())
+// When the rows of these tests were written, as marca_processo.cpp names them.
+const QDateTime kOra(QDate(2024, 3, 1), QTime(10, 0));
+
+VoceGiornale Voce(const QString& tipo, int anno, long numReg, const QDateTime& ora = kOra)
 {
     VoceGiornale voce;
     voce.tipo = tipo;
@@ -39,6 +44,14 @@ protected:
     {
         return VitaLavori(Contesto()).Di(Voce(tipo, anno, numReg));
     }
+    // A killed program's marks go when the backend sees it gone: on
+    // PostgreSQL when the server notices the lost session.
+    bool Finisce(const QString& tipo, int anno, long numReg)
+    {
+        for (QDeadlineTimer limite(30000); !limite.hasExpired(); QThread::msleep(50))
+            if (Vita(tipo, anno, numReg) == VitaLavoro::Ferma) return true;
+        return false;
+    }
 };
 
 TEST_P(LavoriVivi, IlLavoroDiUnAltroProgrammaEInCorsoFinoAllaSuaMorte)
@@ -50,12 +63,14 @@ TEST_P(LavoriVivi, IlLavoroDiUnAltroProgrammaEInCorsoFinoAllaSuaMorte)
     EXPECT_EQ(Vita(QStringLiteral("F"), 2024, 46), VitaLavoro::Ferma);
     EXPECT_EQ(Vita(QStringLiteral("F"), 2023, 45), VitaLavoro::Ferma);
     EXPECT_EQ(Vita(QStringLiteral("D"), 2024, 45), VitaLavoro::Ferma);
+    // The document's next row, written after that program deleted its own, is not its job.
+    EXPECT_EQ(VitaLavori(Contesto()).Di(Voce(QStringLiteral("F"), 2024, 45, kOra.addSecs(1))), VitaLavoro::Ferma);
     EXPECT_EQ(PresaLavoro(Contesto(), Voce(QStringLiteral("F"), 2024, 45)).Esito(), VitaLavoro::InCorso);
     // Two jobs never refuse each other for a mark: the row decides who holds the document.
-    EXPECT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45));
+    EXPECT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOra));
 
     altro.Uccidi();
-    EXPECT_EQ(Vita(QStringLiteral("F"), 2024, 45), VitaLavoro::Ferma);
+    ASSERT_TRUE(Finisce(QStringLiteral("F"), 2024, 45));
     EXPECT_EQ(PresaLavoro(Contesto(), Voce(QStringLiteral("F"), 2024, 45)).Esito(), VitaLavoro::Ferma);
 }
 
@@ -78,7 +93,7 @@ TEST_P(LavoriVivi, UnaSolaPresaPerRigaFinoAlRilascio)
 
 TEST_P(LavoriVivi, LeMarcheDelProgrammaNonSonoDiUnAltro)
 {
-    ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45));
+    ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOra));
     EXPECT_EQ(Vita(QStringLiteral("F"), 2024, 45), VitaLavoro::Ferma);
     AltroProgramma altro(Prova().NomeDb());
     {
@@ -92,12 +107,26 @@ TEST_P(LavoriVivi, LeMarcheDelProgrammaNonSonoDiUnAltro)
     // A step's scope drops the marks it took, and only those.
     {
         const AmbitoMarche passo;
-        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 46));
-        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45));
+        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 46, kOra));
+        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOra));
         EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 46")), QStringLiteral("incorso"));
     }
     EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 46")), QStringLiteral("ferma"));
     EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 45")), QStringLiteral("incorso"));
+}
+
+// A new row is written at a second that no other program marks for the same
+// document: a program that deleted its row of that document a moment ago
+// keeps its mark, and the new row must not look like its job.
+TEST_P(LavoriVivi, UnaNuovaRigaNonPrendeLOraDiUnaMarcaAltrui)
+{
+    AltroProgramma altro(Prova().NomeDb());
+    const QString suaOra = altro.Chiedi(QStringLiteral("adesso F 2024 45"));
+    const std::optional<QDateTime> ora = MarcaNuovoLavoro(Contesto(), QStringLiteral("F"), 2024, 45);
+    ASSERT_TRUE(ora);
+    EXPECT_NE(ora->toString(QStringLiteral("yyyyMMddhhmmss")), suaOra);
+    EXPECT_EQ(ora->time().msec(), 0);
+    EXPECT_EQ(VitaLavori(Contesto()).Di(Voce(QStringLiteral("F"), 2024, 45, *ora)), VitaLavoro::Ferma);
 }
 
 // A long run marks many rows and deletes them as it goes: once it holds many
@@ -107,12 +136,12 @@ TEST_P(LavoriVivi, LeMarcheDelleRigheAndateCadonoDopoLaConferma)
 {
     for (long numero : {1L, 2L})
         Db().EseguiConValori(Conn(),
-                             QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) "
-                                            "VALUES ('F', 2024, ?, 'ROSSI', '1', 'F')"),
-                             {static_cast<qlonglong>(numero)});
+                             QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Ora) "
+                                            "VALUES ('F', 2024, ?, 'ROSSI', '1', 'F', ?)"),
+                             {static_cast<qlonglong>(numero), kOra});
     Db().BeginTrans(Conn());
     for (long numero = 1; numero <= 300; ++numero)
-        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, numero));
+        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, numero, kOra));
     AltroProgramma altro(Prova().NomeDb());
     EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 100")), QStringLiteral("incorso"));
     Db().CommitTrans(Conn());
