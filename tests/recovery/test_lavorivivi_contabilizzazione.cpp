@@ -7,9 +7,9 @@
 #include "jobs/recovery/run/passicontab.h"
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
+#include "tests/recovery/primopulsanteregistrato.h"
 #include "tests/ripresacontab/aziendaripresacontab.h"
 #include "tests/support/interruzione.h"
-#include "tests/support/primopulsante.h"
 #include "tests/support/sumotore.h"
 
 #include <QDeadlineTimer>
@@ -20,16 +20,6 @@
 namespace {
 
 constexpr int kAnno = AziendaRipresaContab::kAnno;
-
-class PrimoPulsanteRegistrato : public PrimoPulsante {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        testi << richiesta.psLabel;
-        return PrimoPulsante::MostraMsgCom(richiesta);
-    }
-    QStringList testi;
-};
 
 class ContabilizzazioneViva : public SuMotore {
 protected:

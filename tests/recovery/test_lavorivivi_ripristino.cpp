@@ -7,9 +7,8 @@
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
 #include "tests/recovery/fixturestampa.h"
+#include "tests/recovery/primopulsanteregistrato.h"
 #include "tests/recovery/programmastampa.h"
-#include "tests/support/interruzione.h"
-#include "tests/support/primopulsante.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -20,17 +19,6 @@
 namespace {
 
 constexpr int kAnno = 2024;
-
-// Every question answered with its first button, the texts kept.
-class PrimoPulsanteRegistrato : public PrimoPulsante {
-public:
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        testi << richiesta.psLabel;
-        return PrimoPulsante::MostraMsgCom(richiesta);
-    }
-    QStringList testi;
-};
 
 class LavoroVivo : public SuStampa {
 protected:
@@ -92,7 +80,7 @@ protected:
 const QString kInCorso =
     QStringLiteral("Il lavoro è in corso su un'altra postazione (utente DEMO): riprovare quando sarà terminato.");
 
-// A print held inside a transaction by its program: the recovery lists it as
+// A print held by its program: the recovery lists it as
 // running, refuses its step and changes nothing; once the program is killed,
 // the job is offered again and its step ends it.
 TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaMorteDelProgramma)
@@ -106,10 +94,15 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaMorteDelProgramma)
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.lavoro);
         const QString tipo = QLatin1String(caso.tipo);
+        // Held by its program after its second phase write.
         QProcess stampa;
-        FermaAllaConfermaNelProcesso(stampa, 3);
-        stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero));
-        ASSERT_TRUE(AttendiFermo(stampa)) << stampa.readAllStandardError().toStdString();
+        stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero, -2));
+        bool inPausa = false;
+        for (QDeadlineTimer limite(120000); !inPausa && !limite.hasExpired();) {
+            if (!stampa.canReadLine() && !stampa.waitForReadyRead(1000)) continue;
+            inPausa = stampa.readLine().startsWith("pausa");
+        }
+        ASSERT_TRUE(inPausa) << stampa.readAllStandardError().toStdString();
 
         const Istantanea prima = Foto();
         const std::optional<RigaGiornale> riga = Riga(caso.dialogo, tipo, caso.numero);
