@@ -27,12 +27,29 @@ VoceGiornale VoceCorsa(const VoceGiornale& voce)
     return corsa;
 }
 
+// The kind of a selected row that names only its job code, year and number
+// (a caller that did not read the list): the kind of the document's own row
+// of that job; empty when there is none.
+QString TipoDelLavoro(const StatoRipristino& stato, const VoceGiornale& voce)
+{
+    const Dialetto d = stato.contesto.dialetto;
+    Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
+                    QStringLiteral("SELECT Tipo FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
+                        + UtilComuni::ValoreSql(voce.gestione.trimmed().toUpper(), TipoTesto, d)
+                        + QStringLiteral(" AND Anno = ") + UtilComuni::ValoreSql(voce.anno, TipoIntero, d)
+                        + QStringLiteral(" AND NumReg = ")
+                        + UtilComuni::ValoreSql(static_cast<qlonglong>(voce.numReg), TipoLungo, d)
+                        + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = '' ORDER BY Tipo"));
+    return cursore.Avanza() ? cursore.Valore(0).toString().trimmed() : QString();
+}
+
 // The journal row of the selected job as it is now: nothing when it is gone,
 // or when the key now holds another job (another job code, or another time
 // where the list read one).
 std::optional<VoceGiornale> Attuale(const StatoRipristino& stato, const VoceGiornale& voce)
 {
-    std::optional<VoceGiornale> attuale = LeggiVoceGiornale(stato.contesto, voce.tipo, voce.anno, voce.numReg);
+    std::optional<VoceGiornale> attuale = LeggiVoceGiornale(
+        stato.contesto, voce.tipo.isEmpty() ? TipoDelLavoro(stato, voce) : voce.tipo, voce.anno, voce.numReg);
     if (!attuale || !StessoCodice(attuale->gestione, voce.gestione)) return std::nullopt;
     const QString secondi = QStringLiteral("yyyyMMddhhmmss");
     if (voce.ora.isValid() && voce.ora.toString(secondi) != attuale->ora.toString(secondi)) return std::nullopt;
