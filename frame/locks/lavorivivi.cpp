@@ -15,7 +15,6 @@
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QThread>
 #include <memory>
 #include <utility>
@@ -80,15 +79,15 @@ Luogo LuogoDi(const ContestoAzienda& contesto)
     DbAzienda& db = Db(contesto);
     const Dialetto dialetto = db.DialettoConn(contesto.connessione);
     if (dialetto == Dialetto::Postgres) {
-        // A session's locks end with it: a connection opened again under the
-        // same name is another place.
-        const QSqlDatabase database = db.Database(contesto.connessione);
-        return {
-            .nome =
-                QStringLiteral("pg|%1|%2").arg(contesto.connessione).arg(reinterpret_cast<quintptr>(database.driver())),
-            .rete = false,
-            .soloQui = false,
-            .file = QString()};
+        // A session's locks end with it: the session of the connection (its
+        // server process) names the place, so that a connection opened again
+        // under the same name is another place.
+        const QList<QVariant> pid =
+            db.LeggiRigaConValori(contesto.connessione, QStringLiteral("SELECT pg_backend_pid()"), {});
+        return {.nome = QStringLiteral("pg|%1|%2").arg(contesto.connessione, pid.value(0).toString()),
+                .rete = false,
+                .soloQui = false,
+                .file = QString()};
     }
     if (dialetto != Dialetto::Sqlite) return {.nome = QString(), .rete = true, .soloQui = false, .file = QString()};
     const QString file = db.Database(contesto.connessione).databaseName();
@@ -122,6 +121,10 @@ Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
             }
         }
         trovata = Sedi().insert(nome, std::move(sede));
+    } else if (luogo.file.isEmpty()) {
+        // The company's database object may be another one with the same
+        // connection: the statements go to the one of this call.
+        trovata->marche = std::make_shared<MarchePostgres>(Db(contesto), contesto.connessione);
     }
     return trovata->marche ? &trovata.value() : nullptr;
 }
