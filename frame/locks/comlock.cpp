@@ -3,6 +3,7 @@
 #include "frame/core/accumulatoreerrori.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/locks/fasi.h"
+#include "frame/locks/lavorivivi.h"
 #include "frame/messages/msgcom.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
@@ -46,16 +47,25 @@ QString MessaggioConflitto(const Blocco& b)
 }
 
 // Adds the lock row of `b` through the updatable LockGest recordset `nome`,
-// which then stands on it; its first phase goes to the phase observer.
+// which then stands on it; its first phase goes to the phase observer. The
+// row is marked first as a live job of this program (lavorivivi.h), so that
+// no recovery elsewhere acts on it while the program runs, and written with
+// the time its mark names; a key that a recovery step on another workstation
+// claims all the while counts as taken.
 void ScriviBlocco(const ContestoAzienda& contesto, RecDat& rs, const QString& nome, const Blocco& b)
 {
+    const std::optional<QDateTime> ora = MarcaNuovoLavoro(contesto, b.tipo, b.anno, b.numReg);
+    if (!ora)
+        throw ErroreRuntime(ErroriDb::ChiaveDuplicata,
+                            QStringLiteral("Il documento è in ripristino su un'altra postazione."),
+                            QStringLiteral("ComLock"));
     rs.AddNew(nome);
     rs.SetValue(nome, QStringLiteral("Tipo"), b.tipo);
     rs.SetValue(nome, QStringLiteral("Anno"), static_cast<qint16>(b.anno));
     rs.SetValue(nome, QStringLiteral("NumReg"), static_cast<qint32>(b.numReg));
     rs.SetValue(nome, QStringLiteral("Utente"), Utente(contesto));
     rs.SetValue(nome, QStringLiteral("Stato"), b.stato);
-    rs.SetValue(nome, QStringLiteral("Ora"), QDateTime::currentDateTime());
+    rs.SetValue(nome, QStringLiteral("Ora"), *ora);
     rs.SetValue(nome, QStringLiteral("Gestione"), b.gestione);
     rs.SetValue(nome, QStringLiteral("Varie"), b.varie);
     rs.SetValue(nome, QStringLiteral("PadreTipo"), b.padreTipo);

@@ -7,7 +7,9 @@
 // stampaddt, ripristinofattura, ripristinoddt, or
 // recuperofattura / recuperoddt (the recovery dialog's run on the document's
 // job, every question answered with its first button). With <fasi> above 0
-// the process kills itself right after that many committed phase writes.
+// the process kills itself right after that many committed phase writes;
+// below 0 it writes "pausa" after -<fasi> of them and waits there for a line
+// on its input (the tests of a job that runs beside the recovery kill it there).
 // Prints "avvio" when the run starts and "fine" when it ended.
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
@@ -67,6 +69,12 @@ int main(int argc, char** argv)
     int scritte = 0;
     OsservatoreFasi = [&](const QString&, int, long, const QString&) {
         if (++scritte == fasi) std::raise(SIGKILL);
+        if (scritte != -fasi) return;
+        std::puts("pausa");
+        std::fflush(stdout);
+        QFile entrata;
+        entrata.open(stdin, QIODevice::ReadOnly);
+        entrata.readLine();
     };
     std::puts("avvio");
     std::fflush(stdout);

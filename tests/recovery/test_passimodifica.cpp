@@ -220,10 +220,10 @@ TEST_P(ModificaTest, UnLockTolteDaAltriNelFrattempoFermaIlPassoSenzaToccareNulla
     Blocca({.tipo = "F", .numReg = 37, .stato = "7", .gestione = "F", .utente = "D'Angelo"});
     StatoRipristino& stato = Corsa(DialogoRipristino::Fatture, QStringLiteral("F"), 37);
     Esegui("DELETE FROM LockGest");
-    msg->Rispondi(1);
+    // The row is read again under the step's claim: nothing is asked about a job that is gone.
     EseguiPasso(stato);
     EXPECT_EQ(stato.miEsitoPasso, 1);
-    EXPECT_EQ(msg->Testi().value(1), QStringLiteral("La Fattura è già stata sbloccata"));
+    EXPECT_EQ(msg->Testi(), QStringList{QStringLiteral("La Fattura è già stata sbloccata")});
     EXPECT_EQ(StatoFattura(), iniziale);
 }
 

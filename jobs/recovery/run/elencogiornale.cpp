@@ -45,6 +45,18 @@ QString Numero(long valore)
     return QString::number(valore);
 }
 
+// The state text of a row whose job runs, or may run, on another workstation.
+QString TestoVita(const RigaGiornale& riga, const QString& fase)
+{
+    const QString utente = riga.padre.utente.trimmed();
+    switch (riga.vita) {
+    case VitaLavoro::InCorso: return QStringLiteral("In corso (%1): %2").arg(utente, fase);
+    case VitaLavoro::Incerta: return QStringLiteral("Forse in corso (%1): %2").arg(utente, fase);
+    case VitaLavoro::Ferma: break;
+    }
+    return fase;
+}
+
 QString TestoFiglio(const RigaGiornale& riga, const char* gestioneRipristino)
 {
     if (!riga.figlio) return QString();
@@ -118,6 +130,17 @@ QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGio
         riga.posizione = posizione;
         righe.append(riga);
     }
+    // The marks are read after the rows: a job that ended meanwhile shows as
+    // interrupted, as it is; one that began meanwhile is not in the list.
+    const VitaLavori vita(contesto);
+    for (RigaGiornale& riga : righe) {
+        const VitaLavoro padre = vita.Di(riga.padre);
+        const VitaLavoro figlio = riga.figlio ? vita.Di(*riga.figlio) : VitaLavoro::Ferma;
+        if (padre == VitaLavoro::InCorso || figlio == VitaLavoro::InCorso)
+            riga.vita = VitaLavoro::InCorso;
+        else if (padre == VitaLavoro::Incerta || figlio == VitaLavoro::Incerta)
+            riga.vita = VitaLavoro::Incerta;
+    }
     return righe;
 }
 
@@ -139,7 +162,8 @@ QList<ColonnaElenco> ColonneComuni(const QString& titoloNumero, int larghezzaNum
          [](const RigaGiornale& r) {
              return r.padre.ora.isNull() ? QString() : r.padre.ora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
          }},
-        {titoloStato, 5350, std::move(testoStato)},
+        {titoloStato, 5350,
+         [testoStato = std::move(testoStato)](const RigaGiornale& r) { return TestoVita(r, testoStato(r)); }},
         {titoloFlag, 0, [](const RigaGiornale& r) { return r.padre.stato; }},
         {QStringLiteral("abs"), 0, [](const RigaGiornale& r) { return Numero(r.posizione); }},
         {QStringLiteral("Gestione"), 0, [](const RigaGiornale& r) { return r.padre.gestione; }},

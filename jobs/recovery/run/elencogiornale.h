@@ -42,7 +42,9 @@ QString OrigineElenco();
 
 // Runs the query and gives the list rows: consecutive records of one parent
 // (same year and number, user compared without case) give one row, with the
-// child of the first of them. A failing query raises ErroreRuntime.
+// child of the first of them, and whether another program runs its job (its
+// row or that child marked live there, read after the rows). A failing query
+// raises ErroreRuntime.
 QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGiornale& elenco);
 
 // The cells of a list row, in column order.
@@ -55,6 +57,9 @@ ElencoGiornale ElencoFatture(const ContestoAzienda& contesto);
 ElencoGiornale ElencoDdt(const ContestoAzienda& contesto);
 
 // The cells every recovery list fills the same way (user, year, number, time,
-// parent phase, position, job code), for the lists built on these.
+// parent phase, position, job code), for the lists built on these. The state
+// text of a job another program runs starts with "In corso (<user>): ", of
+// one that may still run (a company that keeps no live marks, a recent row)
+// with "Forse in corso (<user>): ".
 QList<ColonnaElenco> ColonneComuni(const QString& titoloNumero, int larghezzaNumero, const QString& titoloStato,
                                    const QString& titoloFlag, std::function<QString(const RigaGiornale&)> testoStato);

@@ -5,6 +5,7 @@
 #include "jobs/recovery/run/passievasione.h"
 #include "jobs/recovery/run/passimodifica.h"
 #include "jobs/recovery/run/passistampa.h"
+#include "jobs/recovery/run/presapasso.h"
 #include "jobs/recovery/run/servizipasso.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -129,6 +130,8 @@ std::optional<PassoRipristino> PassoDi(DialogoRipristino dialogo, const QString&
 
 void EseguiPasso(StatoRipristino& stato)
 {
+    const PresaPasso presa(stato);
+    if (!presa.Presa()) return;
     if (stato.dialogo == DialogoRipristino::Ddt && stato.riga.orfano) {
         RiprMancaPadre(stato);
         return;

@@ -26,10 +26,12 @@ struct PassoRipristino {
 };
 std::optional<PassoRipristino> PassoDi(DialogoRipristino dialogo, const QString& gestione, const QString& statoDoc);
 
-// Runs the step of the prepared run: in the DDT dialog an orphan row's
-// RiprMancaPadre, otherwise the decision tables' step, if any; after the
-// step for phase "U" the notice asking to delete the duplicate's header.
-// Errors of the step reach the caller.
+// Runs the step of the prepared run under its claim (presapasso.h: refused,
+// with miEsitoPasso 1, while another program runs or claims the job; the
+// phase read again): in the DDT dialog an orphan row's RiprMancaPadre,
+// otherwise the decision tables' step of the phase the job has reached, if
+// any; after the step for phase "U" the notice asking to delete the
+// duplicate's header. Errors of the step reach the caller.
 void EseguiPasso(StatoRipristino& stato);
 
 // Closes the invoice header of the run.

@@ -1,9 +1,12 @@
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/passicontab.h"
+#include "jobs/recovery/run/presapasso.h"
 #include "jobs/recovery/run/statoripristino.h"
 
 void EseguiPassoContab(StatoRipristino& stato)
 {
+    const PresaPasso presa(stato);
+    if (!presa.Presa()) return;
     const bool iniziale = StessoCodice(stato.msStatoDoc, QStringLiteral("0"));
     if (StessoCodice(stato.msGestione, QStringLiteral("A")))
         RiprContabMovConFat(stato, stato.msStatoDoc, true);

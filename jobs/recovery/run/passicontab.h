@@ -28,7 +28,9 @@ void RiprDocContRip(StatoRipristino& stato, const QString& psStato, bool pbChied
 void RiprContabMovConFat(StatoRipristino& stato, const QString& psStato, bool pbChiedi);
 
 // The step of the ledger recovery that the prepared run's job code and
-// phase choose, with the ask flag on: "A" the load; "4" the posting, at
+// phase choose, under the step's claim (presapasso.h: refused, with
+// miEsitoPasso 1, while another program runs or claims the job; the phase
+// read again), with the ask flag on: "A" the load; "4" the posting, at
 // phase "0" released, otherwise resumed; "7" the un-posting likewise; any
 // other code no step. Codes compare trimmed and without regard to case.
 void EseguiPassoContab(StatoRipristino& stato);

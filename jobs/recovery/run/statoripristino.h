@@ -3,6 +3,7 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/core/famigliadocumento.h"
 #include "frame/locks/giornale.h"
+#include "frame/locks/lavorivivi.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct RigaGiornale {
     std::optional<VoceGiornale> figlio = std::nullopt;  // none when the parent has no child row
     bool orfano = false;                                // DDT list: the parent row names a parent lock that is gone
     long posizione = 0;                                 // 0-based position of its first record in the list query
+    VitaLavoro vita = VitaLavoro::Ferma;                // whether another program runs the job (its row or child)
 };
 
 // The working state of one run of a recovery dialog, shared by the

@@ -1,0 +1,340 @@
+#include "frame/locks/lavorivivi.h"
+
+#include "frame/locks/chiavelavoro.h"
+#include "frame/locks/giornale.h"
+#include "frame/locks/marchepostgres.h"
+#include "frame/locks/marchesqlite.h"
+#include "platform/data/cursore.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/giornalesqlite.h"
+#include "platform/util/errore.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QThread>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// How many job marks a program holds before those of rows no longer in the
+// journal are looked for, and how many more before it looks again.
+constexpr int kSogliaPulizia = 128;
+
+// How many seconds a new row waits for one that no other program marks.
+constexpr int kSecondiNuovoLavoro = 5;
+
+// What this program wants on a key and what the backend holds for it: they
+// differ only after a release failed, which the next use of the company retries.
+struct Marca {
+    bool lavoro = false;
+    int prese = 0;
+    TenuteMarca tenute;
+
+    TenuteMarca Volute() const { return {.lavoro = lavoro, .presa = prese > 0}; }
+};
+
+// The marks of one company as this program holds them.
+struct Sede {
+    std::shared_ptr<SedeMarche> marche;  // none: the company keeps no marks
+    bool soloQui = false;                // a database no other program can open
+    QHash<ChiaveLavoro, Marca> marcate;
+    int soglia = kSogliaPulizia;  // job marks from which the gone rows' marks are dropped
+};
+
+// Where a company's marks live, and how they are named among the open companies.
+struct Luogo {
+    QString nome;
+    bool rete = false;
+    bool soloQui = false;
+    QString file;
+};
+
+QHash<QString, Sede>& Sedi()
+{
+    static QHash<QString, Sede> sedi;
+    return sedi;
+}
+
+QList<QList<std::pair<QString, ChiaveLavoro>>>& Ambiti()
+{
+    static QList<QList<std::pair<QString, ChiaveLavoro>>> ambiti;
+    return ambiti;
+}
+
+DbAzienda& Db(const ContestoAzienda& contesto)
+{
+    if (!contesto.db)
+        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."),
+                            QStringLiteral("MarcheLavori"));
+    return *contesto.db;
+}
+
+Luogo LuogoDi(const ContestoAzienda& contesto)
+{
+    DbAzienda& db = Db(contesto);
+    const Dialetto dialetto = db.DialettoConn(contesto.connessione);
+    if (dialetto == Dialetto::Postgres) {
+        // A session's locks end with it: the session of the connection (its
+        // server process) names the place, so that a connection opened again
+        // under the same name is another place.
+        const QList<QVariant> pid =
+            db.LeggiRigaConValori(contesto.connessione, QStringLiteral("SELECT pg_backend_pid()"), {});
+        return {.nome = QStringLiteral("pg|%1|%2").arg(contesto.connessione, pid.value(0).toString()),
+                .rete = false,
+                .soloQui = false,
+                .file = QString()};
+    }
+    if (dialetto != Dialetto::Sqlite) return {.nome = QString(), .rete = true, .soloQui = false, .file = QString()};
+    const QString file = db.Database(contesto.connessione).databaseName();
+    if (file.isEmpty() || file == u":memory:" || file.startsWith(u"file::memory:"))
+        return {.nome = QString(), .rete = false, .soloQui = true, .file = QString()};
+    const QString assoluto = QFileInfo(file).absoluteFilePath();
+    return {.nome = QStringLiteral("sqlite|") + assoluto,
+            .rete = SuFileSystemDiRete(assoluto),
+            .soloQui = false,
+            .file = assoluto};
+}
+
+// The marks of the company, opened at its first use; nothing where it keeps none.
+Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
+{
+    const Luogo luogo = LuogoDi(contesto);
+    if (luogo.rete || luogo.soloQui) return nullptr;
+    nome = luogo.nome;
+    auto trovata = Sedi().find(nome);
+    if (trovata == Sedi().end()) {
+        Sede sede;
+        if (luogo.file.isEmpty()) {
+            sede.marche = std::make_shared<MarchePostgres>(Db(contesto), contesto.connessione);
+        } else {
+            try {
+                sede.marche = std::make_shared<MarcheSqlite>(luogo.file + QStringLiteral("-lavori"));
+            } catch (const ErroreRuntime&) {
+                // A folder that cannot be written, or a file system without
+                // such locks: the company is kept as one on a network.
+                sede.marche.reset();
+            }
+        }
+        trovata = Sedi().insert(nome, std::move(sede));
+    } else if (luogo.file.isEmpty()) {
+        // The company's database object may be another one with the same
+        // connection: the statements go to the one of this call.
+        trovata->marche = std::make_shared<MarchePostgres>(Db(contesto), contesto.connessione);
+    }
+    return trovata->marche ? &trovata.value() : nullptr;
+}
+
+// Brings what the backend holds on `chiave` to what the program wants: false
+// when another program refuses it.
+bool Allinea(Sede& sede, const ChiaveLavoro& chiave)
+{
+    Marca& marca = sede.marcate[chiave];
+    const TenuteMarca volute = marca.Volute();
+    if (marca.tenute == volute) return true;
+    if (!sede.marche->Cambia(chiave, marca.tenute, volute)) return false;
+    marca.tenute = volute;
+    if (volute.Nessuna()) sede.marcate.remove(chiave);
+    return true;
+}
+
+// Retries the releases that failed before (a statement refused inside a
+// transaction that had already failed); whatever fails again waits for the next use.
+void RiprovaRilasci(Sede& sede)
+{
+    QList<ChiaveLavoro> differenti;
+    for (auto it = sede.marcate.cbegin(); it != sede.marcate.cend(); ++it)
+        if (it->tenute != it->Volute()) differenti.append(it.key());
+    for (const ChiaveLavoro& chiave : differenti) {
+        try {
+            Allinea(sede, chiave);
+        } catch (const ErroreRuntime&) {
+            return;
+        }
+    }
+}
+
+// Gives up what the program no longer wants on `chiave`; a failure is
+// retried at the next use of the company, the backend then still holding
+// the mark (a recovery elsewhere waits, nothing is lost).
+void Lascia(Sede& sede, const ChiaveLavoro& chiave)
+{
+    try {
+        Allinea(sede, chiave);
+    } catch (const ErroreRuntime&) {
+    }
+}
+
+// Drops the job marks of rows no longer in the journal, once what this
+// connection wrote is committed: a long run that works on many documents
+// keeps no more marks than rows, and PostgreSQL's table of locks does not fill.
+void Pulisci(const ContestoAzienda& contesto, const QString& nome)
+{
+    auto trovata = Sedi().find(nome);
+    if (trovata == Sedi().end()) return;
+    Sede& sede = trovata.value();
+    QSet<ChiaveLavoro> presenti;
+    {
+        Cursore cursore(Db(contesto), contesto.connessione,
+                        QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest"));
+        while (cursore.Avanza())
+            presenti.insert(ChiaveLavoro::Di(cursore.Valore(0).toString(), cursore.Valore(1).toInt(),
+                                             static_cast<long>(cursore.Valore(2).toLongLong()),
+                                             cursore.Valore(3).toDateTime()));
+    }
+    QList<ChiaveLavoro> andate;
+    for (auto it = sede.marcate.cbegin(); it != sede.marcate.cend(); ++it)
+        if (it->lavoro && !presenti.contains(it.key())) andate.append(it.key());
+    for (const ChiaveLavoro& chiave : andate) {
+        sede.marcate[chiave].lavoro = false;
+        Lascia(sede, chiave);
+    }
+    int lavori = 0;
+    for (const Marca& marca : std::as_const(sede.marcate)) lavori += marca.lavoro ? 1 : 0;
+    sede.soglia = std::max(kSogliaPulizia, 2 * lavori);
+}
+
+bool Recente(const VoceGiornale& voce)
+{
+    if (!voce.ora.isValid()) return false;
+    return std::abs(voce.ora.secsTo(QDateTime::currentDateTime())) < kMinutiLavoroRecente * 60;
+}
+
+}  // namespace
+
+bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg, const QDateTime& ora)
+{
+    QString nome;
+    Sede* sede = SedeDi(contesto, nome);
+    if (!sede) return true;
+    RiprovaRilasci(*sede);
+    const ChiaveLavoro chiave = ChiaveLavoro::Di(tipo, anno, numReg, ora);
+    if (sede->marcate.value(chiave).lavoro) return true;
+    int lavori = 0;
+    for (const Marca& marca : std::as_const(sede->marcate)) lavori += marca.lavoro ? 1 : 0;
+    if (lavori >= sede->soglia) {
+        // Looked for again after as many more, should this transaction be rolled back.
+        sede->soglia = lavori + kSogliaPulizia;
+        Db(contesto).DopoConferma(contesto.connessione, [contesto, nome] { Pulisci(contesto, nome); });
+        // Outside a transaction it ran at once and may have changed the table.
+        sede = &Sedi()[nome];
+    }
+    sede->marcate[chiave].lavoro = true;
+    bool presa = false;
+    try {
+        presa = Allinea(*sede, chiave);
+    } catch (const ErroreRuntime&) {
+        sede->marcate[chiave].lavoro = false;
+        Lascia(*sede, chiave);
+        throw;
+    }
+    if (!presa) {
+        sede->marcate[chiave].lavoro = false;
+        Lascia(*sede, chiave);
+        return false;
+    }
+    if (!Ambiti().isEmpty()) Ambiti().last().append(std::pair{nome, chiave});
+    return true;
+}
+
+std::optional<QDateTime> MarcaNuovoLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
+{
+    const auto secondo = [] {
+        QDateTime adesso = QDateTime::currentDateTime();
+        adesso.setTime(QTime(adesso.time().hour(), adesso.time().minute(), adesso.time().second()));
+        return adesso;
+    };
+    QString nome;
+    Sede* sede = SedeDi(contesto, nome);
+    if (!sede) return secondo();
+    for (int tentativo = 0; tentativo < kSecondiNuovoLavoro; ++tentativo) {
+        if (tentativo > 0) QThread::msleep(static_cast<unsigned long>(1000 - QTime::currentTime().msec()));
+        const QDateTime ora = secondo();
+        const ChiaveLavoro chiave = ChiaveLavoro::Di(tipo, anno, numReg, ora);
+        if (!sede->marcate.contains(chiave) && sede->marche->LettoreAltrui()(chiave)) continue;
+        if (MarcaLavoro(contesto, tipo, anno, numReg, ora)) return ora;
+    }
+    return std::nullopt;
+}
+
+VitaLavori::VitaLavori(const ContestoAzienda& contesto)
+{
+    QString nome;
+    Sede* sede = SedeDi(contesto, nome);
+    if (!sede) {
+        m_senzaMarche = !LuogoDi(contesto).soloQui;
+        return;
+    }
+    RiprovaRilasci(*sede);
+    std::function<bool(const ChiaveLavoro&)> lettore = sede->marche->LettoreAltrui();
+    m_altrui = [lettore](const VoceGiornale& voce) {
+        return lettore(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora));
+    };
+}
+
+VitaLavoro VitaLavori::Di(const VoceGiornale& voce) const
+{
+    if (m_senzaMarche) return Recente(voce) ? VitaLavoro::Incerta : VitaLavoro::Ferma;
+    if (!m_altrui) return VitaLavoro::Ferma;
+    return m_altrui(voce) ? VitaLavoro::InCorso : VitaLavoro::Ferma;
+}
+
+PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& voce)
+    : m_chiave(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora))
+{
+    QString nome;
+    Sede* sede = SedeDi(contesto, nome);
+    if (!sede) {
+        const bool senzaMarche = !LuogoDi(contesto).soloQui;
+        m_esito = senzaMarche && Recente(voce) ? VitaLavoro::Incerta : VitaLavoro::Ferma;
+        return;
+    }
+    RiprovaRilasci(*sede);
+    const ChiaveLavoro& chiave = m_chiave;
+    ++sede->marcate[chiave].prese;
+    bool presa = false;
+    try {
+        presa = Allinea(*sede, chiave);
+    } catch (const ErroreRuntime&) {
+        --sede->marcate[chiave].prese;
+        Lascia(*sede, chiave);
+        throw;
+    }
+    if (!presa) {
+        --sede->marcate[chiave].prese;
+        Lascia(*sede, chiave);
+        m_esito = VitaLavoro::InCorso;
+        return;
+    }
+    m_sede = nome;
+}
+
+PresaLavoro::~PresaLavoro()
+{
+    if (m_sede.isEmpty()) return;
+    auto sede = Sedi().find(m_sede);
+    const ChiaveLavoro& chiave = m_chiave;
+    if (sede == Sedi().end() || !sede->marcate.contains(chiave)) return;
+    --sede->marcate[chiave].prese;
+    Lascia(sede.value(), chiave);
+}
+
+AmbitoMarche::AmbitoMarche()
+{
+    Ambiti().emplaceBack();
+}
+
+AmbitoMarche::~AmbitoMarche()
+{
+    const QList<std::pair<QString, ChiaveLavoro>> marcate = Ambiti().takeLast();
+    for (const auto& [nome, chiave] : marcate) {
+        auto trovata = Sedi().find(nome);
+        if (trovata == Sedi().end() || !trovata->marcate.contains(chiave)) continue;
+        trovata->marcate[chiave].lavoro = false;
+        Lascia(trovata.value(), chiave);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "frame/locks/sedemarche.h"
+
+#include <QString>
+
+class DbAzienda;
+
+// The live marks of a PostgreSQL company: session-level advisory locks on the
+// company connection, keyed by the digest of kind and year and by the number
+// (the two-key form, objsubid 2 in pg_locks). The server drops them when the
+// session ends, so when the program ends or dies. A job's mark is a shared
+// lock, a claim an exclusive one; the two are held apart, as the session keeps
+// them. A lock taken inside a transaction stays when it is rolled back: the
+// mark then outlives its row, which only delays a recovery.
+class MarchePostgres : public SedeMarche {
+public:
+    MarchePostgres(DbAzienda& db, const QString& connessione);
+
+    bool Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo) override;
+    std::function<bool(const ChiaveLavoro&)> LettoreAltrui() override;
+
+private:
+    bool Funzione(const char* funzione, const ChiaveLavoro& chiave);
+
+    DbAzienda& m_db;
+    QString m_connessione;
+};

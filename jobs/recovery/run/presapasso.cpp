@@ -1,0 +1,139 @@
+#include "jobs/recovery/run/presapasso.h"
+
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/cursore.h"
+#include "platform/util/utilcomuni.h"
+
+#include <optional>
+
+namespace {
+
+// A DDT-to-invoice run ("0") is recovered as a whole, whichever of its rows
+// is selected: its step works on every row of the run's user.
+bool DiCorsa(const StatoRipristino& stato)
+{
+    return stato.dialogo == DialogoRipristino::Fatture && StessoCodice(stato.riga.padre.gestione, QStringLiteral("0"));
+}
+
+// The key that the recoveries of one user's DDT-to-invoice run claim: not a
+// row of the journal, so that no job's mark stands on it.
+VoceGiornale VoceCorsa(const VoceGiornale& voce)
+{
+    VoceGiornale corsa = voce;
+    corsa.tipo = QStringLiteral("EVASIONE ") + voce.utente.trimmed().toUpper();
+    corsa.anno = 0;
+    corsa.numReg = 0;
+    return corsa;
+}
+
+// The kind of a selected row that names only its job code, year and number
+// (a caller that did not read the list): the kind of the document's own row
+// of that job; empty when there is none.
+QString TipoDelLavoro(const StatoRipristino& stato, const VoceGiornale& voce)
+{
+    const Dialetto d = stato.contesto.dialetto;
+    Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
+                    QStringLiteral("SELECT Tipo FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
+                        + UtilComuni::ValoreSql(voce.gestione.trimmed().toUpper(), TipoTesto, d)
+                        + QStringLiteral(" AND Anno = ") + UtilComuni::ValoreSql(voce.anno, TipoIntero, d)
+                        + QStringLiteral(" AND NumReg = ")
+                        + UtilComuni::ValoreSql(static_cast<qlonglong>(voce.numReg), TipoLungo, d)
+                        + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = '' ORDER BY Tipo"));
+    return cursore.Avanza() ? cursore.Valore(0).toString().trimmed() : QString();
+}
+
+// The journal row of the selected job as it is now: nothing when it is gone,
+// or when the key now holds another job (another job code, or another time
+// where the list read one).
+std::optional<VoceGiornale> Attuale(const StatoRipristino& stato, const VoceGiornale& voce)
+{
+    std::optional<VoceGiornale> attuale = LeggiVoceGiornale(
+        stato.contesto, voce.tipo.isEmpty() ? TipoDelLavoro(stato, voce) : voce.tipo, voce.anno, voce.numReg);
+    if (!attuale || !StessoCodice(attuale->gestione, voce.gestione)) return std::nullopt;
+    const QString secondi = QStringLiteral("yyyyMMddhhmmss");
+    if (voce.ora.isValid() && voce.ora.toString(secondi) != attuale->ora.toString(secondi)) return std::nullopt;
+    return attuale;
+}
+
+// True when another program runs a row of the user's DDT-to-invoice run.
+bool CorsaViva(const StatoRipristino& stato)
+{
+    const VitaLavori vita(stato.contesto);
+    if (vita.Di(stato.riga.padre) == VitaLavoro::InCorso) return true;
+    Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
+                    QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest WHERE UPPER(TRIM(Gestione)) = '0'"
+                                   " AND Utente = ")
+                        + UtilComuni::ValoreSql(stato.riga.padre.utente, TipoTesto, stato.contesto.dialetto));
+    while (cursore.Avanza()) {
+        VoceGiornale riga;
+        riga.tipo = cursore.Valore(0).toString();
+        riga.anno = cursore.Valore(1).toInt();
+        riga.numReg = static_cast<long>(cursore.Valore(2).toLongLong());
+        riga.ora = cursore.Valore(3).toDateTime();
+        if (vita.Di(riga) == VitaLavoro::InCorso) return true;
+    }
+    return false;
+}
+
+QString GiaSbloccata(DialogoRipristino dialogo)
+{
+    return dialogo == DialogoRipristino::Ddt ? QStringLiteral("Il Ddt è già stato sbloccato")
+                                             : QStringLiteral("La Fattura è già stata sbloccata");
+}
+
+}  // namespace
+
+PresaPasso::PresaPasso(StatoRipristino& stato)
+{
+    const VoceGiornale voce = stato.riga.padre;
+    const bool corsa = DiCorsa(stato);
+    // The row as it is now: the claim names it by its time.
+    const std::optional<VoceGiornale> attuale = corsa ? std::optional<VoceGiornale>(voce) : Attuale(stato, voce);
+    if (!attuale) {
+        stato.Avviso(GiaSbloccata(stato.dialogo));
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    const QString utente = attuale->utente.trimmed();
+    m_presa = std::make_unique<PresaLavoro>(stato.contesto, corsa ? VoceCorsa(voce) : *attuale);
+    if (m_presa->Esito() == VitaLavoro::InCorso
+        || (corsa && m_presa->Esito() == VitaLavoro::Ferma && CorsaViva(stato))) {
+        stato.Avviso(QStringLiteral("Il lavoro è in corso su un'altra postazione (utente %1): riprovare quando sarà "
+                                    "terminato.")
+                         .arg(utente));
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    if (m_presa->Esito() == VitaLavoro::Incerta
+        && stato.Domanda(QStringLiteral("Il lavoro potrebbe essere ancora in corso su un'altra postazione (utente %1, "
+                                        "iniziato il %2).\r\nProseguire solo se si è certi che sia stato interrotto.")
+                             .arg(utente, attuale->ora.toString(QStringLiteral("dd/MM/yyyy 'alle' hh:mm"))),
+                         {QStringLiteral("&Prosegui"), QStringLiteral("&Annulla")})
+               != 1) {
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    // The run's step reads what is left of the whole run itself, also when
+    // the selected row is gone.
+    if (corsa) {
+        m_ambito = std::make_unique<AmbitoMarche>();
+        return;
+    }
+    // Read again under the claim: another workstation may have ended the job
+    // between the first read and the claim.
+    const std::optional<VoceGiornale> presa = Attuale(stato, *attuale);
+    if (!presa) {
+        stato.Avviso(GiaSbloccata(stato.dialogo));
+        stato.miEsitoPasso = 1;
+        return;
+    }
+    const QList<VoceGiornale> figli = LeggiFigliGiornale(stato.contesto, presa->tipo, presa->anno, presa->numReg);
+    stato.riga.padre = *presa;
+    stato.riga.figlio = figli.isEmpty() ? std::nullopt : std::optional<VoceGiornale>(figli.first());
+    stato.msStatoDoc = presa->stato;
+    stato.msStatoMov = stato.riga.figlio ? stato.riga.figlio->stato : QString();
+    m_ambito = std::make_unique<AmbitoMarche>();
+}
+
+PresaPasso::~PresaPasso() = default;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "frame/locks/lavorivivi.h"
+
+#include <memory>
+
+class StatoRipristino;
+
+// The claim of a recovery step on the selected job, for the step's life: the
+// step runs only on a row no other program runs or claims, read again under
+// the claim, so that two workstations never apply one step twice.
+//  - another program holds the row: "Il lavoro è in corso su un'altra
+//    postazione …", nothing else (miEsitoPasso 1);
+//  - the company keeps no live marks and the row is recent: the user is
+//    asked whether to go on ("&Prosegui") or not (miEsitoPasso 1);
+//  - the row is gone, or now belongs to another job: the dialog's "già
+//    sbloccata" notice (miEsitoPasso 1);
+//  - otherwise the selected row, its first child and the phases (msStatoDoc,
+//    msStatoMov) are taken as read now, so that the step is the one of the
+//    phase the job has reached.
+// A DDT-to-invoice run is claimed as a whole, by its user, and refused while
+// another program holds any of its rows; its step reads the run itself.
+// The rows the step marks as its own jobs are released when the claim ends.
+// A failing read raises ErroreRuntime.
+class PresaPasso {
+public:
+    explicit PresaPasso(StatoRipristino& stato);
+    ~PresaPasso();
+    PresaPasso(const PresaPasso&) = delete;
+    PresaPasso& operator=(const PresaPasso&) = delete;
+
+    // True when the step may run.
+    bool Presa() const { return m_ambito != nullptr; }
+
+private:
+    // Declared in this order so that the step's marks go before the claim.
+    std::unique_ptr<PresaLavoro> m_presa;
+    std::unique_ptr<AmbitoMarche> m_ambito;
+};

@@ -1,0 +1,83 @@
+// Another program on the same company, for the tests of the live marks: opens
+// the company given (a SQLite file or an ODBC connect string), writes
+// "pronto", then answers each line of its input with one line:
+// the row being the one written at 10:00 of 1 March 2024:
+//   lavoro <tipo> <anno> <numero>   marks the row as a job of this program: "si" or "no"
+//   presa <tipo> <anno> <numero>    claims the row, kept until "lascia": "si", "no" or "incerta"
+//   adesso <tipo> <anno> <numero>   marks the row written now: its time, yyyyMMddhhmmss
+//   lascia                          gives up every claim held: "ok"
+//   vita <tipo> <anno> <numero>     how this program sees the row: "ferma", "incorso" or "incerta"
+// and ends at the end of its input.
+#include "frame/core/contestoazienda.h"
+#include "frame/locks/giornale.h"
+#include "frame/locks/lavorivivi.h"
+#include "platform/data/dbazienda.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+#include <list>
+
+namespace {
+
+const char* Testo(VitaLavoro vita)
+{
+    switch (vita) {
+    case VitaLavoro::InCorso: return "incorso";
+    case VitaLavoro::Incerta: return "incerta";
+    case VitaLavoro::Ferma: break;
+    }
+    return "ferma";
+}
+
+void Rispondi(const char* testo)
+{
+    std::puts(testo);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) return 2;
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
+    const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), nullptr};
+    std::list<PresaLavoro> prese;
+    Rispondi("pronto");
+    QFile entrata;
+    entrata.open(stdin, QIODevice::ReadOnly);
+    while (true) {
+        const QByteArray linea = entrata.readLine();
+        if (linea.isEmpty()) break;
+        const QStringList parti = QString::fromUtf8(linea).trimmed().split(u' ');
+        const QString comando = parti.value(0);
+        VoceGiornale voce;
+        voce.tipo = parti.value(1);
+        voce.anno = parti.value(2).toInt();
+        voce.numReg = parti.value(3).toLong();
+        voce.ora = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+        if (comando == u"lavoro") {
+            Rispondi(MarcaLavoro(contesto, voce.tipo, voce.anno, voce.numReg, voce.ora) ? "si" : "no");
+        } else if (comando == u"adesso") {
+            const std::optional<QDateTime> ora = MarcaNuovoLavoro(contesto, voce.tipo, voce.anno, voce.numReg);
+            Rispondi(ora ? qPrintable(ora->toString(QStringLiteral("yyyyMMddhhmmss"))) : "no");
+        } else if (comando == u"presa") {
+            const VitaLavoro esito = prese.emplace_back(contesto, voce).Esito();
+            if (esito != VitaLavoro::Ferma) prese.pop_back();
+            Rispondi(esito == VitaLavoro::Ferma ? "si" : esito == VitaLavoro::InCorso ? "no" : "incerta");
+        } else if (comando == u"lascia") {
+            prese.clear();
+            Rispondi("ok");
+        } else if (comando == u"vita") {
+            Rispondi(Testo(VitaLavori(contesto).Di(voce)));
+        } else {
+            return 2;
+        }
+    }
+    return 0;
+}

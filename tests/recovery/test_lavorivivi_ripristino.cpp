@@ -1,0 +1,172 @@
+// The recovery beside programs that run: a job another program runs is listed
+// as running and its step refused until that program ends or dies; two
+// programs recovering one row apply its step once.
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/elencogiornale.h"
+#include "jobs/recovery/run/eseguipasso.h"
+#include "platform/data/recdat.h"
+#include "platform/progress/avanzamento.h"
+#include "tests/recovery/fixturestampa.h"
+#include "tests/recovery/primopulsanteregistrato.h"
+#include "tests/recovery/programmastampa.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr int kAnno = 2024;
+
+class LavoroVivo : public SuStampa {
+protected:
+    void SetUp() override
+    {
+        SuStampa::SetUp();
+        if (IsSkipped()) return;
+        m_messaggi.reset();
+        ImpostaServizioMessaggi(&m_risposte);
+    }
+    void TearDown() override
+    {
+        ImpostaServizioMessaggi(nullptr);
+        SuStampa::TearDown();
+    }
+
+    ElencoGiornale Elenco(DialogoRipristino dialogo)
+    {
+        return dialogo == DialogoRipristino::Fatture ? ElencoFatture(Contesto()) : ElencoDdt(Contesto());
+    }
+    // The list row of the document's job, as the dialog reads it.
+    std::optional<RigaGiornale> Riga(DialogoRipristino dialogo, const QString& tipo, long numero)
+    {
+        for (const RigaGiornale& riga : LeggiElenco(Contesto(), Elenco(dialogo)))
+            if (StessoCodice(riga.padre.tipo, tipo) && riga.padre.anno == kAnno && riga.padre.numReg == numero)
+                return riga;
+        return std::nullopt;
+    }
+    // The dialog's "&Esegui" on the row: its outcome miEsitoPasso.
+    int Esegui(DialogoRipristino dialogo, const RigaGiornale& riga)
+    {
+        AvanzamentoNullo avanzamento;
+        RecDat gestRs;
+        StatoRipristino stato(dialogo, Contesto(), avanzamento, gestRs);
+        PreparaCorsa(stato, riga, 1);
+        EseguiPasso(stato);
+        ChiudiTestata(stato);
+        return stato.miEsitoPasso;
+    }
+    // The killed program's marks go when the backend sees it gone: on
+    // PostgreSQL when the server notices the lost session.
+    bool Ferma(DialogoRipristino dialogo, const QString& tipo, long numero)
+    {
+        for (QDeadlineTimer limite(30000); !limite.hasExpired(); QThread::msleep(100)) {
+            const std::optional<RigaGiornale> riga = Riga(dialogo, tipo, numero);
+            if (riga && riga->vita == VitaLavoro::Ferma) return true;
+        }
+        return false;
+    }
+    QStringList Argomenti(const char* lavoro, int numero, int fasi = 0)
+    {
+        return {Prova().NomeDb(), QLatin1String(lavoro), QString::number(kAnno), QString::number(numero),
+                QString::number(fasi)};
+    }
+
+    PrimoPulsanteRegistrato m_risposte;
+};
+
+const QString kInCorso =
+    QStringLiteral("Il lavoro è in corso su un'altra postazione (utente DEMO): riprovare quando sarà terminato.");
+
+// A print held by its program: the recovery lists it as
+// running, refuses its step and changes nothing; once the program is killed,
+// the job is offered again and its step ends it.
+TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaMorteDelProgramma)
+{
+    const struct {
+        const char* lavoro;
+        DialogoRipristino dialogo;
+        const char* tipo;
+        int numero;
+    } casi[] = {{"stampafattura", DialogoRipristino::Fatture, "F", 1}, {"stampaddt", DialogoRipristino::Ddt, "D", 3}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.lavoro);
+        const QString tipo = QLatin1String(caso.tipo);
+        // Held by its program after its second phase write.
+        QProcess stampa;
+        stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero, -2));
+        bool inPausa = false;
+        for (QDeadlineTimer limite(120000); !inPausa && !limite.hasExpired();) {
+            if (!stampa.canReadLine() && !stampa.waitForReadyRead(1000)) continue;
+            inPausa = stampa.readLine().startsWith("pausa");
+        }
+        ASSERT_TRUE(inPausa) << stampa.readAllStandardError().toStdString();
+
+        const Istantanea prima = Foto();
+        const std::optional<RigaGiornale> riga = Riga(caso.dialogo, tipo, caso.numero);
+        ASSERT_TRUE(riga);
+        EXPECT_EQ(riga->vita, VitaLavoro::InCorso);
+        EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *riga).value(4).startsWith(QStringLiteral("In corso (DEMO): ")))
+            << CelleRiga(Elenco(caso.dialogo), *riga).value(4).toStdString();
+        m_risposte.testi.clear();
+        EXPECT_EQ(Esegui(caso.dialogo, *riga), 1);
+        EXPECT_EQ(m_risposte.testi, QStringList{kInCorso});
+        EXPECT_EQ(Foto(), prima);
+
+        stampa.kill();
+        ASSERT_TRUE(stampa.waitForFinished(30000));
+        ASSERT_TRUE(Ferma(caso.dialogo, tipo, caso.numero));
+        EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *Riga(caso.dialogo, tipo, caso.numero)).value(4).size() > 0);
+        EXPECT_NE(Esegui(caso.dialogo, *Riga(caso.dialogo, tipo, caso.numero)), 1);
+        EXPECT_FALSE(LeggiVoceGiornale(Contesto(), tipo, kAnno, caso.numero));
+    }
+}
+
+// Two programs press "&Esegui" on one interrupted restore from print at once:
+// one applies the step, the other is refused or finds it done; the company
+// ends as after one recovery (the invoice printed with its commissions once,
+// or restored), never with the step applied twice.
+TEST_P(LavoroVivo, DueProgrammiSullaStessaRigaApplicanoIlPassoUnaVolta)
+{
+    StampaFattura(Contesto(), kAnno, 1);
+    const Istantanea stampata = Foto();
+    QProcess intero;
+    intero.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti("ripristinofattura", 1));
+    ASSERT_TRUE(intero.waitForFinished(300000));
+    ASSERT_EQ(intero.exitStatus(), QProcess::NormalExit);
+    const Istantanea ripristinata = Foto();
+    ASSERT_NE(ripristinata, stampata);
+
+    int uccise = 0;
+    for (int fasi = 1; fasi < 20; ++fasi) {
+        SCOPED_TRACE(fasi);
+        StampaFattura(Contesto(), kAnno, 1);
+        ASSERT_EQ(Foto(), stampata);
+        QProcess ripristino;
+        ripristino.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti("ripristinofattura", 1, fasi));
+        ASSERT_TRUE(ripristino.waitForFinished(300000));
+        if (ripristino.exitStatus() != QProcess::CrashExit) break;
+        ++uccise;
+        std::array<QProcess, 2> recuperi;
+        for (QProcess& recupero : recuperi)
+            recupero.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti("recuperofattura", 1));
+        for (QProcess& recupero : recuperi) {
+            ASSERT_TRUE(recupero.waitForFinished(300000));
+            EXPECT_EQ(recupero.exitStatus(), QProcess::NormalExit)
+                << recupero.readAllStandardOutput().toStdString() << recupero.readAllStandardError().toStdString();
+        }
+        EXPECT_FALSE(LeggiVoceGiornale(Contesto(), QStringLiteral("F"), kAnno, 1));
+        const Istantanea dopo = Foto();
+        EXPECT_TRUE(dopo == stampata || dopo == ripristinata)
+            << "da stampata: " << TabelleCambiate(stampata, dopo).join(u',').toStdString()
+            << "; da ripristinata: " << TabelleCambiate(ripristinata, dopo).join(u',').toStdString();
+        if (dopo == stampata) RipristinoFattura(Contesto(), kAnno, 1);
+    }
+    EXPECT_GT(uccise, 2);
+}
+
+ISTANZIA_SU_MOTORE(LavoroVivo);
+
+}  // namespace
