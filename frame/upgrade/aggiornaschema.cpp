@@ -79,7 +79,7 @@ void Annulla(QSqlDatabase& db, Dialetto dialetto)
     }
 }
 
-// What is being done to a piece, and what was done, for the user.
+// What is being done to a element, and what was done, for the user.
 QString InCorso(const PezzoAzienda& pezzo, const QString& tabella)
 {
     switch (pezzo.tipo) {
@@ -114,7 +114,7 @@ QStringList AggiornaSchema(QSqlDatabase& db, Dialetto dialetto, const std::funct
             Annulla(db, dialetto);
             return {};
         }
-        // Every piece's statements and table are found before anything is written.
+        // Every element's statements and table are found before anything is written.
         const QStringList schema = IstruzioniSchemaAzienda(dialetto);
         const QSet<QString> presenti = OggettiAzienda(db, dialetto);
         QList<Definizione> definizioni;

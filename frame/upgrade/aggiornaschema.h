@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <functional>
 
-// Adds to the open company `db` the pieces it lacks (PezziMancanti), each
+// Adds to the open company `db` the elements it lacks (PezziMancanti), each
 // with the statements of the program's schema, all in one transaction: on
-// any failure nothing is added and ErroreRuntime names the piece and the
+// any failure nothing is added and ErroreRuntime names the element and the
 // server's text. An index whose table the company does not have is refused
-// before anything is written. `avanza` is told each piece before its
+// before anything is written. `avanza` is told each element before its
 // statement runs (an index on a large table takes a while). Returns one
-// Italian line per piece added; empty when nothing was missing.
+// Italian line per element added; empty when nothing was missing.
 QStringList AggiornaSchema(QSqlDatabase& db, Dialetto dialetto,
                            const std::function<void(const QString&)>& avanza = nullptr);

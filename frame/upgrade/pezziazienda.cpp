@@ -43,7 +43,7 @@ bool SchemaMenuDaRinominare(const QSqlDatabase& db, Dialetto dialetto)
     return schemi.contains(QStringLiteral("menu")) && !schemi.contains(QStringLiteral("velmenu"));
 }
 
-// The missing pieces in a few words: the tables by name, the indexes by
+// The missing elements in a few words: the tables by name, the indexes by
 // number, the menu schema by name; `plurale` tells whether they are more than one.
 QString Elenco(const QList<PezzoAzienda>& pezzi, bool& plurale)
 {

@@ -17,10 +17,10 @@ struct PezzoAzienda {
     QString scopo;  // what it serves, for the user
 };
 
-// Every piece, in the order they are added (a table before its indexes).
+// Every element, in the order they are added (a table before its indexes).
 const QList<PezzoAzienda>& PezziAzienda();
 
-// The pieces the company lacks, read from its catalogue in one or two
+// The elements the company lacks, read from its catalogue in one or two
 // queries. The menu schema counts as missing on PostgreSQL only, when the
 // schema "menu" exists and the schema "velmenu" does not. A SQL Server
 // company, for which the program has no schema, lacks nothing here.
@@ -33,7 +33,7 @@ QSet<QString> OggettiAzienda(const QSqlDatabase& db, Dialetto dialetto);
 QString ComandoAggiornamento();
 
 // The notice of a company that lacks `mancanti` (not empty), for the start
-// of a job: the pieces in short (tables by name, indexes by number), that
+// of a job: the elements in short (tables by name, indexes by number), that
 // jobs are slower or refused without them, and the command.
 // `nomeDb` is the company file (empty for a data source, whose connect string
 // may hold a password and is not repeated).

@@ -13,7 +13,7 @@
 namespace {
 
 // A company of an earlier version, closed: the program's schema without the
-// pieces added later (on PostgreSQL its menu tables in the schema "menu"),
+// elements added later (on PostgreSQL its menu tables in the schema "menu"),
 // with an article whose description has an accent and an apostrophe. The
 // upgrade opens it by its name, as the command does.
 class AggiornaAziendaTest : public SuMotore {

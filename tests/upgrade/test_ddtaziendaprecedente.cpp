@@ -9,7 +9,7 @@
 
 namespace {
 
-// A company of an earlier version: the DDT company without the pieces this
+// A company of an earlier version: the DDT company without the elements this
 // program added later (on PostgreSQL with its menu tables in the schema
 // "menu"), and an exchange file of two DDTs to load into it.
 class DdtAziendaPrecedente : public SuFileDdt {

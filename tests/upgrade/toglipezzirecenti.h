@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The statements that turn a company of the program's schema into one of an
-// earlier version: its pieces dropped (the table with its own index), the
+// earlier version: its elements dropped (the table with its own index), the
 // menu schema left as it is.
 inline QStringList TogliPezziRecenti()
 {
