@@ -215,10 +215,9 @@ TEST_P(FrmUnLockTest, UnLavoroGiaSbloccatoRileggeLElenco)
     Apri();
     Seleziona(2);
     Esegui("DELETE FROM LockGest WHERE NumReg = 2");
-    msg->Rispondi(1);
+    // The row is read again under the step's claim: nothing is asked about a job that is gone.
     Ok();
-    EXPECT_EQ(msg->Testi().value(1), QStringLiteral("La Fattura è già stata sbloccata"));
-    EXPECT_FALSE(msg->Testi().contains(QStringLiteral("Elaborazione terminata")));
+    EXPECT_EQ(msg->Testi(), QStringList{QStringLiteral("La Fattura è già stata sbloccata")});
     EXPECT_EQ(RigheDati(), 1);
     EXPECT_EQ(Cella(1, 2), QStringLiteral("1"));
 }
