@@ -51,6 +51,18 @@ QString Pragma(QSqlDatabase& db, const QString& sql)
 // exclusive lock, which another connection's open read or write (a program
 // on the write-ahead log holds one as long as it keeps the file open)
 // refuses.
+// The refusal of a file another program has open.
+ErroreRuntime ApertoDaAltri(const QString& file)
+{
+    return ErroreRuntime(ErroriDb::DatiBloccati,
+                         QStringLiteral("Il file dell'azienda '%1' è aperto da un altro programma (un lavoro, il "
+                                        "menu o un altro programma che lo usa): chiuderlo e rieseguire "
+                                        "l'aggiornamento.")
+                                 .arg(file)
+                             + Invariata,
+                         Fonte);
+}
+
 void PrendiEsclusivo(QSqlDatabase& db, const QString& file)
 {
     Pragma(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
@@ -58,14 +70,7 @@ void PrendiEsclusivo(QSqlDatabase& db, const QString& file)
     if (q.exec(QStringLiteral("BEGIN EXCLUSIVE")) && q.exec(QStringLiteral("COMMIT"))) return;
     const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
     switch (e.numero()) {
-    case ErroriDb::DatiBloccati:
-        throw ErroreRuntime(e.numero(),
-                            QStringLiteral("Il file dell'azienda '%1' è aperto da un altro programma (un lavoro, il "
-                                           "menu o un altro programma che lo usa): chiuderlo e rieseguire "
-                                           "l'aggiornamento.")
-                                    .arg(file)
-                                + Invariata,
-                            Fonte);
+    case ErroriDb::DatiBloccati: throw ApertoDaAltri(file);
     case ErroriDb::FormatoNonRiconosciuto:
         throw ErroreRuntime(
             e.numero(), QStringLiteral("Il file '%1' non è il database di un'azienda.").arg(file) + Invariata, Fonte);
@@ -116,6 +121,11 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
     EsitoAggiornamento esito;
     bool eraWal = false;
     {
+        // A program of the project that keeps the file open but idle on the
+        // rollback journal holds no lock SQLite would see: its presence on
+        // the file is.
+        PresenzaFile presenza(file);
+        if (!presenza.Esclusiva()) throw ApertoDaAltri(file);
         Connessione c;
         QSqlDatabase& db = c.Db();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);
