@@ -304,7 +304,8 @@ bool FrmEsportazione::Controlla()
             Casella(indice)->setFocus(Qt::OtherFocusReason);
         }
         // A date of the form that does not exist is told as such.
-        const bool dataErrata = nome.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 && date.contains(indice)
+        const bool dataErrata = nome.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0
+                                && (date.contains(indice) || DateAggiuntive().contains(indice))
                                 && !UtilComuni::DataAccettabile(Casella(indice)->text());
         Messaggio(dataErrata ? TestoDataErrata(Casella(indice)->text()) : QStringLiteral("Dato Errato"), true);
         return false;

@@ -71,6 +71,8 @@ protected:
     // The checks of the dialog's own fields, after the ranges and before the
     // fields left in error; false (after the message) when one fails.
     virtual bool ControllaAggiuntivi() { return true; }
+    // The dialog's own date fields, so that a date that does not exist is told as such there too.
+    virtual QList<int> DateAggiuntive() const { return {}; }
     // The message dialog with "&Ok", as every export dialog shows its texts.
     static void Messaggio(const QString& testo, bool grande = false);
     // The checks of the fields; false (after the message) when one fails.

@@ -260,7 +260,7 @@ TEST_P(DialoghiEsportazioniTest, ZucchettiValoriInizialiEControlli)
         {10, "", "La data è obbligatoria", "txt(10)"},
         {10, "31/03/2024", "Numero spedizione obbligatorio", "txt(80)"},
         {80, "100", "Data spedizione obbligatoria", "txt(90)"},
-        {90, "32/03/2024", "Dato Errato", "txt(90)"},
+        {90, "32/03/2024", "La data 32/03/2024 non esiste: marzo 2024 ha 31 giorni", "txt(90)"},
         {90, "03/03/2024", "Il numero spedizione deve essere compreso fra 1 e 99", "txt(80)"},
     };
     for (const auto& p : passi) {

@@ -89,6 +89,11 @@ void FrmScaMoFaPass::txt_LostFocus(int indice)
     if (indice == kCreazione) ControllaData(Casella(kCreazione), SegnalaColore);
 }
 
+QList<int> FrmScaMoFaPass::DateAggiuntive() const
+{
+    return {kCreazione};
+}
+
 void FrmScaMoFaPass::Esegui()
 {
     QLineEdit* cartella = Casella(kCartella);

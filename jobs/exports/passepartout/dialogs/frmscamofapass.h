@@ -13,5 +13,6 @@ public:
 
 protected:
     void txt_LostFocus(int indice) override;
+    QList<int> DateAggiuntive() const override;
     void Esegui() override;
 };

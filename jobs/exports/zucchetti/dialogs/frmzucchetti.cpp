@@ -116,6 +116,11 @@ bool FrmZucchetti::ControllaAggiuntivi()
     return true;
 }
 
+QList<int> FrmZucchetti::DateAggiuntive() const
+{
+    return {kDataSpedizione};
+}
+
 void FrmZucchetti::Esegui()
 {
     ImpostazioniZucchetti imp;

@@ -17,6 +17,7 @@ protected:
     void Form_Load() override;
     void txt_LostFocus(int indice) override;
     bool ControllaAggiuntivi() override;
+    QList<int> DateAggiuntive() const override;
     void Esegui() override;
 
 private:
