@@ -419,7 +419,7 @@ void Griglia::Adatta()
     QList<int> piene;
     for (int c = 0; c < Colonne(); ++c) piene << (m_larghezze.at(c) > 0 ? LarghezzaPiena(c) : 0);
     // The widest columns give up room first: each is drawn at most `tetto`
-    // wide, the highest limit at which all fit.
+    // wide, the highest limit at which all fit (then Ridistribuisci).
     int tetto = std::numeric_limits<int>::max();
     const int spazio = viewport()->width();
     long long totale = std::accumulate(piene.begin(), piene.end(), 0LL);
@@ -437,8 +437,48 @@ void Griglia::Adatta()
             sotto += ordinate.at(i);
         }
     }
+    QList<int> larghezze;
+    for (int c = 0; c < Colonne(); ++c) larghezze << std::min(piene.at(c), tetto);
+    if (tetto < std::numeric_limits<int>::max()) Ridistribuisci(piene, tetto, larghezze);
     for (int c = 0; c < Colonne(); ++c)
-        if (piene.at(c) > 0) setColumnWidth(c, std::min(piene.at(c), tetto));
+        if (piene.at(c) > 0) setColumnWidth(c, larghezze.at(c));
+}
+
+void Griglia::Ridistribuisci(const QList<int>& piene, int tetto, QList<int>& larghezze) const
+{
+    // A column held to the limit whose texts need less gives what they do
+    // not use to the held columns whose texts are cut, evenly, none beyond
+    // what its texts need; what is left goes back to the columns that gave it.
+    int avanzo = 0;
+    QList<int> donatrici;
+    QList<int> tagliate;
+    for (int c = 0; c < Colonne(); ++c) {
+        if (piene.at(c) <= tetto) continue;
+        const int testi = std::max(1, m_spazi.at(c));
+        if (testi < tetto) {
+            avanzo += tetto - testi;
+            larghezze[c] = testi;
+            donatrici << c;
+        } else {
+            tagliate << c;
+        }
+    }
+    while (avanzo > 0 && !tagliate.isEmpty()) {
+        const int quota = std::max(1, avanzo / static_cast<int>(tagliate.size()));
+        QList<int> ancora;
+        for (const int c : std::as_const(tagliate)) {
+            const int dato = std::min({quota, avanzo, m_spazi.at(c) - larghezze.at(c)});
+            larghezze[c] += dato;
+            avanzo -= dato;
+            if (larghezze.at(c) < m_spazi.at(c)) ancora << c;
+        }
+        tagliate = ancora;
+    }
+    for (const int c : std::as_const(donatrici)) {
+        const int reso = std::min(avanzo, tetto - larghezze.at(c));
+        larghezze[c] += reso;
+        avanzo -= reso;
+    }
 }
 
 void Griglia::paintEvent(QPaintEvent* evento)

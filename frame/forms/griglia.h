@@ -117,6 +117,8 @@ private:
     int LarghezzaPiena(int colonna) const;
     // Draws every shown column at its full width, or narrower to fit the grid.
     void Adatta();
+    // The widths of the columns held to `tetto` in `larghezze` shared out by their texts.
+    void Ridistribuisci(const QList<int>& piene, int tetto, QList<int>& larghezze) const;
     // The pixels a text needs in a cell of the row, margins included.
     int Spazio(int riga, const QString& testo) const;
     void MisuraColonna(int colonna);

@@ -373,8 +373,9 @@ TEST_F(GrigliaTest, NessunTestoTagliato)
 }
 
 // Fitted to its width, the grid draws every shown column in sight: the
-// widest columns give up room first, the narrow ones keep their whole texts,
-// the widths set stay as set; a cut text is whole in the cell's tooltip.
+// widest columns give up room first, those of them with shorter texts to
+// those whose texts are cut, the narrow ones keep their whole texts, the
+// widths set stay as set; a cut text is whole in the cell's tooltip.
 // With room enough, or when the grid grows, the columns are drawn whole again.
 TEST_F(GrigliaTest, AdattataLeColonneStannoTutteNellaLarghezza)
 {
@@ -387,7 +388,11 @@ TEST_F(GrigliaTest, AdattataLeColonneStannoTutteNellaLarghezza)
     const auto ultimoBordo = [this] { return griglia.columnViewportPosition(6) + griglia.columnWidth(6); };
     EXPECT_LE(ultimoBordo(), griglia.viewport()->width());
     EXPECT_FALSE(griglia.horizontalScrollBar()->isVisible());
-    EXPECT_EQ(griglia.columnWidth(4), griglia.columnWidth(6));
+    // Of the two widest columns, the one with short texts keeps them whole and
+    // gives the rest of its room to the one whose text is cut.
+    EXPECT_GE(griglia.columnWidth(4), QFontMetrics(griglia.horizontalHeader()->font())
+                                          .horizontalAdvance(QString::fromUtf8(colonneLavori.at(4).titolo)));
+    EXPECT_GT(griglia.columnWidth(6), griglia.columnWidth(4));
     EXPECT_EQ(griglia.columnWidth(0), PixelDaTwip(1800));
     EXPECT_EQ(griglia.columnWidth(3), PixelDaTwip(1600));
     EXPECT_EQ(griglia.LarghezzaColonna(6), 5350);

@@ -8,8 +8,11 @@
 // child, as a list not read again shows it). Questions get `answer` (1 when
 // not given), notices their one button. With the environment variable
 // CARDELLO_UCCIDI_A=N the process kills itself right after the N-th
-// committed phase write. Prints "avvio" when it starts, then "fine" and the
-// phases written when it ended.
+// committed phase write. With --pausa=<phase>@<k> (anywhere among the
+// arguments) the k-th committed write of <phase> prints "pausa <phase>" and
+// waits there for a line on the standard input before the run goes on.
+// Prints "avvio" when it starts, then "fine" and the phases written when it
+// ended.
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
 #include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
@@ -25,6 +28,7 @@
 #include "tools/demogen/aggiornamentodemo.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 
@@ -84,7 +88,16 @@ RigaGiornale RigaStantia(const QString& tipo, long numero)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
+    QStringList argomenti = app.arguments();
+    QString fasePausa;
+    int scrittaPausa = 0;
+    for (qsizetype i = argomenti.size() - 1; i > 0; --i) {
+        if (!argomenti[i].startsWith(QLatin1String("--pausa="))) continue;
+        const QStringList parti = argomenti.takeAt(i).mid(8).split(u'@');
+        if (parti.size() != 2 || parti[0].isEmpty() || parti[1].toInt() < 1) return 2;
+        fasePausa = parti[0];
+        scrittaPausa = parti[1].toInt();
+    }
     if (argomenti.size() < 4) return 2;
     DbAzienda db;
     GiornaleChiestoDalTest(db);
@@ -101,8 +114,15 @@ int main(int argc, char** argv)
     ImpostaServizioMessaggi(&risposta);
     const int uccidiA = qEnvironmentVariableIntValue("CARDELLO_UCCIDI_A");
     int fasi = 0;
-    OsservatoreFasi = [&](const QString&, int, long, const QString&) {
+    int scritteDellaPausa = 0;
+    OsservatoreFasi = [&](const QString&, int, long, const QString& fase) {
         if (++fasi == uccidiA) std::raise(SIGKILL);
+        if (fase != fasePausa || ++scritteDellaPausa != scrittaPausa) return;
+        std::printf("pausa %s\n", qPrintable(fase));
+        std::fflush(stdout);
+        QFile entrata;
+        entrata.open(stdin, QIODevice::ReadOnly);
+        entrata.readLine();
     };
     std::puts("avvio");
     std::fflush(stdout);

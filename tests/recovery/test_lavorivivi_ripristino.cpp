@@ -80,47 +80,68 @@ protected:
 const QString kInCorso =
     QStringLiteral("Il lavoro è in corso su un'altra postazione (utente DEMO): riprovare quando sarà terminato.");
 
-// A print held by its program: the recovery lists it as
-// running, refuses its step and changes nothing; once the program is killed,
-// the job is offered again and its step ends it.
-TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaMorteDelProgramma)
+// A print held by its program: the recovery lists it as running, refuses its
+// step and changes nothing. Let go, the print ends as one never held; once
+// the program is killed, the job is offered again and its step ends it.
+TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgramma)
 {
     const struct {
         const char* lavoro;
         DialogoRipristino dialogo;
         const char* tipo;
         int numero;
-    } casi[] = {{"stampafattura", DialogoRipristino::Fatture, "F", 1}, {"stampaddt", DialogoRipristino::Ddt, "D", 3}};
+        void (*ripristino)(const ContestoAzienda&, int16_t, int32_t);
+    } casi[] = {{"stampafattura", DialogoRipristino::Fatture, "F", 1, RipristinoFattura},
+                {"stampaddt", DialogoRipristino::Ddt, "D", 3, RipristinoDdt}};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.lavoro);
         const QString tipo = QLatin1String(caso.tipo);
-        // Held by its program after its second phase write.
-        QProcess stampa;
-        stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero, -2));
-        bool inPausa = false;
-        for (QDeadlineTimer limite(120000); !inPausa && !limite.hasExpired();) {
-            if (!stampa.canReadLine() && !stampa.waitForReadyRead(1000)) continue;
-            inPausa = stampa.readLine().startsWith("pausa");
+        // The print never held, then restored from print for the held ones.
+        QProcess intera;
+        intera.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero));
+        ASSERT_TRUE(intera.waitForFinished(300000));
+        ASSERT_EQ(intera.exitStatus(), QProcess::NormalExit);
+        const Istantanea stampata = Foto();
+        caso.ripristino(Contesto(), kAnno, caso.numero);
+        for (const bool uccisa : {false, true}) {
+            SCOPED_TRACE(uccisa ? "uccisa" : "lasciata finire");
+            // Held by its program after its second phase write.
+            QProcess stampa;
+            stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti(caso.lavoro, caso.numero, -2));
+            bool inPausa = false;
+            for (QDeadlineTimer limite(120000); !inPausa && !limite.hasExpired();) {
+                if (!stampa.canReadLine() && !stampa.waitForReadyRead(1000)) continue;
+                inPausa = stampa.readLine().startsWith("pausa");
+            }
+            ASSERT_TRUE(inPausa) << stampa.readAllStandardError().toStdString();
+
+            const Istantanea prima = Foto();
+            const std::optional<RigaGiornale> riga = Riga(caso.dialogo, tipo, caso.numero);
+            ASSERT_TRUE(riga);
+            EXPECT_EQ(riga->vita, VitaLavoro::InCorso);
+            EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *riga).value(4).startsWith(QStringLiteral("In corso (DEMO): ")))
+                << CelleRiga(Elenco(caso.dialogo), *riga).value(4).toStdString();
+            m_risposte.testi.clear();
+            EXPECT_EQ(Esegui(caso.dialogo, *riga), 1);
+            EXPECT_EQ(m_risposte.testi, QStringList{kInCorso});
+            EXPECT_EQ(Foto(), prima);
+
+            if (!uccisa) {
+                stampa.write("\n");
+                ASSERT_TRUE(stampa.waitForFinished(300000));
+                EXPECT_EQ(stampa.exitStatus(), QProcess::NormalExit);
+                EXPECT_TRUE(stampa.readAllStandardOutput().contains("fine"));
+                EXPECT_EQ(TabelleCambiate(stampata, Foto()).join(u' ').toStdString(), "");
+                caso.ripristino(Contesto(), kAnno, caso.numero);
+                continue;
+            }
+            stampa.kill();
+            ASSERT_TRUE(stampa.waitForFinished(30000));
+            ASSERT_TRUE(Ferma(caso.dialogo, tipo, caso.numero));
+            EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *Riga(caso.dialogo, tipo, caso.numero)).value(4).size() > 0);
+            EXPECT_NE(Esegui(caso.dialogo, *Riga(caso.dialogo, tipo, caso.numero)), 1);
+            EXPECT_FALSE(LeggiVoceGiornale(Contesto(), tipo, kAnno, caso.numero));
         }
-        ASSERT_TRUE(inPausa) << stampa.readAllStandardError().toStdString();
-
-        const Istantanea prima = Foto();
-        const std::optional<RigaGiornale> riga = Riga(caso.dialogo, tipo, caso.numero);
-        ASSERT_TRUE(riga);
-        EXPECT_EQ(riga->vita, VitaLavoro::InCorso);
-        EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *riga).value(4).startsWith(QStringLiteral("In corso (DEMO): ")))
-            << CelleRiga(Elenco(caso.dialogo), *riga).value(4).toStdString();
-        m_risposte.testi.clear();
-        EXPECT_EQ(Esegui(caso.dialogo, *riga), 1);
-        EXPECT_EQ(m_risposte.testi, QStringList{kInCorso});
-        EXPECT_EQ(Foto(), prima);
-
-        stampa.kill();
-        ASSERT_TRUE(stampa.waitForFinished(30000));
-        ASSERT_TRUE(Ferma(caso.dialogo, tipo, caso.numero));
-        EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *Riga(caso.dialogo, tipo, caso.numero)).value(4).size() > 0);
-        EXPECT_NE(Esegui(caso.dialogo, *Riga(caso.dialogo, tipo, caso.numero)), 1);
-        EXPECT_FALSE(LeggiVoceGiornale(Contesto(), tipo, kAnno, caso.numero));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "jobs/recovery/run/elencogiornale.h"
 
 #include "jobs/recovery/run/descrstato.h"
+#include "jobs/recovery/run/presapasso.h"
 #include "platform/data/cursore.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -134,7 +135,10 @@ QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGio
     // interrupted, as it is; one that began meanwhile is not in the list.
     const VitaLavori vita(contesto);
     for (RigaGiornale& riga : righe) {
-        const VitaLavoro padre = vita.Di(riga.padre);
+        // A row of a DDT-to-invoice run runs while another program recovers the run.
+        const bool corsa = StessoCodice(riga.padre.gestione, QStringLiteral("0"))
+                           && vita.Di(VoceCorsaEvasione(riga.padre)) == VitaLavoro::InCorso;
+        const VitaLavoro padre = corsa ? VitaLavoro::InCorso : vita.Di(riga.padre);
         const VitaLavoro figlio = riga.figlio ? vita.Di(*riga.figlio) : VitaLavoro::Ferma;
         if (padre == VitaLavoro::InCorso || figlio == VitaLavoro::InCorso)
             riga.vita = VitaLavoro::InCorso;

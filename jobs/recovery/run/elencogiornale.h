@@ -43,7 +43,8 @@ QString OrigineElenco();
 // Runs the query and gives the list rows: consecutive records of one parent
 // (same year and number, user compared without case) give one row, with the
 // child of the first of them, and whether another program runs its job (its
-// row or that child marked live there, read after the rows). A failing query
+// row or that child marked live there, or, for a row of a DDT-to-invoice run,
+// the run claimed there: PresaPasso; read after the rows). A failing query
 // raises ErroreRuntime.
 QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGiornale& elenco);
 

@@ -16,17 +16,6 @@ bool DiCorsa(const StatoRipristino& stato)
     return stato.dialogo == DialogoRipristino::Fatture && StessoCodice(stato.riga.padre.gestione, QStringLiteral("0"));
 }
 
-// The key that the recoveries of one user's DDT-to-invoice run claim: not a
-// row of the journal, so that no job's mark stands on it.
-VoceGiornale VoceCorsa(const VoceGiornale& voce)
-{
-    VoceGiornale corsa = voce;
-    corsa.tipo = QStringLiteral("EVASIONE ") + voce.utente.trimmed().toUpper();
-    corsa.anno = 0;
-    corsa.numReg = 0;
-    return corsa;
-}
-
 // The kind of a selected row that names only its job code, year and number
 // (a caller that did not read the list): the kind of the document's own row
 // of that job; empty when there is none.
@@ -56,11 +45,14 @@ std::optional<VoceGiornale> Attuale(const StatoRipristino& stato, const VoceGior
     return attuale;
 }
 
-// True when another program runs a row of the user's DDT-to-invoice run.
-bool CorsaViva(const StatoRipristino& stato)
+// Whether another program runs a row of the user's DDT-to-invoice run:
+// InCorso when one does, else Incerta when the company keeps no marks and a
+// row of the run is recent.
+VitaLavoro VitaCorsa(const StatoRipristino& stato)
 {
     const VitaLavori vita(stato.contesto);
-    if (vita.Di(stato.riga.padre) == VitaLavoro::InCorso) return true;
+    VitaLavoro esito = vita.Di(stato.riga.padre);
+    if (esito == VitaLavoro::InCorso) return esito;
     Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
                     QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest WHERE UPPER(TRIM(Gestione)) = '0'"
                                    " AND Utente = ")
@@ -71,9 +63,11 @@ bool CorsaViva(const StatoRipristino& stato)
         riga.anno = cursore.Valore(1).toInt();
         riga.numReg = static_cast<long>(cursore.Valore(2).toLongLong());
         riga.ora = cursore.Valore(3).toDateTime();
-        if (vita.Di(riga) == VitaLavoro::InCorso) return true;
+        const VitaLavoro diRiga = vita.Di(riga);
+        if (diRiga == VitaLavoro::InCorso) return diRiga;
+        if (diRiga == VitaLavoro::Incerta) esito = diRiga;
     }
-    return false;
+    return esito;
 }
 
 QString GiaSbloccata(DialogoRipristino dialogo)
@@ -83,6 +77,15 @@ QString GiaSbloccata(DialogoRipristino dialogo)
 }
 
 }  // namespace
+
+VoceGiornale VoceCorsaEvasione(const VoceGiornale& voce)
+{
+    VoceGiornale corsa;
+    corsa.tipo = QStringLiteral("EVASIONE ") + voce.utente.trimmed().toUpper();
+    corsa.utente = voce.utente;
+    corsa.gestione = voce.gestione;
+    return corsa;
+}
 
 PresaPasso::PresaPasso(StatoRipristino& stato)
 {
@@ -96,16 +99,18 @@ PresaPasso::PresaPasso(StatoRipristino& stato)
         return;
     }
     const QString utente = attuale->utente.trimmed();
-    m_presa = std::make_unique<PresaLavoro>(stato.contesto, corsa ? VoceCorsa(voce) : *attuale);
-    if (m_presa->Esito() == VitaLavoro::InCorso
-        || (corsa && m_presa->Esito() == VitaLavoro::Ferma && CorsaViva(stato))) {
+    m_presa = std::make_unique<PresaLavoro>(stato.contesto, corsa ? VoceCorsaEvasione(voce) : *attuale);
+    // The run's key has no time of its own: whether it may still run where
+    // the company keeps no marks is told by its rows.
+    const VitaLavoro vita = corsa && m_presa->Esito() == VitaLavoro::Ferma ? VitaCorsa(stato) : m_presa->Esito();
+    if (vita == VitaLavoro::InCorso) {
         stato.Avviso(QStringLiteral("Il lavoro è in corso su un'altra postazione (utente %1): riprovare quando sarà "
                                     "terminato.")
                          .arg(utente));
         stato.miEsitoPasso = 1;
         return;
     }
-    if (m_presa->Esito() == VitaLavoro::Incerta
+    if (vita == VitaLavoro::Incerta
         && stato.Domanda(QStringLiteral("Il lavoro potrebbe essere ancora in corso su un'altra postazione (utente %1, "
                                         "iniziato il %2).\r\nProseguire solo se si è certi che sia stato interrotto.")
                              .arg(utente, attuale->ora.toString(QStringLiteral("dd/MM/yyyy 'alle' hh:mm"))),

@@ -5,6 +5,13 @@
 #include <memory>
 
 class StatoRipristino;
+struct VoceGiornale;
+
+// The key that the recovery steps of one user's DDT-to-invoice run claim
+// (`voce` is any row of the run): not a row of the journal, so that no job's
+// mark stands on it, and without time, so that it is the same whichever row
+// of the run is selected. Another program holding it runs the whole run.
+VoceGiornale VoceCorsaEvasione(const VoceGiornale& voce);
 
 // The claim of a recovery step on the selected job, for the step's life: the
 // step runs only on a row no other program runs or claims, read again under
