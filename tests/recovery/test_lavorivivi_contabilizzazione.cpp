@@ -7,8 +7,8 @@
 #include "jobs/recovery/run/passicontab.h"
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
+#include "tests/recovery/contab/aziendaripresacontab.h"
 #include "tests/recovery/primopulsanteregistrato.h"
-#include "tests/ripresacontab/aziendaripresacontab.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/sumotore.h"
 
