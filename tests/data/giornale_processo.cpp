@@ -8,41 +8,29 @@
 // system. Writes "giornale <journal_mode>" once the file is open, "fine" when
 // every row is in, or "errore <number> <text>" and ends with 1.
 
-#include "platform/data/dbazienda.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
+#include "tests/support/programmafiglio.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QThread>
-#include <cstdio>
 #include <optional>
-
-namespace {
-
-void Scrivi(const QString& riga)
-{
-    std::puts(riga.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 4) return 2;
+    ProgrammaFiglio programma(argc, argv);
+    if (programma.Argomenti().size() < 3) return 2;
     std::optional<FileSystemDiReteSimulato> rete;
     if (qEnvironmentVariableIntValue("CARDELLO_RETE_SIMULATA") == 1) rete.emplace(true);
-    const long primo = QString::fromLocal8Bit(argv[2]).toLong();
-    const long righe = QString::fromLocal8Bit(argv[3]).toLong();
+    const long primo = programma.Argomento(1).toLong();
+    const long righe = programma.Argomento(2).toLong();
     try {
-        DbAzienda db;
-        db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, qEnvironmentVariable("CARDELLO_GIORNALE_PROVA"));
-        const QString conn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
+        programma.ApriAzienda(programma.Argomento(0));
+        DbAzienda& db = programma.Db();
+        const QString conn = programma.Conn();
         QSqlQuery modo(db.Database(conn));
         if (!modo.exec(QStringLiteral("PRAGMA journal_mode")) || !modo.next()) return 3;
-        Scrivi(QStringLiteral("giornale ") + modo.value(0).toString().toLower());
+        ProgrammaFiglio::Scrivi(QStringLiteral("giornale ") + modo.value(0).toString().toLower());
         modo = QSqlQuery();
         for (long i = 0; i < righe; ++i) {
             db.BeginTrans(conn);
@@ -53,9 +41,9 @@ int main(int argc, char** argv)
         }
         db.ChiudiConnessione(conn);
     } catch (const ErroreRuntime& errore) {
-        Scrivi(QStringLiteral("errore %1 %2").arg(errore.numero()).arg(errore.descrizione()));
+        ProgrammaFiglio::Scrivi(QStringLiteral("errore %1 %2").arg(errore.numero()).arg(errore.descrizione()));
         return 1;
     }
-    Scrivi(QStringLiteral("fine"));
+    ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
     return 0;
 }

@@ -12,58 +12,36 @@
 // itself before its next commit that writes (FermaAllaConferma): inside the
 // next DDT's transaction.
 
-#include "frame/locks/fasi.h"
 #include "jobs/ddtexchange/run/caricamentoddt.h"
-#include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
-#include "tests/support/aziendainstallata.h"
 #include "tests/support/giornaleprova.h"
-#include "tests/support/primopulsante.h"
+#include "tests/support/programmafiglio.h"
 
-#include <QCoreApplication>
 #include <QThread>
-#include <cstdio>
-
-namespace {
-
-void Segnala(const char* parola)
-{
-    std::puts(parola);
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    if (argomenti.size() < 2) return 2;
-    const QString fase = argomenti.value(2);
-    const long numero = argomenti.value(3).toLong();
-    const bool ferma = argomenti.value(4) == QLatin1String("ferma");
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    const QString conn = db.ApriConnessione(argomenti[1]);
-    const AziendaInstallata azienda(db, conn);
-    PrimoPulsante messaggi;
-    ImpostaServizioMessaggi(&messaggi);
+    ProgrammaFiglio programma(argc, argv);
+    const QString file = programma.Argomento(0);
+    if (file.isEmpty()) return 2;
+    const QString fase = programma.Argomento(1);
+    const long numero = programma.Argomento(2).toLong();
+    const bool ferma = programma.Argomento(3) == QLatin1String("ferma");
+    programma.ApriAzienda(file);
     AvanzamentoNullo avanzamento;
-    CaricamentoDdt run({&db, conn, db.DialettoConn(conn), nullptr}, avanzamento);
+    CaricamentoDdt run(programma.Contesto(), avanzamento);
     run.stato = [] { return StatoCaricamento::LettoDaFile; };
-    OsservatoreFasi = [&](const QString& tipo, int, long n, const QString& scritta) {
+    programma.AllaFase([&](const QString& tipo, int, long n, const QString& scritta) {
         if (tipo != QLatin1String("D") || n != numero || scritta != fase) return;
         if (ferma) {
             FermaAllaConferma(1);
             return;
         }
-        Segnala("pausa");
+        ProgrammaFiglio::Scrivi(QStringLiteral("pausa"));
         QThread::sleep(120);
-    };
-    Segnala("avvio");
-    const bool caricato = run.Elabora(argomenti[1] + QStringLiteral(".Ddt"));
-    if (caricato) Segnala("fine");
-    OsservatoreFasi = nullptr;
-    ImpostaServizioMessaggi(nullptr);
+    });
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
+    const bool caricato = run.Elabora(file + QStringLiteral(".Ddt"));
+    if (caricato) ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
     return caricato ? 0 : 1;
 }

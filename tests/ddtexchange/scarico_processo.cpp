@@ -11,14 +11,10 @@
 
 #include "frame/files/esportazione.h"
 #include "jobs/ddtexchange/run/scaricoddt.h"
-#include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
-#include "tests/support/aziendainstallata.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/primopulsante.h"
+#include "tests/support/programmafiglio.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <cstdio>
 
@@ -26,8 +22,7 @@ namespace {
 
 void Segnala(const char* parola, bool attendi)
 {
-    std::puts(parola);
-    std::fflush(stdout);
+    ProgrammaFiglio::Scrivi(QLatin1String(parola));
     if (attendi) QThread::sleep(120);
 }
 
@@ -35,20 +30,15 @@ void Segnala(const char* parola, bool attendi)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    if (argomenti.size() < 2) return 2;
-    const QString punto = argomenti.value(2);
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    const QString conn = db.ApriConnessione(argomenti[1]);
-    const AziendaInstallata azienda(db, conn);
-    PrimoPulsante messaggi;
-    ImpostaServizioMessaggi(&messaggi);
+    ProgrammaFiglio programma(argc, argv);
+    const QString file = programma.Argomento(0);
+    if (file.isEmpty()) return 2;
+    const QString punto = programma.Argomento(1);
+    programma.ApriAzienda(file);
     Segnala("avvio", false);
     try {
         AvanzamentoNullo avanzamento;
-        ScaricoDdt run({&db, conn, db.DialettoConn(conn), nullptr}, avanzamento);
+        ScaricoDdt run(programma.Contesto(), avanzamento);
         if (punto == QLatin1String("rinominato")) {
             run.primaDellaConclusione = [](Esportazione& esportazione) {
                 esportazione.primaDellaConferma = [] { Segnala("rinominato", true); };
@@ -56,7 +46,7 @@ int main(int argc, char** argv)
         }
         SelezioneScaricoDdt s;
         s.finoAl = QDate(2100, 12, 31);
-        s.nomeFile = argomenti[1] + QStringLiteral(".Ddt");
+        s.nomeFile = file + QStringLiteral(".Ddt");
         const std::optional<QString> esito = run.Esegui(s);
         // Every DDT written and marked: no DDT listed as not exported or not marked.
         if (!esito || esito->contains(QStringLiteral("scaricati"))) return 1;
@@ -66,6 +56,5 @@ int main(int argc, char** argv)
     }
     if (punto == QLatin1String("confermato")) Segnala("confermato", true);
     Segnala("fine", false);
-    ImpostaServizioMessaggi(nullptr);
     return 0;
 }

@@ -17,12 +17,9 @@
 #include "platform/data/recdat.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/menuprova.h"
+#include "tests/support/programmafiglio.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -136,25 +133,20 @@ void Riprezza(DbAzienda& db, const ContestoAzienda& contesto, int16_t anno)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    if (argomenti.size() < 4) return 2;
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    MenuProva menu;
-    menu.utente = QLatin1String(UtenteAggiornamento);
-    menu.parametri.insert(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"), QStringLiteral("S"));
-    ggDb = &db;
-    gsNomeConn = db.ApriConnessione(argomenti[1]);
-    ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
-    ContestoAzienda contesto{&db, gsNomeConn, Dialetto::Sqlite, &menu};
-    const int16_t anno = int16_t(argomenti[3].toInt());
-    std::puts("avvio");
-    std::fflush(stdout);
+    ProgrammaFiglio programma(argc, argv);
+    const QStringList& argomenti = programma.Argomenti();
+    if (argomenti.size() < 3) return 2;
+    programma.ApriAzienda(argomenti[0]);
+    programma.Menu().utente = QLatin1String(UtenteAggiornamento);
+    programma.Parametro(QStringLiteral("Personal.EvasioneDDT.§CodPagVar"), QStringLiteral("S"));
+    DbAzienda& db = programma.Db();
+    const ContestoAzienda contesto = programma.Contesto();
+    const QString lavoro = argomenti[1];
+    const int16_t anno = int16_t(argomenti[2].toInt());
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
     try {
-        if (argomenti[2] == QLatin1String("provvigioni")) {
-            const int32_t numero = argomenti.value(4).toInt();
+        if (lavoro == QLatin1String("provvigioni")) {
+            const int32_t numero = argomenti.value(3).toInt();
             QString lock =
                 ggGestRs().Open(db, gsNomeConn, QString(),
                                 QStringLiteral("SELECT * FROM LockGest WHERE Tipo = 'F' AND Anno = %1 AND NumReg = %2")
@@ -168,30 +160,29 @@ int main(int argc, char** argv)
             AggiornamentoFattura(contesto, avanzamento, ggGestRs())
                 .CreaProvvigioni(lock, testa, testa, righe, numErrori, errori);
             if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
-        } else if (argomenti[2] == QLatin1String("bolla")) {
+        } else if (lavoro == QLatin1String("bolla")) {
             Bolle(db, contesto, anno);
-        } else if (argomenti[2] == QLatin1String("riprezza")) {
+        } else if (lavoro == QLatin1String("riprezza")) {
             Riprezza(db, contesto, anno);
-        } else if (argomenti[2] == QLatin1String("ordini")) {
+        } else if (lavoro == QLatin1String("ordini")) {
             QString lock;
             QString messaggio;
             DisaggiornamentoProvenienza(contesto, FamigliaDocumento::Fatture())
                 .DisaggDocProvenienza(QStringLiteral("N"), QStringLiteral("O"), anno, 1, lock, QStringLiteral("F"),
                                       QStringLiteral("F"), true, messaggio, true, true);
         } else {
-            const QString lavoro =
+            const QString elenco =
                 ggGestRs().Open(db, gsNomeConn, QString(),
                                 QStringLiteral("SELECT * FROM DocDaElab WHERE Comando = 'C' ORDER BY Anno, NumReg"));
             int numErrori = 0;
             QString errori;
-            ChiusuraFatture(contesto, ggGestRs()).ChiudiFatture(lavoro, anno, errori, numErrori);
+            ChiusuraFatture(contesto, ggGestRs()).ChiudiFatture(elenco, anno, errori, numErrori);
             if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
         }
     } catch (const ErroreRuntime& errore) {
         std::fprintf(stderr, "%s\n", qPrintable(errore.descrizione()));
         return 1;
     }
-    std::puts("fine");
-    std::fflush(stdout);
+    ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
     return 0;
 }

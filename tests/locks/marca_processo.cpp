@@ -8,16 +8,13 @@
 //   lascia                          gives up every claim held: "ok"
 //   vita <tipo> <anno> <numero>     how this program sees the row: "ferma", "incorso" or "incerta"
 // and ends at the end of its input.
-#include "frame/core/contestoazienda.h"
 #include "frame/locks/giornale.h"
 #include "frame/locks/lavorivivi.h"
-#include "platform/data/dbazienda.h"
+#include "tests/support/programmafiglio.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
-#include <cstdio>
 #include <list>
 
 namespace {
@@ -34,19 +31,17 @@ const char* Testo(VitaLavoro vita)
 
 void Rispondi(const char* testo)
 {
-    std::puts(testo);
-    std::fflush(stdout);
+    ProgrammaFiglio::Scrivi(QLatin1String(testo));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 2) return 2;
-    DbAzienda db;
-    const QString conn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
-    const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), nullptr};
+    ProgrammaFiglio programma(argc, argv);
+    if (programma.Argomenti().isEmpty()) return 2;
+    programma.ApriAzienda(programma.Argomento(0));
+    const ContestoAzienda contesto = programma.Contesto();
     std::list<PresaLavoro> prese;
     Rispondi("pronto");
     QFile entrata;

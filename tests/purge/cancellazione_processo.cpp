@@ -6,33 +6,19 @@
 //
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
-#include "frame/core/contestoazienda.h"
 #include "jobs/purge/run/cancfat.h"
-#include "platform/data/dbazienda.h"
-#include "tests/support/aziendainstallata.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/primopulsante.h"
-
-#include <QCoreApplication>
-#include <cstdio>
+#include "tests/support/programmafiglio.h"
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 3) return 2;
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    const AziendaInstallata azienda(db, db.ApriConnessione(QString::fromLocal8Bit(argv[1])));
-    PrimoPulsante conferma;
-    ImpostaServizioMessaggi(&conferma);
+    ProgrammaFiglio programma(argc, argv);
+    if (programma.Argomenti().size() < 2) return 2;
+    programma.ApriAzienda(programma.Argomento(0));
     CancFat::Selezione selezione;
-    selezione.txt = {{110, QString::fromLocal8Bit(argv[2])}};
+    selezione.txt = {{110, programma.Argomento(1)}};
     selezione.optCanc = 0;
-    std::puts("avvio");
-    std::fflush(stdout);
-    const bool terminata = CancFat(ContestoAzienda::Corrente()).Esegui(selezione) == EsitoCancellazione::Terminata;
-    if (terminata) std::puts("fine");
-    std::fflush(stdout);
-    ImpostaServizioMessaggi(nullptr);
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
+    const bool terminata = CancFat(programma.Contesto()).Esegui(selezione) == EsitoCancellazione::Terminata;
+    if (terminata) ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
     return terminata ? 0 : 1;
 }

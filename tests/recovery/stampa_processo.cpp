@@ -11,73 +11,48 @@
 // below 0 it writes "pausa" after -<fasi> of them and waits there for a line
 // on its input (the tests of a job that runs beside the recovery kill it there).
 // Prints "avvio" when the run starts and "fine" when it ended.
-#include "frame/core/globali.h"
-#include "frame/locks/fasi.h"
-#include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/recovery/aziendastampa.h"
 #include "tests/recovery/corsaripristino.h"
 #include "tests/recovery/programmastampa.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/menuprova.h"
-#include "tests/support/primopulsante.h"
+#include "tests/support/programmafiglio.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <csignal>
+#include <QSqlDatabase>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    if (argomenti.size() >= 3 && argomenti[2] == QLatin1String("crea")) {
-        QFile(argomenti[1]).open(QIODevice::WriteOnly);
-        DbAzienda db;
-        GiornaleChiestoDalTest(db);
-        const QString conn = db.ApriConnessione(argomenti[1]);
-        QSqlDatabase sql = db.Database(conn);
+    ProgrammaFiglio programma(argc, argv);
+    const QStringList& argomenti = programma.Argomenti();
+    if (argomenti.size() >= 2 && argomenti[1] == QLatin1String("crea")) {
+        QFile(argomenti[0]).open(QIODevice::WriteOnly);
+        programma.ApriAzienda(argomenti[0]);
+        QSqlDatabase sql = programma.Db().Database(programma.Conn());
         ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         OpzioniStampa opzioni;
-        if (argomenti.size() > 4) {
-            opzioni.righe = argomenti[3].toInt();
-            opzioni.ddt = argomenti[4].toInt();
+        if (argomenti.size() > 3) {
+            opzioni.righe = argomenti[2].toInt();
+            opzioni.ddt = argomenti[3].toInt();
         }
         GeneraAziendaStampa(sql, Dialetto::Sqlite, opzioni);
         return 0;
     }
-    if (argomenti.size() < 5) return 2;
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    MenuProva menu;
-    menu.utente = QStringLiteral("DEMO");
-    menu.parametri.insert(QStringLiteral("Personal.DDT.§RicPartLotti"), QStringLiteral("S"));
-    PrimoPulsante messaggi;
-    ImpostaServizioMessaggi(&messaggi);
-    ggDb = &db;
-    gsNomeConn = db.ApriConnessione(argomenti[1]);
-    ggMenuClient = &menu;
-    const Dialetto dialetto = db.DialettoConn(gsNomeConn);
-    UtilComuni::ImpostaDialetto(dialetto);
-    const ContestoAzienda contesto{&db, gsNomeConn, dialetto, &menu};
-    const QString lavoro = argomenti[2];
-    const auto anno = int16_t(argomenti[3].toInt());
-    const int32_t numero = argomenti[4].toInt();
-    const int fasi = argomenti.value(5).toInt();
-    int scritte = 0;
-    OsservatoreFasi = [&](const QString&, int, long, const QString&) {
-        if (++scritte == fasi) std::raise(SIGKILL);
-        if (scritte != -fasi) return;
-        std::puts("pausa");
-        std::fflush(stdout);
-        QFile entrata;
-        entrata.open(stdin, QIODevice::ReadOnly);
-        entrata.readLine();
-    };
-    std::puts("avvio");
-    std::fflush(stdout);
+    if (argomenti.size() < 4) return 2;
+    programma.ApriAzienda(argomenti[0]);
+    programma.Menu().utente = QStringLiteral("DEMO");
+    programma.Parametro(QStringLiteral("Personal.DDT.§RicPartLotti"), QStringLiteral("S"));
+    const ContestoAzienda contesto = programma.Contesto();
+    const QString lavoro = argomenti[1];
+    const auto anno = int16_t(argomenti[2].toInt());
+    const int32_t numero = argomenti[3].toInt();
+    const int fasi = argomenti.value(4).toInt();
+    programma.UccidiAllaFase(fasi);
+    programma.AllaFase([&programma, fasi](const QString&, int, long, const QString&) {
+        if (programma.FasiScritte() == -fasi) ProgrammaFiglio::Pausa(QStringLiteral("pausa"));
+    });
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
     try {
         if (lavoro == QLatin1String("stampafattura")) {
             StampaFattura(contesto, anno, numero);
@@ -98,7 +73,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(errore.descrizione()));
         return 1;
     }
-    std::printf("fine %d\n", scritte);
-    std::fflush(stdout);
+    ProgrammaFiglio::Scrivi(QStringLiteral("fine %1").arg(programma.FasiScritte()));
     return 0;
 }

@@ -7,47 +7,25 @@
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
 #include "bench/repricing/aziendaricalcolo.h"
-#include "frame/core/globali.h"
 #include "jobs/repricing/run/ricalcoloprezzi.h"
-#include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
-#include "tests/support/aziendainstallata.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/menuprova.h"
-#include "tests/support/primopulsante.h"
-
-#include <QCoreApplication>
-#include <cstdio>
+#include "tests/support/programmafiglio.h"
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 2) return 2;
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    const QString conn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
-    const AziendaInstallata azienda(db, conn);
-    MenuProva menu;
-    menu.parametri.insert(QStringLiteral("Mag.ListinoPrincipale"),
-                          QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
-    menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QLatin1String(ParametriAziendaRicalcolo::GesTaglie));
-    ggMenuClient = &menu;
-    PrimoPulsante conferma;
-    ImpostaServizioMessaggi(&conferma);
+    ProgrammaFiglio programma(argc, argv);
+    if (programma.Argomenti().isEmpty()) return 2;
+    programma.ApriAzienda(programma.Argomento(0));
+    programma.Parametro(QStringLiteral("Mag.ListinoPrincipale"),
+                        QLatin1String(ParametriAziendaRicalcolo::ListinoPrincipale));
+    programma.Parametro(QStringLiteral("Mag.GesTaglie"), QLatin1String(ParametriAziendaRicalcolo::GesTaglie));
     SelezioneRicalcolo selezione;
     selezione.ddt = true;
     selezione.fatture = true;
-    std::puts("avvio");
-    std::fflush(stdout);
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
     AvanzamentoNullo avanzamento;
     const bool terminata =
-        RicalcoloPrezzi(
-            ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
-            .Esegui(selezione, avanzamento)
-        == RicalcoloPrezzi::Esito::Terminata;
-    if (terminata) std::puts("fine");
-    std::fflush(stdout);
-    ImpostaServizioMessaggi(nullptr);
-    ggMenuClient = nullptr;
+        RicalcoloPrezzi(programma.Contesto()).Esegui(selezione, avanzamento) == RicalcoloPrezzi::Esito::Terminata;
+    if (terminata) ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
     return terminata ? 0 : 1;
 }

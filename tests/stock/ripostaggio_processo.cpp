@@ -15,20 +15,12 @@
 
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/finestremagazzino.h"
-#include "frame/core/contestoazienda.h"
-#include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/giornale.h"
-#include "frame/messages/servizio_messaggi.h"
-#include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
-#include "platform/util/utilcomuni.h"
 #include "tests/stock/impostazionimag.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/menuprova.h"
-#include "tests/support/messaggiconsole.h"
+#include "tests/support/programmafiglio.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -41,41 +33,31 @@ public:
     void ApriCreaDiba() override {}
     void ArticoloCreaDiba(const QString&, const QString&) override {}
     void ChiudiCreaDiba() override {}
-    void Inizia(long, const QString& testo) override { Scrivi("inizio " + testo); }
-    void Avanza(long valore, const std::optional<QString>&) override { Scrivi("passo " + QString::number(valore)); }
-    void Chiudi() override {}
-
-private:
-    static void Scrivi(const QString& riga)
+    void Inizia(long, const QString& testo) override { ProgrammaFiglio::Scrivi("inizio " + testo); }
+    void Avanza(long valore, const std::optional<QString>&) override
     {
-        std::puts(qPrintable(riga));
-        std::fflush(stdout);
+        ProgrammaFiglio::Scrivi("passo " + QString::number(valore));
     }
+    void Chiudi() override {}
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 4) return 2;
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    gsNomeConn = db.ApriConnessione(QString::fromLocal8Bit(argv[1]));
-    ggDb = &db;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(gsNomeConn));
-    MenuProva menu;
-    menu.utente = QStringLiteral("prova");
-    menu.parametri.insert(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
-    ggMenuClient = &menu;
+    ProgrammaFiglio programma(argc, argv);
+    const QStringList& argomenti = programma.Argomenti();
+    if (argomenti.size() < 3) return 2;
+    programma.ApriAzienda(argomenti[0]);
+    programma.Menu().utente = QStringLiteral("prova");
+    programma.Parametro(QStringLiteral("Mag.GesTaglie"), QStringLiteral("S"));
     ImpostaAziendaMagazzinoProva();
-    MessaggiConsole messaggi(RispNo);
-    ImpostaServizioMessaggi(&messaggi);
+    programma.Risposte(1, RispNo);
     Progresso progresso;
     ImpostaFinestreMagazzino(&progresso);
 
-    const int anno = QString::fromLocal8Bit(argv[2]).toInt();
-    const long numero = QString::fromLocal8Bit(argv[3]).toLong();
+    const int anno = argomenti[1].toInt();
+    const long numero = argomenti[2].toLong();
     Blocco blocco;
     blocco.stato = QStringLiteral("0");
     blocco.tipo = QStringLiteral("M");
@@ -85,27 +67,22 @@ int main(int argc, char** argv)
     blocco.descrizione = QStringLiteral("Il movimento");
     blocco.gestione = QStringLiteral("M");
     blocco.accettaProprio = 1;
-    const ContestoAzienda contesto{&db, gsNomeConn, db.DialettoConn(gsNomeConn), &menu};
-    if (argc > 4 && qstrcmp(argv[4], "riprendi") == 0 && !LeggiVoceGiornale(contesto, blocco.tipo, anno, numero)) {
-        std::puts("avvio");
-        std::puts("fine");
+    const ContestoAzienda contesto = programma.Contesto();
+    if (argomenti.value(3) == QLatin1String("riprendi") && !LeggiVoceGiornale(contesto, blocco.tipo, anno, numero)) {
+        ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
+        ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
         return 0;
     }
     const int esitoBlocco = BloccaDocumento(contesto, blocco);
     if (esitoBlocco != BloccoPreso && esitoBlocco != BloccoProprio) return 3;
     const QString fase = blocco.statoRiga;
-    std::puts("avvio");
-    std::fflush(stdout);
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
     const int esito = AggMovMagDaApp(contesto, progresso, anno, numero, true, fase != QLatin1String("B"), blocco.nomeRs,
                                      fase == QLatin1String("3"));
     if (esito == 0) {
         SbloccaDocumento(blocco.nomeRs, true);
-        std::puts("fine");
+        ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
     }
-    std::fflush(stdout);
     ImpostaFinestreMagazzino(nullptr);
-    ImpostaServizioMessaggi(nullptr);
-    ggMenuClient = nullptr;
-    ggDb = nullptr;
     return esito == 0 ? 0 : 1;
 }

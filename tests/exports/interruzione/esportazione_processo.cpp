@@ -11,39 +11,26 @@
 //
 //   esportazione_processo <company file> <lavoro> [pause ms] [menu file]
 
-#include "frame/core/globali.h"
 #include "frame/files/esportazione.h"
-#include "frame/messages/servizio_messaggi.h"
 #include "jobs/exports/generico/run/esportazionegenerica.h"
 #include "jobs/exports/passepartout/run/esportazionepassepartout.h"
 #include "jobs/exports/vansales/run/scaricotentatavendita.h"
 #include "jobs/exports/zucchetti/run/esportazionezucchetti.h"
-#include "platform/data/dbazienda.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
-#include "platform/util/utilcomuni.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/menuprova.h"
-#include "tests/support/primopulsante.h"
+#include "tests/support/programmafiglio.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
 
 namespace {
 
-void Stampa(const char* testo)
-{
-    std::printf("%s\n", testo);
-    std::fflush(stdout);
-}
-
 // Stops the export between the renames of its files and the commit of its marks.
 void PausaPrimaDellaConferma(Esportazione& esportazione, int pausa)
 {
     esportazione.primaDellaConferma = [pausa] {
-        Stampa("rinominati");
+        ProgrammaFiglio::Scrivi(QStringLiteral("rinominati"));
         QThread::msleep(pausa);
     };
 }
@@ -95,28 +82,19 @@ bool Esegui(const ContestoAzienda& contesto, const QString& lavoro, const QStrin
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments();
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    const QString conn = db.ApriConnessione(argomenti.value(1));
-    MenuProva menu;
-    PrimoPulsante messaggi;
-    ImpostaServizioMessaggi(&messaggi);
-    ggDb = &db;
-    gsNomeConn = conn;
-    ggMenuClient = &menu;
-    UtilComuni::ImpostaDialetto(db.DialettoConn(conn));
-    Stampa("avvio");
+    ProgrammaFiglio programma(argc, argv);
+    const QString file = programma.Argomento(0);
+    programma.ApriAzienda(file);
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
     try {
-        if (!Esegui({&db, conn, db.DialettoConn(conn), &menu}, argomenti.value(2),
-                    QFileInfo(argomenti.value(1)).absolutePath(), argomenti.value(3).toInt(), argomenti.value(4))) {
+        if (!Esegui(programma.Contesto(), programma.Argomento(1), QFileInfo(file).absolutePath(),
+                    programma.Argomento(2).toInt(), programma.Argomento(3))) {
             return 1;
         }
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.descrizione()));
         return 1;
     }
-    Stampa("fine");
+    ProgrammaFiglio::Scrivi(QStringLiteral("fine"));
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/recovery/contab/aziendaripresacontab.h"
 
 #include "engines/ledger/scdecontabfat.h"
 #include "engines/posting/sccontabfat.h"
@@ -43,23 +43,30 @@ public:
 
 }  // namespace
 
-AziendaRipresaContab::AziendaRipresaContab(Motore motore) : m_prova(motore)
+void AziendaRipresaContab::Genera(DbAzienda& db, const QString& conn)
 {
-    QSqlDatabase sql = m_prova.Db().Database(m_prova.Conn());
-    const Dialetto dialetto = m_prova.Db().DialettoConn(m_prova.Conn());
-    ApplicaSchemaAzienda(sql, dialetto);
+    QSqlDatabase sql = db.Database(conn);
+    const Dialetto dialetto = db.DialettoConn(conn);
     ApplicaSchemaMenu(sql, dialetto);
     OpzioniDemo opzioni;
-    opzioni.azienda = m_prova.NomeDb();
+    opzioni.azienda = sql.databaseName();
     opzioni.documenti = 60;
     opzioni.anni = 1;
     opzioni.anno = kAnno;
     GeneraAziendaDemo(sql, dialetto, opzioni);
     GeneraMenuDemo(sql, dialetto, opzioni);
-    Esegui(QStringLiteral("DELETE FROM LockGest"));
+    db.Execute(conn, QStringLiteral("DELETE FROM LockGest"));
     // Invoices paid by bank transfer are collected when posted: the
     // collection is a second registration of the invoice.
-    Esegui(QStringLiteral("UPDATE PagTipi SET RegIncAut = 'S' WHERE PagTipo = 'BB'"));
+    db.Execute(conn, QStringLiteral("UPDATE PagTipi SET RegIncAut = 'S' WHERE PagTipo = 'BB'"));
+}
+
+AziendaRipresaContab::AziendaRipresaContab(Motore motore) : m_prova(motore)
+{
+    QSqlDatabase sql = m_prova.Db().Database(m_prova.Conn());
+    const Dialetto dialetto = m_prova.Db().DialettoConn(m_prova.Conn());
+    ApplicaSchemaAzienda(sql, dialetto);
+    Genera(m_prova.Db(), m_prova.Conn());
     const QString parametri = dialetto == Dialetto::Postgres
                                   ? QLatin1String(SchemaDbMenu) + QStringLiteral(".ParametriMenu")
                                   : QStringLiteral("ParametriMenu");

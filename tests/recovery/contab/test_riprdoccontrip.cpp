@@ -4,7 +4,7 @@
 // its contended path leaves no child lock of the user behind; a refusal of
 // the engine is shown before the closing notice.
 
-#include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/recovery/contab/aziendaripresacontab.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"
 

@@ -8,7 +8,7 @@
 // offered only while the invoice has nothing in the ledger.
 
 #include "jobs/recovery/run/motoricontab.h"
-#include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/recovery/contab/aziendaripresacontab.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"
 

@@ -20,12 +20,17 @@ class MenuClient;
 // interrupt. The demo's own interrupted jobs are removed: the tests make
 // theirs. Invoices paid by bank transfer are collected when posted, a
 // second registration of theirs. Two made with the same engine hold the
-// same rows.
+// same rows; so does Genera on that engine.
 class AziendaRipresaContab {
 public:
     static constexpr int kAnno = 2023;
 
     explicit AziendaRipresaContab(Motore motore);
+    // Writes the company on the connection `conn` of a database that holds the
+    // company's schema only (as AziendaCopiabile makes one): the menu's schema
+    // and parameters, the demo's rows, no journal row. The connection stays
+    // the caller's, so that the database can be copied once it is closed.
+    static void Genera(DbAzienda& db, const QString& conn);
     ~AziendaRipresaContab();
     AziendaRipresaContab(const AziendaRipresaContab&) = delete;
     AziendaRipresaContab& operator=(const AziendaRipresaContab&) = delete;

@@ -1,16 +1,17 @@
-// The ledger recovery's steps killed after their writing statements, on
-// SQLite files: the posting and the un-posting of the invoices stopped
-// halfway, then their recovery ("&Esegui", and the release of a transit entry
-// where it is offered) killed after a spread of its statements and run again
-// as a new program, reaches the end of the recovery that was not killed.
+// The ledger recovery's steps killed after their writing statements, on the
+// engine of the executable (SQLite files or PostgreSQL databases): the
+// posting and the un-posting of the invoices stopped halfway, then their
+// recovery ("&Esegui", and the release of a transit entry where it is
+// offered) killed after a spread of its statements and run again as a new
+// program, reaches the end of the recovery that was not killed.
 #include "platform/data/dbazienda.h"
-#include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/recovery/contab/aziendaripresacontab.h"
 #include "tests/support/aziendacopiabile.h"
-#include "tests/support/aziendasufile.h"
-#include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/interruzione.h"
+#include "tests/support/sumotore.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -28,20 +29,23 @@ QStringList Lavoro(const QString& file, const QString& gestione)
     return lavoro;
 }
 
-class UccisioniContab : public ::testing::Test {
+class UccisioniContab : public ::testing::TestWithParam<Motore> {
 protected:
     static void SetUpTestSuite()
     {
-        cartella = std::make_unique<AziendaSuFile>(AziendaSuFile::Cartella::Memoria);
-        AziendaRipresaContab azienda(Motore::Sqlite);
-        ASSERT_TRUE(CopiaAziendaAperta(azienda.Prova().Db(), azienda.Prova().Conn(), Base()));
+        if (DatabaseProva::Disponibile(CARDELLO_MOTORE_PROVA))
+            azienda = std::make_unique<AziendaCopiabile>(CARDELLO_MOTORE_PROVA, &AziendaRipresaContab::Genera);
     }
-    static void TearDownTestSuite() { cartella.reset(); }
-    static QString Base() { return cartella->Percorso(QStringLiteral("base.db")); }
-    static QString Copia(const QString& nome, const QString& da)
+    static void TearDownTestSuite() { azienda.reset(); }
+    void SetUp() override
     {
-        return cartella->Copia(nome + QStringLiteral(".db"), da);
+        if (!azienda) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
     }
+    static QString Base() { return azienda->Base(); }
+    static QString Copia(const QString& nome, const QString& da) { return azienda->Copia(nome, da); }
+    // How many kills a recovery gets: each costs a copy of the company and
+    // four programs, several seconds on PostgreSQL.
+    static int Uccisioni() { return CARDELLO_MOTORE_PROVA == Motore::Sqlite ? 8 : 4; }
 
     // The recovery of the job `gestione` of the company, its question answered with `risposta`: the arguments after
     // the company, read from where the job stands on it (the first ones when it has no job left).
@@ -86,21 +90,21 @@ protected:
                     UccidiERiprendi([](const QString& nome, const QString& origine) { return Copia(nome, origine); },
                                     interrotta, kProgramma, recupero,
                                     [&](const QString& copia) { return Recupero(copia, gestione, risposta, recupero); },
-                                    8, AziendaCopiabile::Foto(intera));
+                                    Uccisioni(), AziendaCopiabile::Foto(intera));
             }
         }
         return recuperi;
     }
 
-    static inline std::unique_ptr<AziendaSuFile> cartella;
+    static inline std::unique_ptr<AziendaCopiabile> azienda;
 };
 
-TEST_F(UccisioniContab, RecuperoDellaContabilizzazioneUccisoTraDueScrittureFiniscePariAQuelloIntero)
+TEST_P(UccisioniContab, RecuperoDellaContabilizzazioneUccisoTraDueScrittureFiniscePariAQuelloIntero)
 {
     EXPECT_GT(UccidiIlLavoroEIlRecupero(Base(), {QStringLiteral("contabilizza")}, QStringLiteral("4")), 0);
 }
 
-TEST_F(UccisioniContab, RecuperoDellaDecontabilizzazioneUccisoTraDueScrittureFiniscePariAQuelloIntero)
+TEST_P(UccisioniContab, RecuperoDellaDecontabilizzazioneUccisoTraDueScrittureFiniscePariAQuelloIntero)
 {
     const QString contabilizzata = Copia(QStringLiteral("contabilizzata"), Base());
     ASSERT_TRUE(CorsaFinita(
@@ -109,5 +113,7 @@ TEST_F(UccisioniContab, RecuperoDellaDecontabilizzazioneUccisoTraDueScrittureFin
                                         QStringLiteral("7")),
               0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Motore, UccisioniContab, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
 
 }  // namespace

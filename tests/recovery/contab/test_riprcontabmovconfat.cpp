@@ -5,7 +5,7 @@
 // trasferimento" frees the row and leaves the movement in transit.
 
 #include "jobs/recovery/run/motoricontab.h"
-#include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/recovery/contab/aziendaripresacontab.h"
 #include "tests/support/guastoiniettato.h"
 #include "tests/support/messaggi_scriptati.h"
 #include "tests/support/sumotore.h"

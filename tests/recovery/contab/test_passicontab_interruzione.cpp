@@ -8,7 +8,7 @@
 
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "tests/ripresacontab/aziendaripresacontab.h"
+#include "tests/recovery/contab/aziendaripresacontab.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/copiaaziendaaperta.h"
 #include "tests/support/interruzione.h"

@@ -1,0 +1,114 @@
+#include "tests/support/programmafiglio.h"
+
+#include "frame/core/globali.h"
+#include "frame/locks/fasi.h"
+#include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
+#include "schema/schema.h"
+#include "tests/support/giornaleprova.h"
+
+#include <QFile>
+#include <csignal>
+#include <cstdio>
+
+ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_argomenti(m_app.arguments().mid(1))
+{
+    ImpostaServizioMessaggi(&m_risposta);
+}
+
+ProgrammaFiglio::~ProgrammaFiglio()
+{
+    OsservatoreFasi = nullptr;
+    ImpostaServizioMessaggi(nullptr);
+    ggMenuClient = nullptr;
+    ggDb = nullptr;
+}
+
+void ProgrammaFiglio::ApriAzienda(const QString& nome)
+{
+    GiornaleChiestoDalTest(m_db);
+    m_conn = m_db.ApriConnessione(nome);
+    m_dialetto = m_db.DialettoConn(m_conn);
+    ggDb = &m_db;
+    gsNomeConn = m_conn;
+    ggMenuClient = &m_menu;
+    UtilComuni::ImpostaDialetto(m_dialetto);
+}
+
+void ProgrammaFiglio::SenzaAttesaDelDisco()
+{
+    if (m_dialetto == Dialetto::Sqlite) m_db.Execute(m_conn, QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
+void ProgrammaFiglio::ParametriDallAzienda()
+{
+    const QString tabella = m_dialetto == Dialetto::Postgres
+                                ? QLatin1String(SchemaDbMenu) + QStringLiteral(".ParametriMenu")
+                                : QStringLiteral("ParametriMenu");
+    RecDat rs;
+    const QString nome =
+        rs.Open(m_db, m_conn, QString(), QStringLiteral("SELECT Chiave, Valore FROM ") + tabella, false, RsSolaLettura);
+    for (; !rs.Eof(nome); rs.MoveNext(nome))
+        m_menu.parametri.insert(rs.Value(nome, QStringLiteral("Chiave")).toString(),
+                                rs.Value(nome, QStringLiteral("Valore")));
+    rs.Close(nome);
+}
+
+void ProgrammaFiglio::Parametro(const QString& chiave, const QVariant& valore)
+{
+    for (const QString& presente : m_menu.parametri.keys())
+        if (presente.compare(chiave, Qt::CaseInsensitive) == 0) m_menu.parametri.remove(presente);
+    m_menu.parametri.insert(chiave, valore);
+}
+
+void ProgrammaFiglio::Risposte(int pulsante, int risposta)
+{
+    m_risposta.pulsante = pulsante;
+    m_risposta.risposta = risposta;
+}
+
+void ProgrammaFiglio::UccidiAllaFase(int n)
+{
+    m_uccidiA = n;
+    Osserva();
+}
+
+void ProgrammaFiglio::AllaFase(Osservatore osservatore)
+{
+    m_osservatore = std::move(osservatore);
+    Osserva();
+}
+
+void ProgrammaFiglio::Osserva()
+{
+    OsservatoreFasi = [this](const QString& tipo, int anno, long numReg, const QString& fase) {
+        if (++m_fasi == m_uccidiA) std::raise(SIGKILL);
+        if (m_osservatore) m_osservatore(tipo, anno, numReg, fase);
+    };
+}
+
+void ProgrammaFiglio::Scrivi(const QString& riga)
+{
+    std::puts(qPrintable(riga));
+    std::fflush(stdout);
+}
+
+QByteArray ProgrammaFiglio::Pausa(const QString& riga)
+{
+    Scrivi(riga);
+    QFile entrata;
+    entrata.open(stdin, QIODevice::ReadOnly);
+    return entrata.readLine();
+}
+
+int ProgrammaFiglio::Risposta::MostraMsgCom(const RichiestaMsgCom& richiesta)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
+    return richiesta.pvCom2 ? pulsante : 1;
+}
+
+int ProgrammaFiglio::Risposta::MostraMsgBox(const QString& testo, int, int, const QString&)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(testo));
+    return risposta;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "frame/core/contestoazienda.h"
+#include "frame/messages/servizio_messaggi.h"
+#include "platform/data/dbazienda.h"
+#include "tests/support/menuprova.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// The set-up shared by the programs that the kill tests start (the
+// `*_processo.cpp` beside them): the Core application and its arguments; the
+// company, a SQLite file or an ODBC connect string, opened with the journal
+// the test asks for and installed as the program's company (database,
+// connection, SQL dialect, menu); a menu stand-in; the message service; and
+// the kill tests' hooks: a kill right after the n-th committed phase write,
+// an observer of the phases, a pause that waits for a line of input, and the
+// kill and hold at a writing statement or a commit that the environment asks
+// for (GiornaleChiestoDalTest, tests/support/giornaleprova.h). The program
+// keeps only its job and its own arguments; what it was given back goes
+// when the value does.
+class ProgrammaFiglio {
+public:
+    using Osservatore = std::function<void(const QString& tipo, int anno, long numReg, const QString& fase)>;
+
+    // The application; every question of the message dialog answered with its
+    // first button, every system box with OK, every text on the standard error.
+    ProgrammaFiglio(int& argc, char** argv);
+    ~ProgrammaFiglio();
+    ProgrammaFiglio(const ProgrammaFiglio&) = delete;
+    ProgrammaFiglio& operator=(const ProgrammaFiglio&) = delete;
+
+    // The arguments after the program's name.
+    const QStringList& Argomenti() const { return m_argomenti; }
+    // The argument `i` (0: the first after the program's name); empty when missing.
+    QString Argomento(int i) const { return m_argomenti.value(i); }
+
+    // Opens the company `nome` with the journal the test asks for and makes it
+    // the program's company; throws ErroreRuntime when it cannot be opened.
+    void ApriAzienda(const QString& nome);
+    // SQLite only: commits that do not wait for the disk. A kill ends the
+    // process, not the machine: what a commit handed to the system survives
+    // it, and the rollback journal still goes out before the pages it guards.
+    void SenzaAttesaDelDisco();
+    // The menu parameters stored in the company (table ParametriMenu; on
+    // PostgreSQL in the menu's schema).
+    void ParametriDallAzienda();
+    // Sets a menu parameter in place of the one held, whatever the case of its key.
+    void Parametro(const QString& chiave, const QVariant& valore);
+
+    DbAzienda& Db() { return m_db; }
+    const QString& Conn() const { return m_conn; }
+    Dialetto DialettoAzienda() const { return m_dialetto; }
+    MenuProva& Menu() { return m_menu; }
+    // The company with the menu stand-in, as the runs take it.
+    ContestoAzienda Contesto() { return {&m_db, m_conn, m_dialetto, &m_menu}; }
+
+    // Questions of the message dialog with more than one button get `pulsante`;
+    // the system boxes get `risposta`.
+    void Risposte(int pulsante, int risposta = RispOk);
+
+    // Kills the program (SIGKILL, as a crash would stop it) right after its
+    // `n`-th committed phase write; none for 0.
+    void UccidiAllaFase(int n);
+    // Called at every committed phase write after the count (and the kill).
+    void AllaFase(Osservatore osservatore);
+    // The phase writes committed so far.
+    int FasiScritte() const { return m_fasi; }
+
+    // Writes one line on the standard output at once.
+    static void Scrivi(const QString& riga);
+    // Writes `riga` and waits for a line of the standard input: that line.
+    static QByteArray Pausa(const QString& riga);
+
+private:
+    class Risposta : public ServizioMessaggi {
+    public:
+        int MostraMsgCom(const RichiestaMsgCom& richiesta) override;
+        int MostraMsgBox(const QString& testo, int pulsanti, int icona, const QString& titolo) override;
+        QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
+        QString MostraSceltaCartella(const QString&) override { return {}; }
+
+        int pulsante = 1;
+        int risposta = RispOk;
+    };
+
+    void Osserva();
+
+    QCoreApplication m_app;
+    QStringList m_argomenti;
+    DbAzienda m_db;
+    QString m_conn;
+    Dialetto m_dialetto = Dialetto::Sqlite;
+    MenuProva m_menu;
+    Risposta m_risposta;
+    int m_uccidiA = 0;
+    int m_fasi = 0;
+    Osservatore m_osservatore;
+};
