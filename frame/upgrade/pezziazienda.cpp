@@ -87,6 +87,8 @@ const QList<PezzoAzienda>& PezziAzienda()
         {T::Indice, QStringLiteral("ArticoliProg_Articolo"),
          QStringLiteral("giacenza di un articolo nei movimenti di magazzino")},
         {T::Indice, QStringLiteral("LockGest_Numero"), QStringLiteral("ricerca delle elaborazioni in corso")},
+        {T::Indice, QStringLiteral("LockGest_Lavoro"), QStringLiteral("elenchi delle elaborazioni interrotte")},
+        {T::Indice, QStringLiteral("LockGest_Figli"), QStringLiteral("elenchi delle elaborazioni interrotte")},
         {T::SchemaMenu, QStringLiteral("velmenu"), QStringLiteral("comuni del menu letti dalle esportazioni")},
     };
     return pezzi;

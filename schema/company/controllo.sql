@@ -20,6 +20,17 @@ CREATE INDEX LockGest_Padre ON LockGest (PadreTipo, PadreAnno, PadreNumReg);
 -- The journal finds a row by its year and number and compares the type itself,
 -- trimmed and without case.
 CREATE INDEX LockGest_Numero ON LockGest (Anno, NumReg);
+-- The recovery lists find the jobs they show by type and job code compared as
+-- the journal compares codes, trimmed and without case, whatever spelling a
+-- row holds. Only a statement that repeats the condition Tipo <> '' uses it:
+-- a look-up by year and number keeps LockGest_Numero, which SQLite, having
+-- no statistics, would give up for an equality on the type alone.
+CREATE INDEX LockGest_Lavoro ON LockGest (UPPER(TRIM(Tipo)), UPPER(TRIM(Gestione))) WHERE Tipo <> '';
+-- The rows of a job under its parent's year and number. Only the rows that
+-- have a parent: the others, most of a busy journal, all share year and
+-- number 0, and would make PostgreSQL judge a look-up dearer than reading
+-- the whole table.
+CREATE INDEX LockGest_Figli ON LockGest (PadreAnno, PadreNumReg) WHERE PadreTipo <> '';
 
 -- Worklist of the documents a batch run produced, filled by that run.
 CREATE TABLE DocDaElab (

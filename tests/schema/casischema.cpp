@@ -340,11 +340,16 @@ TEST_P(SchemaAzienda, GiornaleTrovaLaRigaDaAnnoENumeroConUnIndice)
 {
     EXPECT_EQ(ColonneIndice(Db(), DialettoDb(), "LockGest", "LockGest_Numero"), QStringList({"anno", "numreg"}));
     // The journal compares the type itself, trimmed and without case: the
-    // year and number alone must find the row without reading the others.
+    // year and number alone must find the row without reading the others,
+    // and the index of job kinds (type and job code in the same form) must
+    // not take their place, nor that of the ledger recovery's reader of its
+    // job's row.
     const QStringList ricerche = {
         "UPDATE LockGest SET Stato = 'L' WHERE Anno = 2024 AND NumReg = 7 AND UPPER(TRIM(Tipo)) = 'O'",
         "DELETE FROM LockGest WHERE Anno = 2024 AND NumReg = 7 AND UPPER(TRIM(Tipo)) = 'O'",
         "SELECT Tipo, Utente, Stato FROM LockGest WHERE Anno = 2024 AND NumReg = 7 ORDER BY Tipo, Anno, NumReg",
+        "SELECT * FROM LockGest WHERE UPPER(TRIM(Gestione)) = '7' AND Anno = 2024 AND NumReg = 7 AND "
+        "COALESCE(TRIM(PadreTipo), '') = ''",
     };
     for (const QString& ricerca : ricerche) {
         const QString piano = Piano(Db(), DialettoDb(), ricerca);

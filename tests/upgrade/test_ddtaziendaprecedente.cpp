@@ -86,8 +86,8 @@ TEST_P(DdtAziendaPrecedente, AvvisoDiAvvioNominaIlComando)
         "eseguire:\ncardello --aggiorna-azienda ");
     const QString elenco =
         DialettoDb() == Dialetto::Postgres
-            ? QStringLiteral("la tabella DdtCaricati, 11 indici e lo schema velmenu dei comuni del menu")
-            : QStringLiteral("la tabella DdtCaricati e 11 indici");
+            ? QStringLiteral("la tabella DdtCaricati, 13 indici e lo schema velmenu dei comuni del menu")
+            : QStringLiteral("la tabella DdtCaricati e 13 indici");
     EXPECT_EQ(AvvisoPezziMancanti(mancanti, QStringLiteral("/dati/Caffè dell'Orso.db")),
               QStringLiteral("L'azienda è stata creata da una versione precedente del programma: le mancano ") + elenco
                   + coda + QStringLiteral("\"/dati/Caffè dell'Orso.db\""));

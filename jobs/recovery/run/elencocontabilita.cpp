@@ -2,18 +2,13 @@
 
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/descrstatocontab.h"
-#include "platform/util/utilcomuni.h"
 
 ElencoGiornale ElencoContabilita(const ContestoAzienda& contesto)
 {
-    const auto lit = [&](const char* testo) {
-        return UtilComuni::ValoreSql(QString::fromLatin1(testo), TipoTesto, contesto.dialetto);
-    };
-    const QString lavoro = QStringLiteral("(UPPER(TRIM(LockGest.Gestione)) = %1 AND UPPER(TRIM(LockGest.Tipo)) = %2)");
     ElencoGiornale elenco;
     elenco.sql = QStringLiteral("SELECT ") + ColonneElenco() + OrigineElenco() + QStringLiteral(" WHERE ")
-                 + lavoro.arg(lit("4"), lit("F")) + QStringLiteral(" OR ") + lavoro.arg(lit("7"), lit("F"))
-                 + QStringLiteral(" OR ") + lavoro.arg(lit("A"), lit("T"))
+                 + LavoroElenco(contesto, "F", "4") + QStringLiteral(" OR ") + LavoroElenco(contesto, "F", "7")
+                 + QStringLiteral(" OR ") + LavoroElenco(contesto, "T", "A")
                  + QStringLiteral(
                      " ORDER BY UPPER(LockGest.Utente), UPPER(TRIM(LockGest.Gestione)), LockGest.Anno, "
                      "LockGest.NumReg, LockGestMov.Tipo, LockGestMov.Anno, LockGestMov.NumReg");

@@ -16,11 +16,14 @@ QString Lit(const ContestoAzienda& contesto, const char* testo)
     return UtilComuni::ValoreSql(QString::fromLatin1(testo), TipoTesto, contesto.dialetto);
 }
 
-// A code column as the journal compares codes: trimmed and without regard
-// to case, whatever the collation (an expression has none on SQLite).
-QString Codice(const char* colonna)
+// A parent row of type `tipo`, its code compared as the journal compares
+// codes: trimmed and without regard to case, whatever the collation (an
+// expression has none on SQLite). Written so that the index LockGest_Lavoro
+// serves it, with the condition that index holds (schema/company/controllo.sql):
+// every branch of a list's condition starts with it.
+QString TipoLavoro(const ContestoAzienda& contesto, const char* tipo)
 {
-    return QStringLiteral("UPPER(TRIM(%1))").arg(QLatin1String(colonna));
+    return QStringLiteral("LockGest.Tipo <> '' AND UPPER(TRIM(LockGest.Tipo)) = ") + Lit(contesto, tipo);
 }
 
 VoceGiornale Voce(const Cursore& cursore, const QString& prefisso)
@@ -84,7 +87,7 @@ const QString kJoin = QStringLiteral(
     " FROM LockGest LEFT JOIN LockGest LockGestMov"
     " ON LockGest.NumReg = LockGestMov.PadreNumReg"
     " AND LockGest.Anno = LockGestMov.PadreAnno"
-    " AND UPPER(TRIM(LockGest.Tipo)) = UPPER(TRIM(LockGestMov.PadreTipo))");
+    " AND UPPER(TRIM(LockGest.Tipo)) = UPPER(TRIM(LockGestMov.PadreTipo)) AND LockGestMov.PadreTipo <> ''");
 
 const QString kOrdine = QStringLiteral(
     " ORDER BY LockGest.Utente, LockGest.Anno, LockGest.NumReg, LockGest.Tipo, LockGestMov.Tipo, LockGestMov.Anno, "
@@ -105,6 +108,12 @@ QString ColonneElenco()
 QString OrigineElenco()
 {
     return kJoin;
+}
+
+QString LavoroElenco(const ContestoAzienda& contesto, const char* tipo, const char* gestione)
+{
+    return QStringLiteral("(%1 AND UPPER(TRIM(LockGest.Gestione)) = %2)")
+        .arg(TipoLavoro(contesto, tipo), Lit(contesto, gestione));
 }
 
 QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGiornale& elenco)
@@ -176,16 +185,12 @@ QList<ColonnaElenco> ColonneComuni(const QString& titoloNumero, int larghezzaNum
 
 ElencoGiornale ElencoFatture(const ContestoAzienda& contesto)
 {
-    const QString tipo = Codice("LockGest.Tipo");
-    const QString gestione = Codice("LockGest.Gestione");
     ElencoGiornale elenco;
-    elenco.sql =
-        QStringLiteral("SELECT ") + ColonneElenco() + kJoin
-        + QStringLiteral(" WHERE (%1 = %2 AND %3 = %2)").arg(gestione, Lit(contesto, "F"), tipo)
-        + QStringLiteral(" OR (%1 = %2 AND %3 = %4)").arg(gestione, Lit(contesto, "2"), tipo, Lit(contesto, "F"))
-        + QStringLiteral(" OR (%1 = %2 AND (%3 = %4 OR %3 = %5))")
-              .arg(gestione, Lit(contesto, "0"), tipo, Lit(contesto, "D"), Lit(contesto, "F"))
-        + kOrdine;
+    elenco.sql = QStringLiteral("SELECT ") + ColonneElenco() + kJoin + QStringLiteral(" WHERE ")
+                 + QStringList{LavoroElenco(contesto, "F", "F"), LavoroElenco(contesto, "F", "2"),
+                               LavoroElenco(contesto, "D", "0"), LavoroElenco(contesto, "F", "0")}
+                       .join(QStringLiteral(" OR "))
+                 + kOrdine;
     elenco.colonne = ColonneComuni(QStringLiteral("Fatt./Ddt"), 800, QStringLiteral("Stato Fattura"),
                                    QStringLiteral("FlagStatoDoc"), [](const RigaGiornale& r) {
                                        if (StessoCodice(r.padre.gestione, QStringLiteral("2")))
@@ -200,8 +205,7 @@ ElencoGiornale ElencoFatture(const ContestoAzienda& contesto)
 
 ElencoGiornale ElencoDdt(const ContestoAzienda& contesto)
 {
-    const QString tipo = Codice("LockGest.Tipo");
-    const QString gestione = Codice("LockGest.Gestione");
+    const QString gestione = QStringLiteral("UPPER(TRIM(LockGest.Gestione))");
     const QString padre = QStringLiteral(
         "(SELECT LockPadre.Tipo FROM LockGest LockPadre WHERE LockPadre.NumReg = LockGest.PadreNumReg"
         " AND LockPadre.Anno = LockGest.PadreAnno AND UPPER(TRIM(LockPadre.Tipo)) = UPPER(TRIM(LockGest.PadreTipo)))");
@@ -210,9 +214,10 @@ ElencoGiornale ElencoDdt(const ContestoAzienda& contesto)
     elenco.conOrfani = true;
     elenco.sql = QStringLiteral("SELECT ") + ColonneElenco() + QStringLiteral(", ") + padre
                  + QStringLiteral(" AS EsistePadre") + kJoin
-                 + QStringLiteral(" WHERE (%1 = %2 AND (%3 = %2%4))").arg(tipo, Lit(contesto, "D"), gestione, orfano)
-                 + QStringLiteral(" OR (%1 = %2 AND (%3 = %4%5))")
-                       .arg(tipo, Lit(contesto, "D"), gestione, Lit(contesto, "1"), orfano)
+                 + QStringLiteral(" WHERE (%1 AND (%2 = %3%4))")
+                       .arg(TipoLavoro(contesto, "D"), gestione, Lit(contesto, "D"), orfano)
+                 + QStringLiteral(" OR (%1 AND (%2 = %3%4))")
+                       .arg(TipoLavoro(contesto, "D"), gestione, Lit(contesto, "1"), orfano)
                  + kOrdine;
     elenco.colonne = ColonneComuni(QStringLiteral("DDT"), 560, QStringLiteral("Stato DDT"),
                                    QStringLiteral("FlagStatoDDT"), [](const RigaGiornale& r) {

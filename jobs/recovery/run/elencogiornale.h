@@ -40,6 +40,12 @@ QString ColonneElenco();
 // its child rows, as ColonneElenco() names them.
 QString OrigineElenco();
 
+// The condition that selects the parent rows of one kind of job: type
+// `tipo` and job code `gestione`, compared trimmed and without regard to
+// case, in the form the journal's index of job kinds serves. A list's
+// condition is made of these, joined by OR.
+QString LavoroElenco(const ContestoAzienda& contesto, const char* tipo, const char* gestione);
+
 // Runs the query and gives the list rows: consecutive records of one parent
 // (same year and number, user compared without case) give one row, with the
 // child of the first of them, and whether another program runs its job (its
