@@ -97,7 +97,7 @@ void scContabFat::Imposta(Impianto& m, scCalcPiedeFat& pgPiede, const QString& p
 {
     m.dettaglio = Uguale(Testo(QStringLiteral("FatTest.FattAccomp")), u"D");
     const QDate dataDoc = UtilComuni::ConvData(Campo(QStringLiteral("FatTest.DataDoc")));
-    if (LeggiAnnoContabile(m_contesto, dataDoc, m.anno) != AnnoContabileAperto || m.anno == 0)
+    if (AnnoContabile(dataDoc, m.anno) != AnnoContabileAperto || m.anno == 0)
         throw ErroreRuntime(ErrAnnoContabile,
                             QStringLiteral("La data della fattura %1 non è in un anno contabile aperto")
                                 .arg(dataDoc.toString(QStringLiteral("dd/MM/yyyy"))),

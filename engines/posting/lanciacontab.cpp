@@ -16,6 +16,7 @@
 #include "engines/ledger/anagrafichetrasferimento.h"
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
+#include "frame/arith/anno_contabile.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
@@ -23,6 +24,7 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -49,6 +51,8 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
     m_anagrafiche = std::make_unique<AnagraficheTrasferimento>(m_contesto);
     m_recTrasferimento = std::make_unique<RecDat>();
     m_piede.reset();
+    m_anni = std::make_unique<AnniContabili>(m_contesto);
+    const auto fineAnni = qScopeGuard([this] { m_anni.reset(); });
     try {
         LeggiImpostazioni();
         m_contFatt = Parametro(u"Fat.ContFatt");

@@ -19,7 +19,7 @@ scContabFat::Seguito scContabFat::DatiFattura(FatturaInCorso& f)
     f.numRif = UtilComuni::ConvNumero(Campo(QStringLiteral("FatTest.NumRif")));
     f.dataDoc = UtilComuni::ConvData(Campo(QStringLiteral("DataDoc")));
     f.riferimento = QStringLiteral(" rif.") + QString::number(f.anno) + u'/' + QString::number(f.numRif);
-    if (LeggiAnnoContabile(m_contesto, f.dataDoc, f.annoCont) != AnnoContabileAperto) {
+    if (AnnoContabile(f.dataDoc, f.annoCont) != AnnoContabileAperto) {
         Messaggio(QStringLiteral("Data fattura non valida: ") + f.dataDoc.toString(QStringLiteral("dd/MM/yyyy"))
                   + f.riferimento);
         return Seguito::ProssimaFattura;

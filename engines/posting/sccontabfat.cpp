@@ -3,6 +3,7 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/ledger/anagrafichetrasferimento.h"
 #include "engines/posting/impianto.h"
+#include "frame/arith/anno_contabile.h"
 #include "frame/config/configurazione.h"
 #include "frame/db/campicodice.h"
 #include "platform/data/cursore.h"
@@ -19,6 +20,11 @@ QString scContabFat::Sql(const QVariant& valore, int tipo) const
 QString scContabFat::Parametro(QStringView chiave) const
 {
     return m_contesto.menu->LeggiPar(chiave.toString(), QString()).toString();
+}
+
+int scContabFat::AnnoContabile(const QDate& data, int& anno) const
+{
+    return m_anni ? m_anni->Leggi(data, anno) : LeggiAnnoContabile(m_contesto, data, anno);
 }
 
 scContabFat::~scContabFat()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class AnniContabili;
 class Avanzamento;
 class scCalcPiedeFat;
 struct ContoCausale;
@@ -152,6 +153,8 @@ private:
     bool Dovuto(const StatoRun& s, const FatturaInCorso& f, QStringView passo) const;
     // A company parameter, through the company's menu.
     QString Parametro(QStringView chiave) const;
+    // LeggiAnnoContabile, with the parameters the run read when it started.
+    int AnnoContabile(const QDate& data, int& anno) const;
     Tracce CercaTracce(int16_t anno, int32_t numRif);
     // The ledger part of CercaTracce: sets the main registration of `t`,
     // true when the ledger has any registration of the invoice.
@@ -263,4 +266,7 @@ private:
     // settings read once, the footers' rows read a page at a time with the
     // page of the selection.
     std::unique_ptr<scCalcPiedeFat> m_piede;
+    // The accounting years as the company parameters give them, read once
+    // per run: none outside a run, each call then reading them again.
+    std::unique_ptr<AnniContabili> m_anni;
 };

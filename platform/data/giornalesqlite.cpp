@@ -57,6 +57,9 @@ bool TipoDiRete(quint32 tipo)
     return false;
 }
 
+// The pages of the write-ahead log after which a commit folds it back into the file.
+constexpr int kPagineRegistro = 4000;
+
 // The single text a PRAGMA answers, lower-cased; raises 3000 when SQLite refuses it.
 QString Pragma(const QSqlDatabase& db, const QString& sql)
 {
@@ -210,6 +213,15 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
         }
     }
     Pragma(db, registro ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=FULL"));
+    // The log is folded back into the file once it holds this many pages
+    // (16 MiB at 4 KiB a page) instead of SQLite's 1,000. Each fold-back
+    // flushes the log and the file to the disk and waits for both: a job that
+    // commits each step of each document apart (the posting run commits three
+    // times an invoice) waited there far longer than it worked once the
+    // company grew, and the pages that many commits rewrite are copied once a
+    // fold-back. A kill still loses no commit; a power cut may lose the
+    // commits of up to this much log.
+    if (registro && !solaLettura) Pragma(db, QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(kPagineRegistro));
     return registro ? GiornaleSqlite::Wal : GiornaleSqlite::Rollback;
 }
 
