@@ -11,17 +11,17 @@ namespace {
 // A code as the code columns are compared below: UPPER(TRIM(column)).
 QString Codice(const StatoRipristino& stato, const QString& valore)
 {
-    return UtilComuni::ValoreSql(valore.trimmed().toUpper(), TipoTesto, stato.contesto.dialetto);
+    return stato.Lit(valore.trimmed().toUpper(), TipoTesto);
 }
 
 QString Anno(const StatoRipristino& stato, int anno)
 {
-    return UtilComuni::ValoreSql(anno, TipoIntero, stato.contesto.dialetto);
+    return stato.Lit(anno, TipoIntero);
 }
 
 QString Numero(const StatoRipristino& stato, long numero)
 {
-    return UtilComuni::ValoreSql(static_cast<qlonglong>(numero), TipoLungo, stato.contesto.dialetto);
+    return stato.Lit(static_cast<qlonglong>(numero), TipoLungo);
 }
 
 // The common rule: open once per run under `nome`; the notice when empty.
