@@ -347,7 +347,10 @@ private:
     {
         Blocco blocco = BloccoFattura(m_anno, m_numRif, m_run.obRipri);
         if (m_run.obRipri) {
-            if (BloccaDocumento(m_contesto, blocco) != BloccoPreso) throw FineElaborazione{};
+            const int esito = BloccaDocumento(m_contesto, blocco);
+            // No journal row: another program has released the invoice, nothing is left to resume.
+            if (esito == BloccoLibero) throw FineElaborazione{};
+            if (esito != BloccoPreso) ErroreBlocco();
             m_bloccata = true;
             return;
         }
@@ -362,13 +365,20 @@ private:
                 if (risposta == 1) continue;
                 throw FineElaborazione{};
             }
-            const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
-            Avviso(QStringLiteral("Errore n°") + QString::number(errore.numero) + QStringLiteral(" Fattura n.rif ")
-                   + QString::number(m_numRif) + QStringLiteral(" anno ") + QString::number(m_anno)
-                   + QStringLiteral(" errore nel loccaggio della testata fattura: ") + errore.testo);
-            throw FineElaborazione{};
+            ErroreBlocco();
         }
         m_bloccata = true;
+    }
+
+    // The journal could not be read or written for the invoice: the user is
+    // told the error, and the run ends at this invoice.
+    [[noreturn]] void ErroreBlocco() const
+    {
+        const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
+        Avviso(QStringLiteral("Errore n°") + QString::number(errore.numero) + QStringLiteral(" Fattura n.rif ")
+               + QString::number(m_numRif) + QStringLiteral(" anno ") + QString::number(m_anno)
+               + QStringLiteral(" errore nel loccaggio della testata fattura: ") + errore.testo);
+        throw FineElaborazione{};
     }
 
     // Outside resume mode, a child lock on every movement, in their order;
@@ -491,6 +501,9 @@ void scDeContabFat::LanciaDeContab()
     try {
         run.Esegui();
     } catch (const FineElaborazione&) {
+        // Thrown only after the reason was shown (a closed year, "Esci" on an
+        // invoice in use, a journal or movement error) or where nothing is left
+        // to do: the run ends at the current invoice, and Chiudi releases what it holds.
     } catch (const ErroreRuntime& errore) {
         obErrore = true;
         Avviso(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))
