@@ -247,7 +247,7 @@ long Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
         StatoRipristino stato(DialogoRipristino::Fatture, contesto, avanzamento, gestRs);
-        PreparaCorsa(stato, {.padre = *LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 1)}, 1);
+        PreparaCorsa(stato, {.padre = *LeggiVoceGiornale(contesto, QStringLiteral("F"), 2024, 1)});
         EseguiPasso(stato);
         ChiudiTestata(stato);
     };

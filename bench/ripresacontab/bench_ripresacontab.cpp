@@ -159,7 +159,7 @@ void Passi(Copia& c)
         riga.padre.stato = QStringLiteral("2");
         riga.padre.anno = kAnno;
         riga.padre.numReg = numRif;
-        PreparaCorsa(stato, riga, 1);
+        PreparaCorsa(stato, riga);
         EseguiPassoContab(stato);
     }
 }

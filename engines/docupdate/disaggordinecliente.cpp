@@ -11,15 +11,6 @@
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-namespace {
-
-QString Lit(Dialetto dialetto, const QVariant& valore, int tipo)
-{
-    return UtilComuni::ValoreSql(valore, tipo, dialetto);
-}
-
-}  // namespace
-
 DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(const QVariant& fattDocumento)
 {
     // Read once per document type for the life of the object (one run).
@@ -37,21 +28,21 @@ DisaggiornamentoProvenienza::Causali DisaggiornamentoProvenienza::LeggiCausali(c
         return valori;
     };
     const QString causale = leggi(QStringLiteral("Select MagCausale from FattDocumenti where FattDocumento = ")
-                                      + Lit(m_contesto.dialetto, fattDocumento, TipoTesto),
+                                      + m_contesto.Lit(fattDocumento, TipoTesto),
                                   {QStringLiteral("MagCausale")})
                                 .constFirst();
     if (!causale.isEmpty()) {
         const QString sqlCausale = QStringLiteral(
             "Select CarScar, MagCausaleDiBa, MagScaricoComp from MagCausali where "
             "MagCausale = ");
-        const QStringList propria = leggi(sqlCausale + Lit(m_contesto.dialetto, causale, TipoTesto),
+        const QStringList propria = leggi(sqlCausale + m_contesto.Lit(causale, TipoTesto),
                                           {QStringLiteral("CarScar"), QStringLiteral("MagCausaleDiBa")});
         causali.carScar = propria[0];
         causali.causaleDiBa = propria[1];
         if (!causali.causaleDiBa.isEmpty())
-            causali.magScaricoComp = leggi(sqlCausale + Lit(m_contesto.dialetto, causali.causaleDiBa, TipoTesto),
-                                           {QStringLiteral("MagScaricoComp")})
-                                         .constFirst();
+            causali.magScaricoComp =
+                leggi(sqlCausale + m_contesto.Lit(causali.causaleDiBa, TipoTesto), {QStringLiteral("MagScaricoComp")})
+                    .constFirst();
     }
     m_causali.insert(tipo, causali);
     return causali;
@@ -70,13 +61,12 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
     const QVariant annoOrdine = UtilComuni::ConvIntero(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")));
     const QVariant numOrdine = UtilComuni::ConvNumero(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")));
     // The key, the columns the de-update reads and the state it writes.
-    const QString rsTesta =
-        Apri(QStringLiteral("Select OrdVenTest.Anno, OrdVenTest.NumRif, OrdVenTest.OrdAperto, "
-                            "OrdVenTest.FattDocumento, OrdVenTest.Stato")
-                 + QStringLiteral(" from  OrdVenTest") + QStringLiteral(" WHERE OrdVenTest.Anno= ")
-                 + Lit(m_contesto.dialetto, annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenTest.NumRif=")
-                 + Lit(m_contesto.dialetto, numOrdine, TipoLungo),
-             RsAggiornabile);
+    const QString rsTesta = Apri(QStringLiteral("Select OrdVenTest.Anno, OrdVenTest.NumRif, OrdVenTest.OrdAperto, "
+                                                "OrdVenTest.FattDocumento, OrdVenTest.Stato")
+                                     + QStringLiteral(" from  OrdVenTest") + QStringLiteral(" WHERE OrdVenTest.Anno= ")
+                                     + m_contesto.Lit(annoOrdine, TipoIntero)
+                                     + QStringLiteral(" AND OrdVenTest.NumRif=") + m_contesto.Lit(numOrdine, TipoLungo),
+                                 RsAggiornabile);
 
     const int annoLock = annoOrdine.toInt();
     const long numLock = numOrdine.toInt();
@@ -127,12 +117,11 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
                         + QStringLiteral(".Livello2 IS NULL) AND (") + l
                         + QStringLiteral(".Livello2 = OrdVenLiv.Livello2 OR ") + l
                         + QStringLiteral(".Livello2 IS NULL) AND ") + d + QStringLiteral(".TipoProv = ")
-                        + Lit(m_contesto.dialetto, QStringLiteral("O"), TipoTesto)
-                        + QStringLiteral(" AND OrdVenDett.Anno = ") + Lit(m_contesto.dialetto, annoOrdine, TipoIntero)
-                        + QStringLiteral(" AND OrdVenDett.NumRif = ") + Lit(m_contesto.dialetto, numOrdine, TipoLungo)
-                        + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ")
-                        + Lit(m_contesto.dialetto, anno, TipoIntero) + QStringLiteral(" AND ") + d
-                        + QStringLiteral(".NumRif = ") + Lit(m_contesto.dialetto, numero, TipoLungo)
+                        + m_contesto.Lit(QStringLiteral("O"), TipoTesto) + QStringLiteral(" AND OrdVenDett.Anno = ")
+                        + m_contesto.Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND OrdVenDett.NumRif = ")
+                        + m_contesto.Lit(numOrdine, TipoLungo) + QStringLiteral(" AND ") + d
+                        + QStringLiteral(".Anno = ") + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND ") + d
+                        + QStringLiteral(".NumRif = ") + m_contesto.Lit(numero, TipoLungo)
                         + QStringLiteral(" ORDER BY ") + d + QStringLiteral(".RigDet, ") + l
                         + QStringLiteral(".Livello1, ") + l + QStringLiteral(".Livello2"),
                     RsSolaLettura);
@@ -170,13 +159,13 @@ void DisaggiornamentoProvenienza::RigheOrdine(const QString& rsRighe, const Caus
     const QVariant annoOrdine = riga(QStringLiteral("OrdVenDett.Anno"));
     const QVariant numOrdine = riga(QStringLiteral("OrdVenDett.NumRif"));
     const QString rsRiga = Apri(QStringLiteral("Select OrdVenDett.* from OrdVenDett") + QStringLiteral(" WHERE Anno= ")
-                                    + Lit(m_contesto.dialetto, annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=")
-                                    + Lit(m_contesto.dialetto, numOrdine, TipoLungo),
+                                    + m_contesto.Lit(annoOrdine, TipoIntero) + QStringLiteral(" AND NumRif=")
+                                    + m_contesto.Lit(numOrdine, TipoLungo),
                                 RsAggiornabile);
     try {
         while (!m_rs->Eof(rsRighe)) {
             const QVariant rigaOrdine = riga(QStringLiteral("OrdVenDett.RigLiv"));
-            if (!m_rs->FindFirst(rsRiga, QStringLiteral("RigLiv = ") + Lit(m_contesto.dialetto, rigaOrdine, TipoLungo)))
+            if (!m_rs->FindFirst(rsRiga, QStringLiteral("RigLiv = ") + m_contesto.Lit(rigaOrdine, TipoLungo)))
                 throw ErroreRuntime(3021, QStringLiteral("La riga %1 dell'ordine n.rif %2 anno %3 non esiste più")
                                               .arg(rigaOrdine.toString(), numOrdine.toString(), annoOrdine.toString()));
             RigaOrdine(rsRighe, rsRiga, causali);
@@ -246,19 +235,18 @@ void DisaggiornamentoProvenienza::RigaOrdine(const QString& rsRighe, const QStri
         do {
             const Currency resaLivello = importo(riga(l + QStringLiteral(".QtaProv")));
             somma += resaLivello;
-            const QString rsLivello =
-                Apri(QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-                         + QStringLiteral(" OrdVenLiv.Anno=")
-                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                         + QStringLiteral(" AND OrdVenLiv.NumRif=")
-                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                         + QStringLiteral(" AND OrdVenLiv.RigLiv=")
-                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
-                         + QStringLiteral(" AND OrdVenLiv.Livello1=")
-                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
-                         + QStringLiteral(" AND OrdVenLiv.Livello2=")
-                         + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
-                     RsAggiornabile);
+            const QString rsLivello = Apri(QStringLiteral("SELECT OrdVenLiv.*") + QStringLiteral(" From OrdVenLiv")
+                                               + QStringLiteral(" WHERE") + QStringLiteral(" OrdVenLiv.Anno=")
+                                               + m_contesto.Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+                                               + QStringLiteral(" AND OrdVenLiv.NumRif=")
+                                               + m_contesto.Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+                                               + QStringLiteral(" AND OrdVenLiv.RigLiv=")
+                                               + m_contesto.Lit(riga(QStringLiteral("OrdVenLiv.RigLiv")), TipoLungo)
+                                               + QStringLiteral(" AND OrdVenLiv.Livello1=")
+                                               + m_contesto.Lit(riga(QStringLiteral("OrdVenLiv.Livello1")), TipoTesto)
+                                               + QStringLiteral(" AND OrdVenLiv.Livello2=")
+                                               + m_contesto.Lit(riga(QStringLiteral("OrdVenLiv.Livello2")), TipoTesto),
+                                           RsAggiornabile);
             const Currency primaLivello = importo(m_rs->Value(rsLivello, QStringLiteral("QtaEvasa")));
             const bool eraChiusa = Uguale(m_rs->Value(rsLivello, QStringLiteral("StatoRiga")), QStringLiteral("E"));
             const Currency dopo = primaLivello - resaLivello;
@@ -284,18 +272,17 @@ void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine
 {
     const auto riga = [&](const QString& colonna) { return m_rs->Value(rsRighe, colonna); };
     // Only whether an open level row is left: the key alone is read.
-    const QString nome =
-        Apri(QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
-                 + QStringLiteral(" OrdVenLiv.Anno=")
-                 + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
-                 + QStringLiteral(" AND OrdVenLiv.NumRif=")
-                 + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
-                 + QStringLiteral(" AND OrdVenLiv.RigLiv=")
-                 + Lit(m_contesto.dialetto, riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
-                 + QStringLiteral(" AND (Ordvenliv.StatoRiga=")
-                 + Lit(m_contesto.dialetto, QStringLiteral("E"), TipoTesto) + QStringLiteral(" OR Ordvenliv.StatoRiga=")
-                 + Lit(m_contesto.dialetto, QStringLiteral("P"), TipoTesto) + QStringLiteral(")"),
-             RsSolaLettura);
+    const QString nome = Apri(
+        QStringLiteral("SELECT OrdVenLiv.RigLiv") + QStringLiteral(" From OrdVenLiv") + QStringLiteral(" WHERE")
+            + QStringLiteral(" OrdVenLiv.Anno=") + m_contesto.Lit(riga(QStringLiteral("OrdVenDett.Anno")), TipoIntero)
+            + QStringLiteral(" AND OrdVenLiv.NumRif=")
+            + m_contesto.Lit(riga(QStringLiteral("OrdVenDett.NumRif")), TipoLungo)
+            + QStringLiteral(" AND OrdVenLiv.RigLiv=")
+            + m_contesto.Lit(riga(QStringLiteral("OrdVenDett.RigLiv")), TipoLungo)
+            + QStringLiteral(" AND (Ordvenliv.StatoRiga=") + m_contesto.Lit(QStringLiteral("E"), TipoTesto)
+            + QStringLiteral(" OR Ordvenliv.StatoRiga=") + m_contesto.Lit(QStringLiteral("P"), TipoTesto)
+            + QStringLiteral(")"),
+        RsSolaLettura);
     const QString stato = m_rs->NoRecords(nome) ? TestoVuoto() : QStringLiteral("P");
     m_rs->Close(nome);
     const Currency evasa = UtilComuni::ConvCurrency(m_rs->Value(rsRigaOrdine, QStringLiteral("QtaEvasa"))) - resa;
@@ -308,18 +295,18 @@ void DisaggiornamentoProvenienza::StatoRigaDaLivelli(const QString& rsRigaOrdine
 void DisaggiornamentoProvenienza::StatoTestataOrdine(const QString& rsTesta)
 {
     // Only whether an open row is left: the key alone is read.
-    const QString nome = Apri(
-        QStringLiteral("Select OrdVenDett.RigLiv") + QStringLiteral(" from OrdVenDett")
-            + QStringLiteral(" Where OrdVenDett.Anno = ")
-            + Lit(m_contesto.dialetto, m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
-            + QStringLiteral(" AND OrdVenDett.NumRif = ")
-            + Lit(m_contesto.dialetto, m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
-            + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + Lit(m_contesto.dialetto, QStringLiteral("A"), TipoTesto)
-            + QStringLiteral(" OR OrdVenDett.TipoRiga= ") + Lit(m_contesto.dialetto, QStringLiteral("M"), TipoTesto)
-            + QStringLiteral(") AND (OrdVenDett.StatoRiga=") + Lit(m_contesto.dialetto, QStringLiteral("E"), TipoTesto)
-            + QStringLiteral(" OR OrdVenDett.StatoRiga =") + Lit(m_contesto.dialetto, QStringLiteral("P"), TipoTesto)
-            + QStringLiteral(")"),
-        RsSolaLettura);
+    const QString nome =
+        Apri(QStringLiteral("Select OrdVenDett.RigLiv") + QStringLiteral(" from OrdVenDett")
+                 + QStringLiteral(" Where OrdVenDett.Anno = ")
+                 + m_contesto.Lit(m_rs->Value(rsTesta, QStringLiteral("Anno")), TipoIntero)
+                 + QStringLiteral(" AND OrdVenDett.NumRif = ")
+                 + m_contesto.Lit(m_rs->Value(rsTesta, QStringLiteral("NumRif")), TipoLungo)
+                 + QStringLiteral(" AND (OrdVenDett.TipoRiga= ") + m_contesto.Lit(QStringLiteral("A"), TipoTesto)
+                 + QStringLiteral(" OR OrdVenDett.TipoRiga= ") + m_contesto.Lit(QStringLiteral("M"), TipoTesto)
+                 + QStringLiteral(") AND (OrdVenDett.StatoRiga=") + m_contesto.Lit(QStringLiteral("E"), TipoTesto)
+                 + QStringLiteral(" OR OrdVenDett.StatoRiga =") + m_contesto.Lit(QStringLiteral("P"), TipoTesto)
+                 + QStringLiteral(")"),
+             RsSolaLettura);
     const QString stato = m_rs->NoRecords(nome) ? TestoVuoto() : QStringLiteral("P");
     m_rs->Close(nome);
     m_rs->Edit(rsTesta);

@@ -1,7 +1,6 @@
 #include "engines/ledger/aggiornapdcprog.h"
 
 #include "engines/ledger/anagrafichecontabili.h"
-#include "engines/ledger/letterali.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
@@ -55,18 +54,24 @@ constexpr const char* Chiave = "Anno, PartTipo, CoPartGruppo, CoPartMastro, CoPa
 
 // The row's values as the insert takes them: the amount, rounded, in the
 // column it moves, 0 in the other two.
-QString Valori(const Letterali& l, const RigaProgressivi& riga, const QString& data)
+QString Valori(const ContestoAzienda& contesto, const RigaProgressivi& riga, const QString& data)
 {
     const Movimento m = MovimentoDi(riga);
-    const QString importo = l.Valuta(QVariant::fromValue(m.importo));
+    const QString importo = contesto.Lit(QVariant::fromValue(m.importo), TipoValuta);
     const auto importoIn = [&](const char* colonna) {
         return m.colonna == QLatin1String(colonna) ? QStringLiteral("ROUND(%1, %2)").arg(importo).arg(giDecImportiDitta)
                                                    : QStringLiteral("0");
     };
     return u'('
-           + QStringList{l.Intero(riga.anno),    l.Testo(riga.tipoPartita), l.Testo(riga.gruppo),
-                         l.Testo(riga.mastro),   l.Testo(riga.conto),       importoIn("SaldoIniziale"),
-                         importoIn("ProgrDare"), importoIn("ProgrAvere"),   data}
+           + QStringList{contesto.Lit(riga.anno, TipoIntero),
+                         contesto.Lit(riga.tipoPartita, TipoTesto),
+                         contesto.Lit(riga.gruppo, TipoTesto),
+                         contesto.Lit(riga.mastro, TipoTesto),
+                         contesto.Lit(riga.conto, TipoTesto),
+                         importoIn("SaldoIniziale"),
+                         importoIn("ProgrDare"),
+                         importoIn("ProgrAvere"),
+                         data}
                  .join(QStringLiteral(", "))
            + u')';
 }
@@ -75,13 +80,14 @@ QString Valori(const Letterali& l, const RigaProgressivi& riga, const QString& d
 // amount added to a stored row is the row's own literal for a single row,
 // else the value the insert would have written (the same when the amount
 // has no more decimals than the company's amounts).
-QString Istruzione(const Letterali& l, const std::vector<const RigaProgressivi*>& righe, const QString& colonna,
-                   const QString& data)
+QString Istruzione(const ContestoAzienda& contesto, const std::vector<const RigaProgressivi*>& righe,
+                   const QString& colonna, const QString& data)
 {
     QStringList valori;
-    for (const RigaProgressivi* riga : righe) valori << Valori(l, *riga, data);
-    const QString addendo = righe.size() == 1 ? l.Valuta(QVariant::fromValue(MovimentoDi(*righe.front()).importo))
-                                              : QStringLiteral("excluded.") + colonna;
+    for (const RigaProgressivi* riga : righe) valori << Valori(contesto, *riga, data);
+    const QString addendo = righe.size() == 1
+                                ? contesto.Lit(QVariant::fromValue(MovimentoDi(*righe.front()).importo), TipoValuta)
+                                : QStringLiteral("excluded.") + colonna;
     return QStringLiteral("INSERT INTO PdcProg (%1, SaldoIniziale, ProgrDare, ProgrAvere, UltAgg) VALUES ")
                .arg(QLatin1String(Chiave))
            + valori.join(QStringLiteral(", "))
@@ -114,8 +120,7 @@ QString ChiaveDi(const RigaProgressivi& riga)
 
 void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProgressivi>& righe, const QDate& dataReg)
 {
-    const Letterali l(contesto.dialetto);
-    const QString data = l.Data(dataReg.isValid() ? QVariant(dataReg) : QVariant());
+    const QString data = contesto.Lit(dataReg.isValid() ? QVariant(dataReg) : QVariant(), TipoData);
     // The rows in the order of their keys (a key's own in their order): the
     // statements take the accounts' rows in that one order whatever the
     // column each moves, so two registrations that move the same accounts
@@ -151,7 +156,7 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProg
                     primo,
                     primo
                         + static_cast<std::ptrdiff_t>(std::min(RighePdcProgPerIstruzione, istruzione.size() - inizio)));
-                contesto.db->Execute(contesto.connessione, Istruzione(l, parte, colonna, data));
+                contesto.db->Execute(contesto.connessione, Istruzione(contesto, parte, colonna, data));
             }
         da = a;
     }
@@ -159,14 +164,14 @@ void AggiornaPdcProg(const ContestoAzienda& contesto, const std::vector<RigaProg
 
 void StornaPdcProg(const ContestoAzienda& contesto, const RigaProgressivi& riga)
 {
-    const Letterali l(contesto.dialetto);
     const Movimento m = MovimentoDi(riga);
-    const QString storno = l.Valuta(QVariant::fromValue(-m.importo));
+    const QString storno = contesto.Lit(QVariant::fromValue(-m.importo), TipoValuta);
     const QString sql = QStringLiteral("UPDATE PdcProg SET ") + m.colonna + QStringLiteral(" = ")
-                        + Somma(m.colonna, storno) + QStringLiteral(" WHERE Anno = ") + l.Intero(riga.anno)
-                        + QStringLiteral(" AND PartTipo = ") + l.Testo(riga.tipoPartita)
-                        + QStringLiteral(" AND CoPartGruppo = ") + l.Testo(riga.gruppo)
-                        + QStringLiteral(" AND CoPartMastro = ") + l.Testo(riga.mastro)
-                        + QStringLiteral(" AND CoPartConto = ") + l.Testo(riga.conto);
+                        + Somma(m.colonna, storno) + QStringLiteral(" WHERE Anno = ")
+                        + contesto.Lit(riga.anno, TipoIntero) + QStringLiteral(" AND PartTipo = ")
+                        + contesto.Lit(riga.tipoPartita, TipoTesto) + QStringLiteral(" AND CoPartGruppo = ")
+                        + contesto.Lit(riga.gruppo, TipoTesto) + QStringLiteral(" AND CoPartMastro = ")
+                        + contesto.Lit(riga.mastro, TipoTesto) + QStringLiteral(" AND CoPartConto = ")
+                        + contesto.Lit(riga.conto, TipoTesto);
     contesto.db->Execute(contesto.connessione, sql);
 }

@@ -1,6 +1,5 @@
 #include "engines/ledger/anagrafichecontabili.h"
 
-#include "engines/ledger/letterali.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
@@ -33,7 +32,7 @@ DatiCausale LeggiDatiCausale(const ContestoAzienda& contesto, const QString& cau
     const QString nome = Apri(rs, contesto,
                               QStringLiteral("Select TipoCausale, TipoReg, InValuta, RegInsoluto, CausRit, IntraCee,"
                                              " RevCharge, ImportNoCee, CausConcatenata from Causali where Causale = ")
-                                  + Letterali(contesto.dialetto).Testo(causale));
+                                  + contesto.Lit(causale, TipoTesto));
     DatiCausale dati;
     if (rs.NoRecords(nome)) return dati;
     dati.TipoCausale = Campo(rs, nome, "TipoCausale");
@@ -51,12 +50,12 @@ DatiCausale LeggiDatiCausale(const ContestoAzienda& contesto, const QString& cau
 DatiConto LeggiDatiConto(const ContestoAzienda& contesto, const QString& gruppo, const QString& mastro,
                          const QString& conto)
 {
-    const Letterali l(contesto.dialetto);
     RecDat rs;
-    const QString nome = Apri(rs, contesto,
-                              QStringLiteral("Select Banca, CCorrente, RagRB from PianoConti where Gruppo = ")
-                                  + l.Testo(gruppo) + QStringLiteral(" and Mastro = ") + l.Testo(mastro)
-                                  + QStringLiteral(" and Conto = ") + l.Testo(conto));
+    const QString nome =
+        Apri(rs, contesto,
+             QStringLiteral("Select Banca, CCorrente, RagRB from PianoConti where Gruppo = ")
+                 + contesto.Lit(gruppo, TipoTesto) + QStringLiteral(" and Mastro = ") + contesto.Lit(mastro, TipoTesto)
+                 + QStringLiteral(" and Conto = ") + contesto.Lit(conto, TipoTesto));
     DatiConto dati;
     if (rs.NoRecords(nome)) return dati;
     dati.Banca = Campo(rs, nome, "Banca");
@@ -71,9 +70,9 @@ bool LeggiCausale(const ContestoAzienda& contesto, const QString& psCausale, boo
     pbSenzaCoPart = false;
     try {
         RecDat rs;
-        const QString nome = Apri(
-            rs, contesto,
-            QStringLiteral("Select * from causali Where Causale = ") + Letterali(contesto.dialetto).Testo(psCausale));
+        const QString nome =
+            Apri(rs, contesto,
+                 QStringLiteral("Select * from causali Where Causale = ") + contesto.Lit(psCausale, TipoTesto));
         if (!rs.NoRecords(nome)) {
             pbNonVendita = !StessoCodice(Campo(rs, nome, "TipoCausale"), "V");
             pbSenzaCoPart = UtilComuni::Vuoto(rs.Value(nome, QStringLiteral("CoPartGruppo")));
@@ -88,12 +87,12 @@ bool ContoBeneServizio(const ContestoAzienda& contesto, const QString& psGruppo,
                        const QString& psConto)
 {
     try {
-        const Letterali l(contesto.dialetto);
         RecDat rs;
         const QString nome = Apri(rs, contesto,
                                   QStringLiteral("Select BeneServizio from Pianoconti Where Gruppo = ")
-                                      + l.Testo(psGruppo) + QStringLiteral(" And Mastro = ") + l.Testo(psMastro)
-                                      + QStringLiteral(" And Conto = ") + l.Testo(psConto));
+                                      + contesto.Lit(psGruppo, TipoTesto) + QStringLiteral(" And Mastro = ")
+                                      + contesto.Lit(psMastro, TipoTesto) + QStringLiteral(" And Conto = ")
+                                      + contesto.Lit(psConto, TipoTesto));
         return !rs.NoRecords(nome) && StessoCodice(Campo(rs, nome, "BeneServizio"), "C");
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);

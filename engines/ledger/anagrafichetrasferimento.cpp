@@ -1,7 +1,6 @@
 #include "engines/ledger/anagrafichetrasferimento.h"
 
 #include "engines/ledger/creascadenze.h"
-#include "engines/ledger/letterali.h"
 #include "frame/arith/leggi_moneta.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
@@ -36,7 +35,7 @@ AnagraficheTrasferimento::AnagraficheTrasferimento(const ContestoAzienda& contes
 
 const DatiPagamento& AnagraficheTrasferimento::Pagamento(const QVariant& codice)
 {
-    const QString chiave = Letterali(m_contesto.dialetto).Testo(codice);
+    const QString chiave = m_contesto.Lit(codice, TipoTesto);
     auto trovato = m_pagamenti.constFind(chiave);
     if (trovato == m_pagamenti.cend()) trovato = m_pagamenti.insert(chiave, LeggiPagamento(m_contesto, chiave));
     return *trovato;
@@ -44,8 +43,8 @@ const DatiPagamento& AnagraficheTrasferimento::Pagamento(const QVariant& codice)
 
 const DatiConto& AnagraficheTrasferimento::Conto(const QString& gruppo, const QString& mastro, const QString& conto)
 {
-    const Letterali l(m_contesto.dialetto);
-    const QString chiave = l.Testo(gruppo) + u'|' + l.Testo(mastro) + u'|' + l.Testo(conto);
+    const QString chiave = m_contesto.Lit(gruppo, TipoTesto) + u'|' + m_contesto.Lit(mastro, TipoTesto) + u'|'
+                           + m_contesto.Lit(conto, TipoTesto);
     auto trovato = m_conti.constFind(chiave);
     if (trovato == m_conti.cend()) trovato = m_conti.insert(chiave, LeggiDatiConto(m_contesto, gruppo, mastro, conto));
     return *trovato;

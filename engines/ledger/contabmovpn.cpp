@@ -2,10 +2,10 @@
 
 #include "engines/ledger/aggiornapdcprog.h"
 #include "engines/ledger/anagrafichetrasferimento.h"
-#include "engines/ledger/letterali.h"
 #include "engines/ledger/scadenzeregistrazione.h"
 #include "engines/ledger/tabelleprimanota.h"
 #include "engines/ledger/updatenokeydoppia.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
@@ -23,11 +23,11 @@ namespace {
 
 QString Intero(const ContestoAzienda& contesto, int valore)
 {
-    return Letterali(contesto.dialetto).Intero(valore);
+    return contesto.Lit(valore, TipoIntero);
 }
 QString Lungo(const ContestoAzienda& contesto, long valore)
 {
-    return Letterali(contesto.dialetto).Lungo(static_cast<qlonglong>(valore));
+    return contesto.Lit(static_cast<qlonglong>(valore), TipoLungo);
 }
 
 QString Parametro(const ContestoAzienda& contesto, const char* chiave)
@@ -98,15 +98,14 @@ constexpr ColonnaIdentita ColonneIdentita[] = {{"Causale", TipoTesto},  {"PreDoc
 QString StessaTestata(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd,
                       const QString& testata, int anno, long numReg)
 {
-    const Letterali l(contesto.dialetto);
     QString condizione =
         QStringLiteral("Select 1 from ") + a.psTabTes + ChiaveSorgente(contesto, a.psTabTes, anno, numReg);
     for (const ColonnaIdentita& colonna : ColonneIdentita) {
         const QString nome = QLatin1String(colonna.nome);
         const QVariant valore = rd.ValueNull(testata, nome);
-        condizione +=
-            QStringLiteral(" and ") + a.psTabTes + u'.' + nome
-            + (valore.isNull() ? QStringLiteral(" is Null") : QStringLiteral(" = ") + l.DiTipo(valore, colonna.tipo));
+        condizione += QStringLiteral(" and ") + a.psTabTes + u'.' + nome
+                      + (valore.isNull() ? QStringLiteral(" is Null")
+                                         : QStringLiteral(" = ") + contesto.Lit(valore, colonna.tipo));
     }
     return condizione;
 }

@@ -2,7 +2,6 @@
 
 #include "engines/footer/calcscadenze.h"
 #include "engines/ledger/anagrafichecontabili.h"
-#include "engines/ledger/letterali.h"
 #include "engines/ledger/updatenokeydoppia.h"
 #include "frame/arith/conversione_valuta.h"
 #include "frame/config/configurazione.h"
@@ -29,13 +28,13 @@ struct Rate {
 bool LeggiRateSalvate(const ContestoAzienda& contesto, int piAnno, long plNumRif, Rate& rate,
                       const QString& psScadValuta)
 {
-    const Letterali l(contesto.dialetto);
     RecDat rs;
-    const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(),
-                                 QStringLiteral("Select FatScadenze.* from FatScadenze Where Anno = ")
-                                     + l.Intero(piAnno) + QStringLiteral(" And NumRif = ")
-                                     + l.Lungo(static_cast<qlonglong>(plNumRif)) + QStringLiteral(" Order by Rata"),
-                                 false, RsSolaLettura);
+    const QString nome =
+        rs.Open(*contesto.db, contesto.connessione, QString(),
+                QStringLiteral("Select FatScadenze.* from FatScadenze Where Anno = ") + contesto.Lit(piAnno, TipoIntero)
+                    + QStringLiteral(" And NumRif = ") + contesto.Lit(static_cast<qlonglong>(plNumRif), TipoLungo)
+                    + QStringLiteral(" Order by Rata"),
+                false, RsSolaLettura);
     if (rs.NoRecords(nome)) return false;
     const bool inEuro = StessoCodice(psScadValuta, "N");
     Rate lette;

@@ -2,7 +2,6 @@
 
 #include "engines/ledger/aggiornapdcprog.h"
 #include "engines/ledger/anagrafichecontabili.h"
-#include "engines/ledger/letterali.h"
 #include "engines/ledger/tabelleprimanota.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
@@ -16,9 +15,9 @@ namespace {
 
 QString Chiave(const ContestoAzienda& contesto, const QString& tabella, int anno, long numReg)
 {
-    const Letterali l(contesto.dialetto);
-    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + l.Intero(anno) + QStringLiteral(" and ")
-           + tabella + QStringLiteral(".NumReg=") + l.Lungo(static_cast<qlonglong>(numReg));
+    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + contesto.Lit(anno, TipoIntero)
+           + QStringLiteral(" and ") + tabella + QStringLiteral(".NumReg=")
+           + contesto.Lit(static_cast<qlonglong>(numReg), TipoLungo);
 }
 
 // Takes every row of the movement out of the progressives of its account.

@@ -2,9 +2,9 @@
 
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/creascadenze.h"
-#include "engines/ledger/letterali.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
+#include "frame/core/contestoazienda.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -56,19 +56,20 @@ std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql,
 // reads a few rows however many the source holds.
 std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& annoFat, const QVariant& numRifFat)
 {
-    const Letterali l(reg.contesto.dialetto);
     const QString h = reg.arg.psTabTes;
     const QString r = reg.arg.psTabDett;
     const QString sql =
         QStringLiteral(
             "Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno =")
             .arg(r)
-        + l.Intero(reg.annoSorgente)
-        + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h) + l.Intero(annoFat)
-        + QStringLiteral(" and %1.NumRifFat =").arg(h) + l.Lungo(numRifFat) + QStringLiteral(" and %1.Anno =").arg(h)
-        + l.Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
-        + l.Lungo(static_cast<qlonglong>(reg.numRegSorgente)) + QStringLiteral(" and %1.Causale <>").arg(h)
-        + l.Testo(reg.causale.CausRit) + QStringLiteral(") and %1.DareAvere =").arg(r) + l.Testo(QStringLiteral("A"))
+        + reg.contesto.Lit(reg.annoSorgente, TipoIntero)
+        + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h)
+        + reg.contesto.Lit(annoFat, TipoIntero) + QStringLiteral(" and %1.NumRifFat =").arg(h)
+        + reg.contesto.Lit(numRifFat, TipoLungo) + QStringLiteral(" and %1.Anno =").arg(h)
+        + reg.contesto.Lit(reg.annoSorgente, TipoIntero) + QStringLiteral(" and %1.NumReg <>").arg(h)
+        + reg.contesto.Lit(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo)
+        + QStringLiteral(" and %1.Causale <>").arg(h) + reg.contesto.Lit(reg.causale.CausRit, TipoTesto)
+        + QStringLiteral(") and %1.DareAvere =").arg(r) + reg.contesto.Lit(QStringLiteral("A"), TipoTesto)
         + QStringLiteral(" and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')").arg(r);
     return Somme(reg, sql, "TotOmaAntMon", "TotOmaAnt");
 }
@@ -76,24 +77,25 @@ std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& an
 // The withholding registration of the same protocol and document.
 std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& numRifFat)
 {
-    const Letterali l(reg.contesto.dialetto);
     const QString h = reg.arg.psTabTes;
     const QString t = UtilComuni::ConvNumero(numRifFat) != 0 ? reg.arg.psTabDett : reg.tabellaRigheDestinazione;
-    const QString sql = QStringLiteral(
-                            "Select sum(%2.ImportoMon) as TotRitAccMon, sum(%2.Importo) as TotRitAcc from %1"
-                            " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
-                            .arg(h, t)
-                        + l.Testo(reg.causale.CausRit) + QStringLiteral(" and %1.PreProt =").arg(t)
-                        + l.Testo(reg.Testata("PreProt")) + QStringLiteral(" and %1.NumProt =").arg(t)
-                        + l.Lungo(reg.Testata("NumProt")) + QStringLiteral(" and %1.DataProt =").arg(t)
-                        + l.Data(reg.Testata("DataProt")) + QStringLiteral(" and %1.PreDoc =").arg(t)
-                        + l.Testo(reg.Testata("PreDoc")) + QStringLiteral(" and %1.NumDoc =").arg(t)
-                        + l.Testo(reg.Testata("NumDoc")) + QStringLiteral(" and %1.DataDoc =").arg(t)
-                        + l.Data(reg.Testata("DataDoc")) + QStringLiteral(" and %1.Anno =").arg(h)
-                        + l.Intero(reg.annoSorgente) + QStringLiteral(" and %1.NumReg <>").arg(h)
-                        + l.Lungo(static_cast<qlonglong>(reg.numRegSorgente))
-                        + QStringLiteral(" and %1.DareAvere =").arg(t)
-                        + l.Testo(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"));
+    const QString sql =
+        QStringLiteral(
+            "Select sum(%2.ImportoMon) as TotRitAccMon, sum(%2.Importo) as TotRitAcc from %1"
+            " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
+            .arg(h, t)
+        + reg.contesto.Lit(reg.causale.CausRit, TipoTesto) + QStringLiteral(" and %1.PreProt =").arg(t)
+        + reg.contesto.Lit(reg.Testata("PreProt"), TipoTesto) + QStringLiteral(" and %1.NumProt =").arg(t)
+        + reg.contesto.Lit(reg.Testata("NumProt"), TipoLungo) + QStringLiteral(" and %1.DataProt =").arg(t)
+        + reg.contesto.Lit(reg.Testata("DataProt"), TipoData) + QStringLiteral(" and %1.PreDoc =").arg(t)
+        + reg.contesto.Lit(reg.Testata("PreDoc"), TipoTesto) + QStringLiteral(" and %1.NumDoc =").arg(t)
+        + reg.contesto.Lit(reg.Testata("NumDoc"), TipoTesto) + QStringLiteral(" and %1.DataDoc =").arg(t)
+        + reg.contesto.Lit(reg.Testata("DataDoc"), TipoData) + QStringLiteral(" and %1.Anno =").arg(h)
+        + reg.contesto.Lit(reg.annoSorgente, TipoIntero) + QStringLiteral(" and %1.NumReg <>").arg(h)
+        + reg.contesto.Lit(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo)
+        + QStringLiteral(" and %1.DareAvere =").arg(t)
+        + reg.contesto.Lit(StessoCodice(reg.causale.TipoReg, "A") ? QStringLiteral("D") : QStringLiteral("A"),
+                           TipoTesto);
     return Somme(reg, sql, "TotRitAccMon", "TotRitAcc");
 }
 
@@ -117,12 +119,13 @@ bool DalTransito(const RegistrazioneInCorso& reg)
 // Returns how many there were.
 long RinumeraScadenzeTransito(const RegistrazioneInCorso& reg)
 {
-    const Letterali l(reg.contesto.dialetto);
-    return reg.contesto.db->Execute(
-        reg.contesto.connessione,
-        QStringLiteral("UPDATE Scadenze SET NumReg = ") + l.Lungo(static_cast<qlonglong>(NumeroScadenze(reg)))
-            + QStringLiteral(" WHERE AnnoReg = ") + l.Intero(reg.annoSorgente) + QStringLiteral(" AND NumReg = ")
-            + l.Lungo(static_cast<qlonglong>(-reg.numRegSorgente)));
+    return reg.contesto.db->Execute(reg.contesto.connessione,
+                                    QStringLiteral("UPDATE Scadenze SET NumReg = ")
+                                        + reg.contesto.Lit(static_cast<qlonglong>(NumeroScadenze(reg)), TipoLungo)
+                                        + QStringLiteral(" WHERE AnnoReg = ")
+                                        + reg.contesto.Lit(reg.annoSorgente, TipoIntero)
+                                        + QStringLiteral(" AND NumReg = ")
+                                        + reg.contesto.Lit(static_cast<qlonglong>(-reg.numRegSorgente), TipoLungo));
 }
 
 }  // namespace
@@ -178,13 +181,13 @@ void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, 
 void AggNumRegScadenze(const ContestoAzienda& contesto, int piAnnoReg, const QString& psPreProt, long plNumProt,
                        const QVariant& pvDataProt, long plNumReg)
 {
-    const Letterali l(contesto.dialetto);
-    contesto.db->Execute(contesto.connessione,
-                         QStringLiteral("UPDATE Scadenze SET NumReg = ") + l.Lungo(static_cast<qlonglong>(plNumReg))
-                             + QStringLiteral(" where  AnnoReg =") + l.Intero(piAnnoReg)
-                             + QStringLiteral(" and PreProt =") + l.Testo(psPreProt) + QStringLiteral(" and NumProt =")
-                             + l.Lungo(static_cast<qlonglong>(plNumProt)) + QStringLiteral(" and DataProt =")
-                             + l.Data(pvDataProt));
+    contesto.db->Execute(
+        contesto.connessione,
+        QStringLiteral("UPDATE Scadenze SET NumReg = ") + contesto.Lit(static_cast<qlonglong>(plNumReg), TipoLungo)
+            + QStringLiteral(" where  AnnoReg =") + contesto.Lit(piAnnoReg, TipoIntero)
+            + QStringLiteral(" and PreProt =") + contesto.Lit(psPreProt, TipoTesto) + QStringLiteral(" and NumProt =")
+            + contesto.Lit(static_cast<qlonglong>(plNumProt), TipoLungo) + QStringLiteral(" and DataProt =")
+            + contesto.Lit(pvDataProt, TipoData));
 }
 
 void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistrazione& totali, int& numErrori,

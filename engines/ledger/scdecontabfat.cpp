@@ -1,9 +1,9 @@
 #include "engines/ledger/scdecontabfat.h"
 
 #include "engines/ledger/decontabmovpn.h"
-#include "engines/ledger/letterali.h"
 #include "engines/ledger/verifdecontab.h"
 #include "frame/arith/anno_contabile.h"
+#include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
@@ -80,7 +80,7 @@ class DeContabilizzazione {
 public:
     DeContabilizzazione(scDeContabFat& run, const ContestoAzienda& contesto, Avanzamento& avanzamento,
                         const std::function<void(const QString&)>& avviso)
-        : m_run(run), m_contesto(contesto), m_l(contesto.dialetto), m_avanzamento(avanzamento), m_avviso(avviso)
+        : m_run(run), m_contesto(contesto), m_avanzamento(avanzamento), m_avviso(avviso)
     {
     }
 
@@ -113,10 +113,10 @@ public:
             altre = m_rd.RecordCount(m_rsFat) == Pagina;
             for (; !m_rd.Eof(m_rsFat); m_rd.MoveNext(m_rsFat)) {
                 m_avanzamento.Avanza(++passo);
-                dopo = QStringLiteral(" and (FatTest.Anno > ") + m_l.Intero(Anno())
-                       + QStringLiteral(" or (FatTest.Anno = ") + m_l.Intero(Anno())
-                       + QStringLiteral(" and FatTest.NumRif > ") + m_l.Lungo(static_cast<qlonglong>(NumRif()))
-                       + QStringLiteral("))");
+                dopo = QStringLiteral(" and (FatTest.Anno > ") + m_contesto.Lit(Anno(), TipoIntero)
+                       + QStringLiteral(" or (FatTest.Anno = ") + m_contesto.Lit(Anno(), TipoIntero)
+                       + QStringLiteral(" and FatTest.NumRif > ")
+                       + m_contesto.Lit(static_cast<qlonglong>(NumRif()), TipoLungo) + QStringLiteral("))");
                 Fattura();
             }
         }
@@ -155,20 +155,24 @@ private:
     // The WHERE clause of the selection: posted invoices within the filters.
     QString Condizione() const
     {
-        QString sql = QStringLiteral(" WHERE  FatTest.Stato=") + m_l.Testo(QStringLiteral("C"));
-        if (m_run.oiAnno > 0) sql += QStringLiteral(" and FatTest.Anno = ") + m_l.Intero(m_run.oiAnno);
+        QString sql = QStringLiteral(" WHERE  FatTest.Stato=") + m_contesto.Lit(QStringLiteral("C"), TipoTesto);
+        if (m_run.oiAnno > 0) sql += QStringLiteral(" and FatTest.Anno = ") + m_contesto.Lit(m_run.oiAnno, TipoIntero);
         if (!m_run.osFattDocFat.trimmed().isEmpty())
-            sql += QStringLiteral(" and FatTest.FattDocumento =") + m_l.Testo(m_run.osFattDocFat);
+            sql += QStringLiteral(" and FatTest.FattDocumento =") + m_contesto.Lit(m_run.osFattDocFat, TipoTesto);
         if (m_run.olNumRifDa > 0)
-            sql += QStringLiteral(" and FatTest.NumRif >=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumRifDa));
+            sql += QStringLiteral(" and FatTest.NumRif >=")
+                   + m_contesto.Lit(static_cast<qlonglong>(m_run.olNumRifDa), TipoLungo);
         if (m_run.olNumRifA > 0)
-            sql += QStringLiteral(" and FatTest.NumRif <=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumRifA));
+            sql += QStringLiteral(" and FatTest.NumRif <=")
+                   + m_contesto.Lit(static_cast<qlonglong>(m_run.olNumRifA), TipoLungo);
         if (!m_run.osPrefFat.trimmed().isEmpty())
-            sql += QStringLiteral(" and FatTest.PreDoc =") + m_l.Testo(m_run.osPrefFat);
+            sql += QStringLiteral(" and FatTest.PreDoc =") + m_contesto.Lit(m_run.osPrefFat, TipoTesto);
         if (m_run.olNumDocDa > 0)
-            sql += QStringLiteral(" and FatTest.NumDoc >=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumDocDa));
+            sql += QStringLiteral(" and FatTest.NumDoc >=")
+                   + m_contesto.Lit(static_cast<qlonglong>(m_run.olNumDocDa), TipoLungo);
         if (m_run.olNumDocA > 0)
-            sql += QStringLiteral(" and FatTest.NumDoc <=") + m_l.Lungo(static_cast<qlonglong>(m_run.olNumDocA));
+            sql += QStringLiteral(" and FatTest.NumDoc <=")
+                   + m_contesto.Lit(static_cast<qlonglong>(m_run.olNumDocA), TipoLungo);
         return sql;
     }
 
@@ -184,18 +188,20 @@ private:
     void CancellaBlocchiFigli(const QString& tipo)
     {
         const QString& utente = Utente();
-        Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =") + m_l.Testo(QStringLiteral("F"))
-               + QStringLiteral(" and PadreAnno =") + m_l.Intero(m_anno) + QStringLiteral(" and PadreNumReg =")
-               + m_l.Lungo(static_cast<qlonglong>(m_numRif)) + QStringLiteral(" and Utente =") + m_l.Testo(utente)
-               + QStringLiteral(" and Tipo =") + m_l.Testo(tipo));
+        Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =")
+               + m_contesto.Lit(QStringLiteral("F"), TipoTesto) + QStringLiteral(" and PadreAnno =")
+               + m_contesto.Lit(m_anno, TipoIntero) + QStringLiteral(" and PadreNumReg =")
+               + m_contesto.Lit(static_cast<qlonglong>(m_numRif), TipoLungo) + QStringLiteral(" and Utente =")
+               + m_contesto.Lit(utente, TipoTesto) + QStringLiteral(" and Tipo =") + m_contesto.Lit(tipo, TipoTesto));
     }
 
     void CancellaScadenzeDocumento(const QVariant& prefisso, const QVariant& numero, const QVariant& data)
     {
-        Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + m_l.Intero(m_annoCont)
-               + QStringLiteral(" and PreProt =") + m_l.Testo(prefisso) + QStringLiteral(" and NumProt =")
-               + m_l.Lungo(numero) + QStringLiteral(" and DataProt =") + m_l.Data(data) + QStringLiteral(" and Tipo =")
-               + m_l.Testo(QStringLiteral("3")));
+        Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + m_contesto.Lit(m_annoCont, TipoIntero)
+               + QStringLiteral(" and PreProt =") + m_contesto.Lit(prefisso, TipoTesto)
+               + QStringLiteral(" and NumProt =") + m_contesto.Lit(numero, TipoLungo)
+               + QStringLiteral(" and DataProt =") + m_contesto.Lit(data, TipoData) + QStringLiteral(" and Tipo =")
+               + m_contesto.Lit(QStringLiteral("3"), TipoTesto));
     }
 
     // A resumed un-posting whose invoice was already taken back to printed:
@@ -208,11 +214,11 @@ private:
         Blocco blocco = BloccoFattura(m_anno, m_numRif, true);
         if (BloccaDocumento(m_contesto, blocco) != BloccoPreso || blocco.gestione != QLatin1String("7")) return;
         RecDat rd;
-        const QString fat =
-            rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                    QStringLiteral("Select Stato from FatTest where Anno = ") + m_l.Intero(m_anno)
-                        + QStringLiteral(" and NumRif = ") + m_l.Lungo(static_cast<qlonglong>(m_numRif)),
-                    false, RsSolaLettura);
+        const QString fat = rd.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                                    QStringLiteral("Select Stato from FatTest where Anno = ")
+                                        + m_contesto.Lit(m_anno, TipoIntero) + QStringLiteral(" and NumRif = ")
+                                        + m_contesto.Lit(static_cast<qlonglong>(m_numRif), TipoLungo),
+                                    false, RsSolaLettura);
         if (!rd.NoRecords(fat)
             && rd.Value(fat, QStringLiteral("Stato")).toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0)
             return;
@@ -341,7 +347,10 @@ private:
     {
         Blocco blocco = BloccoFattura(m_anno, m_numRif, m_run.obRipri);
         if (m_run.obRipri) {
-            if (BloccaDocumento(m_contesto, blocco) != BloccoPreso) throw FineElaborazione{};
+            const int esito = BloccaDocumento(m_contesto, blocco);
+            // No journal row: another program has released the invoice, nothing is left to resume.
+            if (esito == BloccoLibero) throw FineElaborazione{};
+            if (esito != BloccoPreso) ErroreBlocco();
             m_bloccata = true;
             return;
         }
@@ -356,13 +365,20 @@ private:
                 if (risposta == 1) continue;
                 throw FineElaborazione{};
             }
-            const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
-            Avviso(QStringLiteral("Errore n°") + QString::number(errore.numero) + QStringLiteral(" Fattura n.rif ")
-                   + QString::number(m_numRif) + QStringLiteral(" anno ") + QString::number(m_anno)
-                   + QStringLiteral(" errore nel loccaggio della testata fattura: ") + errore.testo);
-            throw FineElaborazione{};
+            ErroreBlocco();
         }
         m_bloccata = true;
+    }
+
+    // The journal could not be read or written for the invoice: the user is
+    // told the error, and the run ends at this invoice.
+    [[noreturn]] void ErroreBlocco() const
+    {
+        const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
+        Avviso(QStringLiteral("Errore n°") + QString::number(errore.numero) + QStringLiteral(" Fattura n.rif ")
+               + QString::number(m_numRif) + QStringLiteral(" anno ") + QString::number(m_anno)
+               + QStringLiteral(" errore nel loccaggio della testata fattura: ") + errore.testo);
+        throw FineElaborazione{};
     }
 
     // Outside resume mode, a child lock on every movement, in their order;
@@ -396,8 +412,9 @@ private:
 
     QString Filtro(const QString& tabella) const
     {
-        return QStringLiteral(" where %1.AnnoFat=").arg(tabella) + m_l.Intero(m_anno)
-               + QStringLiteral(" and %1.NumRifFat=").arg(tabella) + m_l.Lungo(static_cast<qlonglong>(m_numRif));
+        return QStringLiteral(" where %1.AnnoFat=").arg(tabella) + m_contesto.Lit(m_anno, TipoIntero)
+               + QStringLiteral(" and %1.NumRifFat=").arg(tabella)
+               + m_contesto.Lit(static_cast<qlonglong>(m_numRif), TipoLungo);
     }
 
     void CancellaTransito()
@@ -430,8 +447,8 @@ private:
                 throw FineElaborazione{};
             }
             if (numReg != 0)
-                Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + m_l.Intero(m_annoCont)
-                       + QStringLiteral(" and NumReg =") + m_l.Lungo(static_cast<qlonglong>(numReg)));
+                Esegui(QStringLiteral("Delete from Scadenze where  AnnoReg =") + m_contesto.Lit(m_annoCont, TipoIntero)
+                       + QStringLiteral(" and NumReg =") + m_contesto.Lit(static_cast<qlonglong>(numReg), TipoLungo));
             else
                 CancellaScadenzeDocumento(preProt, numProt, dataProt);
         }
@@ -449,7 +466,6 @@ private:
 
     scDeContabFat& m_run;
     ContestoAzienda m_contesto;
-    Letterali m_l;
     Avanzamento& m_avanzamento;
     std::function<void(const QString&)> m_avviso;
     RecDat m_rd;
@@ -485,6 +501,9 @@ void scDeContabFat::LanciaDeContab()
     try {
         run.Esegui();
     } catch (const FineElaborazione&) {
+        // Thrown only after the reason was shown (a closed year, "Esci" on an
+        // invoice in use, a journal or movement error) or where nothing is left
+        // to do: the run ends at the current invoice, and Chiudi releases what it holds.
     } catch (const ErroreRuntime& errore) {
         obErrore = true;
         Avviso(QStringLiteral("Errore n°") + QString::number(UtilComuni::NumeroErrore(errore.numero()))

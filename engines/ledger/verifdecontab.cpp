@@ -1,6 +1,5 @@
 #include "engines/ledger/verifdecontab.h"
 
-#include "engines/ledger/letterali.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -12,10 +11,12 @@
 namespace {
 
 // The open items of a protocol, as the un-posting deletes them.
-QString PerProtocollo(const Letterali& l, const QVariant& prefisso, const QVariant& numero, const QVariant& data)
+QString PerProtocollo(const ContestoAzienda& contesto, const QVariant& prefisso, const QVariant& numero,
+                      const QVariant& data)
 {
-    return QStringLiteral("(PreProt =") + l.Testo(prefisso) + QStringLiteral(" and NumProt =") + l.Lungo(numero)
-           + QStringLiteral(" and DataProt =") + l.Data(data) + QStringLiteral(" and Tipo = '3')");
+    return QStringLiteral("(PreProt =") + contesto.Lit(prefisso, TipoTesto) + QStringLiteral(" and NumProt =")
+           + contesto.Lit(numero, TipoLungo) + QStringLiteral(" and DataProt =") + contesto.Lit(data, TipoData)
+           + QStringLiteral(" and Tipo = '3')");
 }
 
 // The movement on which the recordset `nome` stands.
@@ -31,9 +32,9 @@ MovimentoFattura Movimento(const RecDat& rd, const QString& nome)
 int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& f, bool& pbTransito, bool& pbSenzaMov,
                   QList<MovimentoFattura>* movimenti)
 {
-    const Letterali l(contesto.dialetto);
-    const QString collegamento = QStringLiteral(" where AnnoFat = ") + l.Intero(f.piAnno)
-                                 + QStringLiteral(" and NumRifFat = ") + l.Lungo(static_cast<qlonglong>(f.plNumRif));
+    const QString collegamento = QStringLiteral(" where AnnoFat = ") + contesto.Lit(f.piAnno, TipoIntero)
+                                 + QStringLiteral(" and NumRifFat = ")
+                                 + contesto.Lit(static_cast<qlonglong>(f.plNumRif), TipoLungo);
     RecDat rd;
     const auto apri = [&](const QString& sql) {
         return rd.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
@@ -46,7 +47,7 @@ int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& f,
     pbTransito = !rd.NoRecords(transito);
     if (pbTransito) {
         pbSenzaMov = false;
-        scadenze.append(PerProtocollo(l, rd.Value(transito, QStringLiteral("PreProt")),
+        scadenze.append(PerProtocollo(contesto, rd.Value(transito, QStringLiteral("PreProt")),
                                       rd.Value(transito, QStringLiteral("NumProt")),
                                       rd.Value(transito, QStringLiteral("DataProt"))));
         for (; movimenti && !rd.Eof(transito); rd.MoveNext(transito)) letti.append(Movimento(rd, transito));
@@ -56,7 +57,7 @@ int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& f,
                  + collegamento);
         for (; !rd.Eof(contabili); rd.MoveNext(contabili)) {
             if (pbSenzaMov) {
-                scadenze.append(PerProtocollo(l, rd.Value(contabili, QStringLiteral("PreProt")),
+                scadenze.append(PerProtocollo(contesto, rd.Value(contabili, QStringLiteral("PreProt")),
                                               rd.Value(contabili, QStringLiteral("NumProt")),
                                               rd.Value(contabili, QStringLiteral("DataProt"))));
             }
@@ -64,22 +65,24 @@ int VerifDecontab(const ContestoAzienda& contesto, const FatturaDaVerificare& f,
             if (!rd.ValueNull(contabili, QStringLiteral("StatoGio")).isNull()
                 || !rd.ValueNull(contabili, QStringLiteral("StatoIva")).isNull())
                 return DecontabStampata;
-            scadenze.append(QStringLiteral("NumReg = ") + l.Lungo(rd.Value(contabili, QStringLiteral("NumReg"))));
+            scadenze.append(QStringLiteral("NumReg = ")
+                            + contesto.Lit(rd.Value(contabili, QStringLiteral("NumReg")), TipoLungo));
             if (movimenti) letti.append(Movimento(rd, contabili));
         }
         std::sort(letti.begin(), letti.end(), [](const MovimentoFattura& a, const MovimentoFattura& b) {
             return std::pair(a.anno, a.numReg) < std::pair(b.anno, b.numReg);
         });
     }
-    if (pbSenzaMov) scadenze.append(PerProtocollo(l, f.psPreDoc, static_cast<qlonglong>(f.plNumDoc), f.ptDataDoc));
+    if (pbSenzaMov)
+        scadenze.append(PerProtocollo(contesto, f.psPreDoc, static_cast<qlonglong>(f.plNumDoc), f.ptDataDoc));
     // One branch per way of finding them, each on its own index; an open item
     // found twice only makes the count larger, and only a count above 0
     // counts. The values stand in WHERE clauses, never in a select list, so
     // that the statement keeps one shape from invoice to invoice.
     QStringList rami;
     for (const QString& condizione : scadenze) {
-        rami.append(QStringLiteral("Select 1 as Pagata from Scadenze where AnnoReg =") + l.Intero(f.piAnnoCont)
-                    + QStringLiteral(" and ") + condizione
+        rami.append(QStringLiteral("Select 1 as Pagata from Scadenze where AnnoReg =")
+                    + contesto.Lit(f.piAnnoCont, TipoIntero) + QStringLiteral(" and ") + condizione
                     + QStringLiteral(" and (COALESCE(NumRegPag, 0) <> 0 or DataRegPag is not null"
                                      " or COALESCE(NumDist, 0) <> 0 or DataDist is not null)"));
     }

@@ -60,10 +60,10 @@ bool scContabFat::ControlliIniziali(StatoRun& s)
                 + QStringLiteral(" ON FattDocumenti.CausaleSosp = CausaliSosp.Causale") + s.filtroDate
                 + QStringLiteral(" and ((not(FattDocumenti.Causale is null) ")
                 + QStringLiteral(" and Causali.Causale is null AND FattDocumenti.Causale<>")
-                + Sql(QStringLiteral("$$"), TipoTesto) + QStringLiteral(")")
+                + m_contesto.Lit(QStringLiteral("$$"), TipoTesto) + QStringLiteral(")")
                 + QStringLiteral(" or (not(FattDocumenti.CausaleSosp is null)")
                 + QStringLiteral(" and CausaliSosp.Causale is null AND FattDocumenti.CausaleSosp<>")
-                + Sql(QStringLiteral("$$"), TipoTesto) + QStringLiteral("))"),
+                + m_contesto.Lit(QStringLiteral("$$"), TipoTesto) + QStringLiteral("))"),
             QStringLiteral(
                 "ATTENZIONE i seguenti tipi documento di fatturazione hanno il codice causale o causale sospesa "
                 "non presente nella tabella causali della contabilità:"),

@@ -61,14 +61,15 @@ void scContabFat::LanciaContab(Avanzamento& progresso)
         if (m_fattCreaScad.isEmpty()) m_fattCreaScad = QStringLiteral("N");
 
         s.filtroDate = QStringLiteral(" WHERE ") + QStringLiteral(" FatTest.DataDoc <=")
-                       + Sql(otFinoAData.isValid() ? otFinoAData : QDate(1899, 12, 30), TipoData)
-                       + QStringLiteral(" AND FatTest.Stato=") + Sql(QStringLiteral("S"), TipoTesto);
+                       + m_contesto.Lit(otFinoAData.isValid() ? otFinoAData : QDate(1899, 12, 30), TipoData)
+                       + QStringLiteral(" AND FatTest.Stato=") + m_contesto.Lit(QStringLiteral("S"), TipoTesto);
         if (!Uguale(m_contFatt, u"N") && !ControlliIniziali(s)) return;
 
-        const QString filtro = obRipri ? QStringLiteral(" WHERE ") + QStringLiteral(" FatTest.Anno =")
-                                             + Sql(oiAnnoFat, TipoIntero) + QStringLiteral(" AND FatTest.NumRif=")
-                                             + Sql(olNumRifFat, TipoLungo)
-                                       : s.filtroDate;
+        const QString filtro =
+            obRipri
+                ? QStringLiteral(" WHERE ") + QStringLiteral(" FatTest.Anno =") + m_contesto.Lit(oiAnnoFat, TipoIntero)
+                      + QStringLiteral(" AND FatTest.NumRif=") + m_contesto.Lit(olNumRifFat, TipoLungo)
+                : s.filtroDate;
         // Only the keys of the selection are held; the invoices' rows, with
         // what they join, are read a page at a time, so memory does not grow
         // with the number of invoices and a server is asked once a page.
@@ -152,12 +153,12 @@ void scContabFat::ApriPagina(const QString& filtro, const std::vector<ChiaveFatt
         const auto anno =
             std::find_if(anni.begin(), anni.end(), [&](const auto& x) { return x.first == fatture[i].anno; });
         (anno != anni.end() ? anno->second : anni.emplace_back(fatture[i].anno, QStringList()).second)
-            << Sql(static_cast<qlonglong>(fatture[i].numRif), TipoLungo);
+            << m_contesto.Lit(static_cast<qlonglong>(fatture[i].numRif), TipoLungo);
     }
     QStringList chiavi;
     for (const auto& [anno, numeri] : anni)
-        chiavi << QStringLiteral("(FatTest.Anno=") + Sql(anno, TipoIntero) + QStringLiteral(" AND FatTest.NumRif IN (")
-                      + numeri.join(u',') + QStringLiteral("))");
+        chiavi << QStringLiteral("(FatTest.Anno=") + m_contesto.Lit(anno, TipoIntero)
+                      + QStringLiteral(" AND FatTest.NumRif IN (") + numeri.join(u',') + QStringLiteral("))");
     m_nomeRecFat =
         m_recFat.Open(*m_contesto.db, m_contesto.connessione, m_nomeRecFat,
                       SqlSelezione(filtro + QStringLiteral(" AND (") + chiavi.join(QStringLiteral(" OR ")) + u')'),
@@ -175,9 +176,9 @@ bool scContabFat::SullaFattura(const ChiaveFattura& fattura)
         && UtilComuni::ConvNumero(m_recFat.Value(m_nomeRecFat, QStringLiteral("FatTest.NumRif"))) == fattura.numRif)
         return true;
     // Rows of the same date, prefix and number may come in another order.
-    return m_recFat.FindFirst(m_nomeRecFat, QStringLiteral("Anno = ") + Sql(fattura.anno, TipoIntero)
+    return m_recFat.FindFirst(m_nomeRecFat, QStringLiteral("Anno = ") + m_contesto.Lit(fattura.anno, TipoIntero)
                                                 + QStringLiteral(" AND NumRif = ")
-                                                + Sql(static_cast<qlonglong>(fattura.numRif), TipoLungo));
+                                                + m_contesto.Lit(static_cast<qlonglong>(fattura.numRif), TipoLungo));
 }
 
 bool scContabFat::ContabilizzaFattura(StatoRun& s)

@@ -12,11 +12,6 @@
 
 scContabFat::scContabFat(const ContestoAzienda& azienda) : m_contesto(azienda) {}
 
-QString scContabFat::Sql(const QVariant& valore, int tipo) const
-{
-    return UtilComuni::ValoreSql(valore, tipo, m_contesto.dialetto);
-}
-
 QString scContabFat::Parametro(QStringView chiave) const
 {
     return m_contesto.menu->LeggiPar(chiave.toString(), QString()).toString();
@@ -46,8 +41,8 @@ void scContabFat::LeggiImpostazioni()
 bool scContabFat::ApriFattura(int16_t anno, int32_t numRif)
 {
     m_campiCausali.clear();
-    const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + Sql(anno, TipoIntero)
-                           + QStringLiteral(" AND FatTest.NumRif=") + Sql(numRif, TipoLungo);
+    const QString filtro = QStringLiteral(" WHERE  FatTest.Anno =") + m_contesto.Lit(anno, TipoIntero)
+                           + QStringLiteral(" AND FatTest.NumRif=") + m_contesto.Lit(numRif, TipoLungo);
     m_nomeRecFat = m_recFat.Open(*m_contesto.db, m_contesto.connessione, m_nomeRecFat, SqlSelezione(filtro), false,
                                  RsAggiornabile);
     return !m_recFat.NoRecords(m_nomeRecFat);

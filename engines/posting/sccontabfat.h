@@ -168,8 +168,6 @@ private:
     // The invoice is still printed and not posted (Stato "S").
     bool DaContabilizzare(int16_t anno, int32_t numRif);
 
-    // A value as an SQL literal of kind `tipo` in the company's dialect.
-    QString Sql(const QVariant& valore, int tipo) const;
     // The run's selection with its filter (" WHERE ..."), in the run's order.
     QString SqlSelezione(const QString& filtro) const;
     struct ChiaveFattura {

@@ -41,13 +41,13 @@ void scContabFat::ScriviTestata(Impianto& m, const QString& psCausale, const QSt
     const bool spostaPeriodo = trasportatore && p.periodo == 0;
     if (spostaPeriodo || Uguale(modoCassa, u"A")) {
         RecDat libri;
-        const QString rs =
-            libri.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                       QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva")
-                           + QStringLiteral(" where") + QStringLiteral(" Anno = ") + Sql(m.dataReg.year(), TipoIntero)
-                           + QStringLiteral(" and TipoReg = ") + Sql(QStringLiteral("V"), TipoTesto)
-                           + QStringLiteral(" and Pref = ") + Sql(Testo(QStringLiteral("PreDoc")), TipoTesto),
-                       false, RsSolaLettura);
+        const QString rs = libri.Open(
+            *m_contesto.db, m_contesto.connessione, QString(),
+            QStringLiteral("select LibriIva.* ") + QStringLiteral(" from LibriIva") + QStringLiteral(" where")
+                + QStringLiteral(" Anno = ") + m_contesto.Lit(m.dataReg.year(), TipoIntero)
+                + QStringLiteral(" and TipoReg = ") + m_contesto.Lit(QStringLiteral("V"), TipoTesto)
+                + QStringLiteral(" and Pref = ") + m_contesto.Lit(Testo(QStringLiteral("PreDoc")), TipoTesto),
+            false, RsSolaLettura);
         // A register missing for the prefix reads as an empty activity: the monthly defaults below.
         const QString attivita =
             libri.NoRecords(rs) ? QString() : libri.Value(rs, QStringLiteral("Attivita")).toString();

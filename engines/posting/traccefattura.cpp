@@ -9,8 +9,8 @@
 
 QString scContabFat::DellaFattura(int16_t anno, int32_t numRif) const
 {
-    return QStringLiteral(" WHERE AnnoFat = ") + Sql(anno, TipoIntero) + QStringLiteral(" AND NumRifFat = ")
-           + Sql(numRif, TipoLungo);
+    return QStringLiteral(" WHERE AnnoFat = ") + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND NumRifFat = ")
+           + m_contesto.Lit(numRif, TipoLungo);
 }
 
 scContabFat::Tracce scContabFat::CercaTracce(int16_t anno, int32_t numRif)
@@ -53,11 +53,12 @@ bool scContabFat::EsistonoScadenze(int annoCont)
     RecDat rs;
     const QString nome =
         rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                QStringLiteral("SELECT COUNT(*) AS Quante FROM Scadenze WHERE AnnoReg = ") + Sql(annoCont, TipoIntero)
-                    + QStringLiteral(" AND PreProt = ") + Sql(Campo(QStringLiteral("PreDoc")), TipoTesto)
-                    + QStringLiteral(" AND NumProt = ") + Sql(Campo(QStringLiteral("NumDoc")), TipoLungo)
-                    + QStringLiteral(" AND DataProt = ") + Sql(Campo(QStringLiteral("DataDoc")), TipoData)
-                    + QStringLiteral(" AND Tipo = ") + Sql(QStringLiteral("3"), TipoTesto),
+                QStringLiteral("SELECT COUNT(*) AS Quante FROM Scadenze WHERE AnnoReg = ")
+                    + m_contesto.Lit(annoCont, TipoIntero) + QStringLiteral(" AND PreProt = ")
+                    + m_contesto.Lit(Campo(QStringLiteral("PreDoc")), TipoTesto) + QStringLiteral(" AND NumProt = ")
+                    + m_contesto.Lit(Campo(QStringLiteral("NumDoc")), TipoLungo) + QStringLiteral(" AND DataProt = ")
+                    + m_contesto.Lit(Campo(QStringLiteral("DataDoc")), TipoData) + QStringLiteral(" AND Tipo = ")
+                    + m_contesto.Lit(QStringLiteral("3"), TipoTesto),
                 false, RsSolaLettura);
     const bool esistono = UtilComuni::ConvNumero(rs.Value(nome, QStringLiteral("Quante"))) > 0;
     rs.Close(nome);
@@ -67,10 +68,11 @@ bool scContabFat::EsistonoScadenze(int annoCont)
 bool scContabFat::DaContabilizzare(int16_t anno, int32_t numRif)
 {
     RecDat rs;
-    const QString nome = rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                                 QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + Sql(anno, TipoIntero)
-                                     + QStringLiteral(" AND NumRif = ") + Sql(numRif, TipoLungo),
-                                 false, RsSolaLettura);
+    const QString nome =
+        rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + m_contesto.Lit(anno, TipoIntero)
+                    + QStringLiteral(" AND NumRif = ") + m_contesto.Lit(numRif, TipoLungo),
+                false, RsSolaLettura);
     const bool stampata = !rs.NoRecords(nome) && Uguale(rs.Value(nome, QStringLiteral("Stato")).toString(), u"S");
     rs.Close(nome);
     return stampata;

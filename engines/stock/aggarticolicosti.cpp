@@ -21,7 +21,7 @@ struct Record {
     {
         const QString nome = QLatin1String(colonna);
         valori.insert(nome, valore);
-        const QString letterale = Lit(contesto, valore, tipo);
+        const QString letterale = contesto.Lit(valore, tipo);
         for (auto& voce : modifiche) {
             if (voce.first == nome) {
                 voce.second = letterale;
@@ -166,15 +166,15 @@ void AggArticoliCosti(const QString& psModo, RigaInLavoro& r, RecCosti& costi, d
     if (costi.esiste) {
         // A row that changes none of its costs (a reversal whose causal keeps no totals) writes nothing.
         if (rec.modifiche.isEmpty()) return;
-        const QString condizione = QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero)
-                                   + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
+        const QString condizione = QStringLiteral("Anno = ") + r.contesto.Lit(anno, TipoIntero)
+                                   + QStringLiteral(" And Articolo = ") + r.contesto.Lit(articolo, TipoTesto)
                                    + costi.livelli.Filtro(r.contesto);
         Aggiorna(r.contesto, QStringLiteral("ArticoliCosti"), rec.modifiche, condizione);
     } else {
-        Valori valori{{QStringLiteral("Anno"), Lit(r.contesto, anno, TipoIntero)},
-                      {QStringLiteral("Articolo"), LitTesto(r.contesto, articolo)},
-                      {QStringLiteral("Livello1"), LitTesto(r.contesto, costi.livelli.l1)},
-                      {QStringLiteral("Livello2"), LitTesto(r.contesto, costi.livelli.l2)}};
+        Valori valori{{QStringLiteral("Anno"), r.contesto.Lit(anno, TipoIntero)},
+                      {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
+                      {QStringLiteral("Livello1"), r.contesto.Lit(costi.livelli.l1, TipoTesto)},
+                      {QStringLiteral("Livello2"), r.contesto.Lit(costi.livelli.l2, TipoTesto)}};
         valori << rec.modifiche;
         Inserisci(r.contesto, QStringLiteral("ArticoliCosti"), valori);
         costi.esiste = true;

@@ -32,12 +32,12 @@ double QuotaSpeseRiga(const QString& psRipartSpese, double pdImportoSpese, doubl
 QString CondizioneFor(const RigaInLavoro& r, const Livelli& livelli, const QString& prefisso)
 {
     const Riga& tes = r.tes;
-    return prefisso + QStringLiteral("Articolo = ") + LitTesto(r.contesto, Txt(r.riga, QStringLiteral("Articolo")))
+    return prefisso + QStringLiteral("Articolo = ") + r.contesto.Lit(Txt(r.riga, QStringLiteral("Articolo")), TipoTesto)
            + livelli.Filtro(r.contesto, prefisso) + QStringLiteral(" And ") + prefisso + QStringLiteral("GruppoFor = ")
-           + LitTesto(r.contesto, Txt(tes, QStringLiteral("GruppoCliFor"))) + QStringLiteral(" And ") + prefisso
-           + QStringLiteral("MastroFor = ") + LitTesto(r.contesto, Txt(tes, QStringLiteral("MastroCliFor")))
+           + r.contesto.Lit(Txt(tes, QStringLiteral("GruppoCliFor")), TipoTesto) + QStringLiteral(" And ") + prefisso
+           + QStringLiteral("MastroFor = ") + r.contesto.Lit(Txt(tes, QStringLiteral("MastroCliFor")), TipoTesto)
            + QStringLiteral(" And ") + prefisso + QStringLiteral("ContoFor = ")
-           + LitTesto(r.contesto, Txt(tes, QStringLiteral("ContoCliFor")));
+           + r.contesto.Lit(Txt(tes, QStringLiteral("ContoCliFor")), TipoTesto);
 }
 
 int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, const Prelettura& letta)
@@ -62,19 +62,20 @@ int AggArticoliFor(RigaInLavoro& r, double pdTotMov, const QString& psPercVal, c
     const double quota = QuotaSpeseRiga(
         Txt(tes, QStringLiteral("RipartSpese")), Num(tes, QStringLiteral("ImportoSpese")), pdTotMov, psPercVal,
         Num(r.riga, QStringLiteral("Qta")), Num(r.riga, QStringLiteral("ValTotale")), valUnitario);
-    const Valori dati{{QStringLiteral("Moneta"), LitTesto(r.contesto, Txt(tes, QStringLiteral("Moneta")))},
-                      {QStringLiteral("CostoUltimo"), LitNum(r.contesto, valUnitario + quota)},
-                      {QStringLiteral("UltUM"), LitTesto(r.contesto, Txt(r.riga, QStringLiteral("UM")))},
-                      {QStringLiteral("DataUltAcq"), Lit(r.contesto, dataReg, TipoData)}};
+    const Valori dati{{QStringLiteral("Moneta"), r.contesto.Lit(Txt(tes, QStringLiteral("Moneta")), TipoTesto)},
+                      {QStringLiteral("CostoUltimo"), r.contesto.Lit(valUnitario + quota, TipoDouble)},
+                      {QStringLiteral("UltUM"), r.contesto.Lit(Txt(r.riga, QStringLiteral("UM")), TipoTesto)},
+                      {QStringLiteral("DataUltAcq"), r.contesto.Lit(dataReg, TipoData)}};
     if (trovata) {
         Aggiorna(r.contesto, QStringLiteral("ArticoliFor"), dati, condizione);
     } else {
-        Valori valori{{QStringLiteral("Articolo"), LitTesto(r.contesto, articolo)},
-                      {QStringLiteral("Livello1"), LitTesto(r.contesto, livelli.l1)},
-                      {QStringLiteral("Livello2"), LitTesto(r.contesto, livelli.l2)},
-                      {QStringLiteral("GruppoFor"), LitTesto(r.contesto, Txt(tes, QStringLiteral("GruppoCliFor")))},
-                      {QStringLiteral("MastroFor"), LitTesto(r.contesto, Txt(tes, QStringLiteral("MastroCliFor")))},
-                      {QStringLiteral("ContoFor"), LitTesto(r.contesto, Txt(tes, QStringLiteral("ContoCliFor")))}};
+        Valori valori{
+            {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
+            {QStringLiteral("Livello1"), r.contesto.Lit(livelli.l1, TipoTesto)},
+            {QStringLiteral("Livello2"), r.contesto.Lit(livelli.l2, TipoTesto)},
+            {QStringLiteral("GruppoFor"), r.contesto.Lit(Txt(tes, QStringLiteral("GruppoCliFor")), TipoTesto)},
+            {QStringLiteral("MastroFor"), r.contesto.Lit(Txt(tes, QStringLiteral("MastroCliFor")), TipoTesto)},
+            {QStringLiteral("ContoFor"), r.contesto.Lit(Txt(tes, QStringLiteral("ContoCliFor")), TipoTesto)}};
         valori << dati;
         Inserisci(r.contesto, QStringLiteral("ArticoliFor"), valori);
     }

@@ -25,7 +25,7 @@ public:
     void Imposta(const QString& colonna, double valore) { Segna(colonna, valore, QString()); }
     void ImpostaData(const ContestoAzienda& contesto, const QString& colonna, const QDate& data)
     {
-        Segna(colonna, data, Lit(contesto, data, TipoData));
+        Segna(colonna, data, contesto.Lit(data, TipoData));
     }
     // The changed columns with their literals, for a statement written out.
     Valori Letterali(const ContestoAzienda& contesto) const
@@ -34,7 +34,7 @@ public:
         letterali.reserve(m_modifiche.size());
         for (const Modifica& modifica : m_modifiche) {
             letterali.append({modifica.colonna, modifica.letterale.isNull()
-                                                    ? LitNum(contesto, modifica.valore.toDouble())
+                                                    ? contesto.Lit(modifica.valore.toDouble(), TipoDouble)
                                                     : modifica.letterale});
         }
         return letterali;
@@ -170,9 +170,9 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
     const QString articolo = Txt(r.riga, QStringLiteral("Articolo"));
     // The row's key written out, for a statement that takes it so.
     const auto condizione = [&] {
-        return QStringLiteral("Anno = ") + Lit(r.contesto, anno, TipoIntero) + QStringLiteral(" And Magazzino = ")
-               + LitTesto(r.contesto, psMagazzino) + QStringLiteral(" And Articolo = ") + LitTesto(r.contesto, articolo)
-               + livelli.Filtro(r.contesto);
+        return QStringLiteral("Anno = ") + r.contesto.Lit(anno, TipoIntero) + QStringLiteral(" And Magazzino = ")
+               + r.contesto.Lit(psMagazzino, TipoTesto) + QStringLiteral(" And Articolo = ")
+               + r.contesto.Lit(articolo, TipoTesto) + livelli.Filtro(r.contesto);
     };
     const auto trovata =
         letta.letta ? letta.riga
@@ -248,8 +248,8 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
             if (psModo == QLatin1String("A")) {
                 if (piRitValScar != 1) {
                     Aggiorna(r.contesto, r.tabella,
-                             {{QStringLiteral("ValScaricoLire"), LitNum(r.contesto, lire)},
-                              {QStringLiteral("ValScarico"), LitNum(r.contesto, euro)}},
+                             {{QStringLiteral("ValScaricoLire"), r.contesto.Lit(lire, TipoDouble)},
+                              {QStringLiteral("ValScarico"), r.contesto.Lit(euro, TipoDouble)}},
                              r.Chiave());
                     r.riga.insert(QStringLiteral("valscaricolire"), lire);
                     r.riga.insert(QStringLiteral("valscarico"), euro);
@@ -262,12 +262,14 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
 
         if (Uguale(r.testata.prov, "F") || Uguale(r.testata.dest, "F")) {
             if (pbAggForArt && Uguale(Parametro(r.contesto, QStringLiteral("Mag.AggForArt")), "S")) {
-                Aggiorna(
-                    r.contesto, QStringLiteral("Articoli"),
-                    {{QStringLiteral("GruppoForAb"), LitTesto(r.contesto, Txt(tes, QStringLiteral("GruppoCliFor")))},
-                     {QStringLiteral("MastroForAb"), LitTesto(r.contesto, Txt(tes, QStringLiteral("MastroCliFor")))},
-                     {QStringLiteral("ContoForAb"), LitTesto(r.contesto, Txt(tes, QStringLiteral("ContoCliFor")))}},
-                    QStringLiteral("Articolo = ") + LitTesto(r.contesto, articolo));
+                Aggiorna(r.contesto, QStringLiteral("Articoli"),
+                         {{QStringLiteral("GruppoForAb"),
+                           r.contesto.Lit(Txt(tes, QStringLiteral("GruppoCliFor")), TipoTesto)},
+                          {QStringLiteral("MastroForAb"),
+                           r.contesto.Lit(Txt(tes, QStringLiteral("MastroCliFor")), TipoTesto)},
+                          {QStringLiteral("ContoForAb"),
+                           r.contesto.Lit(Txt(tes, QStringLiteral("ContoCliFor")), TipoTesto)}},
+                         QStringLiteral("Articolo = ") + r.contesto.Lit(articolo, TipoTesto));
             }
         }
     }
@@ -294,15 +296,15 @@ int AggArticoliProg(const QString& psMagazzino, bool pbInvertiCarScar, const QSt
                           - prog.Num(QStringLiteral("QtaScarico")) - giacenzaPrima,
                       giNumDecQta);
     if (nuova) {
-        Valori valori{{QStringLiteral("Anno"), Lit(r.contesto, anno, TipoIntero)},
-                      {QStringLiteral("Magazzino"), LitTesto(r.contesto, psMagazzino)},
-                      {QStringLiteral("Articolo"), LitTesto(r.contesto, articolo)},
-                      {QStringLiteral("Livello1"), LitTesto(r.contesto, livelli.l1)},
-                      {QStringLiteral("Livello2"), LitTesto(r.contesto, livelli.l2)}};
+        Valori valori{{QStringLiteral("Anno"), r.contesto.Lit(anno, TipoIntero)},
+                      {QStringLiteral("Magazzino"), r.contesto.Lit(psMagazzino, TipoTesto)},
+                      {QStringLiteral("Articolo"), r.contesto.Lit(articolo, TipoTesto)},
+                      {QStringLiteral("Livello1"), r.contesto.Lit(livelli.l1, TipoTesto)},
+                      {QStringLiteral("Livello2"), r.contesto.Lit(livelli.l2, TipoTesto)}};
         valori << prog.Letterali(r.contesto);
         Inserisci(r.contesto, QStringLiteral("ArticoliProg"), valori);
     } else {
-        const QString annoScritto = Lit(r.contesto, anno, TipoIntero);
+        const QString annoScritto = r.contesto.Lit(anno, TipoIntero);
         ScriviProg(r.contesto, prog, r.contesto.dialetto == Dialetto::Sqlite ? QString() : condizione(),
                    {annoScritto == QLatin1String("Null") ? QVariant() : QVariant(annoScritto.toLongLong()),
                     TestoLegato(psMagazzino), TestoLegato(articolo), TestoLegato(livelli.l1), TestoLegato(livelli.l2)});

@@ -21,9 +21,9 @@ double RicaricoConto(const ContestoAzienda& contesto, const QString& gruppo, con
 {
     const auto riga = LeggiRiga(
         contesto, QStringLiteral("SELECT PianoConti.PercRicListClie From PianoConti WHERE PianoConti.Gruppo = ")
-                      + LitTesto(contesto, gruppo) + QStringLiteral(" AND PianoConti.Mastro = ")
-                      + LitTesto(contesto, mastro) + QStringLiteral(" AND PianoConti.Conto = ")
-                      + LitTesto(contesto, conto));
+                      + contesto.Lit(gruppo, TipoTesto) + QStringLiteral(" AND PianoConti.Mastro = ")
+                      + contesto.Lit(mastro, TipoTesto) + QStringLiteral(" AND PianoConti.Conto = ")
+                      + contesto.Lit(conto, TipoTesto));
     double percentuale = riga ? Num(*riga, QStringLiteral("PercRicListClie")) : 0;
     if (percentuale == 0)
         percentuale = UtilComuni::ConvDouble(Parametro(contesto, QStringLiteral("Mag.PercRicListClie")));
@@ -42,7 +42,7 @@ bool Prezzi(const ContestoAzienda& contesto, const QString& articolo, const QStr
     const auto moneta = LeggiRiga(
         contesto, QStringLiteral("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato FROM Listini "
                                  "INNER JOIN Monete ON Listini.Moneta = Monete.Moneta Where Listini.Listino = ")
-                      + LitTesto(contesto, listino));
+                      + contesto.Lit(listino, TipoTesto));
     if (!moneta) return true;
     const int decimali = Int(*moneta, QStringLiteral("NumDecGest"));
     const bool inLire = Uguale(Txt(*moneta, QStringLiteral("Moneta")), gsCodLira);
@@ -54,7 +54,7 @@ bool Prezzi(const ContestoAzienda& contesto, const QString& articolo, const QStr
         const auto articoloIva =
             LeggiRiga(contesto, QStringLiteral("SELECT Articoli.Maggior, TabIva.Aliquota FROM Articoli INNER JOIN "
                                                "TabIva ON Articoli.IvaVendite = TabIva.Iva Where Articolo = ")
-                                    + LitTesto(contesto, articolo));
+                                    + contesto.Lit(articolo, TipoTesto));
         if (articoloIva) {
             maggior = Num(*articoloIva, QStringLiteral("Maggior"));
             aliquota = Num(*articoloIva, QStringLiteral("Aliquota"));
@@ -88,14 +88,14 @@ bool AggListinoDaCosto(const ContestoAzienda& contesto, const QString& psArticol
 {
     try {
         Transazione punto(contesto);
-        const QString chiave = QStringLiteral("Articolo = ") + LitTesto(contesto, psArticolo)
-                               + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(contesto, psListino)
-                               + QStringLiteral(" AND Livello1 = ") + LitTesto(contesto, psLivello1)
-                               + QStringLiteral(" AND Livello2 = ") + LitTesto(contesto, psLivello2);
+        const QString chiave = QStringLiteral("Articolo = ") + contesto.Lit(psArticolo, TipoTesto)
+                               + QStringLiteral(" AND ArtListini.Listino = ") + contesto.Lit(psListino, TipoTesto)
+                               + QStringLiteral(" AND Livello1 = ") + contesto.Lit(psLivello1, TipoTesto)
+                               + QStringLiteral(" AND Livello2 = ") + contesto.Lit(psLivello2, TipoTesto);
         const auto periodo = LeggiRiga(
             contesto, SqlDialetto::Limita(contesto.dialetto,
                                           QStringLiteral("Select ArtListini.* from ArtListini Where ") + chiave
-                                              + QStringLiteral(" AND DataInizio <= ") + Lit(contesto, ptData, TipoData)
+                                              + QStringLiteral(" AND DataInizio <= ") + contesto.Lit(ptData, TipoData)
                                               + QStringLiteral(" ORDER BY DataInizio Desc"),
                                           1));
         QDate inizio = ptData;
@@ -110,20 +110,20 @@ bool AggListinoDaCosto(const ContestoAzienda& contesto, const QString& psArticol
         if (!Prezzi(contesto, psArticolo, psListino, pdCostoEuro, pdCostoLire, psOrdineRic, psGruppoCliFor,
                     psMastroCliFor, psContoCliFor, euro, lire))
             return true;
-        const Valori prezzi{{QStringLiteral("Prezzo"), LitNum(contesto, euro)},
-                            {QStringLiteral("PrezzoLire"), LitNum(contesto, lire)},
-                            {QStringLiteral("Sconto"), LitTesto(contesto, psSconto)},
-                            {QStringLiteral("ScoSomSost"), LitTesto(contesto, psScoSomSost)}};
+        const Valori prezzi{{QStringLiteral("Prezzo"), contesto.Lit(euro, TipoDouble)},
+                            {QStringLiteral("PrezzoLire"), contesto.Lit(lire, TipoDouble)},
+                            {QStringLiteral("Sconto"), contesto.Lit(psSconto, TipoTesto)},
+                            {QStringLiteral("ScoSomSost"), contesto.Lit(psScoSomSost, TipoTesto)}};
         if (periodo) {
             Aggiorna(contesto, QStringLiteral("ArtListini"), prezzi,
                      chiave + QStringLiteral(" AND DataInizio = ")
-                         + Lit(contesto, UtilComuni::ConvData(Val(*periodo, QStringLiteral("DataInizio"))), TipoData));
+                         + contesto.Lit(UtilComuni::ConvData(Val(*periodo, QStringLiteral("DataInizio"))), TipoData));
         } else {
-            Valori valori{{QStringLiteral("Articolo"), LitTesto(contesto, psArticolo)},
-                          {QStringLiteral("Listino"), LitTesto(contesto, psListino)},
-                          {QStringLiteral("Livello1"), LitTesto(contesto, psLivello1)},
-                          {QStringLiteral("Livello2"), LitTesto(contesto, psLivello2)},
-                          {QStringLiteral("DataInizio"), Lit(contesto, inizio, TipoData)}};
+            Valori valori{{QStringLiteral("Articolo"), contesto.Lit(psArticolo, TipoTesto)},
+                          {QStringLiteral("Listino"), contesto.Lit(psListino, TipoTesto)},
+                          {QStringLiteral("Livello1"), contesto.Lit(psLivello1, TipoTesto)},
+                          {QStringLiteral("Livello2"), contesto.Lit(psLivello2, TipoTesto)},
+                          {QStringLiteral("DataInizio"), contesto.Lit(inizio, TipoData)}};
             valori << prezzi;
             Inserisci(contesto, QStringLiteral("ArtListini"), valori);
             QString articolo = psArticolo;

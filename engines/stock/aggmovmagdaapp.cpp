@@ -148,7 +148,7 @@ bool CancMovApp(const ContestoAzienda& contesto, int piAnno, long plNumReg, cons
         }
         QString sql = EliminaRighe(contesto, tabella, piAnno, plNumReg);
         if (perRiga && pvRigLiv > 0)
-            sql += QStringLiteral(" AND RigLiv = ") + Lit(contesto, static_cast<qlonglong>(pvRigLiv), TipoLungo);
+            sql += QStringLiteral(" AND RigLiv = ") + contesto.Lit(static_cast<qlonglong>(pvRigLiv), TipoLungo);
         Esegui(contesto, sql);
     }
     return true;

@@ -36,11 +36,11 @@ QString RigaInLavoro::Chiave() const
     QString chiave =
         ChiaveMov(contesto, Int(riga, QStringLiteral("Anno")), Val(riga, QStringLiteral("NumReg")).toLongLong());
     if (Livello()) {
-        chiave += QStringLiteral(" AND RigLiv = ") + Lit(contesto, Val(riga, QStringLiteral("RigLiv")), TipoLungo)
-                  + QStringLiteral(" AND Livello1 = ") + LitTesto(contesto, Txt(riga, QStringLiteral("Livello1")))
-                  + QStringLiteral(" AND Livello2 = ") + LitTesto(contesto, Txt(riga, QStringLiteral("Livello2")));
+        chiave += QStringLiteral(" AND RigLiv = ") + contesto.Lit(Val(riga, QStringLiteral("RigLiv")), TipoLungo)
+                  + QStringLiteral(" AND Livello1 = ") + contesto.Lit(Txt(riga, QStringLiteral("Livello1")), TipoTesto)
+                  + QStringLiteral(" AND Livello2 = ") + contesto.Lit(Txt(riga, QStringLiteral("Livello2")), TipoTesto);
     } else {
-        chiave += QStringLiteral(" AND RigReg = ") + Lit(contesto, Val(riga, QStringLiteral("RigReg")), TipoLungo);
+        chiave += QStringLiteral(" AND RigReg = ") + contesto.Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo);
     }
     return chiave;
 }
@@ -303,8 +303,8 @@ Letture LeggiArticolo(const RigaInLavoro& r, const std::optional<QString>& magaz
     }
     const auto trovata =
         LeggiRiga(r.contesto, QStringLiteral("Select * from ArticoliCosti Where Anno = ")
-                                  + Lit(r.contesto, anno, TipoIntero) + QStringLiteral(" And Articolo = ")
-                                  + LitTesto(r.contesto, articolo) + letture.costi.livelli.Filtro(r.contesto));
+                                  + r.contesto.Lit(anno, TipoIntero) + QStringLiteral(" And Articolo = ")
+                                  + r.contesto.Lit(articolo, TipoTesto) + letture.costi.livelli.Filtro(r.contesto));
     if (trovata) {
         letture.costi.esiste = true;
         letture.costi.valori = *trovata;

@@ -35,16 +35,16 @@ QString CercaCostoPrezzoArt(const ContestoAzienda& contesto, const QString& psQu
         const Livelli livelli = pvNumLivelli && *pvNumLivelli != -1
                                     ? LivelliCerca(contesto, *pvNumLivelli, pvLivello1, pvLivello2, false, false)
                                     : LivelliCerca(contesto, 0, QVariant(), QVariant(), true, false);
-        const QString articolo = QStringLiteral(" Where Articolo = ") + LitTesto(contesto, psArticolo);
+        const QString articolo = QStringLiteral(" Where Articolo = ") + contesto.Lit(psArticolo, TipoTesto);
         const bool lire = Uguale(psMoneta, gsCodLira);
         if (Uguale(psQualeImporto, "U") && Uguale(gsGesArtFor, "S") && (Uguale(psProv, "F") || Uguale(psDest, "F"))) {
             QString gruppo, mastro, conto;
             SeparaConto(Uguale(psProv, "F") ? psContoProv : psContoDest, gruppo, mastro, conto);
             const auto fornitore =
                 LeggiRiga(contesto, QStringLiteral("Select * from ArticoliFor") + articolo + livelli.Filtro(contesto)
-                                        + QStringLiteral(" AND GruppoFor = ") + LitTesto(contesto, gruppo)
-                                        + QStringLiteral(" AND MastroFor = ") + LitTesto(contesto, mastro)
-                                        + QStringLiteral(" AND ContoFor = ") + LitTesto(contesto, conto));
+                                        + QStringLiteral(" AND GruppoFor = ") + contesto.Lit(gruppo, TipoTesto)
+                                        + QStringLiteral(" AND MastroFor = ") + contesto.Lit(mastro, TipoTesto)
+                                        + QStringLiteral(" AND ContoFor = ") + contesto.Lit(conto, TipoTesto));
             if (fornitore && Uguale(Txt(*fornitore, QStringLiteral("UltUM")), psUM)) {
                 const QString moneta = Txt(*fornitore, QStringLiteral("Moneta"));
                 const double costo = Num(*fornitore, QStringLiteral("CostoUltimo"));
@@ -59,8 +59,8 @@ QString CercaCostoPrezzoArt(const ContestoAzienda& contesto, const QString& psQu
             if (!lire && !Uguale(psMoneta, gsCodEuro)) return QString();
             const auto costi =
                 LeggiRiga(contesto, QStringLiteral("Select * from ArticoliCosti Where anno = ")
-                                        + Lit(contesto, piAnno, TipoIntero) + QStringLiteral(" AND Articolo = ")
-                                        + LitTesto(contesto, psArticolo) + livelli.Filtro(contesto));
+                                        + contesto.Lit(piAnno, TipoIntero) + QStringLiteral(" AND Articolo = ")
+                                        + contesto.Lit(psArticolo, TipoTesto) + livelli.Filtro(contesto));
             if (!costi) return QString();
             QString colonna = Uguale(psQualeImporto, "M")   ? QStringLiteral("MedioPonderale")
                               : Uguale(psQualeImporto, "U") ? QStringLiteral("CostoUltimo")
@@ -70,13 +70,13 @@ QString CercaCostoPrezzoArt(const ContestoAzienda& contesto, const QString& psQu
         }
 
         if (psListino.trimmed().isEmpty()) return QString();
-        const QString data = Lit(contesto, UtilComuni::ConvData(psData), TipoData);
+        const QString data = contesto.Lit(UtilComuni::ConvData(psData), TipoData);
         RecDat recDat;
         const QString promozione =
             recDat.Open(*contesto.db, contesto.connessione, QString(),
                         SqlDialetto::Limita(contesto.dialetto,
                                             QStringLiteral("Select * from ArtLisPromozioni") + articolo
-                                                + QStringLiteral(" AND Listino = ") + LitTesto(contesto, psListino)
+                                                + QStringLiteral(" AND Listino = ") + contesto.Lit(psListino, TipoTesto)
                                                 + livelli.Filtro(contesto) + QStringLiteral(" AND DataInizioProm <= ")
                                                 + data + QStringLiteral(" AND DataFineProm >= ") + data
                                                 + QStringLiteral(" ORDER BY DataInizioProm Desc"),
@@ -96,7 +96,7 @@ QString CercaCostoPrezzoArt(const ContestoAzienda& contesto, const QString& psQu
                     QStringLiteral(
                         "Select ArtListini.*, Listini.ScoSomSost AS ScoSomSostListino, Listini.Sconto AS ScontoListino "
                         "from ArtListini LEFT JOIN Listini ON ArtListini.Listino = Listini.Listino")
-                        + articolo + QStringLiteral(" AND ArtListini.Listino = ") + LitTesto(contesto, psListino)
+                        + articolo + QStringLiteral(" AND ArtListini.Listino = ") + contesto.Lit(psListino, TipoTesto)
                         + livelli.Filtro(contesto) + QStringLiteral(" AND DataInizio <= ") + data
                         + QStringLiteral(" ORDER BY DataInizio Desc"),
                     1));

@@ -45,19 +45,19 @@ long CopiaLottiRiga(const ContestoAzienda& contesto, RecDat& pgRecDat, const QSt
         const QString prefisso = psTabRiga + u'.';
         const QList<Riga> righe = LeggiRighe(
             contesto, QStringLiteral("Select * from ") + psTabOrigine + QStringLiteral(" Where Anno = ")
-                          + Lit(contesto, pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("Anno")), TipoIntero)
+                          + contesto.Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("Anno")), TipoIntero)
                           + QStringLiteral(" and NumReg = ")
-                          + Lit(contesto, pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("NumRif")), TipoLungo)
+                          + contesto.Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("NumRif")), TipoLungo)
                           + QStringLiteral(" and RigLiv = ")
-                          + Lit(contesto, pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("RigLiv")), TipoLungo));
+                          + contesto.Lit(pgRecDat.Value(psRsRiga, prefisso + QStringLiteral("RigLiv")), TipoLungo));
         QStringList colonne{QStringLiteral("Anno"), QStringLiteral("NumReg"), QStringLiteral("RigLiv")};
         for (const auto& colonna : ColonneLotto) colonne << QLatin1String(colonna.nome);
         for (const Riga& riga : righe) {
-            QStringList valori{Lit(contesto, piAnno, TipoIntero),
-                               Lit(contesto, static_cast<qlonglong>(plNumReg), TipoLungo),
-                               Lit(contesto, static_cast<qlonglong>(plRigLiv), TipoLungo)};
+            QStringList valori{contesto.Lit(piAnno, TipoIntero),
+                               contesto.Lit(static_cast<qlonglong>(plNumReg), TipoLungo),
+                               contesto.Lit(static_cast<qlonglong>(plRigLiv), TipoLungo)};
             for (const auto& colonna : ColonneLotto)
-                valori << Lit(contesto, Val(riga, QLatin1String(colonna.nome)), colonna.tipo);
+                valori << contesto.Lit(Val(riga, QLatin1String(colonna.nome)), colonna.tipo);
             const QString sql = QStringLiteral("INSERT INTO ") + psTabDest + QStringLiteral(" (")
                                 + colonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + valori.join(u',')
                                 + u')';

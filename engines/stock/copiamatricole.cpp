@@ -17,25 +17,21 @@ bool CopiaMatricole(const ContestoAzienda& contesto, RecDat& recDat, const QStri
 
     const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
                                    QStringLiteral("Select * from ") + tabMatricole + QStringLiteral(" Where Anno = ")
-                                       + UtilComuni::ValoreSql(campoRiga("Anno"), TipoIntero, contesto.dialetto)
-                                       + QStringLiteral(" and NumRif = ")
-                                       + UtilComuni::ValoreSql(campoRiga("NumRif"), TipoLungo, contesto.dialetto)
-                                       + QStringLiteral(" and RigLiv = ")
-                                       + UtilComuni::ValoreSql(campoRiga("RigLiv"), TipoLungo, contesto.dialetto),
+                                       + contesto.Lit(campoRiga("Anno"), TipoIntero) + QStringLiteral(" and NumRif = ")
+                                       + contesto.Lit(campoRiga("NumRif"), TipoLungo) + QStringLiteral(" and RigLiv = ")
+                                       + contesto.Lit(campoRiga("RigLiv"), TipoLungo),
                                    false, RsSolaLettura);
     bool copiate = true;
     for (; !recDat.Eof(rs); recDat.MoveNext(rs)) {
         const QVariant livello = rigLiv >= 0 ? QVariant(rigLiv) : recDat.Value(rs, QStringLiteral("RigLiv"));
         const QVariant operazione = tipoOpe.isEmpty() ? recDat.Value(rs, QStringLiteral("TipOpe")) : QVariant(tipoOpe);
-        const QString sql =
-            QStringLiteral("INSERT INTO ") + tabDestinazione + QStringLiteral(" (Anno") + QStringLiteral(", ")
-            + colonnaNumero + QStringLiteral(", RigLiv") + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe")
-            + QStringLiteral(")") + QStringLiteral(" VALUES ") + QStringLiteral("(")
-            + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto) + u','
-            + UtilComuni::ValoreSql(numero, TipoLungo, contesto.dialetto) + u','
-            + UtilComuni::ValoreSql(livello, TipoLungo, contesto.dialetto) + u','
-            + UtilComuni::ValoreSql(recDat.Value(rs, QStringLiteral("Matricola")), TipoTesto, contesto.dialetto) + u','
-            + UtilComuni::ValoreSql(operazione, TipoTesto, contesto.dialetto) + QStringLiteral(")");
+        const QString sql = QStringLiteral("INSERT INTO ") + tabDestinazione + QStringLiteral(" (Anno")
+                            + QStringLiteral(", ") + colonnaNumero + QStringLiteral(", RigLiv")
+                            + QStringLiteral(", Matricola") + QStringLiteral(", TipOpe") + QStringLiteral(")")
+                            + QStringLiteral(" VALUES ") + QStringLiteral("(") + contesto.Lit(anno, TipoIntero) + u','
+                            + contesto.Lit(numero, TipoLungo) + u',' + contesto.Lit(livello, TipoLungo) + u','
+                            + contesto.Lit(recDat.Value(rs, QStringLiteral("Matricola")), TipoTesto) + u','
+                            + contesto.Lit(operazione, TipoTesto) + QStringLiteral(")");
         contesto.db->Execute(contesto.connessione, sql);
         // A serial number left out is reported and the copy goes on; the
         // caller learns it from the result, so that it can roll back.

@@ -89,7 +89,7 @@ bool EsplosioneDiBa::ControllaCausaliDiBa()
     try {
         auto causale = [this](const QString& codice) {
             return LeggiRiga(m_contesto, QStringLiteral("Select * from MagCausali Where MagCausale = ")
-                                             + LitTesto(m_contesto, codice));
+                                             + m_contesto.Lit(codice, TipoTesto));
         };
         const auto prod = causale(m_causaleProd);
         if (!prod) {
@@ -138,27 +138,28 @@ bool EsplosioneDiBa::CreaTestataMovDiBa(MovGenerato& mov, int tipo)
             mov.NumReg =
                 ProssimoNumero(m_contesto, m_anno, QStringLiteral("MovMagTes"), QStringLiteral("numreg"), false, true);
             auto sql = [&] {
-                return QStringLiteral("select * from MovMagTes where Anno = ") + Lit(m_contesto, m_anno, TipoIntero)
+                return QStringLiteral("select * from MovMagTes where Anno = ") + m_contesto.Lit(m_anno, TipoIntero)
                        + QStringLiteral(" and NumReg = ")
-                       + Lit(m_contesto, static_cast<qlonglong>(mov.NumReg), TipoLungo);
+                       + m_contesto.Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo);
             };
             while (LeggiRiga(m_contesto, sql())) ++mov.NumReg;
-            Inserisci(m_contesto, QStringLiteral("MovMagTes"),
-                      {{QStringLiteral("Anno"), Lit(m_contesto, m_anno, TipoIntero)},
-                       {QStringLiteral("NumReg"), Lit(m_contesto, static_cast<qlonglong>(mov.NumReg), TipoLungo)},
-                       {QStringLiteral("DataReg"), Lit(m_contesto, UtilComuni::ConvData(m_dataReg), TipoData)},
-                       {QStringLiteral("MagCausale"), LitTesto(m_contesto, tipo == 1 ? m_causaleProd : m_causaleComp)},
-                       {QStringLiteral("MagazzinoProv"), LitTesto(m_contesto, tipo == 1 ? QString() : m_magazzComp)},
-                       {QStringLiteral("MagazzinoDest"), LitTesto(m_contesto, tipo == 1 ? m_magazzProd : QString())},
-                       {QStringLiteral("GruppoCliFor"), LitTesto(m_contesto, QString())},
-                       {QStringLiteral("MastroCliFor"), LitTesto(m_contesto, QString())},
-                       {QStringLiteral("ContoCliFor"), LitTesto(m_contesto, QString())},
-                       {QStringLiteral("Listino"), LitTesto(m_contesto, QString())},
-                       {QStringLiteral("Moneta"), LitTesto(m_contesto, gsMonetaDitta)},
-                       {QStringLiteral("Cambio"), LitNum(m_contesto, 1)},
-                       {QStringLiteral("CambioDocOrig"), LitNum(m_contesto, 0)},
-                       {QStringLiteral("AutMan"), LitTesto(m_contesto, QStringLiteral("A"))},
-                       {QStringLiteral("Note"), LitTesto(m_contesto, QString())}});
+            Inserisci(
+                m_contesto, QStringLiteral("MovMagTes"),
+                {{QStringLiteral("Anno"), m_contesto.Lit(m_anno, TipoIntero)},
+                 {QStringLiteral("NumReg"), m_contesto.Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo)},
+                 {QStringLiteral("DataReg"), m_contesto.Lit(UtilComuni::ConvData(m_dataReg), TipoData)},
+                 {QStringLiteral("MagCausale"), m_contesto.Lit(tipo == 1 ? m_causaleProd : m_causaleComp, TipoTesto)},
+                 {QStringLiteral("MagazzinoProv"), m_contesto.Lit(tipo == 1 ? QString() : m_magazzComp, TipoTesto)},
+                 {QStringLiteral("MagazzinoDest"), m_contesto.Lit(tipo == 1 ? m_magazzProd : QString(), TipoTesto)},
+                 {QStringLiteral("GruppoCliFor"), m_contesto.Lit(QString(), TipoTesto)},
+                 {QStringLiteral("MastroCliFor"), m_contesto.Lit(QString(), TipoTesto)},
+                 {QStringLiteral("ContoCliFor"), m_contesto.Lit(QString(), TipoTesto)},
+                 {QStringLiteral("Listino"), m_contesto.Lit(QString(), TipoTesto)},
+                 {QStringLiteral("Moneta"), m_contesto.Lit(gsMonetaDitta, TipoTesto)},
+                 {QStringLiteral("Cambio"), m_contesto.Lit(1, TipoDouble)},
+                 {QStringLiteral("CambioDocOrig"), m_contesto.Lit(0, TipoDouble)},
+                 {QStringLiteral("AutMan"), m_contesto.Lit(QStringLiteral("A"), TipoTesto)},
+                 {QStringLiteral("Note"), m_contesto.Lit(QString(), TipoTesto)}});
             const EsitoBloccoMovimento blocco =
                 BloccaMovimento(m_contesto, m_anno, mov.NumReg, mov.NomeRsLock,
                                 QStringLiteral("Caricamento Movimenti di magazzino"), false);
@@ -200,23 +201,23 @@ void EsplosioneDiBa::InserisciRiga(MovGenerato& mov, const QString& articolo, co
     double euro = 0;
     ValoriLireEuro(valTotale, lire, euro);
     ++mov.UltimaRiga;
-    const QString riga = Lit(m_contesto, static_cast<qlonglong>(mov.UltimaRiga), TipoLungo);
+    const QString riga = m_contesto.Lit(static_cast<qlonglong>(mov.UltimaRiga), TipoLungo);
     Inserisci(m_contesto, QStringLiteral("MovMagDettApp"),
-              {{QStringLiteral("Anno"), Lit(m_contesto, m_anno, TipoIntero)},
-               {QStringLiteral("NumReg"), Lit(m_contesto, static_cast<qlonglong>(mov.NumReg), TipoLungo)},
+              {{QStringLiteral("Anno"), m_contesto.Lit(m_anno, TipoIntero)},
+               {QStringLiteral("NumReg"), m_contesto.Lit(static_cast<qlonglong>(mov.NumReg), TipoLungo)},
                {QStringLiteral("RigReg"), riga},
                {QStringLiteral("RigLiv"), riga},
-               {QStringLiteral("Articolo"), LitTesto(m_contesto, articolo)},
-               {QStringLiteral("UM"), LitTesto(m_contesto, um)},
-               {QStringLiteral("FatCon"), LitNum(m_contesto, fatCon)},
-               {QStringLiteral("Qta"), LitNum(m_contesto, qta)},
-               {QStringLiteral("QtaAggMag"), LitNum(m_contesto, qtaAggMag)},
-               {QStringLiteral("ValUnitario"), LitNum(m_contesto, valUnitario)},
-               {QStringLiteral("ValTotale"), LitNum(m_contesto, valTotale)},
-               {QStringLiteral("ValLire"), LitNum(m_contesto, lire)},
-               {QStringLiteral("ValEuro"), LitNum(m_contesto, euro)},
-               {QStringLiteral("FlagStato"), LitTesto(m_contesto, QStringLiteral("0"))},
-               {QStringLiteral("CopiaTaglia"), Lit(m_contesto, 0, TipoLungo)}});
+               {QStringLiteral("Articolo"), m_contesto.Lit(articolo, TipoTesto)},
+               {QStringLiteral("UM"), m_contesto.Lit(um, TipoTesto)},
+               {QStringLiteral("FatCon"), m_contesto.Lit(fatCon, TipoDouble)},
+               {QStringLiteral("Qta"), m_contesto.Lit(qta, TipoDouble)},
+               {QStringLiteral("QtaAggMag"), m_contesto.Lit(qtaAggMag, TipoDouble)},
+               {QStringLiteral("ValUnitario"), m_contesto.Lit(valUnitario, TipoDouble)},
+               {QStringLiteral("ValTotale"), m_contesto.Lit(valTotale, TipoDouble)},
+               {QStringLiteral("ValLire"), m_contesto.Lit(lire, TipoDouble)},
+               {QStringLiteral("ValEuro"), m_contesto.Lit(euro, TipoDouble)},
+               {QStringLiteral("FlagStato"), m_contesto.Lit(QStringLiteral("0"), TipoTesto)},
+               {QStringLiteral("CopiaTaglia"), m_contesto.Lit(0, TipoLungo)}});
 }
 
 // One component of a parent: valued, exploded when it has a bill of its own,
@@ -225,10 +226,11 @@ bool EsplosioneDiBa::ScriviRigaComp(const Riga& legame, double qtaPadre, double&
 {
     const bool acquisto = Uguale(m_destCausale, "F") || Uguale(m_provCausale, "F");
     const QString figlio = Txt(legame, QStringLiteral("ArticoloFiglio"));
-    const auto trovato = LeggiRiga(
-        m_contesto, QStringLiteral("Select Articoli.* , TabIva.Aliquota from Articoli LEFT JOIN TabIva ON Articoli.")
-                        + (acquisto ? QStringLiteral("IvaAcquisti") : QStringLiteral("IvaVendite"))
-                        + QStringLiteral(" = TabIva.Iva Where Articoli.Articolo = ") + LitTesto(m_contesto, figlio));
+    const auto trovato =
+        LeggiRiga(m_contesto,
+                  QStringLiteral("Select Articoli.* , TabIva.Aliquota from Articoli LEFT JOIN TabIva ON Articoli.")
+                      + (acquisto ? QStringLiteral("IvaAcquisti") : QStringLiteral("IvaVendite"))
+                      + QStringLiteral(" = TabIva.Iva Where Articoli.Articolo = ") + m_contesto.Lit(figlio, TipoTesto));
     if (!trovato) {
         Messaggio(QStringLiteral("Prodotto ") + figlio + QStringLiteral(" previsto come legame ma inesistente"));
         return false;
@@ -279,7 +281,7 @@ bool EsplosioneDiBa::EsplodiLegami(const QString& padre, const QString& um, doub
     const QList<Riga> legami = LeggiRighe(
         m_contesto, QStringLiteral("Select ArtLegami.*, Listini.Ivato from ArtLegami Left Join Listini "
                                    "On ArtLegami.Listino = Listini.Listino Where ArticoloPadre = ")
-                        + LitTesto(m_contesto, padre) + QStringLiteral(" Order By ArtLegami.ArticoloFiglio"));
+                        + m_contesto.Lit(padre, TipoTesto) + QStringLiteral(" Order By ArtLegami.ArticoloFiglio"));
     if (legami.isEmpty()) return true;
     percorso << padre;
     for (const Riga& legame : legami) {

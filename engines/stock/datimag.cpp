@@ -182,11 +182,6 @@ long Inserisci(const ContestoAzienda& contesto, const QString& tabella, const Va
                                 + letterali.join(QStringLiteral(", ")) + u')');
 }
 
-QString LitTesto(const ContestoAzienda& contesto, const QString& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
-}
-
 bool Uguale(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -247,8 +242,8 @@ QString Parametro(const ContestoAzienda& contesto, const QString& chiave)
 
 QString Livelli::Filtro(const ContestoAzienda& contesto, const QString& prefisso) const
 {
-    return QLatin1String(" And ") % prefisso % QLatin1String("Livello1 = ") % LitTesto(contesto, l1)
-           % QLatin1String(" And ") % prefisso % QLatin1String("Livello2 = ") % LitTesto(contesto, l2);
+    return QLatin1String(" And ") % prefisso % QLatin1String("Livello1 = ") % contesto.Lit(l1, TipoTesto)
+           % QLatin1String(" And ") % prefisso % QLatin1String("Livello2 = ") % contesto.Lit(l2, TipoTesto);
 }
 
 Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVariant& livello1, const QVariant& livello2,
@@ -265,8 +260,8 @@ Livelli LivelliCerca(const ContestoAzienda& contesto, int livelli, const QVarian
 QString ChiaveMov(const ContestoAzienda& contesto, int anno, long numReg, const QString& tabella)
 {
     const QString prefisso = tabella.isEmpty() ? QString() : tabella + u'.';
-    return prefisso % QLatin1String("Anno = ") % Lit(contesto, anno, TipoIntero) % QLatin1String(" AND ") % prefisso
-           % QLatin1String("NumReg = ") % Lit(contesto, static_cast<qlonglong>(numReg), TipoLungo);
+    return prefisso % QLatin1String("Anno = ") % contesto.Lit(anno, TipoIntero) % QLatin1String(" AND ") % prefisso
+           % QLatin1String("NumReg = ") % contesto.Lit(static_cast<qlonglong>(numReg), TipoLungo);
 }
 
 }  // namespace Mag

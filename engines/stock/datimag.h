@@ -61,18 +61,6 @@ QVariant TestoLegato(const QString& valore);
 // Runs a statement on the company connection; the records it affected.
 long Esegui(const ContestoAzienda& contesto, const QString& sql);
 
-// Literals in the dialect of the company's connection.
-inline QString Lit(const ContestoAzienda& contesto, const QVariant& valore, int tipo)
-{
-    return UtilComuni::ValoreSql(valore, tipo, contesto.dialetto);
-}
-// The literal of a text, as ValoreSql writes it.
-QString LitTesto(const ContestoAzienda& contesto, const QString& valore);
-inline QString LitNum(const ContestoAzienda& contesto, double valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoDouble, contesto.dialetto);
-}
-
 // Texts compared as the program compares codes: without regard to case.
 bool Uguale(const QString& a, const char* b);
 bool Uguale(const QString& a, const QString& b);

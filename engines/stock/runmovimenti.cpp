@@ -95,7 +95,7 @@ void Disponi(const Corsa& corsa, const RigaInLavoro& r)
     } else {
         const QString chiave = r.Chiave();
         Aggiorna(corsa.contesto, corsa.tabellaRighe,
-                 {{QStringLiteral("FlagStato"), LitTesto(corsa.contesto, corsa.flagStato)}}, chiave);
+                 {{QStringLiteral("FlagStato"), corsa.contesto.Lit(corsa.flagStato, TipoTesto)}}, chiave);
     }
 }
 
@@ -111,8 +111,8 @@ void RicalcolaValori(const Corsa& corsa, RigaInLavoro& r)
                    operatore, moneta, lire, euro, inMoneta, -1, -1, -1, std::nullopt, std::nullopt, std::nullopt, 0, 0,
                    QStringLiteral("E"), QStringLiteral("E"), 0);
     Aggiorna(corsa.contesto, corsa.tabellaRighe,
-             {{QStringLiteral("ValLire"), LitNum(corsa.contesto, lire)},
-              {QStringLiteral("ValEuro"), LitNum(corsa.contesto, euro)}},
+             {{QStringLiteral("ValLire"), corsa.contesto.Lit(lire, TipoDouble)},
+              {QStringLiteral("ValEuro"), corsa.contesto.Lit(euro, TipoDouble)}},
              r.Chiave());
     r.riga.insert(QStringLiteral("vallire"), lire);
     r.riga.insert(QStringLiteral("valeuro"), euro);

@@ -19,9 +19,9 @@ QString CondizioneLotto(const ContestoAzienda& contesto, const IdentitaLotto& lo
     return QStringLiteral(
                " And %1.Lotto = %2 And %1.NrProgLotto = %3 And %1.Articolo = %4 And %1.GruppoCliFor = %5"
                " And %1.MastroCliFor = %6 And %1.ContoCliFor = %7")
-        .arg(tabella, LitTesto(contesto, lotto.lotto), Lit(contesto, lotto.nrProg, TipoIntero),
-             LitTesto(contesto, lotto.articolo), LitTesto(contesto, lotto.gruppo), LitTesto(contesto, lotto.mastro),
-             LitTesto(contesto, lotto.conto));
+        .arg(tabella, contesto.Lit(lotto.lotto, TipoTesto), contesto.Lit(lotto.nrProg, TipoIntero),
+             contesto.Lit(lotto.articolo, TipoTesto), contesto.Lit(lotto.gruppo, TipoTesto),
+             contesto.Lit(lotto.mastro, TipoTesto), contesto.Lit(lotto.conto, TipoTesto));
 }
 
 // Every warehouse in which the lot moved: movements by their causal's sides,
@@ -108,13 +108,13 @@ void ConfrontaLotti(CollezioneLotti& vecchi, CollezioneLotti& nuovi)
 
 void ChiusoLotto(const ContestoAzienda& contesto, const IdentitaLotto& lotto, const QString& psChiuso)
 {
-    Esegui(contesto, QStringLiteral("Update Lotti Set Chiuso = ") + LitTesto(contesto, psChiuso)
-                         + QStringLiteral(" Where Articolo = ") + LitTesto(contesto, lotto.articolo)
-                         + QStringLiteral(" And GruppoCliFor = ") + LitTesto(contesto, lotto.gruppo)
-                         + QStringLiteral(" And MastroCliFor = ") + LitTesto(contesto, lotto.mastro)
-                         + QStringLiteral(" And ContoCliFor = ") + LitTesto(contesto, lotto.conto)
-                         + QStringLiteral(" And Lotto = ") + LitTesto(contesto, lotto.lotto)
-                         + QStringLiteral(" And NrProgLotto = ") + Lit(contesto, lotto.nrProg, TipoIntero)
+    Esegui(contesto, QStringLiteral("Update Lotti Set Chiuso = ") + contesto.Lit(psChiuso, TipoTesto)
+                         + QStringLiteral(" Where Articolo = ") + contesto.Lit(lotto.articolo, TipoTesto)
+                         + QStringLiteral(" And GruppoCliFor = ") + contesto.Lit(lotto.gruppo, TipoTesto)
+                         + QStringLiteral(" And MastroCliFor = ") + contesto.Lit(lotto.mastro, TipoTesto)
+                         + QStringLiteral(" And ContoCliFor = ") + contesto.Lit(lotto.conto, TipoTesto)
+                         + QStringLiteral(" And Lotto = ") + contesto.Lit(lotto.lotto, TipoTesto)
+                         + QStringLiteral(" And NrProgLotto = ") + contesto.Lit(lotto.nrProg, TipoIntero)
                          + QStringLiteral(" And Chiuso <> 'F'"));
 }
 
@@ -202,7 +202,7 @@ int AggLottiDocRipr(const ContestoAzienda& contesto, int piAnno, long plNumRif, 
             "FattDocumenti.Interno FROM (%1 LEFT JOIN FattDocumenti ON %1.FattDocumento = FattDocumenti.FattDocumento)"
             " LEFT JOIN MagCausali ON FattDocumenti.MagCausale = MagCausali.MagCausale Where %1.Anno = %2 And "
             "%1.NumRif = %3")
-            .arg(h, Lit(contesto, piAnno, TipoIntero), Lit(contesto, static_cast<qlonglong>(plNumRif), TipoLungo)));
+            .arg(h, contesto.Lit(piAnno, TipoIntero), contesto.Lit(static_cast<qlonglong>(plNumRif), TipoLungo)));
     if (!testata) return 0;
     const Riga& t = *testata;
     const QString tipoMov = Txt(t, QStringLiteral("TipoMov"));

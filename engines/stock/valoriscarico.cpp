@@ -18,14 +18,14 @@ void AggValoriScarico(const ContestoAzienda& contesto, Avanzamento& pgAvanz, int
                       "FROM (MovMagDett INNER JOIN Articoli ON MovMagDett.Articolo = Articoli.Articolo) "
                       "INNER JOIN MovMagTes ON MovMagDett.NumReg = MovMagTes.NumReg AND MovMagDett.Anno = "
                       "MovMagTes.Anno Where MovMagDett.Anno = ")
-                  + Lit(contesto, piAnno, TipoIntero)
+                  + contesto.Lit(piAnno, TipoIntero)
                   + QStringLiteral(" AND Articoli.LivGruppo1 Is Not Null AND TRIM(Articoli.LivGruppo1) <> ''");
     if (plNumReg != -1)
-        sql += QStringLiteral(" and MovMagDett.NumReg = ") + Lit(contesto, static_cast<qlonglong>(plNumReg), TipoLungo);
+        sql += QStringLiteral(" and MovMagDett.NumReg = ") + contesto.Lit(static_cast<qlonglong>(plNumReg), TipoLungo);
     if (!psArticoloDa.trimmed().isEmpty())
-        sql += QStringLiteral(" and MovMagDett.Articolo >= ") + LitTesto(contesto, psArticoloDa.trimmed());
+        sql += QStringLiteral(" and MovMagDett.Articolo >= ") + contesto.Lit(psArticoloDa.trimmed(), TipoTesto);
     if (!psArticoloA.trimmed().isEmpty())
-        sql += QStringLiteral(" and MovMagDett.Articolo <= ") + LitTesto(contesto, psArticoloA.trimmed());
+        sql += QStringLiteral(" and MovMagDett.Articolo <= ") + contesto.Lit(psArticoloA.trimmed(), TipoTesto);
     const QList<Riga> righe =
         LeggiRighe(contesto, sql + QStringLiteral(" Order By MovMagDett.NumReg, MovMagDett.RigReg"));
     const QString titolo = QStringLiteral("Aggiornamento valori scarico");
@@ -65,10 +65,10 @@ void AggValoriScarico(const ContestoAzienda& contesto, Avanzamento& pgAvanz, int
         const double lire = s.qtaTot == 0 ? s.costoLire : Arr(s.costoLire / s.qtaTot, giDecImportiLire);
         const double euro = s.qtaTot == 0 ? s.costo : Arr(s.costo / s.qtaTot, giDecImportiEuro);
         Aggiorna(contesto, QStringLiteral("MovMagDett"),
-                 {{QStringLiteral("ValScaricoLire"), LitNum(contesto, lire)},
-                  {QStringLiteral("ValScarico"), LitNum(contesto, euro)}},
+                 {{QStringLiteral("ValScaricoLire"), contesto.Lit(lire, TipoDouble)},
+                  {QStringLiteral("ValScarico"), contesto.Lit(euro, TipoDouble)}},
                  ChiaveMov(contesto, piAnno, numReg) + QStringLiteral(" AND RigReg = ")
-                     + Lit(contesto, Val(riga, QStringLiteral("RigReg")), TipoLungo));
+                     + contesto.Lit(Val(riga, QStringLiteral("RigReg")), TipoLungo));
     }
     pgAvanz.Chiudi();
 }

@@ -89,7 +89,7 @@ VistaRigheMov::VistaRigheMov(const ContestoAzienda& contesto, int piAnno, long p
     m_select += QLatin1String(" ON (") % d % QLatin1String(".Articolo = Articoli.Articolo)");
     m_dove = QStringLiteral(" Where ") + ChiaveMov(contesto, piAnno, plNumReg, d);
     if (pvFlagStato)
-        m_dove += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + LitTesto(contesto, *pvFlagStato);
+        m_dove += QStringLiteral(" AND ") + d + QStringLiteral(".FlagStato = ") + contesto.Lit(*pvFlagStato, TipoTesto);
     if (dettaglio) {
         m_colonnaNumero = QStringLiteral("RigReg");
         m_numero = d + QStringLiteral(".RigReg");
@@ -111,15 +111,14 @@ QString VistaRigheMov::Pagina(std::optional<long> dopo, int righe) const
 {
     QString sql = m_select + m_dove;
     if (dopo)
-        sql +=
-            QStringLiteral(" AND ") + m_numero + QStringLiteral(" > ") + Lit(m_contesto, qlonglong(*dopo), TipoLungo);
+        sql += QStringLiteral(" AND ") + m_numero + QStringLiteral(" > ") + m_contesto.Lit(qlonglong(*dopo), TipoLungo);
     return SqlDialetto::Limita(m_contesto.dialetto, sql + m_ordine, righe);
 }
 
 QString VistaRigheMov::Numero(long numero) const
 {
     return m_select + m_dove + QStringLiteral(" AND ") + m_numero + QStringLiteral(" = ")
-           + Lit(m_contesto, qlonglong(numero), TipoLungo) + m_ordine;
+           + m_contesto.Lit(qlonglong(numero), TipoLungo) + m_ordine;
 }
 
 QString VistaRigheMov::Conta() const

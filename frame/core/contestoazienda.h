@@ -3,6 +3,7 @@
 #include "platform/util/dialetto.h"
 
 #include <QString>
+#include <QVariant>
 
 class DbAzienda;
 class MenuClient;
@@ -18,4 +19,10 @@ struct ContestoAzienda {
 
     // The company of the program's globals (ggDb, gsNomeConn, ggMenuClient).
     static ContestoAzienda Corrente();
+
+    // A value written into a statement as an SQL literal of the kind `tipo`
+    // (CodiceTipo, platform/util/utilcomuni.h) in this connection's dialect,
+    // ready to append: UtilComuni::ValoreSql with `dialetto`. Engines and runs
+    // write every literal through it.
+    QString Lit(const QVariant& valore, int tipo) const;
 };

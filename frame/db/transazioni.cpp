@@ -19,16 +19,17 @@ Destinazione Scegli(const ContestoAzienda& contesto)
 }
 
 // The isolation statement runs only on SQL Server, after the transaction
-// call, and is best effort: a failure to read the connection's kind or to
-// run the statement leaves the transaction as it is, so it is not reported.
+// call.
 void Isolamento(const Destinazione& destinazione, const QString& istruzione)
 {
+    // The connection's own kind, as the property ":DbTipoSql" gives it, without building the property's name.
+    if (destinazione.db.DialettoConn(destinazione.connessione) != Dialetto::SqlServer) return;
     try {
-        // The connection's own kind, as the property ":DbTipoSql" gives it, without building the property's name.
-        if (destinazione.db.DialettoConn(destinazione.connessione) == Dialetto::SqlServer) {
-            destinazione.db.Execute(destinazione.connessione, istruzione, 64);
-        }
+        destinazione.db.Execute(destinazione.connessione, istruzione, 64);
     } catch (const ErroreRuntime&) {
+        // Not reported: the transaction call before it has succeeded, and a
+        // connection left at its isolation level only waits longer on other
+        // programs' uncommitted rows; the unit of work is as correct.
     }
 }
 

@@ -22,7 +22,7 @@ int CorsaPasso(DialogoRipristino dialogo, const ContestoAzienda& contesto, const
     AvanzamentoRegistrato avanzamento;
     RecDat gestRs;
     StatoRipristino stato(dialogo, contesto, avanzamento, gestRs);
-    PreparaCorsa(stato, riga, 1);
+    PreparaCorsa(stato, riga);
     try {
         EseguiPasso(stato);
     } catch (const ErroreRuntime&) {

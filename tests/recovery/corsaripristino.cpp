@@ -17,7 +17,7 @@ int EseguiRipristino(const ContestoAzienda& contesto, DialogoRipristino dialogo,
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
         StatoRipristino stato(dialogo, contesto, avanzamento, gestRs);
-        PreparaCorsa(stato, righe[i], long(i) + 1);
+        PreparaCorsa(stato, righe[i]);
         EseguiPasso(stato);
         ChiudiTestata(stato);
         return stato.miEsitoPasso;

@@ -72,6 +72,6 @@ StatoRipristino& SuRecupero::Corsa(DialogoRipristino dialogo, const QString& tip
     if (const std::optional<VoceGiornale> voce = LeggiVoceGiornale(contesto, tipo, anno, numReg)) riga.padre = *voce;
     const QList<VoceGiornale> figli = LeggiFigliGiornale(contesto, tipo, anno, numReg);
     if (!figli.isEmpty()) riga.figlio = figli.first();
-    PreparaCorsa(*m_stato, riga, 1);
+    PreparaCorsa(*m_stato, riga);
     return *m_stato;
 }

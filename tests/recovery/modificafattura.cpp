@@ -158,7 +158,7 @@ void RecuperaFattura(const ContestoAzienda& contesto)
     const std::optional<VoceGiornale> voce =
         LeggiVoceGiornale(contesto, QStringLiteral("F"), kAnnoModifica, kFatturaModificata);
     if (!voce) return;
-    PreparaCorsa(stato, {.padre = *voce}, 1);
+    PreparaCorsa(stato, {.padre = *voce});
     EseguiPasso(stato);
     ChiudiTestata(stato);
 }

@@ -57,7 +57,7 @@ protected:
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
         StatoRipristino stato(DialogoRipristino::Contabilita, m_azienda->Contesto(), avanzamento, gestRs);
-        PreparaCorsa(stato, riga, 1);
+        PreparaCorsa(stato, riga);
         EseguiPassoContab(stato);
         return stato.miEsitoPasso;
     }

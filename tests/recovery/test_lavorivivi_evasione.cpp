@@ -69,7 +69,7 @@ protected:
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
         StatoRipristino stato(DialogoRipristino::Fatture, contesto, avanzamento, gestRs);
-        PreparaCorsa(stato, riga, 1);
+        PreparaCorsa(stato, riga);
         EseguiPasso(stato);
         ChiudiTestata(stato);
         return stato.miEsitoPasso;

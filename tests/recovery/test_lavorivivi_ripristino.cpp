@@ -53,7 +53,7 @@ protected:
         AvanzamentoNullo avanzamento;
         RecDat gestRs;
         StatoRipristino stato(dialogo, Contesto(), avanzamento, gestRs);
-        PreparaCorsa(stato, riga, 1);
+        PreparaCorsa(stato, riga);
         EseguiPasso(stato);
         ChiudiTestata(stato);
         return stato.miEsitoPasso;

@@ -46,8 +46,6 @@ TEST_P(LettureLock, LaRiepilogativaLeggeSoloIMovimentiSottoLaFattura)
     ASSERT_TRUE(stato.mbRiepilogativa);
     ASSERT_TRUE(LeggiRecLockMMag(stato, QStringLiteral("F")));
     EXPECT_EQ(RigaLetta(stato), QStringLiteral("M|2024|41"));
-    EXPECT_EQ(stato.mlNumMovElab, 41);
-    EXPECT_EQ(stato.msStatoMovElab, QStringLiteral("3"));
     EXPECT_EQ(ggGestRs().RecordCount(stato.msRsLockMov), 2);
 }
 

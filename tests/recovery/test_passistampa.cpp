@@ -171,7 +171,7 @@ TEST_P(PassiStampa, LockCancellatoNelFrattempoDettoDalLettore)
     AvanzamentoNullo avanzamento;
     RecDat gestRs;
     StatoRipristino stato(DialogoRipristino::Fatture, Contesto(), avanzamento, gestRs);
-    PreparaCorsa(stato, righe[0], 1);
+    PreparaCorsa(stato, righe[0]);
     Esegui("DELETE FROM LockGest");  // another workstation finished the job
     EseguiPasso(stato);
     ChiudiTestata(stato);

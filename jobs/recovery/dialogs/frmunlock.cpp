@@ -247,7 +247,7 @@ void FrmUnLock::comOk_Click()
         const int riga = griLock->Riga();
         if (riga < 1 || riga > m_righe.size()) return;
         const RigaGiornale scelta = m_righe[riga - 1];
-        PreparaCorsa(stato, scelta, riga);
+        PreparaCorsa(stato, scelta);
         const bool passo = HaPasso(stato);
         Passo(stato);
         if (stato.miEsitoPasso != 1) m_avanzamento->Chiudi();

@@ -10,8 +10,8 @@ QString SqlCancRighe(const ContestoAzienda& contesto, const QString& tabella, in
                      const QString& colonnaNumero, const QString& colonnaAnno)
 {
     return QStringLiteral("Delete from ") + tabella + QStringLiteral(" Where ") + colonnaAnno + QStringLiteral(" = ")
-           + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto) + QStringLiteral(" And ") + colonnaNumero
-           + QStringLiteral(" = ") + UtilComuni::ValoreSql(numero, TipoLungo, contesto.dialetto);
+           + contesto.Lit(anno, TipoIntero) + QStringLiteral(" And ") + colonnaNumero + QStringLiteral(" = ")
+           + contesto.Lit(numero, TipoLungo);
 }
 
 long CancRigheTab(const ContestoAzienda& contesto, const QString& tabella, int16_t anno, int32_t numero,

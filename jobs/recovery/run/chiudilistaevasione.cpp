@@ -16,12 +16,11 @@ namespace {
 QString SqlLista(const StatoRipristino& stato, const QString& utente, const QString& testata)
 {
     const Dialetto d = stato.contesto.dialetto;
-    return QStringLiteral("Select DocDaElab.* from DocDaElab where Utente = ")
-           + UtilComuni::ValoreSql(utente, TipoTesto, d) + QStringLiteral(" and ")
-           + SqlDialetto::Simile(d, QStringLiteral("Programma"),
-                                 UtilComuni::ValoreSql(QStringLiteral("EvaRipriEdd_"), TipoTesto, d))
-           + QStringLiteral(" and Comando = ") + UtilComuni::ValoreSql(QStringLiteral("C"), TipoTesto, d)
-           + QStringLiteral(" and ") + testata
+    return QStringLiteral("Select DocDaElab.* from DocDaElab where Utente = ") + stato.Lit(utente, TipoTesto)
+           + QStringLiteral(" and ")
+           + SqlDialetto::Simile(d, QStringLiteral("Programma"), stato.Lit(QStringLiteral("EvaRipriEdd_"), TipoTesto))
+           + QStringLiteral(" and Comando = ") + stato.Lit(QStringLiteral("C"), TipoTesto) + QStringLiteral(" and ")
+           + testata
            + QStringLiteral(
                " (SELECT 1 FROM FatTest WHERE FatTest.Anno = DocDaElab.Anno AND FatTest.NumRif = "
                "DocDaElab.NumReg)");

@@ -8,7 +8,6 @@
 #include "jobs/recovery/run/presapasso.h"
 #include "jobs/recovery/run/servizipasso.h"
 #include "platform/data/recdat.h"
-#include "platform/util/utilcomuni.h"
 
 #include <initializer_list>
 
@@ -80,10 +79,9 @@ std::optional<PassoRipristino> PassoRipristinoStampa(bool fattura, const QString
 
 }  // namespace
 
-void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga, long rigaSel)
+void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga)
 {
     stato.mbInElab = false;
-    stato.mlRigaSel = rigaSel;
     stato.riga = riga;
     stato.msGestione = riga.padre.gestione;
     stato.miEsitoPasso = 0;
@@ -98,7 +96,7 @@ void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga, long rigaSel
     stato.miAnnoRiga = 0;
     stato.mlNumRiga = 0;
     stato.msRsTestata.clear();
-    stato.testataPresente = stato.mbRiepilogativa = stato.mbRagDdtAccum = stato.mbAggMag = false;
+    stato.testataPresente = stato.mbRiepilogativa = stato.mbRagDdtAccum = false;
     if (stato.dialogo != DialogoRipristino::Fatture) return;
     RecDat& rs = ggGestRs();
     stato.msRsTestata = ApriTestataFattura(rs, stato.contesto, static_cast<int16_t>(stato.miAnnoDoc),
@@ -112,8 +110,6 @@ void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga, long rigaSel
     const QString ragDdt = testo("FatTest.RagDDT");
     stato.mbRagDdtAccum = ragDdt.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0
                           || ragDdt.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0;
-    stato.mbAggMag = !(UtilComuni::Vuoto(rs.Value(stato.msRsTestata, QStringLiteral("FattDocumenti.MagCausale")))
-                       && !stato.mbRiepilogativa);
 }
 
 std::optional<PassoRipristino> PassoDi(DialogoRipristino dialogo, const QString& gestione, const QString& statoDoc)

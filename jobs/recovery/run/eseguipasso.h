@@ -11,12 +11,12 @@
 // What follows the step (the list, the progress window, the closing notice)
 // is the dialog's.
 
-// Starts a run on `riga` (row `rigaSel` of the list): resets the state,
+// Starts a run on `riga`, the row selected in the list: resets the state,
 // takes the row's job code, phases, year and number, and in the invoice
 // dialog opens the invoice header in ggGestRs() (msRsTestata) and reads its
 // flags; a missing invoice leaves the flags false. A failing read raises
 // ErroreRuntime.
-void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga, long rigaSel);
+void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga);
 
 // The step the decision tables give for a job code and a document phase
 // (codes compared trimmed and without case), with its argument bound.

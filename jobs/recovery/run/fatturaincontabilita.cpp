@@ -6,13 +6,13 @@
 
 bool FatturaInContabilita(const ContestoAzienda& contesto, int anno, long numRif)
 {
-    const QString annoSql = UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto);
-    const QString numSql = UtilComuni::ValoreSql(static_cast<qlonglong>(numRif), TipoLungo, contesto.dialetto);
+    const QString annoSql = contesto.Lit(anno, TipoIntero);
+    const QString numSql = contesto.Lit(static_cast<qlonglong>(numRif), TipoLungo);
     const QString sql = QStringLiteral("Select Count(*) As Quante from MovPnTes Where AnnoFat = ") + annoSql
                         + QStringLiteral(" And NumRifFat = ") + numSql
                         + QStringLiteral(" Union All Select Count(*) As Quante from FatTest Where Anno = ") + annoSql
                         + QStringLiteral(" And NumRif = ") + numSql + QStringLiteral(" And Upper(Stato) = ")
-                        + UtilComuni::ValoreSql(QStringLiteral("C"), TipoTesto, contesto.dialetto);
+                        + contesto.Lit(QStringLiteral("C"), TipoTesto);
     RecDat rs;
     const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
     bool trovata = false;

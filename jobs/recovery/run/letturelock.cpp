@@ -11,17 +11,17 @@ namespace {
 // A code as the code columns are compared below: UPPER(TRIM(column)).
 QString Codice(const StatoRipristino& stato, const QString& valore)
 {
-    return UtilComuni::ValoreSql(valore.trimmed().toUpper(), TipoTesto, stato.contesto.dialetto);
+    return stato.Lit(valore.trimmed().toUpper(), TipoTesto);
 }
 
 QString Anno(const StatoRipristino& stato, int anno)
 {
-    return UtilComuni::ValoreSql(anno, TipoIntero, stato.contesto.dialetto);
+    return stato.Lit(anno, TipoIntero);
 }
 
 QString Numero(const StatoRipristino& stato, long numero)
 {
-    return UtilComuni::ValoreSql(static_cast<qlonglong>(numero), TipoLungo, stato.contesto.dialetto);
+    return stato.Lit(static_cast<qlonglong>(numero), TipoLungo);
 }
 
 // The common rule: open once per run under `nome`; the notice when empty.
@@ -91,9 +91,6 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
                + Numero(stato, stato.mlNumRiga);
         return Leggi(stato, stato.msRsLockMov, sql, QStringLiteral("Il Ddt è già stato sbloccato"));
     }
-    stato.msStatoMovElab.clear();
-    stato.miAnnoMovElab = 0;
-    stato.mlNumMovElab = 0;
     // Only the invoice's own movement locks: the invoice's lock, or another
     // job's movement, may carry the same job code, year and number.
     sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("M"));
@@ -110,11 +107,7 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
     RecDat& rs = ggGestRs();
     for (; !rs.Eof(stato.msRsLockMov); rs.MoveNext(stato.msRsLockMov)) {
         const std::optional<VoceGiornale> voce = VoceCorrente(rs, stato.msRsLockMov);
-        if (!voce || StessoCodice(voce->stato, QStringLiteral("0"))) continue;
-        stato.miAnnoMovElab = voce->anno;
-        stato.mlNumMovElab = voce->numReg;
-        stato.msStatoMovElab = voce->stato;
-        break;
+        if (voce && !StessoCodice(voce->stato, QStringLiteral("0"))) break;
     }
     return true;
 }

@@ -21,8 +21,8 @@ bool LeggiRecLockFAT(StatoRipristino& stato, const QString& psGestione);
 bool LeggiRecLockDDT(StatoRipristino& stato, const QString& psGestione, bool pbTipo);
 // The document's stock-movement lock rows (msRsLockMov). Invoice dialog: the
 // movement locks (Tipo "M") under the invoice's own lock; for a summary
-// invoice every such child under that job code, the first not at "0"
-// recorded in miAnnoMovElab, mlNumMovElab, msStatoMovElab (and left current);
+// invoice every such child under that job code, the first not at "0" left
+// current;
 // otherwise the selected row's child. Notice "Il record di lock non
 // è stato trovato. [" statement "], kgsOk". DDT dialog: the selected row's
 // child of type "M"; notice "Il Ddt è già stato sbloccato".

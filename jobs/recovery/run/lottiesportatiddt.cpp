@@ -49,21 +49,6 @@ QString LottiEsportatiDdt::Tabella() const
     return SqlDialetto::NomeSql(m_contesto.dialetto, kTabella);
 }
 
-QString LottiEsportatiDdt::Testo(const QVariant& valore) const
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
-}
-
-QString LottiEsportatiDdt::Data(const QVariant& valore) const
-{
-    return UtilComuni::ValoreSql(valore, TipoData, m_contesto.dialetto);
-}
-
-QString LottiEsportatiDdt::Numero(const QVariant& valore) const
-{
-    return UtilComuni::ValoreSql(valore, TipoDouble, m_contesto.dialetto);
-}
-
 QString LottiEsportatiDdt::Booleano(bool valore) const
 {
     return SqlDialetto::Booleano(m_contesto.dialetto, valore);
@@ -77,17 +62,16 @@ long LottiEsportatiDdt::Esegui(const QString& sql) const
 LottiEsportatiDdt::Ddt LottiEsportatiDdt::LeggiDdt(int16_t anno, int32_t numRif) const
 {
     Recordset rs;
-    const QString testa = rs.Apri(m_contesto, QStringLiteral("Select * from DdtTest where Anno=")
-                                                  + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
-                                                  + QStringLiteral(" and NumRif=")
-                                                  + UtilComuni::ValoreSql(numRif, TipoLungo, m_contesto.dialetto));
+    const QString testa =
+        rs.Apri(m_contesto, QStringLiteral("Select * from DdtTest where Anno=") + m_contesto.Lit(anno, TipoIntero)
+                                + QStringLiteral(" and NumRif=") + m_contesto.Lit(numRif, TipoLungo));
     if (rs.rs.NoRecords(testa))
         throw ErroreRuntime(3021, QStringLiteral("Il DDT anno %1 numero %2 non esiste più").arg(anno).arg(numRif));
     Ddt ddt;
     const QString numero = (rs.rs.Value(testa, QStringLiteral("PreDoc")).toString()
                             + rs.rs.Value(testa, QStringLiteral("NumDoc")).toString())
                                .trimmed();
-    ddt.numero = Testo(numero);
+    ddt.numero = m_contesto.Lit(numero, TipoTesto);
     ddt.data = rs.rs.ValueNull(testa, QStringLiteral("DataInizioTrasp"));
     ddt.ora = rs.rs.ValueNull(testa, QStringLiteral("OraInizioTrasp"));
     ddt.vettore = rs.rs.ValueNull(testa, QStringLiteral("Vettore"));
@@ -106,8 +90,8 @@ void LottiEsportatiDdt::Ritira(int16_t anno, int32_t numRif)
 {
     const Ddt ddt = LeggiDdt(anno, numRif);
     const QString dove = QStringLiteral(" WHERE 1 = 1") + ddt.filtro;
-    const QString segnaposto =
-        QStringLiteral(" AND Partita = ") + Testo(kSegnaposto) + QStringLiteral(" AND Lotto = ") + Testo(kSegnaposto);
+    const QString segnaposto = QStringLiteral(" AND Partita = ") + m_contesto.Lit(kSegnaposto, TipoTesto)
+                               + QStringLiteral(" AND Lotto = ") + m_contesto.Lit(kSegnaposto, TipoTesto);
     Recordset rs;
 
     const QString marcatore =
@@ -137,47 +121,49 @@ void LottiEsportatiDdt::Ritira(int16_t anno, int32_t numRif)
                            "DdtTest.Anno) LEFT JOIN PianoConti ON DdtTest.ContoCli = PianoConti.Conto AND "
                            "DdtTest.MastroCli = PianoConti.Mastro AND DdtTest.GruppoCli = PianoConti.Gruppo WHERE "
                            "DdtTest.Anno = ")
-                + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
-                + QStringLiteral(" AND DdtTest.NumRif = ")
-                + UtilComuni::ValoreSql(numRif, TipoLungo, m_contesto.dialetto)
+                + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND DdtTest.NumRif = ")
+                + m_contesto.Lit(numRif, TipoLungo)
                 + QStringLiteral(" AND DdtDett.DescPers1 IS NOT NULL AND DdtDett.DescPers3 IS NOT NULL ORDER BY "
                                  "DdtDett.RigDet"));
         righeLotti = !rs.rs.NoRecords(lotti);
         if (righeLotti) {
-            codCliente = Testo(rs.rs.ValueNull(lotti, QStringLiteral("CodCliente")));
-            trasporti = UtilComuni::Vuoto(ddt.vettore) ? Testo(ddt.ragSoc.toString().left(20))
-                                                       : Testo(rs.rs.ValueNull(lotti, QStringLiteral("CodVettore")));
-            targa = UtilComuni::Vuoto(ddt.targa) ? Testo(rs.rs.ValueNull(lotti, QStringLiteral("TargaVettore")))
-                                                 : Testo(ddt.targa);
+            codCliente = m_contesto.Lit(rs.rs.ValueNull(lotti, QStringLiteral("CodCliente")), TipoTesto);
+            trasporti = UtilComuni::Vuoto(ddt.vettore)
+                            ? m_contesto.Lit(ddt.ragSoc.toString().left(20), TipoTesto)
+                            : m_contesto.Lit(rs.rs.ValueNull(lotti, QStringLiteral("CodVettore")), TipoTesto);
+            targa = UtilComuni::Vuoto(ddt.targa)
+                        ? m_contesto.Lit(rs.rs.ValueNull(lotti, QStringLiteral("TargaVettore")), TipoTesto)
+                        : m_contesto.Lit(ddt.targa, TipoTesto);
             if (!trovato)
                 Esegui(QStringLiteral("INSERT INTO ") + Tabella() + kColonne + QStringLiteral(" VALUES (") + ddt.numero
-                       + u',' + Data(ddt.data) + u',' + Data(ddt.ora) + u',' + codCliente + u',' + Testo(kSegnaposto)
-                       + u',' + Testo(kSegnaposto) + QStringLiteral(",0,0,") + trasporti + QStringLiteral(",Null,")
-                       + Booleano(vive) + u')');
+                       + u',' + m_contesto.Lit(ddt.data, TipoData) + u',' + m_contesto.Lit(ddt.ora, TipoData) + u','
+                       + codCliente + u',' + m_contesto.Lit(kSegnaposto, TipoTesto) + u','
+                       + m_contesto.Lit(kSegnaposto, TipoTesto) + QStringLiteral(",0,0,") + trasporti
+                       + QStringLiteral(",Null,") + Booleano(vive) + u')');
         }
     }
     if (!righeLotti) return;
     if (vive) {
         Esegui(QStringLiteral("DELETE FROM ") + Tabella() + dove + QStringLiteral(" AND Annullato = ") + Booleano(false)
-               + QStringLiteral(" AND Partita <> ") + Testo(kSegnaposto) + QStringLiteral(" AND Lotto <> ")
-               + Testo(kSegnaposto));
+               + QStringLiteral(" AND Partita <> ") + m_contesto.Lit(kSegnaposto, TipoTesto)
+               + QStringLiteral(" AND Lotto <> ") + m_contesto.Lit(kSegnaposto, TipoTesto));
         return;
     }
     Esegui(QStringLiteral("DELETE FROM ") + Tabella() + dove + QStringLiteral(" AND Annullato = ") + Booleano(true));
     for (rs.rs.MoveFirst(lotti); !rs.rs.Eof(lotti); rs.rs.MoveNext(lotti))
         Esegui(QStringLiteral("INSERT INTO ") + Tabella() + kColonne + QStringLiteral(" VALUES (") + ddt.numero + u','
-               + Data(ddt.data) + u',' + Data(ddt.ora) + u',' + codCliente + u','
-               + Testo(rs.rs.ValueNull(lotti, QStringLiteral("DescPers1"))) + u','
-               + Testo(rs.rs.ValueNull(lotti, QStringLiteral("DescPers3"))) + u','
-               + Numero(rs.rs.Value(lotti, QStringLiteral("Qta"))) + u','
-               + Numero(rs.rs.Value(lotti, QStringLiteral("Colli"))) + u',' + trasporti + u',' + targa + u','
-               + Booleano(true) + u')');
+               + m_contesto.Lit(ddt.data, TipoData) + u',' + m_contesto.Lit(ddt.ora, TipoData) + u',' + codCliente
+               + u',' + m_contesto.Lit(rs.rs.ValueNull(lotti, QStringLiteral("DescPers1")), TipoTesto) + u','
+               + m_contesto.Lit(rs.rs.ValueNull(lotti, QStringLiteral("DescPers3")), TipoTesto) + u','
+               + m_contesto.Lit(rs.rs.Value(lotti, QStringLiteral("Qta")), TipoDouble) + u','
+               + m_contesto.Lit(rs.rs.Value(lotti, QStringLiteral("Colli")), TipoDouble) + u',' + trasporti + u','
+               + targa + u',' + Booleano(true) + u')');
 }
 
 void LottiEsportatiDdt::TogliSegnaposto(int16_t anno, int32_t numRif)
 {
     const Ddt ddt = LeggiDdt(anno, numRif);
     Esegui(QStringLiteral("DELETE FROM ") + Tabella() + QStringLiteral(" WHERE 1 = 1") + ddt.filtro
-           + QStringLiteral(" AND Partita = ") + Testo(kSegnaposto) + QStringLiteral(" AND Lotto = ")
-           + Testo(kSegnaposto));
+           + QStringLiteral(" AND Partita = ") + m_contesto.Lit(kSegnaposto, TipoTesto)
+           + QStringLiteral(" AND Lotto = ") + m_contesto.Lit(kSegnaposto, TipoTesto));
 }

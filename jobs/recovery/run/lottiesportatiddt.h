@@ -46,9 +46,6 @@ private:
     };
     Ddt LeggiDdt(int16_t anno, int32_t numRif) const;
     QString Tabella() const;
-    QString Testo(const QVariant& valore) const;
-    QString Data(const QVariant& valore) const;
-    QString Numero(const QVariant& valore) const;
     QString Booleano(bool valore) const;
     long Esegui(const QString& sql) const;
 

@@ -24,16 +24,6 @@ namespace {
 
 const QString kProgramma = QStringLiteral("EvaRipriEddt");
 
-bool Fattura(const StatoRipristino& stato)
-{
-    return stato.dialogo == DialogoRipristino::Fatture;
-}
-
-QString Lit(const StatoRipristino& stato, const QVariant& valore, int tipo)
-{
-    return UtilComuni::ValoreSql(valore, tipo, stato.contesto.dialetto);
-}
-
 bool Codice(const QVariant& valore, const char* codice)
 {
     return valore.toString().trimmed().compare(QLatin1String(codice), Qt::CaseInsensitive) == 0;
@@ -44,9 +34,9 @@ QString RigheCorsa(StatoRipristino& stato, const QString& utente, const QString&
 {
     return stato.mgGestRs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
                                QStringLiteral("Select LockGest.* FROM LockGest Where LockGest.Gestione = ")
-                                   + Lit(stato, QStringLiteral("0"), TipoTesto)
-                                   + QStringLiteral(" AND LockGest.Tipo = ") + Lit(stato, tipo, TipoTesto)
-                                   + QStringLiteral(" AND LockGest.Utente = ") + Lit(stato, utente, TipoTesto));
+                                   + stato.Lit(QStringLiteral("0"), TipoTesto) + QStringLiteral(" AND LockGest.Tipo = ")
+                                   + stato.Lit(tipo, TipoTesto) + QStringLiteral(" AND LockGest.Utente = ")
+                                   + stato.Lit(utente, TipoTesto));
 }
 
 qint64 ChiaveDdt(int anno, long numero)
@@ -79,8 +69,8 @@ DdtDellaCorsa LeggiDdtDellaCorsa(RecDat& rs, const QString& ddt)
 // its DDTs also through FatAccum; in the order of the run's DDTs.
 std::vector<int> DdtRiferiti(StatoRipristino& stato, const DdtDellaCorsa& corsa, int anno, long numero, bool accumulata)
 {
-    const QString a = Lit(stato, anno, TipoIntero);
-    const QString n = Lit(stato, qlonglong(numero), TipoLungo);
+    const QString a = stato.Lit(anno, TipoIntero);
+    const QString n = stato.Lit(qlonglong(numero), TipoLungo);
     QString sql =
         QStringLiteral("Select Distinct AnnoRifProv AS AnnoDdt, NumRifProv AS NumDdt from FatDett where Anno = ") + a
         + QStringLiteral(" and NumRif = ") + n;
@@ -111,8 +101,8 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const DdtD
     RecDat& rs = stato.mgGestRs;
     const QString testa =
         rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
-                QStringLiteral("Select RagDDT from FatTest where Anno = ") + Lit(stato, anno, TipoIntero)
-                    + QStringLiteral(" and NumRif = ") + Lit(stato, qlonglong(numero), TipoLungo),
+                QStringLiteral("Select RagDDT from FatTest where Anno = ") + stato.Lit(anno, TipoIntero)
+                    + QStringLiteral(" and NumRif = ") + stato.Lit(qlonglong(numero), TipoLungo),
                 false, RsSolaLettura);
     const bool esiste = !rs.NoRecords(testa);
     const QVariant ragDdt = esiste ? rs.Value(testa, QStringLiteral("RagDDT")) : QVariant();
@@ -127,10 +117,10 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const DdtD
         TogliRigheDdt(stato.contesto, a, n, annoDdt, numeroDdt, livelli, accumulata);
     }
     stato.contesto.db->Execute(stato.contesto.connessione,
-                               QStringLiteral("Delete from DocDaElab where Utente = ") + Lit(stato, utente, TipoTesto)
-                                   + QStringLiteral(" and Programma = ") + Lit(stato, kProgramma, TipoTesto)
-                                   + QStringLiteral(" and Anno = ") + Lit(stato, anno, TipoIntero)
-                                   + QStringLiteral(" and NumReg = ") + Lit(stato, qlonglong(numero), TipoLungo));
+                               QStringLiteral("Delete from DocDaElab where Utente = ") + stato.Lit(utente, TipoTesto)
+                                   + QStringLiteral(" and Programma = ") + stato.Lit(kProgramma, TipoTesto)
+                                   + QStringLiteral(" and Anno = ") + stato.Lit(anno, TipoIntero)
+                                   + QStringLiteral(" and NumReg = ") + stato.Lit(qlonglong(numero), TipoLungo));
     if (!CancFatturaSenzaRighe(stato.contesto, a, n))
         stato.Avviso(QStringLiteral("** PRENDERE NOTA **\r\nControllare le spese della fattura: Rif.n°%1 anno %2")
                          .arg(numero)
@@ -142,7 +132,7 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const DdtD
 bool LeggiProvenienza(StatoRipristino& stato, QString& ragDdt, QString& provenienza)
 {
     RecDat& rs = ggGestRs();
-    if (Fattura(stato)) {
+    if (stato.Fattura()) {
         if (!stato.testataPresente) return false;
         ragDdt = rs.Value(stato.msRsTestata, QStringLiteral("FatTest.RagDDT")).toString();
         provenienza = rs.Value(stato.msRsTestata, QStringLiteral("FatTest.Provenienza")).toString();
@@ -153,8 +143,8 @@ bool LeggiProvenienza(StatoRipristino& stato, QString& ragDdt, QString& provenie
         QStringLiteral("Select DdtTest.*, FattDocumenti.*, Monete.* from (DdtTest LEFT JOIN Monete ON DdtTest.Moneta = "
                        "Monete.Moneta) LEFT JOIN FattDocumenti ON DdtTest.FattDocumento = FattDocumenti.FattDocumento "
                        "Where DdtTest.Anno = ")
-            + Lit(stato, stato.miAnnoDoc, TipoIntero) + QStringLiteral(" and DdtTest.NumRif = ")
-            + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo),
+            + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" and DdtTest.NumRif = ")
+            + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo),
         false, RsSolaLettura);
     const bool esiste = !rs.NoRecords(testa);
     if (esiste) {
@@ -209,7 +199,7 @@ void RiprEvaDDT(StatoRipristino& stato)
 
 void RiprDisAggDocProv(StatoRipristino& stato)
 {
-    const bool fattura = Fattura(stato);
+    const bool fattura = stato.Fattura();
     QString ragDdt;
     QString provenienza;
     if (!LeggiProvenienza(stato, ragDdt, provenienza)) {
@@ -240,7 +230,7 @@ void RiprDisAggDocProv(StatoRipristino& stato)
 
 void RiprMovCancTest(StatoRipristino& stato, bool pbContinua)
 {
-    const bool fattura = Fattura(stato);
+    const bool fattura = stato.Fattura();
     int risposta = 1;
     if (!pbContinua)
         risposta =

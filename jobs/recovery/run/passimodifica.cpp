@@ -12,16 +12,11 @@
 
 namespace {
 
-bool Fattura(const StatoRipristino& stato)
-{
-    return stato.dialogo != DialogoRipristino::Ddt;
-}
-
 // The document's lock row, current in msRsLockDoc; without it the step stops.
 bool LockPresente(StatoRipristino& stato)
 {
-    const bool trovato = Fattura(stato) ? LeggiRecLockFAT(stato, QStringLiteral("F"))
-                                        : LeggiRecLockDDT(stato, QStringLiteral("D"), false);
+    const bool trovato = stato.Fattura() ? LeggiRecLockFAT(stato, QStringLiteral("F"))
+                                         : LeggiRecLockDDT(stato, QStringLiteral("D"), false);
     if (!trovato) stato.miEsitoPasso = 1;
     return trovato;
 }
@@ -61,7 +56,7 @@ bool LottiRipristinati(const StatoRipristino& stato)
     const FamigliaDocumento& f = stato.famiglia;
     const int esito =
         AggLottiDocRipr(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc, f.Testata, f.Rintraccia, f.RintracciaApp,
-                        Fattura(stato) ? QStringLiteral("f") : QStringLiteral("d"), stato.msLottiCausaliNoMovCar);
+                        stato.Fattura() ? QStringLiteral("f") : QStringLiteral("d"), stato.msLottiCausaliNoMovCar);
     if (esito == 0) return true;
     stato.Avviso(esito > 0 ? QStringLiteral("Lotti di cui non è stato possibile ricalcolare lo stato: %1\r\n"
                                             "Il documento resta bloccato: sistemare i lotti e ripetere il ripristino")
@@ -89,7 +84,7 @@ void RiprDocGest(StatoRipristino& stato)
 {
     enum { Salva = 1, Cancella = 2 };
     const int risposta = stato.Domanda(
-        (Fattura(stato) ? QStringLiteral("Fattura in gestione") : QStringLiteral("DDT in gestione"))
+        (stato.Fattura() ? QStringLiteral("Fattura in gestione") : QStringLiteral("DDT in gestione"))
             + QStringLiteral("\r\nTerminare l'elaborazione del dettagli (Salva)\r\no Cancellare i dettagli"),
         {QStringLiteral("&Salva"), QStringLiteral("&Cancella"), QStringLiteral("&Annulla")});
     if (risposta != Salva && risposta != Cancella) {

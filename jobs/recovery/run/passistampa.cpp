@@ -22,19 +22,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool Fattura(const StatoRipristino& stato)
-{
-    return stato.dialogo == DialogoRipristino::Fatture;
-}
-
 QString Tabella(const StatoRipristino& stato)
 {
-    return Fattura(stato) ? QStringLiteral("FatTest") : QStringLiteral("DdtTest");
-}
-
-QString Lit(const StatoRipristino& stato, const QVariant& valore, int tipo)
-{
-    return UtilComuni::ValoreSql(valore, tipo, stato.contesto.dialetto);
+    return stato.Fattura() ? QStringLiteral("FatTest") : QStringLiteral("DdtTest");
 }
 
 // Stops the step before it changed anything.
@@ -54,25 +44,25 @@ bool Chiedi(StatoRipristino& stato, bool pbChiedi, const QString& domanda)
 // The document's own lock of a print update.
 bool LockDocStampa(StatoRipristino& stato)
 {
-    return Fattura(stato) ? LeggiRecLockFAT(stato, QStringLiteral("F"))
-                          : LeggiRecLockDDT(stato, QStringLiteral("D"), false);
+    return stato.Fattura() ? LeggiRecLockFAT(stato, QStringLiteral("F"))
+                           : LeggiRecLockDDT(stato, QStringLiteral("D"), false);
 }
 
 // The document's own lock of a restore from print.
 bool LockDocRipristino(StatoRipristino& stato)
 {
-    return Fattura(stato) ? LeggiRecLockFAT(stato, QStringLiteral("2"))
-                          : LeggiRecLockDDT(stato, QStringLiteral("1"), false);
+    return stato.Fattura() ? LeggiRecLockFAT(stato, QStringLiteral("2"))
+                           : LeggiRecLockDDT(stato, QStringLiteral("1"), false);
 }
 
 QString GestioneStampa(const StatoRipristino& stato)
 {
-    return Fattura(stato) ? QStringLiteral("F") : QStringLiteral("D");
+    return stato.Fattura() ? QStringLiteral("F") : QStringLiteral("D");
 }
 
 QString GestioneRipristino(const StatoRipristino& stato)
 {
-    return Fattura(stato) ? QStringLiteral("2") : QStringLiteral("1");
+    return stato.Fattura() ? QStringLiteral("2") : QStringLiteral("1");
 }
 
 // The movement phase an undo acts on: the journal's phase of the listed
@@ -97,9 +87,9 @@ void AggiornaTestata(StatoRipristino& stato, const QString& set, const QString& 
 {
     const long righe = stato.contesto.db->Execute(
         stato.contesto.connessione, QStringLiteral("UPDATE ") + Tabella(stato) + QStringLiteral(" SET ") + set
-                                        + QStringLiteral(" WHERE Anno = ") + Lit(stato, stato.miAnnoDoc, TipoIntero)
+                                        + QStringLiteral(" WHERE Anno = ") + stato.Lit(stato.miAnnoDoc, TipoIntero)
                                         + QStringLiteral(" AND NumRif = ")
-                                        + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo) + condizione);
+                                        + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + condizione);
     if (righe == 0 && condizione.isEmpty())
         throw ErroreRuntime(3021, QStringLiteral("Il documento anno %1 numero %2 non esiste più in %3")
                                       .arg(stato.miAnnoDoc)
@@ -139,8 +129,8 @@ QString RigheProvvigioni(const StatoRipristino& stato)
             "FatDett.Qta, FatDett.ValUnitario, FatDett.ValTotale, FatDett.ScontoTot, FatDett.PercProvv1, "
             "FatDett.PercProvv2, TabIva.Aliquota FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
             "WHERE FatDett.Anno = ")
-            + Lit(stato, stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND FatDett.NumRif = ")
-            + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo) + QStringLiteral(" ORDER BY FatDett.RigDet"),
+            + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND FatDett.NumRif = ")
+            + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + QStringLiteral(" ORDER BY FatDett.RigDet"),
         false, RsSoloAvanti);
 }
 
@@ -163,8 +153,8 @@ bool CreaProvvigioni(StatoRipristino& stato)
 bool IniziaAnnullo(StatoRipristino& stato, bool pbChiedi)
 {
     if (!Chiedi(stato, pbChiedi,
-                Fattura(stato) ? QStringLiteral("Annullo l'aggiornamento della Fattura")
-                               : QStringLiteral("Annullo l'aggiornamento del DDT")))
+                stato.Fattura() ? QStringLiteral("Annullo l'aggiornamento della Fattura")
+                                : QStringLiteral("Annullo l'aggiornamento del DDT")))
         return false;
     if (LockDocStampa(stato)) return true;
     Ferma(stato);
@@ -178,17 +168,17 @@ void InizStampa(StatoRipristino& stato, bool pbChiedi, const QString& faseMovime
     stato.mbInElab = true;
     if (StessoCodice(faseMovimento, QStringLiteral("0"))) {
         if (!LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
-        if (Fattura(stato) && stato.mbRiepilogativa) {
+        if (stato.Fattura() && stato.mbRiepilogativa) {
             ggGestRs().Close(stato.msRsLockMov);
             stato.msRsLockMov.clear();
             stato.contesto.db->Execute(
                 stato.contesto.connessione,
-                QStringLiteral("DELETE FROM LockGest WHERE PadreTipo = ") + Lit(stato, QStringLiteral("F"), TipoTesto)
-                    + QStringLiteral(" AND PadreAnno = ") + Lit(stato, stato.miAnnoDoc, TipoIntero)
-                    + QStringLiteral(" AND PadreNumReg = ") + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo));
+                QStringLiteral("DELETE FROM LockGest WHERE PadreTipo = ") + stato.Lit(QStringLiteral("F"), TipoTesto)
+                    + QStringLiteral(" AND PadreAnno = ") + stato.Lit(stato.miAnnoDoc, TipoIntero)
+                    + QStringLiteral(" AND PadreNumReg = ") + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo));
         } else {
-            const QString anno = Lit(stato, ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno")), TipoIntero);
-            const QString numero = Lit(stato, ggGestRs().Value(stato.msRsLockMov, QStringLiteral("NumReg")), TipoLungo);
+            const QString anno = stato.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno")), TipoIntero);
+            const QString numero = stato.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("NumReg")), TipoLungo);
             stato.contesto.db->Execute(stato.contesto.connessione, QStringLiteral("DELETE FROM MovMagTes WHERE Anno = ")
                                                                        + anno + QStringLiteral(" AND NumReg = ")
                                                                        + numero);
@@ -229,8 +219,8 @@ void DelMovRiep(StatoRipristino& stato, const QString& lista, int ripresa)
 void AnnullaRipristino(StatoRipristino& stato, bool pbChiedi)
 {
     if (!Chiedi(stato, pbChiedi,
-                Fattura(stato) ? QStringLiteral("Annullo il ripristino dalla stampa della fattura")
-                               : QStringLiteral("Annullo il ripristino dalla stampa del Ddt")))
+                stato.Fattura() ? QStringLiteral("Annullo il ripristino dalla stampa della fattura")
+                                : QStringLiteral("Annullo il ripristino dalla stampa del Ddt")))
         return;
     stato.mbInElab = true;
     RecDat& rs = ggGestRs();
@@ -292,14 +282,14 @@ void RiprDocCreaMovAppo(StatoRipristino& stato, bool pbChiedi)
 void RiprDocAggMovApp(StatoRipristino& stato, bool pbChiedi)
 {
     if (!Chiedi(stato, pbChiedi,
-                Fattura(stato) ? QStringLiteral("Completo l'aggiornamento dei dettagli della Fattura? ")
-                               : QStringLiteral("Completo l'aggiornamento dei dettagli del DDT? ")))
+                stato.Fattura() ? QStringLiteral("Completo l'aggiornamento dei dettagli della Fattura? ")
+                                : QStringLiteral("Completo l'aggiornamento dei dettagli del DDT? ")))
         return;
     // The print releases the movement's lock as soon as its posting is complete, before the commissions: a
     // job listed without it stopped after the posting, and only the commissions and the header are left.
     const bool registrato = !stato.riga.figlio;
     if (!LockDocStampa(stato) || (!registrato && !LeggiRecLockMMag(stato, GestioneStampa(stato)))) return Ferma(stato);
-    if (Fattura(stato) && !RichiediTestata(stato)) return Ferma(stato);
+    if (stato.Fattura() && !RichiediTestata(stato)) return Ferma(stato);
     stato.mbInElab = true;
     if (!registrato) {
         const auto voce = VoceCorrente(ggGestRs(), stato.msRsLockMov);
@@ -311,7 +301,7 @@ void RiprDocAggMovApp(StatoRipristino& stato, bool pbChiedi)
             != 0)
             return;  // the engine told the user why; the locks keep the phase to resume from
     }
-    if (Fattura(stato) && !CreaProvvigioni(stato)) return;
+    if (stato.Fattura() && !CreaProvvigioni(stato)) return;
     Concludi(stato);
 }
 
@@ -374,7 +364,7 @@ void RiprRiprDocLock(StatoRipristino& stato, bool pbChiedi)
 {
     if (!LockDocRipristino(stato)) return Ferma(stato);
     const QString gestione = GestioneRipristino(stato);
-    if (Fattura(stato) && stato.mbRiepilogativa && StessoCodice(stato.msStatoDoc, QStringLiteral("C"))) {
+    if (stato.Fattura() && stato.mbRiepilogativa && StessoCodice(stato.msStatoDoc, QStringLiteral("C"))) {
         // Where the linked movements stand decides, not the first child past "0".
         QString lista;
         const MovimentoCollegato scelta = Collegati(stato, lista);
@@ -396,7 +386,7 @@ void RiprRiprDocLock(StatoRipristino& stato, bool pbChiedi)
             iniziato =
                 !StessoCodice(rs.Value(stato.msRsLockMovRie, QStringLiteral("Stato")).toString(), QStringLiteral("0"));
     if (!iniziato) return AnnullaRipristino(stato, pbChiedi);
-    if (!Fattura(stato) || !stato.mbRiepilogativa) return RiprRiprDocDelMov(stato, true);
+    if (!stato.Fattura() || !stato.mbRiepilogativa) return RiprRiprDocDelMov(stato, true);
     QString lista;
     const MovimentoCollegato scelta = Collegati(stato, lista);
     if (scelta.esito != MovimentoCollegato::Esito::Riprendi) {
@@ -410,13 +400,13 @@ void RiprRiprDocLock(StatoRipristino& stato, bool pbChiedi)
 void RiprRiprDocDelMov(StatoRipristino& stato, bool pbChiedi)
 {
     if (!Chiedi(stato, pbChiedi,
-                Fattura(stato) ? QStringLiteral("Completo il ripristino dalla stampa della Fattura")
-                               : QStringLiteral("Completo il ripristino dalla stampa del Ddt")))
+                stato.Fattura() ? QStringLiteral("Completo il ripristino dalla stampa della Fattura")
+                                : QStringLiteral("Completo il ripristino dalla stampa del Ddt")))
         return;
     if (!LockDocRipristino(stato)) return Ferma(stato);
     if (stato.riga.figlio) {
         if (!LeggiRecLockMMagRie(stato, GestioneRipristino(stato), QStringLiteral("F"))) return Ferma(stato);
-        if (!Fattura(stato) && RicPartLotti(stato)) {
+        if (!stato.Fattura() && RicPartLotti(stato)) {
             LottiEsportatiDdt lotti(stato.contesto);
             if (!lotti.TabellaPresente()) return Ferma(stato);
             stato.mbInElab = true;
@@ -437,7 +427,7 @@ void RiprRiprDocDelMov(StatoRipristino& stato, bool pbChiedi)
         }
     }
     stato.mbInElab = true;
-    if (Fattura(stato)) return RiprRiprDocCancProv(stato, false);
+    if (stato.Fattura()) return RiprRiprDocCancProv(stato, false);
     AvanzaDoc(stato, QStringLiteral("4"));
     RiprRiprDocAggTest(stato, false);
 }
@@ -460,21 +450,21 @@ void RiprRiprDocCancProv(StatoRipristino& stato, bool pbChiedi)
 void RiprRiprDocAggTest(StatoRipristino& stato, bool pbChiedi)
 {
     if (!LockDocRipristino(stato)) return Ferma(stato);
-    const bool lotti = !Fattura(stato) && RicPartLotti(stato);
+    const bool lotti = !stato.Fattura() && RicPartLotti(stato);
     if (lotti && !LottiEsportatiDdt(stato.contesto).TabellaPresente()) return Ferma(stato);
     if (!Chiedi(stato, pbChiedi,
-                Fattura(stato) ? QStringLiteral("Completo il ripristino dalla stampa della Fattura")
-                               : QStringLiteral("Completo il ripristino dalla stampa del Ddt")))
+                stato.Fattura() ? QStringLiteral("Completo il ripristino dalla stampa della Fattura")
+                                : QStringLiteral("Completo il ripristino dalla stampa del Ddt")))
         return;
     stato.mbInElab = true;
     bool dueMovimenti = stato.mbDueMovimenti;
-    if (!Fattura(stato) && stato.msRsLockMovRie.isEmpty()) {
+    if (!stato.Fattura() && stato.msRsLockMovRie.isEmpty()) {
         // Resumed at "4" the movement locks are gone: the header tells whether the DDT has a return movement.
         RecDat rs;
         const QString testa = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
                                       QStringLiteral("SELECT NumMovimRientro FROM DdtTest WHERE Anno = ")
-                                          + Lit(stato, stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND NumRif = ")
-                                          + Lit(stato, qlonglong(stato.mlNumDoc), TipoLungo),
+                                          + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                                          + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo),
                                       false, RsSolaLettura);
         dueMovimenti =
             !rs.NoRecords(testa) && UtilComuni::ConvNumero(rs.Value(testa, QStringLiteral("NumMovimRientro"))) > 0;

@@ -21,13 +21,11 @@ bool DiCorsa(const StatoRipristino& stato)
 // of that job; empty when there is none.
 QString TipoDelLavoro(const StatoRipristino& stato, const VoceGiornale& voce)
 {
-    const Dialetto d = stato.contesto.dialetto;
     Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
                     QStringLiteral("SELECT Tipo FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
-                        + UtilComuni::ValoreSql(voce.gestione.trimmed().toUpper(), TipoTesto, d)
-                        + QStringLiteral(" AND Anno = ") + UtilComuni::ValoreSql(voce.anno, TipoIntero, d)
-                        + QStringLiteral(" AND NumReg = ")
-                        + UtilComuni::ValoreSql(static_cast<qlonglong>(voce.numReg), TipoLungo, d)
+                        + stato.Lit(voce.gestione.trimmed().toUpper(), TipoTesto) + QStringLiteral(" AND Anno = ")
+                        + stato.Lit(voce.anno, TipoIntero) + QStringLiteral(" AND NumReg = ")
+                        + stato.Lit(static_cast<qlonglong>(voce.numReg), TipoLungo)
                         + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = '' ORDER BY Tipo"));
     return cursore.Avanza() ? cursore.Valore(0).toString().trimmed() : QString();
 }
@@ -56,7 +54,7 @@ VitaLavoro VitaCorsa(const StatoRipristino& stato)
     Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
                     QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest WHERE UPPER(TRIM(Gestione)) = '0'"
                                    " AND Utente = ")
-                        + UtilComuni::ValoreSql(stato.riga.padre.utente, TipoTesto, stato.contesto.dialetto));
+                        + stato.Lit(stato.riga.padre.utente, TipoTesto));
     while (cursore.Avanza()) {
         VoceGiornale riga;
         riga.tipo = cursore.Valore(0).toString();

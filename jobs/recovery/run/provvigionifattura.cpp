@@ -14,7 +14,7 @@ QString Uguale(const ContestoAzienda& contesto, const QString& colonna, const QV
     if (tipo == TipoTesto && UtilComuni::Vuoto(valore))
         return QStringLiteral("(") + colonna + QStringLiteral(" IS NULL OR ") + colonna + QStringLiteral(" = '')");
     if (!valore.isValid() || valore.isNull()) return colonna + QStringLiteral(" IS NULL");
-    return colonna + QStringLiteral(" = ") + UtilComuni::ValoreSql(valore, tipo, contesto.dialetto);
+    return colonna + QStringLiteral(" = ") + contesto.Lit(valore, tipo);
 }
 
 }  // namespace
@@ -45,8 +45,7 @@ ProvvigioniFattura::ProvvigioniFattura(const ContestoAzienda& contesto, RecDat& 
 
 QString ProvvigioniFattura::Filtro(const Agente& agente) const
 {
-    return QStringLiteral(" WHERE FattProvTes.Agente = ")
-           + UtilComuni::ValoreSql(agente.codice, TipoTesto, m_contesto.dialetto) + m_filtro;
+    return QStringLiteral(" WHERE FattProvTes.Agente = ") + m_contesto.Lit(agente.codice, TipoTesto) + m_filtro;
 }
 
 void ProvvigioniFattura::CercaBlocchi()

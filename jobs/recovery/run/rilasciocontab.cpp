@@ -9,10 +9,9 @@
 
 void CancellaTransitoFattura(const ContestoAzienda& contesto, int anno, long numRif)
 {
-    const QString fattura = QStringLiteral("MovPnTesFatt.AnnoFat = ")
-                            + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto)
+    const QString fattura = QStringLiteral("MovPnTesFatt.AnnoFat = ") + contesto.Lit(anno, TipoIntero)
                             + QStringLiteral(" And MovPnTesFatt.NumRifFat = ")
-                            + UtilComuni::ValoreSql(static_cast<qlonglong>(numRif), TipoLungo, contesto.dialetto);
+                            + contesto.Lit(static_cast<qlonglong>(numRif), TipoLungo);
     // The header of the row of `tabella`, found by its key.
     const auto testata = [](const QString& tabella) {
         return QStringLiteral(

@@ -13,6 +13,16 @@ StatoRipristino::StatoRipristino(DialogoRipristino dialogo, const ContestoAziend
 {
 }
 
+bool StatoRipristino::Fattura() const
+{
+    return dialogo == DialogoRipristino::Fatture;
+}
+
+QString StatoRipristino::Lit(const QVariant& valore, int tipo) const
+{
+    return contesto.Lit(valore, tipo);
+}
+
 int StatoRipristino::AnnoFiglio() const
 {
     return riga.figlio ? riga.figlio->anno : 0;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class Avanzamento;
@@ -45,7 +46,6 @@ public:
 
     // The selected row, as read when the run started: steps never read the list.
     RigaGiornale riga;
-    long mlRigaSel = 0;  // its row number in the list
 
     bool mbInElab = false;  // a step started working: the error path closes the progress window
     int miEsitoPasso = 0;   // 1: the step stopped before changing anything
@@ -61,19 +61,20 @@ public:
     QString msRsTestata;
     bool mbRiepilogativa = false;
     bool mbRagDdtAccum = false;
-    bool mbAggMag = false;
     bool testataPresente = false;
 
     // Lock recordsets in ggGestRs(), opened at most once per run by the readers (letturelock.h).
     QString msRsLockDoc;
     QString msRsLockMov;
     QString msRsLockMovRie;
-    int miAnnoMovElab = 0;
-    long mlNumMovElab = 0;
-    QString msStatoMovElab;
     int miAnnoRiga = 0;
     long mlNumRiga = 0;
     bool mbDueMovimenti = false;
+
+    // The run is of the invoice dialog.
+    bool Fattura() const;
+    // A value as an SQL literal of the kind `tipo` in the company's dialect (ContestoAzienda::Lit).
+    QString Lit(const QVariant& valore, int tipo) const;
 
     // The year and number of the selected row's child lock (0 when it has none).
     int AnnoFiglio() const;

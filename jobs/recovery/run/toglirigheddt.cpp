@@ -19,16 +19,11 @@ class Istruzioni {
 public:
     Istruzioni(const ContestoAzienda& contesto, int16_t anno, int32_t numero, int16_t annoDdt, int32_t numeroDdt)
         : m_contesto(contesto),
-          m_anno(Lit(anno, TipoIntero)),
-          m_numero(Lit(numero, TipoLungo)),
-          m_annoDdt(Lit(annoDdt, TipoIntero)),
-          m_numeroDdt(Lit(numeroDdt, TipoLungo))
+          m_anno(m_contesto.Lit(anno, TipoIntero)),
+          m_numero(m_contesto.Lit(numero, TipoLungo)),
+          m_annoDdt(m_contesto.Lit(annoDdt, TipoIntero)),
+          m_numeroDdt(m_contesto.Lit(numeroDdt, TipoLungo))
     {
-    }
-
-    QString Lit(const QVariant& valore, int tipo) const
-    {
-        return UtilComuni::ValoreSql(valore, tipo, m_contesto.dialetto);
     }
 
     void Esegui(const QString& sql) const { m_contesto.db->Execute(m_contesto.connessione, sql); }
@@ -65,7 +60,8 @@ public:
                                  " AND FatDett.NumRif = FatAccum.FatNumRif AND FatDett.RigLiv = FatAccum.FatRigDet)"),
             false, RsSolaLettura);
         QStringList chiavi;
-        for (; !rs.Eof(nome); rs.MoveNext(nome)) chiavi << Lit(rs.Value(nome, QStringLiteral("FatRigDet")), TipoLungo);
+        for (; !rs.Eof(nome); rs.MoveNext(nome))
+            chiavi << m_contesto.Lit(rs.Value(nome, QStringLiteral("FatRigDet")), TipoLungo);
         rs.Close(nome);
         return chiavi;
     }
@@ -128,11 +124,11 @@ void TogliRigheDdt(const ContestoAzienda& contesto, int16_t anno, int32_t numero
                                   + sql.DocumentoFattura(tabella, QLatin1String(a.numero)) + QStringLiteral(" AND ")
                                   + tabella + QStringLiteral(".RigLiv"));
     }
-    sql.PerChiavi(chiavi, QStringLiteral("DELETE FROM FatAccum WHERE FatAccum.FatAnno = ") + sql.Lit(anno, TipoIntero)
-                              + QStringLiteral(" AND FatAccum.FatNumRif = ") + sql.Lit(numero, TipoLungo)
-                              + QStringLiteral(" AND FatAccum.DdtAnno = ") + sql.Lit(annoDdt, TipoIntero)
-                              + QStringLiteral(" AND FatAccum.DdtNumRif = ") + sql.Lit(numeroDdt, TipoLungo)
-                              + QStringLiteral(" AND FatAccum.FatRigDet"));
+    sql.PerChiavi(chiavi, QStringLiteral("DELETE FROM FatAccum WHERE FatAccum.FatAnno = ")
+                              + contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND FatAccum.FatNumRif = ")
+                              + contesto.Lit(numero, TipoLungo) + QStringLiteral(" AND FatAccum.DdtAnno = ")
+                              + contesto.Lit(annoDdt, TipoIntero) + QStringLiteral(" AND FatAccum.DdtNumRif = ")
+                              + contesto.Lit(numeroDdt, TipoLungo) + QStringLiteral(" AND FatAccum.FatRigDet"));
     sql.PerChiavi(chiavi, QStringLiteral("DELETE FROM FatDett") + sql.DocumentoFattura(QStringLiteral("FatDett"))
                               + QStringLiteral(" AND FatDett.RigLiv"));
     righe.Conferma();
@@ -145,9 +141,8 @@ bool CancFatturaSenzaRighe(const ContestoAzienda& contesto, int16_t anno, int32_
         rs.Open(*contesto.db, contesto.connessione, QString(),
                 SqlDialetto::Limita(contesto.dialetto,
                                     QStringLiteral("SELECT FatDett.RigDet FROM FatDett WHERE FatDett.Anno = ")
-                                        + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto)
-                                        + QStringLiteral(" AND FatDett.NumRif = ")
-                                        + UtilComuni::ValoreSql(numero, TipoLungo, contesto.dialetto),
+                                        + contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND FatDett.NumRif = ")
+                                        + contesto.Lit(numero, TipoLungo),
                                     1),
                 false, RsSolaLettura);
     const bool vuota = rs.NoRecords(righe);

@@ -160,7 +160,7 @@ int AziendaRipresaContab::Recupera(const QString& gestione, const QString& fase,
     riga.padre.stato = fase;
     riga.padre.anno = anno;
     riga.padre.numReg = numReg;
-    PreparaCorsa(stato, riga, 1);
+    PreparaCorsa(stato, riga);
     EseguiPassoContab(stato);
     return stato.miEsitoPasso;
 }

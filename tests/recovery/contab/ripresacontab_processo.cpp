@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         riga.padre.stato = a[5];
         riga.padre.anno = a[6].toInt();
         riga.padre.numReg = a[7].toLong();
-        PreparaCorsa(stato, riga, 1);
+        PreparaCorsa(stato, riga);
         EseguiPassoContab(stato);
     } else {
         return 2;
