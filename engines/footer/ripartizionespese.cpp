@@ -1,6 +1,6 @@
 #include "engines/footer/sccalcpiedefat.h"
 #include "engines/footer/utilpiede.h"
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 #include "frame/arith/iva.h"
 #include "platform/util/utilcomuni.h"
 

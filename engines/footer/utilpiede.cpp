@@ -1,6 +1,6 @@
 #include "engines/footer/utilpiede.h"
 
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"

@@ -172,16 +172,16 @@ ColonneLette Elenco(char alias, unsigned gruppi)
             {'p', Scarichi, "ValScarico ValScaricoLire DataUltScarico"},
             {'p', ScarichiACosto, "ValScaUC ValScaUCLire"},
         };
-        std::vector<Voce> voci;
+        std::vector<Voce> fatte;
         for (const auto& voce : tabella) {
             Voce fatta{voce.alias, voce.gruppo, {}};
             for (const QString& colonna : QString::fromLatin1(voce.colonne).split(u' ')) {
                 fatta.colonne.elenco += QStringLiteral(", ") + QChar::fromLatin1(voce.alias) + u'.' + colonna;
                 fatta.colonne.nomi << NomeColonna(colonna);
             }
-            voci.push_back(std::move(fatta));
+            fatte.push_back(std::move(fatta));
         }
-        return voci;
+        return fatte;
     }();
     ColonneLette lette;
     lette.elenco.reserve(400);

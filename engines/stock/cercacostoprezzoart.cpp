@@ -3,7 +3,7 @@
 #include "engines/stock/datimag.h"
 #include "frame/arith/conversione_valuta.h"
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/arith/messaggio_promozione.h"
+#include "frame/arith/messaggiopromozione.h"
 #include "frame/arith/sconti.h"
 #include "frame/arith/sconto_cascata.h"
 #include "frame/arith/separa_conto.h"

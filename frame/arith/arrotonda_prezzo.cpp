@@ -1,6 +1,6 @@
 #include "frame/arith/arrotonda_prezzo.h"
 
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"

@@ -1,6 +1,6 @@
 #include "frame/arith/confronta_importi.h"
 
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 
 namespace {
 

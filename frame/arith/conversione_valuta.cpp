@@ -1,7 +1,7 @@
 #include "frame/arith/conversione_valuta.h"
 
-#include "frame/arith/aritmetica_esatta.h"
 #include "frame/arith/arrotonda_prezzo.h"
+#include "frame/arith/esatta.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "platform/util/utilcomuni.h"
 

@@ -1,6 +1,6 @@
 #include "frame/arith/iva.h"
 
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 #include "frame/arith/impostazioni_arith.h"
 
 using Esatta::Decimale;

@@ -1,7 +1,7 @@
 #include "frame/arith/percentuale_piede.h"
 
-#include "frame/arith/aritmetica_esatta.h"
 #include "frame/arith/confronta_importi.h"
+#include "frame/arith/esatta.h"
 
 using Esatta::Decimale;
 using Esatta::Modo;

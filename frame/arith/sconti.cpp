@@ -1,6 +1,6 @@
 #include "frame/arith/sconti.h"
 
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 #include "platform/util/errore.h"
 
 using Esatta::Decimale;

@@ -1,6 +1,6 @@
 #include "frame/arith/sconto_cascata.h"
 
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 #include "platform/util/errore.h"
 
 #include <cstdint>

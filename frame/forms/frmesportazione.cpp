@@ -328,11 +328,11 @@ SelezioneEsportazione FrmEsportazione::Selezione() const
         s.numeroDa = NumeroCampo(Casella(kNumeroDa));
         s.numeroA = NumeroCampo(Casella(kNumeroA));
         if (m_imp.dateRiestrazione) {
-            const auto data = [](const QLineEdit* casella) {
+            const auto dataCasella = [](const QLineEdit* casella) {
                 return UtilComuni::Vuoto(casella->text()) ? QDate() : UtilComuni::ConvData(casella->text());
             };
-            s.dataDa = data(Casella(kDataDa));
-            s.dataA = data(Casella(kDataA));
+            s.dataDa = dataCasella(Casella(kDataDa));
+            s.dataA = dataCasella(Casella(kDataA));
         }
     }
     s.nomeFile = m_imp.sezioneIni.isEmpty() ? QString() : Casella(kFile)->text().trimmed();

@@ -186,9 +186,9 @@ long Connessione::Esegui(const QString& sql)
     Esecuzione esecuzione;
     const long n = Protetta([&] {
         Risultato righe = Esegue(sql, esecuzione);
-        const long n = righe.RigheToccate();
+        const long toccate = righe.RigheToccate();
         righe.Chiudi();
-        return n;
+        return toccate;
     });
     if (CambiaSchema(esecuzione.primaParola)) SchemaCambiato();
     if (DopoLaScrittura && Scrive(esecuzione.primaParola)) DopoLaScrittura();

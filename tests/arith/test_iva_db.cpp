@@ -1,6 +1,6 @@
 #include "frame/arith/iva_per_cassa.h"
 #include "frame/arith/iva_riep.h"
-#include "frame/arith/messaggio_promozione.h"
+#include "frame/arith/messaggiopromozione.h"
 #include "platform/data/recdat.h"
 #include "tests/arith/db_arith.h"
 #include "tests/support/messaggi_scriptati.h"

@@ -1,4 +1,4 @@
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 #include "frame/arith/sconto_cascata.h"
 #include "platform/util/errore.h"
 

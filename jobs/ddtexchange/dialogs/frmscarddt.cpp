@@ -98,9 +98,9 @@ FrmScarDdt::FrmScarDdt()
     QLineEdit* tipi = casella(1, 1, QStringLiteral("Tipi Documento:"), kTipi);
     tipi->setFixedWidth(PixelDaTwip(3000));
     g->addWidget(tipi, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    QLineEdit* data = casella(2, 3, QStringLiteral("Fino alla data:"), kData);
-    data->setFixedWidth(PixelDaTwip(1215));
-    g->addWidget(data, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    QLineEdit* casellaData = casella(2, 3, QStringLiteral("Fino alla data:"), kData);
+    casellaData->setFixedWidth(PixelDaTwip(1215));
+    g->addWidget(casellaData, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     // The file name takes the width left beside "Cambia".
     QLineEdit* file = casella(3, 5, QStringLiteral("Scarico sul file:"), kFile);
     file->setMinimumWidth(PixelDaTwip(5000));
@@ -221,21 +221,22 @@ void FrmScarDdt::ComOpz_Click()
 
 std::optional<QDate> FrmScarDdt::Controlla()
 {
-    QLineEdit* data = Casella(kData);
+    QLineEdit* casellaData = Casella(kData);
     QLineEdit* tipi = Casella(kTipi);
     // "&Ok" pressed from the keyboard finds a field that may not have been left:
     // each field is checked again on its text as it is now.
     QString motivo;
-    ControllaData(data, SegnalaColore, std::nullopt, &motivo);
-    const bool vuota = UtilComuni::Vuoto(data->text());
-    if (vuota || !UtilComuni::DataAccettabile(data->text()) || StessoColore(ColoreSfondo(data), glColErrore)) {
+    ControllaData(casellaData, SegnalaColore, std::nullopt, &motivo);
+    const bool vuota = UtilComuni::Vuoto(casellaData->text());
+    if (vuota || !UtilComuni::DataAccettabile(casellaData->text())
+        || StessoColore(ColoreSfondo(casellaData), glColErrore)) {
         // A date that does not exist is told as such, a date before the least one as the check says.
-        Avviso(vuota                                        ? QStringLiteral("Data Obbligatoria")
-               : !UtilComuni::DataAccettabile(data->text()) ? TestoDataErrata(data->text())
-               : motivo.isEmpty()                           ? QStringLiteral("Data Obbligatoria")
-                                                            : motivo,
+        Avviso(vuota                                               ? QStringLiteral("Data Obbligatoria")
+               : !UtilComuni::DataAccettabile(casellaData->text()) ? TestoDataErrata(casellaData->text())
+               : motivo.isEmpty()                                  ? QStringLiteral("Data Obbligatoria")
+                                                                   : motivo,
                true);
-        data->setFocus(Qt::OtherFocusReason);
+        casellaData->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }
     ControllaTipi();
@@ -244,7 +245,7 @@ std::optional<QDate> FrmScarDdt::Controlla()
         tipi->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }
-    const QDate fino = UtilComuni::ConvData(data->text());
+    const QDate fino = UtilComuni::ConvData(casellaData->text());
     if (fino > gtDataLavoro) {
         Avviso(QStringLiteral("Data superiore a quella odierna"));
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include "frame/arith/iva.h"
 #include "frame/arith/livelli.h"
 #include "frame/arith/livello_assente.h"
-#include "frame/arith/messaggio_promozione.h"
+#include "frame/arith/messaggiopromozione.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/repricing/run/letturaanagrafiche.h"
 #include "platform/data/sqldialetto.h"

@@ -1,7 +1,7 @@
 // The price list and the footer totals of the current document.
 
 #include "engines/footer/sccalcpiedefat.h"
-#include "frame/arith/messaggio_promozione.h"
+#include "frame/arith/messaggiopromozione.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/repricing/run/ricalcoloprezzi.h"
 #include "platform/util/utilcomuni.h"

@@ -1,7 +1,7 @@
 // The price and the discounts of the current row.
 
 #include "frame/arith/impostazioni_arith.h"
-#include "frame/arith/messaggio_promozione.h"
+#include "frame/arith/messaggiopromozione.h"
 #include "frame/arith/sconto_cascata.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/repricing/run/ricalcoloprezzi.h"

@@ -1,4 +1,4 @@
-#include "frame/arith/aritmetica_esatta.h"
+#include "frame/arith/esatta.h"
 
 #include "platform/util/errore.h"
 #include "platform/util/generenumero.h"

@@ -1,4 +1,4 @@
-#include "frame/arith/messaggio_promozione.h"
+#include "frame/arith/messaggiopromozione.h"
 
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
