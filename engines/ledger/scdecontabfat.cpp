@@ -7,6 +7,7 @@
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
+#include "frame/locks/sbloccafigli.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
@@ -183,11 +184,7 @@ private:
 
     void CancellaBlocchiFigli(const QString& tipo)
     {
-        const QString& utente = Utente();
-        Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =") + m_l.Testo(QStringLiteral("F"))
-               + QStringLiteral(" and PadreAnno =") + m_l.Intero(m_anno) + QStringLiteral(" and PadreNumReg =")
-               + m_l.Lungo(static_cast<qlonglong>(m_numRif)) + QStringLiteral(" and Utente =") + m_l.Testo(utente)
-               + QStringLiteral(" and Tipo =") + m_l.Testo(tipo));
+        SbloccaFigli(m_contesto, QStringLiteral("F"), m_anno, m_numRif, tipo, Utente());
     }
 
     void CancellaScadenzeDocumento(const QVariant& prefisso, const QVariant& numero, const QVariant& data)

@@ -1,5 +1,6 @@
 #include "jobs/recovery/run/letturelock.h"
 
+#include "engines/stock/fasimovimento.h"
 #include "frame/locks/gggestrs.h"
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/statoripristino.h"
@@ -110,7 +111,7 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
     RecDat& rs = ggGestRs();
     for (; !rs.Eof(stato.msRsLockMov); rs.MoveNext(stato.msRsLockMov)) {
         const std::optional<VoceGiornale> voce = VoceCorrente(rs, stato.msRsLockMov);
-        if (!voce || StessoCodice(voce->stato, QStringLiteral("0"))) continue;
+        if (!voce || StessoCodice(voce->stato, FasiMovimento::Bloccato)) continue;
         stato.miAnnoMovElab = voce->anno;
         stato.mlNumMovElab = voce->numReg;
         stato.msStatoMovElab = voce->stato;
