@@ -12,8 +12,9 @@
 // movement rows ("2", "3": FasiBolla), the linked movements and the
 // commissions ("C", "E", "F": FasiFattura).
 namespace FasiStampa {
-inline const QString Inizio = QStringLiteral("5");  // locked for the print, nothing changed yet
-inline const QString Stampa = QStringLiteral("1");  // the document is being printed
+inline const QString Inizio = QStringLiteral("5");         // locked for the print, nothing changed yet
+inline const QString Stampa = QStringLiteral("1");         // the document is being printed
+inline const QString TogliStampato = QStringLiteral("4");  // the printed mark is being taken off its header
 }  // namespace FasiStampa
 
 // A document's row while it is taken back from printed (Gestione "2", "1");
@@ -39,8 +40,35 @@ inline const QString Provenienza = QStringLiteral("D");           // its source 
 inline const QString CancellazioneTestata = QStringLiteral("6");  // undone for the deletion of its header
 }  // namespace FasiGestione
 
-// A stock movement's row (LockGest "M") while it is undone: its rows
-// reversed and deleted, then its header and the row itself.
-namespace FasiAnnulloMovimento {
-inline const QString Annullamento = QStringLiteral("6");
-}  // namespace FasiAnnulloMovimento
+// A DDT-to-invoice run's rows (Gestione "0"); an invoice is closed at
+// FaseChiusura (chiusurafatture.h).
+namespace FasiEvasione {
+inline const QString DdtBloccato = QStringLiteral("5");      // a DDT locked for the run
+inline const QString FatturaBloccata = QStringLiteral("0");  // an invoice locked for the run
+}  // namespace FasiEvasione
+
+// A stock movement's row (LockGest "M") while the suite's movement program
+// changes it, besides the re-posting's phases (FasiMovimento); the recovery
+// undoes a movement at CancellazioneTestata too: its rows reversed and
+// deleted, then its header and the row itself.
+namespace FasiGestioneMovimento {
+inline const QString CambioTestataStorno = QStringLiteral("4");         // header changed: rows being reversed
+inline const QString CambioTestataRegistrazione = QStringLiteral("5");  // header changed: rows being posted
+inline const QString CancellazioneTestata = QStringLiteral("6");        // undone for the deletion of its header
+inline const QString TestataCollegato = QStringLiteral("7");            // a linked movement's header is being made
+inline const QString DettagliCollegato = QStringLiteral("C");           // a linked movement's rows are being made
+inline const QString RicalcoloStorno = QStringLiteral("8");             // re-priced: rows being reversed
+}  // namespace FasiGestioneMovimento
+
+// An invoice's row while the suite un-posts it (Gestione "7"), besides the
+// un-posting engine's phases (FasiDeContab).
+namespace FasiDeContabSuite {
+inline const QString TransitoCancellato = QStringLiteral("8");  // its transit entry is deleted
+inline const QString Conclusa = QStringLiteral("A");            // the un-posting is complete
+}  // namespace FasiDeContabSuite
+
+// A transit movement's row while the suite loads it into the general
+// ledger (Gestione "A").
+namespace FasiCaricoTransito {
+inline const QString Bloccato = QStringLiteral("0");  // locked, nothing loaded yet
+}  // namespace FasiCaricoTransito

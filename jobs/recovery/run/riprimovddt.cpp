@@ -95,7 +95,7 @@ void CancellaTestataELock(const StatoRipristino& stato, int anno, long numReg, Q
 void CancMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& nomeRsLock, bool chiudi,
                 AccumulatoreErrori& errori)
 {
-    const RisultatoFase fase = AvanzaFase(stato.contesto, nomeRsLock, FasiAnnulloMovimento::Annullamento);
+    const RisultatoFase fase = AvanzaFase(stato.contesto, nomeRsLock, FasiGestioneMovimento::CancellazioneTestata);
     if (!fase.Scritta()) {
         errori.Accoda(fase.Errore().numero(), QStringLiteral("Errore nel locaggio, ") + Movimento(anno, numReg), kDove);
         return;
