@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// The phases that the suite's document programs (the print, the restore from
-// print, the entry programs) write on the journal rows the recovery resumes,
-// and that no engine of this program names: the engines name their own
-// (FasiBolla, FasiFattura, FasiAppoggio, FasiMovimento, ...). The recovery
+// The phases that the suite's other programs (the print and its restore, the
+// entry programs, the movement program, the DDT-to-invoice run, the ledger
+// programs) write on the journal rows the recovery resumes or lists, and that
+// no engine of this program names: the engines name their own (FasiBolla,
+// FasiFattura, FasiAppoggio, FasiMovimento, FasiContab, ...). The recovery
 // compares and writes phases through these names and the engines' only.
 
 // A document's row while it is printed (Gestione "F", "D"); then the
