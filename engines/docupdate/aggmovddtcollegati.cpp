@@ -2,7 +2,9 @@
 #include "engines/docupdate/codici.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/disaggmovimenti.h"
+#include "engines/stock/fasimovimento.h"
 #include "engines/stock/vistemovimento.h"
+#include "frame/locks/cercablocco.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "platform/data/recdat.h"
@@ -89,23 +91,13 @@ int AggiornamentoFattura::AggMovDdtCollegati(QString& rsLockFat, const QString& 
 bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& rsMovimenti, int16_t anno,
                                              int32_t numero, bool accumulo, bool ripristino)
 {
-    Blocco lock;
-    lock.stato = FasiMovimento::Bloccato;
-    lock.tipo = QStringLiteral("M");
-    lock.anno = anno;
-    lock.numReg = numero;
-    lock.nomeRs = rsLockMov;
-    lock.descrizione = QStringLiteral("Movimenti di magazzino");
-    lock.gestione = QStringLiteral("F");
-    lock.soloControllo = true;
-    const int esito = BloccaDocumento(m_contesto, lock);
-    rsLockMov = lock.nomeRs;
-    if (esito == BloccoLibero && m_stato.faseRipresaFat > 0) {
+    const BloccoCercato lock = CercaBlocco(m_contesto, QStringLiteral("M"), anno, numero, rsLockMov);
+    if (lock.esito == BloccoLibero && m_stato.faseRipresaFat > 0) {
         m_stato.faseRipresaFat = 0;
         return true;
     }
     const QString utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
-    if (esito != BloccoPreso || !Uguale(lock.utente, utente)) {
+    if (lock.esito != BloccoPreso || !Uguale(lock.utente, utente)) {
         m_stato.AccodaErroreStFat(0, QStringLiteral("Errore nella riapertura del recordset di lock, Movimento n.rif ")
                                          + QString::number(numero) + QStringLiteral(" anno ") + QString::number(anno)
                                          + QStringLiteral(" in uso da ") + lock.utente + QStringLiteral(" : "));

@@ -8,6 +8,7 @@
 #include "frame/config/configurazione.h"
 #include "frame/core/famigliadocumento.h"
 #include "frame/db/transazione.h"
+#include "frame/locks/cercablocco.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "frame/messages/msgerrori.h"
@@ -181,17 +182,8 @@ QString ChiusuraFatture::DopoLaRiga(const QString& lavoro) const
 
 QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t annoLock)
 {
-    Blocco cerca;
-    cerca.stato = FaseChiusura;
-    cerca.tipo = QStringLiteral("F");
-    cerca.anno = annoLock;
-    cerca.numReg = numero;
-    cerca.nomeRs = QString();
-    cerca.descrizione = QStringLiteral("La fattura");
-    cerca.gestione = QStringLiteral("0");
-    cerca.soloControllo = true;
-    BloccaDocumento(m_contesto, cerca);
-    QString nomeLock = cerca.nomeRs;
+    QString nomeLock;
+    CercaBlocco(m_contesto, QStringLiteral("F"), annoLock, numero, nomeLock);
     // An invoice without its journal row is closed all the same, the user
     // told; a phase that cannot be written stops the run.
     const RisultatoFase fase = AvanzaFase(m_contesto, nomeLock, FaseChiusura);

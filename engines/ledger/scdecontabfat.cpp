@@ -7,6 +7,7 @@
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
+#include "frame/locks/sbloccafigli.h"
 #include "frame/messages/msgcom.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
@@ -187,12 +188,7 @@ private:
 
     void CancellaBlocchiFigli(const QString& tipo)
     {
-        const QString& utente = Utente();
-        Esegui(QStringLiteral("Delete from LockGest where  PadreTipo =")
-               + m_contesto.Lit(QStringLiteral("F"), TipoTesto) + QStringLiteral(" and PadreAnno =")
-               + m_contesto.Lit(m_anno, TipoIntero) + QStringLiteral(" and PadreNumReg =")
-               + m_contesto.Lit(static_cast<qlonglong>(m_numRif), TipoLungo) + QStringLiteral(" and Utente =")
-               + m_contesto.Lit(utente, TipoTesto) + QStringLiteral(" and Tipo =") + m_contesto.Lit(tipo, TipoTesto));
+        SbloccaFigli(m_contesto, QStringLiteral("F"), m_anno, m_numRif, tipo, Utente());
     }
 
     void CancellaScadenzeDocumento(const QVariant& prefisso, const QVariant& numero, const QVariant& data)

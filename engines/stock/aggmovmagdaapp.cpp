@@ -3,6 +3,7 @@
 #include "engines/stock/bloccamovimento.h"
 #include "engines/stock/datimag.h"
 #include "engines/stock/disaggmovimenti.h"
+#include "engines/stock/fasimovimento.h"
 #include "engines/stock/valoriscarico.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/fasi.h"

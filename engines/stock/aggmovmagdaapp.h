@@ -16,18 +16,7 @@ struct ContestoAzienda;
 // movement as a whole is resumable from the phase of its LockGest row ("M"):
 // at "2" (old rows being reversed) call again with `pbGiaAggiornato` true, at
 // "B" or an earlier phase with false, at "3" (staged rows being posted and
-// moved) with `pbSoloAggiorna` true.
-
-// The phases of a movement's journal row (LockGest "M", Gestione "M").
-namespace FasiMovimento {
-inline const QString Bloccato = QStringLiteral("0");       // locked by the staging copier itself
-inline const QString Copia = QStringLiteral("9");          // the live rows are being copied into staging
-inline const QString Copiato = QStringLiteral("1");        // staging copy complete (first or only call)
-inline const QString CopiatoSerie = QStringLiteral("A");   // staging copy complete (a later call of a series)
-inline const QString Storno = QStringLiteral("2");         // the old rows are being removed by reversal
-inline const QString Cancellazione = QStringLiteral("B");  // the old rows are being removed by deletion
-inline const QString Registrazione = QStringLiteral("3");  // the staged rows are being posted and moved
-}  // namespace FasiMovimento
+// moved) with `pbSoloAggiorna` true. The phases are named in fasimovimento.h.
 
 // Re-posts movement (piAnno, plNumReg) of the company `contesto`: removes its
 // live rows (reversing their effect first when `pbGiaAggiornato`, phase "2";

@@ -1,6 +1,6 @@
 #include "engines/stock/bloccamovimento.h"
 
-#include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/fasimovimento.h"
 #include "frame/locks/comlock.h"
 
 EsitoBloccoMovimento BloccaMovimento(const ContestoAzienda& contesto, int anno, long numReg, QString& nomeRs,

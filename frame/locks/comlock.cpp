@@ -33,7 +33,8 @@ QString Utente(const ContestoAzienda& contesto)
 DbAzienda& Db(const ContestoAzienda& contesto)
 {
     if (!contesto.db)
-        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("ComLock"));
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
+                            QStringLiteral("ComLock"));
     return *contesto.db;
 }
 

@@ -65,7 +65,9 @@ RisultatoFase AvanzaFase(const ContestoAzienda& contesto, const QString& nomeRs,
 RisultatoFase AvanzaFase(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg,
                          const QString& fase)
 {
-    if (!contesto.db) return {EsitoFase::Fallita, fase, 3420, QStringLiteral("Il database aziendale non è aperto.")};
+    if (!contesto.db)
+        return {EsitoFase::Fallita, fase, ErroriDb::OggettoNonValido,
+                QStringLiteral("Il database aziendale non è aperto.")};
     try {
         const long righe = contesto.db->EseguiConValori(
             contesto.connessione,

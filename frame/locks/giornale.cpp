@@ -2,6 +2,7 @@
 
 #include "frame/core/contestoazienda.h"
 #include "platform/data/cursore.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
 
@@ -39,7 +40,8 @@ QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const QString& colonn
                           const QString& colonnaNumero, const QString& tipo, int anno, long numReg)
 {
     if (!contesto.db)
-        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("Giornale"));
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
+                            QStringLiteral("Giornale"));
     Cursore cursore(*contesto.db, contesto.connessione,
                     QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = %3 AND %4 = %5 ORDER BY Tipo, Anno, NumReg")
                         .arg(kColonne, colonnaAnno)

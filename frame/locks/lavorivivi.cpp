@@ -6,6 +6,7 @@
 #include "frame/locks/marchesqlite.h"
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
 
@@ -69,7 +70,7 @@ QList<QList<std::pair<QString, ChiaveLavoro>>>& Ambiti()
 DbAzienda& Db(const ContestoAzienda& contesto)
 {
     if (!contesto.db)
-        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."),
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
                             QStringLiteral("MarcheLavori"));
     return *contesto.db;
 }

@@ -1,8 +1,10 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
+#include "frame/locks/cercablocco.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "frame/locks/giornale.h"
+#include "frame/locks/sbloccafigli.h"
 #include "platform/data/recdat.h"
 #include "tests/support/guastoiniettato.h"
 #include "tests/support/menuprova.h"
@@ -48,6 +50,31 @@ protected:
                               figlio ? LetteraleProva(padre) : QStringLiteral("Null"),
                               figlio ? QStringLiteral("2024") : QStringLiteral("Null"),
                               figlio ? QString::number(padreNumReg) : QStringLiteral("Null")));
+    }
+    // A row of job `gestione` held by `utente`, under the parent `padre`
+    // 2024/`padreNumReg` when one is given.
+    void RigaDi(const QString& tipo, long numReg, const QString& utente, const QString& gestione,
+                const QString& padre = QString(), long padreNumReg = 0)
+    {
+        const bool figlio = !padre.isNull();
+        Db().Execute(Conn(),
+                     QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, PadreTipo, "
+                                    "PadreAnno, PadreNumReg) VALUES (%1, 2024, %2, %3, '0', %4, %5, %6, %7)")
+                         .arg(LetteraleProva(tipo))
+                         .arg(numReg)
+                         .arg(LetteraleProva(utente), LetteraleProva(gestione),
+                              figlio ? LetteraleProva(padre) : QStringLiteral("Null"),
+                              figlio ? QStringLiteral("2024") : QStringLiteral("Null"),
+                              figlio ? QString::number(padreNumReg) : QStringLiteral("Null")));
+    }
+    // The NumReg of the rows left, in order.
+    QList<long> Rimaste()
+    {
+        QSqlQuery q(Db().Database(Conn()));
+        q.exec(QStringLiteral("SELECT NumReg FROM LockGest ORDER BY NumReg"));
+        QList<long> numeri;
+        while (q.next()) numeri << q.value(0).toLongLong();
+        return numeri;
     }
     QString Stato(long numReg)
     {
@@ -193,6 +220,63 @@ TEST_P(Giornale, LOsservatoreSenteSoloLeFasiConfermate)
         EXPECT_TRUE(AvanzaFase(m_contesto, QStringLiteral("F"), 2024, 1, QStringLiteral("4")).Scritta());
     }
     EXPECT_EQ(Stato(1), QStringLiteral("2"));
+    EXPECT_TRUE(m_viste.isEmpty());
+}
+
+// The child delete takes the rows under the one parent only, codes matched
+// trimmed and without case: of that kind and user, or all of them; a
+// parent, another parent's rows and rows under the same number of another
+// kind stay.
+TEST_P(Giornale, SbloccaFigliToglieSoloIFigliDelPadre)
+{
+    RigaDi(QStringLiteral("F"), 7, QStringLiteral("Mario "), QStringLiteral("7"));
+    RigaDi(QStringLiteral("t "), 1, QStringLiteral("Mario "), QStringLiteral("7"), QStringLiteral(" f"), 7);
+    RigaDi(QStringLiteral("C"), 2, QStringLiteral("Mario "), QStringLiteral("7"), QStringLiteral("F"), 7);
+    RigaDi(QStringLiteral("T"), 3, QStringLiteral("Luca"), QStringLiteral("7"), QStringLiteral("F"), 7);
+    RigaDi(QStringLiteral("T"), 4, QStringLiteral("Mario "), QStringLiteral("7"), QStringLiteral("F"), 8);
+    RigaDi(QStringLiteral("T"), 5, QStringLiteral("Mario "), QStringLiteral("7"), QStringLiteral("D"), 7);
+
+    SbloccaFigli(m_contesto, QStringLiteral("F"), 2024, 7, QStringLiteral("T"), QStringLiteral("Mario "));
+    EXPECT_EQ(Rimaste(), QList<long>({2, 3, 4, 5, 7}));
+    SbloccaFigli(m_contesto, QStringLiteral("F"), 2024, 7, QStringLiteral("T"), QStringLiteral("Mario "));
+    EXPECT_EQ(Rimaste(), QList<long>({2, 3, 4, 5, 7}));
+    SbloccaFigli(m_contesto, QStringLiteral("f"), 2024, 7);
+    EXPECT_EQ(Rimaste(), QList<long>({4, 5, 7}));
+}
+
+// Only the user's rows of that job and kind without a child left go: a row
+// with a child stays, so that no child is left without its parent.
+TEST_P(Giornale, SbloccaSenzaFigliLasciaIPadriConFigli)
+{
+    RigaDi(QStringLiteral("D"), 10, QStringLiteral("Mario "), QStringLiteral("0"));
+    RigaDi(QStringLiteral("M"), 11, QStringLiteral("Mario "), QStringLiteral("E"), QStringLiteral("d "), 10);
+    RigaDi(QStringLiteral("d"), 12, QStringLiteral("Mario "), QStringLiteral(" 0"));
+    RigaDi(QStringLiteral("D"), 13, QStringLiteral("Luca"), QStringLiteral("0"));
+    RigaDi(QStringLiteral("D"), 14, QStringLiteral("Mario "), QStringLiteral("1"));
+    RigaDi(QStringLiteral("F"), 15, QStringLiteral("Mario "), QStringLiteral("0"));
+
+    SbloccaSenzaFigli(m_contesto, QStringLiteral("0"), QStringLiteral("D"), QStringLiteral("Mario "));
+    EXPECT_EQ(Rimaste(), QList<long>({10, 11, 13, 14, 15}));
+}
+
+// The look-up finds the row and its holder, stands on it and writes
+// nothing; a free key is told as free, and stays free.
+TEST_P(Giornale, CercaBloccoNonScriveNulla)
+{
+    RigaDi(QStringLiteral("V"), 3, QStringLiteral("Luca"), QStringLiteral("2"));
+
+    const BloccoCercato trovato = CercaBlocco(m_contesto, QStringLiteral("V"), 2024, 3, m_rs);
+    EXPECT_EQ(trovato.esito, BloccoPreso);
+    EXPECT_EQ(trovato.utente, QStringLiteral("Luca"));
+    const std::optional<VoceGiornale> voce = VoceCorrente(ggGestRs(), m_rs);
+    ASSERT_TRUE(voce.has_value());
+    EXPECT_EQ(voce->numReg, 3);
+
+    QString libero;
+    EXPECT_EQ(CercaBlocco(m_contesto, QStringLiteral("V"), 2024, 4, libero).esito, BloccoLibero);
+    EXPECT_FALSE(VoceCorrente(ggGestRs(), libero).has_value());
+    ggGestRs().Close(libero);
+    EXPECT_EQ(Rimaste(), QList<long>({3}));
     EXPECT_TRUE(m_viste.isEmpty());
 }
 

@@ -1,12 +1,11 @@
 #include "jobs/recovery/run/canclockevaddt.h"
 
 #include "frame/locks/gggestrs.h"
+#include "frame/locks/sbloccafigli.h"
 #include "jobs/recovery/run/letturelock.h"
 #include "jobs/recovery/run/riprimovddt.h"
 #include "jobs/recovery/run/statoripristino.h"
-#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
-#include "platform/util/utilcomuni.h"
 
 void CancLockEvaDDT(StatoRipristino& stato, const QString& utente)
 {
@@ -32,13 +31,5 @@ void CancLockEvaDDT(StatoRipristino& stato, const QString& utente)
         }
         rs.Close(stato.msRsLockMovRie);
     }
-    const Dialetto d = stato.contesto.dialetto;
-    stato.contesto.db->Execute(
-        stato.contesto.connessione,
-        QStringLiteral("Delete from LockGest Where LockGest.Gestione = ")
-            + UtilComuni::ValoreSql(QStringLiteral("0"), TipoTesto, d) + QStringLiteral(" AND LockGest.Tipo = ")
-            + UtilComuni::ValoreSql(QStringLiteral("D"), TipoTesto, d) + QStringLiteral(" AND LockGest.Utente = ")
-            + UtilComuni::ValoreSql(utente, TipoTesto, d)
-            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM LockGest Figli WHERE Figli.PadreTipo = LockGest.Tipo"
-                             " AND Figli.PadreAnno = LockGest.Anno AND Figli.PadreNumReg = LockGest.NumReg)"));
+    SbloccaSenzaFigli(stato.contesto, QStringLiteral("0"), QStringLiteral("D"), utente);
 }

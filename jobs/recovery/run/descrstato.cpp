@@ -1,19 +1,24 @@
 #include "jobs/recovery/run/descrstato.h"
 
+#include "engines/docupdate/aggiornamentobolla.h"
+#include "engines/docupdate/aggiornamentofattura.h"
+#include "engines/docupdate/appoggiodocumento.h"
+#include "engines/stock/fasimovimento.h"
+#include "jobs/recovery/run/fasidocumento.h"
+
 #include <initializer_list>
 #include <optional>
 #include <utility>
 
 namespace {
 
-using Voce = std::pair<const char*, const char*>;
+using Voce = std::pair<QString, const char*>;
 
 // The text of the entry the code matches; nothing when it matches none.
 std::optional<QString> Proprio(std::initializer_list<Voce> tabella, const QString& stato)
 {
     for (const Voce& voce : tabella)
-        if (stato.trimmed().compare(QLatin1String(voce.first), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(voce.second);
+        if (stato.trimmed().compare(voce.first, Qt::CaseInsensitive) == 0) return QString::fromUtf8(voce.second);
     return std::nullopt;
 }
 
@@ -26,78 +31,81 @@ QString Cerca(std::initializer_list<Voce> tabella, const QString& stato)
 
 QString DescrStatoFat(const QString& stato)
 {
-    return Cerca({{"5", "Lock iniziale della testata per inizio stampa"},
-                  {"1", "Inizio della stampa del documento"},
-                  {"2", "Inizio della creazione dei dettagli di Appoggio"},
-                  {"3", "Inizio dell'aggiornamento dei dettagli "},
-                  {"0", "Lock iniziale della testata"},
-                  {"4", "Tolgo il flag di stampato nella testata"},
-                  {"U", "Creazione testata per duplicazione"},
-                  {"7", "Gestione dettagli"},
-                  {"D", "Dettagli doc. prov. in Disaggiornamento"},
-                  {"8", "Dettagli in Aggiornamento"},
-                  {"C", "Movimenti collegati in Aggiornamento"},
-                  {"E", "Creazione delle provvigioni agenti"},
-                  {"S", "Inizio gestione spese"},
-                  {"6", "Disaggiornamento per Cancellazione Testata Doc."},
-                  {"9", "Cambio testata per Ricalcolo Prezzi: copio dati in file appoggio"},
-                  {"A", "Gestione dettagli dopo Cambio testata per Ricalcolo Prezzi"},
-                  {"P", "Gestione dettagli durante duplicazione"},
-                  {"B", "Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio"}},
+    return Cerca({{FasiStampa::Inizio, "Lock iniziale della testata per inizio stampa"},
+                  {FasiStampa::Stampa, "Inizio della stampa del documento"},
+                  {FasiBolla::Righe, "Inizio della creazione dei dettagli di Appoggio"},
+                  {FasiBolla::Registrazione, "Inizio dell'aggiornamento dei dettagli "},
+                  {FasiGestione::Bloccato, "Lock iniziale della testata"},
+                  {FasiStampa::TogliStampato, "Tolgo il flag di stampato nella testata"},
+                  {FasiGestione::Duplicazione, "Creazione testata per duplicazione"},
+                  {FasiGestione::Dettagli, "Gestione dettagli"},
+                  {FasiGestione::Provenienza, "Dettagli doc. prov. in Disaggiornamento"},
+                  {FasiAppoggio::Trasferimento, "Dettagli in Aggiornamento"},
+                  {FasiFattura::MovimentiDdt, "Movimenti collegati in Aggiornamento"},
+                  {FasiFattura::Provvigioni, "Creazione delle provvigioni agenti"},
+                  {FasiGestione::Spese, "Inizio gestione spese"},
+                  {FasiGestione::CancellazioneTestata, "Disaggiornamento per Cancellazione Testata Doc."},
+                  {FasiGestione::Appoggio, "Cambio testata per Ricalcolo Prezzi: copio dati in file appoggio"},
+                  {FasiGestione::DettagliRicalcolo, "Gestione dettagli dopo Cambio testata per Ricalcolo Prezzi"},
+                  {FasiGestione::DettagliDuplicazione, "Gestione dettagli durante duplicazione"},
+                  {FasiAppoggio::Cancellazione,
+                   "Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio"}},
                  stato);
 }
 
 QString DescrStatoRipFat(const QString& stato)
 {
-    return Cerca({{"0", "Ripristino: Lock iniziale della testata"},
-                  {"C", "Ripristino: Aggiornamento dei movimenti collegati"},
-                  {"1", "Ripristino: Inizio della cancellazione mov. di magazzino"},
-                  {"G", "Cancellazione delle provvigioni agenti"},
-                  {"4", "Ripristino: Aggiornamento testata"}},
+    return Cerca({{FasiRipristinoStampa::Bloccato, "Ripristino: Lock iniziale della testata"},
+                  {FasiFattura::MovimentiDdt, "Ripristino: Aggiornamento dei movimenti collegati"},
+                  {FasiRipristinoStampa::Movimenti, "Ripristino: Inizio della cancellazione mov. di magazzino"},
+                  {FasiRipristinoStampa::Provvigioni, "Cancellazione delle provvigioni agenti"},
+                  {FasiRipristinoStampa::Testata, "Ripristino: Aggiornamento testata"}},
                  stato);
 }
 
 QString DescrStatoEvaDdt(const QString& stato)
 {
-    return Cerca({{"5", "Evasione Ddt. Blocco DDT per inizio evasione."},
-                  {"0", "Evasione Ddt. Blocco FATTURA per evasione Ddt."}},
+    return Cerca({{FasiEvasione::DdtBloccato, "Evasione Ddt. Blocco DDT per inizio evasione."},
+                  {FasiEvasione::FatturaBloccata, "Evasione Ddt. Blocco FATTURA per evasione Ddt."}},
                  stato);
 }
 
-// A DDT job has the invoice job's phases but for the texts of "5", "0", "4"
-// and for "E", a commission phase it does not have.
+// A DDT job has the invoice job's phases but for the texts of its lock and
+// printed mark, and for the commissions, a phase it does not have.
 QString DescrStatoDdt(const QString& stato)
 {
-    return Proprio({{"5", "Lock  iniziale della testata del DDT"},
-                    {"0", "Lock  iniziale della testata del DDT"},
-                    {"4", "Tolgo il flag di stampato nella testata del Ddt."},
-                    {"E", ""}},
+    return Proprio({{FasiStampa::Inizio, "Lock  iniziale della testata del DDT"},
+                    {FasiGestione::Bloccato, "Lock  iniziale della testata del DDT"},
+                    {FasiStampa::TogliStampato, "Tolgo il flag di stampato nella testata del Ddt."},
+                    {FasiFattura::Provvigioni, ""}},
                    stato)
         .value_or(DescrStatoFat(stato));
 }
 
 QString DescrStatoRipDdt(const QString& stato)
 {
-    return Cerca({{"0", "Ripristino: Lock iniziale della testata del DDT"},
-                  {"1", "Ripristino: Inizio della cancellazione mov. di magazzino"},
-                  {"4", "Ripristino: Aggiornamento testata DDT"}},
+    return Cerca({{FasiRipristinoStampa::Bloccato, "Ripristino: Lock iniziale della testata del DDT"},
+                  {FasiRipristinoStampa::Movimenti, "Ripristino: Inizio della cancellazione mov. di magazzino"},
+                  {FasiRipristinoStampa::Testata, "Ripristino: Aggiornamento testata DDT"}},
                  stato);
 }
 
 QString DescrStatoMov(const QString& stato)
 {
-    return Cerca({{"0", "Creazione file d'appoggio"},
-                  {"1", "Gestione dettagli"},
-                  {"2", "Dettagli in Disaggiornamento"},
-                  {"3", "Dettagli in Aggiornamento"},
-                  {"4", "Cambio testata: Dettagli in disaggiornamento"},
-                  {"5", "Cambio testata generico: Dettagli in Aggiornamento"},
-                  {"6", "Disaggiornamento per Cancellazione Testata movimenti"},
-                  {"7", "Creazione Testata Movimento collegato di trasformazione"},
-                  {"C", "Creazione Dettagli Movimento collegato di trasformazione"},
-                  {"8", "Cambio testata per Ricalcolo Prezzi: Dettagli in disaggiornamento"},
-                  {"9", "Cambio testata per Ricalcolo Prezzi: copio dati in file appoggio"},
-                  {"A", "Gestione dettagli dopo Cambio testata per Ricalcolo Prezzi"},
-                  {"B", "Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio"}},
-                 stato);
+    return Cerca(
+        {{FasiMovimento::Bloccato, "Creazione file d'appoggio"},
+         {FasiMovimento::Copiato, "Gestione dettagli"},
+         {FasiMovimento::Storno, "Dettagli in Disaggiornamento"},
+         {FasiMovimento::Registrazione, "Dettagli in Aggiornamento"},
+         {FasiGestioneMovimento::CambioTestataStorno, "Cambio testata: Dettagli in disaggiornamento"},
+         {FasiGestioneMovimento::CambioTestataRegistrazione, "Cambio testata generico: Dettagli in Aggiornamento"},
+         {FasiGestioneMovimento::CancellazioneTestata, "Disaggiornamento per Cancellazione Testata movimenti"},
+         {FasiGestioneMovimento::TestataCollegato, "Creazione Testata Movimento collegato di trasformazione"},
+         {FasiGestioneMovimento::DettagliCollegato, "Creazione Dettagli Movimento collegato di trasformazione"},
+         {FasiGestioneMovimento::RicalcoloStorno, "Cambio testata per Ricalcolo Prezzi: Dettagli in disaggiornamento"},
+         {FasiMovimento::Copia, "Cambio testata per Ricalcolo Prezzi: copio dati in file appoggio"},
+         {FasiMovimento::CopiatoSerie, "Gestione dettagli dopo Cambio testata per Ricalcolo Prezzi"},
+         {FasiMovimento::Cancellazione,
+          "Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio"}},
+        stato);
 }

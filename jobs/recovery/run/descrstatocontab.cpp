@@ -1,19 +1,23 @@
 #include "jobs/recovery/run/descrstatocontab.h"
 
+#include "engines/docupdate/aggiornamentofattura.h"
+#include "engines/ledger/scdecontabfat.h"
+#include "engines/posting/sccontabfat.h"
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/descrstato.h"
+#include "jobs/recovery/run/fasidocumento.h"
 
 #include <initializer_list>
 #include <utility>
 
 namespace {
 
-using Voce = std::pair<const char*, const char*>;
+using Voce = std::pair<QString, const char*>;
 
 QString Cerca(std::initializer_list<Voce> tabella, const QString& stato)
 {
     for (const auto& [codice, testo] : tabella)
-        if (StessoCodice(stato, QLatin1String(codice))) return QString::fromUtf8(testo);
+        if (StessoCodice(stato, codice)) return QString::fromUtf8(testo);
     return QString();
 }
 
@@ -21,34 +25,37 @@ QString Cerca(std::initializer_list<Voce> tabella, const QString& stato)
 
 QString DescrStatoEvaContabFat(const QString& stato)
 {
-    return Cerca({{"0", "Contab.: Lock iniziale della testata fattura"},
-                  {"1", "Contab.:  Inizio della creazione su mov di appoggio"},
-                  {"2", "Contab.:  Dopo della creazione su mov di appoggio"},
-                  {"3", "Contab.:  Inizio della contab. mov di appoggio"},
-                  {"4", "Contab.:  Dopo della contab. mov di appoggio"},
-                  {"5", "Contab.:  Inizio della creazione scadenze"},
-                  {"6", "Contab.:  Dopo della creazione scadenze"}},
+    return Cerca({{FasiContab::Bloccata, "Contab.: Lock iniziale della testata fattura"},
+                  {FasiContab::Transito, "Contab.:  Inizio della creazione su mov di appoggio"},
+                  {FasiContab::TransitoScritto, "Contab.:  Dopo della creazione su mov di appoggio"},
+                  {FasiContab::Trasferimento, "Contab.:  Inizio della contab. mov di appoggio"},
+                  {FasiContab::Trasferita, "Contab.:  Dopo della contab. mov di appoggio"},
+                  {FasiContab::Scadenze, "Contab.:  Inizio della creazione scadenze"},
+                  {FasiContab::ScadenzeScritte, "Contab.:  Dopo della creazione scadenze"}},
                  stato);
 }
 
 QString DescrStatoRipriContabFat(const QString& stato)
 {
-    return Cerca({{"0", "Ripristino da Contab.: Lock iniziale della testata fattura"},
-                  {"7", "Ripristino da Contab.:  Inizio della cancellazione dei mov. di fatturazione"},
-                  {"8", "Ripristino da Contab.:  Dopo della cancellazione dei mov. di fatturazione"},
-                  {"9", "Ripristino da Contab.:  Inizio della decontabilizazzione"},
-                  {"A", "Ripristino da Contab.:  Fine della decontabilizzazione"}},
-                 stato);
+    return Cerca(
+        {{FasiDeContab::Bloccata, "Ripristino da Contab.: Lock iniziale della testata fattura"},
+         {FasiDeContab::Transito, "Ripristino da Contab.:  Inizio della cancellazione dei mov. di fatturazione"},
+         {FasiDeContabSuite::TransitoCancellato,
+          "Ripristino da Contab.:  Dopo della cancellazione dei mov. di fatturazione"},
+         {FasiDeContab::Contabilita, "Ripristino da Contab.:  Inizio della decontabilizazzione"},
+         {FasiDeContabSuite::Conclusa, "Ripristino da Contab.:  Fine della decontabilizzazione"}},
+        stato);
 }
 
 QString DescrStatoEvaContabMovConFat(const QString& stato)
 {
-    return Cerca({{"0", "Ripristino da Contab. da archivio di transito"}}, stato);
+    return Cerca({{FasiCaricoTransito::Bloccato, "Ripristino da Contab. da archivio di transito"}}, stato);
 }
 
 QString DescrStatoFatContab(const QString& stato)
 {
-    for (const char* assente : {"U", "E", "P"})
-        if (StessoCodice(stato, QLatin1String(assente))) return QString();
+    for (const QString& assente :
+         {FasiGestione::Duplicazione, FasiFattura::Provvigioni, FasiGestione::DettagliDuplicazione})
+        if (StessoCodice(stato, assente)) return QString();
     return DescrStatoFat(stato);
 }

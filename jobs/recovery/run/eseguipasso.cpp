@@ -1,7 +1,12 @@
 #include "jobs/recovery/run/eseguipasso.h"
 
+#include "engines/docupdate/aggiornamentobolla.h"
+#include "engines/docupdate/aggiornamentofattura.h"
+#include "engines/docupdate/appoggiodocumento.h"
 #include "engines/docupdate/recordsetfattura.h"
 #include "frame/locks/gggestrs.h"
+#include "frame/locks/giornale.h"
+#include "jobs/recovery/run/fasidocumento.h"
 #include "jobs/recovery/run/passievasione.h"
 #include "jobs/recovery/run/passimodifica.h"
 #include "jobs/recovery/run/passistampa.h"
@@ -9,6 +14,7 @@
 #include "jobs/recovery/run/servizipasso.h"
 #include "platform/data/recdat.h"
 
+#include <QStringList>
 #include <initializer_list>
 
 namespace {
@@ -16,7 +22,7 @@ namespace {
 using Funzione = std::function<void(StatoRipristino&)>;
 
 struct Voce {
-    const char* fasi;  // the phases, one character each
+    QStringList fasi;
     const char* nome;
     Funzione esegui;
 };
@@ -28,52 +34,55 @@ Funzione Con(void (*passo)(StatoRipristino&, bool), bool argomento)
 
 std::optional<PassoRipristino> Cerca(std::initializer_list<Voce> tabella, const QString& stato)
 {
-    const QString fase = stato.trimmed();
-    if (fase.size() != 1) return std::nullopt;
     for (const Voce& voce : tabella)
-        if (QString::fromLatin1(voce.fasi).contains(fase, Qt::CaseInsensitive))
-            return PassoRipristino{QString::fromLatin1(voce.nome), voce.esegui};
+        for (const QString& fase : voce.fasi)
+            if (StessoCodice(stato, fase)) return PassoRipristino{QString::fromLatin1(voce.nome), voce.esegui};
     return std::nullopt;
 }
 
 // Invoice and DDT jobs ("F", "D"): the steps of both dialogs, and the
-// invoice's own phases "C", "E", "F".
+// invoice's own phases of its linked movements and commissions.
 std::optional<PassoRipristino> PassoDocumento(bool fattura, const QString& stato)
 {
     if (fattura) {
-        std::optional<PassoRipristino> passo = Cerca({{"C", "RiprDocAggMovColl", Con(RiprDocAggMovColl, true)},
-                                                      {"E", "RiprDocCreaProvv", Con(RiprDocCreaProvv, true)},
-                                                      {"F", "RiprDocCreaProvvFine", Con(RiprDocCreaProvvFine, true)}},
-                                                     stato);
+        std::optional<PassoRipristino> passo =
+            Cerca({{{FasiFattura::MovimentiDdt}, "RiprDocAggMovColl", Con(RiprDocAggMovColl, true)},
+                   {{FasiFattura::Provvigioni}, "RiprDocCreaProvv", Con(RiprDocCreaProvv, true)},
+                   {{FasiFattura::ProvvigioniScritte}, "RiprDocCreaProvvFine", Con(RiprDocCreaProvvFine, true)}},
+                  stato);
         if (passo) return passo;
     }
-    return Cerca({{"5", "RiprDocInizStampa", Con(RiprDocInizStampa, true)},
-                  {"1", "RiprDocStampa", Con(RiprDocStampa, true)},
-                  {"2", "RiprDocCreaMovAppo", Con(RiprDocCreaMovAppo, true)},
-                  {"3", "RiprDocAggMovApp", Con(RiprDocAggMovApp, true)},
-                  {"09", "RiprDocCrea", Con(RiprDocCrea, true)},
-                  {"U", "RiprDocCrea", Con(RiprDocCrea, false)},
-                  {"7AP", "RiprDocGest", RiprDocGest},
-                  {"B", "RiprDocCancMod", RiprDocCancMod},
-                  {"8", "RiprDocAggDet", RiprDocAggDet},
-                  {"S", "RiprDocSpese", RiprDocSpese},
-                  {"D", "RiprDisAggDocProv", RiprDisAggDocProv},
-                  {"6", "RiprMovCancTest", Con(RiprMovCancTest, false)}},
+    return Cerca({{{FasiStampa::Inizio}, "RiprDocInizStampa", Con(RiprDocInizStampa, true)},
+                  {{FasiStampa::Stampa}, "RiprDocStampa", Con(RiprDocStampa, true)},
+                  {{FasiBolla::Righe}, "RiprDocCreaMovAppo", Con(RiprDocCreaMovAppo, true)},
+                  {{FasiBolla::Registrazione}, "RiprDocAggMovApp", Con(RiprDocAggMovApp, true)},
+                  {{FasiGestione::Bloccato, FasiGestione::Appoggio}, "RiprDocCrea", Con(RiprDocCrea, true)},
+                  {{FasiGestione::Duplicazione}, "RiprDocCrea", Con(RiprDocCrea, false)},
+                  {{FasiGestione::Dettagli, FasiGestione::DettagliRicalcolo, FasiGestione::DettagliDuplicazione},
+                   "RiprDocGest",
+                   RiprDocGest},
+                  {{FasiAppoggio::Cancellazione}, "RiprDocCancMod", RiprDocCancMod},
+                  {{FasiAppoggio::Trasferimento}, "RiprDocAggDet", RiprDocAggDet},
+                  {{FasiGestione::Spese}, "RiprDocSpese", RiprDocSpese},
+                  {{FasiGestione::Provenienza}, "RiprDisAggDocProv", RiprDisAggDocProv},
+                  {{FasiGestione::CancellazioneTestata}, "RiprMovCancTest", Con(RiprMovCancTest, false)}},
                  stato);
 }
 
-// Restore-from-print jobs ("2", "1"): the invoice's own phases "C", "G".
+// Restore-from-print jobs ("2", "1"): the invoice's own phases of its
+// linked movements and commissions.
 std::optional<PassoRipristino> PassoRipristinoStampa(bool fattura, const QString& stato)
 {
     if (fattura) {
-        std::optional<PassoRipristino> passo = Cerca({{"C", "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
-                                                      {"G", "RiprRiprDocCancProv", Con(RiprRiprDocCancProv, true)}},
-                                                     stato);
+        std::optional<PassoRipristino> passo =
+            Cerca({{{FasiFattura::MovimentiDdt}, "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
+                   {{FasiRipristinoStampa::Provvigioni}, "RiprRiprDocCancProv", Con(RiprRiprDocCancProv, true)}},
+                  stato);
         if (passo) return passo;
     }
-    return Cerca({{"0", "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
-                  {"1", "RiprRiprDocDelMov", Con(RiprRiprDocDelMov, true)},
-                  {"4", "RiprRiprDocAggTest", Con(RiprRiprDocAggTest, true)}},
+    return Cerca({{{FasiRipristinoStampa::Bloccato}, "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
+                  {{FasiRipristinoStampa::Movimenti}, "RiprRiprDocDelMov", Con(RiprRiprDocDelMov, true)},
+                  {{FasiRipristinoStampa::Testata}, "RiprRiprDocAggTest", Con(RiprRiprDocAggTest, true)}},
                  stato);
 }
 
@@ -135,8 +144,7 @@ void EseguiPasso(StatoRipristino& stato)
     const std::optional<PassoRipristino> passo = PassoDi(stato.dialogo, stato.msGestione, stato.msStatoDoc);
     if (!passo) return;
     passo->esegui(stato);
-    if (passo->nome == QLatin1String("RiprDocCrea")
-        && stato.msStatoDoc.trimmed().compare(QLatin1String("U"), Qt::CaseInsensitive) == 0)
+    if (passo->nome == QLatin1String("RiprDocCrea") && StessoCodice(stato.msStatoDoc, FasiGestione::Duplicazione))
         stato.Avviso(
             QStringLiteral("Cancellare la testata %1 creata dalla duplicazione\r\nAnno %2 Numero %3")
                 .arg(stato.dialogo == DialogoRipristino::Ddt ? QStringLiteral("DDT") : QStringLiteral("fattura"))

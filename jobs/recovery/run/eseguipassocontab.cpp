@@ -1,3 +1,5 @@
+#include "engines/ledger/scdecontabfat.h"
+#include "engines/posting/sccontabfat.h"
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/passicontab.h"
 #include "jobs/recovery/run/presapasso.h"
@@ -7,13 +9,14 @@ void EseguiPassoContab(StatoRipristino& stato)
 {
     const PresaPasso presa(stato);
     if (!presa.Presa()) return;
-    const bool iniziale = StessoCodice(stato.msStatoDoc, QStringLiteral("0"));
     if (StessoCodice(stato.msGestione, QStringLiteral("A")))
         RiprContabMovConFat(stato, stato.msStatoDoc, true);
     else if (StessoCodice(stato.msGestione, QStringLiteral("4")))
-        iniziale ? RiprDocLockConta(stato, true) : RiprContabFat(stato, stato.msStatoDoc, true);
+        StessoCodice(stato.msStatoDoc, FasiContab::Bloccata) ? RiprDocLockConta(stato, true)
+                                                             : RiprContabFat(stato, stato.msStatoDoc, true);
     else if (StessoCodice(stato.msGestione, QStringLiteral("7")))
-        iniziale ? RiprDocLockRipri(stato, true) : RiprDocContRip(stato, stato.msStatoDoc, true);
+        StessoCodice(stato.msStatoDoc, FasiDeContab::Bloccata) ? RiprDocLockRipri(stato, true)
+                                                               : RiprDocContRip(stato, stato.msStatoDoc, true);
 }
 
 void AvvisoFattura(const StatoRipristino& stato)

@@ -1,5 +1,6 @@
 #include "jobs/recovery/run/letturelock.h"
 
+#include "engines/stock/fasimovimento.h"
 #include "frame/locks/gggestrs.h"
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/statoripristino.h"
@@ -107,7 +108,7 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
     RecDat& rs = ggGestRs();
     for (; !rs.Eof(stato.msRsLockMov); rs.MoveNext(stato.msRsLockMov)) {
         const std::optional<VoceGiornale> voce = VoceCorrente(rs, stato.msRsLockMov);
-        if (voce && !StessoCodice(voce->stato, QStringLiteral("0"))) break;
+        if (voce && !StessoCodice(voce->stato, FasiMovimento::Bloccato)) break;
     }
     return true;
 }

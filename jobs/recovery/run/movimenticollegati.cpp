@@ -1,5 +1,7 @@
 #include "jobs/recovery/run/movimenticollegati.h"
 
+#include "engines/docupdate/aggiornamentofattura.h"
+#include "engines/stock/fasimovimento.h"
 #include "frame/locks/giornale.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -9,9 +11,9 @@
 
 int PuntoRipresa(const QString& fase)
 {
-    if (StessoCodice(fase, QStringLiteral("2"))) return 2;
-    if (StessoCodice(fase, QStringLiteral("4"))) return 3;
-    if (StessoCodice(fase, QStringLiteral("B")) || StessoCodice(fase, QStringLiteral("3"))) return 4;
+    if (StessoCodice(fase, FasiMovimento::Storno)) return 2;
+    if (StessoCodice(fase, FasiFattura::CambioMovimento)) return 3;
+    if (StessoCodice(fase, FasiMovimento::Cancellazione) || StessoCodice(fase, FasiMovimento::Registrazione)) return 4;
     return 1;
 }
 
@@ -43,13 +45,13 @@ MovimentoCollegato CercaMovimentoCollegato(const ContestoAzienda& contesto, RecD
     for (const Elencato& e : elencati) qualcuno = qualcuno || e.numero > 0;
     if (!qualcuno) return scelta;
     for (const VoceGiornale& figlio : LeggiFigliGiornale(contesto, QStringLiteral("F"), anno, numero))
-        if (StessoCodice(figlio.tipo, QStringLiteral("M")) && !StessoCodice(figlio.stato, QStringLiteral("0"))
+        if (StessoCodice(figlio.tipo, QStringLiteral("M")) && !StessoCodice(figlio.stato, FasiMovimento::Bloccato)
             && !elencato(figlio.anno, figlio.numReg))
             return scelta;
 
     bool tuttiFermi = true;
     for (const Elencato& e : elencati)
-        if (e.numero > 0) tuttiFermi = tuttiFermi && e.lock && StessoCodice(e.lock->stato, QStringLiteral("0"));
+        if (e.numero > 0) tuttiFermi = tuttiFermi && e.lock && StessoCodice(e.lock->stato, FasiMovimento::Bloccato);
     if (tuttiFermi) {
         scelta.esito = MovimentoCollegato::Esito::NonIniziato;
         return scelta;

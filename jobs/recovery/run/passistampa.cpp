@@ -2,10 +2,13 @@
 
 #include "engines/docupdate/aggiornamentofattura.h"
 #include "engines/stock/aggmovmagdaapp.h"
+#include "engines/stock/fasimovimento.h"
 #include "frame/config/configurazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "frame/locks/gggestrs.h"
+#include "frame/locks/sbloccafigli.h"
+#include "jobs/recovery/run/fasidocumento.h"
 #include "jobs/recovery/run/letturelock.h"
 #include "jobs/recovery/run/lottiesportatiddt.h"
 #include "jobs/recovery/run/movimenticollegati.h"
@@ -166,16 +169,12 @@ void InizStampa(StatoRipristino& stato, bool pbChiedi, const QString& faseMovime
 {
     if (!IniziaAnnullo(stato, pbChiedi)) return;
     stato.mbInElab = true;
-    if (StessoCodice(faseMovimento, QStringLiteral("0"))) {
+    if (StessoCodice(faseMovimento, FasiMovimento::Bloccato)) {
         if (!LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
         if (stato.Fattura() && stato.mbRiepilogativa) {
             ggGestRs().Close(stato.msRsLockMov);
             stato.msRsLockMov.clear();
-            stato.contesto.db->Execute(
-                stato.contesto.connessione,
-                QStringLiteral("DELETE FROM LockGest WHERE PadreTipo = ") + stato.Lit(QStringLiteral("F"), TipoTesto)
-                    + QStringLiteral(" AND PadreAnno = ") + stato.Lit(stato.miAnnoDoc, TipoIntero)
-                    + QStringLiteral(" AND PadreNumReg = ") + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo));
+            SbloccaFigli(stato.contesto, QStringLiteral("F"), stato.miAnnoDoc, stato.mlNumDoc);
         } else {
             const QString anno = stato.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno")), TipoIntero);
             const QString numero = stato.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("NumReg")), TipoLungo);
@@ -259,14 +258,14 @@ void RiprDocStampa(StatoRipristino& stato, bool pbChiedi)
 {
     if (!IniziaAnnullo(stato, pbChiedi)) return;
     stato.mbInElab = true;
-    AvanzaDoc(stato, QStringLiteral("5"));
+    AvanzaDoc(stato, FasiStampa::Inizio);
     RiprDocInizStampa(stato, false);
 }
 
 void RiprDocCreaMovAppo(StatoRipristino& stato, bool pbChiedi)
 {
     if (!IniziaAnnullo(stato, pbChiedi)) return;
-    if (StessoCodice(FaseMovimento(stato), QStringLiteral("0"))) {
+    if (StessoCodice(FaseMovimento(stato), FasiMovimento::Bloccato)) {
         if (!LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
         stato.mbInElab = true;
         CancMovApp(stato.contesto, UtilComuni::ConvIntero(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno"))),
@@ -275,7 +274,7 @@ void RiprDocCreaMovAppo(StatoRipristino& stato, bool pbChiedi)
                    QStringLiteral("MovMagRintracciaApp"), false);
     }
     stato.mbInElab = true;
-    AvanzaDoc(stato, QStringLiteral("1"));
+    AvanzaDoc(stato, FasiStampa::Stampa);
     RiprDocStampa(stato, false);
 }
 
@@ -315,7 +314,8 @@ void RiprDocAggMovColl(StatoRipristino& stato, bool pbChiedi)
     const MovimentoCollegato scelta = Collegati(stato, lista);
     if (scelta.esito != MovimentoCollegato::Esito::Riprendi) {
         ggGestRs().Close(lista);
-        if (scelta.esito == MovimentoCollegato::Esito::NonIniziato) return InizStampa(stato, true, QStringLiteral("0"));
+        if (scelta.esito == MovimentoCollegato::Esito::NonIniziato)
+            return InizStampa(stato, true, FasiMovimento::Bloccato);
         stato.Avviso(QStringLiteral("Non trovo MovTesta in elaborazione. In RiprDocAggMovCol"));
         return Ferma(stato);
     }
@@ -364,7 +364,7 @@ void RiprRiprDocLock(StatoRipristino& stato, bool pbChiedi)
 {
     if (!LockDocRipristino(stato)) return Ferma(stato);
     const QString gestione = GestioneRipristino(stato);
-    if (stato.Fattura() && stato.mbRiepilogativa && StessoCodice(stato.msStatoDoc, QStringLiteral("C"))) {
+    if (stato.Fattura() && stato.mbRiepilogativa && StessoCodice(stato.msStatoDoc, FasiFattura::MovimentiDdt)) {
         // Where the linked movements stand decides, not the first child past "0".
         QString lista;
         const MovimentoCollegato scelta = Collegati(stato, lista);
@@ -383,8 +383,8 @@ void RiprRiprDocLock(StatoRipristino& stato, bool pbChiedi)
     if (!stato.msRsLockMovRie.isEmpty() && !rs.NoRecords(stato.msRsLockMovRie))
         for (rs.MoveFirst(stato.msRsLockMovRie); !rs.Eof(stato.msRsLockMovRie) && !iniziato;
              rs.MoveNext(stato.msRsLockMovRie))
-            iniziato =
-                !StessoCodice(rs.Value(stato.msRsLockMovRie, QStringLiteral("Stato")).toString(), QStringLiteral("0"));
+            iniziato = !StessoCodice(rs.Value(stato.msRsLockMovRie, QStringLiteral("Stato")).toString(),
+                                     FasiMovimento::Bloccato);
     if (!iniziato) return AnnullaRipristino(stato, pbChiedi);
     if (!stato.Fattura() || !stato.mbRiepilogativa) return RiprRiprDocDelMov(stato, true);
     QString lista;
@@ -428,7 +428,7 @@ void RiprRiprDocDelMov(StatoRipristino& stato, bool pbChiedi)
     }
     stato.mbInElab = true;
     if (stato.Fattura()) return RiprRiprDocCancProv(stato, false);
-    AvanzaDoc(stato, QStringLiteral("4"));
+    AvanzaDoc(stato, FasiRipristinoStampa::Testata);
     RiprRiprDocAggTest(stato, false);
 }
 
@@ -442,7 +442,7 @@ void RiprRiprDocCancProv(StatoRipristino& stato, bool pbChiedi)
     stato.mbInElab = true;
     ProvvigioniFattura provvigioni(stato.contesto, ggGestRs(), stato.msRsTestata);
     provvigioni.CercaBlocchi();
-    AvanzaDoc(stato, QStringLiteral("G"));
+    AvanzaDoc(stato, FasiRipristinoStampa::Provvigioni);
     provvigioni.Cancella();
     RiprRiprDocAggTest(stato, false);
 }

@@ -1,8 +1,10 @@
 #include "jobs/recovery/run/provvigionifattura.h"
 
+#include "frame/locks/cercablocco.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
@@ -58,16 +60,16 @@ void ProvvigioniFattura::CercaBlocchi()
         const long idTest = presente ? UtilComuni::ConvNumero(m_rs.Value(testate, QStringLiteral("IdTest"))) : 0;
         m_rs.Close(testate);
         if (!presente) continue;
-        Blocco blocco;
-        blocco.stato = QStringLiteral("6");
-        blocco.tipo = QStringLiteral("V");
-        blocco.numReg = idTest;
-        blocco.nomeRs = QString();
-        blocco.descrizione = QStringLiteral("La testata provvigione");
-        blocco.gestione = QStringLiteral("2");
-        blocco.soloControllo = true;
-        BloccaDocumento(m_contesto, blocco);
-        agente.lock = blocco.nomeRs;
+        QString lock;
+        const BloccoCercato cercato = CercaBlocco(m_contesto, QStringLiteral("V"), 0, idTest, lock);
+        if (cercato.esito != BloccoPreso && cercato.esito != BloccoLibero) {
+            const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
+            throw ErroreRuntime(errore.numero, QStringLiteral("Riga del giornale della testata provvigione %1 non "
+                                                              "letta: %2")
+                                                   .arg(idTest)
+                                                   .arg(errore.testo));
+        }
+        agente.lock = lock;
     }
 }
 

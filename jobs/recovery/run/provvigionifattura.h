@@ -20,6 +20,7 @@ public:
 
     // Looks up the journal row of each agent's commission header (type "V",
     // number IdTest), without taking one; an agent without header has none.
+    // A failed look-up raises ErroreRuntime before anything is deleted.
     void CercaBlocchi();
     // Deletes each agent's commission rows and header, then the journal row
     // found by CercaBlocchi.

@@ -1,13 +1,14 @@
 #include "jobs/recovery/run/puntoripresacontab.h"
 
+#include "engines/posting/sccontabfat.h"
 #include "frame/locks/giornale.h"
 
 QString PuntoRipresaContab(const QString& fase)
 {
-    for (const char16_t* transito : {u"1", u"2", u"3"})
-        if (StessoCodice(fase, QString::fromUtf16(transito))) return QStringLiteral("1");
-    for (const char16_t* scadenze : {u"4", u"5"})
-        if (StessoCodice(fase, QString::fromUtf16(scadenze))) return QStringLiteral("5");
-    if (StessoCodice(fase, QStringLiteral("6"))) return QStringLiteral("6");
+    for (const QString& transito : {FasiContab::Transito, FasiContab::TransitoScritto, FasiContab::Trasferimento})
+        if (StessoCodice(fase, transito)) return FasiContab::Transito;
+    for (const QString& scadenze : {FasiContab::Trasferita, FasiContab::Scadenze})
+        if (StessoCodice(fase, scadenze)) return FasiContab::Scadenze;
+    if (StessoCodice(fase, FasiContab::ScadenzeScritte)) return FasiContab::ScadenzeScritte;
     return QString();
 }

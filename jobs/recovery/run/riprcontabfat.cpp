@@ -1,5 +1,6 @@
 // The steps of an interrupted invoice posting (journal Gestione "4").
 
+#include "engines/posting/sccontabfat.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/gggestrs.h"
@@ -37,7 +38,7 @@ void RiprContabFat(StatoRipristino& stato, const QString& psStato, bool pbChiedi
     if (pbChiedi) {
         // The release takes back a transit entry only: an invoice already in
         // the ledger, or already posted, is never offered it.
-        if (punto == u"1" && !FatturaInContabilita(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc)) {
+        if (punto == FasiContab::Transito && !FatturaInContabilita(stato.contesto, stato.miAnnoDoc, stato.mlNumDoc)) {
             const int risposta = stato.Domanda(
                 domanda, {QStringLiteral("&Esegui"), QStringLiteral("Ripristina fattura a non contabilizzato"),
                           QStringLiteral("&Annulla")});

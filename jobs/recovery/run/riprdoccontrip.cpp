@@ -2,14 +2,16 @@
 
 #include "frame/locks/comlock.h"
 #include "frame/locks/gggestrs.h"
+#include "frame/locks/giornale.h"
+#include "frame/locks/sbloccafigli.h"
 #include "jobs/recovery/run/leggireclocktra.h"
 #include "jobs/recovery/run/motoricontab.h"
 #include "jobs/recovery/run/passicontab.h"
 #include "jobs/recovery/run/statoripristino.h"
-#include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
-#include "platform/util/utilcomuni.h"
+#include "platform/util/errore.h"
 
 namespace {
 
@@ -17,17 +19,11 @@ namespace {
 // the job's journal row.
 void CancellaFigli(const StatoRipristino& stato, const QString& tipo)
 {
-    const ContestoAzienda& c = stato.contesto;
-    const RecDat& rs = ggGestRs();
-    const auto valore = [&](const char* campo) { return rs.Value(stato.msRsLockDoc, QLatin1String(campo)); };
-    c.db->Execute(
-        c.connessione,
-        QStringLiteral("Delete from LockGest") + QStringLiteral(" where ") + QStringLiteral(" PadreTipo =")
-            + UtilComuni::ValoreSql(valore("Tipo"), TipoTesto, c.dialetto) + QStringLiteral(" and PadreAnno =")
-            + UtilComuni::ValoreSql(valore("Anno"), TipoIntero, c.dialetto) + QStringLiteral(" and PadreNumReg =")
-            + UtilComuni::ValoreSql(valore("NumReg"), TipoLungo, c.dialetto) + QStringLiteral(" and Utente =")
-            + UtilComuni::ValoreSql(c.menu->Utente(), TipoTesto, c.dialetto) + QStringLiteral(" and Tipo =")
-            + UtilComuni::ValoreSql(tipo, TipoTesto, c.dialetto));
+    const std::optional<VoceGiornale> lavoro = VoceCorrente(ggGestRs(), stato.msRsLockDoc);
+    if (!lavoro)
+        throw ErroreRuntime(ErroriDb::NessunRecordCorrente,
+                            QStringLiteral("La riga del giornale della fattura non è più disponibile"));
+    SbloccaFigli(stato.contesto, lavoro->tipo, lavoro->anno, lavoro->numReg, tipo, stato.contesto.menu->Utente());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
+#include "jobs/recovery/run/fasidocumento.h"
 #include "jobs/recovery/run/statoripristino.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
@@ -13,7 +14,6 @@
 namespace {
 
 const QString kDove = QStringLiteral(" di Evade Ddt");
-const QString kFaseAnnullamento = QStringLiteral("6");
 
 // The recordsets of the reversals, kept for the program's life.
 RecDat& GestRsRipri()
@@ -95,7 +95,7 @@ void CancellaTestataELock(const StatoRipristino& stato, int anno, long numReg, Q
 void CancMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& nomeRsLock, bool chiudi,
                 AccumulatoreErrori& errori)
 {
-    const RisultatoFase fase = AvanzaFase(stato.contesto, nomeRsLock, kFaseAnnullamento);
+    const RisultatoFase fase = AvanzaFase(stato.contesto, nomeRsLock, FasiGestioneMovimento::CancellazioneTestata);
     if (!fase.Scritta()) {
         errori.Accoda(fase.Errore().numero(), QStringLiteral("Errore nel locaggio, ") + Movimento(anno, numReg), kDove);
         return;
