@@ -14,41 +14,20 @@
 // Prints "avvio" when it starts, then "fine" and the phases written when it
 // ended.
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
-#include "frame/core/globali.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "jobs/recovery/run/completacancellazione.h"
-#include "platform/data/dbazienda.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 #include "tests/recovery/corsapasso.h"
-#include "tests/support/giornaleprova.h"
-#include "tests/support/menuprova.h"
-#include "tests/support/primopulsante.h"
+#include "tests/support/programmafiglio.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <csignal>
 #include <cstdio>
 
 namespace {
 
 constexpr int kAnno = 2024;
-
-// Questions get the given button.
-class Risposta : public PrimoPulsante {
-public:
-    explicit Risposta(int pulsante) : m_pulsante(pulsante) {}
-    int MostraMsgCom(const RichiestaMsgCom& richiesta) override
-    {
-        PrimoPulsante::MostraMsgCom(richiesta);
-        return richiesta.pvCom2 ? m_pulsante : 1;
-    }
-
-private:
-    int m_pulsante;
-};
 
 void CancellazioneSuite(const ContestoAzienda& contesto, int32_t numero)
 {
@@ -87,62 +66,43 @@ RigaGiornale RigaStantia(const QString& tipo, long numero)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList argomenti = app.arguments();
+    ProgrammaFiglio programma(argc, argv);
+    QStringList a = programma.Argomenti();
     QString fasePausa;
     int scrittaPausa = 0;
-    for (qsizetype i = argomenti.size() - 1; i > 0; --i) {
-        if (!argomenti[i].startsWith(QLatin1String("--pausa="))) continue;
-        const QStringList parti = argomenti.takeAt(i).mid(8).split(u'@');
+    for (qsizetype i = a.size() - 1; i >= 0; --i) {
+        if (!a[i].startsWith(QLatin1String("--pausa="))) continue;
+        const QStringList parti = a.takeAt(i).mid(8).split(u'@');
         if (parti.size() != 2 || parti[0].isEmpty() || parti[1].toInt() < 1) return 2;
         fasePausa = parti[0];
         scrittaPausa = parti[1].toInt();
     }
-    if (argomenti.size() < 4) return 2;
-    DbAzienda db;
-    GiornaleChiestoDalTest(db);
-    MenuProva menu;
-    menu.utente = QLatin1String(UtenteAggiornamento);
-    ggDb = &db;
-    gsNomeConn = db.ApriConnessione(argomenti[1]);
-    ggMenuClient = &menu;
-    const Dialetto dialetto = db.DialettoConn(gsNomeConn);
-    UtilComuni::ImpostaDialetto(dialetto);
-    const ContestoAzienda contesto{&db, gsNomeConn, dialetto, &menu};
-    const bool recupera = argomenti[2] == QLatin1String("recupera");
-    Risposta risposta(recupera ? argomenti.value(6, QStringLiteral("1")).toInt() : 1);
-    ImpostaServizioMessaggi(&risposta);
-    const int uccidiA = qEnvironmentVariableIntValue("CARDELLO_UCCIDI_A");
-    int fasi = 0;
+    if (a.size() < 3) return 2;
+    programma.ApriAzienda(a[0]);
+    programma.Menu().utente = QLatin1String(UtenteAggiornamento);
+    const ContestoAzienda contesto = programma.Contesto();
+    const bool recupera = a[1] == QLatin1String("recupera");
+    programma.Risposte(recupera ? a.value(5, QStringLiteral("1")).toInt() : 1);
+    programma.UccidiAllaFase(qEnvironmentVariableIntValue("CARDELLO_UCCIDI_A"));
     int scritteDellaPausa = 0;
-    OsservatoreFasi = [&](const QString&, int, long, const QString& fase) {
-        if (++fasi == uccidiA) std::raise(SIGKILL);
+    programma.AllaFase([&](const QString&, int, long, const QString& fase) {
         if (fase != fasePausa || ++scritteDellaPausa != scrittaPausa) return;
-        std::printf("pausa %s\n", qPrintable(fase));
-        std::fflush(stdout);
-        QFile entrata;
-        entrata.open(stdin, QIODevice::ReadOnly);
-        entrata.readLine();
-    };
-    std::puts("avvio");
-    std::fflush(stdout);
+        ProgrammaFiglio::Pausa(QStringLiteral("pausa ") + fase);
+    });
+    ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
     try {
         if (recupera) {
-            const auto dialogo =
-                argomenti[3] == QLatin1String("D") ? DialogoRipristino::Ddt : DialogoRipristino::Fatture;
-            const long numero = argomenti.value(5).toLong();
-            const std::optional<RigaGiornale> riga = LeggiRigaGiornale(contesto, argomenti.value(4), kAnno, numero);
-            CorsaPasso(dialogo, contesto, riga ? *riga : RigaStantia(argomenti.value(4), numero));
+            const auto dialogo = a[2] == QLatin1String("D") ? DialogoRipristino::Ddt : DialogoRipristino::Fatture;
+            const long numero = a.value(4).toLong();
+            const std::optional<RigaGiornale> riga = LeggiRigaGiornale(contesto, a.value(3), kAnno, numero);
+            CorsaPasso(dialogo, contesto, riga ? *riga : RigaStantia(a.value(3), numero));
         } else {
-            CancellazioneSuite(contesto, argomenti[3].toInt());
+            CancellazioneSuite(contesto, a[2].toInt());
         }
     } catch (const ErroreRuntime& errore) {
         std::fprintf(stderr, "%s\n", qPrintable(errore.descrizione()));
         return 1;
     }
-    OsservatoreFasi = nullptr;
-    ImpostaServizioMessaggi(nullptr);
-    std::printf("fine %d\n", fasi);
-    std::fflush(stdout);
+    ProgrammaFiglio::Scrivi(QStringLiteral("fine %1").arg(programma.FasiScritte()));
     return 0;
 }
