@@ -1,8 +1,10 @@
 #include "jobs/recovery/run/elencogiornale.h"
 
+#include "engines/stock/fasimovimento.h"
 #include "jobs/recovery/run/descrstato.h"
 #include "jobs/recovery/run/presapasso.h"
 #include "platform/data/cursore.h"
+#include "platform/data/erroridb.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -11,11 +13,6 @@ namespace {
 const char* const kCampi[] = {"Tipo",  "Anno",  "NumReg",    "Utente",    "Ora",        "Gestione",
                               "Stato", "Varie", "PadreTipo", "PadreAnno", "PadreNumReg"};
 
-QString Lit(const ContestoAzienda& contesto, const char* testo)
-{
-    return UtilComuni::ValoreSql(QString::fromLatin1(testo), TipoTesto, contesto.dialetto);
-}
-
 // A parent row of type `tipo`, its code compared as the journal compares
 // codes: trimmed and without regard to case, whatever the collation (an
 // expression has none on SQLite). Written so that the index LockGest_Lavoro
@@ -23,7 +20,8 @@ QString Lit(const ContestoAzienda& contesto, const char* testo)
 // every branch of a list's condition starts with it.
 QString TipoLavoro(const ContestoAzienda& contesto, const char* tipo)
 {
-    return QStringLiteral("LockGest.Tipo <> '' AND UPPER(TRIM(LockGest.Tipo)) = ") + Lit(contesto, tipo);
+    return QStringLiteral("LockGest.Tipo <> '' AND UPPER(TRIM(LockGest.Tipo)) = ")
+           + contesto.Lit(QString::fromLatin1(tipo), TipoTesto);
 }
 
 VoceGiornale Voce(const Cursore& cursore, const QString& prefisso)
@@ -65,7 +63,7 @@ QString TestoFiglio(const RigaGiornale& riga, const char* gestioneRipristino)
 {
     if (!riga.figlio) return QString();
     if (StessoCodice(riga.padre.gestione, QLatin1String(gestioneRipristino))
-        && StessoCodice(riga.figlio->stato, QStringLiteral("0")))
+        && StessoCodice(riga.figlio->stato, FasiMovimento::Bloccato))
         return QStringLiteral("Blocco della testata per inizio ripristino");
     return DescrStatoMov(riga.figlio->stato);
 }
@@ -113,13 +111,14 @@ QString OrigineElenco()
 QString LavoroElenco(const ContestoAzienda& contesto, const char* tipo, const char* gestione)
 {
     return QStringLiteral("(%1 AND UPPER(TRIM(LockGest.Gestione)) = %2)")
-        .arg(TipoLavoro(contesto, tipo), Lit(contesto, gestione));
+        .arg(TipoLavoro(contesto, tipo), contesto.Lit(QString::fromLatin1(gestione), TipoTesto));
 }
 
 QList<RigaGiornale> LeggiElenco(const ContestoAzienda& contesto, const ElencoGiornale& elenco)
 {
     if (!contesto.db)
-        throw ErroreRuntime(3420, QStringLiteral("Il database aziendale non è aperto."), QStringLiteral("Elenco"));
+        throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
+                            QStringLiteral("Elenco"));
     Cursore cursore(*contesto.db, contesto.connessione, elenco.sql);
     QList<RigaGiornale> righe;
     QString utente;
@@ -215,9 +214,9 @@ ElencoGiornale ElencoDdt(const ContestoAzienda& contesto)
     elenco.sql = QStringLiteral("SELECT ") + ColonneElenco() + QStringLiteral(", ") + padre
                  + QStringLiteral(" AS EsistePadre") + kJoin
                  + QStringLiteral(" WHERE (%1 AND (%2 = %3%4))")
-                       .arg(TipoLavoro(contesto, "D"), gestione, Lit(contesto, "D"), orfano)
+                       .arg(TipoLavoro(contesto, "D"), gestione, contesto.Lit(QStringLiteral("D"), TipoTesto), orfano)
                  + QStringLiteral(" OR (%1 AND (%2 = %3%4))")
-                       .arg(TipoLavoro(contesto, "D"), gestione, Lit(contesto, "1"), orfano)
+                       .arg(TipoLavoro(contesto, "D"), gestione, contesto.Lit(QStringLiteral("1"), TipoTesto), orfano)
                  + kOrdine;
     elenco.colonne = ColonneComuni(QStringLiteral("DDT"), 560, QStringLiteral("Stato DDT"),
                                    QStringLiteral("FlagStatoDDT"), [](const RigaGiornale& r) {

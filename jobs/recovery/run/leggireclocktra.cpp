@@ -8,12 +8,10 @@
 bool LeggiRecLockTra(StatoRipristino& stato, const QString& psGestione)
 {
     if (!stato.msRsLockDoc.isEmpty()) return true;
-    const Dialetto d = stato.contesto.dialetto;
     const QString lavoro = QStringLiteral("SELECT * FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
-                           + UtilComuni::ValoreSql(psGestione.trimmed().toUpper(), TipoTesto, d)
-                           + QStringLiteral(" AND Anno = ") + UtilComuni::ValoreSql(stato.miAnnoDoc, TipoIntero, d)
-                           + QStringLiteral(" AND NumReg = ")
-                           + UtilComuni::ValoreSql(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo, d)
+                           + stato.Lit(psGestione.trimmed().toUpper(), TipoTesto) + QStringLiteral(" AND Anno = ")
+                           + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND NumReg = ")
+                           + stato.Lit(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo)
                            + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = ''");
     RecDat& rs = ggGestRs();
     // The selected row is looked up by its key first, so that the journal is
@@ -21,9 +19,9 @@ bool LeggiRecLockTra(StatoRipristino& stato, const QString& psGestione)
     // whose Tipo is stored padded is found by the scan.
     const QString& tipo = stato.riga.padre.tipo;
     if (!tipo.isEmpty()) {
-        stato.msRsLockDoc = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
-                                    lavoro + QStringLiteral(" AND Tipo = ") + UtilComuni::ValoreSql(tipo, TipoTesto, d),
-                                    false, RsAggiornabile);
+        stato.msRsLockDoc =
+            rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
+                    lavoro + QStringLiteral(" AND Tipo = ") + stato.Lit(tipo, TipoTesto), false, RsAggiornabile);
         if (!rs.NoRecords(stato.msRsLockDoc)) return true;
         rs.Close(stato.msRsLockDoc);
     }

@@ -3,13 +3,13 @@
 #include "frame/messages/msgcom.h"
 #include "platform/progress/avanzamento.h"
 
-StatoRipristino::StatoRipristino(DialogoRipristino dialogo, const ContestoAzienda& contesto, Avanzamento& avanzamento,
+StatoRipristino::StatoRipristino(DialogoRipristino scelto, const ContestoAzienda& azienda, Avanzamento& finestra,
                                  RecDat& gestRs)
-    : dialogo(dialogo),
-      contesto(contesto),
-      avanzamento(avanzamento),
+    : dialogo(scelto),
+      contesto(azienda),
+      avanzamento(finestra),
       mgGestRs(gestRs),
-      famiglia(dialogo == DialogoRipristino::Ddt ? FamigliaDocumento::Ddt() : FamigliaDocumento::Fatture())
+      famiglia(scelto == DialogoRipristino::Ddt ? FamigliaDocumento::Ddt() : FamigliaDocumento::Fatture())
 {
 }
 

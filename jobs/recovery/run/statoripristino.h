@@ -33,8 +33,7 @@ struct RigaGiornale {
 // follow the dialogs' contract, so that each step reads them as its own.
 class StatoRipristino {
 public:
-    StatoRipristino(DialogoRipristino dialogo, const ContestoAzienda& contesto, Avanzamento& avanzamento,
-                    RecDat& gestRs);
+    StatoRipristino(DialogoRipristino scelto, const ContestoAzienda& azienda, Avanzamento& finestra, RecDat& gestRs);
 
     // What the run works on and reports through.
     const DialogoRipristino dialogo;
