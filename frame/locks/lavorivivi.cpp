@@ -11,6 +11,7 @@
 #include "platform/util/errore.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -28,6 +29,12 @@ constexpr int kSogliaPulizia = 128;
 
 // How many seconds a new row waits for one that no other program marks.
 constexpr int kSecondiNuovoLavoro = 5;
+
+// How long a claim waits for the marks of a program that has just ended:
+// PostgreSQL drops a session's locks only once its server process has seen
+// the connection close, a moment after the program was killed.
+constexpr int kMillisecondiAttesaPresa = 3000;
+constexpr int kMillisecondiTraPrese = 100;
 
 // What this program wants on a key and what the backend holds for it: they
 // differ only after a release failed, which the next use of the company retries.
@@ -296,20 +303,26 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
     }
     RiprovaRilasci(*sede);
     const ChiaveLavoro& chiave = m_chiave;
-    ++sede->marcate[chiave].prese;
-    bool presa = false;
-    try {
-        presa = Allinea(*sede, chiave);
-    } catch (const ErroreRuntime&) {
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        ++sede->marcate[chiave].prese;
+        bool presa = false;
+        try {
+            presa = Allinea(*sede, chiave);
+        } catch (const ErroreRuntime&) {
+            --sede->marcate[chiave].prese;
+            Lascia(*sede, chiave);
+            throw;
+        }
+        if (presa) break;
         --sede->marcate[chiave].prese;
         Lascia(*sede, chiave);
-        throw;
-    }
-    if (!presa) {
-        --sede->marcate[chiave].prese;
-        Lascia(*sede, chiave);
-        m_esito = VitaLavoro::InCorso;
-        return;
+        if (attesa.elapsed() >= kMillisecondiAttesaPresa) {
+            m_esito = VitaLavoro::InCorso;
+            return;
+        }
+        QThread::msleep(kMillisecondiTraPrese);
     }
     m_sede = nome;
 }

@@ -65,7 +65,7 @@ private:
 
 // The claim of a recovery step on its row (its key and Ora), for the claim's life: Ferma when
 // it is taken (or the company keeps no marks and the row is old), InCorso when
-// another program holds the row, Incerta when the company keeps no marks and
+// another program still holds the row after a wait of a few seconds, Incerta when the company keeps no marks and
 // the row is recent (nothing is held then: the caller asks the user). A
 // program's own marks never refuse its claim. A failure of the backend
 // raises ErroreRuntime from the constructor; the release never raises.
