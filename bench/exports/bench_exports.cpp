@@ -341,7 +341,7 @@ bool GenericoAlDoppio(const AziendaBench& azienda, QStringList argomenti, const 
     const MisuraProcesso sql =
         MisuraSuCopia(*doppia, QStringLiteral("generico_sql"), lavoro + QStringList{"sql", cartella});
     const double rapporto = StampaConfronto(QStringLiteral("generico al doppio"), run, sql, movimenti);
-    const auto crescita = [](qint64 dopo, qint64 prima) { return double(dopo) / double(std::max<qint64>(prima, 1)); };
+    const auto crescita = [](qint64 dopo, qint64 base) { return double(dopo) / double(std::max<qint64>(base, 1)); };
     std::printf("  generico, crescita al doppio dei movimenti: lavoro %.2f (cpu %.2f), sql %.2f (cpu %.2f)\n",
                 crescita(run.ms, prima.first.ms), crescita(run.cpuMs, prima.first.cpuMs),
                 crescita(sql.ms, prima.second.ms), crescita(sql.cpuMs, prima.second.cpuMs));

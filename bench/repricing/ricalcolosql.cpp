@@ -277,9 +277,9 @@ long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, 
                     const double valore =
                         Arrotonda(Arrotonda(prezzo - prezzo * percentuale / 100, 8) * (qta == 0 ? 1 : qta), 2);
                     const double lire = Arrotonda(valore * 1936.27, 0);
-                    const QString promo = promozione ? QStringLiteral("S") : QStringLiteral("N");
+                    const QString promoRiga = promozione ? QStringLiteral("S") : QStringLiteral("N");
                     if (r.livelli) {
-                        Esegui(scontiRiga, {scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promo, r.anno,
+                        Esegui(scontiRiga, {scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promoRiga, r.anno,
                                             r.numRif, r.rigDet});
                         Esegui(livello, {prezzo, totale, valore, lire, valore, r.anno, r.numRif, r.rigLiv, r.livello1,
                                          r.livello2});
@@ -292,8 +292,8 @@ long RicalcolaConSql(DbAzienda& azienda, const QString& conn, MenuClient& menu, 
                         Esegui(principale,
                                {somma, somma, Arrotonda(somma * 1936.27, 0), unitario, r.anno, r.numRif, r.rigDet});
                     } else {
-                        Esegui(riga, {prezzo, scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promo, valore, lire,
-                                      valore, r.anno, r.numRif, r.rigDet});
+                        Esegui(riga, {prezzo, scontoArt, r.scontoCli, scontoQta, scontoTab, totale, promoRiga, valore,
+                                      lire, valore, r.anno, r.numRif, r.rigDet});
                     }
                     ++righe;
                 }
