@@ -367,18 +367,19 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
         QSqlDatabase sql = db.Database(conn);
         ScriviAziendaContabBench(sql, fatture);
     });
-    // Every side three times, each on a fresh copy: the best time counts (with
-    // its processor time), the peak memory is the highest of the timed parts.
-    // The first run's copy is kept: the plain SQL replays what it wrote.
+    // Every side three times, each on a fresh copy, the sides taking turns so
+    // that a change in the machine's load weighs on all of them alike: the
+    // best time counts (with its processor time), the peak memory is the
+    // highest of the timed parts. The run's first copy is kept: the plain SQL
+    // replays what it wrote.
     const auto migliore = [](Tempi& tempi, const Tempi& corsa) {
         if (tempi.secondi == 0 || corsa.secondi < tempi.secondi) tempi = corsa;
-        return corsa.secondi;
     };
     const QString nomeRiferimento = QStringLiteral("riferimento");
     Tempi run;
     long piccoRunKb = 0;
     QString righeRun, riferimento;
-    MiglioreDi(kGiriBench, [&] {
+    const auto corsaLavoro = [&] {
         const bool primo = riferimento.isEmpty();
         CopiaAziendaBench a(azienda, primo ? nomeRiferimento : QStringLiteral("lavoro"), primo);
         a.menu.parametri.insert(QStringLiteral("Fat.ContFatt"), QStringLiteral("D"));
@@ -396,37 +397,38 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
             righeRun = Righe(a.db.Database(a.conn));
             riferimento = a.aperta;
         }
-        return migliore(run, corsa);
-    });
-    const double alSecondo = DocumentiAlSecondo(fatture, run.secondi);
-    std::printf("  LanciaContab modo D:                    %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
-                run.cpu, alSecondo);
-    std::printf("    righe: %s\n", qPrintable(righeRun));
+        migliore(run, corsa);
+    };
+    corsaLavoro();
 
     DbAzienda dbRif;
     const QString connRif = dbRif.ApriConnessione(riferimento);
     QSqlDatabase rif = dbRif.Database(connRif);
-    QString righe;
+    QString righeStesse, righeUna;
     long piccoSqlKb = 0;
-    const auto replica = [&](bool transazioniDelRun) {
-        Tempi tempi;
-        MiglioreDi(kGiriBench, [&] {
-            long piccoKb = 0;
-            const Tempi corsa = Ripeti(azienda, rif, fatture, transazioniDelRun, righe, piccoKb);
-            piccoSqlKb = std::max(piccoSqlKb, piccoKb);
-            return migliore(tempi, corsa);
-        });
-        return tempi;
+    const auto replica = [&](bool transazioniDelRun, Tempi& tempi, QString& righe) {
+        long piccoKb = 0;
+        migliore(tempi, Ripeti(azienda, rif, fatture, transazioniDelRun, righe, piccoKb));
+        piccoSqlKb = std::max(piccoSqlKb, piccoKb);
     };
-    const Tempi stesse = replica(true);
+    Tempi stesse, unaPerFattura;
+    for (int giro = 0; giro < kGiriBench; ++giro) {
+        if (giro > 0) corsaLavoro();
+        replica(true, stesse, righeStesse);
+        replica(false, unaPerFattura, righeUna);
+    }
+
+    const double alSecondo = DocumentiAlSecondo(fatture, run.secondi);
+    std::printf("  LanciaContab modo D:                    %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
+                run.cpu, alSecondo);
+    std::printf("    righe: %s\n", qPrintable(righeRun));
     std::printf("  SQL piano, commit del run:              %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n", stesse.secondi,
                 stesse.cpu, qPrintable(TestoRapporto(run.secondi, stesse.secondi, fatture)), run.cpu / stesse.cpu);
-    std::printf("    righe: %s\n", qPrintable(righe));
-    const Tempi unaPerFattura = replica(false);
+    std::printf("    righe: %s\n", qPrintable(righeStesse));
     std::printf("  SQL piano, una transazione a fattura:   %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n",
                 unaPerFattura.secondi, unaPerFattura.cpu,
                 qPrintable(TestoRapporto(run.secondi, unaPerFattura.secondi, fatture)), run.cpu / unaPerFattura.cpu);
-    std::printf("    righe: %s\n", qPrintable(righe));
+    std::printf("    righe: %s\n", qPrintable(righeUna));
     std::printf("  Picco di memoria della parte misurata: LanciaContab %.1f MB, SQL piano %.1f MB\n",
                 piccoRunKb / 1024.0, piccoSqlKb / 1024.0);
     if (azienda.DialettoAzienda() != Dialetto::Sqlite && alSecondoSqlite > 0)
