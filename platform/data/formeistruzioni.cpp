@@ -11,49 +11,37 @@ bool Segue(const char16_t* p, qsizetype i, qsizetype n, const QString& tratto)
     return tratto.size() <= n - i && std::memcmp(p + i, tratto.utf16(), size_t(tratto.size()) * sizeof(char16_t)) == 0;
 }
 
-// The end of the value at `i` that the shape allows there (a quoted text or a
-// number that can be bound), or -1.
-qsizetype FineValore(const char16_t* p, qsizetype i, qsizetype n)
-{
-    using namespace LetteraliSql;
-    if (i >= n) return -1;
-    if (p[i] == u'\'') return FineTesto(p, i, n);
-    if (!InizioNumero(p, i, n)) return -1;
-    const Letterale numero = LeggiNumero(p, i, n, true);
-    return numero.valore.isValid() ? numero.fine : -1;
-}
-
-// The statement against the shape: first whether every stretch of fixed text
-// and every value is in its place, then the values.
+// The statement against the shape: every stretch of fixed text in its place
+// and, between two, a value the shape allows there (a quoted text or a
+// number that can be bound), read as it is checked.
 std::optional<LetteraliSeparati> Confronta(const FormaIstruzione& forma, const char16_t* p, qsizetype n)
 {
     using namespace LetteraliSql;
     const qsizetype valori = forma.tratti.size() - 1;
-    qsizetype i = 0;
-    for (qsizetype k = 0;; ++k) {
-        const QString& tratto = forma.tratti[k];
-        if (!Segue(p, i, n, tratto)) return std::nullopt;
-        i += tratto.size();
-        if (k == valori) break;
-        i = FineValore(p, i, n);
-        if (i < 0) return std::nullopt;
-    }
-    if (i != n) return std::nullopt;
+    const QString& primo = forma.tratti.front();
+    if (!Segue(p, 0, n, primo)) return std::nullopt;
+    qsizetype i = primo.size();
     LetteraliSeparati esito;
     esito.valori.reserve(valori);
-    i = 0;
-    for (qsizetype k = 0; k < valori; ++k) {
-        i += forma.tratti[k].size();
+    for (qsizetype k = 1; k <= valori; ++k) {
+        if (i >= n) return std::nullopt;
         if (p[i] == u'\'') {
-            Letterale testo = *LeggiTesto(p, i, n);
-            esito.valori.append(std::move(testo.valore));
-            i = testo.fine;
+            std::optional<Letterale> testo = LeggiTesto(p, i, n);
+            if (!testo) return std::nullopt;
+            esito.valori.append(std::move(testo->valore));
+            i = testo->fine;
         } else {
+            if (!InizioNumero(p, i, n)) return std::nullopt;
             Letterale numero = LeggiNumero(p, i, n, true);
+            if (!numero.valore.isValid()) return std::nullopt;
             esito.valori.append(std::move(numero.valore));
             i = numero.fine;
         }
+        const QString& tratto = forma.tratti[k];
+        if (!Segue(p, i, n, tratto)) return std::nullopt;
+        i += tratto.size();
     }
+    if (i != n) return std::nullopt;
     esito.separati = true;
     esito.primaParola = forma.primaParola;
     esito.modello = forma.modello;
