@@ -229,20 +229,6 @@ Recordset::Riga& Recordset::Corrente()
     return riga;
 }
 
-int Recordset::Indice(const QString& colonna)
-{
-    // A name shares its text with the copy kept here (or both are the same
-    // static literal), so equal data pointers and sizes mean the same name;
-    // the place of a name is chosen by its data pointer.
-    const auto indirizzo = reinterpret_cast<quintptr>(colonna.constData());
-    NomeCercato& c = m_cercati[size_t((quint64(indirizzo) * 0x9E3779B97F4A7C15ULL) >> 58) % m_cercati.size()];
-    if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull())
-        return c.indice;
-    const int indice = m_mappa->Indice(colonna);
-    c = {colonna, indice};
-    return indice;
-}
-
 QVariant Recordset::Valore(const QString& colonna, bool& presente)
 {
     const int indice = Indice(colonna);
