@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QTime>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -14,6 +15,8 @@ QString Fonte()
 {
     return QStringLiteral("DbAzienda");
 }
+
+constexpr size_t MassimoDescrizioni = 4;
 
 QString Testo16(const void* testo)
 {
@@ -230,13 +233,26 @@ void IstruzioneSqlite::Controlla(bool vuoto)
         Descrivi(vuoto);
         return;
     }
-    for (int i : std::as_const(m_senzaTipo)) {
-        const QMetaType tipo = vuoto ? QMetaType() : TipoDelValore(sqlite3_column_type(m_stmt, i));
-        if (m_record.field(i).metaType() != tipo) {
-            Descrivi(vuoto);
-            return;
+    const auto tipoOra = [&](int i) { return vuoto ? QMetaType() : TipoDelValore(sqlite3_column_type(m_stmt, i)); };
+    const auto descrive = [&](const QSqlRecord& record) {
+        for (int i : std::as_const(m_senzaTipo)) {
+            if (record.field(i).metaType() != tipoOra(i)) return false;
         }
+        return true;
+    };
+    if (descrive(m_record)) return;
+    Descrizione attuale{m_record, mappa};
+    const auto nota =
+        std::find_if(m_altre.begin(), m_altre.end(), [&](const Descrizione& d) { return descrive(d.record); });
+    if (nota != m_altre.end()) {
+        m_record = std::move(nota->record);
+        mappa = std::move(nota->mappa);
+        m_altre.erase(nota);
+    } else {
+        Descrivi(vuoto);
+        if (m_altre.size() >= MassimoDescrizioni) m_altre.pop_back();
     }
+    m_altre.insert(m_altre.begin(), std::move(attuale));
 }
 
 void IstruzioneSqlite::Descrivi(bool vuoto)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,7 +53,8 @@ public:
     // The columns of the last run as the Qt driver describes them: name,
     // table and type (for computed columns, the type of the first row's value).
     const QSqlRecord& Record() const { return m_record; }
-    // The column map of this statement's shape, kept until the record changes.
+    // The column map of this statement's shape, kept with the record: a
+    // record described again takes back the map it had before.
     std::shared_ptr<const MappaColonne> mappa;
 
 private:
@@ -72,4 +74,13 @@ private:
     bool m_descritta = false;
     QSqlRecord m_record;
     QList<int> m_senzaTipo;  // columns without a declared type
+    // The other descriptions the statement had, most recent first: a column
+    // without declared type changes its type with the value of the first
+    // row (Null, a whole number or a real for a sum), and runs that alternate
+    // take back the record and map of an earlier run in place of building them.
+    struct Descrizione {
+        QSqlRecord record;
+        std::shared_ptr<const MappaColonne> mappa;
+    };
+    std::vector<Descrizione> m_altre;
 };
