@@ -56,23 +56,48 @@ FormeIstruzioni& FormeIstruzioni::DelThread()
     return forme;
 }
 
-std::optional<LetteraliSeparati> FormeIstruzioni::Riconosci(const QString& sql) const
+std::optional<LetteraliSeparati> FormeIstruzioni::Prova(size_t indice, const char16_t* p, qsizetype n) const
 {
-    const auto* p = reinterpret_cast<const char16_t*>(sql.utf16());
+    const FormaIstruzione& forma = m_forme[indice];
+    if (forma.tratti.isEmpty()) return std::nullopt;
+    const QString& primo = forma.tratti.front();
+    const qsizetype m = primo.size();
+    if (m == 0 || m > n || p[0] != primo.front().unicode() || p[m - 1] != primo.back().unicode()) return std::nullopt;
+    return Confronta(forma, p, n);
+}
+
+std::optional<LetteraliSeparati> FormeIstruzioni::Riconosci(const QString& sql)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(sql.constData());
     const qsizetype n = sql.size();
-    for (const FormaIstruzione& forma : m_forme) {
-        if (forma.tratti.isEmpty()) continue;
-        const QString& primo = forma.tratti.front();
-        const qsizetype m = primo.size();
-        if (m == 0 || m > n || p[0] != primo.front().unicode() || p[m - 1] != primo.back().unicode()) continue;
-        if (std::optional<LetteraliSeparati> esito = Confronta(forma, p, n)) return esito;
+    const size_t attesa = m_ultima == Nessuna ? Nessuna : m_seguente[m_ultima];
+    if (attesa != Nessuna) {
+        if (std::optional<LetteraliSeparati> esito = Prova(attesa, p, n)) {
+            m_ultima = attesa;
+            return esito;
+        }
+    }
+    for (size_t i = 0; i < m_forme.size(); ++i) {
+        if (i == attesa) continue;
+        if (std::optional<LetteraliSeparati> esito = Prova(i, p, n)) {
+            Trovata(i);
+            return esito;
+        }
     }
     return std::nullopt;
+}
+
+void FormeIstruzioni::Trovata(size_t forma)
+{
+    if (m_ultima != Nessuna) m_seguente[m_ultima] = forma;
+    m_ultima = forma;
 }
 
 void FormeIstruzioni::Ricorda(FormaIstruzione forma)
 {
     m_forme[m_prossima] = std::move(forma);
+    m_seguente[m_prossima] = Nessuna;
+    Trovata(m_prossima);
     m_prossima = (m_prossima + 1) % m_forme.size();
 }
 
