@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -53,6 +54,13 @@ public:
     // The columns of the last run as the Qt driver describes them: name,
     // table and type (for computed columns, the type of the first row's value).
     const QSqlRecord& Record() const { return m_record; }
+    // The bound texts, in UTF-8, until the next run: the ASCII ones one after
+    // the other in one buffer, the others each in its own.
+    struct TestiLegati {
+        std::string ascii;
+        QList<QByteArray> altri;
+    };
+
     // The column map of this statement's shape, kept with the record: a
     // record described again takes back the map it had before.
     std::shared_ptr<const MappaColonne> mappa;
@@ -66,8 +74,8 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     int m_colonne = 0;
-    QList<QVariant> m_valori;   // the bound blobs point into these until the next run
-    QList<QByteArray> m_testi;  // the bound texts, in UTF-8, until the next run
+    QList<QVariant> m_valori;  // the bound blobs point into these until the next run
+    TestiLegati m_testi;
     bool m_inUso = false;
     bool m_primaRiga = false;  // the first row was read by Esegui and not handed out yet
     bool m_finita = false;     // the rows are over: stepping again would run the statement anew

@@ -314,9 +314,9 @@ void Recordset::ImpostaDi(int indice, const QVariant& valore)
     }
     const ColonnaRs& c = m_mappa->colonne[indice];
     if (!c.Scrivibile()) NonAggiornabile(QStringLiteral("la colonna %1 non appartiene a una tabella.").arg(c.nome));
-    const QVariant scritto = ValoreDaScrivere(valore, c.tipo.memoria, m_dialetto, c.nome);
-    m_daScrivere[indice] = scritto;
-    m_buffer[indice] = ValoreScritto(scritto, c.tipo.memoria);
+    QVariant scritto = ValoreDaScrivere(valore, c.tipo.memoria, m_dialetto, c.nome);
+    m_buffer[indice] = ValoreScrittoDa(valore, scritto, c.tipo.memoria);
+    m_daScrivere[indice] = std::move(scritto);
     m_cambiata[indice] = true;
 }
 
