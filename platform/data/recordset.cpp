@@ -413,6 +413,9 @@ QList<ScritturaRinviata> Recordset::UpdateRinviato()
 ScritturaRinviata Recordset::Inserimento() const
 {
     ScritturaRinviata scrittura{.tabella = m_mappa->origini[0].tabella, .colonne = {}, .valori = {}, .nuova = true};
+    const qsizetype cambiate = m_cambiata.count(true);
+    scrittura.colonne.reserve(cambiate);
+    scrittura.valori.reserve(cambiate);
     for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
         if (!m_cambiata[i]) continue;
         scrittura.colonne.append(m_mappa->colonne[i].colonnaTabella);
