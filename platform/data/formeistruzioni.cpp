@@ -11,49 +11,37 @@ bool Segue(const char16_t* p, qsizetype i, qsizetype n, const QString& tratto)
     return tratto.size() <= n - i && std::memcmp(p + i, tratto.utf16(), size_t(tratto.size()) * sizeof(char16_t)) == 0;
 }
 
-// The end of the value at `i` that the shape allows there (a quoted text or a
-// number that can be bound), or -1.
-qsizetype FineValore(const char16_t* p, qsizetype i, qsizetype n)
-{
-    using namespace LetteraliSql;
-    if (i >= n) return -1;
-    if (p[i] == u'\'') return FineTesto(p, i, n);
-    if (!InizioNumero(p, i, n)) return -1;
-    const Letterale numero = LeggiNumero(p, i, n, true);
-    return numero.valore.isValid() ? numero.fine : -1;
-}
-
-// The statement against the shape: first whether every stretch of fixed text
-// and every value is in its place, then the values.
+// The statement against the shape: every stretch of fixed text in its place
+// and, between two, a value the shape allows there (a quoted text or a
+// number that can be bound), read as it is checked.
 std::optional<LetteraliSeparati> Confronta(const FormaIstruzione& forma, const char16_t* p, qsizetype n)
 {
     using namespace LetteraliSql;
     const qsizetype valori = forma.tratti.size() - 1;
-    qsizetype i = 0;
-    for (qsizetype k = 0;; ++k) {
-        const QString& tratto = forma.tratti[k];
-        if (!Segue(p, i, n, tratto)) return std::nullopt;
-        i += tratto.size();
-        if (k == valori) break;
-        i = FineValore(p, i, n);
-        if (i < 0) return std::nullopt;
-    }
-    if (i != n) return std::nullopt;
+    const QString& primo = forma.tratti.front();
+    if (!Segue(p, 0, n, primo)) return std::nullopt;
+    qsizetype i = primo.size();
     LetteraliSeparati esito;
     esito.valori.reserve(valori);
-    i = 0;
-    for (qsizetype k = 0; k < valori; ++k) {
-        i += forma.tratti[k].size();
+    for (qsizetype k = 1; k <= valori; ++k) {
+        if (i >= n) return std::nullopt;
         if (p[i] == u'\'') {
-            Letterale testo = *LeggiTesto(p, i, n);
-            esito.valori.append(std::move(testo.valore));
-            i = testo.fine;
+            std::optional<Letterale> testo = LeggiTesto(p, i, n);
+            if (!testo) return std::nullopt;
+            esito.valori.append(std::move(testo->valore));
+            i = testo->fine;
         } else {
+            if (!InizioNumero(p, i, n)) return std::nullopt;
             Letterale numero = LeggiNumero(p, i, n, true);
+            if (!numero.valore.isValid()) return std::nullopt;
             esito.valori.append(std::move(numero.valore));
             i = numero.fine;
         }
+        const QString& tratto = forma.tratti[k];
+        if (!Segue(p, i, n, tratto)) return std::nullopt;
+        i += tratto.size();
     }
+    if (i != n) return std::nullopt;
     esito.separati = true;
     esito.primaParola = forma.primaParola;
     esito.modello = forma.modello;
@@ -68,23 +56,48 @@ FormeIstruzioni& FormeIstruzioni::DelThread()
     return forme;
 }
 
-std::optional<LetteraliSeparati> FormeIstruzioni::Riconosci(const QString& sql) const
+std::optional<LetteraliSeparati> FormeIstruzioni::Prova(size_t indice, const char16_t* p, qsizetype n) const
 {
-    const auto* p = reinterpret_cast<const char16_t*>(sql.utf16());
+    const FormaIstruzione& forma = m_forme[indice];
+    if (forma.tratti.isEmpty()) return std::nullopt;
+    const QString& primo = forma.tratti.front();
+    const qsizetype m = primo.size();
+    if (m == 0 || m > n || p[0] != primo.front().unicode() || p[m - 1] != primo.back().unicode()) return std::nullopt;
+    return Confronta(forma, p, n);
+}
+
+std::optional<LetteraliSeparati> FormeIstruzioni::Riconosci(const QString& sql)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(sql.constData());
     const qsizetype n = sql.size();
-    for (const FormaIstruzione& forma : m_forme) {
-        if (forma.tratti.isEmpty()) continue;
-        const QString& primo = forma.tratti.front();
-        const qsizetype m = primo.size();
-        if (m == 0 || m > n || p[0] != primo.front().unicode() || p[m - 1] != primo.back().unicode()) continue;
-        if (std::optional<LetteraliSeparati> esito = Confronta(forma, p, n)) return esito;
+    const size_t attesa = m_ultima == Nessuna ? Nessuna : m_seguente[m_ultima];
+    if (attesa != Nessuna) {
+        if (std::optional<LetteraliSeparati> esito = Prova(attesa, p, n)) {
+            m_ultima = attesa;
+            return esito;
+        }
+    }
+    for (size_t i = 0; i < m_forme.size(); ++i) {
+        if (i == attesa) continue;
+        if (std::optional<LetteraliSeparati> esito = Prova(i, p, n)) {
+            Trovata(i);
+            return esito;
+        }
     }
     return std::nullopt;
+}
+
+void FormeIstruzioni::Trovata(size_t forma)
+{
+    if (m_ultima != Nessuna) m_seguente[m_ultima] = forma;
+    m_ultima = forma;
 }
 
 void FormeIstruzioni::Ricorda(FormaIstruzione forma)
 {
     m_forme[m_prossima] = std::move(forma);
+    m_seguente[m_prossima] = Nessuna;
+    Trovata(m_prossima);
     m_prossima = (m_prossima + 1) % m_forme.size();
 }
 

@@ -20,12 +20,13 @@ struct FormaIstruzione {
 // The shapes separated last on this thread (each connection belongs to one).
 // A statement made of one of them, with a quoted text or a number where each
 // value stood, separates as that shape did: the values stand where the whole
-// scan found them, after the same text.
+// scan found them, after the same text. A run repeats its statements in the
+// same order: the shape that followed the last one recognised is tried first.
 class FormeIstruzioni {
 public:
     static FormeIstruzioni& DelThread();
 
-    std::optional<LetteraliSeparati> Riconosci(const QString& sql) const;
+    std::optional<LetteraliSeparati> Riconosci(const QString& sql);
     void Ricorda(FormaIstruzione forma);
 
     // Whether a value may begin after `precedente` in a shape: only after a
@@ -33,6 +34,17 @@ public:
     static bool Confine(char16_t precedente);
 
 private:
+    static constexpr size_t Nessuna = size_t(-1);
+    std::optional<LetteraliSeparati> Prova(size_t forma, const char16_t* p, qsizetype n) const;
+    // The shape `forma` is the last one found: it follows the one before.
+    void Trovata(size_t forma);
+
     std::array<FormaIstruzione, 64> m_forme;
+    std::array<size_t, 64> m_seguente = [] {
+        std::array<size_t, 64> seguenti{};
+        seguenti.fill(Nessuna);
+        return seguenti;
+    }();  // the shape found after each the last time
+    size_t m_ultima = Nessuna;
     size_t m_prossima = 0;
 };

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QSqlField>
 #include <QTime>
+#include <algorithm>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,8 @@ QString Fonte()
 {
     return QStringLiteral("DbAzienda");
 }
+
+constexpr size_t MassimoDescrizioni = 4;
 
 QString Testo16(const void* testo)
 {
@@ -61,15 +65,30 @@ bool Nullo(const QVariant& v)
 
 // Texts go to SQLite in its own encoding, UTF-8, kept in `testi` until the
 // statement runs again: SQLite would otherwise convert each UTF-16 text itself.
-int LegaTesto(sqlite3_stmt* stmt, int posto, const QString& testo, QList<QByteArray>& testi)
+// An ASCII text is copied into the run's buffer, reserved before the first
+// so that it never moves; any other is converted into a text of its own.
+int LegaTesto(sqlite3_stmt* stmt, int posto, const QString& testo, IstruzioneSqlite::TestiLegati& testi)
 {
-    testi.append(testo.toUtf8());
-    return sqlite3_bind_text(stmt, posto, testi.constLast().constData(), int(testi.constLast().size()), SQLITE_STATIC);
+    const qsizetype n = testo.size();
+    std::string& ascii = testi.ascii;
+    const size_t inizio = ascii.size();
+    if (inizio + size_t(n) <= ascii.capacity()) {
+        const auto* p = reinterpret_cast<const char16_t*>(testo.constData());
+        ascii.resize(inizio + size_t(n));
+        char* q = ascii.data() + inizio;
+        qsizetype i = 0;
+        for (; i < n && p[i] < 0x80; ++i) q[i] = char(p[i]);
+        if (i == n) return sqlite3_bind_text(stmt, posto, q, int(n), SQLITE_STATIC);
+        ascii.resize(inizio);
+    }
+    testi.altri.append(testo.toUtf8());
+    const QByteArray& utf8 = testi.altri.constLast();
+    return sqlite3_bind_text(stmt, posto, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
 }
 
 // Binds one value as the Qt driver would: texts, numbers and blobs as they
 // are, dates and times as ISO text, anything else as its text.
-int Lega(sqlite3_stmt* stmt, int posto, const QVariant& v, QList<QByteArray>& testi)
+int Lega(sqlite3_stmt* stmt, int posto, const QVariant& v, IstruzioneSqlite::TestiLegati& testi)
 {
     if (Nullo(v)) return sqlite3_bind_null(stmt, posto);
     switch (v.typeId()) {
@@ -131,8 +150,13 @@ void IstruzioneSqlite::Esegui(QList<QVariant> valori)
     if (sqlite3_bind_parameter_count(m_stmt) != m_valori.size()) {
         throw ErroreSqlite(SQLITE_RANGE, QStringLiteral("Parameter count mismatch"), Fonte());
     }
-    m_testi.clear();
-    m_testi.reserve(m_valori.size());
+    m_testi.ascii.clear();
+    m_testi.altri.clear();
+    size_t lunghezze = 0;
+    for (const QVariant& v : std::as_const(m_valori)) {
+        if (v.typeId() == QMetaType::QString) lunghezze += size_t(static_cast<const QString*>(v.constData())->size());
+    }
+    m_testi.ascii.reserve(lunghezze);
     for (qsizetype i = 0; i < m_valori.size(); ++i) {
         const int esito = Lega(m_stmt, int(i + 1), m_valori[i], m_testi);
         if (esito != SQLITE_OK) Fallita(esito);
@@ -230,13 +254,26 @@ void IstruzioneSqlite::Controlla(bool vuoto)
         Descrivi(vuoto);
         return;
     }
-    for (int i : std::as_const(m_senzaTipo)) {
-        const QMetaType tipo = vuoto ? QMetaType() : TipoDelValore(sqlite3_column_type(m_stmt, i));
-        if (m_record.field(i).metaType() != tipo) {
-            Descrivi(vuoto);
-            return;
+    const auto tipoOra = [&](int i) { return vuoto ? QMetaType() : TipoDelValore(sqlite3_column_type(m_stmt, i)); };
+    const auto descrive = [&](const QSqlRecord& record) {
+        for (int i : std::as_const(m_senzaTipo)) {
+            if (record.field(i).metaType() != tipoOra(i)) return false;
         }
+        return true;
+    };
+    if (descrive(m_record)) return;
+    Descrizione attuale{m_record, mappa};
+    const auto nota =
+        std::find_if(m_altre.begin(), m_altre.end(), [&](const Descrizione& d) { return descrive(d.record); });
+    if (nota != m_altre.end()) {
+        m_record = std::move(nota->record);
+        mappa = std::move(nota->mappa);
+        m_altre.erase(nota);
+    } else {
+        Descrivi(vuoto);
+        if (m_altre.size() >= MassimoDescrizioni) m_altre.pop_back();
     }
+    m_altre.insert(m_altre.begin(), std::move(attuale));
 }
 
 void IstruzioneSqlite::Descrivi(bool vuoto)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,7 +54,15 @@ public:
     // The columns of the last run as the Qt driver describes them: name,
     // table and type (for computed columns, the type of the first row's value).
     const QSqlRecord& Record() const { return m_record; }
-    // The column map of this statement's shape, kept until the record changes.
+    // The bound texts, in UTF-8, until the next run: the ASCII ones one after
+    // the other in one buffer, the others each in its own.
+    struct TestiLegati {
+        std::string ascii;
+        QList<QByteArray> altri;
+    };
+
+    // The column map of this statement's shape, kept with the record: a
+    // record described again takes back the map it had before.
     std::shared_ptr<const MappaColonne> mappa;
 
 private:
@@ -64,12 +74,21 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     int m_colonne = 0;
-    QList<QVariant> m_valori;   // the bound blobs point into these until the next run
-    QList<QByteArray> m_testi;  // the bound texts, in UTF-8, until the next run
+    QList<QVariant> m_valori;  // the bound blobs point into these until the next run
+    TestiLegati m_testi;
     bool m_inUso = false;
     bool m_primaRiga = false;  // the first row was read by Esegui and not handed out yet
     bool m_finita = false;     // the rows are over: stepping again would run the statement anew
     bool m_descritta = false;
     QSqlRecord m_record;
     QList<int> m_senzaTipo;  // columns without a declared type
+    // The other descriptions the statement had, most recent first: a column
+    // without declared type changes its type with the value of the first
+    // row (Null, a whole number or a real for a sum), and runs that alternate
+    // take back the record and map of an earlier run in place of building them.
+    struct Descrizione {
+        QSqlRecord record;
+        std::shared_ptr<const MappaColonne> mappa;
+    };
+    std::vector<Descrizione> m_altre;
 };

@@ -12,7 +12,7 @@ namespace {
 // loop writing rows builds one per row.
 void Nome(QString& testo, Dialetto dialetto, const Tabella& tabella, int colonna)
 {
-    testo += SqlDialetto::Identificatore(dialetto, tabella.colonne[colonna].nome);
+    SqlDialetto::AggiungiIdentificatore(testo, dialetto, tabella.colonne[colonna].nome);
 }
 
 void CondizioneChiave(QString& testo, Dialetto dialetto, const Tabella& tabella)

@@ -1,6 +1,8 @@
 #include "platform/data/letteralisql.h"
 
 #include <QString>
+#include <charconv>
+#include <string>
 
 namespace LetteraliSql {
 
@@ -64,14 +66,17 @@ Letterale LeggiNumero(const char16_t* p, qsizetype i, qsizetype n, bool conValor
         numero.valore = valore;
         return numero;
     }
-    const QString testo(reinterpret_cast<const QChar*>(p + inizio), i - inizio);
-    bool ok = false;
+    // The literal is ASCII (digits, point, exponent): read from a narrow copy.
+    const std::string testo(p + inizio, p + i);
+    const char* fine = testo.data() + testo.size();
     if (intero) {
-        const qlonglong valore = testo.toLongLong(&ok);
-        if (ok) numero.valore = valore;
+        qlonglong valore = 0;
+        const auto letto = std::from_chars(testo.data(), fine, valore);
+        if (letto.ec == std::errc() && letto.ptr == fine) numero.valore = valore;
     } else {
-        const double valore = testo.toDouble(&ok);
-        if (ok) numero.valore = valore;
+        double valore = 0;
+        const auto letto = std::from_chars(testo.data(), fine, valore);
+        if (letto.ec == std::errc() && letto.ptr == fine) numero.valore = valore;
     }
     return numero;
 }

@@ -204,6 +204,18 @@ void MappaColonne::Registra(const QString& chiave, int indice)
 
 int MappaColonne::Indice(const QString& nome) const
 {
+    const auto indirizzo = quint64(reinterpret_cast<quintptr>(nome.constData()));
+    Cercato& c = m_cercati[size_t((indirizzo * 0x9E3779B97F4A7C15ULL) >> 57)];
+    if (c.nome.constData() == nome.constData() && c.nome.size() == nome.size() && !c.nome.isNull()) return c.indice;
+    const int indice = Cerca(nome);
+    // A text held only by the caller is most likely built for this one
+    // look-up: it would take the place of a name that comes back.
+    if (nome.data_ptr().isShared()) c = {nome, indice};
+    return indice;
+}
+
+int MappaColonne::Cerca(const QString& nome) const
+{
     const auto trovato = m_indice.constFind(NomeCI(nome));
     if (trovato != m_indice.constEnd()) return *trovato;
     // "Table.Column" naming a table the query does not know by that name: the

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <array>
 #include <memory>
 
 class QSqlRecord;
@@ -41,7 +42,8 @@ public:
     // describes (the precision of a sum, the size of a text) leaves the map as it is.
     static bool StessaForma(const QSqlRecord& a, const QSqlRecord& b);
 
-    // The index of the column; -1 when the result has no such column.
+    // The index of the column; -1 when the result has no such column. The
+    // names asked are remembered by their text's address (see Cercato).
     int Indice(const QString& nome) const;
     // The column of `origine` that holds column `colonnaTabella` of its table; -1 when not in the result.
     int IndiceDi(int origine, int colonnaTabella) const;
@@ -59,6 +61,18 @@ private:
     void Completa(const QSqlRecord& record, Dialetto dialetto);
     void Registra(const QString& chiave, int indice);
 
+    int Cerca(const QString& nome) const;
+
+    // A name asked before, held so that its text stays where it is: the same
+    // data pointer and size then mean the same text. Every recordset of the
+    // shape shares the map, and the program asks its columns by names whose
+    // text stays (literals, the column names of another map), so most
+    // look-ups of a run end here without hashing the name.
+    struct Cercato {
+        QString nome;
+        int indice = -1;
+    };
+    mutable std::array<Cercato, 128> m_cercati;
     QHash<NomeCI, int> m_indice;
     QSet<NomeCI> m_qualificatori;
     QSet<NomeCI> m_nomiDoppi;

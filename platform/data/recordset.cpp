@@ -229,20 +229,6 @@ Recordset::Riga& Recordset::Corrente()
     return riga;
 }
 
-int Recordset::Indice(const QString& colonna)
-{
-    // A name shares its text with the copy kept here (or both are the same
-    // static literal), so equal data pointers and sizes mean the same name;
-    // the place of a name is chosen by its data pointer.
-    const auto indirizzo = reinterpret_cast<quintptr>(colonna.constData());
-    NomeCercato& c = m_cercati[size_t((quint64(indirizzo) * 0x9E3779B97F4A7C15ULL) >> 58) % m_cercati.size()];
-    if (c.nome.constData() == colonna.constData() && c.nome.size() == colonna.size() && !c.nome.isNull())
-        return c.indice;
-    const int indice = m_mappa->Indice(colonna);
-    c = {colonna, indice};
-    return indice;
-}
-
 QVariant Recordset::Valore(const QString& colonna, bool& presente)
 {
     const int indice = Indice(colonna);
@@ -328,9 +314,9 @@ void Recordset::ImpostaDi(int indice, const QVariant& valore)
     }
     const ColonnaRs& c = m_mappa->colonne[indice];
     if (!c.Scrivibile()) NonAggiornabile(QStringLiteral("la colonna %1 non appartiene a una tabella.").arg(c.nome));
-    const QVariant scritto = ValoreDaScrivere(valore, c.tipo.memoria, m_dialetto, c.nome);
-    m_daScrivere[indice] = scritto;
-    m_buffer[indice] = ValoreScritto(scritto, c.tipo.memoria);
+    QVariant scritto = ValoreDaScrivere(valore, c.tipo.memoria, m_dialetto, c.nome);
+    m_buffer[indice] = ValoreScrittoDa(valore, scritto, c.tipo.memoria);
+    m_daScrivere[indice] = std::move(scritto);
     m_cambiata[indice] = true;
 }
 
@@ -427,6 +413,9 @@ QList<ScritturaRinviata> Recordset::UpdateRinviato()
 ScritturaRinviata Recordset::Inserimento() const
 {
     ScritturaRinviata scrittura{.tabella = m_mappa->origini[0].tabella, .colonne = {}, .valori = {}, .nuova = true};
+    const qsizetype cambiate = m_cambiata.count(true);
+    scrittura.colonne.reserve(cambiate);
+    scrittura.valori.reserve(cambiate);
     for (qsizetype i = 0; i < m_cambiata.size(); ++i) {
         if (!m_cambiata[i]) continue;
         scrittura.colonne.append(m_mappa->colonne[i].colonnaTabella);

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -78,9 +77,7 @@ private:
         bool daRileggere = false;  // added with only some columns: the table's defaults are read on first use
     };
 
-    // The index of a column by name, through a cache of the names asked, one
-    // place per text: loops read and write the same columns of every row.
-    int Indice(const QString& colonna);
+    int Indice(const QString& colonna) const { return m_mappa->Indice(colonna); }
     std::shared_ptr<Connessione> Connessa() const;
     Riga& Corrente();
     void Abbandona();
@@ -117,12 +114,6 @@ private:
     qsizetype m_ultimaModificata = -1;  // forward-only: 0 while the last row written is held in m_ultimaScritta
     Riga m_ultimaScritta;               // forward-only and updatable: the last row written
     bool m_ultimaECorrente = false;     // forward-only: the last row written is the current one
-
-    struct NomeCercato {
-        QString nome;  // keeps the text alive: the same data pointer means the same text
-        int indice = -1;
-    };
-    std::array<NomeCercato, 64> m_cercati;
 
     Modifica m_modifica = Nessuna;
     QList<QVariant> m_buffer;      // the row as the program sees it during the change

@@ -8,6 +8,7 @@
 #include "platform/util/errore.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -132,6 +133,31 @@ void RigaNonPiuPresente(const QString& tabella)
 
 namespace {
 
+// The INSERT of `righe` rows that all write `colonne`, built once and kept
+// for the next rows of the table: a run writes rows of the same tables with
+// the same columns for every document. The table is held by its entry, so
+// that its address names it as long as the entry stands.
+QString InserisciUguali(Dialetto dialetto, const std::shared_ptr<const Tabella>& tabella, const QList<int>& colonne,
+                        qsizetype righe)
+{
+    struct Voce {
+        std::shared_ptr<const Tabella> tabella;
+        Dialetto dialetto;
+        QList<int> colonne;
+        qsizetype righe;
+        QString sql;
+    };
+    thread_local std::vector<Voce> voci;
+    for (const Voce& v : voci) {
+        if (v.tabella == tabella && v.dialetto == dialetto && v.righe == righe && v.colonne == colonne) return v.sql;
+    }
+    constexpr size_t Massimo = 64;
+    if (voci.size() >= Massimo) voci.clear();
+    QString sql = IstruzioniRiga::InserisciRighe(dialetto, *tabella, colonne, QList<QList<int>>(righe, colonne));
+    voci.push_back({tabella, dialetto, colonne, righe, std::move(sql)});
+    return voci.back().sql;
+}
+
 // New rows one after the other of one table in INSERTs of many rows: on
 // PostgreSQL whatever columns each writes, elsewhere those with the same
 // columns.
@@ -156,6 +182,7 @@ void Inserisci(DbAzienda& db, const QString& conn, Dialetto dialetto, const QLis
         QList<QList<int>> scritte;
         QList<QVariant> legati;
         legati.reserve(valori);
+        bool uguali = true;
         for (qsizetype r = da; r < a; ++r) {
             const ScritturaRinviata& riga = nuove[r];
             scritte.append(riga.colonne);
@@ -163,13 +190,18 @@ void Inserisci(DbAzienda& db, const QString& conn, Dialetto dialetto, const QLis
                 legati.append(riga.valori);
                 continue;
             }
+            uguali = false;
             // The row's values in the statement's order of the columns.
             for (int c : colonne) {
                 const qsizetype i = riga.colonne.indexOf(c);
                 if (i >= 0) legati.append(riga.valori[i]);
             }
         }
-        db.EseguiConValori(conn, IstruzioniRiga::InserisciRighe(dialetto, *prima.tabella, colonne, scritte), legati);
+        if (uguali)
+            db.EseguiConValori(conn, InserisciUguali(dialetto, prima.tabella, colonne, a - da), legati);
+        else
+            db.EseguiConValori(conn, IstruzioniRiga::InserisciRighe(dialetto, *prima.tabella, colonne, scritte),
+                               legati);
         da = a;
     }
 }

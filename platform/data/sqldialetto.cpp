@@ -6,21 +6,23 @@ namespace SqlDialetto {
 
 QString Identificatore(Dialetto dialetto, const QString& nomeEsatto)
 {
-    if (dialetto == Dialetto::SqlServer) {
-        QString t = nomeEsatto;
-        t.replace(u']', QLatin1String("]]"));
-        return u'[' + t + u']';
-    }
-    // Most names hold no quote: they are only enclosed, without a copy to search and replace in.
     QString t;
     t.reserve(nomeEsatto.size() + 2);
-    t += u'"';
-    if (nomeEsatto.contains(u'"'))
-        t += QString(nomeEsatto).replace(u'"', QLatin1String("\"\""));
-    else
-        t += nomeEsatto;
-    t += u'"';
+    AggiungiIdentificatore(t, dialetto, nomeEsatto);
     return t;
+}
+
+void AggiungiIdentificatore(QString& testo, Dialetto dialetto, const QString& nomeEsatto)
+{
+    const bool server = dialetto == Dialetto::SqlServer;
+    const char16_t chiusura = server ? u']' : u'"';
+    testo += server ? u'[' : u'"';
+    // Most names hold no closing character: they are only enclosed, without a copy to search and replace in.
+    if (nomeEsatto.contains(chiusura))
+        testo += QString(nomeEsatto).replace(chiusura, QString(2, QChar(chiusura)));
+    else
+        testo += nomeEsatto;
+    testo += chiusura;
 }
 
 QString NomeSql(Dialetto dialetto, const QString& nome)

@@ -19,6 +19,8 @@ QString NomeSql(Dialetto dialetto, const QString& nome);
 
 // A name exactly as the catalogue spells it, quoted.
 QString Identificatore(Dialetto dialetto, const QString& nomeEsatto);
+// The same appended to `testo`, for a statement built a name after another.
+void AggiungiIdentificatore(QString& testo, Dialetto dialetto, const QString& nomeEsatto);
 
 // The SELECT limited to its first `righe` rows (TOP on SQL Server, LIMIT elsewhere).
 QString Limita(Dialetto dialetto, const QString& select, int righe);

@@ -149,12 +149,6 @@ QDateTime DataDaTesto(const QString& testo)
     return o.isValid() ? QDateTime(d, o) : QDateTime();
 }
 
-bool Vuoto(const QVariant& v)
-{
-    return !v.isValid() || v.isNull()
-           || (v.metaType() == QMetaType::fromType<QString>() && v.toString().trimmed().isEmpty());
-}
-
 QVariant NullaDi(Memoria memoria)
 {
     switch (memoria) {
@@ -295,7 +289,12 @@ QVariant ValoreLetto(QVariant grezzo, Lettura modo)
 QVariant ValoreDaScrivere(const QVariant& valore, Memoria memoria, Dialetto dialetto, const QString& colonna)
 {
     if (!valore.isValid() || valore.isNull()) return NullaDi(memoria);
-    if (memoria != Memoria::Testo && Vuoto(valore)) return NullaDi(memoria);
+    // Most values are texts: to a text column one goes as it is, to any
+    // other column a blank one is Null.
+    if (EUnTesto(valore)) {
+        if (memoria == Memoria::Testo) return valore;
+        if (static_cast<const QString*>(valore.constData())->trimmed().isEmpty()) return NullaDi(memoria);
+    }
     const bool sqlite = dialetto == Dialetto::Sqlite;
     switch (memoria) {
     case Memoria::Testo: return TestoItaliano(valore);
@@ -337,4 +336,17 @@ QVariant ValoreScritto(const QVariant& scritto, Memoria memoria)
     case Memoria::Booleano: return ValoreLetto(scritto, Lettura::Booleano);
     default: return scritto;
     }
+}
+
+// An amount of up to 11 whole digits is written as its exact decimal text,
+// which DecimaleBreve reads back as the count of ten-thousandths divided
+// once: the amount's own double.
+QVariant ValoreScrittoDa(const QVariant& valore, const QVariant& scritto, Memoria memoria)
+{
+    constexpr int64_t Limite = 1'000'000'000'000'000;  // 10^11 in ten-thousandths
+    if (memoria == Memoria::Decimale && valore.metaType() == QMetaType::fromType<Currency>()) {
+        const Currency importo = *static_cast<const Currency*>(valore.constData());
+        if (importo.raw() > -Limite && importo.raw() < Limite) return importo.toDouble();
+    }
+    return ValoreScritto(scritto, memoria);
 }

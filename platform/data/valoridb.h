@@ -31,3 +31,6 @@ QVariant ValoreDaScrivere(const QVariant& valore, Memoria memoria, Dialetto dial
 
 // The program's value of what ValoreDaScrivere produced, as a later read would give it.
 QVariant ValoreScritto(const QVariant& scritto, Memoria memoria);
+// The same for `scritto` made from `valore`: an amount written to a decimal
+// column gives its double without its text being read back.
+QVariant ValoreScrittoDa(const QVariant& valore, const QVariant& scritto, Memoria memoria);

@@ -103,6 +103,11 @@ TEST_P(IstruzioniRiusate, UnaColonnaCalcolataRileggeIlSuoTipoAOgniEsecuzione)
     EXPECT_FALSE(valore.isValid());
     EXPECT_EQ(campo(2024, &valore), pieno);
     EXPECT_DOUBLE_EQ(valore.toDouble(), 11.75);
+    // Back and forth again: each run takes back the description it had.
+    EXPECT_EQ(campo(1999, &valore), vuoto);
+    EXPECT_FALSE(valore.isValid());
+    EXPECT_EQ(campo(2024, &valore), pieno);
+    EXPECT_DOUBLE_EQ(valore.toDouble(), 11.75);
     if (DialettoDb() == Dialetto::Sqlite) {
         EXPECT_EQ(pieno, 5);
         EXPECT_EQ(vuoto, 8);

@@ -1,4 +1,5 @@
 #include "platform/data/dbazienda.h"
+#include "platform/data/nomeci.h"
 #include "platform/data/nomedatabase.h"
 #include "platform/data/sqldialetto.h"
 #include "tests/data/tabelleprova.h"
@@ -64,7 +65,51 @@ TEST(DialettoTesto, NomiConCifraELimitePerSqlServer)
     EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::Postgres, QStringLiteral("0_RigheDdt")), QStringLiteral("\"0_righeddt\""));
     EXPECT_EQ(SqlDialetto::NomeSql(Dialetto::SqlServer, QStringLiteral("0Kes_TabCliPag")),
               QStringLiteral("[0Kes_TabCliPag]"));
+    // A closing quote or bracket inside the name is doubled.
+    EXPECT_EQ(SqlDialetto::Identificatore(Dialetto::Sqlite, QStringLiteral("Nota \"bis\"")),
+              QStringLiteral("\"Nota \"\"bis\"\"\""));
+    EXPECT_EQ(SqlDialetto::Identificatore(Dialetto::SqlServer, QStringLiteral("a]b[c")), QStringLiteral("[a]]b[c]"));
     EXPECT_EQ(SqlDialetto::Limita(Dialetto::SqlServer,
                                   QStringLiteral("Select Distinct NumReg From MovMagTes Order By NumReg Desc"), 1),
               QStringLiteral("Select Distinct TOP 1 NumReg From MovMagTes Order By NumReg Desc"));
+}
+
+// Names equal without regard to case are one key: the same hash whatever
+// their length (four characters are hashed at a time) and whatever letters
+// beyond ASCII they hold; names that differ stay apart.
+TEST(NomiSenzaMaiuscole, UgualiHannoLoStessoHash)
+{
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        bool uguali;
+    } casi[] = {
+        {u"", u"", true},
+        {u"a", u"A", true},
+        {u"Anno", u"ANNO", true},
+        {u"NumReg", u"numreg", true},
+        {u"MovPnDett.TipoPartita", u"movpndett.tipopartita", true},
+        {u"Città", u"CITTÀ", true},
+        {u"PERCÒRSO_1", u"percòrso_1", true},
+        {u"\u212Aappa", u"kappa", true},  // the Kelvin sign folds to k
+        {u"Anno", u"Ann0", false},
+        {u"Tipo@", u"Tipo`", false},
+        {u"Conto", u"Conti", false},
+        {u"Città", u"Citta", false},
+    };
+    for (const auto& caso : casi) {
+        const NomeCI a(QString::fromUtf16(caso.a));
+        const NomeCI b(QString::fromUtf16(caso.b));
+        SCOPED_TRACE((a.testo() + QStringLiteral(" / ") + b.testo()).toStdString());
+        EXPECT_EQ(a == b, caso.uguali);
+        if (caso.uguali) {
+            for (size_t seme : {size_t(0), size_t(12345)}) EXPECT_EQ(qHash(a, seme), qHash(b, seme));
+        }
+    }
+    QHash<NomeCI, int> nomi;
+    nomi.insert(NomeCI(QStringLiteral("FatTest.NumRif")), 1);
+    nomi.insert(NomeCI(QStringLiteral("Città")), 2);
+    EXPECT_EQ(nomi.value(NomeCI(QStringLiteral("fattest.numrif")), -1), 1);
+    EXPECT_EQ(nomi.value(NomeCI(QStringLiteral("CITTÀ")), -1), 2);
+    EXPECT_EQ(nomi.value(NomeCI(QStringLiteral("FatTest.NumRi")), -1), -1);
 }

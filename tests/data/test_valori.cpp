@@ -61,6 +61,27 @@ TEST_P(Valori, TestiDateEImportiTornanoUguali)
     }
 }
 
+TEST_P(Valori, UnImportoScrittoValeQuantoRiletto)
+{
+    // The row holds after Update the value a new read gives, up to the
+    // largest amount of 11 whole digits.
+    for (const qint64 decimillesimi : {qint64(1), qint64(-1), qint64(100), qint64(5000), qint64(12345678),
+                                       qint64(-123456789), qint64(999999999999999), qint64(-999999999999999)}) {
+        SCOPED_TRACE(decimillesimi);
+        RecDat rec;
+        const QString sql = QStringLiteral("Select * From Testa Where Anno = 2024 And NumRif = 2");
+        const QString rs = rec.Open(Db(), Conn(), QString(), sql);
+        rec.Edit(rs);
+        rec.SetValue(rs, QStringLiteral("Totale"), QVariant::fromValue(Currency::fromRaw(decimillesimi)));
+        rec.Update(rs);
+        const QVariant tenuto = rec.ValueNull(rs, QStringLiteral("Totale"));
+        rec.Requery(rs, sql);
+        EXPECT_EQ(tenuto.metaType(), QMetaType::fromType<double>());
+        EXPECT_EQ(tenuto.toDouble(), rec.ValueNull(rs, QStringLiteral("Totale")).toDouble());
+        EXPECT_EQ(tenuto.toDouble(), Currency::fromRaw(decimillesimi).toDouble());
+    }
+}
+
 TEST_P(Valori, IlVuotoNeiCampiDataENumeroDiventaNull)
 {
     const struct {
