@@ -69,12 +69,31 @@ bool ConPercento(const ChiaveLavoro& chiave)
     return chiave.tipo.contains(u'%') || chiave.ora.contains(u'%');
 }
 
+// The time as yyyyMMddhhmmss, written digit by digit: a run marks many rows.
+QString TestoOra(const QDateTime& ora)
+{
+    if (!ora.isValid()) return QString();
+    const QDate data = ora.date();
+    const QTime tempo = ora.time();
+    if (data.year() < 1000 || data.year() > 9999) return ora.toString(QStringLiteral("yyyyMMddhhmmss"));
+    char cifre[14];
+    const auto scrivi = [&cifre](int posizione, int valore, int quante) {
+        for (int i = quante - 1; i >= 0; --i, valore /= 10) cifre[posizione + i] = static_cast<char>('0' + valore % 10);
+    };
+    scrivi(0, data.year(), 4);
+    scrivi(4, data.month(), 2);
+    scrivi(6, data.day(), 2);
+    scrivi(8, tempo.hour(), 2);
+    scrivi(10, tempo.minute(), 2);
+    scrivi(12, tempo.second(), 2);
+    return QString::fromLatin1(cifre, sizeof cifre);
+}
+
 }  // namespace
 
 ChiaveLavoro ChiaveLavoro::Di(const QString& tipo, int anno, long numReg, const QDateTime& ora)
 {
-    return {tipo.trimmed().toUpper(), anno, numReg,
-            ora.isValid() ? ora.toString(QStringLiteral("yyyyMMddhhmmss")) : QString()};
+    return {tipo.trimmed().toUpper(), anno, numReg, TestoOra(ora)};
 }
 
 quint64 ChiaveLavoro::Impronta() const

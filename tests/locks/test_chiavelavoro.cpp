@@ -42,4 +42,15 @@ TEST(ChiaveLavoro, LImprontaEQuellaDelTestoDellaChiave)
     }
 }
 
+// The time of a key is its Ora to the second, as every program writes it.
+TEST(ChiaveLavoro, LOraDellaChiaveEAlSecondo)
+{
+    for (const QDateTime& ora :
+         {QDateTime(QDate(2024, 3, 1), QTime(10, 0, 5, 999)), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+          QDateTime(QDate(999, 1, 2), QTime(3, 4, 5))})
+        EXPECT_EQ(ChiaveLavoro::Di(QStringLiteral("F"), 2024, 1, ora).ora,
+                  ora.toString(QStringLiteral("yyyyMMddhhmmss")));
+    EXPECT_TRUE(ChiaveLavoro::Di(QStringLiteral("F"), 2024, 1, QDateTime()).ora.isEmpty());
+}
+
 }  // namespace
