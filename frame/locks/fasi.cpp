@@ -2,7 +2,6 @@
 
 #include "frame/core/contestoazienda.h"
 #include "frame/locks/gggestrs.h"
-#include "frame/locks/giornale.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
@@ -44,8 +43,12 @@ RisultatoFase AvanzaFase(const ContestoAzienda& contesto, const QString& nomeRs,
     const QString& nome = RsLockStandard(nomeRs) ? gsNomeRsLock : nomeRs;
     RecDat& rs = ggGestRs();
     try {
-        const std::optional<VoceGiornale> voce = VoceCorrente(rs, nome);
-        if (!voce) return {.esito = EsitoFase::SenzaRiga, .fase = fase};
+        // Only the key of the row is read, for the observer: the phase
+        // goes to the row whatever else it holds.
+        if (rs.NoRecords(nome) || rs.Eof(nome) || rs.Bof(nome)) return {.esito = EsitoFase::SenzaRiga, .fase = fase};
+        const QString tipo = rs.ValueNull(nome, QStringLiteral("Tipo")).toString().trimmed();
+        const int anno = static_cast<int>(rs.ValueNull(nome, QStringLiteral("Anno")).toLongLong());
+        const long numReg = static_cast<long>(rs.ValueNull(nome, QStringLiteral("NumReg")).toLongLong());
         rs.Edit(nome);
         rs.SetValue(nome, QStringLiteral("Stato"), fase);
         try {
@@ -55,7 +58,7 @@ RisultatoFase AvanzaFase(const ContestoAzienda& contesto, const QString& nomeRs,
             if (errore.numero() == ErroriDb::RecordEliminato) return {.esito = EsitoFase::SenzaRiga, .fase = fase};
             throw;
         }
-        SegnalaFase(contesto, voce->tipo, voce->anno, voce->numReg, fase);
+        SegnalaFase(contesto, tipo, anno, numReg, fase);
         return {.esito = EsitoFase::Scritta, .fase = fase};
     } catch (const ErroreRuntime& errore) {
         return Fallita(fase, errore);

@@ -13,23 +13,24 @@ namespace {
 const QString kColonne =
     QStringLiteral("Tipo, Anno, NumReg, Utente, Ora, Gestione, Stato, Varie, PadreTipo, PadreAnno, PadreNumReg");
 
-// A row from its columns, read by name (Null as an invalid value).
+// A row from its columns, read by name (Null as an invalid value). The
+// names are literals: a recordset finds again a name it was asked before.
 VoceGiornale Voce(const std::function<QVariant(const QString&)>& colonna)
 {
-    const auto codice = [&](const char* nome) { return colonna(QLatin1String(nome)).toString().trimmed(); };
-    const auto numero = [&](const char* nome) { return colonna(QLatin1String(nome)).toLongLong(); };
+    const auto codice = [&](const QString& nome) { return colonna(nome).toString().trimmed(); };
+    const auto numero = [&](const QString& nome) { return colonna(nome).toLongLong(); };
     const QVariant ora = colonna(QStringLiteral("Ora"));
-    return {.tipo = codice("Tipo"),
-            .anno = static_cast<int>(numero("Anno")),
-            .numReg = static_cast<long>(numero("NumReg")),
+    return {.tipo = codice(QStringLiteral("Tipo")),
+            .anno = static_cast<int>(numero(QStringLiteral("Anno"))),
+            .numReg = static_cast<long>(numero(QStringLiteral("NumReg"))),
             .utente = colonna(QStringLiteral("Utente")).toString(),
             .ora = ora.isNull() ? QDateTime() : ora.toDateTime(),
-            .gestione = codice("Gestione"),
-            .stato = codice("Stato"),
+            .gestione = codice(QStringLiteral("Gestione")),
+            .stato = codice(QStringLiteral("Stato")),
             .varie = colonna(QStringLiteral("Varie")).toString(),
-            .padreTipo = codice("PadreTipo"),
-            .padreAnno = static_cast<int>(numero("PadreAnno")),
-            .padreNumReg = static_cast<long>(numero("PadreNumReg"))};
+            .padreTipo = codice(QStringLiteral("PadreTipo")),
+            .padreAnno = static_cast<int>(numero(QStringLiteral("PadreAnno"))),
+            .padreNumReg = static_cast<long>(numero(QStringLiteral("PadreNumReg")))};
 }
 
 // The rows of LockGest whose year and number columns hold (anno, numReg)

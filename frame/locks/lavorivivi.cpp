@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -49,9 +50,11 @@ struct Marca {
 // The marks of one company as this program holds them.
 struct Sede {
     std::shared_ptr<SedeMarche> marche;  // none: the company keeps no marks
-    bool soloQui = false;                // a database no other program can open
+    const DbAzienda* db = nullptr;       // on PostgreSQL: the database object `marche` runs its statements on
     QHash<ChiaveLavoro, Marca> marcate;
+    int lavori = 0;               // the keys of `marcate` whose job mark the program wants
     int soglia = kSogliaPulizia;  // job marks from which the gone rows' marks are dropped
+    bool daRiprovare = false;     // a change of the backend failed: some key holds what is no longer wanted
 };
 
 // Where a company's marks live, and how they are named among the open companies.
@@ -61,6 +64,21 @@ struct Luogo {
     bool soloQui = false;
     QString file;
 };
+
+// The place of the company of each connection name, as found for one
+// opening of the connection: where the company lives does not change while
+// the connection stays open, so the file system (or, on PostgreSQL, the
+// server session) is asked once per opening.
+struct LuogoNoto {
+    quint64 apertura = 0;
+    Luogo luogo;
+};
+
+QHash<QString, LuogoNoto>& Luoghi()
+{
+    static QHash<QString, LuogoNoto> luoghi;
+    return luoghi;
+}
 
 QHash<QString, Sede>& Sedi()
 {
@@ -82,23 +100,21 @@ DbAzienda& Db(const ContestoAzienda& contesto)
     return *contesto.db;
 }
 
-Luogo LuogoDi(const ContestoAzienda& contesto)
+Luogo TrovaLuogo(DbAzienda& db, const QString& connessione)
 {
-    DbAzienda& db = Db(contesto);
-    const Dialetto dialetto = db.DialettoConn(contesto.connessione);
+    const Dialetto dialetto = db.DialettoConn(connessione);
     if (dialetto == Dialetto::Postgres) {
         // A session's locks end with it: the session of the connection (its
         // server process) names the place, so that a connection opened again
         // under the same name is another place.
-        const QList<QVariant> pid =
-            db.LeggiRigaConValori(contesto.connessione, QStringLiteral("SELECT pg_backend_pid()"), {});
-        return {.nome = QStringLiteral("pg|%1|%2").arg(contesto.connessione, pid.value(0).toString()),
+        const QList<QVariant> pid = db.LeggiRigaConValori(connessione, QStringLiteral("SELECT pg_backend_pid()"), {});
+        return {.nome = QStringLiteral("pg|%1|%2").arg(connessione, pid.value(0).toString()),
                 .rete = false,
                 .soloQui = false,
                 .file = QString()};
     }
     if (dialetto != Dialetto::Sqlite) return {.nome = QString(), .rete = true, .soloQui = false, .file = QString()};
-    const QString file = db.Database(contesto.connessione).databaseName();
+    const QString file = db.Database(connessione).databaseName();
     if (file.isEmpty() || file == u":memory:" || file.startsWith(u"file::memory:"))
         return {.nome = QString(), .rete = false, .soloQui = true, .file = QString()};
     const QString assoluto = QFileInfo(file).absoluteFilePath();
@@ -108,17 +124,30 @@ Luogo LuogoDi(const ContestoAzienda& contesto)
             .file = assoluto};
 }
 
+Luogo LuogoDi(const ContestoAzienda& contesto)
+{
+    DbAzienda& db = Db(contesto);
+    const quint64 apertura = db.Apertura(contesto.connessione);
+    auto noto = Luoghi().constFind(contesto.connessione);
+    if (noto != Luoghi().constEnd() && noto->apertura == apertura) return noto->luogo;
+    Luogo luogo = TrovaLuogo(db, contesto.connessione);
+    Luoghi().insert(contesto.connessione, {.apertura = apertura, .luogo = luogo});
+    return luogo;
+}
+
 // The marks of the company, opened at its first use; nothing where it keeps none.
 Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
 {
     const Luogo luogo = LuogoDi(contesto);
     if (luogo.rete || luogo.soloQui) return nullptr;
     nome = luogo.nome;
+    DbAzienda& db = Db(contesto);
     auto trovata = Sedi().find(nome);
     if (trovata == Sedi().end()) {
         Sede sede;
         if (luogo.file.isEmpty()) {
-            sede.marche = std::make_shared<MarchePostgres>(Db(contesto), contesto.connessione);
+            sede.marche = std::make_shared<MarchePostgres>(db, contesto.connessione);
+            sede.db = &db;
         } else {
             try {
                 sede.marche = std::make_shared<MarcheSqlite>(luogo.file + QStringLiteral("-lavori"));
@@ -129,10 +158,11 @@ Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
             }
         }
         trovata = Sedi().insert(nome, std::move(sede));
-    } else if (luogo.file.isEmpty()) {
+    } else if (luogo.file.isEmpty() && trovata->db != &db) {
         // The company's database object may be another one with the same
         // connection: the statements go to the one of this call.
-        trovata->marche = std::make_shared<MarchePostgres>(Db(contesto), contesto.connessione);
+        trovata->marche = std::make_shared<MarchePostgres>(db, contesto.connessione);
+        trovata->db = &db;
     }
     return trovata->marche ? &trovata.value() : nullptr;
 }
@@ -144,16 +174,31 @@ bool Allinea(Sede& sede, const ChiaveLavoro& chiave)
     Marca& marca = sede.marcate[chiave];
     const TenuteMarca volute = marca.Volute();
     if (marca.tenute == volute) return true;
-    if (!sede.marche->Cambia(chiave, marca.tenute, volute)) return false;
+    try {
+        if (!sede.marche->Cambia(chiave, marca.tenute, volute)) return false;
+    } catch (const ErroreRuntime&) {
+        sede.daRiprovare = true;
+        throw;
+    }
     marca.tenute = volute;
     if (volute.Nessuna()) sede.marcate.remove(chiave);
     return true;
+}
+
+// Whether the program wants the job mark of `chiave`, the count of those it wants kept.
+void VuoleLavoro(Sede& sede, const ChiaveLavoro& chiave, bool lavoro)
+{
+    Marca& marca = sede.marcate[chiave];
+    if (marca.lavoro != lavoro) sede.lavori += lavoro ? 1 : -1;
+    marca.lavoro = lavoro;
 }
 
 // Retries the releases that failed before (a statement refused inside a
 // transaction that had already failed); whatever fails again waits for the next use.
 void RiprovaRilasci(Sede& sede)
 {
+    if (!sede.daRiprovare) return;
+    sede.daRiprovare = false;
     QList<ChiaveLavoro> differenti;
     for (auto it = sede.marcate.cbegin(); it != sede.marcate.cend(); ++it)
         if (it->tenute != it->Volute()) differenti.append(it.key());
@@ -198,12 +243,55 @@ void Pulisci(const ContestoAzienda& contesto, const QString& nome)
     for (auto it = sede.marcate.cbegin(); it != sede.marcate.cend(); ++it)
         if (it->lavoro && !presenti.contains(it.key())) andate.append(it.key());
     for (const ChiaveLavoro& chiave : andate) {
-        sede.marcate[chiave].lavoro = false;
+        VuoleLavoro(sede, chiave, false);
         Lascia(sede, chiave);
     }
-    int lavori = 0;
-    for (const Marca& marca : std::as_const(sede.marcate)) lavori += marca.lavoro ? 1 : 0;
-    sede.soglia = std::max(kSogliaPulizia, 2 * lavori);
+    sede.soglia = std::max(kSogliaPulizia, 2 * sede.lavori);
+}
+
+// MarcaLavoro of `chiave` on the marks `sede` of the company named `nome`.
+bool MarcaSu(const ContestoAzienda& contesto, const QString& nome, Sede& marche, const ChiaveLavoro& chiave)
+{
+    Sede* sede = &marche;
+    RiprovaRilasci(*sede);
+    if (sede->marcate.value(chiave).lavoro) return true;
+    if (sede->lavori >= sede->soglia) {
+        // Looked for again after as many more, should this transaction be rolled back.
+        sede->soglia = sede->lavori + kSogliaPulizia;
+        Db(contesto).DopoConferma(contesto.connessione, [contesto, nome] { Pulisci(contesto, nome); });
+        // Outside a transaction it ran at once and may have changed the table.
+        sede = &Sedi()[nome];
+    }
+    VuoleLavoro(*sede, chiave, true);
+    bool presa = false;
+    try {
+        presa = Allinea(*sede, chiave);
+    } catch (const ErroreRuntime&) {
+        VuoleLavoro(*sede, chiave, false);
+        Lascia(*sede, chiave);
+        throw;
+    }
+    if (!presa) {
+        VuoleLavoro(*sede, chiave, false);
+        Lascia(*sede, chiave);
+        return false;
+    }
+    if (!Ambiti().isEmpty()) Ambiti().last().append(std::pair{nome, chiave});
+    return true;
+}
+
+// The current time to the second, as a row's Ora holds it. The conversion to
+// local time is done once a second: a run writes many rows in each.
+QDateTime SecondoCorrente()
+{
+    thread_local qint64 ultimo = std::numeric_limits<qint64>::min();
+    thread_local QDateTime secondo;
+    const qint64 adesso = QDateTime::currentSecsSinceEpoch();
+    if (adesso != ultimo) {
+        secondo = QDateTime::fromSecsSinceEpoch(adesso);
+        ultimo = adesso;
+    }
+    return secondo;
 }
 
 bool Recente(const VoceGiornale& voce)
@@ -219,52 +307,23 @@ bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno,
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
     if (!sede) return true;
-    RiprovaRilasci(*sede);
-    const ChiaveLavoro chiave = ChiaveLavoro::Di(tipo, anno, numReg, ora);
-    if (sede->marcate.value(chiave).lavoro) return true;
-    int lavori = 0;
-    for (const Marca& marca : std::as_const(sede->marcate)) lavori += marca.lavoro ? 1 : 0;
-    if (lavori >= sede->soglia) {
-        // Looked for again after as many more, should this transaction be rolled back.
-        sede->soglia = lavori + kSogliaPulizia;
-        Db(contesto).DopoConferma(contesto.connessione, [contesto, nome] { Pulisci(contesto, nome); });
-        // Outside a transaction it ran at once and may have changed the table.
-        sede = &Sedi()[nome];
-    }
-    sede->marcate[chiave].lavoro = true;
-    bool presa = false;
-    try {
-        presa = Allinea(*sede, chiave);
-    } catch (const ErroreRuntime&) {
-        sede->marcate[chiave].lavoro = false;
-        Lascia(*sede, chiave);
-        throw;
-    }
-    if (!presa) {
-        sede->marcate[chiave].lavoro = false;
-        Lascia(*sede, chiave);
-        return false;
-    }
-    if (!Ambiti().isEmpty()) Ambiti().last().append(std::pair{nome, chiave});
-    return true;
+    return MarcaSu(contesto, nome, *sede, ChiaveLavoro::Di(tipo, anno, numReg, ora));
 }
 
 std::optional<QDateTime> MarcaNuovoLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
 {
-    const auto secondo = [] {
-        QDateTime adesso = QDateTime::currentDateTime();
-        adesso.setTime(QTime(adesso.time().hour(), adesso.time().minute(), adesso.time().second()));
-        return adesso;
-    };
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
-    if (!sede) return secondo();
+    if (!sede) return SecondoCorrente();
     for (int tentativo = 0; tentativo < kSecondiNuovoLavoro; ++tentativo) {
         if (tentativo > 0) QThread::msleep(static_cast<unsigned long>(1000 - QTime::currentTime().msec()));
-        const QDateTime ora = secondo();
+        const QDateTime ora = SecondoCorrente();
         const ChiaveLavoro chiave = ChiaveLavoro::Di(tipo, anno, numReg, ora);
-        if (!sede->marcate.contains(chiave) && sede->marche->LettoreAltrui()(chiave)) continue;
-        if (MarcaLavoro(contesto, tipo, anno, numReg, ora)) return ora;
+        if (!sede->marcate.contains(chiave) && sede->marche->Altrui(chiave)) continue;
+        if (MarcaSu(contesto, nome, *sede, chiave)) return ora;
+        // MarcaSu may have dropped the marks of gone rows, and the table of
+        // companies may have changed with them.
+        sede = &Sedi()[nome];
     }
     return std::nullopt;
 }
@@ -348,7 +407,7 @@ AmbitoMarche::~AmbitoMarche()
     for (const auto& [nome, chiave] : marcate) {
         auto trovata = Sedi().find(nome);
         if (trovata == Sedi().end() || !trovata->marcate.contains(chiave)) continue;
-        trovata->marcate[chiave].lavoro = false;
+        VuoleLavoro(trovata.value(), chiave, false);
         Lascia(trovata.value(), chiave);
     }
 }

@@ -14,6 +14,12 @@ qlonglong ComeOid(qint32 valore)
     return static_cast<qlonglong>(static_cast<quint32>(valore));
 }
 
+// The advisory locks of the other sessions on this database, in the two-key form.
+const QString kAltrui = QStringLiteral(
+    "SELECT classid::bigint, objid::bigint FROM pg_locks WHERE locktype = 'advisory'"
+    " AND objsubid = 2 AND granted AND pid <> pg_backend_pid()"
+    " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+
 }  // namespace
 
 MarchePostgres::MarchePostgres(DbAzienda& db, const QString& connessione) : m_db(db), m_connessione(connessione) {}
@@ -43,12 +49,18 @@ bool MarchePostgres::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
 std::function<bool(const ChiaveLavoro&)> MarchePostgres::LettoreAltrui()
 {
     QSet<std::pair<qlonglong, qlonglong>> altrui;
-    Cursore cursore(m_db, m_connessione,
-                    QStringLiteral("SELECT classid::bigint, objid::bigint FROM pg_locks WHERE locktype = 'advisory'"
-                                   " AND objsubid = 2 AND granted AND pid <> pg_backend_pid()"
-                                   " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"));
+    Cursore cursore(m_db, m_connessione, kAltrui);
     while (cursore.Avanza()) altrui.insert({cursore.Valore(0).toLongLong(), cursore.Valore(1).toLongLong()});
     return [altrui](const ChiaveLavoro& chiave) {
         return altrui.contains({ComeOid(chiave.ImprontaTipoAnno()), ComeOid(static_cast<qint32>(chiave.numReg))});
     };
+}
+
+bool MarchePostgres::Altrui(const ChiaveLavoro& chiave)
+{
+    static const QString sql =
+        kAltrui + QStringLiteral(" AND classid::bigint = CAST(? AS BIGINT) AND objid::bigint = CAST(? AS BIGINT)");
+    return !m_db.LeggiRigaConValori(m_connessione, sql,
+                                    {ComeOid(chiave.ImprontaTipoAnno()), ComeOid(static_cast<qint32>(chiave.numReg))})
+                .isEmpty();
 }

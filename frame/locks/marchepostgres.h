@@ -19,6 +19,7 @@ public:
 
     bool Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo) override;
     std::function<bool(const ChiaveLavoro&)> LettoreAltrui() override;
+    bool Altrui(const ChiaveLavoro& chiave) override;
 
 private:
     bool Funzione(const char* funzione, const ChiaveLavoro& chiave);

@@ -32,4 +32,7 @@ public:
     // A reader of the marks other programs hold now: true for a key that
     // another program holds in any way. Read once for a list of rows.
     virtual std::function<bool(const ChiaveLavoro&)> LettoreAltrui() = 0;
+    // Whether another program holds `chiave` now in any way: for one key,
+    // where reading the marks of a whole list would cost more.
+    virtual bool Altrui(const ChiaveLavoro& chiave) { return LettoreAltrui()(chiave); }
 };

@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -61,6 +62,8 @@ void DopoLaConferma(const std::function<void()>& azione)
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
     : m_nome(db.connectionName()), m_db(std::move(db)), m_dialetto(dialetto), m_catalogo(m_db, dialetto)
 {
+    static std::atomic<quint64> aperture{0};
+    m_apertura = ++aperture;
     if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
     {

@@ -54,6 +54,9 @@ public:
     Connessione& operator=(const Connessione&) = delete;
 
     const QString& Nome() const { return m_nome; }
+    // A number no other opening of a connection in the program has: a
+    // connection closed and opened again under the same name gets a new one.
+    quint64 Apertura() const { return m_apertura; }
     Dialetto DialettoConn() const { return m_dialetto; }
     const QSqlDatabase& Database() const { return m_db; }
     Catalogo& CatalogoConn() { return m_catalogo; }
@@ -137,6 +140,7 @@ private:
     void ScartaDopoConferma(int livello);
 
     QString m_nome;
+    quint64 m_apertura = 0;
     QSqlDatabase m_db;
     Dialetto m_dialetto;
     Catalogo m_catalogo;

@@ -83,6 +83,11 @@ bool DbAzienda::Aperta(const QString& conn) const
     return d->connessioni.contains(NomeCI(conn));
 }
 
+quint64 DbAzienda::Apertura(const QString& conn) const
+{
+    return ConnessioneDi(conn)->Apertura();
+}
+
 std::shared_ptr<Connessione> DbAzienda::ConnessioneDi(const QString& conn) const
 {
     auto trovata = d->connessioni.constFind(NomeCI(conn));

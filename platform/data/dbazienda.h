@@ -55,6 +55,9 @@ public:
                             const QString& connect = QString());
     void ChiudiConnessione(const QString& conn);
     bool Aperta(const QString& conn) const;
+    // A number unique to this opening of the connection in the program (see
+    // Connessione::Apertura); raises 3420 when it is not open.
+    quint64 Apertura(const QString& conn) const;
 
     // Runs a statement as written (every statement is; option 64,
     // pass-through, changes nothing); returns the records it affected (also
