@@ -50,28 +50,43 @@ std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql,
             UtilComuni::ConvDouble(rs.Value(nome, QLatin1String(cont)))};
 }
 
+// A value bound to a placeholder as the literal of `tipo` would write it:
+// Null for no value (a blank text included), a text never Null.
+QVariant Legato(const QVariant& valore, int tipo)
+{
+    const bool nullo = !valore.isValid() || valore.isNull();
+    if (tipo == TipoTesto)
+        return nullo ? QVariant()
+                     : QVariant(valore.toString().isNull() ? QString(QLatin1String("")) : valore.toString());
+    if (nullo || (valore.userType() == QMetaType::QString && valore.toString().trimmed().isEmpty())) return QVariant();
+    return tipo == TipoIntero ? QVariant(UtilComuni::ConvIntero(valore, true))
+                              : QVariant(static_cast<qlonglong>(UtilComuni::ConvNumero(valore)));
+}
+
 // Credit rows on the customer of the invoice's other registrations still in
 // the source (gifts, advances, discounts), the withholding one left out. The
 // registrations are found through the invoice link first, so that the sum
-// reads a few rows however many the source holds.
+// reads a few rows however many the source holds. Asked for every
+// registration of an invoice: the statement is kept prepared, its values
+// bound; a sum over no rows reads as 0.
 std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& annoFat, const QVariant& numRifFat)
 {
     const QString h = reg.arg.psTabTes;
     const QString r = reg.arg.psTabDett;
     const QString sql =
         QStringLiteral(
-            "Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno =")
-            .arg(r)
-        + reg.contesto.Lit(reg.annoSorgente, TipoIntero)
-        + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h)
-        + reg.contesto.Lit(annoFat, TipoIntero) + QStringLiteral(" and %1.NumRifFat =").arg(h)
-        + reg.contesto.Lit(numRifFat, TipoLungo) + QStringLiteral(" and %1.Anno =").arg(h)
-        + reg.contesto.Lit(reg.annoSorgente, TipoIntero) + QStringLiteral(" and %1.NumReg <>").arg(h)
-        + reg.contesto.Lit(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo)
-        + QStringLiteral(" and %1.Causale <>").arg(h) + reg.contesto.Lit(reg.causale.CausRit, TipoTesto)
-        + QStringLiteral(") and %1.DareAvere =").arg(r) + reg.contesto.Lit(QStringLiteral("A"), TipoTesto)
-        + QStringLiteral(" and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')").arg(r);
-    return Somme(reg, sql, "TotOmaAntMon", "TotOmaAnt");
+            "Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno = ?"
+            " and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat = ? and %2.NumRifFat = ?"
+            " and %2.Anno = ? and %2.NumReg <> ? and %2.Causale <> ?) and %1.DareAvere = 'A'"
+            " and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')")
+            .arg(r, h);
+    const QList<QVariant> somme = reg.contesto.db->LeggiRigaLetta(
+        reg.contesto.connessione, sql,
+        {Legato(reg.annoSorgente, TipoIntero), Legato(annoFat, TipoIntero), Legato(numRifFat, TipoLungo),
+         Legato(reg.annoSorgente, TipoIntero), Legato(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo),
+         Legato(reg.causale.CausRit, TipoTesto)});
+    if (somme.size() < 2) return {0.0, 0.0};
+    return {UtilComuni::ConvDouble(somme[0]), UtilComuni::ConvDouble(somme[1])};
 }
 
 // The withholding registration of the same protocol and document.
