@@ -119,12 +119,14 @@ long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const Rec
                                     + StessaTestata(contesto, a, rd, testata, anno, numReg) + u')');
 }
 
-// Deletes the rows and VAT rows of a source registration once they are copied.
+// Deletes the rows and VAT rows of a source registration once they are
+// copied, its key bound: one statement kept prepared for every registration.
 void CancellaSorgente(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
 {
     for (const QString& tabella : {a.psTabDett, a.psTabIva})
-        contesto.db->Execute(contesto.connessione, QStringLiteral("Delete From ") + tabella
-                                                       + ChiaveSorgente(contesto, tabella, anno, numReg));
+        contesto.db->EseguiConValori(contesto.connessione,
+                                     QStringLiteral("Delete From %1 where %1.Anno = ? and %1.NumReg = ?").arg(tabella),
+                                     {anno, static_cast<qlonglong>(numReg)});
 }
 
 // The source keys a call selected, as runs of consecutive numbers, so that

@@ -19,9 +19,9 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
         nomeOrigine = c.tabella;
     }
     const Dialetto dialetto = contesto.db->DialettoConn(contesto.connessione);
-    m_origine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
+    const QString tabellaOrigine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
     const QList<CampoTabella> campiTestate = contesto.db->Campi(contesto.connessione, testateDestinazione);
-    m_testate = SqlDialetto::Identificatore(
+    const QString testate = SqlDialetto::Identificatore(
         dialetto, campiTestate.isEmpty() ? testateDestinazione : campiTestate.first().tabella);
     QString nomeDestinazione;
     QStringList colonne, valori, rinumerati;
@@ -30,28 +30,28 @@ CopiaTabella::CopiaTabella(const ContestoAzienda& contesto, const QString& origi
         const auto trovata = sorgente.constFind(c.nome.toCaseFolded());
         if (trovata == sorgente.cend()) continue;
         colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
-        const QString valore = m_origine + u'.' + SqlDialetto::Identificatore(dialetto, *trovata);
+        const QString valore = tabellaOrigine + u'.' + SqlDialetto::Identificatore(dialetto, *trovata);
         valori.append(valore);
-        rinumerati.append(StessoCodice(c.nome, "NumReg") ? m_testate + QStringLiteral(".NumReg") : valore);
+        rinumerati.append(StessoCodice(c.nome, "NumReg") ? testate + QStringLiteral(".NumReg") : valore);
     }
     const QString inserisci = QStringLiteral("Insert Into ") + SqlDialetto::Identificatore(dialetto, nomeDestinazione)
                               + QStringLiteral(" (") + colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
-    m_copia = inserisci + valori.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine;
-    m_copiaRinumerata = inserisci + rinumerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine
-                        + QStringLiteral(" Inner Join ") + m_testate + QStringLiteral(" On ") + m_testate
-                        + QStringLiteral(".Anno = ");
+    const QString chiave = QStringLiteral(" where ") + tabellaOrigine + QStringLiteral(".Anno = ? and ")
+                           + tabellaOrigine + QStringLiteral(".NumReg = ?");
+    m_copia = inserisci + valori.join(QStringLiteral(", ")) + QStringLiteral(" From ") + tabellaOrigine + chiave;
+    m_copiaRinumerata = inserisci + rinumerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + tabellaOrigine
+                        + QStringLiteral(" Inner Join ") + testate + QStringLiteral(" On ") + testate
+                        + QStringLiteral(".Anno = ? And ") + testate + QStringLiteral(".NumReg = ?") + chiave;
 }
 
 void CopiaTabella::Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera,
                           long numRegDestinazione) const
 {
-    const QString annoSql = contesto.Lit(anno, TipoIntero);
-    const QString sql = rinumera ? m_copiaRinumerata + annoSql + QStringLiteral(" And ") + m_testate
-                                       + QStringLiteral(".NumReg = ")
-                                       + contesto.Lit(static_cast<qlonglong>(numRegDestinazione), TipoLungo)
-                                 : m_copia;
-    contesto.db->Execute(contesto.connessione, sql + QStringLiteral(" where ") + m_origine + QStringLiteral(".Anno=")
-                                                   + annoSql + QStringLiteral(" and ") + m_origine
-                                                   + QStringLiteral(".NumReg=")
-                                                   + contesto.Lit(static_cast<qlonglong>(numReg), TipoLungo));
+    const QVariant annoSql = anno;
+    const QVariant numRegSql = static_cast<qlonglong>(numReg);
+    if (rinumera)
+        contesto.db->EseguiConValori(contesto.connessione, m_copiaRinumerata,
+                                     {annoSql, static_cast<qlonglong>(numRegDestinazione), annoSql, numRegSql});
+    else
+        contesto.db->EseguiConValori(contesto.connessione, m_copia, {annoSql, numRegSql});
 }

@@ -10,8 +10,8 @@ struct ContestoAzienda;
 // by its key: the target number stands in the ON clause, not in the select
 // list, so that the statement keeps one shape and stays prepared from one
 // registration to the next. The values go as stored. The statement's text is
-// built from the tables' columns once: a run keeps the copy for all its
-// registrations.
+// built from the tables' columns once, the keys bound to its placeholders: a
+// run keeps the copy for all its registrations.
 class CopiaTabella {
 public:
     CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione,
@@ -20,6 +20,5 @@ public:
     void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const;
 
 private:
-    QString m_origine, m_testate;
     QString m_copia, m_copiaRinumerata;
 };

@@ -134,13 +134,9 @@ bool DalTransito(const RegistrazioneInCorso& reg)
 // Returns how many there were.
 long RinumeraScadenzeTransito(const RegistrazioneInCorso& reg)
 {
-    return reg.contesto.db->Execute(reg.contesto.connessione,
-                                    QStringLiteral("UPDATE Scadenze SET NumReg = ")
-                                        + reg.contesto.Lit(static_cast<qlonglong>(NumeroScadenze(reg)), TipoLungo)
-                                        + QStringLiteral(" WHERE AnnoReg = ")
-                                        + reg.contesto.Lit(reg.annoSorgente, TipoIntero)
-                                        + QStringLiteral(" AND NumReg = ")
-                                        + reg.contesto.Lit(static_cast<qlonglong>(-reg.numRegSorgente), TipoLungo));
+    return reg.contesto.db->EseguiConValori(
+        reg.contesto.connessione, QStringLiteral("UPDATE Scadenze SET NumReg = ? WHERE AnnoReg = ? AND NumReg = ?"),
+        {static_cast<qlonglong>(NumeroScadenze(reg)), reg.annoSorgente, static_cast<qlonglong>(-reg.numRegSorgente)});
 }
 
 }  // namespace
