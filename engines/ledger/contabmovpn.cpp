@@ -5,6 +5,7 @@
 #include "engines/ledger/scadenzeregistrazione.h"
 #include "engines/ledger/tabelleprimanota.h"
 #include "engines/ledger/updatenokeydoppia.h"
+#include "engines/ledger/valorelegato.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
@@ -68,12 +69,6 @@ QString FiltroIntervallo(const ContestoAzienda& contesto, const ArgContabMovPn& 
     return filtro;
 }
 
-QString ChiaveSorgente(const ContestoAzienda& contesto, const QString& tabella, int anno, long numReg)
-{
-    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + Intero(contesto, anno)
-           + QStringLiteral(" and ") + tabella + QStringLiteral(".NumReg=") + Lungo(contesto, numReg);
-}
-
 // The columns that tell which registration a source header is: the
 // causal, the document and the invoice it posts. Transit numbers are taken
 // again once their registration has left, so the same number may stand for
@@ -86,37 +81,35 @@ constexpr ColonnaIdentita ColonneIdentita[] = {{"Causale", TipoTesto},  {"PreDoc
                                                {"PreProt", TipoTesto},  {"NumProt", TipoLungo}, {"AnnoFat", TipoLungo},
                                                {"NumRifFat", TipoLungo}};
 
-// The source header `numReg` still being the registration read in
-// `testata`: each identity column equal to the value read, Null as Null.
-QString StessaTestata(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd,
-                      const QString& testata, int anno, long numReg)
-{
-    QString condizione =
-        QStringLiteral("Select 1 from ") + a.psTabTes + ChiaveSorgente(contesto, a.psTabTes, anno, numReg);
-    for (const ColonnaIdentita& colonna : ColonneIdentita) {
-        const QString nome = QLatin1String(colonna.nome);
-        const QVariant valore = rd.ValueNull(testata, nome);
-        condizione += QStringLiteral(" and ") + a.psTabTes + u'.' + nome
-                      + (valore.isNull() ? QStringLiteral(" is Null")
-                                         : QStringLiteral(" = ") + contesto.Lit(valore, colonna.tipo));
-    }
-    return condizione;
-}
-
 // Claims a source registration by locking its rows (an update that changes
-// nothing), provided its header is still the one read in `testata`: a
-// transfer that claims it at the same time waits, then finds no rows once
-// this one has moved it, and a number that another registration has taken
-// since is not claimed for the one read. The number of rows claimed tells
-// whether this call is the one that moves it.
+// nothing), provided its header is still the one read in `testata` (each
+// identity column equal to the value read, Null as Null): a transfer that
+// claims it at the same time waits, then finds no rows once this one has
+// moved it, and a number that another registration has taken since is not
+// claimed for the one read. The number of rows claimed tells whether this
+// call is the one that moves it. The values are bound: the statement keeps
+// one shape for the registrations whose identity has the same Null columns.
 long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd, const QString& testata,
              int anno, long numReg)
 {
-    return contesto.db->Execute(contesto.connessione,
-                                QStringLiteral("Update ") + a.psTabDett + QStringLiteral(" Set NumReg = NumReg")
-                                    + ChiaveSorgente(contesto, a.psTabDett, anno, numReg)
-                                    + QStringLiteral(" and exists (")
-                                    + StessaTestata(contesto, a, rd, testata, anno, numReg) + u')');
+    const QString& h = a.psTabTes;
+    QString sql = QStringLiteral(
+                      "Update %1 Set NumReg = NumReg where %1.Anno = ? and %1.NumReg = ? and exists"
+                      " (Select 1 from %2 where %2.Anno = ? and %2.NumReg = ?")
+                      .arg(a.psTabDett, h);
+    QList<QVariant> valori{anno, static_cast<qlonglong>(numReg), anno, static_cast<qlonglong>(numReg)};
+    for (const ColonnaIdentita& colonna : ColonneIdentita) {
+        const QString nome = QLatin1String(colonna.nome);
+        const QVariant valore = rd.ValueNull(testata, nome);
+        sql += QStringLiteral(" and ") + h + u'.' + nome;
+        if (valore.isNull()) {
+            sql += QStringLiteral(" is Null");
+            continue;
+        }
+        sql += QStringLiteral(" = ?");
+        valori.append(ValoreLegato(valore, colonna.tipo));
+    }
+    return contesto.db->EseguiConValori(contesto.connessione, sql + u')', valori);
 }
 
 // Deletes the rows and VAT rows of a source registration once they are

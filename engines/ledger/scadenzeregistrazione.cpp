@@ -2,6 +2,7 @@
 
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/creascadenze.h"
+#include "engines/ledger/valorelegato.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/contestoazienda.h"
@@ -50,19 +51,6 @@ std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql,
             UtilComuni::ConvDouble(rs.Value(nome, QLatin1String(cont)))};
 }
 
-// A value bound to a placeholder as the literal of `tipo` would write it:
-// Null for no value (a blank text included), a text never Null.
-QVariant Legato(const QVariant& valore, int tipo)
-{
-    const bool nullo = !valore.isValid() || valore.isNull();
-    if (tipo == TipoTesto)
-        return nullo ? QVariant()
-                     : QVariant(valore.toString().isNull() ? QString(QLatin1String("")) : valore.toString());
-    if (nullo || (valore.userType() == QMetaType::QString && valore.toString().trimmed().isEmpty())) return QVariant();
-    return tipo == TipoIntero ? QVariant(UtilComuni::ConvIntero(valore, true))
-                              : QVariant(static_cast<qlonglong>(UtilComuni::ConvNumero(valore)));
-}
-
 // Credit rows on the customer of the invoice's other registrations still in
 // the source (gifts, advances, discounts), the withholding one left out. The
 // registrations are found through the invoice link first, so that the sum
@@ -80,11 +68,12 @@ std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& an
             " and %2.Anno = ? and %2.NumReg <> ? and %2.Causale <> ?) and %1.DareAvere = 'A'"
             " and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')")
             .arg(r, h);
-    const QList<QVariant> somme = reg.contesto.db->LeggiRigaLetta(
-        reg.contesto.connessione, sql,
-        {Legato(reg.annoSorgente, TipoIntero), Legato(annoFat, TipoIntero), Legato(numRifFat, TipoLungo),
-         Legato(reg.annoSorgente, TipoIntero), Legato(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo),
-         Legato(reg.causale.CausRit, TipoTesto)});
+    const QList<QVariant> somme =
+        reg.contesto.db->LeggiRigaLetta(reg.contesto.connessione, sql,
+                                        {ValoreLegato(reg.annoSorgente, TipoIntero), ValoreLegato(annoFat, TipoIntero),
+                                         ValoreLegato(numRifFat, TipoLungo), ValoreLegato(reg.annoSorgente, TipoIntero),
+                                         ValoreLegato(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo),
+                                         ValoreLegato(reg.causale.CausRit, TipoTesto)});
     if (somme.size() < 2) return {0.0, 0.0};
     return {UtilComuni::ConvDouble(somme[0]), UtilComuni::ConvDouble(somme[1])};
 }
