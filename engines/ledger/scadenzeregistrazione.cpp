@@ -138,30 +138,30 @@ QVariant RegistrazioneInCorso::Testata(const char* colonna) const
 void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RecDat& rd,
                   const QString& rsRighe)
 {
-    const auto valore = [&](const char* colonna) { return rd.Value(rsRighe, QLatin1String(colonna)); };
-    const auto importo = [&](const char* colonna) { return UtilComuni::ConvDouble(valore(colonna)); };
-    const QString tipo = valore("TipoPartita").toString();
+    const auto valore = [&](const QString& colonna) { return rd.Value(rsRighe, colonna); };
+    const auto importo = [&](const QString& colonna) { return UtilComuni::ConvDouble(valore(colonna)); };
+    const QString tipo = valore(QStringLiteral("TipoPartita")).toString();
     if (totali.primaRiga) {
         totali.tipoPrimaRiga = tipo;
         totali.primaRiga = false;
     }
-    const std::array<double, 2> imposta{importo("ImpostaMon"), importo("Imposta")};
-    const std::array<double, 2> riga{importo("ImportoMon"), importo("Importo")};
+    const std::array<double, 2> imposta{importo(QStringLiteral("ImpostaMon")), importo(QStringLiteral("Imposta"))};
+    const std::array<double, 2> riga{importo(QStringLiteral("ImportoMon")), importo(QStringLiteral("Importo"))};
     const bool revCharge = StessoCodice(rd.Value(rsRighe, QStringLiteral("Tabiva.RevCharge")).toString(), "S");
     for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont}) {
         totali.iva[i] += imposta[i];
         if (revCharge) totali.revCharge[i] += imposta[i];
     }
     const DatiCausale& c = reg.causale;
-    const QString gruppo = valore("GruppoPartita").toString();
-    const QString mastro = valore("MastroPartita").toString();
-    const QString conto = valore("ContoPartita").toString();
+    const QString gruppo = valore(QStringLiteral("GruppoPartita")).toString();
+    const QString mastro = valore(QStringLiteral("MastroPartita")).toString();
+    const QString conto = valore(QStringLiteral("ContoPartita")).toString();
     const bool tipoContropartita =
         (StessoCodice(c.TipoReg, "A") && StessoCodice(tipo, "2"))
         || ((StessoCodice(c.TipoReg, "V") || StessoCodice(c.RegInsoluto, "S")) && StessoCodice(tipo, "3"));
     const bool stessoConto = gruppo == totali.gruppo && mastro == totali.mastro && conto == totali.conto;
-    const bool dare = StessoCodice(valore("DareAvere").toString(), "D");
-    if (tipoContropartita && (UtilComuni::ConvNumero(valore("RigReg")) == 1 || stessoConto)) {
+    const bool dare = StessoCodice(valore(QStringLiteral("DareAvere")).toString(), "D");
+    if (tipoContropartita && (UtilComuni::ConvNumero(valore(QStringLiteral("RigReg"))) == 1 || stessoConto)) {
         totali.gruppo = gruppo;
         totali.mastro = mastro;
         totali.conto = conto;
@@ -175,7 +175,7 @@ void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, 
                        && ContoBeneServizio(reg.contesto, gruppo, mastro, conto);
     if (merce)
         for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont})
-            totali.merce[i] += StessoCodice(valore("DareAvere").toString(), "A") ? riga[i] : -riga[i];
+            totali.merce[i] += StessoCodice(valore(QStringLiteral("DareAvere")).toString(), "A") ? riga[i] : -riga[i];
 }
 
 void AggNumRegScadenze(const ContestoAzienda& contesto, int piAnnoReg, const QString& psPreProt, long plNumProt,
