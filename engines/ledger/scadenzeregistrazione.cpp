@@ -37,7 +37,7 @@ bool UnoDi(const QString& codice, std::initializer_list<const char*> codici)
 // The registration qualifies for open items.
 bool Ammessa(const RegistrazioneInCorso& reg)
 {
-    return reg.arg.pbCreaScad == -1 && !Vuoto(reg.Testata("Pagamento"))
+    return reg.arg.pbCreaScad == -1 && !Vuoto(reg.Testata(QStringLiteral("Pagamento")))
            && (UnoDi(reg.causale.TipoCausale, {"A", "AS", "V", "VS"}) || StessoCodice(reg.causale.RegInsoluto, "S"));
 }
 
@@ -89,12 +89,15 @@ std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& 
             " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
             .arg(h, t)
         + reg.contesto.Lit(reg.causale.CausRit, TipoTesto) + QStringLiteral(" and %1.PreProt =").arg(t)
-        + reg.contesto.Lit(reg.Testata("PreProt"), TipoTesto) + QStringLiteral(" and %1.NumProt =").arg(t)
-        + reg.contesto.Lit(reg.Testata("NumProt"), TipoLungo) + QStringLiteral(" and %1.DataProt =").arg(t)
-        + reg.contesto.Lit(reg.Testata("DataProt"), TipoData) + QStringLiteral(" and %1.PreDoc =").arg(t)
-        + reg.contesto.Lit(reg.Testata("PreDoc"), TipoTesto) + QStringLiteral(" and %1.NumDoc =").arg(t)
-        + reg.contesto.Lit(reg.Testata("NumDoc"), TipoTesto) + QStringLiteral(" and %1.DataDoc =").arg(t)
-        + reg.contesto.Lit(reg.Testata("DataDoc"), TipoData) + QStringLiteral(" and %1.Anno =").arg(h)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("PreProt")), TipoTesto)
+        + QStringLiteral(" and %1.NumProt =").arg(t)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("NumProt")), TipoLungo)
+        + QStringLiteral(" and %1.DataProt =").arg(t)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("DataProt")), TipoData)
+        + QStringLiteral(" and %1.PreDoc =").arg(t) + reg.contesto.Lit(reg.Testata(QStringLiteral("PreDoc")), TipoTesto)
+        + QStringLiteral(" and %1.NumDoc =").arg(t) + reg.contesto.Lit(reg.Testata(QStringLiteral("NumDoc")), TipoTesto)
+        + QStringLiteral(" and %1.DataDoc =").arg(t)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("DataDoc")), TipoData) + QStringLiteral(" and %1.Anno =").arg(h)
         + reg.contesto.Lit(reg.annoSorgente, TipoIntero) + QStringLiteral(" and %1.NumReg <>").arg(h)
         + reg.contesto.Lit(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo)
         + QStringLiteral(" and %1.DareAvere =").arg(t)
@@ -130,9 +133,9 @@ long RinumeraScadenzeTransito(const RegistrazioneInCorso& reg)
 
 }  // namespace
 
-QVariant RegistrazioneInCorso::Testata(const char* colonna) const
+QVariant RegistrazioneInCorso::Testata(const QString& colonna) const
 {
-    return rd.Value(rsTestata, QLatin1String(colonna));
+    return rd.Value(rsTestata, colonna);
 }
 
 void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RecDat& rd,
@@ -199,15 +202,16 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     if (DalTransito(reg) && RinumeraScadenzeTransito(reg) > 0) return;
     if (StessoCodice(a.psTipo, "N") && StessoCodice(reg.fattCreaScad, "S") && StessoCodice(reg.contFatt, "A")
         && a.pbSoloScad == 0 && a.pbForzaScad == 0) {
-        AggNumRegScadenze(reg.contesto, a.piAnno, reg.Testata("PreProt").toString(),
-                          UtilComuni::ConvNumero(reg.Testata("NumProt")), reg.Testata("DataProt"), reg.numRegCont);
+        AggNumRegScadenze(reg.contesto, a.piAnno, reg.Testata(QStringLiteral("PreProt")).toString(),
+                          UtilComuni::ConvNumero(reg.Testata(QStringLiteral("NumProt"))),
+                          reg.Testata(QStringLiteral("DataProt")), reg.numRegCont);
         return;
     }
     // Purchases get open items only when forced.
     if (!StessoCodice(c.TipoReg, "V") && a.pbForzaScad == 0) return;
-    const QVariant annoFat = reg.Testata("AnnoFat");
-    const QVariant numRifFat = reg.Testata("NumRifFat");
-    const DatiPagamento& pagamento = reg.anagrafiche.Pagamento(reg.Testata("Pagamento"));
+    const QVariant annoFat = reg.Testata(QStringLiteral("AnnoFat"));
+    const QVariant numRifFat = reg.Testata(QStringLiteral("NumRifFat"));
+    const DatiPagamento& pagamento = reg.anagrafiche.Pagamento(reg.Testata(QStringLiteral("Pagamento")));
     if (!((!StessoCodice(pagamento.regIncAut, "S") || a.pbForzaScad != 0) && pagamento.numScad >= 0)) return;
 
     std::array<double, 2> omaggi{};
@@ -216,11 +220,11 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     if (!Vuoto(c.CausRit) && UnoDi(c.TipoReg, {"A", "V"})) ritenute = Ritenute(reg, numRifFat);
 
     const DatiConto& conto = reg.anagrafiche.Conto(totali.gruppo, totali.mastro, totali.conto);
-    const QString monetaTestata = reg.Testata("Moneta").toString();
+    const QString monetaTestata = reg.Testata(QStringLiteral("Moneta")).toString();
     const DatiMoneta& moneta = reg.anagrafiche.Moneta(monetaTestata);
 
-    QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata("Banca").toString();
-    QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata("RagRB").toString();
+    QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata(QStringLiteral("Banca")).toString();
+    QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata(QStringLiteral("RagRB")).toString();
     if (a.pvBanca) banca = a.pvBanca->toString();
     if (a.pvRagRB) ragRB = a.pvRagRB->toString();
 
@@ -261,7 +265,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.pdTotPagare = cp - omaggi[k] - ritenute[k];
     s.pdTotIva = iva;
     s.pdTotFattura = cp;
-    s.psPagamento = reg.Testata("Pagamento").toString();
+    s.psPagamento = reg.Testata(QStringLiteral("Pagamento")).toString();
     s.psPagTipo = pagamento.pagTipo;
     s.pvTipo = totali.tipoPrimaRiga;
     s.psGruppo = totali.gruppo;
@@ -270,23 +274,23 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psBancaCF = banca;
     s.psCCorrente = conto.CCorrente;
     s.psSegno = segno;
-    s.psPreDoc = reg.Testata("PreDoc").toString();
-    s.psNumDoc = reg.Testata("NumDoc").toString();
-    s.pvDataDoc = reg.Testata("DataDoc");
+    s.psPreDoc = reg.Testata(QStringLiteral("PreDoc")).toString();
+    s.psNumDoc = reg.Testata(QStringLiteral("NumDoc")).toString();
+    s.pvDataDoc = reg.Testata(QStringLiteral("DataDoc"));
     s.psPreDocOrig = s.psPreDoc;
     s.psNumDocOrig = s.psNumDoc;
     s.pvDataDocOrig = s.pvDataDoc;
-    s.psPreProt = reg.Testata("PreProt").toString();
-    s.psNumProt = reg.Testata("NumProt").toString();
-    s.pvDataProt = reg.Testata("DataProt");
-    s.psCausale = reg.Testata("Causale").toString();
+    s.psPreProt = reg.Testata(QStringLiteral("PreProt")).toString();
+    s.psNumProt = reg.Testata(QStringLiteral("NumProt")).toString();
+    s.pvDataProt = reg.Testata(QStringLiteral("DataProt"));
+    s.psCausale = reg.Testata(QStringLiteral("Causale")).toString();
     s.psRagRB = ragRB;
     s.psMoneta = inValuta ? monetaTestata : gsMonetaDitta;
     s.piNumDec = inValuta ? moneta.decimali : giDecImportiDitta;
     s.psOperatore = inValuta ? moneta.operatore : gsOperCambio;
-    s.psCIG = reg.Testata("CIG").toString();
-    s.psCUP = reg.Testata("CUP").toString();
-    s.pdCambio = UtilComuni::ConvDouble(reg.Testata("Cambio"));
+    s.psCIG = reg.Testata(QStringLiteral("CIG")).toString();
+    s.psCUP = reg.Testata(QStringLiteral("CUP")).toString();
+    s.pdCambio = UtilComuni::ConvDouble(reg.Testata(QStringLiteral("Cambio")));
     s.psNotaVar = a.psNotaVar;
     s.pbCopiaOrig = a.pbCopiaOrig != 0;
     s.pbSplitPaym = false;
