@@ -92,6 +92,13 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec)
     soggetto.osTabLiv = osTabLiv;
     soggetto.osTabSpese = osTabSpese;
     soggetto.obErrNoDett = obErrNoDett;
+    // What this calculator has read once serves the second one as well: the
+    // settings, the stamp-duty table, the column lists and the page, whose
+    // rows of the document are the ones this calculation has just read.
+    soggetto.mImpostazioni = mImpostazioni;
+    soggetto.mTabellaBolli = mTabellaBolli;
+    soggetto.mColonne = mColonne;
+    soggetto.mPagina = mPagina;
     soggetto.CalcPiedeFat(miAnno, mlNumRif, true, -1);
     if (soggetto.oiNumErrori > 0) {
         RichiestaMsgCom richiesta;

@@ -216,7 +216,8 @@ private:
         bool cassaPrevNoImpon = false;  // personal "Tutti"/"CassaPrevNoImpon"
     };
     std::optional<Impostazioni> mImpostazioni;
-    std::unique_ptr<struct PaginaPiede> mPagina;
+    // Shared with the second calculation of the withholding tax (CalcRitAcc).
+    std::shared_ptr<const struct PaginaPiede> mPagina;
     std::array<bool, 3> mParteDaPagina{};  // whether ApriParte took each part from the page
 
     // Working values of one calculation, reset at its start.

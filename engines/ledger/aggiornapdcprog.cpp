@@ -35,15 +35,15 @@ QString Somma(const QString& colonna, const QString& addendo)
 
 RigaProgressivi RigaProgressiviDi(const RecDat& rd, const QString& nome, const QString& tipoCausale)
 {
-    const auto valore = [&](const char* colonna) { return rd.Value(nome, QLatin1String(colonna)); };
+    const auto valore = [&](const QString& colonna) { return rd.Value(nome, colonna); };
     RigaProgressivi riga;
-    riga.anno = UtilComuni::ConvIntero(valore("Anno"));
-    riga.tipoPartita = valore("TipoPartita").toString();
-    riga.gruppo = valore("GruppoPartita").toString();
-    riga.mastro = valore("MastroPartita").toString();
-    riga.conto = valore("ContoPartita").toString();
-    riga.dareAvere = valore("DareAvere").toString();
-    riga.importo = UtilComuni::ConvCurrency(valore("Importo"));
+    riga.anno = UtilComuni::ConvIntero(valore(QStringLiteral("Anno")));
+    riga.tipoPartita = valore(QStringLiteral("TipoPartita")).toString();
+    riga.gruppo = valore(QStringLiteral("GruppoPartita")).toString();
+    riga.mastro = valore(QStringLiteral("MastroPartita")).toString();
+    riga.conto = valore(QStringLiteral("ContoPartita")).toString();
+    riga.dareAvere = valore(QStringLiteral("DareAvere")).toString();
+    riga.importo = UtilComuni::ConvCurrency(valore(QStringLiteral("Importo")));
     riga.tipoCausale = tipoCausale;
     return riga;
 }

@@ -4,6 +4,7 @@
 #include "frame/arith/leggi_moneta.h"
 #include "frame/core/contestoazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
@@ -73,4 +74,22 @@ const DatiMoneta& AnagraficheTrasferimento::Moneta(const QString& codice)
         trovata = m_monete.insert(codice, dati);
     }
     return *trovata;
+}
+
+QString AnagraficheTrasferimento::Parametro(const QString& chiave)
+{
+    auto trovato = m_parametri.constFind(chiave);
+    if (trovato == m_parametri.cend())
+        trovato = m_parametri.insert(chiave, m_contesto.menu->LeggiPar(chiave, QString()).toString());
+    return *trovato;
+}
+
+const CopiaTabella& AnagraficheTrasferimento::Copia(const QString& origine, const QString& destinazione,
+                                                    const QString& testate)
+{
+    const QString chiave = origine + u'|' + destinazione + u'|' + testate;
+    auto trovata = m_copie.find(chiave);
+    if (trovata == m_copie.end())
+        trovata = m_copie.emplace(chiave, CopiaTabella(m_contesto, origine, destinazione, testate)).first;
+    return trovata->second;
 }

@@ -2,11 +2,13 @@
 
 #include "engines/footer/anagrafichescadenze.h"
 #include "engines/ledger/anagrafichecontabili.h"
+#include "engines/ledger/copiatabella.h"
 #include "frame/core/contestoazienda.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <optional>
 
 // The payment terms of a payment code, as the open items of a transfer read
@@ -28,8 +30,10 @@ struct DatiMoneta {
 // literal of its code: causals, payment terms, accounts and currencies are
 // not written by the transfer, so every registration would read the same
 // values again. The rows of the payment schedules are kept the same way, and
-// so is the personal setting that signs the open items. All of the company
-// it is built for.
+// so are the personal setting that signs the open items, the company
+// parameters the transfer reads and the copies of the rows into their target
+// tables, whose statements are built from the tables' columns. All of the
+// company it is built for.
 class AnagraficheTrasferimento {
 public:
     explicit AnagraficheTrasferimento(const ContestoAzienda& contesto);
@@ -40,6 +44,11 @@ public:
     const DatiCausale& Causale(const QString& codice);
     AnagraficheScadenze& Scadenze() { return m_scadenze; }
     const QString& NotaCredInvSegno();
+    // A company parameter, asked of the company's menu the first time.
+    QString Parametro(const QString& chiave);
+    // The copy of the rows of `origine` into `destinazione`, renumbered from
+    // the headers of `testate`; it stays where it is while the object lives.
+    const CopiaTabella& Copia(const QString& origine, const QString& destinazione, const QString& testate);
 
 private:
     ContestoAzienda m_contesto;
@@ -49,4 +58,6 @@ private:
     QHash<QString, DatiCausale> m_causali;
     AnagraficheScadenze m_scadenze;
     std::optional<QString> m_notaCredInvSegno;
+    QHash<QString, QString> m_parametri;
+    std::map<QString, CopiaTabella> m_copie;  // by the three tables' names
 };

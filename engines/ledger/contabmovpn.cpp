@@ -5,16 +5,15 @@
 #include "engines/ledger/scadenzeregistrazione.h"
 #include "engines/ledger/tabelleprimanota.h"
 #include "engines/ledger/updatenokeydoppia.h"
+#include "engines/ledger/valorelegato.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
-#include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
-#include <QHash>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,11 +27,6 @@ QString Intero(const ContestoAzienda& contesto, int valore)
 QString Lungo(const ContestoAzienda& contesto, long valore)
 {
     return contesto.Lit(static_cast<qlonglong>(valore), TipoLungo);
-}
-
-QString Parametro(const ContestoAzienda& contesto, const char* chiave)
-{
-    return contesto.menu->LeggiPar(QLatin1String(chiave), QString()).toString();
 }
 
 // Copies the current source row into a new pending row of the target.
@@ -75,12 +69,6 @@ QString FiltroIntervallo(const ContestoAzienda& contesto, const ArgContabMovPn& 
     return filtro;
 }
 
-QString ChiaveSorgente(const ContestoAzienda& contesto, const QString& tabella, int anno, long numReg)
-{
-    return QStringLiteral(" where ") + tabella + QStringLiteral(".Anno=") + Intero(contesto, anno)
-           + QStringLiteral(" and ") + tabella + QStringLiteral(".NumReg=") + Lungo(contesto, numReg);
-}
-
 // The columns that tell which registration a source header is: the
 // causal, the document and the invoice it posts. Transit numbers are taken
 // again once their registration has left, so the same number may stand for
@@ -93,101 +81,46 @@ constexpr ColonnaIdentita ColonneIdentita[] = {{"Causale", TipoTesto},  {"PreDoc
                                                {"PreProt", TipoTesto},  {"NumProt", TipoLungo}, {"AnnoFat", TipoLungo},
                                                {"NumRifFat", TipoLungo}};
 
-// The source header `numReg` still being the registration read in
-// `testata`: each identity column equal to the value read, Null as Null.
-QString StessaTestata(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd,
-                      const QString& testata, int anno, long numReg)
-{
-    QString condizione =
-        QStringLiteral("Select 1 from ") + a.psTabTes + ChiaveSorgente(contesto, a.psTabTes, anno, numReg);
-    for (const ColonnaIdentita& colonna : ColonneIdentita) {
-        const QString nome = QLatin1String(colonna.nome);
-        const QVariant valore = rd.ValueNull(testata, nome);
-        condizione += QStringLiteral(" and ") + a.psTabTes + u'.' + nome
-                      + (valore.isNull() ? QStringLiteral(" is Null")
-                                         : QStringLiteral(" = ") + contesto.Lit(valore, colonna.tipo));
-    }
-    return condizione;
-}
-
 // Claims a source registration by locking its rows (an update that changes
-// nothing), provided its header is still the one read in `testata`: a
-// transfer that claims it at the same time waits, then finds no rows once
-// this one has moved it, and a number that another registration has taken
-// since is not claimed for the one read. The number of rows claimed tells
-// whether this call is the one that moves it.
+// nothing), provided its header is still the one read in `testata` (each
+// identity column equal to the value read, Null as Null): a transfer that
+// claims it at the same time waits, then finds no rows once this one has
+// moved it, and a number that another registration has taken since is not
+// claimed for the one read. The number of rows claimed tells whether this
+// call is the one that moves it. The values are bound: the statement keeps
+// one shape for the registrations whose identity has the same Null columns.
 long Reclama(const ContestoAzienda& contesto, const ArgContabMovPn& a, const RecDat& rd, const QString& testata,
              int anno, long numReg)
 {
-    return contesto.db->Execute(contesto.connessione,
-                                QStringLiteral("Update ") + a.psTabDett + QStringLiteral(" Set NumReg = NumReg")
-                                    + ChiaveSorgente(contesto, a.psTabDett, anno, numReg)
-                                    + QStringLiteral(" and exists (")
-                                    + StessaTestata(contesto, a, rd, testata, anno, numReg) + u')');
+    const QString& h = a.psTabTes;
+    QString sql = QStringLiteral(
+                      "Update %1 Set NumReg = NumReg where %1.Anno = ? and %1.NumReg = ? and exists"
+                      " (Select 1 from %2 where %2.Anno = ? and %2.NumReg = ?")
+                      .arg(a.psTabDett, h);
+    QList<QVariant> valori{anno, static_cast<qlonglong>(numReg), anno, static_cast<qlonglong>(numReg)};
+    for (const ColonnaIdentita& colonna : ColonneIdentita) {
+        const QString nome = QLatin1String(colonna.nome);
+        const QVariant valore = rd.ValueNull(testata, nome);
+        sql += QStringLiteral(" and ") + h + u'.' + nome;
+        if (valore.isNull()) {
+            sql += QStringLiteral(" is Null");
+            continue;
+        }
+        sql += QStringLiteral(" = ?");
+        valori.append(ValoreLegato(valore, colonna.tipo));
+    }
+    return contesto.db->EseguiConValori(contesto.connessione, sql + u')', valori);
 }
 
-// Deletes the rows and VAT rows of a source registration once they are copied.
+// Deletes the rows and VAT rows of a source registration once they are
+// copied, its key bound: one statement kept prepared for every registration.
 void CancellaSorgente(const ContestoAzienda& contesto, const ArgContabMovPn& a, int anno, long numReg)
 {
     for (const QString& tabella : {a.psTabDett, a.psTabIva})
-        contesto.db->Execute(contesto.connessione, QStringLiteral("Delete From ") + tabella
-                                                       + ChiaveSorgente(contesto, tabella, anno, numReg));
+        contesto.db->EseguiConValori(contesto.connessione,
+                                     QStringLiteral("Delete From %1 where %1.Anno = ? and %1.NumReg = ?").arg(tabella),
+                                     {anno, static_cast<qlonglong>(numReg)});
 }
-
-// Copies the rows of a source registration into a target table in one
-// statement, column by name (the target's columns that the source has too).
-// When renumbering, NumReg comes from the target header just written, joined
-// by its key: the target number stands in the ON clause, not in the select
-// list, so that the statement keeps one shape and stays prepared from one
-// registration to the next. The values go as stored.
-class CopiaTabella {
-public:
-    CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione,
-                 const QString& testateDestinazione)
-    {
-        QHash<QString, QString> sorgente;  // by folded name: the source's own name
-        QString nomeOrigine;
-        for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, origine)) {
-            sorgente.insert(c.nome.toCaseFolded(), c.nome);
-            nomeOrigine = c.tabella;
-        }
-        const Dialetto dialetto = contesto.db->DialettoConn(contesto.connessione);
-        m_origine = SqlDialetto::Identificatore(dialetto, nomeOrigine);
-        const QList<CampoTabella> campiTestate = contesto.db->Campi(contesto.connessione, testateDestinazione);
-        m_testate = SqlDialetto::Identificatore(
-            dialetto, campiTestate.isEmpty() ? testateDestinazione : campiTestate.first().tabella);
-        QString nomeDestinazione;
-        QStringList colonne, valori, rinumerati;
-        for (const CampoTabella& c : contesto.db->Campi(contesto.connessione, destinazione)) {
-            nomeDestinazione = c.tabella;
-            const auto trovata = sorgente.constFind(c.nome.toCaseFolded());
-            if (trovata == sorgente.cend()) continue;
-            colonne.append(SqlDialetto::Identificatore(dialetto, c.nome));
-            const QString valore = m_origine + u'.' + SqlDialetto::Identificatore(dialetto, *trovata);
-            valori.append(valore);
-            rinumerati.append(StessoCodice(c.nome, "NumReg") ? m_testate + QStringLiteral(".NumReg") : valore);
-        }
-        const QString inserisci = QStringLiteral("Insert Into ")
-                                  + SqlDialetto::Identificatore(dialetto, nomeDestinazione) + QStringLiteral(" (")
-                                  + colonne.join(QStringLiteral(", ")) + QStringLiteral(") Select ");
-        m_copia = inserisci + valori.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine;
-        m_copiaRinumerata = inserisci + rinumerati.join(QStringLiteral(", ")) + QStringLiteral(" From ") + m_origine
-                            + QStringLiteral(" Inner Join ") + m_testate + QStringLiteral(" On ") + m_testate
-                            + QStringLiteral(".Anno = ");
-    }
-
-    void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const
-    {
-        const QString sql = rinumera ? m_copiaRinumerata + Intero(contesto, anno) + QStringLiteral(" And ") + m_testate
-                                           + QStringLiteral(".NumReg = ") + Lungo(contesto, numRegDestinazione)
-                                     : m_copia;
-        contesto.db->Execute(contesto.connessione, sql + ChiaveSorgente(contesto, m_origine, anno, numReg));
-    }
-
-private:
-    QString m_origine, m_testate;
-    QString m_copia, m_copiaRinumerata;
-};
 
 // The source keys a call selected, as runs of consecutive numbers, so that
 // a run over a whole year keeps a handful of pairs rather than every key.
@@ -236,9 +169,9 @@ public:
           m_rd(a.pRecDat ? *a.pRecDat : m_proprio),
           m_anagrafiche(a.pAnagrafiche ? *a.pAnagrafiche : m_proprie.emplace(m_contesto))
     {
-        m_contFatt = Parametro(m_contesto, "Fat.ContFatt");
+        m_contFatt = m_anagrafiche.Parametro(QStringLiteral("Fat.ContFatt"));
         if (m_contFatt.isEmpty()) m_contFatt = QStringLiteral("N");
-        m_fattCreaScad = Parametro(m_contesto, "Fat.FattCreaScad");
+        m_fattCreaScad = m_anagrafiche.Parametro(QStringLiteral("Fat.FattCreaScad"));
     }
 
     // Returns false when the selection is empty. The headers are read a page
@@ -353,8 +286,9 @@ private:
         }
         if (copia) {
             AggiornaPdcProg(m_contesto, progressivi, dataReg);
-            Copie().righe.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
-            Copie().iva.Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
+            CopiaRighe().Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
+            m_anagrafiche.Copia(m_a.psTabIva, m_destinazione.iva, m_destinazione.testate)
+                .Esegui(m_contesto, anno, numReg, rinumera, reg.numRegCont);
             CancellaSorgente(m_contesto, m_a, anno, numReg);
         }
         int errori = 0;
@@ -381,24 +315,16 @@ private:
     // at the first registration that has any and kept with the others.
     static QString ScadenzeDaAggiungere() { return QStringLiteral("rsScadenzeTrasf"); }
 
-    struct CopieRighe {
-        CopiaTabella righe, iva;
-    };
-    // The copies of the rows and VAT rows, set up at the first registration.
-    const CopieRighe& Copie()
+    // The copy of the rows; an unknown target has none, an error.
+    const CopiaTabella& CopiaRighe()
     {
-        if (!m_copie) {
-            const QString& testate = m_destinazione.testate;
-            m_copie.emplace(
-                CopieRighe{CopiaTabella(m_contesto, m_a.psTabDett, Destinazione(m_destinazione.righe), testate),
-                           CopiaTabella(m_contesto, m_a.psTabIva, m_destinazione.iva, testate)});
-        }
-        return *m_copie;
+        return m_anagrafiche.Copia(m_a.psTabDett, Destinazione(m_destinazione.righe), m_destinazione.testate);
     }
 
     long CopiaTestata(const QString& rsDestTestate, long numRegSorgente)
     {
-        if (!m_numeraPerAnno) m_numeraPerAnno = StessoCodice(Parametro(m_contesto, "Coge.Azzera"), "S");
+        if (!m_numeraPerAnno)
+            m_numeraPerAnno = StessoCodice(m_anagrafiche.Parametro(QStringLiteral("Coge.Azzera")), "S");
         long numero = ProssimoNumero(m_contesto, m_a.piAnno, m_destinazione.testate, QStringLiteral("NumReg"),
                                      !*m_numeraPerAnno, true);
         if (m_a.pbNumMinOrig != 0 && numRegSorgente > numero) numero = numRegSorgente;
@@ -431,7 +357,6 @@ private:
     QString m_rsTestate;
     QString m_rsRighe;
     QString m_rsDestTestate;
-    std::optional<CopieRighe> m_copie;
     ChiaviSelezionate m_selezionate;
     AnagraficheTrasferimento& m_anagrafiche;
     bool m_primaRiga = true;

@@ -2,6 +2,7 @@
 
 #include "engines/ledger/contabmovpn.h"
 #include "engines/ledger/creascadenze.h"
+#include "engines/ledger/valorelegato.h"
 #include "frame/arith/confronta_importi.h"
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/core/contestoazienda.h"
@@ -36,7 +37,7 @@ bool UnoDi(const QString& codice, std::initializer_list<const char*> codici)
 // The registration qualifies for open items.
 bool Ammessa(const RegistrazioneInCorso& reg)
 {
-    return reg.arg.pbCreaScad == -1 && !Vuoto(reg.Testata("Pagamento"))
+    return reg.arg.pbCreaScad == -1 && !Vuoto(reg.Testata(QStringLiteral("Pagamento")))
            && (UnoDi(reg.causale.TipoCausale, {"A", "AS", "V", "VS"}) || StessoCodice(reg.causale.RegInsoluto, "S"));
 }
 
@@ -53,25 +54,28 @@ std::array<double, 2> Somme(const RegistrazioneInCorso& reg, const QString& sql,
 // Credit rows on the customer of the invoice's other registrations still in
 // the source (gifts, advances, discounts), the withholding one left out. The
 // registrations are found through the invoice link first, so that the sum
-// reads a few rows however many the source holds.
+// reads a few rows however many the source holds. Asked for every
+// registration of an invoice: the statement is kept prepared, its values
+// bound; a sum over no rows reads as 0.
 std::array<double, 2> Omaggi(const RegistrazioneInCorso& reg, const QVariant& annoFat, const QVariant& numRifFat)
 {
     const QString h = reg.arg.psTabTes;
     const QString r = reg.arg.psTabDett;
     const QString sql =
         QStringLiteral(
-            "Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno =")
-            .arg(r)
-        + reg.contesto.Lit(reg.annoSorgente, TipoIntero)
-        + QStringLiteral(" and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat =").arg(r, h)
-        + reg.contesto.Lit(annoFat, TipoIntero) + QStringLiteral(" and %1.NumRifFat =").arg(h)
-        + reg.contesto.Lit(numRifFat, TipoLungo) + QStringLiteral(" and %1.Anno =").arg(h)
-        + reg.contesto.Lit(reg.annoSorgente, TipoIntero) + QStringLiteral(" and %1.NumReg <>").arg(h)
-        + reg.contesto.Lit(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo)
-        + QStringLiteral(" and %1.Causale <>").arg(h) + reg.contesto.Lit(reg.causale.CausRit, TipoTesto)
-        + QStringLiteral(") and %1.DareAvere =").arg(r) + reg.contesto.Lit(QStringLiteral("A"), TipoTesto)
-        + QStringLiteral(" and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')").arg(r);
-    return Somme(reg, sql, "TotOmaAntMon", "TotOmaAnt");
+            "Select sum(%1.ImportoMon) as TotOmaAntMon, sum(%1.Importo) as TotOmaAnt from %1 where %1.Anno = ?"
+            " and %1.NumReg in (Select %2.NumReg from %2 where %2.AnnoFat = ? and %2.NumRifFat = ?"
+            " and %2.Anno = ? and %2.NumReg <> ? and %2.Causale <> ?) and %1.DareAvere = 'A'"
+            " and (%1.TipoPartita = '3' or %1.TipoCPartita = '3')")
+            .arg(r, h);
+    const QList<QVariant> somme =
+        reg.contesto.db->LeggiRigaLetta(reg.contesto.connessione, sql,
+                                        {ValoreLegato(reg.annoSorgente, TipoIntero), ValoreLegato(annoFat, TipoIntero),
+                                         ValoreLegato(numRifFat, TipoLungo), ValoreLegato(reg.annoSorgente, TipoIntero),
+                                         ValoreLegato(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo),
+                                         ValoreLegato(reg.causale.CausRit, TipoTesto)});
+    if (somme.size() < 2) return {0.0, 0.0};
+    return {UtilComuni::ConvDouble(somme[0]), UtilComuni::ConvDouble(somme[1])};
 }
 
 // The withholding registration of the same protocol and document.
@@ -85,12 +89,15 @@ std::array<double, 2> Ritenute(const RegistrazioneInCorso& reg, const QVariant& 
             " left join %2 On %2.Anno = %1.Anno and %2.NumReg = %1.NumReg where %1.Causale =")
             .arg(h, t)
         + reg.contesto.Lit(reg.causale.CausRit, TipoTesto) + QStringLiteral(" and %1.PreProt =").arg(t)
-        + reg.contesto.Lit(reg.Testata("PreProt"), TipoTesto) + QStringLiteral(" and %1.NumProt =").arg(t)
-        + reg.contesto.Lit(reg.Testata("NumProt"), TipoLungo) + QStringLiteral(" and %1.DataProt =").arg(t)
-        + reg.contesto.Lit(reg.Testata("DataProt"), TipoData) + QStringLiteral(" and %1.PreDoc =").arg(t)
-        + reg.contesto.Lit(reg.Testata("PreDoc"), TipoTesto) + QStringLiteral(" and %1.NumDoc =").arg(t)
-        + reg.contesto.Lit(reg.Testata("NumDoc"), TipoTesto) + QStringLiteral(" and %1.DataDoc =").arg(t)
-        + reg.contesto.Lit(reg.Testata("DataDoc"), TipoData) + QStringLiteral(" and %1.Anno =").arg(h)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("PreProt")), TipoTesto)
+        + QStringLiteral(" and %1.NumProt =").arg(t)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("NumProt")), TipoLungo)
+        + QStringLiteral(" and %1.DataProt =").arg(t)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("DataProt")), TipoData)
+        + QStringLiteral(" and %1.PreDoc =").arg(t) + reg.contesto.Lit(reg.Testata(QStringLiteral("PreDoc")), TipoTesto)
+        + QStringLiteral(" and %1.NumDoc =").arg(t) + reg.contesto.Lit(reg.Testata(QStringLiteral("NumDoc")), TipoTesto)
+        + QStringLiteral(" and %1.DataDoc =").arg(t)
+        + reg.contesto.Lit(reg.Testata(QStringLiteral("DataDoc")), TipoData) + QStringLiteral(" and %1.Anno =").arg(h)
         + reg.contesto.Lit(reg.annoSorgente, TipoIntero) + QStringLiteral(" and %1.NumReg <>").arg(h)
         + reg.contesto.Lit(static_cast<qlonglong>(reg.numRegSorgente), TipoLungo)
         + QStringLiteral(" and %1.DareAvere =").arg(t)
@@ -119,49 +126,45 @@ bool DalTransito(const RegistrazioneInCorso& reg)
 // Returns how many there were.
 long RinumeraScadenzeTransito(const RegistrazioneInCorso& reg)
 {
-    return reg.contesto.db->Execute(reg.contesto.connessione,
-                                    QStringLiteral("UPDATE Scadenze SET NumReg = ")
-                                        + reg.contesto.Lit(static_cast<qlonglong>(NumeroScadenze(reg)), TipoLungo)
-                                        + QStringLiteral(" WHERE AnnoReg = ")
-                                        + reg.contesto.Lit(reg.annoSorgente, TipoIntero)
-                                        + QStringLiteral(" AND NumReg = ")
-                                        + reg.contesto.Lit(static_cast<qlonglong>(-reg.numRegSorgente), TipoLungo));
+    return reg.contesto.db->EseguiConValori(
+        reg.contesto.connessione, QStringLiteral("UPDATE Scadenze SET NumReg = ? WHERE AnnoReg = ? AND NumReg = ?"),
+        {static_cast<qlonglong>(NumeroScadenze(reg)), reg.annoSorgente, static_cast<qlonglong>(-reg.numRegSorgente)});
 }
 
 }  // namespace
 
-QVariant RegistrazioneInCorso::Testata(const char* colonna) const
+QVariant RegistrazioneInCorso::Testata(const QString& colonna) const
 {
-    return rd.Value(rsTestata, QLatin1String(colonna));
+    return rd.Value(rsTestata, colonna);
 }
 
 void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, const RecDat& rd,
                   const QString& rsRighe)
 {
-    const auto valore = [&](const char* colonna) { return rd.Value(rsRighe, QLatin1String(colonna)); };
-    const auto importo = [&](const char* colonna) { return UtilComuni::ConvDouble(valore(colonna)); };
-    const QString tipo = valore("TipoPartita").toString();
+    const auto valore = [&](const QString& colonna) { return rd.Value(rsRighe, colonna); };
+    const auto importo = [&](const QString& colonna) { return UtilComuni::ConvDouble(valore(colonna)); };
+    const QString tipo = valore(QStringLiteral("TipoPartita")).toString();
     if (totali.primaRiga) {
         totali.tipoPrimaRiga = tipo;
         totali.primaRiga = false;
     }
-    const std::array<double, 2> imposta{importo("ImpostaMon"), importo("Imposta")};
-    const std::array<double, 2> riga{importo("ImportoMon"), importo("Importo")};
+    const std::array<double, 2> imposta{importo(QStringLiteral("ImpostaMon")), importo(QStringLiteral("Imposta"))};
+    const std::array<double, 2> riga{importo(QStringLiteral("ImportoMon")), importo(QStringLiteral("Importo"))};
     const bool revCharge = StessoCodice(rd.Value(rsRighe, QStringLiteral("Tabiva.RevCharge")).toString(), "S");
     for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont}) {
         totali.iva[i] += imposta[i];
         if (revCharge) totali.revCharge[i] += imposta[i];
     }
     const DatiCausale& c = reg.causale;
-    const QString gruppo = valore("GruppoPartita").toString();
-    const QString mastro = valore("MastroPartita").toString();
-    const QString conto = valore("ContoPartita").toString();
+    const QString gruppo = valore(QStringLiteral("GruppoPartita")).toString();
+    const QString mastro = valore(QStringLiteral("MastroPartita")).toString();
+    const QString conto = valore(QStringLiteral("ContoPartita")).toString();
     const bool tipoContropartita =
         (StessoCodice(c.TipoReg, "A") && StessoCodice(tipo, "2"))
         || ((StessoCodice(c.TipoReg, "V") || StessoCodice(c.RegInsoluto, "S")) && StessoCodice(tipo, "3"));
     const bool stessoConto = gruppo == totali.gruppo && mastro == totali.mastro && conto == totali.conto;
-    const bool dare = StessoCodice(valore("DareAvere").toString(), "D");
-    if (tipoContropartita && (UtilComuni::ConvNumero(valore("RigReg")) == 1 || stessoConto)) {
+    const bool dare = StessoCodice(valore(QStringLiteral("DareAvere")).toString(), "D");
+    if (tipoContropartita && (UtilComuni::ConvNumero(valore(QStringLiteral("RigReg"))) == 1 || stessoConto)) {
         totali.gruppo = gruppo;
         totali.mastro = mastro;
         totali.conto = conto;
@@ -175,7 +178,7 @@ void AccumulaRiga(const RegistrazioneInCorso& reg, TotaliRegistrazione& totali, 
                        && ContoBeneServizio(reg.contesto, gruppo, mastro, conto);
     if (merce)
         for (int i : {TotaliRegistrazione::Mon, TotaliRegistrazione::Cont})
-            totali.merce[i] += StessoCodice(valore("DareAvere").toString(), "A") ? riga[i] : -riga[i];
+            totali.merce[i] += StessoCodice(valore(QStringLiteral("DareAvere")).toString(), "A") ? riga[i] : -riga[i];
 }
 
 void AggNumRegScadenze(const ContestoAzienda& contesto, int piAnnoReg, const QString& psPreProt, long plNumProt,
@@ -199,15 +202,16 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     if (DalTransito(reg) && RinumeraScadenzeTransito(reg) > 0) return;
     if (StessoCodice(a.psTipo, "N") && StessoCodice(reg.fattCreaScad, "S") && StessoCodice(reg.contFatt, "A")
         && a.pbSoloScad == 0 && a.pbForzaScad == 0) {
-        AggNumRegScadenze(reg.contesto, a.piAnno, reg.Testata("PreProt").toString(),
-                          UtilComuni::ConvNumero(reg.Testata("NumProt")), reg.Testata("DataProt"), reg.numRegCont);
+        AggNumRegScadenze(reg.contesto, a.piAnno, reg.Testata(QStringLiteral("PreProt")).toString(),
+                          UtilComuni::ConvNumero(reg.Testata(QStringLiteral("NumProt"))),
+                          reg.Testata(QStringLiteral("DataProt")), reg.numRegCont);
         return;
     }
     // Purchases get open items only when forced.
     if (!StessoCodice(c.TipoReg, "V") && a.pbForzaScad == 0) return;
-    const QVariant annoFat = reg.Testata("AnnoFat");
-    const QVariant numRifFat = reg.Testata("NumRifFat");
-    const DatiPagamento& pagamento = reg.anagrafiche.Pagamento(reg.Testata("Pagamento"));
+    const QVariant annoFat = reg.Testata(QStringLiteral("AnnoFat"));
+    const QVariant numRifFat = reg.Testata(QStringLiteral("NumRifFat"));
+    const DatiPagamento& pagamento = reg.anagrafiche.Pagamento(reg.Testata(QStringLiteral("Pagamento")));
     if (!((!StessoCodice(pagamento.regIncAut, "S") || a.pbForzaScad != 0) && pagamento.numScad >= 0)) return;
 
     std::array<double, 2> omaggi{};
@@ -216,11 +220,11 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     if (!Vuoto(c.CausRit) && UnoDi(c.TipoReg, {"A", "V"})) ritenute = Ritenute(reg, numRifFat);
 
     const DatiConto& conto = reg.anagrafiche.Conto(totali.gruppo, totali.mastro, totali.conto);
-    const QString monetaTestata = reg.Testata("Moneta").toString();
+    const QString monetaTestata = reg.Testata(QStringLiteral("Moneta")).toString();
     const DatiMoneta& moneta = reg.anagrafiche.Moneta(monetaTestata);
 
-    QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata("Banca").toString();
-    QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata("RagRB").toString();
+    QString banca = a.pbForzaScad == -1 ? conto.Banca : reg.Testata(QStringLiteral("Banca")).toString();
+    QString ragRB = a.pbForzaScad == -1 ? conto.RagRb : reg.Testata(QStringLiteral("RagRB")).toString();
     if (a.pvBanca) banca = a.pvBanca->toString();
     if (a.pvRagRB) ragRB = a.pvRagRB->toString();
 
@@ -261,7 +265,7 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.pdTotPagare = cp - omaggi[k] - ritenute[k];
     s.pdTotIva = iva;
     s.pdTotFattura = cp;
-    s.psPagamento = reg.Testata("Pagamento").toString();
+    s.psPagamento = reg.Testata(QStringLiteral("Pagamento")).toString();
     s.psPagTipo = pagamento.pagTipo;
     s.pvTipo = totali.tipoPrimaRiga;
     s.psGruppo = totali.gruppo;
@@ -270,23 +274,23 @@ void ScadenzeRegistrazione(const RegistrazioneInCorso& reg, const TotaliRegistra
     s.psBancaCF = banca;
     s.psCCorrente = conto.CCorrente;
     s.psSegno = segno;
-    s.psPreDoc = reg.Testata("PreDoc").toString();
-    s.psNumDoc = reg.Testata("NumDoc").toString();
-    s.pvDataDoc = reg.Testata("DataDoc");
+    s.psPreDoc = reg.Testata(QStringLiteral("PreDoc")).toString();
+    s.psNumDoc = reg.Testata(QStringLiteral("NumDoc")).toString();
+    s.pvDataDoc = reg.Testata(QStringLiteral("DataDoc"));
     s.psPreDocOrig = s.psPreDoc;
     s.psNumDocOrig = s.psNumDoc;
     s.pvDataDocOrig = s.pvDataDoc;
-    s.psPreProt = reg.Testata("PreProt").toString();
-    s.psNumProt = reg.Testata("NumProt").toString();
-    s.pvDataProt = reg.Testata("DataProt");
-    s.psCausale = reg.Testata("Causale").toString();
+    s.psPreProt = reg.Testata(QStringLiteral("PreProt")).toString();
+    s.psNumProt = reg.Testata(QStringLiteral("NumProt")).toString();
+    s.pvDataProt = reg.Testata(QStringLiteral("DataProt"));
+    s.psCausale = reg.Testata(QStringLiteral("Causale")).toString();
     s.psRagRB = ragRB;
     s.psMoneta = inValuta ? monetaTestata : gsMonetaDitta;
     s.piNumDec = inValuta ? moneta.decimali : giDecImportiDitta;
     s.psOperatore = inValuta ? moneta.operatore : gsOperCambio;
-    s.psCIG = reg.Testata("CIG").toString();
-    s.psCUP = reg.Testata("CUP").toString();
-    s.pdCambio = UtilComuni::ConvDouble(reg.Testata("Cambio"));
+    s.psCIG = reg.Testata(QStringLiteral("CIG")).toString();
+    s.psCUP = reg.Testata(QStringLiteral("CUP")).toString();
+    s.pdCambio = UtilComuni::ConvDouble(reg.Testata(QStringLiteral("Cambio")));
     s.psNotaVar = a.psNotaVar;
     s.pbCopiaOrig = a.pbCopiaOrig != 0;
     s.pbSplitPaym = false;

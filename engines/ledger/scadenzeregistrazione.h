@@ -32,7 +32,7 @@ struct RegistrazioneInCorso {
     long numRegCont = 0;
     QString rsScadenze = QString();  // the recordset of rd through which the open items are added
 
-    QVariant Testata(const char* colonna) const;
+    QVariant Testata(const QString& colonna) const;
 };
 
 // The totals of a registration's rows, each in the registration currency

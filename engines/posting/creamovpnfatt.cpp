@@ -244,10 +244,17 @@ void scContabFat::Scrivi(const QString& colonna, const QVariant& valore)
 void scContabFat::ImpostaConto(const QString& prefisso, const QString& tipo, const QString& gruppo,
                                const QString& mastro, const QString& conto)
 {
-    Scrivi(QStringLiteral("Tipo") + prefisso + QStringLiteral("Partita"), tipo);
-    Scrivi(QStringLiteral("Gruppo") + prefisso + QStringLiteral("Partita"), gruppo);
-    Scrivi(QStringLiteral("Mastro") + prefisso + QStringLiteral("Partita"), mastro);
-    Scrivi(QStringLiteral("Conto") + prefisso + QStringLiteral("Partita"), conto);
+    // The columns of the account and of the counter-account, named once:
+    // every row of an entry sets both.
+    static const QString conti[2][4] = {{QStringLiteral("TipoPartita"), QStringLiteral("GruppoPartita"),
+                                         QStringLiteral("MastroPartita"), QStringLiteral("ContoPartita")},
+                                        {QStringLiteral("TipoCPartita"), QStringLiteral("GruppoCPartita"),
+                                         QStringLiteral("MastroCPartita"), QStringLiteral("ContoCPartita")}};
+    const QString* colonne = conti[prefisso.isEmpty() ? 0 : 1];
+    Scrivi(colonne[0], tipo);
+    Scrivi(colonne[1], gruppo);
+    Scrivi(colonne[2], mastro);
+    Scrivi(colonne[3], conto);
 }
 
 void scContabFat::Importi(const QVariant& importoMon, const QVariant& importo, double cambio)

@@ -14,6 +14,7 @@ scContabFat::scContabFat(const ContestoAzienda& azienda) : m_contesto(azienda) {
 
 QString scContabFat::Parametro(QStringView chiave) const
 {
+    if (m_anagrafiche) return m_anagrafiche->Parametro(chiave.toString());
     return m_contesto.menu->LeggiPar(chiave.toString(), QString()).toString();
 }
 

@@ -151,7 +151,8 @@ private:
     // The step `passo` ("1", "3", "5") is due: always in a normal run, on a
     // resume from it or once an earlier step has run.
     bool Dovuto(const StatoRun& s, const FatturaInCorso& f, QStringView passo) const;
-    // A company parameter, through the company's menu.
+    // A company parameter, through the company's menu: read once per run
+    // (kept with the transfer's master rows), at every call outside a run.
     QString Parametro(QStringView chiave) const;
     // LeggiAnnoContabile, with the parameters the run read when it started.
     int AnnoContabile(const QDate& data, int& anno) const;

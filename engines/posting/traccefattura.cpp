@@ -4,6 +4,7 @@
 
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 
@@ -65,17 +66,13 @@ bool scContabFat::EsistonoScadenze(int annoCont)
     return esistono;
 }
 
+// Asked once per invoice: one row read by a statement kept prepared, its key bound.
 bool scContabFat::DaContabilizzare(int16_t anno, int32_t numRif)
 {
-    RecDat rs;
-    const QString nome =
-        rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
-                QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ") + m_contesto.Lit(anno, TipoIntero)
-                    + QStringLiteral(" AND NumRif = ") + m_contesto.Lit(numRif, TipoLungo),
-                false, RsSolaLettura);
-    const bool stampata = !rs.NoRecords(nome) && Uguale(rs.Value(nome, QStringLiteral("Stato")).toString(), u"S");
-    rs.Close(nome);
-    return stampata;
+    const QList<QVariant> riga = m_contesto.db->LeggiRigaLetta(
+        m_contesto.connessione, QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = ? AND NumRif = ?"),
+        {static_cast<int>(anno), static_cast<qlonglong>(numRif)});
+    return !riga.isEmpty() && Uguale(riga.first().toString(), u"S");
 }
 
 void scContabFat::PuntoRipresa(FatturaInCorso& f)

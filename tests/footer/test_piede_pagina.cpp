@@ -83,6 +83,25 @@ TEST_P(PiedePagina, LettaUnaVoltaSoloPerISuoiDocumenti)
     EXPECT_EQ(piede.odTotImponibile, C(200));
 }
 
+// The withholding tax is worked out from the rows the footer is: those of
+// the page, not the ones changed since it was read.
+TEST_P(PiedePagina, RitenutaDalleRigheDellaPagina)
+{
+    Testata(1, {{"PercRitAcc", 20.0}});
+    Riga(1, 1, QStringLiteral("22"), 1000);
+    Riga(1, 2, QStringLiteral("22"), 200, {{"SoggRitAcc", "N"}});
+
+    scCalcPiedeFat piede(Azienda());
+    Tabelle(piede);
+    piede.LeggiPagina({{2024, 1}});
+    Esegui(QStringLiteral("UPDATE FatDett SET ValTotale = 2 * ValTotale, ValUnitario = 2 * ValUnitario"));
+    piede.CalcPiedeFat(2024, 1, false, -1);
+    EXPECT_EQ(piede.oiNumErrori, 0) << piede.osErrori.toStdString();
+    EXPECT_EQ(piede.odTotImponibile, C(1200));
+    EXPECT_EQ(piede.odTotImpRitAcc, C(1000));
+    EXPECT_EQ(piede.odRitAcc, C(200));
+}
+
 // A page without lines, for a run that writes the lines while it goes: the
 // header and expenses come from the page, read before a change, and the
 // lines from the database, read after it.

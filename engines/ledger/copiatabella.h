@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+struct ContestoAzienda;
+
+// Copies the rows of a source registration into a target table in one
+// statement, column by name (the target's columns that the source has too).
+// When renumbering, NumReg comes from the target header just written, joined
+// by its key: the target number stands in the ON clause, not in the select
+// list, so that the statement keeps one shape and stays prepared from one
+// registration to the next. The values go as stored. The statement's text is
+// built from the tables' columns once, the keys bound to its placeholders: a
+// run keeps the copy for all its registrations.
+class CopiaTabella {
+public:
+    CopiaTabella(const ContestoAzienda& contesto, const QString& origine, const QString& destinazione,
+                 const QString& testateDestinazione);
+
+    void Esegui(const ContestoAzienda& contesto, int anno, long numReg, bool rinumera, long numRegDestinazione) const;
+
+private:
+    QString m_copia, m_copiaRinumerata;
+};
