@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 namespace {
 
@@ -29,6 +30,9 @@ long StatoKb(const char* campo)
 
 void PiccoMemoria::Azzera()
 {
+    // What an earlier part freed goes back to the system first: the heap it
+    // left would otherwise be counted in this part's peak.
+    malloc_trim(0);
     std::FILE* azzera = std::fopen("/proc/self/clear_refs", "w");
     m_azzerato = azzera && std::fputs("5", azzera) >= 0;
     if (azzera) m_azzerato = std::fclose(azzera) == 0 && m_azzerato;

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 // The peak resident memory of the part of a benchmark being timed, without
-// what the setup reached before it. Made just before that part: the kernel's
+// what the setup reached before it. Made just before that part: the heap
+// freed before it goes back to the system, then the kernel's
 // high-water mark of the process is brought down to what the process holds
 // then (/proc/self/clear_refs), and read after the part (VmHWM). The data
 // the setup keeps stays resident and is in the peak: the growth over the
