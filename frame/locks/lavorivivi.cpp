@@ -50,7 +50,7 @@ struct Marca {
 // The marks of one company as this program holds them.
 struct Sede {
     std::shared_ptr<SedeMarche> marche;  // none: the company keeps no marks
-    const DbAzienda* db = nullptr;       // on PostgreSQL: the database object `marche` runs its statements on
+    quint64 apertura = 0;                // on PostgreSQL: the opening of the connection `marche` runs on
     QHash<ChiaveLavoro, Marca> marcate;
     int lavori = 0;               // the keys of `marcate` whose job mark the program wants
     int soglia = kSogliaPulizia;  // job marks from which the gone rows' marks are dropped
@@ -142,12 +142,13 @@ Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
     if (luogo.rete || luogo.soloQui) return nullptr;
     nome = luogo.nome;
     DbAzienda& db = Db(contesto);
+    const quint64 apertura = db.Apertura(contesto.connessione);
     auto trovata = Sedi().find(nome);
     if (trovata == Sedi().end()) {
         Sede sede;
         if (luogo.file.isEmpty()) {
             sede.marche = std::make_shared<MarchePostgres>(db, contesto.connessione);
-            sede.db = &db;
+            sede.apertura = apertura;
         } else {
             try {
                 sede.marche = std::make_shared<MarcheSqlite>(luogo.file + QStringLiteral("-lavori"));
@@ -158,11 +159,12 @@ Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
             }
         }
         trovata = Sedi().insert(nome, std::move(sede));
-    } else if (luogo.file.isEmpty() && trovata->db != &db) {
+    } else if (luogo.file.isEmpty() && trovata->apertura != apertura) {
         // The company's database object may be another one with the same
-        // connection: the statements go to the one of this call.
+        // connection: the statements go to the connection of this call. One
+        // opening belongs to one database object, alive while it is open.
         trovata->marche = std::make_shared<MarchePostgres>(db, contesto.connessione);
-        trovata->db = &db;
+        trovata->apertura = apertura;
     }
     return trovata->marche ? &trovata.value() : nullptr;
 }
@@ -250,9 +252,9 @@ void Pulisci(const ContestoAzienda& contesto, const QString& nome)
 }
 
 // MarcaLavoro of `chiave` on the marks `sede` of the company named `nome`.
-bool MarcaSu(const ContestoAzienda& contesto, const QString& nome, Sede& marche, const ChiaveLavoro& chiave)
+bool MarcaSu(const ContestoAzienda& contesto, const QString& nome, Sede& sedeMarche, const ChiaveLavoro& chiave)
 {
-    Sede* sede = &marche;
+    Sede* sede = &sedeMarche;
     RiprovaRilasci(*sede);
     if (sede->marcate.value(chiave).lavoro) return true;
     if (sede->lavori >= sede->soglia) {
