@@ -90,6 +90,7 @@ FrmMsgCom::FrmMsgCom()
     ComEsegui.append(CreaPulsante(0, QStringLiteral("OK")));
     ComEsegui.first()->setGeometry(RettangoloTwip(1965, 720, kLarghezzaPulsante, kAltezzaPulsante));
     ComEsegui.first()->show();
+    new FiltroTastiAnticipati(this);
     s_istanza = this;
 }
 
@@ -249,20 +250,6 @@ void FrmMsgCom::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     if (m_primoFuoco) m_primoFuoco->setFocus(Qt::TabFocusReason);
-    if (!m_mostrato.isValid()) qApp->installEventFilter(this);
-    m_mostrato.start();
-}
-
-bool FrmMsgCom::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    const QEvent::Type tipo = evento->type();
-    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride)
-        return QDialog::eventFilter(oggetto, evento);
-    if (m_mostrato.elapsed() >= AttesaTastiMs) return QDialog::eventFilter(oggetto, evento);
-    // A shortcut override taken in stops the key from reaching a button's
-    // mnemonic; the key itself then goes nowhere.
-    evento->accept();
-    return true;
 }
 
 int FrmMsgCom::msgCom(const RichiestaMsgCom& richiesta)

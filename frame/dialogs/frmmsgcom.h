@@ -1,9 +1,9 @@
 #pragma once
 
+#include "frame/dialogs/filtrotastianticipati.h"
 #include "frame/messages/servizio_messaggi.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QList>
 
 class QLabel;
@@ -17,9 +17,7 @@ class QPushButton;
 // not, and a scrolling text box when even that would not fit on the screen
 // (or when the caller asks for it). One instance at a time: a message asked
 // for while it is showing is not shown and answers 0. Keys pressed in the
-// first AttesaTastiMs after it shows are dropped: typed ahead (a second Enter
-// or Alt+E while the job starts), they are no answer to a question not yet
-// seen.
+// first AttesaTastiMs after it shows are dropped (FiltroTastiAnticipati).
 class FrmMsgCom : public QDialog {
     Q_OBJECT
     Q_PROPERTY(double odRisVidVal MEMBER odRisVidVal)
@@ -32,7 +30,7 @@ public:
     static FrmMsgCom* Istanza();
     static bool Visibile();
 
-    static constexpr int AttesaTastiMs = 400;
+    static constexpr int AttesaTastiMs = FiltroTastiAnticipati::AttesaMs;
 
     double odRisVidVal = 1;
     QString osRisVidKey;
@@ -40,7 +38,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
 
 private:
@@ -57,5 +54,4 @@ private:
     QList<QPushButton*> ComEsegui;
     int m_annulla = -1;
     QPushButton* m_primoFuoco = nullptr;
-    QElapsedTimer m_mostrato;
 };

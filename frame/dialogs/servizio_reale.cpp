@@ -1,5 +1,6 @@
 #include "frame/dialogs/servizio_reale.h"
 
+#include "frame/dialogs/filtrotastianticipati.h"
 #include "frame/dialogs/frmmsgcom.h"
 
 #include <QFileDialog>
@@ -53,6 +54,7 @@ int ServizioMessaggiReale::MostraMsgCom(const RichiestaMsgCom& richiesta)
 int ServizioMessaggiReale::MostraMsgBox(const QString& testo, int pulsanti, int icona, const QString& titolo)
 {
     QMessageBox box(Icona(icona), titolo, testo);
+    new FiltroTastiAnticipati(&box);
     QHash<QAbstractButton*, int> risposte;
     const QList<PulsanteBox> elenco = Pulsanti(pulsanti);
     for (const PulsanteBox& p : elenco) {

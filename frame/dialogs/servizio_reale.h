@@ -2,7 +2,9 @@
 
 #include "frame/messages/servizio_messaggi.h"
 
-// The message service of the program: the real dialogs on screen.
+// The message service of the program: the real dialogs on screen. The
+// system box, as the message dialog, drops the keys pressed in the first
+// moment it shows (FiltroTastiAnticipati).
 class ServizioMessaggiReale : public ServizioMessaggi {
 public:
     int MostraMsgCom(const RichiestaMsgCom& richiesta) override;
