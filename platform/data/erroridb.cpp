@@ -38,6 +38,14 @@ QString TestoPerUtente(long numero, Dialetto dialetto, const QString& testoDrive
                     : QStringLiteral(
                         "Il database dell'azienda non può essere scritto (sola lettura): controllare i "
                         "permessi dell'utente sul server e ripetere l'operazione");
+    case ErroriDb::FileNonTrovato:
+        // SQLite cannot open the file or a file beside it (its journals): a
+        // network mount gone or refusing, a folder that cannot be reached.
+        if (!file) return testoDriver;
+        return QStringLiteral(
+            "Impossibile aprire il file dell'azienda: controllare che la sua cartella (o l'unità di rete su cui si "
+            "trova) sia raggiungibile e che si abbiano i permessi di lettura e scrittura sul file e sulla cartella, "
+            "poi ripetere l'operazione");
     case ErroriDb::DatiBloccati:
         if (dialetto == Dialetto::Sqlite) return QStringLiteral("Database bloccato da un altro programma");
         return QStringLiteral("Dati bloccati da un altro utente");

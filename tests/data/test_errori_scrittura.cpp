@@ -2,6 +2,7 @@
 #include "platform/data/erroridb.h"
 #include "tests/data/tabelleprova.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -136,4 +137,37 @@ TEST_F(ErroriScrittura, AnnullamentoGiaFattoDalMotore)
     db.CommitTrans(conn);
     ASSERT_TRUE(conta.exec(QStringLiteral("SELECT COUNT(*) FROM Note")) && conta.next());
     EXPECT_EQ(conta.value(0).toInt(), 1);
+}
+
+// A company file whose companions SQLite cannot make beside it (as on a
+// network mount that refuses them; here a folder stands where the log of a
+// file on the write-ahead log goes): SQLite says "unable to open database
+// file"; the user reads why in Italian, under the number the program
+// compares. Its extended codes say the same.
+TEST_F(ErroriScrittura, FileNonApribileInItaliano)
+{
+    QTemporaryDir montata;
+    const QString lontano = montata.filePath(QStringLiteral("azienda.db"));
+    {
+        Raw crea(lontano, QStringLiteral("crea"), QString());
+        QSqlQuery q(crea.Db());
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Note (Riga INTEGER PRIMARY KEY, Testo TEXT)")));
+    }
+    ASSERT_TRUE(QDir(montata.path()).mkdir(QStringLiteral("azienda.db-wal")));
+    Raw aperto(lontano, QStringLiteral("aperto"), QString());
+    QSqlQuery q(aperto.Db());
+    ASSERT_FALSE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Note")));
+    ASSERT_TRUE(q.lastError().databaseText().contains(QStringLiteral("unable to open")))
+        << q.lastError().databaseText().toStdString();
+    const QString atteso = QStringLiteral("Impossibile aprire il file dell'azienda: controllare che la sua cartella");
+    const ErroreRuntime e = ErroreIstruzione(q, Dialetto::Sqlite, QStringLiteral("prova"));
+    EXPECT_EQ(e.numero(), ErroriDb::FileNonTrovato);
+    EXPECT_TRUE(e.descrizione().startsWith(atteso)) << e.descrizione().toStdString();
+    for (const int codice : {14, 526, 782, 1294}) {  // CANTOPEN, _ISDIR, _FULLPATH, _DIRTYWAL
+        const ErroreRuntime esteso =
+            ErroreSqlite(codice, QStringLiteral("unable to open database file"), QStringLiteral("prova"));
+        EXPECT_EQ(esteso.numero(), ErroriDb::FileNonTrovato) << codice;
+        EXPECT_TRUE(esteso.descrizione().startsWith(atteso)) << codice;
+    }
 }
