@@ -96,16 +96,17 @@ int EsitoErrore(const ErroreRuntime& e, const Blocco& b)
 }
 
 // The failures of a delete that leave nothing to unlock: the row already
-// deleted (by another workstation, or by this run before), a recordset that
-// stands on no row, or one that is not open. Any other failure (a company
-// file that cannot be written, a lock held too long by another program, a
-// full disk) leaves the row in the journal, and the caller must know.
+// deleted (by another workstation, or by this run before), or a recordset
+// that stands on no row. A recordset that is not open (never opened under
+// that name, closed meanwhile, or on a connection that is gone) tells nothing
+// about the row, which may still be in the journal; that and any other
+// failure (a company file that cannot be written, a lock held too long by
+// another program, a full disk) the caller must know.
 bool NienteDaSbloccare(const ErroreRuntime& errore)
 {
     switch (UtilComuni::NumeroErrore(errore.numero())) {
     case ErroriDb::RecordEliminato:
-    case ErroriDb::NessunRecordCorrente:
-    case ErroriDb::OggettoNonValido: return true;
+    case ErroriDb::NessunRecordCorrente: return true;
     default: return false;
     }
 }
@@ -207,6 +208,8 @@ int InserisciBlocco(const ContestoAzienda& contesto, RecDat& rd, const QString& 
 void SbloccaDocumento(QString& nomeRs, bool chiudi)
 {
     QString& nome = RsLockStandard(nomeRs) ? gsNomeRsLock : nomeRs;
+    // No name: the caller holds no lock recordset, as after this service closed it.
+    if (nome.isEmpty()) return;
     try {
         ggGestRs().Delete(nome);
     } catch (const ErroreRuntime& errore) {

@@ -75,11 +75,14 @@ struct UltimoErroreBlocco {
     QString testo;
 };
 UltimoErroreBlocco UltimoErroreDiBlocco();
-// Deletes the lock row the recordset stands on (the module's own without a
-// name), on the recordset's own connection; with `chiudi` also closes the
-// recordset and clears the name. A row already gone, a recordset on no row
-// or not open leave nothing to unlock and are no error; any other failure
-// raises ErroreRuntime, the row left in the journal and the recordset open.
+// Deletes the lock row the recordset stands on (the module's own for
+// "Standard" or without a name), on the recordset's own connection; with
+// `chiudi` also closes the recordset and clears the name. A row already
+// gone, or a recordset on no row, leave nothing to unlock and are no error,
+// nor is an empty name (no recordset held, as after an earlier call with
+// `chiudi`). A name that no open recordset has (3420: never opened, closed
+// meanwhile, or its connection gone) and any other failure raise
+// ErroreRuntime, the row left in the journal and the name as it was.
 void SbloccaDocumento(QString& nomeRs, bool chiudi);
 void SbloccaDocumento(bool chiudi);
 // Deletes the lock row of the document (tipo, anno, numReg), for a caller

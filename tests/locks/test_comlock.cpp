@@ -312,4 +312,27 @@ TEST_F(LockTest, SbloccoRifiutatoSiSollevaSoloUnaRigaGiaTolta)
     EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(contesto, QStringLiteral("D"), 2026, 2); }), 0);
 }
 
+// A recordset that is not open tells nothing about its row: a name never
+// opened, and one whose connection has gone, raise 3420 with the name kept
+// and the row left in the journal, instead of passing for a row unlocked.
+TEST_F(LockTest, SbloccoSuUnRecordsetNonApertoSiSollevaELasciaLaRiga)
+{
+    Blocco a = Ddt(3);
+    ASSERT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), a), BloccoPreso);
+    QString maiAperto = QStringLiteral("rsMaiAperto");
+    EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(maiAperto, true); }), 3420);
+    EXPECT_EQ(maiAperto, QStringLiteral("rsMaiAperto"));
+
+    Usa("B");
+    Blocco b = Ddt(4);
+    b.nomeRs = QStringLiteral("rsDdtB");
+    ASSERT_EQ(BloccaDocumento(ContestoAzienda::Corrente(), b), BloccoPreso);
+    Usa("A");
+    dbB.ChiudiConnessione(connB);
+    EXPECT_EQ(ErroreDi([&] { SbloccaDocumento(b.nomeRs, true); }), 3420);
+    EXPECT_EQ(b.nomeRs, QStringLiteral("rsDdtB"));
+    EXPECT_EQ(Campo("Select count(*) as x from LockGest where NumReg in (3, 4)"), "2");
+    ggGestRs().Close(b.nomeRs);
+}
+
 }  // namespace

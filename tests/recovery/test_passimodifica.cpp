@@ -1,5 +1,6 @@
 #include "frame/locks/fasi.h"
 #include "jobs/recovery/run/eseguipasso.h"
+#include "platform/util/errore.h"
 #include "tests/recovery/fixturerecupero.h"
 
 namespace {
@@ -199,6 +200,25 @@ TEST_P(ModificaTest, LeSpeseTolgonoSoloIlLock)
     EXPECT_EQ(StatoFattura(), iniziale);
     EXPECT_TRUE(Giornale().isEmpty());
     EXPECT_TRUE(msg->Testi().isEmpty());
+}
+
+// A step whose lock recordset is not open (here one never opened under the
+// name the run holds) cannot tell whether it released the row: it ends on
+// its error path (3420), the row left in the journal, instead of ending as
+// if the job were done.
+TEST_P(ModificaTest, UnLockSuUnRecordsetNonApertoFinisceInErroreELasciaLaRiga)
+{
+    Blocca({.tipo = "F", .numReg = 37, .stato = "S", .gestione = "F"});
+    StatoRipristino& stato = Corsa(DialogoRipristino::Fatture, QStringLiteral("F"), 37);
+    stato.msRsLockDoc = QStringLiteral("rsMaiAperto");
+    long errore = 0;
+    try {
+        EseguiPasso(stato);
+    } catch (const ErroreRuntime& e) {
+        errore = e.numero();
+    }
+    EXPECT_EQ(errore, 3420);
+    EXPECT_EQ(Giornale(), QStringList({"F|2024|37|S"}));
 }
 
 // An order's lock and a movement's child lock with the invoice's job code,
