@@ -186,6 +186,7 @@ std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record,
 
 long Connessione::Esegui(const QString& sql)
 {
+    if (PrimaDellaScrittura && Scrive(PrimaParola(sql))) PrimaDellaScrittura();
     Esecuzione esecuzione;
     const long n = Protetta([&] {
         Risultato righe = Esegue(sql, esecuzione);
@@ -209,6 +210,7 @@ void Connessione::SchemaCambiato()
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
 {
+    if (PrimaDellaScrittura && Scrive(PrimaParola(sql))) PrimaDellaScrittura();
     long n = 0;
     if (m_sqlite) {
         const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);

@@ -32,6 +32,12 @@ inline std::function<void()> PrimaDellaConferma;
 // tests stop a run there, between any two of its statements.
 inline std::function<void()> DopoLaScrittura;
 
+// The same right before every such statement runs: what it raises stops the
+// statement unrun (and reaches the caller as the statement's own failure
+// would). The fault tests stop a run there, after any of its statements and
+// after any of its commits.
+inline std::function<void()> PrimaDellaScrittura;
+
 // One open company database: the Qt SQL connection, its dialect, its
 // catalogue, its transaction level and the statements it keeps prepared.
 // Recordsets, statements and transactions of the connection all go through
