@@ -4,6 +4,7 @@
 #include "engines/stock/aggmovmagdaapp.h"
 #include "engines/stock/fasimovimento.h"
 #include "frame/config/configurazione.h"
+#include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "frame/locks/gggestrs.h"
@@ -82,6 +83,18 @@ QString FaseMovimento(const StatoRipristino& stato)
 void AvanzaDoc(StatoRipristino& stato, const QString& fase)
 {
     AvanzaFase(stato.contesto, stato.msRsLockDoc, fase).RichiediScritta();
+}
+
+// Moves the document's lock to `fase` unless it stands there already. A step
+// that goes on through several commits first writes the phase of what it is
+// about to do, so that a run stopped between two of them is taken up by the
+// same step: the phase, not the rows the step has already deleted, tells
+// the next run what the job is doing.
+void PortaAFase(StatoRipristino& stato, const QString& fase)
+{
+    const std::optional<VoceGiornale> voce = VoceCorrente(ggGestRs(), stato.msRsLockDoc);
+    if (voce && StessoCodice(voce->stato, fase)) return;
+    AvanzaDoc(stato, fase);
 }
 
 // Sets columns of the document header; with `condizione` only when it holds,
@@ -164,13 +177,19 @@ bool IniziaAnnullo(StatoRipristino& stato, bool pbChiedi)
     return false;
 }
 
-// The undo of a print update, on the movement phase given.
+// The undo of a print update, on the movement phase given. The lock goes to
+// "5", the phase of a print that changed nothing, before anything is
+// deleted: a run stopped once the movement's lock (or a summary invoice's
+// child locks) is gone is then taken up by this same undo, and never read
+// as a job whose movements are done.
 void InizStampa(StatoRipristino& stato, bool pbChiedi, const QString& faseMovimento)
 {
     if (!IniziaAnnullo(stato, pbChiedi)) return;
     stato.mbInElab = true;
-    if (StessoCodice(faseMovimento, FasiMovimento::Bloccato)) {
-        if (!LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
+    const bool movimento = StessoCodice(faseMovimento, FasiMovimento::Bloccato);
+    if (movimento && !LeggiRecLockMMag(stato, GestioneStampa(stato))) return Ferma(stato);
+    PortaAFase(stato, FasiStampa::Inizio);
+    if (movimento) {
         if (stato.Fattura() && stato.mbRiepilogativa) {
             ggGestRs().Close(stato.msRsLockMov);
             stato.msRsLockMov.clear();
@@ -199,6 +218,10 @@ void DelMovRiep(StatoRipristino& stato, const QString& lista, int ripresa)
         return Ferma(stato);
     }
     stato.mbInElab = true;
+    // Found at "0" with a movement started, the job gives its movements back
+    // from here on: once one is done and its lock gone, "0" would read as a
+    // restore that changed nothing.
+    PortaAFase(stato, FasiFattura::MovimentiDdt);
     const QString righe = SqlDettDocRipr(stato);
     int numErrori = 0;
     QString errori;
@@ -214,7 +237,11 @@ void DelMovRiep(StatoRipristino& stato, const QString& lista, int ripresa)
     RiprRiprDocCancProv(stato, false);
 }
 
-// Cancels a restore that changed nothing yet: its child locks, then its own lock.
+// Cancels a restore that changed nothing yet: its child locks, then its own
+// lock. The lock goes to "0", the phase of a restore that changed nothing,
+// before the first delete: a summary invoice's restore stopped at "C" reads
+// its movements by their locks, and one whose lock this cancel had deleted
+// would count as given back.
 void AnnullaRipristino(StatoRipristino& stato, bool pbChiedi)
 {
     if (!Chiedi(stato, pbChiedi,
@@ -222,6 +249,7 @@ void AnnullaRipristino(StatoRipristino& stato, bool pbChiedi)
                                 : QStringLiteral("Annullo il ripristino dalla stampa del Ddt")))
         return;
     stato.mbInElab = true;
+    PortaAFase(stato, FasiRipristinoStampa::Bloccato);
     RecDat& rs = ggGestRs();
     if (!stato.msRsLockMovRie.isEmpty() && !rs.NoRecords(stato.msRsLockMovRie))
         for (rs.MoveFirst(stato.msRsLockMovRie); !rs.Eof(stato.msRsLockMovRie); rs.MoveNext(stato.msRsLockMovRie))
@@ -243,6 +271,20 @@ bool RicPartLotti(const StatoRipristino& stato)
         LeggiParametro(stato.contesto.menu, QStringLiteral("DDT"), QStringLiteral("RicPartLotti"), QString())
             .toString(),
         QStringLiteral("S"));
+}
+
+// Whether a DDT's restore undoes its return movement besides its own, which
+// keeps the DDT printed: two movement locks read in this run, or a header
+// that names a return movement. Once the restore has undone a movement its
+// lock is gone, so a run taken up after a stop finds fewer locks, or none at
+// "4": the header, untouched until the restore's last unit, still tells.
+bool DueMovimenti(const StatoRipristino& stato)
+{
+    if (stato.mbDueMovimenti) return true;
+    const QList<QVariant> riga = stato.contesto.db->LeggiRigaConValori(
+        stato.contesto.connessione, QStringLiteral("SELECT NumMovimRientro FROM DdtTest WHERE Anno = ? AND NumRif = ?"),
+        {stato.miAnnoDoc, static_cast<qlonglong>(stato.mlNumDoc)});
+    return !riga.isEmpty() && UtilComuni::ConvNumero(riga.first()) > 0;
 }
 
 }  // namespace
@@ -406,13 +448,14 @@ void RiprRiprDocDelMov(StatoRipristino& stato, bool pbChiedi)
     if (!LockDocRipristino(stato)) return Ferma(stato);
     if (stato.riga.figlio) {
         if (!LeggiRecLockMMagRie(stato, GestioneRipristino(stato), QStringLiteral("F"))) return Ferma(stato);
-        if (!stato.Fattura() && RicPartLotti(stato)) {
-            LottiEsportatiDdt lotti(stato.contesto);
-            if (!lotti.TabellaPresente()) return Ferma(stato);
-            stato.mbInElab = true;
-            lotti.Ritira(int16_t(stato.miAnnoDoc), int32_t(stato.mlNumDoc));
-        }
+        const bool lotti = !stato.Fattura() && RicPartLotti(stato);
+        if (lotti && !LottiEsportatiDdt(stato.contesto).TabellaPresente()) return Ferma(stato);
         stato.mbInElab = true;
+        // Found at "0" with a movement started, the job undoes its movements
+        // from here on: once the lots are withdrawn, or one movement is undone
+        // and its lock gone, "0" would read as a restore that changed nothing.
+        PortaAFase(stato, FasiRipristinoStampa::Movimenti);
+        if (lotti) LottiEsportatiDdt(stato.contesto).Ritira(int16_t(stato.miAnnoDoc), int32_t(stato.mlNumDoc));
         RecDat& rs = ggGestRs();
         for (rs.MoveFirst(stato.msRsLockMovRie); !rs.Eof(stato.msRsLockMovRie); rs.MoveNext(stato.msRsLockMovRie)) {
             int numErrori = 0;
@@ -457,21 +500,16 @@ void RiprRiprDocAggTest(StatoRipristino& stato, bool pbChiedi)
                                 : QStringLiteral("Completo il ripristino dalla stampa del Ddt")))
         return;
     stato.mbInElab = true;
-    bool dueMovimenti = stato.mbDueMovimenti;
-    if (!stato.Fattura() && stato.msRsLockMovRie.isEmpty()) {
-        // Resumed at "4" the movement locks are gone: the header tells whether the DDT has a return movement.
-        RecDat rs;
-        const QString testa = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
-                                      QStringLiteral("SELECT NumMovimRientro FROM DdtTest WHERE Anno = ")
-                                          + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND NumRif = ")
-                                          + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo),
-                                      false, RsSolaLettura);
-        dueMovimenti =
-            !rs.NoRecords(testa) && UtilComuni::ConvNumero(rs.Value(testa, QStringLiteral("NumMovimRientro"))) > 0;
-        rs.Close(testa);
-    }
-    AggiornaTestata(stato, dueMovimenti ? QStringLiteral("Stato = 'S', NumMovimRientro = 0, AnnoMovimRientro = 0")
-                                        : QStringLiteral("Stato = NULL, NumMovim = 0, AnnoMovim = 0"));
+    // The header, the lot marker and the lock go as one unit: the header
+    // reset clears the return movement that decides which reset a DDT takes,
+    // and a run stopped after it would be run again the other way.
+    Transazione unita(stato.contesto);
+    AggiornaTestata(stato, !stato.Fattura() && DueMovimenti(stato)
+                               ? QStringLiteral("Stato = 'S', NumMovimRientro = 0, AnnoMovimRientro = 0")
+                               : QStringLiteral("Stato = NULL, NumMovim = 0, AnnoMovim = 0"));
     if (lotti) LottiEsportatiDdt(stato.contesto).TogliSegnaposto(int16_t(stato.miAnnoDoc), int32_t(stato.mlNumDoc));
-    SbloccaDocumento(stato.msRsLockDoc, true);
+    SbloccaDocumento(stato.msRsLockDoc, false);
+    unita.Conferma();
+    ggGestRs().Close(stato.msRsLockDoc);
+    stato.msRsLockDoc.clear();
 }
