@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 struct ContestoAzienda;
@@ -14,5 +15,9 @@ struct FamigliaDocumento;
 // shown by CancRigheTab and stops the deletion: false, the tables after it
 // and the header untouched, so that the deletion can be completed later. A
 // failing header delete raises ErroreRuntime. True when the document is gone.
+// With `nomeRsLock`, the document's journal row that the named lock
+// recordset of ggGestRs() stands on goes with the header, in one
+// transaction, and the recordset is closed: a run stopped before finds the
+// header, and one stopped after finds no job; never a job whose header is gone.
 bool CompletaCancellazione(const ContestoAzienda& contesto, const FamigliaDocumento& famiglia, int16_t anno,
-                           int32_t numero);
+                           int32_t numero, QString* nomeRsLock = nullptr);

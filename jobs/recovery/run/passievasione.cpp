@@ -251,11 +251,13 @@ void RiprMovCancTest(StatoRipristino& stato, bool pbContinua)
         return;
     }
     stato.mbInElab = true;
-    if (risposta == 1
-        && !CompletaCancellazione(stato.contesto, stato.famiglia, static_cast<int16_t>(stato.miAnnoDoc),
-                                  static_cast<int32_t>(stato.mlNumDoc))) {
-        stato.miEsitoPasso = 1;
+    if (risposta == 2) {
+        SbloccaDocumento(stato.msRsLockDoc, true);
         return;
     }
-    SbloccaDocumento(stato.msRsLockDoc, true);
+    // The header and the lock go together: a run taken up with the header
+    // gone could no longer tell the document's sources from phase "D".
+    if (!CompletaCancellazione(stato.contesto, stato.famiglia, static_cast<int16_t>(stato.miAnnoDoc),
+                               static_cast<int32_t>(stato.mlNumDoc), &stato.msRsLockDoc))
+        stato.miEsitoPasso = 1;
 }
