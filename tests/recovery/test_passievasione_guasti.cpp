@@ -38,7 +38,7 @@ TEST_P(GuastiPassiEvasione, CancellazioneDiUnaFatturaFermaMentreRestituisceGliOr
                  {.tipo = OpzioniMovimenti::DaOrdini, .documenti = 2, .righe = 3, .anno = 2024, .fatture = 1});
              p.Esegui("UPDATE LockGest SET Gestione = 'O' WHERE Tipo = 'O'");
          },
-         DialogoRipristino::Fatture, "F", 1, "", 0, 8});
+         DialogoRipristino::Fatture, "F", 1, "", 0, 5});
 }
 
 ISTANZIA_SU_MOTORE(GuastiPassiEvasione);

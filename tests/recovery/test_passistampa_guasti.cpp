@@ -121,7 +121,7 @@ TEST_P(GuastiPassiStampa, RipristinoDiUnDdtColRientroFermoA1)
                   p.Lock("M", MovimentoDdt(p, 3), "0", "1", "D/3");
                   p.Lock("M", 50, "0", "1", "D/3");
               },
-              DialogoRipristino::Ddt, "D", 3, "Completo il ripristino dalla stampa del Ddt", 0, 8});
+              DialogoRipristino::Ddt, "D", 3, "Completo il ripristino dalla stampa del Ddt", 0, 5});
 }
 
 // The restore of printed summary invoice 2 found at "0" with its first
@@ -138,7 +138,7 @@ TEST_P(GuastiPassiStampa, RipristinoDiUnaRiepilogativaFermoA0ColPrimoMovimentoIn
                   p.Lock("M", 2, "0", "2", "F/2");
                   p.Lock("M", 3, "0", "2", "F/2");
               },
-              DialogoRipristino::Fatture, "F", 2, nullptr, 0, 8});
+              DialogoRipristino::Fatture, "F", 2, nullptr, 0, 5});
 }
 
 ISTANZIA_SU_MOTORE(GuastiPassiStampa);
