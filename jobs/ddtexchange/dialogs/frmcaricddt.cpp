@@ -274,20 +274,26 @@ void FrmCaricDdt::comOk_Click()
         run.recordInCorso = [this](QChar lettera, const CaricamentoDdt::LetturaCampo& campo) {
             MostraRecord(lettera, campo);
         };
+        // The run ends at the first file it does not load whole; a stop confirmed during a file's last DDT
+        // ends it after that file. The files after it are named in the summary as not gone through, with
+        // the file the run stopped at (none for the user's stop).
         bool fermo = false;
+        QString fermatoAl;
         for (const QString& riga : m_file->toPlainText().split(u'\n')) {
             const QString percorso = riga.trimmed();
             if (percorso.isEmpty()) continue;
-            // A stop confirmed during a file's last DDT ends the run after that file; the files after it
-            // are named in the summary as not gone through.
             if (fermo || m_statoElab == Interruzione) {
                 fermo = true;
-                esiti.append({percorso, EsitoFileDdt::Stato::NonElaborato});
+                esiti.append(
+                    {.percorso = percorso, .stato = EsitoFileDdt::Stato::NonElaborato, .fermatoAl = fermatoAl});
                 continue;
             }
             // The panel starts empty for each file: what a message about it shows is its own.
             InizioFase(QStringLiteral("Controllo del File:"));
-            fermo = !run.Elabora(percorso);
+            if (!run.Elabora(percorso)) {
+                fermo = true;
+                fermatoAl = percorso;
+            }
             esiti.append(run.Esito());
         }
     } catch (const ErroreRuntime& errore) {

@@ -48,7 +48,12 @@ QString RiepilogoCaricamento(const QList<EsitoFileDdt>& esiti)
             righe << QStringLiteral("File non caricato per errore: ") + nome + QStringLiteral(" (mantiene il suo nome)")
                   << Conteggi(e.caricati, e.saltati);
             break;
-        case EsitoFileDdt::Stato::NonElaborato: righe << QStringLiteral("File non elaborato: ") + nome; break;
+        case EsitoFileDdt::Stato::NonElaborato:
+            righe << QStringLiteral("File non elaborato: ") + nome
+                         + (e.fermatoAl.isEmpty() ? QStringLiteral(" (caricamento interrotto dall'utente)")
+                                                  : QStringLiteral(" (caricamento interrotto al file ")
+                                                        + QDir::toNativeSeparators(e.fermatoAl) + u')');
+            break;
         }
     }
     righe << QStringLiteral("Totale: file caricati: %1 di %2, ").arg(fileCaricati).arg(esiti.size())

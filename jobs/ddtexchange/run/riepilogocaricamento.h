@@ -16,6 +16,9 @@ struct EsitoFileDdt {
     };
     QString percorso;
     Stato stato = Stato::NonElaborato;
+    // For a file left unprocessed: the file at which the run stopped, empty
+    // when the user's stop came once the file before was loaded whole.
+    QString fermatoAl{};
     long caricati = 0;  // DDTs created and committed
     long saltati = 0;   // DDTs passed over as already loaded
     bool rinominato = true;

@@ -473,6 +473,77 @@ TEST_P(CaricamentoDialogoTest, CaricaIFileElencatiETermina)
     EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({"2"}));
 }
 
+// The run ends at the first file it refuses: the files after it, a good one
+// and a missing one, are neither read nor renamed, and the summary names each
+// with the file the run stopped at.
+TEST_P(CaricamentoDialogoTest, DopoUnFileRifiutatoIlRiepilogoDiceDoveSiEFermato)
+{
+    const QString primo = Prepara();
+    const QByteArray contenuto = Leggi(primo);
+    const auto scrivi = [this](const QString& nome, const QByteArray& testo) {
+        const QString percorso = Percorso(nome);
+        QFile file(percorso);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testo);
+        return percorso;
+    };
+    // The last line without its CR LF: the check pass refuses the whole file.
+    const QString rifiutato = scrivi(QStringLiteral("Rifiutato l'1.Ddt"), contenuto.chopped(2));
+    const QString buono = scrivi(QStringLiteral("Buono.Ddt"), contenuto);
+    const QString manca = Percorso(QStringLiteral("Manca.Ddt"));
+    Apri<FrmCaricDdt>();
+    File()->setPlainText(QStringList{primo, rifiutato, buono, manca}.join(u'\n'));
+    MessaggiScriptati msg;
+    Clic(QStringLiteral("comOk"));
+    ASSERT_EQ(msg.Testi().size(), 2) << msg.Testi().join(u'\n').toStdString();
+    EXPECT_EQ(msg.Testi().last(),
+              QStringLiteral("Elaborazione terminata\r\nFile caricato: %1 (rinominato in %1.old)\r\n"
+                             "DDT caricati: 2, già caricati e saltati: 0\r\nFile rifiutato: %2 (nulla caricato)\r\n"
+                             "File non elaborato: %3 (caricamento interrotto al file %2)\r\n"
+                             "File non elaborato: %4 (caricamento interrotto al file %2)\r\n"
+                             "Totale: file caricati: 1 di 4, DDT caricati: 2, già caricati e saltati: 0")
+                  .arg(primo, rifiutato, buono, manca));
+    EXPECT_TRUE(QFile::exists(rifiutato));
+    EXPECT_TRUE(QFile::exists(buono));
+    EXPECT_FALSE(QFile::exists(buono + QStringLiteral(".old")));
+    EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({"2"}));
+}
+
+// A stop confirmed during the last DDT of a file lets that file end loaded;
+// the run stops there and the summary says the next file was left by the
+// user's stop.
+TEST_P(CaricamentoDialogoTest, LoStopDopoUnFileCaricatoSiDiceNelRiepilogo)
+{
+    const QString primo = Prepara();
+    const QString secondo = Percorso(QStringLiteral("Secondo.Ddt"));
+    ASSERT_TRUE(QFile::copy(primo, secondo));
+    Apri<FrmCaricDdt>();
+    File()->setPlainText(primo + u'\n' + secondo);
+    bool fermato = false;
+    QTimer mano;
+    QObject::connect(&mano, &QTimer::timeout, [&] {
+        // The second and last DDT of the first file is being loaded.
+        if (fermato || Testo(QStringLiteral("LabContrElab")) != QLatin1String("In Elaborazione:")
+            || Righe("SELECT Count(*) FROM DdtTest") != QStringList({"2"}))
+            return;
+        fermato = true;
+        Clic(QStringLiteral("comStop"));
+    });
+    mano.start(0);
+    MessaggiScriptati msg;
+    msg.Rispondi(1);
+    Clic(QStringLiteral("comOk"));
+    mano.stop();
+    ASSERT_TRUE(fermato);
+    EXPECT_EQ(msg.Ultimo().testo,
+              QStringLiteral("Elaborazione terminata\r\nFile caricato: %1 (rinominato in %1.old)\r\n"
+                             "DDT caricati: 2, già caricati e saltati: 0\r\n"
+                             "File non elaborato: %2 (caricamento interrotto dall'utente)\r\n"
+                             "Totale: file caricati: 1 di 2, DDT caricati: 2, già caricati e saltati: 0")
+                  .arg(primo, secondo));
+    EXPECT_TRUE(QFile::exists(secondo));
+}
+
 // While the first DDT is loaded the dialog refuses to close and to start
 // again, the panel shows the record in hand, and "&Interrompi" asks. "Si" stops the
 // run at the end of that DDT, which is committed whole; the file keeps its
