@@ -112,6 +112,21 @@ void Copia(QSqlDatabase& db, const QString& copia)
         Fonte);
 }
 
+// The failure `e` of an upgrade that changed nothing, once the copy made
+// before it is removed: a copy left behind would be mistaken for the copy of
+// a change. The message says what became of it.
+ErroreRuntime SenzaCopia(const ErroreRuntime& e, const QString& copia)
+{
+    const QString nota =
+        QFile::remove(copia)
+            ? QStringLiteral(" La copia di sicurezza fatta prima dell'aggiornamento è stata eliminata.")
+            : QStringLiteral(
+                  " La copia di sicurezza '%1', fatta prima dell'aggiornamento, non si è potuta eliminare: "
+                  "l'azienda è com'era e la copia si può cancellare.")
+                  .arg(copia);
+    return ErroreRuntime(e.numero(), e.descrizione() + nota, e.fonte());
+}
+
 EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza)
 {
     if (!QFileInfo(file).isFile()) {
@@ -133,23 +148,29 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte);
         PrendiEsclusivo(db, file);
+        eraWal = Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
         if (!PezziMancanti(db, Dialetto::Sqlite).isEmpty()) {
-            esito.copia = NomeCopia(file);
-            if (avanza) avanza(QStringLiteral("Copia di sicurezza in '%1'...").arg(esito.copia));
-            Copia(db, esito.copia);
+            const QString copia = NomeCopia(file);
+            if (avanza) avanza(QStringLiteral("Copia di sicurezza dell'azienda..."));
+            Copia(db, copia);
             try {
                 esito.aggiunti = AggiornaSchema(db, Dialetto::Sqlite, avanza);
-            } catch (const ErroreRuntime&) {
-                // Nothing was changed: the copy would only be mistaken for a copy of a change.
-                QFile::remove(esito.copia);
-                throw;
+            } catch (const ErroreRuntime& e) {
+                throw SenzaCopia(e, copia);
             }
+            esito.copia = copia;
         }
-        eraWal = Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
     }
     // The journal changes only while no other program holds the file: the
-    // upgrade's own connection is closed first.
-    esito.registroWal = !eraWal && ImpostaWalSenzaAltriProgrammi(file);
+    // upgrade's own connection is closed first. Once elements were added, a
+    // failure here leaves them, and the copy, in place: it is told beside
+    // them, not as a failed upgrade.
+    try {
+        esito.registroWal = !eraWal && ImpostaWalSenzaAltriProgrammi(file);
+    } catch (const ErroreRuntime& e) {
+        if (esito.aggiunti.isEmpty()) throw;
+        esito.erroreGiornale = e;
+    }
     return esito;
 }
 
@@ -188,10 +209,16 @@ QStringList TestoEsito(const EsitoAggiornamento& esito)
         righe << QStringLiteral(
             "Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.");
     } else {
-        if (!esito.copia.isEmpty()) righe << QStringLiteral("Copia di sicurezza dell'azienda: ") + esito.copia;
-        righe << esito.aggiunti;
         righe << QStringLiteral("Elementi aggiunti: %1").arg(esito.aggiunti.size());
+        if (!esito.copia.isEmpty()) {
+            righe << QStringLiteral("Copia di sicurezza dell'azienda com'era prima dell'aggiornamento: ") + esito.copia;
+        }
     }
     if (esito.registroWal) righe << QStringLiteral("Il file dell'azienda ora usa il registro WAL (write-ahead log).");
+    if (esito.erroreGiornale) {
+        righe << QStringLiteral("Il giornale del file dell'azienda non è stato cambiato (errore %1): %2")
+                     .arg(esito.erroreGiornale->numero())
+                     .arg(esito.erroreGiornale->descrizione());
+    }
     return righe;
 }

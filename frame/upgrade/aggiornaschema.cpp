@@ -79,16 +79,17 @@ void Annulla(QSqlDatabase& db, Dialetto dialetto)
     }
 }
 
-// What is being done to a element, and what was done, for the user.
+// What is being done to an element and what it is for, and what was done, for the user.
 QString InCorso(const PezzoAzienda& pezzo, const QString& tabella)
 {
     switch (pezzo.tipo) {
-    case PezzoAzienda::Tipo::Tabella: return QStringLiteral("Aggiunta della tabella %1...").arg(pezzo.nome);
+    case PezzoAzienda::Tipo::Tabella:
+        return QStringLiteral("Aggiunta della tabella %1 (%2)...").arg(pezzo.nome, pezzo.scopo);
     case PezzoAzienda::Tipo::Indice:
-        return QStringLiteral("Aggiunta dell'indice %1 sulla tabella %2...").arg(pezzo.nome, tabella);
+        return QStringLiteral("Aggiunta dell'indice %1 sulla tabella %2 (%3)...").arg(pezzo.nome, tabella, pezzo.scopo);
     case PezzoAzienda::Tipo::SchemaMenu: break;
     }
-    return QStringLiteral("Rinomina dello schema menu in %1...").arg(pezzo.nome);
+    return QStringLiteral("Rinomina dello schema menu in %1 (%2)...").arg(pezzo.nome, pezzo.scopo);
 }
 
 QString Fatto(const PezzoAzienda& pezzo, const QString& tabella)

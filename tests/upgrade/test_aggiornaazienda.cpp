@@ -72,15 +72,24 @@ TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
     const EsitoAggiornamento esito =
         AggiornaAzienda(Prova().NomeDb(), [&passi](const QString& passo) { passi << passo; });
     ASSERT_EQ(esito.aggiunti.size(), attesi) << esito.aggiunti.join(u'\n').toStdString();
-    EXPECT_EQ(passi.size(), attesi + (SuFile() ? 1 : 0)) << passi.join(u'\n').toStdString();
+    // A step for the copy, then one for each element with what it is for; the
+    // end counts them and names the copy, which no step named before.
+    ASSERT_EQ(passi.size(), attesi + (SuFile() ? 1 : 0)) << passi.join(u'\n').toStdString();
+    if (SuFile()) {
+        EXPECT_EQ(passi.takeFirst(), QStringLiteral("Copia di sicurezza dell'azienda..."));
+    }
+    EXPECT_EQ(passi.first(),
+              QStringLiteral("Aggiunta della tabella DdtCaricati (DDT già caricati da un file di scambio)..."));
     const QStringList testo = TestoEsito(esito);
-    EXPECT_EQ(testo.last(), SuFile() ? QStringLiteral("Il file dell'azienda ora usa il registro WAL (write-ahead log).")
-                                     : QStringLiteral("Elementi aggiunti: %1").arg(attesi));
+    EXPECT_EQ(testo.first(), QStringLiteral("Elementi aggiunti: %1").arg(attesi));
     if (SuFile()) {
         // The copy is the company as it was; the file now runs on the write-ahead log, with no journal left beside it.
         ASSERT_EQ(Copie().size(), 1);
         EXPECT_EQ(esito.copia, QFileInfo(Prova().NomeDb()).dir().filePath(Copie().first()));
-        EXPECT_EQ(testo.first(), QStringLiteral("Copia di sicurezza dell'azienda: ") + esito.copia);
+        EXPECT_EQ(testo.mid(1),
+                  QStringList({QStringLiteral("Copia di sicurezza dell'azienda com'era prima dell'aggiornamento: ")
+                                   + esito.copia,
+                               "Il file dell'azienda ora usa il registro WAL (write-ahead log)."}));
         EXPECT_TRUE(esito.registroWal);
         Apri(
             [&](DbAzienda& db, const QString& conn) {
@@ -104,6 +113,7 @@ TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
         QSqlDatabase::removeDatabase(QStringLiteral("giornale"));
     } else {
         EXPECT_TRUE(esito.copia.isEmpty());
+        EXPECT_EQ(testo.size(), 1);
     }
     Apri([&](DbAzienda& db, const QString& conn) {
         EXPECT_EQ(OggettiAzienda(db.Database(conn), m_dialetto), m_nuova);
@@ -123,7 +133,8 @@ TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
 }
 
 // An index whose table the company lacks stops the upgrade before anything
-// is added: the table that was missing too is still missing after it.
+// is added: the table that was missing too is still missing after it, and
+// the copy made of a file is removed, as the message says.
 TEST_P(AggiornaAziendaTest, TabellaMancanteNonAggiungeNulla)
 {
     Apri([](DbAzienda& db, const QString& conn) { return db.Execute(conn, QStringLiteral("DROP TABLE FatTest")); });
@@ -132,8 +143,12 @@ TEST_P(AggiornaAziendaTest, TabellaMancanteNonAggiungeNulla)
         ADD_FAILURE() << "aggiornamento riuscito senza la tabella FatTest";
     } catch (const ErroreRuntime& e) {
         EXPECT_EQ(e.numero(), 3078);
-        EXPECT_EQ(e.descrizione(), QStringLiteral("Impossibile aggiungere l'indice FatTest_Lotti: l'azienda non ha la "
-                                                  "tabella FatTest. L'azienda non è stata modificata."));
+        EXPECT_EQ(e.descrizione(),
+                  QStringLiteral("Impossibile aggiungere l'indice FatTest_Lotti: l'azienda non ha la tabella FatTest. "
+                                 "L'azienda non è stata modificata.")
+                      + (SuFile() ? QStringLiteral(" La copia di sicurezza fatta prima dell'aggiornamento è stata "
+                                                   "eliminata.")
+                                  : QString()));
     }
     Apri([&](DbAzienda& db, const QString& conn) {
         EXPECT_EQ(PezziMancanti(db.Database(conn), m_dialetto).size(), PezziAzienda().size() - (SuFile() ? 1 : 0));

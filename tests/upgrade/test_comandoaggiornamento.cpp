@@ -1,10 +1,16 @@
+#include "frame/upgrade/aggiornaazienda.h"
 #include "frame/upgrade/pezziazienda.h"
+#include "platform/data/giornalesqlite.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/righedb.h"
 #include "tests/upgrade/toglipezzirecenti.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -23,8 +29,17 @@ Uscita Comando(const QStringList& argomenti)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// The copies of the company file kept beside it.
+QStringList Copie(const AziendaSuFile& azienda)
+{
+    return QFileInfo(azienda.File())
+        .dir()
+        .entryList({QFileInfo(azienda.File()).fileName() + QStringLiteral(".prima-*")});
+}
+
 // The command on a company file of an earlier version, as the user runs it
-// from a terminal: what it does, line by line; then again; then wrongly.
+// from a terminal: what it does, line by line, each element once and the
+// copy named once it is kept; then again; then wrongly.
 TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
 {
     AziendaSuFile azienda;
@@ -33,12 +48,28 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
 
     const Uscita prima = Comando({QStringLiteral("--aggiorna-azienda"), azienda.File()});
     EXPECT_EQ(prima.codice, 0) << prima.errori.toStdString();
-    ASSERT_GE(prima.righe.size(), 3);
-    EXPECT_EQ(prima.righe.first(), QStringLiteral("Aggiornamento dell'azienda ") + azienda.File());
-    EXPECT_TRUE(prima.righe.contains(
-        QStringLiteral("Aggiunta la tabella DdtCaricati (DDT già caricati da un file di scambio)")));
-    EXPECT_TRUE(prima.righe.contains(QStringLiteral("Elementi aggiunti: %1").arg(PezziAzienda().size() - 1)))
-        << prima.righe.join(u'\n').toStdString();
+    const qsizetype elementi = PezziAzienda().size() - 1;
+    ASSERT_EQ(Copie(azienda).size(), 1);
+    const QString copia = QFileInfo(azienda.File()).dir().filePath(Copie(azienda).first());
+    ASSERT_EQ(prima.righe.size(), elementi + 4) << prima.righe.join(u'\n').toStdString();
+    EXPECT_EQ(prima.righe.mid(0, 3),
+              QStringList({QStringLiteral("Aggiornamento dell'azienda ") + azienda.File(),
+                           "Copia di sicurezza dell'azienda...",
+                           "Aggiunta della tabella DdtCaricati (DDT già caricati da un file di scambio)..."}));
+    EXPECT_EQ(
+        prima.righe.mid(elementi + 2),
+        QStringList({QStringLiteral("Elementi aggiunti: %1").arg(elementi),
+                     QStringLiteral("Copia di sicurezza dell'azienda com'era prima dell'aggiornamento: ") + copia}));
+    // Between them, each element of the file once.
+    QStringList attesi, nominati;
+    for (const PezzoAzienda& p : PezziAzienda())
+        if (p.tipo != PezzoAzienda::Tipo::SchemaMenu) attesi << p.nome;
+    const QRegularExpression elemento(QStringLiteral("^Aggiunta (?:della tabella|dell'indice) (\\S+) .*\\.\\.\\.$"));
+    for (const QString& riga : prima.righe.mid(2, elementi)) nominati << elemento.match(riga).captured(1);
+    attesi.sort();
+    nominati.sort();
+    EXPECT_EQ(nominati, attesi);
+    EXPECT_EQ(prima.righe.filter(copia).size(), 1);
     EXPECT_EQ(ContaNelDatabase(azienda.File(), QStringLiteral("SELECT count(*) AS n FROM DdtCaricati")), 0);
 
     const Uscita seconda = Comando({QStringLiteral("--aggiorna-azienda"), azienda.File()});
@@ -56,6 +87,65 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
     EXPECT_EQ(senzaAzienda.codice, 2);
     EXPECT_TRUE(senzaAzienda.errori.startsWith(QStringLiteral("Uso: cardello --aggiorna-azienda <file dell'azienda>")))
         << senzaAzienda.errori.toStdString();
+}
+
+// An upgrade that fails after the copy was made names no copy: it removes
+// the copy and says so, and the company is as it was.
+TEST(ComandoAggiornamento, FallitoNonTieneLaCopiaELoDice)
+{
+    AziendaSuFile azienda;
+    azienda.Crea(QStringLiteral("Bianchi d'Italia.db"));
+    EseguiNelDatabase(azienda.File(), TogliPezziRecenti() << QStringLiteral("DROP TABLE FatTest"));
+
+    const Uscita fallito = Comando({QStringLiteral("--aggiorna-azienda"), azienda.File()});
+    EXPECT_EQ(fallito.codice, 1);
+    EXPECT_EQ(fallito.righe.mid(0, 2), QStringList({QStringLiteral("Aggiornamento dell'azienda ") + azienda.File(),
+                                                    "Copia di sicurezza dell'azienda..."}));
+    EXPECT_TRUE(fallito.righe.filter(QStringLiteral(".prima-aggiornamento-")).isEmpty())
+        << fallito.righe.join(u'\n').toStdString();
+    EXPECT_EQ(fallito.errori,
+              QStringLiteral("Aggiornamento non riuscito (errore 3078): Impossibile aggiungere l'indice FatTest_Lotti: "
+                             "l'azienda non ha la tabella FatTest. L'azienda non è stata modificata. La copia di "
+                             "sicurezza fatta prima dell'aggiornamento è stata eliminata.\n"));
+    EXPECT_EQ(Copie(azienda), QStringList());
+    EXPECT_EQ(ContaNelDatabase(azienda.File(),
+                               QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE name = 'DdtCaricati'")),
+              0);
+}
+
+// Another connection opened on the file while the elements are added (as a
+// program started just then): the elements are in, and the journal cannot
+// change afterwards. The upgrade still tells what it added and names the
+// copy it kept, then why the journal was left as it was; run again once the
+// file is free, it changes the journal.
+TEST(ComandoAggiornamento, GiornaleNonCambiatoDopoLAggiuntaSiDiceConLaCopia)
+{
+    AziendaSuFile azienda;
+    azienda.Crea();
+    EseguiNelDatabase(azienda.File(), TogliPezziRecenti() << QStringLiteral("PRAGMA journal_mode=DELETE"));
+    std::optional<PresenzaFile> altro;
+    const EsitoAggiornamento esito = AggiornaAzienda(azienda.File(), [&](const QString&) {
+        if (!altro) altro.emplace(azienda.File());
+    });
+    EXPECT_EQ(esito.aggiunti.size(), PezziAzienda().size() - 1);
+    ASSERT_EQ(Copie(azienda).size(), 1);
+    EXPECT_EQ(esito.copia, QFileInfo(azienda.File()).dir().filePath(Copie(azienda).first()));
+    EXPECT_FALSE(esito.registroWal);
+    ASSERT_TRUE(esito.erroreGiornale.has_value());
+    EXPECT_EQ(esito.erroreGiornale->numero(), 3260);
+    const QStringList testo = TestoEsito(esito);
+    ASSERT_EQ(testo.size(), 3) << testo.join(u'\n').toStdString();
+    EXPECT_EQ(testo.at(1),
+              QStringLiteral("Copia di sicurezza dell'azienda com'era prima dell'aggiornamento: ") + esito.copia);
+    EXPECT_TRUE(testo.at(2).startsWith(
+        QStringLiteral("Il giornale del file dell'azienda non è stato cambiato (errore 3260): Il file dell'azienda '")))
+        << testo.at(2).toStdString();
+    EXPECT_EQ(ContaNelDatabase(azienda.File(), QStringLiteral("SELECT count(*) AS n FROM DdtCaricati")), 0);
+
+    altro.reset();
+    EXPECT_EQ(TestoEsito(AggiornaAzienda(azienda.File())),
+              QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.",
+                           "Il file dell'azienda ora usa il registro WAL (write-ahead log)."}));
 }
 
 }  // namespace
