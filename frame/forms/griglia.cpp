@@ -222,6 +222,16 @@ void Griglia::AdattaAllaLarghezza(bool adatta)
     Adatta();
 }
 
+void Griglia::TestiACapo(bool aCapo)
+{
+    setWordWrap(aCapo);
+    if (aCapo) {
+        AdattaAltezze();
+        return;
+    }
+    for (int r = 0; r < m_modello->rowCount(); ++r) setRowHeight(r, verticalHeader()->defaultSectionSize());
+}
+
 int Griglia::LarghezzaColonna(int colonna) const
 {
     ControllaColonna(colonna);
@@ -301,7 +311,10 @@ void Griglia::ImpostaTesto(int riga, int colonna, const QString& testo)
     }
     if (m_larghezze.at(colonna) == 0) return;
     const int spazio = Spazio(riga, testo);
-    if (spazio <= m_spazi.at(colonna)) return;
+    if (spazio <= m_spazi.at(colonna)) {
+        if (riga > 0) AdattaAltezza(riga - 1);
+        return;
+    }
     m_spazi[colonna] = spazio;
     ApplicaLarghezza(colonna);
 }
@@ -406,6 +419,7 @@ void Griglia::ApplicaLarghezza(int colonna)
         Adatta();
     } else if (twip > 0) {
         setColumnWidth(colonna, LarghezzaPiena(colonna));
+        AdattaAltezze();
     }
 }
 
@@ -442,6 +456,7 @@ void Griglia::Adatta()
     if (tetto < std::numeric_limits<int>::max()) Ridistribuisci(piene, tetto, larghezze);
     for (int c = 0; c < Colonne(); ++c)
         if (piene.at(c) > 0) setColumnWidth(c, larghezze.at(c));
+    AdattaAltezze();
 }
 
 void Griglia::Ridistribuisci(const QList<int>& piene, int tetto, QList<int>& larghezze) const
@@ -523,7 +538,7 @@ bool Griglia::viewportEvent(QEvent* evento)
     const auto* aiuto = static_cast<QHelpEvent*>(evento);
     const QModelIndex cella = indexAt(aiuto->pos());
     const QString testo = cella.isValid() ? m_modello->Testo(cella.row(), cella.column()) : QString();
-    if (!testo.isEmpty() && Spazio(cella.row() + 1, testo) > columnWidth(cella.column())) {
+    if (!testo.isEmpty() && !wordWrap() && Spazio(cella.row() + 1, testo) > columnWidth(cella.column())) {
         QToolTip::showText(aiuto->globalPos(), testo, viewport(), visualRect(cella));
     } else {
         QToolTip::hideText();
@@ -558,6 +573,23 @@ void Griglia::AdattaAltezzaRighe()
 {
     const int testo = fontMetrics().height();
     verticalHeader()->setDefaultSectionSize(testo + testo / 2);
+}
+
+void Griglia::AdattaAltezza(int rigaDati)
+{
+    if (!wordWrap()) return;
+    // The item view measures a cell's wrapped text at its column's drawn
+    // width, as it draws it; the lines get a part of the room a row of one
+    // line has around its text, so that they do not touch the grid lines.
+    const int predefinita = verticalHeader()->defaultSectionSize();
+    const int aria = (predefinita - fontMetrics().height()) / 2;
+    setRowHeight(rigaDati, std::max(predefinita, sizeHintForRow(rigaDati) + aria));
+}
+
+void Griglia::AdattaAltezze()
+{
+    if (!wordWrap()) return;
+    for (int r = 0; r < m_modello->rowCount(); ++r) AdattaAltezza(r);
 }
 
 void Griglia::ControllaRiga(int riga) const

@@ -48,6 +48,11 @@ public:
     // ellipsis and shown whole in the cell's tooltip. The widths set stay as
     // set. Off by default.
     void AdattaAllaLarghezza(bool adatta);
+    // With `aCapo`, a text longer than its cell's drawn width goes on over
+    // more lines, broken between words (within a word longer than the cell),
+    // and its row grows tall enough to show it whole, with no tooltip; the
+    // other rows keep their height. Off by default.
+    void TestiACapo(bool aCapo);
 
     int LarghezzaColonna(int colonna) const;
     // Sets the width of the column to `twip` times `fattore` (the window's
@@ -123,6 +128,10 @@ private:
     int Spazio(int riga, const QString& testo) const;
     void MisuraColonna(int colonna);
     void AdattaAltezzaRighe();
+    // With texts on more lines, the height of a data row (of every one): the
+    // default, or the height its texts need at the drawn widths.
+    void AdattaAltezza(int rigaDati);
+    void AdattaAltezze();
     void ControllaRiga(int riga) const;
     void ControllaColonna(int colonna) const;
 

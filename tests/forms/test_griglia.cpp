@@ -2,6 +2,7 @@
 #include "frame/forms/risvid.h"
 #include "frame/forms/twip.h"
 #include "platform/util/errore.h"
+#include "tests/support/righeditesto.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -410,6 +411,61 @@ TEST_F(GrigliaTest, AdattataLeColonneStannoTutteNellaLarghezza)
     griglia.resize(600, 300);
     QCoreApplication::processEvents();
     EXPECT_GT(ultimoBordo(), griglia.viewport()->width());
+}
+
+// With texts on more lines a fitted grid cuts none: a long text goes on over
+// the lines it needs and its row grows to show them all, with no tooltip;
+// the rows of texts on one line keep their height. With room enough, or with
+// the option off, the rows are back to one line.
+TEST_F(GrigliaTest, ATestiACapoLaRigaMostraTuttoIlTesto)
+{
+    Riempi(griglia, Utenti(3));
+    const QString fase =
+        QStringLiteral("Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio");
+    griglia.ImpostaTesto(1, 4, QStringLiteral("In corso (D'Angelo Mariagrazia): ") + fase);
+    griglia.ImpostaTesto(1, 6, fase);
+    griglia.AdattaAllaLarghezza(true);
+    griglia.TestiACapo(true);
+    Mostra();
+    const int predefinita = griglia.verticalHeader()->defaultSectionSize();
+    const int linea = griglia.fontMetrics().lineSpacing();
+    // Each row as tall as the lines of its longest text, or as the default for one line.
+    const auto altezzeGiuste = [&] {
+        for (int r = 1; r < griglia.Righe(); ++r) {
+            int righe = 1;
+            for (int c = 0; c < griglia.Colonne(); ++c)
+                if (!griglia.isColumnHidden(c))
+                    righe = std::max(righe, RigheDiTesto(griglia, griglia.model()->index(r - 1, c)));
+            const int altezza = griglia.rowHeight(r - 1);
+            if (righe == 1 ? altezza != predefinita : altezza < righe * linea || altezza >= (righe + 1) * linea) {
+                ADD_FAILURE() << "riga " << r << ": " << righe << " righe di testo, altezza " << altezza;
+            }
+        }
+    };
+    EXPECT_LE(griglia.columnViewportPosition(6) + griglia.columnWidth(6), griglia.viewport()->width());
+    EXPECT_GE(RigheDiTesto(griglia, griglia.model()->index(0, 4)), 3);
+    altezzeGiuste();
+    EXPECT_EQ(griglia.rowHeight(2), predefinita);
+    QToolTip::hideText();
+    QHelpEvent aiuto(QEvent::ToolTip, Centro(1, 4), griglia.viewport()->mapToGlobal(Centro(1, 4)));
+    QCoreApplication::sendEvent(griglia.viewport(), &aiuto);
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // A text set later grows its row too.
+    griglia.ImpostaTesto(3, 4, fase);
+    EXPECT_GT(griglia.rowHeight(2), predefinita);
+    altezzeGiuste();
+
+    griglia.resize(3000, 300);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(griglia.rowHeight(r), predefinita) << r;
+
+    griglia.resize(600, 300);
+    QCoreApplication::processEvents();
+    altezzeGiuste();
+    EXPECT_GT(griglia.rowHeight(0), predefinita);
+    griglia.TestiACapo(false);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(griglia.rowHeight(r), predefinita) << r;
 }
 
 // With the keyboard focus the grid frames its current row, so that the user

@@ -2,9 +2,12 @@
 #include "jobs/recovery/dialogs/frmunlockddt.h"
 #include "jobs/recovery/dialogs/frmunlockfat.h"
 #include "jobs/recovery/dialogs/frmunlocktra.h"
+#include "platform/data/giornalesqlite.h"
 #include "tests/recovery/dialogoripristino.h"
+#include "tests/support/righeditesto.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <functional>
@@ -242,10 +245,38 @@ TEST_P(FrmUnLockTest, OgniColonnaSiVedeNelDialogo)
             EXPECT_GT(lista->columnWidth(c), 0);
             EXPECT_LE(lista->columnViewportPosition(c) + lista->columnWidth(c), visibile);
         }
-        // The user's name is whole; only the long phase texts may be cut.
+        // The user's name is whole; the long phase texts go on over more lines.
         EXPECT_GE(lista->columnWidth(0), lista->fontMetrics().horizontalAdvance(QStringLiteral("D'Angelo")));
     }
     EXPECT_EQ(lista->LarghezzaColonna(6), 5350);
+}
+
+// The state of a job that may be running on another workstation (a company
+// that keeps no live marks, a recent row), with the user's name before the
+// longest phase texts, reads whole in the dialog as it opens: its lines fit
+// the row, with every other column in sight.
+TEST_P(FrmUnLockTest, LoStatoDiUnLavoroInCorsoSiLeggeTuttoAllApertura)
+{
+    const QString fase =
+        QStringLiteral("Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio");
+    Blocca({.tipo = "F", .numReg = 37, .stato = "B", .gestione = "F", .utente = "D'Angelo Mariagrazia"});
+    Blocca({.tipo = "M", .numReg = 37, .stato = "B", .gestione = "F", .padre = "F/2024/37"});
+    Righe(QStringLiteral("UPDATE LockGest SET Ora = '%1'")
+              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    const FileSystemDiReteSimulato rete(true);
+    ApriDialogo<FrmUnLockFat>();
+    Apri();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Cella(1, 4), QStringLiteral("Forse in corso (D'Angelo Mariagrazia): ") + fase);
+    ASSERT_EQ(Cella(1, 6), fase);
+    Griglia* lista = Lista();
+    for (int c : {0, 1, 2, 3, 4, 6}) {
+        EXPECT_LE(lista->columnViewportPosition(c) + lista->columnWidth(c), lista->viewport()->width()) << c;
+    }
+    const int righe =
+        std::max(RigheDiTesto(*lista, lista->model()->index(0, 4)), RigheDiTesto(*lista, lista->model()->index(0, 6)));
+    EXPECT_GT(righe, 1);
+    EXPECT_GE(lista->rowHeight(0), righe * lista->fontMetrics().lineSpacing());
 }
 
 // The causal list of the lots, read by the two dialogs that resume edits:

@@ -114,9 +114,12 @@ void FrmUnLock::Costruisci()
     griLock = new Griglia(this);
     griLock->setObjectName(QStringLiteral("griLock"));
     griLock->setMinimumSize(PixelDaTwip(11655), PixelDaTwip(5775));
-    // Every column in sight: the long phase texts are cut rather than pushing
-    // a column out of the grid.
+    // Every column in sight, and every text whole at the size the dialog
+    // opens with: a long phase text, with the user running the job before
+    // it, goes on over more lines of its row rather than pushing a column
+    // out of the grid.
     griLock->AdattaAllaLarghezza(true);
+    griLock->TestiACapo(true);
     centro->addWidget(griLock, 0, 0, 2, 1);
     colonna->addLayout(centro, 1);
 
