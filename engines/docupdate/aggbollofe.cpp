@@ -13,11 +13,10 @@ bool AggBolloFe(const ContestoAzienda& contesto, int16_t anno, int32_t numRif, c
 {
     RecDat rs;
     try {
-        const QString nome =
-            rs.Open(*contesto.db, contesto.connessione, QString(),
-                    QStringLiteral("Select * from FatTestFe") + QStringLiteral(" Where Anno = ")
-                        + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto) + QStringLiteral(" And NumRif = ")
-                        + UtilComuni::ValoreSql(numRif, TipoLungo, contesto.dialetto));
+        const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(),
+                                     QStringLiteral("Select * from FatTestFe") + QStringLiteral(" Where Anno = ")
+                                         + contesto.Lit(anno, TipoIntero) + QStringLiteral(" And NumRif = ")
+                                         + contesto.Lit(numRif, TipoLungo));
         if (rs.NoRecords(nome)) {
             rs.AddNew(nome);
             rs.SetValue(nome, QStringLiteral("Anno"), UtilComuni::ConvIntero(anno));

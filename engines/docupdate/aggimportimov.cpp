@@ -33,10 +33,8 @@ int AggiornamentoFattura::AggImportiMov(const QString& rsDettApp, const QString&
     m_stato.passo = accumulo ? PassoStFat::ImportiConAccumulo : PassoStFat::ImportiSenzaAccumulo;
     QString abbinate;
     try {
-        const QString anno = UtilComuni::ValoreSql(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.AnnoMovim")),
-                                                   TipoIntero, m_contesto.dialetto);
-        const QString numero = UtilComuni::ValoreSql(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.NumMovim")),
-                                                     TipoLungo, m_contesto.dialetto);
+        const QString anno = m_contesto.Lit(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.AnnoMovim")), TipoIntero);
+        const QString numero = m_contesto.Lit(m_rs.Value(rsMovimenti, QStringLiteral("DdtTest.NumMovim")), TipoLungo);
         const QString d = m_stato.tabDettFat.isEmpty() ? QStringLiteral("FatDett") : m_stato.tabDettFat;
         const QString staged = QStringLiteral(
                                    "SELECT MovMagDettApp.Anno, MovMagDettApp.NumReg, MovMagDettApp.RigReg, "

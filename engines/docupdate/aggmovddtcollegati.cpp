@@ -39,9 +39,8 @@ struct RecordsetMovimento {
 
 QString AggiornamentoFattura::LockMovDdtCollegati(int16_t anno, int32_t numero, bool accumulo)
 {
-    const QString chiave =
-        QStringLiteral("FatTest.Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
-        + QStringLiteral(" AND FatTest.NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto);
+    const QString chiave = QStringLiteral("FatTest.Anno = ") + m_contesto.Lit(anno, TipoIntero)
+                           + QStringLiteral(" AND FatTest.NumRif = ") + m_contesto.Lit(numero, TipoLungo);
     QString sql;
     if (accumulo) {
         sql = QStringLiteral(
@@ -59,8 +58,7 @@ QString AggiornamentoFattura::LockMovDdtCollegati(int16_t anno, int32_t numero, 
                   "FatDett.AnnoRifProv = DdtTest.Anno AND FatDett.NumRifProv = DdtTest.NumRif GROUP BY "
                   "FatTest.NumRif, DdtTest.Anno, DdtTest.AnnoMovim, DdtTest.NumMovim, FatTest.Anno, "
                   "FatDett.TipoProv HAVING ")
-              + chiave + QStringLiteral(" AND FatDett.TipoProv = ")
-              + UtilComuni::ValoreSql(QStringLiteral("D"), TipoTesto, m_contesto.dialetto);
+              + chiave + QStringLiteral(" AND FatDett.TipoProv = ") + m_contesto.Lit(QStringLiteral("D"), TipoTesto);
     }
     return m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                      sql + QStringLiteral(" ORDER BY DdtTest.NumMovim, DdtTest.AnnoMovim"), false, RsSolaLettura);
@@ -109,9 +107,8 @@ bool AggiornamentoFattura::AggiornaMovimento(QString& rsLockMov, const QString& 
         && Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()), QStringLiteral("S"));
     const int passo = m_stato.faseRipresaFat == 0 ? 1 : m_stato.faseRipresaFat;
     RecordsetMovimento rs{m_rs};
-    const QString chiave =
-        QStringLiteral(" WHERE Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
-        + QStringLiteral(" AND NumReg = ") + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto);
+    const QString chiave = QStringLiteral(" WHERE Anno = ") + m_contesto.Lit(anno, TipoIntero)
+                           + QStringLiteral(" AND NumReg = ") + m_contesto.Lit(numero, TipoLungo);
 
     if (passo <= 1
         && !CreaMovApp(m_contesto, anno, numero, QStringLiteral("MovMagDett"), QStringLiteral("MovMagDettApp"),

@@ -37,12 +37,11 @@ bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagam
     if (lato.conto.isEmpty()) return false;
     QString gruppo, mastro, conto;
     SeparaConto(lato.conto, gruppo, mastro, conto);
-    const QString rsConto = Anagrafica(
-        m_conti, lato.conto,
-        QStringLiteral("Select PianoConti.SpeseBan from PianoConti") + QStringLiteral(" where Gruppo = ")
-            + UtilComuni::ValoreSql(gruppo, TipoTesto, m_contesto.dialetto) + QStringLiteral(" and Mastro = ")
-            + UtilComuni::ValoreSql(mastro, TipoTesto, m_contesto.dialetto) + QStringLiteral(" and Conto = ")
-            + UtilComuni::ValoreSql(conto, TipoTesto, m_contesto.dialetto));
+    const QString rsConto = Anagrafica(m_conti, lato.conto,
+                                       QStringLiteral("Select PianoConti.SpeseBan from PianoConti")
+                                           + QStringLiteral(" where Gruppo = ") + m_contesto.Lit(gruppo, TipoTesto)
+                                           + QStringLiteral(" and Mastro = ") + m_contesto.Lit(mastro, TipoTesto)
+                                           + QStringLiteral(" and Conto = ") + m_contesto.Lit(conto, TipoTesto));
     if (m_rs->NoRecords(rsConto) || !Uguale(m_rs->Value(rsConto, QStringLiteral("SpeseBan")), QStringLiteral("S")))
         return false;
     if (lato.pagamento.isEmpty()) return false;
@@ -50,7 +49,7 @@ bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagam
         Anagrafica(m_pagamenti, lato.pagamento,
                    QStringLiteral("Select Pagamenti.*,Spese.*") + QStringLiteral(" from Pagamenti left join Spese")
                        + QStringLiteral(" on Pagamenti.Spesa = Spese.Spesa") + QStringLiteral(" where Pagamento = ")
-                       + UtilComuni::ValoreSql(lato.pagamento, TipoTesto, m_contesto.dialetto));
+                       + m_contesto.Lit(lato.pagamento, TipoTesto));
     const auto valore = [&](const char* colonna) { return m_rs->Value(rsPagamento, QLatin1String(colonna)); };
     if (m_rs->NoRecords(rsPagamento) || valore("Spese.Spesa").toString().isEmpty()) return false;
     if (!Uguale(valore("Spese.TipoAddebito"), QStringLiteral("R"))
@@ -66,28 +65,25 @@ bool SpeseBanca::Applicabile(const LatoSpesa& lato, bool nuovo, QString& rsPagam
 QString SpeseBanca::EsisteSpesa(const QString& tabella, int16_t anno, int32_t numero, const QString& rsPagamento)
 {
     const QString spesa = m_rs->Value(rsPagamento, QStringLiteral("Spese.Spesa")).toString();
-    return m_rs->Open(
-        *m_contesto.db, m_contesto.connessione, QString(),
-        SqlDialetto::Limita(
-            m_contesto.dialetto,
-            QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
-                + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto) + QStringLiteral(" AND NumRif = ")
-                + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto) + QStringLiteral(" AND Spesa = ")
-                + UtilComuni::ValoreSql(spesa, TipoTesto, m_contesto.dialetto),
-            1));
+    return m_rs->Open(*m_contesto.db, m_contesto.connessione, QString(),
+                      SqlDialetto::Limita(m_contesto.dialetto,
+                                          QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
+                                              + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                                              + m_contesto.Lit(numero, TipoLungo) + QStringLiteral(" AND Spesa = ")
+                                              + m_contesto.Lit(spesa, TipoTesto),
+                                          1));
 }
 
 int32_t SpeseBanca::UltRigaSpesa(const QString& tabella, int16_t anno, int32_t numero)
 {
-    const QString nome = m_rs->Open(
-        *m_contesto.db, m_contesto.connessione, QString(),
-        SqlDialetto::Limita(
-            m_contesto.dialetto,
-            QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
-                + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto) + QStringLiteral(" AND NumRif = ")
-                + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto) + QStringLiteral(" order by Riga DESC"),
-            1),
-        false, RsSolaLettura);
+    const QString nome =
+        m_rs->Open(*m_contesto.db, m_contesto.connessione, QString(),
+                   SqlDialetto::Limita(m_contesto.dialetto,
+                                       QStringLiteral("Select * from ") + tabella + QStringLiteral(" where anno = ")
+                                           + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                                           + m_contesto.Lit(numero, TipoLungo) + QStringLiteral(" order by Riga DESC"),
+                                       1),
+                   false, RsSolaLettura);
     const int32_t ultima =
         m_rs->NoRecords(nome) ? 0 : UtilComuni::ConvNumero(m_rs->Value(nome, QStringLiteral("Riga")));
     m_rs->Close(nome);

@@ -18,17 +18,15 @@ bool NomeAppoggio(const QString& tabella)
     return tabella.right(3).compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
 }
 
-QString Chiave(Dialetto dialetto, int anno, long numero, const QString& colonnaNumero)
+QString Chiave(const ContestoAzienda& c, int anno, long numero, const QString& colonnaNumero)
 {
-    return QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, dialetto)
-           + QStringLiteral(" AND ") + colonnaNumero + QStringLiteral(" = ")
-           + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo, dialetto);
+    return QStringLiteral(" Where Anno = ") + c.Lit(anno, TipoIntero) + QStringLiteral(" AND ") + colonnaNumero
+           + QStringLiteral(" = ") + c.Lit(qlonglong(numero), TipoLungo);
 }
 
-QString FiltroRiga(Dialetto dialetto, std::optional<long> rigLiv)
+QString FiltroRiga(const ContestoAzienda& c, std::optional<long> rigLiv)
 {
-    return rigLiv ? QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(*rigLiv), TipoLungo, dialetto)
-                  : QString();
+    return rigLiv ? QStringLiteral(" AND RigLiv = ") + c.Lit(qlonglong(*rigLiv), TipoLungo) : QString();
 }
 
 bool HaRighe(const ContestoAzienda& c, const QString& tabella, const QString& chiave)
@@ -44,7 +42,7 @@ void SpostaAppoggio(const ContestoAzienda& c, int anno, long numero, const QStri
                     const QString& colonnaNumero)
 {
     if (live.isEmpty() || app.isEmpty()) return;
-    const QString chiave = Chiave(c.dialetto, anno, numero, colonnaNumero);
+    const QString chiave = Chiave(c, anno, numero, colonnaNumero);
     if (!HaRighe(c, app, chiave)) return;
     Transazione t(c);
     c.db->Execute(c.connessione, QStringLiteral("Delete from ") + live + chiave);
@@ -62,9 +60,8 @@ bool CancDocTabelle(const ContestoAzienda& c, int anno, long numero, const QStri
                     const QString& dettagliFe)
 {
     const auto cancella = [&](const QString& tabella, const QString& colonnaNumero, bool filtro) {
-        c.db->Execute(c.connessione, QStringLiteral("Delete from ") + tabella
-                                         + Chiave(c.dialetto, anno, numero, colonnaNumero)
-                                         + (filtro ? FiltroRiga(c.dialetto, rigLiv) : QString()));
+        c.db->Execute(c.connessione, QStringLiteral("Delete from ") + tabella + Chiave(c, anno, numero, colonnaNumero)
+                                         + (filtro ? FiltroRiga(c, rigLiv) : QString()));
     };
     for (const auto& [tabella, filtro] : {std::pair{livelli, true}, std::pair{dettagli, false}}) {
         if (tabella.isEmpty()) continue;
@@ -95,8 +92,7 @@ bool CancDocTabelle(const ContestoAzienda& c, int anno, long numero, const QStri
 int TrasfDaAppoggio(const ContestoAzienda& c, int anno, long numero, const QString& origine,
                     const QString& destinazione, bool numRif)
 {
-    const QString chiave =
-        Chiave(c.dialetto, anno, numero, numRif ? QStringLiteral("NumRif") : QStringLiteral("NumReg"));
+    const QString chiave = Chiave(c, anno, numero, numRif ? QStringLiteral("NumRif") : QStringLiteral("NumReg"));
     try {
         if (!HaRighe(c, origine, chiave)) return 0;
         QStringList colonne;
@@ -127,13 +123,13 @@ bool RipriDocDaAppoggio(const ContestoAzienda& c, const FamigliaDocumento& f, in
             const QString numRif = QStringLiteral("NumRif");
             if (!f.Matricole.isEmpty())
                 c.db->Execute(c.connessione,
-                              QStringLiteral("Delete from ") + f.Matricole + Chiave(c.dialetto, anno, numero, numRif));
+                              QStringLiteral("Delete from ") + f.Matricole + Chiave(c, anno, numero, numRif));
             if (!f.Rintraccia.isEmpty())
                 c.db->Execute(c.connessione, QStringLiteral("Delete from ") + f.Rintraccia
-                                                 + Chiave(c.dialetto, anno, numero, QStringLiteral("NumReg")));
+                                                 + Chiave(c, anno, numero, QStringLiteral("NumReg")));
             if (!f.DettagliFe.isEmpty())
                 c.db->Execute(c.connessione,
-                              QStringLiteral("Delete from ") + f.DettagliFe + Chiave(c.dialetto, anno, numero, numRif));
+                              QStringLiteral("Delete from ") + f.DettagliFe + Chiave(c, anno, numero, numRif));
             t.Conferma();
         }
         Transazione t(c);

@@ -91,7 +91,7 @@ QString ChiusuraFatture::SegnoDocumento(const QVariant& fattDocumento)
     if (letto != m_segni.constEnd()) return *letto;
     const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                    QStringLiteral("Select Segno from FattDocumenti where FattDocumento = ")
-                                       + UtilComuni::ValoreSql(fattDocumento, TipoTesto, m_contesto.dialetto),
+                                       + m_contesto.Lit(fattDocumento, TipoTesto),
                                    false, RsSolaLettura);
     const QString segno = m_rs.NoRecords(nome) ? QString() : m_rs.Value(nome, QStringLiteral("Segno")).toString();
     m_rs.Close(nome);
@@ -104,22 +104,19 @@ QString ChiusuraFatture::PagamentoFascia(const QString& rsTesta)
     const auto testa = [&](const char* colonna) { return m_rs.Value(rsTesta, QLatin1String(colonna)); };
     QString importo;
     if (Uguale(testa("FatTest.Moneta"), gsMonetaDitta)) {
-        importo = UtilComuni::ValoreSql(m_piede->odTotFattura.toVariant(), TipoLungo, m_contesto.dialetto);
+        importo = m_contesto.Lit(m_piede->odTotFattura.toVariant(), TipoLungo);
     } else {
         double lire = 0;
         double euro = 0;
         LireEuro(m_contesto, m_piede->odTotFattura.toDouble(), testa("FatTest.Cambio"),
                  testa("Monete.Operatore").toString(), testa("Monete.Moneta").toString(), lire, euro);
-        importo =
-            UtilComuni::ValoreSql(Uguale(gsCodEuro, gsMonetaDitta) ? euro : lire, TipoDouble, m_contesto.dialetto);
+        importo = m_contesto.Lit(Uguale(gsCodEuro, gsMonetaDitta) ? euro : lire, TipoDouble);
     }
     const QString sql = QStringLiteral("Select Pagamento from ") + m_tabellaFasce + QStringLiteral(" Where Gruppo = ")
-                        + UtilComuni::ValoreSql(testa("FatTest.GruppoCli"), TipoTesto, m_contesto.dialetto)
-                        + QStringLiteral(" and Mastro = ")
-                        + UtilComuni::ValoreSql(testa("FatTest.MastroCli"), TipoTesto, m_contesto.dialetto)
-                        + QStringLiteral(" and Conto = ")
-                        + UtilComuni::ValoreSql(testa("FatTest.ContoCli"), TipoTesto, m_contesto.dialetto)
-                        + QStringLiteral(" and ImportoDa <= ") + importo + QStringLiteral(" Order by ImportoDa Desc");
+                        + m_contesto.Lit(testa("FatTest.GruppoCli"), TipoTesto) + QStringLiteral(" and Mastro = ")
+                        + m_contesto.Lit(testa("FatTest.MastroCli"), TipoTesto) + QStringLiteral(" and Conto = ")
+                        + m_contesto.Lit(testa("FatTest.ContoCli"), TipoTesto) + QStringLiteral(" and ImportoDa <= ")
+                        + importo + QStringLiteral(" Order by ImportoDa Desc");
     const QString nome = m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
                                    SqlDialetto::Limita(m_contesto.dialetto, sql, 1), false, RsSolaLettura);
     const QString pagamento =
@@ -163,8 +160,7 @@ void ChiusuraFatture::ChiudiLista(const QString& sqlLista, int16_t annoLock, QSt
 QString ChiusuraFatture::DopoLaRiga(const QString& lavoro) const
 {
     const auto valore = [&](const char* colonna, int tipo) {
-        return UtilComuni::ValoreSql(m_rs.Value(lavoro, QStringLiteral("DocDaElab.") + QLatin1String(colonna)), tipo,
-                                     m_contesto.dialetto);
+        return m_contesto.Lit(m_rs.Value(lavoro, QStringLiteral("DocDaElab.") + QLatin1String(colonna)), tipo);
     };
     const struct {
         const char* colonna;
@@ -191,9 +187,8 @@ QString ChiusuraFatture::ChiudiFattura(int16_t anno, int32_t numero, int16_t ann
     if (fase.esito == EsitoFase::SenzaRiga) MsgErrore(fase.Errore(riferimento));
     if (fase.esito == EsitoFase::Fallita) throw fase.Errore(riferimento);
 
-    const QString chiave =
-        QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
-        + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto);
+    const QString chiave = QStringLiteral(" where anno = ") + m_contesto.Lit(anno, TipoIntero)
+                           + QStringLiteral(" AND NumRif = ") + m_contesto.Lit(numero, TipoLungo);
     const QString rsTesta = m_rs.Open(
         *m_contesto.db, m_contesto.connessione, QString(),
         (m_codPagVar ? QStringLiteral("Select FatTest.*, Monete.* from FatTest") + QStringLiteral(" Left Join Monete")

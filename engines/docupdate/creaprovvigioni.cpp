@@ -42,13 +42,13 @@ QString AggiornamentoFattura::AgenteProvv(const QString& agente)
 {
     const auto letto = m_agenti.constFind(agente);
     if (letto != m_agenti.constEnd()) return *letto;
-    const QString nome = m_rs.Open(
-        *m_contesto.db, m_contesto.connessione, QString(),
-        QStringLiteral("Select Agenti.*,SubAgenti.* ")
-            + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
-                             "SubAgenti.Agente")
-            + QStringLiteral(" Where Agenti.Agente = ") + UtilComuni::ValoreSql(agente, TipoTesto, m_contesto.dialetto),
-        false, RsSolaLettura);
+    const QString nome =
+        m_rs.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                  QStringLiteral("Select Agenti.*,SubAgenti.* ")
+                      + QStringLiteral(" from Agenti left join Agenti as SubAgenti On Agenti.SubAgente = "
+                                       "SubAgenti.Agente")
+                      + QStringLiteral(" Where Agenti.Agente = ") + m_contesto.Lit(agente, TipoTesto),
+                  false, RsSolaLettura);
     m_agenti.insert(agente, nome);
     return nome;
 }

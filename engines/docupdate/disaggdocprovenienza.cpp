@@ -32,10 +32,9 @@ QString DisaggiornamentoProvenienza::QuerySorgenti(const QString& ragDdt, const 
 {
     const QString& d = m_famiglia.Dettagli;
     const QString filtro = QStringLiteral(" WHERE ") + d + QStringLiteral(".TipoProv = ")
-                           + UtilComuni::ValoreSql(tipo, TipoTesto, m_contesto.dialetto) + QStringLiteral(" AND ") + d
-                           + QStringLiteral(".Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
-                           + QStringLiteral(" AND ") + d + QStringLiteral(".NumRif = ")
-                           + UtilComuni::ValoreSql(numero, TipoLungo, m_contesto.dialetto);
+                           + m_contesto.Lit(tipo, TipoTesto) + QStringLiteral(" AND ") + d + QStringLiteral(".Anno = ")
+                           + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND ") + d
+                           + QStringLiteral(".NumRif = ") + m_contesto.Lit(numero, TipoLungo);
     const bool accumulo = (Uguale(ragDdt, QStringLiteral("E")) || Uguale(ragDdt, QStringLiteral("A")))
                           && Uguale(tipoDoc, QStringLiteral("F"));
     if (accumulo) {
@@ -63,9 +62,8 @@ QString DisaggiornamentoProvenienza::QuerySorgenti(const QString& ragDdt, const 
                   + d + QStringLiteral(".NumRifProv = ") + s + QStringLiteral(".NumRif") + filtro;
     if (!Uguale(tipo, QStringLiteral("D")))
         sql += QStringLiteral(" And Exists (Select LockGest.Utente From LockGest where LockGest.Tipo = ")
-               + UtilComuni::ValoreSql(tipo.toUpper(), TipoTesto, m_contesto.dialetto)
-               + QStringLiteral(" and LockGest.Anno = ") + s + QStringLiteral(".Anno and LockGest.NumReg = ") + s
-               + QStringLiteral(".NumRif)");
+               + m_contesto.Lit(tipo.toUpper(), TipoTesto) + QStringLiteral(" and LockGest.Anno = ") + s
+               + QStringLiteral(".Anno and LockGest.NumReg = ") + s + QStringLiteral(".NumRif)");
     return sql + QStringLiteral(" GROUP BY ") + d + QStringLiteral(".AnnoRifProv, ") + d
            + QStringLiteral(".NumRifProv, ") + d + QStringLiteral(".TipoProv");
 }
@@ -115,14 +113,11 @@ int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, con
                     if (UtilComuni::ConvDouble(m_rs->Value(m_rsProvenienza, QStringLiteral("NumDoc"))) == 0) continue;
                     m_contesto.db->Execute(
                         m_contesto.connessione,
-                        QStringLiteral("UPDATE DdtTest SET Stato = ")
-                            + UtilComuni::ValoreSql(QStringLiteral("S"), TipoTesto, m_contesto.dialetto)
+                        QStringLiteral("UPDATE DdtTest SET Stato = ") + m_contesto.Lit(QStringLiteral("S"), TipoTesto)
                             + QStringLiteral(" WHERE Anno = ")
-                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")),
-                                                    TipoIntero, m_contesto.dialetto)
+                            + m_contesto.Lit(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoRiferim")), TipoIntero)
                             + QStringLiteral(" AND NumRif = ")
-                            + UtilComuni::ValoreSql(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")),
-                                                    TipoLungo, m_contesto.dialetto));
+                            + m_contesto.Lit(m_rs->Value(m_rsProvenienza, QStringLiteral("NumRiferim")), TipoLungo));
                 }
             } else if (Uguale(provenienza, QStringLiteral("O"))) {
                 if (DisaggOrdineCliente(tipoDoc, anno, numero) == 2) esito = ProvenienzaBloccata;

@@ -45,11 +45,6 @@ Currency ArrotondaQta(Currency valore)
     return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -giNumDecQta);
 }
 
-QString Testo(Dialetto dialetto, const QString& valore)
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto, dialetto);
-}
-
 void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
 {
     if (!Uguale(riga.artMag, QStringLiteral("S")) || Uguale(riga.carScar, QStringLiteral("N"))) return;
@@ -58,11 +53,11 @@ void Impegni::AggArticoliProgImpegni(const RigaImpegno& riga)
     const QString nome =
         Apri(QStringLiteral("Select Anno, Magazzino, Articolo, Livello1, Livello2, QtaImpCli, ValImpCli, "
                             "ValImpCliLire from ArticoliProg where Anno>=")
-                 + UtilComuni::ValoreSql(riga.anno, TipoIntero, m_contesto.dialetto) + QStringLiteral(" And Magazzino=")
-                 + Testo(m_contesto.dialetto, riga.magazzino) + QStringLiteral(" And Articolo=")
-                 + Testo(m_contesto.dialetto, riga.articolo) + QStringLiteral(" And Livello1=")
-                 + Testo(m_contesto.dialetto, livello1) + QStringLiteral(" And Livello2=")
-                 + Testo(m_contesto.dialetto, livello2),
+                 + m_contesto.Lit(riga.anno, TipoIntero) + QStringLiteral(" And Magazzino=")
+                 + m_contesto.Lit(riga.magazzino, TipoTesto) + QStringLiteral(" And Articolo=")
+                 + m_contesto.Lit(riga.articolo, TipoTesto) + QStringLiteral(" And Livello1=")
+                 + m_contesto.Lit(livello1, TipoTesto) + QStringLiteral(" And Livello2=")
+                 + m_contesto.Lit(livello2, TipoTesto),
              RsAggiornabile);
     if (m_rs.NoRecords(nome)) {
         m_rs.Close(nome);
@@ -117,7 +112,7 @@ int Impegni::EsplodiDiBaImpegni(int16_t anno, const QString& padre, Currency pri
         nome =
             Apri(QStringLiteral("Select ArtLegami.*, Articoli.* from ArtLegami") + QStringLiteral(" Left Join Articoli")
                      + QStringLiteral(" On ArtLegami.ArticoloFiglio = Articoli.Articolo")
-                     + QStringLiteral(" Where ArticoloPadre = ") + Testo(m_contesto.dialetto, padre),
+                     + QStringLiteral(" Where ArticoloPadre = ") + m_contesto.Lit(padre, TipoTesto),
                  RsSolaLettura);
         for (; !m_rs.Eof(nome); m_rs.MoveNext(nome)) {
             const auto valore = [&](const char* colonna) { return m_rs.Value(nome, QLatin1String(colonna)); };
@@ -174,9 +169,9 @@ int Impegni::AggImpegniComponente(int16_t anno, const QString& componente, Curre
         // A savepoint, so that a refused update leaves the caller's transaction usable.
         Transazione componenteAggiornato(m_contesto);
         nome = Apri(QStringLiteral("Select * from ArticoliProg") + QStringLiteral(" where Anno>=")
-                        + UtilComuni::ValoreSql(anno, TipoIntero, m_contesto.dialetto)
-                        + QStringLiteral(" And Magazzino=") + Testo(m_contesto.dialetto, magazzino)
-                        + QStringLiteral(" And Articolo=") + Testo(m_contesto.dialetto, componente),
+                        + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" And Magazzino=")
+                        + m_contesto.Lit(magazzino, TipoTesto) + QStringLiteral(" And Articolo=")
+                        + m_contesto.Lit(componente, TipoTesto),
                     RsAggiornabile);
         for (; !m_rs.Eof(nome); m_rs.MoveNext(nome)) {
             m_rs.Edit(nome);

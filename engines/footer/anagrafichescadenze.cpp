@@ -22,11 +22,6 @@ std::optional<RigaAnagrafica> Leggi(const ContestoAzienda& contesto, const QStri
 
 AnagraficheScadenze::AnagraficheScadenze(const ContestoAzienda& contesto) : m_contesto(contesto) {}
 
-QString AnagraficheScadenze::Testo(const QString& valore) const
-{
-    return UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
-}
-
 const RigaAnagrafica* AnagraficheScadenze::Trovata(QHash<QString, std::optional<RigaAnagrafica>>& righe,
                                                    const QString& chiave, const QString& sql)
 {
@@ -58,7 +53,7 @@ QVariant RigaAnagrafica::Value(const QString& colonna) const
 
 const RigaAnagrafica* AnagraficheScadenze::Pagamento(const QString& psPagamento)
 {
-    const QString codice = Testo(psPagamento);
+    const QString codice = m_contesto.Lit(psPagamento, TipoTesto);
     return Trovata(m_pagamenti, codice,
                    QStringLiteral("Select * From Pagamenti Where Pagamenti.Pagamento = ") + codice);
 }
@@ -66,8 +61,8 @@ const RigaAnagrafica* AnagraficheScadenze::Pagamento(const QString& psPagamento)
 const RigaAnagrafica* AnagraficheScadenze::Cliente(const QString& psGruppo, const QString& psMastro,
                                                    const QString& psConto)
 {
-    const QString condizione = QStringLiteral(" PianoConti.Gruppo = ") + Testo(psGruppo)
-                               + QStringLiteral(" And PianoConti.Mastro = ") + Testo(psMastro)
-                               + QStringLiteral(" And PianoConti.Conto = ") + Testo(psConto);
+    const QString condizione = QStringLiteral(" PianoConti.Gruppo = ") + m_contesto.Lit(psGruppo, TipoTesto)
+                               + QStringLiteral(" And PianoConti.Mastro = ") + m_contesto.Lit(psMastro, TipoTesto)
+                               + QStringLiteral(" And PianoConti.Conto = ") + m_contesto.Lit(psConto, TipoTesto);
     return Trovata(m_clienti, condizione, QStringLiteral("Select * From PianoConti Where") + condizione);
 }

@@ -41,7 +41,6 @@ public:
 private:
     const RigaAnagrafica* Trovata(QHash<QString, std::optional<RigaAnagrafica>>& righe, const QString& chiave,
                                   const QString& sql);
-    QString Testo(const QString& valore) const;
 
     ContestoAzienda m_contesto;
     QHash<QString, std::optional<RigaAnagrafica>> m_pagamenti;  // by the literal of the code

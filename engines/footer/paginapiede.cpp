@@ -21,14 +21,13 @@ qint64 Chiave(qint64 anno, qint64 numero)
 
 // The page's documents as a condition on a table's Anno and NumRif, the
 // table written %1: per year, its numbers in a list.
-QString Condizione(const std::vector<std::pair<int16_t, int32_t>>& documenti, Dialetto dialetto)
+QString Condizione(const std::vector<std::pair<int16_t, int32_t>>& documenti, const ContestoAzienda& contesto)
 {
     QMap<int16_t, QStringList> perAnno;
-    for (const auto& [anno, numero] : documenti)
-        perAnno[anno] << UtilComuni::ValoreSql(qlonglong(numero), TipoLungo, dialetto);
+    for (const auto& [anno, numero] : documenti) perAnno[anno] << contesto.Lit(qlonglong(numero), TipoLungo);
     QStringList condizioni;
     for (auto anno = perAnno.cbegin(); anno != perAnno.cend(); ++anno) {
-        condizioni << QStringLiteral("(%1.Anno = ") + UtilComuni::ValoreSql(anno.key(), TipoIntero, dialetto)
+        condizioni << QStringLiteral("(%1.Anno = ") + contesto.Lit(anno.key(), TipoIntero)
                           + QStringLiteral(" And %1.NumRif In (") + anno->join(u',') + QStringLiteral("))");
     }
     return u'(' + condizioni.join(QStringLiteral(" Or ")) + u')';
@@ -67,7 +66,7 @@ std::unique_ptr<PaginaPiede> scCalcPiedeFat::LetturaPagina(const std::vector<std
     LeggiImpostazioni();
     mbGesTaglie = mImpostazioni->gesTaglie;
     auto pagina = std::make_unique<PaginaPiede>();
-    const QString condizione = Condizione(documenti, m_contesto.dialetto);
+    const QString condizione = Condizione(documenti, m_contesto);
     for (const auto& [anno, numero] : documenti) pagina->documenti.insert(Chiave(anno, numero), {});
     std::array<QString, 3> sql;
     SqlTestata(sql[0], condizione);

@@ -129,10 +129,8 @@ void scCalcPiedeFat::SqlTestata(QString& psSql, const QString& pagina) const
         psSql += QStringLiteral(" Where ") + pagina.arg(t) + QStringLiteral(" Order by %1.Anno, %1.NumRif").arg(t);
         return;
     }
-    psSql += QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ")
-             + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
-    psSql += QStringLiteral(" And ") + t + QStringLiteral(".Anno = ")
-             + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
+    psSql += QStringLiteral(" Where") + u' ' + t + QStringLiteral(".NumRif = ") + m_contesto.Lit(mlNumRif, TipoLungo);
+    psSql += QStringLiteral(" And ") + t + QStringLiteral(".Anno = ") + m_contesto.Lit(miAnno, TipoIntero);
 }
 
 void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QString& pagina) const
@@ -144,10 +142,9 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QSt
     const QString articoli = QStringLiteral(") LEFT JOIN Articoli ON %1.Articolo = Articoli.Articolo").arg(d);
     const QString conto = ContoVendita(m_contesto.dialetto, d);
     const QString chiave = pagina.isEmpty() ? QString() : ChiavePagina(d);
-    const QString documento = pagina.isEmpty() ? d + QStringLiteral(".NumRif = ")
-                                                     + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto)
+    const QString documento = pagina.isEmpty() ? d + QStringLiteral(".NumRif = ") + m_contesto.Lit(mlNumRif, TipoLungo)
                                                      + QStringLiteral(" And ") + d + QStringLiteral(".Anno = ")
-                                                     + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto)
+                                                     + m_contesto.Lit(miAnno, TipoIntero)
                                                : pagina.arg(d);
     if (!UtilComuni::Vuoto(l, TipoTesto) && mbGesTaglie) {
         psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
@@ -165,9 +162,8 @@ void scCalcPiedeFat::SqlDettagli(QString& psSql, bool pbGestVuotiCauz, const QSt
         if (pbGestVuotiCauz) psSql += articoli;
         psSql += QStringLiteral(" Where ") + documento;
         psSql += QStringLiteral(" and (") + d + QStringLiteral(".TipoRiga = ")
-                 + UtilComuni::ValoreSql(QStringLiteral("M"), TipoTesto, m_contesto.dialetto) + QStringLiteral(" or ")
-                 + d + QStringLiteral(".TipoRiga = ")
-                 + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto, m_contesto.dialetto) + u')';
+                 + m_contesto.Lit(QStringLiteral("M"), TipoTesto) + QStringLiteral(" or ") + d
+                 + QStringLiteral(".TipoRiga = ") + m_contesto.Lit(QStringLiteral("A"), TipoTesto) + u')';
     } else {
         psSql = QStringLiteral("SELECT") + u' ' + ColonneDettaglio(m_contesto, mColonne, d);
         psSql += u',' + conto + QStringLiteral(" AS Conto");
@@ -197,10 +193,8 @@ void scCalcPiedeFat::SqlSpese(QString& psSql, const QString& pagina) const
     if (!pagina.isEmpty()) {
         psSql += QStringLiteral(" Where ") + pagina.arg(s) + QStringLiteral(" Order BY %1.Anno, %1.NumRif,").arg(s);
     } else {
-        psSql += QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ")
-                 + UtilComuni::ValoreSql(miAnno, TipoIntero, m_contesto.dialetto);
-        psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ")
-                 + UtilComuni::ValoreSql(mlNumRif, TipoLungo, m_contesto.dialetto);
+        psSql += QStringLiteral(" Where") + u' ' + s + QStringLiteral(".Anno = ") + m_contesto.Lit(miAnno, TipoIntero);
+        psSql += QStringLiteral(" And ") + s + QStringLiteral(".NumRif = ") + m_contesto.Lit(mlNumRif, TipoLungo);
         psSql += QStringLiteral(" Order BY");
     }
     psSql += u' ' + s + QStringLiteral(".Iva");

@@ -59,18 +59,16 @@ std::optional<QString> FlagFatturaStornata(const ContestoAzienda& contesto, cons
 {
     QString gruppo, mastro, conto;
     SeparaConto(contoCliente, gruppo, mastro, conto);
-    const auto testo = [&contesto](const QString& valore) {
-        return UtilComuni::ValoreSql(valore, TipoTesto, contesto.dialetto);
-    };
     const QString sql =
         QStringLiteral("Select MovPnTes.IvaPerCassa") + QStringLiteral(" from MovPnTes inner Join MovPnDett")
         + QStringLiteral(" on MovPnTes.Anno = MovPnDett.Anno")
         + QStringLiteral(" and MovPnTes.NumReg = MovPnDett.NumReg") + QStringLiteral(" Where MovPnTes.PreDoc = ")
-        + testo(preDoc) + QStringLiteral(" And MovPnTes.NumDoc = ") + testo(numDoc)
-        + QStringLiteral(" And MovPnTes.DataDoc = ") + UtilComuni::ValoreSql(dataDoc, TipoData, contesto.dialetto)
-        + QStringLiteral(" And MovPnDett.GruppoPartita = ") + testo(gruppo)
-        + QStringLiteral(" And MovPnDett.MastroPartita = ") + testo(mastro)
-        + QStringLiteral(" And MovPnDett.ContoPartita = ") + testo(conto) + QStringLiteral(" And MovPnDett.RigReg = 1");
+        + contesto.Lit(preDoc, TipoTesto) + QStringLiteral(" And MovPnTes.NumDoc = ") + contesto.Lit(numDoc, TipoTesto)
+        + QStringLiteral(" And MovPnTes.DataDoc = ") + contesto.Lit(dataDoc, TipoData)
+        + QStringLiteral(" And MovPnDett.GruppoPartita = ") + contesto.Lit(gruppo, TipoTesto)
+        + QStringLiteral(" And MovPnDett.MastroPartita = ") + contesto.Lit(mastro, TipoTesto)
+        + QStringLiteral(" And MovPnDett.ContoPartita = ") + contesto.Lit(conto, TipoTesto)
+        + QStringLiteral(" And MovPnDett.RigReg = 1");
     RecDat recDat;
     const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
     std::optional<QString> flag;

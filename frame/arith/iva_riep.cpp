@@ -21,9 +21,8 @@ QVariant Leggi(const ContestoAzienda& contesto, QVariant& campi, int anno, const
     RecDat recDat;
     const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
                                    QStringLiteral("SELECT * FROM IvaRiep") + QStringLiteral(" WHERE Anno = ")
-                                       + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto)
-                                       + QStringLiteral(" AND DitAttivita = ")
-                                       + UtilComuni::ValoreSql(attivita, TipoTesto, contesto.dialetto),
+                                       + contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND DitAttivita = ")
+                                       + contesto.Lit(attivita, TipoTesto),
                                    false, RsSolaLettura);
     QVariant risultato = nessunRisultato;
     QVariant letti = campi;

@@ -13,10 +13,10 @@ int LeggiMoneta(const ContestoAzienda& contesto, const QString& moneta, int* dec
     QString ceeMoneta = QStringLiteral("N");
 
     RecDat recDat;
-    const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
-                                   QStringLiteral("Select * from Monete") + QStringLiteral(" where moneta = ")
-                                       + UtilComuni::ValoreSql(moneta, TipoTesto, contesto.dialetto),
-                                   false, RsSolaLettura);
+    const QString rs = recDat.Open(
+        *contesto.db, contesto.connessione, QString(),
+        QStringLiteral("Select * from Monete") + QStringLiteral(" where moneta = ") + contesto.Lit(moneta, TipoTesto),
+        false, RsSolaLettura);
     if (!recDat.NoRecords(rs)) {
         numDec = UtilComuni::ConvIntero(recDat.Value(rs, QStringLiteral("NumDec")));
         numDecGest = UtilComuni::ConvIntero(recDat.Value(rs, QStringLiteral("NumDecGest")));

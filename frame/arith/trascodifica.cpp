@@ -32,14 +32,12 @@ QString CodiceEsterno(const ContestoAzienda& contesto, const QString& tabella, c
                       const QString& codice2, const QString& codice3)
 {
     RecDat recDat;
-    const auto letterale = [&contesto](const QString& testo) {
-        return UtilComuni::ValoreSql(testo, TipoTesto, contesto.dialetto);
-    };
     const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(),
                                    QStringLiteral("Select CodExt from TabTrascod") + QStringLiteral(" Where Tabella = ")
-                                       + letterale(tabella) + QStringLiteral(" And CodInt1 = ") + letterale(codice1)
-                                       + QStringLiteral(" And CodInt2 = ") + letterale(codice2)
-                                       + QStringLiteral(" And CodInt3 = ") + letterale(codice3),
+                                       + contesto.Lit(tabella, TipoTesto) + QStringLiteral(" And CodInt1 = ")
+                                       + contesto.Lit(codice1, TipoTesto) + QStringLiteral(" And CodInt2 = ")
+                                       + contesto.Lit(codice2, TipoTesto) + QStringLiteral(" And CodInt3 = ")
+                                       + contesto.Lit(codice3, TipoTesto),
                                    false, RsSolaLettura);
     QString esterno;
     if (!recDat.NoRecords(rs)) {

@@ -48,14 +48,11 @@ void Rincatena(RecDat& recDat, const QString& rs, const QDate& inizio)
 void AggiornaValiditaListino(const ContestoAzienda& contesto, QString& articolo, QString& livello1, QString& livello2,
                              QString& listino, const QVariant& dataInizio)
 {
-    const auto letterale = [&contesto](const QString& testo) {
-        return UtilComuni::ValoreSql(testo, TipoTesto, contesto.dialetto);
-    };
     const QString sql = QStringLiteral("SELECT ArtListini.* FROM ArtListini WHERE") + QStringLiteral(" Articolo = ")
-                        + letterale(articolo) + QStringLiteral(" and Livello1 = ")
-                        + letterale(NormalizzaLivello(livello1)) + QStringLiteral(" and Livello2 = ")
-                        + letterale(NormalizzaLivello(livello2)) + QStringLiteral(" and Listino = ")
-                        + letterale(listino) + QStringLiteral(" order by DataInizio");
+                        + contesto.Lit(articolo, TipoTesto) + QStringLiteral(" and Livello1 = ")
+                        + contesto.Lit(NormalizzaLivello(livello1), TipoTesto) + QStringLiteral(" and Livello2 = ")
+                        + contesto.Lit(NormalizzaLivello(livello2), TipoTesto) + QStringLiteral(" and Listino = ")
+                        + contesto.Lit(listino, TipoTesto) + QStringLiteral(" order by DataInizio");
     const QDate inizio = UtilComuni::ConvData(dataInizio);
     RecDat recDat;
     const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsAggiornabile);

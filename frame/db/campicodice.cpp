@@ -36,7 +36,7 @@ QVariantList LeggiCampiCodice(const ContestoAzienda& contesto, const QString& id
     const TabellaCodici& t = TabellaDi(identificativo);
     const QString sql = QStringLiteral("SELECT * FROM ") + QString::fromUtf16(t.tabella) + QStringLiteral(" WHERE ")
                         + QString::fromUtf16(t.colonna) + QStringLiteral(" = ")
-                        + UtilComuni::ValoreSql(codice.trimmed(), TipoTesto, contesto.dialetto);
+                        + contesto.Lit(codice.trimmed(), TipoTesto);
     RecDat recDat;
     const QString rs = recDat.Open(*contesto.db, contesto.connessione, QString(), sql, false, RsSolaLettura);
     const bool trovato = !recDat.NoRecords(rs);

@@ -19,7 +19,7 @@ void CodiciUsati::Unisci(const CodiciUsati& altri)
     for (const QStringList& chiave : altri.m_chiavi) Aggiungi(chiave);
 }
 
-QStringList CodiciUsati::Condizioni(const QStringList& colonne, Dialetto dialetto, int massimo) const
+QStringList CodiciUsati::Condizioni(const ContestoAzienda& contesto, const QStringList& colonne, int massimo) const
 {
     QStringList lotti;
     QStringList parti;
@@ -27,8 +27,8 @@ QStringList CodiciUsati::Condizioni(const QStringList& colonne, Dialetto dialett
     for (const QStringList& chiave : m_chiavi) {
         QStringList test;
         for (qsizetype i = 0; i < colonne.size(); ++i) {
-            test << SqlDialetto::NomeSql(dialetto, colonne[i]) + QStringLiteral(" = ")
-                        + UtilComuni::ValoreSql(chiave.value(i), TipoTesto, dialetto);
+            test << SqlDialetto::NomeSql(contesto.dialetto, colonne[i]) + QStringLiteral(" = ")
+                        + contesto.Lit(chiave.value(i), TipoTesto);
         }
         parti << (test.size() == 1 ? test[0] : QStringLiteral("(") + test.join(QStringLiteral(" And ")) + u')');
         contatore += int(test.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/util/dialetto.h"
+#include "frame/core/contestoazienda.h"
 
 #include <QList>
 #include <QSet>
@@ -23,7 +23,7 @@ public:
     // at most `massimo` column tests each ("Causale = 'V' Or Causale = 'A'",
     // "(Gruppo = '04' And Mastro = '01' And Conto = '000001') Or ..."); a key
     // of three columns counts 3, and a batch closes once it reaches `massimo`.
-    QStringList Condizioni(const QStringList& colonne, Dialetto dialetto, int massimo = 80) const;
+    QStringList Condizioni(const ContestoAzienda& contesto, const QStringList& colonne, int massimo = 80) const;
 
 private:
     QList<QStringList> m_chiavi;

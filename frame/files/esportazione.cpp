@@ -47,9 +47,8 @@ EsitoEsportazione Esportazione::Concludi()
         for (FileUscita& f : m_file) f.Rinomina();
         return esito;
     }
-    DbAzienda& db = *m_contesto.db;
     Transazione transazione(m_contesto);
-    for (const MarcheTrasferito& m : m_marche) m.Esegui(db, m_contesto.connessione, m_contesto.dialetto);
+    for (const MarcheTrasferito& m : m_marche) m.Esegui(m_contesto);
     for (FileUscita& f : m_file) f.Rinomina();
     if (primaDellaConferma) primaDellaConferma();
     try {

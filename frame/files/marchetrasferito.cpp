@@ -60,12 +60,12 @@ QStringList MarcheTrasferito::Descrizioni() const
     return descrizioni;
 }
 
-void MarcheTrasferito::Esegui(DbAzienda& db, const QString& connessione, Dialetto dialetto) const
+void MarcheTrasferito::Esegui(const ContestoAzienda& contesto) const
 {
     const qsizetype ultima = m_colonne.size() - 1;
-    const QString inizio = QStringLiteral("Update ") + SqlDialetto::NomeSql(dialetto, m_tabella)
+    const QString inizio = QStringLiteral("Update ") + SqlDialetto::NomeSql(contesto.dialetto, m_tabella)
                            + QStringLiteral(" Set Trasferito = 'S' Where ");
-    const QString colonnaFinale = SqlDialetto::NomeSql(dialetto, m_colonne.at(ultima));
+    const QString colonnaFinale = SqlDialetto::NomeSql(contesto.dialetto, m_colonne.at(ultima));
     // Condition on the leading key columns -> literals of the last column.
     QMap<QString, QStringList> gruppi;
     qsizetype raccolte = 0;
@@ -73,9 +73,10 @@ void MarcheTrasferito::Esegui(DbAzienda& db, const QString& connessione, Dialett
         for (auto g = gruppi.cbegin(); g != gruppi.cend(); ++g) {
             const QStringList& valori = g.value();
             for (qsizetype da = 0; da < valori.size(); da += chiaviPerIstruzione) {
-                db.Execute(connessione, inizio + g.key() + colonnaFinale + QStringLiteral(" In (")
-                                            + valori.mid(da, chiaviPerIstruzione).join(QStringLiteral(", "))
-                                            + QStringLiteral(")"));
+                contesto.db->Execute(contesto.connessione,
+                                     inizio + g.key() + colonnaFinale + QStringLiteral(" In (")
+                                         + valori.mid(da, chiaviPerIstruzione).join(QStringLiteral(", "))
+                                         + QStringLiteral(")"));
             }
         }
         gruppi.clear();
@@ -84,10 +85,10 @@ void MarcheTrasferito::Esegui(DbAzienda& db, const QString& connessione, Dialett
     Rileggi([&](const QVariantList& chiave, const QString&) {
         QString condizione;
         for (qsizetype i = 0; i < ultima; ++i) {
-            condizione += SqlDialetto::NomeSql(dialetto, m_colonne.at(i)) + QStringLiteral(" = ")
-                          + UtilComuni::ValoreSql(chiave.at(i), m_tipi.at(i), dialetto) + QStringLiteral(" And ");
+            condizione += SqlDialetto::NomeSql(contesto.dialetto, m_colonne.at(i)) + QStringLiteral(" = ")
+                          + contesto.Lit(chiave.at(i), m_tipi.at(i)) + QStringLiteral(" And ");
         }
-        gruppi[condizione].append(UtilComuni::ValoreSql(chiave.at(ultima), m_tipi.at(ultima), dialetto));
+        gruppi[condizione].append(contesto.Lit(chiave.at(ultima), m_tipi.at(ultima)));
         if (++raccolte == chiaviPerGruppo) segna();
     });
     segna();

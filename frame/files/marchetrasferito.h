@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/util/dialetto.h"
+#include "frame/core/contestoazienda.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QVariantList>
-
-class DbAzienda;
 
 // The rows a run exported, to be marked `Trasferito` = "S" by key: exactly
 // what went into the file. Each row keeps the description under which a
@@ -27,10 +25,10 @@ public:
     QStringList Descrizioni() const;
     const QString& Tabella() const { return m_tabella; }
 
-    // Runs the updates on the connection, grouped so that one statement marks
+    // Runs the updates on the company, grouped so that one statement marks
     // many rows (rows sharing every key column but the last, the last in an
     // IN list). The caller owns the transaction. Raises ErroreRuntime.
-    void Esegui(DbAzienda& db, const QString& connessione, Dialetto dialetto) const;
+    void Esegui(const ContestoAzienda& contesto) const;
 
 private:
     // Reads the rows back in order, handing each key and description to `azione`.

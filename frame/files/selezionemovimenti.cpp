@@ -3,29 +3,27 @@
 #include "platform/data/sqldialetto.h"
 #include "platform/util/utilcomuni.h"
 
-QString CondizioneMovimenti(const SelezioneEsportazione& s, Dialetto d)
+QString CondizioneMovimenti(const ContestoAzienda& contesto, const SelezioneEsportazione& s)
 {
     if (!s.riestrazione) {
         return QStringLiteral(" Where MovPnTesFatt.Trasferito Is Null And MovPnTesFatt.DataDoc <= ")
-               + UtilComuni::ValoreSql(s.finoAData, TipoData, d);
+               + contesto.Lit(s.finoAData, TipoData);
     }
-    const QString numero = SqlDialetto::Val(d, QStringLiteral("MovPnTesFatt.NumDoc"));
+    const QString numero = SqlDialetto::Val(contesto.dialetto, QStringLiteral("MovPnTesFatt.NumDoc"));
     QString where = QStringLiteral(" Where MovPnTesFatt.Trasferito = 'S'");
     if (!s.prefisso.trimmed().isEmpty()) {
-        where += QStringLiteral(" And MovPnTesFatt.PreDoc = ") + UtilComuni::ValoreSql(s.prefisso, TipoTesto, d);
+        where += QStringLiteral(" And MovPnTesFatt.PreDoc = ") + contesto.Lit(s.prefisso, TipoTesto);
     }
     if (s.numeroDa != 0) {
-        where += QStringLiteral(" And ") + numero + QStringLiteral(" >= ")
-                 + UtilComuni::ValoreSql(qlonglong(s.numeroDa), TipoLungo, d);
+        where +=
+            QStringLiteral(" And ") + numero + QStringLiteral(" >= ") + contesto.Lit(qlonglong(s.numeroDa), TipoLungo);
     }
     if (s.numeroA != 0) {
-        where += QStringLiteral(" And ") + numero + QStringLiteral(" <= ")
-                 + UtilComuni::ValoreSql(qlonglong(s.numeroA), TipoLungo, d);
+        where +=
+            QStringLiteral(" And ") + numero + QStringLiteral(" <= ") + contesto.Lit(qlonglong(s.numeroA), TipoLungo);
     }
-    if (s.dataDa.isValid())
-        where += QStringLiteral(" And MovPnTesFatt.DataDoc >= ") + UtilComuni::ValoreSql(s.dataDa, TipoData, d);
-    if (s.dataA.isValid())
-        where += QStringLiteral(" And MovPnTesFatt.DataDoc <= ") + UtilComuni::ValoreSql(s.dataA, TipoData, d);
+    if (s.dataDa.isValid()) where += QStringLiteral(" And MovPnTesFatt.DataDoc >= ") + contesto.Lit(s.dataDa, TipoData);
+    if (s.dataA.isValid()) where += QStringLiteral(" And MovPnTesFatt.DataDoc <= ") + contesto.Lit(s.dataA, TipoData);
     return where;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "frame/files/selezioneesportazione.h"
-#include "platform/util/dialetto.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@
 // bounds given: the prefix, the document numbers (the number at the start of
 // `NumDoc`, 0 when there is none) and the document dates; a bound left empty
 // (no prefix, number 0, no date) limits nothing. Answers " Where ...".
-QString CondizioneMovimenti(const SelezioneEsportazione& selezione, Dialetto dialetto);
+QString CondizioneMovimenti(const ContestoAzienda& contesto, const SelezioneEsportazione& selezione);
 
 // The rows of the selected movements (`where` as CondizioneMovimenti gives
 // it, with `unione` joined after MovPnTesFatt), each with its account

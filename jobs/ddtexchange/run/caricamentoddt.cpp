@@ -377,8 +377,7 @@ bool CaricamentoDdt::ControllaCodici(const Riga& riga)
             const QString valore = Testo(riga.Valore(campo)).trimmed();
             pieno = pieno || !valore.isEmpty();
             mostrato << TokenDdt::Breve(valore);
-            condizioni << colonna + QStringLiteral(" = ")
-                              + UtilComuni::ValoreSql(valore, TipoTesto, m_contesto.dialetto);
+            condizioni << colonna + QStringLiteral(" = ") + m_contesto.Lit(valore, TipoTesto);
         }
         if (!pieno) continue;
         const bool articolo = codice.tabella == QLatin1String("Articoli");
@@ -412,13 +411,13 @@ bool CaricamentoDdt::ControllaLivello(const Riga& riga)
     const QString l1 = Testo(riga.Valore(QStringLiteral("Livello1")));
     const QString l2 = Testo(riga.Valore(QStringLiteral("Livello2")));
     if (m_livGruppo1.isEmpty() && m_livGruppo2.isEmpty() && l1 == senzaLivelli && l2 == senzaLivelli) return true;
-    const auto lit = [&](const QString& s) { return UtilComuni::ValoreSql(s, TipoTesto, m_contesto.dialetto); };
-    QString sql = QStringLiteral("Select Count(*) From LivComp Where (LivGruppo = ") + lit(m_livGruppo1)
-                  + QStringLiteral(" AND Livello = ") + lit(l1) + u')';
+    QString sql = QStringLiteral("Select Count(*) From LivComp Where (LivGruppo = ")
+                  + m_contesto.Lit(m_livGruppo1, TipoTesto) + QStringLiteral(" AND Livello = ")
+                  + m_contesto.Lit(l1, TipoTesto) + u')';
     int attese = 1;
     if (!m_livGruppo2.isEmpty()) {
-        sql += QStringLiteral(" OR (LivGruppo = ") + lit(m_livGruppo2) + QStringLiteral(" AND Livello = ") + lit(l2)
-               + u')';
+        sql += QStringLiteral(" OR (LivGruppo = ") + m_contesto.Lit(m_livGruppo2, TipoTesto)
+               + QStringLiteral(" AND Livello = ") + m_contesto.Lit(l2, TipoTesto) + u')';
         attese = 2;
     }
     if (m_codiciTrovati.contains(sql)) return true;
@@ -566,7 +565,7 @@ void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
     QStringList colonne, valori;
     for (const auto& [colonna, valore] : chiave) {
         colonne << colonna;
-        valori << UtilComuni::ValoreSql(valore, TipoLungo, m_contesto.dialetto);
+        valori << m_contesto.Lit(valore, TipoLungo);
     }
     const QList<Colonna>& tutte = riga.tabella->colonne;
     const QStringList& memo = riga.tabella->record->memo;
@@ -578,8 +577,7 @@ void CaricamentoDdt::Inserisci(const QString& tabella, const Riga& riga,
             v = v.toString().replace(QString::fromUtf8("~§"), QStringLiteral("\r\n"));
         }
         colonne << c.nome;
-        valori << (v.isValid() ? UtilComuni::ValoreSql(v, c.tipo == TipoMemo ? TipoTesto : c.tipo, m_contesto.dialetto)
-                               : QStringLiteral("Null"));
+        valori << (v.isValid() ? m_contesto.Lit(v, c.tipo == TipoMemo ? TipoTesto : c.tipo) : QStringLiteral("Null"));
     }
     m_contesto.db->Execute(m_contesto.connessione, QStringLiteral("Insert Into ") + tabella + QStringLiteral(" (")
                                                        + colonne.join(QStringLiteral(", "))
@@ -632,8 +630,8 @@ CaricamentoDdt::Testata CaricamentoDdt::CreaTestata(const Riga& riga)
                 for (;; ++numero) {
                     Cursore c(db, conn,
                               QStringLiteral("Select Count(*) From DdtTest Where Anno = ")
-                                  + UtilComuni::ValoreSql(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
-                                  + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo));
+                                  + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                                  + m_contesto.Lit(qlonglong(numero), TipoLungo));
                     if (!c.Avanza() || c.Valore(0).toLongLong() == 0) break;
                 }
             }
@@ -698,8 +696,8 @@ void CaricamentoDdt::CancellaDdt(int anno, long numero)
 {
     CancDocTabelle(m_contesto, anno, numero, QStringLiteral("DdtDettApp"), QStringLiteral("DdtLivApp"), std::nullopt,
                    true, QStringLiteral("DdtMatrApp"));
-    const QString chiave = QStringLiteral(" Where Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-                           + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo);
+    const QString chiave = QStringLiteral(" Where Anno = ") + m_contesto.Lit(anno, TipoIntero)
+                           + QStringLiteral(" AND NumRif = ") + m_contesto.Lit(qlonglong(numero), TipoLungo);
     for (const char* tabella : {"DdtLiv", "DdtDett", "DdtMatr", "DdtSpese", "DdtTest"}) {
         m_contesto.db->Execute(m_contesto.connessione,
                                QStringLiteral("Delete From ") + QString::fromLatin1(tabella) + chiave);

@@ -10,17 +10,16 @@ namespace {
 // columns named after `prefisso` (an alias and a point, or nothing).
 QString DellOrigine(const ContestoAzienda& contesto, const OrigineDdt& o, const QString& prefisso)
 {
-    const auto sql = [&](const QVariant& v, int tipo) { return UtilComuni::ValoreSql(v, tipo, contesto.dialetto); };
     const auto uguale = [&](const char* colonna, const QString& valore) {
         return prefisso + QLatin1String(colonna) + QStringLiteral(" = ") + valore;
     };
-    return QStringList{uguale("AnnoFile", sql(o.anno, TipoIntero)),
-                       uguale("NumRifFile", sql(qlonglong(o.numero), TipoLungo)),
-                       uguale("NumDoc", sql(qlonglong(o.numDoc), TipoLungo)),
-                       uguale("DataRif", sql(o.data, TipoData)),
-                       uguale("GruppoCli", sql(o.gruppo, TipoTesto)),
-                       uguale("MastroCli", sql(o.mastro, TipoTesto)),
-                       uguale("ContoCli", sql(o.conto, TipoTesto))}
+    return QStringList{uguale("AnnoFile", contesto.Lit(o.anno, TipoIntero)),
+                       uguale("NumRifFile", contesto.Lit(qlonglong(o.numero), TipoLungo)),
+                       uguale("NumDoc", contesto.Lit(qlonglong(o.numDoc), TipoLungo)),
+                       uguale("DataRif", contesto.Lit(o.data, TipoData)),
+                       uguale("GruppoCli", contesto.Lit(o.gruppo, TipoTesto)),
+                       uguale("MastroCli", contesto.Lit(o.mastro, TipoTesto)),
+                       uguale("ContoCli", contesto.Lit(o.conto, TipoTesto))}
         .join(QStringLiteral(" AND "));
 }
 
@@ -57,26 +56,24 @@ void Registra(const ContestoAzienda& contesto, const OrigineDdt& origine, int an
     db.Execute(contesto.connessione,
                QStringLiteral("DELETE FROM DdtCaricati WHERE ") + DellOrigine(contesto, origine, QString()));
     Cancella(contesto, anno, numero);
-    const auto sql = [&](const QVariant& v, int tipo) { return UtilComuni::ValoreSql(v, tipo, contesto.dialetto); };
     db.Execute(
         contesto.connessione,
         QStringLiteral("INSERT INTO DdtCaricati (Anno, NumRif, AnnoFile, NumRifFile, NumDoc, DataRif, "
                        "GruppoCli, MastroCli, ContoCli) VALUES (")
-            + QStringList{sql(anno, TipoIntero), sql(qlonglong(numero), TipoLungo), sql(origine.anno, TipoIntero),
-                          sql(qlonglong(origine.numero), TipoLungo), sql(qlonglong(origine.numDoc), TipoLungo),
-                          sql(origine.data, TipoData), sql(origine.gruppo, TipoTesto), sql(origine.mastro, TipoTesto),
-                          sql(origine.conto, TipoTesto)}
+            + QStringList{contesto.Lit(anno, TipoIntero), contesto.Lit(qlonglong(numero), TipoLungo),
+                          contesto.Lit(origine.anno, TipoIntero), contesto.Lit(qlonglong(origine.numero), TipoLungo),
+                          contesto.Lit(qlonglong(origine.numDoc), TipoLungo), contesto.Lit(origine.data, TipoData),
+                          contesto.Lit(origine.gruppo, TipoTesto), contesto.Lit(origine.mastro, TipoTesto),
+                          contesto.Lit(origine.conto, TipoTesto)}
                   .join(QStringLiteral(", "))
             + u')');
 }
 
 void Cancella(const ContestoAzienda& contesto, int anno, long numero)
 {
-    contesto.db->Execute(contesto.connessione,
-                         QStringLiteral("DELETE FROM DdtCaricati WHERE Anno = ")
-                             + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto)
-                             + QStringLiteral(" AND NumRif = ")
-                             + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo, contesto.dialetto));
+    contesto.db->Execute(contesto.connessione, QStringLiteral("DELETE FROM DdtCaricati WHERE Anno = ")
+                                                   + contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND NumRif = ")
+                                                   + contesto.Lit(qlonglong(numero), TipoLungo));
 }
 
 }  // namespace RegistroCaricati

@@ -39,17 +39,17 @@ ScaricoDdt::ScaricoDdt(const ContestoAzienda& contesto, Avanzamento& avanzamento
 {
 }
 
-QString ScaricoDdt::Condizione(const SelezioneScaricoDdt& s, Dialetto dialetto)
+QString ScaricoDdt::Condizione(const SelezioneScaricoDdt& s) const
 {
     QString where = QStringLiteral(
                         " Where (Upper(Coalesce(DdtTest.Trasferito, '')) <> 'S')"
                         " AND DdtTest.DataRif <= ")
-                    + UtilComuni::ValoreSql(s.finoAl, TipoData, dialetto);
+                    + m_contesto.Lit(s.finoAl, TipoData);
     if (s.stato == 1) where += QStringLiteral(" AND DdtTest.Stato = 'S'");
     if (s.stato == 2) where += QStringLiteral(" AND (DdtTest.Stato = 'S' OR DdtTest.Stato = 'E')");
     QStringList tipi;
     for (const QString& tipo : s.tipi) {
-        tipi << QStringLiteral("DdtTest.FattDocumento = ") + UtilComuni::ValoreSql(tipo, TipoTesto, dialetto);
+        tipi << QStringLiteral("DdtTest.FattDocumento = ") + m_contesto.Lit(tipo, TipoTesto);
     }
     if (!tipi.isEmpty()) where += QStringLiteral(" AND (") + tipi.join(QStringLiteral(" OR ")) + u')';
     return where
@@ -62,7 +62,7 @@ std::optional<QString> ScaricoDdt::Esegui(const SelezioneScaricoDdt& s)
 {
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
-    const QString where = Condizione(s, m_contesto.dialetto);
+    const QString where = Condizione(s);
     long totale = 0;
     {
         Cursore conta(db, conn, QStringLiteral("Select Count(*) From DdtTest") + where);

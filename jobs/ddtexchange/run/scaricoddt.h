@@ -44,7 +44,7 @@ public:
     std::optional<QString> Esegui(const SelezioneScaricoDdt& selezione);
 
     // The condition that selects the DDTs (" Where ..."), on `DdtTest`.
-    static QString Condizione(const SelezioneScaricoDdt& selezione, Dialetto dialetto);
+    QString Condizione(const SelezioneScaricoDdt& selezione) const;
 
     // Called with the export just before its file is put in place.
     std::function<void(Esportazione&)> primaDellaConclusione;

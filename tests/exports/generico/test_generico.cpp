@@ -224,12 +224,13 @@ TEST(CodiciUsati, LottiDiCondizioni)
     for (int i = 0; i < 81; ++i) causali.Aggiungi(QString::number(i));
     causali.Aggiungi(QStringLiteral("1"));
     for (int i = 0; i < 28; ++i) conti.Aggiungi({"04", "01", QString::number(i)});
-    EXPECT_EQ(causali.Condizioni({"Causale"}, Dialetto::Sqlite).size(), 2);
-    EXPECT_EQ(causali.Condizioni({"Causale"}, Dialetto::Sqlite)[1], QStringLiteral("\"Causale\" = '80'"));
-    EXPECT_EQ(conti.Condizioni({"Gruppo", "Mastro", "Conto"}, Dialetto::Sqlite).size(), 2);
+    const ContestoAzienda sqlite{.db = nullptr, .connessione = QString(), .dialetto = Dialetto::Sqlite};
+    EXPECT_EQ(causali.Condizioni(sqlite, {"Causale"}).size(), 2);
+    EXPECT_EQ(causali.Condizioni(sqlite, {"Causale"})[1], QStringLiteral("\"Causale\" = '80'"));
+    EXPECT_EQ(conti.Condizioni(sqlite, {"Gruppo", "Mastro", "Conto"}).size(), 2);
     conti = {};
     for (int i = 0; i < 27; ++i) conti.Aggiungi({"04", "01", QString::number(i)});
-    EXPECT_EQ(conti.Condizioni({"Gruppo", "Mastro", "Conto"}, Dialetto::Sqlite).size(), 1);
+    EXPECT_EQ(conti.Condizioni(sqlite, {"Gruppo", "Mastro", "Conto"}).size(), 1);
 }
 
 ISTANZIA_SU_MOTORE(GenericoTest);

@@ -279,7 +279,7 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
 {
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
-    const QString where = CondizioneMovimenti(s, m_contesto.dialetto);
+    const QString where = CondizioneMovimenti(m_contesto, s);
     EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
 
@@ -300,6 +300,6 @@ std::optional<QString> EsportazioneGenerica::Esegui(const SelezioneEsportazione&
                                 mov.motivo ? QList<QStringList>() : TabelleGeneriche::Anagrafiche(mov.codici));
         }
     }
-    tabelle.Scrivi(fileTabelle, db, conn, esecuzione.Rapporto(), esecuzione.Rifiutate());
+    tabelle.Scrivi(fileTabelle, m_contesto, esecuzione.Rapporto(), esecuzione.Rifiutate());
     return esecuzione.Concludi(primaDellaConclusione);
 }

@@ -52,16 +52,14 @@ const QList<Tabella>& Tabelle()
     return tabelle;
 }
 
-void ScriviTabella(FileUscita& file, DbAzienda& db, const QString& conn, const CodiciUsati& codici,
-                   const QString& tabella, const QStringList& chiave, RapportoNonTrasferiti& rapporto,
-                   AnagraficheRifiutate& rifiutate)
+void ScriviTabella(FileUscita& file, const ContestoAzienda& contesto, const CodiciUsati& codici, const QString& tabella,
+                   const QStringList& chiave, RapportoNonTrasferiti& rapporto, AnagraficheRifiutate& rifiutate)
 {
-    const Dialetto dialetto = db.DialettoConn(conn);
     const int massimo = 80;
     bool primo = true;
     RecDat rs;
-    for (const QString& condizione : codici.Condizioni(chiave, dialetto, massimo)) {
-        const QString nome = rs.Open(db, conn, QString(),
+    for (const QString& condizione : codici.Condizioni(contesto, chiave, massimo)) {
+        const QString nome = rs.Open(*contesto.db, contesto.connessione, QString(),
                                      QStringLiteral("Select * From ") + tabella + QStringLiteral(" Where ") + condizione
                                          + QStringLiteral(" Order By ") + chiave.join(QStringLiteral(", ")),
                                      false, RsSolaLettura);
@@ -138,11 +136,11 @@ QList<QStringList> TabelleGeneriche::Anagrafiche(const CodiciMovimento& moviment
     return anagrafiche;
 }
 
-void TabelleGeneriche::Scrivi(FileUscita& file, DbAzienda& db, const QString& conn, RapportoNonTrasferiti& rapporto,
+void TabelleGeneriche::Scrivi(FileUscita& file, const ContestoAzienda& contesto, RapportoNonTrasferiti& rapporto,
                               AnagraficheRifiutate& rifiutate) const
 {
     for (const Tabella& t : Tabelle())
-        ScriviTabella(file, db, conn, this->*t.codici, t.nome, t.chiave, rapporto, rifiutate);
+        ScriviTabella(file, contesto, this->*t.codici, t.nome, t.chiave, rapporto, rifiutate);
 }
 
 QString TabelleGeneriche::NomeFile(const QString& nomeMovimenti)

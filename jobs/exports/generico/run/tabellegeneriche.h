@@ -9,7 +9,6 @@
 #include <unordered_set>
 
 class AnagraficheRifiutate;
-class DbAzienda;
 class FileUscita;
 class RapportoNonTrasferiti;
 
@@ -38,7 +37,7 @@ struct TabelleGeneriche {
     // that only the batch in hand is held. A row holding a value the file
     // cannot carry is left out, reported ("Tabella PianoConti 06 01 000001")
     // and refused, so that the movements that need it are held back.
-    void Scrivi(FileUscita& file, DbAzienda& db, const QString& connessione, RapportoNonTrasferiti& rapporto,
+    void Scrivi(FileUscita& file, const ContestoAzienda& contesto, RapportoNonTrasferiti& rapporto,
                 AnagraficheRifiutate& rifiutate) const;
 
     // A folded code's hash, worked out the quick way: codes are short, and

@@ -101,7 +101,7 @@ std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepart
     const MemoriaTrascodifiche traduzioni;
     m_avanzamento.ImpostaTitolo(QStringLiteral("Trasferimento Fatture"));
     m_selezione = selezione;
-    m_dove = CondizioneMovimenti(selezione.estrazione, m_contesto.dialetto);
+    m_dove = CondizioneMovimenti(m_contesto, selezione.estrazione);
     m_rapporto = RapportoNonTrasferiti(QStringLiteral("Movimenti non trasferiti:"));
     m_contestoErrore.clear();
     m_clientiEsclusi = AnagraficheRifiutate();
@@ -133,7 +133,6 @@ std::optional<QString> EsportazionePassepartout::Esegui(const SelezionePassepart
 void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
 {
     m_contestoErrore = QStringLiteral("Anag");
-    const Dialetto d = m_contesto.dialetto;
     const bool soloFatture = m_selezione.anagrafiche == AnagrafichePassepartout::SoloFatture;
     QString da = soloFatture ? MovimentiDa
                                    + QStringLiteral(
@@ -163,13 +162,12 @@ void EsportazionePassepartout::estraiAnag(Esportazione& esportazione)
     QString dove;
     if (soloFatture) {
         dove = m_dove + QStringLiteral(" AND MovPnDettFatt.RigReg = 1 AND Causali.TipoReg = ")
-               + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, d);
+               + m_contesto.Lit(QStringLiteral("V"), TipoTesto);
     } else {
-        dove = QStringLiteral(" WHERE PianoConti.Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d);
+        dove = QStringLiteral(" WHERE PianoConti.Tipo = ") + m_contesto.Lit(QStringLiteral("3"), TipoTesto);
     }
     if (m_selezione.creazioneDa.isValid())
-        dove +=
-            QStringLiteral(" AND PianoConti.DataAp >= ") + UtilComuni::ValoreSql(m_selezione.creazioneDa, TipoData, d);
+        dove += QStringLiteral(" AND PianoConti.DataAp >= ") + m_contesto.Lit(m_selezione.creazioneDa, TipoData);
 
     const long righe = conta(QStringLiteral("SELECT COUNT(*)") + daConteggio + dove);
     if (righe == 0) {
@@ -269,8 +267,7 @@ std::pair<long, long> EsportazionePassepartout::contaMovimenti() const
     // Both kinds in one pass over the selected movements' rows.
     const QList<QVariant> riga = m_contesto.db->LeggiRigaLetta(
         m_contesto.connessione,
-        QStringLiteral("SELECT SUM(CASE WHEN Causali.TipoReg = ")
-            + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
+        QStringLiteral("SELECT SUM(CASE WHEN Causali.TipoReg = ") + m_contesto.Lit(QStringLiteral("V"), TipoTesto)
             + QStringLiteral(" THEN 1 ELSE 0 END) AS Fatture,"
                              " SUM(CASE WHEN Causali.TipoReg IS NULL THEN 1 ELSE 0 END) AS Pagamenti")
             + MovimentiDa + m_dove,
@@ -283,10 +280,10 @@ bool EsportazionePassepartout::estraiMovimenti(FileUscita& testate, FileUscita& 
 {
     const char* tipo = fatture ? "Fat" : "Pag";
     m_contestoErrore = QLatin1String(tipo);
-    const QString dove = m_dove
-                         + (fatture ? QStringLiteral(" AND Causali.TipoReg = ")
-                                          + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, m_contesto.dialetto)
-                                    : QStringLiteral(" AND Causali.TipoReg IS NULL"));
+    const QString dove =
+        m_dove
+        + (fatture ? QStringLiteral(" AND Causali.TipoReg = ") + m_contesto.Lit(QStringLiteral("V"), TipoTesto)
+                   : QStringLiteral(" AND Causali.TipoReg IS NULL"));
     const QString da = MovimentiDa
                        + QStringLiteral(
                            " LEFT JOIN PianoConti"

@@ -51,8 +51,8 @@ QByteArray Clienti(const ContestoAzienda& contesto, LineePragma::Traduzioni& tra
             .arg(QStringLiteral("substr(")
                  + SqlDialetto::Concatena(contesto.dialetto, {QStringLiteral("PianoConti.CAP"), QStringLiteral("'xx'")})
                  + QStringLiteral(", 1, 2)"));
-    for (const QString& condizione : clienti.Condizioni(
-             {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")}, contesto.dialetto)) {
+    for (const QString& condizione :
+         clienti.Condizioni(contesto, {QStringLiteral("Gruppo"), QStringLiteral("Mastro"), QStringLiteral("Conto")})) {
         const QString nome = rs.Open(
             *contesto.db, contesto.connessione, QString(),
             sql + condizione + QStringLiteral(" Order By PianoConti.Gruppo, PianoConti.Mastro, PianoConti.Conto"),
@@ -87,7 +87,7 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
     LineePragma::Traduzioni traduzioni(m_contesto);
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
-    const QString where = CondizioneMovimenti(s, m_contesto.dialetto);
+    const QString where = CondizioneMovimenti(m_contesto, s);
     EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
 

@@ -85,9 +85,7 @@ int DecimaliDitta(DbAzienda& db, const QString& conn, const ContestoAzienda& con
 {
     const QString moneta =
         contesto.menu ? contesto.menu->LeggiPar(QStringLiteral("Ditta.Moneta"), QString()).toString() : QString();
-    Cursore c(db, conn,
-              QStringLiteral("Select NumDec From Monete Where Moneta = ")
-                  + UtilComuni::ValoreSql(moneta, TipoTesto, contesto.dialetto));
+    Cursore c(db, conn, QStringLiteral("Select NumDec From Monete Where Moneta = ") + contesto.Lit(moneta, TipoTesto));
     return c.Avanza() && !c.Valore(0).isNull() ? c.Valore(0).toInt() : 2;
 }
 
@@ -102,8 +100,7 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
 {
     DbAzienda& db = *m_contesto.db;
     const QString& conn = m_contesto.connessione;
-    const QString where =
-        CondizioneMovimenti(s, m_contesto.dialetto) + QStringLiteral(" And Causali.TipoCausale = 'V'");
+    const QString where = CondizioneMovimenti(m_contesto, s) + QStringLiteral(" And Causali.TipoCausale = 'V'");
     const QString causali = QStringLiteral(" Inner Join Causali On MovPnTesFatt.Causale = Causali.Causale");
     EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + causali + where) == 0) return std::nullopt;

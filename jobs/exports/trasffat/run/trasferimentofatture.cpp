@@ -78,7 +78,6 @@ QString TrasferimentoFatture::PercorsoFile(const ContestoAzienda& contesto)
 
 QString TrasferimentoFatture::Selezione(const SelezioneEsportazione& s) const
 {
-    const Dialetto d = m_contesto.dialetto;
     QString sql = QStringLiteral(
         "Select FatTest.Anno, FatTest.NumRif, FatTest.PreDoc, FatTest.NumDoc, FatTest.DataDoc"
         ", FatTest.GruppoCli, FatTest.MastroCli, FatTest.ContoCli"
@@ -87,12 +86,12 @@ QString TrasferimentoFatture::Selezione(const SelezioneEsportazione& s) const
         " From FatTest Left Join FattDocumenti On FatTest.FattDocumento = FattDocumenti.FattDocumento");
     if (!s.riestrazione) {
         sql += QStringLiteral(" Where FatTest.Trasferito Is Null And FatTest.Stato Is Not Null And FatTest.DataDoc <= ")
-               + UtilComuni::ValoreSql(s.finoAData, TipoData, d);
+               + m_contesto.Lit(s.finoAData, TipoData);
     } else {
         sql += QStringLiteral(" Where FatTest.Trasferito = 'S' And FatTest.PreDoc = ")
-               + UtilComuni::ValoreSql(s.prefisso, TipoTesto, d) + QStringLiteral(" And FatTest.NumDoc >= ")
-               + UtilComuni::ValoreSql(qlonglong(s.numeroDa), TipoLungo, d) + QStringLiteral(" And FatTest.NumDoc <= ")
-               + UtilComuni::ValoreSql(qlonglong(s.numeroA), TipoLungo, d);
+               + m_contesto.Lit(s.prefisso, TipoTesto) + QStringLiteral(" And FatTest.NumDoc >= ")
+               + m_contesto.Lit(qlonglong(s.numeroDa), TipoLungo) + QStringLiteral(" And FatTest.NumDoc <= ")
+               + m_contesto.Lit(qlonglong(s.numeroA), TipoLungo);
     }
     return sql + QStringLiteral(" Order by FatTest.Anno, FatTest.NumRif");
 }

@@ -44,15 +44,10 @@ const QStringList ColonneClienti = {
 
 }  // namespace
 
-QString ScaricoTentataVendita::valore(const QString& testo) const
-{
-    return UtilComuni::ValoreSql(testo, TipoTesto, m_contesto.dialetto);
-}
-
 QString ScaricoTentataVendita::condizioneClienti(bool soloAgente) const
 {
-    QString dove = QStringLiteral(" WHERE PianoConti.Tipo = ") + valore(QStringLiteral("3"));
-    if (soloAgente) dove += QStringLiteral(" AND PianoConti.Agente1 = ") + valore(m_agente);
+    QString dove = QStringLiteral(" WHERE PianoConti.Tipo = ") + m_contesto.Lit(QStringLiteral("3"), TipoTesto);
+    if (soloAgente) dove += QStringLiteral(" AND PianoConti.Agente1 = ") + m_contesto.Lit(m_agente, TipoTesto);
     return dove;
 }
 

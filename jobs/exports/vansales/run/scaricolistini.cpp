@@ -43,22 +43,21 @@ void CampiArtLis(RigaDelimitata& riga, const PrezzoArtLis& p)
 
 bool ScaricoTentataVendita::ScaricoListini()
 {
-    const QString tipoCliente = valore(QStringLiteral("3"));
-    const QString nessuno = valore(QStringLiteral("~ç~"));
-    const QString agente = valore(m_agente);
+    const QString tipoCliente = m_contesto.Lit(QStringLiteral("3"), TipoTesto);
+    const QString nessuno = m_contesto.Lit(QStringLiteral("~ç~"), TipoTesto);
+    const QString agente = m_contesto.Lit(m_agente, TipoTesto);
 
     // Price lists: the current period of every list the agent's customers
     // use, and of the main list when any customer uses it. Where one list and
     // article have several current periods (one per level pair) the price of
     // the lowest level pair is taken.
-    const QString daListini = QStringLiteral(" FROM ArtListini WHERE ArtListini.DataFine = ")
-                              + UtilComuni::ValoreSql(QDate(9999, 12, 31), TipoData, m_contesto.dialetto)
-                              + QStringLiteral(
-                                  " AND ArtListini.Listino IN (SELECT PianoConti.Listino FROM PianoConti"
-                                  " WHERE PianoConti.Tipo = ")
-                              + tipoCliente + QStringLiteral(" AND (PianoConti.Listino = ")
-                              + valore(m_listinoPrincipale) + QStringLiteral(" OR PianoConti.Agente1 = ") + agente
-                              + QStringLiteral("))");
+    const QString daListini =
+        QStringLiteral(" FROM ArtListini WHERE ArtListini.DataFine = ") + m_contesto.Lit(QDate(9999, 12, 31), TipoData)
+        + QStringLiteral(
+            " AND ArtListini.Listino IN (SELECT PianoConti.Listino FROM PianoConti"
+            " WHERE PianoConti.Tipo = ")
+        + tipoCliente + QStringLiteral(" AND (PianoConti.Listino = ") + m_contesto.Lit(m_listinoPrincipale, TipoTesto)
+        + QStringLiteral(" OR PianoConti.Agente1 = ") + agente + QStringLiteral("))");
     const QString sqlListini = QStringLiteral(
                                    "SELECT ArtListini.Listino AS Listino, ArtListini.Articolo AS Articolo,"
                                    " ArtListini.Prezzo AS Prezzo")
@@ -102,18 +101,18 @@ bool ScaricoTentataVendita::ScaricoListini()
 
     // Special prices of single articles for the agent's customers. An agent
     // without any still gets its group discounts and the later files.
-    const QString daSpeciali = QStringLiteral(
-                                   " FROM Sconti INNER JOIN Articoli ON Sconti.Articolo = Articoli.Articolo"
-                                   " INNER JOIN PianoConti ON Sconti.Gruppo = PianoConti.Gruppo"
-                                   " AND Sconti.Mastro = PianoConti.Mastro AND Sconti.Conto = PianoConti.Conto"
-                                   " WHERE Sconti.Tipo = ")
-                               + tipoCliente + QStringLiteral(" AND Sconti.ArtGruppo = ") + nessuno
-                               + QStringLiteral(" AND Sconti.ArtSottoGru = ") + nessuno
-                               + QStringLiteral(" AND Sconti.Categoria = ") + nessuno
-                               + QStringLiteral(
-                                   " AND Sconti.Prezzo IS NOT NULL AND Sconti.Prezzo <> 0"
-                                   " AND (Sconti.Sconto IS NULL OR Sconti.Sconto = ")
-                               + valore(QStringLiteral("0")) + QStringLiteral(") AND PianoConti.Agente1 = ") + agente;
+    const QString daSpeciali =
+        QStringLiteral(
+            " FROM Sconti INNER JOIN Articoli ON Sconti.Articolo = Articoli.Articolo"
+            " INNER JOIN PianoConti ON Sconti.Gruppo = PianoConti.Gruppo"
+            " AND Sconti.Mastro = PianoConti.Mastro AND Sconti.Conto = PianoConti.Conto"
+            " WHERE Sconti.Tipo = ")
+        + tipoCliente + QStringLiteral(" AND Sconti.ArtGruppo = ") + nessuno
+        + QStringLiteral(" AND Sconti.ArtSottoGru = ") + nessuno + QStringLiteral(" AND Sconti.Categoria = ") + nessuno
+        + QStringLiteral(
+            " AND Sconti.Prezzo IS NOT NULL AND Sconti.Prezzo <> 0"
+            " AND (Sconti.Sconto IS NULL OR Sconti.Sconto = ")
+        + m_contesto.Lit(QStringLiteral("0"), TipoTesto) + QStringLiteral(") AND PianoConti.Agente1 = ") + agente;
     const long speciali = conta(QStringLiteral("SELECT COUNT(*)") + daSpeciali);
     if (speciali == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Listini da sconti particolari")});
@@ -149,7 +148,8 @@ bool ScaricoTentataVendita::ScaricoListini()
                              + tipoCliente + QStringLiteral(" AND Sconti.ArtGruppo <> ") + nessuno
                              + QStringLiteral(" AND Sconti.Categoria = ") + nessuno
                              + QStringLiteral(" AND Sconti.Sconto IS NOT NULL AND Sconti.Sconto <> ")
-                             + valore(QStringLiteral("0")) + QStringLiteral(" AND PianoConti.Agente1 = ") + agente;
+                             + m_contesto.Lit(QStringLiteral("0"), TipoTesto)
+                             + QStringLiteral(" AND PianoConti.Agente1 = ") + agente;
     const long sconti = conta(QStringLiteral("SELECT COUNT(*)") + daSconti);
     if (sconti == 0) {
         msgCom({.psLabel = QStringLiteral("Non ci sono Sconti Cliente/Gruppo-SGruppo")});

@@ -94,7 +94,6 @@ private:
     long contaArticoli() const;
     void leggiArticoli(long numero, FileUscita* file);
     QString condizioneClienti(bool soloAgente) const;
-    QString valore(const QString& testo) const;
     void scriviCodDescr(FileUscita& file, const CodiciDiUnTipo& codici, const QString& gruppo);
 
     ContestoAzienda m_contesto;

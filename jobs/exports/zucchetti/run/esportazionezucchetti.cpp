@@ -261,9 +261,8 @@ public:
           m_imp(imp),
           m_marche(marche),
           m_ago(imp.formato == Formato::AgoInfinity),
-          m_where(CondizioneMovimenti(s, contesto.dialetto)),
-          m_vendite(QStringLiteral(" And Causali.TipoReg = ")
-                    + UtilComuni::ValoreSql(QStringLiteral("V"), TipoTesto, contesto.dialetto))
+          m_where(CondizioneMovimenti(contesto, s)),
+          m_vendite(QStringLiteral(" And Causali.TipoReg = ") + contesto.Lit(QStringLiteral("V"), TipoTesto))
     {
     }
 
@@ -321,7 +320,6 @@ void CorsaZucchetti::Segnala(Chiave k, const QString& motivo)
 // invoices, each once. False when there is none.
 bool CorsaZucchetti::Clienti()
 {
-    const Dialetto d = m_contesto.dialetto;
     const QString comuni = IsOdbc(m_imp.pathDbMenu) ? TabellaDbMenuServer(QStringLiteral("Comuni"))
                                                     : QStringLiteral("[;Database=") + m_imp.pathDbMenu + m_imp.pwdDbMenu
                                                           + QStringLiteral(";].Comuni");
@@ -335,7 +333,7 @@ bool CorsaZucchetti::Clienti()
     const QString daDove = m_imp.tuttiClienti
                                ? QStringLiteral(" From PianoConti") + anagrafiche
                                      + QStringLiteral(" Where PianoConti.Tipo = ")
-                                     + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto, d)
+                                     + m_contesto.Lit(QStringLiteral("3"), TipoTesto)
                                : righeMovimenti + QStringLiteral(" Inner Join") + contoRiga + anagrafiche + m_where
                                      + QStringLiteral(" And MovPnDettFatt.RigReg = 1") + m_vendite;
     const long totale = Conta(*m_contesto.db, m_contesto.connessione, daDove);
