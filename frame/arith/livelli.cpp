@@ -1,15 +1,14 @@
 #include "frame/arith/livelli.h"
 
 #include "frame/arith/livello_assente.h"
-#include "frame/core/globali.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
 
-bool GestioneTaglie()
+bool GestioneTaglie(const ContestoAzienda& contesto)
 {
-    return ggMenuClient->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString())
+    return contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString())
                .toString()
                .compare(u"S", Qt::CaseInsensitive)
            == 0;
@@ -17,17 +16,17 @@ bool GestioneTaglie()
 
 }  // namespace
 
-QString FiltroLivelli(int livelliValidi, const QVariant& livello1, const QVariant& livello2, bool nessunLivello,
-                      bool tuttiLivelli)
+QString FiltroLivelli(const ContestoAzienda& contesto, int livelliValidi, const QVariant& livello1,
+                      const QVariant& livello2, bool nessunLivello, bool tuttiLivelli)
 {
     QString filtro;
     const QVariant* livelli[] = {&livello1, &livello2};
     for (int n = 1; n <= 2; ++n) {
         const QVariant& livello = *livelli[n - 1];
         const bool usaLivello =
-            GestioneTaglie() && livello.isValid() && (tuttiLivelli || livelliValidi >= n) && !nessunLivello;
+            GestioneTaglie(contesto) && livello.isValid() && (tuttiLivelli || livelliValidi >= n) && !nessunLivello;
         filtro += (n == 1 ? QStringLiteral(" And Livello1 = ") : QStringLiteral(" And Livello2 = "))
-                  + UtilComuni::ValoreSql(usaLivello ? livello : QVariant(gsLivelloAssente), TipoTesto);
+                  + contesto.Lit(usaLivello ? livello : QVariant(gsLivelloAssente), TipoTesto);
     }
     return filtro;
 }

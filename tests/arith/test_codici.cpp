@@ -1,8 +1,7 @@
 #include "frame/arith/chiave_iva.h"
 #include "frame/arith/livelli.h"
 #include "frame/arith/separa_conto.h"
-#include "frame/core/globali.h"
-#include "platform/util/utilcomuni.h"
+#include "frame/core/contestoazienda.h"
 #include "tests/support/menuprova.h"
 
 #include <gtest/gtest.h>
@@ -50,24 +49,23 @@ TEST(Livelli, NormalizzaLivello)
 
 TEST(Livelli, FiltroLivelli)
 {
-    UtilComuni::ImpostaDialetto(Dialetto::Sqlite);
     MenuProva menu;
-    ggMenuClient = &menu;
+    const ContestoAzienda contesto{.db = nullptr, .connessione = QString(), .menu = &menu};
     const QVariant l1(QStringLiteral("XL")), l2(QStringLiteral("Rosso"));
     const QString nessuno = QStringLiteral(" And Livello1 = '~ç~' And Livello2 = '~ç~'");
 
     menu.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("N");
-    EXPECT_EQ(FiltroLivelli(2, l1, l2), nessuno);
+    EXPECT_EQ(FiltroLivelli(contesto, 2, l1, l2), nessuno);
 
     menu.parametri[QStringLiteral("Mag.GesTaglie")] = QStringLiteral("s");
-    EXPECT_EQ(FiltroLivelli(2, l1, l2), QStringLiteral(" And Livello1 = 'XL' And Livello2 = 'Rosso'"));
-    EXPECT_EQ(FiltroLivelli(1, l1, l2), QStringLiteral(" And Livello1 = 'XL' And Livello2 = '~ç~'"));
-    EXPECT_EQ(FiltroLivelli(0, l1, l2, false, true), QStringLiteral(" And Livello1 = 'XL' And Livello2 = 'Rosso'"));
-    EXPECT_EQ(FiltroLivelli(2, l1, l2, true, true), nessuno);
-    EXPECT_EQ(FiltroLivelli(2, l1), QStringLiteral(" And Livello1 = 'XL' And Livello2 = '~ç~'"));
-    EXPECT_EQ(FiltroLivelli(2, QStringLiteral("O'Neil")),
+    EXPECT_EQ(FiltroLivelli(contesto, 2, l1, l2), QStringLiteral(" And Livello1 = 'XL' And Livello2 = 'Rosso'"));
+    EXPECT_EQ(FiltroLivelli(contesto, 1, l1, l2), QStringLiteral(" And Livello1 = 'XL' And Livello2 = '~ç~'"));
+    EXPECT_EQ(FiltroLivelli(contesto, 0, l1, l2, false, true),
+              QStringLiteral(" And Livello1 = 'XL' And Livello2 = 'Rosso'"));
+    EXPECT_EQ(FiltroLivelli(contesto, 2, l1, l2, true, true), nessuno);
+    EXPECT_EQ(FiltroLivelli(contesto, 2, l1), QStringLiteral(" And Livello1 = 'XL' And Livello2 = '~ç~'"));
+    EXPECT_EQ(FiltroLivelli(contesto, 2, QStringLiteral("O'Neil")),
               QStringLiteral(" And Livello1 = 'O''Neil' And Livello2 = '~ç~'"));
-    ggMenuClient = nullptr;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
                 chiavi.artGruppo = QString::fromUtf8(gruppo);
                 chiavi.artSottoGru = QStringLiteral("S1");
                 chiavi.priorita = QStringLiteral("1");
-                const SqlConValori sql = SqlScontiTab(DialettoDb(), chiavi);
+                const SqlConValori sql = SqlScontiTab(Azienda(), chiavi);
                 ricerche.append({LetturaAnagrafiche::Chiave(sql.sql, sql.valori),
                                  [sql](LetturaAnagrafiche& l) { return l.PrimaConValori(sql.sql, sql.valori); }});
             }

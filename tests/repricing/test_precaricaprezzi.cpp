@@ -64,7 +64,7 @@ TEST_P(PrecaricamentoPrezzi, OgniRicercaTrovaIlPrezzoDelleSueLettureAncheOltreIl
     PrezziDiProva();
     const QList<RichiestaPrezzo> richieste = Richieste();
     LetturaAnagrafiche precaricata(Db(), Conn());
-    PrecaricaPrezzi(precaricata, Db(), Conn(), DialettoDb(), richieste);
+    PrecaricaPrezzi(Azienda(), precaricata, richieste);
     LetturaAnagrafiche diretta(Db(), Conn());
     int trovate = 0;
     for (const RichiestaPrezzo& r : richieste) {
@@ -72,7 +72,7 @@ TEST_P(PrecaricamentoPrezzi, OgniRicercaTrovaIlPrezzoDelleSueLettureAncheOltreIl
                          .arg(r.articolo, r.listino, r.data.toDate().toString(Qt::ISODate), r.moneta)
                          .arg(r.numeroLivelli.value_or(-1))
                          .toStdString());
-        const LettureDelPrezzo sql = SqlPrezzoArt(DialettoDb(), r);
+        const LettureDelPrezzo sql = SqlPrezzoArt(Azienda(), r);
         for (const auto& [testo, colonne] :
              {std::pair{sql.promozione, sql.colonnePromozione}, std::pair{sql.listino, sql.colonneListino}}) {
             ASSERT_TRUE(precaricata.Conosce(LetturaAnagrafiche::Chiave(testo, colonne)));

@@ -97,7 +97,7 @@ TEST_P(PrecaricamentoSconti, OgniRigaTrovaLoScontoDellaSuaLetturaAncheOltreIlPri
     ScontiDiProva();
     const QList<RigaSconti> righe = Righe();
     LetturaAnagrafiche precaricata(Db(), Conn());
-    PrecaricaSconti(precaricata, Db(), Conn(), DialettoDb(), righe, true);
+    PrecaricaSconti(Azienda(), precaricata, righe, true);
     LetturaAnagrafiche diretta(Db(), Conn());
     int trovati = 0;
     for (const RigaSconti& riga : righe) {
@@ -105,16 +105,16 @@ TEST_P(PrecaricamentoSconti, OgniRigaTrovaLoScontoDellaSuaLetturaAncheOltreIlPri
                          .arg(riga.chiavi.articolo, riga.chiavi.conto, riga.chiavi.categoria, riga.chiavi.priorita)
                          .arg(riga.quantita)
                          .toStdString());
-        const SqlConValori qta = SqlScontiQta(DialettoDb(), riga.chiavi, riga.quantita);
+        const SqlConValori qta = SqlScontiQta(Azienda(), riga.chiavi, riga.quantita);
         ASSERT_TRUE(precaricata.Conosce(LetturaAnagrafiche::Chiave(qta.sql, qta.valori)));
-        const ScontoTrovato atteso = LeggiScontiQta(diretta, DialettoDb(), riga.chiavi, riga.quantita);
-        AttesoUguale(LeggiScontiQta(precaricata, DialettoDb(), riga.chiavi, riga.quantita), atteso);
+        const ScontoTrovato atteso = LeggiScontiQta(Azienda(), diretta, riga.chiavi, riga.quantita);
+        AttesoUguale(LeggiScontiQta(Azienda(), precaricata, riga.chiavi, riga.quantita), atteso);
         if (atteso.codice != QLatin1String("T")) ++trovati;
         if (riga.chiavi.conto.isEmpty()) continue;
-        const SqlConValori tab = SqlScontiTab(DialettoDb(), riga.chiavi);
+        const SqlConValori tab = SqlScontiTab(Azienda(), riga.chiavi);
         ASSERT_TRUE(precaricata.Conosce(LetturaAnagrafiche::Chiave(tab.sql, tab.valori)));
-        const ScontoTrovato attesoTab = LeggiScontiTab(diretta, DialettoDb(), riga.chiavi);
-        AttesoUguale(LeggiScontiTab(precaricata, DialettoDb(), riga.chiavi), attesoTab);
+        const ScontoTrovato attesoTab = LeggiScontiTab(Azienda(), diretta, riga.chiavi);
+        AttesoUguale(LeggiScontiTab(Azienda(), precaricata, riga.chiavi), attesoTab);
         if (attesoTab.codice != QLatin1String("T")) ++trovati;
     }
     // Most lookups find a row: the comparison is not between two empty answers.
@@ -136,12 +136,12 @@ TEST_P(PrecaricamentoSconti, SiLeggonoSoloLeRicercheCheLeRigheFaranno)
     senzaQuantita.chiavi.conto = QStringLiteral("0601000001");
     senzaQuantita.quantita = 0;
     LetturaAnagrafiche lettura(Db(), Conn());
-    PrecaricaSconti(lettura, Db(), Conn(), DialettoDb(), {senzaCliente, senzaQuantita}, false);
-    const SqlConValori qta = SqlScontiQta(DialettoDb(), senzaCliente.chiavi, senzaCliente.quantita);
+    PrecaricaSconti(Azienda(), lettura, {senzaCliente, senzaQuantita}, false);
+    const SqlConValori qta = SqlScontiQta(Azienda(), senzaCliente.chiavi, senzaCliente.quantita);
     EXPECT_FALSE(lettura.Conosce(LetturaAnagrafiche::Chiave(qta.sql, qta.valori)));
-    const SqlConValori tabSenzaCliente = SqlScontiTab(DialettoDb(), senzaCliente.chiavi);
+    const SqlConValori tabSenzaCliente = SqlScontiTab(Azienda(), senzaCliente.chiavi);
     EXPECT_FALSE(lettura.Conosce(LetturaAnagrafiche::Chiave(tabSenzaCliente.sql, tabSenzaCliente.valori)));
-    const SqlConValori tab = SqlScontiTab(DialettoDb(), senzaQuantita.chiavi);
+    const SqlConValori tab = SqlScontiTab(Azienda(), senzaQuantita.chiavi);
     EXPECT_TRUE(lettura.Conosce(LetturaAnagrafiche::Chiave(tab.sql, tab.valori)));
 }
 

@@ -1,4 +1,6 @@
+#include "platform/util/utilcomuni.h"
 #include "tests/repricing/aziendaricalcolo.h"
+#include "tests/support/secondaazienda.h"
 
 #include <QDate>
 #include <QSet>
@@ -247,6 +249,50 @@ TEST_P(RicalcoloCasi, ScontiQuantitaDisattivabili)
         EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 1), "ValUnitario"), c.valUnitario);
         EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 1), "ValTotale"), c.valTotale);
     }
+}
+
+// The run reads only the company it is given: its menu's parameters (sizes,
+// quantity discounts off, zone discount on) and literals in its dialect,
+// while the program's globals name a second, empty company whose menu
+// answers nothing, and the dialect of the global literals is another (on
+// SQLite a date literal of the server's would fail the price search).
+TEST_P(RicalcoloCasi, LeggeSoloLAziendaCheRiceve)
+{
+    m_menu.parametri.insert("Mag.GesTaglie", "S");
+    m_menu.parametri.insert("Fat.ScontoQta", "N");
+    Articolo("TAG", {{"LivGruppo1", "TG"}, {"FlagLivLis", 1}});
+    Prezzo("TAG", "BASE", k1Gen, 5);
+    Prezzo("TAG", "BASE", k1Gen, 10, {{"Livello1", "S"}});
+    Prezzo("TAG", "BASE", k1Gen, 12, {{"Livello1", "M"}});
+    Prezzo("TAG", "BASE", k1Gen, 14, {{"Livello1", "L"}});
+    ScontoChiave("ScoQua", {{"Articolo", "ART"}, {"DaQuantita", 1.0}, {"Sconto", "5"}});
+    Documento("FatTest", 1);
+    RigaArticolo("FatDett", 1, 1, "TAG", 6);
+    TaglieFattura(1, 1);
+    Documento("FatTest", 2, {{"DescPers1", "Z1"}});
+    RigaArticolo("FatDett", 2, 1, "ART", 1);
+
+    SecondaAzienda seconda(Motore::Sqlite);
+    UtilComuni::ImpostaDialetto(DialettoDb() == Dialetto::Sqlite ? Dialetto::Postgres : Dialetto::Sqlite);
+    SelezioneRicalcolo selezione;
+    selezione.fatture = true;
+    ASSERT_EQ(Ricalcola(selezione), RicalcoloPrezzi::Esito::Terminata);
+    EXPECT_EQ(m_msg.Ultimo().testo, "Elaborazione terminata");
+
+    // Each size at its own list price: 10 + 2 x 12 + 3 x 14.
+    const auto livello = [&](const char* l) {
+        return Numero("FatLiv", QStringLiteral("NumRif = 1 AND Livello1 = '%1'").arg(l), "ValTotale");
+    };
+    EXPECT_DOUBLE_EQ(livello("S"), 10);
+    EXPECT_DOUBLE_EQ(livello("M"), 24);
+    EXPECT_DOUBLE_EQ(livello("L"), 42);
+    EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 1), "ValTotale"), 76);
+    // The zone's 2.50 off, no quantity discount.
+    EXPECT_EQ(Leggi("FatDett", Riga(2024, 2), "ScontoQuant").toString(), "");
+    EXPECT_DOUBLE_EQ(Numero("FatDett", Riga(2024, 2), "ValTotale"), 7.5);
+
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
 }
 
 ISTANZIA_SU_MOTORE(RicalcoloCasi);

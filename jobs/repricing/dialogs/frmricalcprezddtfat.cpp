@@ -206,9 +206,10 @@ void FrmRicalcPrezDdtFat::Blocco(QGridLayout* griglia, int base)
     descrizione->setObjectName(NomeElemento(QStringLiteral("lab"), base + kTipoDocumento));
     descrizione->setFrameShape(QFrame::Box);
     griglia->addWidget(descrizione, 1, 3, 1, 5);
+    const ContestoAzienda contesto = ContestoAzienda::Corrente();
     const QString filtro =
-        base == 0 ? QStringLiteral(" Interno = 'N' and Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("B"), TipoTesto)
-                  : QStringLiteral(" Tipo = ") + UtilComuni::ValoreSql(QStringLiteral("F"), TipoTesto);
+        base == 0 ? QStringLiteral(" Interno = 'N' and Tipo = ") + contesto.Lit(QStringLiteral("B"), TipoTesto)
+                  : QStringLiteral(" Tipo = ") + contesto.Lit(QStringLiteral("F"), TipoTesto);
     constexpr int TastoF7 = 118;
     (base == 0 ? m_tipoDdt : m_tipoFatture) =
         CampoCodice{QStringLiteral("FattDocumento"), tipo, descrizione, filtro, TastoF7};

@@ -17,37 +17,32 @@ bool Uguale(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString Lit(const QVariant& v, int tipo)
-{
-    return UtilComuni::ValoreSql(v, tipo);
-}
-
 double AiDecimali(double valore, int decimali)
 {
     return UtilComuni::ArrotondaValore(valore, QStringLiteral("A"), 1, -decimali);
 }
 
-QString FiltroDeiLivelli(const RichiestaPrezzo& r)
+QString FiltroDeiLivelli(const ContestoAzienda& contesto, const RichiestaPrezzo& r)
 {
     if (!r.numeroLivelli) {
-        return QStringLiteral(" AND Livello1 = ") + Lit(gsLivelloAssente, TipoTesto)
-               + QStringLiteral(" AND Livello2 = ") + Lit(gsLivelloAssente, TipoTesto);
+        return QStringLiteral(" AND Livello1 = ") + contesto.Lit(gsLivelloAssente, TipoTesto)
+               + QStringLiteral(" AND Livello2 = ") + contesto.Lit(gsLivelloAssente, TipoTesto);
     }
-    return FiltroLivelli(*r.numeroLivelli, r.livello1, r.livello2, false, false);
+    return FiltroLivelli(contesto, *r.numeroLivelli, r.livello1, r.livello2, false, false);
 }
 
 }  // namespace
 
-LettureDelPrezzo SqlPrezzoArt(Dialetto dialetto, const RichiestaPrezzo& r)
+LettureDelPrezzo SqlPrezzoArt(const ContestoAzienda& contesto, const RichiestaPrezzo& r)
 {
-    const QString livelli = FiltroDeiLivelli(r);
-    const QString data = Lit(r.data, TipoData);
+    const QString livelli = FiltroDeiLivelli(contesto, r);
+    const QString data = contesto.Lit(r.data, TipoData);
     const bool lire = Uguale(r.moneta, gsCodLira);
     LettureDelPrezzo letture;
     letture.promozione = SqlDialetto::Limita(
-        dialetto,
-        QStringLiteral("SELECT * FROM ArtLisPromozioni WHERE Articolo = ") + Lit(r.articolo, TipoTesto)
-            + QStringLiteral(" AND Listino = ") + Lit(r.listino, TipoTesto) + livelli
+        contesto.dialetto,
+        QStringLiteral("SELECT * FROM ArtLisPromozioni WHERE Articolo = ") + contesto.Lit(r.articolo, TipoTesto)
+            + QStringLiteral(" AND Listino = ") + contesto.Lit(r.listino, TipoTesto) + livelli
             + QStringLiteral(" AND DataInizioProm <= ") + data + QStringLiteral(" AND DataFineProm >= ") + data
             + QStringLiteral(" ORDER BY DataInizioProm DESC"),
         1);
@@ -55,11 +50,12 @@ LettureDelPrezzo SqlPrezzoArt(Dialetto dialetto, const RichiestaPrezzo& r)
                                  QStringLiteral("ScontoClie"), QStringLiteral("MessProm"),
                                  QStringLiteral("Descrizione")};
     letture.listino = SqlDialetto::Limita(
-        dialetto,
+        contesto.dialetto,
         QStringLiteral("SELECT ArtListini.*, Listini.ScoSomSost, Listini.Sconto FROM ArtListini LEFT JOIN Listini"
                        " ON ArtListini.Listino = Listini.Listino WHERE Articolo = ")
-            + Lit(r.articolo, TipoTesto) + QStringLiteral(" AND ArtListini.Listino = ") + Lit(r.listino, TipoTesto)
-            + livelli + QStringLiteral(" AND DataInizio <= ") + data + QStringLiteral(" ORDER BY DataInizio DESC"),
+            + contesto.Lit(r.articolo, TipoTesto) + QStringLiteral(" AND ArtListini.Listino = ")
+            + contesto.Lit(r.listino, TipoTesto) + livelli + QStringLiteral(" AND DataInizio <= ") + data
+            + QStringLiteral(" ORDER BY DataInizio DESC"),
         1);
     letture.colonneListino = {lire ? QStringLiteral("PrezzoLire") : QStringLiteral("Prezzo"),
                               QStringLiteral("ArtListini.ScoSomSost"), QStringLiteral("Listini.ScoSomSost"),
@@ -67,13 +63,14 @@ LettureDelPrezzo SqlPrezzoArt(Dialetto dialetto, const RichiestaPrezzo& r)
     return letture;
 }
 
-std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const RichiestaPrezzo& r)
+std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const ContestoAzienda& contesto,
+                                                                 const RichiestaPrezzo& r)
 {
-    const QString filtro = FiltroDeiLivelli(r);
+    const QString filtro = FiltroDeiLivelli(contesto, r);
     const QVariant assente(gsLivelloAssente);
-    const auto testo = [&](const QVariant& l1, const QVariant& l2, const QString& e) {
-        return u' ' + e + QStringLiteral(" Livello1 = ") + Lit(l1, TipoTesto) + u' ' + e
-               + QStringLiteral(" Livello2 = ") + Lit(l2, TipoTesto);
+    const auto testo = [&contesto](const QVariant& l1, const QVariant& l2, const QString& e) {
+        return u' ' + e + QStringLiteral(" Livello1 = ") + contesto.Lit(l1, TipoTesto) + u' ' + e
+               + QStringLiteral(" Livello2 = ") + contesto.Lit(l2, TipoTesto);
     };
     const QString e = QStringLiteral("And");
     if (filtro == testo(assente, assente, e) || filtro == testo(assente, assente, e.toUpper()))
@@ -85,14 +82,15 @@ std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const Richiesta
     return std::nullopt;
 }
 
-std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& r)
+std::optional<PrezzoTrovato> CercaPrezzoArt(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura,
+                                            const RichiestaPrezzo& r)
 {
     PrezzoTrovato trovato;
     QString ivatoConfrontato = QStringLiteral("N");
     double prezzo = 0;
     try {
         if (!r.listino.trimmed().isEmpty()) {
-            const LettureDelPrezzo letture = SqlPrezzoArt(dialetto, r);
+            const LettureDelPrezzo letture = SqlPrezzoArt(contesto, r);
             const std::optional<QVariantList> promozione = lettura.Prima(letture.promozione, letture.colonnePromozione);
             if (promozione) {
                 prezzo = AiDecimali(UtilComuni::ConvDouble(promozione->at(0)), r.decimaliPrezzo);

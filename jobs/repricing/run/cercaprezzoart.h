@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/util/dialetto.h"
+#include "frame/core/contestoazienda.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,11 +47,12 @@ struct LettureDelPrezzo {
     QString listino;
     QStringList colonneListino;
 };
-LettureDelPrezzo SqlPrezzoArt(Dialetto dialetto, const RichiestaPrezzo& richiesta);
+LettureDelPrezzo SqlPrezzoArt(const ContestoAzienda& contesto, const RichiestaPrezzo& richiesta);
 
 // The values the two reads compare Livello1 and Livello2 with; nothing when
 // they cannot be told from the request.
-std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const RichiestaPrezzo& richiesta);
+std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const ContestoAzienda& contesto,
+                                                                 const RichiestaPrezzo& richiesta);
 
 // The price of an article in a price list at a date: a promotion valid at the
 // date first (the latest start), else the list price with the latest start
@@ -59,5 +60,5 @@ std::optional<std::pair<QVariant, QVariant>> LivelliDellaRicerca(const Richiesta
 // document states its prices; to the price decimals. The promotion's
 // announcement is shown before the answer. A failure of a query is shown in
 // the system message box and answers nothing.
-std::optional<PrezzoTrovato> CercaPrezzoArt(LetturaAnagrafiche& lettura, Dialetto dialetto,
+std::optional<PrezzoTrovato> CercaPrezzoArt(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura,
                                             const RichiestaPrezzo& richiesta);

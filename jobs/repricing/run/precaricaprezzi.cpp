@@ -24,12 +24,12 @@ struct Richiesta {
     QStringList valori;  // the literals of article, list, the two levels and the date
 };
 
-QString SqlBlocco(bool promozione, const QList<Richiesta>& blocco)
+QString SqlBlocco(const ContestoAzienda& contesto, bool promozione, const QList<Richiesta>& blocco)
 {
     QString valori;
     const auto riga = [&](qsizetype n, const QStringList& letterali) {
         if (!valori.isEmpty()) valori += QStringLiteral(", ");
-        valori += u'(' + UtilComuni::ValoreSql(qlonglong(n), TipoLungo) + QStringLiteral(", ")
+        valori += u'(' + contesto.Lit(qlonglong(n), TipoLungo) + QStringLiteral(", ")
                   + letterali.join(QStringLiteral(", ")) + u')';
     };
     for (qsizetype i = 0; i < blocco.size(); ++i) riga(i, blocco[i].valori);
@@ -61,12 +61,13 @@ QString SqlBlocco(bool promozione, const QList<Richiesta>& blocco)
 }
 
 // The first row of each request, as its own read would give it.
-void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, bool promozione,
+void LeggiBlocco(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, bool promozione,
                  const QList<Richiesta>& blocco)
 {
     std::vector<std::optional<QVariantList>> risposte(size_t(blocco.size()));
     RecDat rec;
-    const QString rs = rec.Open(db, conn, QString(), SqlBlocco(promozione, blocco), false, RsSolaLettura);
+    const QString rs = rec.Open(*contesto.db, contesto.connessione, QString(), SqlBlocco(contesto, promozione, blocco),
+                                false, RsSolaLettura);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         const qsizetype i = UtilComuni::ConvNumero(rec.Value(rs, QStringLiteral("Lettura")));
         if (i < 0 || i >= blocco.size() || risposte[size_t(i)]) continue;
@@ -86,13 +87,13 @@ void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn
 }
 
 // The request of a search, unless it is already kept or cannot be read with others.
-void Aggiungi(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPrezzo& r, QSet<QByteArray>& viste,
-              QList<Richiesta>& letture)
+void Aggiungi(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const RichiestaPrezzo& r,
+              QSet<QByteArray>& viste, QList<Richiesta>& letture)
 {
-    const QString data = UtilComuni::ValoreSql(r.data, TipoData);
-    const std::optional<std::pair<QVariant, QVariant>> livelli = LivelliDellaRicerca(r);
+    const QString data = contesto.Lit(r.data, TipoData);
+    const std::optional<std::pair<QVariant, QVariant>> livelli = LivelliDellaRicerca(contesto, r);
     if (data == QLatin1String("Null") || !livelli) return;
-    const LettureDelPrezzo sql = SqlPrezzoArt(dialetto, r);
+    const LettureDelPrezzo sql = SqlPrezzoArt(contesto, r);
     Richiesta richiesta{.promozione = LetturaAnagrafiche::Chiave(sql.promozione, sql.colonnePromozione),
                         .listino = LetturaAnagrafiche::Chiave(sql.listino, sql.colonneListino),
                         .lire = r.moneta.compare(gsCodLira, Qt::CaseInsensitive) == 0,
@@ -101,15 +102,14 @@ void Aggiungi(LetturaAnagrafiche& lettura, Dialetto dialetto, const RichiestaPre
         || (lettura.Conosce(richiesta.promozione) && lettura.Conosce(richiesta.listino)))
         return;
     viste.insert(richiesta.promozione);
-    richiesta.valori = {UtilComuni::ValoreSql(r.articolo, TipoTesto), UtilComuni::ValoreSql(r.listino, TipoTesto),
-                        UtilComuni::ValoreSql(livelli->first, TipoTesto),
-                        UtilComuni::ValoreSql(livelli->second, TipoTesto), data};
+    richiesta.valori = {contesto.Lit(r.articolo, TipoTesto), contesto.Lit(r.listino, TipoTesto),
+                        contesto.Lit(livelli->first, TipoTesto), contesto.Lit(livelli->second, TipoTesto), data};
     letture.append(std::move(richiesta));
 }
 
 }  // namespace
 
-void PrecaricaPrezzi(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, Dialetto dialetto,
+void PrecaricaPrezzi(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura,
                      const QList<RichiestaPrezzo>& richieste)
 {
     QList<Richiesta> letture;
@@ -117,7 +117,7 @@ void PrecaricaPrezzi(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
     for (const RichiestaPrezzo& r : richieste) {
         if (r.listino.trimmed().isEmpty() || r.articolo.isNull()) continue;
         try {
-            Aggiungi(lettura, dialetto, r, viste, letture);
+            Aggiungi(contesto, lettura, r, viste, letture);
         } catch (const ErroreRuntime&) {
             // A value that cannot be written as a literal: the row reads its price and reports the failure.
         }
@@ -126,7 +126,7 @@ void PrecaricaPrezzi(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
         const QList<Richiesta> blocco = letture.mid(primo, kRighePerIstruzione);
         for (const bool promozione : {true, false}) {
             try {
-                LeggiBlocco(lettura, db, conn, promozione, blocco);
+                LeggiBlocco(contesto, lettura, promozione, blocco);
             } catch (const ErroreRuntime&) {
                 // The rows read these prices one at a time and report what fails there.
             }

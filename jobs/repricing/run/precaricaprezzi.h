@@ -1,12 +1,11 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "jobs/repricing/run/cercaprezzoart.h"
-#include "platform/util/dialetto.h"
 
 #include <QList>
 #include <QString>
 
-class DbAzienda;
 class LetturaAnagrafiche;
 
 // Reads the promotions and the list prices that the price searches of many
@@ -18,5 +17,5 @@ class LetturaAnagrafiche;
 // kept, without a date or with levels that cannot be told, and a block whose
 // statement fails, are left to the rows, which read them one at a time and
 // report their failures.
-void PrecaricaPrezzi(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, Dialetto dialetto,
+void PrecaricaPrezzi(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura,
                      const QList<RichiestaPrezzo>& richieste);

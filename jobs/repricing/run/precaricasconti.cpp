@@ -47,9 +47,10 @@ bool ChiaviDiTesto(const QList<LivelloSconto>& livelli)
     return true;
 }
 
-QString Letterale(const QVariant& valore)
+// The kind of literal of a key: the quantity is a number, every other key a text.
+int TipoChiave(const QVariant& valore)
 {
-    return UtilComuni::ValoreSql(valore, valore.userType() == QMetaType::Double ? TipoDouble : TipoTesto);
+    return valore.userType() == QMetaType::Double ? TipoDouble : TipoTesto;
 }
 
 // The keys a level compares with the table's columns, without its quantity.
@@ -72,7 +73,7 @@ struct Livelli {
     QList<DellaLettura> letture;
 };
 
-Livelli Raccogli(const Tabella& t, const QList<Lettura>& blocco)
+Livelli Raccogli(const ContestoAzienda& contesto, const Tabella& t, const QList<Lettura>& blocco)
 {
     Livelli livelli;
     QHash<QStringList, qsizetype> numeri;
@@ -81,7 +82,10 @@ Livelli Raccogli(const Tabella& t, const QList<Lettura>& blocco)
         Livelli::DellaLettura della;
         for (const LivelloSconto& livello : lettura.livelli) {
             QStringList insieme;
-            for (qsizetype i = 0; i < confronti; ++i) insieme.append(Letterale(livello.chiavi.value(i)));
+            for (qsizetype i = 0; i < confronti; ++i) {
+                const QVariant chiave = livello.chiavi.value(i);
+                insieme.append(contesto.Lit(chiave, TipoChiave(chiave)));
+            }
             if (t.conQuantita) della.quantita = UtilComuni::ConvDouble(livello.chiavi.value(confronti));
             auto numero = numeri.constFind(insieme);
             if (numero == numeri.constEnd()) {
@@ -95,19 +99,19 @@ Livelli Raccogli(const Tabella& t, const QList<Lettura>& blocco)
     return livelli;
 }
 
-QString SqlBlocco(const Tabella& t, const Livelli& livelli)
+QString SqlBlocco(const ContestoAzienda& contesto, const Tabella& t, const Livelli& livelli)
 {
     QString valori;
     const auto riga = [&](qsizetype numero, const QStringList& insieme) {
         if (!valori.isEmpty()) valori += QStringLiteral(", ");
-        valori += u'(' + UtilComuni::ValoreSql(qlonglong(numero), TipoLungo);
+        valori += u'(' + contesto.Lit(qlonglong(numero), TipoLungo);
         for (const QString& chiave : insieme) valori += QStringLiteral(", ") + chiave;
         valori += u')';
     };
     for (qsizetype i = 0; i < livelli.insiemi.size(); ++i) riga(i, livelli.insiemi[i]);
     // The rows that fill the block answer a set past the last one, which is not read.
     if (t.riempi) {
-        const QStringList vuoto(ChiaviDiConfronto(t), Letterale(QStringLiteral("")));
+        const QStringList vuoto(ChiaviDiConfronto(t), contesto.Lit(QStringLiteral(""), TipoTesto));
         for (qsizetype i = livelli.insiemi.size(); i < t.righe; ++i) riga(livelli.insiemi.size(), vuoto);
     }
     QString sql = QStringLiteral("SELECT v.column1 AS Insieme");
@@ -131,17 +135,18 @@ QString SqlBlocco(const Tabella& t, const Livelli& livelli)
 // The row that applies to each lookup of the block, as its own statement would give it first
 // (the lowest level, then the highest DaQuantita not above its quantity): the chosen columns,
 // then the level's number and, with a quantity, DaQuantita.
-void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, const Tabella& t,
+void LeggiBlocco(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const Tabella& t,
                  const QList<Lettura>& blocco)
 {
-    const Livelli livelli = Raccogli(t, blocco);
+    const Livelli livelli = Raccogli(contesto, t, blocco);
     struct Trovata {
         double daQuantita;
         QVariantList colonne;
     };
     std::vector<QList<Trovata>> trovate(size_t(livelli.insiemi.size()));
     RecDat rec;
-    const QString rs = rec.Open(db, conn, QString(), SqlBlocco(t, livelli), false, RsSolaLettura);
+    const QString rs =
+        rec.Open(*contesto.db, contesto.connessione, QString(), SqlBlocco(contesto, t, livelli), false, RsSolaLettura);
     for (; !rec.Eof(rs); rec.MoveNext(rs)) {
         const qsizetype insieme = UtilComuni::ConvNumero(rec.Value(rs, QStringLiteral("Insieme")));
         if (insieme < 0 || insieme >= livelli.insiemi.size()) continue;
@@ -173,7 +178,7 @@ void LeggiBlocco(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn
     }
 }
 
-void Precarica(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, const Tabella& t,
+void Precarica(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const Tabella& t,
                const QList<Lettura>& letture)
 {
     qsizetype primo = 0;
@@ -185,7 +190,7 @@ void Precarica(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, 
         const QList<Lettura> blocco = letture.mid(primo, fine - primo);
         primo = fine;
         try {
-            LeggiBlocco(lettura, db, conn, t, blocco);
+            LeggiBlocco(contesto, lettura, t, blocco);
         } catch (const ErroreRuntime&) {
             // The rows read these lookups one at a time and report what fails there.
         }
@@ -213,8 +218,8 @@ bool Nuovo(QSet<QString>& visti, const QString& ingresso)
 
 }  // namespace
 
-void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, Dialetto dialetto,
-                     const QList<RigaSconti>& righe, bool scontoQta)
+void PrecaricaSconti(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const QList<RigaSconti>& righe,
+                     bool scontoQta)
 {
     QList<Lettura> quantita;
     QList<Lettura> tabella;
@@ -231,15 +236,15 @@ void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& 
     for (const RigaSconti& riga : righe) {
         const QString chiavi = Ingresso(riga.chiavi);
         if (scontoQta && riga.quantita > 0 && Nuovo(ingressiQta, chiavi + QString::number(riga.quantita, 'g', 17)))
-            aggiungi(quantita, SqlScontiQta(dialetto, riga.chiavi, riga.quantita),
+            aggiungi(quantita, SqlScontiQta(contesto, riga.chiavi, riga.quantita),
                      LivelliScontoPrior(false, riga.chiavi, riga.quantita));
         if (!UtilComuni::Vuoto(riga.chiavi.conto) && Nuovo(ingressiTab, chiavi))
-            aggiungi(tabella, SqlScontiTab(dialetto, riga.chiavi), LivelliScontoPrior(true, riga.chiavi, -1));
+            aggiungi(tabella, SqlScontiTab(contesto, riga.chiavi), LivelliScontoPrior(true, riga.chiavi, -1));
     }
-    const qsizetype perBlocco = RighePerIstruzione(dialetto);
-    const bool riempi = dialetto == Dialetto::Sqlite;
-    Precarica(lettura, db, conn, Tabella{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true, perBlocco, riempi},
+    const qsizetype perBlocco = RighePerIstruzione(contesto.dialetto);
+    const bool riempi = contesto.dialetto == Dialetto::Sqlite;
+    Precarica(contesto, lettura, Tabella{QStringLiteral("ScoQua"), ColonneScontiQta(), false, true, perBlocco, riempi},
               quantita);
-    Precarica(lettura, db, conn, Tabella{QStringLiteral("Sconti"), ColonneScontiTab(), true, false, perBlocco, riempi},
+    Precarica(contesto, lettura, Tabella{QStringLiteral("Sconti"), ColonneScontiTab(), true, false, perBlocco, riempi},
               tabella);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "jobs/repricing/run/scontiriga.h"
-#include "platform/util/dialetto.h"
 
 #include <QList>
 #include <QString>
 
-class DbAzienda;
 class LetturaAnagrafiche;
 
 // A row whose discounts the run is about to look up: its keys and its quantity.
@@ -24,5 +23,5 @@ struct RigaSconti {
 // block instead of one or two for each row. Lookups already kept, or whose
 // keys hold a text without value, and a block whose statement fails, are left
 // to the rows, which read them one at a time and report their failures.
-void PrecaricaSconti(LetturaAnagrafiche& lettura, DbAzienda& db, const QString& conn, Dialetto dialetto,
-                     const QList<RigaSconti>& righe, bool scontoQta);
+void PrecaricaSconti(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const QList<RigaSconti>& righe,
+                     bool scontoQta);

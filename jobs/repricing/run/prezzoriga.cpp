@@ -51,7 +51,7 @@ bool RicalcoloPrezzi::CercaPrezzo()
         m_articolo = r.articolo;
         m_moneta = r.moneta;
         m_numDecGest = r.decimaliPrezzo;
-        m_ricerca = CercaPrezzoArt(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), r);
+        m_ricerca = CercaPrezzoArt(m_contesto, *m_lettura, r);
         // A search that failed has been shown; the row keeps its price rather than going to 0.
         if (!m_ricerca) return false;
         m_tipoPrezzo = m_ricerca->tipo;
@@ -136,8 +136,7 @@ void RicalcoloPrezzi::LeggiScontiRiga(const ChiaviSconto& chiavi, double quantit
     }
     caselle.s520 = scontoCli;
 
-    const ScontoTrovato qta =
-        LeggiScontiQta(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), chiavi, quantita);
+    const ScontoTrovato qta = LeggiScontiQta(m_contesto, *m_lettura, chiavi, quantita);
     m_prezzoQta = qta.prezzo;
     m_sostQta = qta.codice;
     m_scontoQta = qta.sconto;
@@ -181,7 +180,7 @@ void RicalcoloPrezzi::ImpostaScontoArt()
 
 void RicalcoloPrezzi::ApplicaScontoTab(const ChiaviSconto& chiavi, bool senzaScontoQta)
 {
-    const ScontoTrovato tab = LeggiScontiTab(*m_lettura, m_contesto.db->DialettoConn(m_contesto.connessione), chiavi);
+    const ScontoTrovato tab = LeggiScontiTab(m_contesto, *m_lettura, chiavi);
     if (Uguale(tab.codice, QStringLiteral("T"))) return;
     caselle.s540 = tab.sconto;
     if (tab.prezzo > 0 && senzaScontoQta) caselle.s560 = PrezzoInCasella(tab.prezzo, true);

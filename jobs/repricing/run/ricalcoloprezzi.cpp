@@ -58,10 +58,9 @@ void RendiCorrente(const FamigliaDocumento& f)
 RicalcoloPrezzi::RicalcoloPrezzi(const ContestoAzienda& contesto) : m_contesto(contesto)
 {
     m_letturaZona = [this](const QString& zona, double& sconto, double& scontoLire) {
-        const std::optional<QVariantList> riga =
-            m_lettura->Prima(QStringLiteral("SELECT Sconto, ScontoLire FROM Zone WHERE Zona = ")
-                                 + UtilComuni::ValoreSql(zona, TipoTesto),
-                             {QStringLiteral("Sconto"), QStringLiteral("ScontoLire")});
+        const std::optional<QVariantList> riga = m_lettura->Prima(
+            QStringLiteral("SELECT Sconto, ScontoLire FROM Zone WHERE Zona = ") + m_contesto.Lit(zona, TipoTesto),
+            {QStringLiteral("Sconto"), QStringLiteral("ScontoLire")});
         sconto = riga ? UtilComuni::ConvDouble(riga->at(0)) : 0;
         scontoLire = riga ? UtilComuni::ConvDouble(riga->at(1)) : 0;
     };
@@ -113,7 +112,8 @@ RicalcoloPrezzi::Esito RicalcoloPrezzi::Esegui(const SelezioneRicalcolo& selezio
     m_lettura = std::make_unique<LetturaAnagrafiche>(*m_contesto.db, m_contesto.connessione);
     Esito esito = Esito::Terminata;
     try {
-        m_scoZona = LeggiParametro(QStringLiteral("Ddt"), QStringLiteral("ScoZona"), QString()).toString();
+        m_scoZona =
+            LeggiParametro(m_contesto.menu, QStringLiteral("Ddt"), QStringLiteral("ScoZona"), QString()).toString();
         m_gesTaglie = Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString(),
                              QStringLiteral("S"));
         LeggiListinoPrincipale();
@@ -147,7 +147,7 @@ void RicalcoloPrezzi::LeggiListinoPrincipale()
     m_listinoPrinc = m_contesto.menu->LeggiPar(QStringLiteral("Mag.ListinoPrincipale"), QString()).toString();
     m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
                       QStringLiteral("SELECT Ivato, Sconto, ScoSomSost FROM Listini WHERE Listini.Listino = ")
-                          + UtilComuni::ValoreSql(m_listinoPrinc, TipoTesto),
+                          + m_contesto.Lit(m_listinoPrinc, TipoTesto),
                       false, RsSolaLettura);
     if (m_rec.NoRecords(m_rs)) {
         m_ivatoPrinc = QStringLiteral("N");
@@ -175,10 +175,10 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
     // of documents at a time, so that a large run holds one batch in memory.
     QList<std::pair<int16_t, int32_t>> documenti;
     long record = 0;
-    m_rs = m_rec.Open(
-        *m_contesto.db, m_contesto.connessione, QString(),
-        CreaDocumentiSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie),
-        false, RsSolaLettura);
+    m_rs = m_rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
+                      CreaDocumentiSelezione(m_contesto, famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo,
+                                             m_selezione, m_gesTaglie),
+                      false, RsSolaLettura);
     for (; !m_rec.Eof(m_rs); m_rec.MoveNext(m_rs)) {
         documenti.append(
             {int16_t(UtilComuni::ConvIntero(Val(T(".Anno")))), int32_t(UtilComuni::ConvNumero(Val(T(".NumRif"))))});
@@ -200,8 +200,9 @@ bool RicalcoloPrezzi::Passata(const FamigliaDocumento& famiglia, const QString& 
         const auto& a = documenti[std::min(primo + kDocumentiPerLettura, documenti.size()) - 1];
         m_rs = m_rec.Open(
             *m_contesto.db, m_contesto.connessione, QString(),
-            CreaSelezione(famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione, m_gesTaglie,
-                          CondizioneDocumenti(famiglia.Testata, da.first, da.second, a.first, a.second)),
+            CreaSelezione(m_contesto, famiglia.Testata, famiglia.Dettagli, famiglia.Livelli, tipo, m_selezione,
+                          m_gesTaglie,
+                          CondizioneDocumenti(m_contesto, famiglia.Testata, da.first, da.second, a.first, a.second)),
             false, RsAggiornabile);
         PreparaPagina(documenti.mid(primo, kDocumentiPerLettura));
         while (!m_rec.Eof(m_rs)) {
@@ -235,12 +236,10 @@ void RicalcoloPrezzi::PreparaPagina(const QList<std::pair<int16_t, int32_t>>& do
         }
     }
     m_rec.MoveFirst(m_rs);
-    PrecaricaPrezzi(*m_lettura, *m_contesto.db, m_contesto.connessione,
-                    m_contesto.db->DialettoConn(m_contesto.connessione), prezzi);
+    PrecaricaPrezzi(m_contesto, *m_lettura, prezzi);
     const bool scontoQta =
         !Uguale(m_contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N"));
-    PrecaricaSconti(*m_lettura, *m_contesto.db, m_contesto.connessione,
-                    m_contesto.db->DialettoConn(m_contesto.connessione), righe, scontoQta);
+    PrecaricaSconti(m_contesto, *m_lettura, righe, scontoQta);
 }
 
 void RicalcoloPrezzi::Documento(Avanzamento& avanzamento, long& posizione)

@@ -3,7 +3,6 @@
 #include "frame/arith/impostazioni_arith.h"
 #include "frame/arith/livello_assente.h"
 #include "frame/arith/separa_conto.h"
-#include "frame/core/globali.h"
 #include "frame/messages/msgerrori.h"
 #include "jobs/repricing/run/letturaanagrafiche.h"
 #include "platform/data/sqldialetto.h"
@@ -84,15 +83,15 @@ QList<LivelloSconto> LivelliScontoPrior(bool confrontaTipo, const ChiaviSconto& 
     return livelli;
 }
 
-SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QStringList& colonne,
-                            const ChiaviSconto& c, const QVariant& quantita)
+SqlConValori SqlScontoPrior(const ContestoAzienda& contesto, const QString& tabella, bool confrontaTipo,
+                            const QStringList& colonne, const ChiaviSconto& c, const QVariant& quantita)
 {
     const bool articoli = UtilComuni::ConvDouble(quantita) >= 0;
     const QString elenco = colonne.join(QStringLiteral(", "));
     SqlConValori uscita;
     for (const LivelloSconto& livello : LivelliScontoPrior(confrontaTipo, c, quantita)) {
         QString sql = QStringLiteral("SELECT ") + elenco + QStringLiteral(", ")
-                      + UtilComuni::ValoreSql(livello.numero, TipoIntero) + QStringLiteral(" AS Ord");
+                      + contesto.Lit(livello.numero, TipoIntero) + QStringLiteral(" AS Ord");
         if (articoli) sql += QStringLiteral(", DaQuantita");  // for the ORDER BY
         sql += QStringLiteral(" FROM ") + tabella
                + QStringLiteral(" WHERE Articolo = ? AND Gruppo = ? AND Mastro = ? AND Conto = ?");
@@ -134,29 +133,29 @@ const QStringList& ColonneScontiTab()
     return colonne;
 }
 
-SqlConValori SqlScontiQta(Dialetto dialetto, const ChiaviSconto& chiavi, const QVariant& quantita)
+SqlConValori SqlScontiQta(const ContestoAzienda& contesto, const ChiaviSconto& chiavi, const QVariant& quantita)
 {
-    SqlConValori sql = SqlScontoPrior(QStringLiteral("ScoQua"), false, ColonneScontiQta(), chiavi, quantita);
-    sql.sql = SqlDialetto::Limita(dialetto, sql.sql, 1);
+    SqlConValori sql = SqlScontoPrior(contesto, QStringLiteral("ScoQua"), false, ColonneScontiQta(), chiavi, quantita);
+    sql.sql = SqlDialetto::Limita(contesto.dialetto, sql.sql, 1);
     return sql;
 }
 
-SqlConValori SqlScontiTab(Dialetto dialetto, const ChiaviSconto& chiavi)
+SqlConValori SqlScontiTab(const ContestoAzienda& contesto, const ChiaviSconto& chiavi)
 {
-    SqlConValori sql = SqlScontoPrior(QStringLiteral("Sconti"), true, ColonneScontiTab(), chiavi, -1);
-    sql.sql = SqlDialetto::Limita(dialetto, sql.sql, 1);
+    SqlConValori sql = SqlScontoPrior(contesto, QStringLiteral("Sconti"), true, ColonneScontiTab(), chiavi, -1);
+    sql.sql = SqlDialetto::Limita(contesto.dialetto, sql.sql, 1);
     return sql;
 }
 
-ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi,
+ScontoTrovato LeggiScontiQta(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const ChiaviSconto& chiavi,
                              const QVariant& quantita)
 {
     ScontoTrovato trovato;
-    if (Uguale(ggMenuClient->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N")))
+    if (Uguale(contesto.menu->LeggiPar(QStringLiteral("Fat.ScontoQta"), QString()).toString(), QStringLiteral("N")))
         return trovato;
     try {
         if (!(UtilComuni::ConvDouble(quantita) > 0)) return trovato;
-        const SqlConValori sql = SqlScontiQta(dialetto, chiavi, quantita);
+        const SqlConValori sql = SqlScontiQta(contesto, chiavi, quantita);
         const std::optional<QVariantList> riga = lettura.PrimaConValori(sql.sql, sql.valori);
         if (riga) {
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);
@@ -172,12 +171,12 @@ ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, con
     return trovato;
 }
 
-ScontoTrovato LeggiScontiTab(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi)
+ScontoTrovato LeggiScontiTab(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const ChiaviSconto& chiavi)
 {
     ScontoTrovato trovato;
     if (UtilComuni::Vuoto(chiavi.conto)) return trovato;
     try {
-        const SqlConValori sql = SqlScontiTab(dialetto, chiavi);
+        const SqlConValori sql = SqlScontiTab(contesto, chiavi);
         const std::optional<QVariantList> riga = lettura.PrimaConValori(sql.sql, sql.valori);
         if (riga) {
             trovato.prezzo = PrezzoInMoneta(*riga, chiavi.moneta);

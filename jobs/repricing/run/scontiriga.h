@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/util/dialetto.h"
+#include "frame/core/contestoazienda.h"
 
 #include <QList>
 #include <QString>
@@ -59,19 +59,19 @@ QList<LivelloSconto> LivelliScontoPrior(bool confrontaTipo, const ChiaviSconto& 
 // the lowest level, then the highest DaQuantita not above the quantity. The
 // keys and the quantity are bound, so that the statement of each shape is
 // prepared once.
-SqlConValori SqlScontoPrior(const QString& tabella, bool confrontaTipo, const QStringList& colonne,
-                            const ChiaviSconto& chiavi, const QVariant& quantita);
+SqlConValori SqlScontoPrior(const ContestoAzienda& contesto, const QString& tabella, bool confrontaTipo,
+                            const QStringList& colonne, const ChiaviSconto& chiavi, const QVariant& quantita);
 
 // The columns the two lookups read first, and their statements, limited to the first row.
 const QStringList& ColonneScontiQta();
 const QStringList& ColonneScontiTab();
-SqlConValori SqlScontiQta(Dialetto dialetto, const ChiaviSconto& chiavi, const QVariant& quantita);
-SqlConValori SqlScontiTab(Dialetto dialetto, const ChiaviSconto& chiavi);
+SqlConValori SqlScontiQta(const ContestoAzienda& contesto, const ChiaviSconto& chiavi, const QVariant& quantita);
+SqlConValori SqlScontiTab(const ContestoAzienda& contesto, const ChiaviSconto& chiavi);
 
-// The quantity discount of a row: none when "Fat.ScontoQta" is "N" or the
-// quantity is not above 0. A failing lookup is shown and answers what was set
-// before it.
-ScontoTrovato LeggiScontiQta(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi,
+// The quantity discount of a row: none when the company's menu parameter
+// "Fat.ScontoQta" is "N" or the quantity is not above 0. A failing lookup is
+// shown and answers what was set before it.
+ScontoTrovato LeggiScontiQta(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const ChiaviSconto& chiavi,
                              const QVariant& quantita);
 // The discount-table discount of a row with a customer; as LeggiScontiQta on failure.
-ScontoTrovato LeggiScontiTab(LetturaAnagrafiche& lettura, Dialetto dialetto, const ChiaviSconto& chiavi);
+ScontoTrovato LeggiScontiTab(const ContestoAzienda& contesto, LetturaAnagrafiche& lettura, const ChiaviSconto& chiavi);

@@ -1,5 +1,6 @@
 #include "jobs/repricing/run/selezionericalcolo.h"
 
+#include "frame/core/contestoazienda.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
@@ -19,8 +20,8 @@ const Filtro kFiltri[] = {
 };
 
 // FROM and WHERE of the selection.
-QString DaDove(const QString& testata, const QString& dettagli, const QString& livelli, const QString& tipoPassata,
-               const SelezioneRicalcolo& selezione, bool gesTaglie)
+QString DaDove(const ContestoAzienda& contesto, const QString& testata, const QString& dettagli, const QString& livelli,
+               const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie)
 {
     const int base = tipoPassata.compare(u"Fat", Qt::CaseInsensitive) == 0 ? 200 : 0;
     const QString& t = testata;
@@ -45,24 +46,22 @@ QString DaDove(const QString& testata, const QString& dettagli, const QString& l
     }
     sql += QStringLiteral(" WHERE ") + t + QStringLiteral(".Stato IS NULL");
     if (tipoPassata.compare(u"DDT", Qt::CaseInsensitive) == 0)
-        sql += QStringLiteral(" AND ") + t + QStringLiteral(".Tipo = ")
-               + UtilComuni::ValoreSql(QStringLiteral("3"), TipoTesto);
-    sql += QStringLiteral(" AND ") + d + QStringLiteral(".TipoRiga = ")
-           + UtilComuni::ValoreSql(QStringLiteral("A"), TipoTesto);
+        sql += QStringLiteral(" AND ") + t + QStringLiteral(".Tipo = ") + contesto.Lit(QStringLiteral("3"), TipoTesto);
+    sql += QStringLiteral(" AND ") + d + QStringLiteral(".TipoRiga = ") + contesto.Lit(QStringLiteral("A"), TipoTesto);
     for (const Filtro& f : kFiltri) {
         const QString testo = selezione.txt.value(base + f.campo);
         if (UtilComuni::Vuoto(testo)) continue;
         sql += QStringLiteral(" AND ") + t + QLatin1String(f.pezzo)
-               + UtilComuni::ValoreSql(f.tipo == TipoTesto ? testo : testo.trimmed(), f.tipo);
+               + contesto.Lit(f.tipo == TipoTesto ? testo : testo.trimmed(), f.tipo);
     }
     return sql;
 }
 
 }  // namespace
 
-QString CreaSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
-                      const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie,
-                      const QString& condizione)
+QString CreaSelezione(const ContestoAzienda& contesto, const QString& testata, const QString& dettagli,
+                      const QString& livelli, const QString& tipoPassata, const SelezioneRicalcolo& selezione,
+                      bool gesTaglie, const QString& condizione)
 {
     const QString& t = testata;
     const QString& d = dettagli;
@@ -100,7 +99,7 @@ QString CreaSelezione(const QString& testata, const QString& dettagli, const QSt
         ", Listini.Listino, Listini.Ivato, Listini.Sconto, Listini.ScoSomSost"
         ", PianoConti.Categoria, PianoConti.IndSped"
         ", TabIva.Aliquota, FattDocumenti.TabSconti");
-    sql += DaDove(testata, dettagli, livelli, tipoPassata, selezione, gesTaglie) + condizione;
+    sql += DaDove(contesto, testata, dettagli, livelli, tipoPassata, selezione, gesTaglie) + condizione;
     sql += QStringLiteral(" ORDER BY ") + t + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif, ") + d
            + QStringLiteral(".RigDet");
     if (gesTaglie)
@@ -108,24 +107,26 @@ QString CreaSelezione(const QString& testata, const QString& dettagli, const QSt
     return sql;
 }
 
-QString CreaDocumentiSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
-                               const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie)
+QString CreaDocumentiSelezione(const ContestoAzienda& contesto, const QString& testata, const QString& dettagli,
+                               const QString& livelli, const QString& tipoPassata, const SelezioneRicalcolo& selezione,
+                               bool gesTaglie)
 {
     const QString& t = testata;
     return QStringLiteral("SELECT ") + t + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif, COUNT(*) AS Righe")
-           + DaDove(testata, dettagli, livelli, tipoPassata, selezione, gesTaglie) + QStringLiteral(" GROUP BY ") + t
-           + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif ORDER BY ") + t + QStringLiteral(".Anno, ") + t
-           + QStringLiteral(".NumRif");
+           + DaDove(contesto, testata, dettagli, livelli, tipoPassata, selezione, gesTaglie)
+           + QStringLiteral(" GROUP BY ") + t + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif ORDER BY ") + t
+           + QStringLiteral(".Anno, ") + t + QStringLiteral(".NumRif");
 }
 
-QString CondizioneDocumenti(const QString& testata, int anno1, long numRif1, int anno2, long numRif2)
+QString CondizioneDocumenti(const ContestoAzienda& contesto, const QString& testata, int anno1, long numRif1, int anno2,
+                            long numRif2)
 {
     const QString& t = testata;
-    const auto lit = [](qlonglong v, int tipo) { return UtilComuni::ValoreSql(v, tipo); };
-    return QStringLiteral(" AND (") + t + QStringLiteral(".Anno > ") + lit(anno1, TipoIntero) + QStringLiteral(" OR (")
-           + t + QStringLiteral(".Anno = ") + lit(anno1, TipoIntero) + QStringLiteral(" AND ") + t
-           + QStringLiteral(".NumRif >= ") + lit(numRif1, TipoLungo) + QStringLiteral(")) AND (") + t
-           + QStringLiteral(".Anno < ") + lit(anno2, TipoIntero) + QStringLiteral(" OR (") + t
-           + QStringLiteral(".Anno = ") + lit(anno2, TipoIntero) + QStringLiteral(" AND ") + t
-           + QStringLiteral(".NumRif <= ") + lit(numRif2, TipoLungo) + QStringLiteral("))");
+    return QStringLiteral(" AND (") + t + QStringLiteral(".Anno > ") + contesto.Lit(anno1, TipoIntero)
+           + QStringLiteral(" OR (") + t + QStringLiteral(".Anno = ") + contesto.Lit(anno1, TipoIntero)
+           + QStringLiteral(" AND ") + t + QStringLiteral(".NumRif >= ") + contesto.Lit(qlonglong(numRif1), TipoLungo)
+           + QStringLiteral(")) AND (") + t + QStringLiteral(".Anno < ") + contesto.Lit(anno2, TipoIntero)
+           + QStringLiteral(" OR (") + t + QStringLiteral(".Anno = ") + contesto.Lit(anno2, TipoIntero)
+           + QStringLiteral(" AND ") + t + QStringLiteral(".NumRif <= ") + contesto.Lit(qlonglong(numRif2), TipoLungo)
+           + QStringLiteral("))");
 }

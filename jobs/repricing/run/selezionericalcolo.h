@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
+
 #include <QHash>
 #include <QString>
 
@@ -21,16 +23,18 @@ struct SelezioneRicalcolo {
 // joined with its header, currency, customer account, price list, document
 // type, article and VAT code, and with its level rows when `gesTaglie`. Rows
 // come by header year, number and row number (level rows by their levels).
-// Every value of the fields reaches the text through ValoreSql.
+// Every value of the fields reaches the text as a literal of the company's dialect.
 // `condizione`, when given, is one more condition of the WHERE clause.
-QString CreaSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
-                      const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie,
-                      const QString& condizione = QString());
+QString CreaSelezione(const ContestoAzienda& contesto, const QString& testata, const QString& dettagli,
+                      const QString& livelli, const QString& tipoPassata, const SelezioneRicalcolo& selezione,
+                      bool gesTaglie, const QString& condizione = QString());
 
 // The documents of that selection in its order: Anno, NumRif and the number
 // of its records (column Righe).
-QString CreaDocumentiSelezione(const QString& testata, const QString& dettagli, const QString& livelli,
-                               const QString& tipoPassata, const SelezioneRicalcolo& selezione, bool gesTaglie);
+QString CreaDocumentiSelezione(const ContestoAzienda& contesto, const QString& testata, const QString& dettagli,
+                               const QString& livelli, const QString& tipoPassata, const SelezioneRicalcolo& selezione,
+                               bool gesTaglie);
 
 // The condition that keeps the documents from (anno1, numRif1) to (anno2, numRif2) of the header table.
-QString CondizioneDocumenti(const QString& testata, int anno1, long numRif1, int anno2, long numRif2);
+QString CondizioneDocumenti(const ContestoAzienda& contesto, const QString& testata, int anno1, long numRif1, int anno2,
+                            long numRif2);

@@ -22,9 +22,9 @@ void RicalcoloPrezzi::SommaLivelli(int anno, long numRif, long rigLiv, double& v
         const QString rs =
             rec.Open(*m_contesto.db, m_contesto.connessione, QString(),
                      QStringLiteral("SELECT SUM(ValTotale) AS TotDocum, SUM(Qta) AS TotQta FROM ") + m_famiglia.Livelli
-                         + QStringLiteral(" WHERE Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero)
-                         + QStringLiteral(" AND NumRif = ") + UtilComuni::ValoreSql(qlonglong(numRif), TipoLungo)
-                         + QStringLiteral(" AND RigLiv = ") + UtilComuni::ValoreSql(qlonglong(rigLiv), TipoLungo),
+                         + QStringLiteral(" WHERE Anno = ") + m_contesto.Lit(anno, TipoIntero)
+                         + QStringLiteral(" AND NumRif = ") + m_contesto.Lit(qlonglong(numRif), TipoLungo)
+                         + QStringLiteral(" AND RigLiv = ") + m_contesto.Lit(qlonglong(rigLiv), TipoLungo),
                      false, RsSolaLettura);
         valore = UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("TotDocum")));
         quantita = UtilComuni::ConvDouble(rec.Value(rs, QStringLiteral("TotQta")));
