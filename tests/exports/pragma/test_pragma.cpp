@@ -4,6 +4,7 @@
 #include "jobs/exports/pragma/run/lineepragma.h"
 #include "tests/exports/support/avanzamentoprova.h"
 #include "tests/exports/support/aziendaesportazioni.h"
+#include "tests/support/secondaazienda.h"
 
 namespace {
 
@@ -182,6 +183,17 @@ TEST_P(PragmaTest, PrimaEstrazioneMovimentiEClienti)
                               + QStringLiteral("\r\nMovimenti non trasferiti:"
                                                "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)"
                                                "\r\nAnno:2024 Num.Rif.8 (carattere non ammesso 'ł' in DescrAgg)"));
+}
+
+// The customers' ledger comes from the company's own menu, whatever company the program's globals name.
+TEST_P(PragmaTest, LeggeSoloLAziendaCheRiceve)
+{
+    SecondaAzienda seconda(Motore::Sqlite);
+    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
+    EXPECT_EQ(Leggi(m_file).toStdString(), Movimenti().toStdString());
+    EXPECT_EQ(Leggi(Percorso(QStringLiteral("Clienti_1.txt"))).toStdString(), (Rossi() + Bianchi()).toStdString());
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
 }
 
 TEST_P(PragmaTest, CodiceClienteOltreISeiCaratteriRifiutaClienteEMovimenti)

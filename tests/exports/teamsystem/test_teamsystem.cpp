@@ -3,6 +3,7 @@
 #include "tests/exports/support/avanzamentoprova.h"
 #include "tests/exports/support/aziendaesportazioni.h"
 #include "tests/support/fileprova.h"
+#include "tests/support/secondaazienda.h"
 
 #include <QFile>
 
@@ -110,6 +111,17 @@ TEST_P(TeamSystemTest, PrimaEstrazioneRigheDiLunghezzaFissaESegni)
                                          "\r\nMovimenti non trasferiti:"
                                          "\r\nAnno:2024 Num.Rif.4 (conto 01 05 000123 inesistente)")
                               .arg(m_file));
+}
+
+// The company's settings come from its own menu, whatever company the program's globals name.
+TEST_P(TeamSystemTest, LeggeSoloLAziendaCheRiceve)
+{
+    m_menu.parametri.insert(QStringLiteral("Ditta.Moneta"), QStringLiteral("Euro"));
+    SecondaAzienda seconda(Motore::Sqlite);
+    ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
+    EXPECT_EQ(Leggi(m_file).toStdString(), (Movimento1() + Movimento3() + Movimento5() + Movimento8()).toStdString());
+    const QStringList tocchi = seconda.Tocchi();
+    EXPECT_TRUE(tocchi.isEmpty()) << tocchi.join(u'\n').toStdString();
 }
 
 TEST_P(TeamSystemTest, NessunMovimentoScrittoLasciaIlFilePrecedente)

@@ -92,7 +92,8 @@ std::optional<QString> EsportazionePragma::Esegui(const SelezioneEsportazione& s
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + where) == 0) return std::nullopt;
 
     const QString contoClienti =
-        LeggiParametro(QStringLiteral("Fatture"), QStringLiteral("PragmaContoCli"), QString()).toString();
+        LeggiParametro(m_contesto.menu, QStringLiteral("Fatture"), QStringLiteral("PragmaContoCli"), QString())
+            .toString();
     FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
     FileUscita& fileClienti = esecuzione.File(LineePragma::NomeFileClienti(s.nomeFile), s.accoda);
     CodiciUsati clienti;

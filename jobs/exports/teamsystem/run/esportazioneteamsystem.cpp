@@ -23,9 +23,9 @@ Currency Importo(const Cursore& c, const QString& colonna)
     return Currency::fromVariant(c.Valore(colonna));
 }
 
-QString Impostazione(const QString& chiave, const QString& predefinito)
+QString Impostazione(const ContestoAzienda& contesto, const QString& chiave, const QString& predefinito)
 {
-    return LeggiParametro(QStringLiteral("Fatture"), chiave, predefinito).toString();
+    return LeggiParametro(contesto.menu, QStringLiteral("Fatture"), chiave, predefinito).toString();
 }
 
 // The code an account is sent under: its translation code, else group, ledger and account.
@@ -105,8 +105,8 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
     EsecuzioneEsportazione esecuzione(m_contesto, m_avanzamento, EsecuzioneEsportazione::Movimenti(), s.riestrazione);
     if (esecuzione.Conta(QStringLiteral("From MovPnTesFatt") + causali + where) == 0) return std::nullopt;
 
-    const QString ditta = Impostazione(QStringLiteral("ScarTSDitta"), QStringLiteral("0"));
-    const QString seriePredefinita = Impostazione(QStringLiteral("ScarTSSerie"), QStringLiteral("00"));
+    const QString ditta = Impostazione(m_contesto, QStringLiteral("ScarTSDitta"), QStringLiteral("0"));
+    const QString seriePredefinita = Impostazione(m_contesto, QStringLiteral("ScarTSSerie"), QStringLiteral("00"));
     const int decimali = DecimaliDitta(db, conn, m_contesto);
     QHash<QString, QString> seriePerPrefisso;
     FileUscita& file = esecuzione.File(s.nomeFile, s.accoda);
@@ -169,8 +169,8 @@ std::optional<QString> EsportazioneTeamSystem::Esegui(const SelezioneEsportazion
             const QString preDoc = Semplice(testate, QStringLiteral("MovPnTesFatt.PreDoc"));
             if (!seriePerPrefisso.contains(preDoc)) {
                 seriePerPrefisso.insert(
-                    preDoc,
-                    SerieTeamSystem(Impostazione(QStringLiteral("ScarTSSerie") + preDoc, QString()), seriePredefinita));
+                    preDoc, SerieTeamSystem(Impostazione(m_contesto, QStringLiteral("ScarTSSerie") + preDoc, QString()),
+                                            seriePredefinita));
             }
             m.serie = seriePerPrefisso.value(preDoc);
             pagamenti.PerOgni(k, [&](const Cursore& r) {
