@@ -1,6 +1,8 @@
 #include "bench/argomentibench.h"
 
 #include "bench/cartellabench.h"
+#include "platform/data/impostaprocessodati.h"
+#include "platform/util/errore.h"
 
 #include <cstdio>
 #include <utility>
@@ -85,7 +87,15 @@ std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
         std::fprintf(stderr, "%s\n%s", qPrintable(errore), qPrintable(Uso(argv[0])));
         return 2;
     }
-    if (m_azienda) std::printf("%s\n", qPrintable(DescriviCartellaBench()));
+    if (m_azienda) {
+        try {
+            ImpostaProcessoDati();
+        } catch (const ErroreRuntime& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.descrizione()));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(DescriviCartellaBench()));
+    }
     std::fflush(stdout);
     return std::nullopt;
 }

@@ -35,8 +35,9 @@ public:
 
     // Reads the arguments. Empty when the benchmark is to run; otherwise the
     // exit code to end with (0 after the usage asked by "--help", 2 after
-    // an argument not understood). For a benchmark with a company, chooses
-    // its place and prints it.
+    // an argument not understood, 1 after a refused process setting). For a
+    // benchmark with a company, makes the data library's process settings
+    // (ImpostaProcessoDati), then chooses the company's place and prints it.
     std::optional<int> Leggi(int argc, char** argv);
 
     long Numero(qsizetype i) const { return m_argomenti[i].valore.toLong(); }

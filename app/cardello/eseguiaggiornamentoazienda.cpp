@@ -2,6 +2,7 @@
 
 #include "frame/upgrade/aggiornaazienda.h"
 #include "frame/upgrade/pezziazienda.h"
+#include "platform/data/impostaprocessodati.h"
 #include "platform/util/errore.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ int EseguiAggiornamentoAzienda(int argc, char** argv)
     Scrivi(stdout, origine ? QStringLiteral("Aggiornamento dell'azienda sull'origine dati ODBC")
                            : QStringLiteral("Aggiornamento dell'azienda ") + azienda);
     try {
+        ImpostaProcessoDati();
         const EsitoAggiornamento esito = AggiornaAzienda(azienda, [](const QString& passo) { Scrivi(stdout, passo); });
         for (const QString& riga : TestoEsito(esito)) Scrivi(stdout, riga);
     } catch (const ErroreRuntime& e) {

@@ -9,6 +9,7 @@
 #include "frame/startup/caricatraduzioniqt.h"
 #include "frame/startup/frmconn.h"
 #include "frame/startup/serviziosenzaschermo.h"
+#include "platform/data/impostaprocessodati.h"
 
 #include <QApplication>
 
@@ -34,6 +35,13 @@ int EseguiCardello(int argc, char** argv, const std::function<void()>& registraL
     ServizioSenzaSchermo senzaFinestre;
     ServizioMessaggiReale finestre;
     ImpostaServizioPredefinito(senzaSchermo ? static_cast<ServizioMessaggi*>(&senzaFinestre) : &finestre);
+    try {
+        ImpostaProcessoDati();
+    } catch (const ErroreRuntime& errore) {
+        MsgErrore(errore);
+        ImpostaServizioPredefinito(nullptr);
+        return 1;
+    }
     ImpostaChiusuraSplash(&ChiudiSplash);
 
     registraLavori();

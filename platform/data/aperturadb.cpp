@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <fcntl.h>
-#include <malloc.h>
 #include <memory>
 #include <sql.h>
 #include <sqlext.h>
@@ -85,32 +84,6 @@ bool SuRegistroSenzaCompagni(const QString& file)
     if (testata.size() < 20 || testata.at(18) != 2 || testata.at(19) != 2) return false;
     return !QFileInfo::exists(file + QStringLiteral("-wal")) && !QFileInfo::exists(file + QStringLiteral("-shm"));
 }
-
-// SQLite keeps the journal of the savepoints of a transaction (and of a
-// statement inside one) in memory up to this many bytes, then moves it to a
-// temporary file, created and deleted with the transaction. Its own limit,
-// 64 KiB, is passed by the step of a single posted invoice, so a run made and
-// removed a file per invoice; 128 KiB holds that step (one page changed in
-// each of the tables and indexes it writes), and is the most memory a
-// connection's savepoint journal takes before it goes to disk. (SQLite 3.40
-// fails a journal moved to disk with "disk full" when the limit is much
-// above this.) The setting is the process's and SQLite takes it only before
-// it opens its first database: it is made when the program loads.
-//
-// The journal is one block of the limit's size, freed when the outermost
-// savepoint ends and taken again by the next: the C library, left to itself,
-// hands that block back to the system and takes it again each time (a system
-// call and a flush of every processor's address cache per savepoint). Blocks
-// up to 1 MiB come from the heap, and the heap keeps up to 2 MiB free before
-// giving memory back: what the library's own sliding limits reach once the
-// program has freed such a block.
-int ImpostaGiornaleSavepoint()
-{
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 2 << 20);
-    return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 128 << 10);
-}
-[[maybe_unused]] const int GiornaleSavepointInMemoria = ImpostaGiornaleSavepoint();
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "platform/data/aperturadb.h"
 #include "platform/data/connessione.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/impostaprocessodati.h"
+#include "platform/util/errore.h"
 #include "tests/support/contafiletemporanei.h"
 
 #include <QFile>
@@ -74,4 +77,20 @@ TEST_F(SavepointInMemoria, OltreIlLimiteIlGiornaleVaSuDiscoEAnnullaComunque)
     EXPECT_EQ(Riscritte(), 0);
     Transazione(200, true);
     EXPECT_EQ(Riscritte(), 200);
+}
+
+// The limit is a setting of the process that SQLite takes only before it is
+// in use: made late (here the test's company is open) it is refused, and the
+// refusal says so instead of leaving the program on SQLite's own limit.
+TEST_F(SavepointInMemoria, ImpostatoDopoLAperturaERifiutatoConIlMotivo)
+{
+    try {
+        ImpostaProcessoDati();
+        ADD_FAILURE() << "impostazione accettata con SQLite gia' in uso";
+    } catch (const ErroreRuntime& errore) {
+        EXPECT_EQ(errore.numero(), ErroriDb::Generico);
+        EXPECT_TRUE(errore.descrizione().startsWith(
+            QStringLiteral("Impostazione della libreria dei dati non riuscita: SQLite ha rifiutato il limite")))
+            << errore.descrizione().toStdString();
+    }
 }

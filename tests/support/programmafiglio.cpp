@@ -2,6 +2,7 @@
 
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
+#include "platform/data/impostaprocessodati.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
@@ -10,9 +11,16 @@
 #include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_argomenti(m_app.arguments().mid(1))
 {
+    try {
+        ImpostaProcessoDati();
+    } catch (const ErroreRuntime& errore) {
+        std::fprintf(stderr, "%s\n", qPrintable(errore.descrizione()));
+        std::exit(1);
+    }
     ImpostaServizioMessaggi(&m_risposta);
 }
 

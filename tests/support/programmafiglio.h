@@ -27,8 +27,10 @@ class ProgrammaFiglio {
 public:
     using Osservatore = std::function<void(const QString& tipo, int anno, long numReg, const QString& fase)>;
 
-    // The application; every question of the message dialog answered with its
-    // first button, every system box with OK, every text on the standard error.
+    // The application and the data library's process settings (a refused one
+    // ends the program with its reason on the standard error and code 1);
+    // every question of the message dialog answered with its first button,
+    // every system box with OK, every text on the standard error.
     ProgrammaFiglio(int& argc, char** argv);
     ~ProgrammaFiglio();
     ProgrammaFiglio(const ProgrammaFiglio&) = delete;

@@ -1,4 +1,5 @@
 #include "platform/data/aperturadb.h"
+#include "platform/data/impostaprocessodati.h"
 #include "platform/util/errore.h"
 #include "tools/riepilogo/conteggi.h"
 
@@ -49,6 +50,12 @@ int main(int argc, char** argv)
     const QString azienda = a.at(1);
     const QString fileConteggi = a.at(3);
     if (!QFile::exists(azienda)) return Errore(QStringLiteral("il database %1 non esiste").arg(azienda));
+
+    try {
+        ImpostaProcessoDati();
+    } catch (const ErroreRuntime& errore) {
+        return Errore(errore.descrizione());
+    }
 
     // Opened as every program of the project opens a company file, refusing
     // writes: nothing is created beside a file that cannot be written, and
