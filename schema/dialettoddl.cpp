@@ -117,11 +117,16 @@ QStringList AdattaDdl(const QString& ddlNeutro, Dialetto dialetto)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression iniziaCreaTabella(QStringLiteral("^CREATE\\s+TABLE\\b"),
                                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression statistiche(QStringLiteral("^CREATE\\s+STATISTICS\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
     QHash<QString, Tabella> definite;
     QStringList istruzioni;
     for (const QString& pezzo : SenzaCommenti(ddlNeutro).split(u';')) {
         const QString istruzione = pezzo.trimmed();
         if (istruzione.isEmpty()) continue;
+        // The planner statistics of an expression are PostgreSQL's own: SQLite
+        // plans without statistics.
+        if (dialetto != Dialetto::Postgres && statistiche.match(istruzione).hasMatch()) continue;
         QString risultato = istruzione;
         if (iniziaCreaTabella.match(istruzione).hasMatch()) {
             const auto m = creaTabella.match(istruzione);

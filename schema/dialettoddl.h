@@ -17,6 +17,9 @@
 // - `LIKE Other` as an item of CREATE TABLE copies the columns and the key of
 //   the table Other defined earlier in the same text; further items add
 //   columns (placed before the copied key) and constraints.
+// - `CREATE STATISTICS` (the planner's statistics on an expression) is for
+//   PostgreSQL alone, which needs them to estimate a condition on an
+//   expression; the other dialects leave the statement out.
 // - Comments run from `--` to the end of the line; statements end with `;`.
 // - Names that begin with a digit are written in double quotes; everything
 //   else is unquoted, so that PostgreSQL resolves any letter case. Each

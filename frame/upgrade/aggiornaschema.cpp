@@ -15,31 +15,43 @@ namespace {
 
 const QString Fonte = QStringLiteral("AggiornaSchema");
 
-// The statements of the schema that make one table or index, and for an
-// index the table it goes on.
+// The statements of the schema that make one table, index or set of
+// statistics, and for an index or statistics the table they go on.
 struct Definizione {
     QStringList istruzioni;
     QString tabella;
 };
 
-Definizione DefinizioneDi(const QStringList& schema, const PezzoAzienda& pezzo)
+QString ModelloDefinizione(const PezzoAzienda& pezzo)
 {
     const QString nome = QRegularExpression::escape(pezzo.nome);
-    const QRegularExpression crea(
-        pezzo.tipo == PezzoAzienda::Tipo::Tabella
-            ? QStringLiteral("^(?:CREATE\\s+TABLE|COMMENT\\s+ON\\s+TABLE)\\s+\"?%1\"?\\s").arg(nome)
-            : QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+%1\\s+ON\\s+\"?(\\w+)\"?").arg(nome),
-        QRegularExpression::CaseInsensitiveOption);
+    switch (pezzo.tipo) {
+    case PezzoAzienda::Tipo::Tabella:
+        return QStringLiteral("^(?:CREATE\\s+TABLE|COMMENT\\s+ON\\s+TABLE)\\s+\"?%1\"?\\s").arg(nome);
+    case PezzoAzienda::Tipo::Statistiche:
+        return QStringLiteral("^CREATE\\s+STATISTICS\\s+%1\\s.*\\sFROM\\s+\"?(\\w+)\"?$").arg(nome);
+    case PezzoAzienda::Tipo::Indice:
+    case PezzoAzienda::Tipo::SchemaMenu: break;
+    }
+    return QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+%1\\s+ON\\s+\"?(\\w+)\"?").arg(nome);
+}
+
+Definizione DefinizioneDi(const QStringList& schema, const PezzoAzienda& pezzo)
+{
+    const QRegularExpression crea(ModelloDefinizione(pezzo), QRegularExpression::CaseInsensitiveOption);
     Definizione d;
     for (const QString& istruzione : schema) {
         const auto m = crea.match(istruzione);
         if (!m.hasMatch()) continue;
         d.istruzioni << istruzione;
-        if (pezzo.tipo == PezzoAzienda::Tipo::Indice) d.tabella = m.captured(1);
+        if (pezzo.tipo != PezzoAzienda::Tipo::Tabella) d.tabella = m.captured(1);
     }
     if (d.istruzioni.isEmpty()) {
         throw ErroreRuntime(0, QStringLiteral("Lo schema del programma non definisce %1").arg(pezzo.nome), Fonte);
     }
+    // Statistics are filled by the next ANALYZE: the autovacuum may be long in
+    // coming to a large table that changes little, so the upgrade runs it.
+    if (pezzo.tipo == PezzoAzienda::Tipo::Statistiche) d.istruzioni << QStringLiteral("ANALYZE ") + d.tabella;
     return d;
 }
 
@@ -87,6 +99,9 @@ QString InCorso(const PezzoAzienda& pezzo, const QString& tabella)
         return QStringLiteral("Aggiunta della tabella %1 (%2)...").arg(pezzo.nome, pezzo.scopo);
     case PezzoAzienda::Tipo::Indice:
         return QStringLiteral("Aggiunta dell'indice %1 sulla tabella %2 (%3)...").arg(pezzo.nome, tabella, pezzo.scopo);
+    case PezzoAzienda::Tipo::Statistiche:
+        return QStringLiteral("Aggiunta delle statistiche %1 sulla tabella %2 (%3)...")
+            .arg(pezzo.nome, tabella, pezzo.scopo);
     case PezzoAzienda::Tipo::SchemaMenu: break;
     }
     return QStringLiteral("Rinomina dello schema menu in %1 (%2)...").arg(pezzo.nome, pezzo.scopo);
@@ -98,6 +113,8 @@ QString Fatto(const PezzoAzienda& pezzo, const QString& tabella)
     case PezzoAzienda::Tipo::Tabella: return QStringLiteral("Aggiunta la tabella %1 (%2)").arg(pezzo.nome, pezzo.scopo);
     case PezzoAzienda::Tipo::Indice:
         return QStringLiteral("Aggiunto l'indice %1 sulla tabella %2 (%3)").arg(pezzo.nome, tabella, pezzo.scopo);
+    case PezzoAzienda::Tipo::Statistiche:
+        return QStringLiteral("Aggiunte le statistiche %1 sulla tabella %2 (%3)").arg(pezzo.nome, tabella, pezzo.scopo);
     case PezzoAzienda::Tipo::SchemaMenu: break;
     }
     return QStringLiteral("Rinominato lo schema menu in %1 (%2)").arg(pezzo.nome, pezzo.scopo);
@@ -132,9 +149,11 @@ QStringList AggiornaSchema(QSqlDatabase& db, Dialetto dialetto, const std::funct
             if (!tabella.isEmpty() && !creata && !presenti.contains(tabella.toLower())) {
                 throw ErroreRuntime(
                     ErroriDb::TabellaInesistente,
-                    QStringLiteral("Impossibile aggiungere l'indice %1: l'azienda non ha la tabella %2. "
+                    QStringLiteral("Impossibile aggiungere %1 %2: l'azienda non ha la tabella %3. "
                                    "L'azienda non è stata modificata.")
-                        .arg(p.nome, tabella),
+                        .arg(p.tipo == PezzoAzienda::Tipo::Statistiche ? QStringLiteral("le statistiche")
+                                                                       : QStringLiteral("l'indice"),
+                             p.nome, tabella),
                     Fonte);
             }
         }

@@ -26,7 +26,9 @@ QSet<QString> OggettiAzienda(const QSqlDatabase& db, Dialetto dialetto)
                             ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')")
                             : QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
                                              "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN "
-                                             "('r', 'p', 'i')"));
+                                             "('r', 'p', 'i') UNION ALL SELECT s.stxname FROM pg_statistic_ext s "
+                                             "JOIN pg_namespace n ON n.oid = s.stxnamespace WHERE n.nspname = "
+                                             "current_schema()"));
     QSet<QString> nomi;
     while (q.next()) nomi.insert(q.value(0).toString().toLower());
     return nomi;
@@ -43,16 +45,19 @@ bool SchemaMenuDaRinominare(const QSqlDatabase& db, Dialetto dialetto)
     return schemi.contains(QStringLiteral("menu")) && !schemi.contains(QStringLiteral("velmenu"));
 }
 
-// The missing elements in a few words: the tables by name, the indexes by
-// number, the menu schema by name; `plurale` tells whether they are more than one.
+// The missing elements in a few words: the tables and the statistics by
+// name, the indexes by number, the menu schema by name; `plurale` tells
+// whether the verb takes the plural.
 QString Elenco(const QList<PezzoAzienda>& pezzi, bool& plurale)
 {
     QStringList tabelle;
+    QStringList statistiche;
     qsizetype indici = 0;
     bool schema = false;
     for (const PezzoAzienda& p : pezzi) {
         if (p.tipo == PezzoAzienda::Tipo::Tabella) tabelle << p.nome;
         if (p.tipo == PezzoAzienda::Tipo::Indice) ++indici;
+        if (p.tipo == PezzoAzienda::Tipo::Statistiche) statistiche << p.nome;
         if (p.tipo == PezzoAzienda::Tipo::SchemaMenu) schema = true;
     }
     QStringList parti;
@@ -61,8 +66,9 @@ QString Elenco(const QList<PezzoAzienda>& pezzi, bool& plurale)
                      + tabelle.join(QStringLiteral(", "));
     }
     if (indici > 0) parti << (indici == 1 ? QStringLiteral("un indice") : QStringLiteral("%1 indici").arg(indici));
+    if (!statistiche.isEmpty()) parti << QStringLiteral("le statistiche ") + statistiche.join(QStringLiteral(", "));
     if (schema) parti << QStringLiteral("lo schema velmenu dei comuni del menu");
-    plurale = pezzi.size() > 1;
+    plurale = pezzi.size() > 1 || !statistiche.isEmpty();
     const QString ultima = parti.takeLast();
     return parti.isEmpty() ? ultima : parti.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
 }
@@ -89,8 +95,20 @@ const QList<PezzoAzienda>& PezziAzienda()
         {T::Indice, QStringLiteral("LockGest_Numero"), QStringLiteral("ricerca delle elaborazioni in corso")},
         {T::Indice, QStringLiteral("LockGest_Lavoro"), QStringLiteral("elenchi delle elaborazioni interrotte")},
         {T::Indice, QStringLiteral("LockGest_Figli"), QStringLiteral("elenchi delle elaborazioni interrotte")},
+        {T::Statistiche, QStringLiteral("LockGest_TipoLavoro"),
+         QStringLiteral("elenchi delle elaborazioni interrotte")},
         {T::SchemaMenu, QStringLiteral("velmenu"), QStringLiteral("comuni del menu letti dalle esportazioni")},
     };
+    return pezzi;
+}
+
+QList<PezzoAzienda> PezziAzienda(Dialetto dialetto)
+{
+    QList<PezzoAzienda> pezzi;
+    for (const PezzoAzienda& p : PezziAzienda()) {
+        const bool soloPostgres = p.tipo == PezzoAzienda::Tipo::Statistiche || p.tipo == PezzoAzienda::Tipo::SchemaMenu;
+        if (!soloPostgres || dialetto == Dialetto::Postgres) pezzi << p;
+    }
     return pezzi;
 }
 
@@ -101,7 +119,7 @@ QList<PezzoAzienda> PezziMancanti(const QSqlDatabase& db, Dialetto dialetto)
     const QSet<QString> presenti = OggettiAzienda(db, dialetto);
     const bool menu = dialetto == Dialetto::Postgres && SchemaMenuDaRinominare(db, dialetto);
     QList<PezzoAzienda> mancanti;
-    for (const PezzoAzienda& p : PezziAzienda()) {
+    for (const PezzoAzienda& p : PezziAzienda(dialetto)) {
         if (p.tipo == PezzoAzienda::Tipo::SchemaMenu ? menu : !presenti.contains(p.nome.toLower())) mancanti << p;
     }
     return mancanti;

@@ -9,9 +9,10 @@
 
 // What this program needs in a company database that a company made by an
 // earlier version may lack: tables and indexes of the company's schema, and
-// on PostgreSQL the name of the schema of the menu tables.
+// on PostgreSQL the planner statistics of the schema and the name of the
+// schema of the menu tables.
 struct PezzoAzienda {
-    enum class Tipo { Tabella, Indice, SchemaMenu };
+    enum class Tipo { Tabella, Indice, Statistiche, SchemaMenu };
     Tipo tipo;
     QString nome;   // as the company's schema spells it
     QString scopo;  // what it serves, for the user
@@ -19,6 +20,9 @@ struct PezzoAzienda {
 
 // Every element, in the order they are added (a table before its indexes).
 const QList<PezzoAzienda>& PezziAzienda();
+// The elements a company on `dialetto` has: SQLite has neither statistics nor
+// the menu schema.
+QList<PezzoAzienda> PezziAzienda(Dialetto dialetto);
 
 // The elements the company lacks, read from its catalogue in one or two
 // queries. The menu schema counts as missing on PostgreSQL only, when the
@@ -26,7 +30,7 @@ const QList<PezzoAzienda>& PezziAzienda();
 // company, for which the program has no schema, lacks nothing here.
 QList<PezzoAzienda> PezziMancanti(const QSqlDatabase& db, Dialetto dialetto);
 
-// The names of the company's tables and indexes, lower-cased.
+// The names of the company's tables, indexes and (PostgreSQL) statistics, lower-cased.
 QSet<QString> OggettiAzienda(const QSqlDatabase& db, Dialetto dialetto);
 
 // The command that adds them, as the user types it.

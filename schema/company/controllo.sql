@@ -26,6 +26,13 @@ CREATE INDEX LockGest_Numero ON LockGest (Anno, NumReg);
 -- a look-up by year and number keeps LockGest_Numero, which SQLite, having
 -- no statistics, would give up for an equality on the type alone.
 CREATE INDEX LockGest_Lavoro ON LockGest (UPPER(TRIM(Tipo)), UPPER(TRIM(Gestione))) WHERE Tipo <> '';
+-- PostgreSQL estimates an equality on an expression at a fixed fraction of
+-- the rows unless it has statistics on it: thousands of rows of one type in
+-- a journal of hundreds of thousands that holds a handful, enough for it to
+-- read every child row in place of the few under the jobs listed. ANALYZE
+-- (or the autovacuum) keeps them; they need PostgreSQL 14 or later. SQLite,
+-- without statistics, keeps to the index.
+CREATE STATISTICS LockGest_TipoLavoro ON (UPPER(TRIM(Tipo))) FROM LockGest;
 -- The rows of a job under its parent's year and number. Only the rows that
 -- have a parent: the others, most of a busy journal, all share year and
 -- number 0, and would make PostgreSQL judge a look-up dearer than reading

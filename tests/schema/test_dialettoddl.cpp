@@ -18,10 +18,12 @@ const QString Neutro = QStringLiteral(
     "CREATE TABLE Gemella (LIKE Base);\n"
     "CREATE TABLE Estesa (\n  LIKE Base,\n  X VARCHAR\n);\n"
     "CREATE INDEX Estesa_X ON Estesa (X);\n"
-    "CREATE TABLE \"0_Cifra\" (Y VARCHAR);\n");
+    "CREATE TABLE \"0_Cifra\" (Y VARCHAR);\n"
+    "CREATE STATISTICS Estesa_Maiuscole ON (UPPER(X)) FROM Estesa;\n");
 
 }  // namespace
 
+// SQLite leaves out the statistics, which only PostgreSQL has.
 TEST(AdattaDdl, SqliteCopiaColonneEChiaveEAdattaITipi)
 {
     const QStringList istruzioni = AdattaDdl(Neutro, Dialetto::Sqlite);
@@ -40,7 +42,7 @@ TEST(AdattaDdl, SqliteCopiaColonneEChiaveEAdattaITipi)
 TEST(AdattaDdl, PostgresUsaLaCollazioneCi)
 {
     const QStringList istruzioni = AdattaDdl(Neutro, Dialetto::Postgres);
-    ASSERT_EQ(istruzioni.size(), 9);
+    ASSERT_EQ(istruzioni.size(), 10);
     EXPECT_EQ(istruzioni[0],
               "CREATE TABLE Base (\n  A SMALLINT NOT NULL,\n  B VARCHAR COLLATE ci,\n  M TEXT COLLATE ci,\n"
               "  D DOUBLE PRECISION DEFAULT 0,\n  N NUMERIC(19,4),\n  PRIMARY KEY (A)\n)");
@@ -49,6 +51,7 @@ TEST(AdattaDdl, PostgresUsaLaCollazioneCi)
     EXPECT_EQ(istruzioni[5], "COMMENT ON TABLE Estesa IS 'Colonne: A B M D N X'");
     EXPECT_EQ(istruzioni[6], "CREATE INDEX Estesa_X ON Estesa (X)");
     EXPECT_EQ(istruzioni[8], "COMMENT ON TABLE \"0_cifra\" IS 'Colonne: Y'");
+    EXPECT_EQ(istruzioni[9], "CREATE STATISTICS Estesa_Maiuscole ON (UPPER(X)) FROM Estesa");
 }
 
 TEST(AdattaDdl, ErroriSegnalati)

@@ -31,7 +31,7 @@ protected:
         }
         Db().Execute(Conn(), QStringLiteral("INSERT INTO Articoli (Articolo, Descrizione) VALUES ('CAFFÈ-01', "
                                             "'Caffè dell''Università')"));
-        for (const QString& istruzione : TogliPezziRecenti()) Db().Execute(Conn(), istruzione);
+        for (const QString& istruzione : TogliPezziRecenti(m_dialetto)) Db().Execute(Conn(), istruzione);
         if (m_dialetto == Dialetto::Postgres) {
             Db().Execute(Conn(), QStringLiteral("ALTER SCHEMA velmenu RENAME TO menu"));
         } else {
@@ -67,7 +67,7 @@ const QStringList kArticolo = {"CAFFÈ-01|Caffè dell'Università"};
 
 TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
 {
-    const qsizetype attesi = PezziAzienda().size() - (SuFile() ? 1 : 0);
+    const qsizetype attesi = PezziAzienda(m_dialetto).size();
     QStringList passi;
     const EsitoAggiornamento esito =
         AggiornaAzienda(Prova().NomeDb(), [&passi](const QString& passo) { passi << passo; });
@@ -151,7 +151,7 @@ TEST_P(AggiornaAziendaTest, TabellaMancanteNonAggiungeNulla)
                                   : QString()));
     }
     Apri([&](DbAzienda& db, const QString& conn) {
-        EXPECT_EQ(PezziMancanti(db.Database(conn), m_dialetto).size(), PezziAzienda().size() - (SuFile() ? 1 : 0));
+        EXPECT_EQ(PezziMancanti(db.Database(conn), m_dialetto).size(), PezziAzienda(m_dialetto).size());
         return 0;
     });
     if (SuFile()) {
@@ -180,9 +180,9 @@ TEST_P(AggiornaAziendaTest, FileApertoDaUnAltroProgrammaRifiutato)
                                                             "l'aggiornamento. L'azienda non è stata modificata."));
         }
         EXPECT_TRUE(Copie().isEmpty());
-        EXPECT_EQ(PezziMancanti(altro.Database(conn), Dialetto::Sqlite).size(), PezziAzienda().size() - 1);
+        EXPECT_EQ(PezziMancanti(altro.Database(conn), Dialetto::Sqlite).size(), PezziAzienda(Dialetto::Sqlite).size());
     }
-    EXPECT_EQ(AggiornaAzienda(Prova().NomeDb()).aggiunti.size(), PezziAzienda().size() - 1);
+    EXPECT_EQ(AggiornaAzienda(Prova().NomeDb()).aggiunti.size(), PezziAzienda(Dialetto::Sqlite).size());
 }
 
 // What is not a company file is refused with what it is.

@@ -44,11 +44,11 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
 {
     AziendaSuFile azienda;
     azienda.Crea(QStringLiteral("Rossi & Figli s.r.l.db"));
-    EseguiNelDatabase(azienda.File(), TogliPezziRecenti());
+    EseguiNelDatabase(azienda.File(), TogliPezziRecenti(Dialetto::Sqlite));
 
     const Uscita prima = Comando({QStringLiteral("--aggiorna-azienda"), azienda.File()});
     EXPECT_EQ(prima.codice, 0) << prima.errori.toStdString();
-    const qsizetype elementi = PezziAzienda().size() - 1;
+    const qsizetype elementi = PezziAzienda(Dialetto::Sqlite).size();
     ASSERT_EQ(Copie(azienda).size(), 1);
     const QString copia = QFileInfo(azienda.File()).dir().filePath(Copie(azienda).first());
     ASSERT_EQ(prima.righe.size(), elementi + 4) << prima.righe.join(u'\n').toStdString();
@@ -62,8 +62,7 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
                      QStringLiteral("Copia di sicurezza dell'azienda com'era prima dell'aggiornamento: ") + copia}));
     // Between them, each element of the file once.
     QStringList attesi, nominati;
-    for (const PezzoAzienda& p : PezziAzienda())
-        if (p.tipo != PezzoAzienda::Tipo::SchemaMenu) attesi << p.nome;
+    for (const PezzoAzienda& p : PezziAzienda(Dialetto::Sqlite)) attesi << p.nome;
     const QRegularExpression elemento(QStringLiteral("^Aggiunta (?:della tabella|dell'indice) (\\S+) .*\\.\\.\\.$"));
     for (const QString& riga : prima.righe.mid(2, elementi)) nominati << elemento.match(riga).captured(1);
     attesi.sort();
@@ -95,7 +94,7 @@ TEST(ComandoAggiornamento, FallitoNonTieneLaCopiaELoDice)
 {
     AziendaSuFile azienda;
     azienda.Crea(QStringLiteral("Bianchi d'Italia.db"));
-    EseguiNelDatabase(azienda.File(), TogliPezziRecenti() << QStringLiteral("DROP TABLE FatTest"));
+    EseguiNelDatabase(azienda.File(), TogliPezziRecenti(Dialetto::Sqlite) << QStringLiteral("DROP TABLE FatTest"));
 
     const Uscita fallito = Comando({QStringLiteral("--aggiorna-azienda"), azienda.File()});
     EXPECT_EQ(fallito.codice, 1);
@@ -122,12 +121,13 @@ TEST(ComandoAggiornamento, GiornaleNonCambiatoDopoLAggiuntaSiDiceConLaCopia)
 {
     AziendaSuFile azienda;
     azienda.Crea();
-    EseguiNelDatabase(azienda.File(), TogliPezziRecenti() << QStringLiteral("PRAGMA journal_mode=DELETE"));
+    EseguiNelDatabase(azienda.File(), TogliPezziRecenti(Dialetto::Sqlite)
+                                          << QStringLiteral("PRAGMA journal_mode=DELETE"));
     std::optional<PresenzaFile> altro;
     const EsitoAggiornamento esito = AggiornaAzienda(azienda.File(), [&](const QString&) {
         if (!altro) altro.emplace(azienda.File());
     });
-    EXPECT_EQ(esito.aggiunti.size(), PezziAzienda().size() - 1);
+    EXPECT_EQ(esito.aggiunti.size(), PezziAzienda(Dialetto::Sqlite).size());
     ASSERT_EQ(Copie(azienda).size(), 1);
     EXPECT_EQ(esito.copia, QFileInfo(azienda.File()).dir().filePath(Copie(azienda).first()));
     EXPECT_FALSE(esito.registroWal);

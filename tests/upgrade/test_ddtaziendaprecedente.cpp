@@ -20,7 +20,7 @@ protected:
         if (IsSkipped()) return;
         ScaricaESvuota();
         m_nuova = OggettiAzienda(Db().Database(Conn()), DialettoDb());
-        for (const QString& istruzione : TogliPezziRecenti()) Esegui(istruzione);
+        for (const QString& istruzione : TogliPezziRecenti(DialettoDb())) Esegui(istruzione);
         if (DialettoDb() == Dialetto::Postgres) {
             QSqlQuery q(Db().Database(Conn()));
             ASSERT_TRUE(q.exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = 'velmenu'")));
@@ -34,7 +34,7 @@ protected:
 
 TEST_P(DdtAziendaPrecedente, CaricamentoRifiutatoFinoAllAggiornamentoPoiCaricaUnaVolta)
 {
-    const qsizetype attesi = PezziAzienda().size() - (DialettoDb() == Dialetto::Postgres ? 0 : 1);
+    const qsizetype attesi = PezziAzienda(DialettoDb()).size();
     ASSERT_EQ(PezziMancanti(Db().Database(Conn()), DialettoDb()).size(), attesi);
     {
         // Refused before anything is written, with the command that mends it.
@@ -84,10 +84,11 @@ TEST_P(DdtAziendaPrecedente, AvvisoDiAvvioNominaIlComando)
         ". Senza, alcuni lavori vengono rifiutati o rallentano col crescere "
         "dell'azienda.\nPer aggiungerli, con nessun programma aperto sull'azienda, "
         "eseguire:\ncardello --aggiorna-azienda ");
-    const QString elenco =
-        DialettoDb() == Dialetto::Postgres
-            ? QStringLiteral("la tabella DdtCaricati, 13 indici e lo schema velmenu dei comuni del menu")
-            : QStringLiteral("la tabella DdtCaricati e 13 indici");
+    const QString sqlite = QStringLiteral("la tabella DdtCaricati e 13 indici");
+    const QString postgres = QStringLiteral(
+        "la tabella DdtCaricati, 13 indici, le statistiche LockGest_TipoLavoro e lo schema velmenu dei comuni del "
+        "menu");
+    const QString elenco = DialettoDb() == Dialetto::Postgres ? postgres : sqlite;
     EXPECT_EQ(AvvisoPezziMancanti(mancanti, QStringLiteral("/dati/Caffè dell'Orso.db")),
               QStringLiteral("L'azienda è stata creata da una versione precedente del programma: le mancano ") + elenco
                   + coda + QStringLiteral("\"/dati/Caffè dell'Orso.db\""));
