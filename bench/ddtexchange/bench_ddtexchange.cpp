@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -46,6 +47,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -386,7 +388,13 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
             SelezioneScaricoDdt s;
             s.finoAl = QDate(kAnno, 12, 31);
             s.nomeFile = file;
-            riuscito = ScaricoDdt(contesto, avanzamento).Esegui(s).value_or(QStringLiteral("vuoto")).isEmpty();
+            // The closing text ends with the DDTs written, all of them marked:
+            // nothing left out, no mark missing.
+            static const QRegularExpression tutti(
+                QStringLiteral("\\nDDT scritti: (\\d+), segnati come trasferiti: \\1$"));
+            const std::optional<QString> chiusura = ScaricoDdt(contesto, avanzamento).Esegui(s);
+            riuscito = chiusura && tutti.match(*chiusura).hasMatch();
+            if (!riuscito) std::fprintf(stderr, "%s\n", qPrintable(chiusura.value_or(QStringLiteral("nessun DDT"))));
         }
     } else if (modo != QLatin1String("run")) {
         CaricoSql(db, conn).Esegui(file);
