@@ -9,7 +9,8 @@
 //     commissions, the header printed and the locks released.
 // Each at N/2 and N rows, every part in a child process of its own on a
 // fresh copy of the company, the best time of three: both times, the ratio
-// (target at most 2) and the peak memory of each timed part: the stock run
+// (target at most 2) and the peak memory of each timed part (a part that
+// fails ends the benchmark with exit code 1): the stock run
 // holds one page of rows; the commissions of the resumed print update read
 // the invoice's rows forward, one at a time.
 //
@@ -208,24 +209,34 @@ void Stampa(const char* cosa, int righe, const Misurata& motore, const Misurata&
 
 // Runs `parte` in a child process of its own and hands back what it
 // measured: neither the company built before it nor an earlier part weighs on
-// the memory of the part timed there.
+// the memory of the part timed there. A child that fails, or ends without
+// its measure, raises std::runtime_error.
 Misurata InFiglio(const std::function<Misurata()>& parte)
 {
     int tubo[2];
-    if (pipe(tubo) != 0) return {};
+    if (pipe(tubo) != 0) throw std::runtime_error("Impossibile creare il canale verso il processo figlio");
     std::fflush(stdout);
     const pid_t figlio = fork();
     if (figlio == 0) {
+        // The child never returns: what the parent holds (its folder) is the parent's to remove.
         close(tubo[0]);
-        const Misurata misurata = parte();
-        const bool scritta = write(tubo[1], &misurata, sizeof misurata) == sizeof misurata;
+        bool scritta = false;
+        try {
+            const Misurata misurata = parte();
+            scritta = write(tubo[1], &misurata, sizeof misurata) == sizeof misurata;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
         _exit(scritta ? 0 : 1);
     }
     close(tubo[1]);
     Misurata misurata;
-    if (figlio < 0 || read(tubo[0], &misurata, sizeof misurata) != sizeof misurata) misurata = {};
+    const bool letta = figlio > 0 && read(tubo[0], &misurata, sizeof misurata) == sizeof misurata;
     close(tubo[0]);
-    if (figlio > 0) waitpid(figlio, nullptr, 0);
+    int stato = 0;
+    if (figlio > 0) waitpid(figlio, &stato, 0);
+    if (!letta || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
+        throw std::runtime_error("Parte misurata non riuscita: il processo figlio è finito senza la sua misura");
     return misurata;
 }
 
@@ -314,10 +325,16 @@ int main(int argc, char** argv)
         return *uscita;
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
-    QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-ripresastampa")));
-    std::printf("Recupero di stampe interrotte, SQLite\n");
-    Misura(cartella, int(valori[0] / 2));
-    Misura(cartella, int(valori[0]));
+    int uscita = 0;
+    try {
+        QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench-ripresastampa")));
+        std::printf("Recupero di stampe interrotte, SQLite\n");
+        Misura(cartella, int(valori[0] / 2));
+        Misura(cartella, int(valori[0]));
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        uscita = 1;
+    }
     ImpostaServizioMessaggi(nullptr);
-    return 0;
+    return uscita;
 }
