@@ -7,8 +7,17 @@
 #include <cstdio>
 #include <utility>
 
-ArgomentiBench::ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, bool azienda)
-    : m_scopo(std::move(scopo)), m_argomenti(std::move(argomenti)), m_predefiniti(m_argomenti), m_azienda(azienda)
+namespace {
+
+const char* const kVariabileServer = "CARDELLO_ODBC_CONNECT";
+
+bool g_sqlite = true;
+QString g_server;
+
+}  // namespace
+
+ArgomentiBench::ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori)
+    : m_scopo(std::move(scopo)), m_argomenti(std::move(argomenti)), m_predefiniti(m_argomenti), m_motori(motori)
 {
 }
 
@@ -46,14 +55,22 @@ QString ArgomentiBench::Uso(const char* programma) const
         else
             uso += QStringLiteral(" [%1 = %2]").arg(a.nome, a.valore);
     }
-    if (m_azienda) uso += QStringLiteral(" [--memoria]");
+    const bool azienda = m_motori != MotoriBench::Nessuno;
+    if (azienda) uso += QStringLiteral(" [--memoria]");
+    if (m_motori == MotoriBench::SqliteEPostgres) uso += QStringLiteral(" [--solo-sqlite | --solo-postgres]");
     uso += QStringLiteral("\n") + m_scopo + QStringLiteral("\n");
     bool numeri = false;
     for (const ArgomentoBench& a : m_predefiniti) numeri = numeri || a.tipo == ArgomentoBench::Tipo::Numero;
     if (numeri) uso += QStringLiteral("I numeri sono interi da 1 in su; ogni argomento è facoltativo.\n");
-    if (m_azienda) {
+    if (azienda) {
         uso += QStringLiteral(
             "L'azienda SQLite sta su disco, in una cartella temporanea; --memoria la mette in memoria (/dev/shm).\n");
+    }
+    if (m_motori == MotoriBench::SqliteEPostgres) {
+        uso += QStringLiteral(
+                   "Su SQLite e, quando %1 nomina un server, anche su PostgreSQL; --solo-sqlite o "
+                   "--solo-postgres ne sceglie uno.\n")
+                   .arg(QLatin1String(kVariabileServer));
     }
     uso += QStringLiteral("--help mostra questo aiuto senza eseguire nulla.\n");
     return uso;
@@ -61,7 +78,10 @@ QString ArgomentiBench::Uso(const char* programma) const
 
 std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
 {
+    const bool azienda = m_motori != MotoriBench::Nessuno;
+    const bool postgres = m_motori == MotoriBench::SqliteEPostgres;
     bool memoria = false;
+    QString solo;
     qsizetype prossimo = 0;
     QString errore;
     for (int i = 1; i < argc && errore.isEmpty(); ++i) {
@@ -70,8 +90,14 @@ std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
             std::printf("%s", qPrintable(Uso(argv[0])));
             return 0;
         }
-        if (m_azienda && testo == QLatin1String("--memoria")) {
+        if (azienda && testo == QLatin1String("--memoria")) {
             memoria = true;
+            continue;
+        }
+        if (postgres && (testo == QLatin1String("--solo-sqlite") || testo == QLatin1String("--solo-postgres"))) {
+            if (!solo.isEmpty() && solo != testo)
+                errore = QStringLiteral("--solo-sqlite e --solo-postgres non vanno insieme");
+            solo = testo;
             continue;
         }
         bool preso = false;
@@ -82,31 +108,47 @@ std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
         }
         if (!preso) errore = QStringLiteral("Argomento non riconosciuto: ") + testo;
     }
-    if (errore.isEmpty() && m_azienda) errore = ScegliCartellaBench(memoria);
+    g_sqlite = solo != QLatin1String("--solo-postgres");
+    g_server = postgres && solo != QLatin1String("--solo-sqlite") ? qEnvironmentVariable(kVariabileServer) : QString();
+    if (errore.isEmpty() && !g_sqlite && g_server.isEmpty())
+        errore =
+            QStringLiteral("--solo-postgres chiede il server PostgreSQL in %1").arg(QLatin1String(kVariabileServer));
+    if (errore.isEmpty() && azienda) errore = ScegliCartellaBench(memoria);
     if (!errore.isEmpty()) {
         std::fprintf(stderr, "%s\n%s", qPrintable(errore), qPrintable(Uso(argv[0])));
         return 2;
     }
-    if (m_azienda) {
+    if (azienda) {
         try {
             ImpostaProcessoDati();
         } catch (const ErroreRuntime& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.descrizione()));
             return 1;
         }
-        std::printf("%s\n", qPrintable(DescriviCartellaBench()));
+        if (g_sqlite) std::printf("%s\n", qPrintable(DescriviCartellaBench()));
     }
     std::fflush(stdout);
     return std::nullopt;
 }
 
+bool SuSqliteBench()
+{
+    return g_sqlite;
+}
+
+QString ServerBench()
+{
+    return g_server;
+}
+
 std::optional<int> LeggiArgomentiBench(int argc, char** argv, const char* scopo,
-                                       std::initializer_list<const char*> nomi, std::vector<long>& valori, bool azienda)
+                                       std::initializer_list<const char*> nomi, std::vector<long>& valori,
+                                       MotoriBench motori)
 {
     QList<ArgomentoBench> argomenti;
     size_t i = 0;
     for (const char* nome : nomi) argomenti.append({QString::fromUtf8(nome), QString::number(valori[i++])});
-    ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, azienda);
+    ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, motori);
     const std::optional<int> uscita = lettore.Leggi(argc, argv);
     for (i = 0; i < valori.size(); ++i) valori[i] = lettore.Numero(qsizetype(i));
     return uscita;

@@ -11,6 +11,15 @@
 // with its usage in Italian and runs nothing, refuses an argument it does not
 // know with its usage and exit code 2, and, when it works on a company, puts
 // the company on disk unless "--memoria" asks for memory (bench/cartellabench.h).
+// One that runs on PostgreSQL too (on the server CARDELLO_ODBC_CONNECT names)
+// takes "--solo-sqlite" or "--solo-postgres" to run on one engine only.
+
+// The engines a benchmark works on.
+enum class MotoriBench {
+    Nessuno,          // no company
+    Sqlite,           // a SQLite company
+    SqliteEPostgres,  // a SQLite company, and one on PostgreSQL when CARDELLO_ODBC_CONNECT is set
+};
 
 // One positional argument, optional, in the order given.
 struct ArgomentoBench {
@@ -30,8 +39,8 @@ struct ArgomentoBench {
 class ArgomentiBench {
 public:
     // `scopo`: one line in Italian saying what the benchmark times.
-    // `azienda`: whether it works on a company, and so takes "--memoria".
-    ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, bool azienda = true);
+    // `motori`: the engines it works on; with a company it takes "--memoria".
+    ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori = MotoriBench::Sqlite);
 
     // Reads the arguments. Empty when the benchmark is to run; otherwise the
     // exit code to end with (0 after the usage asked by "--help", 2 after
@@ -51,12 +60,19 @@ private:
     QString m_scopo;
     QList<ArgomentoBench> m_argomenti;
     QList<ArgomentoBench> m_predefiniti;  // as given to the constructor, for the usage
-    bool m_azienda;
+    MotoriBench m_motori;
 };
+
+// Whether the benchmark runs on SQLite: always, but with "--solo-postgres".
+bool SuSqliteBench();
+// The connect string of the PostgreSQL server the benchmark runs on too:
+// CARDELLO_ODBC_CONNECT; empty when it is not set, with "--solo-sqlite" and
+// for a benchmark without PostgreSQL.
+QString ServerBench();
 
 // The common case: positional whole numbers from 1 up, named by `nomi`, their
 // defaults in `valori`, which receives the numbers given. Returns what
 // ArgomentiBench::Leggi returns.
 std::optional<int> LeggiArgomentiBench(int argc, char** argv, const char* scopo,
                                        std::initializer_list<const char*> nomi, std::vector<long>& valori,
-                                       bool azienda = true);
+                                       MotoriBench motori = MotoriBench::Sqlite);

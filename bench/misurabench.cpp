@@ -11,11 +11,25 @@ double TempoCpu()
            + double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
 }
 
+bool Estremi::Conta(double misura)
+{
+    const bool primo = misure++ == 0;
+    peggiore = primo ? misura : std::max(peggiore, misura);
+    if (!primo && misura >= migliore) return false;
+    migliore = misura;
+    return true;
+}
+
+Estremi EstremiDi(int giri, const std::function<double()>& misura)
+{
+    Estremi estremi;
+    for (int giro = 0; giro < giri; ++giro) estremi.Conta(misura());
+    return estremi;
+}
+
 double MiglioreDi(int giri, const std::function<double()>& misura)
 {
-    double migliore = misura();
-    for (int giro = 1; giro < giri; ++giro) migliore = std::min(migliore, misura());
-    return migliore;
+    return EstremiDi(giri, misura).migliore;
 }
 
 double DocumentiAlSecondo(double documenti, double secondi)

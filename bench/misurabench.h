@@ -12,6 +12,20 @@ constexpr int kGiriBench = 3;
 // The processor time of the process so far (user and system), in seconds.
 double TempoCpu();
 
+// The best (smallest) and the worst (largest) of the measures of one part
+// repeated over the rounds of a benchmark: the best is the part's cost, the
+// worst how far the machine or the part's own plans may push it.
+struct Estremi {
+    double migliore = 0;
+    double peggiore = 0;
+    int misure = 0;
+    // Counts one measure; true when it is the best so far.
+    bool Conta(double misura);
+};
+
+// The best and the worst of `giri` measures taken by `misura`.
+Estremi EstremiDi(int giri, const std::function<double()>& misura);
+
 // The best (smallest) of `giri` measures taken by `misura`.
 double MiglioreDi(int giri, const std::function<double()>& misura);
 

@@ -1,8 +1,9 @@
 // Times the money helpers against the same arithmetic written directly on
 // 64-bit integers, the best of 15 runs each, and prints the ratio of each
-// pair and the calls a second of both sides.
+// pair, the calls a second of both sides and the worst run of each.
 #include "bench/argomentibench.h"
 #include "bench/arith/aritmetica_int64.h"
+#include "bench/misurabench.h"
 #include "frame/arith/iva.h"
 #include "frame/arith/sconto_cascata.h"
 #include "platform/util/utilcomuni.h"
@@ -19,24 +20,24 @@ constexpr int Chiamate = 1000000;
 constexpr int Analisi = 100000;
 constexpr int Ripetizioni = 15;
 
-// The best of a few runs, in milliseconds.
-double Millisecondi(const std::function<void()>& lavoro)
+// The best and the worst of a few runs, in milliseconds.
+Estremi Millisecondi(const std::function<void()>& lavoro)
 {
-    double migliore = 1e300;
-    for (int i = 0; i < Ripetizioni; ++i) {
+    return EstremiDi(Ripetizioni, [&] {
         const auto inizio = std::chrono::steady_clock::now();
         lavoro();
         const std::chrono::duration<double, std::milli> durata = std::chrono::steady_clock::now() - inizio;
-        if (durata.count() < migliore) migliore = durata.count();
-    }
-    return migliore;
+        return durata.count();
+    });
 }
 
-void Riporta(const char* nome, int volte, double helper, double int64)
+void Riporta(const char* nome, int volte, const Estremi& helper, const Estremi& int64)
 {
     std::printf(
-        "%-30s %8d chiamate  funzione %8.2f ms  int64 %8.2f ms  rapporto %.2f  (%.1f e %.1f milioni al secondo)\n",
-        nome, volte, helper, int64, helper / int64, volte / helper / 1000.0, volte / int64 / 1000.0);
+        "%-30s %8d chiamate  funzione %8.2f ms  int64 %8.2f ms  rapporto %.2f  (%.1f e %.1f milioni al "
+        "secondo; i peggiori %.2f e %.2f ms)\n",
+        nome, volte, helper.migliore, int64.migliore, helper.migliore / int64.migliore,
+        volte / helper.migliore / 1000.0, volte / int64.migliore / 1000.0, helper.peggiore, int64.peggiore);
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     std::vector<long> nessuno;
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Tempi delle funzioni sugli importi contro la stessa aritmetica su interi a 64 bit.", {},
-            nessuno, false))
+            nessuno, MotoriBench::Nessuno))
         return *uscita;
     // Deterministic amounts between -5000 and 5000 euro, in ten-thousandths.
     std::vector<int64_t> importi(Chiamate);
@@ -64,39 +65,39 @@ int main(int argc, char** argv)
     Currency sommaValuta;
     double sommaDouble = 0;
 
-    const double iva = Millisecondi([&] {
+    const Estremi iva = Millisecondi([&] {
         for (int i = 0; i < Chiamate; ++i) sommaValuta += CalcolaIva(Currency::fromRaw(importi[i]), aliquote[i & 3], 2);
     });
-    const double ivaInt = Millisecondi([&] {
+    const Estremi ivaInt = Millisecondi([&] {
         for (int i = 0; i < Chiamate; ++i) sommaInt += Int64::CalcolaIva(importi[i], aliquote[i & 3], 2);
     });
     Riporta("CalcolaIva (currency)", Chiamate, iva, ivaInt);
 
     const QString vicino = QStringLiteral("A");
-    const double arrotonda = Millisecondi([&] {
+    const Estremi arrotonda = Millisecondi([&] {
         for (int i = 0; i < Chiamate; ++i)
             sommaValuta += UtilComuni::ArrotondaValore(Currency::fromRaw(importi[i]), vicino, 1, -2);
     });
-    const double arrotondaInt = Millisecondi([&] {
+    const Estremi arrotondaInt = Millisecondi([&] {
         for (int i = 0; i < Chiamate; ++i) sommaInt += Int64::Arrotonda(importi[i], 2);
     });
     Riporta("ArrotondaValore (currency)", Chiamate, arrotonda, arrotondaInt);
 
     std::vector<double> valori(Chiamate);
     for (int i = 0; i < Chiamate; ++i) valori[i] = static_cast<double>(importi[i]) / 7777.0;
-    const double arrotondaDouble = Millisecondi([&] {
+    const Estremi arrotondaDouble = Millisecondi([&] {
         for (int i = 0; i < Chiamate; ++i) sommaDouble += UtilComuni::ArrotondaValore(valori[i], vicino, 1, -2);
     });
-    const double arrotondaDoubleInt = Millisecondi([&] {
+    const Estremi arrotondaDoubleInt = Millisecondi([&] {
         for (int i = 0; i < Chiamate; ++i) sommaDouble += Int64::ArrotondaDouble(valori[i], 2);
     });
     Riporta("ArrotondaValore (double)", Chiamate, arrotondaDouble, arrotondaDoubleInt);
 
-    const double cascata = Millisecondi([&] {
+    const Estremi cascata = Millisecondi([&] {
         bool errore = false;
         for (int i = 0; i < Analisi; ++i) sommaDouble += CalcScontoCascata(sconti[i & 7], errore, 0, 6);
     });
-    const double cascataInt = Millisecondi([&] {
+    const Estremi cascataInt = Millisecondi([&] {
         double risultato = 0;
         for (int i = 0; i < Analisi; ++i) {
             if (Int64::ScontoCascata(sconti[i & 7], risultato)) sommaDouble += risultato;

@@ -14,6 +14,7 @@
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
@@ -244,11 +245,13 @@ private:
     double m_inizio = 0;
 };
 
-void Riga(const char* lavoro, double recDat, double qt, double obiettivo)
+void Riga(const char* lavoro, const Estremi& recDat, const Estremi& qt, double obiettivo)
 {
-    const double rapporto = recDat / qt;
-    std::printf("%-22s RecDat %7.3f s   Qt SQL %7.3f s   rapporto %.2f (obiettivo %.1f: %s)\n", lavoro, recDat, qt,
-                rapporto, obiettivo, rapporto <= obiettivo ? "rispettato" : "NON rispettato");
+    const double rapporto = recDat.migliore / qt.migliore;
+    std::printf(
+        "%-22s RecDat %7.3f s   Qt SQL %7.3f s   rapporto %.2f (obiettivo %.1f: %s); i peggiori %.3f e %.3f s\n",
+        lavoro, recDat.migliore, qt.migliore, rapporto, obiettivo,
+        rapporto <= obiettivo ? "rispettato" : "NON rispettato", recDat.peggiore, qt.peggiore);
 }
 
 // The highest peak of one timed part over the runs, and what the part added
@@ -295,8 +298,9 @@ int main(int argc, char** argv)
     QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_dati")));
     const QString fileRecDat = cartella.filePath(QStringLiteral("recdat.db"));
     const QString fileQt = cartella.filePath(QStringLiteral("qt.db"));
-    std::printf("Tabella di %d righe, %d aggiornate e %d aggiunte (tempo di CPU, il migliore di 7 giri)\n", righe,
-                cambiate, cambiate);
+    std::printf(
+        "Tabella di %d righe, %d aggiornate e %d aggiunte (tempo di CPU, il migliore e il peggiore di 7 giri)\n", righe,
+        cambiate, cambiate);
     Crea(fileRecDat, righe);
     Crea(fileQt, righe);
 
@@ -309,19 +313,19 @@ int main(int argc, char** argv)
     // Each measure is the best CPU time of several runs, taken in turns, so
     // that the file cache and the machine's noise weigh the same on both sides.
     constexpr int Giri = 7;
-    double letturaRecDat = 1e9, letturaQt = 1e9, aggiornaRecDat = 1e9, aggiornaQt = 1e9, aggiungiRecDat = 1e9,
-           aggiungiQt = 1e9, scorrevoleRecDat = 1e9, scorrevoleQt = 1e9;
+    Estremi letturaRecDat, letturaQt, aggiornaRecDat, aggiornaQt, aggiungiRecDat, aggiungiQt, scorrevoleRecDat,
+        scorrevoleQt;
     // The process's peak so far: each part's measure below starts the kernel's peak again.
     long piccoProcessoKb = PiccoMemoriaKb();
     PiccoParte memLetturaRecDat, memLetturaQt, memAggiornaRecDat, memAggiornaQt, memAggiungiRecDat, memAggiungiQt,
         memScorrevoleRecDat, memScorrevoleQt;
     Cronometro t;
-    // One part's run: its peak memory and, when faster, its time.
-    const auto misura = [&](PiccoParte& memoria, double& migliore, const auto& lavoro) {
+    // One part's run: its peak memory and its time.
+    const auto misura = [&](PiccoParte& memoria, Estremi& tempi, const auto& lavoro) {
         memoria.Misura([&] {
             t.start();
             lavoro();
-            migliore = std::min(migliore, t.secondi());
+            tempi.Conta(t.secondi());
         });
     };
     bool aggiunteUguali = false;

@@ -8,8 +8,9 @@
 // the live tables, every statement prepared once and its values bound, one
 // transaction per DDT as the import commits. Every measure runs in a process
 // of its own on a fresh copy of its company, so that its peak memory is its
-// own. Prints both times, the ratio and the peaks. Runs on SQLite, and on
-// PostgreSQL too when CARDELLO_ODBC_CONNECT names a server.
+// own; each runs three times. Prints the best times, the ratio, the worst
+// times and the peaks. Runs on SQLite, and on PostgreSQL too when
+// CARDELLO_ODBC_CONNECT names a server.
 //
 //   bench_ddtexchange [ddt=20000]
 
@@ -414,6 +415,7 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
 
 struct Esito {
     qint64 ms = 0;
+    qint64 peggioreMs = 0;
     long kb = 0;
     QString righe;
 };
@@ -443,24 +445,28 @@ Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, 
     return e;
 }
 
-// The best time of three runs of `corsa`, each on a fresh copy, with the highest peak memory.
+// The best and the worst time of three runs of `corsa`, each on a fresh
+// copy, with the highest peak memory.
 Esito Migliore(const std::function<Esito()>& corsa)
 {
     Esito migliore;
-    migliore.ms = qint64(MiglioreDi(kGiriBench, [&] {
+    const Estremi tempi = EstremiDi(kGiriBench, [&] {
         const Esito e = corsa();
         migliore.kb = std::max(migliore.kb, e.kb);
         migliore.righe = e.righe;
         return double(e.ms);
-    }));
+    });
+    migliore.ms = qint64(tempi.migliore);
+    migliore.peggioreMs = qint64(tempi.peggiore);
     return migliore;
 }
 
 bool Stampa(const char* lavoro, const Esito& run, const Esito& sql, int ddt)
 {
-    std::printf("  %-8s lavoro %7lld ms (%.1f MB)  sql %7lld ms (%.1f MB)  %s\n", lavoro,
+    std::printf("  %-8s lavoro %7lld ms (%.1f MB)  sql %7lld ms (%.1f MB)  %s; i peggiori %lld e %lld ms\n", lavoro,
                 static_cast<long long>(run.ms), run.kb / 1024.0, static_cast<long long>(sql.ms), sql.kb / 1024.0,
-                qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, ddt)));
+                qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, ddt)),
+                static_cast<long long>(run.peggioreMs), static_cast<long long>(sql.peggioreMs));
     if (run.righe != sql.righe) {
         std::printf("  righe diverse: lavoro %s, sql %s\n", qPrintable(run.righe), qPrintable(sql.righe));
         return false;
@@ -514,14 +520,14 @@ int main(int argc, char** argv)
             return Misura(argomenti.value(1), argomenti.value(2), argomenti.value(3), argomenti.value(4));
         }
         std::vector<long> valori{20000};
-        if (const auto uscita = LeggiArgomentiBench(argc, argv,
-                                                    "Scarico e caricamento dei DDT su file contro l'SQL semplice dello "
-                                                    "stesso lavoro. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
-                                                    {"ddt"}, valori))
+        if (const auto uscita = LeggiArgomentiBench(
+                argc, argv, "Scarico e caricamento dei DDT su file contro l'SQL semplice dello stesso lavoro.", {"ddt"},
+                valori, MotoriBench::SqliteEPostgres))
             return *uscita;
         const int ddt = int(valori[0]);
-        bool entro = Confronta(*AziendaSqlite(), *AziendaSqlite(), ddt);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        bool entro = true;
+        if (SuSqliteBench()) entro = Confronta(*AziendaSqlite(), *AziendaSqlite(), ddt);
+        const QString server = ServerBench();
         if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), *AziendaPostgres(server), ddt) && entro;
         std::printf(entro ? "Scarico e caricamento entro 2 volte l'SQL semplice\n"
                           : "Scarico o caricamento oltre 2 volte l'SQL semplice\n");

@@ -16,7 +16,7 @@
 // orders of invoices made from orders given back. Each beside the plain SQL
 // of the same reads and writes with the same transactions; the tables both
 // runs leave are compared and a difference is printed. Every part runs three
-// times, in turn, and prints the best time of each side.
+// times, in turn, and prints the best and the worst time of each side.
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/docupdate/chiusurasql.h"
@@ -85,7 +85,8 @@ struct Azienda {
 struct Tempo {
     double secondi = 0;
     double cpu = 0;
-    QString memoria;  // the peak memory of the timed run
+    QString memoria;      // the peak memory of the timed run
+    double peggiore = 0;  // the longest of the runs, elapsed
 };
 
 double Cpu()
@@ -110,6 +111,7 @@ constexpr int kGiri = 3;
 
 void MigliorTempo(Tempo& migliore, Tempo tempo, int giro)
 {
+    if (giro == 0 || tempo.secondi > migliore.peggiore) migliore.peggiore = tempo.secondi;
     if (giro == 0 || tempo.secondi < migliore.secondi) {
         migliore.secondi = tempo.secondi;
         migliore.memoria = tempo.memoria;
@@ -121,10 +123,10 @@ void Stampa(const char* cosa, int fatture, Tempo motore, Tempo sql, double obiet
 {
     std::printf(
         "%s di %d fatture, il migliore di %d giri: motore %.2f s (CPU %.2f s), SQL %.2f s (CPU %.2f s), %s, "
-        "CPU %.2f, obiettivo %.1fx\n  memoria del motore: %s; dell'SQL: %s\n",
+        "CPU %.2f, obiettivo %.1fx\n  i peggiori: motore %.2f s, SQL %.2f s\n  memoria del motore: %s; dell'SQL: %s\n",
         cosa, fatture, kGiri, motore.secondi, motore.cpu, sql.secondi, sql.cpu,
         qPrintable(TestoRapporto(motore.secondi, sql.secondi, fatture)), motore.cpu / sql.cpu, obiettivo,
-        qPrintable(motore.memoria), qPrintable(sql.memoria));
+        motore.peggiore, sql.peggiore, qPrintable(motore.memoria), qPrintable(sql.memoria));
     std::fflush(stdout);
 }
 

@@ -14,6 +14,7 @@
 //
 //   bench_exports [movimenti=100000] [fatture=20000] [lavori=all of them, "," between]
 
+#include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/exports/generaesportazioni.h"
 #include "bench/exports/misuraprocesso.h"
@@ -331,9 +332,8 @@ bool GenericoAlDoppio(const AziendaBench& azienda, QStringList argomenti, const 
     if (argomenti.isEmpty()) argomenti << QStringLiteral("100000");
     const int movimenti = 2 * argomenti[0].toInt();
     argomenti[0] = QString::number(movimenti);
-    const std::unique_ptr<AziendaBench> doppia = azienda.DialettoAzienda() == Dialetto::Postgres
-                                                     ? AziendaPostgres(qEnvironmentVariable("CARDELLO_ODBC_CONNECT"))
-                                                     : AziendaSqlite();
+    const std::unique_ptr<AziendaBench> doppia =
+        azienda.DialettoAzienda() == Dialetto::Postgres ? AziendaPostgres(ServerBench()) : AziendaSqlite();
     CreaAziendaEsportazioni(*doppia, kAnno, argomenti);
     const QStringList lavoro{QStringLiteral("generico")};
     const MisuraProcesso run =
@@ -387,9 +387,7 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 int main(int argc, char** argv)
 {
     return MainConfronto(
-        argc, argv,
-        "Esportazioni dei movimenti contro l'SQL semplice che scrive gli stessi file. Con CARDELLO_ODBC_CONNECT anche "
-        "su PostgreSQL.",
+        argc, argv, "Esportazioni dei movimenti contro l'SQL semplice che scrive gli stessi file.",
         {{QStringLiteral("movimenti"), QStringLiteral("100000")},
          {QStringLiteral("fatture"), QStringLiteral("20000")},
          {QStringLiteral("esportazioni separate da virgole, tutte se manca"), QString(), ArgomentoBench::Tipo::Parola}},

@@ -134,9 +134,7 @@ bool Confronta(AziendaBench& azienda, const QStringList& argomenti)
 int main(int argc, char** argv)
 {
     return MainConfronto(
-        argc, argv,
-        "Esportazione Passepartout contro l'SQL semplice che scrive gli stessi file. Con CARDELLO_ODBC_CONNECT anche "
-        "su PostgreSQL.",
+        argc, argv, "Esportazione Passepartout contro l'SQL semplice che scrive gli stessi file.",
         {{QStringLiteral("movimenti"), QStringLiteral("100000")}, {QStringLiteral("fatture"), QStringLiteral("20000")}},
         Misura, Confronta);
 }

@@ -123,7 +123,7 @@ int main(int argc, char** argv)
 {
     return MainConfronto(argc, argv,
                          "Scarico per la tentata vendita di un agente contro l'SQL semplice che scrive gli stessi "
-                         "file. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
+                         "file.",
                          {{QStringLiteral("clienti"), QStringLiteral("20000")},
                           {QStringLiteral("articoli"), QStringLiteral("50000")},
                           {QStringLiteral("prezzi"), QStringLiteral("200000")}},

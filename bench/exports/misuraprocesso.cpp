@@ -1,5 +1,6 @@
 #include "bench/exports/misuraprocesso.h"
 
+#include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/exports/generaesportazioni.h"
 #include "bench/misurabench.h"
@@ -77,13 +78,14 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
 {
     MisuraProcesso migliore;
     long kb = 0;
-    MiglioreDi(kGiriBench, [&] {
+    Estremi tempi;
+    for (int giro = 0; giro < kGiriBench; ++giro) {
         const MisuraProcesso m = MisuraUnaVolta(azienda, copia, argomenti);
         kb = std::max(kb, m.kb);
-        if (migliore.ms == 0 || m.ms < migliore.ms) migliore = m;
-        return double(m.ms);
-    });
+        if (tempi.Conta(double(m.ms))) migliore = m;
+    }
     migliore.kb = kb;
+    migliore.peggioreMs = qint64(tempi.peggiore);
     return migliore;
 }
 
@@ -98,14 +100,15 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
             misura(figlio.value(1), figlio.mid(2));
             return 0;
         }
-        ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti);
+        ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, MotoriBench::SqliteEPostgres);
         if (const auto uscita = lettore.Leggi(argc, argv)) return *uscita;
         QStringList valori;
         for (qsizetype i = 0; i < argomenti.size(); ++i) {
             if (lettore.Dato(i) || !lettore.Testo(i).isEmpty()) valori.append(lettore.Testo(i));
         }
-        bool entro = confronta(*AziendaSqlite(), valori);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        bool entro = true;
+        if (SuSqliteBench()) entro = confronta(*AziendaSqlite(), valori);
+        const QString server = ServerBench();
         if (!server.isEmpty()) entro = confronta(*AziendaPostgres(server), valori) && entro;
         std::printf(entro ? "Entro 2 volte l'SQL semplice\n" : "Oltre 2 volte l'SQL semplice\n");
         return 0;
@@ -118,11 +121,14 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti)
 {
     const double rapporto = double(run.ms) / double(std::max<qint64>(sql.ms, 1));
-    std::printf("  %-22s lavoro %7lld ms (cpu %lld ms, %.1f MB)  sql %7lld ms (cpu %lld ms, %.1f MB)  %s (cpu %.2f)\n",
-                qPrintable(nome), static_cast<long long>(run.ms), static_cast<long long>(run.cpuMs), run.kb / 1024.0,
-                static_cast<long long>(sql.ms), static_cast<long long>(sql.cpuMs), sql.kb / 1024.0,
-                qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, documenti)),
-                double(run.cpuMs) / double(std::max<qint64>(sql.cpuMs, 1)));
+    std::printf(
+        "  %-22s lavoro %7lld ms (cpu %lld ms, %.1f MB)  sql %7lld ms (cpu %lld ms, %.1f MB)  %s (cpu %.2f); "
+        "i peggiori %lld e %lld ms\n",
+        qPrintable(nome), static_cast<long long>(run.ms), static_cast<long long>(run.cpuMs), run.kb / 1024.0,
+        static_cast<long long>(sql.ms), static_cast<long long>(sql.cpuMs), sql.kb / 1024.0,
+        qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, documenti)),
+        double(run.cpuMs) / double(std::max<qint64>(sql.cpuMs, 1)), static_cast<long long>(run.peggioreMs),
+        static_cast<long long>(sql.peggioreMs));
     std::fflush(stdout);
     return rapporto;
 }

@@ -26,8 +26,9 @@ class LettoreOdbc;
 
 struct MisuraProcesso {
     qint64 ms = 0;
-    qint64 cpuMs = 0;  // processor time (user and system) of the timed part
-    long kb = 0;       // peak resident memory
+    qint64 cpuMs = 0;       // processor time (user and system) of the timed part
+    long kb = 0;            // peak resident memory
+    qint64 peggioreMs = 0;  // the longest of the runs
 };
 
 // The company a child process works on, opened on `base` with the program's
@@ -59,7 +60,8 @@ private:
 // it with StampaMisura. Otherwise its arguments are read as `argomenti` say
 // (bench/argomentibench.h, `scopo` the line of its usage) and their values,
 // but for a word not given, go to `confronta`, once on a SQLite company and
-// once on a PostgreSQL one when CARDELLO_ODBC_CONNECT names a server;
+// once on a PostgreSQL one when CARDELLO_ODBC_CONNECT names a server (either
+// alone with "--solo-sqlite" or "--solo-postgres");
 // `confronta` creates the company and returns whether the run stayed within
 // twice its plain SQL. Returns the exit code.
 int MainConfronto(int argc, char** argv, const char* scopo, const QList<ArgomentoBench>& argomenti,
@@ -73,12 +75,12 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
 void StampaMisura(qint64 ms, double cpuInizio, const PiccoMemoria& picco);
 // In the parent: runs a child three times, each on a fresh copy `copia` of
 // the company with `argomenti`, and reads the measures they print: the best
-// time with its processor time, the highest peak memory. Raises ErroreRuntime
-// when a child fails.
+// time with its processor time, the worst time, the highest peak memory.
+// Raises ErroreRuntime when a child fails.
 MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const QStringList& argomenti);
-// Prints one comparison line (both times with their processor times and
-// peaks, the ratios with the `documenti` handled a second) and returns the
-// ratio of the times.
+// Prints one comparison line (both best times with their processor times and
+// peaks, the ratios with the `documenti` handled a second, both worst times)
+// and returns the ratio of the best times.
 double StampaConfronto(const QString& nome, const MisuraProcesso& run, const MisuraProcesso& sql, double documenti);
 // Prints the documents a second of the run `nome` on the engine of `azienda`
 // and, on PostgreSQL, their fraction of those the same run made on SQLite

@@ -4,7 +4,7 @@
 // rows with their VAT codes and expense masters, each query prepared once,
 // its invoice bound, every column read by index. Both sides run in turn,
 // the best of three counts; prints both times, the ratio, the invoices a
-// second and the peak memory of each side.
+// second, the worst times and the peak memory of each side.
 //
 //   bench_piede [invoices=10000] [--memoria]
 
@@ -57,8 +57,8 @@ int main(int argc, char** argv)
     const AziendaInstallata installata(db, conn);
     ggMenuClient = &menu;
 
-    // Both sides in turn, the best of three each; the peak memory of each side's best run.
-    double tempoQuery = 0, tempoPiede = 0;
+    // Both sides in turn, the best and the worst of three each; the peak memory of each side's best run.
+    Estremi tempoQuery, tempoPiede;
     QString memoriaQuery, memoriaPiede;
     qint64 valori = 0;
     Currency totale;
@@ -70,11 +70,7 @@ int main(int argc, char** argv)
             LetturePiede query(sql, 2024);
             valori = 0;
             for (int f = 1; f <= fatture; ++f) valori += query.Leggi(f);
-            const double secondi = orologio.elapsed() / 1000.0;
-            if (giro == 0 || secondi < tempoQuery) {
-                tempoQuery = secondi;
-                memoriaQuery = picco.Testo();
-            }
+            if (tempoQuery.Conta(orologio.elapsed() / 1000.0)) memoriaQuery = picco.Testo();
         }
         PiccoMemoria picco;
         orologio.restart();
@@ -94,17 +90,14 @@ int main(int argc, char** argv)
             }
             totale += piede.odTotFattura;
         }
-        const double secondi = orologio.elapsed() / 1000.0;
-        if (giro == 0 || secondi < tempoPiede) {
-            tempoPiede = secondi;
-            memoriaPiede = picco.Testo();
-        }
+        if (tempoPiede.Conta(orologio.elapsed() / 1000.0)) memoriaPiede = picco.Testo();
     }
-    std::printf("Query piane:  %8.2f s (%lld valori letti; %s)\n", tempoQuery, static_cast<long long>(valori),
-                qPrintable(memoriaQuery));
-    std::printf("Piede fattura:%8.2f s (totale documenti %s, %d con errori; %s)\n", tempoPiede,
-                totale.toString().toLocal8Bit().constData(), errori, qPrintable(memoriaPiede));
+    std::printf("Query piane:  %8.2f s, il peggiore %.2f s (%lld valori letti; %s)\n", tempoQuery.migliore,
+                tempoQuery.peggiore, static_cast<long long>(valori), qPrintable(memoriaQuery));
+    std::printf("Piede fattura:%8.2f s, il peggiore %.2f s (totale documenti %s, %d con errori; %s)\n",
+                tempoPiede.migliore, tempoPiede.peggiore, totale.toString().toLocal8Bit().constData(), errori,
+                qPrintable(memoriaPiede));
     std::printf("Piede / query, il migliore di %d giri: %s\n", kGiriBench,
-                qPrintable(TestoRapporto(tempoPiede, tempoQuery, fatture)));
+                qPrintable(TestoRapporto(tempoPiede.migliore, tempoQuery.migliore, fatture)));
     return errori == 0 ? 0 : 1;
 }

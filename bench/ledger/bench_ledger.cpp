@@ -8,7 +8,8 @@
 // The company files go to a temporary folder on disk, or in memory with
 // --memoria (bench/cartellabench.h): on disk the commits weigh, in memory
 // the work of the processor alone shows. Each run goes three
-// times, in turn with its plain SQL, and the best time of each side counts.
+// times, in turn with its plain SQL, and the best time of each side counts;
+// the worst is printed beside it.
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
@@ -137,15 +138,13 @@ double Cronometra(const std::function<void()>& lavoro)
 // Each run is timed this many times.
 constexpr int kGiri = 3;
 
-void Migliore(double& migliore, double tempo, int giro)
+void Stampa(const char* cosa, const Estremi& motore, const Estremi& sql, double documenti)
 {
-    if (giro == 0 || tempo < migliore) migliore = tempo;
-}
-
-void Stampa(const char* cosa, double motore, double sql, double documenti)
-{
-    std::printf("%-16s motore %8.2f s   SQL %8.2f s   %s   (il migliore di %d giri)   picco memoria %ld kB\n", cosa,
-                motore, sql, qPrintable(TestoRapporto(motore, sql, documenti)), kGiri, PiccoMemoriaKb());
+    std::printf(
+        "%-16s motore %8.2f s   SQL %8.2f s   %s   (il migliore di %d giri; i peggiori %.2f e %.2f s)   "
+        "picco memoria %ld kB\n",
+        cosa, motore.migliore, sql.migliore, qPrintable(TestoRapporto(motore.migliore, sql.migliore, documenti)), kGiri,
+        motore.peggiore, sql.peggiore, PiccoMemoriaKb());
     std::fflush(stdout);
 }
 
@@ -190,18 +189,17 @@ int main(int argc, char** argv)
     // Engine and plain SQL run in turn on fresh copies, three times each: the
     // best time of each side counts, what the machine's other work adds to a
     // run left out.
-    double motore = 0;
-    double sql = 0;
+    Estremi motore;
+    Estremi sql;
     for (int giro = 0; giro < kGiri; ++giro) {
         {
             Copia c(base, cartella.filePath(QStringLiteral("motore.db")));
-            Migliore(motore, Cronometra([&c] {
-                         ArgContabMovPn a;
-                         a.piAnno = kAnno;
-                         ContabMovPn(c.Contesto(), a);
-                         if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
-                     }),
-                     giro);
+            motore.Conta(Cronometra([&c] {
+                ArgContabMovPn a;
+                a.piAnno = kAnno;
+                ContabMovPn(c.Contesto(), a);
+                if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
+            }));
             if (!CopiaAziendaAperta(c.db, c.conn, trasferita)) {
                 std::fprintf(stderr, "Copia della societa' trasferita non riuscita: %s\n", qPrintable(trasferita));
                 return 1;
@@ -209,28 +207,29 @@ int main(int argc, char** argv)
         }
         {
             Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-            Migliore(sql, Cronometra([&] { TrasferimentoSql(c, kAnno); }), giro);
+            sql.Conta(Cronometra([&] { TrasferimentoSql(c, kAnno); }));
         }
     }
     Stampa("trasferimento", motore, sql, registrazioni);
 
     // No invoice bound would un-post them all: 0 leaves the un-posting out.
     if (fatture > 0) {
+        motore = {};
+        sql = {};
         for (int giro = 0; giro < kGiri; ++giro) {
             {
                 Copia c(trasferita, cartella.filePath(QStringLiteral("motore.db")));
-                Migliore(motore, Cronometra([&] {
-                             AvanzamentoNullo avanzamento;
-                             scDeContabFat run(avanzamento, c.Contesto());
-                             run.oiAnno = kAnno;
-                             run.olNumRifA = fatture;
-                             run.LanciaDeContab();
-                         }),
-                         giro);
+                motore.Conta(Cronometra([&] {
+                    AvanzamentoNullo avanzamento;
+                    scDeContabFat run(avanzamento, c.Contesto());
+                    run.oiAnno = kAnno;
+                    run.olNumRifA = fatture;
+                    run.LanciaDeContab();
+                }));
             }
             {
                 Copia c(trasferita, cartella.filePath(QStringLiteral("sql.db")));
-                Migliore(sql, Cronometra([&] { DecontabilizzazioneSql(c, fatture); }), giro);
+                sql.Conta(Cronometra([&] { DecontabilizzazioneSql(c, fatture); }));
             }
         }
         Stampa("decontabilizzo", motore, sql, fatture);

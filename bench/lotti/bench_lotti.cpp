@@ -4,9 +4,10 @@
 // rows of each movement stand in every lot table, live and staged (stock
 // movements, DDTs, invoices), and a larger company has more lots, not more
 // rows per lot: so the cost of a call, on either side, should not change
-// between the two companies. Prints, for each size, the time per call of
-// both sides, their ratio and the calls per second, the peak memory, then
-// how the engine's time per call grew with the company.
+// between the two companies. Prints, for each size, the best time per call
+// of both sides, their ratio, the calls per second and the worst times, the
+// peak memory, then how the engine's best time per call grew with the
+// company.
 //
 // Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a
 // server.
@@ -14,6 +15,7 @@
 //   bench_lotti [movimenti=2000] [saldi=5000]
 
 #include "bench/argomentibench.h"
+#include "bench/misurabench.h"
 #include "bench/purge/aziendebench.h"
 #include "engines/stock/lotti.h"
 #include "frame/core/contestoazienda.h"
@@ -256,17 +258,17 @@ bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, int 
         if (basi[k]->Motore() != QLatin1String("SQLite")) basi[k]->Rilascia(QStringLiteral("base"));
     }
     const bool server = basi[0]->Motore() != QLatin1String("SQLite");
-    std::printf("%s: %d saldi per giro, %s, il migliore di %d giri\n", qPrintable(basi[0]->Motore()), saldi,
-                server ? "tempo trascorso" : "tempo di CPU, azienda su disco", kGiri);
-    double motore[2] = {1e18, 1e18};
-    double nudo[2] = {1e18, 1e18};
+    std::printf("%s: %d saldi per giro, %s, il migliore e il peggiore di %d giri\n", qPrintable(basi[0]->Motore()),
+                saldi, server ? "tempo trascorso" : "tempo di CPU, azienda su disco", kGiri);
+    Estremi motore[2];
+    Estremi nudo[2];
     bool uguali = true;
     for (int giro = 0; giro < kGiri; ++giro) {
         for (int k = 0; k < 2; ++k) {
             double totaleMotore = 0;
             double totaleNudo = 0;
-            motore[k] = std::min(motore[k], aziende[k]->Motore(saldi, totaleMotore));
-            nudo[k] = std::min(nudo[k], aziende[k]->Nudo(saldi, totaleNudo));
+            motore[k].Conta(aziende[k]->Motore(saldi, totaleMotore));
+            nudo[k].Conta(aziende[k]->Nudo(saldi, totaleNudo));
             uguali = uguali && std::fabs(totaleMotore - totaleNudo) < 1e-6 * std::max(1.0, std::fabs(totaleNudo));
         }
     }
@@ -275,10 +277,11 @@ bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, int 
     for (int k = 0; k < 2; ++k) {
         std::printf(
             "%6d movimenti (%6d righe per tabella dei lotti): SaldoLotto %7.1f µs   SQL %7.1f µs   rapporto "
-            "%.2f   %6.0f saldi/s\n",
-            dimensioni[k], dimensioni[k] * 10, motore[k], nudo[k], motore[k] / nudo[k], 1e6 / motore[k]);
+            "%.2f   %6.0f saldi/s; i peggiori %.1f e %.1f µs\n",
+            dimensioni[k], dimensioni[k] * 10, motore[k].migliore, nudo[k].migliore,
+            motore[k].migliore / nudo[k].migliore, 1e6 / motore[k].migliore, motore[k].peggiore, nudo[k].peggiore);
     }
-    const double crescita = motore[1] / motore[0];
+    const double crescita = motore[1].migliore / motore[0].migliore;
     std::printf("SaldoLotto per chiamata, azienda doppia su azienda semplice: %.2f (obiettivo 1.15: %s)\n", crescita,
                 crescita <= 1.15 ? "rispettato" : "NON rispettato");
     std::printf("Risultati uguali: %s\n", uguali ? "sì" : "NO");
@@ -290,16 +293,16 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{2000, 5000};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Saldi di lotto a due grandezze dell'azienda contro la stessa somma in SQL semplice.",
-            {"movimenti", "saldi"}, argomenti))
+            {"movimenti", "saldi"}, argomenti, MotoriBench::SqliteEPostgres))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int movimenti = int(argomenti[0]);
     const int saldi = int(argomenti[1]);
     MessaggiConsole messaggi(RispNo);
     ImpostaServizioMessaggi(&messaggi);
-    const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+    const QString server = ServerBench();
     bool uguali = true;
-    uguali = Confronta(AziendaSqlite, movimenti, saldi);
+    if (SuSqliteBench()) uguali = Confronta(AziendaSqlite, movimenti, saldi);
     if (!server.isEmpty()) {
         uguali = Confronta([&server] { return AziendaPostgres(server); }, movimenti, saldi) && uguali;
     }

@@ -8,8 +8,9 @@
 // twice: with the recovery's own commits (each statement on its own), and
 // with one transaction per document, which the target applies to. Each at
 // two sizes (N/2 and N, M/2 and M), the best of three,
-// printing both times, their ratio, the documents a second and the peak
-// memory of each side's best run; the rows both sides leave are compared.
+// printing both times, their ratio, the documents a second, the worst times
+// and the peak memory of each side's best run; the rows both sides leave are
+// compared.
 // Usage: bench_passievasione [rows] [invoices] [--memoria].
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
@@ -175,7 +176,8 @@ QString Sintesi(Azienda& a)
 }
 
 // Engine and plain SQL in turn on fresh copies, three times each: the best
-// time of each side counts, with the peak memory of its best run.
+// time of each side counts, with the peak memory of its best run; the worst
+// is printed beside it.
 void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
 {
     const QString base = cartella.filePath(QStringLiteral("base.db"));
@@ -196,40 +198,33 @@ void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
         QFile::copy(base, file);
         return file;
     };
-    double motore = 0;
-    double sql[2] = {0, 0};
+    Estremi motore;
+    Estremi sql[2];
     QString memoriaMotore, memoriaSql[2];
     for (int giro = 0; giro < 3; ++giro) {
         QString sintesiMotore;
         {
             Azienda a(copia("motore.db"));
             const PiccoMemoria picco;
-            const double tempo = Secondi([&] { prova.motore(a); });
-            if (giro == 0 || tempo < motore) {
-                motore = tempo;
-                memoriaMotore = picco.Testo();
-            }
+            if (motore.Conta(Secondi([&] { prova.motore(a); }))) memoriaMotore = picco.Testo();
             sintesiMotore = Sintesi(a);
         }
         for (const bool unita : {false, true}) {
             Azienda a(copia("sql.db"));
             const PiccoMemoria picco;
-            const double tempo = Secondi([&] { prova.sql(a, unita); });
-            if (giro == 0 || tempo < sql[unita]) {
-                sql[unita] = tempo;
-                memoriaSql[unita] = picco.Testo();
-            }
+            if (sql[unita].Conta(Secondi([&] { prova.sql(a, unita); }))) memoriaSql[unita] = picco.Testo();
             if (Sintesi(a) != sintesiMotore)
                 std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s",
                              qPrintable(sintesiMotore), qPrintable(Sintesi(a)));
         }
     }
-    std::printf("%s (%d, il migliore di 3 giri): recupero %.3f s (%s)\n", prova.titolo, quanti, motore,
-                qPrintable(memoriaMotore));
+    std::printf("%s (%d, il migliore di 3 giri): recupero %.3f s, il peggiore %.3f s (%s)\n", prova.titolo, quanti,
+                motore.migliore, motore.peggiore, qPrintable(memoriaMotore));
     for (const bool unita : {false, true})
-        std::printf("  SQL, %s: %.3f s, %s (%s)\n",
-                    unita ? "una transazione per documento, obiettivo 2,0x" : "i commit del recupero", sql[unita],
-                    qPrintable(TestoRapporto(motore, sql[unita], quanti)), qPrintable(memoriaSql[unita]));
+        std::printf("  SQL, %s: %.3f s, %s, il peggiore %.3f s (%s)\n",
+                    unita ? "una transazione per documento, obiettivo 2,0x" : "i commit del recupero",
+                    sql[unita].migliore, qPrintable(TestoRapporto(motore.migliore, sql[unita].migliore, quanti)),
+                    sql[unita].peggiore, qPrintable(memoriaSql[unita]));
     std::fflush(stdout);
 }
 

@@ -445,11 +445,10 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{20000};
-    if (const auto uscita =
-            LeggiArgomentiBench(argc, argv,
-                                "Contabilizzazione delle fatture (modo D) contro l'SQL piano che "
-                                "scrive le stesse righe. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
-                                {"fatture"}, argomenti))
+    if (const auto uscita = LeggiArgomentiBench(argc, argv,
+                                                "Contabilizzazione delle fatture (modo D) contro l'SQL piano che "
+                                                "scrive le stesse righe.",
+                                                {"fatture"}, argomenti, MotoriBench::SqliteEPostgres))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int fatture = int(argomenti[0]);
@@ -457,8 +456,8 @@ int main(int argc, char** argv)
     ImpostaServizioMessaggi(&messaggi);
     int uscita = 0;
     try {
-        const double alSecondoSqlite = Confronta(*AziendaSqlite(), fatture, 0);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        const double alSecondoSqlite = SuSqliteBench() ? Confronta(*AziendaSqlite(), fatture, 0) : 0;
+        const QString server = ServerBench();
         if (!server.isEmpty()) Confronta(*AziendaPostgres(server), fatture, alSecondoSqlite);
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));

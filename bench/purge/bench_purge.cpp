@@ -290,9 +290,8 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{20000, kGiriBench};
     if (const auto uscita = LeggiArgomentiBench(argc, argv,
                                                 "Cancellazione di fatture, DDT e fatture passive di un anno contro "
-                                                "le DELETE semplici delle stesse righe. Con CARDELLO_ODBC_CONNECT "
-                                                "anche su PostgreSQL.",
-                                                {"documenti", "giri"}, argomenti))
+                                                "le DELETE semplici delle stesse righe.",
+                                                {"documenti", "giri"}, argomenti, MotoriBench::SqliteEPostgres))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int documenti = static_cast<int>(argomenti[0]);
@@ -301,8 +300,8 @@ int main(int argc, char** argv)
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;
     try {
-        riuscito = ConfrontaSu(*AziendaSqlite(), documenti, giri);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (SuSqliteBench()) riuscito = ConfrontaSu(*AziendaSqlite(), documenti, giri);
+        const QString server = ServerBench();
         if (!server.isEmpty()) riuscito = ConfrontaSu(*AziendaPostgres(server), documenti, giri) && riuscito;
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));

@@ -14,13 +14,14 @@
 // times in turn and its best time counts. Both sides must leave the same
 // company. Both times, the ratio and each side's peak of memory in use above
 // its start are printed, with each side's best processor time (which the
-// machine's other work moves less), then how the program's peak moves from
-// the size to twice it.
+// machine's other work moves less) and worst time, then how the program's
+// peak moves from the size to twice it.
 //
 //   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/misurabench.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "frame/core/globali.h"
 #include "frame/locks/gggestrs.h"
@@ -114,14 +115,15 @@ double CpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-void Stampa(const char* misura, long dimensione, const qint64 ms[2], const double cpu[2], const long memoria[2])
+void Stampa(const char* misura, long dimensione, const Estremi ms[2], const double cpu[2], const long memoria[2])
 {
     std::printf(
-        "%-28s %6ld righe: programma %5lld ms, SQL %5lld ms, rapporto %.2f; memoria programma +%ld kB, SQL "
-        "+%ld kB\n%-28s %6s        CPU: programma %5.0f ms, SQL %5.0f ms, rapporto %.2f\n",
-        misura, dimensione, static_cast<long long>(ms[0]), static_cast<long long>(ms[1]),
-        ms[1] > 0 ? double(ms[0]) / double(ms[1]) : 0.0, memoria[0], memoria[1], "", "", cpu[0], cpu[1],
-        cpu[1] > 0 ? cpu[0] / cpu[1] : 0.0);
+        "%-28s %6ld righe: programma %5.0f ms, SQL %5.0f ms, rapporto %.2f; memoria programma +%ld kB, SQL "
+        "+%ld kB\n%-28s %6s        CPU: programma %5.0f ms, SQL %5.0f ms, rapporto %.2f\n"
+        "%-28s %6s        i peggiori: programma %5.0f ms, SQL %5.0f ms\n",
+        misura, dimensione, ms[0].migliore, ms[1].migliore, ms[1].migliore > 0 ? ms[0].migliore / ms[1].migliore : 0.0,
+        memoria[0], memoria[1], "", "", cpu[0], cpu[1], cpu[1] > 0 ? cpu[0] / cpu[1] : 0.0, "", "", ms[0].peggiore,
+        ms[1].peggiore);
     std::fflush(stdout);
 }
 
@@ -174,23 +176,23 @@ public:
     }
 
     // Times the two sides kGiri times in turn, each on a fresh copy, and
-    // prints the best time and processor time of each and the highest peak
-    // of memory; returns the program's.
+    // prints the best time and processor time of each, the worst time and
+    // the highest peak of memory; returns the program's.
     long Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql)
     {
-        qint64 migliori[2] = {0, 0};
+        Estremi tempi[2];
         double cpu[2] = {0, 0};
         long memoria[2] = {0, 0};
         for (int giro = 0; giro < kGiri; ++giro) {
             const Misurato misure[2] = {Misura(QStringLiteral(".programma"), programma),
                                         Misura(QStringLiteral(".sql"), sql)};
             for (int lato = 0; lato < 2; ++lato) {
-                if (giro == 0 || misure[lato].ms < migliori[lato]) migliori[lato] = misure[lato].ms;
+                tempi[lato].Conta(double(misure[lato].ms));
                 if (giro == 0 || misure[lato].cpu < cpu[lato]) cpu[lato] = misure[lato].cpu;
                 memoria[lato] = std::max(memoria[lato], misure[lato].memoriaKb);
             }
         }
-        Stampa(misura, dimensione, migliori, cpu, memoria);
+        Stampa(misura, dimensione, tempi, cpu, memoria);
         return memoria[0];
     }
 

@@ -31,19 +31,20 @@ namespace {
 
 constexpr int kAnno = 2024;
 
-// The time of a timed part and its peak memory.
+// The best and the worst time of a timed part, and its peak memory.
 struct Misura {
-    double secondi = 0;
+    Estremi secondi;
     long piccoKb = 0;
 };
 
 // Runs `lavoro` three times, each on a fresh copy of the company with the
-// program's globals set: the best time, the highest peak memory of the runs.
+// program's globals set: the best and the worst time, the highest peak
+// memory of the runs.
 Misura SuCopia(AziendaBench& azienda, const QString& nome, MenuProva& menu,
                const std::function<void(DbAzienda&, const QString&)>& lavoro)
 {
     Misura misura;
-    misura.secondi = MiglioreDi(kGiriBench, [&] {
+    misura.secondi = EstremiDi(kGiriBench, [&] {
         const QString copia = azienda.Copia(nome);
         double secondi = 0;
         {
@@ -92,14 +93,16 @@ bool Confronta(AziendaBench& azienda, int documenti)
                     ContestoAzienda{.db = &db, .connessione = conn, .dialetto = db.DialettoConn(conn), .menu = &menu})
                     .Esegui(selezione, avanzamento);
     });
-    std::printf("  SQL semplice:  %8.0f ms  (%ld record)\n", sql.secondi * 1000.0, righeSql);
-    std::printf("  ricalcolo:     %8.0f ms\n", lavoro.secondi * 1000.0);
+    std::printf("  SQL semplice:  %8.0f ms, il peggiore %.0f ms  (%ld record)\n", sql.secondi.migliore * 1000.0,
+                sql.secondi.peggiore * 1000.0, righeSql);
+    std::printf("  ricalcolo:     %8.0f ms, il peggiore %.0f ms\n", lavoro.secondi.migliore * 1000.0,
+                lavoro.secondi.peggiore * 1000.0);
     // Documents a second, and on PostgreSQL their fraction of those on SQLite in this run (the target: a quarter).
     static double alSecondoSqlite = 0;
     const double documentiRicalcolati = 2.0 * documenti;
     std::printf("  migliore di %d: %s\n", kGiriBench,
-                qPrintable(TestoRapporto(lavoro.secondi, sql.secondi, documentiRicalcolati)));
-    const double alSecondo = DocumentiAlSecondo(documentiRicalcolati, lavoro.secondi);
+                qPrintable(TestoRapporto(lavoro.secondi.migliore, sql.secondi.migliore, documentiRicalcolati)));
+    const double alSecondo = DocumentiAlSecondo(documentiRicalcolati, lavoro.secondi.migliore);
     if (azienda.Motore() == QLatin1String("SQLite")) {
         alSecondoSqlite = alSecondo;
     } else if (alSecondoSqlite > 0) {
@@ -116,10 +119,9 @@ bool Confronta(AziendaBench& azienda, int documenti)
 int main(int argc, char** argv)
 {
     std::vector<long> argomenti{5000};
-    if (const auto uscita = LeggiArgomentiBench(argc, argv,
-                                                "Ricalcolo dei prezzi dei documenti contro l'SQL semplice dello stesso "
-                                                "lavoro. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
-                                                {"documenti"}, argomenti))
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Ricalcolo dei prezzi dei documenti contro l'SQL semplice dello stesso lavoro.", {"documenti"},
+            argomenti, MotoriBench::SqliteEPostgres))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int documenti = int(argomenti[0]);
@@ -127,8 +129,8 @@ int main(int argc, char** argv)
     ImpostaServizioMessaggi(&conferma);
     bool riuscito = true;
     try {
-        riuscito = Confronta(*AziendaSqlite(), documenti);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
+        if (SuSqliteBench()) riuscito = Confronta(*AziendaSqlite(), documenti);
+        const QString server = ServerBench();
         if (!server.isEmpty()) riuscito = Confronta(*AziendaPostgres(server), documenti) && riuscito;
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));

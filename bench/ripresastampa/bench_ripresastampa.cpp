@@ -9,8 +9,8 @@
 //     commissions, the header printed and the locks released.
 // Each at N/2 and N rows, every part in a child process of its own on a
 // fresh copy of the company, the best time of three: both times, the ratio
-// (target at most 2) and the peak memory of each timed part (a part that
-// fails ends the benchmark with exit code 1): the stock run
+// (target at most 2), the worst times and the peak memory of each timed
+// part (a part that fails ends the benchmark with exit code 1): the stock run
 // holds one page of rows; the commissions of the resumed print update read
 // the invoice's rows forward, one at a time.
 //
@@ -182,11 +182,13 @@ long Movimento(Azienda& a, const QString& tabella, int numero)
         .toLongLong();
 }
 
-// The time and the peak memory of one timed part.
+// The time and the peak memory of one timed part; over its runs, the best
+// time, the worst and the highest peak.
 struct Misurata {
     qint64 ms = 0;
     long piccoKb = 0;
     long crescitaKb = 0;
+    qint64 peggioreMs = 0;
 };
 
 Misurata Cronometra(const std::function<void()>& parte)
@@ -195,14 +197,15 @@ Misurata Cronometra(const std::function<void()>& parte)
     QElapsedTimer t;
     t.start();
     parte();
-    return {t.elapsed(), picco.PiccoKb(), picco.CrescitaKb()};
+    return {.ms = t.elapsed(), .piccoKb = picco.PiccoKb(), .crescitaKb = picco.CrescitaKb()};
 }
 
 void Stampa(const char* cosa, int righe, const Misurata& motore, const Misurata& nudo)
 {
-    std::printf("%-36s %6d righe: recupero %6lld ms   SQL %6lld ms   %s (obiettivo 2)\n", cosa, righe,
-                static_cast<long long>(motore.ms), static_cast<long long>(nudo.ms),
-                qPrintable(TestoRapporto(motore.ms / 1000.0, nudo.ms / 1000.0, righe)));
+    std::printf("%-36s %6d righe: recupero %6lld ms   SQL %6lld ms   %s (obiettivo 2); i peggiori %lld e %lld ms\n",
+                cosa, righe, static_cast<long long>(motore.ms), static_cast<long long>(nudo.ms),
+                qPrintable(TestoRapporto(motore.ms / 1000.0, nudo.ms / 1000.0, righe)),
+                static_cast<long long>(motore.peggioreMs), static_cast<long long>(nudo.peggioreMs));
     std::printf("%-36s picco recupero %.1f MB (+%.1f MB), SQL %.1f MB (+%.1f MB)\n", "", motore.piccoKb / 1024.0,
                 motore.crescitaKb / 1024.0, nudo.piccoKb / 1024.0, nudo.crescitaKb / 1024.0);
 }
@@ -272,9 +275,10 @@ void Misura(const QTemporaryDir& cartella, int righe)
     Misurata ripresa;
     Misurata ripristinoNudo;
     Misurata ripresaNuda;
-    // The best time of three runs of each part, each on a fresh copy; the highest peak.
+    // The best and the worst time of three runs of each part, each on a fresh copy; the highest peak.
     const auto tieni = [](Misurata& migliore, const Misurata& corsa, int volta) {
         migliore.ms = volta == 0 ? corsa.ms : std::min(migliore.ms, corsa.ms);
+        migliore.peggioreMs = volta == 0 ? corsa.ms : std::max(migliore.peggioreMs, corsa.ms);
         migliore.piccoKb = std::max(migliore.piccoKb, corsa.piccoKb);
         migliore.crescitaKb = std::max(migliore.crescitaKb, corsa.crescitaKb);
     };

@@ -12,8 +12,8 @@
 // The plain side prepares each statement once, binds its values and reads
 // columns by index. Each side runs on its own fresh copy of the company, in
 // turn, `giri` times; the best time of each counts. Prints both times, the
-// ratio, the movements a second and the peak memory of each timed part; the
-// tables both sides leave are compared.
+// ratio, the movements a second, the worst times and the peak memory of each
+// timed part; the tables both sides leave are compared.
 //
 //   bench_stock [movimenti=2000] [saldi=10000] [giri=3] [--memoria]
 
@@ -391,13 +391,16 @@ private:
     double m_cpu = 0;
 };
 
-// The best times of a side over the turns, and the peak memory of its best turn.
+// The best times of a side over the turns, the peak memory of its best
+// turn and the worst of its times.
 struct Tempo {
     double secondi = 0;
     double cpu = 0;
     QString memoria;
+    double peggiore = 0;
     void Migliore(const Cronometro& t, const PiccoMemoria& picco, int giro)
     {
+        if (giro == 0 || t.Secondi() > peggiore) peggiore = t.Secondi();
         if (giro == 0 || t.Secondi() < secondi) {
             secondi = t.Secondi();
             memoria = picco.Testo();
@@ -410,9 +413,10 @@ void Stampa(const char* cosa, const Tempo& motore, const Tempo& nudo, double doc
 {
     std::printf(
         "%-26s motore %8.3f s   SQL %8.3f s   %s, obiettivo %.1f\n%-26s CPU: motore %.3f s, SQL %.3f s, "
-        "rapporto %.2f\n",
+        "rapporto %.2f\n%-26s i peggiori: motore %.3f s, SQL %.3f s\n",
         cosa, motore.secondi, nudo.secondi, qPrintable(TestoRapporto(motore.secondi, nudo.secondi, documenti)),
-        obiettivo, "", motore.cpu, nudo.cpu, nudo.cpu > 0 ? motore.cpu / nudo.cpu : 0.0);
+        obiettivo, "", motore.cpu, nudo.cpu, nudo.cpu > 0 ? motore.cpu / nudo.cpu : 0.0, "", motore.peggiore,
+        nudo.peggiore);
     if (!motore.memoria.isEmpty())
         std::printf("%-26s memoria motore: %s; SQL: %s\n", "", qPrintable(motore.memoria), qPrintable(nudo.memoria));
 }
@@ -562,20 +566,27 @@ int main(int argc, char** argv)
 
     std::printf(
         "Magazzino: %d movimenti di 10 righe (un terzo con righe dei livelli), %d saldi di lotto, "
-        "il migliore di %d giri\n",
+        "il migliore e il peggiore di %d giri\n",
         movimenti, saldi, giri);
     Stampa("riposta da appoggio", motorePosta, nudoPosta, movimenti, 2);
     Stampa("storno con cancellazione", motoreStorno, nudoStorno, movimenti, 2);
     Stampa("riposta e storno",
            {.secondi = motorePosta.secondi + motoreStorno.secondi,
             .cpu = motorePosta.cpu + motoreStorno.cpu,
-            .memoria = {}},
-           {.secondi = nudoPosta.secondi + nudoStorno.secondi, .cpu = nudoPosta.cpu + nudoStorno.cpu, .memoria = {}},
+            .memoria = {},
+            .peggiore = motorePosta.peggiore + motoreStorno.peggiore},
+           {.secondi = nudoPosta.secondi + nudoStorno.secondi,
+            .cpu = nudoPosta.cpu + nudoStorno.cpu,
+            .memoria = {},
+            .peggiore = nudoPosta.peggiore + nudoStorno.peggiore},
            movimenti, 2);
-    std::printf("%-26s motore %8.3f s   SQL %8.3f s   rapporto %.2f (%.0f e %.0f saldi/s), obiettivo 1.2\n",
-                "saldi di lotto", motoreSaldi.secondi, nudoSaldi.secondi,
-                nudoSaldi.secondi > 0 ? motoreSaldi.secondi / nudoSaldi.secondi : 0.0,
-                DocumentiAlSecondo(saldi, motoreSaldi.secondi), DocumentiAlSecondo(saldi, nudoSaldi.secondi));
+    std::printf(
+        "%-26s motore %8.3f s   SQL %8.3f s   rapporto %.2f (%.0f e %.0f saldi/s), obiettivo 1.2; i peggiori "
+        "%.3f e %.3f s\n",
+        "saldi di lotto", motoreSaldi.secondi, nudoSaldi.secondi,
+        nudoSaldi.secondi > 0 ? motoreSaldi.secondi / nudoSaldi.secondi : 0.0,
+        DocumentiAlSecondo(saldi, motoreSaldi.secondi), DocumentiAlSecondo(saldi, nudoSaldi.secondi),
+        motoreSaldi.peggiore, nudoSaldi.peggiore);
     std::printf("(controllo %g)\n", totale);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;

@@ -19,7 +19,7 @@ struct Lettura {
     long saldi = 0;
 };
 
-Lettura Leggi(std::vector<std::string> argomenti, bool azienda = false)
+Lettura Leggi(std::vector<std::string> argomenti, MotoriBench motori = MotoriBench::Nessuno)
 {
     argomenti.insert(argomenti.begin(), "bench");
     std::vector<char*> argv;
@@ -31,7 +31,7 @@ Lettura Leggi(std::vector<std::string> argomenti, bool azienda = false)
                              {QStringLiteral("movimenti"), QStringLiteral("ordini")}},
                             {QStringLiteral("fatture"), QStringLiteral("10000")},
                             {QStringLiteral("saldi"), QStringLiteral("5"), ArgomentoBench::Tipo::NumeroOZero}},
-                           azienda);
+                           motori);
     Lettura l;
     l.uscita = lettore.Leggi(int(argv.size()), argv.data());
     l.lavoro = lettore.Testo(0);
@@ -83,16 +83,58 @@ TEST(ArgomentiBench, AiutoSenzaEseguireEArgomentiSbagliatiRifiutati)
 
 TEST(ArgomentiBench, AziendaSuDiscoSalvoMemoria)
 {
-    ASSERT_FALSE(Leggi({}, true).uscita.has_value());
+    ASSERT_FALSE(Leggi({}, MotoriBench::Sqlite).uscita.has_value());
     EXPECT_FALSE(CartellaBenchInMemoria());
     const QString modello = ModelloCartellaBench(QStringLiteral("prova"));
     EXPECT_TRUE(modello.endsWith(QStringLiteral("/prova-XXXXXX")));
     const QByteArray tipo = QStorageInfo(modello.section(u'/', 0, -2)).fileSystemType();
     EXPECT_NE(tipo, "tmpfs");
     if (QStorageInfo(QStringLiteral("/dev/shm")).fileSystemType() != "tmpfs") GTEST_SKIP() << "/dev/shm non in memoria";
-    ASSERT_FALSE(Leggi({"--memoria", "20"}, true).uscita.has_value());
+    ASSERT_FALSE(Leggi({"--memoria", "20"}, MotoriBench::Sqlite).uscita.has_value());
     EXPECT_TRUE(CartellaBenchInMemoria());
     EXPECT_TRUE(ModelloCartellaBench(QStringLiteral("prova")).startsWith(QStringLiteral("/dev/shm/")));
+}
+
+// A benchmark with PostgreSQL runs on both engines when CARDELLO_ODBC_CONNECT
+// names a server, on one with --solo-sqlite or --solo-postgres; the second
+// without a server, both options together, or either for a benchmark on
+// SQLite alone are refused.
+TEST(ArgomentiBench, MotoriScelti)
+{
+    const QByteArray prima = qgetenv("CARDELLO_ODBC_CONNECT");
+    const QString server = QStringLiteral("ODBC;DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;DATABASE=prova");
+    const struct {
+        std::vector<std::string> argomenti;
+        MotoriBench motori;
+        bool conServer;
+        std::optional<int> uscita;
+        bool sqlite;
+        bool postgres;
+    } casi[] = {
+        {{"20"}, MotoriBench::SqliteEPostgres, true, std::nullopt, true, true},
+        {{"20"}, MotoriBench::SqliteEPostgres, false, std::nullopt, true, false},
+        {{"--solo-sqlite", "20"}, MotoriBench::SqliteEPostgres, true, std::nullopt, true, false},
+        {{"20", "--solo-postgres"}, MotoriBench::SqliteEPostgres, true, std::nullopt, false, true},
+        {{"--solo-postgres"}, MotoriBench::SqliteEPostgres, false, 2, false, false},
+        {{"--solo-sqlite", "--solo-postgres"}, MotoriBench::SqliteEPostgres, true, 2, false, false},
+        {{"20"}, MotoriBench::Sqlite, true, std::nullopt, true, false},
+        {{"--solo-sqlite"}, MotoriBench::Sqlite, true, 2, false, false},
+    };
+    for (const auto& caso : casi) {
+        if (caso.conServer)
+            qputenv("CARDELLO_ODBC_CONNECT", server.toUtf8());
+        else
+            qunsetenv("CARDELLO_ODBC_CONNECT");
+        const std::string nome = caso.argomenti.front() + (caso.conServer ? " con server" : " senza server");
+        EXPECT_EQ(Leggi(caso.argomenti, caso.motori).uscita, caso.uscita) << nome;
+        if (caso.uscita) continue;
+        EXPECT_EQ(SuSqliteBench(), caso.sqlite) << nome;
+        EXPECT_EQ(ServerBench(), caso.postgres ? server : QString()) << nome;
+    }
+    if (prima.isNull())
+        qunsetenv("CARDELLO_ODBC_CONNECT");
+    else
+        qputenv("CARDELLO_ODBC_CONNECT", prima);
 }
 
 }  // namespace
