@@ -1,23 +1,30 @@
 // Times the opening of the three recovery lists (interrupted invoice jobs,
-// DDT jobs, ledger jobs) on a journal that holds only the jobs they list and
-// on one that holds, beside the same jobs, `altre` rows of other jobs: stock
-// movement locks without parent and the movements of DDT runs, of the years
-// before. Opening a list reads its rows (the list's query and the live-job
-// marks) and writes every cell, as the dialog does. The listed jobs include
-// codes stored padded and in lower case, as other programs may write them.
-// Each list is opened `giri` times on each journal in turn and its best time
-// and best processor time count; the ratio of the larger journal's to the
-// smaller's is what the journal's other rows cost, and must stay within 2.
-// Both journals must give the same cells. Prints, for each list, both times,
-// the ratio and the growth of the peak memory while the larger journal's
-// list is opened.
+// DDT jobs, ledger jobs) on journals that hold only the jobs they list and
+// on journals that hold, beside the same jobs, `altre` rows of other jobs:
+// stock movement locks without parent and the movements of DDT runs, of the
+// years before. Opening a list reads its rows (the list's query and the
+// live-job marks) and writes every cell, as the dialog does. The listed jobs
+// include codes stored padded and in lower case, as other programs may write
+// them.
+//
+// Each list is opened once in each of `aziende` freshly made companies of
+// each kind, in turn: every company a copy of one holding the schema and the
+// listed jobs, to which the other rows are written, then analysed on
+// PostgreSQL, whose plans follow the sample of rows each ANALYZE draws. The
+// worst opening is what a user may meet: the ratio of the worst time with
+// other rows to the worst without is what the journal's other rows cost, and
+// must stay within 2. Prints, for each list, the best and the worst time and
+// processor time of each kind, the ratios of the worst and of the best, and
+// the largest growth of the peak memory while a list is opened on a journal
+// with other rows. Every company must give the same cells.
 //
 // Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names a
 // server.
 //
-//   bench_elenchi [altre=400000] [giri=20]
+//   bench_elenchi [altre=400000] [aziende=10]
 
 #include "bench/argomentibench.h"
+#include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
 #include "frame/core/contestoazienda.h"
@@ -35,6 +42,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -102,20 +110,29 @@ const Lista kListe[] = {
     {"Contabilizzazioni interrotte", ElencoContabilita, 6},
 };
 
+// A freshly made company `nome`: a copy of `base` with `altre` other rows
+// written and, on PostgreSQL, the journal analysed. Returns what DbAzienda opens.
+QString NuovaAzienda(AziendaBench& base, const QString& nome, long altre)
+{
+    const QString azienda = base.Copia(nome);
+    DbAzienda db;
+    const QString conn = db.ApriConnessione(azienda);
+    if (altre > 0) ScriviAltre(db, conn, altre);
+    if (db.DialettoConn(conn) == Dialetto::Postgres) db.Execute(conn, QStringLiteral("ANALYZE LockGest"));
+    db.ChiudiConnessione(conn);
+    return azienda;
+}
+
 // One company opened as the program opens it.
 class Giornale {
 public:
-    Giornale(AziendaBench& base, const QString& nome) : m_base(base), m_nome(nome)
+    explicit Giornale(const QString& azienda)
     {
-        m_conn = m_db.ApriConnessione(base.Copia(nome));
+        m_conn = m_db.ApriConnessione(azienda);
         m_menu.utente = QStringLiteral("MARIO");
         m_contesto = {&m_db, m_conn, m_db.DialettoConn(m_conn), &m_menu};
     }
-    ~Giornale()
-    {
-        m_db.ChiudiConnessione(m_conn);
-        m_base.Rilascia(m_nome);
-    }
+    ~Giornale() { m_db.ChiudiConnessione(m_conn); }
     // Opens the list: its rows and every cell.
     QStringList Apri(const Lista& lista) const
     {
@@ -127,64 +144,84 @@ public:
     }
 
 private:
-    AziendaBench& m_base;
-    QString m_nome;
     DbAzienda m_db;
     QString m_conn;
     MenuProva m_menu;
     ContestoAzienda m_contesto;
 };
 
+// The openings of one list on one kind of journal.
 struct Misura {
-    double ms = 1e18;
-    double cpu = 1e18;
+    Estremi ms;
+    Estremi cpu;
     QStringList celle;
+    bool celleUguali = true;
+    long crescitaKb = 0;
+    QString memoria;  // the peak of the opening that grew most
 };
 
 void Apri(const Giornale& giornale, const Lista& lista, Misura& misura)
 {
+    const PiccoMemoria picco;
     QElapsedTimer tempo;
     const double cpu = CpuMs();
     tempo.start();
-    misura.celle = giornale.Apri(lista);
-    misura.ms = std::min(misura.ms, double(tempo.nsecsElapsed()) / 1e6);
-    misura.cpu = std::min(misura.cpu, CpuMs() - cpu);
+    const QStringList celle = giornale.Apri(lista);
+    misura.ms.Conta(double(tempo.nsecsElapsed()) / 1e6);
+    misura.cpu.Conta(CpuMs() - cpu);
+    if (misura.ms.misure == 1) misura.celle = celle;
+    misura.celleUguali = misura.celleUguali && celle == misura.celle;
+    if (misura.ms.misure == 1 || picco.CrescitaKb() > misura.crescitaKb) {
+        misura.crescitaKb = picco.CrescitaKb();
+        misura.memoria = picco.Testo();
+    }
 }
 
-// The lists on one engine; false when the two journals give different cells
+// The lists on one engine; false when two companies give different cells
 // or a list is not as written.
-bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, long altre, int giri)
+bool Confronta(std::unique_ptr<AziendaBench> base, long altre, int aziende)
 {
-    std::unique_ptr<AziendaBench> basi[2] = {nuova(), nuova()};
-    basi[0]->CreaCon(ScriviLavori);
-    basi[1]->CreaCon([altre](DbAzienda& db, const QString& conn) {
-        ScriviLavori(db, conn);
-        ScriviAltre(db, conn, altre);
-    });
-    const Giornale vuoto(*basi[0], QStringLiteral("vuoto"));
-    const Giornale pieno(*basi[1], QStringLiteral("pieno"));
-    std::printf("%s: %ld altre righe nel giornale, il migliore di %d aperture\n", qPrintable(basi[0]->Motore()), altre,
-                giri);
+    base->CreaCon(ScriviLavori);
+    std::printf(
+        "%s: %ld altre righe nel giornale; ogni elenco aperto una volta in ciascuna di %d aziende appena "
+        "create per tipo\n",
+        qPrintable(base->Motore()), altre, aziende);
+    std::fflush(stdout);
+    Misura misure[std::size(kListe)][2];
+    for (int azienda = 0; azienda < aziende; ++azienda) {
+        for (const int pieno : {0, 1}) {
+            const QString nome = QStringLiteral("%1_%2").arg(pieno ? "pieno" : "vuoto").arg(azienda);
+            {
+                const Giornale giornale(NuovaAzienda(*base, nome, pieno ? altre : 0));
+                for (size_t l = 0; l < std::size(kListe); ++l) Apri(giornale, kListe[l], misure[l][pieno]);
+            }
+            base->Rilascia(nome);
+        }
+    }
     bool riuscito = true;
-    for (const Lista& lista : kListe) {
-        Misura misure[2];
-        for (int giro = 0; giro < giri; ++giro) Apri(vuoto, lista, misure[0]);
-        PiccoMemoria picco;
-        for (int giro = 0; giro < giri; ++giro) Apri(pieno, lista, misure[1]);
-        const double rapporto = misure[1].ms / misure[0].ms;
+    for (size_t l = 0; l < std::size(kListe); ++l) {
+        const Lista& lista = kListe[l];
+        const Misura& vuoto = misure[l][0];
+        const Misura& pieno = misure[l][1];
+        const double rapporto = pieno.ms.peggiore / vuoto.ms.peggiore;
         std::printf(
-            "  %-29s %2lld righe: senza altre %7.2f ms, con altre %7.2f ms, rapporto %5.2f (obiettivo 2: %s)\n"
-            "  %-29s           CPU: senza altre %7.2f ms, con altre %7.2f ms, rapporto %5.2f; %s\n",
-            lista.nome, static_cast<long long>(misure[1].celle.size()), misure[0].ms, misure[1].ms, rapporto,
-            rapporto <= 2 ? "rispettato" : "NON rispettato", "", misure[0].cpu, misure[1].cpu,
-            misure[1].cpu / misure[0].cpu, qPrintable(picco.Testo()));
-        if (misure[0].celle != misure[1].celle || misure[0].celle.size() != lista.righe) {
+            "  %-29s %2lld righe: senza altre %7.2f ms (il peggiore %7.2f), con altre %7.2f ms (il peggiore %7.2f), "
+            "rapporto %5.2f dei peggiori (obiettivo 2: %s), %5.2f dei migliori\n"
+            "  %-29s           CPU: senza altre %7.2f ms (il peggiore %7.2f), con altre %7.2f ms (il peggiore %7.2f), "
+            "rapporto %5.2f dei peggiori; %s\n",
+            lista.nome, static_cast<long long>(pieno.celle.size()), vuoto.ms.migliore, vuoto.ms.peggiore,
+            pieno.ms.migliore, pieno.ms.peggiore, rapporto, rapporto <= 2 ? "rispettato" : "NON rispettato",
+            pieno.ms.migliore / vuoto.ms.migliore, "", vuoto.cpu.migliore, vuoto.cpu.peggiore, pieno.cpu.migliore,
+            pieno.cpu.peggiore, pieno.cpu.peggiore / vuoto.cpu.peggiore, qPrintable(pieno.memoria));
+        if (!vuoto.celleUguali || !pieno.celleUguali || vuoto.celle != pieno.celle
+            || vuoto.celle.size() != lista.righe) {
             std::printf("  ELENCHI DIVERSI (%d righe attese):\n    %s\n  contro\n    %s\n", lista.righe,
-                        qPrintable(misure[0].celle.join(QStringLiteral("\n    "))),
-                        qPrintable(misure[1].celle.join(QStringLiteral("\n    "))));
+                        qPrintable(vuoto.celle.join(QStringLiteral("\n    "))),
+                        qPrintable(pieno.celle.join(QStringLiteral("\n    "))));
             riuscito = false;
         }
     }
+    std::fflush(stdout);
     return riuscito;
 }
 
@@ -192,23 +229,21 @@ bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, long
 
 int main(int argc, char** argv)
 {
-    std::vector<long> argomenti{400000, 20};
-    if (const auto uscita = LeggiArgomentiBench(argc, argv,
-                                                "Apertura dei tre elenchi dei lavori interrotti con e senza altre "
-                                                "righe nel giornale. Con CARDELLO_ODBC_CONNECT anche su PostgreSQL.",
-                                                {"altre", "giri"}, argomenti))
+    std::vector<long> argomenti{400000, 10};
+    if (const auto uscita = LeggiArgomentiBench(
+            argc, argv, "Apertura dei tre elenchi dei lavori interrotti con e senza altre righe nel giornale.",
+            {"altre", "aziende"}, argomenti, MotoriBench::SqliteEPostgres))
         return *uscita;
     QCoreApplication app(argc, argv);
     MessaggiConsole messaggi(RispNo);
     ImpostaServizioMessaggi(&messaggi);
     const long altre = argomenti[0];
-    const int giri = static_cast<int>(argomenti[1]);
+    const int aziende = static_cast<int>(argomenti[1]);
     bool riuscito = true;
     try {
-        riuscito = Confronta(AziendaSqlite, altre, giri);
-        const QString server = qEnvironmentVariable("CARDELLO_ODBC_CONNECT");
-        if (!server.isEmpty())
-            riuscito = Confronta([&server] { return AziendaPostgres(server); }, altre, giri) && riuscito;
+        if (SuSqliteBench()) riuscito = Confronta(AziendaSqlite(), altre, aziende);
+        const QString server = ServerBench();
+        if (!server.isEmpty()) riuscito = Confronta(AziendaPostgres(server), altre, aziende) && riuscito;
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore(%ld): %s\n", e.numero(), qPrintable(e.descrizione()));
         riuscito = false;
