@@ -13,11 +13,16 @@ const char* const kVariabileServer = "CARDELLO_ODBC_CONNECT";
 
 bool g_sqlite = true;
 QString g_server;
+int g_giri = 0;
 
 }  // namespace
 
-ArgomentiBench::ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori)
-    : m_scopo(std::move(scopo)), m_argomenti(std::move(argomenti)), m_predefiniti(m_argomenti), m_motori(motori)
+ArgomentiBench::ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori, int giri)
+    : m_scopo(std::move(scopo)),
+      m_argomenti(std::move(argomenti)),
+      m_predefiniti(m_argomenti),
+      m_motori(motori),
+      m_giri(giri)
 {
 }
 
@@ -58,6 +63,7 @@ QString ArgomentiBench::Uso(const char* programma) const
     const bool azienda = m_motori != MotoriBench::Nessuno;
     if (azienda) uso += QStringLiteral(" [--memoria]");
     if (m_motori == MotoriBench::SqliteEPostgres) uso += QStringLiteral(" [--solo-sqlite | --solo-postgres]");
+    if (m_giri > 0) uso += QStringLiteral(" [--giri N]");
     uso += QStringLiteral("\n") + m_scopo + QStringLiteral("\n");
     bool numeri = false;
     for (const ArgomentoBench& a : m_predefiniti) numeri = numeri || a.tipo == ArgomentoBench::Tipo::Numero;
@@ -72,6 +78,7 @@ QString ArgomentiBench::Uso(const char* programma) const
                    "--solo-postgres ne sceglie uno.\n")
                    .arg(QLatin1String(kVariabileServer));
     }
+    if (m_giri > 0) uso += QStringLiteral("--giri N ripete ogni misura N volte (%1 se manca).\n").arg(m_giri);
     uso += QStringLiteral("--help mostra questo aiuto senza eseguire nulla.\n");
     return uso;
 }
@@ -82,6 +89,7 @@ std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
     const bool postgres = m_motori == MotoriBench::SqliteEPostgres;
     bool memoria = false;
     QString solo;
+    g_giri = m_giri;
     qsizetype prossimo = 0;
     QString errore;
     for (int i = 1; i < argc && errore.isEmpty(); ++i) {
@@ -92,6 +100,12 @@ std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
         }
         if (azienda && testo == QLatin1String("--memoria")) {
             memoria = true;
+            continue;
+        }
+        if (m_giri > 0 && testo == QLatin1String("--giri")) {
+            bool numero = false;
+            g_giri = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]).toInt(&numero) : 0;
+            if (!numero || g_giri < 1) errore = QStringLiteral("--giri chiede un numero intero da 1 in su");
             continue;
         }
         if (postgres && (testo == QLatin1String("--solo-sqlite") || testo == QLatin1String("--solo-postgres"))) {
@@ -141,14 +155,19 @@ QString ServerBench()
     return g_server;
 }
 
+int GiriBench()
+{
+    return g_giri;
+}
+
 std::optional<int> LeggiArgomentiBench(int argc, char** argv, const char* scopo,
                                        std::initializer_list<const char*> nomi, std::vector<long>& valori,
-                                       MotoriBench motori)
+                                       MotoriBench motori, int giri)
 {
     QList<ArgomentoBench> argomenti;
     size_t i = 0;
     for (const char* nome : nomi) argomenti.append({QString::fromUtf8(nome), QString::number(valori[i++])});
-    ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, motori);
+    ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, motori, giri);
     const std::optional<int> uscita = lettore.Leggi(argc, argv);
     for (i = 0; i < valori.size(); ++i) valori[i] = lettore.Numero(qsizetype(i));
     return uscita;

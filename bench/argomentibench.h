@@ -12,7 +12,9 @@
 // know with its usage and exit code 2, and, when it works on a company, puts
 // the company on disk unless "--memoria" asks for memory (bench/cartellabench.h).
 // One that runs on PostgreSQL too (on the server CARDELLO_ODBC_CONNECT names)
-// takes "--solo-sqlite" or "--solo-postgres" to run on one engine only.
+// takes "--solo-sqlite" or "--solo-postgres" to run on one engine only; one
+// that repeats its measures a given number of times takes "--giri N" to
+// repeat them N times.
 
 // The engines a benchmark works on.
 enum class MotoriBench {
@@ -40,7 +42,10 @@ class ArgomentiBench {
 public:
     // `scopo`: one line in Italian saying what the benchmark times.
     // `motori`: the engines it works on; with a company it takes "--memoria".
-    ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori = MotoriBench::Sqlite);
+    // `giri`: how many times it repeats each measure (GiriBench), changed by
+    // "--giri N"; 0 for a benchmark that takes no such option.
+    ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori = MotoriBench::Sqlite,
+                   int giri = 0);
 
     // Reads the arguments. Empty when the benchmark is to run; otherwise the
     // exit code to end with (0 after the usage asked by "--help", 2 after
@@ -61,6 +66,7 @@ private:
     QList<ArgomentoBench> m_argomenti;
     QList<ArgomentoBench> m_predefiniti;  // as given to the constructor, for the usage
     MotoriBench m_motori;
+    int m_giri;
 };
 
 // Whether the benchmark runs on SQLite: always, but with "--solo-postgres".
@@ -69,10 +75,13 @@ bool SuSqliteBench();
 // CARDELLO_ODBC_CONNECT; empty when it is not set, with "--solo-sqlite" and
 // for a benchmark without PostgreSQL.
 QString ServerBench();
+// How many times the benchmark repeats each measure: its own count, or the
+// one "--giri" gave.
+int GiriBench();
 
 // The common case: positional whole numbers from 1 up, named by `nomi`, their
 // defaults in `valori`, which receives the numbers given. Returns what
 // ArgomentiBench::Leggi returns.
 std::optional<int> LeggiArgomentiBench(int argc, char** argv, const char* scopo,
                                        std::initializer_list<const char*> nomi, std::vector<long>& valori,
-                                       MotoriBench motori = MotoriBench::Sqlite);
+                                       MotoriBench motori = MotoriBench::Sqlite, int giri = 0);

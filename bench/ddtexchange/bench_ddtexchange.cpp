@@ -8,7 +8,7 @@
 // the live tables, every statement prepared once and its values bound, one
 // transaction per DDT as the import commits. Every measure runs in a process
 // of its own on a fresh copy of its company, so that its peak memory is its
-// own; each runs three times. Prints the best times, the ratio, the worst
+// own; each runs three times (--giri). Prints the best times, the ratio, the worst
 // times and the peaks. Runs on SQLite, and on PostgreSQL too when
 // CARDELLO_ODBC_CONNECT names a server.
 //
@@ -445,12 +445,12 @@ Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, 
     return e;
 }
 
-// The best and the worst time of three runs of `corsa`, each on a fresh
-// copy, with the highest peak memory.
+// The best and the worst time of the runs of `corsa`, each on a fresh copy,
+// with the highest peak memory.
 Esito Migliore(const std::function<Esito()>& corsa)
 {
     Esito migliore;
-    const Estremi tempi = EstremiDi(kGiriBench, [&] {
+    const Estremi tempi = EstremiDi(GiriBench(), [&] {
         const Esito e = corsa();
         migliore.kb = std::max(migliore.kb, e.kb);
         migliore.righe = e.righe;
@@ -522,7 +522,7 @@ int main(int argc, char** argv)
         std::vector<long> valori{20000};
         if (const auto uscita = LeggiArgomentiBench(
                 argc, argv, "Scarico e caricamento dei DDT su file contro l'SQL semplice dello stesso lavoro.", {"ddt"},
-                valori, MotoriBench::SqliteEPostgres))
+                valori, MotoriBench::SqliteEPostgres, kGiriBench))
             return *uscita;
         const int ddt = int(valori[0]);
         bool entro = true;

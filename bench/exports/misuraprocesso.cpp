@@ -79,7 +79,7 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
     MisuraProcesso migliore;
     long kb = 0;
     Estremi tempi;
-    for (int giro = 0; giro < kGiriBench; ++giro) {
+    for (int giro = 0; giro < GiriBench(); ++giro) {
         const MisuraProcesso m = MisuraUnaVolta(azienda, copia, argomenti);
         kb = std::max(kb, m.kb);
         if (tempi.Conta(double(m.ms))) migliore = m;
@@ -100,7 +100,7 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
             misura(figlio.value(1), figlio.mid(2));
             return 0;
         }
-        ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, MotoriBench::SqliteEPostgres);
+        ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, MotoriBench::SqliteEPostgres, kGiriBench);
         if (const auto uscita = lettore.Leggi(argc, argv)) return *uscita;
         QStringList valori;
         for (qsizetype i = 0; i < argomenti.size(); ++i) {

@@ -73,7 +73,7 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
 // began), the peak memory that of the timed part, measured by `picco` made
 // just before it.
 void StampaMisura(qint64 ms, double cpuInizio, const PiccoMemoria& picco);
-// In the parent: runs a child three times, each on a fresh copy `copia` of
+// In the parent: runs a child GiriBench() times, each on a fresh copy `copia` of
 // the company with `argomenti`, and reads the measures they print: the best
 // time with its processor time, the worst time, the highest peak memory.
 // Raises ErroreRuntime when a child fails.

@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int kAnno = 2024;
-constexpr int kGiri = 3;
 
 long PiccoMemoriaKb()
 {
@@ -259,11 +258,11 @@ bool Confronta(const std::function<std::unique_ptr<AziendaBench>()>& nuova, int 
     }
     const bool server = basi[0]->Motore() != QLatin1String("SQLite");
     std::printf("%s: %d saldi per giro, %s, il migliore e il peggiore di %d giri\n", qPrintable(basi[0]->Motore()),
-                saldi, server ? "tempo trascorso" : "tempo di CPU, azienda su disco", kGiri);
+                saldi, server ? "tempo trascorso" : "tempo di CPU, azienda su disco", GiriBench());
     Estremi motore[2];
     Estremi nudo[2];
     bool uguali = true;
-    for (int giro = 0; giro < kGiri; ++giro) {
+    for (int giro = 0; giro < GiriBench(); ++giro) {
         for (int k = 0; k < 2; ++k) {
             double totaleMotore = 0;
             double totaleNudo = 0;
@@ -293,7 +292,7 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{2000, 5000};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Saldi di lotto a due grandezze dell'azienda contro la stessa somma in SQL semplice.",
-            {"movimenti", "saldi"}, argomenti, MotoriBench::SqliteEPostgres))
+            {"movimenti", "saldi"}, argomenti, MotoriBench::SqliteEPostgres, kGiriBench))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int movimenti = int(argomenti[0]);

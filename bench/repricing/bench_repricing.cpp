@@ -37,14 +37,14 @@ struct Misura {
     long piccoKb = 0;
 };
 
-// Runs `lavoro` three times, each on a fresh copy of the company with the
+// Runs `lavoro` GiriBench() times, each on a fresh copy of the company with the
 // program's globals set: the best and the worst time, the highest peak
 // memory of the runs.
 Misura SuCopia(AziendaBench& azienda, const QString& nome, MenuProva& menu,
                const std::function<void(DbAzienda&, const QString&)>& lavoro)
 {
     Misura misura;
-    misura.secondi = EstremiDi(kGiriBench, [&] {
+    misura.secondi = EstremiDi(GiriBench(), [&] {
         const QString copia = azienda.Copia(nome);
         double secondi = 0;
         {
@@ -100,7 +100,7 @@ bool Confronta(AziendaBench& azienda, int documenti)
     // Documents a second, and on PostgreSQL their fraction of those on SQLite in this run (the target: a quarter).
     static double alSecondoSqlite = 0;
     const double documentiRicalcolati = 2.0 * documenti;
-    std::printf("  migliore di %d: %s\n", kGiriBench,
+    std::printf("  migliore di %d: %s\n", GiriBench(),
                 qPrintable(TestoRapporto(lavoro.secondi.migliore, sql.secondi.migliore, documentiRicalcolati)));
     const double alSecondo = DocumentiAlSecondo(documentiRicalcolati, lavoro.secondi.migliore);
     if (azienda.Motore() == QLatin1String("SQLite")) {
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{5000};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Ricalcolo dei prezzi dei documenti contro l'SQL semplice dello stesso lavoro.", {"documenti"},
-            argomenti, MotoriBench::SqliteEPostgres))
+            argomenti, MotoriBench::SqliteEPostgres, kGiriBench))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int documenti = int(argomenti[0]);

@@ -19,7 +19,7 @@ struct Lettura {
     long saldi = 0;
 };
 
-Lettura Leggi(std::vector<std::string> argomenti, MotoriBench motori = MotoriBench::Nessuno)
+Lettura Leggi(std::vector<std::string> argomenti, MotoriBench motori = MotoriBench::Nessuno, int giri = 0)
 {
     argomenti.insert(argomenti.begin(), "bench");
     std::vector<char*> argv;
@@ -31,7 +31,7 @@ Lettura Leggi(std::vector<std::string> argomenti, MotoriBench motori = MotoriBen
                              {QStringLiteral("movimenti"), QStringLiteral("ordini")}},
                             {QStringLiteral("fatture"), QStringLiteral("10000")},
                             {QStringLiteral("saldi"), QStringLiteral("5"), ArgomentoBench::Tipo::NumeroOZero}},
-                           motori);
+                           motori, giri);
     Lettura l;
     l.uscita = lettore.Leggi(int(argv.size()), argv.data());
     l.lavoro = lettore.Testo(0);
@@ -135,6 +135,32 @@ TEST(ArgomentiBench, MotoriScelti)
         qunsetenv("CARDELLO_ODBC_CONNECT");
     else
         qputenv("CARDELLO_ODBC_CONNECT", prima);
+}
+
+// A benchmark that repeats its measures takes another count with --giri,
+// a whole number from 1 up; one that does not refuses the option.
+TEST(ArgomentiBench, GiriScelti)
+{
+    const struct {
+        std::vector<std::string> argomenti;
+        int giri;
+        std::optional<int> uscita;
+        int scelti;
+    } casi[] = {
+        {{"20"}, 3, std::nullopt, 3},
+        {{"--giri", "1", "20"}, 3, std::nullopt, 1},
+        {{"20", "--giri", "7"}, 3, std::nullopt, 7},
+        {{"--giri", "0"}, 3, 2, 0},
+        {{"--giri", "due"}, 3, 2, 0},
+        {{"--giri"}, 3, 2, 0},
+        {{"--giri", "2"}, 0, 2, 0},
+    };
+    for (const auto& caso : casi) {
+        const std::string nome = caso.argomenti.back() + " su " + std::to_string(caso.giri);
+        EXPECT_EQ(Leggi(caso.argomenti, MotoriBench::Nessuno, caso.giri).uscita, caso.uscita) << nome;
+        if (caso.uscita) continue;
+        EXPECT_EQ(GiriBench(), caso.scelti) << nome;
+    }
 }
 
 }  // namespace
