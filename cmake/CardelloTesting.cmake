@@ -1,5 +1,10 @@
 include(GoogleTest)
 
+# The labels a test may have: unit (no database), db (a SQLite company), odbc
+# (PostgreSQL), dialog (dialogs offscreen), e2e (programs as processes),
+# bench (a benchmark run at a small size).
+set(CARDELLO_ETICHETTE unit db odbc dialog e2e bench)
+
 # cardello_test(<name> LABEL <label> [PREFISSO <text>] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable with the shared Qt-aware main and registers
 # each of its tests with CTest under the given label, headless; PREFISSO goes
@@ -9,7 +14,10 @@ function(cardello_test name)
   # Without a label the properties below would be read wrongly and the tests
   # would run without their timeout and headless setting.
   if(NOT T_LABEL)
-    message(FATAL_ERROR "cardello_test(${name}): LABEL missing (unit, db, dialog, e2e or odbc)")
+    message(FATAL_ERROR "cardello_test(${name}): LABEL missing (${CARDELLO_ETICHETTE})")
+  endif()
+  if(NOT T_LABEL IN_LIST CARDELLO_ETICHETTE)
+    message(FATAL_ERROR "cardello_test(${name}): LABEL ${T_LABEL} is none of ${CARDELLO_ETICHETTE}")
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -94,4 +102,46 @@ function(cardello_test_processi name)
       add_dependencies(${nome} ${processo})
     endforeach()
   endforeach()
+endfunction()
+
+# cardello_prova_bench(<bench target> [POSTGRES] [NOME <suffix>] [TIMEOUT <s>] [ARGOMENTI <arguments...>])
+# Runs a benchmark in the test suite at a small size (label bench), so that a
+# benchmark that breaks fails the suite: <bench>[_<suffix>]_prova must end with
+# 0 and print a ratio ("rapporto 1.23"), whatever its value. With POSTGRES the
+# benchmark runs on SQLite there (--solo-sqlite) and on the PostgreSQL server of
+# CARDELLO_ODBC_CONNECT in <bench>[_<suffix>]_prova_Postgres (--solo-postgres),
+# which is skipped when that is not set. The benchmarks tried are recorded in
+# the global property CARDELLO_BENCH_PROVATI.
+function(cardello_prova_bench bersaglio)
+  cmake_parse_arguments(P "POSTGRES" "NOME;TIMEOUT" "ARGOMENTI" ${ARGN})
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT 180)
+  endif()
+  set(nome ${bersaglio})
+  if(P_NOME)
+    string(APPEND nome _${P_NOME})
+  endif()
+  set(motori sqlite)
+  if(P_POSTGRES)
+    list(APPEND motori postgres)
+  endif()
+  foreach(motore IN LISTS motori)
+    set(prova ${nome}_prova)
+    set(argomenti ${P_ARGOMENTI})
+    if(motore STREQUAL "postgres")
+      string(APPEND prova _Postgres)
+      list(APPEND argomenti --solo-postgres)
+    elseif(P_POSTGRES)
+      list(APPEND argomenti --solo-sqlite)
+    endif()
+    # The arguments reach the script joined by "," (a list would split the -D).
+    string(REPLACE ";" "," argomenti "${argomenti}")
+    add_test(NAME ${prova}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAMMA=$<TARGET_FILE:${bersaglio}> "-DARGOMENTI=${argomenti}" -DMOTORE=${motore}
+              -DLIMITE=${P_TIMEOUT} -P ${PROJECT_SOURCE_DIR}/bench/provabench.cmake)
+    math(EXPR limite "${P_TIMEOUT} + 30")
+    set_tests_properties(${prova} PROPERTIES LABELS bench TIMEOUT ${limite}
+      SKIP_REGULAR_EXPRESSION "Prova saltata: CARDELLO_ODBC_CONNECT non impostata")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY CARDELLO_BENCH_PROVATI ${bersaglio})
 endfunction()
