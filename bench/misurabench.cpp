@@ -1,7 +1,14 @@
 #include "bench/misurabench.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/resource.h>
+
+namespace {
+
+int g_difetti = 0;
+
+}  // namespace
 
 double TempoCpu()
 {
@@ -43,4 +50,16 @@ QString TestoRapporto(double secondiLavoro, double secondiSql, double documenti)
         .arg(secondiSql > 0 ? secondiLavoro / secondiSql : 0.0, 0, 'f', 2)
         .arg(DocumentiAlSecondo(documenti, secondiLavoro), 0, 'f', 0)
         .arg(DocumentiAlSecondo(documenti, secondiSql), 0, 'f', 0);
+}
+
+void DifettoBench(const QString& testo)
+{
+    ++g_difetti;
+    std::fprintf(stderr, "%s\n", qPrintable(testo));
+    std::fflush(stderr);
+}
+
+int EsitoBench()
+{
+    return g_difetti > 0 ? 1 : 0;
 }

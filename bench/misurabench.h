@@ -35,3 +35,11 @@ double DocumentiAlSecondo(double documenti, double secondi);
 // "rapporto 1.23 (lavoro 1234 doc/s, SQL 2345 doc/s)": the ratio of the run's
 // time to the plain SQL's and the documents each handled a second.
 QString TestoRapporto(double secondiLavoro, double secondiSql, double documenti);
+
+// A fault the benchmark found in what it timed (the run reports errors, the
+// run and its plain SQL leave different tables): printed on the standard
+// error and counted, so that the benchmark, which goes on to its end, ends
+// with EsitoBench().
+void DifettoBench(const QString& testo);
+// The exit code of a benchmark that ran to its end: 1 when it found a fault, else 0.
+int EsitoBench();

@@ -468,7 +468,7 @@ bool Stampa(const char* lavoro, const Esito& run, const Esito& sql, int ddt)
                 qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, ddt)),
                 static_cast<long long>(run.peggioreMs), static_cast<long long>(sql.peggioreMs));
     if (run.righe != sql.righe) {
-        std::printf("  righe diverse: lavoro %s, sql %s\n", qPrintable(run.righe), qPrintable(sql.righe));
+        DifettoBench(QStringLiteral("righe diverse: lavoro %1, sql %2").arg(run.righe, sql.righe));
         return false;
     }
     std::fflush(stdout);
@@ -531,7 +531,7 @@ int main(int argc, char** argv)
         if (!server.isEmpty()) entro = Confronta(*AziendaPostgres(server), *AziendaPostgres(server), ddt) && entro;
         std::printf(entro ? "Scarico e caricamento entro 2 volte l'SQL semplice\n"
                           : "Scarico o caricamento oltre 2 volte l'SQL semplice\n");
-        return 0;
+        return EsitoBench();
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
         return 1;

@@ -143,7 +143,7 @@ void ProvvigioniMotore(Azienda& a, int fatture)
         int numErrori = 0;
         QString errori;
         aggiornamento.CreaProvvigioni(lock, testa, testa, righe, numErrori, errori);
-        if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
+        if (numErrori) DifettoBench(errori);
         ggGestRs().Close(testa);
         ggGestRs().Close(righe);
     }
@@ -224,7 +224,7 @@ void ChiusuraMotore(Azienda& a)
     int numErrori = 0;
     ChiusuraFatture(a.Contesto(), ggGestRs())
         .ChiudiLista(QStringLiteral("Select DocDaElab.* from DocDaElab where Comando = 'C'"), kAnno, errori, numErrori);
-    if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
+    if (numErrori) DifettoBench(errori);
 }
 
 void PiedeMotore(Azienda& a, int fatture)
@@ -294,7 +294,7 @@ void MovimentiMotore(Azienda& a, int fatture)
         int numErrori = 0;
         QString errori;
         AggiornamentoBolla(a.Contesto(), avanzamento, ggGestRs()).AggiornaBolla(documento, numErrori, errori);
-        if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
+        if (numErrori) DifettoBench(errori);
         for (const QString& nome : {documento.rsLockFase, documento.rsTestaMov, documento.rsTesta, documento.rsRighe})
             ggGestRs().Close(nome);
     }
@@ -423,7 +423,7 @@ void RiprezzaMotore(Azienda& a, int fatture)
         aggiornamento.AggiornaFattura(lockFat, lockMov, lista, QStringLiteral("FatDett"), QStringLiteral("FatLiv"),
                                       numErrori, errori, true, false, testa, testa, righe, QString(),
                                       QStringLiteral("FatMatr"), QStringLiteral("FattRintraccia"), 0, QString());
-        if (numErrori) std::fprintf(stderr, "%s", qPrintable(errori));
+        if (numErrori) DifettoBench(errori);
         for (const QString& nome : {lockFat, lista, testa, righe}) ggGestRs().Close(nome);
     }
 }
@@ -729,7 +729,7 @@ int main(int argc, char** argv)
                 // What is left for the journal: a run that did its work leaves no source or movement lock.
                 QSqlQuery& rimasti = Esegui(a.Sql(), "SELECT COUNT(*) FROM LockGest WHERE Tipo IN ('O', 'M')");
                 if (rimasti.next() && rimasti.value(0).toInt() > 0)
-                    std::fprintf(stderr, "%d lock rimasti dopo il motore\n", rimasti.value(0).toInt());
+                    DifettoBench(QStringLiteral("%1 lock rimasti dopo il motore").arg(rimasti.value(0).toInt()));
                 if (modo == QLatin1String("riprezza")) {
                     // Every DDT row re-priced: its DDT value saved and the invoice's (1,25 times it) in its place.
                     QSqlQuery& riprezzate = Esegui(a.Sql(),
@@ -737,8 +737,9 @@ int main(int argc, char** argv)
                                                    "ABS(ValTotale - 1.25 * ValTotDocOrig) < 0.005");
                     const int attese = fatture * opzioni.documenti * opzioni.righe;
                     if (riprezzate.next() && riprezzate.value(0).toInt() != attese)
-                        std::fprintf(stderr, "righe riprezzate dal motore: %d di %d\n", riprezzate.value(0).toInt(),
-                                     attese);
+                        DifettoBench(QStringLiteral("righe riprezzate dal motore: %1 di %2")
+                                         .arg(riprezzate.value(0).toInt())
+                                         .arg(attese));
                 }
             }
             {
@@ -747,15 +748,15 @@ int main(int argc, char** argv)
                 // The plain SQL does the engine's writes: a difference says it does not.
                 const QString sintesiSql = Sintesi(a);
                 if (sintesiSql != sintesiMotore)
-                    std::fprintf(stderr, "Il motore e l'SQL lasciano tabelle diverse:\n%s---\n%s",
-                                 qPrintable(sintesiMotore), qPrintable(sintesiSql));
+                    DifettoBench(QStringLiteral("Il motore e l'SQL lasciano tabelle diverse:\n%1---\n%2")
+                                     .arg(sintesiMotore, sintesiSql));
             }
         }
         const char* titolo = modo == QLatin1String("riprezza") ? "Riprezzatura dei movimenti dei DDT (4 per fattura)"
                              : modo == QLatin1String("ordini") ? "Disaggiornamento degli ordini"
                                                                : "Movimenti propri";
         Stampa(titolo, fatture, motore, sql, 2.0);
-        return 0;
+        return EsitoBench();
     }
     // Each side in turn on fresh copies, three times: the best time of each counts.
     crea(base, false);
@@ -795,5 +796,5 @@ int main(int argc, char** argv)
         }
     }
     Stampa("Piede (lettura delle righe)", fatture, motore, sql, 2.0);
-    return 0;
+    return EsitoBench();
 }

@@ -198,7 +198,7 @@ int main(int argc, char** argv)
                 ArgContabMovPn a;
                 a.piAnno = kAnno;
                 ContabMovPn(c.Contesto(), a);
-                if (a.piNerr) std::fprintf(stderr, "%s\n", qPrintable(a.psErr));
+                if (a.piNerr) DifettoBench(a.psErr);
             }));
             if (!CopiaAziendaAperta(c.db, c.conn, trasferita)) {
                 std::fprintf(stderr, "Copia della societa' trasferita non riuscita: %s\n", qPrintable(trasferita));
@@ -236,5 +236,5 @@ int main(int argc, char** argv)
     }
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
-    return 0;
+    return EsitoBench();
 }

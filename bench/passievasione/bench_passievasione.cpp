@@ -214,8 +214,8 @@ void Misura(const QTemporaryDir& cartella, const Prova& prova, int quanti)
             const PiccoMemoria picco;
             if (sql[unita].Conta(Secondi([&] { prova.sql(a, unita); }))) memoriaSql[unita] = picco.Testo();
             if (Sintesi(a) != sintesiMotore)
-                std::fprintf(stderr, "Il recupero e l'SQL lasciano tabelle diverse:\n%s---\n%s",
-                             qPrintable(sintesiMotore), qPrintable(Sintesi(a)));
+                DifettoBench(QStringLiteral("Il recupero e l'SQL lasciano tabelle diverse:\n%1---\n%2")
+                                 .arg(sintesiMotore, Sintesi(a)));
         }
     }
     std::printf("%s (%d, il migliore di 3 giri): recupero %.3f s, il peggiore %.3f s (%s)\n", prova.titolo, quanti,
@@ -276,5 +276,5 @@ int main(int argc, char** argv)
              .sql = [fatture, chiuse](Azienda& a, bool unita) { EvasioneSql(a.Sql(), fatture, chiuse, unita); }},
             fatture);
     }
-    return 0;
+    return EsitoBench();
 }

@@ -207,14 +207,16 @@ public:
             {
                 QSqlQuery q(db.Database(conn));
                 const long n = q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
-                if (n != atteso) std::fprintf(stderr, "%s: %ld righe invece di %ld\n", suffisso, n, atteso);
+                if (n != atteso)
+                    DifettoBench(
+                        QStringLiteral("%1: %2 righe invece di %3").arg(QLatin1String(suffisso)).arg(n).arg(atteso));
             }
             foto[lato++] = FotografaTabelle(db, conn);
             db.ChiudiConnessione(conn);
         }
         const QStringList diverse = TabelleCambiate(foto[0], foto[1]);
         if (!diverse.isEmpty())
-            std::fprintf(stderr, "tabelle diverse fra programma e SQL: %s\n", qPrintable(diverse.join(u' ')));
+            DifettoBench(QStringLiteral("tabelle diverse fra programma e SQL: ") + diverse.join(u' '));
     }
 
 private:
@@ -315,7 +317,7 @@ long Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
         int numErrori = 0;
         QString errori;
         RipriMovDdt(stato, 2024, 1, lock, numErrori, errori, true);
-        if (numErrori != 0) std::fprintf(stderr, "%s\n", qPrintable(errori));
+        if (numErrori != 0) DifettoBench(errori);
     };
     const Lavoro sql = [](DbAzienda& db, const QString& conn) {
         db.Execute(conn, QStringLiteral("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'M' AND Anno = 2024 AND "
@@ -405,7 +407,7 @@ long Elenco(const QTemporaryDir& cartella, MenuProva& menu, long righe)
     };
     const long memoria = file.Confronta("Elenco dei lavori interrotti", righe, programma, sql);
     if (celle == 0 || celle != celleSql)
-        std::fprintf(stderr, "elenco diverso: %ld celle contro %ld\n", celle, celleSql);
+        DifettoBench(QStringLiteral("elenco diverso: %1 celle contro %2").arg(celle).arg(celleSql));
     return memoria;
 }
 
@@ -437,5 +439,5 @@ int main(int argc, char** argv)
         std::printf("%-28s memoria del programma al doppio delle righe: %ld kB contro %ld kB (%+.0f%%)\n", misure[m],
                     memoria[1][m], memoria[0][m],
                     memoria[0][m] > 0 ? 100.0 * double(memoria[1][m] - memoria[0][m]) / double(memoria[0][m]) : 0.0);
-    return 0;
+    return EsitoBench();
 }
