@@ -9,11 +9,13 @@
 //
 // Each list is opened once in each of `aziende` freshly made companies of
 // each kind, in turn: every company a copy of one holding the schema and the
-// listed jobs, to which the other rows are written, then analysed on
-// PostgreSQL, whose plans follow the sample of rows each ANALYZE draws. The
-// worst opening is what a user may meet: the ratio of the worst time with
-// other rows to the worst without is what the journal's other rows cost, and
-// must stay within 2. Prints, for each list, the best and the worst time and
+// listed jobs, to which the other rows are written, then vacuumed and
+// analysed on PostgreSQL. The server's plans follow the sample of rows each
+// ANALYZE draws; the vacuum keeps the autovacuum, which on a live company
+// has long been through the rows of the years before, from working on them
+// while the lists are opened. The worst opening is what a user may meet: the
+// ratio of the worst time with other rows to the worst without is what the
+// journal's other rows cost, and must stay within 2. Prints, for each list, the best and the worst time and
 // processor time of each kind, the ratios of the worst and of the best, and
 // the largest growth of the peak memory while a list is opened on a journal
 // with other rows. Every company must give the same cells.
@@ -111,14 +113,15 @@ const Lista kListe[] = {
 };
 
 // A freshly made company `nome`: a copy of `base` with `altre` other rows
-// written and, on PostgreSQL, the journal analysed. Returns what DbAzienda opens.
+// written and, on PostgreSQL, the journal vacuumed and analysed. Returns what
+// DbAzienda opens.
 QString NuovaAzienda(AziendaBench& base, const QString& nome, long altre)
 {
     const QString azienda = base.Copia(nome);
     DbAzienda db;
     const QString conn = db.ApriConnessione(azienda);
     if (altre > 0) ScriviAltre(db, conn, altre);
-    if (db.DialettoConn(conn) == Dialetto::Postgres) db.Execute(conn, QStringLiteral("ANALYZE LockGest"));
+    if (db.DialettoConn(conn) == Dialetto::Postgres) db.Execute(conn, QStringLiteral("VACUUM ANALYZE LockGest"));
     db.ChiudiConnessione(conn);
     return azienda;
 }
