@@ -54,21 +54,6 @@ quint64 Impronta(const Parti&... parti)
     return h;
 }
 
-// The digest of the key's text as QString::arg builds it: the form every
-// program of the company computes. A "%" in a part would be read by arg as a
-// place for the next one: such a key takes the text itself.
-quint64 ImprontaDelTesto(const QString& modello, const ChiaveLavoro& chiave, bool conNumero)
-{
-    QString testo = modello.arg(chiave.tipo).arg(chiave.anno);
-    if (conNumero) testo = testo.arg(static_cast<qlonglong>(chiave.numReg));
-    return FnvByte(kBaseFnv, testo.arg(chiave.ora).toUtf8());
-}
-
-bool ConPercento(const ChiaveLavoro& chiave)
-{
-    return chiave.tipo.contains(u'%') || chiave.ora.contains(u'%');
-}
-
 // The time as yyyyMMddhhmmss, written digit by digit: a run marks many rows.
 QString TestoOra(const QDateTime& ora)
 {
@@ -98,14 +83,12 @@ ChiaveLavoro ChiaveLavoro::Di(const QString& tipo, int anno, long numReg, const 
 
 quint64 ChiaveLavoro::Impronta() const
 {
-    if (ConPercento(*this)) return ImprontaDelTesto(QStringLiteral("%1|%2|%3|%4"), *this, true);
     return ::Impronta(tipo, static_cast<qlonglong>(anno), static_cast<qlonglong>(numReg), ora);
 }
 
 qint32 ChiaveLavoro::ImprontaTipoAnno() const
 {
-    const quint64 h = ConPercento(*this) ? ImprontaDelTesto(QStringLiteral("%1|%2|%3"), *this, false)
-                                         : ::Impronta(tipo, static_cast<qlonglong>(anno), ora);
+    const quint64 h = ::Impronta(tipo, static_cast<qlonglong>(anno), ora);
     return static_cast<qint32>(static_cast<quint32>(h ^ (h >> 32)));
 }
 

@@ -20,10 +20,12 @@ struct ChiaveLavoro {
     static ChiaveLavoro Di(const QString& tipo, int anno, long numReg, const QDateTime& ora);
 
     // A stable 64-bit digest of the whole key (the same in every program and
-    // every run): the place of its byte in the marks file beside a SQLite company.
+    // every run), FNV-1a of the UTF-8 text "TIPO|anno|numero|ora" whatever the
+    // parts hold: the place of its byte in the marks file beside a SQLite
+    // company, and the key in the presence entries.
     quint64 Impronta() const;
-    // A stable 32-bit digest of kind, year and time: with the number, the two
-    // keys of the advisory lock on PostgreSQL.
+    // A stable 32-bit digest of kind, year and time ("TIPO|anno|ora" folded to
+    // 32 bits): with the number, the two keys of the advisory lock on PostgreSQL.
     qint32 ImprontaTipoAnno() const;
 
     bool operator==(const ChiaveLavoro&) const = default;

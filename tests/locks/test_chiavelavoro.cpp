@@ -1,5 +1,6 @@
 #include "frame/locks/chiavelavoro.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,8 +18,8 @@ quint64 Fnv1a(const QString& testo)
 }
 
 // The digests are the FNV-1a of the key's text, "TIPO|anno|numero|ora" and
-// "TIPO|anno|ora", however the text is built: another program finds the mark
-// of a row at the place this one took.
+// "TIPO|anno|ora", whatever the kind holds (a "%" too): another program finds
+// the mark of a row at the place this one took.
 TEST(ChiaveLavoro, LImprontaEQuellaDelTestoDellaChiave)
 {
     const QDateTime ora(QDate(2024, 3, 1), QTime(10, 0, 5));
@@ -27,16 +28,14 @@ TEST(ChiaveLavoro, LImprontaEQuellaDelTestoDellaChiave)
         ChiaveLavoro::Di(QStringLiteral("MovMag"), -1, -2147483647L, ora),
         ChiaveLavoro::Di(QStringLiteral("Fattura più"), 0, 0, QDateTime()),
         ChiaveLavoro::Di(QStringLiteral("€%2"), 1999, 7, ora),
+        ChiaveLavoro::Di(QStringLiteral("%1|%"), 2024, 8, ora),
         ChiaveLavoro::Di(QString(), 2024, 1, ora),
     };
     for (const ChiaveLavoro& chiave : chiavi) {
-        const QString testo = QStringLiteral("%1|%2|%3|%4")
-                                  .arg(chiave.tipo)
-                                  .arg(chiave.anno)
-                                  .arg(static_cast<qlonglong>(chiave.numReg))
-                                  .arg(chiave.ora);
+        const QString anno = QString::number(chiave.anno);
+        const QString testo = QStringList{chiave.tipo, anno, QString::number(chiave.numReg), chiave.ora}.join(u'|');
         EXPECT_EQ(chiave.Impronta(), Fnv1a(testo)) << testo.toStdString();
-        const quint64 h = Fnv1a(QStringLiteral("%1|%2|%3").arg(chiave.tipo).arg(chiave.anno).arg(chiave.ora));
+        const quint64 h = Fnv1a(QStringList{chiave.tipo, anno, chiave.ora}.join(u'|'));
         EXPECT_EQ(chiave.ImprontaTipoAnno(), static_cast<qint32>(static_cast<quint32>(h ^ (h >> 32))))
             << testo.toStdString();
     }
