@@ -17,7 +17,9 @@
 // beside it: every write then fails with 3027. `solaLettura` refuses every
 // write on a file that can be written, and still lets the connection, the
 // last to close it, remove the companions of the log. The connection is
-// present on the file (PresenzaFile) until LasciaFileDatabase.
+// present on the file (PresenzaFile) until LasciaFileDatabase; a connection
+// that may write a file on a network file system and cannot keep its
+// presence entry beside it fails with 3000, which says why.
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,
                               std::optional<GiornaleSqlite> giornale = std::nullopt);
 // Ends the presence of the connection `nomeConn` on its file, once closed.

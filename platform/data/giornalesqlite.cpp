@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,40 +66,6 @@ QString Pragma(const QSqlDatabase& db, const QString& sql)
     return q.next() ? q.value(0).toString().toLower() : QString();
 }
 
-// The byte of the company file the presences lock: past the bytes SQLite
-// locks (from 0x40000000, 512 of them), never read or written as a lock by it.
-constexpr off_t BytePresenza = 0x40000400;
-
-bool Blocca(int descrittore, short tipo)
-{
-    struct flock blocco = {};
-    blocco.l_type = tipo;
-    blocco.l_whence = SEEK_SET;
-    blocco.l_start = BytePresenza;
-    blocco.l_len = 1;
-    return ::fcntl(descrittore, F_OFD_SETLK, &blocco) == 0;
-}
-
-// The presence of this program on one file: a descriptor of the file kept
-// open for the rest of the program (closing any descriptor of a file drops
-// the locks SQLite holds on it in this program), and the connections present.
-struct Presenza {
-    int descrittore = -1;
-    int connessioni = 0;
-};
-
-QHash<QString, Presenza>& Presenze()
-{
-    static QHash<QString, Presenza> presenze;
-    return presenze;
-}
-
-QMutex& MutexPresenze()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
 ErroreRuntime RegistroSuRete(const QString& file)
 {
     return ErroreRuntime(
@@ -120,10 +84,11 @@ bool SuRegistro(const QSqlDatabase& db)
 }
 
 // The write-ahead log on the file `db` has open, when `presenza` shows no
-// other program on it; true when the file runs with it.
-bool PassaAlRegistro(const QSqlDatabase& db, PresenzaFile& presenza)
+// other program on it (`attendi`: PresenzaFile::Esclusiva); true when the
+// file runs with it.
+bool PassaAlRegistro(const QSqlDatabase& db, PresenzaFile& presenza, bool attendi)
 {
-    if (!presenza.Esclusiva()) return false;
+    if (!presenza.Esclusiva(attendi)) return false;
     QSqlQuery q(db);
     const bool fatto = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
                        && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
@@ -150,52 +115,20 @@ bool SuFileSystemDiRete(const QString& file)
     return TipoDiRete(static_cast<quint32>(info.f_type));
 }
 
-PresenzaFile::PresenzaFile(const QString& file)
-{
-    const QFileInfo info(file);
-    m_chiave = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const QMutexLocker blocco(&MutexPresenze());
-    Presenza& presenza = Presenze()[m_chiave];
-    if (presenza.descrittore < 0) {
-        const QByteArray nome = QFile::encodeName(file);
-        presenza.descrittore = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
-        if (presenza.descrittore < 0) presenza.descrittore = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-    }
-    if (++presenza.connessioni == 1 && presenza.descrittore >= 0) Blocca(presenza.descrittore, F_RDLCK);
-}
-
-PresenzaFile::~PresenzaFile()
-{
-    const QMutexLocker blocco(&MutexPresenze());
-    Presenza& presenza = Presenze()[m_chiave];
-    if (--presenza.connessioni == 0 && presenza.descrittore >= 0) Blocca(presenza.descrittore, F_UNLCK);
-}
-
-bool PresenzaFile::Esclusiva()
-{
-    const QMutexLocker blocco(&MutexPresenze());
-    const Presenza& presenza = Presenze()[m_chiave];
-    return presenza.connessioni == 1 && presenza.descrittore >= 0 && Blocca(presenza.descrittore, F_WRLCK);
-}
-
-void PresenzaFile::Condivisa()
-{
-    const QMutexLocker blocco(&MutexPresenze());
-    const Presenza& presenza = Presenze()[m_chiave];
-    if (presenza.descrittore >= 0) Blocca(presenza.descrittore, F_RDLCK);
-}
-
 GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
                                PresenzaFile& presenza, bool solaLettura)
 {
     const bool rete = SuFileSystemDiRete(file);
+    if (!solaLettura) presenza.AttendiSenzaEsclusive();
+    // Read anew: the file's first page, where a switch made meanwhile wrote its journal.
+    Pragma(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     bool registro = SuRegistro(db);
     if (rete && registro) throw RegistroSuRete(file);
     if (!solaLettura) {
         const bool nuovo = Pragma(db, QStringLiteral("PRAGMA page_count")) == QLatin1String("0");
         if (nuovo && !chiesto) chiesto = GiornaleSqlite::Wal;
         if (!rete && !registro && chiesto == GiornaleSqlite::Wal) {
-            registro = PassaAlRegistro(db, presenza);
+            registro = PassaAlRegistro(db, presenza, false);
         } else if (registro && chiesto == GiornaleSqlite::Rollback) {
             // Leaving the log needs the file to itself: SQLite refuses while another program is on it.
             QSqlQuery q(db);
@@ -249,7 +182,7 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file)
         if (rete && registro) throw RegistroSuRete(file);
         if (!rete && !registro) {
             PresenzaFile presenza(file);
-            registro = PassaAlRegistro(db, presenza);
+            registro = PassaAlRegistro(db, presenza, true);
             if (!registro) {
                 throw ErroreRuntime(
                     ErroriDb::DatiBloccati,

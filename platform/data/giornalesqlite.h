@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/presenzafile.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -19,7 +21,8 @@
 // changes only where no other program can hold it: when the company is
 // created (a file with no page yet), when it is upgraded
 // (ImpostaWalSenzaAltriProgrammi), or when the setting asks for a journal
-// explicitly and no other program of the project has the file open.
+// explicitly and no other program of the project has the file open, on
+// this machine or through a network folder (presenzafile.h).
 enum class GiornaleSqlite { Wal, Rollback };
 
 // The journal a setting names: empty or "WAL" the write-ahead log, "Rollback"
@@ -32,32 +35,6 @@ std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo);
 // reports for it.
 bool SuFileSystemDiRete(const QString& file);
 
-// The presence of a connection of this program on a company file, for as
-// long as it has the file open: a shared lock of the operating system on one
-// byte of the file that SQLite never locks, held while any connection of the
-// program is present (on a description of the file of its own, which the
-// program keeps open to its end: closing a descriptor of a file would drop
-// the locks SQLite holds on it). Other programs of the project see it: a
-// journal changes only where no other presence is there. Where the file
-// system keeps no locks the presence is not seen, and the journal of a file
-// on such a system never changes anyway.
-class PresenzaFile {
-public:
-    explicit PresenzaFile(const QString& file);
-    ~PresenzaFile();
-    PresenzaFile(const PresenzaFile&) = delete;
-    PresenzaFile& operator=(const PresenzaFile&) = delete;
-
-    // Makes the presence exclusive: true when no other program, nor another
-    // connection of this one, has the file open; false otherwise, or where
-    // the lock cannot be taken. Condivisa() makes it shared again.
-    bool Esclusiva();
-    void Condivisa();
-
-private:
-    QString m_chiave;
-};
-
 // Sets up the journal of the open connection `db` to the file `file`:
 //  - a file on a network file system runs with the rollback journal; one
 //    found with the write-ahead log cannot be used there: ErroreRuntime 3051,
@@ -66,9 +43,14 @@ private:
 //    write-ahead log when nothing is asked;
 //  - otherwise the file keeps its journal, unless `chiesto` names the other
 //    one: the write-ahead log is set only when `presenza` can be made
-//    exclusive (else the file stays on the rollback journal, which every
-//    program can share), the rollback journal only when SQLite finds no other
-//    program on the log (else ErroreRuntime 3260, which says so).
+//    exclusive at once, an entry not yet judged counting as another program
+//    (else the file stays on the rollback journal, which every program can
+//    share, until a later opening finds it alone), the rollback journal only
+//    when SQLite finds no other program on the log (else ErroreRuntime 3260,
+//    which says so).
+// Before reading the file's journal, the opening waits while another program
+// is taking the file for itself (PresenzaFile::AttendiSenzaEsclusive, 3260
+// when it goes on), so that it never keeps the journal a switch is leaving.
 // With `solaLettura` nothing is changed. Returns the journal in use; raises
 // 3000 when SQLite refuses the settings.
 GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
@@ -76,7 +58,8 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
 
 // Puts the company file `file` on the write-ahead log, for an upgrade of the
 // company: only when no other program has the file open (this program's own
-// connections to it closed first). Returns true when the file runs with the
+// connections to it closed first), watching for a few seconds the presence
+// entries it cannot judge at once. Returns true when the file runs with the
 // log (already, or now), false for a file on a network file system, which
 // stays on the rollback journal. Raises ErroreRuntime 3260 when another
 // program has the file open, 3051 for a file on a network file system found

@@ -5,23 +5,19 @@
 //
 // The setting "GiornaleSqlite" comes from CARDELLO_GIORNALE_PROVA; with
 // CARDELLO_RETE_SIMULATA=1 the program sees the file as on a network file
-// system. Writes "giornale <journal_mode>" once the file is open, "fine" when
+// system (ProgrammaFiglio). Writes "giornale <journal_mode>" once the file is open, "fine" when
 // every row is in, or "errore <number> <text>" and ends with 1.
 
-#include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
 #include "tests/support/programmafiglio.h"
 
 #include <QSqlQuery>
 #include <QThread>
-#include <optional>
 
 int main(int argc, char** argv)
 {
     ProgrammaFiglio programma(argc, argv);
     if (programma.Argomenti().size() < 3) return 2;
-    std::optional<FileSystemDiReteSimulato> rete;
-    if (qEnvironmentVariableIntValue("CARDELLO_RETE_SIMULATA") == 1) rete.emplace(true);
     const long primo = programma.Argomento(1).toLong();
     const long righe = programma.Argomento(2).toLong();
     try {

@@ -22,6 +22,11 @@ ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_
         std::exit(1);
     }
     ImpostaServizioMessaggi(&m_risposta);
+    if (qEnvironmentVariableIntValue("CARDELLO_RETE_SIMULATA") == 1) m_rete.emplace(true);
+    const QString macchina = qEnvironmentVariable("CARDELLO_MACCHINA_SIMULATA");
+    if (!macchina.isEmpty()) m_macchina.emplace(macchina);
+    const int periodo = qEnvironmentVariableIntValue("CARDELLO_PERIODO_PRESENZA");
+    if (periodo > 0) m_periodo.emplace(periodo);
 }
 
 ProgrammaFiglio::~ProgrammaFiglio()

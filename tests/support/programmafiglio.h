@@ -3,6 +3,9 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/giornalesqlite.h"
+#include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
 #include "tests/support/menuprova.h"
 
 #include <QByteArray>
@@ -11,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // The set-up shared by the programs that the kill tests start (the
 // `*_processo.cpp` beside them): the Core application and its arguments; the
@@ -23,6 +27,14 @@
 // for (GiornaleChiestoDalTest, tests/support/giornaleprova.h). The program
 // keeps only its job and its own arguments; what it was given back goes
 // when the value does.
+//
+// The environment also makes it a program that reaches the company through a
+// network folder from another machine, as the other programs see it:
+//   CARDELLO_RETE_SIMULATA=1        every file lies on a network file system:
+//                                   no operating-system marks nor presence lock;
+//   CARDELLO_MACCHINA_SIMULATA=<n>  it runs on the machine <n> (its host name),
+//                                   so the others tell its end only from its entry;
+//   CARDELLO_PERIODO_PRESENZA=<ms>  its presence entry is rewritten every <ms>.
 class ProgrammaFiglio {
 public:
     using Osservatore = std::function<void(const QString& tipo, int anno, long numReg, const QString& fase)>;
@@ -92,6 +104,9 @@ private:
 
     void Osserva();
 
+    std::optional<FileSystemDiReteSimulato> m_rete;
+    std::optional<MacchinaSimulata> m_macchina;
+    std::optional<PeriodoPresenzeSimulato> m_periodo;
     QCoreApplication m_app;
     QStringList m_argomenti;
     DbAzienda m_db;

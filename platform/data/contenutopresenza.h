@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/data/processopresente.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QtGlobal>
+
+// What one program's presence entry beside a company file holds
+// (presenzapropria.h), and its text: UTF-8 lines "name value" after a first
+// line that gives the length and the digest of the rest, so that a reader
+// tells a whole entry from one read while it was being rewritten. Names the
+// reader does not know are skipped: a later version may add some.
+struct ContenutoPresenza {
+    quint64 contatore = 0;  // raised at every rewrite: the entry is fresh while a reader sees it change
+    int periodo = 0;        // milliseconds between two rewrites
+    ProcessoPresente processo;
+    bool esclusiva = false;  // the program is taking the file for itself (a journal switch, an upgrade)
+    // The program also keeps operating-system marks of its jobs and claims,
+    // which the programs of its machine that keep them too read exactly.
+    bool marche = false;
+    QSet<quint64> lavori;  // the digests of the keys of its live jobs
+    QSet<quint64> prese;   // the digests of the keys its recovery steps claim
+    // False: the text is not an entry this program reads (another version's,
+    // or one caught while being rewritten, again at each try): it may hold
+    // any key, and be taking the file.
+    bool leggibile = true;
+
+    QByteArray Testo() const;
+    // The entry `testo` holds; not `leggibile` when it is not a whole entry.
+    static ContenutoPresenza DaTesto(const QByteArray& testo);
+
+    // Whether the program holds the key `impronta`, as a job or as a claim.
+    bool Tiene(quint64 impronta) const { return !leggibile || lavori.contains(impronta) || prese.contains(impronta); }
+    // Whether it claims the key `impronta` for a recovery step.
+    bool Prende(quint64 impronta) const { return !leggibile || prese.contains(impronta); }
+};

@@ -1,0 +1,193 @@
+#include "platform/data/osservatorepresenze.h"
+
+#include "platform/util/errore.h"
+
+#include <QFile>
+#include <QSet>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+// The longest an entry is read: a larger file is no entry of this program.
+constexpr qsizetype kMassimoVoce = 1 << 20;
+// The period taken for an entry that declares none (or an unlikely one):
+// within these bounds, so that no entry stays undecided for long.
+constexpr int kPeriodoMinimo = 20;
+constexpr int kPeriodoMassimo = 5000;
+constexpr int kPeriodoIgnoto = 1000;
+
+ErroreRuntime ErroreCartella(const QString& cartella, int codice)
+{
+    return ErroreRuntime(3000,
+                         QStringLiteral("Impossibile leggere le presenze dei programmi nella cartella '%1': %2.")
+                             .arg(cartella, QString::fromLocal8Bit(std::strerror(codice))),
+                         QStringLiteral("Presenze"));
+}
+
+// The names of the entries in `cartella`; none when it does not exist (nor
+// where a file stands in its place: no program keeps an entry there).
+QStringList Nomi(const QString& cartella)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(cartella).constData()), ::closedir);
+    if (!dir) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        throw ErroreCartella(cartella, errno);
+    }
+    QStringList nomi;
+    errno = 0;
+    while (const dirent* voce = ::readdir(dir.get())) {
+        const QString nome = QFile::decodeName(voce->d_name);
+        if (nome.endsWith(QLatin1String(".presenza"))) nomi.append(nome);
+        errno = 0;
+    }
+    if (errno != 0) throw ErroreCartella(cartella, errno);
+    return nomi;
+}
+
+// What one reading of an entry found.
+struct Lettura {
+    bool presente = false;
+    quint64 valore = 0;  // the counter, or a digest of the bytes of what cannot be read as an entry
+    ContenutoPresenza contenuto;
+};
+
+quint64 Impronta(QByteArrayView byte)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (const char c : byte) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+// Reads the entry at `percorso` once: opened, read and closed, so that a
+// network file system shows what its writer last closed.
+Lettura LeggiUnaVolta(const QString& percorso)
+{
+    Lettura lettura;
+    const QByteArray nome = QFile::encodeName(percorso);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return lettura;
+        // Present but not readable by this user: judged by its size and time of change as they move.
+        struct stat info = {};
+        if (::stat(nome.constData(), &info) != 0) return lettura;
+        lettura.presente = true;
+        lettura.contenuto.leggibile = false;
+        const qint64 segni[] = {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                                static_cast<qint64>(info.st_ino)};
+        lettura.valore = Impronta(QByteArrayView(reinterpret_cast<const char*>(segni), sizeof segni));
+        return lettura;
+    }
+    QByteArray testo;
+    char blocco[4096];
+    for (;;) {
+        const ssize_t letti = ::read(fd, blocco, sizeof blocco);
+        if (letti < 0 && errno == EINTR) continue;
+        if (letti <= 0 || testo.size() > kMassimoVoce) break;
+        testo.append(blocco, letti);
+    }
+    ::close(fd);
+    lettura.presente = true;
+    lettura.contenuto = ContenutoPresenza::DaTesto(testo);
+    lettura.valore = lettura.contenuto.leggibile ? lettura.contenuto.contatore : Impronta(testo);
+    return lettura;
+}
+
+// Reads the entry, again a moment later when it was caught while being rewritten.
+Lettura LeggiVoce(const QString& percorso)
+{
+    Lettura lettura = LeggiUnaVolta(percorso);
+    for (int tentativo = 0; tentativo < 4 && lettura.presente && !lettura.contenuto.leggibile; ++tentativo) {
+        QThread::msleep(5);
+        lettura = LeggiUnaVolta(percorso);
+    }
+    return lettura;
+}
+
+std::chrono::milliseconds TempoDiVita(const ContenutoPresenza& contenuto)
+{
+    const int periodo = contenuto.leggibile && contenuto.periodo > 0 ? contenuto.periodo : kPeriodoIgnoto;
+    return std::chrono::milliseconds(kPeriodiPresenzaFerma * std::clamp(periodo, kPeriodoMinimo, kPeriodoMassimo));
+}
+
+}  // namespace
+
+OsservatorePresenze::OsservatorePresenze(const QString& cartella, const QString& propria)
+    : m_cartella(cartella), m_propria(propria)
+{
+}
+
+QList<AltraPresenza> OsservatorePresenze::Leggi()
+{
+    const QMutexLocker blocco(&m_mutex);
+    const QStringList nomi = Nomi(m_cartella);
+    QList<AltraPresenza> altre;
+    QSet<QString> viste;
+    for (const QString& nome : nomi) {
+        if (nome == m_propria) continue;
+        const QString percorso = m_cartella + u'/' + nome;
+        const Lettura lettura = LeggiVoce(percorso);
+        if (!lettura.presente) continue;
+        const Orologio::time_point adesso = Orologio::now();
+        auto osservata = m_osservate.find(nome);
+        if (osservata == m_osservate.end())
+            osservata = m_osservate.insert(nome, {.valore = lettura.valore, .da = adesso, .cambiata = false});
+        else if (osservata->valore != lettura.valore)
+            *osservata = {.valore = lettura.valore, .da = adesso, .cambiata = true};
+        const Orologio::time_point finoA = osservata->da + TempoDiVita(lettura.contenuto);
+        const bool finita =
+            adesso >= finoA || (lettura.contenuto.leggibile && ProcessoFinito(lettura.contenuto.processo));
+        if (finita) {
+            // Its program ended: nobody else removes it. Should the removal
+            // fail, the next reading judges it again.
+            ::unlink(QFile::encodeName(percorso).constData());
+            m_osservate.erase(osservata);
+            continue;
+        }
+        viste.insert(nome);
+        altre.append({.nome = nome, .viva = osservata->cambiata, .finoA = finoA, .contenuto = lettura.contenuto});
+    }
+    for (auto it = m_osservate.begin(); it != m_osservate.end();)
+        it = viste.contains(it.key()) ? std::next(it) : m_osservate.erase(it);
+    m_ultime = altre;
+    return altre;
+}
+
+QList<AltraPresenza> OsservatorePresenze::Ultime() const
+{
+    const QMutexLocker blocco(&m_mutex);
+    return m_ultime;
+}
+
+QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const ContenutoPresenza&)>& rilevante)
+{
+    for (;;) {
+        QList<AltraPresenza> rilevanti;
+        int attesa = kPeriodoMassimo;
+        bool viva = false;
+        for (const AltraPresenza& altra : Leggi()) {
+            if (!rilevante(altra.contenuto)) continue;
+            viva = viva || altra.viva;
+            rilevanti.append(altra);
+            attesa = std::min(attesa, altra.contenuto.leggibile ? altra.contenuto.periodo : kPeriodoIgnoto);
+        }
+        if (rilevanti.isEmpty()) return {};
+        if (viva) {
+            std::stable_partition(rilevanti.begin(), rilevanti.end(), [](const AltraPresenza& a) { return a.viva; });
+            return rilevanti;
+        }
+        QThread::msleep(static_cast<unsigned long>(std::clamp(attesa / 4, 5, 100)));
+    }
+}

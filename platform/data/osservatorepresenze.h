@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/data/contenutopresenza.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+// The reader of the presence entries of the programs that have a company file
+// open (presenzapropria.h), and the judge of which still run.
+//
+// An entry is judged by what its reader sees, never by a time written in it
+// nor by the file's time: the clocks of two machines differ. The reader
+// keeps, for each entry, its counter and the moment (on the reader's own
+// monotonic clock) it first saw that value:
+//  - an entry whose counter changed while observed is alive ("viva");
+//  - one whose counter stayed the same for kPeriodiPresenzaFerma of the
+//    periods it declares is stale: its program ended without removing it (it
+//    was killed, its machine stopped) or no longer reaches the folder; the
+//    reader removes it;
+//  - an entry of a program of this same system whose process has ended
+//    (ProcessoFinito) is stale at once;
+//  - any other is not yet decided: it counts as present, and it is decided
+//    within one of its periods when its program runs, by the end of its
+//    staleness time otherwise.
+// A reader that has just started therefore takes every entry for present
+// until it has watched it. An entry that cannot be read as a whole (another
+// version's, or one being rewritten on a file system that shows a half
+// rewrite) is judged the same way, by its bytes, and may hold any key.
+//
+// A program taken as ended although it runs (its machine suspended, the
+// share unreachable for longer than the staleness time) is the limit of
+// this judgement: the others then act as if it had ended.
+
+// How many of its periods an entry may stay the same before it is stale.
+inline constexpr int kPeriodiPresenzaFerma = 5;
+
+// Another program's entry, as last read.
+struct AltraPresenza {
+    QString nome;
+    bool viva = false;  // its counter changed while observed; otherwise not yet decided
+    // Not rewritten by then, it will be stale: when an undecided entry is decided at the latest.
+    std::chrono::steady_clock::time_point finoA;
+    ContenutoPresenza contenuto;
+};
+
+class OsservatorePresenze {
+public:
+    // The observer of the entries in `cartella`, leaving out the entry `propria` (this program's own).
+    explicit OsservatorePresenze(const QString& cartella, const QString& propria = QString());
+
+    // Reads every entry now, judges it and removes the stale ones: the others.
+    // A folder that does not exist (or a file in its place) holds none; one
+    // that cannot be read raises ErroreRuntime (nothing can be judged then).
+    QList<AltraPresenza> Leggi();
+    // What the last reading found, without reading again.
+    QList<AltraPresenza> Ultime() const;
+    // The entries that `rilevante` selects, read again until one of them is
+    // alive or none is left (the undecided ones then stale): the alive ones
+    // first. Waits at most until the undecided ones would be stale. Raises as
+    // Leggi.
+    QList<AltraPresenza> Decise(const std::function<bool(const ContenutoPresenza&)>& rilevante);
+
+private:
+    struct Osservata {
+        quint64 valore = 0;
+        std::chrono::steady_clock::time_point da;
+        bool cambiata = false;
+    };
+
+    const QString m_cartella;
+    const QString m_propria;
+    mutable QMutex m_mutex;
+    QHash<QString, Osservata> m_osservate;
+    QList<AltraPresenza> m_ultime;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class PresenzaPropria;
+
+// The presence of a connection of this program on a company file, for as
+// long as it has the file open, in the two ways the other programs of the
+// project see it:
+//  - an operating-system lock: a shared lock on one byte of the file that
+//    SQLite never locks, held while any connection of the program is present
+//    (on a description of the file of its own, which the program keeps open
+//    to its end: closing a descriptor of a file would drop the locks SQLite
+//    holds on it). Programs of one machine see it at once; over a network
+//    folder it may or may not reach the others (FUSE keeps it on the machine
+//    that took it; SMB and NFS as their servers and mounts allow), so a
+//    program that finds the file on a network file system takes none;
+//  - this program's presence entry beside the file (presenzapropria.h),
+//    which any shared folder carries: one per program, written for the first
+//    connection that may write the file and removed with the last.
+// A journal changes, and an upgrade takes the file, only where neither shows
+// another program.
+class PresenzaFile {
+public:
+    // `conVoce`: the connection may write the file, and so keeps the entry
+    // (nothing is written beside a file the program only reads). An entry
+    // that cannot be written does not stop the connection: ErroreVoce says why.
+    explicit PresenzaFile(const QString& file, bool conVoce = true);
+    ~PresenzaFile();
+    PresenzaFile(const PresenzaFile&) = delete;
+    PresenzaFile& operator=(const PresenzaFile&) = delete;
+
+    // Makes the presence exclusive: true when no other program, nor another
+    // connection of this one, has the file open. The program first writes in
+    // its entry that it is taking the file, then reads the others: of two
+    // programs doing so at once, at least one sees the other and refuses.
+    // With `attendiGiudizio` it watches the entries it cannot judge yet (a
+    // program that may have ended without removing its entry) until they are
+    // decided, a few seconds at most; without, such an entry refuses. False
+    // otherwise, or where the operating-system lock cannot be taken; raises
+    // ErroreRuntime when the entries cannot be written or read. Condivisa()
+    // makes it shared again.
+    bool Esclusiva(bool attendiGiudizio = true);
+    void Condivisa();
+    // For an opening: waits while another program is taking the file for
+    // itself (a journal switch, an upgrade), a few seconds at most, then
+    // raises ErroreRuntime 3260 when it still is. Nothing for a connection
+    // without entry.
+    void AttendiSenzaEsclusive();
+    // Why this program keeps no entry on the file although its connection
+    // may write it: empty when it keeps one, or when it was not asked to.
+    QString ErroreVoce() const;
+
+    // The entry of this program on `file`, while a connection keeps it, and
+    // why there is none where a connection that may write the file asked for one.
+    struct Voce {
+        std::weak_ptr<PresenzaPropria> voce;
+        QString errore;
+    };
+    static Voce VoceDi(const QString& file);
+
+private:
+    QString m_chiave;
+};

@@ -1,0 +1,207 @@
+#include "platform/data/presenzapropria.h"
+
+#include "platform/util/errore.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPeriodo = 1000;
+
+std::atomic<int>& Simulato()
+{
+    static std::atomic<int> periodo{0};
+    return periodo;
+}
+
+ErroreRuntime Errore(const QString& cartella, int codice)
+{
+    return ErroreRuntime(3000,
+                         QStringLiteral("Impossibile registrare la presenza del programma nella cartella '%1': %2.")
+                             .arg(cartella, QString::fromLocal8Bit(std::strerror(codice))),
+                         QStringLiteral("Presenze"));
+}
+
+// The name of this program's entry: its host (letters, digits, "-", "_" and
+// "." only), its process and a random part, so that two openings never share it.
+QString NomeVoce()
+{
+    QString host = QuestoProcesso().host;
+    for (QChar& c : host)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-' && c != u'_' && c != u'.') c = u'_';
+    return QStringLiteral("%1-%2-%3.presenza")
+        .arg(host.left(64))
+        .arg(QuestoProcesso().pid)
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
+}
+
+// Creates the folder `cartella` when missing, with the company's permissions.
+void CreaCartella(const QString& cartella, const PermessiAzienda& permessi)
+{
+    if (::mkdir(QFile::encodeName(cartella).constData(), 0700) == 0) {
+        permessi.DaiACartella(cartella);
+        return;
+    }
+    if (errno != EEXIST) throw Errore(cartella, errno);
+}
+
+bool ScriviTutto(int fd, const QByteArray& testo)
+{
+    qsizetype scritti = 0;
+    while (scritti < testo.size()) {
+        const ssize_t n = ::pwrite(fd, testo.constData() + scritti, static_cast<size_t>(testo.size() - scritti),
+                                   static_cast<off_t>(scritti));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        scritti += n;
+    }
+    return ::ftruncate(fd, static_cast<off_t>(testo.size())) == 0;
+}
+
+}  // namespace
+
+PresenzaPropria::PresenzaPropria(const QString& azienda)
+    : m_cartella(Cartella(azienda)), m_nome(NomeVoce()), m_permessi(azienda), m_osservatore(m_cartella, m_nome)
+{
+    m_contenuto.periodo = PeriodoPresenze();
+    CreaCartella(m_cartella, m_permessi);
+    try {
+        Scrivi();
+    } catch (const ErroreRuntime&) {
+        ::rmdir(QFile::encodeName(m_cartella).constData());
+        throw;
+    }
+    m_ciclo = std::thread([this] { Ciclo(); });
+}
+
+PresenzaPropria::~PresenzaPropria()
+{
+    {
+        const std::lock_guard fermo(m_fermo);
+        m_fine = true;
+    }
+    m_sveglia.notify_all();
+    m_ciclo.join();
+    ::unlink(QFile::encodeName(m_cartella + u'/' + m_nome).constData());
+    // Only when it is left empty: another program's entry keeps it.
+    ::rmdir(QFile::encodeName(m_cartella).constData());
+}
+
+QString PresenzaPropria::Cartella(const QString& azienda)
+{
+    const QFileInfo info(azienda);
+    const QString file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    return file + QStringLiteral("-presenze");
+}
+
+void PresenzaPropria::Lavoro(quint64 chiave, bool tenuta)
+{
+    const QMutexLocker blocco(&m_mutex);
+    if (tenuta)
+        m_contenuto.lavori.insert(chiave);
+    else
+        m_contenuto.lavori.remove(chiave);
+}
+
+void PresenzaPropria::Presa(quint64 chiave, bool tenuta)
+{
+    const QMutexLocker blocco(&m_mutex);
+    if (tenuta)
+        m_contenuto.prese.insert(chiave);
+    else
+        m_contenuto.prese.remove(chiave);
+}
+
+void PresenzaPropria::Esclusiva(bool esclusiva)
+{
+    const QMutexLocker blocco(&m_mutex);
+    m_contenuto.esclusiva = esclusiva;
+}
+
+void PresenzaPropria::Marche(bool marche)
+{
+    const QMutexLocker blocco(&m_mutex);
+    m_contenuto.marche = marche;
+}
+
+void PresenzaPropria::Pubblica()
+{
+    Scrivi();
+}
+
+void PresenzaPropria::Scrivi()
+{
+    const std::lock_guard scrittura(m_scrittura);
+    QByteArray testo;
+    {
+        const QMutexLocker blocco(&m_mutex);
+        ++m_contenuto.contatore;
+        m_contenuto.processo = QuestoProcesso();
+        testo = m_contenuto.Testo();
+    }
+    const QByteArray percorso = QFile::encodeName(m_cartella + u'/' + m_nome);
+    int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
+    if (fd < 0 && errno == ENOENT) {
+        // The folder was removed meanwhile by the last program that left it.
+        CreaCartella(m_cartella, m_permessi);
+        fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
+    }
+    if (fd < 0) throw Errore(m_cartella, errno);
+    m_permessi.DaiAFile(fd);
+    const bool scritta = ScriviTutto(fd, testo);
+    const int codice = errno;
+    // A network file system reports a failed write at the close.
+    if (::close(fd) != 0 || !scritta) throw Errore(m_cartella, scritta ? errno : codice);
+}
+
+void PresenzaPropria::Ciclo()
+{
+    const std::chrono::milliseconds periodo(m_contenuto.periodo);
+    std::unique_lock fermo(m_fermo);
+    auto prossima = std::chrono::steady_clock::now();
+    while (!m_fine) {
+        prossima += periodo;
+        if (m_sveglia.wait_until(fermo, prossima, [this] { return m_fine; })) break;
+        fermo.unlock();
+        // A failure here is met again, and raised, by the program's next
+        // Pubblica or reading of the others; meanwhile the others see the
+        // entry unchanged, as that of a program that no longer reaches the folder.
+        try {
+            Scrivi();
+        } catch (const ErroreRuntime&) {
+        }
+        try {
+            m_osservatore.Leggi();
+        } catch (const ErroreRuntime&) {
+        }
+        fermo.lock();
+        // Behind by more than a period (the machine was suspended): no burst of rewrites.
+        const auto adesso = std::chrono::steady_clock::now();
+        if (adesso > prossima + periodo) prossima = adesso;
+    }
+}
+
+int PeriodoPresenze()
+{
+    const int simulato = Simulato().load();
+    return simulato > 0 ? simulato : kPeriodo;
+}
+
+PeriodoPresenzeSimulato::PeriodoPresenzeSimulato(int millisecondi)
+{
+    const int precedente = Simulato().exchange(millisecondi);
+    if (precedente > 0) m_precedente = precedente;
+}
+
+PeriodoPresenzeSimulato::~PeriodoPresenzeSimulato()
+{
+    Simulato() = m_precedente.value_or(0);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/data/contenutopresenza.h"
+#include "platform/data/osservatorepresenze.h"
+#include "platform/data/permessiazienda.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// This program's presence entry beside a company file, while it has the file
+// open: what any shared folder carries, where the operating system's locks
+// may not reach the other machines (a network folder, a FUSE mount).
+//
+// The entries live in the folder `<company file>-presenze`, one small file
+// per program that has the file open (named after its host, its process and
+// a random part), with the company file's permissions (permessiazienda.h).
+// The entry holds a counter, the program's period, who and where the program
+// is (processopresente.h), whether it is taking the file for itself, and the
+// keys of its live jobs and of its claims (contenutopresenza.h). A thread of
+// its own rewrites it every period, the counter raised by one, whatever the
+// program's main thread is doing (a long statement, a question to the user);
+// the same thread reads the others' entries, so that the program's judgement
+// of them (osservatorepresenze.h) is ready when it needs it. What must be
+// seen at once (a claim, the job of a program the others cannot see
+// otherwise, the taking of the file) is written at once by Pubblica before
+// the program acts on it, and the program then reads the others: of two
+// programs that publish at once, at least one sees the other.
+//
+// The entry is rewritten in place: opened, written whole and closed, so that
+// a network file system sends it to the server at the close and its readers
+// see it when they next open it (a file renamed over another would fail on a
+// share whose server refuses to replace a file another client holds open); a
+// reader that catches it half rewritten tells so from its first line and
+// reads it again. It is removed, and the folder with it when it is left
+// empty, when the program closes the file; a program that dies leaves it,
+// and the others remove it once they judge it stale.
+class PresenzaPropria {
+public:
+    // Writes the entry of this program beside the company file `azienda`,
+    // creating the folder when missing: raises ErroreRuntime when it cannot.
+    explicit PresenzaPropria(const QString& azienda);
+    // Stops rewriting it and removes it.
+    ~PresenzaPropria();
+    PresenzaPropria(const PresenzaPropria&) = delete;
+    PresenzaPropria& operator=(const PresenzaPropria&) = delete;
+
+    // The keys the entry holds from now on, as digests: written at the next
+    // rewrite, or at once by Pubblica.
+    void Lavoro(quint64 chiave, bool tenuta);
+    void Presa(quint64 chiave, bool tenuta);
+    // Whether the program is taking the file for itself; written likewise.
+    void Esclusiva(bool esclusiva);
+    // Whether the program also keeps operating-system marks; written likewise.
+    void Marche(bool marche);
+    // Writes the entry now, with everything set so far: raises ErroreRuntime
+    // when it cannot (the others then do not know it).
+    void Pubblica();
+
+    // The other programs' entries, read now (OsservatorePresenze::Leggi).
+    QList<AltraPresenza> Altre() { return m_osservatore.Leggi(); }
+    // The other programs' entries as last read, by this program's thread or
+    // by its last call: for a check that may not wait for the disk.
+    QList<AltraPresenza> AltreRecenti() const { return m_osservatore.Ultime(); }
+    // OsservatorePresenze::Decise on the other programs' entries.
+    QList<AltraPresenza> Decise(const std::function<bool(const ContenutoPresenza&)>& rilevante)
+    {
+        return m_osservatore.Decise(rilevante);
+    }
+
+    // The folder of the entries beside the company file `azienda`.
+    static QString Cartella(const QString& azienda);
+
+private:
+    void Scrivi();
+    void Ciclo();
+
+    const QString m_cartella;
+    const QString m_nome;
+    const PermessiAzienda m_permessi;
+    OsservatorePresenze m_osservatore;
+    // The content, guarded by m_mutex; a write of the file holds m_scrittura
+    // first, so that the file always ends with the newest content.
+    QMutex m_mutex;
+    ContenutoPresenza m_contenuto;
+    std::mutex m_scrittura;
+    std::mutex m_fermo;
+    std::condition_variable m_sveglia;
+    bool m_fine = false;
+    std::thread m_ciclo;
+};
+
+// How often the entries are rewritten, in milliseconds: a second, unless a
+// test set a shorter period (PeriodoPresenzeSimulato).
+int PeriodoPresenze();
+
+// For the tests: while it lives, the entries written from then on are
+// rewritten every `millisecondi` (the others judge each entry by the period
+// it declares).
+class PeriodoPresenzeSimulato {
+public:
+    explicit PeriodoPresenzeSimulato(int millisecondi);
+    ~PeriodoPresenzeSimulato();
+    PeriodoPresenzeSimulato(const PeriodoPresenzeSimulato&) = delete;
+    PeriodoPresenzeSimulato& operator=(const PeriodoPresenzeSimulato&) = delete;
+
+private:
+    std::optional<int> m_precedente;
+};

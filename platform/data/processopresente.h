@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// A program as the presence entries beside a company file name it
+// (presenzapropria.h): the machine, the process, and who works in it.
+struct ProcessoPresente {
+    QString host;        // the machine's host name: two programs with the same one run on one machine
+    QString macchina;    // the running system and its process space: boot id and pid namespace
+    qint64 pid = 0;      // the process, within `macchina`
+    QString avvio;       // when the process started, in the system's clock ticks since boot
+    QString utente;      // the user of the menu that started the program; empty until the frame sets it
+    QString postazione;  // the menu's workstation id; empty until the frame sets it
+
+    // The workstation to name to a user: the menu's id, or the host name where the menu gives none.
+    QString PostazioneDaMostrare() const { return postazione.isEmpty() ? host : postazione; }
+};
+
+// This program, with the user and workstation last set.
+ProcessoPresente QuestoProcesso();
+
+// Sets who works in this program, as the menu tells it: the entries written
+// from then on carry it, so that a refusal names them.
+void ImpostaUtenteEPostazione(const QString& utente, const QString& postazione);
+
+// True when `altro` is known to have ended: a process of this same system
+// (same boot, same pid namespace) that no longer runs, or whose pid another
+// process now has. False when it runs, or when this system cannot tell (a
+// process of another machine, or one the system hides): its entry then
+// tells by being rewritten.
+bool ProcessoFinito(const ProcessoPresente& altro);
+
+// For the tests: while it lives, this program names itself as running on
+// the machine `nome` (its host name and its system), so that a program on the
+// same machine behaves towards the others as one on another machine would:
+// they can tell its end only from its entry.
+class MacchinaSimulata {
+public:
+    explicit MacchinaSimulata(const QString& nome);
+    ~MacchinaSimulata();
+    MacchinaSimulata(const MacchinaSimulata&) = delete;
+    MacchinaSimulata& operator=(const MacchinaSimulata&) = delete;
+
+private:
+    std::optional<QString> m_precedente;
+};

@@ -1,0 +1,276 @@
+// The presence entries beside a company file: their text, the judgement of
+// another program's entry by its counter as this program watches it (never
+// by a time), the taking of the file for a journal switch or an upgrade, and
+// the permissions of what is created.
+#include "platform/data/contenutopresenza.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzafile.h"
+#include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
+#include "platform/util/errore.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
+
+namespace {
+
+// The period the entries written by hand in these tests declare.
+constexpr int kPeriodo = 100;
+
+// A program of another machine, as its entry names it.
+ContenutoPresenza Altrove(quint64 contatore, bool esclusiva = false)
+{
+    ContenutoPresenza contenuto;
+    contenuto.contatore = contatore;
+    contenuto.periodo = kPeriodo;
+    contenuto.processo = {.host = QStringLiteral("ufficio-3"),
+                          .macchina = QStringLiteral("un'altra macchina"),
+                          .pid = 4242,
+                          .avvio = QStringLiteral("1"),
+                          .utente = QStringLiteral("VERDI"),
+                          .postazione = QStringLiteral("UFFICIO-3")};
+    contenuto.esclusiva = esclusiva;
+    return contenuto;
+}
+
+mode_t Modo(const QString& percorso)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(percorso).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+class Presenze : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile file(m_azienda);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("non un database: le presenze non lo leggono");
+    }
+
+    const QString& Azienda() const { return m_azienda; }
+    QString Cartella() const { return PresenzaPropria::Cartella(m_azienda); }
+    QString Voce() const { return Cartella() + QStringLiteral("/ufficio-3-4242-00.presenza"); }
+    // True once the other machine's program wrote its entry.
+    bool Scritta() const
+    {
+        for (QDeadlineTimer limite(10000); !limite.hasExpired(); QThread::msleep(5))
+            if (QFileInfo::exists(Voce())) return true;
+        return false;
+    }
+    // Writes the entry of the other machine's program, its file's time set far from now.
+    void Scrivi(const QByteArray& testo, qint64 secondi = 0)
+    {
+        QDir().mkpath(Cartella());
+        QSaveFile file(Voce());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testo);
+        ASSERT_TRUE(file.commit());
+        if (secondi != 0) {
+            const struct timeval tempi[2] = {{secondi, 0}, {secondi, 0}};
+            ASSERT_EQ(::utimes(QFile::encodeName(Voce()).constData(), tempi), 0);
+        }
+    }
+
+private:
+    QTemporaryDir m_cartella;
+    QString m_azienda = m_cartella.filePath(QStringLiteral("l'azienda è qui.db"));
+};
+
+// What an entry holds reads back the same, whatever the user's name holds; a
+// text that is not a whole entry (cut while being rewritten, changed, of an
+// unknown kind) is read as one that may hold any key.
+TEST_F(Presenze, IlTestoDellaVoceSiRileggeUguale)
+{
+    ContenutoPresenza contenuto = Altrove(7, true);
+    contenuto.processo.utente = QStringLiteral("Niccolò D'Amico\nriga due %41 | x");
+    contenuto.lavori = {1, 0xFFFFFFFFFFFFFFFFULL};
+    contenuto.prese = {0x0123456789ABCDEFULL};
+    contenuto.marche = true;
+    const QByteArray testo = contenuto.Testo();
+    const ContenutoPresenza letto = ContenutoPresenza::DaTesto(testo);
+    ASSERT_TRUE(letto.leggibile);
+    EXPECT_EQ(letto.contatore, 7u);
+    EXPECT_EQ(letto.periodo, kPeriodo);
+    EXPECT_EQ(letto.processo.utente, contenuto.processo.utente);
+    EXPECT_EQ(letto.processo.macchina, contenuto.processo.macchina);
+    EXPECT_EQ(letto.processo.pid, 4242);
+    EXPECT_TRUE(letto.esclusiva);
+    EXPECT_TRUE(letto.marche);
+    EXPECT_EQ(letto.lavori, contenuto.lavori);
+    EXPECT_EQ(letto.prese, contenuto.prese);
+    EXPECT_TRUE(letto.Tiene(1) && letto.Prende(0x0123456789ABCDEFULL));
+    EXPECT_FALSE(letto.Tiene(2) || letto.Prende(1));
+
+    QByteArray cambiato = testo;
+    cambiato[cambiato.size() - 3] = 'x';
+    for (const QByteArray& guasto :
+         {testo.left(testo.size() - 5), cambiato, QByteArray("presenza 2\n"), QByteArray()}) {
+        const ContenutoPresenza illeggibile = ContenutoPresenza::DaTesto(guasto);
+        EXPECT_FALSE(illeggibile.leggibile) << guasto.toStdString();
+        EXPECT_TRUE(illeggibile.Tiene(2) && illeggibile.Prende(2)) << guasto.toStdString();
+    }
+}
+
+// Another machine's entry counts as present from its first reading; alive
+// once its counter changes, whatever time its file shows (the clocks of two
+// machines differ); stale, and removed, once the counter stays the same for
+// a few of its periods, also while the file is rewritten with it unchanged.
+TEST_F(Presenze, UnaVoceSiGiudicaDalContatoreCheCambia)
+{
+    OsservatorePresenze osservatore(Cartella());
+    EXPECT_TRUE(osservatore.Leggi().isEmpty());
+    Scrivi(Altrove(1).Testo(), 946684800);  // the file says 1 January 2000
+    QList<AltraPresenza> altre = osservatore.Leggi();
+    ASSERT_EQ(altre.size(), 1);
+    EXPECT_FALSE(altre.first().viva);
+    EXPECT_EQ(altre.first().contenuto.processo.utente, QStringLiteral("VERDI"));
+    QElapsedTimer tempo;
+    tempo.start();
+    for (quint64 contatore = 2; tempo.elapsed() < 15 * kPeriodo; ++contatore) {
+        QThread::msleep(kPeriodo);
+        Scrivi(Altrove(contatore).Testo(), contatore % 2 ? 4102444800 : 946684800);  // 2100, 2000
+        altre = osservatore.Leggi();
+        ASSERT_EQ(altre.size(), 1);
+        EXPECT_TRUE(altre.first().viva);
+    }
+    // Rewritten, the counter unchanged: the program stopped counting.
+    tempo.restart();
+    while (!osservatore.Leggi().isEmpty() && tempo.elapsed() < 100 * kPeriodo) {
+        QThread::msleep(kPeriodo / 2);
+        Scrivi(Altrove(99).Testo());
+    }
+    EXPECT_GE(tempo.elapsed(), kPeriodiPresenzaFerma * kPeriodo);
+    EXPECT_FALSE(QFileInfo::exists(Voce()));
+}
+
+// The entry of a program of this machine that no longer runs is stale at
+// once; that of one that runs is judged by its counter.
+TEST_F(Presenze, LaVoceDiUnProcessoFinitoDiQuestaMacchinaCadeSubito)
+{
+    QProcess finito;
+    finito.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+    ASSERT_TRUE(finito.waitForStarted(10000));
+    const qint64 pid = finito.processId();
+    ASSERT_TRUE(finito.waitForFinished(10000));
+    ContenutoPresenza contenuto = Altrove(1);
+    contenuto.processo = QuestoProcesso();
+    contenuto.processo.pid = pid;
+    Scrivi(contenuto.Testo());
+    OsservatorePresenze osservatore(Cartella());
+    EXPECT_TRUE(osservatore.Leggi().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Voce()));
+
+    contenuto.processo = QuestoProcesso();
+    Scrivi(contenuto.Testo());
+    EXPECT_EQ(osservatore.Leggi().size(), 1);
+}
+
+// Taking the file: another program's entry refuses it while it cannot be
+// judged, unless the taker watches it; once stale it no longer does; an
+// entry that stays alive always does.
+TEST_F(Presenze, IlFileSiPrendeSoloSenzaAltriProgrammi)
+{
+    PresenzaFile presenza(Azienda());
+    Scrivi(Altrove(1).Testo());
+    EXPECT_FALSE(presenza.Esclusiva(false));
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_TRUE(presenza.Esclusiva(true));
+    EXPECT_GE(tempo.elapsed(), (kPeriodiPresenzaFerma - 1) * kPeriodo);
+    presenza.Condivisa();
+
+    std::atomic<bool> fine = false;
+    std::thread viva([&] {
+        for (quint64 contatore = 1; !fine; ++contatore) {
+            Scrivi(Altrove(contatore).Testo());
+            QThread::msleep(kPeriodo);
+        }
+    });
+    ASSERT_TRUE(Scritta());
+    EXPECT_FALSE(presenza.Esclusiva(true));
+    // Another connection of this program on the file refuses it too.
+    fine = true;
+    viva.join();
+    QFile::remove(Voce());
+    {
+        PresenzaFile seconda(Azienda());
+        EXPECT_FALSE(presenza.Esclusiva(true));
+    }
+    EXPECT_TRUE(presenza.Esclusiva(true));
+    presenza.Condivisa();
+}
+
+// An opening waits while another program takes the file for itself, and
+// refuses, saying so, when it goes on taking it.
+TEST_F(Presenze, UnAperturaAttendeChiPrendeIlFile)
+{
+    PresenzaFile presenza(Azienda());
+    std::atomic<int> esclusiva = 8;  // rewrites still to make with the file taken; then it is given back
+    std::atomic<bool> fine = false;
+    std::thread altro([&] {
+        for (quint64 contatore = 1; !fine; ++contatore) {
+            Scrivi(Altrove(contatore, esclusiva > 0).Testo());
+            if (esclusiva > 0) --esclusiva;
+            QThread::msleep(kPeriodo);
+        }
+    });
+    ASSERT_TRUE(Scritta());
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_NO_THROW(presenza.AttendiSenzaEsclusive());
+    EXPECT_GE(tempo.elapsed(), 5 * kPeriodo);
+
+    esclusiva = 1000000;
+    QThread::msleep(3 * kPeriodo);
+    try {
+        presenza.AttendiSenzaEsclusive();
+        ADD_FAILURE() << "aperto un file preso da un altro programma";
+    } catch (const ErroreRuntime& e) {
+        EXPECT_EQ(e.numero(), ErroriDb::DatiBloccati);
+        EXPECT_TRUE(e.descrizione().contains(QStringLiteral("preso in uso esclusivo da un altro programma")))
+            << e.descrizione().toStdString();
+    }
+    fine = true;
+    altro.join();
+}
+
+// What a program creates beside the company has the company file's
+// permissions whatever the program's umask, and goes when it closes.
+TEST_F(Presenze, LaPresenzaHaIPermessiDellAziendaESeNeVaConLaChiusura)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(Azienda()).constData(), 0660), 0);
+    const mode_t maschera = ::umask(077);
+    {
+        PresenzaFile presenza(Azienda());
+        ::umask(maschera);
+        EXPECT_EQ(Modo(Cartella()), 0770u);
+        const QStringList voci = QDir(Cartella()).entryList(QDir::Files);
+        ASSERT_EQ(voci.size(), 1);
+        EXPECT_EQ(Modo(Cartella() + u'/' + voci.first()), 0660u);
+        const ContenutoPresenza mia = [&] {
+            QFile file(Cartella() + u'/' + voci.first());
+            return file.open(QIODevice::ReadOnly) ? ContenutoPresenza::DaTesto(file.readAll()) : ContenutoPresenza();
+        }();
+        EXPECT_TRUE(mia.leggibile);
+        EXPECT_EQ(mia.processo.pid, QuestoProcesso().pid);
+        EXPECT_EQ(mia.periodo, PeriodoPresenze());
+    }
+    ::umask(maschera);
+    EXPECT_FALSE(QFileInfo::exists(Cartella()));
+}
+
+}  // namespace
