@@ -3,11 +3,16 @@
 #include "frame/locks/chiavelavoro.h"
 #include "frame/locks/giornale.h"
 #include "frame/locks/marchepostgres.h"
+#include "frame/locks/marchepresenza.h"
 #include "frame/locks/marchesqlite.h"
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
+#include "platform/data/presenzafile.h"
+#include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
+#include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 
 #include <QDateTime>
@@ -51,6 +56,16 @@ struct Marca {
 struct Sede {
     std::shared_ptr<SedeMarche> marche;  // none: the company keeps no marks
     quint64 apertura = 0;                // on PostgreSQL: the opening of the connection `marche` runs on
+    // On SQLite: the operating-system marks (kept for the program's life,
+    // whatever opening of the file), the entry `marche` writes, and whether
+    // `marche` was built for them.
+    std::shared_ptr<SedeMarche> sistema;
+    std::weak_ptr<PresenzaPropria> voce;
+    QString erroreVoce;
+    bool rete = false;
+    bool pronta = false;
+    bool senzaSistema = false;  // the others learn of its jobs only from its entry
+    bool identificata = false;  // who works in the program was read from the menu for `marche`
     QHash<ChiaveLavoro, Marca> marcate;
     int lavori = 0;               // the keys of `marcate` whose job mark the program wants
     int soglia = kSogliaPulizia;  // job marks from which the gone rows' marks are dropped
@@ -63,6 +78,9 @@ struct Luogo {
     bool rete = false;
     bool soloQui = false;
     QString file;
+    // A SQLite file: this program's presence entry on it, or why there is none.
+    std::weak_ptr<PresenzaPropria> voce;
+    QString erroreVoce;
 };
 
 // The place of the company of each connection name, as found for one
@@ -102,26 +120,32 @@ DbAzienda& Db(const ContestoAzienda& contesto)
 
 Luogo TrovaLuogo(DbAzienda& db, const QString& connessione)
 {
+    Luogo luogo;
     const Dialetto dialetto = db.DialettoConn(connessione);
     if (dialetto == Dialetto::Postgres) {
         // A session's locks end with it: the session of the connection (its
         // server process) names the place, so that a connection opened again
         // under the same name is another place.
         const QList<QVariant> pid = db.LeggiRigaConValori(connessione, QStringLiteral("SELECT pg_backend_pid()"), {});
-        return {.nome = QStringLiteral("pg|%1|%2").arg(connessione, pid.value(0).toString()),
-                .rete = false,
-                .soloQui = false,
-                .file = QString()};
+        luogo.nome = QStringLiteral("pg|%1|%2").arg(connessione, pid.value(0).toString());
+        return luogo;
     }
-    if (dialetto != Dialetto::Sqlite) return {.nome = QString(), .rete = true, .soloQui = false, .file = QString()};
+    if (dialetto != Dialetto::Sqlite) {
+        luogo.rete = true;
+        return luogo;
+    }
     const QString file = db.Database(connessione).databaseName();
-    if (file.isEmpty() || file == u":memory:" || file.startsWith(u"file::memory:"))
-        return {.nome = QString(), .rete = false, .soloQui = true, .file = QString()};
-    const QString assoluto = QFileInfo(file).absoluteFilePath();
-    return {.nome = QStringLiteral("sqlite|") + assoluto,
-            .rete = SuFileSystemDiRete(assoluto),
-            .soloQui = false,
-            .file = assoluto};
+    if (file.isEmpty() || file == u":memory:" || file.startsWith(u"file::memory:")) {
+        luogo.soloQui = true;
+        return luogo;
+    }
+    luogo.file = QFileInfo(file).absoluteFilePath();
+    luogo.nome = QStringLiteral("sqlite|") + luogo.file;
+    luogo.rete = SuFileSystemDiRete(luogo.file);
+    const PresenzaFile::Voce voce = PresenzaFile::VoceDi(luogo.file);
+    luogo.voce = voce.voce;
+    luogo.erroreVoce = voce.errore;
+    return luogo;
 }
 
 Luogo LuogoDi(const ContestoAzienda& contesto)
@@ -135,38 +159,78 @@ Luogo LuogoDi(const ContestoAzienda& contesto)
     return luogo;
 }
 
+bool StessaVoce(const std::weak_ptr<PresenzaPropria>& a, const std::weak_ptr<PresenzaPropria>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The marks of a SQLite company for the opening of `luogo`: the
+// operating-system marks where the file is not on a network file system,
+// with this program's presence entry where its connection keeps one (or
+// should); what the program holds goes into a new entry as it is.
+void CostruisciSqlite(Sede& sede, const Luogo& luogo)
+{
+    if (!luogo.rete && !sede.sistema) {
+        try {
+            sede.sistema = std::make_shared<MarcheSqlite>(luogo.file + QStringLiteral("-lavori"), luogo.file);
+        } catch (const ErroreRuntime&) {
+            // A folder that cannot be written, or a file system without such
+            // locks: the company is kept as one on a network, by the entries.
+        }
+    }
+    const std::shared_ptr<SedeMarche> sistema = luogo.rete ? nullptr : sede.sistema;
+    const bool conVoce = !luogo.voce.expired() || !luogo.erroreVoce.isEmpty();
+    sede.marche =
+        conVoce ? std::make_shared<MarchePresenza>(sistema, luogo.voce, luogo.erroreVoce, luogo.file) : sistema;
+    sede.senzaSistema = !sistema;
+    sede.voce = luogo.voce;
+    sede.erroreVoce = luogo.erroreVoce;
+    sede.rete = luogo.rete;
+    sede.pronta = true;
+    sede.identificata = false;
+    if (const std::shared_ptr<PresenzaPropria> voce = luogo.voce.lock()) {
+        voce->Marche(sistema != nullptr);
+        for (auto it = sede.marcate.cbegin(); it != sede.marcate.cend(); ++it) {
+            voce->Lavoro(it.key().Impronta(), it->tenute.lavoro);
+            voce->Presa(it.key().Impronta(), it->tenute.presa);
+        }
+    }
+}
+
 // The marks of the company, opened at its first use; nothing where it keeps none.
 Sede* SedeDi(const ContestoAzienda& contesto, QString& nome)
 {
     const Luogo luogo = LuogoDi(contesto);
-    if (luogo.rete || luogo.soloQui) return nullptr;
+    if (luogo.soloQui || luogo.nome.isEmpty()) return nullptr;
     nome = luogo.nome;
     DbAzienda& db = Db(contesto);
     const quint64 apertura = db.Apertura(contesto.connessione);
     auto trovata = Sedi().find(nome);
-    if (trovata == Sedi().end()) {
-        Sede sede;
-        if (luogo.file.isEmpty()) {
+    if (trovata == Sedi().end()) trovata = Sedi().insert(nome, Sede());
+    Sede& sede = trovata.value();
+    if (luogo.file.isEmpty()) {
+        if (!sede.marche || sede.apertura != apertura) {
+            // The company's database object may be another one with the same
+            // connection: the statements go to the connection of this call. One
+            // opening belongs to one database object, alive while it is open.
             sede.marche = std::make_shared<MarchePostgres>(db, contesto.connessione);
             sede.apertura = apertura;
-        } else {
-            try {
-                sede.marche = std::make_shared<MarcheSqlite>(luogo.file + QStringLiteral("-lavori"));
-            } catch (const ErroreRuntime&) {
-                // A folder that cannot be written, or a file system without
-                // such locks: the company is kept as one on a network.
-                sede.marche.reset();
-            }
+            sede.identificata = false;
         }
-        trovata = Sedi().insert(nome, std::move(sede));
-    } else if (luogo.file.isEmpty() && trovata->apertura != apertura) {
-        // The company's database object may be another one with the same
-        // connection: the statements go to the connection of this call. One
-        // opening belongs to one database object, alive while it is open.
-        trovata->marche = std::make_shared<MarchePostgres>(db, contesto.connessione);
-        trovata->apertura = apertura;
+    } else if (!sede.pronta || sede.rete != luogo.rete || !StessaVoce(sede.voce, luogo.voce)
+               || sede.erroreVoce != luogo.erroreVoce) {
+        CostruisciSqlite(sede, luogo);
     }
-    return trovata->marche ? &trovata.value() : nullptr;
+    return sede.marche ? &sede : nullptr;
+}
+
+// Who works in this program, from the menu, for the others to read where it
+// holds a key: once for the marks of an opening, and anew with `sempre`.
+void Identifica(const ContestoAzienda& contesto, Sede& sede, bool sempre)
+{
+    if (!contesto.menu || (sede.identificata && !sempre)) return;
+    ImpostaUtenteEPostazione(contesto.menu->Utente(), contesto.menu->IdPostazione());
+    sede.identificata = true;
 }
 
 // Brings what the backend holds on `chiave` to what the program wants: false
@@ -309,6 +373,7 @@ bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno,
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
     if (!sede) return true;
+    Identifica(contesto, *sede, false);
     return MarcaSu(contesto, nome, *sede, ChiaveLavoro::Di(tipo, anno, numReg, ora));
 }
 
@@ -317,6 +382,7 @@ std::optional<QDateTime> MarcaNuovoLavoro(const ContestoAzienda& contesto, const
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
     if (!sede) return SecondoCorrente();
+    Identifica(contesto, *sede, false);
     for (int tentativo = 0; tentativo < kSecondiNuovoLavoro; ++tentativo) {
         if (tentativo > 0) QThread::msleep(static_cast<unsigned long>(1000 - QTime::currentTime().msec()));
         const QDateTime ora = SecondoCorrente();
@@ -335,10 +401,12 @@ VitaLavori::VitaLavori(const ContestoAzienda& contesto)
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
     if (!sede) {
-        m_senzaMarche = !LuogoDi(contesto).soloQui;
+        m_recentiIncerte = !LuogoDi(contesto).soloQui;
         return;
     }
     RiprovaRilasci(*sede);
+    m_recentiIncerte = sede->senzaSistema;
+    m_marche = sede->marche;
     std::function<bool(const ChiaveLavoro&)> lettore = sede->marche->LettoreAltrui();
     m_altrui = [lettore](const VoceGiornale& voce) {
         return lettore(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora));
@@ -347,9 +415,14 @@ VitaLavori::VitaLavori(const ContestoAzienda& contesto)
 
 VitaLavoro VitaLavori::Di(const VoceGiornale& voce) const
 {
-    if (m_senzaMarche) return Recente(voce) ? VitaLavoro::Incerta : VitaLavoro::Ferma;
-    if (!m_altrui) return VitaLavoro::Ferma;
-    return m_altrui(voce) ? VitaLavoro::InCorso : VitaLavoro::Ferma;
+    if (m_altrui && m_altrui(voce)) return VitaLavoro::InCorso;
+    return m_recentiIncerte && Recente(voce) ? VitaLavoro::Incerta : VitaLavoro::Ferma;
+}
+
+std::optional<TitolareLavoro> VitaLavori::Titolare(const VoceGiornale& voce) const
+{
+    if (!m_marche) return std::nullopt;
+    return m_marche->Titolare(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora));
 }
 
 PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& voce)
@@ -362,6 +435,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
         m_esito = senzaMarche && Recente(voce) ? VitaLavoro::Incerta : VitaLavoro::Ferma;
         return;
     }
+    Identifica(contesto, *sede, true);
     RiprovaRilasci(*sede);
     const ChiaveLavoro& chiave = m_chiave;
     QElapsedTimer attesa;
@@ -381,11 +455,16 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
         Lascia(*sede, chiave);
         if (attesa.elapsed() >= kMillisecondiAttesaPresa) {
             m_esito = VitaLavoro::InCorso;
+            m_titolare = sede->marche->Titolare(chiave);
             return;
         }
         QThread::msleep(kMillisecondiTraPrese);
     }
     m_sede = nome;
+    // Where the others' jobs reach this program only through their entries, a
+    // recent row may be a job whose entry does not show it yet: the claim is
+    // held while the user is asked.
+    if (sede->senzaSistema && Recente(voce)) m_esito = VitaLavoro::Incerta;
 }
 
 PresaLavoro::~PresaLavoro()

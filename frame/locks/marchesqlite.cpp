@@ -1,5 +1,6 @@
 #include "frame/locks/marchesqlite.h"
 
+#include "platform/data/permessiazienda.h"
 #include "platform/util/errore.h"
 
 #include <QFile>
@@ -45,11 +46,19 @@ ErroreRuntime Errore(const QString& file, int codice)
 
 }  // namespace
 
-MarcheSqlite::MarcheSqlite(const QString& file) : m_file(file)
+MarcheSqlite::MarcheSqlite(const QString& file, const QString& azienda) : m_file(file)
 {
     // Not inherited by the programs this one starts: a child holding the open
     // file would keep this program's marks alive after it died.
-    m_fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const PermessiAzienda permessi(azienda);
+    const QByteArray nome = QFile::encodeName(file);
+    m_fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permessi.ModoFile());
+    if (m_fd >= 0) {
+        // Created now: the company's permissions, whatever this program's umask.
+        permessi.DaiAFile(m_fd);
+    } else if (errno == EEXIST) {
+        m_fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+    }
     if (m_fd < 0) throw Errore(file, errno);
     // A file system that takes no such locks says so at the first one.
     struct flock prova = Blocco(ChiaveLavoro{}, F_WRLCK);

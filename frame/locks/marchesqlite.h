@@ -15,9 +15,11 @@
 // (SQLite opens and closes its own) drops all of the process's locks on it.
 class MarcheSqlite : public SedeMarche {
 public:
-    // Raises ErroreRuntime when the file cannot be opened for writing or takes
-    // no such lock (a file system without them): the marks then cannot be kept.
-    explicit MarcheSqlite(const QString& file);
+    // The marks file `file` beside the company file `azienda`, created with
+    // the company file's permissions (permessiazienda.h) when missing. Raises
+    // ErroreRuntime when it cannot be opened for writing or takes no such lock
+    // (a file system without them): the marks then cannot be kept.
+    MarcheSqlite(const QString& file, const QString& azienda);
     ~MarcheSqlite() override;
     MarcheSqlite(const MarcheSqlite&) = delete;
     MarcheSqlite& operator=(const MarcheSqlite&) = delete;

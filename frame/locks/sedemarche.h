@@ -2,7 +2,9 @@
 
 #include "frame/locks/chiavelavoro.h"
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 // Where the live marks of one company are kept, as its backend allows: an
 // operating-system lock on a file beside a SQLite company, a session-level
@@ -21,6 +23,13 @@ struct TenuteMarca {
     bool operator==(const TenuteMarca&) const = default;
 };
 
+// Who runs a job that another program holds, as that program tells it.
+struct TitolareLavoro {
+    QString utente;               // the user of the menu that started it
+    QString postazione;           // its workstation
+    bool stessaMacchina = false;  // it runs on this machine
+};
+
 class SedeMarche {
 public:
     virtual ~SedeMarche() = default;
@@ -35,4 +44,7 @@ public:
     // Whether another program holds `chiave` now in any way: for one key,
     // where reading the marks of a whole list would cost more.
     virtual bool Altrui(const ChiaveLavoro& chiave) { return LettoreAltrui()(chiave); }
+    // Who holds `chiave` in another program, where that program tells it:
+    // nothing when none does, or when it cannot be told (never raises).
+    virtual std::optional<TitolareLavoro> Titolare(const ChiaveLavoro&) { return std::nullopt; }
 };

@@ -1,11 +1,28 @@
 #include "tests/locks/altroprogramma.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-AltroProgramma::AltroProgramma(const QString& azienda)
+AltroProgramma::AltroProgramma(const QString& azienda, const OpzioniAltro& opzioni)
 {
     m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_processo.start(QStringLiteral(CARDELLO_MARCA_PROCESSO), {azienda});
+    if (opzioni.diRete) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("CARDELLO_RETE_SIMULATA"), QStringLiteral("1"));
+        ambiente.insert(QStringLiteral("CARDELLO_MACCHINA_SIMULATA"), QStringLiteral("postazione-rete"));
+        ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), QStringLiteral("300"));
+        m_processo.setProcessEnvironment(ambiente);
+    }
+    if (opzioni.uid != 0) {
+        const uid_t uid = opzioni.uid;
+        m_processo.setChildProcessModifier([uid] {
+            ::umask(077);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(3);
+        });
+    }
+    m_processo.start(QStringLiteral(CARDELLO_MARCA_PROCESSO), {azienda, opzioni.utente, opzioni.postazione});
     EXPECT_EQ(Risposta(), QStringLiteral("pronto"));
 }
 
@@ -21,9 +38,15 @@ QString AltroProgramma::Risposta()
     return QString::fromUtf8(m_processo.readLine()).trimmed();
 }
 
-QString AltroProgramma::Chiedi(const QString& comando)
+void AltroProgramma::Manda(const QString& comando)
 {
     m_processo.write(comando.toUtf8() + '\n');
+    m_processo.waitForBytesWritten(10000);
+}
+
+QString AltroProgramma::Chiedi(const QString& comando)
+{
+    Manda(comando);
     return Risposta();
 }
 

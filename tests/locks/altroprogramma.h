@@ -2,22 +2,36 @@
 
 #include <QProcess>
 #include <QString>
+#include <sys/types.h>
+
+// How the other program runs.
+struct OpzioniAltro {
+    QString utente = QString();      // the user its menu names
+    QString postazione = QString();  // the workstation id its menu gives
+    // It reaches the company through a network folder from another machine,
+    // "postazione-rete" (ProgrammaFiglio), its presence entry rewritten every
+    // 300 ms: it keeps no operating-system marks, and its end is told only by
+    // its entry going stale.
+    bool diRete = false;
+    uid_t uid = 0;  // another Unix user to run as (with umask 077); 0: the test's own
+};
 
 // The program of marca_processo.cpp on a test's company, as another
 // workstation: Chiedi sends one line and gives its answer; Uccidi kills it,
 // as a program that dies.
 class AltroProgramma {
 public:
-    explicit AltroProgramma(const QString& azienda);
+    explicit AltroProgramma(const QString& azienda, const OpzioniAltro& opzioni = OpzioniAltro());
     ~AltroProgramma();
     AltroProgramma(const AltroProgramma&) = delete;
     AltroProgramma& operator=(const AltroProgramma&) = delete;
 
     QString Chiedi(const QString& comando);
+    // Sends one line without waiting for its answer, which Risposta gives.
+    void Manda(const QString& comando);
+    QString Risposta();
     void Uccidi();
 
 private:
-    QString Risposta();
-
     QProcess m_processo;
 };

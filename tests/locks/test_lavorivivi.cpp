@@ -56,7 +56,8 @@ protected:
 
 TEST_P(LavoriVivi, IlLavoroDiUnAltroProgrammaEInCorsoFinoAllaSuaMorte)
 {
-    AltroProgramma altro(Prova().NomeDb());
+    AltroProgramma altro(Prova().NomeDb(),
+                         {.utente = QStringLiteral("Nicolò D'Amico"), .postazione = QStringLiteral("UFFICIO-1")});
     ASSERT_EQ(altro.Chiedi(QStringLiteral("lavoro f 2024 45")), QStringLiteral("si"));
     // The kind as the journal compares it; another year, number or kind is another row.
     EXPECT_EQ(Vita(QStringLiteral(" F "), 2024, 45), VitaLavoro::InCorso);
@@ -65,7 +66,15 @@ TEST_P(LavoriVivi, IlLavoroDiUnAltroProgrammaEInCorsoFinoAllaSuaMorte)
     EXPECT_EQ(Vita(QStringLiteral("D"), 2024, 45), VitaLavoro::Ferma);
     // The document's next row, written after that program deleted its own, is not its job.
     EXPECT_EQ(VitaLavori(Contesto()).Di(Voce(QStringLiteral("F"), 2024, 45, kOra.addSecs(1))), VitaLavoro::Ferma);
-    EXPECT_EQ(PresaLavoro(Contesto(), Voce(QStringLiteral("F"), 2024, 45)).Esito(), VitaLavoro::InCorso);
+    {
+        // Refused, the claim names who runs the job, on this machine.
+        const PresaLavoro presa(Contesto(), Voce(QStringLiteral("F"), 2024, 45));
+        EXPECT_EQ(presa.Esito(), VitaLavoro::InCorso);
+        ASSERT_TRUE(presa.Titolare());
+        EXPECT_EQ(presa.Titolare()->utente, QStringLiteral("Nicolò D'Amico"));
+        EXPECT_EQ(presa.Titolare()->postazione, QStringLiteral("UFFICIO-1"));
+        EXPECT_TRUE(presa.Titolare()->stessaMacchina);
+    }
     // Two jobs never refuse each other for a mark: the row decides who holds the document.
     EXPECT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOra));
 

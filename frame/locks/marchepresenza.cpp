@@ -1,0 +1,138 @@
+#include "frame/locks/marchepresenza.h"
+
+#include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
+#include "platform/util/errore.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool TieneUna(const QList<AltraPresenza>& altre, quint64 impronta)
+{
+    for (const AltraPresenza& altra : altre)
+        if (altra.contenuto.Tiene(impronta)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool MarchePresenza::DaLeggere(const ContenutoPresenza& altra) const
+{
+    return !m_sistema || !altra.leggibile || !altra.marche || altra.processo.macchina != QuestoProcesso().macchina;
+}
+
+QList<AltraPresenza> MarchePresenza::DaLeggere(const QList<AltraPresenza>& altre) const
+{
+    QList<AltraPresenza> lette;
+    for (const AltraPresenza& altra : altre)
+        if (DaLeggere(altra.contenuto)) lette.append(altra);
+    return lette;
+}
+
+MarchePresenza::MarchePresenza(std::shared_ptr<SedeMarche> sistema, std::weak_ptr<PresenzaPropria> voce,
+                               const QString& errore, const QString& azienda)
+    : m_sistema(std::move(sistema)),
+      m_voce(std::move(voce)),
+      m_errore(errore.isEmpty() ? QStringLiteral("Il programma non ha la sua presenza sull'azienda, che è stata "
+                                                 "chiusa.")
+                                : errore),
+      m_lettore(PresenzaPropria::Cartella(azienda))
+{
+}
+
+bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, TenuteMarca dopo)
+{
+    if (m_sistema && !m_sistema->Cambia(chiave, prima, dopo)) return false;
+    const bool nuovaPresa = dopo.presa && !prima.presa;
+    const bool nuovoLavoro = dopo.lavoro && !prima.lavoro;
+    // What the others must know before this program acts on the key.
+    const bool subito = nuovaPresa || (nuovoLavoro && !m_sistema);
+    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
+    // Back to what was held, in the entry and in the marks (giving up is never refused).
+    const auto ritira = [&] {
+        if (voce) {
+            voce->Presa(chiave.Impronta(), prima.presa);
+            voce->Lavoro(chiave.Impronta(), prima.lavoro);
+        }
+        if (m_sistema) m_sistema->Cambia(chiave, dopo, prima);
+    };
+    if (!voce) {
+        if (!subito) return true;
+        ritira();
+        throw ErroreRuntime(3000, m_errore, QStringLiteral("MarcheLavori"));
+    }
+    const quint64 impronta = chiave.Impronta();
+    voce->Presa(impronta, dopo.presa);
+    voce->Lavoro(impronta, dopo.lavoro);
+    bool conflitto = false;
+    try {
+        if (subito) {
+            voce->Pubblica();
+            // A claim yields to any other holder; a job only to another's claim.
+            conflitto =
+                !voce->Decise([this, nuovaPresa, impronta](const ContenutoPresenza& altra) {
+                         return DaLeggere(altra) && (nuovaPresa ? altra.Tiene(impronta) : altra.Prende(impronta));
+                     })
+                     .isEmpty();
+            if (conflitto) {
+                ritira();
+                // At once, so that the other claim, watching this one, may go on.
+                voce->Pubblica();
+            }
+        } else if (nuovoLavoro) {
+            for (const AltraPresenza& altra : DaLeggere(voce->AltreRecenti()))
+                conflitto = conflitto || altra.contenuto.Prende(impronta);
+            if (conflitto) ritira();
+        }
+    } catch (const ErroreRuntime&) {
+        if (!conflitto) ritira();
+        throw;
+    }
+    return !conflitto;
+}
+
+QList<AltraPresenza> MarchePresenza::Altre()
+{
+    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
+    return voce ? voce->Altre() : m_lettore.Leggi();
+}
+
+std::function<bool(const ChiaveLavoro&)> MarchePresenza::LettoreAltrui()
+{
+    std::function<bool(const ChiaveLavoro&)> sistema = m_sistema ? m_sistema->LettoreAltrui() : nullptr;
+    return [sistema, altre = DaLeggere(Altre())](const ChiaveLavoro& chiave) {
+        return (sistema && sistema(chiave)) || TieneUna(altre, chiave.Impronta());
+    };
+}
+
+bool MarchePresenza::Altrui(const ChiaveLavoro& chiave)
+{
+    if (m_sistema && m_sistema->Altrui(chiave)) return true;
+    // With the marks, the entries as last read: a new row does not wait for the disk.
+    if (!m_sistema) return TieneUna(Altre(), chiave.Impronta());
+    const std::shared_ptr<PresenzaPropria> voce = m_voce.lock();
+    return TieneUna(DaLeggere(voce ? voce->AltreRecenti() : m_lettore.Ultime()), chiave.Impronta());
+}
+
+std::optional<TitolareLavoro> MarchePresenza::Titolare(const ChiaveLavoro& chiave)
+{
+    QList<AltraPresenza> altre;
+    try {
+        altre = Altre();
+    } catch (const ErroreRuntime&) {
+        // The entries cannot be read now: the refusal names nobody.
+        return std::nullopt;
+    }
+    std::stable_partition(altre.begin(), altre.end(), [](const AltraPresenza& altra) { return altra.viva; });
+    const quint64 impronta = chiave.Impronta();
+    for (const AltraPresenza& altra : altre) {
+        const ContenutoPresenza& contenuto = altra.contenuto;
+        if (!contenuto.leggibile || !contenuto.Tiene(impronta)) continue;
+        return TitolareLavoro{.utente = contenuto.processo.utente,
+                              .postazione = contenuto.processo.PostazioneDaMostrare(),
+                              .stessaMacchina = contenuto.processo.host == QuestoProcesso().host};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,352 @@
+// A company file in a shared folder: a program on the machine that holds the
+// file and programs that reach it through a network folder, whose
+// operating-system locks the first does not see. The network program is
+// simulated (ProgrammaFiglio: no such locks, another machine's name, so that
+// only its presence entry tells its end) and, where the machine allows, real:
+// a FUSE mount of the folder (bindfs). Last, two Unix users on one folder.
+#include "frame/locks/giornale.h"
+#include "frame/locks/lavorivivi.h"
+#include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
+#include "platform/data/giornalesqlite.h"
+#include "platform/util/errore.h"
+#include "tests/locks/altroprogramma.h"
+#include "tests/support/menuprova.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kDdl = QStringLiteral(
+    "CREATE TABLE LockGest (Tipo TEXT COLLATE NOCASE NOT NULL, Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL,"
+    " Utente TEXT COLLATE NOCASE, Stato TEXT COLLATE NOCASE, Ora TIMESTAMP, Gestione TEXT COLLATE NOCASE,"
+    " Varie TEXT COLLATE NOCASE, PadreTipo TEXT COLLATE NOCASE, PadreAnno SMALLINT, PadreNumReg INTEGER,"
+    " PRIMARY KEY (Tipo, Anno, NumReg))");
+
+// When the rows of these tests were written, as marca_processo.cpp names them.
+const QDateTime kOra(QDate(2024, 3, 1), QTime(10, 0));
+
+VoceGiornale Voce(int numReg)
+{
+    VoceGiornale voce;
+    voce.tipo = QStringLiteral("F");
+    voce.anno = 2024;
+    voce.numReg = numReg;
+    voce.ora = kOra;
+    return voce;
+}
+
+QString Comando(const char* comando, int numReg)
+{
+    return QStringLiteral("%1 F 2024 %2").arg(QLatin1String(comando)).arg(numReg);
+}
+
+// The error number `azione` raises, 0 when it raises none.
+long ErroreDi(const std::function<void()>& azione)
+{
+    try {
+        azione();
+    } catch (const ErroreRuntime& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+// True once `condizione` holds, tried for up to `millisecondi`.
+bool Entro(int millisecondi, const std::function<bool()>& condizione)
+{
+    for (QDeadlineTimer limite(millisecondi); !limite.hasExpired(); QThread::msleep(50))
+        if (condizione()) return true;
+    return condizione();
+}
+
+// The journal written in the file's header: "wal" or "rollback".
+QString GiornaleDelFile(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<illeggibile>");
+    const QByteArray testata = f.read(20);
+    return testata.size() == 20 && testata.at(18) == 2 ? QStringLiteral("wal") : QStringLiteral("rollback");
+}
+
+// A company file on the rollback journal (as one in a shared folder runs), in
+// a folder every user may write, with the table of the journal; this test
+// program has it open as the program on the machine that holds it, user BIANCHI.
+class CartellaCondivisa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_cartella.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(m_cartella.path()).constData(), 0777), 0);
+        QFile file(m_file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(m_file).constData(), 0666), 0);
+        m_db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("Rollback"));
+        m_conn = m_db.ApriConnessione(m_file);
+        m_db.Execute(m_conn, kDdl);
+        m_menu.utente = QStringLiteral("BIANCHI");
+        m_menu.idPostazione = QStringLiteral("SERVER");
+    }
+    void TearDown() override { Chiudi(); }
+
+    ContestoAzienda Contesto() { return {&m_db, m_conn, Dialetto::Sqlite, &m_menu}; }
+    const QString& File() const { return m_file; }
+    QString Cartella() const { return m_cartella.path(); }
+    VitaLavoro Vita(int numReg) { return VitaLavori(Contesto()).Di(Voce(numReg)); }
+    // This program leaves the file, as if it had never opened it.
+    void Chiudi()
+    {
+        if (m_conn.isEmpty()) return;
+        m_db.ChiudiConnessione(m_conn);
+        m_conn.clear();
+    }
+
+private:
+    QTemporaryDir m_cartella;
+    QString m_file = m_cartella.filePath(QStringLiteral("azienda dell'Àncora.db"));
+    DbAzienda m_db;
+    QString m_conn;
+    MenuProva m_menu;
+};
+
+// A job of a program on a network folder is running for the program on the
+// machine that holds the file: listed as such, its claim refused naming who
+// runs it and where, until that program dies; the local program's own jobs
+// and claims reach the network program the same way.
+TEST_F(CartellaCondivisa, IlLavoroDiUnProgrammaInReteEInCorsoFinoAllaSuaMorte)
+{
+    AltroProgramma rete(
+        File(),
+        {.utente = QStringLiteral("Niccolò D'Amico"), .postazione = QStringLiteral("UFFICIO-2"), .diRete = true});
+    ASSERT_EQ(rete.Chiedi(Comando("lavoro", 45)), QStringLiteral("si"));
+    EXPECT_EQ(Vita(45), VitaLavoro::InCorso);
+    EXPECT_EQ(Vita(46), VitaLavoro::Ferma);
+    {
+        const PresaLavoro presa(Contesto(), Voce(45));
+        EXPECT_EQ(presa.Esito(), VitaLavoro::InCorso);
+        ASSERT_TRUE(presa.Titolare());
+        EXPECT_EQ(presa.Titolare()->utente, QStringLiteral("Niccolò D'Amico"));
+        EXPECT_EQ(presa.Titolare()->postazione, QStringLiteral("UFFICIO-2"));
+        EXPECT_FALSE(presa.Titolare()->stessaMacchina);
+    }
+
+    // A job of this program reaches its entry within a period; a claim at once.
+    ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 46, kOra));
+    EXPECT_TRUE(Entro(5000, [&] { return rete.Chiedi(Comando("vita", 46)) == u"incorso"; }));
+    EXPECT_EQ(rete.Chiedi(Comando("presa", 46)), QStringLiteral("no"));
+    {
+        const PresaLavoro presa(Contesto(), Voce(47));
+        ASSERT_EQ(presa.Esito(), VitaLavoro::Ferma);
+        EXPECT_EQ(rete.Chiedi(Comando("presa", 47)), QStringLiteral("no"));
+        // A job may not write the row that a recovery step claims.
+        EXPECT_EQ(rete.Chiedi(Comando("lavoro", 47)), QStringLiteral("no"));
+    }
+
+    // Killed, it leaves its entry: once the entry stays unchanged for a few
+    // of its periods, its job is offered again and the entry removed.
+    rete.Uccidi();
+    EXPECT_TRUE(Entro(10000, [&] { return Vita(45) == VitaLavoro::Ferma; }));
+    EXPECT_EQ(PresaLavoro(Contesto(), Voce(45)).Esito(), VitaLavoro::Ferma);
+    EXPECT_EQ(QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files).size(), 1);
+}
+
+// A program on the machine that holds the file and one on a network folder
+// claim the same rows at the same moment: never both get one.
+TEST_F(CartellaCondivisa, DuePreseInsiemeSullaStessaRigaNonProcedonoEntrambe)
+{
+    AltroProgramma locale(File(), {.utente = QStringLiteral("ROSSI")});
+    AltroProgramma rete(File(), {.utente = QStringLiteral("VERDI"), .diRete = true});
+    for (int numero = 1; numero <= 2; ++numero) {
+        SCOPED_TRACE(numero);
+        locale.Manda(Comando("presa", numero));
+        rete.Manda(Comando("presa", numero));
+        const QString primo = locale.Risposta();
+        const QString secondo = rete.Risposta();
+        EXPECT_FALSE(primo == u"si" && secondo == u"si");
+        EXPECT_TRUE(primo == u"si" || primo == u"no") << primo.toStdString();
+        EXPECT_TRUE(secondo == u"si" || secondo == u"no") << secondo.toStdString();
+        ASSERT_EQ(locale.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
+        ASSERT_EQ(rete.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
+    }
+}
+
+// While a program on a network folder has the file open, the journal stays
+// as it is: neither the setting of the machine that holds the file nor the
+// upgrade switches it to the write-ahead log; once that program has died,
+// the upgrade does.
+TEST_F(CartellaCondivisa, IlGiornaleNonCambiaSottoUnProgrammaInRete)
+{
+    Chiudi();
+    AltroProgramma rete(File(), {.utente = QStringLiteral("VERDI"), .diRete = true});
+    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File()); }), ErroriDb::DatiBloccati);
+    {
+        // The check the upgrade makes before it takes the file.
+        PresenzaFile presenza(File());
+        EXPECT_FALSE(presenza.Esclusiva());
+    }
+    {
+        DbAzienda locale;
+        locale.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("WAL"));
+        const QString conn = locale.ApriConnessione(File());
+        QSqlQuery q(locale.Database(conn));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        EXPECT_EQ(q.value(0).toString().toLower(), QStringLiteral("delete"));
+        q = QSqlQuery();
+        locale.ChiudiConnessione(conn);
+    }
+    EXPECT_EQ(rete.Chiedi(Comando("lavoro", 1)), QStringLiteral("si"));
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+
+    rete.Uccidi();
+    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File()));
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("wal"));
+    EXPECT_FALSE(QFileInfo::exists(File() + QStringLiteral("-presenze")));
+}
+
+// A program that cannot write its presence entry (here the entries' folder
+// is a file in the way): through a network folder the others would not see
+// it, so it does not open the company, and says why; on the machine that
+// holds the file it opens it, keeps its marks, but claims no job, since a
+// program on a network folder would not see the claim.
+TEST_F(CartellaCondivisa, SenzaPresenzaUnProgrammaInReteNonApreLAzienda)
+{
+    Chiudi();
+    QFile intralcio(File() + QStringLiteral("-presenze"));
+    ASSERT_TRUE(intralcio.open(QIODevice::WriteOnly));
+    intralcio.close();
+    {
+        const FileSystemDiReteSimulato rete(true);
+        DbAzienda db;
+        try {
+            db.ApriConnessione(File());
+            ADD_FAILURE() << "azienda aperta in rete senza presenza";
+        } catch (const ErroreRuntime& e) {
+            EXPECT_TRUE(e.descrizione().startsWith(QStringLiteral("Impossibile registrare la presenza del programma")))
+                << e.descrizione().toStdString();
+            EXPECT_TRUE(e.descrizione().contains(QStringLiteral("cartella di rete"))) << e.descrizione().toStdString();
+        }
+    }
+    DbAzienda db;
+    MenuProva menu;
+    const ContestoAzienda contesto{&db, db.ApriConnessione(File()), Dialetto::Sqlite, &menu};
+    EXPECT_TRUE(MarcaNuovoLavoro(contesto, QStringLiteral("F"), 2024, 1));
+    EXPECT_EQ(ErroreDi([&] { PresaLavoro presa(contesto, Voce(2)); }), ErroriDb::Generico);
+    db.ChiudiConnessione(contesto.connessione);
+}
+
+// The folder mounted with bindfs, a FUSE file system whose operating-system
+// locks stay on the side that took them, as over a real network mount.
+class MontaggioFuse {
+public:
+    explicit MontaggioFuse(const QString& cartella)
+    {
+        if (::geteuid() != 0) {
+            m_motivo = "montare una cartella con FUSE richiede l'utente root";
+            return;
+        }
+        if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
+            m_motivo = "FUSE non è disponibile (/dev/fuse manca)";
+            return;
+        }
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty()) {
+            m_motivo = "bindfs non è installato";
+            return;
+        }
+        QProcess monta;
+        monta.start(bindfs, {cartella, m_punto.path()});
+        if (!monta.waitForFinished(30000) || monta.exitCode() != 0) {
+            m_motivo =
+                "bindfs non riesce a montare la cartella: " + monta.readAllStandardError().trimmed().toStdString();
+            return;
+        }
+        m_montata = true;
+    }
+    ~MontaggioFuse()
+    {
+        if (m_montata) QProcess::execute(QStringLiteral("umount"), {m_punto.path()});
+    }
+    MontaggioFuse(const MontaggioFuse&) = delete;
+    MontaggioFuse& operator=(const MontaggioFuse&) = delete;
+
+    // Why it could not be mounted; empty when it is.
+    const std::string& Motivo() const { return m_motivo; }
+    QString Percorso(const QString& nome) const { return m_punto.filePath(nome); }
+
+private:
+    QTemporaryDir m_punto;
+    bool m_montata = false;
+    std::string m_motivo;
+};
+
+// The same through a real FUSE mount: the program that reaches the file
+// through it keeps its jobs and its presence where the program on the
+// underlying folder sees them.
+TEST_F(CartellaCondivisa, SuUnMontaggioFuseIlProgrammaInReteSiVede)
+{
+    const MontaggioFuse montaggio(Cartella());
+    if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
+    const QString suMontaggio = montaggio.Percorso(QFileInfo(File()).fileName());
+    ASSERT_TRUE(SuFileSystemDiRete(suMontaggio));
+    {
+        AltroProgramma rete(suMontaggio, {.utente = QStringLiteral("VERDI")});
+        ASSERT_EQ(rete.Chiedi(Comando("lavoro", 45)), QStringLiteral("si"));
+        EXPECT_EQ(Vita(45), VitaLavoro::InCorso);
+        const PresaLavoro presa(Contesto(), Voce(45));
+        EXPECT_EQ(presa.Esito(), VitaLavoro::InCorso);
+        ASSERT_TRUE(presa.Titolare());
+        EXPECT_EQ(presa.Titolare()->utente, QStringLiteral("VERDI"));
+        EXPECT_TRUE(presa.Titolare()->stessaMacchina);
+    }
+    EXPECT_TRUE(Entro(10000, [&] { return Vita(45) == VitaLavoro::Ferma; }));
+
+    Chiudi();
+    AltroProgramma rete(suMontaggio, {.utente = QStringLiteral("VERDI")});
+    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File()); }), ErroriDb::DatiBloccati);
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    rete.Uccidi();
+    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File()));
+}
+
+// Two Unix users, each with a umask that keeps its files to itself, on one
+// company file both may write: what the first creates beside it (the marks
+// file, the presence folder and its entry) takes the company file's
+// permissions, so the second keeps its marks there too, and each sees the
+// other's jobs.
+TEST_F(CartellaCondivisa, DueUtentiUnixVedonoIRispettiviLavori)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "cambiare utente Unix richiede l'utente root";
+    Chiudi();
+    AltroProgramma primo(File(), {.utente = QStringLiteral("ROSSI"), .uid = 60001});
+    ASSERT_EQ(primo.Chiedi(Comando("lavoro", 1)), QStringLiteral("si"));
+    const auto modo = [](const QString& percorso) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(percorso).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(modo(File() + QStringLiteral("-lavori")), 0666u);
+    EXPECT_EQ(modo(File() + QStringLiteral("-presenze")), 0777u);
+    for (const QString& voce : QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files))
+        EXPECT_EQ(modo(File() + QStringLiteral("-presenze/") + voce), 0666u) << voce.toStdString();
+
+    AltroProgramma secondo(File(), {.utente = QStringLiteral("VERDI"), .uid = 60002});
+    ASSERT_EQ(secondo.Chiedi(Comando("lavoro", 2)), QStringLiteral("si"));
+    EXPECT_EQ(secondo.Chiedi(Comando("vita", 1)), QStringLiteral("incorso"));
+    EXPECT_EQ(primo.Chiedi(Comando("vita", 2)), QStringLiteral("incorso"));
+    EXPECT_EQ(secondo.Chiedi(Comando("presa", 1)), QStringLiteral("no"));
+}
+
+}  // namespace
