@@ -103,7 +103,7 @@ TEST_P(ContabilizzazioneViva, LaFatturaTenutaDalProgrammaNonSiRecuperaFinoAllaFi
         EXPECT_EQ(Esegui(*riga), 1);
         EXPECT_EQ(m_risposte.testi,
                   QStringList{QStringLiteral(
-                      "Il lavoro è in corso su un'altra postazione (utente prova): riprovare quando sarà terminato.")});
+                      "Il lavoro è in corso in un altro programma (utente prova): riprovare quando sarà terminato.")});
         EXPECT_EQ(m_azienda->Foto(), prima);
 
         if (!uccisa) {

@@ -34,7 +34,7 @@ std::string Testi(const QStringList& testi)
 }
 
 const QString kInCorso =
-    QStringLiteral("Il lavoro è in corso su un'altra postazione (utente DEMO): riprovare quando sarà terminato.");
+    QStringLiteral("Il lavoro è in corso in un altro programma (utente DEMO): riprovare quando sarà terminato.");
 
 class EvasioneViva : public ::testing::TestWithParam<Motore> {
 protected:

@@ -78,7 +78,7 @@ protected:
 };
 
 const QString kInCorso =
-    QStringLiteral("Il lavoro è in corso su un'altra postazione (utente DEMO): riprovare quando sarà terminato.");
+    QStringLiteral("Il lavoro è in corso in un altro programma (utente DEMO): riprovare quando sarà terminato.");
 
 // A print held by its program: the recovery lists it as running, refuses its
 // step and changes nothing. Let go, the print ends as one never held; once

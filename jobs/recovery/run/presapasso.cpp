@@ -6,6 +6,7 @@
 #include "platform/util/utilcomuni.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -44,13 +45,13 @@ std::optional<VoceGiornale> Attuale(const StatoRipristino& stato, const VoceGior
 }
 
 // Whether another program runs a row of the user's DDT-to-invoice run:
-// InCorso when one does, else Incerta when the company keeps no marks and a
-// row of the run is recent.
-VitaLavoro VitaCorsa(const StatoRipristino& stato)
+// InCorso when one does (with who, where it tells), else Incerta when a row
+// of the run is recent and may still run where this program cannot see it.
+std::pair<VitaLavoro, std::optional<TitolareLavoro>> VitaCorsa(const StatoRipristino& stato)
 {
     const VitaLavori vita(stato.contesto);
     VitaLavoro esito = vita.Di(stato.riga.padre);
-    if (esito == VitaLavoro::InCorso) return esito;
+    if (esito == VitaLavoro::InCorso) return {esito, vita.Titolare(stato.riga.padre)};
     Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
                     QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest WHERE UPPER(TRIM(Gestione)) = '0'"
                                    " AND Utente = ")
@@ -62,10 +63,29 @@ VitaLavoro VitaCorsa(const StatoRipristino& stato)
         riga.numReg = static_cast<long>(cursore.Valore(2).toLongLong());
         riga.ora = cursore.Valore(3).toDateTime();
         const VitaLavoro diRiga = vita.Di(riga);
-        if (diRiga == VitaLavoro::InCorso) return diRiga;
+        if (diRiga == VitaLavoro::InCorso) return {diRiga, vita.Titolare(riga)};
         if (diRiga == VitaLavoro::Incerta) esito = diRiga;
     }
-    return esito;
+    return {esito, std::nullopt};
+}
+
+// The refusal of a job that another program runs: who runs it, where that
+// program tells (not the user who started the job, whose name the journal row keeps).
+QString InCorso(const std::optional<TitolareLavoro>& titolare)
+{
+    if (!titolare || titolare->utente.trimmed().isEmpty())
+        return QStringLiteral(
+            "Il lavoro è in corso in un altro programma (utente e postazione non noti): riprovare "
+            "quando sarà terminato.");
+    if (titolare->stessaMacchina)
+        return QStringLiteral(
+                   "Il lavoro è in corso in un altro programma (utente %1): riprovare quando sarà "
+                   "terminato.")
+            .arg(titolare->utente.trimmed());
+    return QStringLiteral(
+               "Il lavoro è in corso su un'altra postazione (utente %1, postazione %2): riprovare quando "
+               "sarà terminato.")
+        .arg(titolare->utente.trimmed(), titolare->postazione.trimmed());
 }
 
 QString GiaSbloccata(DialogoRipristino dialogo)
@@ -100,11 +120,11 @@ PresaPasso::PresaPasso(StatoRipristino& stato)
     m_presa = std::make_unique<PresaLavoro>(stato.contesto, corsa ? VoceCorsaEvasione(voce) : *attuale);
     // The run's key has no time of its own: whether it may still run where
     // the company keeps no marks is told by its rows.
-    const VitaLavoro vita = corsa && m_presa->Esito() == VitaLavoro::Ferma ? VitaCorsa(stato) : m_presa->Esito();
+    const auto [vita, titolare] = corsa && m_presa->Esito() == VitaLavoro::Ferma
+                                      ? VitaCorsa(stato)
+                                      : std::pair(m_presa->Esito(), m_presa->Titolare());
     if (vita == VitaLavoro::InCorso) {
-        stato.Avviso(QStringLiteral("Il lavoro è in corso su un'altra postazione (utente %1): riprovare quando sarà "
-                                    "terminato.")
-                         .arg(utente));
+        stato.Avviso(InCorso(titolare));
         stato.miEsitoPasso = 1;
         return;
     }

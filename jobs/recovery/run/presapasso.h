@@ -16,10 +16,14 @@ VoceGiornale VoceCorsaEvasione(const VoceGiornale& voce);
 // The claim of a recovery step on the selected job, for the step's life: the
 // step runs only on a row no other program runs or claims, read again under
 // the claim, so that two workstations never apply one step twice.
-//  - another program holds the row: "Il lavoro è in corso su un'altra
-//    postazione …", nothing else (miEsitoPasso 1);
-//  - the company keeps no live marks and the row is recent: the user is
-//    asked whether to go on ("&Prosegui") or not (miEsitoPasso 1);
+//  - another program holds the row: a notice naming who runs it, as that
+//    program tells: "Il lavoro è in corso in un altro programma (utente X)
+//    …" on this machine, "… su un'altra postazione (utente X, postazione Y)
+//    …" on another, "… (utente e postazione non noti) …" where it does not
+//    tell; nothing else (miEsitoPasso 1);
+//  - the row is recent and this program may not see its job (it keeps no
+//    live marks, or sees the others' jobs only from their presence entries):
+//    the user is asked whether to go on ("&Prosegui") or not (miEsitoPasso 1);
 //  - the row is gone, or now belongs to another job: the dialog's "già
 //    sbloccata" notice (miEsitoPasso 1);
 //  - otherwise the selected row, its first child and the phases (msStatoDoc,
