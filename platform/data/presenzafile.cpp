@@ -46,16 +46,18 @@ struct Presenza {
     QString erroreVoce;
 };
 
+// Never destroyed: a connection left open to the program's end leaves its
+// presence in the destruction of the program's statics, in whatever order.
 QHash<QString, Presenza>& Presenze()
 {
-    static QHash<QString, Presenza> presenze;
-    return presenze;
+    static auto* presenze = new QHash<QString, Presenza>();
+    return *presenze;
 }
 
 QMutex& MutexPresenze()
 {
-    static QMutex mutex;
-    return mutex;
+    static auto* mutex = new QMutex();
+    return *mutex;
 }
 
 QString Chiave(const QString& file)

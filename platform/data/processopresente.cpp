@@ -10,29 +10,19 @@
 
 namespace {
 
-QMutex& Mutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-std::optional<QString>& Simulata()
-{
-    static std::optional<QString> nome;
-    return nome;
-}
-
-QString& Utente()
-{
-    static QString utente;
-    return utente;
-}
-
-QString& Postazione()
-{
-    static QString postazione;
-    return postazione;
-}
+// What this program knows of itself. Never destroyed: the thread that
+// rewrites a presence entry may still read it while the program's statics
+// are destroyed at its end.
+struct Stato {
+    QMutex mutex;
+    std::optional<QString> simulata;
+    QString utente;
+    QString postazione;
+    QString host;
+    QString macchina;
+    qint64 pid = 0;
+    QString avvio;
+};
 
 QByteArray Leggi(const QString& percorso)
 {
@@ -64,29 +54,39 @@ QString MacchinaReale()
     return avvio + u'/' + (n > 0 ? QString::fromLatin1(spazio, n) : QString());
 }
 
+Stato& Questo()
+{
+    static Stato* stato = [] {
+        auto* nuovo = new Stato();
+        nuovo->host = QSysInfo::machineHostName();
+        nuovo->macchina = MacchinaReale();
+        nuovo->pid = ::getpid();
+        nuovo->avvio = Avvio(QStringLiteral("self"));
+        return nuovo;
+    }();
+    return *stato;
+}
+
 }  // namespace
 
 ProcessoPresente QuestoProcesso()
 {
-    static const QString host = QSysInfo::machineHostName();
-    static const QString macchina = MacchinaReale();
-    static const qint64 pid = ::getpid();
-    static const QString avvio = Avvio(QStringLiteral("self"));
-    const QMutexLocker blocco(&Mutex());
-    const std::optional<QString>& simulata = Simulata();
-    return {.host = simulata ? *simulata : host,
-            .macchina = simulata ? QStringLiteral("simulata/") + *simulata : macchina,
-            .pid = pid,
-            .avvio = avvio,
-            .utente = Utente(),
-            .postazione = Postazione()};
+    Stato& stato = Questo();
+    const QMutexLocker blocco(&stato.mutex);
+    return {.host = stato.simulata ? *stato.simulata : stato.host,
+            .macchina = stato.simulata ? QStringLiteral("simulata/") + *stato.simulata : stato.macchina,
+            .pid = stato.pid,
+            .avvio = stato.avvio,
+            .utente = stato.utente,
+            .postazione = stato.postazione};
 }
 
 void ImpostaUtenteEPostazione(const QString& utente, const QString& postazione)
 {
-    const QMutexLocker blocco(&Mutex());
-    Utente() = utente;
-    Postazione() = postazione;
+    Stato& stato = Questo();
+    const QMutexLocker blocco(&stato.mutex);
+    stato.utente = utente;
+    stato.postazione = postazione;
 }
 
 bool ProcessoFinito(const ProcessoPresente& altro)
@@ -101,12 +101,14 @@ bool ProcessoFinito(const ProcessoPresente& altro)
 
 MacchinaSimulata::MacchinaSimulata(const QString& nome)
 {
-    const QMutexLocker blocco(&Mutex());
-    m_precedente = std::exchange(Simulata(), nome);
+    Stato& stato = Questo();
+    const QMutexLocker blocco(&stato.mutex);
+    m_precedente = std::exchange(stato.simulata, nome);
 }
 
 MacchinaSimulata::~MacchinaSimulata()
 {
-    const QMutexLocker blocco(&Mutex());
-    Simulata() = m_precedente;
+    Stato& stato = Questo();
+    const QMutexLocker blocco(&stato.mutex);
+    stato.simulata = m_precedente;
 }
