@@ -47,7 +47,7 @@ struct VoceGiornale;
 enum class VitaLavoro {
     Ferma,    // no other program runs it: it can be recovered
     InCorso,  // another program runs it (or claims it for a recovery step)
-    Incerta,  // the company keeps no marks and the row is recent: it may still be running
+    Incerta,  // the row is recent and its job may run where this program cannot see it
 };
 
 inline constexpr int kMinutiLavoroRecente = 10;
@@ -58,7 +58,8 @@ inline constexpr int kMinutiLavoroRecente = 10;
 // journal are dropped after a commit, once a program holds many of them).
 // False when another program claims the key for a recovery step: the caller
 // must not write the row then. Nothing to mark where the company keeps no
-// marks. A failure of the backend raises ErroreRuntime.
+// marks. A failure of the backend, or an entry this program needs and cannot
+// write (it keeps no operating-system marks), raises ErroreRuntime.
 bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg, const QDateTime& ora);
 
 // Marks a row about to be written for (tipo, anno, numReg) as a job of this
@@ -68,7 +69,8 @@ bool MarcaLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno,
 // keeps its mark until it ends: the new row must not look like its job). At
 // most a few seconds are waited. Nothing when another program claims the key
 // for a recovery step all the while: the caller must not write the row then.
-// A failure of the backend raises ErroreRuntime.
+// A failure of the backend, or an entry this program needs and cannot write,
+// raises ErroreRuntime.
 std::optional<QDateTime> MarcaNuovoLavoro(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg);
 
 // Whether the rows of a list run elsewhere, read once for the whole list. A
