@@ -1,4 +1,5 @@
 #include "jobs/recovery/run/eseguipasso.h"
+#include "jobs/recovery/run/passicontab.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,50 @@ TEST(PassoDi, LeTabelleDecisionaliDeiDueDialoghi)
         EXPECT_EQ(passo ? passo->nome.toStdString() : std::string(), caso.passo)
             << (caso.dialogo == Fat ? "fatture " : "ddt ") << caso.gestione << "/" << caso.stato;
     }
+}
+
+// The entries listed as data are those the dispatcher looks up: each phase
+// of an entry gives its step, an entry of any phase gives it for a phase no
+// other entry names, and every step of the tables above is listed.
+TEST(PassoDi, IRamiElencatiSonoQuelliCheIlDispatcherSceglie)
+{
+    const QList<RamoPasso> rami = RamiPasso();
+    QStringList passi;
+    int orfani = 0;
+    for (const RamoPasso& ramo : rami) {
+        passi << ramo.passo;
+        if (ramo.orfano) {
+            EXPECT_EQ(ramo.dialogo, Ddt);
+            ++orfani;
+            continue;
+        }
+        const QStringList fasi = ramo.fasi.isEmpty() ? QStringList{QStringLiteral("Z")} : ramo.fasi;
+        for (const QString& fase : fasi) {
+            const std::optional<PassoRipristino> passo = PassoDi(ramo.dialogo, ramo.gestione, fase);
+            EXPECT_EQ(passo ? passo->nome : QString(), ramo.passo)
+                << ramo.gestione.toStdString() << "/" << fase.toStdString();
+        }
+    }
+    EXPECT_EQ(orfani, 1);
+    EXPECT_EQ(rami.size(), 15 + 5 + 1 + 1 + 12 + 3);
+    for (const char* passo :
+         {"RiprDocAggMovColl",   "RiprDocCreaProvv",  "RiprDocCreaProvvFine", "RiprDocInizStampa", "RiprDocStampa",
+          "RiprDocCreaMovAppo",  "RiprDocAggMovApp",  "RiprDocCrea",          "RiprDocGest",       "RiprDocCancMod",
+          "RiprDocAggDet",       "RiprDocSpese",      "RiprDisAggDocProv",    "RiprMovCancTest",   "RiprRiprDocLock",
+          "RiprRiprDocCancProv", "RiprRiprDocDelMov", "RiprRiprDocAggTest",   "RiprEvaDDT",        "RiprMancaPadre"})
+        EXPECT_TRUE(passi.contains(QLatin1String(passo))) << passo;
+}
+
+// The ledger dialog's entries: "A" whatever its phase, "4" and "7" at "0" released, past it resumed.
+TEST(PassoDi, IRamiDelDialogoContabile)
+{
+    QStringList rami;
+    for (const RamoPasso& ramo : RamiPassoContab()) {
+        EXPECT_EQ(ramo.dialogo, DialogoRipristino::Contabilita);
+        rami << ramo.gestione + u'/' + ramo.fasi.join(u',') + u'/' + ramo.passo;
+    }
+    EXPECT_EQ(rami, QStringList({"A//RiprContabMovConFat", "4/0/RiprDocLockConta", "4//RiprContabFat",
+                                 "7/0/RiprDocLockRipri", "7//RiprDocContRip"}));
 }
 
 }  // namespace

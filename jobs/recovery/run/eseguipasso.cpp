@@ -15,16 +15,28 @@
 #include "platform/data/recdat.h"
 
 #include <QStringList>
-#include <initializer_list>
+#include <vector>
 
 namespace {
 
 using Funzione = std::function<void(StatoRipristino&)>;
 
+// An entry of a decision table: the phases it takes (none: any phase), the
+// step's name and the step with its argument bound.
 struct Voce {
+    bool soloFatture;  // the invoice dialog's own entry
     QStringList fasi;
     const char* nome;
     Funzione esegui;
+};
+
+// The decision table of one kind of job: its code in the invoice dialog and
+// in the DDT dialog (none: the dialog has no such job), and its entries in
+// the order they are looked up.
+struct Tabella {
+    const char* codiceFatture;
+    const char* codiceDdt;
+    std::vector<Voce> voci;
 };
 
 Funzione Con(void (*passo)(StatoRipristino&, bool), bool argomento)
@@ -32,58 +44,61 @@ Funzione Con(void (*passo)(StatoRipristino&, bool), bool argomento)
     return [passo, argomento](StatoRipristino& stato) { passo(stato, argomento); };
 }
 
-std::optional<PassoRipristino> Cerca(std::initializer_list<Voce> tabella, const QString& stato)
+// The tables of both dialogs: print updates, document edits and deletions
+// ("F", "D"), with the invoice's own phases of its linked movements and
+// commissions; restores from print ("2", "1"), with the invoice's own
+// phases likewise; the DDT-to-invoice run ("0"), whatever its phase.
+const std::vector<Tabella>& Tabelle()
 {
-    for (const Voce& voce : tabella)
-        for (const QString& fase : voce.fasi)
-            if (StessoCodice(stato, fase)) return PassoRipristino{QString::fromLatin1(voce.nome), voce.esegui};
-    return std::nullopt;
+    static const std::vector<Tabella> tabelle = {
+        {"F",
+         "D",
+         {{true, {FasiFattura::MovimentiDdt}, "RiprDocAggMovColl", Con(RiprDocAggMovColl, true)},
+          {true, {FasiFattura::Provvigioni}, "RiprDocCreaProvv", Con(RiprDocCreaProvv, true)},
+          {true, {FasiFattura::ProvvigioniScritte}, "RiprDocCreaProvvFine", Con(RiprDocCreaProvvFine, true)},
+          {false, {FasiStampa::Inizio}, "RiprDocInizStampa", Con(RiprDocInizStampa, true)},
+          {false, {FasiStampa::Stampa}, "RiprDocStampa", Con(RiprDocStampa, true)},
+          {false, {FasiBolla::Righe}, "RiprDocCreaMovAppo", Con(RiprDocCreaMovAppo, true)},
+          {false, {FasiBolla::Registrazione}, "RiprDocAggMovApp", Con(RiprDocAggMovApp, true)},
+          {false, {FasiGestione::Bloccato, FasiGestione::Appoggio}, "RiprDocCrea", Con(RiprDocCrea, true)},
+          {false, {FasiGestione::Duplicazione}, "RiprDocCrea", Con(RiprDocCrea, false)},
+          {false,
+           {FasiGestione::Dettagli, FasiGestione::DettagliRicalcolo, FasiGestione::DettagliDuplicazione},
+           "RiprDocGest",
+           RiprDocGest},
+          {false, {FasiAppoggio::Cancellazione}, "RiprDocCancMod", RiprDocCancMod},
+          {false, {FasiAppoggio::Trasferimento}, "RiprDocAggDet", RiprDocAggDet},
+          {false, {FasiGestione::Spese}, "RiprDocSpese", RiprDocSpese},
+          {false, {FasiGestione::Provenienza}, "RiprDisAggDocProv", RiprDisAggDocProv},
+          {false, {FasiGestione::CancellazioneTestata}, "RiprMovCancTest", Con(RiprMovCancTest, false)}}},
+        {"2",
+         "1",
+         {{true, {FasiFattura::MovimentiDdt}, "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
+          {true, {FasiRipristinoStampa::Provvigioni}, "RiprRiprDocCancProv", Con(RiprRiprDocCancProv, true)},
+          {false, {FasiRipristinoStampa::Bloccato}, "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
+          {false, {FasiRipristinoStampa::Movimenti}, "RiprRiprDocDelMov", Con(RiprRiprDocDelMov, true)},
+          {false, {FasiRipristinoStampa::Testata}, "RiprRiprDocAggTest", Con(RiprRiprDocAggTest, true)}}},
+        {"0", nullptr, {{false, {}, "RiprEvaDDT", RiprEvaDDT}}},
+    };
+    return tabelle;
 }
 
-// Invoice and DDT jobs ("F", "D"): the steps of both dialogs, and the
-// invoice's own phases of its linked movements and commissions.
-std::optional<PassoRipristino> PassoDocumento(bool fattura, const QString& stato)
+// The DDT dialog's entry for an orphan row, taken before the tables whatever
+// the row's job code and phase.
+const Voce& Orfano()
 {
-    if (fattura) {
-        std::optional<PassoRipristino> passo =
-            Cerca({{{FasiFattura::MovimentiDdt}, "RiprDocAggMovColl", Con(RiprDocAggMovColl, true)},
-                   {{FasiFattura::Provvigioni}, "RiprDocCreaProvv", Con(RiprDocCreaProvv, true)},
-                   {{FasiFattura::ProvvigioniScritte}, "RiprDocCreaProvvFine", Con(RiprDocCreaProvvFine, true)}},
-                  stato);
-        if (passo) return passo;
-    }
-    return Cerca({{{FasiStampa::Inizio}, "RiprDocInizStampa", Con(RiprDocInizStampa, true)},
-                  {{FasiStampa::Stampa}, "RiprDocStampa", Con(RiprDocStampa, true)},
-                  {{FasiBolla::Righe}, "RiprDocCreaMovAppo", Con(RiprDocCreaMovAppo, true)},
-                  {{FasiBolla::Registrazione}, "RiprDocAggMovApp", Con(RiprDocAggMovApp, true)},
-                  {{FasiGestione::Bloccato, FasiGestione::Appoggio}, "RiprDocCrea", Con(RiprDocCrea, true)},
-                  {{FasiGestione::Duplicazione}, "RiprDocCrea", Con(RiprDocCrea, false)},
-                  {{FasiGestione::Dettagli, FasiGestione::DettagliRicalcolo, FasiGestione::DettagliDuplicazione},
-                   "RiprDocGest",
-                   RiprDocGest},
-                  {{FasiAppoggio::Cancellazione}, "RiprDocCancMod", RiprDocCancMod},
-                  {{FasiAppoggio::Trasferimento}, "RiprDocAggDet", RiprDocAggDet},
-                  {{FasiGestione::Spese}, "RiprDocSpese", RiprDocSpese},
-                  {{FasiGestione::Provenienza}, "RiprDisAggDocProv", RiprDisAggDocProv},
-                  {{FasiGestione::CancellazioneTestata}, "RiprMovCancTest", Con(RiprMovCancTest, false)}},
-                 stato);
+    static const Voce orfano{false, {}, "RiprMancaPadre", RiprMancaPadre};
+    return orfano;
 }
 
-// Restore-from-print jobs ("2", "1"): the invoice's own phases of its
-// linked movements and commissions.
-std::optional<PassoRipristino> PassoRipristinoStampa(bool fattura, const QString& stato)
+const char* Codice(const Tabella& tabella, DialogoRipristino dialogo)
 {
-    if (fattura) {
-        std::optional<PassoRipristino> passo =
-            Cerca({{{FasiFattura::MovimentiDdt}, "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
-                   {{FasiRipristinoStampa::Provvigioni}, "RiprRiprDocCancProv", Con(RiprRiprDocCancProv, true)}},
-                  stato);
-        if (passo) return passo;
-    }
-    return Cerca({{{FasiRipristinoStampa::Bloccato}, "RiprRiprDocLock", Con(RiprRiprDocLock, true)},
-                  {{FasiRipristinoStampa::Movimenti}, "RiprRiprDocDelMov", Con(RiprRiprDocDelMov, true)},
-                  {{FasiRipristinoStampa::Testata}, "RiprRiprDocAggTest", Con(RiprRiprDocAggTest, true)}},
-                 stato);
+    return dialogo == DialogoRipristino::Fatture ? tabella.codiceFatture : tabella.codiceDdt;
+}
+
+bool Prende(const Voce& voce, DialogoRipristino dialogo)
+{
+    return dialogo == DialogoRipristino::Fatture || !voce.soloFatture;
 }
 
 }  // namespace
@@ -123,14 +138,35 @@ void PreparaCorsa(StatoRipristino& stato, const RigaGiornale& riga)
 
 std::optional<PassoRipristino> PassoDi(DialogoRipristino dialogo, const QString& gestione, const QString& statoDoc)
 {
-    const bool fattura = dialogo == DialogoRipristino::Fatture;
-    const auto codice = [&](const char* atteso) {
-        return gestione.trimmed().compare(QLatin1String(atteso), Qt::CaseInsensitive) == 0;
-    };
-    if (codice(fattura ? "F" : "D")) return PassoDocumento(fattura, statoDoc);
-    if (codice(fattura ? "2" : "1")) return PassoRipristinoStampa(fattura, statoDoc);
-    if (fattura && codice("0")) return PassoRipristino{QStringLiteral("RiprEvaDDT"), RiprEvaDDT};
+    for (const Tabella& tabella : Tabelle()) {
+        const char* codice = Codice(tabella, dialogo);
+        if (!codice || gestione.trimmed().compare(QLatin1String(codice), Qt::CaseInsensitive) != 0) continue;
+        for (const Voce& voce : tabella.voci) {
+            if (!Prende(voce, dialogo)) continue;
+            if (voce.fasi.isEmpty()) return PassoRipristino{QString::fromLatin1(voce.nome), voce.esegui};
+            for (const QString& fase : voce.fasi)
+                if (StessoCodice(statoDoc, fase)) return PassoRipristino{QString::fromLatin1(voce.nome), voce.esegui};
+        }
+        return std::nullopt;
+    }
     return std::nullopt;
+}
+
+QList<RamoPasso> RamiPasso()
+{
+    QList<RamoPasso> rami;
+    for (const DialogoRipristino dialogo : {DialogoRipristino::Fatture, DialogoRipristino::Ddt}) {
+        if (dialogo == DialogoRipristino::Ddt)
+            rami.append({dialogo, QString(), {}, QString::fromLatin1(Orfano().nome), true});
+        for (const Tabella& tabella : Tabelle()) {
+            const char* codice = Codice(tabella, dialogo);
+            if (!codice) continue;
+            for (const Voce& voce : tabella.voci)
+                if (Prende(voce, dialogo))
+                    rami.append({dialogo, QString::fromLatin1(codice), voce.fasi, QString::fromLatin1(voce.nome)});
+        }
+    }
+    return rami;
 }
 
 void EseguiPasso(StatoRipristino& stato)
@@ -138,7 +174,7 @@ void EseguiPasso(StatoRipristino& stato)
     const PresaPasso presa(stato);
     if (!presa.Presa()) return;
     if (stato.dialogo == DialogoRipristino::Ddt && stato.riga.orfano) {
-        RiprMancaPadre(stato);
+        Orfano().esegui(stato);
         return;
     }
     const std::optional<PassoRipristino> passo = PassoDi(stato.dialogo, stato.msGestione, stato.msStatoDoc);

@@ -2,7 +2,9 @@
 
 #include "jobs/recovery/run/statoripristino.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -25,6 +27,22 @@ struct PassoRipristino {
     std::function<void(StatoRipristino&)> esegui;
 };
 std::optional<PassoRipristino> PassoDi(DialogoRipristino dialogo, const QString& gestione, const QString& statoDoc);
+
+// One entry of the invoice and DDT dialogs' decision tables, as data: the
+// dialog, the job code, the document phases it takes (empty: any phase) and
+// the step's name. The DDT dialog's orphan row (RiprMancaPadre, run whatever
+// the row's job code and phase) has no code and the flag `orfano`.
+struct RamoPasso {
+    DialogoRipristino dialogo = DialogoRipristino::Fatture;
+    QString gestione;
+    QStringList fasi;
+    QString passo;
+    bool orfano = false;
+};
+// Every entry, read from the tables PassoDi and EseguiPasso look up, dialog
+// by dialog in the order they are looked up: the step of a row is that of
+// the first entry of its dialog that takes its job code and its phase.
+QList<RamoPasso> RamiPasso();
 
 // Runs the step of the prepared run under its claim (presapasso.h: refused,
 // with miEsitoPasso 1, while another program runs or claims the job; the

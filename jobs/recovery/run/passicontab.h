@@ -1,5 +1,8 @@
 #pragma once
 
+#include "jobs/recovery/run/eseguipasso.h"
+
+#include <QList>
 #include <QString>
 
 class StatoRipristino;
@@ -34,6 +37,10 @@ void RiprContabMovConFat(StatoRipristino& stato, const QString& psStato, bool pb
 // phase "0" released, otherwise resumed; "7" the un-posting likewise; any
 // other code no step. Codes compare trimmed and without regard to case.
 void EseguiPassoContab(StatoRipristino& stato);
+// The entries of the table EseguiPassoContab looks up, in its order, as data
+// (eseguipasso.h): the phase of "4" and "7" at "0" alone, then every other
+// phase of the job; "A" every phase.
+QList<RamoPasso> RamiPassoContab();
 
 // "Controllare lo stato di evasione della fattura riferimento n°" with the
 // selected number and year: the notice that closes the invoice steps.
