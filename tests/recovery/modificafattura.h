@@ -17,11 +17,15 @@ constexpr long kFatturaModificata = 37;
 // Invoice 2024/37 of `righe` rows (a level row, a serial number, a lot and an
 // e-invoice row each) beside invoice 2024/38 of three rows.
 void GeneraFatture(const ContestoAzienda& contesto, int righe);
+// DDT 2024/37 and 2024/38 likewise, without e-invoice rows.
+void GeneraDdt(const ContestoAzienda& contesto, int righe);
 
 // An edit of invoice 2024/37 through the staging tables, as the suite's entry
 // programs play it: the staging copy (the last row deleted, row 1 changed),
 // the lock and the phases "0", "9", "U", "7", "A", "P", then CopiaModifica.
 void ModificaFattura(const ContestoAzienda& contesto);
+// The same edit of DDT 2024/37, under its journal row "D".
+void ModificaDdt(const ContestoAzienda& contesto);
 // The edit from the copy-back on: the staged rows go live ("B", "8"), the
 // lock goes, the staging set is emptied. `lock` stands on the invoice's
 // journal row.
@@ -53,3 +57,5 @@ void AnnullaMovimento(const ContestoAzienda& contesto);
 // The invoice dialog's recovery of invoice 2024/37, when it has a journal
 // row; the questions go to the message service in place.
 void RecuperaFattura(const ContestoAzienda& contesto);
+// The DDT dialog's recovery of DDT 2024/37 likewise.
+void RecuperaDdt(const ContestoAzienda& contesto);

@@ -8,7 +8,7 @@
 // child, as a list not read again shows it). Questions get `answer` (1 when
 // not given), notices their one button. With the environment variable
 // CARDELLO_UCCIDI_A=N the process kills itself right after the N-th
-// committed phase write. With --pausa=<phase>@<k> (anywhere among the
+// committed phase write (ProgrammaFiglio). With --pausa=<phase>@<k> (anywhere among the
 // arguments) the k-th committed write of <phase> prints "pausa <phase>" and
 // waits there for a line on the standard input before the run goes on.
 // Prints "avvio" when it starts, then "fine" and the phases written when it
@@ -83,7 +83,6 @@ int main(int argc, char** argv)
     const ContestoAzienda contesto = programma.Contesto();
     const bool recupera = a[1] == QLatin1String("recupera");
     programma.Risposte(recupera ? a.value(5, QStringLiteral("1")).toInt() : 1);
-    programma.UccidiAllaFase(qEnvironmentVariableIntValue("CARDELLO_UCCIDI_A"));
     int scritteDellaPausa = 0;
     programma.AllaFase([&](const QString&, int, long, const QString& fase) {
         if (fase != fasePausa || ++scritteDellaPausa != scrittaPausa) return;

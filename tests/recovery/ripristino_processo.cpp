@@ -1,12 +1,14 @@
 // The programs that the recovery's kill tests stop halfway, each on a company
 // database, a SQLite file or an ODBC connect string (modificafattura.h): "modifica [fase]" plays an edit of invoice
 // 2024/37 through the staging tables and, with a phase, ends at once when
-// that phase is committed; "copia" plays the rest of that edit from the
-// copy-back on; "posta <righe>" stages and posts the rows of stock movement
-// 2024/1 under its lock; "annulla" undoes that movement as the recovery does
-// (RipriMovDdt); "recupera" runs the recovery of the invoice dialog on
-// invoice 2024/37, every question answered with its first button. Prints
-// "avvio" when the run starts and "fine" when it ended.
+// that phase is committed ("modificaddt [fase]" the same of DDT 2024/37);
+// "copia" plays the rest of the invoice's edit from the copy-back on;
+// "posta <righe>" stages and posts the rows of stock movement 2024/1 under
+// its lock; "annulla" undoes that movement as the recovery does
+// (RipriMovDdt); "recupera [pulsante]" runs the recovery of the invoice
+// dialog on invoice 2024/37 ("recuperaddt [pulsante]" of the DDT dialog on
+// DDT 2024/37), every question answered with that button (the first when
+// not given). Prints "avvio" when the run starts and "fine" when it ended.
 #include "platform/util/errore.h"
 #include "tests/recovery/modificafattura.h"
 #include "tests/support/programmafiglio.h"
@@ -25,7 +27,9 @@ int main(int argc, char** argv)
     const ContestoAzienda contesto = programma.Contesto();
     const QString lavoro = argomenti[1];
     const QString fermaA = argomenti.value(2);
-    if (lavoro == QLatin1String("modifica") && !fermaA.isEmpty())
+    const bool modifica = lavoro == QLatin1String("modifica") || lavoro == QLatin1String("modificaddt");
+    if (lavoro.startsWith(QLatin1String("recupera")) && !fermaA.isEmpty()) programma.Risposte(fermaA.toInt());
+    if (modifica && !fermaA.isEmpty())
         programma.AllaFase([fermaA](const QString&, int, long, const QString& fase) {
             if (fase == fermaA) _exit(9);
         });
@@ -33,6 +37,8 @@ int main(int argc, char** argv)
     try {
         if (lavoro == QLatin1String("modifica")) {
             ModificaFattura(contesto);
+        } else if (lavoro == QLatin1String("modificaddt")) {
+            ModificaDdt(contesto);
         } else if (lavoro == QLatin1String("copia")) {
             QString lock = ApriLock(contesto, QStringLiteral("F"), kFatturaModificata);
             CopiaModifica(contesto, lock);
@@ -40,6 +46,8 @@ int main(int argc, char** argv)
             PostaMovimento(contesto, argomenti.value(2).toLong());
         } else if (lavoro == QLatin1String("annulla")) {
             AnnullaMovimento(contesto);
+        } else if (lavoro == QLatin1String("recuperaddt")) {
+            RecuperaDdt(contesto);
         } else {
             RecuperaFattura(contesto);
         }

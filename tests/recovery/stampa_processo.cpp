@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     const auto anno = int16_t(argomenti[2].toInt());
     const int32_t numero = argomenti[3].toInt();
     const int fasi = argomenti.value(4).toInt();
-    programma.UccidiAllaFase(fasi);
+    if (fasi > 0) programma.UccidiAllaFase(fasi);
     programma.AllaFase([&programma, fasi](const QString&, int, long, const QString&) {
         if (programma.FasiScritte() == -fasi) ProgrammaFiglio::Pausa(QStringLiteral("pausa"));
     });

@@ -27,6 +27,7 @@ ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_
     if (!macchina.isEmpty()) m_macchina.emplace(macchina);
     const int periodo = qEnvironmentVariableIntValue("CARDELLO_PERIODO_PRESENZA");
     if (periodo > 0) m_periodo.emplace(periodo);
+    if (const int uccidiA = qEnvironmentVariableIntValue("CARDELLO_UCCIDI_A"); uccidiA > 0) UccidiAllaFase(uccidiA);
 }
 
 ProgrammaFiglio::~ProgrammaFiglio()

@@ -42,7 +42,9 @@ public:
     // The application and the data library's process settings (a refused one
     // ends the program with its reason on the standard error and code 1);
     // every question of the message dialog answered with its first button,
-    // every system box with OK, every text on the standard error.
+    // every system box with OK, every text on the standard error. With the
+    // environment variable CARDELLO_UCCIDI_A=N the program is killed right
+    // after its N-th committed phase write, as by UccidiAllaFase(N).
     ProgrammaFiglio(int& argc, char** argv);
     ~ProgrammaFiglio();
     ProgrammaFiglio(const ProgrammaFiglio&) = delete;
