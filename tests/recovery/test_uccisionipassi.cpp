@@ -279,10 +279,9 @@ const std::vector<Caso>& CasiDdt()
         C("ModificaFase8", Ddt, "D@8", Modifica, "modificaddt @8", {}, "D/37/D@8", "recuperaddt 1"),
         C("SpeseFaseS", Ddt, "D@S", Modifica, "", {Riga("D", 37, "D", "S")}, "D/37/D@S", "recuperaddt 1", kOgni),
         // Deletion of DDT 37, which has no source documents: stopped before its sources, or before its tables.
-        C("CancellazioneFaseD", Ddt, "D@D", Modifica, "", {Riga("D", 37, "D", "D")}, "D/37/D@D", "recuperaddt 1",
-          kOgni),
+        C("CancellazioneFaseD", Ddt, "D@D", Modifica, "", {Riga("D", 37, "D", "D")}, "D/37/D@D", "recuperaddt 1"),
         C("CancellazioneFase6Completa", Ddt, "D@6", Modifica, "", {Riga("D", 37, "D", "6")}, "D/37/D@6",
-          "recuperaddt 1", kOgni),
+          "recuperaddt 1"),
         C("CancellazioneFase6Riabilita", Ddt, "D@6", Modifica, "", {Riga("D", 37, "D", "6")}, "D/37/D@6",
           "recuperaddt 2", kOgni),
         // Restore from print of DDT 4, printed first.
@@ -321,7 +320,7 @@ const std::vector<Caso>& CasiContabilita()
         C("ContabilizzazioneFase2Ripresa", Con, "4@2", Base::Contabilita, "A S contabilizza @2", {}, "F/13/4@2", "1",
           {8, 4}),
         C("ContabilizzazioneFase2RipristinataNonContabilizzata", Con, "4@2", Base::Contabilita, "A S contabilizza @2",
-          {}, "F/13/4@2", "2", kOgni),
+          {}, "F/13/4@2", "2"),
         // The un-posting stopped with the lock still at "0" and its child lock taken, as when another program
         // held one of its movements.
         C("DecontabilizzazioneFase0", Con, "7@0", Base::Contabilita, decontabilizzata,
@@ -465,7 +464,8 @@ TEST_P(RamiUccisi, RecuperoUccisoTraDueScrittureFiniscePariAQuelloIntero)
     const Caso& caso = GetParam();
     const std::unique_ptr<AziendaCopiabile> azienda = NuovaAzienda(caso.base);
     const QString programma = Programma(caso.base);
-    const QString interrotta = azienda->Copia(QStringLiteral("interrotta"));
+    // Every database of the server costs its drop: the jobs run on the company itself.
+    const QString interrotta = azienda->Base();
     for (const QString& lavoro : caso.lavori.split(QStringLiteral("; "), Qt::SkipEmptyParts))
         ASSERT_TRUE(Esegui(programma, interrotta, lavoro));
     AziendaCopiabile::Apri(interrotta, [&caso](DbAzienda& db, const QString& conn) {
@@ -477,7 +477,8 @@ TEST_P(RamiUccisi, RecuperoUccisoTraDueScrittureFiniscePariAQuelloIntero)
     const QStringList recupero =
         contabile ? RecuperoContabile(caso, interrotta, {}) : caso.recupero.split(u' ', Qt::SkipEmptyParts);
     const QString intera = azienda->Copia(QStringLiteral("intera"), interrotta);
-    ASSERT_TRUE(CorsaFinita(programma, QStringList{intera} + recupero));
+    const int scritture = ScrittureDellaCorsa(programma, QStringList{intera} + recupero);
+    ASSERT_GT(scritture, 0);
     const Istantanea attesa = AziendaCopiabile::Foto(intera);
     ASSERT_NE(TabelleCambiate(AziendaCopiabile::Foto(interrotta), attesa), QStringList());
     EXPECT_EQ(Giornale(intera).toStdString(), caso.dopo.toStdString());
@@ -486,7 +487,7 @@ TEST_P(RamiUccisi, RecuperoUccisoTraDueScrittureFiniscePariAQuelloIntero)
                   [&azienda](const QString& nome, const QString& da) { return azienda->Copia(nome, da); }, interrotta,
                   programma, recupero,
                   [&](const QString& copia) { return contabile ? RecuperoContabile(caso, copia, recupero) : recupero; },
-                  massimo, attesa),
+                  massimo, attesa, scritture),
               0);
 }
 

@@ -129,9 +129,10 @@ std::string Differenze(const Istantanea& attesa, const Istantanea& ottenuta)
 int UccidiERiprendi(const std::function<QString(const QString& nome, const QString& da)>& copia, const QString& da,
                     const QString& programma, const QStringList& uccisa,
                     const std::function<QStringList(const QString& copia)>& ripresa, int massimo,
-                    const Istantanea& attesa)
+                    const Istantanea& attesa, int scritture)
 {
-    const int scritture = ScrittureDellaCorsa(programma, QStringList{copia(QStringLiteral("conta"), da)} + uccisa);
+    if (scritture <= 0)
+        scritture = ScrittureDellaCorsa(programma, QStringList{copia(QStringLiteral("conta"), da)} + uccisa);
     EXPECT_GT(scritture, 0) << uccisa.join(u' ').toStdString();
     int uccise = 0;
     for (const int k : ScrittureDaUccidere(scritture, massimo)) {

@@ -62,8 +62,10 @@ int UccidiERiprendi(AziendaCopiabile& azienda, const QString& da, const QString&
                     const QStringList& ripresa, int massimo, const Istantanea& attesa);
 // The same with the copies made by `copia` (a fresh copy `nome` of `da`, its
 // name) and the arguments of each `ripresa` read from the copy it runs on (a
-// program that is told where the step stands).
+// program that is told where the step stands). `scritture`, when above 0, is
+// the count of the run's writing statements the caller already has
+// (ScrittureDellaCorsa on the run that gave `attesa`): no copy is counted.
 int UccidiERiprendi(const std::function<QString(const QString& nome, const QString& da)>& copia, const QString& da,
                     const QString& programma, const QStringList& uccisa,
                     const std::function<QStringList(const QString& copia)>& ripresa, int massimo,
-                    const Istantanea& attesa);
+                    const Istantanea& attesa, int scritture = 0);
