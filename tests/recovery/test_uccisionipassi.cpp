@@ -523,8 +523,11 @@ std::string Descrivi(const RamoPasso& ramo)
 
 // Every entry of the decision tables has a case, every case reaches an
 // entry, and the journal it checks holds its job: a branch added to a
-// dispatcher fails here until a case kills its recovery.
-TEST(RamiDelleTabelle, OgniRamoHaIlSuoCasoDiUccisione)
+// dispatcher fails here until a case kills its recovery. No database: the
+// engine only tells the two executables' tests apart.
+class RamiDelleTabelle : public ::testing::TestWithParam<Motore> {};
+
+TEST_P(RamiDelleTabelle, OgniRamoHaIlSuoCasoDiUccisione)
 {
     const QList<RamoPasso> rami = RamiPasso() + RamiPassoContab();
     std::vector<Caso> casi = CasiFatture();
@@ -542,5 +545,7 @@ TEST(RamiDelleTabelle, OgniRamoHaIlSuoCasoDiUccisione)
     for (qsizetype i = 0; i < rami.size(); ++i)
         EXPECT_TRUE(coperti.contains(i)) << "ramo senza caso di uccisione: " << Descrivi(rami[i]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Motore, RamiDelleTabelle, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
 
 }  // namespace
