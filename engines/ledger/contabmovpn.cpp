@@ -20,15 +20,6 @@
 
 namespace {
 
-QString Intero(const ContestoAzienda& contesto, int valore)
-{
-    return contesto.Lit(valore, TipoIntero);
-}
-QString Lungo(const ContestoAzienda& contesto, long valore)
-{
-    return contesto.Lit(static_cast<qlonglong>(valore), TipoLungo);
-}
-
 // Copies the current source row into a new pending row of the target.
 void Copia(RecDat& rd, const QString& origine, const QString& destinazione)
 {
@@ -61,11 +52,13 @@ QString ApriVuoto(RecDat& rd, const ContestoAzienda& contesto, const QString& no
 
 QString FiltroIntervallo(const ContestoAzienda& contesto, const ArgContabMovPn& a, const char* e)
 {
-    QString filtro = QStringLiteral(" Anno = ") + Intero(contesto, a.piAnno);
+    QString filtro = QStringLiteral(" Anno = ") + contesto.Lit(a.piAnno, TipoIntero);
     if (a.plNumRegDa > 0)
-        filtro += QStringLiteral(" %1 NumReg >= ").arg(QLatin1String(e)) + Lungo(contesto, a.plNumRegDa);
+        filtro += QStringLiteral(" %1 NumReg >= ").arg(QLatin1String(e))
+                  + contesto.Lit(static_cast<qlonglong>(a.plNumRegDa), TipoLungo);
     if (a.plNumRegA > 0)
-        filtro += QStringLiteral(" %1 NumReg <= ").arg(QLatin1String(e)) + Lungo(contesto, a.plNumRegA);
+        filtro += QStringLiteral(" %1 NumReg <= ").arg(QLatin1String(e))
+                  + contesto.Lit(static_cast<qlonglong>(a.plNumRegA), TipoLungo);
     return filtro;
 }
 
@@ -147,13 +140,16 @@ void CancellaTestate(const ContestoAzienda& contesto, const ArgContabMovPn& a, c
     for (qsizetype inizio = 0; inizio < tratti.size(); inizio += Fetta) {
         QStringList condizioni;
         for (const auto& [primo, ultimo] : tratti.mid(inizio, Fetta)) {
-            condizioni.append(primo == ultimo ? QStringLiteral("NumReg = ") + Lungo(contesto, primo)
-                                              : QStringLiteral("NumReg between ") + Lungo(contesto, primo)
-                                                    + QStringLiteral(" and ") + Lungo(contesto, ultimo));
+            condizioni.append(
+                primo == ultimo
+                    ? QStringLiteral("NumReg = ") + contesto.Lit(static_cast<qlonglong>(primo), TipoLungo)
+                    : QStringLiteral("NumReg between ") + contesto.Lit(static_cast<qlonglong>(primo), TipoLungo)
+                          + QStringLiteral(" and ") + contesto.Lit(static_cast<qlonglong>(ultimo), TipoLungo));
         }
         contesto.db->Execute(contesto.connessione,
-                             QStringLiteral("Delete From %1 where Anno = ").arg(a.psTabTes) + Intero(contesto, a.piAnno)
-                                 + QStringLiteral(" and (") + condizioni.join(QStringLiteral(" or "))
+                             QStringLiteral("Delete From %1 where Anno = ").arg(a.psTabTes)
+                                 + contesto.Lit(a.piAnno, TipoIntero) + QStringLiteral(" and (")
+                                 + condizioni.join(QStringLiteral(" or "))
                                  + QStringLiteral(") and not exists (Select 1 from %1 where %1.Anno = %2.Anno"
                                                   " and %1.NumReg = %2.NumReg)")
                                        .arg(a.psTabDett, a.psTabTes));
@@ -184,7 +180,8 @@ public:
         for (bool altre = true; altre;) {
             QString sql = QStringLiteral("Select * from ") + m_a.psTabTes + QStringLiteral(" where")
                           + FiltroIntervallo(m_contesto, m_a, "And");
-            if (trovate) sql += QStringLiteral(" And NumReg > ") + Lungo(m_contesto, ultima);
+            if (trovate)
+                sql += QStringLiteral(" And NumReg > ") + m_contesto.Lit(static_cast<qlonglong>(ultima), TipoLungo);
             sql += QStringLiteral(" Order by Anno, Numreg");
             m_rsTestate = m_rd.Open(*m_contesto.db, m_contesto.connessione, QStringLiteral("rsTestateTrasf"),
                                     SqlDialetto::Limita(m_contesto.dialetto, sql, Pagina), false, RsSolaLettura);
@@ -231,8 +228,9 @@ private:
                 " %1.ContoPartita, %1.DareAvere, %1.Importo, %1.ImportoMon, %1.Imposta, %1.ImpostaMon, %1.Iva,"
                 " %1.Forzatura, Tabiva.RevCharge from %1 Left Join Tabiva On %1.Iva = Tabiva.Iva where %1.Anno=")
                     .arg(r)
-                + Intero(m_contesto, anno) + QStringLiteral(" and %1.NumReg>=").arg(r) + Lungo(m_contesto, prima)
-                + QStringLiteral(" and %1.NumReg<=").arg(r) + Lungo(m_contesto, ultima)
+                + m_contesto.Lit(anno, TipoIntero) + QStringLiteral(" and %1.NumReg>=").arg(r)
+                + m_contesto.Lit(static_cast<qlonglong>(prima), TipoLungo) + QStringLiteral(" and %1.NumReg<=").arg(r)
+                + m_contesto.Lit(static_cast<qlonglong>(ultima), TipoLungo)
                 + QStringLiteral(" Order by %1.Anno, %1.Numreg, %1.Rigreg").arg(r),
             false, RsSolaLettura);
     }

@@ -114,11 +114,10 @@ bool NienteDaSbloccare(const ErroreRuntime& errore)
 int Cerca(const ContestoAzienda& contesto, Blocco& b, QString& nome)
 {
     RecDat& rs = ggGestRs();
-    const Dialetto dialetto = contesto.dialetto;
     const QString sql = QStringLiteral("Select * from LockGest") + QStringLiteral(" Where Tipo = ")
-                        + UtilComuni::ValoreSql(b.tipo, TipoTesto, dialetto) + QStringLiteral(" AND Anno = ")
-                        + UtilComuni::ValoreSql(b.anno, TipoIntero, dialetto) + QStringLiteral(" AND NumReg = ")
-                        + UtilComuni::ValoreSql(static_cast<qlonglong>(b.numReg), TipoLungo, dialetto);
+                        + contesto.Lit(b.tipo, TipoTesto) + QStringLiteral(" AND Anno = ")
+                        + contesto.Lit(b.anno, TipoIntero) + QStringLiteral(" AND NumReg = ")
+                        + contesto.Lit(static_cast<qlonglong>(b.numReg), TipoLungo);
     nome = rs.Open(Db(contesto), contesto.connessione, nome, sql, false, RsAggiornabile);
     if (rs.NoRecords(nome)) {
         if (b.soloControllo) return BloccoLibero;
@@ -235,9 +234,9 @@ void SbloccaDocumento(const ContestoAzienda& contesto, const QString& tipo, int 
 
 bool EsisteLock(const ContestoAzienda& contesto, int anno, const QString& tipo)
 {
-    QString sql = QStringLiteral("Select * from LockGest") + QStringLiteral(" Where Tipo = ")
-                  + UtilComuni::ValoreSql(tipo, TipoTesto, contesto.dialetto);
-    if (anno > 0) sql += QStringLiteral(" and Anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, contesto.dialetto);
+    QString sql =
+        QStringLiteral("Select * from LockGest") + QStringLiteral(" Where Tipo = ") + contesto.Lit(tipo, TipoTesto);
+    if (anno > 0) sql += QStringLiteral(" and Anno = ") + contesto.Lit(anno, TipoIntero);
     RecDat rs;
     const QString nome = rs.Open(Db(contesto), contesto.connessione, QString(), sql, false, RsSolaLettura);
     return !rs.NoRecords(nome);
@@ -250,14 +249,14 @@ long ProssimoNumero(const ContestoAzienda& contesto, int anno, const QString& ta
     QString sql = usaMassimo ? QStringLiteral("Select max(") + campo + QStringLiteral(") as MaxNum from ") + tabella
                              : QStringLiteral("Select ") + campo + QStringLiteral(" from ") + tabella;
     if (!traAnni) {
-        sql += QStringLiteral(" where anno = ") + UtilComuni::ValoreSql(anno, TipoIntero, dialetto);
+        sql += QStringLiteral(" where anno = ") + contesto.Lit(anno, TipoIntero);
     } else {
         const QVariant parametro =
             contesto.menu ? contesto.menu->LeggiPar(QStringLiteral("Coge.AnnoAzzera"), QString()) : QVariant();
         const int azzera = UtilComuni::ConvIntero(parametro);
         if (azzera != 0) {
             sql += QStringLiteral(" where anno ") + (anno < azzera ? QStringLiteral("<") : QStringLiteral(">="))
-                   + UtilComuni::ValoreSql(azzera, TipoIntero, dialetto);
+                   + contesto.Lit(azzera, TipoIntero);
         }
     }
     if (!usaMassimo) {

@@ -16,11 +16,12 @@ namespace {
 QString SqlLista(const StatoRipristino& stato, const QString& utente, const QString& testata)
 {
     const Dialetto d = stato.contesto.dialetto;
-    return QStringLiteral("Select DocDaElab.* from DocDaElab where Utente = ") + stato.Lit(utente, TipoTesto)
+    return QStringLiteral("Select DocDaElab.* from DocDaElab where Utente = ") + stato.contesto.Lit(utente, TipoTesto)
            + QStringLiteral(" and ")
-           + SqlDialetto::Simile(d, QStringLiteral("Programma"), stato.Lit(QStringLiteral("EvaRipriEdd_"), TipoTesto))
-           + QStringLiteral(" and Comando = ") + stato.Lit(QStringLiteral("C"), TipoTesto) + QStringLiteral(" and ")
-           + testata
+           + SqlDialetto::Simile(d, QStringLiteral("Programma"),
+                                 stato.contesto.Lit(QStringLiteral("EvaRipriEdd_"), TipoTesto))
+           + QStringLiteral(" and Comando = ") + stato.contesto.Lit(QStringLiteral("C"), TipoTesto)
+           + QStringLiteral(" and ") + testata
            + QStringLiteral(
                " (SELECT 1 FROM FatTest WHERE FatTest.Anno = DocDaElab.Anno AND FatTest.NumRif = "
                "DocDaElab.NumReg)");

@@ -9,9 +9,10 @@ bool LeggiRecLockTra(StatoRipristino& stato, const QString& psGestione)
 {
     if (!stato.msRsLockDoc.isEmpty()) return true;
     const QString lavoro = QStringLiteral("SELECT * FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
-                           + stato.Lit(psGestione.trimmed().toUpper(), TipoTesto) + QStringLiteral(" AND Anno = ")
-                           + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND NumReg = ")
-                           + stato.Lit(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo)
+                           + stato.contesto.Lit(psGestione.trimmed().toUpper(), TipoTesto)
+                           + QStringLiteral(" AND Anno = ") + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero)
+                           + QStringLiteral(" AND NumReg = ")
+                           + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo)
                            + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = ''");
     RecDat& rs = ggGestRs();
     // The selected row is looked up by its key first, so that the journal is
@@ -19,9 +20,9 @@ bool LeggiRecLockTra(StatoRipristino& stato, const QString& psGestione)
     // whose Tipo is stored padded is found by the scan.
     const QString& tipo = stato.riga.padre.tipo;
     if (!tipo.isEmpty()) {
-        stato.msRsLockDoc =
-            rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
-                    lavoro + QStringLiteral(" AND Tipo = ") + stato.Lit(tipo, TipoTesto), false, RsAggiornabile);
+        stato.msRsLockDoc = rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
+                                    lavoro + QStringLiteral(" AND Tipo = ") + stato.contesto.Lit(tipo, TipoTesto),
+                                    false, RsAggiornabile);
         if (!rs.NoRecords(stato.msRsLockDoc)) return true;
         rs.Close(stato.msRsLockDoc);
     }

@@ -12,17 +12,7 @@ namespace {
 // A code as the code columns are compared below: UPPER(TRIM(column)).
 QString Codice(const StatoRipristino& stato, const QString& valore)
 {
-    return stato.Lit(valore.trimmed().toUpper(), TipoTesto);
-}
-
-QString Anno(const StatoRipristino& stato, int anno)
-{
-    return stato.Lit(anno, TipoIntero);
-}
-
-QString Numero(const StatoRipristino& stato, long numero)
-{
-    return stato.Lit(static_cast<qlonglong>(numero), TipoLungo);
+    return stato.contesto.Lit(valore.trimmed().toUpper(), TipoTesto);
 }
 
 // The common rule: open once per run under `nome`; the notice when empty.
@@ -55,7 +45,8 @@ QString DelDocumento(const StatoRipristino& stato)
 QString DelPadre(const StatoRipristino& stato, const QString& tipo)
 {
     return QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ") + Codice(stato, tipo) + QStringLiteral(" AND PadreAnno = ")
-           + Anno(stato, stato.miAnnoDoc) + QStringLiteral(" AND PadreNumReg = ") + Numero(stato, stato.mlNumDoc);
+           + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND PadreNumReg = ")
+           + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo);
 }
 
 }  // namespace
@@ -63,8 +54,9 @@ QString DelPadre(const StatoRipristino& stato, const QString& tipo)
 bool LeggiRecLockFAT(StatoRipristino& stato, const QString& psGestione)
 {
     const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione)
-                        + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoDoc)
-                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumDoc) + DelDocumento(stato);
+                        + QStringLiteral(" AND Anno = ") + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero)
+                        + QStringLiteral(" AND NumReg = ")
+                        + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumDoc), TipoLungo) + DelDocumento(stato);
     return Leggi(stato, stato.msRsLockDoc, sql, QStringLiteral("La Fattura è già stata sbloccata"));
 }
 
@@ -74,8 +66,9 @@ bool LeggiRecLockDDT(StatoRipristino& stato, const QString& psGestione, bool pbT
     stato.mlNumRiga = stato.riga.padre.numReg;
     const QString filtro = pbTipo ? QStringLiteral(" WHERE UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("D"))
                                   : QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione);
-    const QString sql = kSelect + filtro + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga)
-                        + QStringLiteral(" AND NumReg = ") + Numero(stato, stato.mlNumRiga)
+    const QString sql = kSelect + filtro + QStringLiteral(" AND Anno = ")
+                        + stato.contesto.Lit(stato.miAnnoRiga, TipoIntero) + QStringLiteral(" AND NumReg = ")
+                        + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumRiga), TipoLungo)
                         + (pbTipo ? QString() : DelDocumento(stato));
     return Leggi(stato, stato.msRsLockDoc, sql, QStringLiteral("Il Ddt è già stato sbloccato"));
 }
@@ -88,8 +81,9 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
         stato.miAnnoRiga = stato.AnnoFiglio();
         stato.mlNumRiga = stato.NumeroFiglio();
         sql += QStringLiteral(" AND UPPER(TRIM(Tipo)) = ") + Codice(stato, QStringLiteral("M"))
-               + QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga) + QStringLiteral(" AND NumReg = ")
-               + Numero(stato, stato.mlNumRiga);
+               + QStringLiteral(" AND Anno = ") + stato.contesto.Lit(stato.miAnnoRiga, TipoIntero)
+               + QStringLiteral(" AND NumReg = ")
+               + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumRiga), TipoLungo);
         return Leggi(stato, stato.msRsLockMov, sql, QStringLiteral("Il Ddt è già stato sbloccato"));
     }
     // Only the invoice's own movement locks: the invoice's lock, or another
@@ -100,8 +94,10 @@ bool LeggiRecLockMMag(StatoRipristino& stato, const QString& psGestione)
     } else {
         stato.miAnnoRiga = stato.AnnoFiglio();
         stato.mlNumRiga = stato.NumeroFiglio();
-        sql += QStringLiteral(" AND Anno = ") + Anno(stato, stato.miAnnoRiga) + QStringLiteral(" AND NumReg = ")
-               + Numero(stato, stato.mlNumRiga) + DelPadre(stato, stato.riga.padre.tipo.trimmed());
+        sql += QStringLiteral(" AND Anno = ") + stato.contesto.Lit(stato.miAnnoRiga, TipoIntero)
+               + QStringLiteral(" AND NumReg = ")
+               + stato.contesto.Lit(static_cast<qlonglong>(stato.mlNumRiga), TipoLungo)
+               + DelPadre(stato, stato.riga.padre.tipo.trimmed());
     }
     if (!Leggi(stato, stato.msRsLockMov, sql, QString())) return false;
     if (!stato.mbRiepilogativa) return true;
@@ -122,7 +118,8 @@ bool LeggiRecLockMMagRie(StatoRipristino& stato, const QString& psGestione, cons
     const QString sql = kSelect + QStringLiteral(" WHERE UPPER(TRIM(Gestione)) = ") + Codice(stato, psGestione)
                         + QStringLiteral(" AND UPPER(TRIM(PadreTipo)) = ")
                         + Codice(stato, ddt ? QStringLiteral("D") : psPadreTipo) + QStringLiteral(" AND PadreAnno = ")
-                        + Anno(stato, anno) + QStringLiteral(" AND PadreNumReg = ") + Numero(stato, numero)
+                        + stato.contesto.Lit(anno, TipoIntero) + QStringLiteral(" AND PadreNumReg = ")
+                        + stato.contesto.Lit(static_cast<qlonglong>(numero), TipoLungo)
                         + QStringLiteral(" ORDER BY Tipo, Anno, NumReg");
     if (!Leggi(stato, stato.msRsLockMovRie, sql, QStringLiteral("Il movimento è già stato sbloccato"))) return false;
     if (ddt) stato.mbDueMovimenti = ggGestRs().RecordCount(stato.msRsLockMovRie) == 2;

@@ -34,9 +34,9 @@ QString RigheCorsa(StatoRipristino& stato, const QString& utente, const QString&
 {
     return stato.mgGestRs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
                                QStringLiteral("Select LockGest.* FROM LockGest Where LockGest.Gestione = ")
-                                   + stato.Lit(QStringLiteral("0"), TipoTesto) + QStringLiteral(" AND LockGest.Tipo = ")
-                                   + stato.Lit(tipo, TipoTesto) + QStringLiteral(" AND LockGest.Utente = ")
-                                   + stato.Lit(utente, TipoTesto));
+                                   + stato.contesto.Lit(QStringLiteral("0"), TipoTesto)
+                                   + QStringLiteral(" AND LockGest.Tipo = ") + stato.contesto.Lit(tipo, TipoTesto)
+                                   + QStringLiteral(" AND LockGest.Utente = ") + stato.contesto.Lit(utente, TipoTesto));
 }
 
 qint64 ChiaveDdt(int anno, long numero)
@@ -69,8 +69,8 @@ DdtDellaCorsa LeggiDdtDellaCorsa(RecDat& rs, const QString& ddt)
 // its DDTs also through FatAccum; in the order of the run's DDTs.
 std::vector<int> DdtRiferiti(StatoRipristino& stato, const DdtDellaCorsa& corsa, int anno, long numero, bool accumulata)
 {
-    const QString a = stato.Lit(anno, TipoIntero);
-    const QString n = stato.Lit(qlonglong(numero), TipoLungo);
+    const QString a = stato.contesto.Lit(anno, TipoIntero);
+    const QString n = stato.contesto.Lit(qlonglong(numero), TipoLungo);
     QString sql =
         QStringLiteral("Select Distinct AnnoRifProv AS AnnoDdt, NumRifProv AS NumDdt from FatDett where Anno = ") + a
         + QStringLiteral(" and NumRif = ") + n;
@@ -101,8 +101,8 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const DdtD
     RecDat& rs = stato.mgGestRs;
     const QString testa =
         rs.Open(*stato.contesto.db, stato.contesto.connessione, QString(),
-                QStringLiteral("Select RagDDT from FatTest where Anno = ") + stato.Lit(anno, TipoIntero)
-                    + QStringLiteral(" and NumRif = ") + stato.Lit(qlonglong(numero), TipoLungo),
+                QStringLiteral("Select RagDDT from FatTest where Anno = ") + stato.contesto.Lit(anno, TipoIntero)
+                    + QStringLiteral(" and NumRif = ") + stato.contesto.Lit(qlonglong(numero), TipoLungo),
                 false, RsSolaLettura);
     const bool esiste = !rs.NoRecords(testa);
     const QVariant ragDdt = esiste ? rs.Value(testa, QStringLiteral("RagDDT")) : QVariant();
@@ -117,10 +117,11 @@ void TogliDdtDaFattura(StatoRipristino& stato, const QString& utente, const DdtD
         TogliRigheDdt(stato.contesto, a, n, annoDdt, numeroDdt, livelli, accumulata);
     }
     stato.contesto.db->Execute(stato.contesto.connessione,
-                               QStringLiteral("Delete from DocDaElab where Utente = ") + stato.Lit(utente, TipoTesto)
-                                   + QStringLiteral(" and Programma = ") + stato.Lit(kProgramma, TipoTesto)
-                                   + QStringLiteral(" and Anno = ") + stato.Lit(anno, TipoIntero)
-                                   + QStringLiteral(" and NumReg = ") + stato.Lit(qlonglong(numero), TipoLungo));
+                               QStringLiteral("Delete from DocDaElab where Utente = ")
+                                   + stato.contesto.Lit(utente, TipoTesto) + QStringLiteral(" and Programma = ")
+                                   + stato.contesto.Lit(kProgramma, TipoTesto) + QStringLiteral(" and Anno = ")
+                                   + stato.contesto.Lit(anno, TipoIntero) + QStringLiteral(" and NumReg = ")
+                                   + stato.contesto.Lit(qlonglong(numero), TipoLungo));
     if (!CancFatturaSenzaRighe(stato.contesto, a, n))
         stato.Avviso(QStringLiteral("** PRENDERE NOTA **\r\nControllare le spese della fattura: Rif.n°%1 anno %2")
                          .arg(numero)
@@ -143,8 +144,8 @@ bool LeggiProvenienza(StatoRipristino& stato, QString& ragDdt, QString& provenie
         QStringLiteral("Select DdtTest.*, FattDocumenti.*, Monete.* from (DdtTest LEFT JOIN Monete ON DdtTest.Moneta = "
                        "Monete.Moneta) LEFT JOIN FattDocumenti ON DdtTest.FattDocumento = FattDocumenti.FattDocumento "
                        "Where DdtTest.Anno = ")
-            + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" and DdtTest.NumRif = ")
-            + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo),
+            + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" and DdtTest.NumRif = ")
+            + stato.contesto.Lit(qlonglong(stato.mlNumDoc), TipoLungo),
         false, RsSolaLettura);
     const bool esiste = !rs.NoRecords(testa);
     if (esiste) {

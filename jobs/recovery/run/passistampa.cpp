@@ -102,10 +102,10 @@ void PortaAFase(StatoRipristino& stato, const QString& fase)
 void AggiornaTestata(StatoRipristino& stato, const QString& set, const QString& condizione = QString())
 {
     const long righe = stato.contesto.db->Execute(
-        stato.contesto.connessione, QStringLiteral("UPDATE ") + Tabella(stato) + QStringLiteral(" SET ") + set
-                                        + QStringLiteral(" WHERE Anno = ") + stato.Lit(stato.miAnnoDoc, TipoIntero)
-                                        + QStringLiteral(" AND NumRif = ")
-                                        + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + condizione);
+        stato.contesto.connessione,
+        QStringLiteral("UPDATE ") + Tabella(stato) + QStringLiteral(" SET ") + set + QStringLiteral(" WHERE Anno = ")
+            + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND NumRif = ")
+            + stato.contesto.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + condizione);
     if (righe == 0 && condizione.isEmpty())
         throw ErroreRuntime(3021, QStringLiteral("Il documento anno %1 numero %2 non esiste più in %3")
                                       .arg(stato.miAnnoDoc)
@@ -145,8 +145,8 @@ QString RigheProvvigioni(const StatoRipristino& stato)
             "FatDett.Qta, FatDett.ValUnitario, FatDett.ValTotale, FatDett.ScontoTot, FatDett.PercProvv1, "
             "FatDett.PercProvv2, TabIva.Aliquota FROM FatDett LEFT JOIN TabIva ON FatDett.Iva = TabIva.Iva "
             "WHERE FatDett.Anno = ")
-            + stato.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND FatDett.NumRif = ")
-            + stato.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + QStringLiteral(" ORDER BY FatDett.RigDet"),
+            + stato.contesto.Lit(stato.miAnnoDoc, TipoIntero) + QStringLiteral(" AND FatDett.NumRif = ")
+            + stato.contesto.Lit(qlonglong(stato.mlNumDoc), TipoLungo) + QStringLiteral(" ORDER BY FatDett.RigDet"),
         false, RsSoloAvanti);
 }
 
@@ -195,8 +195,10 @@ void InizStampa(StatoRipristino& stato, bool pbChiedi, const QString& faseMovime
             stato.msRsLockMov.clear();
             SbloccaFigli(stato.contesto, QStringLiteral("F"), stato.miAnnoDoc, stato.mlNumDoc);
         } else {
-            const QString anno = stato.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno")), TipoIntero);
-            const QString numero = stato.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("NumReg")), TipoLungo);
+            const QString anno =
+                stato.contesto.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("Anno")), TipoIntero);
+            const QString numero =
+                stato.contesto.Lit(ggGestRs().Value(stato.msRsLockMov, QStringLiteral("NumReg")), TipoLungo);
             stato.contesto.db->Execute(stato.contesto.connessione, QStringLiteral("DELETE FROM MovMagTes WHERE Anno = ")
                                                                        + anno + QStringLiteral(" AND NumReg = ")
                                                                        + numero);

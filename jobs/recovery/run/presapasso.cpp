@@ -24,9 +24,10 @@ QString TipoDelLavoro(const StatoRipristino& stato, const VoceGiornale& voce)
 {
     Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
                     QStringLiteral("SELECT Tipo FROM LockGest WHERE UPPER(TRIM(Gestione)) = ")
-                        + stato.Lit(voce.gestione.trimmed().toUpper(), TipoTesto) + QStringLiteral(" AND Anno = ")
-                        + stato.Lit(voce.anno, TipoIntero) + QStringLiteral(" AND NumReg = ")
-                        + stato.Lit(static_cast<qlonglong>(voce.numReg), TipoLungo)
+                        + stato.contesto.Lit(voce.gestione.trimmed().toUpper(), TipoTesto)
+                        + QStringLiteral(" AND Anno = ") + stato.contesto.Lit(voce.anno, TipoIntero)
+                        + QStringLiteral(" AND NumReg = ")
+                        + stato.contesto.Lit(static_cast<qlonglong>(voce.numReg), TipoLungo)
                         + QStringLiteral(" AND COALESCE(TRIM(PadreTipo), '') = '' ORDER BY Tipo"));
     return cursore.Avanza() ? cursore.Valore(0).toString().trimmed() : QString();
 }
@@ -55,7 +56,7 @@ std::pair<VitaLavoro, std::optional<TitolareLavoro>> VitaCorsa(const StatoRipris
     Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
                     QStringLiteral("SELECT Tipo, Anno, NumReg, Ora FROM LockGest WHERE UPPER(TRIM(Gestione)) = '0'"
                                    " AND Utente = ")
-                        + stato.Lit(stato.riga.padre.utente, TipoTesto));
+                        + stato.contesto.Lit(stato.riga.padre.utente, TipoTesto));
     while (cursore.Avanza()) {
         VoceGiornale riga;
         riga.tipo = cursore.Valore(0).toString();

@@ -18,11 +18,6 @@ bool StatoRipristino::Fattura() const
     return dialogo == DialogoRipristino::Fatture;
 }
 
-QString StatoRipristino::Lit(const QVariant& valore, int tipo) const
-{
-    return contesto.Lit(valore, tipo);
-}
-
 int StatoRipristino::AnnoFiglio() const
 {
     return riga.figlio ? riga.figlio->anno : 0;

@@ -72,8 +72,6 @@ public:
 
     // The run is of the invoice dialog.
     bool Fattura() const;
-    // A value as an SQL literal of the kind `tipo` in the company's dialect (ContestoAzienda::Lit).
-    QString Lit(const QVariant& valore, int tipo) const;
 
     // The year and number of the selected row's child lock (0 when it has none).
     int AnnoFiglio() const;
