@@ -1,32 +1,22 @@
 #include "frame/locks/chiavelavoro.h"
 
+#include "platform/util/improntafnv.h"
+
 #include <charconv>
 
 namespace {
 
-constexpr quint64 kBaseFnv = 14695981039346656037ULL;
-
-// FNV-1a over the UTF-8 bytes: a digest that does not depend on the Qt
-// version, the process or the machine, since other programs must find the
-// same mark for the same row.
-quint64 FnvByte(quint64 h, QByteArrayView byte)
-{
-    for (const char c : byte) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
+// FNV-1a of the text's UTF-8 bytes (improntafnv.h): other programs must find
+// the same mark for the same row.
 quint64 Fnv1a(quint64 h, const QString& testo)
 {
     for (const QChar c : testo) {
         // Beyond ASCII, the text's own UTF-8 bytes.
-        if (c.unicode() >= 0x80) return FnvByte(h, testo.toUtf8());
+        if (c.unicode() >= 0x80) return ImprontaFnv(testo.toUtf8(), h);
     }
     for (const QChar c : testo) {
         h ^= c.unicode();
-        h *= 1099511628211ULL;
+        h *= kPrimoFnv;
     }
     return h;
 }
@@ -35,7 +25,7 @@ quint64 Fnv1a(quint64 h, qlonglong numero)
 {
     char cifre[24];
     const auto fine = std::to_chars(cifre, cifre + sizeof cifre, numero).ptr;
-    return FnvByte(h, QByteArrayView(cifre, fine - cifre));
+    return ImprontaFnv(QByteArrayView(cifre, fine - cifre), h);
 }
 
 // The digest of the parts joined by "|", as their text would give it: the
@@ -43,10 +33,10 @@ quint64 Fnv1a(quint64 h, qlonglong numero)
 template <typename... Parti>
 quint64 Impronta(const Parti&... parti)
 {
-    quint64 h = kBaseFnv;
+    quint64 h = kImprontaFnvIniziale;
     bool prima = true;
     const auto aggiungi = [&](const auto& parte) {
-        if (!prima) h = FnvByte(h, QByteArrayView("|", 1));
+        if (!prima) h = ImprontaFnv(QByteArrayView("|", 1), h);
         prima = false;
         h = Fnv1a(h, parte);
     };

@@ -1,21 +1,13 @@
 #include "platform/data/contenutopresenza.h"
 
+#include "platform/util/improntafnv.h"
+
 #include <QList>
 #include <QUrl>
 
 namespace {
 
 constexpr char kIntestazione[] = "cardello-presenza 1";
-
-quint64 Impronta(QByteArrayView testo)
-{
-    quint64 h = 14695981039346656037ULL;
-    for (const char c : testo) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
 
 QByteArray Esadecimale(quint64 valore)
 {
@@ -57,7 +49,7 @@ QByteArray ContenutoPresenza::Testo() const
     riga("marche", marche ? "1" : "0");
     for (const quint64 chiave : lavori) riga("lavoro", Esadecimale(chiave));
     for (const quint64 chiave : prese) riga("presa", Esadecimale(chiave));
-    return QByteArray(kIntestazione) + ' ' + QByteArray::number(corpo.size()) + ' ' + Esadecimale(Impronta(corpo))
+    return QByteArray(kIntestazione) + ' ' + QByteArray::number(corpo.size()) + ' ' + Esadecimale(ImprontaFnv(corpo))
            + '\n' + corpo;
 }
 
@@ -72,7 +64,7 @@ ContenutoPresenza ContenutoPresenza::DaTesto(const QByteArray& testo)
     const QByteArrayView corpo = QByteArrayView(testo).sliced(finePrima + 1);
     bool ok = false;
     if (prima.at(2).toLongLong(&ok) != corpo.size() || !ok) return contenuto;
-    if (prima.at(3).toULongLong(&ok, 16) != Impronta(corpo) || !ok) return contenuto;
+    if (prima.at(3).toULongLong(&ok, 16) != ImprontaFnv(corpo) || !ok) return contenuto;
     for (const QByteArray& linea : corpo.toByteArray().split('\n')) {
         const qsizetype spazio = linea.indexOf(' ');
         if (spazio < 0) continue;

@@ -1,6 +1,7 @@
 #include "platform/data/osservatorepresenze.h"
 
 #include "platform/util/errore.h"
+#include "platform/util/improntafnv.h"
 
 #include <QFile>
 #include <QSet>
@@ -61,16 +62,6 @@ struct Lettura {
     ContenutoPresenza contenuto;
 };
 
-quint64 Impronta(QByteArrayView byte)
-{
-    quint64 h = 14695981039346656037ULL;
-    for (const char c : byte) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
 // Reads the entry at `percorso` once: opened, read and closed, so that a
 // network file system shows what its writer last closed.
 Lettura LeggiUnaVolta(const QString& percorso)
@@ -87,7 +78,7 @@ Lettura LeggiUnaVolta(const QString& percorso)
         lettura.contenuto.leggibile = false;
         const qint64 segni[] = {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
                                 static_cast<qint64>(info.st_ino)};
-        lettura.valore = Impronta(QByteArrayView(reinterpret_cast<const char*>(segni), sizeof segni));
+        lettura.valore = ImprontaFnv(QByteArrayView(reinterpret_cast<const char*>(segni), sizeof segni));
         return lettura;
     }
     QByteArray testo;
@@ -101,7 +92,7 @@ Lettura LeggiUnaVolta(const QString& percorso)
     ::close(fd);
     lettura.presente = true;
     lettura.contenuto = ContenutoPresenza::DaTesto(testo);
-    lettura.valore = lettura.contenuto.leggibile ? lettura.contenuto.contatore : Impronta(testo);
+    lettura.valore = lettura.contenuto.leggibile ? lettura.contenuto.contatore : ImprontaFnv(testo);
     return lettura;
 }
 

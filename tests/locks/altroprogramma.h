@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QDateTime>
 #include <QProcess>
 #include <QString>
 #include <sys/types.h>
+
+// The journal table of the tests that run the other program, and the time
+// its rows were written, as marca_processo.cpp names them.
+inline const QString kDdlGiornaleProva = QStringLiteral(
+    "CREATE TABLE LockGest (Tipo TEXT COLLATE NOCASE NOT NULL, Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL,"
+    " Utente TEXT COLLATE NOCASE, Stato TEXT COLLATE NOCASE, Ora TIMESTAMP, Gestione TEXT COLLATE NOCASE,"
+    " Varie TEXT COLLATE NOCASE, PadreTipo TEXT COLLATE NOCASE, PadreAnno SMALLINT, PadreNumReg INTEGER,"
+    " PRIMARY KEY (Tipo, Anno, NumReg))");
+inline const QDateTime kOraProva(QDate(2024, 3, 1), QTime(10, 0));
 
 // How the other program runs.
 struct OpzioniAltro {

@@ -12,6 +12,7 @@
 // and ends at the end of its input.
 #include "frame/locks/giornale.h"
 #include "frame/locks/lavorivivi.h"
+#include "tests/locks/altroprogramma.h"
 #include "tests/support/programmafiglio.h"
 
 #include <QDateTime>
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
         voce.tipo = parti.value(1);
         voce.anno = parti.value(2).toInt();
         voce.numReg = parti.value(3).toLong();
-        voce.ora = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+        voce.ora = kOraProva;
         if (comando == u"lavoro") {
             Rispondi(MarcaLavoro(contesto, voce.tipo, voce.anno, voce.numReg, voce.ora) ? "si" : "no");
         } else if (comando == u"adesso") {

@@ -12,16 +12,7 @@
 
 namespace {
 
-const QString kDdl = QStringLiteral(
-    "CREATE TABLE LockGest (Tipo TEXT COLLATE NOCASE NOT NULL, Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL,"
-    " Utente TEXT COLLATE NOCASE, Stato TEXT COLLATE NOCASE, Ora TIMESTAMP, Gestione TEXT COLLATE NOCASE,"
-    " Varie TEXT COLLATE NOCASE, PadreTipo TEXT COLLATE NOCASE, PadreAnno SMALLINT, PadreNumReg INTEGER,"
-    " PRIMARY KEY (Tipo, Anno, NumReg))");
-
-// When the rows of these tests were written, as marca_processo.cpp names them.
-const QDateTime kOra(QDate(2024, 3, 1), QTime(10, 0));
-
-VoceGiornale Voce(const QString& tipo, int anno, long numReg, const QDateTime& ora = kOra)
+VoceGiornale Voce(const QString& tipo, int anno, long numReg, const QDateTime& ora = kOraProva)
 {
     VoceGiornale voce;
     voce.tipo = tipo;
@@ -37,7 +28,7 @@ protected:
     {
         SuMotore::SetUp();
         if (IsSkipped()) return;
-        Prova().Applica(kDdl);
+        Prova().Applica(kDdlGiornaleProva);
     }
     ContestoAzienda Contesto() { return Prova().Contesto(); }
     VitaLavoro Vita(const QString& tipo, int anno, long numReg)
@@ -65,7 +56,7 @@ TEST_P(LavoriVivi, IlLavoroDiUnAltroProgrammaEInCorsoFinoAllaSuaMorte)
     EXPECT_EQ(Vita(QStringLiteral("F"), 2023, 45), VitaLavoro::Ferma);
     EXPECT_EQ(Vita(QStringLiteral("D"), 2024, 45), VitaLavoro::Ferma);
     // The document's next row, written after that program deleted its own, is not its job.
-    EXPECT_EQ(VitaLavori(Contesto()).Di(Voce(QStringLiteral("F"), 2024, 45, kOra.addSecs(1))), VitaLavoro::Ferma);
+    EXPECT_EQ(VitaLavori(Contesto()).Di(Voce(QStringLiteral("F"), 2024, 45, kOraProva.addSecs(1))), VitaLavoro::Ferma);
     {
         // Refused, the claim names who runs the job, on this machine.
         const PresaLavoro presa(Contesto(), Voce(QStringLiteral("F"), 2024, 45));
@@ -76,7 +67,7 @@ TEST_P(LavoriVivi, IlLavoroDiUnAltroProgrammaEInCorsoFinoAllaSuaMorte)
         EXPECT_TRUE(presa.Titolare()->stessaMacchina);
     }
     // Two jobs never refuse each other for a mark: the row decides who holds the document.
-    EXPECT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOra));
+    EXPECT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOraProva));
 
     altro.Uccidi();
     ASSERT_TRUE(Finisce(QStringLiteral("F"), 2024, 45));
@@ -102,7 +93,7 @@ TEST_P(LavoriVivi, UnaSolaPresaPerRigaFinoAlRilascio)
 
 TEST_P(LavoriVivi, LeMarcheDelProgrammaNonSonoDiUnAltro)
 {
-    ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOra));
+    ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOraProva));
     EXPECT_EQ(Vita(QStringLiteral("F"), 2024, 45), VitaLavoro::Ferma);
     AltroProgramma altro(Prova().NomeDb());
     {
@@ -116,8 +107,8 @@ TEST_P(LavoriVivi, LeMarcheDelProgrammaNonSonoDiUnAltro)
     // A step's scope drops the marks it took, and only those.
     {
         const AmbitoMarche passo;
-        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 46, kOra));
-        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOra));
+        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 46, kOraProva));
+        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 45, kOraProva));
         EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 46")), QStringLiteral("incorso"));
     }
     EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 46")), QStringLiteral("ferma"));
@@ -147,10 +138,10 @@ TEST_P(LavoriVivi, LeMarcheDelleRigheAndateCadonoDopoLaConferma)
         Db().EseguiConValori(Conn(),
                              QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Ora) "
                                             "VALUES ('F', 2024, ?, 'ROSSI', '1', 'F', ?)"),
-                             {static_cast<qlonglong>(numero), kOra});
+                             {static_cast<qlonglong>(numero), kOraProva});
     Db().BeginTrans(Conn());
     for (long numero = 1; numero <= 300; ++numero)
-        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, numero, kOra));
+        ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, numero, kOraProva));
     AltroProgramma altro(Prova().NomeDb());
     EXPECT_EQ(altro.Chiedi(QStringLiteral("vita F 2024 100")), QStringLiteral("incorso"));
     Db().CommitTrans(Conn());

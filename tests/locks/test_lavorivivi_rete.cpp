@@ -30,22 +30,13 @@
 
 namespace {
 
-const QString kDdl = QStringLiteral(
-    "CREATE TABLE LockGest (Tipo TEXT COLLATE NOCASE NOT NULL, Anno SMALLINT NOT NULL, NumReg INTEGER NOT NULL,"
-    " Utente TEXT COLLATE NOCASE, Stato TEXT COLLATE NOCASE, Ora TIMESTAMP, Gestione TEXT COLLATE NOCASE,"
-    " Varie TEXT COLLATE NOCASE, PadreTipo TEXT COLLATE NOCASE, PadreAnno SMALLINT, PadreNumReg INTEGER,"
-    " PRIMARY KEY (Tipo, Anno, NumReg))");
-
-// When the rows of these tests were written, as marca_processo.cpp names them.
-const QDateTime kOra(QDate(2024, 3, 1), QTime(10, 0));
-
 VoceGiornale Voce(int numReg)
 {
     VoceGiornale voce;
     voce.tipo = QStringLiteral("F");
     voce.anno = 2024;
     voce.numReg = numReg;
-    voce.ora = kOra;
+    voce.ora = kOraProva;
     return voce;
 }
 
@@ -97,7 +88,7 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(m_file).constData(), 0666), 0);
         m_db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("Rollback"));
         m_conn = m_db.ApriConnessione(m_file);
-        m_db.Execute(m_conn, kDdl);
+        m_db.Execute(m_conn, kDdlGiornaleProva);
         m_menu.utente = QStringLiteral("BIANCHI");
         m_menu.idPostazione = QStringLiteral("SERVER");
     }
@@ -145,7 +136,7 @@ TEST_F(CartellaCondivisa, IlLavoroDiUnProgrammaInReteEInCorsoFinoAllaSuaMorte)
     }
 
     // A job of this program reaches its entry within a period; a claim at once.
-    ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 46, kOra));
+    ASSERT_TRUE(MarcaLavoro(Contesto(), QStringLiteral("F"), 2024, 46, kOraProva));
     EXPECT_TRUE(Entro(5000, [&] { return rete.Chiedi(Comando("vita", 46)) == u"incorso"; }));
     EXPECT_EQ(rete.Chiedi(Comando("presa", 46)), QStringLiteral("no"));
     {
