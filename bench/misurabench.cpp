@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -37,6 +38,17 @@ Estremi EstremiDi(int giri, const std::function<double()>& misura)
 double MiglioreDi(int giri, const std::function<double()>& misura)
 {
     return EstremiDi(giri, misura).migliore;
+}
+
+qsizetype GiroPeggiore(const QList<double>& lavoro, const QList<double>& sql)
+{
+    const auto rapporto = [&](qsizetype giro) {
+        return sql[giro] > 0 ? lavoro[giro] / sql[giro] : std::numeric_limits<double>::infinity();
+    };
+    qsizetype peggiore = 0;
+    for (qsizetype giro = 1; giro < std::min(lavoro.size(), sql.size()); ++giro)
+        if (rapporto(giro) > rapporto(peggiore)) peggiore = giro;
+    return peggiore;
 }
 
 double DocumentiAlSecondo(double documenti, double secondi)

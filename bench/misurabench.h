@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
 // The figures every benchmark prints beside a ratio.
 
-// How many times a benchmark times each side: the best run counts, what the
-// machine's other work adds to a run left out.
+// How many times a benchmark times each side: with MiglioreDi the best run
+// counts, what the machine's other work adds to a run left out; with
+// GiroPeggiore the worst round.
 constexpr int kGiriBench = 3;
 
 // The processor time of the process so far (user and system), in seconds.
@@ -28,6 +30,13 @@ Estremi EstremiDi(int giri, const std::function<double()>& misura);
 
 // The best (smallest) of `giri` measures taken by `misura`.
 double MiglioreDi(int giri, const std::function<double()>& misura);
+
+// The round whose run took longest against the plain SQL timed in the same
+// round (the highest `lavoro[i] / sql[i]`; a round without SQL time counts
+// as the highest): the figure a run must meet is its worst round, what the
+// machine's other work did to either side in that round included. Both
+// lists hold one time a round.
+qsizetype GiroPeggiore(const QList<double>& lavoro, const QList<double>& sql);
 
 // Documents per second over `secondi`; 0 when no time was measured.
 double DocumentiAlSecondo(double documenti, double secondi);

@@ -7,9 +7,9 @@
 // whole run of the job (checks, orphan-row checks over the whole tables, the
 // cascade in one transaction) and the bare statements of its tables in one
 // transaction, the unit the job commits, run in turn for a few rounds, so
-// that a busy moment of the machine weighs on both, and the best time of
-// each counts. Every copy must end with the same rows in every table of the
-// company. Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT
+// that a busy moment of the machine weighs on both; the round where the job
+// took longest against the bare statements counts. Every copy must end with
+// the same rows in every table of the company. Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT
 // names a server.
 //
 //   bench_purge [documenti=20000] [giri=3] [--memoria]
@@ -61,7 +61,12 @@ struct Misura {
     QStringList righe;
     long piccoKb = 0;  // the highest peak memory of the timed parts
 
-    qint64 Migliore() const { return *std::min_element(ms.cbegin(), ms.cend()); }
+    QList<double> Secondi() const
+    {
+        QList<double> secondi;
+        for (const qint64 t : ms) secondi.append(t / 1000.0);
+        return secondi;
+    }
     QString Tempi() const
     {
         QStringList testi;
@@ -196,10 +201,11 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, const s
     azienda.Rilascia(nome);
 }
 
-void Riporta(const char* nome, const Misura& misura, const Misura& semplici, int documenti)
+// The time of round `giro` and its ratio to the bare statements of that round.
+void Riporta(const char* nome, const Misura& misura, const Misura& semplici, qsizetype giro, int documenti)
 {
-    std::printf("  %-18s %6lld ms  %s  picco %.1f MB  (%s)\n", nome, static_cast<long long>(misura.Migliore()),
-                qPrintable(TestoRapporto(misura.Migliore() / 1000.0, semplici.Migliore() / 1000.0, documenti)),
+    std::printf("  %-18s %6lld ms  %s  picco %.1f MB  (%s)\n", nome, static_cast<long long>(misura.ms[giro]),
+                qPrintable(TestoRapporto(misura.ms[giro] / 1000.0, semplici.ms[giro] / 1000.0, documenti)),
                 misura.piccoKb / 1024.0, qPrintable(misura.Tempi()));
 }
 
@@ -240,10 +246,12 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
     }
     // The condition leaves out the one in ten headers that are only printed.
     const int scelti = c.scelta.isEmpty() ? documenti : documenti - documenti / 10;
-    std::printf("%s: cancellazione di %d %s di %d (%d righe ciascuno), il migliore di %d giri\n",
-                qPrintable(azienda.Motore()), scelti, c.nome, documenti, c.righe, giri);
-    Riporta("lavoro completo:", lavoro, semplici, scelti);
-    Riporta("DELETE semplici:", semplici, semplici, scelti);
+    const qsizetype peggiore = GiroPeggiore(lavoro.Secondi(), semplici.Secondi());
+    std::printf("%s: cancellazione di %d %s di %d (%d righe ciascuno), il giro peggiore di %d (il %lld°)\n",
+                qPrintable(azienda.Motore()), scelti, c.nome, documenti, c.righe, giri,
+                static_cast<long long>(peggiore + 1));
+    Riporta("lavoro completo:", lavoro, semplici, peggiore, scelti);
+    Riporta("DELETE semplici:", semplici, semplici, peggiore, scelti);
     const QString attese = semplici.righe.first();
     bool uguali = true;
     for (const Misura* m : {&lavoro, &semplici}) {

@@ -13,8 +13,9 @@
 //   one transaction per released posting.
 //
 // The plain statements of this bench are prepared once and bound. Each side
-// runs three times in turn on fresh copies; prints the best times, their
-// ratio, the jobs a second and the peak memory of each side's best run.
+// runs three times in turn on fresh copies; prints the times of the round
+// where the steps took longest against the plain SQL, their ratio, the jobs
+// a second and the peak memory of each side in that round.
 //
 //   bench_ripresacontab [postings (1000)] [transit rows (200000)] [--memoria]
 
@@ -37,9 +38,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -64,15 +68,17 @@ public:
     QString MostraSceltaCartella(const QString&) override { return {}; }
 };
 
-// The best time of a side over the turns, with the processor time and the
-// peak memory of that turn.
+// The time of a side in one round, with its processor time and peak memory.
 struct Tempo {
     double secondi = 0;
     double cpu = 0;
     QString memoria;
 };
 
-void Cronometra(Tempo& migliore, int giro, const std::function<void()>& lavoro)
+// The rounds of one side.
+using Giri = QList<Tempo>;
+
+void Cronometra(Giri& giri, const std::function<void()>& lavoro)
 {
     PiccoMemoria picco;
     const double cpu = TempoCpu();
@@ -80,17 +86,32 @@ void Cronometra(Tempo& migliore, int giro, const std::function<void()>& lavoro)
     t.start();
     lavoro();
     const double secondi = t.elapsed() / 1000.0;
-    if (giro == 0 || secondi < migliore.secondi) migliore = {secondi, TempoCpu() - cpu, picco.Testo()};
+    giri.append({secondi, TempoCpu() - cpu, picco.Testo()});
 }
 
-void Stampa(const QString& cosa, int lavori, const Tempo& passi, const Tempo& sql)
+QList<double> Secondi(const Giri& giri)
 {
+    QList<double> secondi;
+    for (const Tempo& t : giri) secondi.append(t.secondi);
+    return secondi;
+}
+
+// Prints the round where the steps took longest against the plain SQL.
+void Stampa(const QString& cosa, int lavori, const Giri& giriPassi, const Giri& giriSql)
+{
+    const qsizetype giro = GiroPeggiore(Secondi(giriPassi), Secondi(giriSql));
+    const Tempo& passi = giriPassi[giro];
+    const Tempo& sql = giriSql[giro];
+    QStringList rapporti;
+    for (qsizetype g = 0; g < giriPassi.size(); ++g)
+        rapporti.append(QString::number(giriPassi[g].secondi / std::max(giriSql[g].secondi, 0.001), 'f', 2));
     std::printf(
-        "%s, il migliore di %d giri: passi %.2f s (cpu %.2f s), SQL %.2f s (cpu %.2f s), %s (cpu %.2f)\n"
+        "%s, il giro peggiore di %lld (rapporti %s): passi %.2f s (cpu %.2f s), SQL %.2f s (cpu %.2f s), %s (cpu "
+        "%.2f)\n"
         "  memoria dei passi: %s; dell'SQL: %s\n",
-        qPrintable(cosa), kGiriBench, passi.secondi, passi.cpu, sql.secondi, sql.cpu,
-        qPrintable(TestoRapporto(passi.secondi, sql.secondi, lavori)), sql.cpu > 0 ? passi.cpu / sql.cpu : 0.0,
-        qPrintable(passi.memoria), qPrintable(sql.memoria));
+        qPrintable(cosa), static_cast<long long>(giriPassi.size()), qPrintable(rapporti.join(u' ')), passi.secondi,
+        passi.cpu, sql.secondi, sql.cpu, qPrintable(TestoRapporto(passi.secondi, sql.secondi, lavori)),
+        sql.cpu > 0 ? passi.cpu / sql.cpu : 0.0, qPrintable(passi.memoria), qPrintable(sql.memoria));
     std::fflush(stdout);
 }
 
@@ -243,21 +264,22 @@ int main(int argc, char** argv)
     Risponde risposte;
     ImpostaServizioMessaggi(&risposte);
 
-    // Each side in turn on fresh copies, three times: the best time of each counts.
+    // Each side in turn on fresh copies, three times: the round where the
+    // steps took longest against the plain SQL counts.
     for (const int n : {postings / 2, postings}) {
         const QString base = Azienda(cartella.filePath(QStringLiteral("ripresa%1.db").arg(n)), n, n);
-        Tempo passi, sql;
+        Giri passi, sql;
         for (int giro = 0; giro < kGiriBench; ++giro) {
             long rimaste = 0;
             {
                 Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-                Cronometra(passi, giro, [&] { Passi(c); });
+                Cronometra(passi, [&] { Passi(c); });
                 rimaste = c.Numero(QStringLiteral("SELECT COUNT(*) FROM LockGest"))
                           + c.Numero(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt"));
             }
             {
                 Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-                Cronometra(sql, giro, [&] { RipresaSql(c); });
+                Cronometra(sql, [&] { RipresaSql(c); });
             }
             if (rimaste != 0) std::printf("ATTENZIONE: %ld righe di blocco o di transito rimaste\n", rimaste);
         }
@@ -267,15 +289,15 @@ int main(int argc, char** argv)
     risposte.pulsante = 2;
     for (const int n : {righe / 2, righe}) {
         const QString base = Azienda(cartella.filePath(QStringLiteral("rilascio%1.db").arg(n)), n / 4, kRilasci);
-        Tempo passi, sql;
+        Giri passi, sql;
         for (int giro = 0; giro < kGiriBench; ++giro) {
             {
                 Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-                Cronometra(passi, giro, [&] { Passi(c); });
+                Cronometra(passi, [&] { Passi(c); });
             }
             {
                 Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-                Cronometra(sql, giro, [&] { RilascioSql(c); });
+                Cronometra(sql, [&] { RilascioSql(c); });
             }
         }
         Stampa(QStringLiteral("%1 rilasci su %2 righe").arg(kRilasci).arg(n), kRilasci, passi, sql);
