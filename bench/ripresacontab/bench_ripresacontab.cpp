@@ -216,15 +216,16 @@ void RipresaSql(Copia& c)
 }
 
 // The release's statements, each prepared once, for each listed job in one
-// transaction: the invoice's transit rows, its transit header, the rows
-// left without a header, the journal row.
+// transaction: the invoice's transit rows (its registrations found in the
+// index of their invoice, their rows in the index of their key), its
+// transit header, the rows left without a header, the journal row.
 void RilascioSql(Copia& c)
 {
-    const QString fattura = QStringLiteral("MovPnTesFatt.AnnoFat = ? AND MovPnTesFatt.NumRifFat = ?");
+    const QString fattura = QStringLiteral("AnnoFat = ? AND NumRifFat = ?");
     std::deque<Istruzione> righe;
     for (const char* tabella : {"MovPnIvaFatt", "MovPnDettFatt"})
-        righe.emplace_back(c, QStringLiteral("DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM MovPnTesFatt WHERE "
-                                             "MovPnTesFatt.Anno = %1.Anno AND MovPnTesFatt.NumReg = %1.NumReg AND ")
+        righe.emplace_back(c, QStringLiteral("DELETE FROM %1 WHERE (Anno, NumReg) IN (SELECT Anno, NumReg FROM "
+                                             "MovPnTesFatt WHERE ")
                                       .arg(QLatin1String(tabella))
                                   + fattura + u')');
     Istruzione testata(c, QStringLiteral("DELETE FROM MovPnTesFatt WHERE ") + fattura);

@@ -3,33 +3,35 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/db/transazione.h"
 #include "platform/data/dbazienda.h"
-#include "platform/util/utilcomuni.h"
 
-#include <QStringList>
+#include <QList>
+#include <QString>
+#include <QVariant>
 
 void CancellaTransitoFattura(const ContestoAzienda& contesto, int anno, long numRif)
 {
-    const QString fattura = QStringLiteral("MovPnTesFatt.AnnoFat = ") + contesto.Lit(anno, TipoIntero)
-                            + QStringLiteral(" And MovPnTesFatt.NumRifFat = ")
-                            + contesto.Lit(static_cast<qlonglong>(numRif), TipoLungo);
-    // The header of the row of `tabella`, found by its key.
-    const auto testata = [](const QString& tabella) {
+    // The invoice's registrations are found in the index of their invoice,
+    // their rows in the index of the registration key: the invoice's own
+    // deletes read no other registration.
+    const QList<QVariant> fattura{anno, static_cast<qlonglong>(numRif)};
+    const QString registrazioni = QStringLiteral(
+        " WHERE (Anno, NumReg) IN (SELECT Anno, NumReg FROM MovPnTesFatt WHERE AnnoFat = ? AND "
+        "NumRifFat = ?)");
+    // The rows of `tabella` whose registration has no header, of any invoice.
+    const auto senzaTestata = [](const QString& tabella) {
         return QStringLiteral(
-                   "(Select 1 from MovPnTesFatt Where MovPnTesFatt.Anno = %1.Anno"
-                   " And MovPnTesFatt.NumReg = %1.NumReg")
+                   "DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM MovPnTesFatt WHERE MovPnTesFatt.Anno = "
+                   "%1.Anno AND MovPnTesFatt.NumReg = %1.NumReg)")
             .arg(tabella);
-    };
-    const QStringList istruzioni{
-        QStringLiteral("Delete from MovPnIvaFatt Where exists ") + testata(QStringLiteral("MovPnIvaFatt"))
-            + QStringLiteral(" And ") + fattura + u')',
-        QStringLiteral("Delete from MovPnDettFatt Where exists ") + testata(QStringLiteral("MovPnDettFatt"))
-            + QStringLiteral(" And ") + fattura + u')',
-        QStringLiteral("Delete from MovPnTesFatt Where ") + fattura,
-        QStringLiteral("Delete from MovPnDettFatt Where not exists ") + testata(QStringLiteral("MovPnDettFatt")) + u')',
-        QStringLiteral("Delete from MovPnIvaFatt Where not exists ") + testata(QStringLiteral("MovPnIvaFatt")) + u')',
     };
     // One unit: a run stopped among the deletes leaves the entry whole.
     Transazione transazione(contesto);
-    for (const QString& sql : istruzioni) contesto.db->Execute(contesto.connessione, sql);
+    DbAzienda& db = *contesto.db;
+    db.EseguiConValori(contesto.connessione, QStringLiteral("DELETE FROM MovPnIvaFatt") + registrazioni, fattura);
+    db.EseguiConValori(contesto.connessione, QStringLiteral("DELETE FROM MovPnDettFatt") + registrazioni, fattura);
+    db.EseguiConValori(contesto.connessione,
+                       QStringLiteral("DELETE FROM MovPnTesFatt WHERE AnnoFat = ? AND NumRifFat = ?"), fattura);
+    db.Execute(contesto.connessione, senzaTestata(QStringLiteral("MovPnDettFatt")));
+    db.Execute(contesto.connessione, senzaTestata(QStringLiteral("MovPnIvaFatt")));
     transazione.Conferma();
 }

@@ -286,7 +286,37 @@ TEST_P(FatturaCancellata, EseguiLoDiceELaRigaResta)
     EXPECT_EQ(a.Fase(99999).toStdString(), "");
 }
 
+// The release also deletes the transit rows and VAT rows of any
+// registration whose header is missing, whatever its invoice.
+class RilascioContab : public ::testing::TestWithParam<Motore> {};
+
+TEST_P(RilascioContab, CancellaAncheLeRigheDiTransitoSenzaTestata)
+{
+    if (!DatabaseProva::Disponibile(GetParam())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
+    AziendaRipresaContab a(GetParam());
+    a.Modo(QStringLiteral("D"), QStringLiteral("N"));
+    const Istantanea prima = a.Foto();
+    const long numRif = a.DaContabilizzare().value(0);
+    ASSERT_TRUE(a.Contabilizza(QStringLiteral("2"), 1));
+    // Rows whose header another program deleted, of this year and of another.
+    for (const int anno : {kAnno, kAnno - 1}) {
+        a.Esegui(QStringLiteral("INSERT INTO MovPnDettFatt (Anno, NumReg, RigReg, DareAvere, Importo) VALUES (%1, "
+                                "99999, 1, 'D', 10)")
+                     .arg(anno));
+        a.Esegui(QStringLiteral("INSERT INTO MovPnIvaFatt (Anno, NumReg, RigaIva, Iva, Imponibile) VALUES (%1, 99999, "
+                                "1, '22', 10)")
+                     .arg(anno));
+    }
+    MessaggiScriptati msg;
+    msg.Rispondi(2);
+    EXPECT_EQ(a.Recupera(QStringLiteral("4"), QStringLiteral("2"), kAnno, numRif), 0);
+    QStringList cambiate = TabelleCambiate(prima, a.Foto());
+    cambiate.removeAll(QStringLiteral("parametrimenu"));  // they name the company's own file
+    EXPECT_EQ(cambiate.join(u' ').toStdString(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Motore, FatturaCancellata, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
+INSTANTIATE_TEST_SUITE_P(Motore, RilascioContab, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
 
 INSTANTIATE_TEST_SUITE_P(Caso, RipresaContab,
                          ::testing::Combine(::testing::Values(CARDELLO_MOTORE_PROVA), ::testing::ValuesIn(kCasi)),
