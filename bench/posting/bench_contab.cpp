@@ -3,7 +3,9 @@
 // automatic collection) written by CreaMovPnFatt from their computed
 // footers, against plain SQL that reads each invoice's header with its
 // masters and inserts the same rows, captured from that run, each statement
-// prepared once and its values bound, in one transaction per invoice.
+// prepared once and its values bound, in one transaction per invoice. The
+// sides take turns for three rounds; the round where the engine took
+// longest against the plain SQL counts.
 //
 //   bench_contab [invoices=20000]
 
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -88,12 +91,13 @@ int main(int argc, char** argv)
     ScriviAziendaContabBench(base, fatture);
     std::printf("Azienda generata: %d fatture da 10 righe e 2 spese\n", fatture);
 
-    // Each side three times on a fresh copy: the best time counts, and the
-    // peak memory is of the timed part (the highest of the three).
+    // Each side three times in turn, each on a fresh copy: the round where
+    // the engine took longest against the plain SQL counts, and the peak
+    // memory is of the timed part (the highest of the three).
     std::vector<std::vector<Riga>> catturate;
     long piccoMotoreKb = 0;
     long crescitaMotoreKb = 0;
-    const double tempoMotore = MiglioreDi(kGiriBench, [&] {
+    const auto motore = [&] {
         CopiaAziendaBench a(base);
         const ContestoAzienda azienda{
             .db = &a.db, .connessione = a.conn, .dialetto = a.db.DialettoConn(a.conn), .menu = &a.menu};
@@ -134,11 +138,11 @@ int main(int argc, char** argv)
             catturate = Cattura(sql, fatture);
         }
         return secondi;
-    });
+    };
 
     long piccoSqlKb = 0;
     long crescitaSqlKb = 0;
-    const double tempoSql = MiglioreDi(kGiriBench, [&] {
+    const auto sqlPiano = [&] {
         CopiaAziendaBench a(base);
         QSqlDatabase sql = a.db.Database(a.conn);
         const std::vector<std::unique_ptr<QSqlQuery>> inserimenti = Inserimenti(sql);
@@ -175,8 +179,16 @@ int main(int argc, char** argv)
         crescitaSqlKb = std::max(crescitaSqlKb, picco.CrescitaKb());
         std::printf("SQL piano:     %8.2f s, %s\n", secondi, qPrintable(picco.Testo()));
         return secondi;
-    });
-    std::printf("CreaMovPnFatt %.2f s, SQL piano %.2f s (migliore di %d): %s\n", tempoMotore, tempoSql, kGiriBench,
+    };
+    QList<double> tempiMotore, tempiSql;
+    for (int giro = 0; giro < kGiriBench; ++giro) {
+        tempiMotore.append(motore());
+        tempiSql.append(sqlPiano());
+    }
+    const qsizetype peggiore = GiroPeggiore(tempiMotore, tempiSql);
+    const double tempoMotore = tempiMotore[peggiore];
+    const double tempoSql = tempiSql[peggiore];
+    std::printf("CreaMovPnFatt %.2f s, SQL piano %.2f s (giro peggiore di %d): %s\n", tempoMotore, tempoSql, kGiriBench,
                 qPrintable(TestoRapporto(tempoMotore, tempoSql, fatture)));
     // The footers and the captured rows are prepared before the timed part and
     // stay resident: what the timed part adds is its own memory.

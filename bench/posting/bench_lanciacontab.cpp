@@ -8,10 +8,12 @@
 // company file, opened the same way. The plain SQL runs twice: with the
 // run's own commits (the journal row alone, the transit entry with its
 // phases, the transfer with its phases and the final update), then in one
-// transaction per invoice without the journal row. Prints the times, the
-// invoices per second, the ratios and the peak memory. On SQLite, and on
-// PostgreSQL too when CARDELLO_ODBC_CONNECT names a server: there it also
-// prints the run's invoices a second as a fraction of those on SQLite.
+// transaction per invoice without the journal row. Prints the times (the
+// run's slowest round; for each plain side the round where the run took
+// longest against it), the invoices per second, the ratios and the peak
+// memory. On SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names
+// a server: there it also prints the run's invoices a second as a fraction
+// of those on SQLite.
 //
 //   bench_lanciacontab [invoices=20000]
 
@@ -30,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -368,15 +371,12 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
         ScriviAziendaContabBench(sql, fatture);
     });
     // Every side three times, each on a fresh copy, the sides taking turns so
-    // that a change in the machine's load weighs on all of them alike: the
-    // best time counts (with its processor time), the peak memory is the
-    // highest of the timed parts. The run's first copy is kept: the plain SQL
-    // replays what it wrote.
-    const auto migliore = [](Tempi& tempi, const Tempi& corsa) {
-        if (tempi.secondi == 0 || corsa.secondi < tempi.secondi) tempi = corsa;
-    };
+    // that a change in the machine's load weighs on all of them alike: for
+    // each plain side the round where the run took longest against it counts
+    // (with its processor times), the peak memory is the highest of the timed
+    // parts. The run's first copy is kept: the plain SQL replays what it wrote.
     const QString nomeRiferimento = QStringLiteral("riferimento");
-    Tempi run;
+    QList<Tempi> run;
     long piccoRunKb = 0;
     QString righeRun, riferimento;
     const auto corsaLavoro = [&] {
@@ -397,7 +397,7 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
             righeRun = Righe(a.db.Database(a.conn));
             riferimento = a.aperta;
         }
-        migliore(run, corsa);
+        run.append(corsa);
     };
     corsaLavoro();
 
@@ -406,28 +406,38 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
     QSqlDatabase rif = dbRif.Database(connRif);
     QString righeStesse, righeUna;
     long piccoSqlKb = 0;
-    const auto replica = [&](bool transazioniDelRun, Tempi& tempi, QString& righe) {
+    const auto replica = [&](bool transazioniDelRun, QList<Tempi>& tempi, QString& righe) {
         long piccoKb = 0;
-        migliore(tempi, Ripeti(azienda, rif, fatture, transazioniDelRun, righe, piccoKb));
+        tempi.append(Ripeti(azienda, rif, fatture, transazioniDelRun, righe, piccoKb));
         piccoSqlKb = std::max(piccoSqlKb, piccoKb);
     };
-    Tempi stesse, unaPerFattura;
+    QList<Tempi> stesse, unaPerFattura;
     for (int giro = 0; giro < kGiriBench; ++giro) {
         if (giro > 0) corsaLavoro();
         replica(true, stesse, righeStesse);
         replica(false, unaPerFattura, righeUna);
     }
+    const auto secondi = [](const QList<Tempi>& tempi) {
+        QList<double> s;
+        for (const Tempi& t : tempi) s.append(t.secondi);
+        return s;
+    };
+    // The run's slowest round, and a plain side's line from the round where the run took longest against it.
+    const Tempi lento = *std::max_element(run.cbegin(), run.cend(),
+                                          [](const Tempi& a, const Tempi& b) { return a.secondi < b.secondi; });
+    const auto riga = [&](const char* nome, const QList<Tempi>& sql) {
+        const qsizetype g = GiroPeggiore(secondi(run), secondi(sql));
+        std::printf("  %-39s %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n", nome, sql[g].secondi, sql[g].cpu,
+                    qPrintable(TestoRapporto(run[g].secondi, sql[g].secondi, fatture)), run[g].cpu / sql[g].cpu);
+    };
 
-    const double alSecondo = DocumentiAlSecondo(fatture, run.secondi);
-    std::printf("  LanciaContab modo D:                    %9.2f s (cpu %7.2f s), %.0f fatture/s\n", run.secondi,
-                run.cpu, alSecondo);
+    const double alSecondo = DocumentiAlSecondo(fatture, lento.secondi);
+    std::printf("  LanciaContab modo D, giro più lento:    %9.2f s (cpu %7.2f s), %.0f fatture/s\n", lento.secondi,
+                lento.cpu, alSecondo);
     std::printf("    righe: %s\n", qPrintable(righeRun));
-    std::printf("  SQL piano, commit del run:              %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n", stesse.secondi,
-                stesse.cpu, qPrintable(TestoRapporto(run.secondi, stesse.secondi, fatture)), run.cpu / stesse.cpu);
+    riga("SQL piano, commit del run:", stesse);
     std::printf("    righe: %s\n", qPrintable(righeStesse));
-    std::printf("  SQL piano, una transazione a fattura:   %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n",
-                unaPerFattura.secondi, unaPerFattura.cpu,
-                qPrintable(TestoRapporto(run.secondi, unaPerFattura.secondi, fatture)), run.cpu / unaPerFattura.cpu);
+    riga("SQL piano, una transazione a fattura:", unaPerFattura);
     std::printf("    righe: %s\n", qPrintable(righeUna));
     std::printf("  Picco di memoria della parte misurata: LanciaContab %.1f MB, SQL piano %.1f MB\n",
                 piccoRunKb / 1024.0, piccoSqlKb / 1024.0);
