@@ -142,6 +142,17 @@ TEST_F(CancFatTest, OgniViaDellaCascataCancellaLeFattureScelteETieneGliOrfani)
          {}},
         {"orphans deleted at the user's choice", {}, 0, {1, 1, 1, 1}, tutte2023.split(u' '), visti},
         {"orphans ignored", {}, 0, {kIgnora, kIgnora, kIgnora, kIgnora}, tutte2023.split(u' '), {}},
+        // Deleting the row leaves its e-invoice row without one: looked at
+        // once the row is gone, that table keeps it.
+        {"a row without header deleted at the user's choice, its e-invoice row kept",
+         togliTutti
+             + QStringList{"INSERT INTO FatDett (Anno, NumRif, RigDet, RigLiv, Articolo) VALUES (2023, 99, 1, 5, "
+                           "'ORFANO')",
+                           "INSERT INTO FatDetFe (Anno, NumRif, RigLiv) VALUES (2023, 99, 5)"},
+         0,
+         {1},
+         tutte2023.split(u' '),
+         {"FatDett 2023/99 1"}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);

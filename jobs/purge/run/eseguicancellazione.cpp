@@ -53,29 +53,47 @@ void Blocca(const ContestoAzienda& contesto, const PassiCancellazione& passi)
                              : QStringLiteral("DELETE FROM ") + tabelle.first() + QStringLiteral(" WHERE 1 = 0"));
 }
 
+// The tables of the cascade that the run looks at for orphan rows without a
+// question, so that each may go by the document key it carries: those not
+// named in `senzaOrfani`, the tables known to have none. On SQLite a table
+// of the header goes by the selected keys, looked up in its index, about as
+// fast as by the span of years: it is not looked at.
+QList<TabellaDocumento> DaGuardare(const ContestoAzienda& contesto, const PassiCancellazione& passi,
+                                   const QStringList& senzaOrfani)
+{
+    QList<TabellaDocumento> tabelle;
+    if (!passi.cascata) return tabelle;
+    const bool server = contesto.dialetto == Dialetto::Postgres;
+    for (const TabellaDocumento& t : passi.cascata->TabelleDocumento()) {
+        const bool diTestata = t.padre.compare(passi.cascata->Tabelle().first(), Qt::CaseInsensitive) == 0;
+        if ((server || !diTestata) && !senzaOrfani.contains(t.tabella, Qt::CaseInsensitive)) tabelle.append(t);
+    }
+    return tabelle;
+}
+
+// The names of `tabelle` whose entry of `orfani` (HannoOrfani, from `primo` on) says none.
+QStringList SenzaOrfani(const QList<TabellaDocumento>& tabelle, const QList<bool>& orfani, qsizetype primo = 0)
+{
+    QStringList nomi;
+    for (qsizetype i = 0; i < tabelle.size(); ++i)
+        if (!orfani[primo + i]) nomi.append(tabelle[i].tabella);
+    return nomi;
+}
+
 // The deletes of the run in its transaction, the tables locked: the orphan
 // rows the user chose to delete, then the purge's statements. `senzaOrfani`
 // names the tables of the cascade known to have no orphan row; the others
-// are looked at first.
+// that DaGuardare names are looked at once those orphan rows are gone.
 void Cancella(const ContestoAzienda& contesto, const PassiCancellazione& passi, const AnniCancellazione& anni,
               const QStringList& eliminaOrfani, const QStringList& senzaOrfani)
 {
     for (const QString& istruzione : eliminaOrfani) contesto.db->Execute(contesto.connessione, istruzione);
-    Verifiche verifiche{senzaOrfani, [&contesto](const QString& sql) {
-                            const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, {});
-                            return riga.isEmpty() ? 0LL : riga.first().toLongLong();
-                        }};
-    // On SQLite a table of the header goes by the selected keys, looked up in
-    // its index, about as fast as by the span of years: it is not looked at.
-    const bool server = contesto.dialetto == Dialetto::Postgres;
-    if (passi.cascata) {
-        for (const TabellaDocumento& t : passi.cascata->TabelleDocumento()) {
-            const bool diTestata = t.padre.compare(passi.cascata->Tabelle().first(), Qt::CaseInsensitive) == 0;
-            if ((server || !diTestata) && !verifiche.senzaOrfani.contains(t.tabella, Qt::CaseInsensitive)
-                && !HaOrfani(contesto, t))
-                verifiche.senzaOrfani.append(t.tabella);
-        }
-    }
+    const QList<TabellaDocumento> daGuardare = DaGuardare(contesto, passi, senzaOrfani);
+    const Verifiche verifiche{
+        senzaOrfani + SenzaOrfani(daGuardare, HannoOrfani(contesto, daGuardare)), [&contesto](const QString& sql) {
+            const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, {});
+            return riga.isEmpty() ? 0LL : riga.first().toLongLong();
+        }};
     for (const QString& istruzione : passi.istruzioni(anni, contesto.dialetto, verifiche))
         contesto.db->Execute(contesto.connessione, istruzione);
 }
@@ -97,14 +115,24 @@ EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const Pa
         QList<ElencoOrfani> elenchi;
         const bool senzaDomande = EseguiInTransazione(contesto, [&] {
             Blocca(contesto, passi);
-            QStringList senzaOrfani;
+            // Every check's table and, as Cancella would when no check finds
+            // orphan rows, every table it looks at: one statement.
+            QList<TabellaDocumento> tabelle;
+            QStringList coperte;
             for (const ControlloOrfani& controllo : passi.controlliOrfani) {
-                elenchi.append(LeggiOrfani(contesto, controllo));
+                tabelle.append({controllo.tabella, controllo.padre, StesseColonne(controllo.chiave)});
+                coperte += Coperte(passi, controllo);
+            }
+            const QList<TabellaDocumento> daGuardare = DaGuardare(contesto, passi, coperte);
+            const QList<bool> orfani = HannoOrfani(contesto, tabelle + daGuardare);
+            for (qsizetype i = 0; i < passi.controlliOrfani.size(); ++i) {
+                const ControlloOrfani& controllo = passi.controlliOrfani[i];
+                elenchi.append(orfani[i] ? LeggiOrfani(contesto, controllo)
+                                         : ElencoOrfani{controllo.titolo, controllo.intestazione3, {}});
                 if (!elenchi.last().righe.isEmpty()) return false;
-                senzaOrfani += Coperte(passi, controllo);
             }
             cornice.Avvia();
-            Cancella(contesto, passi, *anni, {}, senzaOrfani);
+            Cancella(contesto, passi, *anni, {}, coperte + SenzaOrfani(daGuardare, orfani, tabelle.size()));
             return true;
         });
         if (!senzaDomande) {

@@ -106,17 +106,32 @@ std::optional<QString> ChiediOrfani(const ControlloOrfani& c, const ElencoOrfani
     return std::nullopt;
 }
 
-bool HaOrfani(const ContestoAzienda& contesto, const TabellaDocumento& t)
+QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocumento>& tabelle)
 {
-    QStringList uguali;
-    for (const Legame& l : t.legame)
-        uguali.append(t.padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + t.tabella + u'.' + l.colonna);
+    if (tabelle.isEmpty()) return {};
     // Counted rather than limited to one row: mostly there is none, and a
     // count lets the server plan the whole anti-join (hashed, in parallel)
-    // instead of a plan that hopes to stop early.
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + t.tabella
+    // instead of a plan that hopes to stop early. One statement for every
+    // table, one round trip to the server.
+    QStringList conteggi;
+    for (const TabellaDocumento& t : tabelle) {
+        QStringList uguali;
+        for (const Legame& l : t.legame)
+            uguali.append(t.padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + t.tabella + u'.' + l.colonna);
+        conteggi.append(QStringLiteral("(SELECT COUNT(*) FROM ") + t.tabella
                         + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
-                        + uguali.join(QStringLiteral(" AND ")) + u')';
-    const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, {});
-    return !riga.isEmpty() && riga.first().toLongLong() > 0;
+                        + uguali.join(QStringLiteral(" AND ")) + QStringLiteral("))"));
+    }
+    const QList<QVariant> riga = contesto.db->LeggiRigaConValori(
+        contesto.connessione, QStringLiteral("SELECT ") + conteggi.join(QStringLiteral(", ")), {});
+    if (riga.size() != tabelle.size())
+        throw ErroreRuntime(5, QStringLiteral("Conteggio delle righe orfane non riuscito"), QStringLiteral("Orfani"));
+    QList<bool> orfani;
+    for (const QVariant& conteggio : riga) orfani.append(conteggio.toLongLong() > 0);
+    return orfani;
+}
+
+bool HaOrfani(const ContestoAzienda& contesto, const TabellaDocumento& t)
+{
+    return HannoOrfani(contesto, {t}).first();
 }

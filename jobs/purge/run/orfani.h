@@ -50,3 +50,6 @@ std::optional<QString> ChiediOrfani(const ControlloOrfani& controllo, const Elen
 // link names, whatever its document: looked for without a question, so that
 // a purge knows whether it may delete the table by the document's key.
 bool HaOrfani(const ContestoAzienda& contesto, const TabellaDocumento& tabella);
+
+// HaOrfani of each of `tabelle`, in their order, looked for in one statement.
+QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocumento>& tabelle);
