@@ -1,8 +1,8 @@
 #include "jobs/purge/run/controllicancellazione.h"
 
 #include "frame/core/contestoazienda.h"
-#include "frame/locks/comlock.h"
 #include "frame/messages/msgcom.h"
+#include "platform/data/dbazienda.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QRegularExpression>
@@ -53,13 +53,15 @@ std::optional<AnniCancellazione> ControllaAnni(const SelezioneCancellazione& sel
 bool DocumentiInElaborazione(const ContestoAzienda& contesto, const AnniCancellazione& anni, const QString& tipo,
                              const QString& messaggio)
 {
-    for (int anno = anni.da; anno <= anni.a; ++anno) {
-        if (EsisteLock(contesto, anno, tipo)) {
-            msgCom({.psLabel = messaggio, .pbSuona = gbSuona, .pvFontSize = 12});
-            return true;
-        }
-    }
-    return false;
+    // The journal's rows of the type and span, looked up in its key (type,
+    // year) by one statement: a row of any year of the span refuses the run.
+    const QList<QVariant> riga = contesto.db->LeggiRigaConValori(
+        contesto.connessione,
+        QStringLiteral("SELECT 1 FROM LockGest WHERE Tipo = ? AND Anno >= ? AND Anno <= ? LIMIT 1"),
+        {tipo, anni.da, anni.a});
+    if (riga.isEmpty()) return false;
+    msgCom({.psLabel = messaggio, .pbSuona = gbSuona, .pvFontSize = 12});
+    return true;
 }
 
 bool IntervalliCrescenti(const SelezioneCancellazione& selezione, const QList<Intervallo>& intervalli)
