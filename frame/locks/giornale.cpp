@@ -36,19 +36,22 @@ VoceGiornale Voce(const std::function<QVariant(const QString&)>& colonna)
 // The rows of LockGest whose year and number columns hold (anno, numReg)
 // and whose type column holds `tipo`, in key order. The type is compared
 // here, trimmed and without case, so that no collation of the database
-// decides it; the years and numbers select the rows.
+// decides it; the years and numbers select the rows, with `condizione`
+// (" AND ...") where it lets the database read them by an index.
 QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const QString& colonnaTipo, const QString& colonnaAnno,
-                          const QString& colonnaNumero, const QString& tipo, int anno, long numReg)
+                          const QString& colonnaNumero, const QString& tipo, int anno, long numReg,
+                          const QString& condizione = QString())
 {
     if (!contesto.db)
         throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
                             QStringLiteral("Giornale"));
     Cursore cursore(*contesto.db, contesto.connessione,
-                    QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = %3 AND %4 = %5 ORDER BY Tipo, Anno, NumReg")
+                    QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = %3 AND %4 = %5%6 ORDER BY Tipo, Anno, NumReg")
                         .arg(kColonne, colonnaAnno)
                         .arg(anno)
                         .arg(colonnaNumero)
-                        .arg(static_cast<qlonglong>(numReg)));
+                        .arg(static_cast<qlonglong>(numReg))
+                        .arg(condizione));
     QList<VoceGiornale> righe;
     while (cursore.Avanza()) {
         if (!StessoCodice(cursore.Valore(colonnaTipo).toString(), tipo)) continue;
@@ -75,8 +78,11 @@ std::optional<VoceGiornale> LeggiVoceGiornale(const ContestoAzienda& contesto, c
 
 QList<VoceGiornale> LeggiFigliGiornale(const ContestoAzienda& contesto, const QString& tipo, int anno, long numReg)
 {
+    // A child's parent type is never empty: saying so lets the database read
+    // the children by their index (LockGest_Figli, on the rows that have a
+    // parent) instead of the whole journal.
     return Righe(contesto, QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg"),
-                 tipo, anno, numReg);
+                 tipo, anno, numReg, tipo.trimmed().isEmpty() ? QString() : QStringLiteral(" AND PadreTipo <> ''"));
 }
 
 std::optional<VoceGiornale> VoceCorrente(const RecDat& rd, const QString& nomeRs)
