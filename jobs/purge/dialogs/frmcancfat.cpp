@@ -18,7 +18,7 @@ FrmCancFat::FrmCancFat() : FrmCancellazione(QStringLiteral("Cancellazione Fattur
     Campo(g, 1, 0, 1, QStringLiteral("Anno da:"), 110, 855);
     Campo(g, 1, 2, 2, QStringLiteral("a:"), 112, 855);
     TipoDocumento(g, 2, 3, QStringLiteral("FattDocumento"),
-                  QStringLiteral("tipo=") + UtilComuni::ValoreSql(QStringLiteral("F"), TipoTesto), false);
+                  QStringLiteral("tipo=") + ContestoAzienda::Corrente().Lit(QStringLiteral("F"), TipoTesto), false);
     Campo(g, 3, 0, 4, QStringLiteral("Inserimento:  data dal:"), 10, 1215);
     Campo(g, 3, 2, 5, QStringLiteral("al:"), 20, 1215);
     Campo(g, 3, 4, 6, QStringLiteral("Numero dal:"), 30, 915);

@@ -16,7 +16,8 @@ FrmCancFatPass::FrmCancFatPass()
     Campo(g, 1, 0, 1, QStringLiteral("Anno da:"), 110, 855);
     Campo(g, 1, 2, 7, QStringLiteral("a:"), 112, 855);
     TipoDocumento(g, 2, 2, QStringLiteral("Decodifiche"),
-                  QStringLiteral("TipoTab = ") + UtilComuni::ValoreSql(QStringLiteral("FETipDoc"), TipoTesto), true);
+                  QStringLiteral("TipoTab = ") + ContestoAzienda::Corrente().Lit(QStringLiteral("FETipDoc"), TipoTesto),
+                  true);
     Campo(g, 3, 0, 6, QStringLiteral("Riferimento:  data dal:"), 10, 1215);
     Campo(g, 3, 2, 5, QStringLiteral("al:"), 20, 1215);
     Campo(g, 3, 4, 4, QStringLiteral("Numero dal:"), 30, 915);

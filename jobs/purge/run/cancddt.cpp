@@ -56,9 +56,10 @@ bool StessiPrefissi(const CancDdt::Selezione& s)
 }
 
 // The filter of the ranges, before the state condition of the first pass.
-FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCancellazione& anni,
+                                     const ContestoAzienda& contesto)
 {
-    FiltroCancellazione filtro(dialetto);
+    FiltroCancellazione filtro(contesto);
     filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
     filtro.AggiungiRiferimenti(s, kTestata);
     filtro.AggiungiCampo(s, 70, kTestata, QStringLiteral("PreDoc"), QStringLiteral(">="), TipoTesto);
@@ -69,10 +70,10 @@ FiltroCancellazione FiltroIntervalli(const CancDdt::Selezione& s, const AnniCanc
 }
 
 // The statements of the run: the first pass and, when asked for, the second.
-QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto,
+QStringList Istruzioni(const CancDdt::Selezione& s, const AnniCancellazione& anni, const ContestoAzienda& contesto,
                        const Verifiche& verifiche)
 {
-    const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, dialetto);
+    const FiltroCancellazione intervalli = FiltroIntervalli(s, anni, contesto);
     FiltroCancellazione primo = intervalli;
     if (!s.cheTutti)
         primo.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("E"), TipoTesto);
@@ -104,8 +105,8 @@ EsitoCancellazione CancDdt::Esegui(const Selezione& selezione, const EvidenziaCa
         .campi = kCampi,
         .controlliOrfani = ControlliOrfani(),
         .istruzioni = [&selezione](
-                          const AnniCancellazione& anni, Dialetto dialetto,
-                          const Verifiche& verifiche) { return Istruzioni(selezione, anni, dialetto, verifiche); },
+                          const AnniCancellazione& anni, const ContestoAzienda& contesto,
+                          const Verifiche& verifiche) { return Istruzioni(selezione, anni, contesto, verifiche); },
         .cascata = &PrimoPassaggio(),
     };
     return EseguiPassi(passi, selezione, evidenzia);

@@ -34,8 +34,8 @@ EsitoCancellazione CancFat::Esegui(const Selezione& selezione, const EvidenziaCa
         .campi = kCampi,
         .controlliOrfani = ControlliOrfani(),
         .istruzioni =
-            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche) {
-                return CascataFatture().Istruzioni(Filtro(selezione, anni, dialetto), verifiche);
+            [&selezione](const AnniCancellazione& anni, const ContestoAzienda& contesto, const Verifiche& verifiche) {
+                return CascataFatture().Istruzioni(Filtro(selezione, anni, contesto), verifiche);
             },
         .cascata = &CascataFatture(),
     };
@@ -47,9 +47,9 @@ const CampiTipizzati& CancFat::Campi()
     return kCampi;
 }
 
-FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+FiltroCancellazione CancFat::Filtro(const Selezione& s, const AnniCancellazione& anni, const ContestoAzienda& contesto)
 {
-    FiltroCancellazione filtro(dialetto);
+    FiltroCancellazione filtro(contesto);
     filtro.AggiungiAnni(kTestata, QStringLiteral("Anno"), anni);
     if (s.optCanc == 1)
         filtro.Aggiungi(kTestata, QStringLiteral("Stato"), QStringLiteral("="), QStringLiteral("C"), TipoTesto);

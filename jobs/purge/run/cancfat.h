@@ -27,7 +27,8 @@ public:
 
     // The fields of the selection that must hold a date or a whole number.
     static const CampiTipizzati& Campi();
-    static FiltroCancellazione Filtro(const Selezione& selezione, const AnniCancellazione& anni, Dialetto dialetto);
+    static FiltroCancellazione Filtro(const Selezione& selezione, const AnniCancellazione& anni,
+                                      const ContestoAzienda& contesto);
     static const Cascata& CascataFatture();
     static const QList<ControlloOrfani>& ControlliOrfani();
 };

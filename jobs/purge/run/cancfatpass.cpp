@@ -22,9 +22,10 @@ void Segnato(FiltroCancellazione& filtro, const QString& colonna)
     filtro.Aggiungi(kTestata, colonna, QStringLiteral("="), QStringLiteral("S"), TipoTesto);
 }
 
-FiltroCancellazione Filtro(const CancFatPass::Selezione& s, const AnniCancellazione& anni, Dialetto dialetto)
+FiltroCancellazione Filtro(const CancFatPass::Selezione& s, const AnniCancellazione& anni,
+                           const ContestoAzienda& contesto)
 {
-    FiltroCancellazione filtro(dialetto);
+    FiltroCancellazione filtro(contesto);
     filtro.AggiungiAnni(kTestata, QStringLiteral("XmlAnno"), anni);
     if (s.optCanc == 1 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Stampato"));
     if (s.optCanc == 2 || s.optCanc == 3) Segnato(filtro, QStringLiteral("Contabilizzato"));
@@ -64,8 +65,8 @@ EsitoCancellazione CancFatPass::Esegui(const Selezione& selezione, const Evidenz
         .intervalli = kIntervalli,
         .campi = kCampi,
         .istruzioni =
-            [&selezione](const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche) {
-                return CascataRicevute().Istruzioni(Filtro(selezione, anni, dialetto), verifiche);
+            [&selezione](const AnniCancellazione& anni, const ContestoAzienda& contesto, const Verifiche& verifiche) {
+                return CascataRicevute().Istruzioni(Filtro(selezione, anni, contesto), verifiche);
             },
         .cascata = &CascataRicevute(),
     };

@@ -94,7 +94,7 @@ void Cancella(const ContestoAzienda& contesto, const PassiCancellazione& passi, 
             const QList<QVariant> riga = contesto.db->LeggiRigaConValori(contesto.connessione, sql, {});
             return riga.isEmpty() ? 0LL : riga.first().toLongLong();
         }};
-    for (const QString& istruzione : passi.istruzioni(anni, contesto.dialetto, verifiche))
+    for (const QString& istruzione : passi.istruzioni(anni, contesto, verifiche))
         contesto.db->Execute(contesto.connessione, istruzione);
 }
 

@@ -31,7 +31,9 @@ struct PassiCancellazione {
     CampiTipizzati campi;
     QList<ControlloOrfani> controlliOrfani{};
     // `verifiche`: what the run found out in its transaction (Cascata::Istruzioni).
-    std::function<QStringList(const AnniCancellazione& anni, Dialetto dialetto, const Verifiche& verifiche)> istruzioni;
+    std::function<QStringList(const AnniCancellazione& anni, const ContestoAzienda& contesto,
+                              const Verifiche& verifiche)>
+        istruzioni;
     const Cascata* cascata = nullptr;
 };
 

@@ -11,12 +11,12 @@ QString Condizione::Testo() const
     return testo;
 }
 
-FiltroCancellazione::FiltroCancellazione(Dialetto dialetto) : m_dialetto(dialetto) {}
+FiltroCancellazione::FiltroCancellazione(const ContestoAzienda& contesto) : m_contesto(contesto) {}
 
 void FiltroCancellazione::Aggiungi(const QString& tabella, const QString& colonna, const QString& operatore,
                                    const QVariant& valore, int tipo)
 {
-    m_condizioni.append({tabella, colonna, operatore, UtilComuni::ValoreSql(valore, tipo, m_dialetto)});
+    m_condizioni.append({tabella, colonna, operatore, m_contesto.Lit(valore, tipo)});
 }
 
 void FiltroCancellazione::AggiungiCampo(const SelezioneCancellazione& selezione, int campo, const QString& tabella,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/core/contestoazienda.h"
 #include "jobs/purge/run/controllicancellazione.h"
 #include "jobs/purge/run/selezione.h"
 #include "platform/util/dialetto.h"
@@ -9,7 +10,7 @@
 #include <QVariant>
 
 // One condition of a purge filter: a column of a table compared with a value
-// whose SQL literal UtilComuni::ValoreSql made, or tested for no value.
+// written as the literal of the company's dialect, or tested for no value.
 struct Condizione {
     QString tabella;
     QString colonna;
@@ -26,7 +27,7 @@ struct Condizione {
 // as literals of the connection's dialect.
 class FiltroCancellazione {
 public:
-    explicit FiltroCancellazione(Dialetto dialetto);
+    explicit FiltroCancellazione(const ContestoAzienda& contesto);
 
     // Adds "tabella.colonna operatore L(valore, tipo)".
     void Aggiungi(const QString& tabella, const QString& colonna, const QString& operatore, const QVariant& valore,
@@ -49,12 +50,12 @@ public:
     const QList<Condizione>& Condizioni() const { return m_condizioni; }
     // The conditions of the span of years, none when it was not added.
     const QList<Condizione>& Anni() const { return m_anni; }
-    Dialetto DialettoFiltro() const { return m_dialetto; }
+    Dialetto DialettoFiltro() const { return m_contesto.dialetto; }
     // The conditions joined with " and " (an empty text when there are none).
     QString Testo() const;
 
 private:
-    Dialetto m_dialetto;
+    ContestoAzienda m_contesto;
     QList<Condizione> m_condizioni;
     QList<Condizione> m_anni;
 };
