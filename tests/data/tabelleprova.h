@@ -1,22 +1,10 @@
 #pragma once
 
-#include "platform/util/errore.h"
+#include "tests/support/erroredi.h"
 #include "tests/support/sumotore.h"
 
 #include <QSqlQuery>
 #include <QVariant>
-#include <functional>
-
-// The number of the ErroreRuntime the action raises; 0 when it raises none.
-inline long ErroreDi(const std::function<void()>& azione)
-{
-    try {
-        azione();
-    } catch (const ErroreRuntime& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 // A document header and its rows: the join repeats Anno, NumRif and Note,
 // so that every test over it shows which table a column comes from.

@@ -1,22 +1,11 @@
 #include "engines/footer/scive.h"
-#include "platform/util/errore.h"
 #include "tests/footer/stampavaluta.h"
+#include "tests/support/erroredi.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The number of the ErroreRuntime the action raises; 0 when it raises none.
-long ErroreDi(const std::function<void()>& azione)
-{
-    try {
-        azione();
-    } catch (const ErroreRuntime& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 constexpr long Mancante = 5;
 constexpr long Doppia = 457;

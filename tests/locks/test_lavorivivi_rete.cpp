@@ -11,6 +11,7 @@
 #include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
 #include "tests/locks/altroprogramma.h"
+#include "tests/support/erroredi.h"
 #include "tests/support/menuprova.h"
 
 #include <QDateTime>
@@ -43,17 +44,6 @@ VoceGiornale Voce(int numReg)
 QString Comando(const char* comando, int numReg)
 {
     return QStringLiteral("%1 F 2024 %2").arg(QLatin1String(comando)).arg(numReg);
-}
-
-// The error number `azione` raises, 0 when it raises none.
-long ErroreDi(const std::function<void()>& azione)
-{
-    try {
-        azione();
-    } catch (const ErroreRuntime& e) {
-        return e.numero();
-    }
-    return 0;
 }
 
 // True once `condizione` holds, tried for up to `millisecondi`.
