@@ -1,7 +1,6 @@
 #include "frame/locks/giornale.h"
 
 #include "frame/core/contestoazienda.h"
-#include "platform/data/cursore.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/util/errore.h"
@@ -10,8 +9,10 @@
 
 namespace {
 
-const QString kColonne =
-    QStringLiteral("Tipo, Anno, NumReg, Utente, Ora, Gestione, Stato, Varie, PadreTipo, PadreAnno, PadreNumReg");
+const QStringList kColonne{QStringLiteral("Tipo"),      QStringLiteral("Anno"),       QStringLiteral("NumReg"),
+                           QStringLiteral("Utente"),    QStringLiteral("Ora"),        QStringLiteral("Gestione"),
+                           QStringLiteral("Stato"),     QStringLiteral("Varie"),      QStringLiteral("PadreTipo"),
+                           QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg")};
 
 // A row from its columns, read by name (Null as an invalid value). The
 // names are literals: a recordset finds again a name it was asked before.
@@ -36,8 +37,10 @@ VoceGiornale Voce(const std::function<QVariant(const QString&)>& colonna)
 // The rows of LockGest whose year and number columns hold (anno, numReg)
 // and whose type column holds `tipo`, in key order. The type is compared
 // here, trimmed and without case, so that no collation of the database
-// decides it; the years and numbers select the rows, with `condizione`
-// (" AND ...") where it lets the database read them by an index.
+// decides it; the years and numbers select the rows, bound, with
+// `condizione` (" AND ...") where it lets the database read them by an
+// index. The statement is kept prepared: a step reads the journal this way
+// for every job it takes.
 QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const QString& colonnaTipo, const QString& colonnaAnno,
                           const QString& colonnaNumero, const QString& tipo, int anno, long numReg,
                           const QString& condizione = QString())
@@ -45,17 +48,14 @@ QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const QString& colonn
     if (!contesto.db)
         throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
                             QStringLiteral("Giornale"));
-    Cursore cursore(*contesto.db, contesto.connessione,
-                    QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = %3 AND %4 = %5%6 ORDER BY Tipo, Anno, NumReg")
-                        .arg(kColonne, colonnaAnno)
-                        .arg(anno)
-                        .arg(colonnaNumero)
-                        .arg(static_cast<qlonglong>(numReg))
-                        .arg(condizione));
+    const QString sql = QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = ? AND %3 = ?%4 ORDER BY Tipo, Anno, NumReg")
+                            .arg(kColonne.join(QStringLiteral(", ")), colonnaAnno, colonnaNumero, condizione);
+    const qsizetype indiceTipo = kColonne.indexOf(colonnaTipo);
     QList<VoceGiornale> righe;
-    while (cursore.Avanza()) {
-        if (!StessoCodice(cursore.Valore(colonnaTipo).toString(), tipo)) continue;
-        righe.append(Voce([&](const QString& nome) { return cursore.Valore(nome); }));
+    for (const QList<QVariant>& riga :
+         contesto.db->LeggiRigheLette(contesto.connessione, sql, {anno, static_cast<qlonglong>(numReg)})) {
+        if (!StessoCodice(riga.at(indiceTipo).toString(), tipo)) continue;
+        righe.append(Voce([&](const QString& nome) { return riga.at(kColonne.indexOf(nome)); }));
     }
     return righe;
 }

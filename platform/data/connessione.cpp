@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -255,15 +256,27 @@ QList<QVariant> Connessione::LeggiRiga(const QString& sql, const QList<QVariant>
 
 QList<QVariant> Connessione::LeggiRigaLetta(const QString& sql, const QList<QVariant>& valori)
 {
+    QList<QList<QVariant>> righe = RigheLette(sql, valori, 1);
+    return righe.isEmpty() ? QList<QVariant>() : std::move(righe.first());
+}
+
+QList<QList<QVariant>> Connessione::LeggiRigheLette(const QString& sql, const QList<QVariant>& valori)
+{
+    return RigheLette(sql, valori, std::numeric_limits<qsizetype>::max());
+}
+
+QList<QList<QVariant>> Connessione::RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo)
+{
     if (m_sqlite) {
         const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
         istruzione->Esegui(valori);
-        QList<QVariant> riga;
+        QList<QList<QVariant>> righe;
         try {
             if (!istruzione->mappa)
                 istruzione->mappa = MappaColonne::Costruisci(istruzione->Record(), sql, m_catalogo, m_dialetto);
-            if (istruzione->Avanza()) {
-                const QList<ColonnaRs>& colonne = istruzione->mappa->colonne;
+            const QList<ColonnaRs>& colonne = istruzione->mappa->colonne;
+            while (righe.size() < massimo && istruzione->Avanza()) {
+                QList<QVariant>& riga = righe.emplace_back();
                 riga.reserve(colonne.size());
                 for (int i = 0; i < colonne.size(); ++i) riga.append(istruzione->Letto(i, colonne[i].lettura));
             }
@@ -272,15 +285,16 @@ QList<QVariant> Connessione::LeggiRigaLetta(const QString& sql, const QList<QVar
             throw;
         }
         istruzione->Chiudi();
-        return riga;
+        return righe;
     }
     return Protetta([&] {
         QSqlQuery& q = PreparataEseguita(sql, valori);
-        QList<QVariant> riga;
+        QList<QList<QVariant>> righe;
         try {
             const std::shared_ptr<const MappaColonne> mappa = Mappa(q.record(), sql, sql);
-            if (q.next()) {
-                const QList<ColonnaRs>& colonne = mappa->colonne;
+            const QList<ColonnaRs>& colonne = mappa->colonne;
+            while (righe.size() < massimo && q.next()) {
+                QList<QVariant>& riga = righe.emplace_back();
                 riga.reserve(colonne.size());
                 for (int i = 0; i < colonne.size(); ++i) riga.append(ValoreLetto(q.value(i), colonne[i].lettura));
             }
@@ -289,7 +303,7 @@ QList<QVariant> Connessione::LeggiRigaLetta(const QString& sql, const QList<QVar
             throw;
         }
         q.finish();
-        return riga;
+        return righe;
     });
 }
 

@@ -88,6 +88,8 @@ public:
     // MappaColonne): the column map of the text is kept with the statement
     // until the schema changes or the connection closes.
     QList<QVariant> LeggiRigaLetta(const QString& sql, const QList<QVariant>& valori);
+    // Every row of the SELECT, each read as LeggiRigaLetta reads its one row.
+    QList<QList<QVariant>> LeggiRigheLette(const QString& sql, const QList<QVariant>& valori);
 
     // Durable commits, for the work a file renamed or a report depends on.
     // From IniziaDurevole to the matching FineDurevole (they nest), what the
@@ -120,6 +122,8 @@ private:
     // The statement kept prepared for `sql`, run with `valori` bound; a failed
     // run is raised, its statement finished.
     QSqlQuery& PreparataEseguita(const QString& sql, const QList<QVariant>& valori);
+    // The first `massimo` rows of LeggiRigheLette.
+    QList<QList<QVariant>> RigheLette(const QString& sql, const QList<QVariant>& valori, qsizetype massimo);
     // The kept SQLite statement of that text, ready to run (a new one, not
     // kept, when the kept one is still being read; `tenuta` tells which); null
     // when SQLite cannot prepare it.

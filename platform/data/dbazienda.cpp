@@ -194,6 +194,12 @@ QList<QVariant> DbAzienda::LeggiRigaLetta(const QString& conn, const QString& sq
     return ConnessioneDi(conn)->LeggiRigaLetta(sql, valori);
 }
 
+QList<QList<QVariant>> DbAzienda::LeggiRigheLette(const QString& conn, const QString& sql,
+                                                  const QList<QVariant>& valori)
+{
+    return ConnessioneDi(conn)->LeggiRigheLette(sql, valori);
+}
+
 Dialetto DbAzienda::DialettoConn(const QString& conn) const
 {
     return ConnessioneDi(conn)->DialettoConn();

@@ -107,6 +107,9 @@ public:
     // the text is read is found once and kept by the connection until a
     // statement changes the schema or the connection closes.
     QList<QVariant> LeggiRigaLetta(const QString& conn, const QString& sql, const QList<QVariant>& valori);
+    // Every row of the SELECT, each read as LeggiRigaLetta reads its one row:
+    // for a query of few rows, run often.
+    QList<QList<QVariant>> LeggiRigheLette(const QString& conn, const QString& sql, const QList<QVariant>& valori);
 
     Dialetto DialettoConn(const QString& conn) const;
     QSqlDatabase Database(const QString& conn) const;

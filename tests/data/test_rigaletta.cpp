@@ -5,7 +5,8 @@
 
 // DbAzienda::LeggiRigaLetta: one row of a statement with placeholders, each
 // value read as a cursor reads its column, by the type the catalogue of the
-// company in hand gives it, whatever an earlier company or schema had.
+// company in hand gives it, whatever an earlier company or schema had; and
+// LeggiRigheLette, every row of it.
 
 namespace {
 
@@ -81,6 +82,28 @@ TEST_P(RigaLetta, UnJoinDaIValoriDelCursoreENullDoveManca)
         }
     }
     EXPECT_TRUE(Db().LeggiRigaLetta(Conn(), sql, {1, 2024, 7}).isEmpty());
+}
+
+TEST_P(RigaLetta, TutteLeRigheComeLeDaIlCursoreInOrdine)
+{
+    const QString modello = QStringLiteral(
+        "Select r.RigDet, r.Articolo, r.Note, r.Qta, r.Prezzo From Righe r Where r.Anno = %1 And r.NumRif = %2 Order "
+        "By r.RigDet Desc");
+    const QString sql = modello.arg(QStringLiteral("?"), QStringLiteral("?"));
+    // The same statement again for another key: the kept one gives that key's rows only.
+    for (const int numRif : {1, 2, 1}) {
+        SCOPED_TRACE(numRif);
+        const QList<QList<QVariant>> lette = Db().LeggiRigheLette(Conn(), sql, {2024, numRif});
+        Cursore cursore(Db(), Conn(), modello.arg(2024).arg(numRif));
+        qsizetype riga = 0;
+        for (; cursore.Avanza(); ++riga) {
+            ASSERT_LT(riga, lette.size());
+            ASSERT_EQ(lette[riga].size(), cursore.NumeroColonne());
+            for (int i = 0; i < cursore.NumeroColonne(); ++i) EXPECT_EQ(lette[riga][i], cursore.Valore(i)) << i;
+        }
+        EXPECT_EQ(lette.size(), riga);
+        EXPECT_EQ(lette.size(), numRif == 1 ? 2 : 0);
+    }
 }
 
 ISTANZIA_SU_MOTORE(RigaLetta);
