@@ -34,27 +34,37 @@ VoceGiornale Voce(const std::function<QVariant(const QString&)>& colonna)
             .padreNumReg = static_cast<long>(numero(QStringLiteral("PadreNumReg")))};
 }
 
-// The rows of LockGest whose year and number columns hold (anno, numReg)
-// and whose type column holds `tipo`, in key order. The type is compared
-// here, trimmed and without case, so that no collation of the database
-// decides it; the years and numbers select the rows, bound, with
-// `condizione` (" AND ...") where it lets the database read them by an
-// index. The statement is kept prepared: a step reads the journal this way
-// for every job it takes.
-QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const QString& colonnaTipo, const QString& colonnaAnno,
-                          const QString& colonnaNumero, const QString& tipo, int anno, long numReg,
-                          const QString& condizione = QString())
+// A reading of the rows of LockGest whose year and number columns hold the
+// two values bound, in key order: its text, with `condizione` (" AND ...")
+// where it lets the database read them by an index, and the column whose
+// type Righe compares.
+struct Lettura {
+    QString sql;
+    qsizetype colonnaTipo;
+};
+
+Lettura Leggendo(const QString& colonnaTipo, const QString& colonnaAnno, const QString& colonnaNumero,
+                 const QString& condizione = QString())
+{
+    return {.sql = QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = ? AND %3 = ?%4 ORDER BY Tipo, Anno, NumReg")
+                       .arg(kColonne.join(QStringLiteral(", ")), colonnaAnno, colonnaNumero, condizione),
+            .colonnaTipo = kColonne.indexOf(colonnaTipo)};
+}
+
+// The rows `lettura` reads for (anno, numReg) whose type column holds
+// `tipo`. The type is compared here, trimmed and without case, so that no
+// collation of the database decides it. The statement is kept prepared: a
+// step reads the journal this way for every job it takes.
+QList<VoceGiornale> Righe(const ContestoAzienda& contesto, const Lettura& lettura, const QString& tipo, int anno,
+                          long numReg)
 {
     if (!contesto.db)
         throw ErroreRuntime(ErroriDb::OggettoNonValido, QStringLiteral("Il database aziendale non è aperto."),
                             QStringLiteral("Giornale"));
-    const QString sql = QStringLiteral("SELECT %1 FROM LockGest WHERE %2 = ? AND %3 = ?%4 ORDER BY Tipo, Anno, NumReg")
-                            .arg(kColonne.join(QStringLiteral(", ")), colonnaAnno, colonnaNumero, condizione);
-    const qsizetype indiceTipo = kColonne.indexOf(colonnaTipo);
     QList<VoceGiornale> righe;
     for (const QList<QVariant>& riga :
-         contesto.db->LeggiRigheLette(contesto.connessione, sql, {anno, static_cast<qlonglong>(numReg)})) {
-        if (!StessoCodice(riga.at(indiceTipo).toString(), tipo)) continue;
+         contesto.db->LeggiRigheLette(contesto.connessione, lettura.sql, {anno, static_cast<qlonglong>(numReg)})) {
+        if (!StessoCodice(riga.at(lettura.colonnaTipo).toString(), tipo)) continue;
         righe.append(Voce([&](const QString& nome) { return riga.at(kColonne.indexOf(nome)); }));
     }
     return righe;
@@ -70,8 +80,8 @@ bool StessoCodice(const QString& a, const QString& b)
 std::optional<VoceGiornale> LeggiVoceGiornale(const ContestoAzienda& contesto, const QString& tipo, int anno,
                                               long numReg)
 {
-    const QList<VoceGiornale> righe =
-        Righe(contesto, QStringLiteral("Tipo"), QStringLiteral("Anno"), QStringLiteral("NumReg"), tipo, anno, numReg);
+    static const Lettura lettura = Leggendo(QStringLiteral("Tipo"), QStringLiteral("Anno"), QStringLiteral("NumReg"));
+    const QList<VoceGiornale> righe = Righe(contesto, lettura, tipo, anno, numReg);
     if (righe.isEmpty()) return std::nullopt;
     return righe.first();
 }
@@ -81,8 +91,11 @@ QList<VoceGiornale> LeggiFigliGiornale(const ContestoAzienda& contesto, const QS
     // A child's parent type is never empty: saying so lets the database read
     // the children by their index (LockGest_Figli, on the rows that have a
     // parent) instead of the whole journal.
-    return Righe(contesto, QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg"),
-                 tipo, anno, numReg, tipo.trimmed().isEmpty() ? QString() : QStringLiteral(" AND PadreTipo <> ''"));
+    static const Lettura figli = Leggendo(QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"),
+                                          QStringLiteral("PadreNumReg"), QStringLiteral(" AND PadreTipo <> ''"));
+    static const Lettura padreSenzaTipo =
+        Leggendo(QStringLiteral("PadreTipo"), QStringLiteral("PadreAnno"), QStringLiteral("PadreNumReg"));
+    return Righe(contesto, tipo.trimmed().isEmpty() ? padreSenzaTipo : figli, tipo, anno, numReg);
 }
 
 std::optional<VoceGiornale> VoceCorrente(const RecDat& rd, const QString& nomeRs)

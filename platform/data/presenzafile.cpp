@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QThread>
@@ -60,15 +59,9 @@ QMutex& MutexPresenze()
     return *mutex;
 }
 
-QString Chiave(const QString& file)
-{
-    const QFileInfo info(file);
-    return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-}
-
 }  // namespace
 
-PresenzaFile::PresenzaFile(const QString& file, bool conVoce) : m_chiave(Chiave(file))
+PresenzaFile::PresenzaFile(const QString& file, bool conVoce) : m_chiave(PresenzaPropria::Percorso(file))
 {
     const QMutexLocker blocco(&MutexPresenze());
     Presenza& presenza = Presenze()[m_chiave];
@@ -179,7 +172,7 @@ QString PresenzaFile::ErroreVoce() const
 PresenzaFile::Voce PresenzaFile::VoceDi(const QString& file)
 {
     const QMutexLocker blocco(&MutexPresenze());
-    const auto trovata = Presenze().constFind(Chiave(file));
+    const auto trovata = Presenze().constFind(PresenzaPropria::Percorso(file));
     if (trovata == Presenze().constEnd() || trovata->connessioni == 0) return {};
     return {.voce = trovata->voce, .errore = trovata->erroreVoce};
 }

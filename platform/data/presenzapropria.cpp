@@ -95,11 +95,15 @@ PresenzaPropria::~PresenzaPropria()
     ::rmdir(QFile::encodeName(m_cartella).constData());
 }
 
-QString PresenzaPropria::Cartella(const QString& azienda)
+QString PresenzaPropria::Percorso(const QString& azienda)
 {
     const QFileInfo info(azienda);
-    const QString file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    return file + QStringLiteral("-presenze");
+    return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+}
+
+QString PresenzaPropria::Cartella(const QString& azienda)
+{
+    return Percorso(azienda) + QStringLiteral("-presenze");
 }
 
 void PresenzaPropria::Lavoro(quint64 chiave, bool tenuta)
@@ -148,18 +152,26 @@ void PresenzaPropria::Scrivi()
         testo = m_contenuto.Testo();
     }
     const QByteArray percorso = QFile::encodeName(m_cartella + u'/' + m_nome);
+    int fd = ::open(percorso.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = Crea(percorso);
+    if (fd < 0) throw Errore(m_cartella, errno);
+    const bool scritta = ScriviTutto(fd, testo);
+    const int codice = errno;
+    // A network file system reports a failed write at the close.
+    if (::close(fd) != 0 || !scritta) throw Errore(m_cartella, scritta ? errno : codice);
+}
+
+int PresenzaPropria::Crea(const QByteArray& percorso) const
+{
     int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
     if (fd < 0 && errno == ENOENT) {
         // The folder was removed meanwhile by the last program that left it.
         CreaCartella(m_cartella, m_permessi);
         fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
     }
-    if (fd < 0) throw Errore(m_cartella, errno);
-    m_permessi.DaiAFile(fd);
-    const bool scritta = ScriviTutto(fd, testo);
-    const int codice = errno;
-    // A network file system reports a failed write at the close.
-    if (::close(fd) != 0 || !scritta) throw Errore(m_cartella, scritta ? errno : codice);
+    // Created now: the company's permissions, whatever this program's umask.
+    if (fd >= 0) m_permessi.DaiAFile(fd);
+    return fd;
 }
 
 void PresenzaPropria::Ciclo()

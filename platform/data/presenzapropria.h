@@ -4,6 +4,7 @@
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/permessiazienda.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -72,11 +73,17 @@ public:
         return m_osservatore.Decise(rilevante);
     }
 
+    // The path of the company file `azienda` as every opening of it names it:
+    // links resolved where the file exists.
+    static QString Percorso(const QString& azienda);
     // The folder of the entries beside the company file `azienda`.
     static QString Cartella(const QString& azienda);
 
 private:
     void Scrivi();
+    // Creates the entry's file at `percorso` (and its folder when missing),
+    // with the company's permissions: its descriptor, or -1 with errno.
+    int Crea(const QByteArray& percorso) const;
     void Ciclo();
 
     const QString m_cartella;
