@@ -279,6 +279,39 @@ TEST_P(FrmUnLockTest, LoStatoDiUnLavoroInCorsoSiLeggeTuttoAllApertura)
     EXPECT_GE(lista->rowHeight(0), righe * lista->fontMetrics().lineSpacing());
 }
 
+// A job that may still be running where this program cannot see it (a
+// company it reaches through a network folder, a recent row no presence entry
+// holds): "&Esegui" asks first, naming the user and the start but no
+// workstation, since nothing tells where the job runs; "&Annulla" changes
+// nothing, "&Prosegui" goes on to the step.
+TEST_P(FrmUnLockTest, UnLavoroForseInCorsoChiedePrimaSenzaNominareUnAltraPostazione)
+{
+    Blocca({.tipo = "F", .numReg = 37, .stato = "7", .gestione = "F", .utente = "D'Angelo Mariagrazia"});
+    const QDateTime ora = QDateTime::currentDateTime();
+    Righe(QStringLiteral("UPDATE LockGest SET Ora = '%1'").arg(ora.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    const FileSystemDiReteSimulato rete(true);
+    ApriDialogo<FrmUnLockFat>();
+    Apri();
+    const QString domanda = QStringLiteral(
+                                "Il lavoro potrebbe essere ancora in corso (utente D'Angelo Mariagrazia, iniziato il "
+                                "%1).\r\nProseguire solo se si è certi che sia stato interrotto.")
+                                .arg(ora.toString(QStringLiteral("dd/MM/yyyy 'alle' hh:mm")));
+
+    msg->Rispondi(2);
+    Ok();
+    ASSERT_EQ(msg->Testi(), QStringList{domanda});
+    EXPECT_EQ(msg->Ultimo().pulsanti, QStringList({"&Prosegui", "&Annulla"}));
+    EXPECT_EQ(Giornale(), QStringList{"F|2024|37|7"});
+
+    // The step's own question comes next, and its "&Annulla" leaves the job.
+    msg->Rispondi(1).Rispondi(3);
+    Ok();
+    ASSERT_EQ(msg->Testi().size(), 3);
+    EXPECT_EQ(msg->Testi()[1], domanda);
+    EXPECT_TRUE(msg->Testi()[2].startsWith(QStringLiteral("Fattura in gestione"))) << msg->Testi()[2].toStdString();
+    EXPECT_EQ(Giornale(), QStringList{"F|2024|37|7"});
+}
+
 // The causal list of the lots, read by the two dialogs that resume edits:
 // without its blanks and ending in one comma (the lot engine takes a code as
 // listed only when a comma follows it); the ledger dialog does not read it.

@@ -129,9 +129,12 @@ PresaPasso::PresaPasso(StatoRipristino& stato)
         stato.miEsitoPasso = 1;
         return;
     }
+    // No program is seen holding an uncertain row: nothing tells where its job
+    // runs, which may be this very computer (another user of a file this
+    // program can only read), so the question names no workstation.
     if (vita == VitaLavoro::Incerta
-        && stato.Domanda(QStringLiteral("Il lavoro potrebbe essere ancora in corso su un'altra postazione (utente %1, "
-                                        "iniziato il %2).\r\nProseguire solo se si è certi che sia stato interrotto.")
+        && stato.Domanda(QStringLiteral("Il lavoro potrebbe essere ancora in corso (utente %1, iniziato il %2).\r\n"
+                                        "Proseguire solo se si è certi che sia stato interrotto.")
                              .arg(utente, attuale->ora.toString(QStringLiteral("dd/MM/yyyy 'alle' hh:mm"))),
                          {QStringLiteral("&Prosegui"), QStringLiteral("&Annulla")})
                != 1) {

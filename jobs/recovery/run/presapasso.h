@@ -23,7 +23,9 @@ VoceGiornale VoceCorsaEvasione(const VoceGiornale& voce);
 //    tell; nothing else (miEsitoPasso 1);
 //  - the row is recent and this program may not see its job (it keeps no
 //    live marks, or sees the others' jobs only from their presence entries):
-//    the user is asked whether to go on ("&Prosegui") or not (miEsitoPasso 1);
+//    the user is asked whether to go on ("&Prosegui") or not (miEsitoPasso 1),
+//    with the job's user and start but no workstation, since no program is
+//    seen holding the row;
 //  - the row is gone, or now belongs to another job: the dialog's "già
 //    sbloccata" notice (miEsitoPasso 1);
 //  - otherwise the selected row, its first child and the phases (msStatoDoc,
