@@ -5,10 +5,10 @@
 #include "jobs/recovery/run/elencogiornale.h"
 #include "jobs/recovery/run/eseguipasso.h"
 #include "platform/data/recdat.h"
-#include "platform/progress/avanzamento.h"
 #include "tests/recovery/fixturestampa.h"
 #include "tests/recovery/primopulsanteregistrato.h"
 #include "tests/recovery/programmastampa.h"
+#include "tests/support/avanzamentoregistrato.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -47,12 +47,13 @@ protected:
                 return riga;
         return std::nullopt;
     }
-    // The dialog's "&Esegui" on the row: its outcome miEsitoPasso.
+    // The dialog's "&Esegui" on the row: its outcome miEsitoPasso. Its
+    // progress goes to m_avanzamento.
     int Esegui(DialogoRipristino dialogo, const RigaGiornale& riga)
     {
-        AvanzamentoNullo avanzamento;
+        m_avanzamento = AvanzamentoRegistrato();
         RecDat gestRs;
-        StatoRipristino stato(dialogo, Contesto(), avanzamento, gestRs);
+        StatoRipristino stato(dialogo, Contesto(), m_avanzamento, gestRs);
         PreparaCorsa(stato, riga);
         EseguiPasso(stato);
         ChiudiTestata(stato);
@@ -74,15 +75,35 @@ protected:
                 QString::number(fasi)};
     }
 
-    PrimoPulsanteRegistrato m_risposte;
+    // Every question answered with its first button, the texts kept, and for
+    // each whether the progress window was open while it was shown.
+    class Risposte : public PrimoPulsanteRegistrato {
+    public:
+        explicit Risposte(const AvanzamentoRegistrato& avanzamento) : m_avanzamento(avanzamento) {}
+        int MostraMsgCom(const RichiestaMsgCom& richiesta) override
+        {
+            conAvanzamento << m_avanzamento.Aperto();
+            return PrimoPulsanteRegistrato::MostraMsgCom(richiesta);
+        }
+        QList<bool> conAvanzamento;
+
+    private:
+        const AvanzamentoRegistrato& m_avanzamento;
+    };
+
+    AvanzamentoRegistrato m_avanzamento;
+    Risposte m_risposte{m_avanzamento};
 };
 
 const QString kInCorso =
     QStringLiteral("Il lavoro è in corso in un altro programma (utente DEMO): riprovare quando sarà terminato.");
+const QString kVerifica = QStringLiteral("Verifica che il lavoro non sia in corso in un altro programma...");
 
 // A print held by its program: the recovery lists it as running, refuses its
-// step and changes nothing. Let go, the print ends as one never held; once
-// the program is killed, the job is offered again and its step ends it.
+// step and changes nothing; while the claim waits before the refusal the
+// progress window says what is being checked, closed before the notice. Let
+// go, the print ends as one never held; once the program is killed, the job
+// is offered again and its step ends it.
 TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgramma)
 {
     const struct {
@@ -122,8 +143,11 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
             EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *riga).value(4).startsWith(QStringLiteral("In corso (DEMO): ")))
                 << CelleRiga(Elenco(caso.dialogo), *riga).value(4).toStdString();
             m_risposte.testi.clear();
+            m_risposte.conAvanzamento.clear();
             EXPECT_EQ(Esegui(caso.dialogo, *riga), 1);
             EXPECT_EQ(m_risposte.testi, QStringList{kInCorso});
+            EXPECT_EQ(m_avanzamento.Passi(), QStringList({QStringLiteral("Inizia 0 ") + kVerifica, "Chiudi"}));
+            EXPECT_EQ(m_risposte.conAvanzamento, QList<bool>{false});
             EXPECT_EQ(Foto(), prima);
 
             if (!uccisa) {

@@ -170,7 +170,8 @@ TEST_P(ModificaTest, CancellaLasciaIlDocumentoESvuotaLAppoggio)
     atteso.removeIf([](const QString& r) { return r.contains(QLatin1String("App: 37")); });
     EXPECT_EQ(StatoFattura(), atteso);
     EXPECT_TRUE(Giornale().isEmpty());
-    EXPECT_EQ(avanzamento.Passi().value(0), QStringLiteral("Inizia 0 Ripristino dettaglio in gestione"));
+    // The step's window follows the check of the claim.
+    EXPECT_EQ(avanzamento.Righe().value(1), QStringLiteral("Ripristino dettaglio in gestione"));
 }
 
 TEST_P(ModificaTest, LeFasiBE8CompletanoLaCopiaESvuotanoLAppoggio)

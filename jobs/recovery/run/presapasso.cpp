@@ -3,6 +3,7 @@
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/statoripristino.h"
 #include "platform/data/cursore.h"
+#include "platform/progress/avanzamento.h"
 #include "platform/util/utilcomuni.h"
 
 #include <optional>
@@ -89,6 +90,24 @@ QString InCorso(const std::optional<TitolareLavoro>& titolare)
         .arg(titolare->utente.trimmed(), titolare->postazione.trimmed());
 }
 
+// While it lives, the progress window says that the job is being checked:
+// a claim on a job that a program has just ended waits a few seconds for its
+// marks to go before it is refused, and the user sees why nothing happens.
+// Closed before any question or notice of the step.
+class VerificaInCorso {
+public:
+    explicit VerificaInCorso(Avanzamento& avanzamento) : m_avanzamento(avanzamento)
+    {
+        m_avanzamento.Inizia(0, QStringLiteral("Verifica che il lavoro non sia in corso in un altro programma..."));
+    }
+    ~VerificaInCorso() { m_avanzamento.Chiudi(); }
+    VerificaInCorso(const VerificaInCorso&) = delete;
+    VerificaInCorso& operator=(const VerificaInCorso&) = delete;
+
+private:
+    Avanzamento& m_avanzamento;
+};
+
 QString GiaSbloccata(DialogoRipristino dialogo)
 {
     return dialogo == DialogoRipristino::Ddt ? QStringLiteral("Il Ddt è già stato sbloccato")
@@ -118,7 +137,10 @@ PresaPasso::PresaPasso(StatoRipristino& stato)
         return;
     }
     const QString utente = attuale->utente.trimmed();
-    m_presa = std::make_unique<PresaLavoro>(stato.contesto, corsa ? VoceCorsaEvasione(voce) : *attuale);
+    {
+        const VerificaInCorso verifica(stato.avanzamento);
+        m_presa = std::make_unique<PresaLavoro>(stato.contesto, corsa ? VoceCorsaEvasione(voce) : *attuale);
+    }
     // The run's key has no time of its own: whether it may still run where
     // the company keeps no marks is told by its rows.
     const auto [vita, titolare] = corsa && m_presa->Esito() == VitaLavoro::Ferma

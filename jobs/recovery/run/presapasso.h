@@ -31,6 +31,10 @@ VoceGiornale VoceCorsaEvasione(const VoceGiornale& voce);
 //  - otherwise the selected row, its first child and the phases (msStatoDoc,
 //    msStatoMov) are taken as read now, so that the step is the one of the
 //    phase the job has reached.
+// While the claim is taken (a few seconds when it waits for the marks of a
+// program that has just ended) the progress window shows "Verifica che il
+// lavoro non sia in corso in un altro programma...", closed before anything
+// else is shown.
 // A DDT-to-invoice run is claimed as a whole, by its user, and refused while
 // another program holds any of its rows; its step reads the run itself.
 // The rows the step marks as its own jobs are released when the claim ends.
