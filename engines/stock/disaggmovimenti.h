@@ -19,6 +19,19 @@ struct ContestoAzienda;
 // row; other values go on silently. A row that failed is left where it was,
 // and the run then returns the number of its last row error; 0 means every row
 // was handled.
+//
+// A live row is removed or marked only if it is still as the run read it,
+// and that step comes first in its transaction: a reversal touches a row not
+// in state "2" (effect removed), a posting of the rows in state "2"
+// (`pbSoloStato2`) a row still in that state, any other posting of live rows
+// a row still there. If another program has handled the row since the run
+// read its page, the step touches no row: the unit is rolled back without
+// touching the summaries, the error 3167 (ErroriDb::RecordEliminato, "Riga
+// già disaggiornata da un altro programma ...", or "aggiornata" for a
+// posting) is reported as any row error, and the run stops there, whatever
+// `piModoErr`, leaving the other rows to the program that now owns the job.
+// A staged row is posted only if its copy into the live table copied it
+// ("Riga non copiata nella tabella ..." otherwise, a row error as above).
 
 // Reversal run: removes the effect of the live rows of the kind and deletes
 // them (`pbCancella`) or marks them with `psFlagStato`. The run reads its

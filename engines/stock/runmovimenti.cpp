@@ -39,11 +39,37 @@ struct Corsa {
     QString copia;         // "Insert into <live> (<columns>) Select <columns> From <staging>", built once per run
     QString copiaRiga;     // the copy of one row by its key, with placeholders
     QString eliminaRiga;   // the removal of one row by its key from the table of the rows, with placeholders
+    // The removal or state change of a row in place, with placeholders for
+    // the values ValoriDisposizione gives, touching the row only while it is
+    // still as the run reads it (see statoAtteso).
+    QString disponiRiga;
+    // The state that decides whether a row is still to be handled: a
+    // reversal touches a row not in it, a posting of the reversed rows only
+    // (pbSoloStato2) a row in it; none: any row of the key.
+    std::optional<QString> statoAtteso;
     double baseRipart = 0;
     QString metodoRipart;
     const Riga* tes = nullptr;
     QString operatoreMoneta;  // of the header's currency, read once per run
     QString messaggio;
+};
+
+// FlagStato of a live row whose effect on the article summaries is removed.
+const QString StatoStornato = QStringLiteral("2");
+
+// A row the run read that is no longer there, or no longer in the state the
+// run reads it in, when its unit comes to it: another program has reversed,
+// deleted or posted it meanwhile, and owns the job now.
+class RigaGiaElaborata : public ErroreRuntime {
+public:
+    explicit RigaGiaElaborata(const Corsa& corsa)
+        : ErroreRuntime(ErroriDb::RecordEliminato,
+                        corsa.posting ? QStringLiteral("Riga già aggiornata da un altro programma (non c'è più o "
+                                                       "il suo stato è cambiato): aggiornamento interrotto")
+                                      : QStringLiteral("Riga già disaggiornata da un altro programma (non c'è più o "
+                                                       "il suo stato è cambiato): disaggiornamento interrotto"))
+    {
+    }
 };
 
 QString TabellaViva(const QString& tipoRighe)
@@ -77,26 +103,40 @@ QList<QVariant> ValoriChiave(const RigaInLavoro& r)
     return valori;
 }
 
-// The disposal of a handled row: removal, copy into the live table, or
-// state; the copy and the removal bound, their statements built once per run.
-void Disponi(const Corsa& corsa, const RigaInLavoro& r)
+// The key of the row, then the state it must still be in, for disponiRiga;
+// the state it takes comes first when the statement writes one.
+QList<QVariant> ValoriDisposizione(const Corsa& corsa, const RigaInLavoro& r)
+{
+    QList<QVariant> valori;
+    if (corsa.posting || !corsa.cancella) valori << TestoLegato(corsa.flagStato);
+    valori << ValoriChiave(r);
+    if (corsa.statoAtteso) valori << *corsa.statoAtteso;
+    return valori;
+}
+
+// The removal or new state of a row reversed, or of a live row posted
+// again, done first in its unit: a row that another program has handled
+// since the run read it is left alone, and the unit goes no further.
+void DisponiInPosto(const Corsa& corsa, const RigaInLavoro& r)
+{
+    if (corsa.contesto.db->EseguiConValori(corsa.contesto.connessione, corsa.disponiRiga, ValoriDisposizione(corsa, r))
+        != 1)
+        throw RigaGiaElaborata(corsa);
+}
+
+// The move of a staged row into the live table, after its effect (which
+// writes its unload values into the staged row): the copy and the removal
+// bound, their statements built once per run.
+void Sposta(const Corsa& corsa, const RigaInLavoro& r)
 {
     DbAzienda& db = *corsa.contesto.db;
     const QString& connessione = corsa.contesto.connessione;
-    if (corsa.posting && corsa.daAppoggio) {
-        const QList<QVariant> valori = ValoriChiave(r);
-        const long copiate = db.EseguiConValori(connessione, corsa.copiaRiga, valori);
-        if (copiate != 1)
-            throw ErroreRuntime(ErroriDb::Generico,
-                                QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
-        db.EseguiConValori(connessione, corsa.eliminaRiga, valori);
-    } else if (!corsa.posting && corsa.cancella) {
-        db.EseguiConValori(connessione, corsa.eliminaRiga, ValoriChiave(r));
-    } else {
-        const QString chiave = r.Chiave();
-        Aggiorna(corsa.contesto, corsa.tabellaRighe,
-                 {{QStringLiteral("FlagStato"), corsa.contesto.Lit(corsa.flagStato, TipoTesto)}}, chiave);
-    }
+    const QList<QVariant> valori = ValoriChiave(r);
+    const long copiate = db.EseguiConValori(connessione, corsa.copiaRiga, valori);
+    if (copiate != 1)
+        throw ErroreRuntime(ErroriDb::Generico,
+                            QStringLiteral("Riga non copiata nella tabella %1").arg(corsa.tabellaViva));
+    db.EseguiConValori(connessione, corsa.eliminaRiga, valori);
 }
 
 // Posting of a live row: its lire and euro values from its total, first.
@@ -207,26 +247,36 @@ Conflitto GestisciConflitto(const Corsa& corsa, long numero, int& contatore, lon
     return Conflitto::Rinuncia;
 }
 
-// Handles one row: 0 when done, else the error number (the row rolled back).
-// A row whose conflict the user gives up on stays rolled back whole, as it
-// was before the run: its effect on the article summaries and its disposal
-// go together or not at all, and a later run handles it again.
-long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
+// What the handling of one row came to: 0 when done, else the error number
+// (the row rolled back); `ferma` when the run must not go on to its next row.
+struct EsitoRiga {
+    long numero = 0;
+    bool ferma = false;
+};
+
+// Handles one row. A row whose conflict the user gives up on stays rolled
+// back whole, as it was before the run: its effect on the article summaries
+// and its disposal go together or not at all, and a later run handles it
+// again. A row that another program has handled since the run read it is
+// rolled back too, reported as any row error, and stops the run.
+EsitoRiga ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
 {
     int contatore = corsa.posting ? 1 : 0;
     const Riga originale = r.riga;
     for (;;) {
         try {
             Transazione transazione(corsa.contesto);
+            if (!corsa.daAppoggio) DisponiInPosto(corsa, r);
             Effetto(corsa, r);
-            Disponi(corsa, r);
+            if (corsa.daAppoggio) Sposta(corsa, r);
             transazione.Conferma();
-            return 0;
+            return {};
         } catch (const ErroreRuntime& errore) {
             r.riga = originale;
+            const bool giaElaborata = dynamic_cast<const RigaGiaElaborata*>(&errore) != nullptr;
             const long numero = UtilComuni::NumeroErrore(errore.numero());
             if (numero == ErroriDb::DatiBloccati || numero == ErroriDb::DatiModificati) {
-                if (GestisciConflitto(corsa, numero, contatore, passo) == Conflitto::Rinuncia) return numero;
+                if (GestisciConflitto(corsa, numero, contatore, passo) == Conflitto::Rinuncia) return {numero};
                 continue;
             }
             if (piModoErr == 0) {
@@ -236,7 +286,7 @@ long ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long passo)
                                   : QStringLiteral("Errore durante il Disaggiornamento"),
                     *corsa.tes, r.riga);
             }
-            return numero;
+            return {numero, giaElaborata};
         }
     }
 }
@@ -353,6 +403,14 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
         const QString dove = DoveChiave(!Uguale(corsa.tipoRighe, "D"));
         corsa.copiaRiga = corsa.copia + dove;
         corsa.eliminaRiga = QStringLiteral("Delete from ") + corsa.tabellaRighe + dove;
+        if (!corsa.daAppoggio) {
+            corsa.disponiRiga = !corsa.posting && corsa.cancella ? corsa.eliminaRiga
+                                                                 : QStringLiteral("Update ") + corsa.tabellaRighe
+                                                                       + QStringLiteral(" Set FlagStato = ?") + dove;
+            if (corsa.statoAtteso)
+                corsa.disponiRiga += corsa.posting ? QStringLiteral(" AND FlagStato = ?")
+                                                   : QStringLiteral(" AND (FlagStato IS NULL OR FlagStato <> ?)");
+        }
         corsa.messaggio = (corsa.posting ? QStringLiteral("Aggiornamento movimenti in corso: ")
                                          : QStringLiteral("Disaggiornamento movimenti in corso: "))
                           + (Uguale(corsa.tipoRighe, "D") ? QStringLiteral("Righe di dettaglio")
@@ -385,13 +443,14 @@ int EseguiCorsa(Corsa& corsa, int piAnno, long plNumReg, RecDat& pgRecDat, QStri
         Riga riga = righe->Corrente();
         RigaInLavoro r{contesto, tes, *testata, riga, corsa.tipoRighe, corsa.tabellaRighe, corsa.operatoreMoneta};
         avanzamento.Avanza(++passo, corsa.messaggio);
-        const long numero = ElaboraRiga(corsa, r, piModoErr, passo);
-        if (numero != 0) {
-            esito = numero;
+        const EsitoRiga elaborata = ElaboraRiga(corsa, r, piModoErr, passo);
+        if (elaborata.numero != 0) {
+            esito = elaborata.numero;
             if (piModoErr == -2) {
-                piModoErr = static_cast<int>(numero);
+                piModoErr = static_cast<int>(elaborata.numero);
                 break;
             }
+            if (elaborata.ferma) break;
         }
         // The next page of rows that cannot be read ends the run as a failed first read does.
         try {
@@ -416,6 +475,7 @@ int DisaggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, i
     Corsa corsa{contesto, avanzamento};
     corsa.cancella = pbCancella;
     corsa.flagStato = psFlagStato;
+    corsa.statoAtteso = StatoStornato;
     corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
     corsa.tabellaRighe = TabellaViva(psTipoRighe);
     corsa.tabellaViva = corsa.tabellaRighe;
@@ -432,6 +492,7 @@ int AggMovimenti(const ContestoAzienda& contesto, Avanzamento& avanzamento, int 
     corsa.posting = true;
     corsa.daAppoggio = pbDaAppoggio;
     corsa.flagStato = psFlagStato;
+    if (!pbDaAppoggio && pbSoloStato2) corsa.statoAtteso = StatoStornato;
     corsa.tipoRighe = Uguale(psTipoRighe, "D") ? QStringLiteral("D") : QStringLiteral("L");
     corsa.tabellaViva = TabellaViva(psTipoRighe);
     corsa.tabellaRighe = pbDaAppoggio ? corsa.tabellaViva + QStringLiteral("App") : corsa.tabellaViva;
