@@ -9,8 +9,11 @@
 // job, every question answered with its first button). With <fasi> above 0
 // the process kills itself right after that many committed phase writes;
 // below 0 it writes "pausa" after -<fasi> of them and waits there for a line
-// on its input (the tests of a job that runs beside the recovery kill it there).
-// Prints "avvio" when the run starts and "fine" when it ended.
+// on its input (the tests of a job that runs beside the recovery kill it there);
+// a run let go from there that fails then writes "errore" and waits for one
+// more line before it ends, so that the test sees the program as its failure
+// left it (its connections too). Prints "avvio" when the run starts and "fine"
+// when it ended; a failure's description goes to the standard error.
 #include "platform/util/errore.h"
 #include "schema/schema.h"
 #include "tests/recovery/aziendastampa.h"
@@ -71,6 +74,8 @@ int main(int argc, char** argv)
         }
     } catch (const ErroreRuntime& errore) {
         std::fprintf(stderr, "%s\n", qPrintable(errore.descrizione()));
+        std::fflush(stderr);
+        if (fasi < 0 && programma.FasiScritte() >= -fasi) ProgrammaFiglio::Pausa(QStringLiteral("errore"));
         return 1;
     }
     ProgrammaFiglio::Scrivi(QStringLiteral("fine %1").arg(programma.FasiScritte()));

@@ -1,10 +1,13 @@
 // The recovery beside programs that run: a job another program runs is listed
 // as running and its step refused until that program ends or dies; two
-// programs recovering one row apply its step once.
+// programs recovering one row apply its step once; on PostgreSQL a program
+// whose session the server ends loses its jobs with it and writes no more.
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/elencogiornale.h"
 #include "jobs/recovery/run/eseguipasso.h"
+#include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/util/errore.h"
 #include "tests/recovery/fixturestampa.h"
 #include "tests/recovery/primopulsanteregistrato.h"
 #include "tests/recovery/programmastampa.h"
@@ -12,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 #include <array>
 #include <optional>
@@ -68,6 +72,36 @@ protected:
             if (riga && riga->vita == VitaLavoro::Ferma) return true;
         }
         return false;
+    }
+    // Reads the program's lines up to one that begins with `inizio`: false
+    // when it ends, or writes none in two minutes.
+    static bool Attendi(QProcess& programma, const char* inizio)
+    {
+        for (QDeadlineTimer limite(120000); !limite.hasExpired();) {
+            if (!programma.canReadLine() && !programma.waitForReadyRead(1000)) {
+                if (programma.state() == QProcess::NotRunning) return false;
+                continue;
+            }
+            if (programma.readLine().startsWith(inizio)) return true;
+        }
+        return false;
+    }
+    // The sessions the server has open on the company's database, by process.
+    QSet<QString> Sessioni()
+    {
+        const QStringList pid = Righe(QStringLiteral(
+            "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND backend_type = 'client backend'"));
+        return {pid.begin(), pid.end()};
+    }
+    // The server ends the session `pid`, as an administrator or a server
+    // restart would, and waits for it to be gone.
+    void Termina(const QString& pid)
+    {
+        const QList<QVariant> terminata = Db().LeggiRigaConValori(
+            Conn(),
+            QStringLiteral("SELECT CASE WHEN pg_terminate_backend(CAST(? AS INTEGER), 10000) THEN 1 ELSE 0 END"),
+            {pid.toInt()});
+        ASSERT_EQ(terminata.value(0).toInt(), 1) << pid.toStdString();
     }
     QStringList Argomenti(const char* lavoro, int numero, int fasi = 0)
     {
@@ -152,6 +186,7 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
 
             if (!uccisa) {
                 stampa.write("\n");
+                stampa.closeWriteChannel();
                 ASSERT_TRUE(stampa.waitForFinished(300000));
                 EXPECT_EQ(stampa.exitStatus(), QProcess::NormalExit);
                 EXPECT_TRUE(stampa.readAllStandardOutput().contains("fine"));
@@ -210,6 +245,82 @@ TEST_P(LavoroVivo, DueProgrammiSullaStessaRigaApplicanoIlPassoUnaVolta)
         if (dopo == stampata) RipristinoFattura(Contesto(), kAnno, 1);
     }
     EXPECT_GT(uccise, 2);
+}
+
+// On PostgreSQL a connection whose session the server has ended fails at its
+// next statement, also a commit, and every one after; neither the driver nor
+// the data layer opens another session in its place, and what it wrote in
+// the open transaction is gone.
+TEST_P(LavoroVivo, SenzaSessioneLaConnessioneFallisceENonNeApreUnAltra)
+{
+    if (GetParam() != Motore::Postgres) GTEST_SKIP() << "le sessioni del server sono di PostgreSQL";
+    Db().Execute(Conn(), QStringLiteral("CREATE TABLE SessioneProva (N INTEGER)"));
+    const struct {
+        const char* nome;
+        bool transazione;
+        bool allaConferma;
+    } casi[] = {{"fuori da una transazione", false, false},
+                {"in una transazione, alla scrittura", true, false},
+                {"in una transazione, alla conferma", true, true}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        DbAzienda altro;
+        const QString conn = altro.ApriConnessione(Prova().NomeDb());
+        const QString pid =
+            altro.LeggiRigaConValori(conn, QStringLiteral("SELECT pg_backend_pid()"), {}).value(0).toString();
+        if (caso.transazione) {
+            altro.BeginTrans(conn);
+            altro.Execute(conn, QStringLiteral("INSERT INTO SessioneProva VALUES (1)"));
+        }
+        Termina(pid);
+        const QSet<QString> prima = Sessioni();
+        if (caso.allaConferma)
+            EXPECT_THROW(altro.CommitTrans(conn), ErroreRuntime);
+        else
+            EXPECT_THROW(altro.Execute(conn, QStringLiteral("INSERT INTO SessioneProva VALUES (2)")), ErroreRuntime);
+        EXPECT_THROW(altro.LeggiRigaConValori(conn, QStringLiteral("SELECT 1"), {}), ErroreRuntime);
+        EXPECT_EQ(Sessioni(), prima);
+        EXPECT_EQ(Valore(QStringLiteral("SELECT COUNT(*) FROM SessioneProva")), QStringLiteral("0"));
+    }
+}
+
+// A print held by its program whose session the server ends: the server drops
+// its marks with it, so the job is offered and recovered. Let go, the print
+// fails at its next statement, writes nothing more and opens no new session.
+TEST_P(LavoroVivo, UnaStampaSenzaSessioneFallisceDopoIlRecupero)
+{
+    if (GetParam() != Motore::Postgres) GTEST_SKIP() << "le sessioni del server sono di PostgreSQL";
+    const QSet<QString> nostre = Sessioni();
+    QProcess stampa;
+    stampa.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti("stampafattura", 1, -2));
+    ASSERT_TRUE(Attendi(stampa, "pausa")) << stampa.readAllStandardError().toStdString();
+    const std::optional<RigaGiornale> tenuta = Riga(DialogoRipristino::Fatture, QStringLiteral("F"), 1);
+    ASSERT_TRUE(tenuta);
+    EXPECT_EQ(tenuta->vita, VitaLavoro::InCorso);
+
+    const QSet<QString> sue = Sessioni() - nostre;
+    ASSERT_FALSE(sue.isEmpty());
+    for (const QString& pid : sue) Termina(pid);
+    const std::optional<RigaGiornale> riga = Riga(DialogoRipristino::Fatture, QStringLiteral("F"), 1);
+    ASSERT_TRUE(riga);
+    EXPECT_EQ(riga->vita, VitaLavoro::Ferma);
+    EXPECT_NE(Esegui(DialogoRipristino::Fatture, *riga), 1);
+    EXPECT_FALSE(LeggiVoceGiornale(Contesto(), QStringLiteral("F"), kAnno, 1));
+    const Istantanea recuperata = Foto();
+    const QSet<QString> prima = Sessioni();
+
+    stampa.write("\n");
+    ASSERT_TRUE(Attendi(stampa, "errore")) << stampa.readAllStandardError().toStdString();
+    // Held where its failure left it: no session of its own again, nothing written.
+    EXPECT_EQ(Sessioni(), prima);
+    EXPECT_EQ(TabelleCambiate(recuperata, Foto()).join(u' ').toStdString(), "");
+    stampa.closeWriteChannel();
+    ASSERT_TRUE(stampa.waitForFinished(60000));
+    EXPECT_EQ(stampa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(stampa.exitCode(), 1);
+    EXPECT_FALSE(stampa.readAllStandardOutput().contains("fine"));
+    EXPECT_FALSE(stampa.readAllStandardError().trimmed().isEmpty());
+    EXPECT_EQ(TabelleCambiate(recuperata, Foto()).join(u' ').toStdString(), "");
 }
 
 ISTANZIA_SU_MOTORE(LavoroVivo);
