@@ -2,6 +2,7 @@
 
 #include "platform/data/permessiazienda.h"
 #include "platform/util/errore.h"
+#include "platform/util/motivosistema.h"
 
 #include <QFile>
 #include <cerrno>
@@ -38,10 +39,10 @@ struct flock Blocco(const ChiaveLavoro& chiave, short tipo)
 
 ErroreRuntime Errore(const QString& file, int codice)
 {
-    return ErroreRuntime(3000,
-                         QStringLiteral("Impossibile segnare i lavori in corso sul file '%1': %2")
-                             .arg(file, QString::fromLocal8Bit(std::strerror(codice))),
-                         kFonte);
+    return ErroreRuntime(
+        3000,
+        QStringLiteral("Impossibile segnare i lavori in corso sul file '%1': %2").arg(file, MotivoSistema(codice)),
+        kFonte);
 }
 
 }  // namespace
