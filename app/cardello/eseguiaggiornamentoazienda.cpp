@@ -12,6 +12,7 @@
 namespace {
 
 const char* const Opzione = "--aggiorna-azienda";
+const QString OpzioneRegistro = QStringLiteral("--registro-wal");
 
 void Scrivi(FILE* flusso, const QString& testo)
 {
@@ -22,12 +23,15 @@ void Scrivi(FILE* flusso, const QString& testo)
 QString Uso()
 {
     return QStringLiteral(
-               "Uso: %1 <file dell'azienda>\n"
+               "Uso: %1 [%2] <file dell'azienda>\n"
                "     %1 \"ODBC;<stringa di connessione dell'azienda>\"\n"
                "Aggiunge all'azienda, creata da una versione precedente del programma, le tabelle e gli indici che le "
                "mancano, in un'unica transazione. Un file dell'azienda (SQLite) va aggiornato con nessun altro "
-               "programma aperto su di esso, e prima di modificarlo ne viene tenuta una copia accanto.")
-        .arg(ComandoAggiornamento());
+               "programma aperto su di esso, e prima di modificarlo ne viene tenuta una copia accanto; il file "
+               "mantiene il suo giornale.\n"
+               "%2: l'azienda è usata da questo solo computer, mai da una cartella di rete: il file passa al "
+               "registro WAL.")
+        .arg(ComandoAggiornamento(), OpzioneRegistro);
 }
 
 }  // namespace
@@ -40,7 +44,8 @@ bool ChiedeAggiornamento(int argc, char** argv)
 int EseguiAggiornamentoAzienda(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments().mid(2);
+    QStringList argomenti = app.arguments().mid(2);
+    const bool soloQui = argomenti.removeAll(OpzioneRegistro) > 0;
     if (argomenti.size() != 1 || argomenti.first().trimmed().isEmpty()) {
         Scrivi(stderr, Uso());
         return 2;
@@ -52,7 +57,8 @@ int EseguiAggiornamentoAzienda(int argc, char** argv)
                            : QStringLiteral("Aggiornamento dell'azienda ") + azienda);
     try {
         ImpostaProcessoDati();
-        const EsitoAggiornamento esito = AggiornaAzienda(azienda, [](const QString& passo) { Scrivi(stdout, passo); });
+        const EsitoAggiornamento esito = AggiornaAzienda(
+            azienda, [](const QString& passo) { Scrivi(stdout, passo); }, soloQui);
         for (const QString& riga : TestoEsito(esito)) Scrivi(stdout, riga);
     } catch (const ErroreRuntime& e) {
         Scrivi(stderr,

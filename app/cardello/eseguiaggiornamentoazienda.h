@@ -1,8 +1,11 @@
 #pragma once
 
-// The command "cardello --aggiorna-azienda <company file or "ODBC;...">":
-// upgrades a company made by an earlier version (AggiornaAzienda) without the
-// menu or a window, printing each step and what it added.
+// The command "cardello --aggiorna-azienda [--registro-wal] <company file or
+// "ODBC;...">": upgrades a company made by an earlier version
+// (AggiornaAzienda) without the menu or a window, printing each step and
+// what it added; with --registro-wal, the administrator's word that the
+// company file is used from this computer only, it also puts the file on the
+// write-ahead log.
 
 // True when the command line asks for it (its first argument).
 bool ChiedeAggiornamento(int argc, char** argv);

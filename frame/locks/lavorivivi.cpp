@@ -8,7 +8,7 @@
 #include "platform/data/cursore.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
-#include "platform/data/giornalesqlite.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
@@ -142,9 +142,11 @@ Luogo TrovaLuogo(DbAzienda& db, const QString& connessione)
     luogo.file = QFileInfo(file).absoluteFilePath();
     luogo.nome = QStringLiteral("sqlite|") + luogo.file;
     luogo.rete = SuFileSystemDiRete(luogo.file);
-    const PresenzaFile::Voce voce = PresenzaFile::VoceDi(luogo.file);
-    luogo.voce = voce.voce;
-    luogo.erroreVoce = voce.errore;
+    // The entry of the opening's program, as the opening holds it.
+    if (const std::shared_ptr<const PresenzaFile> presenza = db.Presenza(connessione)) {
+        luogo.voce = presenza->VocePropria();
+        luogo.erroreVoce = presenza->ErroreVoce();
+    }
     return luogo;
 }
 
@@ -360,6 +362,20 @@ QDateTime SecondoCorrente()
     return secondo;
 }
 
+// The key as the company's claims name it.
+QString TestoChiave(const ChiaveLavoro& chiave)
+{
+    return QStringLiteral("%1").arg(chiave.Impronta(), 16, 16, QChar(u'0'));
+}
+
+// Who holds a key claimed in the company, as that program's session names it.
+TitolareLavoro TitolareDi(const AltraSessione& altra)
+{
+    return TitolareLavoro{.utente = altra.utente,
+                          .postazione = altra.postazione.isEmpty() ? altra.host : altra.postazione,
+                          .stessaMacchina = altra.host == QuestoProcesso().host};
+}
+
 bool Recente(const VoceGiornale& voce)
 {
     if (!voce.ora.isValid()) return false;
@@ -426,7 +442,7 @@ std::optional<TitolareLavoro> VitaLavori::Titolare(const VoceGiornale& voce) con
 }
 
 PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& voce)
-    : m_chiave(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora))
+    : m_contesto(contesto), m_chiave(ChiaveLavoro::Di(voce.tipo, voce.anno, voce.numReg, voce.ora))
 {
     QString nome;
     Sede* sede = SedeDi(contesto, nome);
@@ -438,6 +454,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
     Identifica(contesto, *sede, true);
     RiprovaRilasci(*sede);
     const ChiaveLavoro& chiave = m_chiave;
+    std::optional<AltraSessione> altra;
     QElapsedTimer attesa;
     attesa.start();
     for (;;) {
@@ -445,6 +462,14 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
         bool presa = false;
         try {
             presa = Allinea(*sede, chiave);
+            // The company decides two claims made at once, whatever a network
+            // folder shows of the entries; first it records the end of the
+            // programs taken for ended, so that none of them writes after the
+            // step has read its row.
+            if (presa) {
+                altra = Db(contesto).PrendiChiave(contesto.connessione, TestoChiave(chiave));
+                presa = !altra;
+            }
         } catch (const ErroreRuntime&) {
             --sede->marcate[chiave].prese;
             Lascia(*sede, chiave);
@@ -455,7 +480,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
         Lascia(*sede, chiave);
         if (attesa.elapsed() >= kMillisecondiAttesaPresa) {
             m_esito = VitaLavoro::InCorso;
-            m_titolare = sede->marche->Titolare(chiave);
+            m_titolare = altra ? TitolareDi(*altra) : sede->marche->Titolare(chiave);
             return;
         }
         QThread::msleep(kMillisecondiTraPrese);
@@ -470,6 +495,7 @@ PresaLavoro::PresaLavoro(const ContestoAzienda& contesto, const VoceGiornale& vo
 PresaLavoro::~PresaLavoro()
 {
     if (m_sede.isEmpty()) return;
+    Db(m_contesto).LasciaChiave(m_contesto.connessione, TestoChiave(m_chiave));
     auto sede = Sedi().find(m_sede);
     const ChiaveLavoro& chiave = m_chiave;
     if (sede == Sedi().end() || !sede->marcate.contains(chiave)) return;

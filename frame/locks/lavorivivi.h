@@ -92,7 +92,11 @@ private:
 };
 
 // The claim of a recovery step on its row (its key and Ora), for the claim's
-// life: Ferma when it is taken (or the company keeps no marks and the row is
+// life, in the marks and in the company's claims (sessioneazienda.h), which
+// SQLite decides whatever a network folder shows; taking it, the program
+// first records in the company that the programs the others took for ended
+// have ended, so that none of them writes after the step has read its row.
+// Ferma when it is taken (or the company keeps no marks and the row is
 // old), InCorso when another program still holds the row after a wait of a
 // few seconds (Titolare then names it where it tells), Incerta when the row
 // is recent and this program sees the others' jobs only from their entries
@@ -112,6 +116,7 @@ public:
     const std::optional<TitolareLavoro>& Titolare() const { return m_titolare; }
 
 private:
+    ContestoAzienda m_contesto;
     QString m_sede;  // the company's marks, as the program names them; empty when nothing is held
     ChiaveLavoro m_chiave;
     VitaLavoro m_esito = VitaLavoro::Ferma;

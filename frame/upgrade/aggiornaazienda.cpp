@@ -127,7 +127,19 @@ ErroreRuntime SenzaCopia(const ErroreRuntime& e, const QString& copia)
     return ErroreRuntime(e.numero(), e.descrizione() + nota, e.fonte());
 }
 
-EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza)
+// The sessions still recorded belong to programs that no longer have the file
+// (it is taken for the upgrade alone): ended, so that one that only stalled
+// never writes again.
+void ChiudiSessioni(QSqlDatabase& db)
+{
+    if (!OggettiAzienda(db, Dialetto::Sqlite).contains(QStringLiteral("sessioniazienda"))) return;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
+    q.addBindValue(QDateTime::currentDateTime());
+    if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
+}
+
+EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza, bool soloQui)
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(file),
@@ -160,13 +172,17 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
             }
             esito.copia = copia;
         }
+        ChiudiSessioni(db);
     }
-    // The journal changes only while no other program holds the file: the
-    // upgrade's own connection is closed first. Once elements were added, a
-    // failure here leaves them, and the copy, in place: it is told beside
-    // them, not as a failed upgrade.
+    // The journal changes only on the administrator's word, while no other
+    // program holds the file: the upgrade's own connection is closed first.
+    // Once elements were added, a failure here leaves them, and the copy, in
+    // place: it is told beside them, not as a failed upgrade.
+    esito.rollback = !eraWal;
+    if (!soloQui || eraWal) return esito;
     try {
-        esito.registroWal = !eraWal && ImpostaWalSenzaAltriProgrammi(file);
+        esito.registroWal = ImpostaWalSenzaAltriProgrammi(file, true);
+        esito.rollback = !esito.registroWal;
     } catch (const ErroreRuntime& e) {
         if (esito.aggiunti.isEmpty()) throw;
         esito.erroreGiornale = e;
@@ -195,11 +211,12 @@ EsitoAggiornamento AggiornaOrigine(const QString& stringa, const std::function<v
 
 }  // namespace
 
-EsitoAggiornamento AggiornaAzienda(const QString& nomeDb, const std::function<void(const QString&)>& avanza)
+EsitoAggiornamento AggiornaAzienda(const QString& nomeDb, const std::function<void(const QString&)>& avanza,
+                                   bool soloQui)
 {
     const QString prefisso = QStringLiteral("ODBC;");
     if (nomeDb.startsWith(prefisso, Qt::CaseInsensitive)) return AggiornaOrigine(nomeDb.mid(prefisso.size()), avanza);
-    return AggiornaFile(nomeDb, avanza);
+    return AggiornaFile(nomeDb, avanza, soloQui);
 }
 
 QStringList TestoEsito(const EsitoAggiornamento& esito)
@@ -215,6 +232,13 @@ QStringList TestoEsito(const EsitoAggiornamento& esito)
         }
     }
     if (esito.registroWal) righe << QStringLiteral("Il file dell'azienda ora usa il registro WAL (write-ahead log).");
+    if (esito.rollback && !esito.erroreGiornale) {
+        righe << QStringLiteral(
+                     "Il file dell'azienda usa il giornale di rollback, che serve alle postazioni che lo aprono da una "
+                     "cartella di rete. Se l'azienda è usata da questo solo computer, il registro WAL (più veloce) si "
+                     "imposta, con tutti i programmi chiusi, con: %1 --registro-wal <file dell'azienda>")
+                     .arg(ComandoAggiornamento());
+    }
     if (esito.erroreGiornale) {
         righe << QStringLiteral("Il giornale del file dell'azienda non è stato cambiato (errore %1): %2")
                      .arg(esito.erroreGiornale->numero())

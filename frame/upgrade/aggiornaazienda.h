@@ -12,6 +12,7 @@ struct EsitoAggiornamento {
     QStringList aggiunti;      // one Italian line per element added (AggiornaSchema)
     QString copia;             // SQLite: the copy of the file kept before the change; empty when none was needed
     bool registroWal = false;  // SQLite: the file was switched to the write-ahead log
+    bool rollback = false;     // SQLite: the file runs with the rollback journal
     // SQLite: why the journal was left as it was after the elements were added
     // (another program opened the file meanwhile, a file on the log found on a
     // network file system).
@@ -23,17 +24,23 @@ struct EsitoAggiornamento {
 // transaction. A company file is taken for this program alone first (refused
 // with ErroreRuntime 3260 when another program holds it open), copied beside
 // itself as "<file>.prima-aggiornamento-<date and time>" when it lacks a
-// element, upgraded, and left with the write-ahead log (ImpostaWalSenzaAltriProgrammi) unless
-// it lies on a network file system. `avanza` is told each step as it starts
+// element, and upgraded; the sessions the company still records (of programs
+// that ended without closing it, or stalled) are ended. The file keeps its
+// journal, unless `soloQui`, the administrator's word that the company is
+// used from this computer only: then it is put on the write-ahead log and
+// forgets the openings through a network folder (ImpostaWalSenzaAltriProgrammi),
+// unless it lies on a network file system itself. `avanza` is told each step as it starts
 // (the copy, then each element with what it is for). Every failure before
 // the elements are added raises ErroreRuntime with an Italian message; the
 // company is then unchanged, and the copy made for it removed, which the
 // message says. The journal is set after the elements are added: its failure
 // then is kept in the result (erroreGiornale) beside what was added and the
 // copy, which stays.
-EsitoAggiornamento AggiornaAzienda(const QString& nomeDb, const std::function<void(const QString&)>& avanza = nullptr);
+EsitoAggiornamento AggiornaAzienda(const QString& nomeDb, const std::function<void(const QString&)>& avanza = nullptr,
+                                   bool soloQui = false);
 
 // The lines that tell the user what the upgrade did, after the steps told
 // as they started: the count of the elements added (each named by its step),
-// the copy kept, the journal.
+// the copy kept, the journal, and how a file on the rollback journal gets the
+// write-ahead log.
 QStringList TestoEsito(const EsitoAggiornamento& esito);

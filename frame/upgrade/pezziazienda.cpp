@@ -79,6 +79,7 @@ const QList<PezzoAzienda>& PezziAzienda()
 {
     using T = PezzoAzienda::Tipo;
     const QString lotti = QStringLiteral("saldo dei lotti");
+    const QString sessioni = QStringLiteral("programmi che usano l'azienda da più postazioni");
     static const QList<PezzoAzienda> pezzi = {
         {T::Tabella, QStringLiteral("DdtCaricati"), QStringLiteral("DDT già caricati da un file di scambio")},
         {T::Indice, QStringLiteral("DdtCaricati_File"), QStringLiteral("DDT già caricati da un file di scambio")},
@@ -98,6 +99,9 @@ const QList<PezzoAzienda>& PezziAzienda()
         {T::Statistiche, QStringLiteral("LockGest_TipoLavoro"),
          QStringLiteral("elenchi delle elaborazioni interrotte")},
         {T::SchemaMenu, QStringLiteral("velmenu"), QStringLiteral("comuni del menu letti dalle esportazioni")},
+        {T::Tabella, QStringLiteral("SessioniAzienda"), sessioni, true},
+        {T::Tabella, QStringLiteral("PreseSessioni"), sessioni, true},
+        {T::Tabella, QStringLiteral("AperturaInRete"), sessioni, true},
     };
     return pezzi;
 }
@@ -107,7 +111,7 @@ QList<PezzoAzienda> PezziAzienda(Dialetto dialetto)
     QList<PezzoAzienda> pezzi;
     for (const PezzoAzienda& p : PezziAzienda()) {
         const bool soloPostgres = p.tipo == PezzoAzienda::Tipo::Statistiche || p.tipo == PezzoAzienda::Tipo::SchemaMenu;
-        if (!soloPostgres || dialetto == Dialetto::Postgres) pezzi << p;
+        if (soloPostgres ? dialetto == Dialetto::Postgres : !p.soloFile || dialetto == Dialetto::Sqlite) pezzi << p;
     }
     return pezzi;
 }

@@ -14,14 +14,16 @@
 struct PezzoAzienda {
     enum class Tipo { Tabella, Indice, Statistiche, SchemaMenu };
     Tipo tipo;
-    QString nome;   // as the company's schema spells it
-    QString scopo;  // what it serves, for the user
+    QString nome;           // as the company's schema spells it
+    QString scopo;          // what it serves, for the user
+    bool soloFile = false;  // needed on a company file (SQLite) only
 };
 
 // Every element, in the order they are added (a table before its indexes).
 const QList<PezzoAzienda>& PezziAzienda();
 // The elements a company on `dialetto` has: SQLite has neither statistics nor
-// the menu schema.
+// the menu schema, PostgreSQL none of the tables of the company files'
+// sessions.
 QList<PezzoAzienda> PezziAzienda(Dialetto dialetto);
 
 // The elements the company lacks, read from its catalogue in one or two

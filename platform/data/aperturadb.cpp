@@ -1,6 +1,7 @@
 #include "platform/data/aperturadb.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/nomedatabase.h"
 
 #include <QFile>
@@ -154,6 +155,11 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
 void LasciaFileDatabase(const QString& nomeConn)
 {
     Presenze().remove(nomeConn);
+}
+
+std::shared_ptr<PresenzaFile> PresenzaDi(const QString& nomeConn)
+{
+    return Presenze().value(nomeConn);
 }
 
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,

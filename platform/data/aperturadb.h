@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 // Opens the Qt SQL connections under the name `nomeConn`. Failures raise
 // ErroreRuntime: 3024 missing database file, 3343 a file that is not a
@@ -24,6 +25,8 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
                               std::optional<GiornaleSqlite> giornale = std::nullopt);
 // Ends the presence of the connection `nomeConn` on its file, once closed.
 void LasciaFileDatabase(const QString& nomeConn);
+// The presence of the connection `nomeConn` on its file, until LasciaFileDatabase; null for none.
+std::shared_ptr<PresenzaFile> PresenzaDi(const QString& nomeConn);
 // `stringaConnessione` without "ODBC;"; the login and password, when given,
 // are added as attributes, quoted.
 QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConnessione, const QString& utente,

@@ -3,12 +3,15 @@
 #include "platform/data/aperturadb.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzionesqlite.h"
+#include "platform/data/presenzafile.h"
 #include "platform/data/separaletterali.h"
+#include "platform/data/sessioneazienda.h"
 #include "platform/data/stessalibreriasqlite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -49,7 +52,7 @@ QString PuntoDiRipristino(int livello)
 // An action after a commit runs when the work it followed already stands: a
 // failure of its own cannot undo that work, nor make the commit look failed
 // to its caller, so it is written to the log.
-void DopoLaConferma(const std::function<void()>& azione)
+void EseguiDopoLaConferma(const std::function<void()>& azione)
 {
     try {
         azione();
@@ -60,8 +63,12 @@ void DopoLaConferma(const std::function<void()>& azione)
 
 }  // namespace
 
-Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
-    : m_nome(db.connectionName()), m_db(std::move(db)), m_dialetto(dialetto), m_catalogo(m_db, dialetto)
+Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<PresenzaFile> presenza)
+    : m_nome(db.connectionName()),
+      m_presenza(std::move(presenza)),
+      m_db(std::move(db)),
+      m_dialetto(dialetto),
+      m_catalogo(m_db, dialetto)
 {
     static std::atomic<quint64> aperture{0};
     m_apertura = ++aperture;
@@ -87,6 +94,7 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto)
 // close a database that still has statements.
 Connessione::~Connessione()
 {
+    m_sessione.reset();
     m_preparate.clear();
     m_native.clear();
     if (m_livello > 0) m_db.rollback();
@@ -94,6 +102,49 @@ Connessione::~Connessione()
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_nome);
     LasciaFileDatabase(m_nome);
+}
+
+void Connessione::ApriSessione(bool rete)
+{
+    if (m_dialetto != Dialetto::Sqlite) return;
+    auto sessione = std::make_unique<SessioneAzienda>(*this, m_presenza ? m_presenza->VocePropria() : nullptr, rete);
+    if (sessione->Registrata()) m_sessione = std::move(sessione);
+}
+
+template <typename Scrittura>
+long Connessione::InSessione(Scrittura scrittura)
+{
+    if (!m_sessione) return scrittura();
+    m_sessione->PrimaDiScrivere();
+    if (m_livello > 0) return scrittura();
+    // Committed as the statement alone would be: no hook of commits sees it.
+    ++m_servizio;
+    const auto fine = qScopeGuard([this] { --m_servizio; });
+    Inizia();
+    long n = 0;
+    try {
+        n = scrittura();
+        Conferma();
+    } catch (...) {
+        Annulla();
+        throw;
+    }
+    return n;
+}
+
+long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& valori)
+{
+    if (m_sqlite) {
+        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
+        istruzione->Esegui(valori);
+        const long n = istruzione->RigheToccate();
+        istruzione->Chiudi();
+        return n;
+    }
+    QSqlQuery& q = PreparataEseguita(sql, valori);
+    const long n = long(q.numRowsAffected());
+    q.finish();
+    return n;
 }
 
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
@@ -187,14 +238,18 @@ std::shared_ptr<const MappaColonne> Connessione::Mappa(const QSqlRecord& record,
 
 long Connessione::Esegui(const QString& sql)
 {
-    if (PrimaDellaScrittura && Scrive(PrimaParola(sql))) PrimaDellaScrittura();
+    const bool scrive = Scrive(PrimaParola(sql));
+    if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
     Esecuzione esecuzione;
-    const long n = Protetta([&] {
-        Risultato righe = Esegue(sql, esecuzione);
-        const long toccate = righe.RigheToccate();
-        righe.Chiudi();
-        return toccate;
-    });
+    const auto esegui = [&] {
+        return Protetta([&] {
+            Risultato righe = Esegue(sql, esecuzione);
+            const long toccate = righe.RigheToccate();
+            righe.Chiudi();
+            return toccate;
+        });
+    };
+    const long n = scrive ? InSessione(esegui) : esegui();
     if (CambiaSchema(esecuzione.primaParola)) SchemaCambiato();
     if (DopoLaScrittura && Scrive(esecuzione.primaParola)) DopoLaScrittura();
     return n;
@@ -211,22 +266,13 @@ void Connessione::SchemaCambiato()
 
 long Connessione::EseguiConValori(const QString& sql, const QList<QVariant>& valori)
 {
-    if (PrimaDellaScrittura && Scrive(PrimaParola(sql))) PrimaDellaScrittura();
-    long n = 0;
-    if (m_sqlite) {
-        const std::shared_ptr<IstruzioneSqlite> istruzione = Nativa(sql, false);
-        istruzione->Esegui(valori);
-        n = istruzione->RigheToccate();
-        istruzione->Chiudi();
-    } else {
-        n = Protetta([&] {
-            QSqlQuery& q = PreparataEseguita(sql, valori);
-            const long toccate = long(q.numRowsAffected());
-            q.finish();
-            return toccate;
-        });
-    }
-    if (DopoLaScrittura && Scrive(PrimaParola(sql))) DopoLaScrittura();
+    const bool scrive = Scrive(PrimaParola(sql));
+    if (PrimaDellaScrittura && scrive) PrimaDellaScrittura();
+    const auto esegui = [&] {
+        return m_sqlite ? EseguiDiServizio(sql, valori) : Protetta([&] { return EseguiDiServizio(sql, valori); });
+    };
+    const long n = scrive ? InSessione(esegui) : esegui();
+    if (DopoLaScrittura && scrive) DopoLaScrittura();
     return n;
 }
 
@@ -405,7 +451,17 @@ void Connessione::Inizia()
 {
     if (m_livello == 0) {
         if (m_dialetto == Dialetto::Sqlite) {
+            if (m_sessione) m_sessione->PrimaDiScrivere();
             Comando(QStringLiteral("BEGIN IMMEDIATE"));
+            // Begun as a writer: no other program can end the session before this transaction does.
+            if (m_sessione) {
+                try {
+                    m_sessione->Verifica();
+                } catch (const ErroreRuntime&) {
+                    Comando(QStringLiteral("ROLLBACK"));
+                    throw;
+                }
+            }
         } else if (!m_db.transaction()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
         } else if (m_dialetto == Dialetto::Postgres) {
@@ -441,8 +497,10 @@ void Connessione::Conferma()
     if (m_livello == 0) return;
     if (m_livello == 1) {
         if (m_sqlite) {
-            if (PrimaDellaConferma && sqlite3_txn_state(m_sqlite, nullptr) == SQLITE_TXN_WRITE) PrimaDellaConferma();
+            const bool scritta = m_servizio == 0 && sqlite3_txn_state(m_sqlite, nullptr) == SQLITE_TXN_WRITE;
+            if (PrimaDellaConferma && scritta) PrimaDellaConferma();
             Comando(QStringLiteral("COMMIT"));
+            if (ConfermaEseguita && scritta) ConfermaEseguita();
         } else if (!m_db.commit()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
         }
@@ -459,7 +517,7 @@ void Connessione::Conferma()
     std::vector<AzioneInAttesa> confermate;
     confermate.swap(m_dopoConferma);
     if (m_durevoli > 0) SincronizzaRegistro();
-    for (const AzioneInAttesa& a : confermate) DopoLaConferma(a.azione);
+    for (const AzioneInAttesa& a : confermate) EseguiDopoLaConferma(a.azione);
 }
 
 void Connessione::IniziaDurevole()
@@ -507,7 +565,7 @@ void Connessione::SincronizzaRegistro()
 void Connessione::DopoConferma(std::function<void()> azione)
 {
     if (m_livello == 0) {
-        DopoLaConferma(azione);
+        EseguiDopoLaConferma(azione);
         return;
     }
     m_dopoConferma.push_back({m_livello, std::move(azione)});

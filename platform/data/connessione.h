@@ -17,6 +17,8 @@
 #include <vector>
 
 class IstruzioneSqlite;
+class PresenzaFile;
+class SessioneAzienda;
 struct sqlite3;
 
 // The test hook of commits, empty in the program: when set, it is called
@@ -38,6 +40,11 @@ inline std::function<void()> DopoLaScrittura;
 // after any of its commits.
 inline std::function<void()> PrimaDellaScrittura;
 
+// The same right after every outermost commit of a SQLite transaction that
+// wrote, once the commit stands: the stall tests stop a run there, between
+// two of its transactions, where it holds no lock of the file.
+inline std::function<void()> ConfermaEseguita;
+
 // One open company database: the Qt SQL connection, its dialect, its
 // catalogue, its transaction level and the statements it keeps prepared.
 // Recordsets, statements and transactions of the connection all go through
@@ -54,7 +61,9 @@ inline std::function<void()> PrimaDellaScrittura;
 // column map of a query is kept per shape too.
 class Connessione {
 public:
-    Connessione(QSqlDatabase db, Dialetto dialetto);
+    // `presenza`: the presence of the connection on its company file, kept
+    // until the connection closes; none for a data source.
+    Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<PresenzaFile> presenza = nullptr);
     ~Connessione();
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;
@@ -68,6 +77,19 @@ public:
     Catalogo& CatalogoConn() { return m_catalogo; }
     // True when the statements run on SQLite itself, false when on Qt's.
     bool IstruzioniNative() const { return m_sqlite != nullptr; }
+
+    // Records the session of this opening in its company file, which it may
+    // write (sessioneazienda.h), `rete` when the file is reached through a
+    // network folder. From then on every write transaction begins by checking
+    // it, and a statement that writes outside a transaction gets one of its
+    // own: once the program was taken for ended by the others, every write
+    // raises ErroreRuntime ErroriDb::ProgrammaTerminato and nothing more is
+    // written. Raises ErroreRuntime when the session cannot be recorded.
+    void ApriSessione(bool rete);
+    // The presence of the connection on its company file; null for a data source.
+    const std::shared_ptr<PresenzaFile>& Presenza() const { return m_presenza; }
+    // The session, where the connection records one; else null.
+    SessioneAzienda* Sessione() const { return m_sessione.get(); }
 
     // A SELECT run forward only, numbers read exactly, with the map of its columns.
     struct Selezione {
@@ -115,8 +137,16 @@ public:
     void DopoConferma(std::function<void()> azione);
 
 private:
+    friend class SessioneAzienda;
+
     template <typename Azione>
     auto Protetta(Azione azione);
+    // The session's own statements: run with the values bound, seen by no test hook.
+    long EseguiDiServizio(const QString& sql, const QList<QVariant>& valori);
+    // Runs `scrittura`, a statement that writes, in a transaction of its own
+    // that checks the session where the connection has one and none is open.
+    template <typename Scrittura>
+    long InSessione(Scrittura scrittura);
     std::shared_ptr<QSqlQuery> NuovaQuery() const;
     QSqlQuery& Preparata(const QString& sql);
     // The statement kept prepared for `sql`, run with `valori` bound; a failed
@@ -151,6 +181,9 @@ private:
 
     QString m_nome;
     quint64 m_apertura = 0;
+    std::shared_ptr<PresenzaFile> m_presenza;
+    std::unique_ptr<SessioneAzienda> m_sessione;
+    int m_servizio = 0;  // above 0 while the session works: the hooks of commits do not see it
     QSqlDatabase m_db;
     Dialetto m_dialetto;
     Catalogo m_catalogo;

@@ -3,6 +3,7 @@
 #include "platform/data/aperturadb.h"
 #include "platform/data/connessione.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/data/nomeci.h"
 #include "platform/data/nomedatabase.h"
@@ -56,8 +57,11 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
         }
         // No setting asks for no journal: the file keeps the one it has.
         const std::optional<GiornaleSqlite> chiesto = testoGiornale.trimmed().isEmpty() ? std::nullopt : giornale;
-        connessione =
-            std::make_shared<Connessione>(ApriFileDatabase(nomeConn, nomeDb, solaLettura, chiesto), Dialetto::Sqlite);
+        QSqlDatabase db = ApriFileDatabase(nomeConn, nomeDb, solaLettura, chiesto);
+        // A file opened for reading only records no session: it writes nothing.
+        const bool scrive = !solaLettura && !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"));
+        connessione = std::make_shared<Connessione>(std::move(db), Dialetto::Sqlite, PresenzaDi(nomeConn));
+        if (scrive) connessione->ApriSessione(SuFileSystemDiRete(nomeDb));
     } else {
         // A full connect string carries its own credentials; the others take the properties.
         const bool conCredenziali = tipo != TipoNomeDb::StringaOdbc;
@@ -207,4 +211,35 @@ Dialetto DbAzienda::DialettoConn(const QString& conn) const
 QSqlDatabase DbAzienda::Database(const QString& conn) const
 {
     return ConnessioneDi(conn)->Database();
+}
+
+void DbAzienda::TerminaSessioniAbbandonate(const QString& conn)
+{
+    if (SessioneAzienda* sessione = ConnessioneDi(conn)->Sessione()) sessione->TerminaAbbandonate();
+}
+
+std::optional<AltraSessione> DbAzienda::PrendiChiave(const QString& conn, const QString& chiave)
+{
+    SessioneAzienda* sessione = ConnessioneDi(conn)->Sessione();
+    return sessione ? sessione->Prendi(chiave) : std::nullopt;
+}
+
+void DbAzienda::LasciaChiave(const QString& conn, const QString& chiave)
+{
+    const auto trovata = d->connessioni.constFind(NomeCI(conn));
+    if (trovata == d->connessioni.constEnd()) return;
+    if (SessioneAzienda* sessione = (*trovata)->Sessione()) sessione->Lascia(chiave);
+}
+
+std::shared_ptr<const PresenzaFile> DbAzienda::Presenza(const QString& conn) const
+{
+    return ConnessioneDi(conn)->Presenza();
+}
+
+bool DbAzienda::ProgrammaTerminato(const QString& conn) const
+{
+    const auto trovata = d->connessioni.constFind(NomeCI(conn));
+    if (trovata == d->connessioni.constEnd()) return false;
+    const SessioneAzienda* sessione = (*trovata)->Sessione();
+    return sessione && sessione->Terminata();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/sessioneazienda.h"
 #include "platform/util/dialetto.h"
 
 #include <QHash>
@@ -9,8 +10,10 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Connessione;
+class PresenzaFile;
 
 // One column of a table as its catalogue describes it, in definition order.
 // `tipo` is the variant type code the program writes and compares:
@@ -113,6 +116,23 @@ public:
 
     Dialetto DialettoConn(const QString& conn) const;
     QSqlDatabase Database(const QString& conn) const;
+
+    // The session of the opening in its company file, where the connection
+    // records one (a SQLite file it may write, with the table of sessions:
+    // sessioneazienda.h); elsewhere these do nothing and claim every key.
+    // Commits that the sessions of the programs taken for ended have ended.
+    void TerminaSessioniAbbandonate(const QString& conn);
+    // Claims `chiave` in the company, after TerminaSessioniAbbandonate in the
+    // same transaction: the session that holds it instead, when another does.
+    std::optional<AltraSessione> PrendiChiave(const QString& conn, const QString& chiave);
+    // Gives the claim up; never raises.
+    void LasciaChiave(const QString& conn, const QString& chiave);
+    // The presence of the opening on its company file (presenzafile.h): its
+    // program's entry, or why it has none; null for a data source.
+    std::shared_ptr<const PresenzaFile> Presenza(const QString& conn) const;
+    // Whether the program was taken for ended by the others on this opening:
+    // it writes nothing more there, and the company should be closed.
+    bool ProgrammaTerminato(const QString& conn) const;
 
 private:
     friend class RecDat;

@@ -32,6 +32,9 @@ constexpr long ElementoNonTrovato = 3265;  // no such column in the recordset
 constexpr long FormatoNonRiconosciuto = 3343;
 constexpr long OggettoNonValido = 3420;  // recordset or connection not open
 constexpr long ConversioneTipo = 3421;
+// The program was taken for ended by the others (it stalled past the time its
+// presence entry allows): it writes nothing more to the company.
+constexpr long ProgrammaTerminato = 3295;
 }  // namespace ErroriDb
 
 // The error of a failed statement, numbered as the program compares it.

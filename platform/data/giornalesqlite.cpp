@@ -1,7 +1,9 @@
 #include "platform/data/giornalesqlite.h"
 
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,50 +11,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <fcntl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
 QString Fonte()
 {
     return QStringLiteral("DbAzienda.ApriConnessione");
-}
-
-std::optional<bool>& Simulato()
-{
-    static std::optional<bool> rete;
-    return rete;
-}
-
-// The magic numbers statfs reports for file systems whose files other
-// machines share: network and cluster file systems, and FUSE, under which
-// sshfs and most network mounts run (a local FUSE file system only costs the
-// write-ahead log's speed).
-bool TipoDiRete(quint32 tipo)
-{
-    static constexpr quint32 tipi[] = {
-        0x6969,      // NFS
-        0x517B,      // SMB
-        0xFF534D42,  // CIFS
-        0xFE534D42,  // SMB2
-        0x65735546,  // FUSE
-        0x5346414F,  // AFS
-        0x6B414653,  // kAFS
-        0x00C36400,  // Ceph
-        0x73757245,  // Coda
-        0x564C,      // NCP
-        0x01021997,  // 9P
-        0x01161970,  // GFS2
-        0x7461636F,  // OCFS2
-        0x0BD00BD0,  // Lustre
-        0x47504653,  // GPFS
-        0x20030528,  // OrangeFS
-    };
-    for (const quint32 t : tipi)
-        if (t == tipo) return true;
-    return false;
 }
 
 // The pages of the write-ahead log after which a commit folds it back into the file.
@@ -83,16 +48,65 @@ bool SuRegistro(const QSqlDatabase& db)
     return Pragma(db, QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal");
 }
 
+// Whether the company records that a program opened it through a network
+// folder, or cannot tell (a company without the table, made by an earlier
+// version): such a file stays on the rollback journal.
+bool ApertaInRete(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM AperturaInRete"))) return true;
+    return !q.next() || q.value(0).toLongLong() > 0;
+}
+
+// Runs `sql` on the file as written; raises 3000 when SQLite refuses it.
+void Esegui(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte());
+}
+
+// With the file taken for this program alone: every session still recorded
+// belongs to a program the others no longer see (stalled, or ended without
+// closing it), which must never write again, least of all through the journal
+// the file is leaving; with `soloQui`, the administrator's choice that the
+// company is used from this computer only also forgets the openings through a
+// network folder.
+void ChiudiSessioni(const QSqlDatabase& db, bool soloQui)
+{
+    QSqlQuery tabella(db);
+    if (!tabella.exec(QStringLiteral("SELECT 1 FROM SessioniAzienda LIMIT 1"))) return;
+    tabella = QSqlQuery();
+    Esegui(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE Terminata IS NULL"));
+        q.addBindValue(QDateTime::currentDateTime());
+        if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte());
+        if (soloQui) Esegui(db, QStringLiteral("DELETE FROM AperturaInRete"));
+        Esegui(db, QStringLiteral("COMMIT"));
+    } catch (const ErroreRuntime&) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 // The write-ahead log on the file `db` has open, when `presenza` shows no
-// other program on it (`attendi`: PresenzaFile::Esclusiva); true when the
-// file runs with it.
-bool PassaAlRegistro(const QSqlDatabase& db, PresenzaFile& presenza, bool attendi)
+// other program on it (`attendi`: PresenzaFile::Esclusiva) and no program
+// that may still hold it unseen can write again; true when the file runs
+// with it.
+bool PassaAlRegistro(const QSqlDatabase& db, PresenzaFile& presenza, bool attendi, bool soloQui)
 {
     if (!presenza.Esclusiva(attendi)) return false;
-    QSqlQuery q(db);
-    const bool fatto = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
-                       && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    q = QSqlQuery();
+    bool fatto = false;
+    try {
+        ChiudiSessioni(db, soloQui);
+        QSqlQuery q(db);
+        fatto = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
+                && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    } catch (const ErroreRuntime&) {
+        presenza.Condivisa();
+        throw;
+    }
     presenza.Condivisa();
     return fatto;
 }
@@ -107,14 +121,6 @@ std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo)
     return std::nullopt;
 }
 
-bool SuFileSystemDiRete(const QString& file)
-{
-    if (Simulato()) return *Simulato();
-    struct statfs info = {};
-    if (::statfs(QFile::encodeName(file).constData(), &info) != 0) return false;
-    return TipoDiRete(static_cast<quint32>(info.f_type));
-}
-
 GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
                                PresenzaFile& presenza, bool solaLettura)
 {
@@ -127,8 +133,8 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
     if (!solaLettura) {
         const bool nuovo = Pragma(db, QStringLiteral("PRAGMA page_count")) == QLatin1String("0");
         if (nuovo && !chiesto) chiesto = GiornaleSqlite::Wal;
-        if (!rete && !registro && chiesto == GiornaleSqlite::Wal) {
-            registro = PassaAlRegistro(db, presenza, false);
+        if (!rete && !registro && chiesto == GiornaleSqlite::Wal && (nuovo || !ApertaInRete(db))) {
+            registro = PassaAlRegistro(db, presenza, false, false);
         } else if (registro && chiesto == GiornaleSqlite::Rollback) {
             // Leaving the log needs the file to itself: SQLite refuses while another program is on it.
             QSqlQuery q(db);
@@ -158,7 +164,7 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
     return registro ? GiornaleSqlite::Wal : GiornaleSqlite::Rollback;
 }
 
-bool ImpostaWalSenzaAltriProgrammi(const QString& file)
+bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
@@ -182,7 +188,8 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file)
         if (rete && registro) throw RegistroSuRete(file);
         if (!rete && !registro) {
             PresenzaFile presenza(file);
-            registro = PassaAlRegistro(db, presenza, true);
+            if (!soloQui && ApertaInRete(db)) return false;
+            registro = PassaAlRegistro(db, presenza, true, soloQui);
             if (!registro) {
                 throw ErroreRuntime(
                     ErroriDb::DatiBloccati,
@@ -194,11 +201,4 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file)
         }
     }
     return registro;
-}
-
-FileSystemDiReteSimulato::FileSystemDiReteSimulato(bool rete) : m_precedente(std::exchange(Simulato(), rete)) {}
-
-FileSystemDiReteSimulato::~FileSystemDiReteSimulato()
-{
-    Simulato() = m_precedente;
 }

@@ -19,21 +19,21 @@
 // follows: a program that switched it while another holds the file in the
 // other journal would corrupt it. So a file keeps the journal it has, and it
 // changes only where no other program can hold it: when the company is
-// created (a file with no page yet), when it is upgraded
+// created (a file with no page yet), on the administrator's explicit choice
 // (ImpostaWalSenzaAltriProgrammi), or when the setting asks for a journal
 // explicitly and no other program of the project has the file open, on
-// this machine or through a network folder (presenzafile.h).
+// this machine or through a network folder (presenzafile.h). A company that
+// any program opened through a network folder (AperturaInRete) is switched to
+// the write-ahead log only by the administrator's choice: the programs on the
+// other computers cannot use the log. Before a switch to the log, every
+// session still recorded in the company (sessioneazienda.h) is ended: a
+// stalled program that may still hold the file unseen writes nothing more.
 enum class GiornaleSqlite { Wal, Rollback };
 
 // The journal a setting names: empty or "WAL" the write-ahead log, "Rollback"
 // the rollback journal (without regard to case or surrounding blanks); nothing
 // for any other text.
 std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo);
-
-// True when `file` lies on a network file system (NFS, SMB/CIFS, AFS, Ceph,
-// 9P, a FUSE mount such as sshfs, ...), read from the file system the kernel
-// reports for it.
-bool SuFileSystemDiRete(const QString& file);
 
 // Sets up the journal of the open connection `db` to the file `file`:
 //  - a file on a network file system runs with the rollback journal; one
@@ -43,9 +43,10 @@ bool SuFileSystemDiRete(const QString& file);
 //    write-ahead log when nothing is asked;
 //  - otherwise the file keeps its journal, unless `chiesto` names the other
 //    one: the write-ahead log is set only when `presenza` can be made
-//    exclusive at once, an entry not yet judged counting as another program
-//    (else the file stays on the rollback journal, which every program can
-//    share, until a later opening finds it alone), the rollback journal only
+//    exclusive at once, an entry not yet judged counting as another program,
+//    and the company records no opening through a network folder (else the
+//    file stays on the rollback journal, which every program can share,
+//    until a later opening finds it alone), the rollback journal only
 //    when SQLite finds no other program on the log (else ErroreRuntime 3260,
 //    which says so).
 // Before reading the file's journal, the opening waits while another program
@@ -56,24 +57,15 @@ bool SuFileSystemDiRete(const QString& file);
 GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std::optional<GiornaleSqlite> chiesto,
                                PresenzaFile& presenza, bool solaLettura = false);
 
-// Puts the company file `file` on the write-ahead log, for an upgrade of the
-// company: only when no other program has the file open (this program's own
-// connections to it closed first), watching for a few seconds the presence
-// entries it cannot judge at once. Returns true when the file runs with the
-// log (already, or now), false for a file on a network file system, which
-// stays on the rollback journal. Raises ErroreRuntime 3260 when another
+// Puts the company file `file` on the write-ahead log: only when no other
+// program has the file open (this program's own connections to it closed
+// first), watching for a few seconds the presence entries it cannot judge at
+// once. `soloQui`: the administrator's choice that the company is used from
+// this computer only, which forgets the openings through a network folder
+// the company records; without it such a company stays on the rollback
+// journal. Returns true when the file runs with the log (already, or now),
+// false for a file that stays on the rollback journal (on a network file
+// system, or opened through one). Raises ErroreRuntime 3260 when another
 // program has the file open, 3051 for a file on a network file system found
 // on the log, 3024 when it does not exist, 3027 when it cannot be written.
-bool ImpostaWalSenzaAltriProgrammi(const QString& file);
-
-// For the tests: while it lives, SuFileSystemDiRete answers `rete` for every file.
-class FileSystemDiReteSimulato {
-public:
-    explicit FileSystemDiReteSimulato(bool rete);
-    ~FileSystemDiReteSimulato();
-    FileSystemDiReteSimulato(const FileSystemDiReteSimulato&) = delete;
-    FileSystemDiReteSimulato& operator=(const FileSystemDiReteSimulato&) = delete;
-
-private:
-    std::optional<bool> m_precedente;
-};
+bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui = false);

@@ -2,16 +2,17 @@
 
 #include "platform/util/errore.h"
 #include "platform/util/improntafnv.h"
+#include "platform/util/motivosistema.h"
 
 #include <QFile>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,13 +32,25 @@ ErroreRuntime ErroreCartella(const QString& cartella, int codice)
 {
     return ErroreRuntime(3000,
                          QStringLiteral("Impossibile leggere le presenze dei programmi nella cartella '%1': %2.")
-                             .arg(cartella, QString::fromLocal8Bit(std::strerror(codice))),
+                             .arg(cartella, MotivoSistema(codice)),
                          QStringLiteral("Presenze"));
+}
+
+// The listings kept while an ElencoPresenzeCongelato lives, by folder; none otherwise.
+struct ElenchiCongelati {
+    QMutex mutex;
+    std::optional<QHash<QString, QStringList>> elenchi;
+};
+
+ElenchiCongelati& Congelati()
+{
+    static ElenchiCongelati congelati;
+    return congelati;
 }
 
 // The names of the entries in `cartella`; none when it does not exist (nor
 // where a file stands in its place: no program keeps an entry there).
-QStringList Nomi(const QString& cartella)
+QStringList NomiLetti(const QString& cartella)
 {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(cartella).constData()), ::closedir);
     if (!dir) {
@@ -52,6 +65,18 @@ QStringList Nomi(const QString& cartella)
         errno = 0;
     }
     if (errno != 0) throw ErroreCartella(cartella, errno);
+    return nomi;
+}
+
+QStringList Nomi(const QString& cartella)
+{
+    ElenchiCongelati& congelati = Congelati();
+    const QMutexLocker blocco(&congelati.mutex);
+    if (!congelati.elenchi) return NomiLetti(cartella);
+    const auto trovato = congelati.elenchi->constFind(cartella);
+    if (trovato != congelati.elenchi->constEnd()) return *trovato;
+    const QStringList nomi = NomiLetti(cartella);
+    congelati.elenchi->insert(cartella, nomi);
     return nomi;
 }
 
@@ -181,4 +206,18 @@ QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const 
         }
         QThread::msleep(static_cast<unsigned long>(std::clamp(attesa / 4, 5, 100)));
     }
+}
+
+ElencoPresenzeCongelato::ElencoPresenzeCongelato()
+{
+    ElenchiCongelati& congelati = Congelati();
+    const QMutexLocker blocco(&congelati.mutex);
+    congelati.elenchi.emplace();
+}
+
+ElencoPresenzeCongelato::~ElencoPresenzeCongelato()
+{
+    ElenchiCongelati& congelati = Congelati();
+    const QMutexLocker blocco(&congelati.mutex);
+    congelati.elenchi.reset();
 }

@@ -77,3 +77,15 @@ private:
     QHash<QString, Osservata> m_osservate;
     QList<AltraPresenza> m_ultime;
 };
+
+// For the tests: while it lives, the entries of each folder are listed as the
+// first listing of that folder meanwhile found them, as a share that keeps
+// its listings in a cache shows them: an entry written later stays unseen,
+// one listed then is still read (and found gone once removed).
+class ElencoPresenzeCongelato {
+public:
+    ElencoPresenzeCongelato();
+    ~ElencoPresenzeCongelato();
+    ElencoPresenzeCongelato(const ElencoPresenzeCongelato&) = delete;
+    ElencoPresenzeCongelato& operator=(const ElencoPresenzeCongelato&) = delete;
+};

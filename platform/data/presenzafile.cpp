@@ -1,7 +1,7 @@
 #include "platform/data/presenzafile.h"
 
 #include "platform/data/erroridb.h"
-#include "platform/data/giornalesqlite.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
 
@@ -169,10 +169,8 @@ QString PresenzaFile::ErroreVoce() const
     return Presenze()[m_chiave].erroreVoce;
 }
 
-PresenzaFile::Voce PresenzaFile::VoceDi(const QString& file)
+std::shared_ptr<PresenzaPropria> PresenzaFile::VocePropria() const
 {
     const QMutexLocker blocco(&MutexPresenze());
-    const auto trovata = Presenze().constFind(PresenzaPropria::Percorso(file));
-    if (trovata == Presenze().constEnd() || trovata->connessioni == 0) return {};
-    return {.voce = trovata->voce, .errore = trovata->erroreVoce};
+    return Presenze()[m_chiave].voce;
 }

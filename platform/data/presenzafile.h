@@ -51,14 +51,8 @@ public:
     // Why this program keeps no entry on the file although its connection
     // may write it: empty when it keeps one, or when it was not asked to.
     QString ErroreVoce() const;
-
-    // The entry of this program on `file`, while a connection keeps it, and
-    // why there is none where a connection that may write the file asked for one.
-    struct Voce {
-        std::weak_ptr<PresenzaPropria> voce;
-        QString errore;
-    };
-    static Voce VoceDi(const QString& file);
+    // This program's entry on the file, while a connection keeps it.
+    std::shared_ptr<PresenzaPropria> VocePropria() const;
 
 private:
     QString m_chiave;

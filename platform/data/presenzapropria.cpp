@@ -1,13 +1,15 @@
 #include "platform/data/presenzapropria.h"
 
+#include "platform/data/recinto.h"
 #include "platform/util/errore.h"
+#include "platform/util/motivosistema.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +28,7 @@ ErroreRuntime Errore(const QString& cartella, int codice)
 {
     return ErroreRuntime(3000,
                          QStringLiteral("Impossibile registrare la presenza del programma nella cartella '%1': %2.")
-                             .arg(cartella, QString::fromLocal8Bit(std::strerror(codice))),
+                             .arg(cartella, MotivoSistema(codice)),
                          QStringLiteral("Presenze"));
 }
 
@@ -51,6 +53,14 @@ void CreaCartella(const QString& cartella, const PermessiAzienda& permessi)
         return;
     }
     if (errno != EEXIST) throw Errore(cartella, errno);
+}
+
+// Now on the clock that goes on while the machine is suspended, in nanoseconds.
+qint64 Adesso()
+{
+    timespec t = {};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 bool ScriviTutto(int fd, const QByteArray& testo)
@@ -141,9 +151,17 @@ void PresenzaPropria::Pubblica()
     Scrivi();
 }
 
+void PresenzaPropria::Termina()
+{
+    if (RecintoAttivo()) m_terminata = true;
+}
+
+// The first write creates the entry; any later one finds it, or finds that
+// another program removed it as stale: the program was taken for ended.
 void PresenzaPropria::Scrivi()
 {
     const std::lock_guard scrittura(m_scrittura);
+    if (m_terminata) throw ErroreProgrammaTerminato();
     QByteArray testo;
     {
         const QMutexLocker blocco(&m_mutex);
@@ -152,26 +170,35 @@ void PresenzaPropria::Scrivi()
         testo = m_contenuto.Testo();
     }
     const QByteArray percorso = QFile::encodeName(m_cartella + u'/' + m_nome);
+    const bool prima = m_scritta.load() == 0;
     int fd = ::open(percorso.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) fd = Crea(percorso);
+    if (fd < 0 && errno == ENOENT) {
+        if (!prima) {
+            Termina();
+            if (m_terminata) throw ErroreProgrammaTerminato();
+        }
+        fd = Crea(percorso);
+    }
     if (fd < 0) throw Errore(m_cartella, errno);
     const bool scritta = ScriviTutto(fd, testo);
     const int codice = errno;
     // A network file system reports a failed write at the close.
     if (::close(fd) != 0 || !scritta) throw Errore(m_cartella, scritta ? errno : codice);
+    const qint64 adesso = Adesso();
+    // Later than a period after the rewrite before: the others may have seen
+    // the entry unchanged for as long as they take for an end.
+    if (!prima && InRitardo(adesso)) Termina();
+    m_scritta = adesso;
 }
 
-int PresenzaPropria::Crea(const QByteArray& percorso) const
+// Late by more than a period, and never by less than a second: a period
+// shortened for the tests would otherwise take a busy machine's scheduling
+// for a stall (the others still wait five periods, and the company's record
+// of a take-over decides for sure).
+bool PresenzaPropria::InRitardo(qint64 adesso) const
 {
-    int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
-    if (fd < 0 && errno == ENOENT) {
-        // The folder was removed meanwhile by the last program that left it.
-        CreaCartella(m_cartella, m_permessi);
-        fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
-    }
-    // Created now: the company's permissions, whatever this program's umask.
-    if (fd >= 0) m_permessi.DaiAFile(fd);
-    return fd;
+    const qint64 periodo = qint64(m_contenuto.periodo) * 1000000;
+    return adesso - m_scritta.load() > periodo + std::max(periodo, qint64(kPeriodo) * 1000000);
 }
 
 void PresenzaPropria::Ciclo()
@@ -183,6 +210,9 @@ void PresenzaPropria::Ciclo()
         prossima += periodo;
         if (m_sveglia.wait_until(fermo, prossima, [this] { return m_fine; })) break;
         fermo.unlock();
+        // Already late: no rewrite that would make the others take the program for running again.
+        if (InRitardo(Adesso())) Termina();
+        if (m_terminata) break;
         // A failure here is met again, and raised, by the program's next
         // Pubblica or reading of the others; meanwhile the others see the
         // entry unchanged, as that of a program that no longer reaches the folder.

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -59,8 +60,14 @@ public:
     // Whether the program also keeps operating-system marks; written likewise.
     void Marche(bool marche);
     // Writes the entry now, with everything set so far: raises ErroreRuntime
-    // when it cannot (the others then do not know it).
+    // when it cannot (the others then do not know it), or when the entry was
+    // taken for ended.
     void Pubblica();
+
+    // The name of the entry's file in its folder.
+    const QString& Nome() const { return m_nome; }
+    // Whether the others may have taken this program for ended (see above).
+    bool Terminata() const { return m_terminata.load(); }
 
     // The other programs' entries, read now (OsservatorePresenze::Leggi).
     QList<AltraPresenza> Altre() { return m_osservatore.Leggi(); }
@@ -81,6 +88,11 @@ public:
 
 private:
     void Scrivi();
+    // Takes the entry for ended, unless a test switched the fence off.
+    void Termina();
+    // Whether a rewrite at `adesso` (nanoseconds of CLOCK_BOOTTIME) comes too
+    // late after the last one for the others still to take the program as running.
+    bool InRitardo(qint64 adesso) const;
     // Creates the entry's file at `percorso` (and its folder when missing),
     // with the company's permissions: its descriptor, or -1 with errno.
     int Crea(const QByteArray& percorso) const;
@@ -98,6 +110,9 @@ private:
     std::mutex m_fermo;
     std::condition_variable m_sveglia;
     bool m_fine = false;
+    std::atomic<bool> m_terminata{false};
+    // When the last rewrite ended, in nanoseconds of CLOCK_BOOTTIME.
+    std::atomic<qint64> m_scritta{0};
     std::thread m_ciclo;
 };
 

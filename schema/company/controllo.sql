@@ -48,3 +48,43 @@ CREATE TABLE DocDaElab (
   NumReg INTEGER NOT NULL,
   PRIMARY KEY (Utente, Programma, Anno, NumReg)
 );
+
+-- The openings of a company file by the programs that may write it, each
+-- named by an identifier no other opening on any computer has, with the
+-- name of its program's presence entry beside the file (empty where it has
+-- none). A program that takes over what another program may still be doing
+-- (a recovery step, a journal switch, the upgrade) first records here that
+-- the sessions whose entries are gone or stale have ended; every write
+-- transaction of a program reads its own row first and writes nothing once
+-- it is ended or gone. Rows of ended sessions are removed a day later.
+CREATE TABLE SessioniAzienda (
+  IdSessione VARCHAR NOT NULL,
+  Voce VARCHAR,
+  Host VARCHAR,
+  Utente VARCHAR,
+  Postazione VARCHAR,
+  Inizio TIMESTAMP,
+  Terminata VARCHAR,
+  Fine TIMESTAMP,
+  PRIMARY KEY (IdSessione)
+);
+
+-- The keys that the recovery steps of a session claim, each recorded in a
+-- transaction that first reads the others' live claims: SQLite decides two
+-- claims made at once, whatever a network folder shows of the presence
+-- entries. A claim counts while its session has not ended.
+CREATE TABLE PreseSessioni (
+  Chiave VARCHAR NOT NULL,
+  IdSessione VARCHAR NOT NULL,
+  PRIMARY KEY (Chiave, IdSessione)
+);
+
+-- The computers that opened the company file through a network folder. While
+-- any row is here the file is never switched to the write-ahead log, which
+-- programs on other computers cannot share; only the administrator's explicit
+-- choice (cardello --aggiorna-azienda --registro-wal) clears it.
+CREATE TABLE AperturaInRete (
+  Host VARCHAR NOT NULL,
+  Ora TIMESTAMP,
+  PRIMARY KEY (Host)
+);

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/data/dbazienda.h"
+#include "schema/schema.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// A company file of one table, Movimenti (Numero, Testo), created in a
-// folder of its own for each test, for the tests of the file's journal.
+// A company file with the program's schema and one table more, Movimenti
+// (Numero, Testo), created in a folder of its own for each test, for the
+// tests of the file's journal.
 class FileMovimenti : public ::testing::Test {
 protected:
     void SetUp() override
@@ -16,6 +18,8 @@ protected:
         ASSERT_TRUE(QFile(m_file).open(QIODevice::WriteOnly));
         DbAzienda db;
         const QString conn = db.ApriConnessione(m_file);
+        QSqlDatabase sql = db.Database(conn);
+        ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         db.Execute(conn, QStringLiteral("CREATE TABLE Movimenti (Numero INTEGER PRIMARY KEY, Testo VARCHAR)"));
         db.ChiudiConnessione(conn);
     }

@@ -1,5 +1,6 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
 #include "tests/data/filemovimenti.h"
 #include "tests/data/tabelleprova.h"
@@ -53,11 +54,14 @@ TEST_F(GiornaleAzienda, OgniAperturaPrendeIlGiornaleDellImpostazioneODelFileSyst
         const char* stato;  // journal_mode/synchronous (1 NORMAL, 2 FULL)
     };
     // In this order the file goes from one journal to the other and back:
-    // created on the log, it changes only where the setting names the other.
+    // created on the log, it changes only where the setting names the other;
+    // once opened through a network folder, the setting no longer puts it on
+    // the log.
     const Caso casi[] = {
-        {"", false, "wal/1"},      {"WAL", false, "wal/1"},         {" rollback ", false, "delete/2"},
-        {"", false, "delete/2"},   {"Rollback", false, "delete/2"}, {"", true, "delete/2"},
-        {"WAL", true, "delete/2"}, {"wal", false, "wal/1"},         {"", false, "wal/1"},
+        {"", false, "wal/1"},    {"WAL", false, "wal/1"},   {" rollback ", false, "delete/2"},
+        {"", false, "delete/2"}, {"wal", false, "wal/1"},   {"Rollback", false, "delete/2"},
+        {"", true, "delete/2"},  {"WAL", true, "delete/2"}, {"wal", false, "delete/2"},
+        {"", false, "delete/2"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string("impostazione '") + c.impostazione + (c.rete ? "' su rete" : "' in locale"));
@@ -70,6 +74,13 @@ TEST_F(GiornaleAzienda, OgniAperturaPrendeIlGiornaleDellImpostazioneODelFileSyst
         db.ChiudiConnessione(conn);
     }
     EXPECT_EQ(Righe(File()), 3 * long(std::size(casi)));
+    // The administrator's word that the company is used from this computer only.
+    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File(), true));
+    DbAzienda db;
+    db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("wal"));
+    const QString conn = db.ApriConnessione(File());
+    EXPECT_EQ(Stato(db, conn).toStdString(), "wal/1");
+    db.ChiudiConnessione(conn);
 }
 
 TEST_F(GiornaleAzienda, UnImpostazioneSconosciutaNonApre)

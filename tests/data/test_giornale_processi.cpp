@@ -1,6 +1,8 @@
+#include "frame/upgrade/aggiornaazienda.h"
 #include "platform/data/aperturadb.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
 #include "platform/util/errore.h"
 #include "tests/data/filemovimenti.h"
@@ -12,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -77,6 +80,53 @@ protected:
     }
 };
 
+// A program on a network folder stopped (a laptop whose lid closed) for
+// longer than the others wait: the others no longer see its entry, yet the
+// file stays on the rollback journal it uses, under the setting that asks for
+// the log and under the upgrade; woken, the program writes nothing more and
+// the file is whole.
+TEST_F(GiornaleTraProgrammi, UnProgrammaDiReteFermoTieneIlSuoGiornale)
+{
+    InRollback();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CARDELLO_RETE_SIMULATA"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("CARDELLO_MACCHINA_SIMULATA"), QStringLiteral("portatile-7"));
+    ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), QStringLiteral("100"));
+    ambiente.insert(QStringLiteral("CARDELLO_FERMA_DOPO_CONFERMA"), QStringLiteral("3"));
+    QProcess fermo;
+    fermo.setProcessEnvironment(ambiente);
+    fermo.start(QStringLiteral(CARDELLO_GIORNALE_PROCESSO), {File(), QStringLiteral("1"), QStringLiteral("20")});
+    QByteArray uscita;
+    while (!uscita.contains("fermo") && fermo.waitForReadyRead(30000)) uscita += fermo.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("fermo")) << uscita.toStdString();
+    // Watched by this program for longer than its entry allows: stale, removed.
+    {
+        DbAzienda db;
+        db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("WAL"));
+        const QString conn = db.ApriConnessione(File());
+        QThread::msleep(1200);
+        db.TerminaSessioniAbbandonate(conn);
+        db.ChiudiConnessione(conn);
+    }
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    {
+        DbAzienda db;
+        db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("WAL"));
+        db.ChiudiConnessione(db.ApriConnessione(File()));
+    }
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    const EsitoAggiornamento aggiornamento = AggiornaAzienda(File());
+    EXPECT_TRUE(aggiornamento.rollback);
+    EXPECT_FALSE(aggiornamento.registroWal);
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    ::kill(static_cast<pid_t>(fermo.processId()), SIGCONT);
+    const QString fine = QString::fromUtf8(uscita) + Uscita(fermo);
+    EXPECT_EQ(fermo.exitCode(), 1) << fine.toStdString();
+    EXPECT_TRUE(fine.contains(QStringLiteral("errore 3295 "))) << fine.toStdString();
+    EXPECT_EQ(Righe(File()), 3);
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+}
+
 // A program sees the file on a network share (rollback journal) and works on
 // it; a second one sees the same file as local. Neither without a setting nor
 // with "WAL" does the second switch the file to the log under the first: both
@@ -107,10 +157,14 @@ TEST_F(GiornaleTraProgrammi, UnFileInRollbackNonPassaAlRegistroSottoUnProgrammaD
     EXPECT_EQ(Righe(File()), righe);
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
 
-    // Alone, the setting puts it on the log.
+    // Alone, the setting still keeps it on the rollback journal: the company
+    // was opened through a network folder, whose programs cannot use the log.
     QProcess solo;
     Avvia(solo, QStringLiteral("WAL"), false, 900000, 1);
-    EXPECT_TRUE(Uscita(solo).startsWith(QStringLiteral("giornale wal")));
+    EXPECT_TRUE(Uscita(solo).startsWith(QStringLiteral("giornale delete")));
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    // Only the administrator's word that it is used from this computer alone puts it there.
+    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File(), true));
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("wal"));
 }
 

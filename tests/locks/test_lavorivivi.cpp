@@ -1,7 +1,7 @@
 #include "frame/locks/giornale.h"
 #include "frame/locks/lavorivivi.h"
 #include "platform/data/dbazienda.h"
-#include "platform/data/giornalesqlite.h"
+#include "platform/data/filesystemdirete.h"
 #include "tests/locks/altroprogramma.h"
 #include "tests/support/sumotore.h"
 

@@ -2,7 +2,7 @@
 #include "jobs/recovery/dialogs/frmunlockddt.h"
 #include "jobs/recovery/dialogs/frmunlockfat.h"
 #include "jobs/recovery/dialogs/frmunlocktra.h"
-#include "platform/data/giornalesqlite.h"
+#include "platform/data/filesystemdirete.h"
 #include "tests/recovery/dialogoripristino.h"
 #include "tests/support/righeditesto.h"
 

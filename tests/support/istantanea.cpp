@@ -1,6 +1,7 @@
 #include "tests/support/istantanea.h"
 
 #include "platform/data/dbazienda.h"
+#include "platform/data/sessioneazienda.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -11,6 +12,7 @@ Istantanea FotografaTabelle(DbAzienda& db, const QString& conn)
     QSqlDatabase sql = db.Database(conn);
     Istantanea foto;
     for (const QString& tabella : sql.tables(QSql::Tables)) {
+        if (TabelleDelleSessioni().contains(tabella, Qt::CaseInsensitive)) continue;
         QSqlQuery q(sql);
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(tabella))) continue;

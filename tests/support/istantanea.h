@@ -7,7 +7,8 @@
 class DbAzienda;
 
 // Every row of every table of a company, for the tests that check what a run
-// touched: table name (lower case) -> its rows as text, sorted.
+// touched: table name (lower case) -> its rows as text, sorted. The tables of
+// the programs' sessions are left out: every opening writes there.
 using Istantanea = QMap<QString, QStringList>;
 
 Istantanea FotografaTabelle(DbAzienda& db, const QString& conn);

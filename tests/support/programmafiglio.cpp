@@ -2,6 +2,7 @@
 
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
+#include "platform/data/connessione.h"
 #include "platform/data/impostaprocessodati.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
@@ -28,10 +29,21 @@ ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_
     const int periodo = qEnvironmentVariableIntValue("CARDELLO_PERIODO_PRESENZA");
     if (periodo > 0) m_periodo.emplace(periodo);
     if (const int uccidiA = qEnvironmentVariableIntValue("CARDELLO_UCCIDI_A"); uccidiA > 0) UccidiAllaFase(uccidiA);
+    if (qEnvironmentVariableIntValue("CARDELLO_SENZA_RECINTO") == 1) m_senzaRecinto.emplace();
+    if (qEnvironmentVariableIntValue("CARDELLO_ELENCO_CONGELATO") == 1) m_elencoCongelato.emplace();
+    m_fermaAllaFase = qEnvironmentVariableIntValue("CARDELLO_FERMA_ALLA_FASE");
+    if (m_fermaAllaFase > 0) Osserva();
+    m_fermaDopoConferma = qEnvironmentVariableIntValue("CARDELLO_FERMA_DOPO_CONFERMA");
+    if (m_fermaDopoConferma > 0) {
+        ConfermaEseguita = [this] {
+            if (++m_conferme == m_fermaDopoConferma) Fermati();
+        };
+    }
 }
 
 ProgrammaFiglio::~ProgrammaFiglio()
 {
+    ConfermaEseguita = nullptr;
     OsservatoreFasi = nullptr;
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
@@ -97,8 +109,15 @@ void ProgrammaFiglio::Osserva()
 {
     OsservatoreFasi = [this](const QString& tipo, int anno, long numReg, const QString& fase) {
         if (++m_fasi == m_uccidiA) std::raise(SIGKILL);
+        if (m_fasi == m_fermaAllaFase) Fermati();
         if (m_osservatore) m_osservatore(tipo, anno, numReg, fase);
     };
+}
+
+void ProgrammaFiglio::Fermati()
+{
+    Scrivi(QStringLiteral("fermo"));
+    std::raise(SIGSTOP);
 }
 
 void ProgrammaFiglio::Scrivi(const QString& riga)

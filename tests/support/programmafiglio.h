@@ -3,9 +3,11 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "platform/data/dbazienda.h"
-#include "platform/data/giornalesqlite.h"
+#include "platform/data/filesystemdirete.h"
+#include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
+#include "platform/data/recinto.h"
 #include "tests/support/menuprova.h"
 
 #include <QByteArray>
@@ -35,6 +37,18 @@
 //   CARDELLO_MACCHINA_SIMULATA=<n>  it runs on the machine <n> (its host name),
 //                                   so the others tell its end only from its entry;
 //   CARDELLO_PERIODO_PRESENZA=<ms>  its presence entry is rewritten every <ms>.
+// And the stall tests' wishes:
+//   CARDELLO_FERMA_ALLA_FASE=<n>     it stops itself (SIGSTOP) right after its
+//                                    n-th committed phase write, after
+//                                    writing "fermo" on its standard output;
+//   CARDELLO_FERMA_DOPO_CONFERMA=<n> the same right after its n-th outermost
+//                                    commit that wrote (between two of its
+//                                    transactions, holding no lock of the file);
+//   CARDELLO_SENZA_RECINTO=1         the fence of a program taken for ended is
+//                                    off (RecintoSpento);
+//   CARDELLO_ELENCO_CONGELATO=1      it lists each folder of presence entries
+//                                    as it first found it, as through a share
+//                                    that caches listings (ElencoPresenzeCongelato).
 class ProgrammaFiglio {
 public:
     using Osservatore = std::function<void(const QString& tipo, int anno, long numReg, const QString& fase)>;
@@ -105,10 +119,14 @@ private:
     };
 
     void Osserva();
+    // Stops the process (SIGSTOP) until the test resumes it, saying so first.
+    static void Fermati();
 
     std::optional<FileSystemDiReteSimulato> m_rete;
     std::optional<MacchinaSimulata> m_macchina;
     std::optional<PeriodoPresenzeSimulato> m_periodo;
+    std::optional<RecintoSpento> m_senzaRecinto;
+    std::optional<ElencoPresenzeCongelato> m_elencoCongelato;
     QCoreApplication m_app;
     QStringList m_argomenti;
     DbAzienda m_db;
@@ -117,6 +135,9 @@ private:
     MenuProva m_menu;
     Risposta m_risposta;
     int m_uccidiA = 0;
+    int m_fermaAllaFase = 0;
+    int m_fermaDopoConferma = 0;
+    int m_conferme = 0;
     int m_fasi = 0;
     Osservatore m_osservatore;
 };

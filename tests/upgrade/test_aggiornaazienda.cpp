@@ -83,14 +83,15 @@ TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
     const QStringList testo = TestoEsito(esito);
     EXPECT_EQ(testo.first(), QStringLiteral("Elementi aggiunti: %1").arg(attesi));
     if (SuFile()) {
-        // The copy is the company as it was; the file now runs on the write-ahead log, with no journal left beside it.
+        // The copy is the company as it was; the file keeps its rollback journal, with none left beside it.
         ASSERT_EQ(Copie().size(), 1);
         EXPECT_EQ(esito.copia, QFileInfo(Prova().NomeDb()).dir().filePath(Copie().first()));
-        EXPECT_EQ(testo.mid(1),
-                  QStringList({QStringLiteral("Copia di sicurezza dell'azienda com'era prima dell'aggiornamento: ")
-                                   + esito.copia,
-                               "Il file dell'azienda ora usa il registro WAL (write-ahead log)."}));
-        EXPECT_TRUE(esito.registroWal);
+        ASSERT_EQ(testo.size(), 3);
+        EXPECT_EQ(testo.at(1),
+                  QStringLiteral("Copia di sicurezza dell'azienda com'era prima dell'aggiornamento: ") + esito.copia);
+        EXPECT_TRUE(testo.at(2).startsWith(QStringLiteral("Il file dell'azienda usa il giornale di rollback")));
+        EXPECT_FALSE(esito.registroWal);
+        EXPECT_TRUE(esito.rollback);
         Apri(
             [&](DbAzienda& db, const QString& conn) {
                 EXPECT_EQ(PezziMancanti(db.Database(conn), Dialetto::Sqlite).size(), attesi);
@@ -106,7 +107,7 @@ TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
         {
             QSqlQuery q(sql);
             ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
-            EXPECT_EQ(q.value(0).toString(), QStringLiteral("wal"));
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("delete"));
         }
         sql.close();
         sql = QSqlDatabase();
@@ -125,8 +126,9 @@ TEST_P(AggiornaAziendaTest, AggiungeUnaVoltaQuelloCheMancaETieneUnaCopia)
 
     // Run again: nothing added, no second copy.
     const EsitoAggiornamento ancora = AggiornaAzienda(Prova().NomeDb());
-    EXPECT_EQ(TestoEsito(ancora),
-              QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma."}));
+    EXPECT_EQ(TestoEsito(ancora).first(),
+              QStringLiteral("Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma."));
+    EXPECT_EQ(TestoEsito(ancora).size(), SuFile() ? 2 : 1);
     if (SuFile()) {
         EXPECT_EQ(Copie().size(), 1);
     }

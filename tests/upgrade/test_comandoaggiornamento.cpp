@@ -84,7 +84,8 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
                                 .arg(azienda.Percorso(QStringLiteral("manca.db"))));
     const Uscita senzaAzienda = Comando({QStringLiteral("--aggiorna-azienda")});
     EXPECT_EQ(senzaAzienda.codice, 2);
-    EXPECT_TRUE(senzaAzienda.errori.startsWith(QStringLiteral("Uso: cardello --aggiorna-azienda <file dell'azienda>")))
+    EXPECT_TRUE(senzaAzienda.errori.startsWith(
+        QStringLiteral("Uso: cardello --aggiorna-azienda [--registro-wal] <file dell'azienda>")))
         << senzaAzienda.errori.toStdString();
 }
 
@@ -112,21 +113,40 @@ TEST(ComandoAggiornamento, FallitoNonTieneLaCopiaELoDice)
               0);
 }
 
-// Another connection opened on the file while the elements are added (as a
-// program started just then): the elements are in, and the journal cannot
-// change afterwards. The upgrade still tells what it added and names the
-// copy it kept, then why the journal was left as it was; run again once the
-// file is free, it changes the journal.
-TEST(ComandoAggiornamento, GiornaleNonCambiatoDopoLAggiuntaSiDiceConLaCopia)
+// An upgrade keeps the journal of the file: a company on the rollback
+// journal, as a shared one is, stays there, and the upgrade says how a
+// company used from one computer only gets the write-ahead log. With that
+// word (--registro-wal), another connection opened on the file while the
+// elements are added (as a program started just then) keeps the journal as
+// it is: the upgrade still tells what it added and names the copy it kept,
+// then why the journal was left as it was; run again once the file is free,
+// it changes the journal.
+TEST(ComandoAggiornamento, IlGiornaleSiCambiaSoloSeLoSiChiede)
 {
     AziendaSuFile azienda;
     azienda.Crea();
     EseguiNelDatabase(azienda.File(), TogliPezziRecenti(Dialetto::Sqlite)
                                           << QStringLiteral("PRAGMA journal_mode=DELETE"));
+    const Uscita comando = Comando({QStringLiteral("--aggiorna-azienda"), azienda.File()});
+    EXPECT_EQ(comando.codice, 0) << comando.errori.toStdString();
+    EXPECT_EQ(comando.righe.last(),
+              QStringLiteral("Il file dell'azienda usa il giornale di rollback, che serve alle postazioni che lo "
+                             "aprono da una cartella di rete. Se l'azienda è usata da questo solo computer, il "
+                             "registro WAL (più veloce) si imposta, con tutti i programmi chiusi, con: cardello "
+                             "--aggiorna-azienda --registro-wal <file dell'azienda>"));
+    EXPECT_EQ(ContaNelDatabase(azienda.File(), QStringLiteral("SELECT count(*) AS n FROM pragma_journal_mode() "
+                                                              "WHERE journal_mode = 'delete'")),
+              1);
+
+    EseguiNelDatabase(azienda.File(), TogliPezziRecenti(Dialetto::Sqlite));
+    for (const QString& copia : Copie(azienda)) QFile::remove(QFileInfo(azienda.File()).dir().filePath(copia));
     std::optional<PresenzaFile> altro;
-    const EsitoAggiornamento esito = AggiornaAzienda(azienda.File(), [&](const QString&) {
-        if (!altro) altro.emplace(azienda.File());
-    });
+    const EsitoAggiornamento esito = AggiornaAzienda(
+        azienda.File(),
+        [&](const QString&) {
+            if (!altro) altro.emplace(azienda.File());
+        },
+        true);
     EXPECT_EQ(esito.aggiunti.size(), PezziAzienda(Dialetto::Sqlite).size());
     ASSERT_EQ(Copie(azienda).size(), 1);
     EXPECT_EQ(esito.copia, QFileInfo(azienda.File()).dir().filePath(Copie(azienda).first()));
@@ -143,7 +163,10 @@ TEST(ComandoAggiornamento, GiornaleNonCambiatoDopoLAggiuntaSiDiceConLaCopia)
     EXPECT_EQ(ContaNelDatabase(azienda.File(), QStringLiteral("SELECT count(*) AS n FROM DdtCaricati")), 0);
 
     altro.reset();
-    EXPECT_EQ(TestoEsito(AggiornaAzienda(azienda.File())),
+    const Uscita registro =
+        Comando({QStringLiteral("--aggiorna-azienda"), QStringLiteral("--registro-wal"), azienda.File()});
+    EXPECT_EQ(registro.codice, 0) << registro.errori.toStdString();
+    EXPECT_EQ(registro.righe.mid(1),
               QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.",
                            "Il file dell'azienda ora usa il registro WAL (write-ahead log)."}));
 }

@@ -14,6 +14,7 @@ inline QStringList TogliPezziRecenti(Dialetto dialetto)
         if (p.tipo == PezzoAzienda::Tipo::Indice && p.nome != QLatin1String("DdtCaricati_File"))
             istruzioni << QStringLiteral("DROP INDEX ") + p.nome;
         if (p.tipo == PezzoAzienda::Tipo::Statistiche) istruzioni << QStringLiteral("DROP STATISTICS ") + p.nome;
+        if (p.tipo == PezzoAzienda::Tipo::Tabella && p.soloFile) istruzioni << QStringLiteral("DROP TABLE ") + p.nome;
     }
     return istruzioni;
 }

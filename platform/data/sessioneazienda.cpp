@@ -1,0 +1,198 @@
+#include "platform/data/sessioneazienda.h"
+
+#include "platform/data/connessione.h"
+#include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzapropria.h"
+#include "platform/data/processopresente.h"
+#include "platform/data/recinto.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+#include <QSet>
+#include <QUuid>
+
+namespace {
+
+const QString kTabella = QStringLiteral("SessioniAzienda");
+
+// How long the row of an ended session is kept, for whoever looks into why a program stopped.
+constexpr qint64 kSecondiSessioneTerminata = 24 * 3600;
+
+}  // namespace
+
+const QStringList& TabelleDelleSessioni()
+{
+    static const QStringList tabelle = {kTabella, QStringLiteral("PreseSessioni"), QStringLiteral("AperturaInRete")};
+    return tabelle;
+}
+
+SessioneAzienda::SessioneAzienda(Connessione& connessione, std::shared_ptr<PresenzaPropria> voce, bool rete)
+    : m_connessione(connessione), m_voce(std::move(voce))
+{
+    if (!m_connessione.CatalogoConn().TabellaDi(kTabella)) return;
+    m_cartella = PresenzaPropria::Cartella(m_connessione.Database().databaseName());
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const ProcessoPresente processo = QuestoProcesso();
+    const QDateTime adesso = QDateTime::currentDateTime();
+    InTransazione([&] {
+        Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione IN (SELECT IdSessione FROM SessioniAzienda "
+                              "WHERE Terminata IS NOT NULL AND Fine < ?)"),
+               {adesso.addSecs(-kSecondiSessioneTerminata)});
+        Scrivi(QStringLiteral("DELETE FROM SessioniAzienda WHERE Terminata IS NOT NULL AND Fine < ?"),
+               {adesso.addSecs(-kSecondiSessioneTerminata)});
+        Scrivi(QStringLiteral("INSERT INTO SessioniAzienda (IdSessione, Voce, Host, Utente, Postazione, Inizio) "
+                              "VALUES (?, ?, ?, ?, ?, ?)"),
+               {id, m_voce ? m_voce->Nome() : QString(), processo.host, processo.utente, processo.postazione, adesso});
+        if (rete) {
+            Scrivi(QStringLiteral("INSERT OR REPLACE INTO AperturaInRete (Host, Ora) VALUES (?, ?)"),
+                   {processo.host, adesso});
+        }
+    });
+    m_id = id;
+    m_chi = processo.utente + u'\n' + processo.postazione;
+}
+
+SessioneAzienda::~SessioneAzienda()
+{
+    if (!Registrata() || Terminata()) return;
+    try {
+        InTransazione([this] {
+            Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione = ?"), {m_id});
+            Scrivi(QStringLiteral("DELETE FROM SessioniAzienda WHERE IdSessione = ?"), {m_id});
+        });
+    } catch (const std::exception& errore) {
+        // Left behind, the row is ended by the next take-over and then removed.
+        qWarning("Sessione dell'azienda non rimossa alla chiusura: %s", errore.what());
+    }
+}
+
+long SessioneAzienda::Scrivi(const QString& sql, const QList<QVariant>& valori)
+{
+    return m_connessione.EseguiDiServizio(sql, valori);
+}
+
+// The session's own transactions are no work of the program's: the test
+// hooks of commits do not see them.
+void SessioneAzienda::InTransazione(const std::function<void()>& lavoro)
+{
+    ++m_connessione.m_servizio;
+    const auto fine = qScopeGuard([this] { --m_connessione.m_servizio; });
+    m_connessione.Inizia();
+    try {
+        lavoro();
+        m_connessione.Conferma();
+    } catch (...) {
+        m_connessione.Annulla();
+        throw;
+    }
+}
+
+bool SessioneAzienda::Terminata() const
+{
+    return RecintoAttivo() && (m_terminata || (m_voce && m_voce->Terminata()));
+}
+
+void SessioneAzienda::PrimaDiScrivere()
+{
+    if (Registrata() && Terminata()) throw ErroreProgrammaTerminato();
+}
+
+void SessioneAzienda::Verifica()
+{
+    if (!Registrata() || !RecintoAttivo()) return;
+    PrimaDiScrivere();
+    const QList<QVariant> riga =
+        m_connessione.LeggiRiga(QStringLiteral("SELECT Terminata FROM SessioniAzienda WHERE IdSessione = ?"), {m_id});
+    if (!riga.isEmpty() && riga.first().isNull()) return;
+    m_terminata = true;
+    throw ErroreProgrammaTerminato();
+}
+
+QStringList SessioneAzienda::VociVive()
+{
+    QList<AltraPresenza> altre;
+    if (m_voce) {
+        altre = m_voce->Altre();
+    } else {
+        // A reader that has watched nothing yet: every entry there counts as running.
+        OsservatorePresenze osservatore(m_cartella);
+        altre = osservatore.Leggi();
+    }
+    QStringList vive;
+    for (const AltraPresenza& altra : altre) vive << altra.nome;
+    if (m_voce) vive << m_voce->Nome();
+    return vive;
+}
+
+// The sessions are read first, then the entries: an opening records its
+// session only after its entry is written, and it cannot record it while
+// this transaction holds the company.
+void SessioneAzienda::TerminaAbbandonateQui()
+{
+    const QList<QList<QVariant>> sessioni = m_connessione.LeggiRigheLette(
+        QStringLiteral("SELECT IdSessione, Voce FROM SessioniAzienda WHERE Terminata IS NULL AND IdSessione <> ?"),
+        {m_id});
+    if (sessioni.isEmpty()) return;
+    const QSet<QString> vive = [this] {
+        const QStringList nomi = VociVive();
+        return QSet<QString>(nomi.begin(), nomi.end());
+    }();
+    const QDateTime adesso = QDateTime::currentDateTime();
+    for (const QList<QVariant>& sessione : sessioni) {
+        const QString voce = sessione.value(1).toString();
+        if (!voce.isEmpty() && vive.contains(voce)) continue;
+        Scrivi(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE IdSessione = ?"),
+               {adesso, sessione.value(0)});
+    }
+}
+
+void SessioneAzienda::TerminaAbbandonate()
+{
+    if (!Registrata()) return;
+    InTransazione([this] { TerminaAbbandonateQui(); });
+}
+
+std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
+{
+    if (!Registrata()) return std::nullopt;
+    std::optional<AltraSessione> altra;
+    QString scritto = m_chi;
+    InTransazione([&] {
+        TerminaAbbandonateQui();
+        const ProcessoPresente processo = QuestoProcesso();
+        const QString chi = processo.utente + u'\n' + processo.postazione;
+        // Who claims, for the refusal another program may have to show.
+        if (chi != m_chi) {
+            Scrivi(QStringLiteral("UPDATE SessioniAzienda SET Utente = ?, Postazione = ? WHERE IdSessione = ?"),
+                   {processo.utente, processo.postazione, m_id});
+            scritto = chi;
+        }
+        const QList<QVariant> titolare = m_connessione.LeggiRiga(
+            QStringLiteral("SELECT s.Utente, s.Postazione, s.Host FROM PreseSessioni p JOIN SessioniAzienda s ON "
+                           "s.IdSessione = p.IdSessione WHERE p.Chiave = ? AND p.IdSessione <> ? AND s.Terminata "
+                           "IS NULL"),
+            {chiave, m_id});
+        if (titolare.isEmpty()) {
+            Scrivi(QStringLiteral("INSERT OR IGNORE INTO PreseSessioni (Chiave, IdSessione) VALUES (?, ?)"),
+                   {chiave, m_id});
+        } else {
+            altra = AltraSessione{.utente = titolare.value(0).toString(),
+                                  .postazione = titolare.value(1).toString(),
+                                  .host = titolare.value(2).toString()};
+        }
+    });
+    m_chi = scritto;
+    return altra;
+}
+
+void SessioneAzienda::Lascia(const QString& chiave)
+{
+    if (!Registrata() || Terminata()) return;
+    try {
+        InTransazione([&] {
+            Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE Chiave = ? AND IdSessione = ?"), {chiave, m_id});
+        });
+    } catch (const std::exception& errore) {
+        qWarning("Presa non tolta dall'azienda: %s", errore.what());
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Connessione;
+class PresenzaPropria;
+
+// The tables of the sessions: the program's own bookkeeping, no company data.
+const QStringList& TabelleDelleSessioni();
+
+// Another program's session that holds a key, as its row names it.
+struct AltraSessione {
+    QString utente;
+    QString postazione;
+    QString host;
+};
+
+// The session of one opening of a company file (SQLite) by a program that
+// may write it: a row of SessioniAzienda named by an identifier no other
+// opening on any computer has, with the name of the program's presence entry
+// (presenzapropria.h), written when the company is opened and removed when
+// it is closed.
+//
+// It is the fence of a program the others took for ended while it still ran
+// (recinto.h). A program that takes over what another may still be doing
+// (TerminaAbbandonate: a recovery step, a journal switch, the upgrade) first
+// commits, in a transaction of its own, that every other session whose
+// program's entry is gone or judged stale has ended; every write transaction
+// of a program reads its own row right after it begins as a writer (Verifica)
+// and writes nothing once the row is ended or gone. SQLite's locks order the
+// two: a stalled program's write either commits before the take-over is
+// recorded, and the taker reads what it did, or it fails. A session is
+// recorded after its program's entry is written, and a take-over reads the
+// sessions before the entries, in one transaction that no opening can enter:
+// a session still opening is never taken for ended.
+//
+// A company that lacks the table (made by an earlier version and not yet
+// upgraded) records no session: nothing is fenced there.
+class SessioneAzienda {
+public:
+    // Records the session on `connessione`, just opened on a company file
+    // that may be written, in a transaction of its own; `voce` is its
+    // program's entry (none where it could not be written: any take-over then
+    // ends the session), `rete` whether the file is reached through a network
+    // folder (the company then records it: AperturaInRete). Rows of sessions
+    // ended more than a day ago go. Raises ErroreRuntime when the row cannot
+    // be written.
+    SessioneAzienda(Connessione& connessione, std::shared_ptr<PresenzaPropria> voce, bool rete);
+    // Removes the session's row and its claims, unless it was ended; never raises.
+    ~SessioneAzienda();
+    SessioneAzienda(const SessioneAzienda&) = delete;
+    SessioneAzienda& operator=(const SessioneAzienda&) = delete;
+
+    // Whether the company records sessions: false where it lacks the table.
+    bool Registrata() const { return !m_id.isEmpty(); }
+    // Before a write, without reading the company: raises the fence's error
+    // when the program is known to have been taken for ended (its entry told
+    // it, or a check found its session ended).
+    void PrimaDiScrivere();
+    // Inside the write transaction just begun on the connection: raises the
+    // fence's error when the session was ended or its row is gone.
+    void Verifica();
+    // Commits, in a transaction of its own, that every other session whose
+    // program's presence entry is gone or judged stale has ended. Raises
+    // ErroreRuntime when the entries cannot be read or the company written.
+    void TerminaAbbandonate();
+    // TerminaAbbandonate, and in the same transaction the claim of `chiave`
+    // for this session: the session that holds it instead, when another one
+    // that has not ended does (nothing is claimed then).
+    std::optional<AltraSessione> Prendi(const QString& chiave);
+    // Gives the claim of `chiave` up; never raises (a claim left behind ends with its session).
+    void Lascia(const QString& chiave);
+    // Whether the program was taken for ended, as far as this opening knows.
+    bool Terminata() const;
+
+private:
+    void TerminaAbbandonateQui();
+    void InTransazione(const std::function<void()>& lavoro);
+    // The names of the presence entries of the programs that run, this one's included.
+    QStringList VociVive();
+    long Scrivi(const QString& sql, const QList<QVariant>& valori);
+
+    Connessione& m_connessione;
+    std::shared_ptr<PresenzaPropria> m_voce;
+    QString m_cartella;  // the folder of the entries
+    QString m_id;
+    bool m_terminata = false;
+    QString m_chi;  // the user and workstation last written in the row
+};
