@@ -1,3 +1,4 @@
+#include "engines/stock/aggmovmagdaapp.h"
 #include "frame/core/contestoazienda.h"
 #include "frame/locks/fasi.h"
 #include "frame/locks/gggestrs.h"
@@ -6,6 +7,7 @@
 #include "jobs/recovery/run/statoripristino.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "tests/stock/altroprogrammaalpasso.h"
 #include "tests/stock/aziendamag.h"
 
 #include <optional>
@@ -183,6 +185,46 @@ TEST_P(RipriMovDdtTest, SenzaTestataNeRigheIlMovimentoEAnnullatoESiRilasciaIlLoc
     EXPECT_EQ(StatoLock(2), QString());
     EXPECT_FALSE(ggGestRs().Esiste(lock));
     EXPECT_EQ(Riga("SELECT QtaCarico, QtaScarico, ValScarico FROM ArticoliProg"), progressivi);
+}
+
+// The undo that read a sale of eight rows over two articles, stalled at its
+// third row while another program undid the movement (the recovery of its
+// job), then went on: it stops at that row and says why, so that every row
+// is reversed once and the summaries are as before the sale; the header and
+// the lock are that program's, already gone.
+TEST_P(RipriMovDdtTest, RigheGiaDisaggiornateDaUnAltroProgrammaFermanoLAnnullo)
+{
+    const QString scarichi =
+        QStringLiteral("SELECT Articolo, QtaScarico, ValScaUC FROM ArticoliProg ORDER BY Articolo");
+    ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 100, 4), 0);
+    ASSERT_EQ(Posta(2, "CAR", Marzo, "ART2", 100, 2), 0);
+    const QList<QStringList> prima = Righe(scarichi);
+    Testata(3, "SCA", Marzo.addDays(1));
+    for (int riga = 1; riga <= 8; ++riga) RigaApp(3, riga, riga % 2 ? "ART1" : "ART2", riga, 9);
+    QString lock = Blocca(3);
+    ASSERT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 3, true, false, lock, false), 0);
+    ASSERT_EQ(Righe(scarichi), (QList<QStringList>{{"ART1", "16", "64"}, {"ART2", "20", "40"}}));
+
+    AvanzamentoNullo altroAvanzamento;
+    RecDat altroGestRs;
+    const StatoRipristino altro(DialogoRipristino::Ddt, ContestoAzienda::Corrente(), altroAvanzamento, altroGestRs);
+    int altriErrori = -1;
+    QString testoAltro;
+    AltroProgrammaAlPasso fermoAlTerzo(3, [&] { RipriMovDdt(altro, 2024, 3, lock, altriErrori, testoAltro, false); });
+    const StatoRipristino primo(DialogoRipristino::Ddt, ContestoAzienda::Corrente(), fermoAlTerzo, gestRs);
+    int numErrori = -1;
+    QString errori;
+
+    RipriMovDdt(primo, 2024, 3, lock, numErrori, errori, false);
+
+    EXPECT_EQ(altriErrori, 0) << testoAltro.toStdString();
+    EXPECT_EQ(numErrori, 1);
+    EXPECT_EQ(errori, QStringLiteral("Errore n°3167 : Righe già disaggiornate da un altro programma, Movimento n.rif 3 "
+                                     "anno 2024 in  di Evade Ddt\r\n"));
+    EXPECT_EQ(Righe(scarichi), prima);
+    EXPECT_EQ(Resto(3), 0);
+    EXPECT_EQ(StatoLock(3), QString());
+    ggGestRs().Close(lock);
 }
 
 ISTANZIA_SU_MOTORE(RipriMovDdtTest);

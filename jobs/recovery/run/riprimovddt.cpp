@@ -7,6 +7,7 @@
 #include "frame/locks/fasi.h"
 #include "jobs/recovery/run/fasidocumento.h"
 #include "jobs/recovery/run/statoripristino.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/recdat.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
@@ -38,7 +39,8 @@ QString Movimento(int anno, long numReg)
 }
 
 // Reverses and deletes the rows of one table of the movement; false, with
-// the error line, when a row was left unreversed.
+// the error line, when a row was left unreversed, or was found reversed by
+// another program since the run read it (which then owns the undo).
 bool Disaggiorna(const StatoRipristino& stato, int anno, long numReg, const QString& tipo, QString& rsRighe,
                  QString& rsTes, AccumulatoreErrori& errori)
 {
@@ -46,7 +48,12 @@ bool Disaggiorna(const StatoRipristino& stato, int anno, long numReg, const QStr
     const int esito = DisaggMovimenti(stato.contesto, stato.avanzamento, anno, numReg, GestRsRipri(), rsRighe, tipo,
                                       true, rsTes, true, QStringLiteral("2"), modoErrore);
     if (esito == 0) return true;
-    errori.Accoda(esito, QStringLiteral("Righe non disaggiornate, ") + Movimento(anno, numReg), kDove);
+    errori.Accoda(
+        esito,
+        (esito == ErroriDb::RecordEliminato ? QStringLiteral("Righe già disaggiornate da un altro programma, ")
+                                            : QStringLiteral("Righe non disaggiornate, "))
+            + Movimento(anno, numReg),
+        kDove);
     return false;
 }
 

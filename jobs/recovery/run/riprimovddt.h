@@ -13,6 +13,8 @@ class StatoRipristino;
 // `numErrori` and `errori` (lines "Errore n°... in  di Evade Ddt", 30 at
 // most). A failure leaves the lock row at the phase reached, and a second
 // call finishes: a lock that cannot be written stops before anything
-// changes; rows that could not be reversed stop it before the deletes.
+// changes; rows that could not be reversed stop it before the deletes, and
+// so do rows another program reversed since this call read them ("Righe già
+// disaggiornate da un altro programma": that program owns the undo now).
 void RipriMovDdt(const StatoRipristino& stato, int anno, long numReg, QString& nomeRsLock, int& numErrori,
                  QString& errori, bool chiudi);
