@@ -58,8 +58,10 @@ public:
 
     // The de-update of every customer order of the open source list, for the
     // document (anno, numero); 0 done, 2 stopped on a failed order lock
-    // check. The document family `tipoDoc` changes nothing: an order's lock
-    // row is only read.
+    // check: the order's lock row held by another user, or gone since the
+    // list was read (another program gave the order back meanwhile: shown,
+    // and nothing of it is given back twice). The document family `tipoDoc`
+    // changes nothing: an order's lock row is only read.
     int DisaggOrdineCliente(const QString& tipoDoc, int16_t anno, int32_t numero);
 
 private:

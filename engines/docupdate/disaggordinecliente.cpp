@@ -71,8 +71,18 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
     const int annoLock = annoOrdine.toInt();
     const long numLock = numOrdine.toInt();
     const std::optional<VoceGiornale> lock = LeggiVoceGiornale(m_contesto, QStringLiteral("O"), annoLock, numLock);
+    // Listed for its journal row, the order has none now: another program
+    // gave its quantities back since the list was read, and owns the job.
+    if (!lock) {
+        msgCom({.psLabel = QStringLiteral("Ordine n.rif %1 anno %2: quantità già restituite da un altro programma "
+                                          "(l'ordine non è più bloccato). Ripristino interrotto.")
+                               .arg(numOrdine.toString(), annoOrdine.toString())});
+        m_rs->Close(rsTesta);
+        return false;
+    }
+
     const QString utente = m_contesto.menu ? m_contesto.menu->Utente() : QString();
-    if (lock && !Uguale(lock->utente, utente)) {
+    if (!Uguale(lock->utente, utente)) {
         msgCom({.psLabel = QString::number(UtilComuni::NumeroErrore(0)),
                 .psCom1 = QStringLiteral("Errore nella riapertura del recordset di lock, Ordine n.rif ")
                           + numOrdine.toString() + QStringLiteral(" anno ") + annoOrdine.toString()
@@ -87,7 +97,7 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
             !m_rs->NoRecords(rsTesta) && Uguale(m_rs->Value(rsTesta, QStringLiteral("OrdAperto")), QStringLiteral("S"));
         if (!aperto && !m_rs->NoRecords(rsTesta)) {
             // A lock at "M" says the rows are committed: only the header state is left.
-            if (!lock || !StessoCodice(lock->stato, FasiOrdine::Restituito)) {
+            if (!StessoCodice(lock->stato, FasiOrdine::Restituito)) {
                 const Causali causali = LeggiCausali(m_rs->Value(rsTesta, QStringLiteral("FattDocumento")));
                 const QString& t = m_famiglia.Testata;
                 const QString& d = m_famiglia.Dettagli;
@@ -125,17 +135,18 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
                         + QStringLiteral(" ORDER BY ") + d + QStringLiteral(".RigDet, ") + l
                         + QStringLiteral(".Livello1, ") + l + QStringLiteral(".Livello2"),
                     RsSolaLettura);
-                // An order without journal row moves no phase; one that cannot be written stops the order.
+                // A phase that cannot be written stops the order.
                 const QString riferimento = QStringLiteral("Ordine n.rif %1 anno %2: ").arg(numLock).arg(annoLock);
-                if (lock)
-                    AvanzaFase(m_contesto, QStringLiteral("O"), annoLock, numLock, FasiOrdine::Restituzione)
-                        .RichiediScritta(riferimento);
+                AvanzaFase(m_contesto, QStringLiteral("O"), annoLock, numLock, FasiOrdine::Restituzione)
+                    .RichiediScritta(riferimento);
                 Transazione ordine(m_contesto);
                 RigheOrdine(rsRighe, causali);
-                // The phase inside the order's transaction: committed rows are never left under an "L".
-                if (lock)
-                    AvanzaFase(m_contesto, QStringLiteral("O"), annoLock, numLock, FasiOrdine::Restituito)
-                        .RichiediScritta(riferimento);
+                // The phase inside the order's transaction: committed rows are
+                // never left under an "L", and a run that finds the journal row
+                // gone (another program finished the order meanwhile) rolls back
+                // what it gave back.
+                AvanzaFase(m_contesto, QStringLiteral("O"), annoLock, numLock, FasiOrdine::Restituito)
+                    .RichiediScritta(riferimento);
                 ordine.Conferma();
                 m_rs->Close(rsRighe);
             }
@@ -147,7 +158,7 @@ bool DisaggiornamentoProvenienza::DisaggOrdine(int16_t anno, int32_t numero)
         m_rs->Close(rsTesta);
         throw;
     }
-    if (lock) SbloccaDocumento(m_contesto, QStringLiteral("O"), annoLock, numLock);
+    SbloccaDocumento(m_contesto, QStringLiteral("O"), annoLock, numLock);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
+#include "frame/locks/fasi.h"
 #include "platform/util/errore.h"
 #include "tests/docupdate/fixturedocupdate.h"
 
@@ -268,6 +269,34 @@ TEST_P(OrdiniTest, OrdineSenzaRigaInLockGestNonEFraLeProvenienze)
     Esegui("DELETE FROM LockGest WHERE Tipo = 'O'");
     EXPECT_EQ(Disaggiorna(3, "O"), ProvenienzaRipristinata);
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
+}
+
+// Another program gave the invoice's orders back while this run, which had
+// listed them both, was finishing the first: the second one, its lock gone
+// when the run comes to it, is not given back twice; the run says so and stops.
+TEST_P(OrdiniTest, OrdineGiaRestituitoDaUnAltroProgrammaNonSiRestituisceDueVolte)
+{
+    Campione();
+    Ordine(51);
+    RigaOrdine(51, 1, "ART2", 5, 5, "E", 50, 0);
+    RigaDa(3, 5, "O", 51, 1, 2);
+    Lock("O", 2024, 51, "D", "F");
+    OsservatoreFasi = [&](const QString& tipo, int, long numReg, const QString& fase) {
+        if (tipo != QLatin1String("O") || numReg != 50 || fase != FasiOrdine::Restituito) return;
+        OsservatoreFasi = nullptr;
+        EXPECT_EQ(Disaggiorna(3, "O"), ProvenienzaRipristinata);
+    };
+
+    EXPECT_EQ(Disaggiorna(3, "O"), ProvenienzaBloccata);
+
+    OsservatoreFasi = nullptr;
+    EXPECT_EQ(m_messaggi.Ultimo().testo,
+              "Ordine n.rif 51 anno 2024: quantità già restituite da un altro programma (l'ordine non è più "
+              "bloccato). Ripristino interrotto.");
+    EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|6|P", "50|2|0|", "50|3|0|", "50|4|3|P", "51|1|3|P"}));
+    EXPECT_EQ(Valore("SELECT QtaImpCli FROM ArticoliProg WHERE Anno = 2024 AND Articolo = 'ART2'"), "6");
+    EXPECT_EQ(Righe(kTesteOrdine), QStringList({"50|P", "51|P"}));
+    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D"}));
 }
 
 TEST_P(OrdiniTest, UnFallimentoAnnullaLOrdineELasciaIlSuoBloccoInL)
