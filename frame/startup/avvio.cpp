@@ -17,6 +17,7 @@
 #include "frame/startup/inizializza.h"
 #include "frame/startup/opzioniavvio.h"
 #include "frame/startup/parametriavvio.h"
+#include "frame/startup/sorveglianzaazienda.h"
 #include "frame/upgrade/pezziazienda.h"
 #include "platform/data/dbazienda.h"
 #include "platform/decoder/velaiutodecoddb.h"
@@ -37,6 +38,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 struct OggettiAvvio {
     std::unique_ptr<ScMenuComandiClie> menuComandi;
     std::unique_ptr<DbAzienda> db;
+    std::unique_ptr<SorveglianzaAzienda> sorveglianza;
     std::unique_ptr<ScVelUtilPrg> utilPrg;
 };
 
@@ -165,6 +167,7 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
     if (UtilComuni::Vuoto(gsNomeConn) || gsNomeConn.left(4).compare(QLatin1String("Err:"), Qt::CaseInsensitive) == 0)
         return false;
     UtilComuni::ImpostaDialetto(ggDb->DialettoConn(gsNomeConn));
+    Oggetti().sorveglianza = std::make_unique<SorveglianzaAzienda>(*ggDb, gsNomeConn);
 
     InizializzaProgramma();
 
@@ -290,6 +293,7 @@ void RilasciaOggettiAvvio()
     if (!ggDbDao.isEmpty()) QSqlDatabase::removeDatabase(ggDbDao);
     ggDbDao.clear();
     ggDb = nullptr;
+    o.sorveglianza.reset();
     o.db.reset();
     ggMenuClient = nullptr;
     ggMenuComandi = nullptr;
