@@ -201,6 +201,19 @@ bool PresenzaPropria::InRitardo(qint64 adesso) const
     return adesso - m_scritta.load() > periodo + std::max(periodo, qint64(kPeriodo) * 1000000);
 }
 
+int PresenzaPropria::Crea(const QByteArray& percorso) const
+{
+    int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
+    if (fd < 0 && errno == ENOENT) {
+        // The folder was removed meanwhile by the last program that left it.
+        CreaCartella(m_cartella, m_permessi);
+        fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, m_permessi.ModoFile());
+    }
+    // Created now: the company's permissions, whatever this program's umask.
+    if (fd >= 0) m_permessi.DaiAFile(fd);
+    return fd;
+}
+
 void PresenzaPropria::Ciclo()
 {
     const std::chrono::milliseconds periodo(m_contenuto.periodo);
