@@ -273,7 +273,10 @@ EsitoRiga ElaboraRiga(const Corsa& corsa, RigaInLavoro& r, int piModoErr, long p
             return {};
         } catch (const ErroreRuntime& errore) {
             r.riga = originale;
-            const bool giaElaborata = dynamic_cast<const RigaGiaElaborata*>(&errore) != nullptr;
+            // A row another program handled, or a program the others took for
+            // ended (its next row would be refused the same way): the run stops.
+            const bool giaElaborata = dynamic_cast<const RigaGiaElaborata*>(&errore) != nullptr
+                                      || errore.numero() == ErroriDb::ProgrammaTerminato;
             const long numero = UtilComuni::NumeroErrore(errore.numero());
             if (numero == ErroriDb::DatiBloccati || numero == ErroriDb::DatiModificati) {
                 if (GestisciConflitto(corsa, numero, contatore, passo) == Conflitto::Rinuncia) return {numero};
