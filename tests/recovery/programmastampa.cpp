@@ -34,8 +34,13 @@ QString Blocca(const ContestoAzienda& contesto, const QString& stato, const QStr
     blocco.padreTipo = padreTipo;
     blocco.padreAnno = padreAnno;
     blocco.padreNumReg = padreNumero;
-    if (BloccaDocumento(contesto, blocco) != BloccoPreso)
-        throw ErroreRuntime(1, QStringLiteral("Blocco %1 %2/%3 non preso").arg(tipo).arg(anno).arg(numero));
+    if (BloccaDocumento(contesto, blocco) != BloccoPreso) {
+        // What stopped the journal module, as the program shows it.
+        const UltimoErroreBlocco errore = UltimoErroreDiBlocco();
+        throw ErroreRuntime(
+            errore.numero != 0 ? errore.numero : 1,
+            QStringLiteral("Blocco %1 %2/%3 non preso: %4").arg(tipo).arg(anno).arg(numero).arg(errore.testo));
+    }
     return blocco.nomeRs;
 }
 
