@@ -10,7 +10,9 @@
 // CARDELLO_UCCIDI_A=N the process kills itself right after the N-th
 // committed phase write (ProgrammaFiglio). With --pausa=<phase>@<k> (anywhere among the
 // arguments) the k-th committed write of <phase> prints "pausa <phase>" and
-// waits there for a line on the standard input before the run goes on.
+// waits there for a line on the standard input before the run goes on; with
+// the environment variable CARDELLO_SCRIVI_FASI=1 it writes each committed
+// phase write as "fase <tipo>/<numero>@<phase>".
 // Prints "avvio" when it starts, then "fine" and the phases written when it
 // ended.
 #include "engines/docupdate/disaggiornamentoprovenienza.h"
@@ -84,7 +86,9 @@ int main(int argc, char** argv)
     const bool recupera = a[1] == QLatin1String("recupera");
     programma.Risposte(recupera ? a.value(5, QStringLiteral("1")).toInt() : 1);
     int scritteDellaPausa = 0;
-    programma.AllaFase([&](const QString&, int, long, const QString& fase) {
+    const bool scriviFasi = qEnvironmentVariableIntValue("CARDELLO_SCRIVI_FASI") == 1;
+    programma.AllaFase([&](const QString& tipo, int, long numReg, const QString& fase) {
+        if (scriviFasi) ProgrammaFiglio::Scrivi(QStringLiteral("fase %1/%2@%3").arg(tipo).arg(numReg).arg(fase));
         if (fase != fasePausa || ++scritteDellaPausa != scrittaPausa) return;
         ProgrammaFiglio::Pausa(QStringLiteral("pausa ") + fase);
     });

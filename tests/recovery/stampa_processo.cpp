@@ -13,7 +13,9 @@
 // a run let go from there that fails then writes "errore" and waits for one
 // more line before it ends, so that the test sees the program as its failure
 // left it (its connections too). Prints "avvio" when the run starts and "fine"
-// when it ended; a failure's description goes to the standard error.
+// when it ended; a failure's description goes to the standard error. With the
+// environment variable CARDELLO_SCRIVI_FASI=1 it writes each committed phase
+// write as "fase <tipo>/<numero>@<phase>".
 #include "platform/util/errore.h"
 #include "schema/schema.h"
 #include "tests/recovery/aziendastampa.h"
@@ -52,7 +54,9 @@ int main(int argc, char** argv)
     const int32_t numero = argomenti[3].toInt();
     const int fasi = argomenti.value(4).toInt();
     if (fasi > 0) programma.UccidiAllaFase(fasi);
-    programma.AllaFase([&programma, fasi](const QString&, int, long, const QString&) {
+    const bool scriviFasi = qEnvironmentVariableIntValue("CARDELLO_SCRIVI_FASI") == 1;
+    programma.AllaFase([&programma, fasi, scriviFasi](const QString& tipo, int, long numReg, const QString& fase) {
+        if (scriviFasi) ProgrammaFiglio::Scrivi(QStringLiteral("fase %1/%2@%3").arg(tipo).arg(numReg).arg(fase));
         if (programma.FasiScritte() == -fasi) ProgrammaFiglio::Pausa(QStringLiteral("pausa"));
     });
     ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));

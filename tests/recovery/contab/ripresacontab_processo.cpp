@@ -11,7 +11,9 @@
 // its question answered with button <answer>. A last argument
 // --pausa=<phase> holds the run the first time a journal row commits that
 // phase: it writes "pausa <phase>" and waits for a line on its input. Writes
-// "avvio" when it starts and "fine" when it has ended.
+// "avvio" when it starts and "fine" when it has ended; with the environment
+// variable CARDELLO_SCRIVI_FASI=1 each committed phase write as
+// "fase <tipo>/<numero>@<phase>".
 
 #include "engines/ledger/scdecontabfat.h"
 #include "engines/posting/sccontabfat.h"
@@ -37,7 +39,9 @@ int main(int argc, char** argv)
     programma.Parametro(QStringLiteral("Fat.FattCreaScad"), a[2]);
     giDecImportiDitta = 2;
     programma.Risposte(a[3] == u"recupera" && a.size() >= 9 ? a[8].toInt() : 1);
-    programma.AllaFase([&pausa](const QString&, int, long, const QString& fase) {
+    const bool scriviFasi = qEnvironmentVariableIntValue("CARDELLO_SCRIVI_FASI") == 1;
+    programma.AllaFase([&pausa, scriviFasi](const QString& tipo, int, long numReg, const QString& fase) {
+        if (scriviFasi) ProgrammaFiglio::Scrivi(QStringLiteral("fase %1/%2@%3").arg(tipo).arg(numReg).arg(fase));
         if (pausa.isEmpty() || fase != pausa) return;
         pausa.clear();
         ProgrammaFiglio::Pausa(QStringLiteral("pausa ") + fase);
