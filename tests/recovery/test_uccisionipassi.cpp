@@ -18,10 +18,7 @@
 #include "jobs/recovery/run/eseguipasso.h"
 #include "jobs/recovery/run/passicontab.h"
 #include "platform/data/dbazienda.h"
-#include "platform/data/recdat.h"
-#include "tests/recovery/aziendastampa.h"
-#include "tests/recovery/contab/aziendaripresacontab.h"
-#include "tests/recovery/modificafattura.h"
+#include "tests/recovery/basecaso.h"
 #include "tests/support/aziendacopiabile.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/istantanea.h"
@@ -69,16 +66,6 @@ TEST_P(UccisioniPassi, AnnullamentoDelMovimentoUccisoAOgniScritturaSiCompleta)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motore, UccisioniPassi, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
-
-// The company a case starts from, and the program that runs its jobs and its recovery.
-enum class Base {
-    Stampa,              // aziendastampa.h, three DDTs in the summary invoice: stampa_processo
-    Modifica,            // invoices and DDTs 2024/37 and 38 (modificafattura.h): ripristino_processo
-    EvasionePerDdt,      // a DDT-to-invoice run stopped halfway, an invoice per DDT: passievasione_processo
-    EvasioneAccumulata,  // the same, the invoices summing their DDTs
-    Cancellazione,       // an invoice made from orders, at phase "D" of its deletion: passievasione_processo
-    Contabilita,         // the printed invoices of AziendaRipresaContab: ripresacontab_processo
-};
 
 // The kills a case gets: each costs a copy of the company and four programs,
 // seconds on PostgreSQL. kOgni kills after every statement of a short step.
@@ -336,82 +323,6 @@ const std::vector<Caso>& CasiContabilita()
 
 // --- the cases' run -------------------------------------------------------
 
-std::unique_ptr<AziendaCopiabile> NuovaAzienda(Base base)
-{
-    const Motore motore = CARDELLO_MOTORE_PROVA;
-    switch (base) {
-    case Base::Stampa:
-        return std::make_unique<AziendaCopiabile>(motore, [](DbAzienda& db, const QString& conn) {
-            QSqlDatabase sql = db.Database(conn);
-            GeneraAziendaStampa(sql, db.DialettoConn(conn), {.ddt = 3});
-        });
-    case Base::Modifica:
-        return std::make_unique<AziendaCopiabile>(motore, [](DbAzienda& db, const QString& conn) {
-            const ContestoAzienda contesto{&db, conn, db.DialettoConn(conn), nullptr};
-            GeneraFatture(contesto, 3);
-            GeneraDdt(contesto, 3);
-        });
-    case Base::EvasionePerDdt:
-    case Base::EvasioneAccumulata: {
-        const bool accumulata = base == Base::EvasioneAccumulata;
-        const OpzioniMovimenti opzioni{.tipo = OpzioniMovimenti::EvasioneInterrotta,
-                                       .documenti = 1,
-                                       .righe = 3,
-                                       .anno = 2024,
-                                       .fatture = 4,
-                                       .chiuse = 2,
-                                       .altraRiga = !accumulata,
-                                       .accumulata = accumulata};
-        return std::make_unique<AziendaCopiabile>(motore, [opzioni](DbAzienda& db, const QString& conn) {
-            QSqlDatabase sql = db.Database(conn);
-            GeneraMovimentiAggiornamento(sql, db.DialettoConn(conn), opzioni);
-        });
-    }
-    case Base::Cancellazione:
-        return std::make_unique<AziendaCopiabile>(motore, [](DbAzienda& db, const QString& conn) {
-            QSqlDatabase sql = db.Database(conn);
-            GeneraMovimentiAggiornamento(
-                sql, db.DialettoConn(conn),
-                {.tipo = OpzioniMovimenti::DaOrdini, .documenti = 2, .righe = 3, .fatture = 1});
-            db.Execute(conn, "INSERT INTO FatTestFe (Anno, NumRif, FEOrdAcqCIG) VALUES (2024, 1, 'Z0A1B2C3D4')");
-            db.Execute(conn, "INSERT INTO FatScadenze (Anno, NumRif, Rata, Importo) VALUES (2024, 1, 1, 10)");
-        });
-    case Base::Contabilita: return std::make_unique<AziendaCopiabile>(motore, &AziendaRipresaContab::Genera);
-    }
-    return nullptr;
-}
-
-QString Programma(Base base)
-{
-    switch (base) {
-    case Base::Stampa: return QStringLiteral(CARDELLO_STAMPA_PROCESSO);
-    case Base::Modifica: return QStringLiteral(CARDELLO_RIPRISTINO_PROCESSO);
-    case Base::Contabilita: return QStringLiteral(CARDELLO_RIPRESACONTAB_PROCESSO);
-    default: return QStringLiteral(CARDELLO_PASSIEVASIONE_PROCESSO);
-    }
-}
-
-// The journal of the company, "Tipo/NumReg/Gestione@Stato" by type, year and number.
-QString Giornale(const QString& copia)
-{
-    QStringList righe;
-    AziendaCopiabile::Apri(copia, [&righe](DbAzienda& db, const QString& conn) {
-        RecDat rs;
-        const QString nome =
-            rs.Open(db, conn, QString(),
-                    QStringLiteral("SELECT Tipo, NumReg, Gestione, Stato FROM LockGest ORDER BY Tipo, Anno, NumReg"),
-                    false, RsSolaLettura);
-        for (; !rs.Eof(nome); rs.MoveNext(nome))
-            righe << QStringLiteral("%1/%2/%3@%4")
-                         .arg(rs.Value(nome, QStringLiteral("Tipo")).toString().trimmed(),
-                              rs.Value(nome, QStringLiteral("NumReg")).toString(),
-                              rs.Value(nome, QStringLiteral("Gestione")).toString().trimmed(),
-                              rs.Value(nome, QStringLiteral("Stato")).toString().trimmed());
-        rs.Close(nome);
-    });
-    return righe.join(u' ');
-}
-
 // Runs the job (its arguments after the company, "@<n>" for a kill) on the
 // copy: to its end, or killed right after its n-th phase write.
 bool Esegui(const QString& programma, const QString& copia, const QString& lavoro)
@@ -462,7 +373,7 @@ protected:
 TEST_P(RamiUccisi, RecuperoUccisoTraDueScrittureFiniscePariAQuelloIntero)
 {
     const Caso& caso = GetParam();
-    const std::unique_ptr<AziendaCopiabile> azienda = NuovaAzienda(caso.base);
+    const std::unique_ptr<AziendaCopiabile> azienda = NuovaAzienda(CARDELLO_MOTORE_PROVA, caso.base);
     const QString programma = Programma(caso.base);
     // Every database of the server costs its drop: the jobs run on the company itself.
     const QString interrotta = azienda->Base();
