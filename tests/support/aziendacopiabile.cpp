@@ -106,10 +106,7 @@ bool CorsaFinita(const QString& programma, const QStringList& argomenti, QString
     return finita;
 }
 
-namespace {
-
-// The tables that differ and, for the first, the rows of each side the other lacks.
-std::string Differenze(const Istantanea& attesa, const Istantanea& ottenuta)
+std::string DescriviDifferenze(const Istantanea& attesa, const Istantanea& ottenuta)
 {
     const QStringList tabelle = TabelleCambiate(attesa, ottenuta);
     QString testo = QStringLiteral("tabelle diverse: ") + tabelle.join(QStringLiteral(", "));
@@ -123,8 +120,6 @@ std::string Differenze(const Istantanea& attesa, const Istantanea& ottenuta)
     }
     return testo.toStdString();
 }
-
-}  // namespace
 
 int UccidiERiprendi(const std::function<QString(const QString& nome, const QString& da)>& copia, const QString& da,
                     const QString& programma, const QStringList& uccisa,
@@ -145,10 +140,10 @@ int UccidiERiprendi(const std::function<QString(const QString& nome, const QStri
         ++uccise;
         EXPECT_TRUE(CorsaFinita(programma, QStringList{uccisa1} + ripresa(uccisa1)));
         const Istantanea dopo = AziendaCopiabile::Foto(uccisa1);
-        EXPECT_TRUE(TabelleCambiate(attesa, dopo).isEmpty()) << Differenze(attesa, dopo);
+        EXPECT_TRUE(TabelleCambiate(attesa, dopo).isEmpty()) << DescriviDifferenze(attesa, dopo);
         EXPECT_TRUE(CorsaFinita(programma, QStringList{uccisa1} + ripresa(uccisa1)));
         const Istantanea ancora = AziendaCopiabile::Foto(uccisa1);
-        EXPECT_TRUE(TabelleCambiate(dopo, ancora).isEmpty()) << Differenze(dopo, ancora);
+        EXPECT_TRUE(TabelleCambiate(dopo, ancora).isEmpty()) << DescriviDifferenze(dopo, ancora);
     }
     return uccise;
 }

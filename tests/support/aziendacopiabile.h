@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 class DbAzienda;
 
@@ -45,6 +46,10 @@ private:
     QStringList m_creati;  // PostgreSQL: the databases to drop
     QString m_base;
 };
+
+// The tables that differ between two snapshots and, for the first, the rows
+// each side has that the other lacks: the text of a failed comparison.
+std::string DescriviDifferenze(const Istantanea& attesa, const Istantanea& ottenuta);
 
 // Runs `programma` with `argomenti` to its end: true when it ended with exit
 // code 0 after writing "fine"; a failure shows what it wrote. `uscita`
