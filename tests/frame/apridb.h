@@ -44,6 +44,8 @@ protected:
             d.setDatabaseName(file);
             ASSERT_TRUE(d.open());
             QSqlQuery(d).exec(QStringLiteral("CREATE TABLE Prova (Codice VARCHAR PRIMARY KEY)"));
+            // Where the company records the openings through a network folder: none here.
+            QSqlQuery(d).exec(QStringLiteral("CREATE TABLE AperturaInRete (Host VARCHAR PRIMARY KEY, Ora TIMESTAMP)"));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("creadb"));
     }

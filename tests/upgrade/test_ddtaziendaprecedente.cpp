@@ -84,7 +84,8 @@ TEST_P(DdtAziendaPrecedente, AvvisoDiAvvioNominaIlComando)
         ". Senza, alcuni lavori vengono rifiutati o rallentano col crescere "
         "dell'azienda.\nPer aggiungerli, con nessun programma aperto sull'azienda, "
         "eseguire:\ncardello --aggiorna-azienda ");
-    const QString sqlite = QStringLiteral("la tabella DdtCaricati e 13 indici");
+    const QString sqlite =
+        QStringLiteral("le tabelle DdtCaricati, SessioniAzienda, PreseSessioni, AperturaInRete e 13 indici");
     const QString postgres = QStringLiteral(
         "la tabella DdtCaricati, 13 indici, le statistiche LockGest_TipoLavoro e lo schema velmenu dei comuni del "
         "menu");
