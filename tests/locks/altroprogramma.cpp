@@ -8,13 +8,14 @@
 AltroProgramma::AltroProgramma(const QString& azienda, const OpzioniAltro& opzioni)
 {
     m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (opzioni.diRete) {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("CARDELLO_RETE_SIMULATA"), QStringLiteral("1"));
         ambiente.insert(QStringLiteral("CARDELLO_MACCHINA_SIMULATA"), QStringLiteral("postazione-rete"));
         ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), QStringLiteral("300"));
-        m_processo.setProcessEnvironment(ambiente);
     }
+    if (opzioni.elencoCongelato) ambiente.insert(QStringLiteral("CARDELLO_ELENCO_CONGELATO"), QStringLiteral("1"));
+    m_processo.setProcessEnvironment(ambiente);
     if (opzioni.uid != 0) {
         const uid_t uid = opzioni.uid;
         m_processo.setChildProcessModifier([uid] {

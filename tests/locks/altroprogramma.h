@@ -24,6 +24,9 @@ struct OpzioniAltro {
     // its entry going stale.
     bool diRete = false;
     uid_t uid = 0;  // another Unix user to run as (with umask 077); 0: the test's own
+    // Its share shows it each folder of presence entries as it first listed
+    // it (ProgrammaFiglio): the entries of the programs started after it stay unseen.
+    bool elencoCongelato = false;
 };
 
 // The program of marca_processo.cpp on a test's company, as another

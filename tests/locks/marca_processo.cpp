@@ -9,7 +9,10 @@
 //   adesso <tipo> <anno> <numero>   marks the row written now: its time, yyyyMMddhhmmss
 //   lascia                          gives up every claim held: "ok"
 //   vita <tipo> <anno> <numero>     how this program sees the row: "ferma", "incorso" or "incerta"
+//   fase <tipo> <anno> <numero> <f> writes phase <f> on the row: "scritta", "senzariga", or
+//                                   "fallita <error number>"
 // and ends at the end of its input.
+#include "frame/locks/fasi.h"
 #include "frame/locks/giornale.h"
 #include "frame/locks/lavorivivi.h"
 #include "tests/locks/altroprogramma.h"
@@ -75,6 +78,11 @@ int main(int argc, char** argv)
             Rispondi("ok");
         } else if (comando == u"vita") {
             Rispondi(Testo(VitaLavori(contesto).Di(voce)));
+        } else if (comando == u"fase") {
+            const RisultatoFase fase = AvanzaFase(contesto, voce.tipo, voce.anno, voce.numReg, parti.value(4));
+            Rispondi(fase.Scritta()                       ? "scritta"
+                     : fase.esito == EsitoFase::SenzaRiga ? "senzariga"
+                                                          : qPrintable(QStringLiteral("fallita %1").arg(fase.numero)));
         } else {
             return 2;
         }

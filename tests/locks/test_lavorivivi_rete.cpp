@@ -8,8 +8,11 @@
 #include "frame/locks/lavorivivi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/erroridb.h"
+#include "platform/data/filesystemdirete.h"
 #include "platform/data/giornalesqlite.h"
+#include "platform/data/sessioneazienda.h"
 #include "platform/util/errore.h"
+#include "schema/schema.h"
 #include "tests/locks/altroprogramma.h"
 #include "tests/support/erroredi.h"
 #include "tests/support/menuprova.h"
@@ -162,6 +165,76 @@ TEST_F(CartellaCondivisa, DuePreseInsiemeSullaStessaRigaNonProcedonoEntrambe)
         EXPECT_TRUE(secondo == u"si" || secondo == u"no") << secondo.toStdString();
         ASSERT_EQ(locale.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
         ASSERT_EQ(rete.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
+    }
+}
+
+// The programs' sessions in the company file, with the schema's own
+// statements for their tables: the claims of the programs that open the file
+// from now on are recorded there too (sessioneazienda.h). A row of the journal
+// for them to claim and write.
+void SessioniNelFile(const ContestoAzienda& contesto)
+{
+    for (const QString& istruzione : IstruzioniSchemaAzienda(Dialetto::Sqlite))
+        for (const QString& tabella : TabelleDelleSessioni())
+            if (istruzione.contains(QStringLiteral("CREATE TABLE ") + tabella + u' ', Qt::CaseInsensitive))
+                contesto.db->Execute(contesto.connessione, istruzione);
+    contesto.db->EseguiConValori(
+        contesto.connessione,
+        QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora) VALUES ('F', 2024, 1, 'DEMO', "
+                       "'0', ?)"),
+        {kOraProva});
+}
+
+// A program on a network folder whose share keeps showing it the folder of
+// the entries as it first listed it (a share that caches listings) sees
+// neither the entry of a program started after it nor that program's claim.
+// The company decides the claims whatever the listing shows: of the two
+// claims of one row, at most one goes on to write it (the other is refused,
+// or its program taken for ended and its write refused).
+TEST_F(CartellaCondivisa, UnElencoVecchioDelleVociNonFaProcedereDuePrese)
+{
+    SessioniNelFile(Contesto());
+    AltroProgramma cieco(File(), {.utente = QStringLiteral("VERDI"), .diRete = true, .elencoCongelato = true});
+    // Its listing is taken now, before the other program writes its entry.
+    ASSERT_EQ(cieco.Chiedi(Comando("vita", 1)), QStringLiteral("ferma"));
+    AltroProgramma rete(File(),
+                        {.utente = QStringLiteral("ROSSI"), .postazione = QStringLiteral("UFFICIO-3"), .diRete = true});
+    ASSERT_EQ(rete.Chiedi(Comando("presa", 1)), QStringLiteral("si"));
+    ASSERT_EQ(rete.Chiedi(Comando("vita", 1)), QStringLiteral("ferma"));
+    // The claim is in the other's entry, which this one does not list.
+    EXPECT_EQ(cieco.Chiedi(Comando("vita", 1)), QStringLiteral("ferma"));
+
+    const QString presa = cieco.Chiedi(Comando("presa", 1));
+    EXPECT_TRUE(presa == u"si" || presa == u"no") << presa.toStdString();
+    const QString primo = rete.Chiedi(QStringLiteral("fase F 2024 1 1"));
+    const QString secondo = presa == u"si" ? cieco.Chiedi(QStringLiteral("fase F 2024 1 2")) : QStringLiteral("no");
+    EXPECT_FALSE(primo == u"scritta" && secondo == u"scritta") << "entrambe le prese hanno scritto la riga";
+    for (const QString& scrittura : {primo, secondo})
+        EXPECT_TRUE(scrittura == u"scritta" || scrittura == u"no" || scrittura == u"fallita 3295")
+            << scrittura.toStdString();
+}
+
+// The same with both claims at the same moment, each program told to write
+// the row as soon as it holds it: never both write.
+TEST_F(CartellaCondivisa, DuePreseInsiemeConUnElencoVecchioNonScrivonoEntrambe)
+{
+    SessioniNelFile(Contesto());
+    for (int volta = 1; volta <= 3; ++volta) {
+        SCOPED_TRACE(volta);
+        AltroProgramma cieco(File(), {.utente = QStringLiteral("VERDI"), .diRete = true, .elencoCongelato = true});
+        ASSERT_EQ(cieco.Chiedi(Comando("vita", 1)), QStringLiteral("ferma"));
+        AltroProgramma rete(File(), {.utente = QStringLiteral("ROSSI"), .diRete = true});
+        ASSERT_EQ(rete.Chiedi(Comando("vita", 1)), QStringLiteral("ferma"));
+        cieco.Manda(Comando("presa", 1));
+        rete.Manda(Comando("presa", 1));
+        const QString presaCieco = cieco.Risposta();
+        const QString presaRete = rete.Risposta();
+        const QString scrittaCieco =
+            presaCieco == u"si" ? cieco.Chiedi(QStringLiteral("fase F 2024 1 1")) : QStringLiteral("no");
+        const QString scrittaRete =
+            presaRete == u"si" ? rete.Chiedi(QStringLiteral("fase F 2024 1 2")) : QStringLiteral("no");
+        EXPECT_FALSE(scrittaCieco == u"scritta" && scrittaRete == u"scritta")
+            << "prese: " << presaCieco.toStdString() << ", " << presaRete.toStdString();
     }
 }
 
