@@ -241,12 +241,13 @@ TEST_F(CartellaCondivisa, DuePreseInsiemeConUnElencoVecchioNonScrivonoEntrambe)
 // While a program on a network folder has the file open, the journal stays
 // as it is: neither the setting of the machine that holds the file nor the
 // upgrade switches it to the write-ahead log; once that program has died,
-// the upgrade does.
+// only the administrator's word that the company is used from this computer
+// alone does, since it was opened through a network folder.
 TEST_F(CartellaCondivisa, IlGiornaleNonCambiaSottoUnProgrammaInRete)
 {
     Chiudi();
     AltroProgramma rete(File(), {.utente = QStringLiteral("VERDI"), .diRete = true});
-    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File()); }), ErroriDb::DatiBloccati);
+    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File(), true); }), ErroriDb::DatiBloccati);
     {
         // The check the upgrade makes before it takes the file.
         PresenzaFile presenza(File());
@@ -266,7 +267,9 @@ TEST_F(CartellaCondivisa, IlGiornaleNonCambiaSottoUnProgrammaInRete)
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
 
     rete.Uccidi();
-    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File()));
+    EXPECT_FALSE(ImpostaWalSenzaAltriProgrammi(File()));
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File(), true));
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("wal"));
     EXPECT_FALSE(QFileInfo::exists(File() + QStringLiteral("-presenze")));
 }
@@ -370,10 +373,12 @@ TEST_F(CartellaCondivisa, SuUnMontaggioFuseIlProgrammaInReteSiVede)
 
     Chiudi();
     AltroProgramma rete(suMontaggio, {.utente = QStringLiteral("VERDI")});
-    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File()); }), ErroriDb::DatiBloccati);
+    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File(), true); }), ErroriDb::DatiBloccati);
     EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
     rete.Uccidi();
-    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File()));
+    EXPECT_FALSE(ImpostaWalSenzaAltriProgrammi(File()));
+    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
+    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File(), true));
 }
 
 // Two Unix users, each with a umask that keeps its files to itself, on one
