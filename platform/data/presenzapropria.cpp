@@ -151,6 +151,12 @@ void PresenzaPropria::Pubblica()
     Scrivi();
 }
 
+bool PresenzaPropria::Terminata()
+{
+    if (!m_terminata && InRitardo(Adesso())) Termina();
+    return m_terminata;
+}
+
 void PresenzaPropria::Termina()
 {
     if (RecintoAttivo()) m_terminata = true;

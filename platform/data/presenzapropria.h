@@ -66,8 +66,10 @@ public:
 
     // The name of the entry's file in its folder.
     const QString& Nome() const { return m_nome; }
-    // Whether the others may have taken this program for ended (see above).
-    bool Terminata() const { return m_terminata.load(); }
+    // Whether the others may have taken this program for ended (see above):
+    // also asked from the thread that writes, which may run before this
+    // entry's own thread once the program is resumed.
+    bool Terminata();
 
     // The other programs' entries, read now (OsservatorePresenze::Leggi).
     QList<AltraPresenza> Altre() { return m_osservatore.Leggi(); }

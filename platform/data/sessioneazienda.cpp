@@ -7,8 +7,10 @@
 #include "platform/data/recinto.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -17,6 +19,8 @@ const QString kTabella = QStringLiteral("SessioniAzienda");
 
 // How long the row of an ended session is kept, for whoever looks into why a program stopped.
 constexpr qint64 kSecondiSessioneTerminata = 24 * 3600;
+
+constexpr unsigned long kMillisecondiTraLetture = 50;
 
 }  // namespace
 
@@ -108,18 +112,36 @@ void SessioneAzienda::Verifica()
     throw ErroreProgrammaTerminato();
 }
 
+QList<AltraPresenza> SessioneAzienda::Altre()
+{
+    if (m_voce) return m_voce->Altre();
+    // Without an entry of its own the program reads the others itself.
+    if (!m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(m_cartella);
+    return m_lettore->Leggi();
+}
+
+// Before a take-over, every other entry is decided: alive (its counter seen
+// to change), or stale and so removed. An entry not yet judged (a program
+// just started watches them all for a period; a stalled one stays so until
+// it is stale) would otherwise keep a stalled program's session alive while
+// the step acts. Watched outside any transaction: a few seconds at most.
+void SessioneAzienda::AttendiVociDecise()
+{
+    const QList<QVariant> altre = m_connessione.LeggiRiga(
+        QStringLiteral("SELECT count(*) FROM SessioniAzienda WHERE Terminata IS NULL AND IdSessione <> ?"), {m_id});
+    if (altre.value(0).toLongLong() == 0) return;
+    for (;;) {
+        bool indecisa = false;
+        for (const AltraPresenza& altra : Altre()) indecisa = indecisa || !altra.viva;
+        if (!indecisa) return;
+        QThread::msleep(kMillisecondiTraLetture);
+    }
+}
+
 QStringList SessioneAzienda::VociVive()
 {
-    QList<AltraPresenza> altre;
-    if (m_voce) {
-        altre = m_voce->Altre();
-    } else {
-        // A reader that has watched nothing yet: every entry there counts as running.
-        OsservatorePresenze osservatore(m_cartella);
-        altre = osservatore.Leggi();
-    }
     QStringList vive;
-    for (const AltraPresenza& altra : altre) vive << altra.nome;
+    for (const AltraPresenza& altra : Altre()) vive << altra.nome;
     if (m_voce) vive << m_voce->Nome();
     return vive;
 }
@@ -141,6 +163,8 @@ void SessioneAzienda::TerminaAbbandonateQui()
     for (const QList<QVariant>& sessione : sessioni) {
         const QString voce = sessione.value(1).toString();
         if (!voce.isEmpty() && vive.contains(voce)) continue;
+        // Missing from a listing the share may serve late, yet there when opened by name: not ended.
+        if (!voce.isEmpty() && QFileInfo::exists(m_cartella + u'/' + voce)) continue;
         Scrivi(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE IdSessione = ?"),
                {adesso, sessione.value(0)});
     }
@@ -149,12 +173,14 @@ void SessioneAzienda::TerminaAbbandonateQui()
 void SessioneAzienda::TerminaAbbandonate()
 {
     if (!Registrata()) return;
+    AttendiVociDecise();
     InTransazione([this] { TerminaAbbandonateQui(); });
 }
 
 std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
 {
     if (!Registrata()) return std::nullopt;
+    AttendiVociDecise();
     std::optional<AltraSessione> altra;
     QString scritto = m_chi;
     InTransazione([&] {

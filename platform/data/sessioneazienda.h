@@ -9,7 +9,9 @@
 #include <optional>
 
 class Connessione;
+class OsservatorePresenze;
 class PresenzaPropria;
+struct AltraPresenza;
 
 // The tables of the sessions: the program's own bookkeeping, no company data.
 const QStringList& TabelleDelleSessioni();
@@ -82,13 +84,17 @@ public:
 private:
     void TerminaAbbandonateQui();
     void InTransazione(const std::function<void()>& lavoro);
+    // The other programs' entries, read now.
+    QList<AltraPresenza> Altre();
+    void AttendiVociDecise();
     // The names of the presence entries of the programs that run, this one's included.
     QStringList VociVive();
     long Scrivi(const QString& sql, const QList<QVariant>& valori);
 
     Connessione& m_connessione;
     std::shared_ptr<PresenzaPropria> m_voce;
-    QString m_cartella;  // the folder of the entries
+    QString m_cartella;                              // the folder of the entries
+    std::unique_ptr<OsservatorePresenze> m_lettore;  // the reader of the entries where the program has none
     QString m_id;
     bool m_terminata = false;
     QString m_chi;  // the user and workstation last written in the row

@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -69,24 +71,49 @@ protected:
         return n;
     }
 
-    // The entry of a program of another machine, written by hand and kept fresh by `Rinfresca`.
-    QString VoceAltrui(const QString& nome) const { return PresenzaPropria::Cartella(File()) + u'/' + nome; }
-    void ScriviVoce(const QString& nome, int contatore) const
-    {
-        QDir().mkpath(PresenzaPropria::Cartella(File()));
-        ContenutoPresenza contenuto;
-        contenuto.contatore = static_cast<quint64>(contatore);
-        contenuto.periodo = 1000;
-        contenuto.processo = {.host = QStringLiteral("ufficio-3"),
-                              .macchina = QStringLiteral("un'altra macchina"),
-                              .pid = 4242,
-                              .avvio = QStringLiteral("1"),
-                              .utente = QStringLiteral("VERDI"),
-                              .postazione = QStringLiteral("UFFICIO-3")};
-        QFile file(VoceAltrui(nome));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contenuto.Testo());
-    }
+    // The entry of a program of another machine, rewritten every 20 ms (its
+    // period 100) while the value lives, as a running program's is.
+    class VoceViva {
+    public:
+        VoceViva(const QString& cartella, const QString& nome) : m_percorso(cartella + u'/' + nome)
+        {
+            QDir().mkpath(cartella);
+            Scrivi(1);
+            m_ciclo = std::thread([this] {
+                for (quint64 contatore = 2; !m_fine; ++contatore) {
+                    Scrivi(contatore);
+                    QThread::msleep(20);
+                }
+            });
+        }
+        ~VoceViva()
+        {
+            m_fine = true;
+            m_ciclo.join();
+        }
+        VoceViva(const VoceViva&) = delete;
+        VoceViva& operator=(const VoceViva&) = delete;
+
+    private:
+        void Scrivi(quint64 contatore)
+        {
+            ContenutoPresenza contenuto;
+            contenuto.contatore = contatore;
+            contenuto.periodo = 100;
+            contenuto.processo = {.host = QStringLiteral("ufficio-3"),
+                                  .macchina = QStringLiteral("un'altra macchina"),
+                                  .pid = 4242,
+                                  .avvio = QStringLiteral("1"),
+                                  .utente = QStringLiteral("VERDI"),
+                                  .postazione = QStringLiteral("UFFICIO-3")};
+            QFile file(m_percorso);
+            if (file.open(QIODevice::WriteOnly)) file.write(contenuto.Testo());
+        }
+
+        QString m_percorso;
+        std::atomic<bool> m_fine{false};
+        std::thread m_ciclo;
+    };
 };
 
 // Every opening that may write records its session, with its program's
@@ -151,7 +178,7 @@ TEST_F(Sessioni, LaPresaTerminaSoloLeSessioniSenzaVoce)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(File());
-    ScriviVoce(QStringLiteral("ufficio-3-4242-01.presenza"), 1);
+    const VoceViva viva(PresenzaPropria::Cartella(File()), QStringLiteral("ufficio-3-4242-01.presenza"));
     Esegui(
         QStringLiteral("INSERT INTO SessioniAzienda (IdSessione, Voce) VALUES ('viva', 'ufficio-3-4242-01.presenza'), "
                        "('sparita', 'ufficio-4-77-02.presenza'), ('senza', '')"));
@@ -171,7 +198,7 @@ TEST_F(Sessioni, LePreseDecideLAzienda)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(File());
-    ScriviVoce(QStringLiteral("ufficio-3-4242-01.presenza"), 1);
+    const VoceViva viva(PresenzaPropria::Cartella(File()), QStringLiteral("ufficio-3-4242-01.presenza"));
     Esegui(
         QStringLiteral("INSERT INTO SessioniAzienda (IdSessione, Voce, Host, Utente, Postazione) VALUES "
                        "('viva', 'ufficio-3-4242-01.presenza', 'ufficio-3', 'VERDI', 'UFFICIO-3'), "

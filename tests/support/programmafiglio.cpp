@@ -43,6 +43,10 @@ ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_
 
 ProgrammaFiglio::~ProgrammaFiglio()
 {
+    // What the program's window says once the others took it for ended, for
+    // a run that stopped on its own reads before any write was refused.
+    if (!m_conn.isEmpty() && m_db.Aperta(m_conn) && m_db.ProgrammaTerminato(m_conn))
+        std::fprintf(stderr, "%s\n", qPrintable(ErroreProgrammaTerminato().descrizione()));
     ConfermaEseguita = nullptr;
     OsservatoreFasi = nullptr;
     ImpostaServizioMessaggi(nullptr);

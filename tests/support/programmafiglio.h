@@ -30,6 +30,9 @@
 // keeps only its job and its own arguments; what it was given back goes
 // when the value does.
 //
+// At its end it writes the fence's message on the standard error when the
+// others took it for ended, as the program's window says it.
+//
 // The environment also makes it a program that reaches the company through a
 // network folder from another machine, as the other programs see it:
 //   CARDELLO_RETE_SIMULATA=1        every file lies on a network file system:
