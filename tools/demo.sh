@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The demo: installs what the program needs, builds it, generates a demo
+# The demo: installs what building and running the program needs (not what
+# only the tests need), builds it without the tests, generates a demo
 # company with its menu database and suite INI under build/demo (replacing
 # the one of an earlier run), documents of the last three years, and runs a
 # real job on it through the stand-in main menu: the purge of last year's
@@ -69,10 +70,10 @@ fallito() {
 }
 
 echo "Controllo dei pacchetti necessari (i dettagli di installazione e compilazione vanno in $registro)..."
-"$radice/tools/installa-pacchetti" --registro "$registro" || fallito "L'installazione dei pacchetti"
+"$radice/tools/installa-pacchetti" --programma --registro "$registro" || fallito "L'installazione dei pacchetti"
 echo "Compilazione del programma (cardello), del menu sostitutivo (gruvola-menu) e degli strumenti della demo..."
 {
-  cmake -S "$radice" -B "$build" -G Ninja &&
+  cmake -S "$radice" -B "$build" -G Ninja -DCARDELLO_PROVE=OFF &&
     cmake --build "$build" "${parallelo[@]}" --target gruvola-menu cardello cardello-demogen cardello-riepilogo
 } >> "$registro" 2>&1 < /dev/null || fallito "La compilazione"
 echo "Compilati in $build/bin."
