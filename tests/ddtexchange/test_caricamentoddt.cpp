@@ -104,7 +104,7 @@ TEST_P(CaricamentoDdtTest, FileGuastiRifiutatiSenzaToccareNulla)
         {"TAB in piu", righe[0] + '\n' + conCampo(tr, 11, "a\tb") + '\n', "campi invece di"},
         {"codice mancante", righe[0] + '\n' + conCampo(tr, 2, "ZZ") + '\n',
          "il codice ZZ non esiste nella tabella FattDocumenti"},
-        {"livello mancante", righe[0] + '\n' + t + d + conCampo(lr, 1, "XL") + '\n', "Livello XL-BLU inesistente"},
+        {"livello mancante", righe[0] + '\n' + t + d + conCampo(lr, 1, "XL") + '\n', "livello XL-BLU inesistente"},
         {"livello ripetuto", righe[0] + '\n' + t + d + lr + '\n' + lr + '\n', "livello L-BLU ripetuto"},
     };
     for (const auto& c : casi) {

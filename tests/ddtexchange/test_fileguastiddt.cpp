@@ -47,60 +47,53 @@ TEST_P(FileGuastiDdtTest, DanniRifiutatiConIlLoroMessaggio)
     } casi[] = {
         {"importo oltre la valuta nel secondo DDT",
          tutte({{10, ConCampo(l[10], Campo(u'D', "ValTotale"), "1000000000000000")}}),
-         "Riga 11, campo 19 (ValTotale): numero fuori dall'intervallo consentito '1000000000000000'\r\n"
-         "Il file non può essere caricato"},
+         "Riga 11, campo 19 (ValTotale): numero fuori dall'intervallo consentito '1000000000000000'"},
         {"TAB perso fra due importi", tutte({{8, tabPerso}}),
-         QStringLiteral("Riga 9: il record D ha %1 campi invece di %2\r\nIl file non può essere caricato")
-             .arg(campiD - 1)
-             .arg(campiD)},
+         QStringLiteral("Riga 9: il record D ha %1 campi invece di %2").arg(campiD - 1).arg(campiD)},
         {"TAB finale perso dopo un campo vuoto", tutte({{4, l[4].chopped(1)}}),
-         QStringLiteral("Riga 5: il record D ha %1 campi invece di %2\r\nIl file non può essere caricato")
-             .arg(campiD - 1)
-             .arg(campiD)},
+         QStringLiteral("Riga 5: il record D ha %1 campi invece di %2").arg(campiD - 1).arg(campiD)},
         {"lettera T danneggiata", tutte({{9, ConCampo(l[9], 0, "Y")}}),
-         "Riga 10: lettera \"Y\" sconosciuta in una riga con i campi di un record T\r\n"
-         "Il file non può essere caricato"},
+         "Riga 10: lettera \"Y\" sconosciuta in una riga con i campi di un record T"},
         {"lettera D danneggiata", tutte({{8, ConCampo(l[8], 0, "E")}}),
-         "Riga 9: lettera \"E\" sconosciuta in una riga con i campi di un record D\r\n"
-         "Il file non può essere caricato"},
+         "Riga 9: lettera \"E\" sconosciuta in una riga con i campi di un record D"},
         {"ultima riga senza CR LF", tutte({}).chopped(2),
-         "Riga 11: l'ultima riga non termina con CR LF: il file è incompleto\r\nIl file non può essere caricato"},
+         "Riga 11: l'ultima riga non termina con CR LF: il file è incompleto"},
         {"lettera D incollata al primo campo", tutte({{8, dettaglioIncollato}}),
          QStringLiteral("Riga 9: il primo campo \"%1\" comincia con la lettera di un record D ma la riga non è divisa "
-                        "nei campi di quel record (manca il TAB dopo la lettera?)\r\nIl file non può essere caricato")
+                        "nei campi di quel record (manca il TAB dopo la lettera?)")
              .arg(primo(dettaglioIncollato))},
         {"lettera l incollata al primo campo", tutte({{6, livelloIncollato}}),
          QStringLiteral("Riga 7: il primo campo \"%1\" comincia con la lettera di un record L ma la riga non è divisa "
-                        "nei campi di quel record (manca il TAB dopo la lettera?)\r\nIl file non può essere caricato")
+                        "nei campi di quel record (manca il TAB dopo la lettera?)")
              .arg(primo(livelloIncollato))},
         {"riga oltre 1 MB", tutte({{4, ConCampo(l[4], Campo(u'D', "Descrizione"), QByteArray(1024 * 1024, 'x'))}}),
-         "Riga 5: la riga supera la lunghezza massima di 1 MB\r\nIl file non può essere caricato"},
+         "Riga 5: la riga supera la lunghezza massima di 1 MB"},
         {"DDT ripetuto", file({0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 4}),
-         "Riga 10: il DDT Anno 2024 Numero 1 del file è ripetuto (è già alla riga 2)\r\n"
-         "Il file non può essere caricato"},
+         "Riga 10: il DDT Anno 2024 Numero 1 del file è ripetuto (è già alla riga 2)"},
         {"testata senza dettagli", file({0, 1, 2, 3, 9, 10}),
-         "Riga 2: il DDT Anno 2024 Numero 1 del file non ha righe di dettaglio\r\nIl file non può essere caricato"},
+         "Riga 2: il DDT Anno 2024 Numero 1 del file non ha righe di dettaglio"},
         {"ultima testata senza dettagli", file({0, 1, 2, 3, 4, 9}),
-         "Riga 6: il DDT Anno 2024 Numero 4 del file non ha righe di dettaglio\r\nIl file non può essere caricato"},
+         "Riga 6: il DDT Anno 2024 Numero 4 del file non ha righe di dettaglio"},
         {"numero del DDT nel file mancante", tutte({{9, ConCampo(l[9], Campo(u'T', "NumRif"), "")}}),
-         "Riga 10, campo 85 (NumRif): manca la chiave del DDT nel file\r\nIl file non può essere caricato"},
+         "Riga 10, campo 85 (NumRif): manca la chiave del DDT nel file"},
         {"codice lunghissimo", tutte({{1, ConCampo(l[1], Campo(u'T', "FattDocumento"), lungo)}}),
-         "Errore: il codice " + taglio
-             + " non esiste nella tabella FattDocumenti del Database: Il file non può essere caricato"},
+         "Riga 2: il codice " + taglio + " non esiste nella tabella FattDocumenti del Database"},
         {"quantità lunghissima", tutte({{4, ConCampo(l[4], Campo(u'D', "Qta"), lungo)}}),
-         "Riga 5, campo 8 (Qta): numero non valido '" + taglio + "'\r\nIl file non può essere caricato"},
+         "Riga 5, campo 8 (Qta): numero non valido '" + taglio + "'"},
         {"livello inesistente", tutte({{5, ConCampo(l[5], Campo(u'L', "Livello1"), "XL")}}),
-         "Livello XL-BLU inesistente"},
+         "Riga 6: livello XL-BLU inesistente"},
         {"livello con il segno di nessun livello",
          tutte({{5, ConCampo(ConCampo(l[5], Campo(u'L', "Livello1"), "XL"), Campo(u'L', "Livello2"), "~\xE7~")}}),
-         "Livello XL inesistente"},
+         "Riga 6: livello XL inesistente"},
         {"livelli non indicati",
          tutte({{5, ConCampo(ConCampo(l[5], Campo(u'L', "Livello1"), "~\xE7~"), Campo(u'L', "Livello2"), "~\xE7~")}}),
-         "Livello non indicato per un articolo con livelli"},
+         "Riga 6: livello non indicato per un articolo con livelli"},
     };
+    // Each ends naming the file refused.
+    const QString fine = QStringLiteral("\r\nIl file ") + File() + QStringLiteral(" non può essere caricato");
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(Rifiutato(c.file), QStringList({c.messaggio}));
+        EXPECT_EQ(Rifiutato(c.file), QStringList({c.messaggio + fine}));
     }
 }
 

@@ -113,7 +113,8 @@ TEST_P(RicaricamentoDdtTest, DdtRimastoSenzaRigheRiscrittoSottoLaSuaChiave)
         EXPECT_EQ(msg.Testi(),
                   QStringList({"Riga 10: il DDT Anno 2024 Numero 4 del file è già stato caricato come DDT Anno 2024 "
                                "Numero 2, che è ancora in elaborazione.\r\nSe nessuno lo sta caricando, sbloccarlo con "
-                               "l'utility: Gestione DDT Interrotti\r\nIl file non può essere caricato"}));
+                               "l'utility: Gestione DDT Interrotti\r\nIl file "
+                               + File() + " non può essere caricato"}));
         EXPECT_EQ(Tutto(), prima);
         EXPECT_TRUE(QFile::exists(File()));
     }

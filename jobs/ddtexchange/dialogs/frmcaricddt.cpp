@@ -261,6 +261,21 @@ void FrmCaricDdt::MostraRecord(QChar lettera, const std::function<QVariant(const
     m_det2->setText(p.dettaglio2);
 }
 
+// A loaded file now has its ".old" name: Ok pressed again would stop at it as
+// not found. The field keeps the others, in their order, for another run.
+void FrmCaricDdt::LasciaDaCaricare(const QList<EsitoFileDdt>& esiti)
+{
+    QStringList caricati, restano;
+    for (const EsitoFileDdt& esito : esiti) {
+        if (esito.stato == EsitoFileDdt::Stato::Caricato) caricati << esito.percorso;
+    }
+    for (const QString& riga : m_file->toPlainText().split(u'\n')) {
+        const QString percorso = riga.trimmed();
+        if (!percorso.isEmpty() && !caricati.contains(percorso)) restano << percorso;
+    }
+    m_file->setPlainText(restano.join(u'\n'));
+}
+
 void FrmCaricDdt::comOk_Click()
 {
     if (m_statoElab != Inattivo) return;
@@ -299,9 +314,11 @@ void FrmCaricDdt::comOk_Click()
     } catch (const ErroreRuntime& errore) {
         MsgErrfrm(errore);
         AbilDisab(true);
+        LasciaDaCaricare(esiti);
         return;
     }
     AbilDisab(true);
+    LasciaDaCaricare(esiti);
     RichiestaMsgCom fine;
     fine.psLabel = RiepilogoCaricamento(esiti);
     msgCom(fine);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "frame/forms/jobform.h"
+#include "jobs/ddtexchange/run/riepilogocaricamento.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -20,7 +22,8 @@ class QWidget;
 // files in turn with CaricamentoDdt, showing the record in hand on the panel
 // `PicInElab` (emptied before each file), and ends with the run's summary:
 // each file with what became of it, the DDTs it loaded and skipped, and the
-// totals. While a run goes on the dialog refuses to close, `comOk` and `ComAnnulla` are disabled and
+// totals; the field then keeps only the files not loaded. While a run goes
+// on the dialog refuses to close, `comOk` and `ComAnnulla` are disabled and
 // `comStop` asks "Confermi Interruzione Caricamento": the run stops at the
 // next DDT boundary.
 class FrmCaricDdt : public JobForm {
@@ -45,6 +48,7 @@ protected:
 
 private:
     void AbilDisab(bool abilita);
+    void LasciaDaCaricare(const QList<EsitoFileDdt>& esiti);
     void InizioFase(const QString& fase);
     void MostraRecord(QChar lettera, const std::function<QVariant(const QString&)>& campo);
 

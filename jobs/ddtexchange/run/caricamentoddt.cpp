@@ -361,7 +361,7 @@ const TracciatoDdt::Record* CaricamentoDdt::FormaDiRecord(const QString& resto) 
     return nullptr;
 }
 
-bool CaricamentoDdt::ControllaCodici(const Riga& riga)
+bool CaricamentoDdt::ControllaCodici(const Riga& riga, QString& errore)
 {
     const QChar lettera = riga.tabella->record->lettera;
     static const QList<Codice> testata = CodiciTestata(), spesa = CodiciSpesa(), dettaglio = CodiciDettaglio();
@@ -389,9 +389,9 @@ bool CaricamentoDdt::ControllaCodici(const Riga& riga)
         if (trovato == m_codiciTrovati.cend()) {
             Cursore c(*m_contesto.db, m_contesto.connessione, sql);
             if (!c.Avanza()) {
-                Messaggio(QStringLiteral("Errore: il codice ") + mostrato.join(u' ').trimmed()
-                          + QStringLiteral(" non esiste nella tabella ") + codice.mostrata
-                          + QStringLiteral(" del Database: Il file non può essere caricato"));
+                errore = QStringLiteral("il codice ") + mostrato.join(u' ').trimmed()
+                         + QStringLiteral(" non esiste nella tabella ") + codice.mostrata
+                         + QStringLiteral(" del Database");
                 return false;
             }
             trovato = m_codiciTrovati.insert(
@@ -406,7 +406,7 @@ bool CaricamentoDdt::ControllaCodici(const Riga& riga)
     return true;
 }
 
-bool CaricamentoDdt::ControllaLivello(const Riga& riga)
+bool CaricamentoDdt::ControllaLivello(const Riga& riga, QString& errore)
 {
     const QString l1 = Testo(riga.Valore(QStringLiteral("Livello1")));
     const QString l2 = Testo(riga.Valore(QStringLiteral("Livello2")));
@@ -424,8 +424,8 @@ bool CaricamentoDdt::ControllaLivello(const Riga& riga)
     Cursore c(*m_contesto.db, m_contesto.connessione, sql);
     if (!c.Avanza() || c.Valore(0).toInt() < attese) {
         const QString nome = NomeLivello(l1, l2);
-        Messaggio(nome.isEmpty() ? QStringLiteral("Livello non indicato per un articolo con livelli")
-                                 : QStringLiteral("Livello ") + nome + QStringLiteral(" inesistente"));
+        errore = nome.isEmpty() ? QStringLiteral("livello non indicato per un articolo con livelli")
+                                : QStringLiteral("livello ") + nome + QStringLiteral(" inesistente");
         return false;
     }
     m_codiciTrovati.insert(sql, {});
@@ -449,9 +449,10 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
     };
     std::optional<Aperta> aperta;
     QHash<std::pair<int, long>, long> viste;
+    // Each refusal names its line where it has one, and the file.
     const auto rifiuta = [&](const QString& testo) {
         m_avanzamento.Chiudi();
-        Messaggio(testo + QStringLiteral("\r\nIl file non può essere caricato"));
+        Messaggio(testo + QStringLiteral("\r\nIl file ") + percorso + QStringLiteral(" non può essere caricato"));
         return false;
     };
     const auto senzaDettagli = [&] {
@@ -459,8 +460,7 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
     };
     try {
         if (!lettore.Prossima(riga, errore)) {
-            return rifiuta(errore.isEmpty() ? QStringLiteral("Il file ") + percorso + QStringLiteral(" è vuoto")
-                                            : errore);
+            return rifiuta(errore.isEmpty() ? QStringLiteral("Il file è vuoto") : errore);
         }
         if (!Intestazione(riga, lettore.Numero(), errore)) return rifiuta(errore);
         RichiediTabella(m_contesto.db->Database(m_contesto.connessione), m_contesto.dialetto,
@@ -542,11 +542,9 @@ bool CaricamentoDdt::Controlla(const QString& percorso)
                 livelli.insert(livello);
             }
             m_avanzamento.Avanza(lettore.Posizione(), QStringLiteral("Controllo del File:"));
-            const bool buono = r->lettera == u'L' ? ControllaLivello(*record) : ControllaCodici(*record);
-            if (!buono) {
-                m_avanzamento.Chiudi();
-                return false;
-            }
+            const bool buono =
+                r->lettera == u'L' ? ControllaLivello(*record, errore) : ControllaCodici(*record, errore);
+            if (!buono) return rifiuta(QStringLiteral("Riga %1: ").arg(n) + errore);
         }
         if (!errore.isEmpty()) return rifiuta(errore);
         if (aperta && !aperta->dettagli) return rifiuta(senzaDettagli());

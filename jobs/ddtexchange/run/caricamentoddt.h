@@ -21,7 +21,8 @@ enum class StatoCaricamento { Bianco = 0, LettoDaFile = 1, Stampato = 2, Evaso =
 // under local numbers.
 //
 // A path that is not a regular file is refused. A check pass then reads the
-// whole file and refuses it, changing nothing, on the first fault: a missing
+// whole file and refuses it, changing nothing, on the first fault, with a
+// message that names the fault's line (where it has one) and the file: a missing
 // or malformed "CampiAgg:" line, a line that does not end CR LF (the last
 // line included: a file cut short), a line over 1 MB, a byte Windows-1252
 // does not define, a record out of
@@ -101,8 +102,10 @@ private:
     std::optional<Riga> LeggiRecord(const QString& lettera, const QString& resto, long numeroRiga, QString& errore);
     // The record whose fields a line of an unknown letter has; nullptr for none.
     const TracciatoDdt::Record* FormaDiRecord(const QString& resto) const;
-    bool ControllaCodici(const Riga& riga);
-    bool ControllaLivello(const Riga& riga);
+    // False, with why in `errore`, when a code the record names is missing.
+    bool ControllaCodici(const Riga& riga, QString& errore);
+    // False, with why in `errore`, when the level record names no level of the article's groups.
+    bool ControllaLivello(const Riga& riga, QString& errore);
     Testata CreaTestata(const Riga& riga);
     void CancellaDdt(int anno, long numero);
     void MostraSaltati(const QString& percorso);

@@ -428,8 +428,9 @@ private:
 
 // Two files, the second missing: the first is loaded in the state chosen and
 // renamed ".old", the second reported with the panel emptied of the first
-// file's last record, and the run ends with each file and its counts. The
-// same file loaded again from a copy is counted as skipped.
+// file's last record, and the run ends with each file and its counts; the
+// field keeps only the missing file. The same file loaded again from a copy
+// is counted as skipped.
 TEST_P(CaricamentoDialogoTest, CaricaIFileElencatiETermina)
 {
     const QString file = Prepara();
@@ -456,6 +457,7 @@ TEST_P(CaricamentoDialogoTest, CaricaIFileElencatiETermina)
     EXPECT_FALSE(Controllo(QStringLiteral("comStop"))->isVisible());
     EXPECT_TRUE(Controllo<QPushButton>(QStringLiteral("comOk"))->isEnabled());
     EXPECT_TRUE(Controllo(QStringLiteral("PicMain"))->isEnabled());
+    EXPECT_EQ(File()->toPlainText(), manca);
 
     // A copy of the file loaded again: nothing is created twice, and the end says so.
     const QString copia = Percorso(QStringLiteral("Copia.Ddt"));
@@ -471,11 +473,14 @@ TEST_P(CaricamentoDialogoTest, CaricaIFileElencatiETermina)
                        "Totale: file caricati: 1 di 1, DDT caricati: 0, già caricati e saltati: 2")))
         << ancora.Ultimo().testo.toStdString();
     EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({"2"}));
+    EXPECT_TRUE(File()->toPlainText().isEmpty());
 }
 
 // The run ends at the first file it refuses: the files after it, a good one
 // and a missing one, are neither read nor renamed, and the summary names each
-// with the file the run stopped at.
+// with the file the run stopped at. The field keeps the three not loaded; the
+// refused file put right, Ok again loads the two files and stops only at the
+// missing one.
 TEST_P(CaricamentoDialogoTest, DopoUnFileRifiutatoIlRiepilogoDiceDoveSiEFermato)
 {
     const QString primo = Prepara();
@@ -507,6 +512,18 @@ TEST_P(CaricamentoDialogoTest, DopoUnFileRifiutatoIlRiepilogoDiceDoveSiEFermato)
     EXPECT_TRUE(QFile::exists(buono));
     EXPECT_FALSE(QFile::exists(buono + QStringLiteral(".old")));
     EXPECT_EQ(Righe("SELECT Count(*) FROM DdtTest"), QStringList({"2"}));
+    EXPECT_EQ(File()->toPlainText(), QStringList({rifiutato, buono, manca}).join(u'\n'));
+
+    scrivi(QStringLiteral("Rifiutato l'1.Ddt"), contenuto);
+    MessaggiScriptati ancora;
+    Clic(QStringLiteral("comOk"));
+    EXPECT_TRUE(ancora.Testi().contains("File " + manca + " non trovato")) << ancora.Testi().join(u'\n').toStdString();
+    EXPECT_TRUE(ancora.Ultimo().testo.endsWith(
+        QStringLiteral("Totale: file caricati: 2 di 3, DDT caricati: 0, già caricati e saltati: 4")))
+        << ancora.Ultimo().testo.toStdString();
+    EXPECT_TRUE(QFile::exists(rifiutato + QStringLiteral(".old")));
+    EXPECT_TRUE(QFile::exists(buono + QStringLiteral(".old")));
+    EXPECT_EQ(File()->toPlainText(), manca);
 }
 
 // A stop confirmed during the last DDT of a file lets that file end loaded;
