@@ -7,8 +7,12 @@
 #include "tests/recovery/modificafattura.h"
 #include "tools/demogen/aggiornamentodemo.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 std::unique_ptr<AziendaCopiabile> NuovaAzienda(Motore motore, Base base)
 {
@@ -82,4 +86,21 @@ QString Giornale(const QString& copia)
         rs.Close(nome);
     });
     return righe.join(u' ');
+}
+
+QStringList FasiDellaCorsa(const QString& programma, const QStringList& argomenti)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CARDELLO_SCRIVI_FASI"), QStringLiteral("1"));
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programma, argomenti);
+    EXPECT_TRUE(processo.waitForFinished(300000));
+    const QString uscita = QString::fromUtf8(processo.readAllStandardOutput());
+    EXPECT_TRUE(uscita.contains(QRegularExpression(QStringLiteral("^fine\\b"), QRegularExpression::MultilineOption)))
+        << uscita.toStdString() << processo.readAllStandardError().toStdString();
+    QStringList fasi;
+    const QRegularExpression riga(QStringLiteral("^fase (\\S+@\\S+)$"), QRegularExpression::MultilineOption);
+    for (auto trovate = riga.globalMatch(uscita); trovate.hasNext();) fasi << trovate.next().captured(1);
+    return fasi;
 }

@@ -4,6 +4,7 @@
 #include "tests/support/databaseprova.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The companies and programs of the recovery's tables of process cases (the
@@ -29,3 +30,8 @@ QString Programma(Base base);
 
 // The journal of the company `copia`, "Tipo/NumReg/Gestione@Stato" by type, year and number.
 QString Giornale(const QString& copia);
+
+// The phase writes of a job's run (`programma` with `argomenti`), as its
+// program reports them (CARDELLO_SCRIVI_FASI): "Tipo/NumReg@Fase" in order.
+// The run must end.
+QStringList FasiDellaCorsa(const QString& programma, const QStringList& argomenti);

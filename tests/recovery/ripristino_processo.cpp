@@ -8,7 +8,9 @@
 // (RipriMovDdt); "recupera [pulsante]" runs the recovery of the invoice
 // dialog on invoice 2024/37 ("recuperaddt [pulsante]" of the DDT dialog on
 // DDT 2024/37), every question answered with that button (the first when
-// not given). Prints "avvio" when the run starts and "fine" when it ended.
+// not given). Prints "avvio" when the run starts and "fine" when it ended;
+// with the environment variable CARDELLO_SCRIVI_FASI=1 it writes each
+// committed phase write as "fase <tipo>/<numero>@<phase>".
 #include "platform/util/errore.h"
 #include "tests/recovery/modificafattura.h"
 #include "tests/support/programmafiglio.h"
@@ -29,9 +31,12 @@ int main(int argc, char** argv)
     const QString fermaA = argomenti.value(2);
     const bool modifica = lavoro == QLatin1String("modifica") || lavoro == QLatin1String("modificaddt");
     if (lavoro.startsWith(QLatin1String("recupera")) && !fermaA.isEmpty()) programma.Risposte(fermaA.toInt());
-    if (modifica && !fermaA.isEmpty())
-        programma.AllaFase([fermaA](const QString&, int, long, const QString& fase) {
-            if (fase == fermaA) _exit(9);
+    const bool fermata = modifica && !fermaA.isEmpty();
+    const bool scriviFasi = qEnvironmentVariableIntValue("CARDELLO_SCRIVI_FASI") == 1;
+    if (fermata || scriviFasi)
+        programma.AllaFase([fermata, fermaA, scriviFasi](const QString& tipo, int, long numReg, const QString& fase) {
+            if (scriviFasi) ProgrammaFiglio::Scrivi(QStringLiteral("fase %1/%2@%3").arg(tipo).arg(numReg).arg(fase));
+            if (fermata && fase == fermaA) _exit(9);
         });
     ProgrammaFiglio::Scrivi(QStringLiteral("avvio"));
     try {

@@ -421,27 +421,6 @@ TEST_P(StalliPassi, IlProgrammaFermoNonScriveDopoLaRipresaAltrui)
 
 INSTANTIATE_TEST_SUITE_P(Stalli, StalliPassi, ::testing::ValuesIn(Casi()), NomeCaso);
 
-// The phase writes of a job's run, as its program reports them: "Tipo@Fase" in order.
-QStringList FasiDellaCorsa(const QString& programma, const QStringList& argomenti)
-{
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("CARDELLO_SCRIVI_FASI"), QStringLiteral("1"));
-    QProcess processo;
-    processo.setProcessEnvironment(ambiente);
-    processo.start(programma, argomenti);
-    EXPECT_TRUE(processo.waitForFinished(300000));
-    const QString uscita = QString::fromUtf8(processo.readAllStandardOutput());
-    EXPECT_TRUE(uscita.contains(QRegularExpression(QStringLiteral("^fine\\b"), QRegularExpression::MultilineOption)))
-        << uscita.toStdString() << processo.readAllStandardError().toStdString();
-    QStringList fasi;
-    const QRegularExpression riga(QStringLiteral("^fase (\\S+)/\\S+@(\\S+)$"), QRegularExpression::MultilineOption);
-    for (auto trovate = riga.globalMatch(uscita); trovate.hasNext();) {
-        const QRegularExpressionMatch fase = trovate.next();
-        fasi << fase.captured(1) + u'@' + fase.captured(2);
-    }
-    return fasi;
-}
-
 class FasiDeiLavori : public ::testing::TestWithParam<const Lavoro*> {
 protected:
     FasiDeiLavori() : m_giornale(GiornaleSqlite::Rollback) {}
@@ -458,7 +437,8 @@ TEST_P(FasiDeiLavori, OgniFaseDelLavoroHaIlSuoStallo)
     const std::unique_ptr<AziendaCopiabile> azienda = NuovaAzienda(Motore::Sqlite, lavoro.base);
     const QString programma = Programma(lavoro.base);
     ASSERT_NO_FATAL_FAILURE(Prepara(azienda->Base(), programma, lavoro.prima));
-    const QStringList fasi = FasiDellaCorsa(programma, QStringList{azienda->Base()} + Argomenti(lavoro.comando));
+    QStringList fasi = FasiDellaCorsa(programma, QStringList{azienda->Base()} + Argomenti(lavoro.comando));
+    for (QString& fase : fasi) fase.remove(QRegularExpression(QStringLiteral("/\\d+")));
     QStringList prime, fermate;
     for (qsizetype i = 0; i < fasi.size(); ++i)
         if (fasi.indexOf(fasi[i]) == i) prime << QStringLiteral("%1 %2").arg(i + 1).arg(fasi[i]);

@@ -197,11 +197,12 @@ int ConfermeDelProcesso(const QByteArray& uscita)
     return trovata.hasMatch() ? trovata.captured(1).toInt() : -1;
 }
 
-int ScrittureDellaCorsa(const QString& programma, const QStringList& argomenti)
+int ScrittureDellaCorsa(const QString& programma, const QStringList& argomenti, QList<QStringList>* domande)
 {
     QProcess completo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("CARDELLO_UCCIDI_ALLA_SCRITTURA"), QStringLiteral("0"));
+    if (domande) ambiente.insert(QStringLiteral("CARDELLO_SCRIVI_DOMANDE"), QStringLiteral("1"));
     completo.setProcessEnvironment(ambiente);
     completo.start(programma, argomenti);
     if (!completo.waitForFinished(900000)) {
@@ -214,6 +215,11 @@ int ScrittureDellaCorsa(const QString& programma, const QStringList& argomenti)
         QRegularExpression(QStringLiteral("^scritture (\\d+)$"), QRegularExpression::MultilineOption)
             .match(QString::fromLatin1(uscita));
     EXPECT_TRUE(Finita(uscita) && trovata.hasMatch()) << programma.toStdString() << ": " << uscita.toStdString();
+    if (domande) {
+        const QRegularExpression domanda(QStringLiteral("^domanda (.+)$"), QRegularExpression::MultilineOption);
+        for (auto trovate = domanda.globalMatch(QString::fromUtf8(uscita)); trovate.hasNext();)
+            domande->append(trovate.next().captured(1).split(u'|'));
+    }
     return Finita(uscita) && trovata.hasMatch() ? trovata.captured(1).toInt() : -1;
 }
 

@@ -77,7 +77,9 @@ int ConfermeDelProcesso(const QByteArray& uscita);
 // write (UccidiAllaScrittura, tests/support/giornaleprova.h): how many (-1
 // when it did not end with "fine"). The program may open a SQLite file or a
 // PostgreSQL database: the count is the data layer's, the same on both.
-int ScrittureDellaCorsa(const QString& programma, const QStringList& argomenti);
+// With `domande`, it receives the buttons of each question the run asked
+// with more than one (CARDELLO_SCRIVI_DOMANDE, programmafiglio.h), in order.
+int ScrittureDellaCorsa(const QString& programma, const QStringList& argomenti, QList<QStringList>* domande = nullptr);
 
 // Runs `programma` with `argomenti` and kills it right after its
 // `scrittura`-th statement that writes, inside its transaction when one is

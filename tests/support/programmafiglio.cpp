@@ -22,6 +22,7 @@ ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_
         std::fprintf(stderr, "%s\n", qPrintable(errore.descrizione()));
         std::exit(1);
     }
+    m_risposta.scriviDomande = qEnvironmentVariableIntValue("CARDELLO_SCRIVI_DOMANDE") == 1;
     ImpostaServizioMessaggi(&m_risposta);
     if (qEnvironmentVariableIntValue("CARDELLO_RETE_SIMULATA") == 1) m_rete.emplace(true);
     const QString macchina = qEnvironmentVariable("CARDELLO_MACCHINA_SIMULATA");
@@ -141,7 +142,13 @@ QByteArray ProgrammaFiglio::Pausa(const QString& riga)
 int ProgrammaFiglio::Risposta::MostraMsgCom(const RichiestaMsgCom& richiesta)
 {
     std::fprintf(stderr, "%s\n", qPrintable(richiesta.psLabel));
-    return richiesta.pvCom2 ? pulsante : 1;
+    if (!richiesta.pvCom2) return 1;
+    if (scriviDomande) {
+        QStringList pulsanti{richiesta.psCom1, *richiesta.pvCom2};
+        if (richiesta.pvCom3) pulsanti << *richiesta.pvCom3;
+        Scrivi(QStringLiteral("domanda ") + pulsanti.join(u'|'));
+    }
+    return pulsante;
 }
 
 int ProgrammaFiglio::Risposta::MostraMsgBox(const QString& testo, int, int, const QString&)

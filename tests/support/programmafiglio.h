@@ -52,6 +52,11 @@
 //   CARDELLO_ELENCO_CONGELATO=1      it lists each folder of presence entries
 //                                    as it first found it, as through a share
 //                                    that caches listings (ElencoPresenzeCongelato).
+// And the kill tests' wish to know what was asked:
+//   CARDELLO_SCRIVI_DOMANDE=1        each question of the message dialog with
+//                                    more than one button writes its buttons
+//                                    on the standard output, "domanda
+//                                    <button>|<button>[|<button>]".
 class ProgrammaFiglio {
 public:
     using Osservatore = std::function<void(const QString& tipo, int anno, long numReg, const QString& fase)>;
@@ -119,6 +124,7 @@ private:
 
         int pulsante = 1;
         int risposta = RispOk;
+        bool scriviDomande = false;
     };
 
     void Osserva();
