@@ -11,6 +11,15 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The header table of the source documents of kind `provenienza`; empty for a kind other than "D", "O", "P".
+QString TabellaSorgente(const QString& provenienza)
+{
+    if (Uguale(provenienza, QStringLiteral("D"))) return QStringLiteral("DdtTest");
+    if (Uguale(provenienza, QStringLiteral("O"))) return QStringLiteral("OrdVenTest");
+    if (Uguale(provenienza, QStringLiteral("P"))) return QStringLiteral("PrevTest");
+    return {};
+}
+
 }  // namespace
 
 DisaggiornamentoProvenienza::DisaggiornamentoProvenienza(const ContestoAzienda& contesto,
@@ -28,7 +37,7 @@ QString DisaggiornamentoProvenienza::Apri(const QString& sql, int tipo)
 
 QString DisaggiornamentoProvenienza::QuerySorgenti(const QString& ragDdt, const QString& tipo,
                                                    const QString& tabellaSorgente, const QString& tipoDoc, int16_t anno,
-                                                   int32_t numero) const
+                                                   int32_t numero, bool soloBloccate) const
 {
     const QString& d = m_famiglia.Dettagli;
     const QString filtro = QStringLiteral(" WHERE ") + d + QStringLiteral(".TipoProv = ")
@@ -60,7 +69,7 @@ QString DisaggiornamentoProvenienza::QuerySorgenti(const QString& ragDdt, const 
                   + QStringLiteral(".DataDoc) AS DataDoc FROM ") + d + QStringLiteral(" LEFT JOIN ") + s
                   + QStringLiteral(" ON ") + d + QStringLiteral(".AnnoRifProv = ") + s + QStringLiteral(".Anno AND ")
                   + d + QStringLiteral(".NumRifProv = ") + s + QStringLiteral(".NumRif") + filtro;
-    if (!Uguale(tipo, QStringLiteral("D")))
+    if (soloBloccate && !Uguale(tipo, QStringLiteral("D")))
         sql += QStringLiteral(" And Exists (Select LockGest.Utente From LockGest where LockGest.Tipo = ")
                + m_contesto.Lit(tipo.toUpper(), TipoTesto) + QStringLiteral(" and LockGest.Anno = ") + s
                + QStringLiteral(".Anno and LockGest.NumReg = ") + s + QStringLiteral(".NumRif)");
@@ -77,15 +86,8 @@ int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, con
     m_ripristino = ripristino;
     m_gesTaglie =
         m_contesto.menu ? m_contesto.menu->LeggiPar(QStringLiteral("Mag.GesTaglie"), QString()).toString() : QString();
-    QString sorgente;
-    if (Uguale(provenienza, QStringLiteral("D")))
-        sorgente = QStringLiteral("DdtTest");
-    else if (Uguale(provenienza, QStringLiteral("O")))
-        sorgente = QStringLiteral("OrdVenTest");
-    else if (Uguale(provenienza, QStringLiteral("P")))
-        sorgente = QStringLiteral("PrevTest");
-    else
-        return ProvenienzaRipristinata;
+    const QString sorgente = TabellaSorgente(provenienza);
+    if (sorgente.isEmpty()) return ProvenienzaRipristinata;
 
     if (!LeggiVoceGiornale(m_contesto, tipoLock, anno, numero)) {
         messaggio = QStringLiteral("Lock documento Non trovato: Non è possibile proseguire con il ripristino");
@@ -95,7 +97,8 @@ int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, con
 
     int esito = ProvenienzaRipristinata;
     try {
-        m_rsProvenienza = Apri(QuerySorgenti(ragDdt, provenienza, sorgente, tipoDoc, anno, numero), RsSolaLettura);
+        m_rsProvenienza =
+            Apri(QuerySorgenti(ragDdt, provenienza, sorgente, tipoDoc, anno, numero, true), RsSolaLettura);
         bool mancanti = false;
         for (; !m_rs->Eof(m_rsProvenienza) && !mancanti; m_rs->MoveNext(m_rsProvenienza))
             mancanti = UtilComuni::ConvIntero(m_rs->Value(m_rsProvenienza, QStringLiteral("AnnoDocOrg"))) == 0;
@@ -131,4 +134,28 @@ int DisaggiornamentoProvenienza::DisaggDocProvenienza(const QString& ragDdt, con
     m_rs->Close(m_rsProvenienza);
     m_rsProvenienza.clear();
     return esito;
+}
+
+QList<DisaggiornamentoProvenienza::Sorgente> DisaggiornamentoProvenienza::SorgentiEsistenti(
+    const QString& ragDdt, const QString& provenienza, int16_t anno, int32_t numero, const QString& tipoDoc)
+{
+    const QString sorgente = TabellaSorgente(provenienza);
+    if (sorgente.isEmpty()) return {};
+    const QString elenco =
+        Apri(QuerySorgenti(ragDdt, provenienza, sorgente, tipoDoc, anno, numero, false), RsSolaLettura);
+    QList<Sorgente> esistenti;
+    try {
+        for (; !m_rs->Eof(elenco); m_rs->MoveNext(elenco)) {
+            // A source no longer there has no header to join: no AnnoDocOrg.
+            const int16_t annoTrovato = UtilComuni::ConvIntero(m_rs->Value(elenco, QStringLiteral("AnnoDocOrg")));
+            if (annoTrovato == 0) continue;
+            esistenti.append(
+                {annoTrovato, UtilComuni::ConvNumero(m_rs->Value(elenco, QStringLiteral("NumrifDocOrg")))});
+        }
+    } catch (const ErroreRuntime&) {
+        m_rs->Close(elenco);
+        throw;
+    }
+    m_rs->Close(elenco);
+    return esistenti;
 }

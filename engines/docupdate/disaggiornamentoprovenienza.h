@@ -5,6 +5,7 @@
 #include "platform/util/currency.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,19 @@ public:
                              QString& nomeRsLock, const QString& tipoLock, const QString& tipoDoc, bool ricerca,
                              QString& messaggio, bool silenzioso, bool ripristino);
 
+    // A source document as the rows of a document name it: its year and number.
+    struct Sorgente {
+        int16_t anno = 0;
+        int32_t numero = 0;
+    };
+    // The source documents of kind `provenienza` ("D", "O", "P") that the
+    // rows of document (anno, numero) of kind `tipoDoc` name, read as
+    // DisaggDocProvenienza reads them (an invoice whose `ragDdt` is "A" or
+    // "E" through FatAccum), and that still exist, whether or not they carry
+    // a lock row; none for any other kind. Nothing is written.
+    QList<Sorgente> SorgentiEsistenti(const QString& ragDdt, const QString& provenienza, int16_t anno, int32_t numero,
+                                      const QString& tipoDoc);
+
     // The de-update of every customer order of the open source list, for the
     // document (anno, numero); 0 done, 2 stopped on a failed order lock
     // check: the order's lock row held by another user, or gone since the
@@ -73,8 +87,10 @@ private:
         QString magScaricoComp;
     };
 
+    // The source list of the document; with `soloBloccate` the orders and
+    // quotes only while they carry their own lock row.
     QString QuerySorgenti(const QString& ragDdt, const QString& tipo, const QString& tabellaSorgente,
-                          const QString& tipoDoc, int16_t anno, int32_t numero) const;
+                          const QString& tipoDoc, int16_t anno, int32_t numero, bool soloBloccate) const;
     Causali LeggiCausali(const QVariant& fattDocumento);
     // True when the order was de-updated (or skipped); false when its lock check failed.
     bool DisaggOrdine(int16_t anno, int32_t numero);
