@@ -1,7 +1,8 @@
 // Runs on a company database (a SQLite file or an ODBC connect string), for
 // the tests that kill it halfway, either
 // the suite's deletion of an invoice ("cancella <numero>": its sources given
-// back at phase "D", phase "6", its tables emptied, its lock removed) or one
+// back at phase "D" as its header names them, phase "6", its tables emptied
+// one statement each, its lock removed) or one
 // run of the recovery without window ("recupera <F|D dialog> <tipo> <numero>
 // [<answer>]", the journal row of 2024 read when it starts; a row no longer
 // there is taken as a DDT row of the DDT-to-invoice run with its movement
@@ -33,10 +34,14 @@ constexpr int kAnno = 2024;
 
 void CancellazioneSuite(const ContestoAzienda& contesto, int32_t numero)
 {
+    const QList<QVariant> testata = contesto.db->LeggiRigaConValori(
+        contesto.connessione, QStringLiteral("SELECT RagDDT, Provenienza FROM FatTest WHERE Anno = ? AND NumRif = ?"),
+        {kAnno, numero});
+    if (testata.isEmpty()) throw ErroreRuntime(1, QStringLiteral("fattura %1 non trovata").arg(numero));
     QString nomeRs;
     QString messaggio;
     DisaggiornamentoProvenienza(contesto, FamigliaDocumento::Fatture())
-        .DisaggDocProvenienza(QStringLiteral("N"), QStringLiteral("O"), kAnno, numero, nomeRs, QStringLiteral("F"),
+        .DisaggDocProvenienza(testata[0].toString(), testata[1].toString(), kAnno, numero, nomeRs, QStringLiteral("F"),
                               QStringLiteral("F"), true, messaggio, true, false);
     AvanzaFase(contesto, QStringLiteral("F"), kAnno, numero, QStringLiteral("6")).RichiediScritta();
     if (!CompletaCancellazione(contesto, FamigliaDocumento::Fatture(), kAnno, numero))

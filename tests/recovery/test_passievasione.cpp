@@ -13,8 +13,8 @@ namespace {
 constexpr auto Fat = DialogoRipristino::Fatture;
 constexpr auto Ddt = DialogoRipristino::Ddt;
 
-const QString kDomandaFattura =
-    QStringLiteral("Fattura in Cancellazione\r\nCompletare la cancellazione\r\no Riabilitare la Fattura");
+const QString kDomandaSenzaTestata = QStringLiteral(
+    "Fattura in Cancellazione\r\nCompletare la cancellazione\r\nNon si può riabilitare: la testata non c'è più");
 
 // Every row of invoice (2024, numero) in each table that holds one, as "table:count" for the tables that do.
 const char* const kTabelleFattura[][3] = {
@@ -95,39 +95,99 @@ TEST_P(Cancellazione, InDisaggiornamentoRestituisceGliOrdiniECancellaTuttoSenzaD
     EXPECT_EQ(Giornale(), QStringList({"F|2024|2|D", "O|2024|3|D", "O|2024|4|D"}));
 }
 
-TEST_P(Cancellazione, LaDomandaDelleTreSceltePerLaFaseSei)
+// At "6" the sources were given back before: "&Riabilita" only for an
+// invoice whole and named by no existing source; otherwise the question
+// says why, and its second button is "&Annulla". Each case and answer on an
+// invoice of its own, n made from the orders 2n-1 and 2n.
+TEST_P(PassiEvasione, AllaFaseSeiSiRiabilitaSoloUnaFatturaInteraSenzaSorgentiEsistenti)
+{
+    Genera({.tipo = OpzioniMovimenti::DaOrdini, .documenti = 2, .righe = 3, .anno = 2024, .fatture = 20});
+    Esegui("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'F'");
+    const QStringList tre{"&Completa", "&Riabilita", "&Annulla"};
+    const QStringList due{"&Completa", "&Annulla"};
+    const QString domanda = QStringLiteral("Fattura in Cancellazione\r\nCompletare la cancellazione\r\n");
+    // %1 the invoice, %2 and %3 its orders.
+    struct Caso {
+        const char* nome;
+        QStringList preparazione;
+        const char* riga;  // the question's last line
+    };
+    const Caso casi[] = {
+        {"ordini esistenti",
+         {},
+         "Non si può riabilitare: esistono ancora i documenti di provenienza ordini cliente 2024/%2, 2024/%3"},
+        {"un ordine esistente",
+         {"DELETE FROM OrdVenTest WHERE NumRif = %2"},
+         "Non si può riabilitare: esiste ancora il documento di provenienza ordine cliente 2024/%3"},
+        {"senza provenienza", {"UPDATE FatTest SET Provenienza = NULL WHERE NumRif = %1"}, "o Riabilitare la Fattura"},
+        {"ordini cancellati", {"DELETE FROM OrdVenTest WHERE NumRif IN (%2, %3)"}, "o Riabilitare la Fattura"},
+        {"senza testata", {"DELETE FROM FatTest WHERE NumRif = %1"}, "Non si può riabilitare: la testata non c'è più"},
+        {"senza righe",
+         {"DELETE FROM OrdVenTest WHERE NumRif IN (%2, %3)", "DELETE FROM FatDett WHERE NumRif = %1"},
+         "Non si può riabilitare: le righe sono già state cancellate"},
+        // Summing a DDT through FatAccum, whatever the header says of its sources.
+        {"DDT sommato esistente",
+         {"UPDATE FatTest SET Provenienza = NULL, RagDDT = 'A' WHERE NumRif = %1",
+          "UPDATE FatDett SET TipoProv = 'D' WHERE NumRif = %1",
+          "INSERT INTO FatAccum (FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet) VALUES (2024, %1, 1, "
+          "2024, 7%1, 1)",
+          "INSERT INTO DdtTest (Anno, NumRif) VALUES (2024, 7%1)"},
+         "Non si può riabilitare: esiste ancora il documento di provenienza DDT 2024/7%1"},
+        {"DDT sommato cancellato",
+         {"UPDATE FatTest SET Provenienza = 'D', RagDDT = 'A' WHERE NumRif = %1",
+          "UPDATE FatDett SET TipoProv = 'D' WHERE NumRif = %1",
+          "INSERT INTO FatAccum (FatAnno, FatNumRif, FatRigDet, DdtAnno, DdtNumRif, DdtRigDet) VALUES (2024, %1, 1, "
+          "2024, 7%1, 1)"},
+         "o Riabilitare la Fattura"},
+    };
+    int fattura = 0;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const bool riabilitabile = QString::fromUtf8(caso.riga).startsWith(u'o');
+        const QStringList& pulsanti = riabilitabile ? tre : due;
+        for (const QString& pulsante : pulsanti) {
+            SCOPED_TRACE(pulsante.toStdString());
+            ++fattura;
+            const auto sostituisci = [fattura](QString testo) {
+                return testo.replace(QStringLiteral("%1"), QString::number(fattura))
+                    .replace(QStringLiteral("%2"), QString::number(2 * fattura - 1))
+                    .replace(QStringLiteral("%3"), QString::number(2 * fattura));
+            };
+            for (const QString& sql : caso.preparazione) Esegui(sostituisci(sql));
+            const QStringList prima = RigheFattura(fattura);
+            const QStringList ordini = Righe(
+                "SELECT NumRif, Stato, QtaEvasa FROM OrdVenTest JOIN OrdVenDett USING "
+                "(Anno, NumRif) ORDER BY NumRif, RigLiv");
+            const QStringList giornale = Giornale();
+            msg.emplace();
+            msg->Rispondi(static_cast<int>(pulsanti.indexOf(pulsante)) + 1);
+            EXPECT_EQ(Corsa(Fat, "F", fattura), pulsante == u"&Annulla" ? 1 : 0);
+            ASSERT_FALSE(msg->Mostrati().isEmpty());
+            EXPECT_EQ(msg->Mostrati().last().testo, domanda + sostituisci(QString::fromUtf8(caso.riga)));
+            EXPECT_EQ(msg->Mostrati().last().pulsanti, pulsanti);
+            if (pulsante == u"&Completa") {
+                EXPECT_TRUE(RigheFattura(fattura).isEmpty()) << RigheFattura(fattura).join(u' ').toStdString();
+            } else {
+                EXPECT_EQ(RigheFattura(fattura), prima);
+            }
+            QStringList atteso = giornale;
+            if (pulsante != u"&Annulla") atteso.removeOne(QStringLiteral("F|2024|%1|6").arg(fattura));
+            EXPECT_EQ(Giornale(), atteso);
+            // The sources are never touched at "6".
+            EXPECT_EQ(Righe("SELECT NumRif, Stato, QtaEvasa FROM OrdVenTest JOIN OrdVenDett USING (Anno, NumRif) "
+                            "ORDER BY NumRif, RigLiv"),
+                      ordini);
+        }
+    }
+}
+
+// The recovery's deletion is one unit: a table that cannot be emptied
+// leaves the invoice whole, its error shown once, and its lock row, so
+// that the deletion can be completed later.
+TEST_P(Cancellazione, UnaTabellaCheNonSiSvuotaLasciaLaFatturaInteraEIlLock)
 {
     Esegui("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'F'");
     const QStringList prima = RigheFattura(1);
-    struct Caso {
-        int risposta;
-        int esito;
-        bool cancellata;
-        bool sbloccata;
-    };
-    for (const Caso& caso : {Caso{3, 1, false, false}, Caso{2, 0, false, true}, Caso{1, 0, true, true}}) {
-        SCOPED_TRACE(caso.risposta);
-        msg.emplace();
-        msg->Rispondi(caso.risposta);
-        const int numero = caso.risposta == 1 ? 2 : 1;
-        EXPECT_EQ(Corsa(Fat, "F", numero), caso.esito);
-        EXPECT_EQ(msg->Mostrati().first().testo, kDomandaFattura);
-        EXPECT_EQ(msg->Mostrati().first().pulsanti, QStringList({"&Completa", "&Riabilita", "&Annulla"}));
-        if (caso.risposta != 1) {
-            EXPECT_EQ(RigheFattura(numero), prima);
-        }
-        if (caso.cancellata) {
-            EXPECT_TRUE(RigheFattura(numero).isEmpty());
-        }
-        EXPECT_EQ(Giornale().contains(QStringLiteral("F|2024|%1|6").arg(numero)), !caso.sbloccata);
-    }
-    // The orders were never given back: "&Completa" at "6" leaves the sources alone.
-    EXPECT_EQ(Righe("SELECT COUNT(*) FROM OrdVenTest WHERE Stato = 'E'"), QStringList({"4"}));
-}
-
-TEST_P(Cancellazione, UnaTabellaCheNonSiSvuotaFermaLaCancellazioneEIlLockResta)
-{
-    Esegui("UPDATE LockGest SET Stato = '6' WHERE Tipo = 'F'");
     {
         GuastoIniettato guasto(Db(), Conn(), QStringLiteral("FatLiv"), QStringLiteral("DELETE"),
                                QStringLiteral("OLD.NumRif = 1"));
@@ -136,8 +196,7 @@ TEST_P(Cancellazione, UnaTabellaCheNonSiSvuotaFermaLaCancellazioneEIlLockResta)
         ASSERT_EQ(msg->Testi().size(), 2);
         EXPECT_TRUE(msg->Testi()[1].startsWith(QStringLiteral("Errore("))) << msg->Testi()[1].toStdString();
         EXPECT_TRUE(msg->Testi()[1].contains(QStringLiteral("guasto iniettato")));
-        EXPECT_EQ(RigheFattura(1),
-                  QStringList({"FatTest:1", "FatLiv:1", "FatAccum:1", "FatTestFe:1", "FatDetFe:1", "FatScadenze:1"}));
+        EXPECT_EQ(RigheFattura(1), prima);
         EXPECT_TRUE(Giornale().contains(QStringLiteral("F|2024|1|6")));
     }
     msg.emplace();
@@ -193,14 +252,25 @@ TEST_P(Cancellazione, UnOrdineInUsoDaUnAltroUtenteFermaTuttoEUnaSecondaCorsaFini
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM OrdVenTest WHERE NumRif <= 2 AND Stato = 'E'"), QStringList({"0"}));
 }
 
-TEST_P(Cancellazione, SenzaTestataSiAvvisaESiChiedeComeAllaFaseSei)
+// Without its header there is nothing to re-enable: the rows left are
+// deleted, or stay under the lock row.
+TEST_P(Cancellazione, SenzaTestataSiAvvisaESiChiedeSoloSeCompletare)
 {
     Esegui("DELETE FROM FatTest WHERE NumRif = 1");
-    msg->Rispondi(1);
-    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    const QStringList prima = RigheFattura(1);
+    msg->Rispondi(2);
+    EXPECT_EQ(Corsa(Fat, "F", 1), 1);
     EXPECT_EQ(msg->Testi(), QStringList({"La testata della fattura anno 2024 numero 1 non trovata: i documenti di "
                                          "provenienza non si possono ripristinare",
-                                         kDomandaFattura}));
+                                         kDomandaSenzaTestata}));
+    EXPECT_EQ(msg->Mostrati().last().pulsanti, QStringList({"&Completa", "&Annulla"}));
+    EXPECT_EQ(RigheFattura(1), prima);
+    EXPECT_TRUE(Giornale().contains(QStringLiteral("F|2024|1|D")));
+
+    msg.emplace();
+    msg->Rispondi(1);
+    EXPECT_EQ(Corsa(Fat, "F", 1), 0);
+    EXPECT_EQ(msg->Testi().last(), kDomandaSenzaTestata);
     EXPECT_TRUE(RigheFattura(1).isEmpty());
     EXPECT_FALSE(Giornale().contains(QStringLiteral("F|2024|1|D")));
 }
@@ -225,13 +295,70 @@ TEST_P(PassiEvasione, IlDdtInCancellazioneSvuotaLeSueTabelleENonTroccaFatAccum)
     EXPECT_EQ(Righe("SELECT COUNT(*) FROM FatAccum"), QStringList({"1"}));
     EXPECT_TRUE(Giornale().isEmpty());
 
-    // Gone before the recovery: the reader's notice, nothing else.
+    // Gone before the recovery: nothing to re-enable, only the deletion's end.
     Blocca({.tipo = "D", .numReg = 8, .stato = "6", .gestione = "D", .utente = "DEMO"});
     msg->Rispondi(1);
     EXPECT_EQ(Corsa(Ddt, "D", 8), 0);
-    EXPECT_EQ(msg->Testi().first(),
-              QStringLiteral("Ddt in Cancellazione\r\nCompletare la cancellazione\r\no Riabilitare il Ddt"));
+    EXPECT_EQ(msg->Testi().first(), QStringLiteral("Ddt in Cancellazione\r\nCompletare la cancellazione\r\nNon si "
+                                                   "può riabilitare: la testata non c'è più"));
+    EXPECT_EQ(msg->Mostrati().first().pulsanti, QStringList({"&Completa", "&Annulla"}));
     EXPECT_TRUE(Giornale().isEmpty());
+}
+
+// A DDT at "6": re-enabled only when whole and made from no order that
+// still exists; "&Riabilita" keeps all its tables.
+TEST_P(PassiEvasione, IlDdtAllaFaseSeiSiRiabilitaSoloInteroESenzaOrdiniEsistenti)
+{
+    struct Caso {
+        const char* nome;
+        int numero;
+        const char* provenienza;
+        bool righe;
+        bool ordine;
+        const char* riga;  // the question's last line
+    };
+    const Caso casi[] = {
+        {"senza provenienza", 1, "", true, false, "o Riabilitare il Ddt"},
+        {"ordine cancellato", 2, "O", true, false, "o Riabilitare il Ddt"},
+        {"ordine esistente", 3, "O", true, true,
+         "Non si può riabilitare: esiste ancora il documento di provenienza ordine cliente 2024/503"},
+        {"senza righe", 4, "", false, false, "Non si può riabilitare: le righe sono già state cancellate"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const int n = caso.numero;
+        Inserisci("DdtTest", {{"Anno", 2024}, {"NumRif", n}, {"NumDoc", n}, {"Provenienza", caso.provenienza}});
+        if (caso.righe)
+            Inserisci("DdtDett", {{"Anno", 2024},
+                                  {"NumRif", n},
+                                  {"RigDet", 1},
+                                  {"RigLiv", 1},
+                                  {"TipoProv", caso.provenienza},
+                                  {"AnnoRifProv", 2024},
+                                  {"NumRifProv", 500 + n}});
+        Inserisci("DdtSpese", {{"Anno", 2024}, {"NumRif", n}, {"Riga", 1}, {"Importo", 3.0}});
+        if (caso.ordine) Inserisci("OrdVenTest", {{"Anno", 2024}, {"NumRif", 500 + n}, {"NumDoc", 500 + n}});
+        Blocca({.tipo = "D", .numReg = n, .stato = "6", .gestione = "D", .utente = "DEMO"});
+        const bool riabilitabile = QString::fromUtf8(caso.riga).startsWith(u'o');
+        const QString ddt = QStringLiteral("SELECT COUNT(*) FROM DdtTest WHERE NumRif = %1").arg(n);
+        const QString spese = QStringLiteral("SELECT COUNT(*) FROM DdtSpese WHERE NumRif = %1").arg(n);
+        msg.emplace();
+        msg->Rispondi(2);
+        EXPECT_EQ(Corsa(Ddt, "D", n), riabilitabile ? 0 : 1);
+        EXPECT_EQ(msg->Testi(), QStringList({QStringLiteral("Ddt in Cancellazione\r\nCompletare la cancellazione\r\n")
+                                             + QString::fromUtf8(caso.riga)}));
+        EXPECT_EQ(msg->Mostrati().first().pulsanti, riabilitabile ? QStringList({"&Completa", "&Riabilita", "&Annulla"})
+                                                                  : QStringList({"&Completa", "&Annulla"}));
+        EXPECT_EQ(Righe(ddt), QStringList({"1"}));
+        EXPECT_EQ(Righe(spese), QStringList({"1"}));
+        EXPECT_EQ(Giornale().contains(QStringLiteral("D|2024|%1|6").arg(n)), !riabilitabile);
+        if (riabilitabile) continue;
+        msg.emplace();
+        msg->Rispondi(1);
+        EXPECT_EQ(Corsa(Ddt, "D", n), 0);
+        EXPECT_EQ(Righe(ddt), QStringList({"0"}));
+        EXPECT_EQ(Righe(spese), QStringList({"0"}));
+    }
 }
 
 // An interrupted DDT-to-invoice run of four invoices, one DDT of three rows

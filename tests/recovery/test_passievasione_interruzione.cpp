@@ -56,19 +56,7 @@ protected:
     AziendaSuFile m_azienda{AziendaSuFile::Cartella::Memoria};
 };
 
-// Without the rows an uninterrupted recovery removes, every other table as it was.
-Istantanea SenzaRigaLock(Istantanea foto, const QString& riga)
-{
-    QStringList& lock = foto[QStringLiteral("lockgest")];
-    for (qsizetype i = 0; i < lock.size(); ++i)
-        if (lock[i].startsWith(riga)) {
-            lock.removeAt(i);
-            break;
-        }
-    return foto;
-}
-
-TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaOSiRiabilita)
+TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaEAllaSeiNonSiRiabilita)
 {
     Crea({.tipo = OpzioniMovimenti::DaOrdini, .documenti = 2, .righe = 3, .anno = 2024, .fatture = 1},
          [](DbAzienda& db, const QString& conn) {
@@ -96,12 +84,13 @@ TEST_F(Interruzione, CancellazioneUccisaDopoOgniFaseSiCompletaOSiRiabilita)
             uccisa.value(QStringLiteral("lockgest")).filter(QRegularExpression("^tipo=F\\|"));
         ASSERT_EQ(lockFattura.size(), 1);
         if (lockFattura.first().contains(QStringLiteral("|stato=6|"))) {
-            // "&Riabilita": the state at the kill, less the invoice's lock row.
-            const QString riabilita = m_azienda.Copia(QStringLiteral("riabilita.db"), file);
+            // Its orders given back and still there: no "&Riabilita", the
+            // second button is "&Annulla" and changes nothing.
+            const QString annulla = m_azienda.Copia(QStringLiteral("annulla.db"), file);
             QStringList lavoro = completa;
             lavoro.last() = QStringLiteral("2");
-            EXPECT_FALSE(Esegui(riabilita, lavoro));
-            Eguale(SenzaRigaLock(uccisa, QStringLiteral("tipo=F|")), FotografaFile(riabilita));
+            EXPECT_FALSE(Esegui(annulla, lavoro));
+            Eguale(uccisa, FotografaFile(annulla));
         }
         EXPECT_FALSE(Esegui(file, completa));
         Eguale(fine, FotografaFile(file));

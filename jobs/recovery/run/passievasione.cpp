@@ -7,6 +7,7 @@
 #include "jobs/recovery/run/chiudilistaevasione.h"
 #include "jobs/recovery/run/completacancellazione.h"
 #include "jobs/recovery/run/letturelock.h"
+#include "jobs/recovery/run/motivononriabilitabile.h"
 #include "jobs/recovery/run/statoripristino.h"
 #include "jobs/recovery/run/toglirigheddt.h"
 #include "platform/data/dbazienda.h"
@@ -156,6 +157,26 @@ bool LeggiProvenienza(StatoRipristino& stato, QString& ragDdt, QString& provenie
     return esiste;
 }
 
+// The question of a deletion stopped at "6": "&Completa" (1), "&Riabilita"
+// (2), "&Annulla" (3). "&Riabilita" is offered only for a document whole and
+// given up by no existing source; otherwise the question says why and
+// offers "&Completa" and "&Annulla", whose answer is given as 3.
+int DomandaCancellazione(StatoRipristino& stato)
+{
+    const QString domanda = stato.Fattura() ? QStringLiteral("Fattura in Cancellazione\r\nCompletare la cancellazione")
+                                            : QStringLiteral("Ddt in Cancellazione\r\nCompletare la cancellazione");
+    const QString motivo = MotivoNonRiabilitabile(stato.contesto, stato.famiglia, static_cast<int16_t>(stato.miAnnoDoc),
+                                                  static_cast<int32_t>(stato.mlNumDoc));
+    if (motivo.isEmpty())
+        return stato.Domanda(domanda
+                                 + (stato.Fattura() ? QStringLiteral("\r\no Riabilitare la Fattura")
+                                                    : QStringLiteral("\r\no Riabilitare il Ddt")),
+                             {QStringLiteral("&Completa"), QStringLiteral("&Riabilita"), QStringLiteral("&Annulla")});
+    const int risposta = stato.Domanda(domanda + QStringLiteral("\r\n") + motivo,
+                                       {QStringLiteral("&Completa"), QStringLiteral("&Annulla")});
+    return risposta == 2 ? 3 : risposta;
+}
+
 }  // namespace
 
 void RiprEvaDDT(StatoRipristino& stato)
@@ -205,7 +226,7 @@ void RiprDisAggDocProv(StatoRipristino& stato)
     QString provenienza;
     if (!LeggiProvenienza(stato, ragDdt, provenienza)) {
         // Without its header the sources cannot be told: the user completes
-        // the deletion of what is left, or re-enables the document.
+        // the deletion of what is left; there is no document to re-enable.
         stato.Avviso(
             QStringLiteral("%1 anno %2 numero %3 non trovata: i documenti di provenienza non si possono "
                            "ripristinare")
@@ -232,14 +253,7 @@ void RiprDisAggDocProv(StatoRipristino& stato)
 void RiprMovCancTest(StatoRipristino& stato, bool pbContinua)
 {
     const bool fattura = stato.Fattura();
-    int risposta = 1;
-    if (!pbContinua)
-        risposta =
-            stato.Domanda(fattura ? QStringLiteral("Fattura in Cancellazione\r\nCompletare la cancellazione\r\no "
-                                                   "Riabilitare la Fattura")
-                                  : QStringLiteral("Ddt in Cancellazione\r\nCompletare la cancellazione\r\no "
-                                                   "Riabilitare il Ddt"),
-                          {QStringLiteral("&Completa"), QStringLiteral("&Riabilita"), QStringLiteral("&Annulla")});
+    const int risposta = pbContinua ? 1 : DomandaCancellazione(stato);
     // "&Annulla", or no answer because a message was already showing: nothing changes.
     if (risposta != 1 && risposta != 2) {
         stato.miEsitoPasso = 1;
