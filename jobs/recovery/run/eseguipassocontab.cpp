@@ -58,9 +58,3 @@ QList<RamoPasso> RamiPassoContab()
                      voce.fase.isEmpty() ? QStringList() : QStringList{voce.fase}, QString::fromLatin1(voce.nome)});
     return rami;
 }
-
-void AvvisoFattura(const StatoRipristino& stato)
-{
-    stato.Avviso(QStringLiteral("Controllare lo stato di evasione della fattura riferimento n°")
-                 + QString::number(stato.mlNumDoc) + u' ' + QString::number(stato.miAnnoDoc));
-}

@@ -41,7 +41,3 @@ void EseguiPassoContab(StatoRipristino& stato);
 // (eseguipasso.h): the phase of "4" and "7" at "0" alone, then every other
 // phase of the job; "A" every phase.
 QList<RamoPasso> RamiPassoContab();
-
-// "Controllare lo stato di evasione della fattura riferimento n°" with the
-// selected number and year: the notice that closes the invoice steps.
-void AvvisoFattura(const StatoRipristino& stato);

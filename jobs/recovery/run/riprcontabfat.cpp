@@ -4,6 +4,7 @@
 #include "frame/db/transazione.h"
 #include "frame/locks/comlock.h"
 #include "frame/locks/gggestrs.h"
+#include "jobs/recovery/run/avvisofattura.h"
 #include "jobs/recovery/run/fatturaincontabilita.h"
 #include "jobs/recovery/run/leggireclocktra.h"
 #include "jobs/recovery/run/motoricontab.h"

@@ -4,6 +4,7 @@
 #include "frame/locks/gggestrs.h"
 #include "frame/locks/giornale.h"
 #include "frame/locks/sbloccafigli.h"
+#include "jobs/recovery/run/avvisofattura.h"
 #include "jobs/recovery/run/leggireclocktra.h"
 #include "jobs/recovery/run/motoricontab.h"
 #include "jobs/recovery/run/passicontab.h"
