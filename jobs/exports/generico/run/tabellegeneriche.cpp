@@ -10,6 +10,7 @@
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 #include "platform/data/sqldialetto.h"
+#include "platform/util/improntafnv.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
@@ -109,13 +110,8 @@ void TabelleGeneriche::Unisci(const CodiciMovimento& movimento)
 
 size_t TabelleGeneriche::HashCodice::operator()(const QString& codice) const noexcept
 {
-    // FNV-1a over the code units.
-    quint64 hash = 14695981039346656037ULL;
-    for (const QChar c : codice) {
-        hash ^= c.unicode();
-        hash *= 1099511628211ULL;
-    }
-    return size_t(hash);
+    return size_t(ImprontaFnv(
+        QByteArrayView(reinterpret_cast<const char*>(codice.utf16()), codice.size() * qsizetype(sizeof(char16_t)))));
 }
 
 QList<QStringList> TabelleGeneriche::Anagrafiche(const CodiciMovimento& movimento)

@@ -40,8 +40,8 @@ struct TabelleGeneriche {
     void Scrivi(FileUscita& file, const ContestoAzienda& contesto, RapportoNonTrasferiti& rapporto,
                 AnagraficheRifiutate& rifiutate) const;
 
-    // A folded code's hash, worked out the quick way: codes are short, and
-    // the run looks a dozen of them up for every movement.
+    // A folded code's hash, FNV-1a over its UTF-16 bytes: codes are short,
+    // and the run looks a dozen of them up for every movement.
     struct HashCodice {
         size_t operator()(const QString& codice) const noexcept;
     };
