@@ -5,22 +5,20 @@
 #include "frame/locks/gggestrs.h"
 #include "jobs/recovery/run/letturelock.h"
 #include "jobs/recovery/run/statoripristino.h"
-#include "platform/data/cursore.h"
+#include "platform/data/dbazienda.h"
 
 #include <QList>
+#include <QVariant>
 
 void VerifRenum(const StatoRipristino& stato, int piAnno, long plNumReg)
 {
     const QString tabella = stato.famiglia.DettagliApp;
     QList<long> numeri;
-    {
-        Cursore cursore(*stato.contesto.db, stato.contesto.connessione,
-                        QStringLiteral("SELECT RigDet FROM %1 WHERE Anno = %2 AND NumRif = %3 ORDER BY RigDet")
-                            .arg(tabella)
-                            .arg(piAnno)
-                            .arg(static_cast<qlonglong>(plNumReg)));
-        while (cursore.Avanza()) numeri.append(static_cast<long>(cursore.Valore(0).toLongLong()));
-    }
+    for (const QList<QVariant>& riga : stato.contesto.db->LeggiRigheLette(
+             stato.contesto.connessione,
+             QStringLiteral("SELECT RigDet FROM %1 WHERE Anno = ? AND NumRif = ? ORDER BY RigDet").arg(tabella),
+             {piAnno, static_cast<qlonglong>(plNumReg)}))
+        numeri.append(static_cast<long>(riga.value(0).toLongLong()));
     if (numeri.isEmpty() || numeri.last() == numeri.size()) return;
     // The rows move up only (each new number is at most its old one) and in
     // RigDet order, so no two rows ever hold the same number on the way.
