@@ -8,17 +8,20 @@
 // company file, opened the same way. The plain SQL runs twice: with the
 // run's own commits (the journal row alone, the transit entry with its
 // phases, the transfer with its phases and the final update), then in one
-// transaction per invoice without the journal row. Prints the times (the
-// run's slowest round; for each plain side the round where the run took
-// longest against it), the invoices per second, the ratios and the peak
-// memory. On SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT names
-// a server: there it also prints the run's invoices a second as a fraction
-// of those on SQLite.
+// transaction per invoice without the journal row. Prints the times of
+// every round with their ratios, then the run's slowest round and, for each
+// plain side, the round where the run took longest against it, the invoices
+// per second and the peak memory. Every copy, of the run and of the plain
+// SQL, must end with the rows of the run's first copy in every table: a
+// difference is printed and ends the bench with 1. On SQLite, and on
+// PostgreSQL too when CARDELLO_ODBC_CONNECT names a server: there it also
+// prints the run's invoices a second as a fraction of those on SQLite.
 //
 //   bench_lanciacontab [invoices=20000]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/conteggitabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/posting/aziendacontabbench.h"
@@ -319,22 +322,9 @@ private:
     long m_letti = 0;
 };
 
-// The rows of the tables the posting writes, counted.
-QString Righe(const QSqlDatabase& db)
-{
-    QString righe;
-    for (const char* tabella :
-         {"MovPnTes", "MovPnDett", "MovPnIva", "Scadenze", "PdcProg", "MovPnDettFatt", "LockGest"}) {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
-        q.next();
-        righe += QStringLiteral("%1 %2  ").arg(QLatin1String(tabella)).arg(q.value(0).toLongLong());
-    }
-    return righe;
-}
-
 // Replays the reference run's writes on a copy of the company; returns the time spent in SQL.
-// `piccoKb` receives the peak memory of the replay (with the slice of captured rows it holds).
+// `piccoKb` receives the peak memory of the replay (with the slice of captured rows it holds),
+// `righe` the rows of every table of the copy after it (ConteggiTabelle).
 Tempi Ripeti(AziendaBench& azienda, QSqlDatabase& rif, int fatture, bool transazioniDelRun, QString& righe,
              long& piccoKb)
 {
@@ -355,7 +345,7 @@ Tempi Ripeti(AziendaBench& azienda, QSqlDatabase& rif, int fatture, bool transaz
         tempi.cpu += TempoCpu() - cpu;
     }
     piccoKb = picco.PiccoKb();
-    righe = Righe(sql);
+    righe = ConteggiTabelle(a.db, a.conn);
     return tempi;
 }
 
@@ -371,14 +361,15 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
         ScriviAziendaContabBench(sql, fatture);
     });
     // Every side three times, each on a fresh copy, the sides taking turns so
-    // that a change in the machine's load weighs on all of them alike: for
-    // each plain side the round where the run took longest against it counts
-    // (with its processor times), the peak memory is the highest of the timed
-    // parts. The run's first copy is kept: the plain SQL replays what it wrote.
+    // that a change in the machine's load weighs on all of them alike. The
+    // run's first copy is kept: the plain SQL replays what it wrote, and its
+    // rows are those every other copy must end with.
     const QString nomeRiferimento = QStringLiteral("riferimento");
     QList<Tempi> run;
     long piccoRunKb = 0;
-    QString righeRun, riferimento;
+    QString righeRiferimento, riferimento;
+    bool righeUguali = true;
+    const QString nomeRiferimentoRighe = QStringLiteral("la prima corsa di LanciaContab");
     const auto corsaLavoro = [&] {
         const bool primo = riferimento.isEmpty();
         CopiaAziendaBench a(azienda, primo ? nomeRiferimento : QStringLiteral("lavoro"), primo);
@@ -393,9 +384,14 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
         contab.LanciaContab(avanzamento);
         const Tempi corsa{orologio.elapsed() / 1000.0, TempoCpu() - cpu};
         piccoRunKb = std::max(piccoRunKb, picco.PiccoKb());
+        const QString righe = ConteggiTabelle(a.db, a.conn);
         if (primo) {
-            righeRun = Righe(a.db.Database(a.conn));
+            righeRiferimento = righe;
             riferimento = a.aperta;
+        } else {
+            righeUguali = ConfrontaConteggi(QStringLiteral("LanciaContab, giro %1").arg(run.size() + 1), righe,
+                                            nomeRiferimentoRighe, righeRiferimento)
+                          && righeUguali;
         }
         run.append(corsa);
     };
@@ -404,41 +400,60 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
     DbAzienda dbRif;
     const QString connRif = dbRif.ApriConnessione(riferimento);
     QSqlDatabase rif = dbRif.Database(connRif);
-    QString righeStesse, righeUna;
     long piccoSqlKb = 0;
-    const auto replica = [&](bool transazioniDelRun, QList<Tempi>& tempi, QString& righe) {
+    const auto replica = [&](bool transazioniDelRun, QList<Tempi>& tempi) {
         long piccoKb = 0;
+        QString righe;
         tempi.append(Ripeti(azienda, rif, fatture, transazioniDelRun, righe, piccoKb));
         piccoSqlKb = std::max(piccoSqlKb, piccoKb);
+        righeUguali = ConfrontaConteggi(QStringLiteral("SQL piano, %1, giro %2")
+                                            .arg(transazioniDelRun ? QStringLiteral("commit del run")
+                                                                   : QStringLiteral("una transazione a fattura"))
+                                            .arg(tempi.size()),
+                                        righe, nomeRiferimentoRighe, righeRiferimento)
+                      && righeUguali;
     };
     QList<Tempi> stesse, unaPerFattura;
     for (int giro = 0; giro < kGiriBench; ++giro) {
         if (giro > 0) corsaLavoro();
-        replica(true, stesse, righeStesse);
-        replica(false, unaPerFattura, righeUna);
+        replica(true, stesse);
+        replica(false, unaPerFattura);
     }
     const auto secondi = [](const QList<Tempi>& tempi) {
         QList<double> s;
         for (const Tempi& t : tempi) s.append(t.secondi);
         return s;
     };
+    const auto rapporto = [](const Tempi& lavoro, const Tempi& sql) {
+        return QStringLiteral("%1 (cpu %2)")
+            .arg(sql.secondi > 0 ? lavoro.secondi / sql.secondi : 0.0, 0, 'f', 2)
+            .arg(sql.cpu > 0 ? lavoro.cpu / sql.cpu : 0.0, 0, 'f', 2);
+    };
+    for (qsizetype g = 0; g < run.size(); ++g) {
+        std::printf(
+            "  giro %lld: LanciaContab %.2f s (cpu %.2f s); SQL piano, commit del run %.2f s (cpu %.2f s), "
+            "rapporto %s; una transazione a fattura %.2f s (cpu %.2f s), rapporto %s\n",
+            static_cast<long long>(g + 1), run[g].secondi, run[g].cpu, stesse[g].secondi, stesse[g].cpu,
+            qPrintable(rapporto(run[g], stesse[g])), unaPerFattura[g].secondi, unaPerFattura[g].cpu,
+            qPrintable(rapporto(run[g], unaPerFattura[g])));
+    }
     // The run's slowest round, and a plain side's line from the round where the run took longest against it.
     const Tempi lento = *std::max_element(run.cbegin(), run.cend(),
                                           [](const Tempi& a, const Tempi& b) { return a.secondi < b.secondi; });
     const auto riga = [&](const char* nome, const QList<Tempi>& sql) {
         const qsizetype g = GiroPeggiore(secondi(run), secondi(sql));
-        std::printf("  %-39s %9.2f s (cpu %7.2f s)  %s (cpu %.2f)\n", nome, sql[g].secondi, sql[g].cpu,
-                    qPrintable(TestoRapporto(run[g].secondi, sql[g].secondi, fatture)), run[g].cpu / sql[g].cpu);
+        std::printf("  %-39s %9.2f s (cpu %7.2f s)  %s (cpu %.2f), giro %lld\n", nome, sql[g].secondi, sql[g].cpu,
+                    qPrintable(TestoRapporto(run[g].secondi, sql[g].secondi, fatture)), run[g].cpu / sql[g].cpu,
+                    static_cast<long long>(g + 1));
     };
 
     const double alSecondo = DocumentiAlSecondo(fatture, lento.secondi);
     std::printf("  LanciaContab modo D, giro più lento:    %9.2f s (cpu %7.2f s), %.0f fatture/s\n", lento.secondi,
                 lento.cpu, alSecondo);
-    std::printf("    righe: %s\n", qPrintable(righeRun));
     riga("SQL piano, commit del run:", stesse);
-    std::printf("    righe: %s\n", qPrintable(righeStesse));
     riga("SQL piano, una transazione a fattura:", unaPerFattura);
-    std::printf("    righe: %s\n", qPrintable(righeUna));
+    std::printf("  righe: in ogni copia e in ognuna delle %lld tabelle quelle della prima corsa: %s\n",
+                static_cast<long long>(righeRiferimento.count(u'=')), righeUguali ? "uguali" : "NO, vedi sopra");
     std::printf("  Picco di memoria della parte misurata: LanciaContab %.1f MB, SQL piano %.1f MB\n",
                 piccoRunKb / 1024.0, piccoSqlKb / 1024.0);
     if (azienda.DialettoAzienda() != Dialetto::Sqlite && alSecondoSqlite > 0)
@@ -474,5 +489,5 @@ int main(int argc, char** argv)
         uscita = 1;
     }
     ImpostaServizioMessaggi(nullptr);
-    return uscita;
+    return uscita != 0 ? uscita : EsitoBench();
 }

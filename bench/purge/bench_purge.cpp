@@ -15,10 +15,10 @@
 //   bench_purge [documenti=20000] [giri=3] [--memoria]
 
 #include "bench/argomentibench.h"
+#include "bench/conteggitabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
-#include "bench/purge/conteggitabelle.h"
 #include "bench/purge/ddtbench.h"
 #include "bench/purge/fatturebench.h"
 #include "bench/purge/ricevutebench.h"
@@ -220,17 +220,6 @@ QString Proprie(const QString& conteggi, const QStringList& tabelle)
     return proprie.join(u' ');
 }
 
-// The entries of `righe` that differ from `attese`.
-QString Differenze(const QString& righe, const QString& attese)
-{
-    const QStringList voci = righe.split(u' ');
-    const QStringList vociAttese = attese.split(u' ');
-    QStringList diverse;
-    for (const QString& v : voci)
-        if (!vociAttese.contains(v)) diverse.append(v);
-    return diverse.join(u' ');
-}
-
 bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int giri)
 {
     Misura lavoro;
@@ -257,8 +246,8 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
     for (const Misura* m : {&lavoro, &semplici}) {
         for (const QString& righe : m->righe) {
             if (righe == attese) continue;
-            std::printf("  RIGHE DIVERSE: %s invece di %s\n", qPrintable(Differenze(righe, attese)),
-                        qPrintable(Differenze(attese, righe)));
+            std::printf("  RIGHE DIVERSE: %s invece di %s\n", qPrintable(DifferenzeConteggi(righe, attese)),
+                        qPrintable(DifferenzeConteggi(attese, righe)));
             uguali = false;
         }
     }

@@ -13,14 +13,19 @@
 //   one transaction per released posting.
 //
 // The plain statements of this bench are prepared once and bound. Each side
-// runs three times in turn on fresh copies; prints the times of the round
-// where the steps took longest against the plain SQL, their ratio, the jobs
-// a second and the peak memory of each side in that round.
+// runs three times in turn on fresh copies; prints the times of every round
+// with their ratio, then those of the round where the steps took longest
+// against the plain SQL, the jobs a second and the peak memory of each side
+// in that round. Every copy, of the steps and of the plain SQL, must end
+// with the rows of the plain SQL's first copy in every table, and the steps
+// must leave no journal or transit row: a difference is printed and ends the
+// bench with 1.
 //
 //   bench_ripresacontab [postings (1000)] [transit rows (200000)] [--memoria]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/conteggitabelle.h"
 #include "bench/footer/letturepiede.h"
 #include "bench/ledger/trasferimentosql.h"
 #include "bench/misurabench.h"
@@ -68,17 +73,20 @@ public:
     QString MostraSceltaCartella(const QString&) override { return {}; }
 };
 
-// The time of a side in one round, with its processor time and peak memory.
+// The time of a side in one round, with its processor time and peak memory,
+// and the rows its copy ended with (ConteggiTabelle).
 struct Tempo {
     double secondi = 0;
     double cpu = 0;
     QString memoria;
+    QString righe;
 };
 
 // The rounds of one side.
 using Giri = QList<Tempo>;
 
-void Cronometra(Giri& giri, const std::function<void()>& lavoro)
+// Times `lavoro` on the copy `c` and counts the rows it leaves.
+void Cronometra(Giri& giri, Copia& c, const std::function<void()>& lavoro)
 {
     PiccoMemoria picco;
     const double cpu = TempoCpu();
@@ -86,7 +94,7 @@ void Cronometra(Giri& giri, const std::function<void()>& lavoro)
     t.start();
     lavoro();
     const double secondi = t.elapsed() / 1000.0;
-    giri.append({secondi, TempoCpu() - cpu, picco.Testo()});
+    giri.append({secondi, TempoCpu() - cpu, picco.Testo(), ConteggiTabelle(c.db, c.conn)});
 }
 
 QList<double> Secondi(const Giri& giri)
@@ -96,22 +104,39 @@ QList<double> Secondi(const Giri& giri)
     return secondi;
 }
 
-// Prints the round where the steps took longest against the plain SQL.
+// Prints every round, then the round where the steps took longest against
+// the plain SQL; compares the rows of every copy with the plain SQL's first.
 void Stampa(const QString& cosa, int lavori, const Giri& giriPassi, const Giri& giriSql)
 {
     const qsizetype giro = GiroPeggiore(Secondi(giriPassi), Secondi(giriSql));
     const Tempo& passi = giriPassi[giro];
     const Tempo& sql = giriSql[giro];
     QStringList rapporti;
-    for (qsizetype g = 0; g < giriPassi.size(); ++g)
-        rapporti.append(QString::number(giriPassi[g].secondi / std::max(giriSql[g].secondi, 0.001), 'f', 2));
+    for (qsizetype g = 0; g < giriPassi.size(); ++g) {
+        const Tempo& p = giriPassi[g];
+        const Tempo& s = giriSql[g];
+        rapporti.append(QString::number(p.secondi / std::max(s.secondi, 0.001), 'f', 2));
+        std::printf("%s, giro %lld: passi %.2f s (cpu %.2f s), SQL %.2f s (cpu %.2f s), rapporto %s (cpu %.2f)\n",
+                    qPrintable(cosa), static_cast<long long>(g + 1), p.secondi, p.cpu, s.secondi, s.cpu,
+                    qPrintable(rapporti.last()), s.cpu > 0 ? p.cpu / s.cpu : 0.0);
+    }
+    const QString attese = giriSql.first().righe;
+    const QString riferimento = QStringLiteral("l'SQL del primo giro");
+    bool uguali = true;
+    for (qsizetype g = 0; g < giriPassi.size(); ++g) {
+        const QString nome = QStringLiteral("%1, giro %2, ").arg(cosa).arg(g + 1);
+        uguali = ConfrontaConteggi(nome + QStringLiteral("passi"), giriPassi[g].righe, riferimento, attese) && uguali;
+        uguali = ConfrontaConteggi(nome + QStringLiteral("SQL"), giriSql[g].righe, riferimento, attese) && uguali;
+    }
     std::printf(
         "%s, il giro peggiore di %lld (rapporti %s): passi %.2f s (cpu %.2f s), SQL %.2f s (cpu %.2f s), %s (cpu "
         "%.2f)\n"
-        "  memoria dei passi: %s; dell'SQL: %s\n",
+        "  memoria dei passi: %s; dell'SQL: %s\n"
+        "  righe: in ogni copia e in ognuna delle %lld tabelle quelle dell'SQL del primo giro: %s\n",
         qPrintable(cosa), static_cast<long long>(giriPassi.size()), qPrintable(rapporti.join(u' ')), passi.secondi,
         passi.cpu, sql.secondi, sql.cpu, qPrintable(TestoRapporto(passi.secondi, sql.secondi, lavori)),
-        sql.cpu > 0 ? passi.cpu / sql.cpu : 0.0, qPrintable(passi.memoria), qPrintable(sql.memoria));
+        sql.cpu > 0 ? passi.cpu / sql.cpu : 0.0, qPrintable(passi.memoria), qPrintable(sql.memoria),
+        static_cast<long long>(attese.count(u'=')), uguali ? "uguali" : "NO, vedi sopra");
     std::fflush(stdout);
 }
 
@@ -271,18 +296,21 @@ int main(int argc, char** argv)
         const QString base = Azienda(cartella.filePath(QStringLiteral("ripresa%1.db").arg(n)), n, n);
         Giri passi, sql;
         for (int giro = 0; giro < kGiriBench; ++giro) {
-            long rimaste = 0;
             {
                 Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-                Cronometra(passi, [&] { Passi(c); });
-                rimaste = c.Numero(QStringLiteral("SELECT COUNT(*) FROM LockGest"))
-                          + c.Numero(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt"));
+                Cronometra(passi, c, [&] { Passi(c); });
+                const long rimaste = c.Numero(QStringLiteral("SELECT COUNT(*) FROM LockGest"))
+                                     + c.Numero(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt"));
+                if (rimaste != 0)
+                    DifettoBench(QStringLiteral("ripresa di %1, giro %2: %3 righe di blocco o di transito rimaste")
+                                     .arg(n)
+                                     .arg(giro + 1)
+                                     .arg(rimaste));
             }
             {
                 Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-                Cronometra(sql, [&] { RipresaSql(c); });
+                Cronometra(sql, c, [&] { RipresaSql(c); });
             }
-            if (rimaste != 0) std::printf("ATTENZIONE: %ld righe di blocco o di transito rimaste\n", rimaste);
         }
         Stampa(QStringLiteral("ripresa di %1 alla fase 2").arg(n), n, passi, sql);
     }
@@ -294,16 +322,16 @@ int main(int argc, char** argv)
         for (int giro = 0; giro < kGiriBench; ++giro) {
             {
                 Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-                Cronometra(passi, [&] { Passi(c); });
+                Cronometra(passi, c, [&] { Passi(c); });
             }
             {
                 Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-                Cronometra(sql, [&] { RilascioSql(c); });
+                Cronometra(sql, c, [&] { RilascioSql(c); });
             }
         }
         Stampa(QStringLiteral("%1 rilasci su %2 righe").arg(kRilasci).arg(n), kRilasci, passi, sql);
     }
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
-    return 0;
+    return EsitoBench();
 }

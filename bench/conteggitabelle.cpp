@@ -1,5 +1,6 @@
-#include "bench/purge/conteggitabelle.h"
+#include "bench/conteggitabelle.h"
 
+#include "bench/misurabench.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
 
@@ -38,4 +39,22 @@ QString ConteggiTabelle(DbAzienda& db, const QString& conn)
     }
     conteggi.sort();
     return conteggi.join(u' ');
+}
+
+QString DifferenzeConteggi(const QString& conteggi, const QString& attesi)
+{
+    const QStringList vociAttese = attesi.split(u' ');
+    QStringList diverse;
+    for (const QString& v : conteggi.split(u' '))
+        if (!vociAttese.contains(v)) diverse.append(v);
+    return diverse.join(u' ');
+}
+
+bool ConfrontaConteggi(const QString& cosa, const QString& conteggi, const QString& riferimento, const QString& attesi)
+{
+    if (conteggi == attesi) return true;
+    DifettoBench(
+        QStringLiteral("%1: righe diverse dal riferimento (%2): %3 invece di %4")
+            .arg(cosa, riferimento, DifferenzeConteggi(conteggi, attesi), DifferenzeConteggi(attesi, conteggi)));
+    return false;
 }
