@@ -17,6 +17,7 @@ namespace {
 const QString kAiuto = QStringLiteral("Aiuto");
 bool s_programmaChiuso = false;
 bool s_chiusuraInCorso = false;
+bool s_fineConErrore = false;
 
 bool StessoTitolo(const QWidget* form, const QString& titolo)
 {
@@ -66,10 +67,21 @@ bool ProgrammaChiuso()
     return s_programmaChiuso;
 }
 
+void SegnaFineConErrore()
+{
+    s_fineConErrore = true;
+}
+
+int CodiceUscita()
+{
+    return s_fineConErrore ? 1 : 0;
+}
+
 void AzzeraStatoChiusura()
 {
     s_programmaChiuso = false;
     s_chiusuraInCorso = false;
+    s_fineConErrore = false;
     gsMotivoNonChiuso.clear();
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
 }

@@ -48,8 +48,16 @@ bool ScaricaForms(const QList<QWidget*>& forms);
 bool ScaricaForm(QWidget* form);
 // True once the main form was unloaded: the process is ending.
 bool ProgrammaChiuso();
-// Forgets a close that went through, and the quit it asked for, for a
-// process that sets the program up again on a new main form (the tests).
+// Marks that the program ends on an error (a start-up that failed, a job
+// that could not be opened), once its message was shown: the process then
+// ends with exit code 1, so that the menu and a script tell it from a
+// regular end.
+void SegnaFineConErrore();
+// The exit code the program ends with: 1 after SegnaFineConErrore, else 0.
+int CodiceUscita();
+// Forgets a close that went through, the quit it asked for and an error it
+// ended on, for a process that sets the program up again on a new main form
+// (the tests).
 void AzzeraStatoChiusura();
 
 // Event of the main form's timChiudi.

@@ -118,12 +118,15 @@ bool CaricaEMostra(JobForm& form, const QString& nomeLavoro, bool nuovoLancio, b
     if (!Caricata(&form)) form.Carica();
     if (ProgrammaChiuso()) return false;
     if (form.oiLoadOk() == -1) {
+        // The load said why it failed.
+        SegnaFineConErrore();
         ScaricaForm(&form);
         ChiudiProgramma(true);
         return false;
     }
     const long n = UtilComuni::NumeroErrore(UtilForm::MostraForm(&form, nuovoLancio ? modo : -1));
     if (n < 0) {
+        SegnaFineConErrore();
         SegnalaErroreMenu(QStringLiteral("Impossibile aprire il programma richiesto"), -(100 + n));
         ScaricaForm(&form);
         return false;
@@ -145,6 +148,7 @@ void LanciaForm(const QString& nomeLavoro, bool nuovoLancio, const QString& chia
     const QString nomeForm = FormDelLavoro(nome);
     const CreaMaschera crea = nomeForm.isEmpty() ? CreaMaschera() : CreatoreMaschera(nomeForm);
     if (!crea) {
+        SegnaFineConErrore();
         MessaggioEChiudi(QStringLiteral("La form richiesta e' inesistente"), QVariant(), true);
         return;
     }
@@ -186,6 +190,7 @@ bool LanciaMaschera(JobForm& form, const QString& nomeLavoro, bool nuovoLancio, 
         return true;
     } catch (const ErroreRuntime& e) {
         if (e.numero() == 364 || e.numero() == 91) return false;
+        SegnaFineConErrore();
         SegnalaErroreMenu(e);
         ChiudiProgramma(false);
         return false;

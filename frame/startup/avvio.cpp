@@ -246,7 +246,7 @@ void PassaDbMenu()
 
 }  // namespace
 
-void AvvioProgramma(long segmento)
+bool AvvioProgramma(long segmento)
 {
     gsTipoPrg = QStringLiteral("p");
     gbSuona = false;
@@ -262,21 +262,22 @@ void AvvioProgramma(long segmento)
     ggFrmPrincipale = new FrmPrincipale;
     RegistraForm(ggFrmPrincipale);
 
-    if (!CollegaMenu(opzioni) || !LeggiInfoLancio()) {
-        ChiudiSubito();
-        return;
-    }
+    bool avviato = false;
     try {
-        if (!AvviaDatabaseELavoro(segmento, opzioni)) ChiudiSubito();
+        avviato = CollegaMenu(opzioni) && LeggiInfoLancio() && AvviaDatabaseELavoro(segmento, opzioni);
     } catch (const ErroreRuntime& e) {
         GestoreC(e);
-        ChiudiSubito();
     }
+    if (avviato) return true;
+    SegnaFineConErrore();
+    ChiudiSubito();
+    return false;
 }
 
 void Main()
 {
-    AvvioProgramma(40);
+    // A start-up that failed has said why: the menu database is not looked for.
+    if (!AvvioProgramma(40)) return;
     try {
         PassaDbMenu();
     } catch (const ErroreRuntime&) {

@@ -49,7 +49,8 @@ int EseguiCardello(int argc, char** argv, const std::function<void()>& registraL
     ImpostaCaricaSplash([] { return static_cast<QWidget*>(MostraVersione(true, false)); });
 
     Main();
-    const int codice = ProgrammaChiuso() ? 0 : QApplication::exec();
+    int codice = ProgrammaChiuso() ? 0 : QApplication::exec();
+    if (codice == 0) codice = CodiceUscita();
     RilasciaOggettiAvvio();
     ImpostaChiusuraSplash(nullptr);
     ImpostaServizioPredefinito(nullptr);

@@ -89,7 +89,7 @@ TEST_F(ProgrammaE2E, PassaAUnNomeSconosciutoLoSegnalaEChiude)
     EXPECT_CONTAINS(e.uscita,
                     "cardello messaggio [Prog. di utilità di fatturazione]: La form richiesta e' inesistente -> Ok");
     EXPECT_CONTAINS(e.uscita, "risposta passaa: Testo \"\"");
-    EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
+    EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 1)");
 }
 
 TEST_F(ProgrammaE2E, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
@@ -99,7 +99,20 @@ TEST_F(ProgrammaE2E, UnLavoroCheNonSiCaricaLoSegnalaAlMenuEChiude)
     EXPECT_CONTAINS(e.uscita, "MsgBox: Lavoro di prova - Cardello Demo S.r.l.");
     EXPECT_CONTAINS(e.uscita, "Errore(3078): Tabella di prova inesistente - FormProva");
     EXPECT_FALSE(e.uscita.contains("AnnunciaForm")) << e.uscita.toStdString();
-    EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 0)");
+    EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 1)");
+}
+
+// A company that cannot be opened ends the start-up with its one message and
+// an exit code that is not 0, which the menu's log shows.
+TEST_F(ProgrammaE2E, UnAziendaCheNonSiAprePortaAUnCodiceDiErrore)
+{
+    const EsitoProgramma e = Menu(
+        {"--imposta", "NomeDBAzie=" + File(QStringLiteral("manca.db")), "--lancia", "frmCancFat", "--attendi-fine"});
+    EXPECT_EQ(e.codice, 0);
+    EXPECT_CONTAINS(e.uscita, "manca.db");
+    EXPECT_EQ(e.uscita.count(QStringLiteral("cardello messaggio")), 1) << e.uscita.toStdString();
+    EXPECT_FALSE(e.uscita.contains("AnnunciaForm")) << e.uscita.toStdString();
+    EXPECT_CONTAINS(e.uscita, "programma K1 terminato (codice 1)");
 }
 
 // A program that crashes is reported as such, and waiting for its end fails.
@@ -166,9 +179,11 @@ TEST_F(ProgrammaE2E, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)
         {QStringLiteral("-M"), QStringLiteral("nessun-menu-") + QUuid::createUuid().toString(QUuid::WithoutBraces),
          QStringLiteral("-P"), QStringLiteral("CARDELLO K1"), QStringLiteral("-F"), QStringLiteral("frmCancFat")},
         cartella->path(), kAttesa);
-    EXPECT_EQ(e.codice, 0);
+    EXPECT_EQ(e.codice, 1);
     EXPECT_CONTAINS(e.uscita,
                     "Il menu principale non è in esecuzione | Questo programma non può essere eseguito autonomamente");
+    // Only that: the start-up ends there, without looking for the suite INI it has not read.
+    EXPECT_EQ(e.uscita.count(QStringLiteral("cardello messaggio")), 1) << e.uscita.toStdString();
 }
 
 }  // namespace
