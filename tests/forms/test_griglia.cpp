@@ -422,7 +422,7 @@ TEST_F(GrigliaTest, ATestiACapoLaRigaMostraTuttoIlTesto)
     Riempi(griglia, Utenti(3));
     const QString fase =
         QStringLiteral("Cancellazione dei dettagli prima di aggiornare con quelli nel file di appoggio");
-    griglia.ImpostaTesto(1, 4, QStringLiteral("In corso (D'Angelo Mariagrazia): ") + fase);
+    griglia.ImpostaTesto(1, 4, QStringLiteral("In corso, avviato da D'Angelo Mariagrazia: ") + fase);
     griglia.ImpostaTesto(1, 6, fase);
     griglia.AdattaAllaLarghezza(true);
     griglia.TestiACapo(true);

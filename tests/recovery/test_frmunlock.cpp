@@ -267,7 +267,7 @@ TEST_P(FrmUnLockTest, LoStatoDiUnLavoroInCorsoSiLeggeTuttoAllApertura)
     ApriDialogo<FrmUnLockFat>();
     Apri();
     QCoreApplication::processEvents();
-    ASSERT_EQ(Cella(1, 4), QStringLiteral("Forse in corso (D'Angelo Mariagrazia): ") + fase);
+    ASSERT_EQ(Cella(1, 4), QStringLiteral("Forse in corso, avviato da D'Angelo Mariagrazia: ") + fase);
     ASSERT_EQ(Cella(1, 6), fase);
     Griglia* lista = Lista();
     for (int c : {0, 1, 2, 3, 4, 6}) {

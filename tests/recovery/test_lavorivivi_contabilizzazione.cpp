@@ -97,8 +97,9 @@ TEST_P(ContabilizzazioneViva, LaFatturaTenutaDalProgrammaNonSiRecuperaFinoAllaFi
         ASSERT_TRUE(riga);
         EXPECT_EQ(riga->vita, VitaLavoro::InCorso);
         const ContestoAzienda contesto = m_azienda->Contesto();
-        EXPECT_TRUE(
-            CelleRiga(ElencoContabilita(contesto), *riga).value(4).startsWith(QStringLiteral("In corso (prova): ")));
+        EXPECT_TRUE(CelleRiga(ElencoContabilita(contesto), *riga)
+                        .value(4)
+                        .startsWith(QStringLiteral("In corso, avviato da prova: ")));
         m_risposte.testi.clear();
         EXPECT_EQ(Esegui(*riga), 1);
         EXPECT_EQ(m_risposte.testi,

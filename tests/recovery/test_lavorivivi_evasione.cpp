@@ -127,7 +127,7 @@ TEST_P(EvasioneViva, LaCorsaTenutaDalProgrammaNonSiRecuperaEFinisceComeSenzaPaus
                 SCOPED_TRACE(QStringLiteral("%1 %2").arg(riga.padre.tipo).arg(riga.padre.numReg).toStdString());
                 EXPECT_EQ(riga.vita, VitaLavoro::InCorso);
                 const QString stato = CelleRiga(ElencoFatture(contesto), riga).value(4);
-                EXPECT_TRUE(stato.startsWith(QStringLiteral("In corso (DEMO): "))) << stato.toStdString();
+                EXPECT_TRUE(stato.startsWith(QStringLiteral("In corso, avviato da DEMO: "))) << stato.toStdString();
                 m_risposte.testi.clear();
                 EXPECT_EQ(Esegui(contesto, riga), 1);
                 EXPECT_EQ(Testi(m_risposte.testi), Testi({kInCorso}));

@@ -174,7 +174,9 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
             const std::optional<RigaGiornale> riga = Riga(caso.dialogo, tipo, caso.numero);
             ASSERT_TRUE(riga);
             EXPECT_EQ(riga->vita, VitaLavoro::InCorso);
-            EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *riga).value(4).startsWith(QStringLiteral("In corso (DEMO): ")))
+            EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *riga)
+                            .value(4)
+                            .startsWith(QStringLiteral("In corso, avviato da DEMO: ")))
                 << CelleRiga(Elenco(caso.dialogo), *riga).value(4).toStdString();
             m_risposte.testi.clear();
             m_risposte.conAvanzamento.clear();

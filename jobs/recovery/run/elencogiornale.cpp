@@ -47,13 +47,15 @@ QString Numero(long valore)
     return QString::number(valore);
 }
 
-// The state text of a row whose job runs, or may run, on another workstation.
+// The state text of a row whose job runs, or may run, on another workstation,
+// with the user who started the job: the one the journal row keeps, which may
+// not be the one whose program runs it now (the notice of a step names that one).
 QString TestoVita(const RigaGiornale& riga, const QString& fase)
 {
     const QString utente = riga.padre.utente.trimmed();
     switch (riga.vita) {
-    case VitaLavoro::InCorso: return QStringLiteral("In corso (%1): %2").arg(utente, fase);
-    case VitaLavoro::Incerta: return QStringLiteral("Forse in corso (%1): %2").arg(utente, fase);
+    case VitaLavoro::InCorso: return QStringLiteral("In corso, avviato da %1: %2").arg(utente, fase);
+    case VitaLavoro::Incerta: return QStringLiteral("Forse in corso, avviato da %1: %2").arg(utente, fase);
     case VitaLavoro::Ferma: break;
     }
     return fase;

@@ -65,8 +65,9 @@ ElencoGiornale ElencoDdt(const ContestoAzienda& contesto);
 
 // The cells every recovery list fills the same way (user, year, number, time,
 // parent phase, position, job code), for the lists built on these. The state
-// text of a job another program runs starts with "In corso (<user>): ", of
-// one that may still run (a company that keeps no live marks, a recent row)
-// with "Forse in corso (<user>): ".
+// text of a job another program runs starts with "In corso, avviato da
+// <user>: ", of one that may still run (a company that keeps no live marks, a
+// recent row) with "Forse in corso, avviato da <user>: ": the user who started
+// the job, not the one running it now.
 QList<ColonnaElenco> ColonneComuni(const QString& titoloNumero, int larghezzaNumero, const QString& titoloStato,
                                    const QString& titoloFlag, std::function<QString(const RigaGiornale&)> testoStato);
