@@ -4,9 +4,9 @@
 
 void CasoCancellazione::SetUp()
 {
-    if (!DatabaseProva::Disponibile(CARDELLO_MOTORE_PROVA)) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
+    if (!DatabaseProva::Disponibile(MotoreDellaProva())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
     azienda.reset();
-    azienda = std::make_unique<AziendaProva>(CARDELLO_MOTORE_PROVA);
+    azienda = std::make_unique<AziendaProva>(MotoreDellaProva());
     iniziale = azienda->Impronta();
 }
 

@@ -16,13 +16,9 @@ inline void PrintTo(const QString& testo, std::ostream* os)
     *os << '"' << testo.toStdString() << '"';
 }
 
-#ifndef CARDELLO_MOTORE_PROVA
-#define CARDELLO_MOTORE_PROVA Motore::Sqlite
-#endif
-
 // Base of the purge tests: a fresh fixture company on the engine of the
-// test executable (SQLite labelled db, PostgreSQL labelled odbc), its
-// fingerprint before the run, and a folder for printed lists.
+// test executable (MotoreDellaProva: SQLite labelled db, PostgreSQL labelled
+// odbc), its fingerprint before the run, and a folder for printed lists.
 class CasoCancellazione : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -327,11 +327,15 @@ TEST_F(CancFatTest, ElencoDelleSpeseStampaIlCodiceArticolo)
 TEST_F(CancFatTest, IstruzioneFallitaAnnullaLInteraCancellazione)
 {
     // The accumulated-row links go after the rows, the expenses and the
-    // schedules: without their table the eighth statement fails.
+    // schedules: without their table the eighth statement fails. PostgreSQL
+    // counts that table's orphan rows with the checks' own, before the
+    // questions: there the run stops at that count.
     azienda->Esegui(QStringLiteral("DROP TABLE FatAccum"));
     const QStringList prima = azienda->Impronta();
     MessaggiScriptati msg;
-    msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
+    msg.Rispondi(1);
+    if (Contesto().dialetto == Dialetto::Sqlite)
+        msg.Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
     EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Errore);
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
     EXPECT_EQ(msg.Ultimo().pulsanti, QStringList({"&Ok"}));
