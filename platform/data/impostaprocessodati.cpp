@@ -16,6 +16,25 @@ namespace {
                         QStringLiteral("ImpostaProcessoDati"));
 }
 
+// Whether the program runs on a sanitizer's heap (AddressSanitizer,
+// ThreadSanitizer, MemorySanitizer): its allocator takes the place of the C
+// library's, which then keeps no thresholds, and it answers every mallopt
+// with a refusal.
+constexpr bool HeapDiUnSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
 // SQLite keeps the journal of the savepoints of a transaction (and of a
@@ -35,12 +54,17 @@ namespace {
 // up to 1 MiB come from the heap, and the heap keeps up to 2 MiB free before
 // giving memory back: what the library's own sliding limits reach once the
 // program has freed such a block.
+//
+// A program built with a sanitizer that replaces the heap sets no
+// thresholds: that heap is not the C library's.
 void ImpostaProcessoDati()
 {
-    if (mallopt(M_MMAP_THRESHOLD, 1 << 20) != 1)
-        Rifiutata(QStringLiteral("la libreria C ha rifiutato la soglia dei blocchi di memoria presi dal sistema"));
-    if (mallopt(M_TRIM_THRESHOLD, 2 << 20) != 1)
-        Rifiutata(QStringLiteral("la libreria C ha rifiutato la soglia della memoria libera resa al sistema"));
+    if (!HeapDiUnSanitizer()) {
+        if (mallopt(M_MMAP_THRESHOLD, 1 << 20) != 1)
+            Rifiutata(QStringLiteral("la libreria C ha rifiutato la soglia dei blocchi di memoria presi dal sistema"));
+        if (mallopt(M_TRIM_THRESHOLD, 2 << 20) != 1)
+            Rifiutata(QStringLiteral("la libreria C ha rifiutato la soglia della memoria libera resa al sistema"));
+    }
     const int esito = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 128 << 10);
     if (esito != SQLITE_OK) {
         Rifiutata(QStringLiteral("SQLite ha rifiutato il limite in memoria del giornale dei savepoint (codice %1); "
