@@ -344,4 +344,56 @@ TEST_F(CancFatTest, IstruzioneFallitaAnnullaLInteraCancellazione)
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), prima));
 }
 
+TEST_F(CancFatTest, OgniCorsaLasciaLaConnessioneComeLaTrova)
+{
+    // On PostgreSQL the run reads without parallel workers within its own
+    // transactions only: whichever way it ends (without questions, after
+    // them, on an error), the company's connection plans as before.
+    if (Contesto().dialetto != Dialetto::Postgres) GTEST_SKIP() << "solo PostgreSQL pianifica in parallelo";
+    const auto lavoratori = [this] {
+        return Contesto()
+            .db->LeggiRigaConValori(Contesto().connessione, QStringLiteral("SHOW max_parallel_workers_per_gather"), {})
+            .value(0)
+            .toString();
+    };
+    const QString prima = lavoratori();
+    ASSERT_NE(prima, QStringLiteral("0"));
+    struct Caso {
+        const char* nome;
+        QStringList prima;    // statements run on the company before
+        QList<int> risposte;  // after the confirmation
+        EsitoCancellazione esito;
+    };
+    const QStringList senzaOrfani{"DELETE FROM FatDett WHERE Anno = 2021", "DELETE FROM FatSpese WHERE Anno = 2021",
+                                  "DELETE FROM FatLiv WHERE RigLiv = 99", "DELETE FROM FatMatr WHERE RigLiv = 98"};
+    const QList<Caso> casi{
+        {"orphan rows ignored", {}, {kIgnora, kIgnora, kIgnora, kIgnora}, EsitoCancellazione::Terminata},
+        {"no orphan row", senzaOrfani, {}, EsitoCancellazione::Terminata},
+        {"a failed statement after the questions",
+         {"CREATE FUNCTION rifiuta() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION ''rifiutata''; END'",
+          "CREATE TRIGGER rifiuta BEFORE DELETE ON FatAccum EXECUTE FUNCTION rifiuta()"},
+         {kIgnora, kIgnora, kIgnora, kIgnora},
+         EsitoCancellazione::Errore},
+        {"a failed statement without questions",
+         senzaOrfani
+             + QStringList{"CREATE FUNCTION rifiuta() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION "
+                           "''rifiutata''; END'",
+                           "CREATE TRIGGER rifiuta BEFORE DELETE ON FatAccum EXECUTE FUNCTION rifiuta()"},
+         {},
+         EsitoCancellazione::Errore},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        for (const QString& istruzione : caso.prima) azienda->Esegui(istruzione);
+        {
+            MessaggiScriptati msg;
+            msg.Rispondi(1);
+            for (const int risposta : caso.risposte) msg.Rispondi(risposta);
+            EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), caso.esito);
+        }
+        EXPECT_EQ(lavoratori(), prima);
+    }
+}
+
 }  // namespace

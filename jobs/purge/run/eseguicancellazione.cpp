@@ -53,6 +53,18 @@ void Blocca(const ContestoAzienda& contesto, const PassiCancellazione& passi)
                              : QStringLiteral("DELETE FROM ") + tabelle.first() + QStringLiteral(" WHERE 1 = 0"));
 }
 
+// Keeps the reads of the purge's transaction in the connection's own server
+// process on PostgreSQL: the orphan counts read whole tables, and the
+// workers of a parallel plan, each started for the statement and each
+// hashing the parent table anew, cost more than they save, most of all on
+// a server with other work; the deletes run in one process anyway. The
+// setting ends with the transaction.
+void InUnProcesso(const ContestoAzienda& contesto)
+{
+    if (contesto.dialetto == Dialetto::Postgres)
+        contesto.db->Execute(contesto.connessione, QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+}
+
 // The tables of the cascade that the run looks at for orphan rows without a
 // question, so that each may go by the document key it carries: those not
 // named in `senzaOrfani`, the tables known to have none. On SQLite a table
@@ -115,6 +127,7 @@ EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const Pa
         QList<ElencoOrfani> elenchi;
         const bool senzaDomande = EseguiInTransazione(contesto, [&] {
             Blocca(contesto, passi);
+            InUnProcesso(contesto);
             // Every check's table and, as Cancella would when no check finds
             // orphan rows, every table it looks at: one statement.
             QList<TabellaDocumento> tabelle;
@@ -149,6 +162,7 @@ EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const Pa
             cornice.Avvia();
             EseguiInTransazione(contesto, [&] {
                 Blocca(contesto, passi);
+                InUnProcesso(contesto);
                 Cancella(contesto, passi, *anni, eliminaOrfani, senzaOrfani);
                 return true;
             });

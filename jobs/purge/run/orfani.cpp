@@ -9,8 +9,6 @@
 #include "platform/util/errore.h"
 #include "platform/util/valori.h"
 
-#include <algorithm>
-
 namespace {
 
 enum RispostaOrfani : int { Elimina = 1, Stampa = 2 };
@@ -111,65 +109,31 @@ std::optional<QString> ChiediOrfani(const ControlloOrfani& c, const ElencoOrfani
 QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocumento>& tabelle)
 {
     if (tabelle.isEmpty()) return {};
-    // On PostgreSQL the tables that hang on one parent by the same columns
-    // of it are counted together: their keys in one list, each row marked
-    // with its table, looked up in the parent once (hashed by the server, in
-    // parallel) instead of once a table. SQLite looks each row up in the
-    // parent's index, faster table by table through their own indexes: there
-    // each table is a group of its own. Counted rather than limited to one
+    // One anti-join per table, each its own scalar subquery of one SELECT:
+    // one statement, one round trip. Each table and its parent have an index
+    // that begins with the columns of the link, so that PostgreSQL plans
+    // each table on its own: a large table hanging on the rows by merging
+    // the two indexes in their order (read without the rows' pages once
+    // vacuumed), a table of the header by hashing the header; SQLite looks
+    // each row up in the parent's index. Counted rather than limited to one
     // row: mostly there is none, and a count lets the server plan the whole
-    // anti-join. Every group is one side of a cross join of one-row counts:
-    // one statement, one round trip.
-    struct Gruppo {
-        QString padre;
-        QStringList colonnePadre;
-        QList<qsizetype> tabelle;  // indexes into `tabelle`
-    };
-    const bool server = contesto.dialetto == Dialetto::Postgres;
-    QList<Gruppo> gruppi;
+    // anti-join instead of a plan that hopes to stop early.
+    QStringList conteggi;
     for (qsizetype i = 0; i < tabelle.size(); ++i) {
         const TabellaDocumento& t = tabelle[i];
-        QStringList colonnePadre;
-        for (const Legame& l : t.legame) colonnePadre.append(l.colonnaPadre.toLower());
-        auto gruppo = std::find_if(gruppi.begin(), gruppi.end(), [&](const Gruppo& g) {
-            return server && g.padre.compare(t.padre, Qt::CaseInsensitive) == 0 && g.colonnePadre == colonnePadre;
-        });
-        if (gruppo == gruppi.end()) gruppo = gruppi.insert(gruppi.end(), {t.padre, colonnePadre, {}});
-        gruppo->tabelle.append(i);
-    }
-    QStringList lati;
-    QList<qsizetype> ordine;  // the table of each count, in the order of the row
-    for (qsizetype g = 0; g < gruppi.size(); ++g) {
-        const Gruppo& gruppo = gruppi[g];
-        QStringList conteggi;
-        QStringList chiavi;
-        for (qsizetype j = 0; j < gruppo.tabelle.size(); ++j) {
-            const TabellaDocumento& t = tabelle[gruppo.tabelle[j]];
-            QStringList colonne{QString::number(j) + QStringLiteral(" AS Tabella")};
-            for (qsizetype k = 0; k < t.legame.size(); ++k)
-                colonne.append(t.tabella + u'.' + t.legame[k].colonna + QStringLiteral(" AS Chiave")
-                               + QString::number(k));
-            chiavi.append(QStringLiteral("SELECT ") + colonne.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                          + t.tabella);
-            conteggi.append(QStringLiteral("COUNT(*) FILTER (WHERE Tabella = %1) AS Orfani%2_%1").arg(j).arg(g));
-            ordine.append(gruppo.tabelle[j]);
-        }
         QStringList uguali;
-        for (qsizetype k = 0; k < gruppo.colonnePadre.size(); ++k)
-            uguali.append(gruppo.padre + u'.' + gruppo.colonnePadre[k] + QStringLiteral(" = Chiavi.Chiave")
-                          + QString::number(k));
-        lati.append(u'(' + QStringLiteral("SELECT ") + conteggi.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-                    + chiavi.join(QStringLiteral(" UNION ALL "))
-                    + QStringLiteral(") Chiavi WHERE NOT EXISTS (SELECT 1 FROM ") + gruppo.padre
-                    + QStringLiteral(" WHERE ") + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(")) Gruppo")
-                    + QString::number(g));
+        for (const Legame& l : t.legame)
+            uguali.append(t.padre + u'.' + l.colonnaPadre + QStringLiteral(" = ") + t.tabella + u'.' + l.colonna);
+        conteggi.append(QStringLiteral("(SELECT COUNT(*) FROM ") + t.tabella
+                        + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
+                        + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(")) AS Orfani") + QString::number(i));
     }
     const QList<QVariant> riga = contesto.db->LeggiRigaConValori(
-        contesto.connessione, QStringLiteral("SELECT * FROM ") + lati.join(QStringLiteral(" CROSS JOIN ")), {});
+        contesto.connessione, QStringLiteral("SELECT ") + conteggi.join(QStringLiteral(", ")), {});
     if (riga.size() != tabelle.size())
         throw ErroreRuntime(5, QStringLiteral("Conteggio delle righe orfane non riuscito"), QStringLiteral("Orfani"));
-    QList<bool> orfani(tabelle.size());
-    for (qsizetype i = 0; i < riga.size(); ++i) orfani[ordine[i]] = riga[i].toLongLong() > 0;
+    QList<bool> orfani;
+    for (const QVariant& conteggio : riga) orfani.append(conteggio.toLongLong() > 0);
     return orfani;
 }
 
