@@ -3,6 +3,7 @@
 #include "frame/core/contestoazienda.h"
 #include "frame/messages/msgerrori.h"
 #include "platform/data/recdat.h"
+#include "platform/data/ripristinoperistruzione.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -69,6 +70,8 @@ bool LeggiCausale(const ContestoAzienda& contesto, const QString& psCausale, boo
     pbNonVendita = false;
     pbSenzaCoPart = false;
     try {
+        // A failed read is reported and passed over: the transaction goes on.
+        const RipristinoPerIstruzione ripristino;
         RecDat rs;
         const QString nome =
             Apri(rs, contesto,
@@ -87,6 +90,8 @@ bool ContoBeneServizio(const ContestoAzienda& contesto, const QString& psGruppo,
                        const QString& psConto)
 {
     try {
+        // A failed read is reported and passed over: the transaction goes on.
+        const RipristinoPerIstruzione ripristino;
         RecDat rs;
         const QString nome = Apri(rs, contesto,
                                   QStringLiteral("Select BeneServizio from Pianoconti Where Gruppo = ")

@@ -1,6 +1,7 @@
 #include "engines/ledger/updatenokeydoppia.h"
 
 #include "platform/data/recdat.h"
+#include "platform/data/ripristinoperistruzione.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -20,6 +21,8 @@ bool ChiaveOccupata(long numero)
 void UpdateNoKeyDoppia(RecDat& pgRecDat, const QString& psNomeRec, const QString& psCampoChiave, long& plChiave)
 {
     plChiave = UtilComuni::ConvNumero(pgRecDat.Value(psNomeRec, psCampoChiave));
+    // A key taken meanwhile is retried with the next: the transaction goes on.
+    const RipristinoPerIstruzione ripristino;
     for (int rifiuti = 0;;) {
         try {
             pgRecDat.Update(psNomeRec);

@@ -20,6 +20,7 @@
 #include "frame/locks/comlock.h"
 #include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/ripristinopertransazione.h"
 #include "platform/progress/avanzamento.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
@@ -45,6 +46,10 @@ constexpr size_t FatturePerPagina = 50;
 
 void scContabFat::LanciaContab(Avanzamento& progresso)
 {
+    // No code of the run goes on inside an engine's own transaction after a
+    // failed statement but by rolling that transaction back, or under a
+    // RipristinoPerIstruzione: those statements need no savepoint of their own.
+    const RipristinoPerTransazione perTransazione;
     StatoRun s;
     bool avviato = false;
     m_campiCausali.clear();

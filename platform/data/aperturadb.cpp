@@ -2,6 +2,7 @@
 
 #include "platform/data/erroridb.h"
 #include "platform/data/filesystemdirete.h"
+#include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/nomedatabase.h"
 
 #include <QFile>
@@ -166,7 +167,7 @@ QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConn
                              const QString& password)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeConn);
-    db.setDatabaseName(NomePerQt(stringaConnessione));
+    db.setDatabaseName(NomePerQt(ConLivelloRipristinoOdbc(stringaConnessione)));
     if (!utente.isEmpty()) db.setUserName(ValoreAttributoOdbc(utente));
     if (!password.isEmpty()) db.setPassword(ValoreAttributoOdbc(password));
     if (!db.open()) {

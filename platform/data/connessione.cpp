@@ -4,6 +4,8 @@
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzionesqlite.h"
 #include "platform/data/presenzafile.h"
+#include "platform/data/ripristinoperistruzione.h"
+#include "platform/data/ripristinopertransazione.h"
 #include "platform/data/separaletterali.h"
 #include "platform/data/sessioneazienda.h"
 #include "platform/data/stessalibreriasqlite.h"
@@ -150,22 +152,36 @@ long Connessione::EseguiDiServizio(const QString& sql, const QList<QVariant>& va
 // On PostgreSQL a failed statement aborts the whole transaction; inside one,
 // every statement runs in a savepoint of its own, so that a refused statement
 // (a duplicate key the caller retries) leaves the transaction usable. The
-// PostgreSQL ODBC driver does so itself, sending the savepoint with the
-// statement, when set to roll back a statement on errors (its default): then
-// the connection leaves it to the driver, sparing two round trips a statement.
+// PostgreSQL ODBC driver does so itself when set to roll back a statement on
+// errors (its default, as a data source may keep it): then the connection
+// leaves it to the driver. Opened by the program the driver does nothing on
+// errors (ConLivelloRipristinoOdbc) and the connection keeps the savepoints:
+// a statement's is released only when the next one is made, in the same
+// round trip, so that a statement costs two round trips as under the driver;
+// under a RipristinoPerTransazione one inside an engine's own transaction
+// goes without, at one round trip. A failure there leaves the transaction
+// aborted up to that transaction's savepoint (Interruzione).
 template <typename Azione>
 auto Connessione::Protetta(Azione azione)
 {
-    const bool puntoProprio = m_dialetto == Dialetto::Postgres && m_livello > 0 && !m_ripristinoDelDriver;
-    if (!puntoProprio) return azione();
-    Comando(QStringLiteral("SAVEPOINT cardello_istruzione"));
+    if (m_dialetto != Dialetto::Postgres || m_livello == 0 || m_ripristinoDelDriver) return azione();
+    if (m_interruzione) throw m_interruzione->errore;
+    if (m_livello > 1 && RipristinoPerTransazione::Attivo() && !RipristinoPerIstruzione::Attivo()) {
+        try {
+            return azione();
+        } catch (const ErroreRuntime& errore) {
+            m_interruzione = Interruzione{m_livello, errore};
+            throw;
+        }
+    }
+    Comando(m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; SAVEPOINT cardello_istruzione")
+                              : QStringLiteral("SAVEPOINT cardello_istruzione"));
+    m_puntoIstruzione = true;
     try {
-        auto esito = azione();
-        Comando(QStringLiteral("RELEASE SAVEPOINT cardello_istruzione"));
-        return esito;
+        return azione();
     } catch (const ErroreRuntime&) {
-        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione"));
-        Comando(QStringLiteral("RELEASE SAVEPOINT cardello_istruzione"));
+        m_puntoIstruzione = false;
+        Comando(QStringLiteral("ROLLBACK TO SAVEPOINT cardello_istruzione; RELEASE SAVEPOINT cardello_istruzione"));
         throw;
     }
 }
@@ -464,16 +480,21 @@ void Connessione::Inizia()
             }
         } else if (!m_db.transaction()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
-        } else if (m_dialetto == Dialetto::Postgres) {
+        } else if (m_dialetto == Dialetto::Postgres && m_ripristinoDelDriver) {
             ApriSuPostgres();
         }
     } else {
-        Comando(QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
+        if (m_interruzione) throw m_interruzione->errore;
+        // The last statement's savepoint goes first: savepoints of statements stay on top.
+        Comando((m_puntoIstruzione ? QStringLiteral("RELEASE SAVEPOINT cardello_istruzione; ") : QString())
+                + QStringLiteral("SAVEPOINT ") + PuntoDiRipristino(m_livello));
+        m_puntoIstruzione = false;
     }
     ++m_livello;
 }
 
-// The PostgreSQL ODBC driver undoes a whole transaction, savepoints and all,
+// The PostgreSQL ODBC driver, when it rolls back failed statements itself,
+// undoes a whole transaction, savepoints and all,
 // when its first statement other than a savepoint command fails (seen in
 // every transaction after a connection's first); the savepoint of that
 // statement is then gone, and a caller that goes on after
@@ -495,6 +516,9 @@ void Connessione::ApriSuPostgres()
 void Connessione::Conferma()
 {
     if (m_livello == 0) return;
+    // An aborted transaction would be rolled back by its COMMIT, or refuse the release.
+    if (m_interruzione) throw m_interruzione->errore;
+    m_puntoIstruzione = false;
     if (m_livello == 1) {
         if (m_sqlite) {
             const bool scritta = m_servizio == 0 && sqlite3_txn_state(m_sqlite, nullptr) == SQLITE_TXN_WRITE;
@@ -609,6 +633,8 @@ void Connessione::Annulla()
 {
     if (m_livello == 0) return;
     ScartaDopoConferma(m_livello);
+    m_puntoIstruzione = false;
+    if (m_interruzione && m_interruzione->livello >= m_livello) m_interruzione.reset();
     if (m_livello == 1) {
         --m_livello;
         if (m_sqlite) {

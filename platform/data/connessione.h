@@ -4,6 +4,7 @@
 #include "platform/data/mappacolonne.h"
 #include "platform/data/risultato.h"
 #include "platform/util/dialetto.h"
+#include "platform/util/errore.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IstruzioneSqlite;
@@ -189,6 +191,16 @@ private:
     Catalogo m_catalogo;
     int m_livello = 0;
     bool m_ripristinoDelDriver = false;  // see DriverRipristinaIstruzione
+    bool m_puntoIstruzione = false;      // the last statement's savepoint is still there (Protetta)
+    // A statement that failed without a savepoint of its own (Protetta): the
+    // transaction is aborted until the savepoint of level `livello` or one
+    // below it is rolled back; meanwhile every statement and commit raises
+    // `errore` again.
+    struct Interruzione {
+        int livello;
+        ErroreRuntime errore;
+    };
+    std::optional<Interruzione> m_interruzione;
     struct AzioneInAttesa {
         int livello;  // the transaction level it was queued at
         std::function<void()> azione;

@@ -3,6 +3,7 @@
 #include "platform/data/connessione.h"
 #include "platform/data/mappacolonne.h"
 #include "platform/data/riferimentiesterni.h"
+#include "platform/data/ripristinoperistruzione.h"
 #include "platform/data/separaletterali.h"
 #include "platform/util/errore.h"
 
@@ -51,6 +52,7 @@ Cursore::~Cursore()
     // A cursor the connection lost already (its transaction rolled back, the
     // link broken) needs no closing; a destructor has no caller to tell.
     try {
+        const RipristinoPerIstruzione ripristino;
         m_connessione->Esegui(QStringLiteral("CLOSE ") + m_cursoreServer);
     } catch (const ErroreRuntime&) {
     }

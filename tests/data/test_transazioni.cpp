@@ -1,4 +1,6 @@
 #include "platform/data/recdat.h"
+#include "platform/data/ripristinoperistruzione.h"
+#include "platform/data/ripristinopertransazione.h"
 #include "tests/data/tabelleprova.h"
 
 // Nested transactions and the duplicate-key error, on every engine.
@@ -95,6 +97,64 @@ TEST_P(Transazioni, UnAggiornamentoSuDueTabelleFallitoNonNeScriveNessuna)
     EXPECT_EQ(ErroreDi([&] { rec.Update(rs); }), 3022);
     EXPECT_EQ(Leggi(QStringLiteral("Select Note From Testa Where NumRif = 2")).toString(), QStringLiteral("testa due"));
     EXPECT_EQ(Db().LivelloTransazione(Conn()), 0);
+}
+
+// A run whose engines' transactions go without a savepoint a statement: a
+// failed statement inside one is undone with that transaction, the work
+// around it stays; a retry under RipristinoPerIstruzione goes on in it.
+TEST_P(Transazioni, SenzaPuntoAIstruzioneUnaTransazioneInternaSiAnnullaIntera)
+{
+    const RipristinoPerTransazione perTransazione;
+    Db().BeginTrans(Conn());
+    Inserisci(1);
+    Db().BeginTrans(Conn());
+    Inserisci(2);
+    EXPECT_EQ(ErroreDi([&] { Inserisci(1); }), 3022);
+    Db().Rollback(Conn());
+    Db().BeginTrans(Conn());
+    {
+        const RipristinoPerIstruzione perIstruzione;
+        EXPECT_EQ(ErroreDi([&] { Inserisci(1); }), 3022);
+        Inserisci(3);
+    }
+    Inserisci(4);
+    Db().CommitTrans(Conn());
+    Inserisci(5);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 1 + 3 + 4 + 5);
+}
+
+// Code that went on inside such a transaction after a failed statement, on
+// PostgreSQL, where the failure aborts the transaction: every later
+// statement and commit raise that failure again, so that nothing is taken
+// for committed that the server rolled back; the rollback of the inner
+// transaction makes the outer one usable again.
+TEST_P(Transazioni, SenzaPuntoAIstruzioneNullaVaAvantiSuUnaTransazioneInterrotta)
+{
+    if (DialettoDb() != Dialetto::Postgres)
+        GTEST_SKIP() << "su SQLite un'istruzione fallita non interrompe la transazione";
+    const RipristinoPerTransazione perTransazione;
+    Db().BeginTrans(Conn());
+    Inserisci(1);
+    Db().BeginTrans(Conn());
+    EXPECT_EQ(ErroreDi([&] { Inserisci(1); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { Inserisci(2); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { Db().CommitTrans(Conn()); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { Db().BeginTrans(Conn()); }), 3022);
+    EXPECT_EQ(Db().LivelloTransazione(Conn()), 2);
+    Db().Rollback(Conn());
+    Inserisci(3);
+    Db().CommitTrans(Conn());
+    EXPECT_EQ(Leggi(QStringLiteral("Select sum(NumRif) From Testa Where Anno = 2025")).toInt(), 1 + 3);
+
+    Db().BeginTrans(Conn());
+    Inserisci(4);
+    Db().BeginTrans(Conn());
+    EXPECT_EQ(ErroreDi([&] { Inserisci(4); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { Db().CommitTrans(Conn()); }), 3022);
+    EXPECT_EQ(ErroreDi([&] { Db().CommitTrans(Conn()); }), 3022);
+    while (Db().LivelloTransazione(Conn()) > 0) Db().Rollback(Conn());
+    EXPECT_EQ(Quante(), 2);
 }
 
 TEST_P(Transazioni, ConfermaEAnnullaSenzaTransazioneNonFannoNulla)
