@@ -52,9 +52,4 @@ bool SuFileSystemDiRete(const QString& file)
     return TipoDiRete(static_cast<quint32>(info.f_type));
 }
 
-FileSystemDiReteSimulato::FileSystemDiReteSimulato(bool rete) : m_precedente(std::exchange(Simulato(), rete)) {}
-
-FileSystemDiReteSimulato::~FileSystemDiReteSimulato()
-{
-    Simulato() = m_precedente;
-}
+FileSystemDiReteSimulato::FileSystemDiReteSimulato(bool rete) : m_rete(Simulato(), rete) {}

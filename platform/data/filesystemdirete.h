@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/valoreprovvisorio.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,10 +14,7 @@ bool SuFileSystemDiRete(const QString& file);
 class FileSystemDiReteSimulato {
 public:
     explicit FileSystemDiReteSimulato(bool rete);
-    ~FileSystemDiReteSimulato();
-    FileSystemDiReteSimulato(const FileSystemDiReteSimulato&) = delete;
-    FileSystemDiReteSimulato& operator=(const FileSystemDiReteSimulato&) = delete;
 
 private:
-    std::optional<bool> m_precedente;
+    ValoreProvvisorio<std::optional<bool>> m_rete;
 };

@@ -209,15 +209,6 @@ QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const 
 }
 
 ElencoPresenzeCongelato::ElencoPresenzeCongelato()
+    : m_elenchi(Congelati().elenchi, QHash<QString, QStringList>(), &Congelati().mutex)
 {
-    ElenchiCongelati& congelati = Congelati();
-    const QMutexLocker blocco(&congelati.mutex);
-    congelati.elenchi.emplace();
-}
-
-ElencoPresenzeCongelato::~ElencoPresenzeCongelato()
-{
-    ElenchiCongelati& congelati = Congelati();
-    const QMutexLocker blocco(&congelati.mutex);
-    congelati.elenchi.reset();
 }

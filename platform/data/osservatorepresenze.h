@@ -1,13 +1,16 @@
 #pragma once
 
 #include "platform/data/contenutopresenza.h"
+#include "platform/util/valoreprovvisorio.h"
 
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // The reader of the presence entries of the programs that have a company file
 // open (presenzapropria.h), and the judge of which still run.
@@ -85,7 +88,8 @@ private:
 class ElencoPresenzeCongelato {
 public:
     ElencoPresenzeCongelato();
-    ~ElencoPresenzeCongelato();
-    ElencoPresenzeCongelato(const ElencoPresenzeCongelato&) = delete;
-    ElencoPresenzeCongelato& operator=(const ElencoPresenzeCongelato&) = delete;
+
+private:
+    // The listings of each folder, by its path, as first found.
+    ValoreProvvisorio<std::optional<QHash<QString, QStringList>>> m_elenchi;
 };

@@ -256,13 +256,4 @@ int PeriodoPresenze()
     return simulato > 0 ? simulato : kPeriodo;
 }
 
-PeriodoPresenzeSimulato::PeriodoPresenzeSimulato(int millisecondi)
-{
-    const int precedente = Simulato().exchange(millisecondi);
-    if (precedente > 0) m_precedente = precedente;
-}
-
-PeriodoPresenzeSimulato::~PeriodoPresenzeSimulato()
-{
-    Simulato() = m_precedente.value_or(0);
-}
+PeriodoPresenzeSimulato::PeriodoPresenzeSimulato(int millisecondi) : m_periodo(Simulato(), millisecondi) {}

@@ -3,6 +3,7 @@
 #include "platform/data/contenutopresenza.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/permessiazienda.h"
+#include "platform/util/valoreprovvisorio.h"
 
 #include <QByteArray>
 #include <QList>
@@ -128,10 +129,7 @@ int PeriodoPresenze();
 class PeriodoPresenzeSimulato {
 public:
     explicit PeriodoPresenzeSimulato(int millisecondi);
-    ~PeriodoPresenzeSimulato();
-    PeriodoPresenzeSimulato(const PeriodoPresenzeSimulato&) = delete;
-    PeriodoPresenzeSimulato& operator=(const PeriodoPresenzeSimulato&) = delete;
 
 private:
-    std::optional<int> m_precedente;
+    ValoreProvvisorio<std::atomic<int>> m_periodo;
 };

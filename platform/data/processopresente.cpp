@@ -99,16 +99,4 @@ bool ProcessoFinito(const ProcessoPresente& altro)
     return ::kill(static_cast<pid_t>(altro.pid), 0) != 0 && errno == ESRCH;
 }
 
-MacchinaSimulata::MacchinaSimulata(const QString& nome)
-{
-    Stato& stato = Questo();
-    const QMutexLocker blocco(&stato.mutex);
-    m_precedente = std::exchange(stato.simulata, nome);
-}
-
-MacchinaSimulata::~MacchinaSimulata()
-{
-    Stato& stato = Questo();
-    const QMutexLocker blocco(&stato.mutex);
-    stato.simulata = m_precedente;
-}
+MacchinaSimulata::MacchinaSimulata(const QString& nome) : m_simulata(Questo().simulata, nome, &Questo().mutex) {}

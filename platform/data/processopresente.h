@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/valoreprovvisorio.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -39,10 +41,7 @@ bool ProcessoFinito(const ProcessoPresente& altro);
 class MacchinaSimulata {
 public:
     explicit MacchinaSimulata(const QString& nome);
-    ~MacchinaSimulata();
-    MacchinaSimulata(const MacchinaSimulata&) = delete;
-    MacchinaSimulata& operator=(const MacchinaSimulata&) = delete;
 
 private:
-    std::optional<QString> m_precedente;
+    ValoreProvvisorio<std::optional<QString>> m_simulata;
 };

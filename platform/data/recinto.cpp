@@ -34,9 +34,4 @@ bool RecintoAttivo()
     return Attivo().load();
 }
 
-RecintoSpento::RecintoSpento() : m_precedente(Attivo().exchange(false)) {}
-
-RecintoSpento::~RecintoSpento()
-{
-    Attivo() = m_precedente;
-}
+RecintoSpento::RecintoSpento() : m_attivo(Attivo(), false) {}

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/util/errore.h"
+#include "platform/util/valoreprovvisorio.h"
 
-#include <optional>
+#include <atomic>
 
 // The fence of a program that the others took for ended while it still ran
 // (its machine suspended, the program stopped, the share out of reach for
@@ -25,10 +26,7 @@ bool RecintoAttivo();
 class RecintoSpento {
 public:
     RecintoSpento();
-    ~RecintoSpento();
-    RecintoSpento(const RecintoSpento&) = delete;
-    RecintoSpento& operator=(const RecintoSpento&) = delete;
 
 private:
-    bool m_precedente;
+    ValoreProvvisorio<std::atomic<bool>> m_attivo;
 };

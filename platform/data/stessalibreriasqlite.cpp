@@ -27,12 +27,4 @@ bool StessaLibreriaSqlite(const QSqlDatabase& db)
     return q.value(0).toString().toUtf8() == SorgenteCollegata();
 }
 
-SorgenteSqliteSimulata::SorgenteSqliteSimulata(QByteArray sorgente)
-    : m_precedente(std::exchange(Simulata(), std::move(sorgente)))
-{
-}
-
-SorgenteSqliteSimulata::~SorgenteSqliteSimulata()
-{
-    Simulata() = std::move(m_precedente);
-}
+SorgenteSqliteSimulata::SorgenteSqliteSimulata(QByteArray sorgente) : m_sorgente(Simulata(), std::move(sorgente)) {}

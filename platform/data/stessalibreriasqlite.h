@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/util/valoreprovvisorio.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 
@@ -15,10 +17,7 @@ bool StessaLibreriaSqlite(const QSqlDatabase& db);
 class SorgenteSqliteSimulata {
 public:
     explicit SorgenteSqliteSimulata(QByteArray sorgente);
-    ~SorgenteSqliteSimulata();
-    SorgenteSqliteSimulata(const SorgenteSqliteSimulata&) = delete;
-    SorgenteSqliteSimulata& operator=(const SorgenteSqliteSimulata&) = delete;
 
 private:
-    QByteArray m_precedente;
+    ValoreProvvisorio<QByteArray> m_sorgente;
 };
