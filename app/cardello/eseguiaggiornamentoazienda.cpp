@@ -45,6 +45,10 @@ int EseguiAggiornamentoAzienda(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList argomenti = app.arguments().mid(2);
+    if (argomenti == QStringList{QStringLiteral("--help")}) {
+        Scrivi(stdout, Uso());
+        return 0;
+    }
     const bool soloQui = argomenti.removeAll(OpzioneRegistro) > 0;
     if (argomenti.size() != 1 || argomenti.first().trimmed().isEmpty()) {
         Scrivi(stderr, Uso());

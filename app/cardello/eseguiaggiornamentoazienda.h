@@ -11,5 +11,6 @@
 bool ChiedeAggiornamento(int argc, char** argv);
 
 // Runs it: 0 when the company is up to date, 1 when the upgrade failed (the
-// message on the error output), 2 for a wrong command line.
+// message on the error output), 2 for a wrong command line (with its usage on
+// the error output). "--help" alone prints the usage on the standard output: 0.
 int EseguiAggiornamentoAzienda(int argc, char** argv);
