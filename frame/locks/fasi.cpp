@@ -30,7 +30,9 @@ QString RisultatoFase::Motivo() const
 
 ErroreRuntime RisultatoFase::Errore(const QString& prefisso) const
 {
-    return ErroreRuntime(esito == EsitoFase::Fallita ? numero : ErroriDb::NessunRecordCorrente, prefisso + Motivo());
+    if (esito != EsitoFase::Fallita) return ErroreRuntime(ErroriDb::NessunRecordCorrente, prefisso + Motivo());
+    // The error carries the number, which its message shows: the text does not repeat it.
+    return ErroreRuntime(numero, prefisso + QStringLiteral("Fase %1 non scritta nel giornale: %2").arg(fase, errore));
 }
 
 void RisultatoFase::RichiediScritta(const QString& prefisso) const

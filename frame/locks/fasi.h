@@ -36,7 +36,8 @@ struct [[nodiscard]] RisultatoFase {
     QString Motivo() const;
     // The same as an error for an engine that stops through its handler:
     // `prefisso` followed by Motivo(), with the write's error number (3021,
-    // no current row, when the document has no journal row).
+    // no current row, when the document has no journal row); the text leaves
+    // the number out, since the error's message shows it.
     ErroreRuntime Errore(const QString& prefisso = QString()) const;
     // For an engine whose handler stops the document on ErroreRuntime:
     // raises Errore(prefisso) unless the phase was written.

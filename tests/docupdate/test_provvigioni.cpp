@@ -276,7 +276,9 @@ TEST_P(Provvigioni, UnaFaseNonScrittaAnnullaLeProvvigioniETieneLaFase)
     const Esito esito = Crea(7);
 
     EXPECT_EQ(esito.numero, 1);
-    EXPECT_TRUE(esito.testo.contains(" : Fase F non scritta nel giornale: errore n°")) << esito.testo.toStdString();
+    // The error's number is shown once, by the handler, not again in the phase's text.
+    EXPECT_TRUE(esito.testo.contains(" : Fase F non scritta nel giornale: ")) << esito.testo.toStdString();
+    EXPECT_FALSE(esito.testo.contains("giornale: errore n°")) << esito.testo.toStdString();
     EXPECT_TRUE(esito.testo.contains("guasto iniettato")) << esito.testo.toStdString();
     EXPECT_TRUE(esito.testo.endsWith(" in Creazione Provvigioni di StFat\r\n")) << esito.testo.toStdString();
     EXPECT_EQ(Fase(7), "C");

@@ -164,6 +164,10 @@ TEST_P(Giornale, AvanzaFaseDistingueScrittaSenzaRigaEFallita)
     EXPECT_NE(esito.numero, 0);
     EXPECT_TRUE(esito.errore.contains(QStringLiteral("guasto iniettato"))) << esito.errore.toStdString();
     EXPECT_TRUE(esito.Motivo().startsWith(QStringLiteral("Fase X non scritta nel giornale: ")));
+    // As an error it carries the number, shown by its message ("Errore(n): ..."): the text does not repeat it.
+    const ErroreRuntime errore = esito.Errore(QStringLiteral("Fattura 7: "));
+    EXPECT_EQ(errore.numero(), esito.numero);
+    EXPECT_EQ(errore.descrizione(), QStringLiteral("Fattura 7: Fase X non scritta nel giornale: ") + esito.errore);
     EXPECT_EQ(Stato(6), QStringLiteral("9"));
     EXPECT_EQ(AvanzaFase(m_contesto, m_rs, QStringLiteral("1")).esito, EsitoFase::Scritta);
     EXPECT_EQ(Stato(6), QStringLiteral("1"));
