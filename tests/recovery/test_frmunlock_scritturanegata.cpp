@@ -3,13 +3,17 @@
 #include "platform/data/dbazienda.h"
 #include "tests/recovery/dialogoripristino.h"
 
+#include <QCoreApplication>
+#include <QList>
 #include <functional>
 #include <memory>
 
-// A recovery step whose journal row cannot be deleted (a company that cannot
-// be written, another program holding the company's write lock past the
-// wait) tells the error, keeps the row and the list as they were, and does
-// not say "Elaborazione terminata"; once the company can be written again
+// A company that cannot be written (a connection that refuses writes, on the
+// server a read-only session or a user without the right to change the
+// journal) is told so before any question. A recovery step whose journal row
+// cannot be deleted (another program holding the company's write lock past
+// the wait) tells the error. Both keep the row and the list as they were, and
+// do not say "Elaborazione terminata"; once the company can be written again
 // the same step ends the job without an error.
 
 namespace {
@@ -27,6 +31,24 @@ protected:
         else
             Db().Execute(Conn(), attiva ? QStringLiteral("SET default_transaction_read_only = on")
                                         : QStringLiteral("SET default_transaction_read_only = off"));
+    }
+
+    // On the server, the connection's user may read the company but not change it.
+    void SenzaPermessi(bool attiva)
+    {
+        const QString ruolo = QStringLiteral("cardello_sola_lettura_%1").arg(QCoreApplication::applicationPid());
+        if (attiva) {
+            Db().Execute(Conn(), QStringLiteral("CREATE ROLE ") + ruolo);
+            Db().Execute(Conn(), QStringLiteral("DO $$ BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO ") + ruolo
+                                     + QStringLiteral("', current_schema()); EXECUTE format('GRANT SELECT ON ALL "
+                                                      "TABLES IN SCHEMA %I TO ")
+                                     + ruolo + QStringLiteral("', current_schema()); END $$"));
+            Db().Execute(Conn(), QStringLiteral("SET ROLE ") + ruolo);
+        } else {
+            Db().Execute(Conn(), QStringLiteral("RESET ROLE"));
+            Db().Execute(Conn(), QStringLiteral("DROP OWNED BY ") + ruolo);
+            Db().Execute(Conn(), QStringLiteral("DROP ROLE ") + ruolo);
+        }
     }
 
     // Another program holds the company's write lock (on PostgreSQL, the
@@ -53,16 +75,28 @@ protected:
 
 TEST_P(ScritturaNegata, IlPassoCheNonPuoTogliereIlLockLoDiceELoLascia)
 {
+    // A company that cannot be written gets one notice, `avviso`, and no
+    // question; a write held up gets the step's question, then the error.
     struct Guasto {
         const char* nome;
         std::function<void()> inizia;
         std::function<void()> finisce;
+        const char* avviso;
         const char* numero;
     };
-    const Guasto guasti[] = {
-        {"azienda in sola lettura", [this] { SolaLettura(true); }, [this] { SolaLettura(false); }, "Errore(3027)"},
-        {"scrittura trattenuta da un altro programma", [this] { Trattieni(); }, [this] { Rilascia(); }, "Errore(3260)"},
+    QList<Guasto> guasti{
+        {"azienda in sola lettura", [this] { SolaLettura(true); }, [this] { SolaLettura(false); },
+         Sqlite() ? "il file dell'azienda è aperto in sola lettura"
+                  : "il database dell'azienda sul server è in sola lettura",
+         nullptr},
+        {"scrittura trattenuta da un altro programma", [this] { Trattieni(); }, [this] { Rilascia(); }, nullptr,
+         "Errore(3260)"},
     };
+    if (!Sqlite()) {
+        guasti.append({"utente senza permesso di modificare", [this] { SenzaPermessi(true); },
+                       [this] { SenzaPermessi(false); },
+                       "l'utente del database non ha il permesso di modificare i dati dell'azienda", nullptr});
+    }
     struct Dialogo {
         bool fatture;
         Lock lock;
@@ -91,13 +125,22 @@ TEST_P(ScritturaNegata, IlPassoCheNonPuoTogliereIlLockLoDiceELoLascia)
             ASSERT_EQ(RigheDati(), 2);
             Seleziona(1);
             guasto.inizia();
-            msg->Rispondi(1);
+            if (!guasto.avviso) msg->Rispondi(1);
             Ok();
             guasto.finisce();
             const QStringList testi = msg->Testi();
-            ASSERT_EQ(testi.size(), 2) << testi.join(u'|').toStdString();
-            EXPECT_EQ(testi[0], QString::fromUtf8(dialogo.domanda));
-            EXPECT_TRUE(testi[1].contains(QString::fromUtf8(guasto.numero))) << testi[1].toStdString();
+            if (guasto.avviso) {
+                ASSERT_EQ(testi.size(), 1) << testi.join(u'|').toStdString();
+                EXPECT_TRUE(testi[0].startsWith(QStringLiteral("L'azienda non può essere modificata: ")
+                                                + QString::fromUtf8(guasto.avviso)))
+                    << testi[0].toStdString();
+            } else {
+                ASSERT_EQ(testi.size(), 2) << testi.join(u'|').toStdString();
+                EXPECT_EQ(testi[0], QString::fromUtf8(dialogo.domanda));
+                EXPECT_TRUE(testi[1].contains(QString::fromUtf8(guasto.numero))) << testi[1].toStdString();
+                // The number once: in the error's own prefix.
+                EXPECT_EQ(testi[1].count(QStringLiteral("3260")), 1) << testi[1].toStdString();
+            }
             EXPECT_TRUE(Giornale().contains(riga));
             EXPECT_EQ(RigheDati(), 2);
             EXPECT_TRUE(chiuse.isEmpty());

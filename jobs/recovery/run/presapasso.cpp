@@ -1,5 +1,6 @@
 #include "jobs/recovery/run/presapasso.h"
 
+#include "frame/core/motivosolalettura.h"
 #include "frame/locks/giornale.h"
 #include "jobs/recovery/run/statoripristino.h"
 #include "platform/data/cursore.h"
@@ -127,6 +128,15 @@ VoceGiornale VoceCorsaEvasione(const VoceGiornale& voce)
 
 PresaPasso::PresaPasso(StatoRipristino& stato)
 {
+    // Every step writes the company: one that cannot be written is told before any question.
+    const QString solaLettura = MotivoSolaLettura(stato.contesto);
+    if (!solaLettura.isEmpty()) {
+        stato.Avviso(QStringLiteral("L'azienda non può essere modificata: %1.\r\nI lavori interrotti si possono "
+                                    "riprendere o sbloccare solo quando l'azienda si può modificare.")
+                         .arg(solaLettura));
+        stato.miEsitoPasso = 1;
+        return;
+    }
     const VoceGiornale voce = stato.riga.padre;
     const bool corsa = DiCorsa(stato);
     // The row as it is now: the claim names it by its time.

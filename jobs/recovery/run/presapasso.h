@@ -16,6 +16,8 @@ VoceGiornale VoceCorsaEvasione(const VoceGiornale& voce);
 // The claim of a recovery step on the selected job, for the step's life: the
 // step runs only on a row no other program runs or claims, read again under
 // the claim, so that two workstations never apply one step twice.
+//  - the company cannot be written (MotivoSolaLettura): a notice that says
+//    why, before anything else; nothing else (miEsitoPasso 1);
 //  - another program holds the row: a notice naming who runs it, as that
 //    program tells: "Il lavoro è in corso in un altro programma (utente X)
 //    …" on this machine, "… su un'altra postazione (utente X, postazione Y)

@@ -1,0 +1,85 @@
+#include "frame/core/contestoazienda.h"
+#include "frame/core/motivosolalettura.h"
+#include "platform/data/dbazienda.h"
+#include "tests/support/aziendasufile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs as a user with no rights of its own (root writes any file whatever its
+// permissions), for the life of the value.
+class ComeAltroUtente {
+public:
+    ComeAltroUtente() : m_root(::geteuid() == 0)
+    {
+        if (m_root) {
+            EXPECT_EQ(::seteuid(65534), 0);
+        }
+    }
+    ~ComeAltroUtente()
+    {
+        if (m_root) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    ComeAltroUtente(const ComeAltroUtente&) = delete;
+    ComeAltroUtente& operator=(const ComeAltroUtente&) = delete;
+
+private:
+    bool m_root;
+};
+
+// A company file that cannot be written, or whose folder cannot be, or whose
+// connection refuses writes, is told apart from one that can be written,
+// with what to check.
+TEST(MotivoSolaLettura, FileCartellaEConnessioneInSolaLettura)
+{
+    AziendaSuFile azienda;
+    azienda.Crea();
+    const QString cartella = QFileInfo(azienda.File()).absolutePath();
+    const QFileDevice::Permissions tutti = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                           | QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                           | QFileDevice::WriteOther;
+    const QFileDevice::Permissions lettura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions accesso = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const struct {
+        const char* nome;
+        QFileDevice::Permissions file;
+        QFileDevice::Permissions cartella;
+        const char* pragma;
+        const char* motivo;
+    } casi[] = {
+        {"scrivibile", tutti, tutti | accesso, nullptr, ""},
+        {"file in sola lettura", lettura, tutti | accesso, nullptr,
+         "il file dell'azienda, o la sua cartella, è in sola lettura: controllare i permessi del file e della "
+         "cartella"},
+        {"cartella in sola lettura", tutti, lettura | accesso, nullptr,
+         "il file dell'azienda, o la sua cartella, è in sola lettura: controllare i permessi del file e della "
+         "cartella"},
+        {"connessione che rifiuta le scritture", tutti, tutti | accesso, "PRAGMA query_only = ON",
+         "il file dell'azienda è aperto in sola lettura"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QFile::setPermissions(azienda.File(), c.file));
+        ASSERT_TRUE(QFile::setPermissions(cartella, c.cartella));
+        {
+            const ComeAltroUtente utente;
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(azienda.File());
+            if (c.pragma) db.Execute(conn, QLatin1String(c.pragma));
+            ContestoAzienda contesto;
+            contesto.db = &db;
+            contesto.connessione = conn;
+            EXPECT_EQ(MotivoSolaLettura(contesto), QString::fromUtf8(c.motivo));
+            db.ChiudiConnessione(conn);
+        }
+        ASSERT_TRUE(QFile::setPermissions(cartella, tutti | accesso));
+    }
+}
+
+}  // namespace
