@@ -18,8 +18,8 @@ namespace {
 
 // Whether the program runs on a sanitizer's heap (AddressSanitizer,
 // ThreadSanitizer, MemorySanitizer): its allocator takes the place of the C
-// library's, which then keeps no thresholds, and it answers every mallopt
-// with a refusal.
+// library's, whose thresholds then govern nothing (AddressSanitizer's answers
+// every mallopt with a refusal).
 constexpr bool HeapDiUnSanitizer()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
