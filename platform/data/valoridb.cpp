@@ -77,14 +77,20 @@ std::optional<double> DecimaleBreve(QStringView t)
     if (negativo) ++i;
     int64_t decimillesimi = 0;
     int intere = 0;
-    for (; i < n && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++intere)
+    // A digit past the limits ends the reading before it is added, so that
+    // a long text never overflows the sum.
+    for (; i < n && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++intere) {
+        if (intere == 11) return std::nullopt;
         decimillesimi = decimillesimi * 10 + (t[i].unicode() - u'0');
-    if (intere == 0 || intere > 11) return std::nullopt;
+    }
+    if (intere == 0) return std::nullopt;
     int decimali = 0;
     if (i < n && t[i] == u'.') {
-        for (++i; i < n && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++decimali)
+        for (++i; i < n && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++decimali) {
+            if (decimali == 4) return std::nullopt;
             decimillesimi = decimillesimi * 10 + (t[i].unicode() - u'0');
-        if (decimali == 0 || decimali > 4) return std::nullopt;
+        }
+        if (decimali == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
     for (; decimali < 4; ++decimali) decimillesimi *= 10;
