@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/ambitodithread.h"
+
 // How a failed statement is undone inside a transaction on PostgreSQL,
 // where a failure aborts the whole transaction. Each statement runs in a
 // savepoint of its own by default (connessione.cpp), so that a caller may go
@@ -13,13 +15,4 @@
 // transaction after a failed statement but through that rollback, or under
 // a RipristinoPerIstruzione. The statements of the outermost transaction
 // keep their savepoints.
-class RipristinoPerTransazione {
-public:
-    RipristinoPerTransazione();
-    ~RipristinoPerTransazione();
-    RipristinoPerTransazione(const RipristinoPerTransazione&) = delete;
-    RipristinoPerTransazione& operator=(const RipristinoPerTransazione&) = delete;
-
-    // True while a value lives on this thread.
-    static bool Attivo();
-};
+class RipristinoPerTransazione : public AmbitoDiThread<RipristinoPerTransazione> {};
