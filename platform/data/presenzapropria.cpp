@@ -16,14 +16,6 @@
 
 namespace {
 
-constexpr int kPeriodo = 1000;
-
-std::atomic<int>& Simulato()
-{
-    static std::atomic<int> periodo{0};
-    return periodo;
-}
-
 ErroreRuntime Errore(const QString& cartella, int codice)
 {
     return ErroreRuntime(3000,
@@ -204,7 +196,7 @@ void PresenzaPropria::Scrivi()
 bool PresenzaPropria::InRitardo(qint64 adesso) const
 {
     const qint64 periodo = qint64(m_contenuto.periodo) * 1000000;
-    return adesso - m_scritta.load() > periodo + std::max(periodo, qint64(kPeriodo) * 1000000);
+    return adesso - m_scritta.load() > periodo + std::max(periodo, qint64(kPeriodoPresenze) * 1000000);
 }
 
 int PresenzaPropria::Crea(const QByteArray& percorso) const
@@ -249,11 +241,3 @@ void PresenzaPropria::Ciclo()
         if (adesso > prossima + periodo) prossima = adesso;
     }
 }
-
-int PeriodoPresenze()
-{
-    const int simulato = Simulato().load();
-    return simulato > 0 ? simulato : kPeriodo;
-}
-
-PeriodoPresenzeSimulato::PeriodoPresenzeSimulato(int millisecondi) : m_periodo(Simulato(), millisecondi) {}

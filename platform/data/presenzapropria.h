@@ -2,8 +2,8 @@
 
 #include "platform/data/contenutopresenza.h"
 #include "platform/data/osservatorepresenze.h"
+#include "platform/data/periodopresenze.h"
 #include "platform/data/permessiazienda.h"
-#include "platform/util/valoreprovvisorio.h"
 
 #include <QByteArray>
 #include <QList>
@@ -117,19 +117,4 @@ private:
     // When the last rewrite ended, in nanoseconds of CLOCK_BOOTTIME.
     std::atomic<qint64> m_scritta{0};
     std::thread m_ciclo;
-};
-
-// How often the entries are rewritten, in milliseconds: a second, unless a
-// test set a shorter period (PeriodoPresenzeSimulato).
-int PeriodoPresenze();
-
-// For the tests: while it lives, the entries written from then on are
-// rewritten every `millisecondi` (the others judge each entry by the period
-// it declares).
-class PeriodoPresenzeSimulato {
-public:
-    explicit PeriodoPresenzeSimulato(int millisecondi);
-
-private:
-    ValoreProvvisorio<std::atomic<int>> m_periodo;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/data/erroridb.h"
 #include "platform/data/osservatorepresenze.h"
-#include "platform/data/presenzapropria.h"
+#include "platform/data/periodopresenze.h"
 
 #include <atomic>
 
