@@ -218,34 +218,3 @@ bool scContabFat::ContabilizzaFattura(StatoRun& s)
     SegnaContabilizzata(s, f);
     return true;
 }
-
-void scContabFat::IniziaPasso(FatturaInCorso& f)
-{
-    ConfermaPasso(f);
-    f.passo = std::make_unique<Transazione>(m_contesto);
-}
-
-void scContabFat::ConfermaPasso(FatturaInCorso& f)
-{
-    if (!f.passo) return;
-    f.passo->Conferma();
-    f.passo.reset();
-    m_faseIniziale = false;
-}
-
-bool scContabFat::FaseScritta(StatoRun& s, FatturaInCorso& f, const QString& nuova)
-{
-    const RisultatoFase fase = AvanzaFase(m_contesto, s.nomeLock, nuova);
-    if (fase.Scritta()) return true;
-    f.passo.reset();
-    if (!s.err.isEmpty()) s.err += CrLf;
-    s.err += QStringLiteral("Fattura n.rif ") + QString::number(f.numRif) + QStringLiteral(" anno ")
-             + QString::number(f.anno) + QStringLiteral(": ") + fase.Motivo();
-    ++s.nerr;
-    return false;
-}
-
-bool scContabFat::Dovuto(const StatoRun& s, const FatturaInCorso& f, QStringView passo) const
-{
-    return f.daInizio || osRiprendiDa == passo || s.passoEseguito;
-}
