@@ -346,22 +346,22 @@ TEST_F(CancFatTest, IstruzioneFallitaAnnullaLInteraCancellazione)
 
 TEST_F(CancFatTest, OgniCorsaLasciaLaConnessioneComeLaTrova)
 {
-    // On PostgreSQL the run plans its reads without parallel workers and for
-    // pages in memory within its own transactions only: whichever way it ends
-    // (without questions, after them, on an error), the company's connection
-    // plans as before.
+    // On PostgreSQL the run plans its reads without parallel workers, and its
+    // orphan counts without hashing, within its own transactions only:
+    // whichever way it ends (without questions, after them, on an error), the
+    // company's connection plans as before.
     if (Contesto().dialetto != Dialetto::Postgres) GTEST_SKIP() << "solo PostgreSQL pianifica in parallelo";
     const auto impostazioni = [this] {
         return Contesto().db->LeggiRigaConValori(
             Contesto().connessione,
             QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'),"
-                           " current_setting('random_page_cost')"),
+                           " current_setting('enable_hashjoin')"),
             {});
     };
     const QList<QVariant> prima = impostazioni();
     ASSERT_EQ(prima.size(), 2);
     ASSERT_NE(prima[0].toString(), QStringLiteral("0"));
-    ASSERT_NE(prima[1].toString(), QStringLiteral("1.1"));
+    ASSERT_EQ(prima[1].toString(), QStringLiteral("on"));
     struct Caso {
         const char* nome;
         QStringList prima;    // statements run on the company before

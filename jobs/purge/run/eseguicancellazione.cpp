@@ -53,22 +53,16 @@ void Blocca(const ContestoAzienda& contesto, const PassiCancellazione& passi)
                              : QStringLiteral("DELETE FROM ") + tabelle.first() + QStringLiteral(" WHERE 1 = 0"));
 }
 
-// Plans the reads of the purge's transaction on PostgreSQL for a company
-// whose pages are in memory, in the connection's own server process. The
-// orphan counts read whole tables: the workers of a parallel plan, each
-// started for the statement and each hashing the parent table anew, cost
-// more than they save, most of all on a server with other work; and with
-// the server's default cost of a random page read, each count hashes the
-// parent table instead of merging the two indexes in their order, which
-// reads only the indexes of a vacuumed table and took about two thirds of
-// the time. The deletes plan the same either way. The settings end with the
-// transaction; both go in one statement.
+// Keeps the reads of the purge's transaction in the connection's own server
+// process on PostgreSQL: the orphan counts read whole tables, and the
+// workers of a parallel plan, each started for the statement and each
+// hashing the parent table anew, cost more than they save, most of all on
+// a server with other work; the deletes run in one process anyway. The
+// setting ends with the transaction.
 void InUnProcesso(const ContestoAzienda& contesto)
 {
     if (contesto.dialetto == Dialetto::Postgres)
-        contesto.db->Execute(contesto.connessione,
-                             QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true),"
-                                            " set_config('random_page_cost', '1.1', true)"));
+        contesto.db->Execute(contesto.connessione, QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
 }
 
 // The tables of the cascade that the run looks at for orphan rows without a
