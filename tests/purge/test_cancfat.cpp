@@ -346,22 +346,18 @@ TEST_F(CancFatTest, IstruzioneFallitaAnnullaLInteraCancellazione)
 
 TEST_F(CancFatTest, OgniCorsaLasciaLaConnessioneComeLaTrova)
 {
-    // On PostgreSQL the run plans its reads without parallel workers, and its
-    // orphan counts without hashing, within its own transactions only:
-    // whichever way it ends (without questions, after them, on an error), the
-    // company's connection plans as before.
+    // On PostgreSQL the run reads without parallel workers within its own
+    // transactions only: whichever way it ends (without questions, after
+    // them, on an error), the company's connection plans as before.
     if (Contesto().dialetto != Dialetto::Postgres) GTEST_SKIP() << "solo PostgreSQL pianifica in parallelo";
-    const auto impostazioni = [this] {
-        return Contesto().db->LeggiRigaConValori(
-            Contesto().connessione,
-            QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'),"
-                           " current_setting('enable_hashjoin')"),
-            {});
+    const auto lavoratori = [this] {
+        return Contesto()
+            .db->LeggiRigaConValori(Contesto().connessione, QStringLiteral("SHOW max_parallel_workers_per_gather"), {})
+            .value(0)
+            .toString();
     };
-    const QList<QVariant> prima = impostazioni();
-    ASSERT_EQ(prima.size(), 2);
-    ASSERT_NE(prima[0].toString(), QStringLiteral("0"));
-    ASSERT_EQ(prima[1].toString(), QStringLiteral("on"));
+    const QString prima = lavoratori();
+    ASSERT_NE(prima, QStringLiteral("0"));
     struct Caso {
         const char* nome;
         QStringList prima;    // statements run on the company before
@@ -396,7 +392,7 @@ TEST_F(CancFatTest, OgniCorsaLasciaLaConnessioneComeLaTrova)
             for (const int risposta : caso.risposte) msg.Rispondi(risposta);
             EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), caso.esito);
         }
-        EXPECT_EQ(impostazioni(), prima);
+        EXPECT_EQ(lavoratori(), prima);
     }
 }
 

@@ -44,16 +44,6 @@ QString DeleteOrfani(const ControlloOrfani& c)
     return QStringLiteral("DELETE FROM ") + c.tabella + SenzaPadre(c);
 }
 
-// Sets the server's planner setting `nome` to `valore` for the rest of the
-// transaction (PostgreSQL): the value it had.
-QVariant Imposta(const ContestoAzienda& contesto, const QString& nome, const QVariant& valore)
-{
-    return contesto.db
-        ->LeggiRigaConValori(contesto.connessione, QStringLiteral("SELECT current_setting(?), set_config(?, ?, true)"),
-                             {nome, nome, valore})
-        .value(0);
-}
-
 }  // namespace
 
 QList<ControlloOrfani> ControlliFamiglia(const FamigliaDocumento& t, const QString& famiglia,
@@ -138,19 +128,8 @@ QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocu
                         + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
                         + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(")) AS Orfani") + QString::number(i));
     }
-    // PostgreSQL's planner hashes the parent table for each count, which
-    // reads every row of both tables; merging the two indexes in their order
-    // reads only the indexes of a vacuumed table, as a live company's mostly
-    // are, and took half to two thirds of the time (on a table with many
-    // changes since its last vacuum it costs about a quarter more). Hashing
-    // is off for the counts only, then as it was: the deletes join by
-    // hashing. Outside a transaction the setting does not outlive its statement.
-    const bool server = contesto.dialetto == Dialetto::Postgres;
-    const QVariant hash =
-        server ? Imposta(contesto, QStringLiteral("enable_hashjoin"), QStringLiteral("off")) : QVariant();
     const QList<QVariant> riga = contesto.db->LeggiRigaConValori(
         contesto.connessione, QStringLiteral("SELECT ") + conteggi.join(QStringLiteral(", ")), {});
-    if (server) Imposta(contesto, QStringLiteral("enable_hashjoin"), hash);
     if (riga.size() != tabelle.size())
         throw ErroreRuntime(5, QStringLiteral("Conteggio delle righe orfane non riuscito"), QStringLiteral("Orfani"));
     QList<bool> orfani;
