@@ -27,8 +27,12 @@ void CaricaForm(JobForm& form, bool controlloSolaLettura, bool senzaSplash, bool
                 const QString& controlliDaNonColorare)
 {
     ApplicaColori(form, controlliDaNonColorare);
-    if (!senzaSplash) MostraSplashCaricamento(form.windowTitle());
-    form.setWindowTitle(TitoloForm(form.windowTitle()));
+    // The window has its full title before the splash asks the menu for the
+    // version: while it waits for that answer the program serves the menu's
+    // commands, and one may have the window announce itself.
+    const QString titolo = form.windowTitle();
+    form.setWindowTitle(TitoloForm(titolo));
+    if (!senzaSplash) MostraSplashCaricamento(titolo);
     form.ImpostaKeyPreview(true);
     if (controlloSolaLettura) {
         const QString opzione = UtilComuni::OpzioneComando(form.osParam, QStringLiteral("RO"));

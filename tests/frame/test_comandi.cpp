@@ -1,3 +1,5 @@
+#include "frame/forms/forms.h"
+#include "frame/forms/splash.h"
 #include "frame/launch/lanciaform.h"
 #include "frame/launch/registromaschere.h"
 #include "frame/menulink/eseguicomandomenu.h"
@@ -8,6 +10,7 @@
 #include "tests/frame/ambienteframe.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -103,6 +106,31 @@ TEST_F(Comandi, PassaAApreIlLavoroEPrepPassaALoAnnuncia)
     menu->Comando(QStringLiteral("preppassaa"));
     ASSERT_EQ(menu->Chiamate(QStringLiteral("AnnunciaForm")).size(), 1);
     EXPECT_TRUE(menu->Chiamate(QStringLiteral("AnnunciaForm")).first().endsWith(QStringLiteral("|frmCancFat|K7")));
+}
+
+// The loading splash asks the menu for the version; while the program waits
+// for that answer it serves the menu's commands, and "preppassaa" has the
+// window being loaded announce itself: with its full title already.
+TEST_F(Comandi, UnaFinestraAnnunciataMentreSiCaricaHaGiaIlSuoTitolo)
+{
+    ImpostaCaricaSplash([] {
+        ggMenuClient->LeggiPar(QStringLiteral("Versione"), QString());
+        return new QWidget;
+    });
+    const auto senzaSplash = qScopeGuard([] {
+        ChiudiSplash();
+        ImpostaCaricaSplash({});
+    });
+    menu->allaLettura = [this](const QString& chiave) {
+        if (chiave == QLatin1String("Versione")) menu->Comando(QStringLiteral("preppassaa"));
+    };
+    menu->Comando(QStringLiteral("passaa"), QStringLiteral("frmCancFat"), QStringLiteral("K7"));
+    menu->allaLettura = {};
+    const QStringList annunci = menu->Chiamate(QStringLiteral("AnnunciaForm"));
+    ASSERT_FALSE(annunci.isEmpty());
+    const QString atteso =
+        QStringLiteral("AnnunciaForm|%1|frmCancFat|K7").arg(TitoloForm(QStringLiteral("Lavoro di prova")));
+    for (const QString& annuncio : annunci) EXPECT_EQ(annuncio.toStdString(), atteso.toStdString());
 }
 
 TEST_F(Comandi, UnComandoArrivatoDuranteIlLancioNonSostituisceLaForm)
