@@ -5,7 +5,6 @@
 #include "engines/posting/corsacontab.h"
 #include "engines/posting/sccontabfat.h"
 #include "frame/locks/fasi.h"
-#include "platform/data/dbazienda.h"
 
 void scContabFat::IniziaPasso(FatturaInCorso& f)
 {
