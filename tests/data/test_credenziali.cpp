@@ -1,3 +1,4 @@
+#include "platform/data/letturaaccanto.h"
 #include "platform/data/recdat.h"
 #include "tests/data/tabelleprova.h"
 
@@ -59,6 +60,17 @@ protected:
 TEST_P(Credenziali, UnaPasswordConPuntoEVirgolaEntra)
 {
     EXPECT_EQ(Utente(QStringLiteral("a;b}c")), m_ruolo);
+}
+
+TEST_P(Credenziali, UnaLetturaAccantoEntraConLeStesseCredenziali)
+{
+    DbAzienda db;
+    db.ImpostaProprieta(QStringLiteral("DbSqlPubUID"), 12, m_ruolo);
+    db.ImpostaProprieta(QStringLiteral("DbSqlPubPWD"), 12, QStringLiteral("a;b}c"));
+    const QString conn = db.ApriConnessione(m_dsn);
+    const QList<QVariant> riga = LetturaAccanto(db, conn, {QStringLiteral("SELECT current_user")}).Riga();
+    ASSERT_EQ(riga.size(), 1);
+    EXPECT_EQ(riga[0].toString(), m_ruolo);
 }
 
 TEST_P(Credenziali, UnaPasswordNonAggiungeAttributi)

@@ -152,10 +152,14 @@ TEST_F(CancDdtTest, UnSecondoPassaggioFallitoAnnullaIlPrimo)
 // step text, and is closed again whether the run completes or fails; a run
 // refused by its checks never opens it. The orphan rows the user chose to
 // delete go with the purge's own transaction: a purge that fails keeps them,
-// also those of a check answered before the failing one.
+// also those of a check answered before the failing one. On PostgreSQL the
+// run starts deleting while a second connection counts the orphan rows: the
+// fixture has some, so the progress of that first try closes again before
+// the questions.
 TEST_F(CancDdtTest, AvanzamentoECancellazioneDegliOrfaniSeguonoLEsitoDellaCorsa)
 {
     const QStringList passi{"Inizia 0 Cancellazione Ddt", "Avanza 0 Cancellazione DDT in corso", "Chiudi"};
+    const QStringList prova = Contesto().dialetto == Dialetto::Postgres ? passi : QStringList();
     struct Caso {
         const char* nome;
         bool senzaTipi;
@@ -165,11 +169,11 @@ TEST_F(CancDdtTest, AvanzamentoECancellazioneDegliOrfaniSeguonoLEsitoDellaCorsa)
         bool orfaniEliminati;
     };
     const QList<Caso> casi{
-        {"completed", false, {1, 1, 1, 1, 1}, EsitoCancellazione::Terminata, passi, true},
+        {"completed", false, {1, 1, 1, 1, 1}, EsitoCancellazione::Terminata, prova + passi, true},
         {"cancelled at the question", false, {2}, EsitoCancellazione::Interrotta, {}, false},
-        {"failing statement", true, {1, 1, 1, 1, 1}, EsitoCancellazione::Errore, passi, false},
+        {"failing statement", true, {1, 1, 1, 1, 1}, EsitoCancellazione::Errore, prova + passi, false},
         // A run given no way to print refuses "Stampa" rather than skip the list.
-        {"print without a printer", false, {1, 1, 2}, EsitoCancellazione::Errore, {}, false},
+        {"print without a printer", false, {1, 1, 2}, EsitoCancellazione::Errore, prova, false},
     };
     const QStringList orfani{"DdtDett 2021/9 1", "DdtSpese 2021/9 1", "DdtLiv 2023/1 99", "DdtMatr 2023/1 98"};
     for (const Caso& caso : casi) {

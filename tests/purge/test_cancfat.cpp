@@ -6,9 +6,13 @@
 #include "tests/purge/casiprova.h"
 #include "tests/support/secondaazienda.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
+#include <QThread>
 #include <QWidget>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -171,6 +175,87 @@ TEST_F(CancFatTest, OgniViaDellaCascataCancellaLeFattureScelteETieneGliOrfani)
         for (const QString& riga : caso.eliminati) attesa.removeOne(riga);
         EXPECT_TRUE(StessaImpronta(azienda->Impronta(), attesa));
     }
+}
+
+TEST_F(CancFatTest, SenzaIlConteggioAccantoLaCorsaContaPrimaDiCancellare)
+{
+    // On PostgreSQL the orphan rows are counted on a second connection while
+    // the run deletes. Here no session opened later can see the company's
+    // tables: that count fails, and the run must not keep what it deleted
+    // meanwhile, but count on its own connection and delete accordingly
+    // (keeping the orphan rows no check asks about).
+    if (Contesto().dialetto != Dialetto::Postgres) GTEST_SKIP() << "solo PostgreSQL conta su una seconda connessione";
+    const QStringList togliVisti{"DELETE FROM FatDett WHERE Anno = 2021", "DELETE FROM FatSpese WHERE Anno = 2021",
+                                 "DELETE FROM FatLiv WHERE RigLiv = 99", "DELETE FROM FatMatr WHERE RigLiv = 98"};
+    const QStringList togliTutti =
+        togliVisti + QStringList{"DELETE FROM FatDetFe WHERE RigLiv = 97", "DELETE FROM FatScadenze WHERE Anno = 2021"};
+    for (const QStringList& prima : {togliTutti, togliVisti}) {
+        SCOPED_TRACE(prima.size());
+        SetUp();
+        for (const QString& istruzione : prima) azienda->Esegui(istruzione);
+        iniziale = azienda->Impronta();
+        const QString database =
+            Contesto()
+                .db->LeggiRigaConValori(Contesto().connessione, QStringLiteral("SELECT current_database()"), {})
+                .value(0)
+                .toString();
+        azienda->Esegui(QStringLiteral("ALTER DATABASE %1 SET search_path TO nessuno").arg(database));
+        {
+            MessaggiScriptati msg;
+            msg.Rispondi(1);
+            EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Terminata);
+            EXPECT_EQ(msg.Testi().size(), 2);
+            EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+        }
+        azienda->Esegui(QStringLiteral("ALTER DATABASE %1 RESET search_path").arg(database));
+        EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/2", "2023/3",
+                                                                                      "2023/4", "2023/5", "2023/6"})));
+    }
+}
+
+TEST_F(CancFatTest, UnaRichiestaDellaTabellaInteraDietroLaCorsaNonLaBlocca)
+{
+    // Another program asks for a table of the purge all to itself once the
+    // run has locked it: its request waits for the run's commit, and the
+    // second connection's count, queued behind that request, for the
+    // request. The commit waits for the count, so the count must give up:
+    // the run rolls back, the other program has its turn, and the run counts
+    // first and completes.
+    if (Contesto().dialetto != Dialetto::Postgres) GTEST_SKIP() << "solo PostgreSQL conta su una seconda connessione";
+    for (const char* istruzione : {"DELETE FROM FatDett WHERE Anno = 2021", "DELETE FROM FatSpese WHERE Anno = 2021",
+                                   "DELETE FROM FatLiv WHERE RigLiv = 99", "DELETE FROM FatMatr WHERE RigLiv = 98"})
+        azienda->Esegui(QString::fromLatin1(istruzione));
+    iniziale = azienda->Impronta();
+    std::atomic<bool> pronto = false;
+    std::atomic<bool> presa = false;
+    std::thread altro([&pronto, &presa, nome = azienda->Prova().NomeDb()] {
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(nome);
+        pronto = true;
+        QElapsedTimer attesa;
+        attesa.start();
+        const QString bloccata = QStringLiteral(
+            "SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE c.relname = 'fatdett'"
+            " AND l.mode = 'ShareRowExclusiveLock' AND l.granted");
+        while (db.LeggiRigaConValori(conn, bloccata, {}).value(0).toLongLong() == 0 && attesa.elapsed() < 20000)
+            QThread::msleep(1);
+        db.BeginTrans(conn);
+        db.Execute(conn, QStringLiteral("LOCK TABLE FatDett IN ACCESS EXCLUSIVE MODE"));
+        presa = true;
+        db.CommitTrans(conn);
+        db.ChiudiConnessione(conn);
+    });
+    while (!pronto) QThread::msleep(1);
+    {
+        MessaggiScriptati msg;
+        msg.Rispondi(1);
+        EXPECT_EQ(Lavoro().Esegui(Sel({{110, "2023"}}, 0)), EsitoCancellazione::Terminata);
+        EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
+    }
+    altro.join();
+    EXPECT_TRUE(presa);
+    EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Fat"), {"2023/1", "2023/2", "2023/3",
+                                                                                  "2023/4", "2023/5", "2023/6"})));
 }
 
 TEST_F(CancFatTest, RifiutiNonCambianoNulla)

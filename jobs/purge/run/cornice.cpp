@@ -18,6 +18,12 @@ void CorniceCancellazione::Avvia()
     m_avanzamento.Avanza(0, m_testo);
 }
 
+void CorniceCancellazione::Ritira()
+{
+    if (m_avviata) m_avanzamento.Chiudi();
+    m_avviata = false;
+}
+
 void CorniceCancellazione::Termina()
 {
     m_avanzamento.Chiudi();

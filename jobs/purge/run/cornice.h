@@ -15,6 +15,8 @@ public:
     CorniceCancellazione(QString titolo, QString testo, Avanzamento& avanzamento);
 
     void Avvia();
+    // Progress closed, nothing shown: the run goes back to what comes before its deletes.
+    void Ritira();
     // Progress closed, then "Elaborazione terminata".
     void Termina();
     // Progress closed when it was started, the error shown with MsgErrfrm.

@@ -5,8 +5,11 @@
 #include "jobs/purge/run/cornice.h"
 #include "jobs/purge/run/eseguiintransazione.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/letturaaccanto.h"
 #include "platform/progress/avanzamento.h"
 
+#include <QtGlobal>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -110,6 +113,77 @@ void Cancella(const ContestoAzienda& contesto, const PassiCancellazione& passi, 
         contesto.db->Execute(contesto.connessione, istruzione);
 }
 
+// The tables the run counts orphan rows of before its deletes, in the order
+// of their counts: every check's table and, as Cancella would when no check
+// finds orphan rows, every table it looks at.
+struct DaContare {
+    QList<TabellaDocumento> controlli;
+    QStringList coperte;  // the tables of the cascade that the checks cover
+    QList<TabellaDocumento> daGuardare;
+
+    static DaContare Di(const ContestoAzienda& contesto, const PassiCancellazione& passi)
+    {
+        DaContare conta;
+        for (const ControlloOrfani& controllo : passi.controlliOrfani) {
+            conta.controlli.append({controllo.tabella, controllo.padre, StesseColonne(controllo.chiave)});
+            conta.coperte += Coperte(passi, controllo);
+        }
+        conta.daGuardare = DaGuardare(contesto, passi, conta.coperte);
+        return conta;
+    }
+    QList<TabellaDocumento> Tutte() const { return controlli + daGuardare; }
+};
+
+// On PostgreSQL, the run in one transaction that counts the orphan rows on a
+// second connection while this one deletes as if they had found none: the
+// server does both at once. The tables are locked before the counts begin,
+// so that they see the rows the deletes start from, and no writer can change
+// them before the commit, which waits for the counts. Returns whether it
+// committed; when a count finds orphan rows, or the second connection fails
+// (written to the log), the transaction is rolled back, whatever became of
+// the deletes, and the run goes the way that counts first. The second
+// connection gives up waiting for a lock after a while: a statement that
+// wants a table all to itself, queued behind this run's locks, would
+// otherwise hold the counts up, and with them the commit that waits for them.
+bool CancellaAccanto(const ContestoAzienda& contesto, const PassiCancellazione& passi, const AnniCancellazione& anni,
+                     CorniceCancellazione& cornice)
+{
+    return EseguiInTransazione(contesto, [&] {
+        Blocca(contesto, passi);
+        InUnProcesso(contesto);
+        const DaContare conta = DaContare::Di(contesto, passi);
+        const QList<TabellaDocumento> tabelle = conta.Tutte();
+        QStringList senzaOrfani = conta.coperte;
+        for (const TabellaDocumento& t : conta.daGuardare) senzaOrfani.append(t.tabella);
+        if (tabelle.isEmpty()) {
+            cornice.Avvia();
+            Cancella(contesto, passi, anni, {}, senzaOrfani);
+            return true;
+        }
+        LetturaAccanto conteggi(*contesto.db, contesto.connessione,
+                                {QStringLiteral("SET max_parallel_workers_per_gather = 0"),
+                                 QStringLiteral("SET lock_timeout = '2s'"), IstruzioneOrfani(tabelle)});
+        cornice.Avvia();
+        std::optional<ErroreRuntime> errore;
+        try {
+            Cancella(contesto, passi, anni, {}, senzaOrfani);
+        } catch (const ErroreRuntime& e) {
+            errore = e;
+        }
+        bool senzaOrfaniContati = false;
+        try {
+            senzaOrfaniContati = !OrfaniDellaRiga(conteggi.Riga(), tabelle.size()).contains(true);
+        } catch (const ErroreRuntime& e) {
+            qWarning("Conteggio delle righe orfane su una seconda connessione non riuscito: %s", e.what());
+        }
+        // With orphan rows the questions come before any delete, also before
+        // one that fails: the run that counts first asks them.
+        if (!senzaOrfaniContati) return false;
+        if (errore) throw *errore;
+        return true;
+    });
+}
+
 }  // namespace
 
 EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const PassiCancellazione& passi,
@@ -124,20 +198,17 @@ EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const Pa
             return EsitoCancellazione::Interrotta;
         if (!IntervalliCrescenti(selezione, passi.intervalli) || !CampiValidi(selezione, passi.campi, evidenzia))
             return EsitoCancellazione::Interrotta;
+        if (contesto.dialetto == Dialetto::Postgres && CancellaAccanto(contesto, passi, *anni, cornice)) {
+            cornice.Termina();
+            return EsitoCancellazione::Terminata;
+        }
+        cornice.Ritira();
         QList<ElencoOrfani> elenchi;
         const bool senzaDomande = EseguiInTransazione(contesto, [&] {
             Blocca(contesto, passi);
             InUnProcesso(contesto);
-            // Every check's table and, as Cancella would when no check finds
-            // orphan rows, every table it looks at: one statement.
-            QList<TabellaDocumento> tabelle;
-            QStringList coperte;
-            for (const ControlloOrfani& controllo : passi.controlliOrfani) {
-                tabelle.append({controllo.tabella, controllo.padre, StesseColonne(controllo.chiave)});
-                coperte += Coperte(passi, controllo);
-            }
-            const QList<TabellaDocumento> daGuardare = DaGuardare(contesto, passi, coperte);
-            const QList<bool> orfani = HannoOrfani(contesto, tabelle + daGuardare);
+            const DaContare conta = DaContare::Di(contesto, passi);
+            const QList<bool> orfani = HannoOrfani(contesto, conta.Tutte());
             for (qsizetype i = 0; i < passi.controlliOrfani.size(); ++i) {
                 const ControlloOrfani& controllo = passi.controlliOrfani[i];
                 elenchi.append(orfani[i] ? LeggiOrfani(contesto, controllo)
@@ -145,7 +216,8 @@ EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const Pa
                 if (!elenchi.last().righe.isEmpty()) return false;
             }
             cornice.Avvia();
-            Cancella(contesto, passi, *anni, {}, coperte + SenzaOrfani(daGuardare, orfani, tabelle.size()));
+            Cancella(contesto, passi, *anni, {},
+                     conta.coperte + SenzaOrfani(conta.daGuardare, orfani, conta.controlli.size()));
             return true;
         });
         if (!senzaDomande) {

@@ -106,9 +106,8 @@ std::optional<QString> ChiediOrfani(const ControlloOrfani& c, const ElencoOrfani
     return std::nullopt;
 }
 
-QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocumento>& tabelle)
+QString IstruzioneOrfani(const QList<TabellaDocumento>& tabelle)
 {
-    if (tabelle.isEmpty()) return {};
     // One anti-join per table, each its own scalar subquery of one SELECT:
     // one statement, one round trip. Each table and its parent have an index
     // that begins with the columns of the link, so that PostgreSQL plans
@@ -128,13 +127,23 @@ QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocu
                         + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + t.padre + QStringLiteral(" WHERE ")
                         + uguali.join(QStringLiteral(" AND ")) + QStringLiteral(")) AS Orfani") + QString::number(i));
     }
-    const QList<QVariant> riga = contesto.db->LeggiRigaConValori(
-        contesto.connessione, QStringLiteral("SELECT ") + conteggi.join(QStringLiteral(", ")), {});
-    if (riga.size() != tabelle.size())
+    return QStringLiteral("SELECT ") + conteggi.join(QStringLiteral(", "));
+}
+
+QList<bool> OrfaniDellaRiga(const QList<QVariant>& riga, qsizetype tabelle)
+{
+    if (riga.size() != tabelle)
         throw ErroreRuntime(5, QStringLiteral("Conteggio delle righe orfane non riuscito"), QStringLiteral("Orfani"));
     QList<bool> orfani;
     for (const QVariant& conteggio : riga) orfani.append(conteggio.toLongLong() > 0);
     return orfani;
+}
+
+QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocumento>& tabelle)
+{
+    if (tabelle.isEmpty()) return {};
+    return OrfaniDellaRiga(contesto.db->LeggiRigaConValori(contesto.connessione, IstruzioneOrfani(tabelle), {}),
+                           tabelle.size());
 }
 
 bool HaOrfani(const ContestoAzienda& contesto, const TabellaDocumento& t)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 struct ContestoAzienda;
@@ -53,3 +54,7 @@ bool HaOrfani(const ContestoAzienda& contesto, const TabellaDocumento& tabella);
 
 // HaOrfani of each of `tabelle`, in their order, looked for in one statement.
 QList<bool> HannoOrfani(const ContestoAzienda& contesto, const QList<TabellaDocumento>& tabelle);
+// The statement of HannoOrfani (`tabelle` not empty), for a run that reads
+// it on another connection, and the flags of the row it answers.
+QString IstruzioneOrfani(const QList<TabellaDocumento>& tabelle);
+QList<bool> OrfaniDellaRiga(const QList<QVariant>& riga, qsizetype tabelle);

@@ -1,0 +1,68 @@
+#include "platform/data/letturaaccanto.h"
+
+#include "platform/data/dbazienda.h"
+#include "platform/data/erroridb.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+#include <exception>
+#include <utility>
+
+namespace {
+
+QString Fonte()
+{
+    return QStringLiteral("LetturaAccanto");
+}
+
+// Opens `db` and runs the statements: the first row of the last.
+QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& istruzioni)
+{
+    if (!db.open()) throw ErroreConnessione(db.lastError(), dialetto, Fonte());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    for (const QString& istruzione : istruzioni)
+        if (!query.exec(istruzione)) throw ErroreIstruzione(query, dialetto, Fonte());
+    QList<QVariant> riga;
+    if (query.isSelect() && query.next())
+        for (int i = 0; i < query.record().count(); ++i) riga.append(query.value(i));
+    return riga;
+}
+
+// Runs in the read's own thread: a Qt connection belongs to the thread that
+// made it, so the copy of the caller's connection is made, opened, used and
+// removed here.
+QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QStringList& istruzioni)
+{
+    static std::atomic<quint64> s_letture{0};
+    const QString nome = QStringLiteral("cardello_accanto_%1").arg(++s_letture);
+    QList<QVariant> riga;
+    std::exception_ptr errore;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(originale, nome);
+        try {
+            riga = Esegui(db, dialetto, istruzioni);
+        } catch (...) {
+            errore = std::current_exception();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (errore) std::rethrow_exception(errore);
+    return riga;
+}
+
+}  // namespace
+
+LetturaAccanto::LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList istruzioni)
+    : m_riga(std::async(std::launch::async, Leggi, db.Database(conn).connectionName(), db.DialettoConn(conn),
+                        std::move(istruzioni)))
+{
+}
+
+QList<QVariant> LetturaAccanto::Riga()
+{
+    return m_riga.get();
+}
