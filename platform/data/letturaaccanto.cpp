@@ -17,16 +17,24 @@ QString Fonte()
     return QStringLiteral("LetturaAccanto");
 }
 
-// Opens `db` and runs the statements: the first row of the last.
-QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& istruzioni)
+void Esegui(QSqlQuery& query, Dialetto dialetto, const QString& istruzione)
+{
+    if (!query.exec(istruzione)) throw ErroreIstruzione(query, dialetto, Fonte());
+}
+
+// Opens `db`, runs the preparation, then the SELECT once it comes: its first row.
+QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& preparazione,
+                       std::future<std::optional<QString>> istruzione)
 {
     if (!db.open()) throw ErroreConnessione(db.lastError(), dialetto, Fonte());
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    for (const QString& istruzione : istruzioni)
-        if (!query.exec(istruzione)) throw ErroreIstruzione(query, dialetto, Fonte());
+    for (const QString& sql : preparazione) Esegui(query, dialetto, sql);
+    const std::optional<QString> select = istruzione.get();
     QList<QVariant> riga;
-    if (query.isSelect() && query.next())
+    if (!select) return riga;
+    Esegui(query, dialetto, *select);
+    if (query.next())
         for (int i = 0; i < query.record().count(); ++i) riga.append(query.value(i));
     return riga;
 }
@@ -34,7 +42,8 @@ QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& i
 // Runs in the read's own thread: a Qt connection belongs to the thread that
 // made it, so the copy of the caller's connection is made, opened, used and
 // removed here.
-QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QStringList& istruzioni)
+QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QStringList& preparazione,
+                      std::future<std::optional<QString>> istruzione)
 {
     static std::atomic<quint64> s_letture{0};
     const QString nome = QStringLiteral("cardello_accanto_%1").arg(++s_letture);
@@ -43,7 +52,7 @@ QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QString
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(originale, nome);
         try {
-            riga = Esegui(db, dialetto, istruzioni);
+            riga = Esegui(db, dialetto, preparazione, std::move(istruzione));
         } catch (...) {
             errore = std::current_exception();
         }
@@ -56,10 +65,21 @@ QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QString
 
 }  // namespace
 
-LetturaAccanto::LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList istruzioni)
-    : m_riga(std::async(std::launch::async, Leggi, db.Database(conn).connectionName(), db.DialettoConn(conn),
-                        std::move(istruzioni)))
+LetturaAccanto::LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList preparazione)
+    : m_riga(std::async(std::launch::async, ::Leggi, db.Database(conn).connectionName(), db.DialettoConn(conn),
+                        std::move(preparazione), m_istruzione.get_future()))
 {
+}
+
+LetturaAccanto::~LetturaAccanto()
+{
+    if (!m_data) m_istruzione.set_value(std::nullopt);
+}
+
+void LetturaAccanto::Leggi(const QString& sql)
+{
+    m_data = true;
+    m_istruzione.set_value(sql);
 }
 
 QList<QVariant> LetturaAccanto::Riga()

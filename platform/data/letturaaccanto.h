@@ -5,28 +5,36 @@
 #include <QStringList>
 #include <QVariant>
 #include <future>
+#include <optional>
 
 class DbAzienda;
 
 // A read of one row on a second connection to the database of an open
 // connection, in a thread of its own, while the caller goes on with its own
-// connection: on a server the two run side by side. The statements run in
-// order on the new connection (settings of its session, then the SELECT);
-// the row is the first of the last statement, as the driver gives it, empty
-// when there is none. Each statement sees what was committed when it began,
-// none of the caller's uncommitted writes. The connection is closed once read.
+// connection: on a server the two run side by side. The connection opens as
+// soon as the read is made, and runs `preparazione` (settings of its
+// session, a statement that loads what the SELECT will need), so that the
+// SELECT, given later by Leggi, starts at once. The SELECT sees what was
+// committed when it began, none of the caller's uncommitted writes. The
+// connection is closed once read.
 class LetturaAccanto {
 public:
-    LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList istruzioni);
-    // Waits for the read, whatever becomes of it.
-    ~LetturaAccanto() = default;
+    LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList preparazione);
+    // Waits for the thread; a SELECT never given is never run.
+    ~LetturaAccanto();
     LetturaAccanto(const LetturaAccanto&) = delete;
     LetturaAccanto& operator=(const LetturaAccanto&) = delete;
 
-    // Waits for the row; raises the error of the opening or of a statement
-    // (ErroreRuntime, numbered as on the caller's connection). Once only.
+    // Hands the SELECT to the second connection. Once only.
+    void Leggi(const QString& sql);
+    // Waits for the first row of the SELECT, as the driver gives it, empty
+    // when there is none; raises the error of the opening or of a statement
+    // (ErroreRuntime, numbered as on the caller's connection). Once only,
+    // after Leggi.
     QList<QVariant> Riga();
 
 private:
+    std::promise<std::optional<QString>> m_istruzione;
+    bool m_data = false;
     std::future<QList<QVariant>> m_riga;
 };

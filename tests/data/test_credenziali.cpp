@@ -68,7 +68,9 @@ TEST_P(Credenziali, UnaLetturaAccantoEntraConLeStesseCredenziali)
     db.ImpostaProprieta(QStringLiteral("DbSqlPubUID"), 12, m_ruolo);
     db.ImpostaProprieta(QStringLiteral("DbSqlPubPWD"), 12, QStringLiteral("a;b}c"));
     const QString conn = db.ApriConnessione(m_dsn);
-    const QList<QVariant> riga = LetturaAccanto(db, conn, {QStringLiteral("SELECT current_user")}).Riga();
+    LetturaAccanto lettura(db, conn, {});
+    lettura.Leggi(QStringLiteral("SELECT current_user"));
+    const QList<QVariant> riga = lettura.Riga();
     ASSERT_EQ(riga.size(), 1);
     EXPECT_EQ(riga[0].toString(), m_ruolo);
 }

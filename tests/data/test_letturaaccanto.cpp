@@ -6,39 +6,63 @@
 // A read on a second connection beside the company's own, as a purge counts
 // on the server while its transaction deletes. Built only for the ODBC server.
 
+namespace {
+
+bool ConnessioniAccanto()
+{
+    for (const QString& nome : QSqlDatabase::connectionNames())
+        if (nome.startsWith(QStringLiteral("cardello_accanto_"))) return true;
+    return false;
+}
+
+}  // namespace
+
 class LetturaAccantoProva : public SuDocumenti {
 protected:
-    QList<QVariant> Accanto(const QStringList& istruzioni) { return LetturaAccanto(Db(), Conn(), istruzioni).Riga(); }
+    QList<QVariant> Accanto(const QString& select, const QStringList& preparazione = {})
+    {
+        LetturaAccanto lettura(Db(), Conn(), preparazione);
+        lettura.Leggi(select);
+        return lettura.Riga();
+    }
 };
 
-TEST_P(LetturaAccantoProva, VedeIlConfermatoNonCiòCheIlChiamanteStaScrivendo)
+TEST_P(LetturaAccantoProva, VedeIlConfermatoQuandoLeggeNonCiòCheIlChiamanteStaScrivendo)
 {
-    // The caller holds the lock a purge takes on its tables and has deleted
-    // and added rows it has not committed: the read neither waits for it nor
-    // sees those rows.
+    // Opened before the caller commits a row: the SELECT, given later, sees
+    // it. The caller then holds the lock a purge takes on its tables and has
+    // deleted and added rows it has not committed: the SELECT neither waits
+    // for it nor sees those rows.
+    LetturaAccanto lettura(Db(), Conn(), {QStringLiteral("SET lock_timeout = '2s'")});
+    Db().Execute(Conn(), QStringLiteral("INSERT INTO Testa (Anno, NumRif, Note) VALUES (2024, 3, 'confermata')"));
     Db().BeginTrans(Conn());
     Db().Execute(Conn(), QStringLiteral("LOCK TABLE Testa, Righe IN SHARE ROW EXCLUSIVE MODE"));
     Db().Execute(Conn(), QStringLiteral("DELETE FROM Righe"));
-    Db().Execute(Conn(), QStringLiteral("INSERT INTO Testa (Anno, NumRif, Note) VALUES (2024, 3, 'non confermata')"));
-    const QList<QVariant> riga = Accanto({QStringLiteral("SELECT (SELECT COUNT(*) FROM Testa), (SELECT COUNT(*) FROM "
-                                                         "Righe), (SELECT MAX(Note) FROM Testa)")});
+    Db().Execute(Conn(), QStringLiteral("INSERT INTO Testa (Anno, NumRif, Note) VALUES (2024, 4, 'zz in corso')"));
+    lettura.Leggi(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Testa), (SELECT COUNT(*) FROM Righe), (SELECT MAX(Note) FROM Testa)"));
+    const QList<QVariant> riga = lettura.Riga();
     Db().Rollback(Conn());
     ASSERT_EQ(riga.size(), 3);
-    EXPECT_EQ(riga[0].toLongLong(), 2);
+    EXPECT_EQ(riga[0].toLongLong(), 3);
     EXPECT_EQ(riga[1].toLongLong(), 2);
     EXPECT_EQ(riga[2].toString(), QStringLiteral("testa uno"));
 }
 
-TEST_P(LetturaAccantoProva, LeImpostazioniValgonoPerLaSuaSessioneELaConnessioneSeNeVa)
+TEST_P(LetturaAccantoProva, LaPreparazioneValePerLaSuaSessioneELaConnessioneSeNeVa)
 {
     const QList<QVariant> riga =
-        Accanto({QStringLiteral("SET lock_timeout = '2s'"), QStringLiteral("SHOW lock_timeout")});
+        Accanto(QStringLiteral("SHOW lock_timeout"), {QStringLiteral("SET lock_timeout = '2s'")});
     ASSERT_EQ(riga.size(), 1);
     EXPECT_EQ(riga[0].toString(), QStringLiteral("2s"));
     EXPECT_NE(Leggi(QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("2s"));
-    for (const QString& nome : QSqlDatabase::connectionNames())
-        EXPECT_FALSE(nome.startsWith(QStringLiteral("cardello_accanto_"))) << qPrintable(nome);
-    EXPECT_TRUE(Accanto({QStringLiteral("SELECT 1 FROM Testa WHERE Anno = 1999")}).isEmpty());
+    EXPECT_FALSE(ConnessioniAccanto());
+    EXPECT_TRUE(Accanto(QStringLiteral("SELECT 1 FROM Testa WHERE Anno = 1999")).isEmpty());
+    // A read whose SELECT never comes closes its connection all the same.
+    {
+        LetturaAccanto mai(Db(), Conn(), {QStringLiteral("SELECT 1")});
+    }
+    EXPECT_FALSE(ConnessioniAccanto());
 }
 
 TEST_P(LetturaAccantoProva, UnErroreHaIlNumeroCheAvrebbeSullaConnessioneDelChiamante)
@@ -46,7 +70,8 @@ TEST_P(LetturaAccantoProva, UnErroreHaIlNumeroCheAvrebbeSullaConnessioneDelChiam
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM TabellaCheNonCe");
     const long sulChiamante = ErroreDi([&] { Db().LeggiRigaConValori(Conn(), sql, {}); });
     ASSERT_NE(sulChiamante, 0);
-    EXPECT_EQ(ErroreDi([&] { Accanto({sql}); }), sulChiamante);
+    EXPECT_EQ(ErroreDi([&] { Accanto(sql); }), sulChiamante);
+    EXPECT_EQ(ErroreDi([&] { Accanto(QStringLiteral("SELECT 1"), {sql}); }), sulChiamante);
     // The caller's connection goes on.
     EXPECT_EQ(Leggi(QStringLiteral("SELECT COUNT(*) FROM Testa")).toLongLong(), 2);
 }

@@ -64,7 +64,9 @@ QStringList Cascata::Istruzioni(const FiltroCancellazione& filtro, const Verific
         if (colonne.contains(t.tabella)) continue;
         for (const TabellaDocumento* antenato : Antenati(t)) colonne.remove(antenato->tabella);
     }
-    if (colonne.isEmpty() || !verifiche.conta || verifiche.conta(IstruzioneEscluse(filtro)) != 0)
+    // A filter of the span alone leaves no header of the span out: nothing to count.
+    const bool soloAnni = m_giunzioni.isEmpty() && filtro.Condizioni().size() == anni.size();
+    if (colonne.isEmpty() || !verifiche.conta || (!soloAnni && verifiche.conta(IstruzioneEscluse(filtro)) != 0))
         return IstruzioniPerChiavi(filtro, verifiche.senzaOrfani);
     QList<TabellaDocumento> perChiavi;
     QStringList perAnni;

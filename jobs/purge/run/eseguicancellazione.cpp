@@ -9,6 +9,7 @@
 #include "platform/progress/avanzamento.h"
 
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -134,35 +135,40 @@ struct DaContare {
     QList<TabellaDocumento> Tutte() const { return controlli + daGuardare; }
 };
 
-// On PostgreSQL, the run in one transaction that counts the orphan rows on a
-// second connection while this one deletes as if they had found none: the
-// server does both at once. The tables are locked before the counts begin,
-// so that they see the rows the deletes start from, and no writer can change
-// them before the commit, which waits for the counts. Returns whether it
+// On PostgreSQL, the second connection that counts the orphan rows of
+// `conta` while the run deletes (CancellaAccanto); none when there is
+// nothing to count. It opens at once, so that it is ready when the tables
+// are locked; it reads without parallel workers, as the run does, and gives
+// up waiting for a lock after a while: a statement that wants a table all to
+// itself, queued behind the run's locks, would otherwise hold the counts up,
+// and with them the commit that waits for them.
+std::unique_ptr<LetturaAccanto> ConteggiAccanto(const ContestoAzienda& contesto, const DaContare& conta)
+{
+    if (contesto.dialetto != Dialetto::Postgres || conta.Tutte().isEmpty()) return nullptr;
+    return std::make_unique<LetturaAccanto>(*contesto.db, contesto.connessione,
+                                            QStringList{QStringLiteral("SET max_parallel_workers_per_gather = 0"),
+                                                        QStringLiteral("SET lock_timeout = '2s'"),
+                                                        QStringLiteral("EXPLAIN ") + IstruzioneOrfani(conta.Tutte())});
+}
+
+// On PostgreSQL, the run in one transaction that deletes as if `conteggi`
+// (ConteggiAccanto) had found no orphan row while it counts them: the server
+// does both at once. The tables are locked before the counts begin, so that
+// they see the rows the deletes start from, and no writer can change them
+// before the commit, which waits for the counts. Returns whether it
 // committed; when a count finds orphan rows, or the second connection fails
 // (written to the log), the transaction is rolled back, whatever became of
-// the deletes, and the run goes the way that counts first. The second
-// connection gives up waiting for a lock after a while: a statement that
-// wants a table all to itself, queued behind this run's locks, would
-// otherwise hold the counts up, and with them the commit that waits for them.
+// the deletes, and the run goes the way that counts first.
 bool CancellaAccanto(const ContestoAzienda& contesto, const PassiCancellazione& passi, const AnniCancellazione& anni,
-                     CorniceCancellazione& cornice)
+                     const DaContare& conta, LetturaAccanto* conteggi, CorniceCancellazione& cornice)
 {
     return EseguiInTransazione(contesto, [&] {
         Blocca(contesto, passi);
         InUnProcesso(contesto);
-        const DaContare conta = DaContare::Di(contesto, passi);
         const QList<TabellaDocumento> tabelle = conta.Tutte();
         QStringList senzaOrfani = conta.coperte;
         for (const TabellaDocumento& t : conta.daGuardare) senzaOrfani.append(t.tabella);
-        if (tabelle.isEmpty()) {
-            cornice.Avvia();
-            Cancella(contesto, passi, anni, {}, senzaOrfani);
-            return true;
-        }
-        LetturaAccanto conteggi(*contesto.db, contesto.connessione,
-                                {QStringLiteral("SET max_parallel_workers_per_gather = 0"),
-                                 QStringLiteral("SET lock_timeout = '2s'"), IstruzioneOrfani(tabelle)});
+        if (conteggi) conteggi->Leggi(IstruzioneOrfani(tabelle));
         cornice.Avvia();
         std::optional<ErroreRuntime> errore;
         try {
@@ -170,11 +176,13 @@ bool CancellaAccanto(const ContestoAzienda& contesto, const PassiCancellazione& 
         } catch (const ErroreRuntime& e) {
             errore = e;
         }
-        bool senzaOrfaniContati = false;
-        try {
-            senzaOrfaniContati = !OrfaniDellaRiga(conteggi.Riga(), tabelle.size()).contains(true);
-        } catch (const ErroreRuntime& e) {
-            qWarning("Conteggio delle righe orfane su una seconda connessione non riuscito: %s", e.what());
+        bool senzaOrfaniContati = !conteggi;
+        if (conteggi) {
+            try {
+                senzaOrfaniContati = !OrfaniDellaRiga(conteggi->Riga(), tabelle.size()).contains(true);
+            } catch (const ErroreRuntime& e) {
+                qWarning("Conteggio delle righe orfane su una seconda connessione non riuscito: %s", e.what());
+            }
         }
         // With orphan rows the questions come before any delete, also before
         // one that fails: the run that counts first asks them.
@@ -194,11 +202,14 @@ EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const Pa
     try {
         const auto anni = ControllaAnni(selezione, passi.domandaAnnoCorrente, passi.domanda);
         if (!anni) return EsitoCancellazione::Interrotta;
+        const DaContare conta = DaContare::Di(contesto, passi);
+        const std::unique_ptr<LetturaAccanto> conteggi = ConteggiAccanto(contesto, conta);
         if (!passi.tipoLock.isEmpty() && DocumentiInElaborazione(contesto, *anni, passi.tipoLock, passi.messaggioLock))
             return EsitoCancellazione::Interrotta;
         if (!IntervalliCrescenti(selezione, passi.intervalli) || !CampiValidi(selezione, passi.campi, evidenzia))
             return EsitoCancellazione::Interrotta;
-        if (contesto.dialetto == Dialetto::Postgres && CancellaAccanto(contesto, passi, *anni, cornice)) {
+        if (contesto.dialetto == Dialetto::Postgres
+            && CancellaAccanto(contesto, passi, *anni, conta, conteggi.get(), cornice)) {
             cornice.Termina();
             return EsitoCancellazione::Terminata;
         }
@@ -207,7 +218,6 @@ EsitoCancellazione EseguiCancellazione(const ContestoAzienda& contesto, const Pa
         const bool senzaDomande = EseguiInTransazione(contesto, [&] {
             Blocca(contesto, passi);
             InUnProcesso(contesto);
-            const DaContare conta = DaContare::Di(contesto, passi);
             const QList<bool> orfani = HannoOrfani(contesto, conta.Tutte());
             for (qsizetype i = 0; i < passi.controlliOrfani.size(); ++i) {
                 const ControlloOrfani& controllo = passi.controlliOrfani[i];
