@@ -1,8 +1,8 @@
-// The invoice purge as a process of its own, for the test that kills it
+// The invoice purge as a process of its own, for the tests that kill it
 // halfway: it purges every invoice of the year given, confirming what the
-// run asks, on the SQLite company file given.
+// run asks, on the company given (a SQLite file, or an ODBC connect string).
 //
-//   cancellazione_processo <company file> <year>
+//   cancellazione_processo <company> <year>
 //
 // Writes "avvio" when the run starts and "fine" when it has completed.
 
