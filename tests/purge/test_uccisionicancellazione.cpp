@@ -55,6 +55,6 @@ TEST_P(UccisioniCancellazione, CancellazioneUccisaAOgniScritturaRiprendeEFinisce
               0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motore, UccisioniCancellazione, ::testing::Values(CARDELLO_MOTORE_PROVA), NomeParametroMotore);
+ISTANZIA_SU_MOTORE(UccisioniCancellazione);
 
 }  // namespace

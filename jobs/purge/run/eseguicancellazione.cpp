@@ -144,11 +144,12 @@ struct DaContare {
 // and with them the commit that waits for them.
 std::unique_ptr<LetturaAccanto> ConteggiAccanto(const ContestoAzienda& contesto, const DaContare& conta)
 {
-    if (contesto.dialetto != Dialetto::Postgres || conta.Tutte().isEmpty()) return nullptr;
-    return std::make_unique<LetturaAccanto>(*contesto.db, contesto.connessione,
-                                            QStringList{QStringLiteral("SET max_parallel_workers_per_gather = 0"),
-                                                        QStringLiteral("SET lock_timeout = '2s'"),
-                                                        QStringLiteral("EXPLAIN ") + IstruzioneOrfani(conta.Tutte())});
+    const QList<TabellaDocumento> tabelle = conta.Tutte();
+    if (contesto.dialetto != Dialetto::Postgres || tabelle.isEmpty()) return nullptr;
+    return std::make_unique<LetturaAccanto>(
+        *contesto.db, contesto.connessione,
+        QStringList{QStringLiteral("SET max_parallel_workers_per_gather = 0"),
+                    QStringLiteral("SET lock_timeout = '2s'"), QStringLiteral("EXPLAIN ") + IstruzioneOrfani(tabelle)});
 }
 
 // On PostgreSQL, the run in one transaction that deletes as if `conteggi`
@@ -162,13 +163,15 @@ std::unique_ptr<LetturaAccanto> ConteggiAccanto(const ContestoAzienda& contesto,
 bool CancellaAccanto(const ContestoAzienda& contesto, const PassiCancellazione& passi, const AnniCancellazione& anni,
                      const DaContare& conta, LetturaAccanto* conteggi, CorniceCancellazione& cornice)
 {
+    const QList<TabellaDocumento> tabelle = conta.Tutte();
+    // Tables to count and no connection to count them: the run counts first.
+    if (!tabelle.isEmpty() && !conteggi) return false;
     return EseguiInTransazione(contesto, [&] {
         Blocca(contesto, passi);
         InUnProcesso(contesto);
-        const QList<TabellaDocumento> tabelle = conta.Tutte();
         QStringList senzaOrfani = conta.coperte;
         for (const TabellaDocumento& t : conta.daGuardare) senzaOrfani.append(t.tabella);
-        if (conteggi) conteggi->Leggi(IstruzioneOrfani(tabelle));
+        if (!tabelle.isEmpty()) conteggi->Leggi(IstruzioneOrfani(tabelle));
         cornice.Avvia();
         std::optional<ErroreRuntime> errore;
         try {
@@ -176,8 +179,8 @@ bool CancellaAccanto(const ContestoAzienda& contesto, const PassiCancellazione& 
         } catch (const ErroreRuntime& e) {
             errore = e;
         }
-        bool senzaOrfaniContati = !conteggi;
-        if (conteggi) {
+        bool senzaOrfaniContati = tabelle.isEmpty();
+        if (!senzaOrfaniContati) {
             try {
                 senzaOrfaniContati = !OrfaniDellaRiga(conteggi->Riga(), tabelle.size()).contains(true);
             } catch (const ErroreRuntime& e) {
