@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -22,14 +23,17 @@ void Esegui(QSqlQuery& query, Dialetto dialetto, const QString& istruzione)
     if (!query.exec(istruzione)) throw ErroreIstruzione(query, dialetto, Fonte());
 }
 
-// Opens `db`, runs the preparation, then the SELECT once it comes: its first row.
-QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& preparazione,
+// Opens `db`, runs the settings and, while the SELECT has not come,
+// `inAttesa`, then the SELECT once it comes: its first row.
+QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& impostazioni, const QString& inAttesa,
                        std::future<std::optional<QString>> istruzione)
 {
     if (!db.open()) throw ErroreConnessione(db.lastError(), dialetto, Fonte());
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    for (const QString& sql : preparazione) Esegui(query, dialetto, sql);
+    for (const QString& sql : impostazioni) Esegui(query, dialetto, sql);
+    if (!inAttesa.isEmpty() && istruzione.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        Esegui(query, dialetto, inAttesa);
     const std::optional<QString> select = istruzione.get();
     QList<QVariant> riga;
     if (!select) return riga;
@@ -42,8 +46,8 @@ QList<QVariant> Esegui(QSqlDatabase& db, Dialetto dialetto, const QStringList& p
 // Runs in the read's own thread: a Qt connection belongs to the thread that
 // made it, so the copy of the caller's connection is made, opened, used and
 // removed here.
-QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QStringList& preparazione,
-                      std::future<std::optional<QString>> istruzione)
+QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QStringList& impostazioni,
+                      const QString& inAttesa, std::future<std::optional<QString>> istruzione)
 {
     static std::atomic<quint64> s_letture{0};
     const QString nome = QStringLiteral("cardello_accanto_%1").arg(++s_letture);
@@ -52,7 +56,7 @@ QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QString
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(originale, nome);
         try {
-            riga = Esegui(db, dialetto, preparazione, std::move(istruzione));
+            riga = Esegui(db, dialetto, impostazioni, inAttesa, std::move(istruzione));
         } catch (...) {
             errore = std::current_exception();
         }
@@ -65,9 +69,9 @@ QList<QVariant> Leggi(const QString& originale, Dialetto dialetto, const QString
 
 }  // namespace
 
-LetturaAccanto::LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList preparazione)
+LetturaAccanto::LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList impostazioni, QString inAttesa)
     : m_riga(std::async(std::launch::async, ::Leggi, db.Database(conn).connectionName(), db.DialettoConn(conn),
-                        std::move(preparazione), m_istruzione.get_future()))
+                        std::move(impostazioni), std::move(inAttesa), m_istruzione.get_future()))
 {
 }
 

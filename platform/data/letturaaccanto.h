@@ -12,14 +12,15 @@ class DbAzienda;
 // A read of one row on a second connection to the database of an open
 // connection, in a thread of its own, while the caller goes on with its own
 // connection: on a server the two run side by side. The connection opens as
-// soon as the read is made, and runs `preparazione` (settings of its
-// session, a statement that loads what the SELECT will need), so that the
-// SELECT, given later by Leggi, starts at once. The SELECT sees what was
-// committed when it began, none of the caller's uncommitted writes. The
-// connection is closed once read.
+// soon as the read is made and runs `impostazioni`, the settings of its
+// session; then, if the SELECT has not come yet, `inAttesa`, a statement
+// that loads what the SELECT will need, so that the SELECT, given later by
+// Leggi, starts at once (a SELECT already waiting goes first: it loads the
+// same). The SELECT sees what was committed when it began, none of the
+// caller's uncommitted writes. The connection is closed once read.
 class LetturaAccanto {
 public:
-    LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList preparazione);
+    LetturaAccanto(const DbAzienda& db, const QString& conn, QStringList impostazioni, QString inAttesa = {});
     // Waits for the thread; a SELECT never given is never run.
     ~LetturaAccanto();
     LetturaAccanto(const LetturaAccanto&) = delete;

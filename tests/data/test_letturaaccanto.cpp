@@ -1,7 +1,9 @@
 #include "platform/data/letturaaccanto.h"
 #include "tests/data/tabelleprova.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
+#include <QThread>
 
 // A read on a second connection beside the company's own, as a purge counts
 // on the server while its transaction deletes. Built only for the ODBC server.
@@ -19,9 +21,9 @@ bool ConnessioniAccanto()
 
 class LetturaAccantoProva : public SuDocumenti {
 protected:
-    QList<QVariant> Accanto(const QString& select, const QStringList& preparazione = {})
+    QList<QVariant> Accanto(const QString& select, const QStringList& impostazioni = {})
     {
-        LetturaAccanto lettura(Db(), Conn(), preparazione);
+        LetturaAccanto lettura(Db(), Conn(), impostazioni);
         lettura.Leggi(select);
         return lettura.Riga();
     }
@@ -63,6 +65,23 @@ TEST_P(LetturaAccantoProva, LaPreparazioneValePerLaSuaSessioneELaConnessioneSeNe
         LetturaAccanto mai(Db(), Conn(), {QStringLiteral("SELECT 1")});
     }
     EXPECT_FALSE(ConnessioniAccanto());
+}
+
+TEST_P(LetturaAccantoProva, IlCaricamentoInAttesaGiraFinchéLaSelectNonArriva)
+{
+    // The statement for the wait runs after the settings while no SELECT has
+    // come: the test waits until it is the second session's last statement.
+    LetturaAccanto lettura(Db(), Conn(), {QStringLiteral("SET statement_timeout = '50s'")},
+                           QStringLiteral("SET lock_timeout = '3s'"));
+    const QString inAttesa = QStringLiteral(
+        "SELECT COUNT(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query = 'SET lock_timeout = ''3s'''");
+    const QDeadlineTimer limite(std::chrono::seconds(20));
+    while (Leggi(inAttesa).toLongLong() == 0 && !limite.hasExpired()) QThread::msleep(10);
+    lettura.Leggi(QStringLiteral("SELECT current_setting('statement_timeout'), current_setting('lock_timeout')"));
+    const QList<QVariant> riga = lettura.Riga();
+    ASSERT_EQ(riga.size(), 2);
+    EXPECT_EQ(riga[0].toString(), QStringLiteral("50s"));
+    EXPECT_EQ(riga[1].toString(), QStringLiteral("3s"));
 }
 
 TEST_P(LetturaAccantoProva, UnErroreHaIlNumeroCheAvrebbeSullaConnessioneDelChiamante)
