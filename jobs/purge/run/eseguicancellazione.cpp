@@ -9,6 +9,7 @@
 #include "platform/progress/avanzamento.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -146,10 +147,31 @@ std::unique_ptr<LetturaAccanto> ConteggiAccanto(const ContestoAzienda& contesto,
 {
     const QList<TabellaDocumento> tabelle = conta.Tutte();
     if (contesto.dialetto != Dialetto::Postgres || tabelle.isEmpty()) return nullptr;
-    return std::make_unique<LetturaAccanto>(
-        *contesto.db, contesto.connessione,
-        QStringList{QStringLiteral("SET max_parallel_workers_per_gather = 0"),
-                    QStringLiteral("SET lock_timeout = '2s'"), QStringLiteral("EXPLAIN ") + IstruzioneOrfani(tabelle)});
+    return std::make_unique<LetturaAccanto>(*contesto.db, contesto.connessione,
+                                            QStringList{QStringLiteral("SET max_parallel_workers_per_gather = 0"),
+                                                        QStringLiteral("SET lock_timeout = '2s'")},
+                                            QStringLiteral("EXPLAIN ") + IstruzioneOrfani(tabelle));
+}
+
+// `tabelle` in the order the run deletes them, those it does not delete
+// last. Side by side, the count then reads each table before the deletes get
+// to it, but for the first ones, as reading is faster than deleting: a page a
+// delete has changed costs the count a look at each of its rows, where an
+// unchanged page of a vacuumed table is known to show them all.
+QList<TabellaDocumento> InOrdineDiCancellazione(const PassiCancellazione& passi, QList<TabellaDocumento> tabelle)
+{
+    if (!passi.cascata) return tabelle;
+    const QStringList ordine = passi.cascata->Tabelle();
+    const auto posizione = [&ordine](const TabellaDocumento& t) {
+        const auto trovata = std::find_if(ordine.cbegin(), ordine.cend(), [&t](const QString& nome) {
+            return nome.compare(t.tabella, Qt::CaseInsensitive) == 0;
+        });
+        return trovata - ordine.cbegin();
+    };
+    std::stable_sort(
+        tabelle.begin(), tabelle.end(),
+        [&posizione](const TabellaDocumento& a, const TabellaDocumento& b) { return posizione(a) < posizione(b); });
+    return tabelle;
 }
 
 // On PostgreSQL, the run in one transaction that deletes as if `conteggi`
@@ -171,7 +193,7 @@ bool CancellaAccanto(const ContestoAzienda& contesto, const PassiCancellazione& 
         InUnProcesso(contesto);
         QStringList senzaOrfani = conta.coperte;
         for (const TabellaDocumento& t : conta.daGuardare) senzaOrfani.append(t.tabella);
-        if (!tabelle.isEmpty()) conteggi->Leggi(IstruzioneOrfani(tabelle));
+        if (!tabelle.isEmpty()) conteggi->Leggi(IstruzioneOrfani(InOrdineDiCancellazione(passi, tabelle)));
         cornice.Avvia();
         std::optional<ErroreRuntime> errore;
         try {
