@@ -1,11 +1,16 @@
 #include "frame/forms/caricaform.h"
 
+#include "frame/core/contestoazienda.h"
+#include "frame/core/globali.h"
+#include "frame/core/motivosolalettura.h"
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/jobform.h"
 #include "frame/forms/splash.h"
+#include "platform/data/erroridb.h"
+#include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 namespace {
@@ -21,6 +26,21 @@ void ApplicaColori(JobForm& form, const QString& daNonColorare)
     }
 }
 
+// Every job writes the company, its journal at least: a company that cannot
+// be written is told as the window opens, before any question, and the load
+// fails, which ends the job.
+void ControllaAziendaScrivibile()
+{
+    if (!ggDb || gsNomeConn.isEmpty()) return;
+    const QString motivo = MotivoSolaLettura(ContestoAzienda::Corrente());
+    if (motivo.isEmpty()) return;
+    throw ErroreRuntime(ErroriDb::SolaLettura,
+                        QStringLiteral("L'azienda non può essere modificata: %1.\r\nIl lavoro si potrà eseguire "
+                                       "quando l'azienda si potrà modificare.")
+                            .arg(motivo),
+                        QStringLiteral("CaricaForm"));
+}
+
 }  // namespace
 
 void CaricaForm(JobForm& form, bool controlloSolaLettura, bool senzaSplash, bool scala,
@@ -32,6 +52,7 @@ void CaricaForm(JobForm& form, bool controlloSolaLettura, bool senzaSplash, bool
     // commands, and one may have the window announce itself.
     const QString titolo = form.windowTitle();
     form.setWindowTitle(TitoloForm(titolo));
+    ControllaAziendaScrivibile();
     if (!senzaSplash) MostraSplashCaricamento(titolo);
     form.ImpostaKeyPreview(true);
     if (controlloSolaLettura) {

@@ -1,3 +1,4 @@
+#include "frame/launch/lanciaform.h"
 #include "tests/frame/apridb.h"
 
 namespace {
@@ -166,6 +167,30 @@ TEST_F(ApriDb, GiornaleDelFileDallIni)
         db.ChiudiConnessione(gsNomeConn);
         gsNomeConn.clear();
     }
+}
+
+// A company that cannot be written is told as soon as a job's window opens,
+// before any question: the window does not load and the job ends.
+TEST_F(ApriDb, UnAziendaCheNonSiPuoModificareLoDiceAllAperturaDelLavoro)
+{
+    Scrivi(QStringLiteral("velmar.ini"),
+           QStringLiteral("[Parametri Generali]\nOrdIniDBase=base.ini\n[Base]\nDirDB=dati\n"));
+    ASSERT_EQ(Apri(), 0);
+    ASSERT_TRUE(Aperto());
+    ggDb = &db;
+    db.Execute(gsNomeConn, QStringLiteral("PRAGMA query_only = ON"));
+    LanciaForm(QStringLiteral("frmCancFat"), true, QStringLiteral("K1"), QString(), QStringLiteral("K9"),
+               QStringLiteral("p1"));
+    ggDb = nullptr;
+    EXPECT_EQ(FormJob(QStringLiteral("frmCancFat")), nullptr);
+    EXPECT_TRUE(messaggi.Mostrati().isEmpty());
+    const QStringList segnalazioni = menu->Chiamate(QStringLiteral("EseguiFunzione"));
+    ASSERT_EQ(segnalazioni.size(), 1);
+    EXPECT_TRUE(segnalazioni.first().startsWith(QStringLiteral("EseguiFunzione|MsgBox|Tutti|Lavoro di prova")));
+    EXPECT_TRUE(segnalazioni.first().endsWith(
+        QStringLiteral("\r\nErrore(3027): L'azienda non può essere modificata: il file dell'azienda è aperto in sola "
+                       "lettura.\r\nIl lavoro si potrà eseguire quando l'azienda si potrà modificare. - CaricaForm")))
+        << segnalazioni.first().toStdString();
 }
 
 }  // namespace
