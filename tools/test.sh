@@ -32,7 +32,13 @@ fi
 if [[ -f $build/CMakeCache.txt ]] && ! grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/\.ci/sottoprogetto$' "$build/CMakeCache.txt"; then
   rm -rf "$build"
 fi
-cmake -S "$contenitore" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDELLO_WERROR=ON < /dev/null
+# Optimised as the program is built, with line tables only for the
+# debugging information: a crash's backtrace still names functions, files and
+# lines, and each source compiles in two thirds to three quarters of the time
+# that full debugging information takes, which counts on a machine of two
+# cores.
+cmake -S "$contenitore" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCARDELLO_WERROR=ON < /dev/null
 cmake --build "$build" "${parallelo[@]}" < /dev/null
 
 # The server runs as the postgres user when this runs as root: its folder
