@@ -115,44 +115,6 @@ void Cancella(const ContestoAzienda& contesto, const PassiCancellazione& passi, 
         contesto.db->Execute(contesto.connessione, istruzione);
 }
 
-// The tables the run counts orphan rows of before its deletes, in the order
-// of their counts: every check's table and, as Cancella would when no check
-// finds orphan rows, every table it looks at.
-struct DaContare {
-    QList<TabellaDocumento> controlli;
-    QStringList coperte;  // the tables of the cascade that the checks cover
-    QList<TabellaDocumento> daGuardare;
-
-    static DaContare Di(const ContestoAzienda& contesto, const PassiCancellazione& passi)
-    {
-        DaContare conta;
-        for (const ControlloOrfani& controllo : passi.controlliOrfani) {
-            conta.controlli.append({controllo.tabella, controllo.padre, StesseColonne(controllo.chiave)});
-            conta.coperte += Coperte(passi, controllo);
-        }
-        conta.daGuardare = DaGuardare(contesto, passi, conta.coperte);
-        return conta;
-    }
-    QList<TabellaDocumento> Tutte() const { return controlli + daGuardare; }
-};
-
-// On PostgreSQL, the second connection that counts the orphan rows of
-// `conta` while the run deletes (CancellaAccanto); none when there is
-// nothing to count. It opens at once, so that it is ready when the tables
-// are locked; it reads without parallel workers, as the run does, and gives
-// up waiting for a lock after a while: a statement that wants a table all to
-// itself, queued behind the run's locks, would otherwise hold the counts up,
-// and with them the commit that waits for them.
-std::unique_ptr<LetturaAccanto> ConteggiAccanto(const ContestoAzienda& contesto, const DaContare& conta)
-{
-    const QList<TabellaDocumento> tabelle = conta.Tutte();
-    if (contesto.dialetto != Dialetto::Postgres || tabelle.isEmpty()) return nullptr;
-    return std::make_unique<LetturaAccanto>(*contesto.db, contesto.connessione,
-                                            QStringList{QStringLiteral("SET max_parallel_workers_per_gather = 0"),
-                                                        QStringLiteral("SET lock_timeout = '2s'")},
-                                            QStringLiteral("EXPLAIN ") + IstruzioneOrfani(tabelle));
-}
-
 // `tabelle` in the order the run deletes them, those it does not delete
 // last. Side by side, the count then reads each table before the deletes get
 // to it, but for the first ones, as reading is faster than deleting: a page a
@@ -174,6 +136,47 @@ QList<TabellaDocumento> InOrdineDiCancellazione(const PassiCancellazione& passi,
     return tabelle;
 }
 
+// The tables the run counts orphan rows of before its deletes, in the order
+// of their counts: every check's table and, as Cancella would when no check
+// finds orphan rows, every table it looks at.
+struct DaContare {
+    QList<TabellaDocumento> controlli;
+    QStringList coperte;  // the tables of the cascade that the checks cover
+    QList<TabellaDocumento> daGuardare;
+    // The counts of every table in one SELECT, in the order of the deletes,
+    // for the run that counts beside them; empty when there is none to count.
+    QString accanto;
+
+    static DaContare Di(const ContestoAzienda& contesto, const PassiCancellazione& passi)
+    {
+        DaContare conta;
+        for (const ControlloOrfani& controllo : passi.controlliOrfani) {
+            conta.controlli.append({controllo.tabella, controllo.padre, StesseColonne(controllo.chiave)});
+            conta.coperte += Coperte(passi, controllo);
+        }
+        conta.daGuardare = DaGuardare(contesto, passi, conta.coperte);
+        if (!conta.Tutte().isEmpty()) conta.accanto = IstruzioneOrfani(InOrdineDiCancellazione(passi, conta.Tutte()));
+        return conta;
+    }
+    QList<TabellaDocumento> Tutte() const { return controlli + daGuardare; }
+};
+
+// On PostgreSQL, the second connection that counts the orphan rows of
+// `conta` while the run deletes (CancellaAccanto); none when there is
+// nothing to count. It opens at once, so that it is ready when the tables
+// are locked; it reads without parallel workers, as the run does, and gives
+// up waiting for a lock after a while: a statement that wants a table all to
+// itself, queued behind the run's locks, would otherwise hold the counts up,
+// and with them the commit that waits for them.
+std::unique_ptr<LetturaAccanto> ConteggiAccanto(const ContestoAzienda& contesto, const DaContare& conta)
+{
+    if (contesto.dialetto != Dialetto::Postgres || conta.accanto.isEmpty()) return nullptr;
+    return std::make_unique<LetturaAccanto>(*contesto.db, contesto.connessione,
+                                            QStringList{QStringLiteral("SET max_parallel_workers_per_gather = 0"),
+                                                        QStringLiteral("SET lock_timeout = '2s'")},
+                                            QStringLiteral("EXPLAIN ") + conta.accanto);
+}
+
 // On PostgreSQL, the run in one transaction that deletes as if `conteggi`
 // (ConteggiAccanto) had found no orphan row while it counts them: the server
 // does both at once. The tables are locked before the counts begin, so that
@@ -193,7 +196,7 @@ bool CancellaAccanto(const ContestoAzienda& contesto, const PassiCancellazione& 
         InUnProcesso(contesto);
         QStringList senzaOrfani = conta.coperte;
         for (const TabellaDocumento& t : conta.daGuardare) senzaOrfani.append(t.tabella);
-        if (!tabelle.isEmpty()) conteggi->Leggi(IstruzioneOrfani(InOrdineDiCancellazione(passi, tabelle)));
+        if (!tabelle.isEmpty()) conteggi->Leggi(conta.accanto);
         cornice.Avvia();
         std::optional<ErroreRuntime> errore;
         try {
