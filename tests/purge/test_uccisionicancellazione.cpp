@@ -16,13 +16,7 @@ namespace {
 
 constexpr int kAnno = 2023;
 
-class UccisioniCancellazione : public ::testing::TestWithParam<Motore> {
-protected:
-    void SetUp() override
-    {
-        if (!DatabaseProva::Disponibile(GetParam())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
-    }
-};
+class UccisioniCancellazione : public MotoreDisponibile {};
 
 TEST_P(UccisioniCancellazione, CancellazioneUccisaAOgniScritturaRiprendeEFiniscePariAQuellaIntera)
 {

@@ -47,13 +47,7 @@
 
 namespace {
 
-class UccisioniPassi : public ::testing::TestWithParam<Motore> {
-protected:
-    void SetUp() override
-    {
-        if (!DatabaseProva::Disponibile(GetParam())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
-    }
-};
+class UccisioniPassi : public MotoreDisponibile {};
 
 // A DDT's stock movement of four rows undone by the recovery (RipriMovDdt),
 // killed after each of its statements (after the reversal of a row, after the

@@ -11,13 +11,7 @@
 
 namespace {
 
-class UccisioniMag : public ::testing::TestWithParam<Motore> {
-protected:
-    void SetUp() override
-    {
-        if (!DatabaseProva::Disponibile(GetParam())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
-    }
-};
+class UccisioniMag : public MotoreDisponibile {};
 
 OpzioniMagazzino Opzioni()
 {

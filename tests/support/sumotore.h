@@ -5,15 +5,25 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Base of the tests that run on each database engine: every test gets a fresh
-// database. The engine comes from the test executable
+// Base of the tests that run on each database engine and make their own
+// companies. The engine comes from the test executable
 // (CARDELLO_MOTORE_PROVA): the SQLite build is labelled db, the PostgreSQL
 // build odbc, and the latter skips when no server is configured.
-class SuMotore : public ::testing::TestWithParam<Motore> {
+class MotoreDisponibile : public ::testing::TestWithParam<Motore> {
 protected:
     void SetUp() override
     {
         if (!DatabaseProva::Disponibile(GetParam())) GTEST_SKIP() << "CARDELLO_ODBC_CONNECT non impostata";
+    }
+};
+
+// MotoreDisponibile where every test gets a fresh database.
+class SuMotore : public MotoreDisponibile {
+protected:
+    void SetUp() override
+    {
+        MotoreDisponibile::SetUp();
+        if (IsSkipped()) return;
         m_prova = std::make_unique<DatabaseProva>(GetParam());
     }
 
