@@ -81,6 +81,16 @@ ProcessoPresente QuestoProcesso()
             .postazione = stato.postazione};
 }
 
+QString ProcessoPresente::Chi() const
+{
+    const QString nome = utente.trimmed();
+    const QString dove = PostazioneDaMostrare().trimmed();
+    if (nome.isEmpty() && dove.isEmpty()) return QStringLiteral("utente e postazione non noti");
+    if (nome.isEmpty()) return QStringLiteral("postazione %1").arg(dove);
+    if (dove.isEmpty()) return QStringLiteral("utente %1").arg(nome);
+    return QStringLiteral("utente %1, postazione %2").arg(nome, dove);
+}
+
 void ImpostaUtenteEPostazione(const QString& utente, const QString& postazione)
 {
     Stato& stato = Questo();

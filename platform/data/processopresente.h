@@ -18,6 +18,10 @@ struct ProcessoPresente {
 
     // The workstation to name to a user: the menu's id, or the host name where the menu gives none.
     QString PostazioneDaMostrare() const { return postazione.isEmpty() ? host : postazione; }
+    // Who the program is, for a message that names it: "utente X, postazione
+    // Y", the workstation alone where the menu gave no user, "utente e
+    // postazione non noti" where the program tells neither (nor its host).
+    QString Chi() const;
 };
 
 // This program, with the user and workstation last set.

@@ -125,6 +125,31 @@ TEST_F(Presenze, IlTestoDellaVoceSiRileggeUguale)
     }
 }
 
+// A message names another program by what its entry tells: the user and the
+// workstation, the host where the menu gave no workstation, and says when
+// neither is known.
+TEST(ProcessoPresente, SiNominaConUtenteEPostazione)
+{
+    const struct {
+        const char* utente;
+        const char* postazione;
+        const char* host;
+        const char* atteso;
+    } casi[] = {
+        {"Niccolò D'Amico", "UFFICIO-2", "pc-2", "utente Niccolò D'Amico, postazione UFFICIO-2"},
+        {"ROSSI", "", "pc-2", "utente ROSSI, postazione pc-2"},
+        {"", "UFFICIO-2", "pc-2", "postazione UFFICIO-2"},
+        {" ", "", "", "utente e postazione non noti"},
+    };
+    for (const auto& caso : casi) {
+        ProcessoPresente processo;
+        processo.host = QString::fromUtf8(caso.host);
+        processo.utente = QString::fromUtf8(caso.utente);
+        processo.postazione = QString::fromUtf8(caso.postazione);
+        EXPECT_EQ(processo.Chi(), QString::fromUtf8(caso.atteso)) << caso.atteso;
+    }
+}
+
 // Another machine's entry counts as present from its first reading; alive
 // once its counter changes, whatever time its file shows (the clocks of two
 // machines differ); stale, and removed, once the counter stays the same for
