@@ -100,6 +100,7 @@ PresenzaFile::~PresenzaFile()
 
 bool PresenzaFile::Esclusiva(bool attendiGiudizio)
 {
+    m_ostacoli.clear();
     std::shared_ptr<PresenzaPropria> voce;
     {
         const QMutexLocker blocco(&MutexPresenze());
@@ -125,6 +126,7 @@ bool PresenzaFile::Esclusiva(bool attendiGiudizio)
     }
     if (altre.isEmpty()) return true;
     Condivisa();
+    m_ostacoli = altre;
     return false;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/data/osservatorepresenze.h"
+
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -42,6 +45,11 @@ public:
     // ErroreRuntime when the entries cannot be written or read. Condivisa()
     // makes it shared again.
     bool Esclusiva(bool attendiGiudizio = true);
+    // The other programs' entries that refused the last Esclusiva, for a
+    // refusal that names them; empty when it was refused otherwise (another
+    // connection of this program, or a program of this machine seen only by
+    // its operating-system lock) or not refused.
+    const QList<AltraPresenza>& Ostacoli() const { return m_ostacoli; }
     void Condivisa();
     // For an opening: waits while another program is taking the file for
     // itself (a journal switch, an upgrade), a few seconds at most, then
@@ -56,4 +64,5 @@ public:
 
 private:
     QString m_chiave;
+    QList<AltraPresenza> m_ostacoli;
 };

@@ -227,6 +227,10 @@ TEST_F(Presenze, IlFileSiPrendeSoloSenzaAltriProgrammi)
     });
     ASSERT_TRUE(Scritta());
     EXPECT_FALSE(presenza.Esclusiva(true));
+    // The refusal knows whose entry made it, to name it.
+    ASSERT_EQ(presenza.Ostacoli().size(), 1);
+    EXPECT_EQ(presenza.Ostacoli().first().contenuto.processo.Chi(),
+              QStringLiteral("utente VERDI, postazione UFFICIO-3"));
     // Another connection of this program on the file refuses it too.
     fine = true;
     viva.join();
@@ -234,6 +238,7 @@ TEST_F(Presenze, IlFileSiPrendeSoloSenzaAltriProgrammi)
     {
         PresenzaFile seconda(Azienda());
         EXPECT_FALSE(presenza.Esclusiva(true));
+        EXPECT_TRUE(presenza.Ostacoli().isEmpty());
     }
     EXPECT_TRUE(presenza.Esclusiva(true));
     presenza.Condivisa();
