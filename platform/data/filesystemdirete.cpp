@@ -7,9 +7,9 @@
 
 namespace {
 
-std::optional<bool>& Simulato()
+std::optional<ReteSimulata>& Simulato()
 {
-    static std::optional<bool> rete;
+    static std::optional<ReteSimulata> rete;
     return rete;
 }
 
@@ -46,10 +46,18 @@ bool TipoDiRete(quint32 tipo)
 
 bool SuFileSystemDiRete(const QString& file)
 {
-    if (Simulato()) return *Simulato();
+    if (Simulato()) return Simulato()->rete;
     struct statfs info = {};
     if (::statfs(QFile::encodeName(file).constData(), &info) != 0) return false;
     return TipoDiRete(static_cast<quint32>(info.f_type));
 }
 
-FileSystemDiReteSimulato::FileSystemDiReteSimulato(bool rete) : m_rete(Simulato(), rete) {}
+std::optional<ReteSimulata> SimulazioneRete()
+{
+    return Simulato();
+}
+
+FileSystemDiReteSimulato::FileSystemDiReteSimulato(bool rete, bool blocchi)
+    : m_rete(Simulato(), ReteSimulata{.rete = rete, .blocchi = !rete || blocchi})
+{
+}

@@ -10,11 +10,22 @@
 // reports for it.
 bool SuFileSystemDiRete(const QString& file);
 
-// For the tests: while it lives, SuFileSystemDiRete answers `rete` for every file.
+// What a test makes every file look like (FileSystemDiReteSimulato).
+struct ReteSimulata {
+    bool rete = false;    // on a network file system
+    bool blocchi = true;  // a share that carries SQLite's locks between the programs' ways to the file
+};
+// The simulation in force; none outside a test.
+std::optional<ReteSimulata> SimulazioneRete();
+
+// For the tests: while it lives, SuFileSystemDiRete answers `rete` for every
+// file, and a file on the network is reached through a share that carries
+// SQLite's locks, or, without `blocchi`, through one that does not (a FUSE
+// mount, SMB with nobrl): see viaalfile.h.
 class FileSystemDiReteSimulato {
 public:
-    explicit FileSystemDiReteSimulato(bool rete);
+    explicit FileSystemDiReteSimulato(bool rete, bool blocchi = true);
 
 private:
-    ValoreProvvisorio<std::optional<bool>> m_rete;
+    ValoreProvvisorio<std::optional<ReteSimulata>> m_rete;
 };
