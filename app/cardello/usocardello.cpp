@@ -18,6 +18,7 @@ int MostraUso()
             "Uso: cardello -M <menu> -P \"<programma> <chiave secondaria>\" -F <lavoro> [-I <file ini>]\n"
             "     %1 [--registro-wal] <file dell'azienda>\n"
             "     %1 \"ODBC;<stringa di connessione dell'azienda>\"\n"
+            "     cardello --togli-presenze <file dell'azienda>\n"
             "     cardello --help\n"
             "\n"
             "Programmi di utilità della fatturazione. Si avviano dal menu principale della suite, che passa al "
@@ -30,6 +31,8 @@ int MostraUso()
             "\n"
             "%1 aggiunge a un'azienda creata da una versione precedente del programma le tabelle e gli "
             "indici che le mancano (%1 --help per i dettagli).\n"
+            "--togli-presenze toglie, con la conferma dell'amministratore, le presenze dei programmi che non sono più "
+            "in funzione e che gli altri non tolgono da soli (cardello --togli-presenze --help per i dettagli).\n"
             "--help mostra questo testo.\n")
             .arg(ComandoAggiornamento());
     std::fputs(testo.toUtf8().constData(), stdout);

@@ -71,11 +71,12 @@ bool MarchePresenza::Cambia(const ChiaveLavoro& chiave, TenuteMarca prima, Tenut
         if (subito) {
             voce->Pubblica();
             // A claim yields to any other holder; a job only to another's claim.
-            conflitto =
-                !voce->Decise([this, nuovaPresa, impronta](const ContenutoPresenza& altra) {
-                         return DaLeggere(altra) && (nuovaPresa ? altra.Tiene(impronta) : altra.Prende(impronta));
-                     })
-                     .isEmpty();
+            conflitto = !voce->Decise([this, nuovaPresa, impronta](const AltraPresenza& altra) {
+                                 const ContenutoPresenza& contenuto = altra.contenuto;
+                                 return DaLeggere(contenuto)
+                                        && (nuovaPresa ? contenuto.Tiene(impronta) : contenuto.Prende(impronta));
+                             })
+                             .isEmpty();
             if (conflitto) {
                 ritira();
                 // At once, so that the other claim, watching this one, may go on.

@@ -97,6 +97,21 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
                             Fonte());
     }
     const bool scrivibile = Scrivibile(file);
+    // The presence first, and the others' ways judged, before SQLite reads
+    // the file: a reader that found the journal of a program whose locks it
+    // cannot see would roll it back under that program.
+    auto presenza = std::make_unique<PresenzaFile>(file, scrivibile);
+    // Through a network folder the others see this program only by its entry:
+    // without it, a program on the machine that holds the file could take its
+    // jobs for stopped, or switch the journal under it.
+    if (scrivibile && !presenza->ErroreVoce().isEmpty() && SuFileSystemDiRete(file)) {
+        throw ErroreRuntime(ErroriDb::Generico,
+                            presenza->ErroreVoce()
+                                + QStringLiteral(" L'azienda è su una cartella di rete, dove gli altri programmi "
+                                                 "vedono questo solo da lì: controllare i permessi della cartella."),
+                            Fonte());
+    }
+    presenza->ControllaVie();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConn);
     db.setDatabaseName(file);
     if (!scrivibile) {
@@ -122,20 +137,6 @@ QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool
                                                                     : errore);
     }
     prova = QSqlQuery();
-    auto presenza = std::make_unique<PresenzaFile>(file, scrivibile);
-    // Through a network folder the others see this program only by its entry:
-    // without it, a program on the machine that holds the file could take its
-    // jobs for stopped, or switch the journal under it.
-    if (scrivibile && !presenza->ErroreVoce().isEmpty() && SuFileSystemDiRete(file)) {
-        const QString motivo = presenza->ErroreVoce();
-        presenza.reset();
-        Fallita(db, nomeConn,
-                ErroreRuntime(ErroriDb::Generico,
-                              motivo
-                                  + QStringLiteral(" L'azienda è su una cartella di rete, dove gli altri programmi "
-                                                   "vedono questo solo da lì: controllare i permessi della cartella."),
-                              Fonte()));
-    }
     try {
         ImpostaGiornale(db, file, giornale, *presenza, !scrivibile);
         // Asked to read only, a file that can be written is still opened for

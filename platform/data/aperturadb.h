@@ -18,7 +18,10 @@
 // beside it: every write then fails with 3027. `solaLettura` refuses every
 // write on a file that can be written, and still lets the connection, the
 // last to close it, remove the companions of the log. The connection is
-// present on the file (PresenzaFile) until LasciaFileDatabase; a connection
+// present on the file (PresenzaFile) until LasciaFileDatabase, from before
+// SQLite reads it: an opening beside a program that reaches the file by a
+// way that does not share SQLite's locks with this one's is refused with 3260
+// (PresenzaFile::ControllaVie), the file untouched. A connection
 // that may write a file on a network file system and cannot keep its
 // presence entry beside it fails with 3000, which says why.
 QSqlDatabase ApriFileDatabase(const QString& nomeConn, const QString& file, bool solaLettura,

@@ -47,6 +47,10 @@ QByteArray ContenutoPresenza::Testo() const
     riga("postazione", Codifica(processo.postazione));
     riga("esclusiva", esclusiva ? "1" : "0");
     riga("marche", marche ? "1" : "0");
+    riga("via", Codifica(via));
+    riga("nomevia", Codifica(nomeVia));
+    riga("blocchi", blocchi ? "1" : "0");
+    riga("byte", bloccoByte ? "1" : "0");
     for (const quint64 chiave : lavori) riga("lavoro", Esadecimale(chiave));
     for (const quint64 chiave : prese) riga("presa", Esadecimale(chiave));
     return QByteArray(kIntestazione) + ' ' + QByteArray::number(corpo.size()) + ' ' + Esadecimale(ImprontaFnv(corpo))
@@ -90,6 +94,14 @@ ContenutoPresenza ContenutoPresenza::DaTesto(const QByteArray& testo)
             contenuto.esclusiva = valore == "1";
         else if (nome == "marche")
             contenuto.marche = valore == "1";
+        else if (nome == "via")
+            contenuto.via = Decodifica(valore);
+        else if (nome == "nomevia")
+            contenuto.nomeVia = Decodifica(valore);
+        else if (nome == "blocchi")
+            contenuto.blocchi = valore == "1";
+        else if (nome == "byte")
+            contenuto.bloccoByte = valore == "1";
         else if (nome == "lavoro")
             contenuto.lavori.insert(valore.toULongLong(nullptr, 16));
         else if (nome == "presa")

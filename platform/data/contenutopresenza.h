@@ -19,6 +19,16 @@ struct ContenutoPresenza {
     // The program also keeps operating-system marks of its jobs and claims,
     // which the programs of its machine that keep them too read exactly.
     bool marche = false;
+    // The way the program reaches the company file (viaalfile.h): its
+    // identity, its name for a message, and whether SQLite's locks taken that
+    // way reach the programs of the other ways. An entry without them (an
+    // older program's) reaches the file a way that cannot be told, without
+    // the locks.
+    QString via;
+    QString nomeVia;
+    bool blocchi = false;
+    // It holds the presence lock on a byte of the company file (presenzafile.h).
+    bool bloccoByte = false;
     QSet<quint64> lavori;  // the digests of the keys of its live jobs
     QSet<quint64> prese;   // the digests of the keys its recovery steps claim
     // False: the text is not an entry this program reads (another version's,

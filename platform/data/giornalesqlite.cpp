@@ -175,6 +175,9 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
     if (::faccessat(AT_FDCWD, percorso.constData(), W_OK, AT_EACCESS) != 0
         || ::faccessat(AT_FDCWD, cartella.constData(), W_OK, AT_EACCESS) != 0)
         throw ErroreSqlite(8, QString(), Fonte());  // SQLITE_READONLY: the company file cannot be written
+    // Present on the file, and the others' ways judged, before SQLite reads it.
+    PresenzaFile presenza(file);
+    presenza.ControllaVie();
     const QString nome = QStringLiteral("cardello_registro");
     const auto rimuovi = qScopeGuard([&nome] { QSqlDatabase::removeDatabase(nome); });
     bool registro = false;
@@ -187,7 +190,6 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
         const bool rete = SuFileSystemDiRete(file);
         if (rete && registro) throw RegistroSuRete(file);
         if (!rete && !registro) {
-            PresenzaFile presenza(file);
             if (!soloQui && ApertaInRete(db)) return false;
             registro = PassaAlRegistro(db, presenza, true, soloQui);
             if (!registro) {

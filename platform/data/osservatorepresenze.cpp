@@ -48,6 +48,12 @@ ElenchiCongelati& Congelati()
     return congelati;
 }
 
+// The company file whose entries the folder `cartella` holds.
+QString AziendaDellaCartella(const QString& cartella)
+{
+    return cartella.endsWith(kSuffissoPresenze) ? cartella.chopped(kSuffissoPresenze.size()) : cartella;
+}
+
 // The names of the entries in `cartella`; none when it does not exist (nor
 // where a file stands in its place: no program keeps an entry there).
 QStringList NomiLetti(const QString& cartella)
@@ -141,7 +147,7 @@ std::chrono::milliseconds TempoDiVita(const ContenutoPresenza& contenuto)
 }  // namespace
 
 OsservatorePresenze::OsservatorePresenze(const QString& cartella, const QString& propria)
-    : m_cartella(cartella), m_propria(propria)
+    : m_cartella(cartella), m_propria(propria), m_via(ViaDelFile(AziendaDellaCartella(cartella)))
 {
 }
 
@@ -162,9 +168,12 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
             osservata = m_osservate.insert(nome, {.valore = lettura.valore, .da = adesso, .cambiata = false});
         else if (osservata->valore != lettura.valore)
             *osservata = {.valore = lettura.valore, .da = adesso, .cambiata = true};
-        const Orologio::time_point finoA = osservata->da + TempoDiVita(lettura.contenuto);
+        const ContenutoPresenza& contenuto = lettura.contenuto;
+        const bool altraVia = !contenuto.leggibile || contenuto.via.isEmpty() || contenuto.via != m_via.identita;
+        const bool senzaBlocchiComuni = altraVia && (!contenuto.leggibile || !contenuto.blocchi || !m_via.blocchi);
+        const Orologio::time_point finoA = osservata->da + TempoDiVita(contenuto);
         const bool finita =
-            adesso >= finoA || (lettura.contenuto.leggibile && ProcessoFinito(lettura.contenuto.processo));
+            (adesso >= finoA && !senzaBlocchiComuni) || (contenuto.leggibile && ProcessoFinito(contenuto.processo));
         if (finita) {
             // Its program ended: nobody else removes it. Should the removal
             // fail, the next reading judges it again.
@@ -173,7 +182,12 @@ QList<AltraPresenza> OsservatorePresenze::Leggi()
             continue;
         }
         viste.insert(nome);
-        altre.append({.nome = nome, .viva = osservata->cambiata, .finoA = finoA, .contenuto = lettura.contenuto});
+        altre.append({.nome = nome,
+                      .viva = osservata->cambiata,
+                      .altraVia = altraVia,
+                      .senzaBlocchiComuni = senzaBlocchiComuni,
+                      .finoA = finoA,
+                      .contenuto = contenuto});
     }
     for (auto it = m_osservate.begin(); it != m_osservate.end();)
         it = viste.contains(it.key()) ? std::next(it) : m_osservate.erase(it);
@@ -187,25 +201,34 @@ QList<AltraPresenza> OsservatorePresenze::Ultime() const
     return m_ultime;
 }
 
-QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const ContenutoPresenza&)>& rilevante)
+QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const AltraPresenza&)>& rilevante)
 {
     for (;;) {
         QList<AltraPresenza> rilevanti;
         int attesa = kPeriodoMassimo;
-        bool viva = false;
+        const auto decisa = [](const AltraPresenza& a) { return a.viva || a.senzaBlocchiComuni; };
+        bool unaDecisa = false;
         for (const AltraPresenza& altra : Leggi()) {
-            if (!rilevante(altra.contenuto)) continue;
-            viva = viva || altra.viva;
+            if (!rilevante(altra)) continue;
+            unaDecisa = unaDecisa || decisa(altra);
             rilevanti.append(altra);
             attesa = std::min(attesa, altra.contenuto.leggibile ? altra.contenuto.periodo : kPeriodoIgnoto);
         }
         if (rilevanti.isEmpty()) return {};
-        if (viva) {
-            std::stable_partition(rilevanti.begin(), rilevanti.end(), [](const AltraPresenza& a) { return a.viva; });
+        if (unaDecisa) {
+            std::stable_partition(rilevanti.begin(), rilevanti.end(), decisa);
             return rilevanti;
         }
         QThread::msleep(static_cast<unsigned long>(std::clamp(attesa / 4, 5, 100)));
     }
+}
+
+bool RimuoviPresenza(const QString& cartella, const QString& nome)
+{
+    if (::unlink(QFile::encodeName(cartella + u'/' + nome).constData()) != 0) return false;
+    // Only when it is left empty: another program's entry keeps it.
+    ::rmdir(QFile::encodeName(cartella).constData());
+    return true;
 }
 
 ElencoPresenzeCongelato::ElencoPresenzeCongelato()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/contenutopresenza.h"
+#include "platform/data/viaalfile.h"
 #include "platform/util/valoreprovvisorio.h"
 
 #include <QHash>
@@ -36,7 +37,18 @@
 //
 // A program taken as ended although it runs (its machine suspended, the
 // share unreachable for longer than the staleness time) is the limit of
-// this judgement: the others then act as if it had ended.
+// this judgement: the others then act as if it had ended, and only the fence
+// in the company (sessioneazienda.h) keeps it from writing once it wakes.
+// That fence rests on SQLite's locks, which reach from one program to the
+// other only where the two reach the file the same way or both through ways
+// that carry them (viaalfile.h). So an entry of a program that reaches the
+// file another way, where either way lacks the locks, is never taken for
+// stale: it counts as present, decided, until its program removes it, its
+// process is known to have ended, or the administrator removes it
+// (RimuoviPresenza).
+
+// What the folder of the entries adds to the path of its company file.
+inline constexpr QLatin1StringView kSuffissoPresenze("-presenze");
 
 // How many of its periods an entry may stay the same before it is stale.
 inline constexpr int kPeriodiPresenzaFerma = 5;
@@ -45,6 +57,13 @@ inline constexpr int kPeriodiPresenzaFerma = 5;
 struct AltraPresenza {
     QString nome;
     bool viva = false;  // its counter changed while observed; otherwise not yet decided
+    // Its program reaches the file another way than this one (or its entry
+    // does not say how: an older program's, or one that cannot be read).
+    bool altraVia = false;
+    // Another way, and one of the two does not carry SQLite's locks to the
+    // other: never taken for stale (see above), and no program of this way
+    // may have the file open beside it.
+    bool senzaBlocchiComuni = false;
     // Not rewritten by then, it will be stale: when an undecided entry is decided at the latest.
     std::chrono::steady_clock::time_point finoA;
     ContenutoPresenza contenuto;
@@ -52,7 +71,9 @@ struct AltraPresenza {
 
 class OsservatorePresenze {
 public:
-    // The observer of the entries in `cartella`, leaving out the entry `propria` (this program's own).
+    // The observer of the entries in `cartella`, leaving out the entry
+    // `propria` (this program's own); it judges them as the program that
+    // reaches the company file of that folder the way ViaDelFile gives now.
     explicit OsservatorePresenze(const QString& cartella, const QString& propria = QString());
 
     // Reads every entry now, judges it and removes the stale ones: the others.
@@ -61,11 +82,13 @@ public:
     QList<AltraPresenza> Leggi();
     // What the last reading found, without reading again.
     QList<AltraPresenza> Ultime() const;
+    // The way this observer judges the entries from.
+    const ViaAlFile& Via() const { return m_via; }
     // The entries that `rilevante` selects, read again until one of them is
-    // alive or none is left (the undecided ones then stale): the alive ones
-    // first. Waits at most until the undecided ones would be stale. Raises as
-    // Leggi.
-    QList<AltraPresenza> Decise(const std::function<bool(const ContenutoPresenza&)>& rilevante);
+    // decided as present (alive, or of a way without locks in common) or none
+    // is left (the undecided ones then stale): the decided ones first. Waits
+    // at most until the undecided ones would be stale. Raises as Leggi.
+    QList<AltraPresenza> Decise(const std::function<bool(const AltraPresenza&)>& rilevante);
 
 private:
     struct Osservata {
@@ -76,10 +99,15 @@ private:
 
     const QString m_cartella;
     const QString m_propria;
+    const ViaAlFile m_via;
     mutable QMutex m_mutex;
     QHash<QString, Osservata> m_osservate;
     QList<AltraPresenza> m_ultime;
 };
+
+// Removes the entry `nome` of the folder `cartella` on the administrator's
+// word that its program is closed; false, with errno, when it cannot.
+bool RimuoviPresenza(const QString& cartella, const QString& nome);
 
 // For the tests: while it lives, the entries of each folder are listed as the
 // first listing of that folder meanwhile found them, as a share that keeps

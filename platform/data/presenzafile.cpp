@@ -4,14 +4,17 @@
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
+#include "platform/data/rifiutovia.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 #include <chrono>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -19,18 +22,36 @@ namespace {
 // How long an opening waits for another program that takes the file for itself.
 constexpr std::chrono::milliseconds kAttesaEsclusiva(3000);
 
-// The byte of the company file the presences lock: past the bytes SQLite
+// The bytes of the company file the presences lock: past the bytes SQLite
 // locks (from 0x40000000, 512 of them), never read or written as a lock by it.
+// The first, held by the programs on a local file system, is what a program
+// taking the file for itself locks alone; the second, held by every program
+// that keeps an entry, tells whether the locks of another program's way
+// reach this one's (ControllaVie), and keeps no program from taking the file.
 constexpr off_t BytePresenza = 0x40000400;
+constexpr off_t ByteVia = 0x40000401;
 
-bool Blocca(int descrittore, short tipo)
+bool Blocca(int descrittore, short tipo, off_t byte = BytePresenza)
 {
     struct flock blocco = {};
     blocco.l_type = tipo;
     blocco.l_whence = SEEK_SET;
-    blocco.l_start = BytePresenza;
+    blocco.l_start = byte;
     blocco.l_len = 1;
     return ::fcntl(descrittore, F_OFD_SETLK, &blocco) == 0;
+}
+
+// Whether no other description of the file holds a lock on the byte of the
+// ways, as seen through `descrittore` (whose own lock does not count); false
+// also where the system cannot tell.
+bool ByteViaLibero(int descrittore)
+{
+    struct flock blocco = {};
+    blocco.l_type = F_WRLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = ByteVia;
+    blocco.l_len = 1;
+    return ::fcntl(descrittore, F_OFD_GETLK, &blocco) == 0 && blocco.l_type == F_UNLCK;
 }
 
 // The presence of this program on one file: a descriptor of the file kept
@@ -39,7 +60,8 @@ bool Blocca(int descrittore, short tipo)
 // the entry.
 struct Presenza {
     int descrittore = -1;
-    bool locale = false;  // not on a network file system: the operating-system lock is kept
+    bool locale = false;       // not on a network file system: the presence byte is locked
+    bool viaBloccata = false;  // the shared lock on the byte of the ways is held
     int connessioni = 0;
     std::shared_ptr<PresenzaPropria> voce;
     QString erroreVoce;
@@ -65,15 +87,18 @@ PresenzaFile::PresenzaFile(const QString& file, bool conVoce) : m_chiave(Presenz
 {
     const QMutexLocker blocco(&MutexPresenze());
     Presenza& presenza = Presenze()[m_chiave];
-    if (presenza.connessioni == 0) presenza.locale = !SuFileSystemDiRete(file);
-    if (presenza.locale && presenza.descrittore < 0) {
+    if (presenza.descrittore < 0) {
         const QByteArray nome = QFile::encodeName(file);
         presenza.descrittore = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
         if (presenza.descrittore < 0) presenza.descrittore = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     }
+    if (presenza.connessioni == 0) presenza.locale = !SuFileSystemDiRete(file);
+    // The lock before the entry: an entry that says it holds the lock does.
+    if (conVoce && !presenza.voce && presenza.descrittore >= 0)
+        presenza.viaBloccata = Blocca(presenza.descrittore, F_RDLCK, ByteVia);
     if (conVoce && !presenza.voce) {
         try {
-            presenza.voce = std::make_shared<PresenzaPropria>(file);
+            presenza.voce = std::make_shared<PresenzaPropria>(file, presenza.viaBloccata);
             presenza.erroreVoce.clear();
         } catch (const ErroreRuntime& errore) {
             presenza.erroreVoce = errore.descrizione();
@@ -90,12 +115,18 @@ PresenzaFile::~PresenzaFile()
         const QMutexLocker blocco(&MutexPresenze());
         Presenza& presenza = Presenze()[m_chiave];
         if (--presenza.connessioni > 0) return;
-        if (presenza.descrittore >= 0) Blocca(presenza.descrittore, F_UNLCK);
         voce = std::move(presenza.voce);
         presenza.erroreVoce.clear();
     }
-    // Removed outside the lock: its thread ends first.
+    // The entry goes first, outside the lock (its threads end first), then
+    // the locks, unless a connection came back meanwhile.
     voce.reset();
+    const QMutexLocker blocco(&MutexPresenze());
+    Presenza& presenza = Presenze()[m_chiave];
+    if (presenza.connessioni > 0 || presenza.descrittore < 0) return;
+    Blocca(presenza.descrittore, F_UNLCK);
+    Blocca(presenza.descrittore, F_UNLCK, ByteVia);
+    presenza.viaBloccata = false;
 }
 
 bool PresenzaFile::Esclusiva(bool attendiGiudizio)
@@ -109,7 +140,7 @@ bool PresenzaFile::Esclusiva(bool attendiGiudizio)
         if (presenza.locale && (presenza.descrittore < 0 || !Blocca(presenza.descrittore, F_WRLCK))) return false;
         voce = presenza.voce;
     }
-    const auto tutte = [](const ContenutoPresenza&) { return true; };
+    const auto tutte = [](const AltraPresenza&) { return true; };
     QList<AltraPresenza> altre;
     try {
         if (voce) {
@@ -139,6 +170,39 @@ void PresenzaFile::Condivisa()
     if (presenza.locale && presenza.descrittore >= 0) Blocca(presenza.descrittore, F_RDLCK);
 }
 
+void PresenzaFile::ControllaVie()
+{
+    std::shared_ptr<PresenzaPropria> voce;
+    int descrittore = -1;
+    {
+        const QMutexLocker blocco(&MutexPresenze());
+        const Presenza& presenza = Presenze()[m_chiave];
+        voce = presenza.voce;
+        descrittore = presenza.descrittore;
+    }
+    // Without an entry of its own (a file it only reads), the program reads the others itself.
+    std::optional<OsservatorePresenze> lettore;
+    if (!voce) lettore.emplace(PresenzaPropria::Cartella(m_chiave));
+    const ViaAlFile propria = voce ? voce->Via() : lettore->Via();
+    const auto leggi = [&] { return voce ? voce->Altre() : lettore->Leggi(); };
+    QSet<QString> sospette;
+    for (const AltraPresenza& altra : leggi()) {
+        if (altra.senzaBlocchiComuni) throw RifiutoVia(m_chiave, altra, propria);
+        if (altra.altraVia && altra.contenuto.bloccoByte && descrittore >= 0 && ByteViaLibero(descrittore))
+            sospette.insert(altra.nome);
+    }
+    if (sospette.isEmpty()) return;
+    // A lock said held but not seen: its program may have ended (its lock
+    // went with it, its entry stays until stale). Seen running, with its lock
+    // still unseen, the two ways share no locks, whatever their mounts say.
+    const auto tra = [&sospette](const AltraPresenza& altra) { return sospette.contains(altra.nome); };
+    const QList<AltraPresenza> decise = voce ? voce->Decise(tra) : lettore->Decise(tra);
+    for (const AltraPresenza& altra : decise) {
+        if (altra.viva && sospette.contains(altra.nome) && ByteViaLibero(descrittore))
+            throw RifiutoVia(m_chiave, altra, propria, true);
+    }
+}
+
 void PresenzaFile::AttendiSenzaEsclusive()
 {
     std::shared_ptr<PresenzaPropria> voce;
@@ -149,8 +213,8 @@ void PresenzaFile::AttendiSenzaEsclusive()
     if (!voce) return;
     const auto inizio = std::chrono::steady_clock::now();
     // An entry that cannot be read may be taking it.
-    const auto esclusiva = [](const ContenutoPresenza& contenuto) {
-        return !contenuto.leggibile || contenuto.esclusiva;
+    const auto esclusiva = [](const AltraPresenza& altra) {
+        return !altra.contenuto.leggibile || altra.contenuto.esclusiva;
     };
     while (!voce->Decise(esclusiva).isEmpty()) {
         if (std::chrono::steady_clock::now() - inizio >= kAttesaEsclusiva) {

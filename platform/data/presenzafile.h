@@ -21,9 +21,20 @@ class PresenzaPropria;
 //    program that finds the file on a network file system takes none;
 //  - this program's presence entry beside the file (presenzapropria.h),
 //    which any shared folder carries: one per program, written for the first
-//    connection that may write the file and removed with the last.
+//    connection that may write the file and removed with the last. Before it
+//    writes the entry, the program takes a shared lock on a second byte, which
+//    its entry says it holds: another program that reads the entry and does
+//    not see the lock knows that their two ways share no locks (ControllaVie).
 // A journal changes, and an upgrade takes the file, only where neither shows
 // another program.
+//
+// Where SQLite's locks do not reach from one program's way to the file to
+// another's, nothing orders their writes: each takes the other's rollback
+// journal for that of a crashed writer, and a stalled writer finishes its
+// commit over the other's pages. So a program opens the company only where
+// its way shares the locks with the way of every other program that has it
+// open (ControllaVie), before SQLite reads the file. The rules of the
+// programs that share a company file: docs/recinto.md.
 class PresenzaFile {
 public:
     // `conVoce`: the connection may write the file, and so keeps the entry
@@ -51,6 +62,15 @@ public:
     // its operating-system lock) or not refused.
     const QList<AltraPresenza>& Ostacoli() const { return m_ostacoli; }
     void Condivisa();
+    // For an opening, before SQLite reads the file: raises ErroreRuntime 3260,
+    // naming the other program and what to do, while an entry of a program
+    // that reaches the file another way is there (fresh or stale) where one
+    // of the two ways does not carry SQLite's locks (an entry that does not
+    // say, of an older program, counts as such a way); and while another
+    // way's program that says it holds the presence lock is seen to run
+    // without this program seeing its lock (the mount carries less than its
+    // options say). Raises ErroreRuntime 3000 when the entries cannot be read.
+    void ControllaVie();
     // For an opening: waits while another program is taking the file for
     // itself (a journal switch, an upgrade), a few seconds at most, then
     // raises ErroreRuntime 3260 when it still is. Nothing for a connection

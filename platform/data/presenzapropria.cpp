@@ -70,10 +70,14 @@ bool ScriviTutto(int fd, const QByteArray& testo)
 
 }  // namespace
 
-PresenzaPropria::PresenzaPropria(const QString& azienda)
+PresenzaPropria::PresenzaPropria(const QString& azienda, bool bloccoByte)
     : m_cartella(Cartella(azienda)), m_nome(NomeVoce()), m_permessi(azienda), m_osservatore(m_cartella, m_nome)
 {
     m_contenuto.periodo = PeriodoPresenze();
+    m_contenuto.via = Via().identita;
+    m_contenuto.nomeVia = Via().nome;
+    m_contenuto.blocchi = Via().blocchi;
+    m_contenuto.bloccoByte = bloccoByte;
     CreaCartella(m_cartella, m_permessi);
     try {
         Scrivi();
@@ -92,9 +96,7 @@ PresenzaPropria::~PresenzaPropria()
     }
     m_sveglia.notify_all();
     m_ciclo.join();
-    ::unlink(QFile::encodeName(m_cartella + u'/' + m_nome).constData());
-    // Only when it is left empty: another program's entry keeps it.
-    ::rmdir(QFile::encodeName(m_cartella).constData());
+    RimuoviPresenza(m_cartella, m_nome);
 }
 
 QString PresenzaPropria::Percorso(const QString& azienda)
@@ -105,7 +107,7 @@ QString PresenzaPropria::Percorso(const QString& azienda)
 
 QString PresenzaPropria::Cartella(const QString& azienda)
 {
-    return Percorso(azienda) + QStringLiteral("-presenze");
+    return Percorso(azienda) + kSuffissoPresenze;
 }
 
 void PresenzaPropria::Lavoro(quint64 chiave, bool tenuta)

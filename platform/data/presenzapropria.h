@@ -23,8 +23,9 @@
 // per program that has the file open (named after its host, its process and
 // a random part), with the company file's permissions (permessiazienda.h).
 // The entry holds a counter, the program's period, who and where the program
-// is (processopresente.h), whether it is taking the file for itself, and the
-// keys of its live jobs and of its claims (contenutopresenza.h). A thread of
+// is (processopresente.h), the way it reaches the file (viaalfile.h), whether
+// it is taking the file for itself, and the keys of its live jobs and of its
+// claims (contenutopresenza.h). A thread of
 // its own rewrites it every period, the counter raised by one, whatever the
 // program's main thread is doing (a long statement, a question to the user);
 // the same thread reads the others' entries, so that the program's judgement
@@ -46,7 +47,9 @@ class PresenzaPropria {
 public:
     // Writes the entry of this program beside the company file `azienda`,
     // creating the folder when missing: raises ErroreRuntime when it cannot.
-    explicit PresenzaPropria(const QString& azienda);
+    // `bloccoByte`: the program holds the lock on the company file's byte of
+    // the ways (presenzafile.h), which the entry says.
+    explicit PresenzaPropria(const QString& azienda, bool bloccoByte = false);
     // Stops rewriting it and removes it.
     ~PresenzaPropria();
     PresenzaPropria(const PresenzaPropria&) = delete;
@@ -67,6 +70,8 @@ public:
 
     // The name of the entry's file in its folder.
     const QString& Nome() const { return m_nome; }
+    // The way the program reaches the file, as its entry says.
+    const ViaAlFile& Via() const { return m_osservatore.Via(); }
     // Whether the others may have taken this program for ended (see above):
     // also asked from the thread that writes, which may run before this
     // entry's own thread once the program is resumed.
@@ -78,7 +83,7 @@ public:
     // by its last call: for a check that may not wait for the disk.
     QList<AltraPresenza> AltreRecenti() const { return m_osservatore.Ultime(); }
     // OsservatorePresenze::Decise on the other programs' entries.
-    QList<AltraPresenza> Decise(const std::function<bool(const ContenutoPresenza&)>& rilevante)
+    QList<AltraPresenza> Decise(const std::function<bool(const AltraPresenza&)>& rilevante)
     {
         return m_osservatore.Decise(rilevante);
     }

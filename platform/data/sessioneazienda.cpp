@@ -132,7 +132,7 @@ void SessioneAzienda::AttendiVociDecise()
     if (altre.value(0).toLongLong() == 0) return;
     for (;;) {
         bool indecisa = false;
-        for (const AltraPresenza& altra : Altre()) indecisa = indecisa || !altra.viva;
+        for (const AltraPresenza& altra : Altre()) indecisa = indecisa || !(altra.viva || altra.senzaBlocchiComuni);
         if (!indecisa) return;
         QThread::msleep(kMillisecondiTraLetture);
     }

@@ -10,8 +10,10 @@ AltroProgramma::AltroProgramma(const QString& azienda, const OpzioniAltro& opzio
     m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (opzioni.diRete) {
-        ambiente.insert(QStringLiteral("CARDELLO_RETE_SIMULATA"), QStringLiteral("1"));
-        ambiente.insert(QStringLiteral("CARDELLO_MACCHINA_SIMULATA"), QStringLiteral("postazione-rete"));
+        ambiente.insert(QStringLiteral("CARDELLO_RETE_SIMULATA"),
+                        opzioni.senzaBlocchi ? QStringLiteral("2") : QStringLiteral("1"));
+        ambiente.insert(QStringLiteral("CARDELLO_MACCHINA_SIMULATA"),
+                        opzioni.macchina.isEmpty() ? QStringLiteral("postazione-rete") : opzioni.macchina);
         ambiente.insert(QStringLiteral("CARDELLO_PERIODO_PRESENZA"), QStringLiteral("300"));
     }
     if (opzioni.elencoCongelato) ambiente.insert(QStringLiteral("CARDELLO_ELENCO_CONGELATO"), QStringLiteral("1"));
@@ -24,7 +26,10 @@ AltroProgramma::AltroProgramma(const QString& azienda, const OpzioniAltro& opzio
         });
     }
     m_processo.start(QStringLiteral(CARDELLO_MARCA_PROCESSO), {azienda, opzioni.utente, opzioni.postazione});
-    EXPECT_EQ(Risposta(), QStringLiteral("pronto"));
+    m_avvio = Risposta();
+    if (!opzioni.rifiutabile) {
+        EXPECT_EQ(m_avvio, QStringLiteral("pronto"));
+    }
 }
 
 AltroProgramma::~AltroProgramma()
@@ -49,6 +54,15 @@ QString AltroProgramma::Chiedi(const QString& comando)
 {
     Manda(comando);
     return Risposta();
+}
+
+void AltroProgramma::Termina()
+{
+    if (m_processo.state() == QProcess::NotRunning) return;
+    m_processo.closeWriteChannel();
+    if (!m_processo.waitForFinished(30000)) {
+        ADD_FAILURE() << "l'altro programma non si chiude";
+    }
 }
 
 void AltroProgramma::Uccidi()

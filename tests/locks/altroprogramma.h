@@ -23,10 +23,17 @@ struct OpzioniAltro {
     // 300 ms: it keeps no operating-system marks, and its end is told only by
     // its entry going stale.
     bool diRete = false;
+    // With `diRete`, the machine it runs on, when not "postazione-rete".
+    QString macchina = QString();
     uid_t uid = 0;  // another Unix user to run as (with umask 077); 0: the test's own
+    // With `diRete`: the share does not carry SQLite's locks between its way
+    // to the file and the others' (a FUSE mount, SMB with nobrl).
+    bool senzaBlocchi = false;
     // Its share shows it each folder of presence entries as it first listed
     // it (ProgrammaFiglio): the entries of the programs started after it stay unseen.
     bool elencoCongelato = false;
+    // It may find the company refused: its first line is then not "pronto" (Avvio).
+    bool rifiutabile = false;
 };
 
 // The program of marca_processo.cpp on a test's company, as another
@@ -39,12 +46,17 @@ public:
     AltroProgramma(const AltroProgramma&) = delete;
     AltroProgramma& operator=(const AltroProgramma&) = delete;
 
+    // Its first line: "pronto", or "rifiutata <error number> <description>".
+    const QString& Avvio() const { return m_avvio; }
     QString Chiedi(const QString& comando);
     // Sends one line without waiting for its answer, which Risposta gives.
     void Manda(const QString& comando);
     QString Risposta();
+    // Ends it as a program that closes the company (the end of its input).
+    void Termina();
     void Uccidi();
 
 private:
     QProcess m_processo;
+    QString m_avvio;
 };

@@ -2,7 +2,9 @@
 // the company given (a SQLite file or an ODBC connect string) as the menu's
 // user and workstation given after it, if any,
 //   marca_processo <company> [<user> [<workstation>]]
-// writes "pronto", then answers each line of its input with one line:
+// writes "pronto" (or, when the company cannot be opened, "rifiutata <error
+// number> <description>" and ends with 1), then answers each line of its
+// input with one line:
 // the row being the one written at 10:00 of 1 March 2024:
 //   lavoro <tipo> <anno> <numero>   marks the row as a job of this program: "si" or "no"
 //   presa <tipo> <anno> <numero>    claims the row, kept until "lascia": "si", "no" or "incerta"
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     if (programma.Argomenti().isEmpty()) return 2;
     programma.Menu().utente = programma.Argomento(1);
     programma.Menu().idPostazione = programma.Argomento(2);
-    programma.ApriAzienda(programma.Argomento(0));
+    programma.ApriAziendaORifiuta(programma.Argomento(0));
     const ContestoAzienda contesto = programma.Contesto();
     std::list<PresaLavoro> prese;
     Rispondi("pronto");

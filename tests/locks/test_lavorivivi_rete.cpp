@@ -1,9 +1,10 @@
 // A company file in a shared folder: a program on the machine that holds the
-// file and programs that reach it through a network folder, whose
-// operating-system locks the first does not see. The network program is
-// simulated (ProgrammaFiglio: no such locks, another machine's name, so that
-// only its presence entry tells its end) and, where the machine allows, real:
-// a FUSE mount of the folder (bindfs). Last, two Unix users on one folder.
+// file and programs that reach it through a network folder whose share
+// carries SQLite's locks, but whose operating-system marks the first does
+// not see. The network program is simulated (ProgrammaFiglio: no such marks,
+// another machine's name, so that only its presence entry tells its end).
+// Last, two Unix users on one folder. What a share without the locks allows
+// is in test_vie.cpp.
 #include "frame/locks/giornale.h"
 #include "frame/locks/lavorivivi.h"
 #include "platform/data/dbazienda.h"
@@ -14,98 +15,20 @@
 #include "platform/util/errore.h"
 #include "schema/schema.h"
 #include "tests/locks/altroprogramma.h"
+#include "tests/locks/cartellacondivisa.h"
 #include "tests/support/erroredi.h"
 #include "tests/support/menuprova.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-VoceGiornale Voce(int numReg)
-{
-    VoceGiornale voce;
-    voce.tipo = QStringLiteral("F");
-    voce.anno = 2024;
-    voce.numReg = numReg;
-    voce.ora = kOraProva;
-    return voce;
-}
-
-QString Comando(const char* comando, int numReg)
-{
-    return QStringLiteral("%1 F 2024 %2").arg(QLatin1String(comando)).arg(numReg);
-}
-
-// True once `condizione` holds, tried for up to `millisecondi`.
-bool Entro(int millisecondi, const std::function<bool()>& condizione)
-{
-    for (QDeadlineTimer limite(millisecondi); !limite.hasExpired(); QThread::msleep(50))
-        if (condizione()) return true;
-    return condizione();
-}
-
-// The journal written in the file's header: "wal" or "rollback".
-QString GiornaleDelFile(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<illeggibile>");
-    const QByteArray testata = f.read(20);
-    return testata.size() == 20 && testata.at(18) == 2 ? QStringLiteral("wal") : QStringLiteral("rollback");
-}
-
-// A company file on the rollback journal (as one in a shared folder runs), in
-// a folder every user may write, with the table of the journal; this test
-// program has it open as the program on the machine that holds it, user BIANCHI.
-class CartellaCondivisa : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_cartella.isValid());
-        ASSERT_EQ(::chmod(QFile::encodeName(m_cartella.path()).constData(), 0777), 0);
-        QFile file(m_file);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        ASSERT_EQ(::chmod(QFile::encodeName(m_file).constData(), 0666), 0);
-        m_db.ImpostaProprieta(QStringLiteral("GiornaleSqlite"), 12, QStringLiteral("Rollback"));
-        m_conn = m_db.ApriConnessione(m_file);
-        m_db.Execute(m_conn, kDdlGiornaleProva);
-        m_menu.utente = QStringLiteral("BIANCHI");
-        m_menu.idPostazione = QStringLiteral("SERVER");
-    }
-    void TearDown() override { Chiudi(); }
-
-    ContestoAzienda Contesto() { return {&m_db, m_conn, Dialetto::Sqlite, &m_menu}; }
-    const QString& File() const { return m_file; }
-    QString Cartella() const { return m_cartella.path(); }
-    VitaLavoro Vita(int numReg) { return VitaLavori(Contesto()).Di(Voce(numReg)); }
-    // This program leaves the file, as if it had never opened it.
-    void Chiudi()
-    {
-        if (m_conn.isEmpty()) return;
-        m_db.ChiudiConnessione(m_conn);
-        m_conn.clear();
-    }
-
-private:
-    QTemporaryDir m_cartella;
-    QString m_file = m_cartella.filePath(QStringLiteral("azienda dell'Àncora.db"));
-    DbAzienda m_db;
-    QString m_conn;
-    MenuProva m_menu;
-};
 
 // A job of a program on a network folder is running for the program on the
 // machine that holds the file: listed as such, its claim refused naming who
@@ -303,82 +226,6 @@ TEST_F(CartellaCondivisa, SenzaPresenzaUnProgrammaInReteNonApreLAzienda)
     EXPECT_TRUE(MarcaNuovoLavoro(contesto, QStringLiteral("F"), 2024, 1));
     EXPECT_EQ(ErroreDi([&] { PresaLavoro presa(contesto, Voce(2)); }), ErroriDb::Generico);
     db.ChiudiConnessione(contesto.connessione);
-}
-
-// The folder mounted with bindfs, a FUSE file system whose operating-system
-// locks stay on the side that took them, as over a real network mount.
-class MontaggioFuse {
-public:
-    explicit MontaggioFuse(const QString& cartella)
-    {
-        if (::geteuid() != 0) {
-            m_motivo = "montare una cartella con FUSE richiede l'utente root";
-            return;
-        }
-        if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
-            m_motivo = "FUSE non è disponibile (/dev/fuse manca)";
-            return;
-        }
-        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        if (bindfs.isEmpty()) {
-            m_motivo = "bindfs non è installato";
-            return;
-        }
-        QProcess monta;
-        monta.start(bindfs, {cartella, m_punto.path()});
-        if (!monta.waitForFinished(30000) || monta.exitCode() != 0) {
-            m_motivo =
-                "bindfs non riesce a montare la cartella: " + monta.readAllStandardError().trimmed().toStdString();
-            return;
-        }
-        m_montata = true;
-    }
-    ~MontaggioFuse()
-    {
-        if (m_montata) QProcess::execute(QStringLiteral("umount"), {m_punto.path()});
-    }
-    MontaggioFuse(const MontaggioFuse&) = delete;
-    MontaggioFuse& operator=(const MontaggioFuse&) = delete;
-
-    // Why it could not be mounted; empty when it is.
-    const std::string& Motivo() const { return m_motivo; }
-    QString Percorso(const QString& nome) const { return m_punto.filePath(nome); }
-
-private:
-    QTemporaryDir m_punto;
-    bool m_montata = false;
-    std::string m_motivo;
-};
-
-// The same through a real FUSE mount: the program that reaches the file
-// through it keeps its jobs and its presence where the program on the
-// underlying folder sees them.
-TEST_F(CartellaCondivisa, SuUnMontaggioFuseIlProgrammaInReteSiVede)
-{
-    const MontaggioFuse montaggio(Cartella());
-    if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
-    const QString suMontaggio = montaggio.Percorso(QFileInfo(File()).fileName());
-    ASSERT_TRUE(SuFileSystemDiRete(suMontaggio));
-    {
-        AltroProgramma rete(suMontaggio, {.utente = QStringLiteral("VERDI")});
-        ASSERT_EQ(rete.Chiedi(Comando("lavoro", 45)), QStringLiteral("si"));
-        EXPECT_EQ(Vita(45), VitaLavoro::InCorso);
-        const PresaLavoro presa(Contesto(), Voce(45));
-        EXPECT_EQ(presa.Esito(), VitaLavoro::InCorso);
-        ASSERT_TRUE(presa.Titolare());
-        EXPECT_EQ(presa.Titolare()->utente, QStringLiteral("VERDI"));
-        EXPECT_TRUE(presa.Titolare()->stessaMacchina);
-    }
-    EXPECT_TRUE(Entro(10000, [&] { return Vita(45) == VitaLavoro::Ferma; }));
-
-    Chiudi();
-    AltroProgramma rete(suMontaggio, {.utente = QStringLiteral("VERDI")});
-    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File(), true); }), ErroriDb::DatiBloccati);
-    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
-    rete.Uccidi();
-    EXPECT_FALSE(ImpostaWalSenzaAltriProgrammi(File()));
-    EXPECT_EQ(GiornaleDelFile(File()), QStringLiteral("rollback"));
-    EXPECT_TRUE(ImpostaWalSenzaAltriProgrammi(File(), true));
 }
 
 // Two Unix users, each with a umask that keeps its files to itself, on one

@@ -104,3 +104,18 @@ QStringList FasiDellaCorsa(const QString& programma, const QStringList& argoment
     for (auto trovate = riga.globalMatch(uscita); trovate.hasNext();) fasi << trovate.next().captured(1);
     return fasi;
 }
+
+QStringList RecuperoContabile(const QStringList& modo, const QString& copia, const QString& risposta)
+{
+    QList<QVariant> riga;
+    AziendaCopiabile::Apri(copia, [&riga](DbAzienda& db, const QString& conn) {
+        riga = db.LeggiRigaConValori(conn,
+                                     QStringLiteral("SELECT Gestione, Stato, Anno, NumReg FROM LockGest WHERE "
+                                                    "COALESCE(TRIM(PadreTipo), '') = '' ORDER BY Tipo, Anno, NumReg"),
+                                     {});
+    });
+    if (riga.isEmpty()) return {};
+    return modo + QStringList{QStringLiteral("recupera"),         riga.value(0).toString().trimmed(),
+                              riga.value(1).toString().trimmed(), riga.value(2).toString(),
+                              riga.value(3).toString(),           risposta};
+}

@@ -35,3 +35,9 @@ QString Giornale(const QString& copia);
 // program reports them (CARDELLO_SCRIVI_FASI): "Tipo/NumReg@Fase" in order.
 // The run must end.
 QStringList FasiDellaCorsa(const QString& programma, const QStringList& argomenti);
+
+// The arguments of the ledger's recovery of the job where it stands on the
+// company `copia`, after the company: `modo` (the posting mode and open
+// items, "A S"), the step of its journal row (the invoice's, not a child's),
+// its question answered with `risposta`; empty when no job is left.
+QStringList RecuperoContabile(const QStringList& modo, const QString& copia, const QString& risposta);

@@ -254,30 +254,11 @@ QProcessEnvironment Ambiente(bool inRete, const QString& macchina)
     return ambiente;
 }
 
-// The ledger's recovery of the job where it stands on the copy: the step of
-// its journal row (the invoice's, not a child's), its question answered
-// with `risposta`; empty when no job is left.
-QStringList RecuperoContabile(const Lavoro& lavoro, const QString& copia, const QString& risposta)
-{
-    QList<QVariant> riga;
-    AziendaCopiabile::Apri(copia, [&riga](DbAzienda& db, const QString& conn) {
-        riga = db.LeggiRigaConValori(conn,
-                                     QStringLiteral("SELECT Gestione, Stato, Anno, NumReg FROM LockGest WHERE "
-                                                    "COALESCE(TRIM(PadreTipo), '') = '' ORDER BY Tipo, Anno, NumReg"),
-                                     {});
-    });
-    if (riga.isEmpty()) return {};
-    return Argomenti(lavoro.recupero)
-           + QStringList{QStringLiteral("recupera"),         riga.value(0).toString().trimmed(),
-                         riga.value(1).toString().trimmed(), riga.value(2).toString(),
-                         riga.value(3).toString(),           risposta};
-}
-
 // The arguments of the recovery of the case's job on the copy, after the company.
 QStringList Recupero(const Caso& caso, const QString& copia)
 {
     switch (caso.lavoro->base) {
-    case Base::Contabilita: return RecuperoContabile(*caso.lavoro, copia, caso.risposta);
+    case Base::Contabilita: return RecuperoContabile(Argomenti(caso.lavoro->recupero), copia, caso.risposta);
     case Base::Stampa: return Argomenti(caso.lavoro->recupero);
     default: return Argomenti(caso.lavoro->recupero) + QStringList{caso.risposta};
     }

@@ -4,6 +4,7 @@
 #include "frame/locks/fasi.h"
 #include "platform/data/connessione.h"
 #include "platform/data/impostaprocessodati.h"
+#include "platform/data/processopresente.h"
 #include "platform/data/recdat.h"
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
@@ -24,7 +25,8 @@ ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_
     }
     m_risposta.scriviDomande = qEnvironmentVariableIntValue("CARDELLO_SCRIVI_DOMANDE") == 1;
     ImpostaServizioMessaggi(&m_risposta);
-    if (qEnvironmentVariableIntValue("CARDELLO_RETE_SIMULATA") == 1) m_rete.emplace(true);
+    if (const int rete = qEnvironmentVariableIntValue("CARDELLO_RETE_SIMULATA"); rete == 1 || rete == 2)
+        m_rete.emplace(true, rete == 1);
     const QString macchina = qEnvironmentVariable("CARDELLO_MACCHINA_SIMULATA");
     if (!macchina.isEmpty()) m_macchina.emplace(macchina);
     const int periodo = qEnvironmentVariableIntValue("CARDELLO_PERIODO_PRESENZA");
@@ -34,6 +36,11 @@ ProgrammaFiglio::ProgrammaFiglio(int& argc, char** argv) : m_app(argc, argv), m_
     if (qEnvironmentVariableIntValue("CARDELLO_ELENCO_CONGELATO") == 1) m_elencoCongelato.emplace();
     m_fermaAllaFase = qEnvironmentVariableIntValue("CARDELLO_FERMA_ALLA_FASE");
     if (m_fermaAllaFase > 0) Osserva();
+    if (const int ferma = qEnvironmentVariableIntValue("CARDELLO_FERMA_NELLA_TRANSAZIONE"); ferma > 0) {
+        PrimaDellaConferma = [this, ferma] {
+            if (++m_confermeAperte == ferma) Fermati();
+        };
+    }
     m_fermaDopoConferma = qEnvironmentVariableIntValue("CARDELLO_FERMA_DOPO_CONFERMA");
     if (m_fermaDopoConferma > 0) {
         ConfermaEseguita = [this] {
@@ -49,6 +56,7 @@ ProgrammaFiglio::~ProgrammaFiglio()
     if (!m_conn.isEmpty() && m_db.Aperta(m_conn) && m_db.ProgrammaTerminato(m_conn))
         std::fprintf(stderr, "%s\n", qPrintable(ErroreProgrammaTerminato().descrizione()));
     ConfermaEseguita = nullptr;
+    PrimaDellaConferma = nullptr;
     OsservatoreFasi = nullptr;
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
@@ -57,6 +65,8 @@ ProgrammaFiglio::~ProgrammaFiglio()
 
 void ProgrammaFiglio::ApriAzienda(const QString& nome)
 {
+    // Who works here, as the program's start-up tells it before the opening.
+    ImpostaUtenteEPostazione(m_menu.utente, m_menu.idPostazione);
     GiornaleChiestoDalTest(m_db);
     m_conn = m_db.ApriConnessione(nome);
     m_dialetto = m_db.DialettoConn(m_conn);
@@ -64,6 +74,16 @@ void ProgrammaFiglio::ApriAzienda(const QString& nome)
     gsNomeConn = m_conn;
     ggMenuClient = &m_menu;
     UtilComuni::ImpostaDialetto(m_dialetto);
+}
+
+void ProgrammaFiglio::ApriAziendaORifiuta(const QString& nome)
+{
+    try {
+        ApriAzienda(nome);
+    } catch (const ErroreRuntime& errore) {
+        Scrivi(QStringLiteral("rifiutata %1 %2").arg(errore.numero()).arg(errore.descrizione()));
+        std::exit(1);
+    }
 }
 
 void ProgrammaFiglio::SenzaAttesaDelDisco()
@@ -127,7 +147,7 @@ void ProgrammaFiglio::Fermati()
 
 void ProgrammaFiglio::Scrivi(const QString& riga)
 {
-    std::puts(qPrintable(riga));
+    std::puts(riga.toUtf8().constData());
     std::fflush(stdout);
 }
 

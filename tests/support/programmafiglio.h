@@ -35,8 +35,11 @@
 //
 // The environment also makes it a program that reaches the company through a
 // network folder from another machine, as the other programs see it:
-//   CARDELLO_RETE_SIMULATA=1        every file lies on a network file system:
-//                                   no operating-system marks nor presence lock;
+//   CARDELLO_RETE_SIMULATA=1        every file lies on a network file system
+//                                   whose share carries SQLite's locks: no
+//                                   operating-system marks;
+//   CARDELLO_RETE_SIMULATA=2        the same through a share that does not
+//                                   carry them (a FUSE mount, SMB with nobrl);
 //   CARDELLO_MACCHINA_SIMULATA=<n>  it runs on the machine <n> (its host name),
 //                                   so the others tell its end only from its entry;
 //   CARDELLO_PERIODO_PRESENZA=<ms>  its presence entry is rewritten every <ms>.
@@ -44,6 +47,9 @@
 //   CARDELLO_FERMA_ALLA_FASE=<n>     it stops itself (SIGSTOP) right after its
 //                                    n-th committed phase write, after
 //                                    writing "fermo" on its standard output;
+//   CARDELLO_FERMA_NELLA_TRANSAZIONE=<n> the same inside its n-th outermost
+//                                    transaction that wrote, right before its
+//                                    commit (holding the write lock of the file);
 //   CARDELLO_FERMA_DOPO_CONFERMA=<n> the same right after its n-th outermost
 //                                    commit that wrote (between two of its
 //                                    transactions, holding no lock of the file);
@@ -77,9 +83,13 @@ public:
     // The argument `i` (0: the first after the program's name); empty when missing.
     QString Argomento(int i) const { return m_argomenti.value(i); }
 
-    // Opens the company `nome` with the journal the test asks for and makes it
-    // the program's company; throws ErroreRuntime when it cannot be opened.
+    // Opens the company `nome` with the journal the test asks for, as the
+    // menu's user and workstation set so far, and makes it the program's
+    // company; throws ErroreRuntime when it cannot be opened.
     void ApriAzienda(const QString& nome);
+    // The same, but a company that cannot be opened ends the program with
+    // code 1, after writing "rifiutata <error number> <description>".
+    void ApriAziendaORifiuta(const QString& nome);
     // SQLite only: commits that do not wait for the disk. A kill ends the
     // process, not the machine: what a commit handed to the system survives
     // it, and the rollback journal still goes out before the pages it guards.
@@ -145,6 +155,7 @@ private:
     Risposta m_risposta;
     int m_uccidiA = 0;
     int m_fermaAllaFase = 0;
+    int m_confermeAperte = 0;
     int m_fermaDopoConferma = 0;
     int m_conferme = 0;
     int m_fasi = 0;

@@ -13,7 +13,8 @@
 // phase: it writes "pausa <phase>" and waits for a line on its input. Writes
 // "avvio" when it starts and "fine" when it has ended; with the environment
 // variable CARDELLO_SCRIVI_FASI=1 each committed phase write as
-// "fase <tipo>/<numero>@<phase>".
+// "fase <tipo>/<numero>@<phase>". A company it cannot open: "rifiutata <error
+// number> <description>", and it ends with 1.
 
 #include "engines/ledger/scdecontabfat.h"
 #include "engines/posting/sccontabfat.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     QString pausa;
     if (!a.isEmpty() && a.last().startsWith(u"--pausa=")) pausa = a.takeLast().mid(8);
     if (a.size() < 4) return 2;
-    programma.ApriAzienda(a[0]);
+    programma.ApriAziendaORifiuta(a[0]);
     programma.SenzaAttesaDelDisco();
     programma.Menu().utente = QStringLiteral("prova");
     programma.ParametriDallAzienda();

@@ -1,0 +1,141 @@
+#include "app/cardello/eseguitoglipresenze.h"
+
+#include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzapropria.h"
+#include "platform/util/errore.h"
+#include "platform/util/motivosistema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const Opzione = "--togli-presenze";
+
+// How many periods of the slowest entry it is watched before its program is
+// told running or not.
+constexpr int kPeriodiOsservati = 3;
+
+void Scrivi(FILE* flusso, const QString& testo)
+{
+    std::fputs((testo + u'\n').toUtf8().constData(), flusso);
+    std::fflush(flusso);
+}
+
+QString Uso()
+{
+    return QStringLiteral(
+               "Uso: cardello %1 <file dell'azienda>\n"
+               "Toglie le presenze dei programmi che non sono più in funzione accanto al file dell'azienda. Dove la "
+               "cartella condivisa non porta i blocchi del database tra le vie dei programmi al file, i programmi non "
+               "le tolgono da soli e non aprono l'azienda finché ci sono. Per ogni presenza che non si aggiorna chiede "
+               "di confermare che il suo programma è chiuso, e la toglie solo con \"s\".")
+        .arg(QLatin1String(Opzione));
+}
+
+// Who and where, as the entry tells.
+QString Descrizione(const AltraPresenza& altra)
+{
+    const ContenutoPresenza& c = altra.contenuto;
+    if (!c.leggibile) return QStringLiteral("%1 (un programma di un'altra versione)").arg(altra.nome);
+    QString testo =
+        QStringLiteral("%1, computer %2, processo %3").arg(c.processo.Chi(), c.processo.host).arg(c.processo.pid);
+    if (!c.nomeVia.isEmpty()) testo += QStringLiteral(", per %1").arg(c.nomeVia);
+    return testo;
+}
+
+bool Conferma()
+{
+    char riga[256] = {};
+    if (!std::fgets(riga, sizeof riga, stdin)) return false;
+    const QString risposta = QString::fromUtf8(riga).trimmed().toLower();
+    return risposta == u"s" || risposta == u"si" || risposta == u"sì";
+}
+
+// The entries read until each was watched for a few of its periods: the
+// running ones say so by their counter.
+QList<AltraPresenza> Osservate(OsservatorePresenze& osservatore)
+{
+    QList<AltraPresenza> altre = osservatore.Leggi();
+    int periodo = 0;
+    for (const AltraPresenza& altra : altre) periodo = std::max(periodo, altra.contenuto.periodo);
+    const qint64 attesa = qint64(kPeriodiOsservati) * std::clamp(periodo, 100, 5000);
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!altre.isEmpty() && tempo.elapsed() < attesa) {
+        QThread::msleep(50);
+        altre = osservatore.Leggi();
+    }
+    return altre;
+}
+
+}  // namespace
+
+bool ChiedeTogliPresenze(int argc, char** argv)
+{
+    return argc >= 2 && std::strcmp(argv[1], Opzione) == 0;
+}
+
+int EseguiTogliPresenze(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(2);
+    if (argomenti == QStringList{QStringLiteral("--help")}) {
+        Scrivi(stdout, Uso());
+        return 0;
+    }
+    if (argomenti.size() != 1 || argomenti.first().trimmed().isEmpty()) {
+        Scrivi(stderr, Uso());
+        return 2;
+    }
+    const QString azienda = argomenti.first().trimmed();
+    const QString cartella = PresenzaPropria::Cartella(azienda);
+    Scrivi(stdout,
+           QStringLiteral("Presenze dei programmi accanto all'azienda %1").arg(QDir::toNativeSeparators(azienda)));
+    QList<AltraPresenza> altre;
+    try {
+        OsservatorePresenze osservatore(cartella);
+        altre = Osservate(osservatore);
+    } catch (const ErroreRuntime& e) {
+        Scrivi(stderr, e.descrizione());
+        return 1;
+    }
+    if (altre.isEmpty()) {
+        Scrivi(stdout, QStringLiteral("Nessun programma ha l'azienda aperta."));
+        return 0;
+    }
+    int esito = 0;
+    for (const AltraPresenza& altra : altre) {
+        if (altra.viva) {
+            Scrivi(stdout,
+                   QStringLiteral("In funzione: %1. Si toglie chiudendo il programma.").arg(Descrizione(altra)));
+            continue;
+        }
+        std::fputs(QStringLiteral("Non si aggiorna: %1. Quel programma è chiuso? Se sì, la sua presenza si toglie "
+                                  "[s/N] ")
+                       .arg(Descrizione(altra))
+                       .toUtf8()
+                       .constData(),
+                   stdout);
+        std::fflush(stdout);
+        if (!Conferma()) {
+            Scrivi(stdout, QStringLiteral("Presenza lasciata."));
+            continue;
+        }
+        if (RimuoviPresenza(cartella, altra.nome) || errno == ENOENT) {
+            Scrivi(stdout, QStringLiteral("Presenza tolta."));
+        } else {
+            Scrivi(stderr, QStringLiteral("Impossibile togliere la presenza '%1': %2.")
+                               .arg(cartella + u'/' + altra.nome, MotivoSistema(errno)));
+            esito = 1;
+        }
+    }
+    return esito;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The command "cardello --togli-presenze <company file>": the administrator's
+// removal of the presence entries of programs that no longer run, which the
+// programs do not take for ended by themselves where SQLite's locks do not
+// reach between the ways to the file (osservatorepresenze.h). It watches the
+// entries for a few of their periods, names each one (who, which computer,
+// which way) and says whether its program runs; for each that does not
+// change, it asks to confirm that its program is closed, and removes it
+// only on "s". The entries of the programs that run are never offered.
+
+// True when the command line asks for it (its first argument).
+bool ChiedeTogliPresenze(int argc, char** argv);
+
+// Runs it, with the answers from the standard input (none: nothing is
+// removed): 0 when it ran, 1 when the entries could not be read or one
+// could not be removed (the message on the error output), 2 for a wrong
+// command line (with its usage on the error output).
+int EseguiTogliPresenze(int argc, char** argv);

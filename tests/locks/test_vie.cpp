@@ -1,0 +1,300 @@
+// The ways programs reach a company file, where SQLite's locks do not reach
+// from one way to another (a FUSE mount, SMB with nobrl, NFS without its lock
+// service): there nothing orders two programs' writes, so a program opens the
+// company only while no program of another way has it open, and an entry of
+// such a way is never taken for ended by its staleness. The other program is
+// simulated (ProgrammaFiglio on another machine, its share with or without
+// the locks) and, where the machine allows, real: programs through bindfs
+// mounts of the folder, beside this test program on the local path.
+#include "platform/data/erroridb.h"
+#include "platform/data/giornalesqlite.h"
+#include "platform/data/osservatorepresenze.h"
+#include "platform/data/presenzafile.h"
+#include "platform/data/presenzapropria.h"
+#include "platform/util/errore.h"
+#include "tests/locks/altroprogramma.h"
+#include "tests/locks/cartellacondivisa.h"
+#include "tests/support/erroredi.h"
+#include "tests/support/montaggiofuse.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// The description of the ErroreRuntime `azione` raises, with its number in
+// front; empty when it raises none.
+QString Rifiuto(const std::function<void()>& azione)
+{
+    try {
+        azione();
+    } catch (const ErroreRuntime& e) {
+        return QString::number(e.numero()) + u' ' + e.descrizione();
+    }
+    return {};
+}
+
+// SQLite's own check of the whole file, once every program has closed it.
+QString Integrita(const QString& file)
+{
+    const QString nome = QStringLiteral("integrita");
+    QString esito;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(file);
+        QSqlQuery q(db);
+        esito = db.open() && q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next()
+                    ? q.value(0).toString()
+                    : QStringLiteral("illeggibile");
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return esito;
+}
+
+// How the other program reaches the file, simulated: its machine, and
+// whether its share carries the locks; none: this test program on the local path.
+struct Lato {
+    const char* utente;
+    const char* macchina = nullptr;
+    bool blocchi = false;
+};
+
+OpzioniAltro Opzioni(const Lato& lato)
+{
+    return {.utente = QString::fromUtf8(lato.utente),
+            .postazione = QString::fromUtf8(lato.utente) + QStringLiteral("-PC"),
+            .diRete = true,
+            .macchina = QString::fromUtf8(lato.macchina),
+            .senzaBlocchi = !lato.blocchi,
+            .rifiutabile = true};
+}
+
+// Two programs on the file, the first open when the second opens: the
+// second is refused, naming the first, exactly where the two reach it by
+// different ways and one of them does not carry the locks. The local side
+// is this test program (user BIANCHI, workstation SERVER).
+TEST_F(CartellaCondivisa, UnaViaSenzaBlocchiNonSiApreAccantoAUnAltraVia)
+{
+    const struct Caso {
+        const char* nome;
+        std::optional<Lato> primo;  // none: this program on the local path
+        std::optional<Lato> secondo;
+        bool rifiutato;
+        const char* nominato;  // who the refusal names
+    } casi[] = {
+        {"locale, poi senza blocchi", std::nullopt, Lato{"VERDI", "uff-2"}, true, "utente BIANCHI, postazione SERVER"},
+        {"senza blocchi, poi locale", Lato{"VERDI", "uff-2"}, std::nullopt, true, "utente VERDI, postazione VERDI-PC"},
+        {"due macchine senza blocchi", Lato{"VERDI", "uff-2"}, Lato{"Niccolò D'Amico", "uff-3"}, true,
+         "utente VERDI, postazione VERDI-PC"},
+        {"con i blocchi, poi senza", Lato{"VERDI", "uff-2", true}, Lato{"ROSSI", "uff-3"}, true,
+         "utente VERDI, postazione VERDI-PC"},
+        {"senza blocchi, poi con", Lato{"VERDI", "uff-2"}, Lato{"ROSSI", "uff-3", true}, true,
+         "utente VERDI, postazione VERDI-PC"},
+        {"stesso montaggio senza blocchi", Lato{"VERDI", "uff-2"}, Lato{"ROSSI", "uff-2"}, false, ""},
+        {"locale, poi con i blocchi", std::nullopt, Lato{"ROSSI", "uff-3", true}, false, ""},
+        {"con i blocchi, poi locale", Lato{"ROSSI", "uff-3", true}, std::nullopt, false, ""},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Chiudi();
+        std::optional<AltroProgramma> primo;
+        if (caso.primo) {
+            primo.emplace(File(), Opzioni(*caso.primo));
+            ASSERT_EQ(primo->Avvio(), QStringLiteral("pronto"));
+        } else {
+            Riapri();
+        }
+        QString esito;
+        std::optional<AltroProgramma> secondo;
+        if (caso.secondo) {
+            secondo.emplace(File(), Opzioni(*caso.secondo));
+            esito = secondo->Avvio() == u"pronto" ? QString() : secondo->Avvio();
+        } else {
+            esito = Rifiuto([&] { Riapri(); });
+        }
+        if (caso.rifiutato) {
+            EXPECT_TRUE(esito.startsWith(QStringLiteral("rifiutata 3260 "))
+                        || esito.startsWith(QStringLiteral("3260 ")))
+                << esito.toStdString();
+            EXPECT_TRUE(esito.contains(QString::fromUtf8(caso.nominato))) << esito.toStdString();
+            EXPECT_TRUE(esito.contains(QStringLiteral("cardello --togli-presenze"))) << esito.toStdString();
+            // The refused program left nothing of its own beside the file.
+            EXPECT_EQ(QDir(File() + QStringLiteral("-presenze")).entryList(QDir::Files).size(), 1);
+        } else {
+            EXPECT_TRUE(esito.isEmpty()) << esito.toStdString();
+        }
+        for (std::optional<AltroProgramma>* altro : {&secondo, &primo})
+            if (*altro) (*altro)->Termina();
+    }
+    Chiudi();
+    EXPECT_EQ(Integrita(File()), QStringLiteral("ok"));
+}
+
+// An entry of a way without the locks, left by a program that died on
+// another machine, is never taken for ended by its staleness: the company
+// stays closed to the other ways, the journal switch and the upgrade's
+// taking of the file refused, until the administrator removes it.
+TEST_F(CartellaCondivisa, UnaVoceFermaSenzaBlocchiNonSiPrendePerFinita)
+{
+    Chiudi();
+    AltroProgramma rete(File(), Opzioni(Lato{"VERDI", "uff-2"}));
+    ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
+    rete.Uccidi();
+    // Five of its periods and more: any other entry would be stale by now.
+    QThread::msleep(2500);
+    for (int volta = 0; volta < 2; ++volta) {
+        const QString esito = Rifiuto([&] { Riapri(); });
+        EXPECT_TRUE(esito.startsWith(QStringLiteral("3260 "))) << esito.toStdString();
+        EXPECT_TRUE(esito.contains(QStringLiteral("utente VERDI, postazione VERDI-PC"))) << esito.toStdString();
+    }
+    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File(), true); }), ErroriDb::DatiBloccati);
+    {
+        PresenzaFile presenza(File());
+        EXPECT_FALSE(presenza.Esclusiva());
+        ASSERT_EQ(presenza.Ostacoli().size(), 1);
+        EXPECT_TRUE(presenza.Ostacoli().first().senzaBlocchiComuni);
+    }
+    const QString cartella = PresenzaPropria::Cartella(File());
+    const QStringList voci = QDir(cartella).entryList(QDir::Files);
+    ASSERT_EQ(voci.size(), 1);
+    ASSERT_TRUE(RimuoviPresenza(cartella, voci.first()));
+    EXPECT_FALSE(QFileInfo::exists(cartella));
+    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+}
+
+// The same with real mounts: a program through a bindfs mount beside this
+// program on the local path, in both orders, and beside a program through
+// another mount of the same folder, is refused; programs through one mount
+// work together, and of two claims of one row at once never both go on.
+TEST_F(CartellaCondivisa, SuUnMontaggioFuseSiLavoraDaUnaViaAllaVolta)
+{
+    const MontaggioFuse montaggio(Cartella());
+    if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
+    const MontaggioFuse altroMontaggio(Cartella());
+    ASSERT_TRUE(altroMontaggio.Motivo().empty()) << altroMontaggio.Motivo();
+    const QString nome = QFileInfo(File()).fileName();
+    const QString suMontaggio = montaggio.Percorso(nome);
+    const OpzioniAltro verdi{
+        .utente = QStringLiteral("VERDI"), .postazione = QStringLiteral("UFF-2"), .rifiutabile = true};
+    {
+        AltroProgramma rete(suMontaggio, verdi);
+        EXPECT_TRUE(rete.Avvio().startsWith(QStringLiteral("rifiutata 3260 "))) << rete.Avvio().toStdString();
+        EXPECT_TRUE(rete.Avvio().contains(QStringLiteral("utente BIANCHI, postazione SERVER")))
+            << rete.Avvio().toStdString();
+        EXPECT_TRUE(rete.Avvio().contains(QStringLiteral("il montaggio FUSE"))) << rete.Avvio().toStdString();
+    }
+    Chiudi();
+    AltroProgramma rete(suMontaggio, verdi);
+    ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
+    const QString esito = Rifiuto([&] { Riapri(); });
+    EXPECT_TRUE(esito.startsWith(QStringLiteral("3260 "))) << esito.toStdString();
+    EXPECT_TRUE(esito.contains(QStringLiteral("utente VERDI, postazione UFF-2"))) << esito.toStdString();
+    {
+        AltroProgramma altrove(altroMontaggio.Percorso(nome), {.utente = QStringLiteral("ROSSI"), .rifiutabile = true});
+        EXPECT_TRUE(altrove.Avvio().startsWith(QStringLiteral("rifiutata 3260 "))) << altrove.Avvio().toStdString();
+    }
+
+    AltroProgramma accanto(suMontaggio, {.utente = QStringLiteral("ROSSI")});
+    ASSERT_EQ(rete.Chiedi(Comando("lavoro", 45)), QStringLiteral("si"));
+    EXPECT_EQ(accanto.Chiedi(Comando("vita", 45)), QStringLiteral("incorso"));
+    for (int numero = 1; numero <= 3; ++numero) {
+        SCOPED_TRACE(numero);
+        rete.Manda(Comando("presa", numero));
+        accanto.Manda(Comando("presa", numero));
+        const QString primo = rete.Risposta();
+        const QString secondo = accanto.Risposta();
+        EXPECT_FALSE(primo == u"si" && secondo == u"si");
+        EXPECT_TRUE(primo == u"si" || primo == u"no") << primo.toStdString();
+        EXPECT_TRUE(secondo == u"si" || secondo == u"no") << secondo.toStdString();
+        ASSERT_EQ(rete.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
+        ASSERT_EQ(accanto.Chiedi(QStringLiteral("lascia")), QStringLiteral("ok"));
+    }
+    EXPECT_EQ(ErroreDi([&] { ImpostaWalSenzaAltriProgrammi(File(), true); }), ErroriDb::DatiBloccati);
+    rete.Uccidi();
+    accanto.Uccidi();
+    // Killed on this machine: their entries go at once, as any program's.
+    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+    Chiudi();
+    EXPECT_EQ(Integrita(File()), QStringLiteral("ok"));
+}
+
+// A mount that says it carries the locks (here bindfs, taken for a share with
+// the locks by the simulation) and does not: each program holds a lock on a
+// byte of the file and says so in its entry, so the program that opens
+// second finds the other's lock missing while its entry runs, and is refused,
+// in both orders.
+TEST_F(CartellaCondivisa, UnBloccoCheNonArrivaSiScopreDalByteDellaPresenza)
+{
+    const MontaggioFuse montaggio(Cartella());
+    if (!montaggio.Motivo().empty()) GTEST_SKIP() << montaggio.Motivo();
+    const QString suMontaggio = montaggio.Percorso(QFileInfo(File()).fileName());
+    OpzioniAltro opzioni = Opzioni(Lato{"VERDI", "uff-2", true});
+    {
+        AltroProgramma rete(suMontaggio, opzioni);
+        EXPECT_TRUE(rete.Avvio().startsWith(QStringLiteral("rifiutata 3260 "))) << rete.Avvio().toStdString();
+        EXPECT_TRUE(rete.Avvio().contains(QStringLiteral("non arrivano fin qui"))) << rete.Avvio().toStdString();
+    }
+    Chiudi();
+    AltroProgramma rete(suMontaggio, opzioni);
+    ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
+    const QString esito = Rifiuto([&] { Riapri(); });
+    EXPECT_TRUE(esito.startsWith(QStringLiteral("3260 "))) << esito.toStdString();
+    EXPECT_TRUE(esito.contains(QStringLiteral("utente VERDI, postazione VERDI-PC"))) << esito.toStdString();
+    EXPECT_TRUE(esito.contains(QStringLiteral("non arrivano fin qui"))) << esito.toStdString();
+}
+
+// The administrator's command, with `risposte` on its input: its exit code and what it printed.
+std::pair<int, QString> TogliPresenze(const QString& file, const QByteArray& risposte)
+{
+    QProcess comando;
+    comando.setProcessChannelMode(QProcess::MergedChannels);
+    comando.start(QStringLiteral(CARDELLO_PROGRAMMA), {QStringLiteral("--togli-presenze"), file});
+    comando.write(risposte);
+    comando.closeWriteChannel();
+    if (!comando.waitForFinished(60000)) return {-1, QStringLiteral("<non termina>")};
+    return {comando.exitCode(), QString::fromUtf8(comando.readAll())};
+}
+
+// The administrator removes the entry of a program that no longer runs, once
+// told who it is and after confirming it is closed; the entry of a program
+// that runs is named but never offered.
+TEST_F(CartellaCondivisa, LAmministratoreTogliePresenzaDiUnProgrammaChiuso)
+{
+    Chiudi();
+    AltroProgramma rete(File(), Opzioni(Lato{"VERDI", "uff-2"}));
+    ASSERT_EQ(rete.Avvio(), QStringLiteral("pronto"));
+    const QString cartella = PresenzaPropria::Cartella(File());
+    auto [codice, testo] = TogliPresenze(File(), "s\n");
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(testo.contains(QStringLiteral("In funzione: utente VERDI, postazione VERDI-PC, computer uff-2")))
+        << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("tolta"))) << testo.toStdString();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 1);
+
+    rete.Uccidi();
+    std::tie(codice, testo) = TogliPresenze(File(), "n\n");
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Non si aggiorna: utente VERDI, postazione VERDI-PC, computer uff-2")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Presenza lasciata."))) << testo.toStdString();
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(Rifiuto([&] { Riapri(); }).isEmpty());
+
+    std::tie(codice, testo) = TogliPresenze(File(), "s\n");
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Presenza tolta."))) << testo.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cartella));
+    EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
+    Chiudi();
+    std::tie(codice, testo) = TogliPresenze(File(), "");
+    EXPECT_EQ(codice, 0);
+    EXPECT_TRUE(testo.contains(QStringLiteral("Nessun programma ha l'azienda aperta."))) << testo.toStdString();
+}
+
+}  // namespace
