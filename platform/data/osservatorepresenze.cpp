@@ -48,6 +48,18 @@ ElenchiCongelati& Congelati()
     return congelati;
 }
 
+std::atomic<int>& AttesaLettura()
+{
+    static std::atomic<int> attesa{0};
+    return attesa;
+}
+
+// A slow share, for the tests (LetturaPresenzeRallentata).
+void AttesaSimulata()
+{
+    if (const int attesa = AttesaLettura().load(); attesa > 0) QThread::msleep(static_cast<unsigned long>(attesa));
+}
+
 // The company file whose entries the folder `cartella` holds.
 QString AziendaDellaCartella(const QString& cartella)
 {
@@ -58,6 +70,7 @@ QString AziendaDellaCartella(const QString& cartella)
 // where a file stands in its place: no program keeps an entry there).
 QStringList NomiLetti(const QString& cartella)
 {
+    AttesaSimulata();
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(cartella).constData()), ::closedir);
     if (!dir) {
         if (errno == ENOENT || errno == ENOTDIR) return {};
@@ -98,6 +111,7 @@ struct Lettura {
 Lettura LeggiUnaVolta(const QString& percorso)
 {
     Lettura lettura;
+    AttesaSimulata();
     const QByteArray nome = QFile::encodeName(percorso);
     const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -230,6 +244,8 @@ bool RimuoviPresenza(const QString& cartella, const QString& nome)
     ::rmdir(QFile::encodeName(cartella).constData());
     return true;
 }
+
+LetturaPresenzeRallentata::LetturaPresenzeRallentata(int millisecondi) : m_attesa(AttesaLettura(), millisecondi) {}
 
 ElencoPresenzeCongelato::ElencoPresenzeCongelato()
     : m_elenchi(Congelati().elenchi, QHash<QString, QStringList>(), &Congelati().mutex)

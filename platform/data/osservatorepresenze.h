@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -108,6 +109,16 @@ private:
 // Removes the entry `nome` of the folder `cartella` on the administrator's
 // word that its program is closed; false, with errno, when it cannot.
 bool RimuoviPresenza(const QString& cartella, const QString& nome);
+
+// For the tests: while it lives, every opening of a folder of entries and of
+// another program's entry waits `millisecondi` first, as on a slow share.
+class LetturaPresenzeRallentata {
+public:
+    explicit LetturaPresenzeRallentata(int millisecondi);
+
+private:
+    ValoreProvvisorio<std::atomic<int>> m_attesa;
+};
 
 // For the tests: while it lives, the entries of each folder are listed as the
 // first listing of that folder meanwhile found them, as a share that keeps

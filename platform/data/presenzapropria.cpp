@@ -47,6 +47,12 @@ void CreaCartella(const QString& cartella, const PermessiAzienda& permessi)
     if (errno != EEXIST) throw Errore(cartella, errno);
 }
 
+std::atomic<int>& AttesaRiscrittura()
+{
+    static std::atomic<int> attesa{0};
+    return attesa;
+}
+
 // Now on the clock that goes on while the machine is suspended, in nanoseconds.
 qint64 Adesso()
 {
@@ -85,7 +91,31 @@ PresenzaPropria::PresenzaPropria(const QString& azienda, bool bloccoByte)
         ::rmdir(QFile::encodeName(m_cartella).constData());
         throw;
     }
-    m_ciclo = std::thread([this] { Ciclo(); });
+    const std::chrono::milliseconds periodo(m_contenuto.periodo);
+    m_riscrittura = std::thread([this, periodo] {
+        OgniPeriodo(periodo, [this] {
+            // Already late: no rewrite that would make the others take the program for running again.
+            if (Terminata()) return false;
+            // A failure here is met again, and raised, by the program's next
+            // Pubblica; meanwhile the others see the entry unchanged, as that
+            // of a program that no longer reaches the folder.
+            try {
+                Scrivi();
+            } catch (const ErroreRuntime&) {
+            }
+            return !m_terminata;
+        });
+    });
+    m_lettura = std::thread([this, periodo] {
+        OgniPeriodo(periodo, [this] {
+            // A failure here is met again, and raised, by the program's next reading.
+            try {
+                m_osservatore.Leggi();
+            } catch (const ErroreRuntime&) {
+            }
+            return !m_terminata;
+        });
+    });
 }
 
 PresenzaPropria::~PresenzaPropria()
@@ -95,7 +125,8 @@ PresenzaPropria::~PresenzaPropria()
         m_fine = true;
     }
     m_sveglia.notify_all();
-    m_ciclo.join();
+    m_lettura.join();
+    m_riscrittura.join();
     RimuoviPresenza(m_cartella, m_nome);
 }
 
@@ -161,6 +192,8 @@ void PresenzaPropria::Termina()
 void PresenzaPropria::Scrivi()
 {
     const std::lock_guard scrittura(m_scrittura);
+    if (const int attesa = AttesaRiscrittura().load(); attesa > 0 && m_scritta.load() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(attesa));
     if (m_terminata) throw ErroreProgrammaTerminato();
     QByteArray testo;
     {
@@ -214,32 +247,22 @@ int PresenzaPropria::Crea(const QByteArray& percorso) const
     return fd;
 }
 
-void PresenzaPropria::Ciclo()
+void PresenzaPropria::OgniPeriodo(std::chrono::milliseconds periodo, const std::function<bool()>& passo)
 {
-    const std::chrono::milliseconds periodo(m_contenuto.periodo);
     std::unique_lock fermo(m_fermo);
     auto prossima = std::chrono::steady_clock::now();
     while (!m_fine) {
         prossima += periodo;
         if (m_sveglia.wait_until(fermo, prossima, [this] { return m_fine; })) break;
         fermo.unlock();
-        // Already late: no rewrite that would make the others take the program for running again.
-        if (InRitardo(Adesso())) Termina();
-        if (m_terminata) break;
-        // A failure here is met again, and raised, by the program's next
-        // Pubblica or reading of the others; meanwhile the others see the
-        // entry unchanged, as that of a program that no longer reaches the folder.
-        try {
-            Scrivi();
-        } catch (const ErroreRuntime&) {
-        }
-        try {
-            m_osservatore.Leggi();
-        } catch (const ErroreRuntime&) {
-        }
+        const bool avanti = passo();
         fermo.lock();
-        // Behind by more than a period (the machine was suspended): no burst of rewrites.
+        if (!avanti) break;
         const auto adesso = std::chrono::steady_clock::now();
         if (adesso > prossima + periodo) prossima = adesso;
     }
+}
+
+RiscritturaPresenzaSospesa::RiscritturaPresenzaSospesa(int millisecondi) : m_attesa(AttesaRiscrittura(), millisecondi)
+{
 }

@@ -10,7 +10,9 @@
 #include <QMutex>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -25,15 +27,19 @@
 // The entry holds a counter, the program's period, who and where the program
 // is (processopresente.h), the way it reaches the file (viaalfile.h), whether
 // it is taking the file for itself, and the keys of its live jobs and of its
-// claims (contenutopresenza.h). A thread of
-// its own rewrites it every period, the counter raised by one, whatever the
-// program's main thread is doing (a long statement, a question to the user);
-// the same thread reads the others' entries, so that the program's judgement
-// of them (osservatorepresenze.h) is ready when it needs it. What must be
-// seen at once (a claim, the job of a program the others cannot see
-// otherwise, the taking of the file) is written at once by Pubblica before
-// the program acts on it, and the program then reads the others: of two
-// programs that publish at once, at least one sees the other.
+// claims (contenutopresenza.h). Two threads of its own keep it, whatever
+// the program's main thread is doing (a long statement, a question to the
+// user): one rewrites it every period, the counter raised by one; the other
+// reads the others' entries every period, so that the program's judgement of
+// them (osservatorepresenze.h) is ready when it needs it. A slow share delays
+// that reading, never the rewrite. Whether the program must take itself for
+// ended is told from the time of its last rewrite alone, on the thread that
+// asks (Terminata), so that a rewrite hanging on the share cannot keep the
+// program from knowing it.
+// What must be seen at once (a claim, the job of a program the others cannot
+// see otherwise, the taking of the file) is written at once by Pubblica
+// before the program acts on it, and the program then reads the others: of
+// two programs that publish at once, at least one sees the other.
 //
 // The entry is rewritten in place: opened, written whole and closed, so that
 // a network file system sends it to the server at the close and its readers
@@ -47,8 +53,8 @@ class PresenzaPropria {
 public:
     // Writes the entry of this program beside the company file `azienda`,
     // creating the folder when missing: raises ErroreRuntime when it cannot.
-    // `bloccoByte`: the program holds the lock on the company file's byte of
-    // the ways (presenzafile.h), which the entry says.
+    // `bloccoByte`: the program holds the presence lock on the company file
+    // (presenzafile.h), which the entry says.
     explicit PresenzaPropria(const QString& azienda, bool bloccoByte = false);
     // Stops rewriting it and removes it.
     ~PresenzaPropria();
@@ -72,9 +78,11 @@ public:
     const QString& Nome() const { return m_nome; }
     // The way the program reaches the file, as its entry says.
     const ViaAlFile& Via() const { return m_osservatore.Via(); }
-    // Whether the others may have taken this program for ended (see above):
-    // also asked from the thread that writes, which may run before this
-    // entry's own thread once the program is resumed.
+    // Whether the others may have taken this program for ended: its entry
+    // was found removed, or its last rewrite is older than the others allow
+    // (InRitardo), also while a rewrite hangs. Asked from any thread: the
+    // program's own, and the entry's, which may run before the program's
+    // once it is resumed.
     bool Terminata();
 
     // The other programs' entries, read now (OsservatorePresenze::Leggi).
@@ -104,7 +112,10 @@ private:
     // Creates the entry's file at `percorso` (and its folder when missing),
     // with the company's permissions: its descriptor, or -1 with errno.
     int Crea(const QByteArray& percorso) const;
-    void Ciclo();
+    // Runs `passo` every `periodo` on the calling thread until the entry goes
+    // or `passo` returns false; behind by more than a period (the machine was
+    // suspended), it goes on from now, with no burst of steps.
+    void OgniPeriodo(std::chrono::milliseconds periodo, const std::function<bool()>& passo);
 
     const QString m_cartella;
     const QString m_nome;
@@ -121,5 +132,17 @@ private:
     std::atomic<bool> m_terminata{false};
     // When the last rewrite ended, in nanoseconds of CLOCK_BOOTTIME.
     std::atomic<qint64> m_scritta{0};
-    std::thread m_ciclo;
+    std::thread m_riscrittura;
+    std::thread m_lettura;
+};
+
+// For the tests: while it lives, every rewrite of an entry that starts waits
+// `millisecondi` before it touches the file, as on a share that does not
+// answer.
+class RiscritturaPresenzaSospesa {
+public:
+    explicit RiscritturaPresenzaSospesa(int millisecondi);
+
+private:
+    ValoreProvvisorio<std::atomic<int>> m_attesa;
 };

@@ -307,4 +307,69 @@ TEST_F(Presenze, LaPresenzaHaIPermessiDellAziendaESeNeVaConLaChiusura)
     EXPECT_FALSE(QFileInfo::exists(Cartella()));
 }
 
+// The counter of this program's own entry, as its file holds it now.
+quint64 ContatoreProprio(const QString& cartella)
+{
+    const QStringList voci = QDir(cartella).entryList(QDir::Files);
+    for (const QString& voce : voci) {
+        QFile file(cartella + u'/' + voce);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const ContenutoPresenza contenuto = ContenutoPresenza::DaTesto(file.readAll());
+        if (contenuto.leggibile && contenuto.processo.pid == QuestoProcesso().pid) return contenuto.contatore;
+    }
+    return 0;
+}
+
+// A share slow to open the others' entries (half a second each, four other
+// programs): the program reads them on a thread of its own, so its own entry
+// is still rewritten every period and it never takes itself for ended.
+TEST_F(Presenze, UnaLetturaLentaDegliAltriNonFermaIlProgramma)
+{
+    std::atomic<bool> fine = false;
+    std::thread altri([&] {
+        for (quint64 contatore = 1; !fine; ++contatore) {
+            for (int n = 1; n <= 4; ++n) {
+                QDir().mkpath(Cartella());
+                QSaveFile file(Cartella() + QStringLiteral("/ufficio-%1-4242-00.presenza").arg(n));
+                if (file.open(QIODevice::WriteOnly)) {
+                    ContenutoPresenza contenuto = Altrove(contatore);
+                    contenuto.processo.pid = 4242 + n;
+                    file.write(contenuto.Testo());
+                    file.commit();
+                }
+            }
+            QThread::msleep(kPeriodo);
+        }
+    });
+    {
+        PresenzaFile presenza(Azienda());
+        const LetturaPresenzeRallentata lenta(500);
+        const quint64 inizio = ContatoreProprio(Cartella());
+        for (QElapsedTimer tempo; !tempo.isValid() || tempo.elapsed() < 6 * kPeriodoPresenze; QThread::msleep(50)) {
+            if (!tempo.isValid()) tempo.start();
+            ASSERT_FALSE(presenza.VocePropria()->Terminata()) << "dopo " << tempo.elapsed() << " ms";
+        }
+        EXPECT_GE(ContatoreProprio(Cartella()) - inizio, 5u);
+    }
+    fine = true;
+    altri.join();
+}
+
+// A rewrite that hangs on the share: the program tells, without waiting for
+// it, that the others may take it for ended once its last rewrite is older
+// than two periods, and not before a period.
+TEST_F(Presenze, UnaRiscritturaBloccataFermaIlProgrammaEntroDuePeriodi)
+{
+    PresenzaFile presenza(Azienda());
+    const std::shared_ptr<PresenzaPropria> voce = presenza.VocePropria();
+    QThread::msleep(kPeriodoPresenze / 2);
+    QElapsedTimer tempo;
+    tempo.start();
+    const RiscritturaPresenzaSospesa sospesa(3 * kPeriodoPresenze);
+    while (!voce->Terminata() && tempo.elapsed() < 4 * kPeriodoPresenze) QThread::msleep(10);
+    EXPECT_TRUE(voce->Terminata());
+    EXPECT_GE(tempo.elapsed(), kPeriodoPresenze / 2);
+    EXPECT_LE(tempo.elapsed(), 2 * kPeriodoPresenze + 200);
+}
+
 }  // namespace
