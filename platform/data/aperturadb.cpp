@@ -4,6 +4,7 @@
 #include "platform/data/filesystemdirete.h"
 #include "platform/data/livelloripristinoodbc.h"
 #include "platform/data/nomedatabase.h"
+#include "platform/data/registroodbc.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -168,7 +169,7 @@ QSqlDatabase ApriOrigineOdbc(const QString& nomeConn, const QString& stringaConn
                              const QString& password)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeConn);
-    db.setDatabaseName(NomePerQt(ConLivelloRipristinoOdbc(stringaConnessione)));
+    db.setDatabaseName(NomePerQt(ConLivelloRipristinoOdbc(ConRegistroOdbcSpento(stringaConnessione))));
     if (!utente.isEmpty()) db.setUserName(ValoreAttributoOdbc(utente));
     if (!password.isEmpty()) db.setPassword(ValoreAttributoOdbc(password));
     if (!db.open()) {
