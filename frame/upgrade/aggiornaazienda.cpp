@@ -2,6 +2,7 @@
 
 #include "frame/upgrade/aggiornaschema.h"
 #include "frame/upgrade/pezziazienda.h"
+#include "platform/data/altriprogrammi.h"
 #include "platform/data/aperturadb.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/giornalesqlite.h"
@@ -47,22 +48,24 @@ QString Pragma(QSqlDatabase& db, const QString& sql)
     return q.next() ? q.value(0).toString().toLower() : QString();
 }
 
+// The refusal of a file another program has open, naming the programs
+// whose entries refused it (`ostacoli`) where they tell who they are.
+ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ostacoli = {})
+{
+    return ErroreRuntime(
+        ErroriDb::DatiBloccati,
+        QStringLiteral("Il file dell'azienda '%1' è aperto da %2: %3 e rieseguire l'aggiornamento.")
+                .arg(file,
+                     AltriProgrammi(ostacoli, QStringLiteral(" (un lavoro, il menu o un altro programma che lo usa)")),
+                     Chiuderlo(ostacoli))
+            + Invariata,
+        Fonte);
+}
+
 // Takes the file for this connection alone until it closes: SQLite's
 // exclusive lock, which another connection's open read or write (a program
 // on the write-ahead log holds one as long as it keeps the file open)
 // refuses.
-// The refusal of a file another program has open.
-ErroreRuntime ApertoDaAltri(const QString& file)
-{
-    return ErroreRuntime(ErroriDb::DatiBloccati,
-                         QStringLiteral("Il file dell'azienda '%1' è aperto da un altro programma (un lavoro, il "
-                                        "menu o un altro programma che lo usa): chiuderlo e rieseguire "
-                                        "l'aggiornamento.")
-                                 .arg(file)
-                             + Invariata,
-                         Fonte);
-}
-
 void PrendiEsclusivo(QSqlDatabase& db, const QString& file)
 {
     Pragma(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
@@ -152,7 +155,7 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
         // rollback journal holds no lock SQLite would see: its presence on
         // the file is.
         PresenzaFile presenza(file);
-        if (!presenza.Esclusiva()) throw ApertoDaAltri(file);
+        if (!presenza.Esclusiva()) throw ApertoDaAltri(file, presenza.Ostacoli());
         Connessione c;
         QSqlDatabase& db = c.Db();
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NomeConnessione);

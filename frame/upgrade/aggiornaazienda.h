@@ -25,7 +25,9 @@ struct EsitoAggiornamento {
 // with ErroreRuntime 3260 when another program holds it open), copied beside
 // itself as "<file>.prima-aggiornamento-<date and time>" when it lacks a
 // element, and upgraded; the sessions the company still records (of programs
-// that ended without closing it, or stalled) are ended. The file keeps its
+// that ended without closing it, or stalled) are ended. The refusal names
+// the programs that have the file open where their entries tell who they
+// are. The file keeps its
 // journal, unless `soloQui`, the administrator's word that the company is
 // used from this computer only: then it is put on the write-ahead log and
 // forgets the openings through a network folder (ImpostaWalSenzaAltriProgrammi),

@@ -1,5 +1,6 @@
 #include "platform/data/giornalesqlite.h"
 
+#include "platform/data/altriprogrammi.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/filesystemdirete.h"
 
@@ -111,6 +112,17 @@ bool PassaAlRegistro(const QSqlDatabase& db, PresenzaFile& presenza, bool attend
     return fatto;
 }
 
+// The refusal of a journal switch on a file other programs have open, naming
+// them where their entries tell who they are (`ostacoli`).
+ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ostacoli)
+{
+    return ErroreRuntime(ErroriDb::DatiBloccati,
+                         QStringLiteral("Il file dell'azienda '%1' è aperto da %2: %3 su ogni postazione e ripetere "
+                                        "l'operazione.")
+                             .arg(QDir::toNativeSeparators(file), AltriProgrammi(ostacoli), Chiuderlo(ostacoli)),
+                         Fonte());
+}
+
 }  // namespace
 
 std::optional<GiornaleSqlite> GiornaleDaTesto(const QString& testo)
@@ -192,14 +204,7 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
         if (!rete && !registro) {
             if (!soloQui && ApertaInRete(db)) return false;
             registro = PassaAlRegistro(db, presenza, true, soloQui);
-            if (!registro) {
-                throw ErroreRuntime(
-                    ErroriDb::DatiBloccati,
-                    QStringLiteral("Il file dell'azienda '%1' è aperto da un altro programma: chiuderlo "
-                                   "su ogni postazione e ripetere l'operazione.")
-                        .arg(QDir::toNativeSeparators(file)),
-                    Fonte());
-            }
+            if (!registro) throw ApertoDaAltri(file, presenza.Ostacoli());
         }
     }
     return registro;

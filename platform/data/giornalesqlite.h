@@ -66,6 +66,7 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
 // journal. Returns true when the file runs with the log (already, or now),
 // false for a file that stays on the rollback journal (on a network file
 // system, or opened through one). Raises ErroreRuntime 3260 when another
-// program has the file open, 3051 for a file on a network file system found
+// program has the file open (naming it where its entry tells who it is,
+// AltriProgrammi), 3051 for a file on a network file system found
 // on the log, 3024 when it does not exist, 3027 when it cannot be written.
 bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui = false);

@@ -3,12 +3,16 @@
 #include "platform/data/giornalesqlite.h"
 #include "tests/support/aziendasufile.h"
 #include "tests/support/righedb.h"
+#include "tests/upgrade/altrocomputer.h"
 #include "tests/upgrade/toglipezzirecenti.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -27,6 +31,15 @@ Uscita Comando(const QStringList& argomenti)
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The journal written in the file's header: "wal" or "rollback".
+QString GiornaleDelFile(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<illeggibile>");
+    const QByteArray testata = f.read(20);
+    return testata.size() == 20 && testata.at(18) == 2 ? QStringLiteral("wal") : QStringLiteral("rollback");
 }
 
 // The copies of the company file kept beside it.
@@ -169,6 +182,44 @@ TEST(ComandoAggiornamento, IlGiornaleSiCambiaSoloSeLoSiChiede)
     EXPECT_EQ(registro.righe.mid(1),
               QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.",
                            "Il file dell'azienda ora usa il registro WAL (write-ahead log)."}));
+}
+
+// The text of the refusal the action raises, with its number.
+QString Rifiuto(const std::function<void()>& azione)
+{
+    try {
+        azione();
+    } catch (const ErroreRuntime& e) {
+        return QStringLiteral("%1: %2").arg(e.numero()).arg(e.descrizione());
+    }
+    return QStringLiteral("nessun rifiuto");
+}
+
+const QString kRossi = QStringLiteral("utente Rossi Anna, postazione UFFICIO-2, computer pc-rossi");
+
+// The refusals to take the file, of the upgrade and of the switch to the
+// write-ahead log, name the programs whose entries refused it, with their
+// computers.
+TEST(ComandoAggiornamento, IRifiutiNominanoChiHaIlFile)
+{
+    AziendaSuFile azienda;
+    azienda.Crea();
+    const QString file = azienda.File();
+    AltroComputer rossi(file, QStringLiteral("Rossi Anna"), QStringLiteral("UFFICIO-2"), QStringLiteral("pc-rossi"));
+    {
+        AltroComputer verdi(file, QStringLiteral("Verdi"), QString(), QStringLiteral("pc-verdi"));
+        EXPECT_EQ(Rifiuto([&] { AggiornaAzienda(file); }),
+                  QStringLiteral("3260: Il file dell'azienda '%1' è aperto da altri programmi (%2; utente Verdi, "
+                                 "postazione pc-verdi): chiuderli e rieseguire l'aggiornamento. L'azienda non è "
+                                 "stata modificata.")
+                      .arg(file, kRossi));
+    }
+    EseguiNelDatabase(file, {QStringLiteral("PRAGMA journal_mode=DELETE")});
+    EXPECT_EQ(Rifiuto([&] { ImpostaWalSenzaAltriProgrammi(file, true); }),
+              QStringLiteral("3260: Il file dell'azienda '%1' è aperto da un altro programma (%2): chiuderlo su ogni "
+                             "postazione e ripetere l'operazione.")
+                  .arg(file, kRossi));
+    EXPECT_EQ(GiornaleDelFile(file), QStringLiteral("rollback"));
 }
 
 }  // namespace
