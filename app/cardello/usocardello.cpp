@@ -16,7 +16,7 @@ int MostraUso()
     const QString testo =
         QStringLiteral(
             "Uso: cardello -M <menu> -P \"<programma> <chiave secondaria>\" -F <lavoro> [-I <file ini>]\n"
-            "     %1 [--registro-wal] <file dell'azienda>\n"
+            "     %1 [--registro-wal | --giornale-rollback] <file dell'azienda>\n"
             "     %1 \"ODBC;<stringa di connessione dell'azienda>\"\n"
             "     cardello --togli-presenze <file dell'azienda>\n"
             "     cardello --help\n"

@@ -142,7 +142,8 @@ void ChiudiSessioni(QSqlDatabase& db)
     if (!q.exec()) throw ErroreIstruzione(q, Dialetto::Sqlite, Fonte);
 }
 
-EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza, bool soloQui)
+EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(const QString&)>& avanza,
+                                std::optional<GiornaleSqlite> giornale)
 {
     if (!QFileInfo(file).isFile()) {
         throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Il file dell'azienda '%1' non esiste.").arg(file),
@@ -182,10 +183,16 @@ EsitoAggiornamento AggiornaFile(const QString& file, const std::function<void(co
     // Once elements were added, a failure here leaves them, and the copy, in
     // place: it is told beside them, not as a failed upgrade.
     esito.rollback = !eraWal;
-    if (!soloQui || eraWal) return esito;
+    esito.giornaleChiesto = giornale;
+    if (!giornale || (*giornale == GiornaleSqlite::Wal) == eraWal) return esito;
     try {
-        esito.registroWal = ImpostaWalSenzaAltriProgrammi(file, true);
-        esito.rollback = !esito.registroWal;
+        if (*giornale == GiornaleSqlite::Wal) {
+            esito.registroWal = ImpostaWalSenzaAltriProgrammi(file, true);
+            esito.rollback = !esito.registroWal;
+        } else {
+            esito.passatoARollback = ImpostaRollbackSenzaAltriProgrammi(file);
+            esito.rollback = true;
+        }
     } catch (const ErroreRuntime& e) {
         if (esito.aggiunti.isEmpty()) throw;
         esito.erroreGiornale = e;
@@ -215,11 +222,11 @@ EsitoAggiornamento AggiornaOrigine(const QString& stringa, const std::function<v
 }  // namespace
 
 EsitoAggiornamento AggiornaAzienda(const QString& nomeDb, const std::function<void(const QString&)>& avanza,
-                                   bool soloQui)
+                                   std::optional<GiornaleSqlite> giornale)
 {
     const QString prefisso = QStringLiteral("ODBC;");
     if (nomeDb.startsWith(prefisso, Qt::CaseInsensitive)) return AggiornaOrigine(nomeDb.mid(prefisso.size()), avanza);
-    return AggiornaFile(nomeDb, avanza, soloQui);
+    return AggiornaFile(nomeDb, avanza, giornale);
 }
 
 QStringList TestoEsito(const EsitoAggiornamento& esito)
@@ -235,7 +242,15 @@ QStringList TestoEsito(const EsitoAggiornamento& esito)
         }
     }
     if (esito.registroWal) righe << QStringLiteral("Il file dell'azienda ora usa il registro WAL (write-ahead log).");
-    if (esito.rollback && !esito.erroreGiornale) {
+    const bool rollbackChiesto = esito.giornaleChiesto == GiornaleSqlite::Rollback;
+    if (esito.passatoARollback) {
+        righe << QStringLiteral(
+            "Il file dell'azienda ora usa il giornale di rollback: le postazioni lo possono aprire da una cartella di "
+            "rete.");
+    } else if (rollbackChiesto && esito.rollback && !esito.erroreGiornale) {
+        righe << QStringLiteral("Il file dell'azienda usa già il giornale di rollback: è stato lasciato com'è.");
+    }
+    if (esito.rollback && !esito.erroreGiornale && !rollbackChiesto) {
         righe << QStringLiteral(
                      "Il file dell'azienda usa il giornale di rollback, che serve alle postazioni che lo aprono da una "
                      "cartella di rete. Se l'azienda è usata da questo solo computer, il registro WAL (più veloce) si "

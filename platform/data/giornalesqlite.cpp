@@ -36,10 +36,10 @@ ErroreRuntime RegistroSuRete(const QString& file)
 {
     return ErroreRuntime(
         ErroriDb::GiornaleIncompatibile,
-        QStringLiteral(
-            "Il file dell'azienda '%1' usa il registro WAL, che su una cartella di rete non si può usare in "
-            "sicurezza: aprire l'azienda dal computer che ha il file nei suoi dischi, oppure lì, con tutti "
-            "i programmi chiusi, riportarlo al giornale di rollback ([Connessioni] GiornaleSqlite=Rollback).")
+        QStringLiteral("Il file dell'azienda '%1' usa il registro WAL, che su una cartella di rete non si può usare in "
+                       "sicurezza: aprire l'azienda dal computer che ha il file nei suoi dischi, oppure lì, con tutti "
+                       "i programmi chiusi, riportarlo al giornale di rollback (cardello --aggiorna-azienda "
+                       "--giornale-rollback <file dell'azienda>).")
             .arg(QDir::toNativeSeparators(file)),
         Fonte());
 }
@@ -121,6 +121,21 @@ ErroreRuntime ApertoDaAltri(const QString& file, const QList<AltraPresenza>& ost
                                         "l'operazione.")
                              .arg(QDir::toNativeSeparators(file), AltriProgrammi(ostacoli), Chiuderlo(ostacoli)),
                          Fonte());
+}
+
+// A file whose journal is to be switched: it exists (3024) and it and its
+// folder can be written (SQLite's 8, read-only: 3027).
+void ControllaFileDaCambiare(const QString& file)
+{
+    if (!QFileInfo(file).isFile()) {
+        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
+                            Fonte());
+    }
+    const QByteArray percorso = QFile::encodeName(file);
+    const QByteArray cartella = QFile::encodeName(QFileInfo(file).absolutePath());
+    if (::faccessat(AT_FDCWD, percorso.constData(), W_OK, AT_EACCESS) != 0
+        || ::faccessat(AT_FDCWD, cartella.constData(), W_OK, AT_EACCESS) != 0)
+        throw ErroreSqlite(8, QString(), Fonte());  // SQLITE_READONLY: the company file cannot be written
 }
 
 }  // namespace
@@ -208,4 +223,31 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
         }
     }
     return registro;
+}
+
+bool ImpostaRollbackSenzaAltriProgrammi(const QString& file)
+{
+    ControllaFileDaCambiare(file);
+    const QString nome = QStringLiteral("cardello_rollback");
+    const auto rimuovi = qScopeGuard([&nome] { QSqlDatabase::removeDatabase(nome); });
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+    db.setDatabaseName(file);
+    const auto chiudi = qScopeGuard([&db] { db.close(); });
+    if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte());
+    if (!SuRegistro(db)) return false;
+    if (SuFileSystemDiRete(file)) throw RegistroSuRete(file);
+    PresenzaFile presenza(file);
+    if (!presenza.Esclusiva(true)) throw ApertoDaAltri(file, presenza.Ostacoli());
+    const auto condivisa = qScopeGuard([&presenza] { presenza.Condivisa(); });
+    // With the file taken, the sessions still recorded belong to programs
+    // the others no longer see: ended, so that one that only stalled never
+    // writes again.
+    ChiudiSessioni(db, false);
+    // SQLite leaves the log only when no other connection is on it (a
+    // program outside the project that has the file open).
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.next()
+        || q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw ApertoDaAltri(file, {});
+    return true;
 }

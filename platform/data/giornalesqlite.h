@@ -70,3 +70,17 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
 // AltriProgrammi), 3051 for a file on a network file system found
 // on the log, 3024 when it does not exist, 3027 when it cannot be written.
 bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui = false);
+
+// Puts the company file `file` on the rollback journal, the one the programs
+// that reach it through a network folder can share, before any of them opens
+// it: only when no other program has the file open (this program's own
+// connections to it closed first), watching for a few seconds the presence
+// entries it cannot judge at once; the sessions the company still records
+// are ended first. Returns true when the file was put on the rollback
+// journal now, false when it already runs with it (left as it is). Raises
+// ErroreRuntime 3260 when another program has the file open, naming it where
+// its entry tells who it is (AltriProgrammi), 3051 for a file on the log
+// found on a network file system (to be switched from the computer that has
+// it on its disks), 3024 when it does not exist, 3027 when it cannot be
+// written.
+bool ImpostaRollbackSenzaAltriProgrammi(const QString& file);

@@ -37,6 +37,8 @@ TEST(UsoCardello, LUsoSiStampaSenzaFinestreEFinisceConZero)
     } casi[] = {
         {{"--help"}, "Uso: cardello -M <menu> -P", "cardello --aggiorna-azienda --help"},
         {{"--aggiorna-azienda", "--help"}, "Uso: cardello --aggiorna-azienda", "--registro-wal"},
+        {{"--aggiorna-azienda", "--help"}, "Uso: cardello --aggiorna-azienda", "--giornale-rollback"},
+        {{"--help"}, "Uso: cardello -M <menu> -P", "--giornale-rollback"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.argomenti.join(u' ').toStdString());

@@ -98,7 +98,7 @@ TEST(ComandoAggiornamento, AggiornaUnaVoltaEDiceCosaHaFatto)
     const Uscita senzaAzienda = Comando({QStringLiteral("--aggiorna-azienda")});
     EXPECT_EQ(senzaAzienda.codice, 2);
     EXPECT_TRUE(senzaAzienda.errori.startsWith(
-        QStringLiteral("Uso: cardello --aggiorna-azienda [--registro-wal] <file dell'azienda>")))
+        QStringLiteral("Uso: cardello --aggiorna-azienda [--registro-wal | --giornale-rollback] <file dell'azienda>")))
         << senzaAzienda.errori.toStdString();
 }
 
@@ -159,7 +159,7 @@ TEST(ComandoAggiornamento, IlGiornaleSiCambiaSoloSeLoSiChiede)
         [&](const QString&) {
             if (!altro) altro.emplace(azienda.File());
         },
-        true);
+        GiornaleSqlite::Wal);
     EXPECT_EQ(esito.aggiunti.size(), PezziAzienda(Dialetto::Sqlite).size());
     ASSERT_EQ(Copie(azienda).size(), 1);
     EXPECT_EQ(esito.copia, QFileInfo(azienda.File()).dir().filePath(Copie(azienda).first()));
@@ -182,6 +182,55 @@ TEST(ComandoAggiornamento, IlGiornaleSiCambiaSoloSeLoSiChiede)
     EXPECT_EQ(registro.righe.mid(1),
               QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.",
                            "Il file dell'azienda ora usa il registro WAL (write-ahead log)."}));
+}
+
+// A new company is on the write-ahead log; before the first workstation
+// opens it through a network folder the administrator puts it on the
+// rollback journal with the command. Another computer's program that has it
+// open refuses it, named, and the file stays as it is; once that program has
+// closed, the file is switched; run again, the command leaves it and says so.
+TEST(ComandoAggiornamento, IlGiornaleDiRollbackPrimaDellePostazioni)
+{
+    AziendaSuFile azienda;
+    azienda.Crea(QStringLiteral("Caffè dell'Università.db"));
+    ASSERT_EQ(GiornaleDelFile(azienda.File()), QStringLiteral("wal"));
+    const QStringList comando = {QStringLiteral("--aggiorna-azienda"), QStringLiteral("--giornale-rollback"),
+                                 azienda.File()};
+    {
+        AltroComputer rossi(azienda.File(), QStringLiteral("Rossi Anna"), QStringLiteral("UFFICIO-2"),
+                            QStringLiteral("pc-rossi"));
+        const Uscita rifiutato = Comando(comando);
+        EXPECT_EQ(rifiutato.codice, 1);
+        EXPECT_EQ(rifiutato.errori,
+                  QStringLiteral("Aggiornamento non riuscito (errore 3260): Il file dell'azienda '%1' è aperto da un "
+                                 "altro programma (utente Rossi Anna, postazione UFFICIO-2, computer pc-rossi): "
+                                 "chiuderlo e rieseguire l'aggiornamento. L'azienda non è stata modificata.\n")
+                      .arg(azienda.File()));
+        EXPECT_EQ(GiornaleDelFile(azienda.File()), QStringLiteral("wal"));
+    }
+    const Uscita passato = Comando(comando);
+    EXPECT_EQ(passato.codice, 0) << passato.errori.toStdString();
+    EXPECT_EQ(passato.righe.mid(1),
+              QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.",
+                           "Il file dell'azienda ora usa il giornale di rollback: le postazioni lo possono aprire da "
+                           "una cartella di rete."}));
+    EXPECT_EQ(GiornaleDelFile(azienda.File()), QStringLiteral("rollback"));
+    EXPECT_FALSE(QFileInfo::exists(azienda.File() + QStringLiteral("-wal")));
+
+    const Uscita ancora = Comando(comando);
+    EXPECT_EQ(ancora.codice, 0) << ancora.errori.toStdString();
+    EXPECT_EQ(ancora.righe.mid(1),
+              QStringList({"Nessun aggiornamento necessario: l'azienda ha già tutto quello che serve al programma.",
+                           "Il file dell'azienda usa già il giornale di rollback: è stato lasciato com'è."}));
+    EXPECT_EQ(GiornaleDelFile(azienda.File()), QStringLiteral("rollback"));
+
+    const Uscita insieme = Comando({QStringLiteral("--aggiorna-azienda"), QStringLiteral("--registro-wal"),
+                                    QStringLiteral("--giornale-rollback"), azienda.File()});
+    EXPECT_EQ(insieme.codice, 2);
+    EXPECT_TRUE(insieme.errori.startsWith(
+        QStringLiteral("Le opzioni --registro-wal e --giornale-rollback si escludono: indicarne una sola.\nUso: ")))
+        << insieme.errori.toStdString();
+    EXPECT_TRUE(insieme.righe.isEmpty());
 }
 
 // The text of the refusal the action raises, with its number.
@@ -219,6 +268,46 @@ TEST(ComandoAggiornamento, IRifiutiNominanoChiHaIlFile)
               QStringLiteral("3260: Il file dell'azienda '%1' è aperto da un altro programma (%2): chiuderlo su ogni "
                              "postazione e ripetere l'operazione.")
                   .arg(file, kRossi));
+    EXPECT_EQ(GiornaleDelFile(file), QStringLiteral("rollback"));
+}
+
+// The switch to the rollback journal takes the file as the upgrade does:
+// refused beside another computer's program, named; refused with the words
+// that name no one where only SQLite sees the other program (one outside
+// the project, reading on the log); made once the file is free, and a file
+// already there left as it is.
+TEST(ComandoAggiornamento, IlGiornaleDiRollbackSoloColFileLibero)
+{
+    AziendaSuFile azienda;
+    azienda.Crea();
+    const QString file = azienda.File();
+    {
+        AltroComputer rossi(file, QStringLiteral("Rossi Anna"), QStringLiteral("UFFICIO-2"),
+                            QStringLiteral("pc-rossi"));
+        EXPECT_EQ(Rifiuto([&] { ImpostaRollbackSenzaAltriProgrammi(file); }),
+                  QStringLiteral("3260: Il file dell'azienda '%1' è aperto da un altro programma (%2): chiuderlo su "
+                                 "ogni postazione e ripetere l'operazione.")
+                      .arg(file, kRossi));
+    }
+    const QString nome = QUuid::createUuid().toString();
+    {
+        QSqlDatabase estraneo = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        estraneo.setDatabaseName(file);
+        ASSERT_TRUE(estraneo.open());
+        QSqlQuery lettura(estraneo);
+        ASSERT_TRUE(lettura.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(lettura.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && lettura.next());
+        EXPECT_EQ(Rifiuto([&] { ImpostaRollbackSenzaAltriProgrammi(file); }),
+                  QStringLiteral("3260: Il file dell'azienda '%1' è aperto da un altro programma: chiuderlo su ogni "
+                                 "postazione e ripetere l'operazione.")
+                      .arg(file));
+        EXPECT_EQ(GiornaleDelFile(file), QStringLiteral("wal"));
+        lettura.exec(QStringLiteral("COMMIT"));
+    }
+    QSqlDatabase::removeDatabase(nome);
+    EXPECT_TRUE(ImpostaRollbackSenzaAltriProgrammi(file));
+    EXPECT_EQ(GiornaleDelFile(file), QStringLiteral("rollback"));
+    EXPECT_FALSE(ImpostaRollbackSenzaAltriProgrammi(file));
     EXPECT_EQ(GiornaleDelFile(file), QStringLiteral("rollback"));
 }
 
