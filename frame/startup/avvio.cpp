@@ -20,6 +20,7 @@
 #include "frame/startup/sorveglianzaazienda.h"
 #include "frame/upgrade/pezziazienda.h"
 #include "platform/data/dbazienda.h"
+#include "platform/data/processopresente.h"
 #include "platform/decoder/velaiutodecoddb.h"
 #include "platform/menusocket/menuclientsocket.h"
 #include "platform/util/errore.h"
@@ -160,6 +161,9 @@ bool AvviaDatabaseELavoro(long segmento, const OpzioniAvvio& opzioni)
     gsNomeDBAzie = ggMenuClient->LeggiPar(QStringLiteral("NomeDBAzie"), QString()).toString();
     gsConnectDBAzie = ggMenuClient->LeggiPar(QStringLiteral("ConnectDBAzie"), QString()).toString();
 
+    // Who works here, written in the presence entry from the company's opening
+    // on, so that a refusal this program causes elsewhere names them.
+    ImpostaUtenteEPostazione(ggMenuClient->Utente(), ggMenuClient->IdPostazione());
     Oggetti().db = std::make_unique<DbAzienda>();
     ggDb = Oggetti().db.get();
     if (ApriDatabase(QStringLiteral("velmar.ini"), *ggDb, gsNomeConn, QStringLiteral("C:\\VelmarInst.ini")) != 0)

@@ -1,3 +1,4 @@
+#include "platform/data/contenutopresenza.h"
 #include "tests/support/processoprova.h"
 
 #include <QDir>
@@ -170,6 +171,42 @@ TEST_F(ProgrammaE2E, IlProgrammaFinisceQuandoIlMenuMuore)
     tempo.restart();
     while (vivo() && tempo.elapsed() < 20000) QThread::msleep(100);
     EXPECT_FALSE(vivo()) << "il programma e' ancora in esecuzione dopo la fine del menu";
+}
+
+// From the company's opening on, the program's presence entry beside the
+// company file names who works in it, as its menu tells: a refusal it causes
+// elsewhere (an upgrade, a journal switch, a repair) names them.
+TEST_F(ProgrammaE2E, LaVoceDiPresenzaNominaUtenteEPostazione)
+{
+    QProcess menu;
+    menu.setProcessChannelMode(QProcess::MergedChannels);
+    menu.setWorkingDirectory(cartella->path());
+    menu.start(Binario(QStringLiteral("bin/gruvola-menu")),
+               ArgomentiMenu()
+                   + QStringList{"--utente", "Niccolò D'Amico", "--postazione", "UFFICIO-2", "--imposta",
+                                 "NomeDBAzie=" + File(QStringLiteral("azienda.db")), "--lancia", "frmCancFat",
+                                 "--attendi-form", "frmCancFat", "--attendi-fine"});
+    QString uscita;
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!uscita.contains(QStringLiteral("AnnunciaForm da K1")) && tempo.elapsed() < kAttesa) {
+        menu.waitForReadyRead(500);
+        uscita += QString::fromUtf8(menu.readAll());
+    }
+    ASSERT_TRUE(uscita.contains(QStringLiteral("AnnunciaForm da K1"))) << uscita.toStdString();
+    const QDir voci(File(QStringLiteral("azienda.db")) + QStringLiteral("-presenze"));
+    QStringList chi;
+    for (const QString& nome : voci.entryList({QStringLiteral("*.presenza")}, QDir::Files)) {
+        QFile voce(voci.filePath(nome));
+        if (voce.open(QIODevice::ReadOnly)) chi << ContenutoPresenza::DaTesto(voce.readAll()).processo.Chi();
+    }
+    EXPECT_EQ(chi, QStringList{QStringLiteral("utente Niccolò D'Amico, postazione UFFICIO-2")});
+    menu.kill();
+    menu.waitForFinished(10000);
+    // The program ends with its menu, and its entry goes with it.
+    tempo.restart();
+    while (voci.exists() && tempo.elapsed() < 20000) QThread::msleep(100);
+    EXPECT_FALSE(voci.exists());
 }
 
 TEST_F(ProgrammaE2E, SenzaMenuPrincipaleIlProgrammaAvvisaEFinisce)
