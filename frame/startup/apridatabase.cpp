@@ -9,6 +9,7 @@
 #include "frame/startup/cercaini.h"
 #include "frame/startup/frmconn.h"
 #include "frame/startup/globaliavvio.h"
+#include "frame/upgrade/riparaazienda.h"
 #include "platform/data/dbazienda.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
@@ -106,6 +107,19 @@ std::optional<QString> ScegliIniAzienda()
     return nome;
 }
 
+// The repair of the company file the user asked for: true when it was
+// repaired. It runs only with the file to itself; otherwise it says who has
+// the file open (and leaves it untouched).
+bool Ripara()
+{
+    try {
+        return RiparaAzienda(gsNomeDBAzie) == 0;
+    } catch (const ErroreRuntime& e) {
+        MsgBox(e.descrizione(), MbOk, IconaCritica);
+        return false;
+    }
+}
+
 // Runs a step of the connection; errors other than those of the open itself
 // are reported here. False when the program must stop.
 bool PassoConnessione(const std::function<void()>& passo)
@@ -119,7 +133,7 @@ bool PassoConnessione(const std::function<void()>& passo)
                 const int risposta = MsgBox(QStringLiteral("Errore nell'apertura del database ") + gsNomeDBAzie + kCrLf
                                                 + QStringLiteral("Vuoi tentare di recuperarlo"),
                                             MbOkAnnulla, IconaDomanda);
-                if (risposta == RispOk && UtilComuni::RiparaDatabase(gsNomeDBAzie) == 0) continue;
+                if (risposta == RispOk && Ripara()) continue;
                 FineProgramma(true);
                 return false;
             }
