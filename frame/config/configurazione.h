@@ -19,6 +19,15 @@ inline const QString MarcatoreParametroMancante = QStringLiteral("§ç~$!^");
 // found or the value is empty.
 int LeggiIni(const QString& sezione, const QString& chiave, const QString& predefinito, QString& valore);
 
+// The notice of the keys that the INI files `fileIni` (the suite INI and the
+// company INI, a file named twice read once, an empty name skipped) hold in
+// a section written again under a name an earlier section of the same file
+// has: no read reaches them, in this program as in the suite's other
+// programs, since the first section of a name wins. It names each file, the
+// section, the line of its header and the keys, and says to move them into
+// the first section; empty when no file has such keys.
+QString AvvisoSezioniRipetute(const QStringList& fileIni);
+
 // Writes key = value, or deletes the key or the whole section, in the INI file
 // chosen as follows: `fileIni` when given; else the suite INI when it holds
 // the key, else the company INI when it holds it; else, with `crea`, the

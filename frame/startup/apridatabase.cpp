@@ -194,6 +194,11 @@ int ApriDatabase(const QString& nomeIni, DbAzienda& db, QString& nomeConn, const
         }
     }
 
+    // Keys in a repeated section are read by no program of the suite: said
+    // before the company opens, since they may be about how it opens.
+    const QString sezioniRipetute = AvvisoSezioniRipetute({gsIniFile, gsIniFile2});
+    if (!sezioniRipetute.isEmpty()) MsgBox(sezioniRipetute, MbOk, IconaAvviso);
+
     const bool aperto = PassoConnessione([&] {
                             FrmConn* splash = SplashConnessione() ? SplashConnessione() : MostraVersione(true, true);
                             if (splash) {

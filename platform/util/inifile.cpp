@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -120,6 +121,32 @@ int IniFile::ValoreIntero(const QString& sezione, const QString& chiave, int pre
         n = std::min<long long>(n * 10 + c.digitValue(), std::numeric_limits<int>::max());
     }
     return static_cast<int>(n);
+}
+
+QList<IniFile::SezioneRipetuta> IniFile::SezioniRipetute() const
+{
+    QList<SezioneRipetuta> ripetute;
+    QStringList viste;
+    for (qsizetype i = 0; i < m_righe.size(); ++i) {
+        if (!intestazione(m_righe[i])) continue;
+        const QString nome = nomeSezione(m_righe[i]);
+        const bool prima = std::none_of(viste.cbegin(), viste.cend(),
+                                        [&nome](const QString& vista) { return stessoNome(vista, nome); });
+        if (prima) {
+            viste << nome;
+            continue;
+        }
+        SezioneRipetuta ripetuta{.nome = nome, .riga = static_cast<int>(i + 1), .chiavi = {}};
+        const qsizetype fine = fineSezione(i);
+        for (qsizetype k = i + 1; k < fine; ++k) {
+            const QString chiave = nomeChiave(m_righe[k]);
+            const bool nuova = std::none_of(ripetuta.chiavi.cbegin(), ripetuta.chiavi.cend(),
+                                            [&chiave](const QString& vista) { return stessoNome(vista, chiave); });
+            if (!chiave.isEmpty() && nuova) ripetuta.chiavi << chiave;
+        }
+        if (!ripetuta.chiavi.isEmpty()) ripetute << ripetuta;
+    }
+    return ripetute;
 }
 
 void IniFile::Scrivi(const QString& sezione, const QString& chiave, const QString& valore)

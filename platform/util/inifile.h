@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +16,15 @@
 // CR LF line ends, and a save replaces the file whole (never half-written).
 class IniFile {
 public:
+    // A section written a second time (or more) under a name an earlier
+    // section has: the reads never reach it, since the first section of a
+    // name wins, as it does for the suite's other programs.
+    struct SezioneRipetuta {
+        QString nome;        // as written in its header
+        int riga = 0;        // the line of its header, from 1
+        QStringList chiavi;  // the keys written in it, as written, each once
+    };
+
     // Reads the file; a missing file reads as empty.
     explicit IniFile(const QString& percorso);
 
@@ -26,6 +36,9 @@ public:
     // The key read as a whole number: its leading digits (0 when it does not
     // begin with a digit); `predefinito` when the key is absent.
     int ValoreIntero(const QString& sezione, const QString& chiave, int predefinito) const;
+    // The repeated sections that hold keys, in the order of the file: what
+    // they hold is never read.
+    QList<SezioneRipetuta> SezioniRipetute() const;
 
     // Changes in memory. Names and values that would break the file's lines
     // (line breaks, "=" in a key, "]" in a section, characters Windows-1252

@@ -134,6 +134,28 @@ TEST_F(Configurazione, ScriviIniFallisceSenzaSollevareErrori)
     EXPECT_EQ(m_messaggi.Ultimo().icona, IconaNessuna);
 }
 
+// The keys of a section written again are told with the file, the section,
+// its line and the keys; a file named twice (the suite INI that is its own
+// company INI) is told once, an empty name and a file without such
+// sections not at all.
+TEST_F(Configurazione, AvvisoDelleSezioniRipetute)
+{
+    gsIniFile =
+        scrivi("velmar.ini", iniSuite + "[Connessioni]\r\nDriveDB=C:\r\n[connessioni]\r\nGiornaleSqlite=Rollback\r\n");
+    gsIniFile2 = scrivi("ditta dell'anno.ini", iniDitta + "[BASE]\r\nDirDB=Ditte\\Due\r\nDirCarica=\\Import\r\n");
+    EXPECT_EQ(AvvisoSezioniRipetute({gsIniFile, QString(), gsIniFile2, gsIniFile}),
+              QStringLiteral("Il file di inizializzazione '%1' ha la sezione [connessioni] scritta di nuovo alla riga "
+                             "7: la chiave GiornaleSqlite non viene letta, né da questo programma né dagli altri "
+                             "programmi della suite, perché vale solo la prima sezione [connessioni]. Spostarla "
+                             "nella prima sezione [connessioni] e togliere la sezione ripetuta.\n"
+                             "Il file di inizializzazione '%2' ha la sezione [BASE] scritta di nuovo alla riga 8: le "
+                             "chiavi DirDB, DirCarica non vengono lette, né da questo programma né dagli altri "
+                             "programmi della suite, perché vale solo la prima sezione [BASE]. Spostarle nella "
+                             "prima sezione [BASE] e togliere la sezione ripetuta.")
+                  .arg(gsIniFile, gsIniFile2));
+    EXPECT_EQ(AvvisoSezioniRipetute({scrivi("sana.ini", iniSuite), m_cartella.filePath("manca.ini")}), QString());
+}
+
 class Parametri : public testing::Test {
 protected:
     void SetUp() override

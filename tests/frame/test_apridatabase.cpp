@@ -169,6 +169,43 @@ TEST_F(ApriDb, GiornaleDelFileDallIni)
     }
 }
 
+// A key written in a second section of the same name is read by no program
+// of the suite: the start-up says so, before the company opens, and the key
+// is still not read (the company keeps its journal).
+TEST_F(ApriDb, UnaSezioneRipetutaSiSegnalaPrimaDiAprireLAzienda)
+{
+    Scrivi(QStringLiteral("velmar.ini"),
+           QStringLiteral("[Parametri Generali]\nOrdIniDBase=velmar.ini\n[Base]\nDirDB=dati\n[Connessioni]\n"
+                          "Descrizione=Ditta\n[Menu]\nNomeDB=menu.db\n[Connessioni]\nGiornaleSqlite=WAL\n"));
+    const QString avviso =
+        QStringLiteral(
+            "Il file di inizializzazione '%1' ha la sezione [Connessioni] scritta di nuovo alla riga 9: "
+            "la chiave GiornaleSqlite non viene letta, né da questo programma né dagli altri programmi "
+            "della suite, perché vale solo la prima sezione [Connessioni]. Spostarla nella prima sezione "
+            "[Connessioni] e togliere la sezione ripetuta.")
+            .arg(gsIniFile);
+    EXPECT_EQ(Apri(), 0);
+    ASSERT_TRUE(Aperto());
+    ASSERT_EQ(messaggi.Mostrati().size(), 1);
+    EXPECT_EQ(messaggi.Mostrati().first().testo, avviso);
+    EXPECT_EQ(messaggi.Mostrati().first().icona, IconaAvviso);
+    QSqlQuery q(db.Database(gsNomeConn));
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("delete"));
+    q.finish();
+    db.ChiudiConnessione(gsNomeConn);
+    gsNomeConn.clear();
+
+    // Told before the opening, also where the opening then fails.
+    gsNomeDBAzie = QStringLiteral("manca.db");
+    EXPECT_EQ(Apri(), 0);
+    EXPECT_EQ(gsNomeConn, QStringLiteral("Err: 3024"));
+    ASSERT_EQ(messaggi.Mostrati().size(), 3);
+    EXPECT_EQ(messaggi.Mostrati().at(1).testo, avviso);
+    EXPECT_TRUE(messaggi.Mostrati().at(2).testo.startsWith(QStringLiteral("Errore(3024): ")))
+        << messaggi.Mostrati().at(2).testo.toStdString();
+}
+
 // A company that cannot be written is told as soon as a job's window opens,
 // before any question: the window does not load and the job ends.
 TEST_F(ApriDb, UnAziendaCheNonSiPuoModificareLoDiceAllAperturaDelLavoro)

@@ -69,6 +69,28 @@ TEST_F(Ini, LetturaInteraComeIlSistema)
     EXPECT_EQ(IniFile(m_cartella.filePath("manca.ini")).ValoreIntero("Parametri Generali", "NumIni", 0), 0);
 }
 
+// A section written again under a name an earlier one has (whatever the
+// case) is never read: its keys are listed, each once and as written, with
+// the line of its header; a repeated section without keys hides nothing.
+TEST_F(Ini, LeSezioniRipetuteNonSiLeggonoESiElencano)
+{
+    const IniFile ini(scrivi("velmar.ini", iniSuite
+                                               + "[connessioni]\r\n; aggiunte dopo\r\nGiornaleSqlite=Rollback\r\n"
+                                                 "DriveDB=E:\r\ndrivedb=F:\r\n[Menu]\r\n\r\n[Nuova]\r\nA=1\r\n"
+                                                 "[CONNESSIONI]\r\nConnect=ODBC;\r\n"));
+    EXPECT_EQ(ini.Valore("Connessioni", "GiornaleSqlite"), std::nullopt);
+    EXPECT_EQ(ini.Valore("Connessioni", "DriveDB"), QStringLiteral("D:"));
+    const QList<IniFile::SezioneRipetuta> ripetute = ini.SezioniRipetute();
+    ASSERT_EQ(ripetute.size(), 2);
+    EXPECT_EQ(ripetute[0].nome, QStringLiteral("connessioni"));
+    EXPECT_EQ(ripetute[0].riga, 17);
+    EXPECT_EQ(ripetute[0].chiavi, QStringList({"GiornaleSqlite", "DriveDB"}));
+    EXPECT_EQ(ripetute[1].nome, QStringLiteral("CONNESSIONI"));
+    EXPECT_EQ(ripetute[1].riga, 26);
+    EXPECT_EQ(ripetute[1].chiavi, QStringList({"Connect"}));
+    EXPECT_TRUE(IniFile(scrivi("sano.ini", iniSuite)).SezioniRipetute().isEmpty());
+}
+
 TEST_F(Ini, ScritturaConservaCommentiEOrdine)
 {
     const QString percorso = scrivi("velmar.ini", iniSuite);
