@@ -193,15 +193,7 @@ GiornaleSqlite ImpostaGiornale(const QSqlDatabase& db, const QString& file, std:
 
 bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
 {
-    if (!QFileInfo(file).isFile()) {
-        throw ErroreRuntime(ErroriDb::FileNonTrovato, QStringLiteral("Impossibile trovare il file '%1'.").arg(file),
-                            Fonte());
-    }
-    const QByteArray percorso = QFile::encodeName(file);
-    const QByteArray cartella = QFile::encodeName(QFileInfo(file).absolutePath());
-    if (::faccessat(AT_FDCWD, percorso.constData(), W_OK, AT_EACCESS) != 0
-        || ::faccessat(AT_FDCWD, cartella.constData(), W_OK, AT_EACCESS) != 0)
-        throw ErroreSqlite(8, QString(), Fonte());  // SQLITE_READONLY: the company file cannot be written
+    ControllaFileDaCambiare(file);
     // Present on the file, and the others' ways judged, before SQLite reads it.
     PresenzaFile presenza(file);
     presenza.ControllaVie();
@@ -228,6 +220,9 @@ bool ImpostaWalSenzaAltriProgrammi(const QString& file, bool soloQui)
 bool ImpostaRollbackSenzaAltriProgrammi(const QString& file)
 {
     ControllaFileDaCambiare(file);
+    // Present on the file, and the others' ways judged, before SQLite reads it.
+    PresenzaFile presenza(file);
+    presenza.ControllaVie();
     const QString nome = QStringLiteral("cardello_rollback");
     const auto rimuovi = qScopeGuard([&nome] { QSqlDatabase::removeDatabase(nome); });
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
@@ -236,7 +231,6 @@ bool ImpostaRollbackSenzaAltriProgrammi(const QString& file)
     if (!db.open()) throw ErroreConnessione(db.lastError(), Dialetto::Sqlite, Fonte());
     if (!SuRegistro(db)) return false;
     if (SuFileSystemDiRete(file)) throw RegistroSuRete(file);
-    PresenzaFile presenza(file);
     if (!presenza.Esclusiva(true)) throw ApertoDaAltri(file, presenza.Ostacoli());
     const auto condivisa = qScopeGuard([&presenza] { presenza.Condivisa(); });
     // With the file taken, the sessions still recorded belong to programs

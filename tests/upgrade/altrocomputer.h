@@ -13,10 +13,10 @@
 #include <thread>
 
 // A program on another computer that has a company file open through a
-// network folder, as the programs here see it: its presence entry beside the
-// file, rewritten every 100 ms with a new counter while the value lives (so
-// that it is judged alive at once), and removed when it ends. It keeps no
-// lock this computer sees.
+// network folder that carries SQLite's locks, as the programs here see it:
+// its presence entry beside the file, rewritten every 100 ms with a new
+// counter while the value lives (so that it is judged alive at once), and
+// removed when it ends. It keeps no lock this computer sees.
 class AltroComputer {
 public:
     AltroComputer(const QString& azienda, const QString& utente, const QString& postazione, const QString& computer)
@@ -29,6 +29,10 @@ public:
                                 .avvio = QStringLiteral("1"),
                                 .utente = utente,
                                 .postazione = postazione};
+        // Through a share that carries SQLite's locks (SMB with byte-range locks).
+        m_contenuto.via = QStringLiteral("altra/") + computer + QStringLiteral("|0:51");
+        m_contenuto.nomeVia = QStringLiteral("la cartella di rete cifs //server/ditta su /mnt/ditta");
+        m_contenuto.blocchi = true;
         QDir().mkpath(PresenzaPropria::Cartella(azienda));
         Scrivi();
         m_filo = std::thread([this] {
