@@ -3,11 +3,9 @@
 #include "platform/data/aperturadb.h"
 #include "platform/data/erroridb.h"
 #include "platform/data/istruzionesqlite.h"
-#include "platform/data/presenzafile.h"
 #include "platform/data/ripristinoperistruzione.h"
 #include "platform/data/ripristinopertransazione.h"
 #include "platform/data/separaletterali.h"
-#include "platform/data/sessioneazienda.h"
 #include "platform/data/stessalibreriasqlite.h"
 
 #include <QDir>
@@ -96,7 +94,7 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<Pre
 // close a database that still has statements.
 Connessione::~Connessione()
 {
-    m_sessione.reset();
+    m_verifica.reset();
     m_preparate.clear();
     m_native.clear();
     if (m_livello > 0) m_db.rollback();
@@ -106,18 +104,30 @@ Connessione::~Connessione()
     LasciaFileDatabase(m_nome);
 }
 
-void Connessione::ApriSessione(bool rete)
+void Connessione::ImpostaVerifica(std::unique_ptr<VerificaScritture> verifica)
 {
-    if (m_dialetto != Dialetto::Sqlite) return;
-    auto sessione = std::make_unique<SessioneAzienda>(*this, m_presenza ? m_presenza->VocePropria() : nullptr, rete);
-    if (sessione->Registrata()) m_sessione = std::move(sessione);
+    m_verifica = std::move(verifica);
+}
+
+void Connessione::InTransazioneDiServizio(const std::function<void()>& lavoro)
+{
+    ++m_servizio;
+    const auto fine = qScopeGuard([this] { --m_servizio; });
+    Inizia();
+    try {
+        lavoro();
+        Conferma();
+    } catch (...) {
+        Annulla();
+        throw;
+    }
 }
 
 template <typename Scrittura>
 long Connessione::InSessione(Scrittura scrittura)
 {
-    if (!m_sessione) return scrittura();
-    m_sessione->PrimaDiScrivere();
+    if (!m_verifica) return scrittura();
+    m_verifica->PrimaDiScrivere();
     if (m_livello > 0) return scrittura();
     // Committed as the statement alone would be: no hook of commits sees it.
     ++m_servizio;
@@ -467,12 +477,12 @@ void Connessione::Inizia()
 {
     if (m_livello == 0) {
         if (m_dialetto == Dialetto::Sqlite) {
-            if (m_sessione) m_sessione->PrimaDiScrivere();
+            if (m_verifica) m_verifica->PrimaDiScrivere();
             Comando(QStringLiteral("BEGIN IMMEDIATE"));
             // Begun as a writer: no other program can end the session before this transaction does.
-            if (m_sessione) {
+            if (m_verifica) {
                 try {
-                    m_sessione->Verifica();
+                    m_verifica->Verifica();
                 } catch (const ErroreRuntime&) {
                     Comando(QStringLiteral("ROLLBACK"));
                     throw;

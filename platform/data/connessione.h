@@ -3,6 +3,7 @@
 #include "platform/data/catalogo.h"
 #include "platform/data/mappacolonne.h"
 #include "platform/data/risultato.h"
+#include "platform/data/verificascritture.h"
 #include "platform/util/dialetto.h"
 #include "platform/util/errore.h"
 
@@ -20,7 +21,6 @@
 
 class IstruzioneSqlite;
 class PresenzaFile;
-class SessioneAzienda;
 struct sqlite3;
 
 // The test hook of commits, empty in the program: when set, it is called
@@ -80,18 +80,24 @@ public:
     // True when the statements run on SQLite itself, false when on Qt's.
     bool IstruzioniNative() const { return m_sqlite != nullptr; }
 
-    // Records the session of this opening in its company file, which it may
-    // write (sessioneazienda.h), `rete` when the file is reached through a
-    // network folder. From then on every write transaction begins by checking
-    // it, and a statement that writes outside a transaction gets one of its
-    // own: once the program was taken for ended by the others, every write
-    // raises ErroreRuntime ErroriDb::ProgrammaTerminato and nothing more is
-    // written. Raises ErroreRuntime when the session cannot be recorded.
-    void ApriSessione(bool rete);
+    // Gives the connection the check of its writes (the session of the
+    // opening, sessioneazienda.h), kept until the connection closes, and
+    // ended first then. From then on every write transaction begins by
+    // calling it, and a statement that writes outside a transaction gets one
+    // of its own: once the check refuses (the program was taken for ended by
+    // the others, ErroriDb::ProgrammaTerminato), nothing more is written.
+    void ImpostaVerifica(std::unique_ptr<VerificaScritture> verifica);
     // The presence of the connection on its company file; null for a data source.
     const std::shared_ptr<PresenzaFile>& Presenza() const { return m_presenza; }
-    // The session, where the connection records one; else null.
-    SessioneAzienda* Sessione() const { return m_sessione.get(); }
+
+    // For the check of the writes, which keeps rows of its own in the
+    // company: its statements and transactions are no work of the program,
+    // and no test hook of writes or commits sees them. EseguiDiServizio runs
+    // a statement with its values bound, unchecked; InTransazioneDiServizio
+    // runs `lavoro` in a transaction of its own (a savepoint inside an open
+    // one), committed when it returns and rolled back when it raises.
+    long EseguiDiServizio(const QString& sql, const QList<QVariant>& valori);
+    void InTransazioneDiServizio(const std::function<void()>& lavoro);
 
     // A SELECT run forward only, numbers read exactly, with the map of its columns.
     struct Selezione {
@@ -139,14 +145,10 @@ public:
     void DopoConferma(std::function<void()> azione);
 
 private:
-    friend class SessioneAzienda;
-
     template <typename Azione>
     auto Protetta(Azione azione);
-    // The session's own statements: run with the values bound, seen by no test hook.
-    long EseguiDiServizio(const QString& sql, const QList<QVariant>& valori);
     // Runs `scrittura`, a statement that writes, in a transaction of its own
-    // that checks the session where the connection has one and none is open.
+    // that calls the check of the writes where the connection has one and none is open.
     template <typename Scrittura>
     long InSessione(Scrittura scrittura);
     std::shared_ptr<QSqlQuery> NuovaQuery() const;
@@ -184,8 +186,8 @@ private:
     QString m_nome;
     quint64 m_apertura = 0;
     std::shared_ptr<PresenzaFile> m_presenza;
-    std::unique_ptr<SessioneAzienda> m_sessione;
-    int m_servizio = 0;  // above 0 while the session works: the hooks of commits do not see it
+    std::unique_ptr<VerificaScritture> m_verifica;
+    int m_servizio = 0;  // above 0 while the check of the writes works: the hooks of commits do not see it
     QSqlDatabase m_db;
     Dialetto m_dialetto;
     Catalogo m_catalogo;

@@ -7,6 +7,7 @@
 #include "platform/data/giornalesqlite.h"
 #include "platform/data/nomeci.h"
 #include "platform/data/nomedatabase.h"
+#include "platform/data/presenzafile.h"
 #include "platform/data/riferimentiesterni.h"
 
 #include <QAtomicInteger>
@@ -32,6 +33,8 @@ QString NuovoNomeConnessione()
 
 struct DbAzienda::Stato {
     QHash<NomeCI, std::shared_ptr<Connessione>> connessioni;
+    // The session of each connection that records one: the connection owns it.
+    QHash<NomeCI, SessioneAzienda*> sessioni;
     QHash<NomeCI, long> recordAggiornati;
     QHash<NomeCI, QVariant> proprieta;
 };
@@ -61,7 +64,15 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
         // A file opened for reading only records no session: it writes nothing.
         const bool scrive = !solaLettura && !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"));
         connessione = std::make_shared<Connessione>(std::move(db), Dialetto::Sqlite, PresenzaDi(nomeConn));
-        if (scrive) connessione->ApriSessione(SuFileSystemDiRete(nomeDb));
+        if (scrive) {
+            const std::shared_ptr<PresenzaFile>& presenza = connessione->Presenza();
+            auto sessione = std::make_unique<SessioneAzienda>(
+                *connessione, presenza ? presenza->VocePropria() : nullptr, SuFileSystemDiRete(nomeDb));
+            if (sessione->Registrata()) {
+                d->sessioni.insert(NomeCI(nomeConn), sessione.get());
+                connessione->ImpostaVerifica(std::move(sessione));
+            }
+        }
     } else {
         // A full connect string carries its own credentials; the others take the properties.
         const bool conCredenziali = tipo != TipoNomeDb::StringaOdbc;
@@ -78,6 +89,7 @@ QString DbAzienda::ApriConnessione(const QString& nomeDb, int, bool, bool solaLe
 
 void DbAzienda::ChiudiConnessione(const QString& conn)
 {
+    d->sessioni.remove(NomeCI(conn));
     d->connessioni.remove(NomeCI(conn));
     d->recordAggiornati.remove(NomeCI(conn));
 }
@@ -213,22 +225,26 @@ QSqlDatabase DbAzienda::Database(const QString& conn) const
     return ConnessioneDi(conn)->Database();
 }
 
+SessioneAzienda* DbAzienda::SessioneDi(const QString& conn) const
+{
+    ConnessioneDi(conn);
+    return d->sessioni.value(NomeCI(conn));
+}
+
 void DbAzienda::TerminaSessioniAbbandonate(const QString& conn)
 {
-    if (SessioneAzienda* sessione = ConnessioneDi(conn)->Sessione()) sessione->TerminaAbbandonate();
+    if (SessioneAzienda* sessione = SessioneDi(conn)) sessione->TerminaAbbandonate();
 }
 
 std::optional<AltraSessione> DbAzienda::PrendiChiave(const QString& conn, const QString& chiave)
 {
-    SessioneAzienda* sessione = ConnessioneDi(conn)->Sessione();
+    SessioneAzienda* sessione = SessioneDi(conn);
     return sessione ? sessione->Prendi(chiave) : std::nullopt;
 }
 
 void DbAzienda::LasciaChiave(const QString& conn, const QString& chiave)
 {
-    const auto trovata = d->connessioni.constFind(NomeCI(conn));
-    if (trovata == d->connessioni.constEnd()) return;
-    if (SessioneAzienda* sessione = (*trovata)->Sessione()) sessione->Lascia(chiave);
+    if (SessioneAzienda* sessione = d->sessioni.value(NomeCI(conn))) sessione->Lascia(chiave);
 }
 
 std::shared_ptr<const PresenzaFile> DbAzienda::Presenza(const QString& conn) const
@@ -238,8 +254,6 @@ std::shared_ptr<const PresenzaFile> DbAzienda::Presenza(const QString& conn) con
 
 bool DbAzienda::ProgrammaTerminato(const QString& conn) const
 {
-    const auto trovata = d->connessioni.constFind(NomeCI(conn));
-    if (trovata == d->connessioni.constEnd()) return false;
-    const SessioneAzienda* sessione = (*trovata)->Sessione();
+    const SessioneAzienda* sessione = d->sessioni.value(NomeCI(conn));
     return sessione && sessione->Terminata();
 }

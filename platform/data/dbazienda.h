@@ -139,6 +139,9 @@ private:
     friend class Cursore;
     // The open connection of that name; raises 3420 when there is none.
     std::shared_ptr<Connessione> ConnessioneDi(const QString& conn) const;
+    // The session of the open connection of that name, null when it records
+    // none; raises 3420 when the connection is not open.
+    SessioneAzienda* SessioneDi(const QString& conn) const;
 
     struct Stato;
     std::unique_ptr<Stato> d;

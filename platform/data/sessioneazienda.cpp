@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QUuid>
@@ -38,7 +37,7 @@ SessioneAzienda::SessioneAzienda(Connessione& connessione, std::shared_ptr<Prese
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const ProcessoPresente processo = QuestoProcesso();
     const QDateTime adesso = QDateTime::currentDateTime();
-    InTransazione([&] {
+    m_connessione.InTransazioneDiServizio([&] {
         Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione IN (SELECT IdSessione FROM SessioniAzienda "
                               "WHERE Terminata IS NOT NULL AND Fine < ?)"),
                {adesso.addSecs(-kSecondiSessioneTerminata)});
@@ -60,7 +59,7 @@ SessioneAzienda::~SessioneAzienda()
 {
     if (!Registrata() || Terminata()) return;
     try {
-        InTransazione([this] {
+        m_connessione.InTransazioneDiServizio([this] {
             Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione = ?"), {m_id});
             Scrivi(QStringLiteral("DELETE FROM SessioniAzienda WHERE IdSessione = ?"), {m_id});
         });
@@ -73,22 +72,6 @@ SessioneAzienda::~SessioneAzienda()
 long SessioneAzienda::Scrivi(const QString& sql, const QList<QVariant>& valori)
 {
     return m_connessione.EseguiDiServizio(sql, valori);
-}
-
-// The session's own transactions are no work of the program's: the test
-// hooks of commits do not see them.
-void SessioneAzienda::InTransazione(const std::function<void()>& lavoro)
-{
-    ++m_connessione.m_servizio;
-    const auto fine = qScopeGuard([this] { --m_connessione.m_servizio; });
-    m_connessione.Inizia();
-    try {
-        lavoro();
-        m_connessione.Conferma();
-    } catch (...) {
-        m_connessione.Annulla();
-        throw;
-    }
 }
 
 bool SessioneAzienda::Terminata() const
@@ -174,7 +157,7 @@ void SessioneAzienda::TerminaAbbandonate()
 {
     if (!Registrata()) return;
     AttendiVociDecise();
-    InTransazione([this] { TerminaAbbandonateQui(); });
+    m_connessione.InTransazioneDiServizio([this] { TerminaAbbandonateQui(); });
 }
 
 std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
@@ -183,7 +166,7 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
     AttendiVociDecise();
     std::optional<AltraSessione> altra;
     QString scritto = m_chi;
-    InTransazione([&] {
+    m_connessione.InTransazioneDiServizio([&] {
         TerminaAbbandonateQui();
         const ProcessoPresente processo = QuestoProcesso();
         const QString chi = processo.utente + u'\n' + processo.postazione;
@@ -215,7 +198,7 @@ void SessioneAzienda::Lascia(const QString& chiave)
 {
     if (!Registrata() || Terminata()) return;
     try {
-        InTransazione([&] {
+        m_connessione.InTransazioneDiServizio([&] {
             Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE Chiave = ? AND IdSessione = ?"), {chiave, m_id});
         });
     } catch (const std::exception& errore) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/data/verificascritture.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,7 +45,7 @@ struct AltraSessione {
 //
 // A company that lacks the table (made by an earlier version and not yet
 // upgraded) records no session: nothing is fenced there.
-class SessioneAzienda {
+class SessioneAzienda : public VerificaScritture {
 public:
     // Records the session on `connessione`, just opened on a company file
     // that may be written, in a transaction of its own; `voce` is its
@@ -55,7 +56,7 @@ public:
     // be written.
     SessioneAzienda(Connessione& connessione, std::shared_ptr<PresenzaPropria> voce, bool rete);
     // Removes the session's row and its claims, unless it was ended; never raises.
-    ~SessioneAzienda();
+    ~SessioneAzienda() override;
     SessioneAzienda(const SessioneAzienda&) = delete;
     SessioneAzienda& operator=(const SessioneAzienda&) = delete;
 
@@ -64,10 +65,10 @@ public:
     // Before a write, without reading the company: raises the fence's error
     // when the program is known to have been taken for ended (its entry told
     // it, or a check found its session ended).
-    void PrimaDiScrivere();
+    void PrimaDiScrivere() override;
     // Inside the write transaction just begun on the connection: raises the
     // fence's error when the session was ended or its row is gone.
-    void Verifica();
+    void Verifica() override;
     // Commits, in a transaction of its own, that every other session whose
     // program's presence entry is gone or judged stale has ended. Raises
     // ErroreRuntime when the entries cannot be read or the company written.
@@ -83,7 +84,6 @@ public:
 
 private:
     void TerminaAbbandonateQui();
-    void InTransazione(const std::function<void()>& lavoro);
     // The other programs' entries, read now.
     QList<AltraPresenza> Altre();
     void AttendiVociDecise();

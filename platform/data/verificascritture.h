@@ -1,0 +1,18 @@
+#pragma once
+
+// What a company connection checks before it writes (connessione.h), as the
+// connection sees it: the fence of a program that the others took for ended
+// (recinto.h), which the session of the opening keeps (sessioneazienda.h).
+// The connection owns it and calls it; it knows nothing else of it.
+class VerificaScritture {
+public:
+    virtual ~VerificaScritture() = default;
+
+    // Before a write, without reading the company: raises the fence's error
+    // when the program is known to have been taken for ended.
+    virtual void PrimaDiScrivere() = 0;
+    // Inside the write transaction just begun on the connection, before its
+    // first statement: raises the fence's error when the program was taken
+    // for ended; the connection then rolls the transaction back.
+    virtual void Verifica() = 0;
+};
