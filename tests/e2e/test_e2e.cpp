@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
@@ -174,9 +176,11 @@ TEST_F(ProgrammaE2E, IlProgrammaFinisceQuandoIlMenuMuore)
 }
 
 // From the company's opening on, the program's presence entry beside the
-// company file names who works in it, as its menu tells: a refusal it causes
-// elsewhere (an upgrade, a journal switch, a repair) names them.
-TEST_F(ProgrammaE2E, LaVoceDiPresenzaNominaUtenteEPostazione)
+// company file and its session in the company name who works in it, as its
+// menu tells: a refusal it causes elsewhere (an upgrade, a journal switch, a
+// repair, a recovery) names them. The company is named again: an earlier
+// test left the menu's parameter on a missing file.
+TEST_F(ProgrammaE2E, LaPresenzaELaSessioneNominanoUtenteEPostazione)
 {
     QProcess menu;
     menu.setProcessChannelMode(QProcess::MergedChannels);
@@ -201,6 +205,17 @@ TEST_F(ProgrammaE2E, LaVoceDiPresenzaNominaUtenteEPostazione)
         if (voce.open(QIODevice::ReadOnly)) chi << ContenutoPresenza::DaTesto(voce.readAll()).processo.Chi();
     }
     EXPECT_EQ(chi, QStringList{QStringLiteral("utente Niccolò D'Amico, postazione UFFICIO-2")});
+    QStringList sessioni;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sessioni"));
+        db.setDatabaseName(File(QStringLiteral("azienda.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT Utente, Postazione FROM SessioniAzienda WHERE Terminata IS NULL")));
+        while (q.next()) sessioni << q.value(0).toString() + u'|' + q.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sessioni"));
+    EXPECT_EQ(sessioni, QStringList{QStringLiteral("Niccolò D'Amico|UFFICIO-2")});
     menu.kill();
     menu.waitForFinished(10000);
     // The program ends with its menu, and its entry goes with it.
