@@ -9,6 +9,7 @@
 #include "platform/data/stessalibreriasqlite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -49,6 +50,18 @@ QString PuntoDiRipristino(int livello)
     return QStringLiteral("cardello_livello_%1").arg(livello);
 }
 
+// While the first write of an opening waits for another program's write,
+// it tries again every this long, so that the program's window repaints.
+constexpr qint64 kFettaAttesaMs = 250;
+// It says that it waits once it has waited this long.
+constexpr qint64 kAvvisoAttesaMs = 1000;
+
+std::function<void(bool)>& AvvisoAttesa()
+{
+    static std::function<void(bool)> avviso;
+    return avviso;
+}
+
 // An action after a commit runs when the work it followed already stands: a
 // failure of its own cannot undo that work, nor make the commit look failed
 // to its caller, so it is written to the log.
@@ -63,6 +76,11 @@ void EseguiDopoLaConferma(const std::function<void()>& azione)
 
 }  // namespace
 
+void ImpostaAvvisoAttesaScrittura(std::function<void(bool inAttesa)> avviso)
+{
+    AvvisoAttesa() = std::move(avviso);
+}
+
 Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<PresenzaFile> presenza)
     : m_nome(db.connectionName()),
       m_presenza(std::move(presenza)),
@@ -74,6 +92,11 @@ Connessione::Connessione(QSqlDatabase db, Dialetto dialetto, std::shared_ptr<Pre
     m_apertura = ++aperture;
     if (m_dialetto == Dialetto::Postgres) m_ripristinoDelDriver = DriverRipristinaIstruzione();
     if (m_dialetto != Dialetto::Sqlite || !m_db.driver()) return;
+    {
+        QSqlQuery attesa(m_db);
+        if (attesa.exec(QStringLiteral("PRAGMA busy_timeout")) && attesa.next())
+            m_attesaOccupato = attesa.value(0).toLongLong();
+    }
     {
         QSqlQuery giornale(m_db);
         if (giornale.exec(QStringLiteral("PRAGMA journal_mode")) && giornale.next()
@@ -109,11 +132,12 @@ void Connessione::ImpostaVerifica(std::unique_ptr<VerificaScritture> verifica)
     m_verifica = std::move(verifica);
 }
 
-void Connessione::InTransazioneDiServizio(const std::function<void()>& lavoro)
+void Connessione::InTransazioneDiServizio(const std::function<void()>& lavoro,
+                                          std::optional<std::chrono::milliseconds> attesa)
 {
     ++m_servizio;
     const auto fine = qScopeGuard([this] { --m_servizio; });
-    Inizia();
+    IniziaLivello(attesa);
     try {
         lavoro();
         Conferma();
@@ -475,19 +499,16 @@ QString Connessione::Allega(const QString& file)
 // since its snapshot is already stale and waiting could not mend it.
 void Connessione::Inizia()
 {
+    IniziaLivello(std::nullopt);
+}
+
+void Connessione::IniziaLivello(std::optional<std::chrono::milliseconds> attesa)
+{
     if (m_livello == 0) {
         if (m_dialetto == Dialetto::Sqlite) {
             if (m_verifica) m_verifica->PrimaDiScrivere();
-            Comando(QStringLiteral("BEGIN IMMEDIATE"));
-            // Begun as a writer: no other program can end the session before this transaction does.
-            if (m_verifica) {
-                try {
-                    m_verifica->Verifica();
-                } catch (const ErroreRuntime&) {
-                    Comando(QStringLiteral("ROLLBACK"));
-                    throw;
-                }
-            }
+            IniziaScrittrice(attesa);
+            return;
         } else if (!m_db.transaction()) {
             throw ErroreConnessione(m_db.lastError(), m_dialetto, Fonte());
         } else if (m_dialetto == Dialetto::Postgres && m_ripristinoDelDriver) {
@@ -501,6 +522,82 @@ void Connessione::Inizia()
         m_puntoIstruzione = false;
     }
     ++m_livello;
+}
+
+// The outermost transaction on SQLite, begun as a writer and then checked.
+// It waits for another program's write as long as the busy timeout allows,
+// or as long as `attesa`; the first write of an opening that has not yet
+// recorded its session waits as long as the other writes (IniziaAttendendo).
+// The check runs at level 1, so that what it queues for the commit
+// (DopoConferma) goes with the transaction.
+void Connessione::IniziaScrittrice(std::optional<std::chrono::milliseconds> attesa)
+{
+    if (m_verifica && m_verifica->AttesaSenzaLimite()) {
+        IniziaAttendendo();
+    } else if (attesa) {
+        ImpostaAttesaOccupato(attesa->count());
+        const auto ripristina = qScopeGuard([this] { ImpostaAttesaOccupato(m_attesaOccupato); });
+        Comando(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        Comando(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    m_livello = 1;
+    // Begun as a writer: no other program can end the session before this transaction does.
+    if (m_verifica) {
+        try {
+            m_verifica->Verifica();
+        } catch (const ErroreRuntime&) {
+            m_livello = 0;
+            ScartaDopoConferma(1);
+            Comando(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+}
+
+// The first write of an opening that could not record its session at once,
+// because another program was writing (a long job, a purge in one
+// transaction): it waits for that write to end, however long, saying so
+// after a second (ImpostaAvvisoAttesaScrittura), and tries again every
+// fraction of a second. It stops waiting, with the busy error as any other
+// write, only once the busy timeout has passed and no other program is seen
+// at work: a program stopped while it held the lock is taken for ended
+// within seconds, and its lock cannot be waited for.
+void Connessione::IniziaAttendendo()
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    bool avvisato = false;
+    ImpostaAttesaOccupato(kFettaAttesaMs);
+    const auto fine = qScopeGuard([&] {
+        ImpostaAttesaOccupato(m_attesaOccupato);
+        if (avvisato && AvvisoAttesa()) AvvisoAttesa()(false);
+    });
+    for (;;) {
+        try {
+            Comando(QStringLiteral("BEGIN IMMEDIATE"));
+            return;
+        } catch (const ErroreRuntime& errore) {
+            if (errore.numero() != ErroriDb::DatiBloccati) throw;
+            if (tempo.elapsed() >= m_attesaOccupato && !m_verifica->AltriAlLavoro()) throw;
+        }
+        if (tempo.elapsed() >= kAvvisoAttesaMs && AvvisoAttesa()) {
+            avvisato = true;
+            AvvisoAttesa()(true);
+        }
+    }
+}
+
+// SQLite takes any busy timeout; Qt's statement is run only where the
+// connection cannot call SQLite itself.
+void Connessione::ImpostaAttesaOccupato(qint64 millisecondi) noexcept
+{
+    if (m_sqlite) {
+        sqlite3_busy_timeout(m_sqlite, int(millisecondi));
+        return;
+    }
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(millisecondi));
 }
 
 // The PostgreSQL ODBC driver, when it rolls back failed statements itself,

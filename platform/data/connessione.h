@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,15 @@ inline std::function<void()> PrimaDellaScrittura;
 // wrote, once the commit stands: the stall tests stop a run there, between
 // two of its transactions, where it holds no lock of the file.
 inline std::function<void()> ConfermaEseguita;
+
+// How the program shows that a write waits for another program to finish
+// writing the company file (the first write of an opening, which waits for
+// as long as the other writes): called on the waiting thread with true once
+// the wait has lasted a second, then again every quarter of a second while
+// it lasts (a window repaints there), and with false when it ended. Set once
+// by the program's start-up (the progress window); without it the wait is
+// silent.
+void ImpostaAvvisoAttesaScrittura(std::function<void(bool inAttesa)> avviso);
 
 // One open company database: the Qt SQL connection, its dialect, its
 // catalogue, its transaction level and the statements it keeps prepared.
@@ -95,9 +105,12 @@ public:
     // and no test hook of writes or commits sees them. EseguiDiServizio runs
     // a statement with its values bound, unchecked; InTransazioneDiServizio
     // runs `lavoro` in a transaction of its own (a savepoint inside an open
-    // one), committed when it returns and rolled back when it raises.
+    // one), committed when it returns and rolled back when it raises; with
+    // `attesa` a transaction of its own waits that long at most for another
+    // program's write, then raises ErroriDb::DatiBloccati.
     long EseguiDiServizio(const QString& sql, const QList<QVariant>& valori);
-    void InTransazioneDiServizio(const std::function<void()>& lavoro);
+    void InTransazioneDiServizio(const std::function<void()>& lavoro,
+                                 std::optional<std::chrono::milliseconds> attesa = std::nullopt);
 
     // A SELECT run forward only, numbers read exactly, with the map of its columns.
     struct Selezione {
@@ -173,6 +186,13 @@ private:
     std::shared_ptr<const MappaColonne> Mappa(const QSqlRecord& record, const QString& chiave, const QString& sql);
     void SchemaCambiato();
     void Comando(const QString& sql);
+    // Inizia; `attesa` as InTransazioneDiServizio takes it.
+    void IniziaLivello(std::optional<std::chrono::milliseconds> attesa);
+    // Begins the outermost transaction on SQLite as a writer (see Inizia).
+    void IniziaScrittrice(std::optional<std::chrono::milliseconds> attesa);
+    void IniziaAttendendo();
+    // Sets the busy timeout of SQLite; never raises.
+    void ImpostaAttesaOccupato(qint64 millisecondi) noexcept;
     // The first statement of a PostgreSQL transaction (connessione.cpp says why).
     void ApriSuPostgres();
     bool TransazioneGiaAnnullata();
@@ -192,6 +212,7 @@ private:
     Dialetto m_dialetto;
     Catalogo m_catalogo;
     int m_livello = 0;
+    qint64 m_attesaOccupato = 0;         // the busy timeout on SQLite, in milliseconds
     bool m_ripristinoDelDriver = false;  // see DriverRipristinaIstruzione
     bool m_puntoIstruzione = false;      // the last statement's savepoint is still there (Protetta)
     // A statement that failed without a savepoint of its own (Protetta): the

@@ -1,6 +1,7 @@
 #include "platform/data/sessioneazienda.h"
 
 #include "platform/data/connessione.h"
+#include "platform/data/erroridb.h"
 #include "platform/data/osservatorepresenze.h"
 #include "platform/data/presenzapropria.h"
 #include "platform/data/processopresente.h"
@@ -21,6 +22,11 @@ constexpr qint64 kSecondiSessioneTerminata = 24 * 3600;
 
 constexpr unsigned long kMillisecondiTraLetture = 50;
 
+// How long an opening waits for another program's write before it leaves
+// its session to its first write transaction: enough for the short
+// transactions of many programs opening at once on a busy machine.
+constexpr std::chrono::milliseconds kAttesaApertura(2000);
+
 }  // namespace
 
 const QStringList& TabelleDelleSessioni()
@@ -30,38 +36,51 @@ const QStringList& TabelleDelleSessioni()
 }
 
 SessioneAzienda::SessioneAzienda(Connessione& connessione, std::shared_ptr<PresenzaPropria> voce, bool rete)
-    : m_connessione(connessione), m_voce(std::move(voce))
+    : m_connessione(connessione), m_voce(std::move(voce)), m_rete(rete)
 {
     if (!m_connessione.CatalogoConn().TabellaDi(kTabella)) return;
     m_cartella = PresenzaPropria::Cartella(m_connessione.Database().databaseName());
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        m_connessione.InTransazioneDiServizio([this] { Scrivi(); }, kAttesaApertura);
+    } catch (const ErroreRuntime& errore) {
+        m_riga = Riga::DaScrivere;
+        // Another program writes: the first write transaction records the session.
+        if (errore.numero() != ErroriDb::DatiBloccati) throw;
+        return;
+    }
+    m_riga = Riga::Scritta;
+}
+
+void SessioneAzienda::Scrivi()
+{
     const ProcessoPresente processo = QuestoProcesso();
     const QDateTime adesso = QDateTime::currentDateTime();
-    m_connessione.InTransazioneDiServizio([&] {
-        Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione IN (SELECT IdSessione FROM SessioniAzienda "
-                              "WHERE Terminata IS NOT NULL AND Fine < ?)"),
-               {adesso.addSecs(-kSecondiSessioneTerminata)});
-        Scrivi(QStringLiteral("DELETE FROM SessioniAzienda WHERE Terminata IS NOT NULL AND Fine < ?"),
-               {adesso.addSecs(-kSecondiSessioneTerminata)});
-        Scrivi(QStringLiteral("INSERT INTO SessioniAzienda (IdSessione, Voce, Host, Utente, Postazione, Inizio) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"),
-               {id, m_voce ? m_voce->Nome() : QString(), processo.host, processo.utente, processo.postazione, adesso});
-        if (rete) {
-            Scrivi(QStringLiteral("INSERT OR REPLACE INTO AperturaInRete (Host, Ora) VALUES (?, ?)"),
-                   {processo.host, adesso});
-        }
-    });
-    m_id = id;
+    Esegui(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione IN (SELECT IdSessione FROM SessioniAzienda "
+                          "WHERE Terminata IS NOT NULL AND Fine < ?)"),
+           {adesso.addSecs(-kSecondiSessioneTerminata)});
+    Esegui(QStringLiteral("DELETE FROM SessioniAzienda WHERE Terminata IS NOT NULL AND Fine < ?"),
+           {adesso.addSecs(-kSecondiSessioneTerminata)});
+    Esegui(QStringLiteral("INSERT INTO SessioniAzienda (IdSessione, Voce, Host, Utente, Postazione, Inizio) "
+                          "VALUES (?, ?, ?, ?, ?, ?)"),
+           {m_id, m_voce ? m_voce->Nome() : QString(), processo.host, processo.utente, processo.postazione, adesso});
+    if (m_rete) {
+        Esegui(QStringLiteral("INSERT OR REPLACE INTO AperturaInRete (Host, Ora) VALUES (?, ?)"),
+               {processo.host, adesso});
+    }
     m_chi = processo.utente + u'\n' + processo.postazione;
+    m_riga = Riga::InTransazione;
+    // Committed with the transaction; a rollback leaves the row to be written again.
+    m_connessione.DopoConferma([this] { m_riga = Riga::Scritta; });
 }
 
 SessioneAzienda::~SessioneAzienda()
 {
-    if (!Registrata() || Terminata()) return;
+    if (!Scritta() || Terminata()) return;
     try {
         m_connessione.InTransazioneDiServizio([this] {
-            Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione = ?"), {m_id});
-            Scrivi(QStringLiteral("DELETE FROM SessioniAzienda WHERE IdSessione = ?"), {m_id});
+            Esegui(QStringLiteral("DELETE FROM PreseSessioni WHERE IdSessione = ?"), {m_id});
+            Esegui(QStringLiteral("DELETE FROM SessioniAzienda WHERE IdSessione = ?"), {m_id});
         });
     } catch (const std::exception& errore) {
         // Left behind, the row is ended by the next take-over and then removed.
@@ -69,7 +88,7 @@ SessioneAzienda::~SessioneAzienda()
     }
 }
 
-long SessioneAzienda::Scrivi(const QString& sql, const QList<QVariant>& valori)
+long SessioneAzienda::Esegui(const QString& sql, const QList<QVariant>& valori)
 {
     return m_connessione.EseguiDiServizio(sql, valori);
 }
@@ -86,13 +105,32 @@ void SessioneAzienda::PrimaDiScrivere()
 
 void SessioneAzienda::Verifica()
 {
-    if (!Registrata() || !RecintoAttivo()) return;
+    if (!Registrata()) return;
+    if (!Scritta()) {
+        // Recorded late, in the program's first write transaction: only when
+        // the program finds itself still running for the others, its entry
+        // there and rewritten on time; a stall the others took for an end
+        // shows there (presenzapropria.h).
+        PrimaDiScrivere();
+        if (RecintoAttivo() && m_voce && !QFileInfo::exists(m_cartella + u'/' + m_voce->Nome())) {
+            m_terminata = true;
+            throw ErroreProgrammaTerminato();
+        }
+        Scrivi();
+        return;
+    }
+    if (!RecintoAttivo()) return;
     PrimaDiScrivere();
     const QList<QVariant> riga =
         m_connessione.LeggiRiga(QStringLiteral("SELECT Terminata FROM SessioniAzienda WHERE IdSessione = ?"), {m_id});
     if (!riga.isEmpty() && riga.first().isNull()) return;
     m_terminata = true;
     throw ErroreProgrammaTerminato();
+}
+
+bool SessioneAzienda::AltriAlLavoro()
+{
+    return !Altre().isEmpty();
 }
 
 QList<AltraPresenza> SessioneAzienda::Altre()
@@ -148,7 +186,7 @@ void SessioneAzienda::TerminaAbbandonateQui()
         if (!voce.isEmpty() && vive.contains(voce)) continue;
         // Missing from a listing the share may serve late, yet there when opened by name: not ended.
         if (!voce.isEmpty() && QFileInfo::exists(m_cartella + u'/' + voce)) continue;
-        Scrivi(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE IdSessione = ?"),
+        Esegui(QStringLiteral("UPDATE SessioniAzienda SET Terminata = 'S', Fine = ? WHERE IdSessione = ?"),
                {adesso, sessione.value(0)});
     }
 }
@@ -165,14 +203,16 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
     if (!Registrata()) return std::nullopt;
     AttendiVociDecise();
     std::optional<AltraSessione> altra;
-    QString scritto = m_chi;
+    QString scritto;
     m_connessione.InTransazioneDiServizio([&] {
+        // Read here: a session written late, as this transaction began, wrote it.
+        scritto = m_chi;
         TerminaAbbandonateQui();
         const ProcessoPresente processo = QuestoProcesso();
         const QString chi = processo.utente + u'\n' + processo.postazione;
         // Who claims, for the refusal another program may have to show.
         if (chi != m_chi) {
-            Scrivi(QStringLiteral("UPDATE SessioniAzienda SET Utente = ?, Postazione = ? WHERE IdSessione = ?"),
+            Esegui(QStringLiteral("UPDATE SessioniAzienda SET Utente = ?, Postazione = ? WHERE IdSessione = ?"),
                    {processo.utente, processo.postazione, m_id});
             scritto = chi;
         }
@@ -182,7 +222,7 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
                            "IS NULL"),
             {chiave, m_id});
         if (titolare.isEmpty()) {
-            Scrivi(QStringLiteral("INSERT OR IGNORE INTO PreseSessioni (Chiave, IdSessione) VALUES (?, ?)"),
+            Esegui(QStringLiteral("INSERT OR IGNORE INTO PreseSessioni (Chiave, IdSessione) VALUES (?, ?)"),
                    {chiave, m_id});
         } else {
             altra = AltraSessione{.utente = titolare.value(0).toString(),
@@ -196,10 +236,11 @@ std::optional<AltraSessione> SessioneAzienda::Prendi(const QString& chiave)
 
 void SessioneAzienda::Lascia(const QString& chiave)
 {
-    if (!Registrata() || Terminata()) return;
+    // A session never written holds no claim: Prendi writes it first.
+    if (m_riga == Riga::DaScrivere || Terminata()) return;
     try {
         m_connessione.InTransazioneDiServizio([&] {
-            Scrivi(QStringLiteral("DELETE FROM PreseSessioni WHERE Chiave = ? AND IdSessione = ?"), {chiave, m_id});
+            Esegui(QStringLiteral("DELETE FROM PreseSessioni WHERE Chiave = ? AND IdSessione = ?"), {chiave, m_id});
         });
     } catch (const std::exception& errore) {
         qWarning("Presa non tolta dall'azienda: %s", errore.what());

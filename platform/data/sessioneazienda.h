@@ -27,8 +27,8 @@ struct AltraSessione {
 // The session of one opening of a company file (SQLite) by a program that
 // may write it: a row of SessioniAzienda named by an identifier no other
 // opening on any computer has, with the name of the program's presence entry
-// (presenzapropria.h), written when the company is opened and removed when
-// it is closed.
+// (presenzapropria.h) and who works in the program (processopresente.h),
+// written when the company is opened and removed when it is closed.
 //
 // It is the fence of a program the others took for ended while it still ran
 // (recinto.h). A program that takes over what another may still be doing
@@ -43,6 +43,20 @@ struct AltraSessione {
 // sessions before the entries, in one transaction that no opening can enter:
 // a session still opening is never taken for ended.
 //
+// An opening never waits for another program's write to record its session:
+// while another program holds the company's write lock for longer than a
+// moment (a long job, a purge in one transaction), the row is recorded
+// instead inside the opening's first write transaction, right after that
+// transaction began as a writer and the program found its own entry there and
+// on time (Verifica), and before anything else is written. That first write
+// waits for the other program's write for as long as it lasts
+// (AttesaSenzaLimite), saying so; an opening that only reads never waits.
+// The fence holds for a session recorded so: the program has written
+// nothing in the company before that transaction, so a take-over that
+// committed earlier, without seeing the session, took over nothing of its;
+// one that comes later reads the session, recorded after the entry, as it
+// reads any other.
+//
 // A company that lacks the table (made by an earlier version and not yet
 // upgraded) records no session: nothing is fenced there.
 class SessioneAzienda : public VerificaScritture {
@@ -52,8 +66,9 @@ public:
     // program's entry (none where it could not be written: any take-over then
     // ends the session), `rete` whether the file is reached through a network
     // folder (the company then records it: AperturaInRete). Rows of sessions
-    // ended more than a day ago go. Raises ErroreRuntime when the row cannot
-    // be written.
+    // ended more than a day ago go. While another program writes, the row is
+    // left to the first write transaction (see above). Raises ErroreRuntime
+    // when the row cannot be written.
     SessioneAzienda(Connessione& connessione, std::shared_ptr<PresenzaPropria> voce, bool rete);
     // Removes the session's row and its claims, unless it was ended; never raises.
     ~SessioneAzienda() override;
@@ -62,13 +77,21 @@ public:
 
     // Whether the company records sessions: false where it lacks the table.
     bool Registrata() const { return !m_id.isEmpty(); }
+    // Whether the session's row is in the company, committed.
+    bool Scritta() const { return m_riga == Riga::Scritta; }
     // Before a write, without reading the company: raises the fence's error
     // when the program is known to have been taken for ended (its entry told
     // it, or a check found its session ended).
     void PrimaDiScrivere() override;
     // Inside the write transaction just begun on the connection: raises the
-    // fence's error when the session was ended or its row is gone.
+    // fence's error when the session was ended or its row is gone. Where the
+    // row is not yet written, writes it, unless the program's entry is gone
+    // or late (the fence's error then).
     void Verifica() override;
+    // True while the row is not yet written.
+    bool AttesaSenzaLimite() const override { return Registrata() && m_riga != Riga::Scritta; }
+    // Whether the entry of another program is there, not yet found stale.
+    bool AltriAlLavoro() override;
     // Commits, in a transaction of its own, that every other session whose
     // program's presence entry is gone or judged stale has ended. Raises
     // ErroreRuntime when the entries cannot be read or the company written.
@@ -83,19 +106,27 @@ public:
     bool Terminata() const;
 
 private:
+    // Where the session's row stands: not written, written in the
+    // transaction still open (gone again should it be rolled back), committed.
+    enum class Riga { DaScrivere, InTransazione, Scritta };
+
+    // Writes the session's row, in the write transaction open on the connection.
+    void Scrivi();
     void TerminaAbbandonateQui();
     // The other programs' entries, read now.
     QList<AltraPresenza> Altre();
     void AttendiVociDecise();
     // The names of the presence entries of the programs that run, this one's included.
     QStringList VociVive();
-    long Scrivi(const QString& sql, const QList<QVariant>& valori);
+    long Esegui(const QString& sql, const QList<QVariant>& valori);
 
     Connessione& m_connessione;
     std::shared_ptr<PresenzaPropria> m_voce;
     QString m_cartella;                              // the folder of the entries
     std::unique_ptr<OsservatorePresenze> m_lettore;  // the reader of the entries where the program has none
     QString m_id;
+    bool m_rete = false;
+    Riga m_riga = Riga::DaScrivere;
     bool m_terminata = false;
     QString m_chi;  // the user and workstation last written in the row
 };

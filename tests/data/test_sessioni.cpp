@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
@@ -189,6 +190,78 @@ TEST_F(Sessioni, LaPresaTerminaSoloLeSessioniSenzaVoce)
     EXPECT_FALSE(db.ProgrammaTerminato(conn));
     Scrivi(db, conn, 1, 1, 1);
     db.ChiudiConnessione(conn);
+}
+
+// An opening made while another program held the write lock records its
+// session with its first write transaction instead, and only there: a first
+// transaction rolled back takes the row with it and the next one writes it;
+// a program taken for ended before its first write (its entry removed by
+// another) writes nothing, not even its row; a first write still waiting
+// when no other program is seen at work (the lock held by no program of
+// this system) ends with the busy error after the busy timeout.
+TEST_F(Sessioni, UnaSessioneRegistrataAllaPrimaScritturaRispettaIlRecinto)
+{
+    // The company opened while another connection holds the write lock: the session waits for the first write.
+    const auto ApriDuranteUnaScrittura = [this](DbAzienda& db) {
+        QSqlDatabase altra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scrittrice"));
+        altra.setDatabaseName(File());
+        EXPECT_TRUE(altra.open());
+        EXPECT_TRUE(QSqlQuery(altra).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QElapsedTimer tempo;
+        tempo.start();
+        const QString conn = db.ApriConnessione(File());
+        EXPECT_LT(tempo.elapsed(), 8000);
+        EXPECT_TRUE(Righe().isEmpty());
+        return std::make_pair(conn, altra);
+    };
+    const auto Chiudi = [](QSqlDatabase& altra) {
+        QSqlQuery(altra).exec(QStringLiteral("ROLLBACK"));
+        altra.close();
+        altra = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("scrittrice"));
+    };
+    {
+        DbAzienda db;
+        auto [conn, altra] = ApriDuranteUnaScrittura(db);
+        Chiudi(altra);
+        db.BeginTrans(conn);
+        db.EseguiConValori(conn, QStringLiteral("INSERT INTO Movimenti (Numero, Testo) VALUES (?, ?)"),
+                           {1, QStringLiteral("annullata")});
+        EXPECT_EQ(Righe().size(), 0);
+        db.Rollback(conn);
+        EXPECT_TRUE(Righe().isEmpty());
+        Scrivi(db, conn, 2, 1, 1);
+        EXPECT_EQ(Righe().size(), 1);
+        EXPECT_EQ(Movimenti(), 1);
+        db.ChiudiConnessione(conn);
+        EXPECT_TRUE(Righe().isEmpty());
+    }
+    {
+        const PeriodoPresenzeSimulato periodo(50);
+        DbAzienda db;
+        auto [conn, altra] = ApriDuranteUnaScrittura(db);
+        Chiudi(altra);
+        const QString cartella = PresenzaPropria::Cartella(File());
+        for (const QString& voce : QDir(cartella).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(cartella + u'/' + voce));
+        EXPECT_EQ(ErroreDi([&] { Scrivi(db, conn, 10, 1, 1); }), ErroriDb::ProgrammaTerminato);
+        EXPECT_TRUE(db.ProgrammaTerminato(conn));
+        EXPECT_TRUE(Righe().isEmpty());
+        EXPECT_EQ(Movimenti(), 1);
+        db.ChiudiConnessione(conn);
+    }
+    {
+        DbAzienda db;
+        auto [conn, altra] = ApriDuranteUnaScrittura(db);
+        QElapsedTimer tempo;
+        tempo.start();
+        EXPECT_EQ(ErroreDi([&] { Scrivi(db, conn, 20, 1, 1); }), ErroriDb::DatiBloccati);
+        EXPECT_GE(tempo.elapsed(), 4500);
+        Chiudi(altra);
+        Scrivi(db, conn, 20, 1, 1);
+        EXPECT_EQ(Righe().size(), 1);
+        db.ChiudiConnessione(conn);
+    }
 }
 
 // Claims recorded in the company: another live session's claim refuses,
