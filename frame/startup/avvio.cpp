@@ -2,6 +2,7 @@
 
 #include "frame/config/configurazione.h"
 #include "frame/core/globali.h"
+#include "frame/forms/attesascrittura.h"
 #include "frame/forms/forms.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/risvid.h"
@@ -19,6 +20,7 @@
 #include "frame/startup/parametriavvio.h"
 #include "frame/startup/sorveglianzaazienda.h"
 #include "frame/upgrade/pezziazienda.h"
+#include "platform/data/connessione.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/processopresente.h"
 #include "platform/decoder/velaiutodecoddb.h"
@@ -261,6 +263,9 @@ bool AvvioProgramma(long segmento)
     gsIdMenu = opzioni.idMenu;
     gsKeyPrg = opzioni.chiavePrg;
     gsKeySecPrg = opzioni.chiaveSecPrg;
+
+    // A write that waits for another program says so in the progress window.
+    ImpostaAvvisoAttesaScrittura(&AvvisaAttesaScrittura);
 
     // The close unloads the main form; RilasciaOggettiAvvio deletes one left loaded.
     ggFrmPrincipale = new FrmPrincipale;

@@ -1,3 +1,4 @@
+#include "frame/forms/attesascrittura.h"
 #include "frame/forms/frmerraggmov.h"
 #include "frame/forms/frminelab.h"
 #include "platform/progress/avanzelab.h"
@@ -98,6 +99,33 @@ TEST(AvanzElab, DisegnaMentreIlLavoroProcede)
     avanz.Avanza(1);
     EXPECT_GT(disegni.volte, primaDelLavoro) << "la finestra non si e' ridisegnata durante il lavoro";
     avanz.Chiudi(true);
+}
+
+// A write that waits for another program says so in the progress window:
+// over a job's open window, whose line comes back after the wait, and in the
+// window opened for the wait alone, closed after it.
+TEST(AvanzElab, LAttesaDiUnaScritturaSiVedeNellaFinestra)
+{
+    QWidget* finestra = frmInElab();
+    QLabel* riga = Figlio<QLabel>(finestra, "LabMsgElab");
+    AvvisaAttesaScrittura(true);
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(riga->text(), QStringLiteral("Attesa che un altro programma finisca di scrivere…"));
+    AvvisaAttesaScrittura(true);
+    AvvisaAttesaScrittura(false);
+    EXPECT_FALSE(finestra->isVisible());
+
+    AvanzElab lavoro;
+    lavoro.ImpostaForm(frmInElab());
+    lavoro.Avvia(10, QStringLiteral("Cancellazione Fatture in corso"));
+    AvvisaAttesaScrittura(true);
+    EXPECT_EQ(riga->text(), kTestoAttesaScrittura);
+    AvvisaAttesaScrittura(false);
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(riga->text(), QStringLiteral("Cancellazione Fatture in corso"));
+    AvvisaAttesaScrittura(false);
+    EXPECT_EQ(riga->text(), QStringLiteral("Cancellazione Fatture in corso"));
+    lavoro.Chiudi(true);
 }
 
 TEST(FrmErrAggMov, ProseguiTornaAlMotore)
