@@ -22,7 +22,6 @@
 #include "platform/data/connessione.h"
 #include "platform/data/presenzafile.h"
 #include "platform/data/presenzapropria.h"
-#include "platform/data/processopresente.h"
 #include "platform/util/errore.h"
 #include "tests/support/programmafiglio.h"
 
@@ -51,7 +50,8 @@ int main(int argc, char** argv)
     ProgrammaFiglio programma(argc, argv);
     if (programma.Argomenti().size() < 2) return 2;
     const long numero = programma.Argomento(1).toLong();
-    ImpostaUtenteEPostazione(QStringLiteral("UTENTE %1").arg(numero), QStringLiteral("POSTAZIONE-%1").arg(numero));
+    programma.Menu().utente = QStringLiteral("UTENTE %1").arg(numero);
+    programma.Menu().idPostazione = QStringLiteral("POSTAZIONE-%1").arg(numero);
     bool inAttesa = false;
     ImpostaAvvisoAttesaScrittura([&inAttesa](bool attesa) {
         if (attesa == inAttesa) return;
