@@ -21,12 +21,14 @@ ErroreRuntime ErroreProgrammaTerminato()
     const int millisecondi = kPeriodiPresenzaFerma * PeriodoPresenze();
     QString secondi = QString::number(millisecondi / 1000.0, 'f', millisecondi % 1000 == 0 ? 0 : 1);
     secondi.replace(u'.', u',');
+    // No source: it would be shown after the text (" - ..."), which must end
+    // with what the user is to do.
     return ErroreRuntime(ErroriDb::ProgrammaTerminato,
-                         QStringLiteral("Il programma è rimasto fermo per più di %1 secondi e per gli altri programmi "
-                                        "risulta terminato: i suoi lavori possono essere stati ripresi altrove. Non "
-                                        "scrive più nulla nell'azienda, che va riaperta.")
-                             .arg(secondi),
-                         QStringLiteral("Presenze"));
+                         QStringLiteral("Il programma è rimasto fermo, o la cartella condivisa dell'azienda non ha "
+                                        "risposto: dopo %1 secondi senza segni di vita gli altri programmi lo "
+                                        "considerano terminato e possono riprenderne i lavori. Non scrive più "
+                                        "nulla nell'azienda e si chiude: aprire di nuovo il lavoro dal menu.")
+                             .arg(secondi));
 }
 
 bool RecintoAttivo()

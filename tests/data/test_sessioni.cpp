@@ -154,7 +154,9 @@ TEST_F(Sessioni, UnaSessioneTerminataNonScrivePiuNulla)
         } catch (const ErroreRuntime& errore) {
             EXPECT_EQ(errore.numero(), ErroriDb::ProgrammaTerminato);
             EXPECT_EQ(errore.descrizione(), ErroreProgrammaTerminato().descrizione());
-            EXPECT_TRUE(errore.descrizione().contains(QStringLiteral("risulta terminato")));
+            EXPECT_TRUE(errore.descrizione().endsWith(QStringLiteral(": aprire di nuovo il lavoro dal menu.")))
+                << errore.descrizione().toStdString();
+            EXPECT_EQ(errore.fonte(), QString()) << "la fonte si mostrerebbe dopo il testo";
         }
         EXPECT_TRUE(db.ProgrammaTerminato(conn));
         EXPECT_EQ(ErroreDi([&] { db.BeginTrans(conn); }), ErroriDb::ProgrammaTerminato);
