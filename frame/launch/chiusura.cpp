@@ -6,11 +6,14 @@
 #include "frame/launch/attivamenu.h"
 #include "frame/launch/frmprincipale.h"
 #include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
 #include "platform/menu/menuclient.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -18,6 +21,8 @@ const QString kAiuto = QStringLiteral("Aiuto");
 bool s_programmaChiuso = false;
 bool s_chiusuraInCorso = false;
 bool s_fineConErrore = false;
+// Set by FineSenzaAgire: no close of the ordinary kind runs any more.
+bool s_fineSenzaAgire = false;
 
 bool StessoTitolo(const QWidget* form, const QString& titolo)
 {
@@ -43,6 +48,13 @@ void ScaricaFormPrincipale()
     p->deleteLater();
     s_programmaChiuso = true;
     QCoreApplication::quit();
+}
+
+// Ends the process as it stands, with what was printed flushed.
+[[noreturn]] void EsciSubito()
+{
+    std::fflush(nullptr);
+    std::_Exit(CodiceUscita());
 }
 
 bool PreparaChiusuraForms()
@@ -75,6 +87,38 @@ void SegnaFineConErrore()
 int CodiceUscita()
 {
     return s_fineConErrore ? 1 : 0;
+}
+
+[[noreturn]] void FineSenzaAgire(const ErroreRuntime& motivo)
+{
+    SegnaFineConErrore();
+    // Called again while the first call waits (its message, the menu): end at once.
+    if (s_fineSenzaAgire) EsciSubito();
+    s_fineSenzaAgire = true;
+    // A command being served when the watch found the program ended never resumes either.
+    if (ggMenuClient) ggMenuClient->ImpostaGestoreComando({});
+    if (ggFrmPrincipale) {
+        ggFrmPrincipale->timChiudi.stop();
+        ggFrmPrincipale->TimVarie.stop();
+    }
+    // Hiding a dialog ends its event loop, which returns only once this call
+    // has: never.
+    for (QWidget* finestra : QApplication::topLevelWidgets())
+        if (finestra->isVisible()) finestra->hide();
+    MsgErrore(motivo);
+    if (ggMenuClient) {
+        for (QWidget* form : FormsCaricate()) {
+            auto* job = qobject_cast<JobForm*>(form);
+            if (!job || job->osKeySec.isEmpty()) continue;
+            try {
+                ggMenuClient->FineChiaveSec(job->osKeySec);
+            } catch (const ErroreRuntime&) {
+                // The menu learns of the end from the closed link as well.
+            }
+        }
+        ScollegaMenu();
+    }
+    EsciSubito();
 }
 
 void AzzeraStatoChiusura()
@@ -116,6 +160,7 @@ void RitornaAChiamante(const QString& chiave, const QString& chiaveSec, const QS
 
 void ChiudiProgramma(bool subito)
 {
+    if (s_fineSenzaAgire) return;
     if (!ggFrmPrincipale) {
         if (!s_programmaChiuso) MsgBox(QStringLiteral("Non riesco a chiudere il programma"));
         return;
@@ -129,6 +174,7 @@ void ChiudiProgramma(bool subito)
 
 bool ChiudiSubito()
 {
+    if (s_fineSenzaAgire) return true;
     if (!ggFrmPrincipale) return true;
     ggFrmPrincipale->oiChiudi = 0;
     ggFrmPrincipale->oiTmpAttesa = 100;
@@ -139,7 +185,7 @@ bool ChiudiSubito()
 void timChiudi_Timer()
 {
     FrmPrincipale* p = ggFrmPrincipale;
-    if (!p) return;
+    if (!p || s_fineSenzaAgire) return;
     p->timChiudi.stop();
     const int tipo = p->oiChiudi;
     if (TentaChiusura(p->oiChiudi) || !ggFrmPrincipale) return;

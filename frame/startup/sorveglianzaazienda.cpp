@@ -1,7 +1,6 @@
 #include "frame/startup/sorveglianzaazienda.h"
 
 #include "frame/launch/chiusura.h"
-#include "frame/messages/msgerrori.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recinto.h"
 
@@ -22,6 +21,5 @@ void SorveglianzaAzienda::Controlla()
 {
     if (!m_db.Aperta(m_connessione) || !m_db.ProgrammaTerminato(m_connessione)) return;
     m_timer.stop();
-    MsgErrore(ErroreProgrammaTerminato());
-    ChiudiProgramma(false);
+    FineSenzaAgire(ErroreProgrammaTerminato());
 }

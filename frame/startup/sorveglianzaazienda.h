@@ -9,9 +9,11 @@ class DbAzienda;
 // Watches, from the program's event loop, whether the others took this
 // program for ended on its company (DbAzienda::ProgrammaTerminato: it stalled
 // longer than its presence entry allows, and another program may have taken
-// its jobs over). Then it says so once and closes the program: it writes
-// nothing more there, and a job still open in it could only fail. A job at
-// work in the meantime meets the same refusal at its next write.
+// its jobs over). Then the program stops at once (FineSenzaAgire): whatever
+// question or window is open closes without acting, the fence's message is
+// shown, and the process ends with a code that is not 0, as a kill would
+// leave it. A job at work in the meantime meets the same refusal at its next
+// write, and the program stops as soon as its event loop runs.
 class SorveglianzaAzienda : public QObject {
     Q_OBJECT
 public:

@@ -1,0 +1,87 @@
+// The program with the recovery dialogs, as the menu launches it, with a
+// hand that leaves the recovery's question open: once a recovery dialog is
+// open it presses comOk on the list's current row, and the question that
+// follows is shown in the real message dialog, where nobody answers it. It
+// prints "cardello domanda aperta [title]: text" when the question shows and
+// "cardello domanda chiusa [title]: text -> button" if it ever returns. Every
+// other message is printed and answered at once, as the program without a
+// screen does; a notice of the system box also prints the windows still
+// visible when it shows ("cardello finestre visibili: ...", "nessuna" for
+// none).
+#include "frame/dialogs/servizio_reale.h"
+#include "frame/forms/jobform.h"
+#include "frame/messages/servizio_messaggi.h"
+#include "frame/messages/titolo_applicazione.h"
+#include "frame/startup/eseguicardello.h"
+#include "jobs/recovery/registraripristini.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void Stampa(const QString& riga)
+{
+    QString testo = riga;
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")).replace(u'\n', QStringLiteral(" | "));
+    std::fprintf(stderr, "cardello %s\n", qPrintable(testo));
+    std::fflush(stderr);
+}
+
+class DomandaAperta : public ServizioMessaggi {
+public:
+    int MostraMsgCom(const RichiestaMsgCom& r) override
+    {
+        const QString titolo = r.pvTitolo.value_or(TitoloApplicazione());
+        if (!r.pvCom2) {
+            Stampa(QStringLiteral("messaggio [%1]: %2 -> %3").arg(titolo, r.psLabel, r.psCom1));
+            return 1;
+        }
+        Stampa(QStringLiteral("domanda aperta [%1]: %2").arg(titolo, r.psLabel));
+        const int risposta = m_reale.MostraMsgCom(r);
+        Stampa(QStringLiteral("domanda chiusa [%1]: %2 -> %3").arg(titolo, r.psLabel).arg(risposta));
+        return risposta;
+    }
+    int MostraMsgBox(const QString& testo, int, int, const QString& titolo) override
+    {
+        QStringList visibili;
+        for (const QWidget* finestra : QApplication::topLevelWidgets())
+            if (finestra->isVisible())
+                visibili << (finestra->objectName().isEmpty() ? QString::fromLatin1(finestra->metaObject()->className())
+                                                              : finestra->objectName());
+        Stampa(QStringLiteral("finestre visibili: %1")
+                   .arg(visibili.isEmpty() ? QStringLiteral("nessuna") : visibili.join(QStringLiteral(", "))));
+        Stampa(QStringLiteral("messaggio [%1]: %2 -> Ok").arg(titolo, testo));
+        return RispOk;
+    }
+    QString MostraInputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString MostraSceltaCartella(const QString&) override { return {}; }
+
+private:
+    ServizioMessaggiReale m_reale;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return EseguiCardello(argc, argv, [] {
+        RegistraRipristini();
+        static DomandaAperta utente;
+        auto* attesa = new QTimer(qApp);
+        QObject::connect(attesa, &QTimer::timeout, attesa, [attesa] {
+            for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                auto* form = qobject_cast<JobForm*>(finestra);
+                if (!form || !form->isVisible() || form->oiLoadOk() != 1) continue;
+                attesa->stop();
+                ImpostaServizioMessaggi(&utente);
+                form->findChild<QAbstractButton*>(QStringLiteral("comOk"))->click();
+                return;
+            }
+        });
+        attesa->start(50);
+    });
+}
