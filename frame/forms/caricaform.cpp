@@ -9,7 +9,8 @@
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/jobform.h"
 #include "frame/forms/splash.h"
-#include "platform/data/erroridb.h"
+#include "frame/messages/msgcom.h"
+#include "frame/messages/msgerrori.h"
 #include "platform/util/errore.h"
 #include "platform/util/utilcomuni.h"
 
@@ -26,21 +27,6 @@ void ApplicaColori(JobForm& form, const QString& daNonColorare)
     }
 }
 
-// Every job writes the company, its journal at least: a company that cannot
-// be written is told as the window opens, before any question, and the load
-// fails, which ends the job.
-void ControllaAziendaScrivibile()
-{
-    if (!ggDb || gsNomeConn.isEmpty()) return;
-    const QString motivo = MotivoSolaLettura(ContestoAzienda::Corrente());
-    if (motivo.isEmpty()) return;
-    throw ErroreRuntime(ErroriDb::SolaLettura,
-                        QStringLiteral("L'azienda non può essere modificata: %1.\r\nIl lavoro si potrà eseguire "
-                                       "quando l'azienda si potrà modificare.")
-                            .arg(motivo),
-                        QStringLiteral("CaricaForm"));
-}
-
 }  // namespace
 
 void CaricaForm(JobForm& form, bool controlloSolaLettura, bool senzaSplash, bool scala,
@@ -52,7 +38,6 @@ void CaricaForm(JobForm& form, bool controlloSolaLettura, bool senzaSplash, bool
     // commands, and one may have the window announce itself.
     const QString titolo = form.windowTitle();
     form.setWindowTitle(TitoloForm(titolo));
-    ControllaAziendaScrivibile();
     if (!senzaSplash) MostraSplashCaricamento(titolo);
     form.ImpostaKeyPreview(true);
     if (controlloSolaLettura) {
@@ -76,4 +61,23 @@ void FineCaricaForm(JobForm& form, bool tieniSplash, bool scala, const QList<Sel
         double fattore = -2;
         AdattaFormRisVid(&form, false, fattore, extra);
     }
+}
+
+bool ControllaAziendaScrivibile(const QString& seguito)
+{
+    if (!ggDb || gsNomeConn.isEmpty()) return true;
+    QString motivo;
+    try {
+        motivo = MotivoSolaLettura(ContestoAzienda::Corrente());
+    } catch (const ErroreRuntime& errore) {
+        // Not knowing whether the company can be written, the run does not start.
+        MsgErrfrm(errore);
+        return false;
+    }
+    if (motivo.isEmpty()) return true;
+    msgCom({.psLabel = QStringLiteral("L'azienda non può essere modificata: %1.\r\n%2")
+                           .arg(motivo, seguito.isEmpty() ? QStringLiteral("Il lavoro si potrà eseguire quando "
+                                                                           "l'azienda si potrà modificare.")
+                                                          : seguito)});
+    return false;
 }

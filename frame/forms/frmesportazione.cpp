@@ -153,6 +153,12 @@ FrmEsportazione::FrmEsportazione(Impostazioni impostazioni) : m_imp(std::move(im
     QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
                                                 {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
     connect(findChild<QPushButton*>(QStringLiteral("comOk")), &QPushButton::clicked, this, [this] {
+        // A first extraction marks what it exports; a re-extraction only reads the company.
+        if (m_tipoEstra->currentIndex() == 0
+            && !ControllaAziendaScrivibile(QStringLiteral(
+                "L'estrazione si potrà eseguire quando l'azienda si potrà modificare; la riestrazione dei dati già "
+                "scaricati, che non modifica l'azienda, si può eseguire anche ora.")))
+            return;
         ControllaCampoConFuoco();
         try {
             if (Controlla()) Esegui();

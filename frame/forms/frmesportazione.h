@@ -22,6 +22,9 @@ class QWidget;
 // with "Cambia" (`ComOpz`) kept in the INI, `comOk` and `ComAnnulla`; the
 // field checks in their order with their messages, and the end of a run: a
 // first extraction closes the job, a re-extraction stays open set to append.
+// A re-extraction marks nothing and so runs on a company that cannot be
+// written too; there a first extraction is refused as "&Ok" is pressed,
+// before the checks of the fields.
 class FrmEsportazione : public JobForm {
     Q_OBJECT
 public:

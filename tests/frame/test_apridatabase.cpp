@@ -206,9 +206,10 @@ TEST_F(ApriDb, UnaSezioneRipetutaSiSegnalaPrimaDiAprireLAzienda)
         << messaggi.Mostrati().at(2).testo.toStdString();
 }
 
-// A company that cannot be written is told as soon as a job's window opens,
-// before any question: the window does not load and the job ends.
-TEST_F(ApriDb, UnAziendaCheNonSiPuoModificareLoDiceAllAperturaDelLavoro)
+// A job's window opens on a company that cannot be written, as on any
+// other, without a message: what refuses is a run that writes, when it is
+// asked for.
+TEST_F(ApriDb, UnAziendaCheNonSiPuoModificareApreLaFinestraDelLavoro)
 {
     Scrivi(QStringLiteral("velmar.ini"),
            QStringLiteral("[Parametri Generali]\nOrdIniDBase=base.ini\n[Base]\nDirDB=dati\n"));
@@ -219,15 +220,12 @@ TEST_F(ApriDb, UnAziendaCheNonSiPuoModificareLoDiceAllAperturaDelLavoro)
     LanciaForm(QStringLiteral("frmCancFat"), true, QStringLiteral("K1"), QString(), QStringLiteral("K9"),
                QStringLiteral("p1"));
     ggDb = nullptr;
-    EXPECT_EQ(FormJob(QStringLiteral("frmCancFat")), nullptr);
+    JobForm* form = FormJob(QStringLiteral("frmCancFat"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->oiLoadOk(), 1);
     EXPECT_TRUE(messaggi.Mostrati().isEmpty());
-    const QStringList segnalazioni = menu->Chiamate(QStringLiteral("EseguiFunzione"));
-    ASSERT_EQ(segnalazioni.size(), 1);
-    EXPECT_TRUE(segnalazioni.first().startsWith(QStringLiteral("EseguiFunzione|MsgBox|Tutti|Lavoro di prova")));
-    EXPECT_TRUE(segnalazioni.first().endsWith(
-        QStringLiteral("\r\nErrore(3027): L'azienda non può essere modificata: il file dell'azienda è aperto in sola "
-                       "lettura.\r\nIl lavoro si potrà eseguire quando l'azienda si potrà modificare. - CaricaForm")))
-        << segnalazioni.first().toStdString();
+    EXPECT_TRUE(menu->Chiamate(QStringLiteral("EseguiFunzione")).isEmpty())
+        << menu->Chiamate(QStringLiteral("EseguiFunzione")).join(u'|').toStdString();
 }
 
 }  // namespace

@@ -279,6 +279,7 @@ void FrmCaricDdt::LasciaDaCaricare(const QList<EsitoFileDdt>& esiti)
 void FrmCaricDdt::comOk_Click()
 {
     if (m_statoElab != Inattivo) return;
+    if (!ControllaAziendaScrivibile()) return;
     AbilDisab(false);
     QList<EsitoFileDdt> esiti;
     try {

@@ -270,6 +270,8 @@ std::optional<QDate> FrmScarDdt::Controlla()
 void FrmScarDdt::comOk_Click()
 {
     if (m_inCorso) return;
+    // The run marks the DDTs it writes.
+    if (!ControllaAziendaScrivibile()) return;
     try {
         if (const std::optional<QDate> fino = Controlla()) Esegui(*fino);
     } catch (const ErroreRuntime& errore) {

@@ -86,6 +86,7 @@ void FrmCancellazione::Pulsanti(QGridLayout* griglia, int riga)
     QHBoxLayout* pulsanti = RigaPulsanti(this, {{QStringLiteral("comOk"), QStringLiteral("&Ok")},
                                                 {QStringLiteral("ComAnnulla"), QStringLiteral("&Annulla")}});
     connect(findChild<QPushButton*>(QStringLiteral("comOk")), &QPushButton::clicked, this, [this] {
+        if (!ControllaAziendaScrivibile()) return;
         ControllaCampoConFuoco();
         if (AnniNumerici()) comOk_Click();
     });

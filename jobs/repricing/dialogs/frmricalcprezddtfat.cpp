@@ -335,6 +335,7 @@ SelezioneRicalcolo FrmRicalcPrezDdtFat::Selezione() const
 
 void FrmRicalcPrezDdtFat::comOk_Click()
 {
+    if (!ControllaAziendaScrivibile()) return;
     ControllaCampoConFuoco();
     if (!ControllaBlocco(0) || !ControllaBlocco(200)) return;
     if (msgCom({.psLabel = QStringLiteral("Confermare ricalcolo dei prezzi"),
