@@ -15,6 +15,7 @@
 #include "tests/support/messaggi_scriptati.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -98,6 +99,16 @@ TEST_F(FrmScAnTenVenTest, ScaricaLeTabelleSpuntateERestaAperto)
     EXPECT_EQ(Files(), QStringList({"ANACLI.007", "ANAPRO.007", "SIATAB.007"}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(chiuse.isEmpty());
+
+    // A second run from the same window replaces the files. Between the two
+    // the program's event loop deletes what the first run left to it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Controllo<QCheckBox>(QStringLiteral("CheScaListini"))->setChecked(true);
+    Premi(QStringLiteral("comOk"));
+    EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Elaborazione terminata")))
+        << msg.Ultimo().testo.toStdString();
+    EXPECT_EQ(Files(), QStringList({"ANACLI.007", "ANAPRO.007", "ARTLIS.007", "SIATAB.007"}));
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(FrmScAnTenVenTest, NuovaCartellaConservataNelFileIni)

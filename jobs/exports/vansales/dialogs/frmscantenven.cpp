@@ -7,6 +7,7 @@
 #include "frame/forms/colori.h"
 #include "frame/forms/controlli.h"
 #include "frame/forms/forms.h"
+#include "frame/forms/frminelab.h"
 #include "frame/forms/impostazioni_form.h"
 #include "frame/forms/tasti.h"
 #include "frame/forms/twip.h"
@@ -212,7 +213,10 @@ void FrmScAnTenVen::comOk_Click()
                                             .partite = m_partite->isChecked(),
                                             .listini = m_listini->isChecked(),
                                             .siaTab = m_siaTab->isChecked()};
-    AvanzamentoFinestra avanzamento(m_finestraAvanzamento);
+    // The program's progress window, which lives as long as the program: one
+    // made for the run is deleted once the run closes it, and a second run
+    // from this window would get it back deleted.
+    AvanzamentoFinestra avanzamento(frmInElab());
     ScaricoTentataVendita run(ContestoAzienda::Corrente(), msListinoPrinc, avanzamento);
     Clessidra(true);
     run.Esegui(selezione);

@@ -48,5 +48,4 @@ private:
     QString msDirScarico;
     QString msDirScaricoPrec;
     QString msListinoPrinc;
-    QWidget* m_finestraAvanzamento = nullptr;
 };
