@@ -42,7 +42,8 @@ struct VoceGiornale;
 // of two workstations differ), and the recovery asks before acting. A
 // company file that this program can only read keeps neither marks nor an
 // entry (it writes nothing to recover): the same rule tells its recent rows.
-// The marks are kept for the program's main thread.
+// The marks are kept for the program's main thread. The rules of the programs
+// that share a company file: docs/recinto.md.
 
 enum class VitaLavoro {
     Ferma,    // no other program runs it: it can be recovered

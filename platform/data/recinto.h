@@ -10,7 +10,8 @@
 // longer than its presence entry allows): the others may have recovered its
 // jobs, so it writes nothing more to that company. Its presence entry tells
 // it first (presenzapropria.h); its session in the company tells it for sure
-// (sessioneazienda.h).
+// (sessioneazienda.h). The rules of the programs that share a company file:
+// docs/recinto.md.
 
 // The error of every write refused by the fence, in Italian, naming how long
 // a program may stay still before the others take it for ended.

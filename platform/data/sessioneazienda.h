@@ -58,7 +58,8 @@ struct AltraSessione {
 // reads any other.
 //
 // A company that lacks the table (made by an earlier version and not yet
-// upgraded) records no session: nothing is fenced there.
+// upgraded) records no session: nothing is fenced there. The rules of the
+// programs that share a company file: docs/recinto.md.
 class SessioneAzienda : public VerificaScritture {
 public:
     // Records the session on `connessione`, just opened on a company file
