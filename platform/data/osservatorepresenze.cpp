@@ -217,19 +217,30 @@ QList<AltraPresenza> OsservatorePresenze::Ultime() const
 
 QList<AltraPresenza> OsservatorePresenze::Decise(const std::function<bool(const AltraPresenza&)>& rilevante)
 {
+    return Attendi(rilevante, false);
+}
+
+QList<AltraPresenza> OsservatorePresenze::TutteDecise()
+{
+    return Attendi([](const AltraPresenza&) { return true; }, true);
+}
+
+QList<AltraPresenza> OsservatorePresenze::Attendi(const std::function<bool(const AltraPresenza&)>& rilevante,
+                                                  bool tutte)
+{
+    const auto decisa = [](const AltraPresenza& a) { return a.viva || a.senzaBlocchiComuni; };
     for (;;) {
         QList<AltraPresenza> rilevanti;
         int attesa = kPeriodoMassimo;
-        const auto decisa = [](const AltraPresenza& a) { return a.viva || a.senzaBlocchiComuni; };
-        bool unaDecisa = false;
         for (const AltraPresenza& altra : Leggi()) {
             if (!rilevante(altra)) continue;
-            unaDecisa = unaDecisa || decisa(altra);
             rilevanti.append(altra);
             attesa = std::min(attesa, altra.contenuto.leggibile ? altra.contenuto.periodo : kPeriodoIgnoto);
         }
-        if (rilevanti.isEmpty()) return {};
-        if (unaDecisa) {
+        const bool basta = rilevanti.isEmpty()
+                           || (tutte ? std::all_of(rilevanti.begin(), rilevanti.end(), decisa)
+                                     : std::any_of(rilevanti.begin(), rilevanti.end(), decisa));
+        if (basta) {
             std::stable_partition(rilevanti.begin(), rilevanti.end(), decisa);
             return rilevanti;
         }

@@ -90,6 +90,11 @@ public:
     // is left (the undecided ones then stale): the decided ones first. Waits
     // at most until the undecided ones would be stale. Raises as Leggi.
     QList<AltraPresenza> Decise(const std::function<bool(const AltraPresenza&)>& rilevante);
+    // Every other entry, read again until each one is decided (alive, of a
+    // way without locks in common, or gone as stale): what a take-over
+    // needs before it tells the ended programs from the running ones. Waits
+    // at most until the undecided ones would be stale. Raises as Leggi.
+    QList<AltraPresenza> TutteDecise();
 
 private:
     struct Osservata {
@@ -97,6 +102,11 @@ private:
         std::chrono::steady_clock::time_point da;
         bool cambiata = false;
     };
+
+    // The entries that `rilevante` selects, read again until one of them is
+    // decided (all of them, with `tutte`) or none is left: the one wait of
+    // Decise and TutteDecise.
+    QList<AltraPresenza> Attendi(const std::function<bool(const AltraPresenza&)>& rilevante, bool tutte);
 
     const QString m_cartella;
     const QString m_propria;

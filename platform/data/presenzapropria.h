@@ -95,6 +95,8 @@ public:
     {
         return m_osservatore.Decise(rilevante);
     }
+    // OsservatorePresenze::TutteDecise on the other programs' entries.
+    QList<AltraPresenza> TutteDecise() { return m_osservatore.TutteDecise(); }
 
     // The path of the company file `azienda` as every opening of it names it:
     // links resolved where the file exists.

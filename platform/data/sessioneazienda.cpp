@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
-#include <QThread>
 #include <QUuid>
 
 namespace {
@@ -19,8 +18,6 @@ const QString kTabella = QStringLiteral("SessioniAzienda");
 
 // How long the row of an ended session is kept, for whoever looks into why a program stopped.
 constexpr qint64 kSecondiSessioneTerminata = 24 * 3600;
-
-constexpr unsigned long kMillisecondiTraLetture = 50;
 
 // How long an opening waits for another program's write before it leaves
 // its session to its first write transaction: enough for the short
@@ -151,12 +148,13 @@ void SessioneAzienda::AttendiVociDecise()
     const QList<QVariant> altre = m_connessione.LeggiRiga(
         QStringLiteral("SELECT count(*) FROM SessioniAzienda WHERE Terminata IS NULL AND IdSessione <> ?"), {m_id});
     if (altre.value(0).toLongLong() == 0) return;
-    for (;;) {
-        bool indecisa = false;
-        for (const AltraPresenza& altra : Altre()) indecisa = indecisa || !(altra.viva || altra.senzaBlocchiComuni);
-        if (!indecisa) return;
-        QThread::msleep(kMillisecondiTraLetture);
+    if (m_voce) {
+        m_voce->TutteDecise();
+        return;
     }
+    // Without an entry of its own the program reads the others itself.
+    if (!m_lettore) m_lettore = std::make_unique<OsservatorePresenze>(m_cartella);
+    m_lettore->TutteDecise();
 }
 
 QStringList SessioneAzienda::VociVive()
