@@ -47,6 +47,5 @@ ErroreRuntime RifiutoVia(const QString& file, const AltraPresenza& altra, const 
                        "Chiudere quel programma, oppure montare la cartella condivisa con i blocchi (SMB/CIFS senza "
                        "nobrl, NFS con il servizio dei blocchi) da ogni postazione. Se quel programma non è più in "
                        "funzione, l'amministratore ne toglie la presenza con: %4")
-            .arg(QDir::toNativeSeparators(file), chi, perche, ComandoTogliPresenze(file)),
-        QStringLiteral("DbAzienda.ApriConnessione"));
+            .arg(QDir::toNativeSeparators(file), chi, perche, ComandoTogliPresenze(file)));
 }

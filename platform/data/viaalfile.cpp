@@ -57,10 +57,12 @@ std::optional<dev_t> Dispositivo(const QString& file)
 QString NomeDiRete(const Montaggio& montaggio)
 {
     const QString luogo = montaggio.sorgente.isEmpty()
-                              ? montaggio.punto
-                              : QStringLiteral("%1 su %2").arg(montaggio.sorgente, montaggio.punto);
-    if (montaggio.tipo == QLatin1String("fuse") || montaggio.tipo.startsWith(QLatin1String("fuse.")))
-        return QStringLiteral("il montaggio FUSE %1 %2").arg(montaggio.tipo, luogo);
+                              ? QStringLiteral("su %1").arg(montaggio.punto)
+                              : QStringLiteral("di %1 su %2").arg(montaggio.sorgente, montaggio.punto);
+    // "fuse.sshfs" names the program behind the mount; bindfs says only "fuse".
+    if (montaggio.tipo == QLatin1String("fuse")) return QStringLiteral("il montaggio FUSE %1").arg(luogo);
+    if (montaggio.tipo.startsWith(QLatin1String("fuse.")))
+        return QStringLiteral("il montaggio FUSE %1 %2").arg(montaggio.tipo.mid(5), luogo);
     return QStringLiteral("la cartella di rete %1 %2").arg(montaggio.tipo, luogo);
 }
 

@@ -28,8 +28,8 @@ struct ViaAlFile {
     // same way: this machine (its running system) and the device the kernel
     // gives the file (one per local file system, one per network or FUSE mount).
     QString identita;
-    // For a message: "il disco locale (ext4)", "la cartella di rete cifs
-    // //server/ditta su /mnt/ditta", "il montaggio FUSE fuse.sshfs ...".
+    // For a message: "il disco locale (ext4)", "la cartella di rete cifs di
+    // //server/ditta su /mnt/ditta", "il montaggio FUSE sshfs di ...".
     QString nome;
     bool rete = false;    // a network or FUSE file system
     bool blocchi = true;  // SQLite's locks taken this way reach the programs of the other ways

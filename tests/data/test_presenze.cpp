@@ -45,7 +45,7 @@ ContenutoPresenza Altrove(quint64 contatore, bool esclusiva = false)
     contenuto.esclusiva = esclusiva;
     // Through a share that carries SQLite's locks: judged by its counter alone.
     contenuto.via = QStringLiteral("un'altra macchina|0:99");
-    contenuto.nomeVia = QStringLiteral("la cartella di rete cifs //server/ditta su /mnt/ditta");
+    contenuto.nomeVia = QStringLiteral("la cartella di rete cifs di //server/ditta su /mnt/ditta");
     contenuto.blocchi = true;
     return contenuto;
 }

@@ -31,7 +31,7 @@ public:
                                 .postazione = postazione};
         // Through a share that carries SQLite's locks (SMB with byte-range locks).
         m_contenuto.via = QStringLiteral("altra/") + computer + QStringLiteral("|0:51");
-        m_contenuto.nomeVia = QStringLiteral("la cartella di rete cifs //server/ditta su /mnt/ditta");
+        m_contenuto.nomeVia = QStringLiteral("la cartella di rete cifs di //server/ditta su /mnt/ditta");
         m_contenuto.blocchi = true;
         QDir().mkpath(PresenzaPropria::Cartella(azienda));
         Scrivi();
