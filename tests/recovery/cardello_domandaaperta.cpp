@@ -7,19 +7,23 @@
 // other message is printed and answered at once, as the program without a
 // screen does; a notice of the system box also prints the windows still
 // visible when it shows ("cardello finestre visibili: ...", "nessuna" for
-// none).
+// none). With CARDELLO_RISCRITTURA_SOSPESA=<ms> in its environment, every
+// rewrite of its presence entry from the question on hangs that long, as on a
+// share that no longer answers.
 #include "frame/dialogs/servizio_reale.h"
 #include "frame/forms/jobform.h"
 #include "frame/messages/servizio_messaggi.h"
 #include "frame/messages/titolo_applicazione.h"
 #include "frame/startup/eseguicardello.h"
 #include "jobs/recovery/registraripristini.h"
+#include "platform/data/presenzapropria.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -41,6 +45,8 @@ public:
             return 1;
         }
         Stampa(QStringLiteral("domanda aperta [%1]: %2").arg(titolo, r.psLabel));
+        if (const int sospesa = qEnvironmentVariableIntValue("CARDELLO_RISCRITTURA_SOSPESA"); sospesa > 0)
+            m_sospesa.emplace(sospesa);
         const int risposta = m_reale.MostraMsgCom(r);
         Stampa(QStringLiteral("domanda chiusa [%1]: %2 -> %3").arg(titolo, r.psLabel).arg(risposta));
         return risposta;
@@ -62,6 +68,7 @@ public:
 
 private:
     ServizioMessaggiReale m_reale;
+    std::optional<RiscritturaPresenzaSospesa> m_sospesa;
 };
 
 }  // namespace

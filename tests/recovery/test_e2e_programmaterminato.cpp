@@ -1,8 +1,9 @@
 // A program that the others take for ended (here: its presence entry
-// removed, as another program removes an entry it found stale), launched
-// from the stand-in menu on the recovery of a DDT lock without its invoice.
-// Whatever it shows then, it stops within a few periods of its entry: the
-// fence's message, nothing of the job acting, and an exit code that is not 0.
+// removed, as another program removes an entry it found stale, or its own
+// rewrite of the entry hung on the share), launched from the stand-in menu on
+// the recovery of a DDT lock without its invoice. Whatever it shows then, it
+// stops within a few periods of its entry: the fence's message, nothing of
+// the job acting, and an exit code that is not 0.
 #include "platform/data/presenzapropria.h"
 #include "tests/support/istantanea.h"
 #include "tests/support/processoprova.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -52,12 +54,18 @@ protected:
     QString Azienda() const { return m_cartella.filePath(QStringLiteral("azienda.db")); }
 
     // The menu without window launches `programma` on the DDT recovery; once
-    // its log shows `segno`, the program's entry is removed, and the program
-    // is waited for.
-    Corsa Lancia(const QString& programma, const QString& segno)
+    // its log shows `segno`, the program's entry is removed (unless
+    // `togliVoce` is false: the program's own rewrite is hung instead), and
+    // the program is waited for.
+    Corsa Lancia(const QString& programma, const QString& segno, bool togliVoce = true)
     {
         Corsa corsa;
         QProcess menu;
+        if (!togliVoce) {
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert(QStringLiteral("CARDELLO_RISCRITTURA_SOSPESA"), QString::number(3 * kPeriodoPresenze));
+            menu.setProcessEnvironment(ambiente);
+        }
         menu.setProcessChannelMode(QProcess::MergedChannels);
         menu.setWorkingDirectory(m_cartella.path());
         menu.start(QStringLiteral(CARDELLO_MENU),
@@ -98,7 +106,7 @@ protected:
         const QDir voci(PresenzaPropria::Cartella(Azienda()));
         for (const QString& voce : voci.entryList(QDir::Files)) {
             ++corsa.voci;
-            QFile::remove(voci.filePath(voce));
+            if (togliVoce) QFile::remove(voci.filePath(voce));
         }
         QElapsedTimer fermata;
         fermata.start();
@@ -156,6 +164,21 @@ TEST_F(ProgrammaTerminatoE2E, SenzaSchermoSiChiudeConErrore)
     EXPECT_CONTAINS(c.uscita, "programma K1 terminato (codice 1)");
     EXPECT_EQ(TabelleCambiate(c.prima, c.dopo), QStringList());
     EXPECT_EQ(ContaNelDatabase(Azienda(), "SELECT COUNT(*) AS n FROM LockGest"), 1);
+}
+
+// The program's own rewrite of its entry hangs on the share for three
+// periods while its question is open: it tells by itself that the others may
+// take it for ended, and stops in the same way, within a few periods.
+TEST_F(ProgrammaTerminatoE2E, UnaRiscritturaBloccataChiudeIlProgramma)
+{
+    const Corsa c = Lancia(QStringLiteral(CARDELLO_DOMANDAAPERTA), QStringLiteral("cardello domanda aperta"), false);
+    ASSERT_EQ(c.voci, 1) << c.uscita.toStdString();
+    EXPECT_GE(c.fermataMs, 0) << "il programma non si è fermato\n" << c.uscita.toStdString();
+    EXPECT_LT(c.fermataMs, kFermataMs) << c.uscita.toStdString();
+    EXPECT_CONTAINS(c.uscita, Messaggio());
+    EXPECT_FALSE(c.uscita.contains(QStringLiteral("cardello domanda chiusa"))) << c.uscita.toStdString();
+    EXPECT_CONTAINS(c.uscita, "programma K1 terminato (codice 1)");
+    EXPECT_EQ(TabelleCambiate(c.prima, c.dopo), QStringList());
 }
 
 }  // namespace
