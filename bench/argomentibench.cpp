@@ -14,15 +14,18 @@ const char* const kVariabileServer = "CARDELLO_ODBC_CONNECT";
 bool g_sqlite = true;
 QString g_server;
 int g_giri = 0;
+bool g_guasto = false;
 
 }  // namespace
 
-ArgomentiBench::ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori, int giri)
+ArgomentiBench::ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori, int giri,
+                               QString guasto)
     : m_scopo(std::move(scopo)),
       m_argomenti(std::move(argomenti)),
       m_predefiniti(m_argomenti),
       m_motori(motori),
-      m_giri(giri)
+      m_giri(giri),
+      m_guasto(std::move(guasto))
 {
 }
 
@@ -64,6 +67,7 @@ QString ArgomentiBench::Uso(const char* programma) const
     if (azienda) uso += QStringLiteral(" [--memoria]");
     if (m_motori == MotoriBench::SqliteEPostgres) uso += QStringLiteral(" [--solo-sqlite | --solo-postgres]");
     if (m_giri > 0) uso += QStringLiteral(" [--giri N]");
+    if (!m_guasto.isEmpty()) uso += QStringLiteral(" [--guasto-di-prova]");
     uso += QStringLiteral("\n") + m_scopo + QStringLiteral("\n");
     bool numeri = false;
     for (const ArgomentoBench& a : m_predefiniti) numeri = numeri || a.tipo == ArgomentoBench::Tipo::Numero;
@@ -79,6 +83,12 @@ QString ArgomentiBench::Uso(const char* programma) const
                    .arg(QLatin1String(kVariabileServer));
     }
     if (m_giri > 0) uso += QStringLiteral("--giri N ripete ogni misura N volte (%1 se manca).\n").arg(m_giri);
+    if (!m_guasto.isEmpty()) {
+        uso += QStringLiteral(
+                   "--guasto-di-prova, solo per le prove: %1 dopo la parte misurata, e il confronto deve "
+                   "fallire.\n")
+                   .arg(m_guasto);
+    }
     uso += QStringLiteral("--help mostra questo aiuto senza eseguire nulla.\n");
     return uso;
 }
@@ -90,6 +100,7 @@ std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
     bool memoria = false;
     QString solo;
     g_giri = m_giri;
+    g_guasto = false;
     qsizetype prossimo = 0;
     QString errore;
     for (int i = 1; i < argc && errore.isEmpty(); ++i) {
@@ -106,6 +117,10 @@ std::optional<int> ArgomentiBench::Leggi(int argc, char** argv)
             bool numero = false;
             g_giri = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]).toInt(&numero) : 0;
             if (!numero || g_giri < 1) errore = QStringLiteral("--giri chiede un numero intero da 1 in su");
+            continue;
+        }
+        if (!m_guasto.isEmpty() && testo == QLatin1String("--guasto-di-prova")) {
+            g_guasto = true;
             continue;
         }
         if (postgres && (testo == QLatin1String("--solo-sqlite") || testo == QLatin1String("--solo-postgres"))) {
@@ -160,14 +175,20 @@ int GiriBench()
     return g_giri;
 }
 
+bool GuastoDiProvaBench()
+{
+    return g_guasto;
+}
+
 std::optional<int> LeggiArgomentiBench(int argc, char** argv, const char* scopo,
                                        std::initializer_list<const char*> nomi, std::vector<long>& valori,
-                                       MotoriBench motori, int giri)
+                                       MotoriBench motori, int giri, const char* guasto)
 {
     QList<ArgomentoBench> argomenti;
     size_t i = 0;
     for (const char* nome : nomi) argomenti.append({QString::fromUtf8(nome), QString::number(valori[i++])});
-    ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, motori, giri);
+    ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, motori, giri,
+                           guasto ? QString::fromUtf8(guasto) : QString());
     const std::optional<int> uscita = lettore.Leggi(argc, argv);
     for (i = 0; i < valori.size(); ++i) valori[i] = lettore.Numero(qsizetype(i));
     return uscita;

@@ -14,7 +14,9 @@
 // One that runs on PostgreSQL too (on the server CARDELLO_ODBC_CONNECT names)
 // takes "--solo-sqlite" or "--solo-postgres" to run on one engine only; one
 // that repeats its measures a given number of times takes "--giri N" to
-// repeat them N times.
+// repeat them N times. One that compares what its run wrote with what its
+// plain SQL wrote takes "--guasto-di-prova", a test hook that spoils what
+// the run wrote, so that a test sees the comparison fail.
 
 // The engines a benchmark works on.
 enum class MotoriBench {
@@ -44,8 +46,10 @@ public:
     // `motori`: the engines it works on; with a company it takes "--memoria".
     // `giri`: how many times it repeats each measure (GiriBench), changed by
     // "--giri N"; 0 for a benchmark that takes no such option.
+    // `guasto`: what "--guasto-di-prova" spoils, said in Italian for the
+    // usage; empty for a benchmark that takes no such option.
     ArgomentiBench(QString scopo, QList<ArgomentoBench> argomenti, MotoriBench motori = MotoriBench::Sqlite,
-                   int giri = 0);
+                   int giri = 0, QString guasto = {});
 
     // Reads the arguments. Empty when the benchmark is to run; otherwise the
     // exit code to end with (0 after the usage asked by "--help", 2 after
@@ -67,6 +71,7 @@ private:
     QList<ArgomentoBench> m_predefiniti;  // as given to the constructor, for the usage
     MotoriBench m_motori;
     int m_giri;
+    QString m_guasto;
 };
 
 // Whether the benchmark runs on SQLite: always, but with "--solo-postgres".
@@ -78,10 +83,15 @@ QString ServerBench();
 // How many times the benchmark repeats each measure: its own count, or the
 // one "--giri" gave.
 int GiriBench();
+// Whether "--guasto-di-prova" was given: the benchmark then spoils one thing
+// its run wrote (an amount in a row, a byte of a file) after the timed part,
+// and must end with 1 naming what differs. For the tests only.
+bool GuastoDiProvaBench();
 
 // The common case: positional whole numbers from 1 up, named by `nomi`, their
 // defaults in `valori`, which receives the numbers given. Returns what
 // ArgomentiBench::Leggi returns.
 std::optional<int> LeggiArgomentiBench(int argc, char** argv, const char* scopo,
                                        std::initializer_list<const char*> nomi, std::vector<long>& valori,
-                                       MotoriBench motori = MotoriBench::Sqlite, int giri = 0);
+                                       MotoriBench motori = MotoriBench::Sqlite, int giri = 0,
+                                       const char* guasto = nullptr);

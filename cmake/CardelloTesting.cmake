@@ -104,16 +104,20 @@ function(cardello_test_processi name)
   endforeach()
 endfunction()
 
-# cardello_prova_bench(<bench target> [POSTGRES] [NOME <suffix>] [TIMEOUT <s>] [ARGOMENTI <arguments...>])
+# cardello_prova_bench(<bench target> [POSTGRES] [NOME <suffix>] [TIMEOUT <s>] [GUASTO <regex>]
+#                      [ARGOMENTI <arguments...>])
 # Runs a benchmark in the test suite at a small size (label bench), so that a
 # benchmark that breaks fails the suite: <bench>[_<suffix>]_prova must end with
 # 0 and print a ratio ("rapporto 1.23"), whatever its value. With POSTGRES the
 # benchmark runs on SQLite there (--solo-sqlite) and on the PostgreSQL server of
 # CARDELLO_ODBC_CONNECT in <bench>[_<suffix>]_prova_Postgres (--solo-postgres),
-# which is skipped when that is not set. The benchmarks tried are recorded in
-# the global property CARDELLO_BENCH_PROVATI.
+# which is skipped when that is not set. With GUASTO, <bench>[_<suffix>]_guasto
+# (and _guasto_Postgres) runs it again with its test hook --guasto-di-prova,
+# which spoils what its run wrote: it must end with 1 and print a text the
+# regular expression matches, naming what differs. The benchmarks tried are
+# recorded in the global property CARDELLO_BENCH_PROVATI.
 function(cardello_prova_bench bersaglio)
-  cmake_parse_arguments(P "POSTGRES" "NOME;TIMEOUT" "ARGOMENTI" ${ARGN})
+  cmake_parse_arguments(P "POSTGRES" "NOME;TIMEOUT;GUASTO" "ARGOMENTI" ${ARGN})
   if(NOT P_TIMEOUT)
     set(P_TIMEOUT 180)
   endif()
@@ -125,23 +129,33 @@ function(cardello_prova_bench bersaglio)
   if(P_POSTGRES)
     list(APPEND motori postgres)
   endif()
+  set(variante prova)
+  if(DEFINED P_GUASTO)
+    list(APPEND variante guasto)
+  endif()
   foreach(motore IN LISTS motori)
-    set(prova ${nome}_prova)
-    set(argomenti ${P_ARGOMENTI})
-    if(motore STREQUAL "postgres")
-      string(APPEND prova _Postgres)
-      list(APPEND argomenti --solo-postgres)
-    elseif(P_POSTGRES)
-      list(APPEND argomenti --solo-sqlite)
-    endif()
-    # The arguments reach the script joined by "," (a list would split the -D).
-    string(REPLACE ";" "," argomenti "${argomenti}")
-    add_test(NAME ${prova}
-      COMMAND ${CMAKE_COMMAND} -DPROGRAMMA=$<TARGET_FILE:${bersaglio}> "-DARGOMENTI=${argomenti}" -DMOTORE=${motore}
-              -DLIMITE=${P_TIMEOUT} -P ${PROJECT_SOURCE_DIR}/bench/provabench.cmake)
-    math(EXPR limite "${P_TIMEOUT} + 30")
-    set_tests_properties(${prova} PROPERTIES LABELS bench TIMEOUT ${limite}
-      SKIP_REGULAR_EXPRESSION "Prova saltata: CARDELLO_ODBC_CONNECT non impostata")
+    foreach(tipo IN LISTS variante)
+      set(prova ${nome}_${tipo})
+      set(argomenti ${P_ARGOMENTI})
+      if(motore STREQUAL "postgres")
+        string(APPEND prova _Postgres)
+        list(APPEND argomenti --solo-postgres)
+      elseif(P_POSTGRES)
+        list(APPEND argomenti --solo-sqlite)
+      endif()
+      set(guasto)
+      if(tipo STREQUAL "guasto")
+        set(guasto "-DGUASTO=${P_GUASTO}")
+      endif()
+      # The arguments reach the script joined by "," (a list would split the -D).
+      string(REPLACE ";" "," argomenti "${argomenti}")
+      add_test(NAME ${prova}
+        COMMAND ${CMAKE_COMMAND} -DPROGRAMMA=$<TARGET_FILE:${bersaglio}> "-DARGOMENTI=${argomenti}" -DMOTORE=${motore}
+                -DLIMITE=${P_TIMEOUT} ${guasto} -P ${PROJECT_SOURCE_DIR}/bench/provabench.cmake)
+      math(EXPR limite "${P_TIMEOUT} + 30")
+      set_tests_properties(${prova} PROPERTIES LABELS bench TIMEOUT ${limite}
+        SKIP_REGULAR_EXPRESSION "Prova saltata: CARDELLO_ODBC_CONNECT non impostata")
+    endforeach()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY CARDELLO_BENCH_PROVATI ${bersaglio})
 endfunction()

@@ -6,17 +6,23 @@
 // reads the file line by line twice, makes the same master lookups, inserts
 // the same header, lock, expense and staged rows and copies the staging into
 // the live tables, every statement prepared once and its values bound, one
-// transaction per DDT as the import commits. Every measure runs in a process
+// transaction per DDT as the import commits, each DDT's origin looked up and
+// recorded as the import records it. Every measure runs in a process
 // of its own on a fresh copy of its company, so that its peak memory is its
 // own; each runs three times (--giri). Prints the best times, the ratio, the worst
-// times and the peaks. Runs on SQLite, and on PostgreSQL too when
-// CARDELLO_ODBC_CONNECT names a server.
+// times and the peaks. Every copy of the export, and every copy of the
+// import, must end with the contents of the run's first copy in every table
+// (bench/improntetabelle.h), read after the child ends: a table that differs
+// is printed and ends the bench with 1; "--guasto-di-prova" spoils a quantity
+// the import's run wrote, which the comparison must find. Runs on SQLite, and
+// on PostgreSQL too when CARDELLO_ODBC_CONNECT names a server.
 //
 //   bench_ddtexchange [ddt=20000]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
 #include "bench/ddtexchange/aziendaddtbench.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
@@ -296,6 +302,19 @@ private:
         QSqlQuery massimo = Prepara(QStringLiteral("Select Max(NumRif) From DdtTest Where Anno = ?"));
         QSqlQuery blocco = Prepara(
             QStringLiteral("Insert Into LockGest (Tipo, Anno, NumReg, Stato, Gestione) Values ('D', ?, ?, '0', 'D')"));
+        // Where each DDT comes from, looked for and recorded in its own
+        // transaction, so that a file loaded again skips it.
+        const QString origine = QStringLiteral(
+            "AnnoFile = ? And NumRifFile = ? And NumDoc = ? And DataRif = ? And GruppoCli = ? And MastroCli = ? And "
+            "ContoCli = ?");
+        QSqlQuery caricato = Prepara(QStringLiteral("Select Anno, NumRif From DdtCaricati Where ") + origine);
+        QSqlQuery registra = Prepara(
+            QStringLiteral("Insert Into DdtCaricati (AnnoFile, NumRifFile, NumDoc, DataRif, GruppoCli, MastroCli, "
+                           "ContoCli, Anno, NumRif) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const TracciatoDdt::Record& testata = TracciatoDdt::Testata();
+        const auto campoTestata = [&](const QStringList& campi, const char* nome) {
+            return campi.value(testata.colonne.indexOf(QLatin1String(nome))).trimmed();
+        };
         long spese = 0, righe = 0;
         for (bool prima = true; !f.atEnd(); prima = false) {
             QByteArray byte = f.readLine();
@@ -318,7 +337,21 @@ private:
                 massimo.bindValue(0, m_anno);
                 ::Esegui(massimo);
                 m_numero = massimo.next() ? massimo.value(0).toLongLong() + 1 : 1;
+                const QVariantList daDove{campoTestata(campi, "Anno").toInt(),
+                                          campoTestata(campi, "NumRif").toLongLong(),
+                                          campoTestata(campi, "NumDoc").toLongLong(),
+                                          TokenDdt::Data(campoTestata(campi, "DataRif")).value_or(QDateTime()).date(),
+                                          campoTestata(campi, "GruppoCli"),
+                                          campoTestata(campi, "MastroCli"),
+                                          campoTestata(campi, "ContoCli")};
+                for (qsizetype i = 0; i < daDove.size(); ++i) caricato.bindValue(int(i), daDove[i]);
+                ::Esegui(caricato);
+                if (caricato.next()) throw ErroreRuntime(0, QStringLiteral("DDT già caricato"));
                 Inserisci(u'T', campi, {m_anno, qlonglong(m_numero)});
+                for (qsizetype i = 0; i < daDove.size(); ++i) registra.bindValue(int(i), daDove[i]);
+                registra.bindValue(7, m_anno);
+                registra.bindValue(8, qlonglong(m_numero));
+                ::Esegui(registra);
                 blocco.bindValue(0, m_anno);
                 blocco.bindValue(1, qlonglong(m_numero));
                 ::Esegui(blocco);
@@ -346,20 +379,7 @@ private:
     long m_numero = 0;
 };
 
-// The rows of the DDT tables, as "table=count" joined by blanks.
-QString Conteggi(DbAzienda& db, const QString& conn)
-{
-    QSqlDatabase sql = db.Database(conn);
-    QStringList conteggi;
-    for (const char* tabella : {"DdtTest", "DdtSpese", "DdtDett", "DdtLiv", "DdtDettApp", "DdtLivApp", "LockGest"}) {
-        QSqlQuery q = Esegui(sql, QStringLiteral("Select Count(*) From ") + QString::fromLatin1(tabella));
-        q.next();
-        conteggi << QString::fromLatin1(tabella) + u'=' + q.value(0).toString();
-    }
-    return conteggi.join(u' ');
-}
-
-// One measure, in the child process: prints "ms=... kb=... righe=...".
+// One measure, in the child process: prints "ms=... kb=... ok=...".
 int Misura(const QString& lavoro, const QString& modo, const QString& base, const QString& file)
 {
     DbAzienda db;
@@ -405,8 +425,7 @@ int Misura(const QString& lavoro, const QString& modo, const QString& base, cons
         riuscito = run.Elabora(file);
     }
     const qint64 ms = cronometro.elapsed();
-    std::printf("ms=%lld kb=%ld ok=%d righe=%s\n", static_cast<long long>(ms), picco.PiccoKb(), riuscito ? 1 : 0,
-                qPrintable(Conteggi(db, conn).replace(u' ', u',')));
+    std::printf("ms=%lld kb=%ld ok=%d\n", static_cast<long long>(ms), picco.PiccoKb(), riuscito ? 1 : 0);
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;
     db.ChiudiConnessione(conn);
@@ -417,16 +436,29 @@ struct Esito {
     qint64 ms = 0;
     qint64 peggioreMs = 0;
     long kb = 0;
-    QString righe;
 };
 
-Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, const QString& file)
+// One measure in a child process on a fresh copy of the company; then,
+// before the copy goes, `contenuti` compares what it holds with the first
+// copy of the measure, `cosa` naming it.
+Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, const QString& file,
+             ConfrontoCopie& contenuti, const QString& cosa)
 {
     const QString nome = lavoro + u'_' + modo;
     const QString base = azienda.Copia(nome);
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), {"--misura", lavoro, modo, base, file});
     p.waitForFinished(-1);
+    if (p.exitCode() == 0) {
+        DbAzienda db;
+        const QString conn = db.ApriConnessione(base);
+        if (lavoro == QLatin1String("carico") && modo == QLatin1String("run")) {
+            GuastaImportoDiProva(db, conn, QStringLiteral("DdtDett"), QStringLiteral("Qta"),
+                                 QStringLiteral("Qta IS NOT NULL"));
+        }
+        contenuti.Confronta(cosa, db, conn);
+        db.ChiudiConnessione(conn);
+    }
     azienda.Rilascia(nome);
     const QString uscita = QString::fromLocal8Bit(p.readAllStandardOutput());
     if (p.exitCode() != 0 || !uscita.startsWith(QStringLiteral("ms=")) || !uscita.contains(QStringLiteral("ok=1"))) {
@@ -440,7 +472,6 @@ Esito Figlio(AziendaBench& azienda, const QString& lavoro, const QString& modo, 
         const QString valore = parte.section(u'=', 1);
         if (chiave == QLatin1String("ms")) e.ms = valore.toLongLong();
         if (chiave == QLatin1String("kb")) e.kb = valore.toLong();
-        if (chiave == QLatin1String("righe")) e.righe = valore;
     }
     return e;
 }
@@ -453,7 +484,6 @@ Esito Migliore(const std::function<Esito()>& corsa)
     const Estremi tempi = EstremiDi(GiriBench(), [&] {
         const Esito e = corsa();
         migliore.kb = std::max(migliore.kb, e.kb);
-        migliore.righe = e.righe;
         return double(e.ms);
     });
     migliore.ms = qint64(tempi.migliore);
@@ -467,10 +497,6 @@ bool Stampa(const char* lavoro, const Esito& run, const Esito& sql, int ddt)
                 static_cast<long long>(run.ms), run.kb / 1024.0, static_cast<long long>(sql.ms), sql.kb / 1024.0,
                 qPrintable(TestoRapporto(run.ms / 1000.0, sql.ms / 1000.0, ddt)),
                 static_cast<long long>(run.peggioreMs), static_cast<long long>(sql.peggioreMs));
-    if (run.righe != sql.righe) {
-        DifettoBench(QStringLiteral("righe diverse: lavoro %1, sql %2").arg(run.righe, sql.righe));
-        return false;
-    }
     std::fflush(stdout);
     return double(run.ms) <= 2.0 * double(std::max<qint64>(sql.ms, 1));
 }
@@ -487,10 +513,14 @@ bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
     const QString file = cartella.filePath(QStringLiteral("Ddt1.Ddt"));
     const QString fileSql = cartella.filePath(QStringLiteral("Ddt1_sql.Ddt"));
     // Each export writes its file anew; each import reads a copy of the export's own.
+    ConfrontoCopie scaricati(QStringLiteral("scarico del lavoro al primo giro"));
+    ConfrontoCopie caricati(QStringLiteral("caricamento del lavoro al primo giro"));
     const auto scarica = [&](const QString& modo, const QString& verso) {
+        int giro = 0;
         return Migliore([&] {
             QFile::remove(verso);
-            return Figlio(origine, QStringLiteral("scarico"), modo, verso);
+            return Figlio(origine, QStringLiteral("scarico"), modo, verso, scaricati,
+                          QStringLiteral("scarico, %1, giro %2").arg(modo).arg(++giro));
         });
     };
     const Esito scarico = scarica(QStringLiteral("run"), file);
@@ -498,10 +528,12 @@ bool Confronta(AziendaBench& origine, AziendaBench& destinazione, int ddt)
     std::printf("  file di %lld byte\n", static_cast<long long>(QFileInfo(file).size()));
     bool entro = Stampa("scarico", scarico, scaricoSql, ddt);
     const auto carica = [&](const QString& modo, const QString& copia) {
+        int giro = 0;
         return Migliore([&] {
             QFile::remove(copia);
             QFile::copy(file, copia);
-            return Figlio(destinazione, QStringLiteral("carico"), modo, copia);
+            return Figlio(destinazione, QStringLiteral("carico"), modo, copia, caricati,
+                          QStringLiteral("carico, %1, giro %2").arg(modo).arg(++giro));
         });
     };
     const Esito carico = carica(QStringLiteral("run"), cartella.filePath(QStringLiteral("Ddt2.Ddt")));
@@ -522,7 +554,8 @@ int main(int argc, char** argv)
         std::vector<long> valori{20000};
         if (const auto uscita = LeggiArgomentiBench(
                 argc, argv, "Scarico e caricamento dei DDT su file contro l'SQL semplice dello stesso lavoro.", {"ddt"},
-                valori, MotoriBench::SqliteEPostgres, kGiriBench))
+                valori, MotoriBench::SqliteEPostgres, kGiriBench,
+                "aumenta di 1 la quantità di una riga che il caricamento ha scritto"))
             return *uscita;
         const int ddt = int(valori[0]);
         bool entro = true;

@@ -91,7 +91,8 @@ MisuraProcesso MisuraSuCopia(AziendaBench& azienda, const QString& copia, const 
 
 int MainConfronto(int argc, char** argv, const char* scopo, const QList<ArgomentoBench>& argomenti,
                   const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
-                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta)
+                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta,
+                  const char* guasto)
 {
     QCoreApplication app(argc, argv);
     try {
@@ -100,7 +101,8 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
             misura(figlio.value(1), figlio.mid(2));
             return 0;
         }
-        ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, MotoriBench::SqliteEPostgres, kGiriBench);
+        ArgomentiBench lettore(QString::fromUtf8(scopo), argomenti, MotoriBench::SqliteEPostgres, kGiriBench,
+                               guasto ? QString::fromUtf8(guasto) : QString());
         if (const auto uscita = lettore.Leggi(argc, argv)) return *uscita;
         QStringList valori;
         for (qsizetype i = 0; i < argomenti.size(); ++i) {
@@ -111,7 +113,7 @@ int MainConfronto(int argc, char** argv, const char* scopo, const QList<Argoment
         const QString server = ServerBench();
         if (!server.isEmpty()) entro = confronta(*AziendaPostgres(server), valori) && entro;
         std::printf(entro ? "Entro 2 volte l'SQL semplice\n" : "Oltre 2 volte l'SQL semplice\n");
-        return 0;
+        return EsitoBench();
     } catch (const ErroreRuntime& e) {
         std::fprintf(stderr, "Errore %ld: %s\n", e.numero(), qPrintable(e.descrizione()));
         return 1;
@@ -255,4 +257,68 @@ QByteArray LeggiFile(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+namespace {
+
+// The bytes of `byte` from `da`, at most 40, as readable text: the others as "\xNN".
+QString Tratto(const QByteArray& byte, qsizetype da)
+{
+    QString testo;
+    for (qsizetype i = da; i < std::min(byte.size(), da + 40); ++i) {
+        const auto c = static_cast<unsigned char>(byte[i]);
+        testo += c >= 0x20 && c < 0x7F ? QString(QChar(c)) : QStringLiteral("\\x%1").arg(c, 2, 16, QChar(u'0'));
+    }
+    return byte.size() <= da ? QStringLiteral("(fine del file)") : testo;
+}
+
+}  // namespace
+
+bool ConfrontaFileByte(const QString& cosa, const QString& fileLavoro, const QString& fileSql)
+{
+    const QString nome = fileLavoro.section(u'/', -1);
+    if (!QFile::exists(fileLavoro) || !QFile::exists(fileSql)) {
+        DifettoBench(
+            QStringLiteral("%1: file %2 non scritto da %3")
+                .arg(cosa, nome,
+                     QFile::exists(fileLavoro) ? QStringLiteral("l'SQL semplice") : QStringLiteral("il lavoro")));
+        return false;
+    }
+    const QByteArray lavoro = LeggiFile(fileLavoro);
+    const QByteArray sql = LeggiFile(fileSql);
+    if (lavoro == sql) return true;
+    qsizetype byte = 0;
+    while (byte < lavoro.size() && byte < sql.size() && lavoro[byte] == sql[byte]) ++byte;
+    const qsizetype riga = lavoro.left(byte).count('\n') + 1;
+    DifettoBench(QStringLiteral("%1: file %2 diverso da quello dell'SQL semplice (%3 byte contro %4) dal byte %5, riga "
+                                "%6: \"%7\" invece di \"%8\"")
+                     .arg(cosa, nome)
+                     .arg(lavoro.size())
+                     .arg(sql.size())
+                     .arg(byte)
+                     .arg(riga)
+                     .arg(Tratto(lavoro, byte), Tratto(sql, byte)));
+    return false;
+}
+
+void GuastaByteDiProva(const QString& file)
+{
+    if (!GuastoDiProvaBench()) return;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || f.size() == 0) {
+        DifettoBench(QStringLiteral("Guasto di prova: file %1 non modificabile").arg(file));
+        return;
+    }
+    const qint64 posizione = f.size() / 2;
+    f.seek(posizione);
+    char c = 0;
+    f.getChar(&c);
+    // A digit becomes another digit, anything else a digit: the file keeps its shape.
+    const char nuovo = c >= '0' && c < '9' ? char(c + 1) : '0';
+    f.seek(posizione);
+    f.putChar(nuovo);
+    f.close();
+    std::printf("Guasto di prova: byte %lld di %s cambiato\n", static_cast<long long>(posizione),
+                qPrintable(file.section(u'/', -1)));
+    std::fflush(stdout);
 }

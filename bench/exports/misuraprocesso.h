@@ -63,10 +63,13 @@ private:
 // once on a PostgreSQL one when CARDELLO_ODBC_CONNECT names a server (either
 // alone with "--solo-sqlite" or "--solo-postgres");
 // `confronta` creates the company and returns whether the run stayed within
-// twice its plain SQL. Returns the exit code.
+// twice its plain SQL. `guasto` says what the benchmark's test hook
+// "--guasto-di-prova" spoils, for one that takes it (ArgomentiBench). Returns
+// the exit code: 1 when a fault was found (DifettoBench).
 int MainConfronto(int argc, char** argv, const char* scopo, const QList<ArgomentoBench>& argomenti,
                   const std::function<void(const QString& azienda, const QStringList& argomenti)>& misura,
-                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta);
+                  const std::function<bool(AziendaBench& azienda, const QStringList& argomenti)>& confronta,
+                  const char* guasto = nullptr);
 
 // In the child: prints the measure ("ms=... cpu=... kb=...") for the parent:
 // the processor time since `cpuInizio` (TempoCpu() when the timed part
@@ -131,3 +134,12 @@ private:
 void ScriviFile(const QString& file, const QByteArray& byte);
 // The bytes of a file (empty when it cannot be read).
 QByteArray LeggiFile(const QString& file);
+// Compares the file a run wrote with the one its plain side wrote, byte for
+// byte. True when they are equal; otherwise a fault of the benchmark
+// (DifettoBench) naming the run's file, the first byte that differs, its
+// line, and the bytes from there on each side.
+bool ConfrontaFileByte(const QString& cosa, const QString& fileLavoro, const QString& fileSql);
+// The test hook of the export benchmarks ("--guasto-di-prova"): when it is
+// set, changes one byte in the middle of `file`, as a run that wrote one
+// wrong byte would leave it, and says so. Does nothing otherwise.
+void GuastaByteDiProva(const QString& file);

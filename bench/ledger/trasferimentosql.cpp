@@ -19,9 +19,11 @@ QString Colonne(DbAzienda& db, const QString& conn, const QString& tabella)
 
 // The open items of a registration as the engine writes them: one row per
 // instalment of its payment terms, with the same columns, the customer row
-// (RigReg 1) and the header giving the references; due date, instalment and
-// amounts computed in C++ from the terms read once per run (the customer's
-// excluded months left out: they move a due date, not the rows written).
+// (RigReg 1) and the header giving the references (a bank, current
+// account, order bank or tender code left out written as the empty text, as
+// the engine writes it); due date, instalment and amounts computed in C++
+// from the terms read once per run (the customer's excluded months left out:
+// they move a due date, not the rows written).
 QString ScadenzaSql(int anno, long numRegSorgente, long numReg, int rata, const RataSql& r, const TerminiSql& termini)
 {
     const QString importo = QString::number(r.importo, 'f', 2);
@@ -31,9 +33,10 @@ QString ScadenzaSql(int anno, long numRegSorgente, long numReg, int rata, const 
                " Causale, Rata, Moneta, Cambio, RagRB, EntrataUscita, ImportoScad, ImportoScadLire, ImportoScadEuro,"
                " ImportoFatt, ImpPagato, Insoluto, Manuale, CIG, CUP)"
                " SELECT d.Anno, (SELECT COALESCE(MAX(NumProg), 0) + 1 FROM Scadenze WHERE Anno = %1), d.TipoPartita,"
-               " d.GruppoPartita, d.MastroPartita, d.ContoPartita, %4, t.Pagamento, %5, t.Banca, p.CCorrente, %3,"
-               " d.Anno, t.PreDoc, t.NumDoc, t.DataDoc, t.PreProt, t.NumProt, t.DataProt, t.Causale, %6, t.Moneta,"
-               " t.Cambio, t.RagRB, 'E', %7, %8, %7, d.Importo, 0, 'N', 'N', t.CIG, t.CUP"
+               " d.GruppoPartita, d.MastroPartita, d.ContoPartita, %4, t.Pagamento, %5, COALESCE(t.Banca, ''),"
+               " COALESCE(p.CCorrente, ''), %3, d.Anno, t.PreDoc, t.NumDoc, t.DataDoc, t.PreProt, t.NumProt,"
+               " t.DataProt, t.Causale, %6, t.Moneta, t.Cambio, COALESCE(t.RagRB, ''), 'E', %7, %8, %7, d.Importo, 0,"
+               " 'N', 'N', COALESCE(t.CIG, ''), COALESCE(t.CUP, '')"
                " FROM MovPnDettFatt d JOIN MovPnTesFatt t ON t.Anno = d.Anno AND t.NumReg = d.NumReg"
                " LEFT JOIN PianoConti p ON p.Gruppo = d.GruppoPartita AND p.Mastro = d.MastroPartita"
                " AND p.Conto = d.ContoPartita WHERE d.Anno = %1 AND d.NumReg = %2 AND d.RigReg = 1")

@@ -5,12 +5,16 @@
 // masters and inserts the same rows, captured from that run, each statement
 // prepared once and its values bound, in one transaction per invoice. The
 // sides take turns for three rounds; the round where the engine took
-// longest against the plain SQL counts.
+// longest against the plain SQL counts. Every copy must end with the
+// contents of the engine's first copy in every table
+// (bench/improntetabelle.h), read after the timed part: a table that differs
+// is printed and ends the bench with 1.
 //
 //   bench_contab [invoices=20000]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/posting/aziendacontabbench.h"
@@ -95,6 +99,8 @@ int main(int argc, char** argv)
     // the engine took longest against the plain SQL counts, and the peak
     // memory is of the timed part (the highest of the three).
     std::vector<std::vector<Riga>> catturate;
+    ConfrontoCopie contenuti(QStringLiteral("CreaMovPnFatt al primo giro"));
+    int giro = 0;
     long piccoMotoreKb = 0;
     long crescitaMotoreKb = 0;
     const auto motore = [&] {
@@ -137,6 +143,7 @@ int main(int argc, char** argv)
             QSqlDatabase sql = a.db.Database(a.conn);
             catturate = Cattura(sql, fatture);
         }
+        contenuti.Confronta(QStringLiteral("CreaMovPnFatt, giro %1").arg(giro + 1), a.db, a.conn);
         return secondi;
     };
 
@@ -178,10 +185,11 @@ int main(int argc, char** argv)
         piccoSqlKb = std::max(piccoSqlKb, picco.PiccoKb());
         crescitaSqlKb = std::max(crescitaSqlKb, picco.CrescitaKb());
         std::printf("SQL piano:     %8.2f s, %s\n", secondi, qPrintable(picco.Testo()));
+        contenuti.Confronta(QStringLiteral("SQL piano, giro %1").arg(giro + 1), a.db, a.conn);
         return secondi;
     };
     QList<double> tempiMotore, tempiSql;
-    for (int giro = 0; giro < kGiriBench; ++giro) {
+    for (giro = 0; giro < kGiriBench; ++giro) {
         tempiMotore.append(motore());
         tempiSql.append(sqlPiano());
     }
@@ -196,5 +204,8 @@ int main(int argc, char** argv)
         "Memoria aggiunta dalla parte misurata: CreaMovPnFatt %.1f MB, SQL piano %.1f MB "
         "(picco del processo con i dati preparati %.1f e %.1f MB)\n",
         crescitaMotoreKb / 1024.0, crescitaSqlKb / 1024.0, piccoMotoreKb / 1024.0, piccoSqlKb / 1024.0);
-    return 0;
+    std::printf("Contenuto: in ogni copia e in ognuna delle %lld tabelle quello del primo giro: %s\n",
+                static_cast<long long>(contenuti.Riferimento().Tabelle().size()),
+                contenuti.Uguali() ? "uguale" : "NO, vedi sopra");
+    return EsitoBench();
 }

@@ -12,8 +12,12 @@
 // every round with their ratios, then the run's slowest round and, for each
 // plain side, the round where the run took longest against it, the invoices
 // per second and the peak memory. Every copy, of the run and of the plain
-// SQL, must end with the rows of the run's first copy in every table: a
-// difference is printed and ends the bench with 1. On SQLite, and on
+// SQL, must end with the contents of the run's first copy in every table
+// (bench/improntetabelle.h), read after the timed part: a table that
+// differs is printed and ends the bench with 1. The plain SQL replays the
+// ledger rows the run wrote, but works out the progressives, the invoices'
+// marks and the journal rows itself; "--guasto-di-prova" spoils a
+// progressive the run wrote, which the comparison must find. On SQLite, and on
 // PostgreSQL too when CARDELLO_ODBC_CONNECT names a server: there it also
 // prints the run's invoices a second as a fraction of those on SQLite.
 //
@@ -21,7 +25,7 @@
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
-#include "bench/conteggitabelle.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/posting/aziendacontabbench.h"
@@ -40,6 +44,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -324,9 +329,9 @@ private:
 
 // Replays the reference run's writes on a copy of the company; returns the time spent in SQL.
 // `piccoKb` receives the peak memory of the replay (with the slice of captured rows it holds),
-// `righe` the rows of every table of the copy after it (ConteggiTabelle).
-Tempi Ripeti(AziendaBench& azienda, QSqlDatabase& rif, int fatture, bool transazioniDelRun, QString& righe,
-             long& piccoKb)
+// `confronta` compares the copy's tables once the replay is over, while the copy is open.
+Tempi Ripeti(AziendaBench& azienda, QSqlDatabase& rif, int fatture, bool transazioniDelRun,
+             const std::function<void(DbAzienda&, const QString&)>& confronta, long& piccoKb)
 {
     CopiaAziendaBench a(azienda, QStringLiteral("sql"));
     QSqlDatabase sql = a.db.Database(a.conn);
@@ -345,7 +350,7 @@ Tempi Ripeti(AziendaBench& azienda, QSqlDatabase& rif, int fatture, bool transaz
         tempi.cpu += TempoCpu() - cpu;
     }
     piccoKb = picco.PiccoKb();
-    righe = ConteggiTabelle(a.db, a.conn);
+    confronta(a.db, a.conn);
     return tempi;
 }
 
@@ -367,9 +372,8 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
     const QString nomeRiferimento = QStringLiteral("riferimento");
     QList<Tempi> run;
     long piccoRunKb = 0;
-    QString righeRiferimento, riferimento;
-    bool righeUguali = true;
-    const QString nomeRiferimentoRighe = QStringLiteral("la prima corsa di LanciaContab");
+    QString riferimento;
+    ConfrontoCopie contenuti(QStringLiteral("prima corsa di LanciaContab"));
     const auto corsaLavoro = [&] {
         const bool primo = riferimento.isEmpty();
         CopiaAziendaBench a(azienda, primo ? nomeRiferimento : QStringLiteral("lavoro"), primo);
@@ -384,15 +388,10 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
         contab.LanciaContab(avanzamento);
         const Tempi corsa{orologio.elapsed() / 1000.0, TempoCpu() - cpu};
         piccoRunKb = std::max(piccoRunKb, picco.PiccoKb());
-        const QString righe = ConteggiTabelle(a.db, a.conn);
-        if (primo) {
-            righeRiferimento = righe;
-            riferimento = a.aperta;
-        } else {
-            righeUguali = ConfrontaConteggi(QStringLiteral("LanciaContab, giro %1").arg(run.size() + 1), righe,
-                                            nomeRiferimentoRighe, righeRiferimento)
-                          && righeUguali;
-        }
+        GuastaImportoDiProva(a.db, a.conn, QStringLiteral("PdcProg"), QStringLiteral("ProgrDare"),
+                             QStringLiteral("ProgrDare <> 0"));
+        contenuti.Confronta(QStringLiteral("LanciaContab, giro %1").arg(run.size() + 1), a.db, a.conn);
+        if (primo) riferimento = a.aperta;
         run.append(corsa);
     };
     corsaLavoro();
@@ -403,15 +402,14 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
     long piccoSqlKb = 0;
     const auto replica = [&](bool transazioniDelRun, QList<Tempi>& tempi) {
         long piccoKb = 0;
-        QString righe;
-        tempi.append(Ripeti(azienda, rif, fatture, transazioniDelRun, righe, piccoKb));
+        const QString cosa =
+            QStringLiteral("SQL piano, %1, giro %2")
+                .arg(transazioniDelRun ? QStringLiteral("commit del run") : QStringLiteral("una transazione a fattura"))
+                .arg(tempi.size() + 1);
+        tempi.append(Ripeti(
+            azienda, rif, fatture, transazioniDelRun,
+            [&](DbAzienda& db, const QString& conn) { contenuti.Confronta(cosa, db, conn); }, piccoKb));
         piccoSqlKb = std::max(piccoSqlKb, piccoKb);
-        righeUguali = ConfrontaConteggi(QStringLiteral("SQL piano, %1, giro %2")
-                                            .arg(transazioniDelRun ? QStringLiteral("commit del run")
-                                                                   : QStringLiteral("una transazione a fattura"))
-                                            .arg(tempi.size()),
-                                        righe, nomeRiferimentoRighe, righeRiferimento)
-                      && righeUguali;
     };
     QList<Tempi> stesse, unaPerFattura;
     for (int giro = 0; giro < kGiriBench; ++giro) {
@@ -452,8 +450,9 @@ double Confronta(AziendaBench& azienda, int fatture, double alSecondoSqlite)
                 lento.cpu, alSecondo);
     riga("SQL piano, commit del run:", stesse);
     riga("SQL piano, una transazione a fattura:", unaPerFattura);
-    std::printf("  righe: in ogni copia e in ognuna delle %lld tabelle quelle della prima corsa: %s\n",
-                static_cast<long long>(righeRiferimento.count(u'=')), righeUguali ? "uguali" : "NO, vedi sopra");
+    std::printf("  contenuto: in ogni copia e in ognuna delle %lld tabelle quello della prima corsa: %s\n",
+                static_cast<long long>(contenuti.Riferimento().Tabelle().size()),
+                contenuti.Uguali() ? "uguale" : "NO, vedi sopra");
     std::printf("  Picco di memoria della parte misurata: LanciaContab %.1f MB, SQL piano %.1f MB\n",
                 piccoRunKb / 1024.0, piccoSqlKb / 1024.0);
     if (azienda.DialettoAzienda() != Dialetto::Sqlite && alSecondoSqlite > 0)
@@ -473,7 +472,8 @@ int main(int argc, char** argv)
     if (const auto uscita = LeggiArgomentiBench(argc, argv,
                                                 "Contabilizzazione delle fatture (modo D) contro l'SQL piano che "
                                                 "scrive le stesse righe.",
-                                                {"fatture"}, argomenti, MotoriBench::SqliteEPostgres))
+                                                {"fatture"}, argomenti, MotoriBench::SqliteEPostgres, 0,
+                                                "aumenta di 1 un progressivo dare che il run ha scritto"))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int fatture = int(argomenti[0]);

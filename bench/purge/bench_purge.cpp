@@ -9,13 +9,15 @@
 // transaction, the unit the job commits, run in turn for a few rounds, so
 // that a busy moment of the machine weighs on both; the round where the job
 // took longest against the bare statements counts. Every copy must end with
-// the same rows in every table of the company. Runs on SQLite, and on PostgreSQL too when CARDELLO_ODBC_CONNECT
-// names a server.
+// the contents of the job's first copy in every table of the company
+// (bench/improntetabelle.h), read after the timed part: a table that differs
+// is printed and ends the bench with 1. Runs on SQLite, and on PostgreSQL too
+// when CARDELLO_ODBC_CONNECT names a server.
 //
 //   bench_purge [documenti=20000] [giri=3] [--memoria]
 
 #include "bench/argomentibench.h"
-#include "bench/conteggitabelle.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "bench/purge/aziendebench.h"
@@ -55,10 +57,9 @@ public:
     QString MostraSceltaCartella(const QString&) override { return {}; }
 };
 
-// The times of one kind of run, round by round, and the rows it left.
+// The times of one kind of run, round by round.
 struct Misura {
     QList<qint64> ms;
-    QStringList righe;
     long piccoKb = 0;  // the highest peak memory of the timed parts
 
     QList<double> Secondi() const
@@ -182,8 +183,9 @@ QList<Cancellazione> Cancellazioni()
 }
 
 // Runs `lavoro` with a fresh copy of the company as the company database and
-// adds its time and the rows left to `misura`.
-void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, const std::function<void()>& lavoro)
+// adds its time to `misura`; then `confronta` reads the copy's contents.
+void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, const std::function<void()>& lavoro,
+             const std::function<void(DbAzienda&, const QString&)>& confronta)
 {
     DbAzienda db;
     const QString conn = db.ApriConnessione(azienda.Copia(nome));
@@ -195,7 +197,7 @@ void SuCopia(AziendaBench& azienda, const QString& nome, Misura& misura, const s
         lavoro();
         misura.ms.append(cronometro.elapsed());
         misura.piccoKb = std::max(misura.piccoKb, picco.PiccoKb());
-        misura.righe.append(ConteggiTabelle(db, conn));
+        confronta(db, conn);
     }
     db.ChiudiConnessione(conn);
     azienda.Rilascia(nome);
@@ -209,13 +211,13 @@ void Riporta(const char* nome, const Misura& misura, const Misura& semplici, qsi
                 misura.piccoKb / 1024.0, qPrintable(misura.Tempi()));
 }
 
-// The counts of the purge's own tables within the counts of every table.
-QString Proprie(const QString& conteggi, const QStringList& tabelle)
+// The rows left in the purge's own tables, as "table=count".
+QString Proprie(const ImpronteTabelle& impronte, const QStringList& tabelle)
 {
     QStringList proprie;
-    for (const QString& voce : conteggi.split(u' ')) {
-        for (const QString& t : tabelle)
-            if (voce.startsWith(t.toLower() + u'=')) proprie.append(voce);
+    for (const ImpronteTabelle::Tabella& t : impronte.Tabelle()) {
+        if (tabelle.contains(t.nome, Qt::CaseInsensitive))
+            proprie.append(t.nome.toLower() + u'=' + QString::number(t.righe));
     }
     return proprie.join(u' ');
 }
@@ -225,13 +227,25 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
     Misura lavoro;
     Misura semplici;
     const QStringList istruzioni = Semplici(c, azienda.DialettoAzienda());
+    // Every copy holds, after its run, the contents of the job's first copy.
+    ConfrontoCopie contenuti(QStringLiteral("lavoro del primo giro"));
+    const auto confronta = [&](const QString& cosa) {
+        return [&, cosa](DbAzienda& db, const QString& conn) {
+            contenuti.Confronta(QStringLiteral("%1, %2").arg(QLatin1String(c.nome), cosa), db, conn);
+        };
+    };
     for (int giro = 0; giro < giri; ++giro) {
-        SuCopia(azienda, QStringLiteral("lavoro"), lavoro, [&] {
-            if (c.lavoro() != EsitoCancellazione::Terminata)
-                throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
-        });
-        SuCopia(azienda, QStringLiteral("semplici"), semplici,
-                [&] { EseguiInTransazione(ContestoAzienda::Corrente(), istruzioni); });
+        SuCopia(
+            azienda, QStringLiteral("lavoro"), lavoro,
+            [&] {
+                if (c.lavoro() != EsitoCancellazione::Terminata)
+                    throw ErroreRuntime(0, QStringLiteral("la cancellazione non è terminata"));
+            },
+            confronta(QStringLiteral("lavoro, giro %1").arg(giro + 1)));
+        SuCopia(
+            azienda, QStringLiteral("semplici"), semplici,
+            [&] { EseguiInTransazione(ContestoAzienda::Corrente(), istruzioni); },
+            confronta(QStringLiteral("DELETE semplici, giro %1").arg(giro + 1)));
     }
     // The condition leaves out the one in ten headers that are only printed.
     const int scelti = c.scelta.isEmpty() ? documenti : documenti - documenti / 10;
@@ -241,21 +255,14 @@ bool Confronta(AziendaBench& azienda, const Cancellazione& c, int documenti, int
                 static_cast<long long>(peggiore + 1));
     Riporta("lavoro completo:", lavoro, semplici, peggiore, scelti);
     Riporta("DELETE semplici:", semplici, semplici, peggiore, scelti);
-    const QString attese = semplici.righe.first();
-    bool uguali = true;
-    for (const Misura* m : {&lavoro, &semplici}) {
-        for (const QString& righe : m->righe) {
-            if (righe == attese) continue;
-            std::printf("  RIGHE DIVERSE: %s invece di %s\n", qPrintable(DifferenzeConteggi(righe, attese)),
-                        qPrintable(DifferenzeConteggi(attese, righe)));
-            uguali = false;
-        }
+    if (contenuti.Uguali()) {
+        std::printf("  contenuto uguale in ogni copia e in ognuna delle %lld tabelle; righe rimaste: %s\n",
+                    static_cast<long long>(contenuti.Riferimento().Tabelle().size()),
+                    qPrintable(Proprie(contenuti.Riferimento(), c.Tabelle())));
+    } else {
+        std::printf("  CONTENUTO DIVERSO, vedi sopra\n");
     }
-    if (uguali) {
-        std::printf("  righe rimaste, uguali in ogni copia e in ognuna delle %lld tabelle: %s\n",
-                    static_cast<long long>(attese.count(u'=')), qPrintable(Proprie(attese, c.Tabelle())));
-    }
-    return uguali;
+    return contenuti.Uguali();
 }
 
 bool ConfrontaSu(AziendaBench& azienda, int documenti, int giri)

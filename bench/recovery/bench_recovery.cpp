@@ -11,16 +11,21 @@
 //   - the invoice dialog's list over `lock` journal rows (half parents, half
 //     children) against the bare join read row by row.
 // Each runs at its size, then at twice its size; each side is timed five
-// times in turn and its best time counts. Both sides must leave the same
-// company. Both times, the ratio and each side's peak of memory in use above
+// times in turn and its best time counts. Every copy, of the program and of
+// the plain SQL, must hold the contents of the program's first copy in every
+// table (bench/improntetabelle.h), read after the timed part: a table that
+// differs is printed and ends the bench with 1; "--guasto-di-prova" spoils an
+// article progressive RipriMovDdt wrote, which the comparison must find.
+// Both times, the ratio and each side's peak of memory in use above
 // its start are printed, with each side's best processor time (which the
 // machine's other work moves less) and worst time, then how the program's
 // peak moves from the size to twice it.
 //
-//   bench_recovery [righe=10000] [movimento=5000] [lock=5000]
+//   bench_recovery [righe=10000] [movimento=5000] [lock=5000] [--guasto-di-prova]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "engines/stock/aggmovmagdaapp.h"
 #include "frame/core/globali.h"
@@ -36,7 +41,6 @@
 #include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/support/aziendainstallata.h"
-#include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/primopulsante.h"
 #include "tools/demogen/aggiornamentodemo.h"
@@ -105,6 +109,8 @@ private:
 constexpr int kGiri = 5;
 
 using Lavoro = std::function<void(DbAzienda&, const QString&)>;
+// What runs on a side's copy after its timed part: the test hook.
+using Dopo = std::function<void(DbAzienda&, const QString&)>;
 
 // The processor time of this thread, in ms: the work of a side runs here,
 // so that the machine's other work moves it less than the time that passes.
@@ -130,7 +136,10 @@ void Stampa(const char* misura, long dimensione, const Estremi ms[2], const doub
 // A company file with the schema, what `genera` writes, and a copy of it for each side.
 class File {
 public:
-    File(const QTemporaryDir& cartella, const QString& nome) : m_base(cartella.filePath(nome + ".db")) {}
+    File(const QTemporaryDir& cartella, const QString& nome)
+        : m_base(cartella.filePath(nome + ".db")), m_contenuti(QStringLiteral("programma al primo giro"))
+    {
+    }
 
     void Crea(const std::function<void(DbAzienda&, const QString&)>& genera)
     {
@@ -151,8 +160,9 @@ public:
         double cpu = 0;
         long memoriaKb = 0;
     };
-    // Runs `lavoro` on a fresh copy made the program's company.
-    Misurato Misura(const QString& lato, const Lavoro& lavoro)
+    // Runs `lavoro` on a fresh copy made the program's company, then `dopo`,
+    // and compares what the copy holds with the first copy (`cosa` names it).
+    Misurato Misura(const QString& lato, const Lavoro& lavoro, const QString& cosa, const Dopo& dopo)
     {
         const QString copia = m_base + lato;
         QFile::remove(copia);
@@ -171,21 +181,28 @@ public:
             misurato.cpu = CpuMs() - cpu;
             misurato.memoriaKb = picco.FermaKb();
         }
+        if (dopo) dopo(db, conn);
+        m_contenuti.Confronta(cosa, db, conn);
         db.ChiudiConnessione(conn);
         return misurato;
     }
 
     // Times the two sides kGiri times in turn, each on a fresh copy, and
     // prints the best time and processor time of each, the worst time and
-    // the highest peak of memory; returns the program's.
-    long Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql)
+    // the highest peak of memory; returns the program's. `dopo` runs on the
+    // program's copies after their timed part.
+    long Confronta(const char* misura, long dimensione, const Lavoro& programma, const Lavoro& sql,
+                   const Dopo& dopo = {})
     {
         Estremi tempi[2];
         double cpu[2] = {0, 0};
         long memoria[2] = {0, 0};
         for (int giro = 0; giro < kGiri; ++giro) {
-            const Misurato misure[2] = {Misura(QStringLiteral(".programma"), programma),
-                                        Misura(QStringLiteral(".sql"), sql)};
+            const QString cosa =
+                QStringLiteral("%1, %2 righe, giro %3, ").arg(QLatin1String(misura)).arg(dimensione).arg(giro + 1);
+            const Misurato misure[2] = {
+                Misura(QStringLiteral(".programma"), programma, cosa + QStringLiteral("programma"), dopo),
+                Misura(QStringLiteral(".sql"), sql, cosa + QStringLiteral("SQL"), {})};
             for (int lato = 0; lato < 2; ++lato) {
                 tempi[lato].Conta(double(misure[lato].ms));
                 if (giro == 0 || misure[lato].cpu < cpu[lato]) cpu[lato] = misure[lato].cpu;
@@ -196,11 +213,9 @@ public:
         return memoria[0];
     }
 
-    // Both sides must have left the same company, with `atteso` rows where `sql` counts them.
+    // Both sides must have left `atteso` rows where `sql` counts them.
     void Controlla(const QString& sql, long atteso) const
     {
-        Istantanea foto[2];
-        int lato = 0;
         for (const char* suffisso : {".programma", ".sql"}) {
             DbAzienda db;
             const QString conn = db.ApriConnessione(m_base + QLatin1String(suffisso));
@@ -211,16 +226,13 @@ public:
                     DifettoBench(
                         QStringLiteral("%1: %2 righe invece di %3").arg(QLatin1String(suffisso)).arg(n).arg(atteso));
             }
-            foto[lato++] = FotografaTabelle(db, conn);
             db.ChiudiConnessione(conn);
         }
-        const QStringList diverse = TabelleCambiate(foto[0], foto[1]);
-        if (!diverse.isEmpty())
-            DifettoBench(QStringLiteral("tabelle diverse fra programma e SQL: ") + diverse.join(u' '));
     }
 
 private:
     QString m_base;
+    ConfrontoCopie m_contenuti;
 };
 
 long Salva(const QTemporaryDir& cartella, MenuProva& menu, long righe)
@@ -355,7 +367,10 @@ long Annulla(const QTemporaryDir& cartella, MenuProva& menu, long righe)
                        QStringLiteral("DELETE FROM %1 WHERE Anno = 2024 AND NumReg = 1").arg(QLatin1String(tabella)));
         db.Execute(conn, QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'M' AND Anno = 2024 AND NumReg = 1"));
     };
-    const long memoria = file.Confronta("RipriMovDdt", righe, programma, sql);
+    const long memoria = file.Confronta("RipriMovDdt", righe, programma, sql, [](DbAzienda& db, const QString& conn) {
+        GuastaImportoDiProva(db, conn, QStringLiteral("ArticoliProg"), QStringLiteral("ValScarico"),
+                             QStringLiteral("Anno = 2024 AND ValScarico IS NOT NULL"));
+    });
     file.Controlla(QStringLiteral("SELECT COUNT(*) FROM MovMagDett WHERE Anno = 2024 AND NumReg = 1"), 0);
     return memoria;
 }
@@ -419,7 +434,8 @@ int main(int argc, char** argv)
     std::vector<long> dimensioni{10000, 5000, 5000};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Recupero dei lavori interrotti (salva, annulla, elenco) contro l'SQL semplice.",
-            {"righe", "movimento", "lock"}, dimensioni))
+            {"righe", "movimento", "lock"}, dimensioni, MotoriBench::Sqlite, 0,
+            "aumenta di 1 un progressivo di articolo che RipriMovDdt ha scritto"))
         return *uscita;
     QTemporaryDir cartella(ModelloCartellaBench(QStringLiteral("bench_recovery")));
     MenuProva menu;

@@ -17,16 +17,18 @@
 // with their ratio, then those of the round where the steps took longest
 // against the plain SQL, the jobs a second and the peak memory of each side
 // in that round. Every copy, of the steps and of the plain SQL, must end
-// with the rows of the plain SQL's first copy in every table, and the steps
-// must leave no journal or transit row: a difference is printed and ends the
-// bench with 1.
+// with the contents of the steps' first copy in every table
+// (bench/improntetabelle.h), read after the timed part, and the steps must
+// leave no journal or transit row: a difference is printed and ends the bench
+// with 1. "--guasto-di-prova" spoils an amount of a ledger row the resumed
+// postings wrote, which the comparison must find.
 //
-//   bench_ripresacontab [postings (1000)] [transit rows (200000)] [--memoria]
+//   bench_ripresacontab [postings (1000)] [transit rows (200000)] [--memoria] [--guasto-di-prova]
 
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
-#include "bench/conteggitabelle.h"
 #include "bench/footer/letturepiede.h"
+#include "bench/improntetabelle.h"
 #include "bench/ledger/trasferimentosql.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
@@ -73,20 +75,21 @@ public:
     QString MostraSceltaCartella(const QString&) override { return {}; }
 };
 
-// The time of a side in one round, with its processor time and peak memory,
-// and the rows its copy ended with (ConteggiTabelle).
+// The time of a side in one round, with its processor time and peak memory.
 struct Tempo {
     double secondi = 0;
     double cpu = 0;
     QString memoria;
-    QString righe;
 };
 
 // The rounds of one side.
 using Giri = QList<Tempo>;
 
-// Times `lavoro` on the copy `c` and counts the rows it leaves.
-void Cronometra(Giri& giri, Copia& c, const std::function<void()>& lavoro)
+// Times `lavoro` on the copy `c`, runs `dopo` (the test hook), then compares
+// what the copy holds with the first copy of the measure (`cosa` names this
+// one), or takes it as that first copy.
+void Cronometra(Giri& giri, Copia& c, ConfrontoCopie& contenuti, const QString& cosa,
+                const std::function<void()>& lavoro, const std::function<void()>& dopo = {})
 {
     PiccoMemoria picco;
     const double cpu = TempoCpu();
@@ -94,7 +97,9 @@ void Cronometra(Giri& giri, Copia& c, const std::function<void()>& lavoro)
     t.start();
     lavoro();
     const double secondi = t.elapsed() / 1000.0;
-    giri.append({secondi, TempoCpu() - cpu, picco.Testo(), ConteggiTabelle(c.db, c.conn)});
+    giri.append({secondi, TempoCpu() - cpu, picco.Testo()});
+    if (dopo) dopo();
+    contenuti.Confronta(cosa, c.db, c.conn);
 }
 
 QList<double> Secondi(const Giri& giri)
@@ -105,8 +110,9 @@ QList<double> Secondi(const Giri& giri)
 }
 
 // Prints every round, then the round where the steps took longest against
-// the plain SQL; compares the rows of every copy with the plain SQL's first.
-void Stampa(const QString& cosa, int lavori, const Giri& giriPassi, const Giri& giriSql)
+// the plain SQL, and whether every copy held the contents of the first.
+void Stampa(const QString& cosa, int lavori, const Giri& giriPassi, const Giri& giriSql,
+            const ConfrontoCopie& contenuti)
 {
     const qsizetype giro = GiroPeggiore(Secondi(giriPassi), Secondi(giriSql));
     const Tempo& passi = giriPassi[giro];
@@ -120,23 +126,16 @@ void Stampa(const QString& cosa, int lavori, const Giri& giriPassi, const Giri& 
                     qPrintable(cosa), static_cast<long long>(g + 1), p.secondi, p.cpu, s.secondi, s.cpu,
                     qPrintable(rapporti.last()), s.cpu > 0 ? p.cpu / s.cpu : 0.0);
     }
-    const QString attese = giriSql.first().righe;
-    const QString riferimento = QStringLiteral("l'SQL del primo giro");
-    bool uguali = true;
-    for (qsizetype g = 0; g < giriPassi.size(); ++g) {
-        const QString nome = QStringLiteral("%1, giro %2, ").arg(cosa).arg(g + 1);
-        uguali = ConfrontaConteggi(nome + QStringLiteral("passi"), giriPassi[g].righe, riferimento, attese) && uguali;
-        uguali = ConfrontaConteggi(nome + QStringLiteral("SQL"), giriSql[g].righe, riferimento, attese) && uguali;
-    }
     std::printf(
         "%s, il giro peggiore di %lld (rapporti %s): passi %.2f s (cpu %.2f s), SQL %.2f s (cpu %.2f s), %s (cpu "
         "%.2f)\n"
         "  memoria dei passi: %s; dell'SQL: %s\n"
-        "  righe: in ogni copia e in ognuna delle %lld tabelle quelle dell'SQL del primo giro: %s\n",
+        "  contenuto: in ogni copia e in ognuna delle %lld tabelle quello dei passi del primo giro: %s\n",
         qPrintable(cosa), static_cast<long long>(giriPassi.size()), qPrintable(rapporti.join(u' ')), passi.secondi,
         passi.cpu, sql.secondi, sql.cpu, qPrintable(TestoRapporto(passi.secondi, sql.secondi, lavori)),
         sql.cpu > 0 ? passi.cpu / sql.cpu : 0.0, qPrintable(passi.memoria), qPrintable(sql.memoria),
-        static_cast<long long>(attese.count(u'=')), uguali ? "uguali" : "NO, vedi sopra");
+        static_cast<long long>(contenuti.Riferimento().Tabelle().size()),
+        contenuti.Uguali() ? "uguale" : "NO, vedi sopra");
     std::fflush(stdout);
 }
 
@@ -168,6 +167,9 @@ QString Azienda(const QString& file, int registrazioni, int interrotte)
         ApplicaSchemaAzienda(sql, Dialetto::Sqlite);
         PreparaAziendaTransito(sql, Dialetto::Sqlite, kAnno, registrazioni);
     }
+    // The transit headers as a posting writes them, with their cash-VAT flag:
+    // the posting finds an invoice's own registration in the ledger by it.
+    db.Execute(conn, QStringLiteral("UPDATE MovPnTesFatt SET IvaPerCassa = 'N' WHERE IvaPerCassa IS NULL"));
     const QString prime = QStringLiteral(" WHERE Anno = %1 AND NumRif <= %2").arg(kAnno).arg(interrotte);
     // Each of them gets the rows of a demo invoice of the year before, for its footer.
     QStringList colonne, valori;
@@ -279,7 +281,8 @@ int main(int argc, char** argv)
     std::vector<long> argomenti{1000, 200000};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Ripresa delle contabilizzazioni interrotte contro l'SQL semplice dello stesso lavoro.",
-            {"contabilizzazioni", "righe"}, argomenti))
+            {"contabilizzazioni", "righe"}, argomenti, MotoriBench::Sqlite, 0,
+            "aumenta di 1 l'importo di una riga di prima nota che i passi hanno scritto"))
         return *uscita;
     QCoreApplication app(argc, argv);
     const int postings = int(argomenti[0]);
@@ -294,11 +297,21 @@ int main(int argc, char** argv)
     // steps took longest against the plain SQL counts.
     for (const int n : {postings / 2, postings}) {
         const QString base = Azienda(cartella.filePath(QStringLiteral("ripresa%1.db").arg(n)), n, n);
+        const QString cosa = QStringLiteral("ripresa di %1 alla fase 2").arg(n);
         Giri passi, sql;
+        ConfrontoCopie contenuti(QStringLiteral("passi del primo giro"));
         for (int giro = 0; giro < kGiriBench; ++giro) {
+            const QString nome = QStringLiteral("%1, giro %2, ").arg(cosa).arg(giro + 1);
             {
                 Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-                Cronometra(passi, c, [&] { Passi(c); });
+                Cronometra(
+                    passi, c, contenuti, nome + QStringLiteral("passi"), [&] { Passi(c); },
+                    [&] {
+                        GuastaImportoDiProva(c.db, c.conn, QStringLiteral("MovPnDett"), QStringLiteral("Importo"),
+                                             QStringLiteral("Anno = %1 AND RigReg = 1 AND NumReg = (SELECT MIN(NumReg) "
+                                                            "FROM MovPnDett WHERE Anno = %1)")
+                                                 .arg(kAnno));
+                    });
                 const long rimaste = c.Numero(QStringLiteral("SELECT COUNT(*) FROM LockGest"))
                                      + c.Numero(QStringLiteral("SELECT COUNT(*) FROM MovPnTesFatt"));
                 if (rimaste != 0)
@@ -309,27 +322,30 @@ int main(int argc, char** argv)
             }
             {
                 Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-                Cronometra(sql, c, [&] { RipresaSql(c); });
+                Cronometra(sql, c, contenuti, nome + QStringLiteral("SQL"), [&] { RipresaSql(c); });
             }
         }
-        Stampa(QStringLiteral("ripresa di %1 alla fase 2").arg(n), n, passi, sql);
+        Stampa(cosa, n, passi, sql, contenuti);
     }
 
     risposte.pulsante = 2;
     for (const int n : {righe / 2, righe}) {
         const QString base = Azienda(cartella.filePath(QStringLiteral("rilascio%1.db").arg(n)), n / 4, kRilasci);
+        const QString cosa = QStringLiteral("%1 rilasci su %2 righe").arg(kRilasci).arg(n);
         Giri passi, sql;
+        ConfrontoCopie contenuti(QStringLiteral("passi del primo giro"));
         for (int giro = 0; giro < kGiriBench; ++giro) {
+            const QString nome = QStringLiteral("%1, giro %2, ").arg(cosa).arg(giro + 1);
             {
                 Copia c(base, cartella.filePath(QStringLiteral("passi.db")));
-                Cronometra(passi, c, [&] { Passi(c); });
+                Cronometra(passi, c, contenuti, nome + QStringLiteral("passi"), [&] { Passi(c); });
             }
             {
                 Copia c(base, cartella.filePath(QStringLiteral("sql.db")));
-                Cronometra(sql, c, [&] { RilascioSql(c); });
+                Cronometra(sql, c, contenuti, nome + QStringLiteral("SQL"), [&] { RilascioSql(c); });
             }
         }
-        Stampa(QStringLiteral("%1 rilasci su %2 righe").arg(kRilasci).arg(n), kRilasci, passi, sql);
+        Stampa(cosa, kRilasci, passi, sql, contenuti);
     }
     ImpostaServizioMessaggi(nullptr);
     ggMenuClient = nullptr;

@@ -12,17 +12,24 @@
 // (target at most 2), the worst times and the peak memory of each timed
 // part (a part that fails ends the benchmark with exit code 1): the stock run
 // holds one page of rows; the commissions of the resumed print update read
-// the invoice's rows forward, one at a time.
+// the invoice's rows forward, one at a time. After each round the company
+// of the recovery and that of the plain SQL, both parts done, must hold the
+// contents of the recovery's first round in every table
+// (bench/improntetabelle.h): a table that differs is printed and ends the
+// benchmark with 1; "--guasto-di-prova" spoils an article progressive the
+// recovery wrote, which the comparison must find.
 //
-//   bench_ripresastampa [righe=5000]
+//   bench_ripresastampa [righe=5000] [--guasto-di-prova]
 #include "bench/argomentibench.h"
 #include "bench/cartellabench.h"
+#include "bench/improntetabelle.h"
 #include "bench/misurabench.h"
 #include "bench/piccomemoria.h"
 #include "frame/core/globali.h"
 #include "frame/locks/fasi.h"
 #include "platform/data/dbazienda.h"
 #include "platform/data/recdat.h"
+#include "platform/util/utilcomuni.h"
 #include "schema/schema.h"
 #include "tests/recovery/aziendastampa.h"
 #include "tests/recovery/corsaripristino.h"
@@ -39,6 +46,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -147,6 +155,58 @@ void RipristinoNudo(Azienda& a, long numMov)
     a.Esegui(QStringLiteral("UPDATE DdtTest SET Stato = NULL, NumMovim = 0, AnnoMovim = 0 WHERE NumRif = 2"));
 }
 
+// The commission the print update writes for invoice 1, whose agent is paid
+// on the goods total in the company's currency: its header from the invoice
+// and the agent (a text left out written as the empty text, as the program
+// writes it; the invoice has no free goods and no withholding to add to the
+// advance), and one row on the total, the amounts in lire and euro beside.
+void Provvigione(Azienda& a)
+{
+    const QVariantList f =
+        a.Righe(QStringLiteral(
+                    "SELECT f.Agente1, f.GruppoCli, f.MastroCli, f.ContoCli, f.DataDoc, f.FattDocumento, f.PreDoc, "
+                    "f.NumDoc, f.Moneta, f.Cambio, f.TotMerce, f.TotDocum, f.Listino, f.Acconto, f.PercProvv1, "
+                    "g.SubAgente, g.TipoCalcolo, g.TipoLiquid, s.TipoCalcolo, s.TipoLiquid, s.Provv, d.Segno, "
+                    "m.NumDec FROM FatTest f JOIN Agenti g ON g.Agente = f.Agente1 LEFT JOIN Agenti s ON s.Agente = "
+                    "g.SubAgente LEFT JOIN FattDocumenti d ON d.FattDocumento = f.FattDocumento LEFT JOIN Monete m "
+                    "ON m.Moneta = f.Moneta WHERE f.Anno = %1 AND f.NumRif = 1")
+                    .arg(kAnno))
+            .value(0);
+    // A text as the program writes it back: Null read as the empty text (bound as a text, not as Null).
+    const auto testo = [&](int i) {
+        const QString t = f.value(i).toString();
+        return t.isNull() ? QStringLiteral("") : t;
+    };
+    const auto numero = [&](int i) { return f.value(i).toDouble(); };
+    const double segno = testo(21) == QLatin1String("-") ? -1 : 1;
+    const int decimali = f.value(22).isValid() ? f.value(22).toInt() : 2;
+    const auto lire = [](double euro) { return std::round(euro * 1936.27); };
+    const auto commissione = [&](double base, double percentuale) {
+        return UtilComuni::ArrotondaValore(base * percentuale / 100, QStringLiteral("A"), 1, -decimali);
+    };
+    const qlonglong idTest =
+        a.Righe(QStringLiteral("SELECT COALESCE(MAX(IdTest), 0) + 1 FROM FattProvTes")).value(0).value(0).toLongLong();
+    Preparata testata(a, QStringLiteral("INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, "
+                                        "DataDoc, FattDocumento, PreDoc, NumDoc, Moneta, Cambio, TotMerceFatt, "
+                                        "ImportoFatt, Listino, SubAgente, StatoSubAge, Stato, Sospeso, Acconto, "
+                                        "TipoCalcoloAge, TipoLiquidAge, TipoCalcoloSub, TipoLiquidSub) VALUES (?, ?, "
+                                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'N', 'N', ?, ?, ?, ?, ?)"));
+    testata.Esegui({idTest,    testo(0),   testo(1),  testo(2),   testo(3),           f.value(4),         testo(5),
+                    testo(6),  f.value(7), testo(8),  f.value(9), numero(10) * segno, numero(11) * segno, testo(12),
+                    testo(15), numero(13), testo(16), testo(17),  testo(18),          testo(19)});
+    const double base = numero(10) * segno;
+    const double provvigione = commissione(base, numero(14));
+    const double provvigioneSub = commissione(base, numero(20));
+    Preparata riga(a, QStringLiteral("INSERT INTO FattProvDett (IdTest, RigDet, TipoProv, Articolo, Descrizione, Qta, "
+                                     "ScontoTot, ValUnitario, ImponProvv, ImponProvvLire, ImponProvvEuro, PercProvv, "
+                                     "Provvigione, ProvvigioneLire, ProvvigioneEuro, PercProvvSub, ProvvigioneSub, "
+                                     "ProvvigioneLireSub, ProvvigioneEuroSub) VALUES (?, 1, 'D', '', 'Sul Totale "
+                                     "merce', 1, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    riga.Esegui({idTest, numero(10) * segno, base, lire(numero(10)) * segno, numero(10) * segno, numero(14),
+                 provvigione, lire(provvigione), provvigione, numero(20), provvigioneSub, lire(provvigioneSub),
+                 provvigioneSub});
+}
+
 // The staged rows of the invoice's movement posted by plain statements
 // prepared once, a transaction per row.
 void RipresaNuda(Azienda& a, long numMov)
@@ -166,9 +226,7 @@ void RipresaNuda(Azienda& a, long numMov)
         a.db.CommitTrans(a.conn);
     }
     a.db.BeginTrans(a.conn);
-    a.Esegui(
-        QStringLiteral("INSERT INTO FattProvTes (IdTest, Agente, GruppoCli, MastroCli, ContoCli, NumDoc) VALUES "
-                       "(1, 'T1', '06', '01', '000001', 1)"));
+    Provvigione(a);
     a.db.CommitTrans(a.conn);
     a.Esegui(QStringLiteral("UPDATE FatTest SET Stato = 'S' WHERE NumRif = 1"));
     a.Esegui(QStringLiteral("DELETE FROM LockGest"));
@@ -282,6 +340,7 @@ void Misura(const QTemporaryDir& cartella, int righe)
         migliore.piccoKb = std::max(migliore.piccoKb, corsa.piccoKb);
         migliore.crescitaKb = std::max(migliore.crescitaKb, corsa.crescitaKb);
     };
+    ConfrontoCopie contenuti(QStringLiteral("recupero del primo giro"));
     for (int volta = 0; volta < kGiriBench; ++volta) {
         for (const QString& file : {motore, nudo}) {
             QFile::remove(file);
@@ -312,6 +371,22 @@ void Misura(const QTemporaryDir& cartella, int righe)
                   return Cronometra([&] { RipresaNuda(a, movFat); });
               }),
               volta);
+        // What each side left, both parts done, read outside the timed parts.
+        for (const QString& file : {motore, nudo}) {
+            DbAzienda db;
+            const QString conn = db.ApriConnessione(file);
+            const bool recupero = file == motore;
+            if (recupero) {
+                GuastaImportoDiProva(db, conn, QStringLiteral("ArticoliProg"), QStringLiteral("ValScarico"),
+                                     QStringLiteral("ValScarico IS NOT NULL"));
+            }
+            contenuti.Confronta(QStringLiteral("%1 righe, giro %2, %3")
+                                    .arg(righe)
+                                    .arg(volta + 1)
+                                    .arg(recupero ? QStringLiteral("recupero") : QStringLiteral("SQL")),
+                                db, conn);
+            db.ChiudiConnessione(conn);
+        }
     }
     Stampa("ripristino DDT dalla fase 1", righe, ripristino, ripristinoNudo);
     Stampa("aggiornamento fattura dalla fase 3", righe, ripresa, ripresaNuda);
@@ -325,7 +400,7 @@ int main(int argc, char** argv)
     std::vector<long> valori{5000};
     if (const auto uscita = LeggiArgomentiBench(
             argc, argv, "Recupero delle stampe interrotte contro l'SQL semplice dello stesso lavoro.", {"righe"},
-            valori))
+            valori, MotoriBench::Sqlite, 0, "aumenta di 1 un progressivo di articolo che il recupero ha scritto"))
         return *uscita;
     PrimoPulsante messaggi;
     ImpostaServizioMessaggi(&messaggi);
@@ -340,5 +415,5 @@ int main(int argc, char** argv)
         uscita = 1;
     }
     ImpostaServizioMessaggi(nullptr);
-    return uscita;
+    return uscita != 0 ? uscita : EsitoBench();
 }
