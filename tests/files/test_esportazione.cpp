@@ -114,9 +114,9 @@ TEST_P(EsportazioneTest, InterrottaPrimaDellaConferma)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-#ifdef CARDELLO_SOLO_SQLITE
 TEST_P(EsportazioneTest, ConfermaFallitaElencaOgniRiga)
 {
+    if (GetParam() != Motore::Sqlite) GTEST_SKIP() << "la transazione si toglie sotto la guardia solo su SQLite";
     Esportazione e = Prepara(3);
     // The transaction disappears under the guard, so its commit fails.
     e.primaDellaConferma = [this] { QSqlQuery(Db().Database(Conn())).exec(QStringLiteral("ROLLBACK")); };
@@ -128,7 +128,6 @@ TEST_P(EsportazioneTest, ConfermaFallitaElencaOgniRiga)
               QStringLiteral("\r\nTrasferito ma non aggiornato Num.Rif.1\r\nTrasferito ma non aggiornato Num.Rif.2"
                              "\r\nTrasferito ma non aggiornato Num.Rif.3"));
 }
-#endif
 
 ISTANZIA_SU_MOTORE(EsportazioneTest);
 
