@@ -20,7 +20,7 @@ protected:
     const ContestoAzienda azienda{.db = nullptr, .connessione = QString(), .dialetto = Dialetto::Sqlite, .menu = &menu};
 };
 
-struct Caso {
+struct CasoAnno {
     QDate data;
     int annoInEntrata;
     int esito;
@@ -30,7 +30,7 @@ struct Caso {
 TEST_F(AnnoContabile, AnnoSolareAperto)
 {
     Imposta("2026", "01/01/2026", "31/12/2026", "S");
-    const Caso casi[] = {
+    const CasoAnno casi[] = {
         {QDate(2026, 1, 1), 0, AnnoContabileAperto, 2026},
         {QDate(2026, 12, 31), 0, AnnoContabileAperto, 2026},
         {QDate(2025, 1, 1), 0, AnnoContabileAperto, 2025},  // previous year, still open
@@ -99,7 +99,7 @@ TEST_F(AnnoContabile, AnniDiUnaCorsaLettiUnaVolta)
 {
     Imposta("2026", "01/07/2026", "30/06/2027", "N");
     const AnniContabili anni(azienda);
-    const Caso casi[] = {
+    const CasoAnno casi[] = {
         {QDate(2026, 7, 1), 0, AnnoContabileAperto, 2026},
         {QDate(2025, 7, 1), 0, AnnoContabileChiuso, 2025},
         {QDate(2024, 3, 3), -1, AnnoContabilePrecedente, 2023},

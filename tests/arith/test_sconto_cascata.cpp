@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Caso {
+struct CasoCascata {
     const char* testo;
     double inizio;
     int decimali;
@@ -13,7 +13,7 @@ struct Caso {
     bool errore;
 };
 
-const Caso casi[] = {
+const CasoCascata casiSconto[] = {
     {"10+5", 0, 6, 14.5, false},
     {"10-5", 0, 6, 5.5, false},
     {"50+50", 0, 6, 75, false},
@@ -40,7 +40,7 @@ const Caso casi[] = {
 
 TEST(ScontoCascata, CasiTipici)
 {
-    for (const auto& c : casi) {
+    for (const auto& c : casiSconto) {
         bool errore = !c.errore;
         const double risultato = CalcScontoCascata(QString::fromLatin1(c.testo), errore, c.inizio, c.decimali);
         EXPECT_DOUBLE_EQ(risultato, c.atteso) << "\"" << c.testo << "\"";

@@ -23,6 +23,7 @@
 #include "tests/support/dialogoprova.h"
 #include "tests/support/fileprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/stampatesti.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,11 +34,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Texts as GoogleTest shows them in a failure.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}
+// Lists of texts as GoogleTest shows them in a failure.
 inline void PrintTo(const QStringList& testi, std::ostream* os)
 {
     *os << '{' << testi.join(QStringLiteral(" | ")).toStdString() << '}';

@@ -13,7 +13,7 @@
 namespace {
 
 // A moment after the box shows: keys pressed then are the user's answer.
-constexpr int kLetto = FiltroTastiAnticipati::AttesaMs + 100;
+constexpr int kLettoDalFiltro = FiltroTastiAnticipati::AttesaMs + 100;
 
 const QString kDomanda = QStringLiteral(
     "Dati in uso da altri: RIPROVARE\r\n(In caso contrario i dati delle sintesi movimenti potrebbero non essere "
@@ -43,7 +43,7 @@ TEST(ServizioRealeTest, LaDomandaDiSistemaNonPrendePerRispostaITastiPremutiMentr
             EXPECT_EQ(pulsanti, QStringList({QStringLiteral("Sì"), QStringLiteral("No")}));
             QTest::keyClick(box, Qt::Key_Return);
             EXPECT_TRUE(box->isVisible());
-            QTimer::singleShot(kLetto, box, [box, &caso] { QTest::keyClick(box, caso.poi); });
+            QTimer::singleShot(kLettoDalFiltro, box, [box, &caso] { QTest::keyClick(box, caso.poi); });
         });
         EXPECT_EQ(MsgBox(kDomanda, MbSiNo, IconaDomanda), caso.risposta);
     }

@@ -4,6 +4,7 @@
 #include "platform/progress/avanzamento.h"
 #include "tests/footer/fixturepiede.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/stampatesti.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,9 +40,3 @@ protected:
     // The progress the update's stock runs report on.
     AvanzamentoNullo m_avanzamento;
 };
-
-// Texts in the failure messages as they read.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}

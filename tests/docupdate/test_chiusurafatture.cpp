@@ -7,12 +7,12 @@
 
 namespace {
 
-const QString kTestate = QStringLiteral(
+const QString kTestateChiuse = QStringLiteral(
     "SELECT NumRif, Pagamento, TotMerce, TotSpese, TotIva, TotDocum, TotImpon, ImponRitAcc FROM FatTest ORDER BY "
     "NumRif");
 const QString kSpese = QStringLiteral("SELECT NumRif, Riga, Spesa, Iva, Importo FROM FatSpese ORDER BY NumRif, Riga");
 const QString kBolli = QStringLiteral("SELECT NumRif, FENumeroBollo, FEImportoBollo FROM FatTestFe ORDER BY NumRif");
-const QString kLock = QStringLiteral("SELECT Tipo, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
+const QString kLockChiusura = QStringLiteral("SELECT Tipo, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
 const QString kLavoro = QStringLiteral("SELECT NumReg FROM DocDaElab ORDER BY NumReg");
 
 // The headers of the sample once closed.
@@ -77,7 +77,10 @@ protected:
         ChiusuraFatture chiusura(Contesto(), ggGestRs());
         chiusura.ChiudiFatture(lavoro, 2024, errori, numErrori);
     }
-    QStringList Tutto() { return Righe(kTestate) + Righe(kSpese) + Righe(kBolli) + Righe(kLock) + Righe(kLavoro); }
+    QStringList Tutto()
+    {
+        return Righe(kTestateChiuse) + Righe(kSpese) + Righe(kBolli) + Righe(kLockChiusura) + Righe(kLavoro);
+    }
     void Campione()
     {
         // Charge SC once, now three times on a total above 1.000.
@@ -102,10 +105,10 @@ TEST_P(Chiusura, TotaliBolloPagamentoDaFasciaEAddebitoPoiLeRigheVannoVia)
 
     EXPECT_EQ(numErrori, 1);
     EXPECT_EQ(errori, "prima\r\n");
-    EXPECT_EQ(Righe(kTestate), kCampioneChiuso);
+    EXPECT_EQ(Righe(kTestateChiuse), kCampioneChiuso);
     EXPECT_EQ(Righe(kSpese), QStringList({"1|1|SC|22|6", "3|1|SC|22|6"}));
     EXPECT_EQ(Righe(kBolli), QStringList({"5|SI|2"}));
-    EXPECT_EQ(Righe(kLock), QStringList({"D|1|1"}));
+    EXPECT_EQ(Righe(kLockChiusura), QStringList({"D|1|1"}));
     EXPECT_TRUE(Righe(kLavoro).isEmpty());
     EXPECT_TRUE(m_messaggi.Mostrati().isEmpty());
 }
@@ -142,9 +145,9 @@ TEST_P(Chiusura, SenzaImpostazioneOTabellaDelleFasceSiScrivonoSoloITotali)
         int numErrori = 0;
         Chiudi(errori, numErrori);
         EXPECT_EQ(numErrori, 0);
-        EXPECT_EQ(Righe(kTestate), QStringList({"1|RB1C|900|2|198.44|1100.44|902|0", "2|RD|1000|0|0|1000|0|0"}));
+        EXPECT_EQ(Righe(kTestateChiuse), QStringList({"1|RB1C|900|2|198.44|1100.44|902|0", "2|RD|1000|0|0|1000|0|0"}));
         EXPECT_EQ(Righe(kSpese), QStringList({"1|1|SC|22|2"}));
-        EXPECT_TRUE(Righe(kLock).isEmpty());
+        EXPECT_TRUE(Righe(kLockChiusura).isEmpty());
     }
 }
 
@@ -165,8 +168,8 @@ TEST_P(Chiusura, UnaRigaDellaListaDaChiudereSenzaFatturaFermaLaCorsaERestituisce
     EXPECT_EQ(errori,
               "prima\r\nErrore n°3021 : La fattura anno 2024 n° 50 della lista da chiudere non esiste in "
               "Chiusura delle fatture di Evade Ddt\r\n");
-    EXPECT_EQ(Righe(kTestate), QStringList({"1|RB3C|900|6|199.32|1105.32|906|0", "60|RD|~|~|~|~|~|~"}));
-    EXPECT_EQ(Righe(kLock), QStringList({"F|50|2", "F|60|1"}));
+    EXPECT_EQ(Righe(kTestateChiuse), QStringList({"1|RB3C|900|6|199.32|1105.32|906|0", "60|RD|~|~|~|~|~|~"}));
+    EXPECT_EQ(Righe(kLockChiusura), QStringList({"F|50|2", "F|60|1"}));
     EXPECT_EQ(Righe(kLavoro), QStringList({"50", "60"}));
 }
 
@@ -182,9 +185,9 @@ TEST_P(Chiusura, UnAddebitoFallitoSiAnnullaSiSegnalaELaChiusuraProsegue)
     EXPECT_EQ(numErrori, 1);
     EXPECT_TRUE(errori.startsWith("Errore n°3022 : ")) << errori.toStdString();
     EXPECT_TRUE(errori.endsWith(" in Chiusura delle fatture di Evade Ddt\r\n")) << errori.toStdString();
-    EXPECT_EQ(Righe(kTestate), QStringList({"1|RB3C|900|0|198|1098|900|0", "2|RB3C|1000|6|1.32|1007.32|6|0"}));
+    EXPECT_EQ(Righe(kTestateChiuse), QStringList({"1|RB3C|900|0|198|1098|900|0", "2|RB3C|1000|6|1.32|1007.32|6|0"}));
     EXPECT_EQ(Righe(kSpese), QStringList({"1|1|TR|22|0", "2|1|SC|22|6"}));
-    EXPECT_TRUE(Righe(kLock).isEmpty());
+    EXPECT_TRUE(Righe(kLockChiusura).isEmpty());
     EXPECT_TRUE(Righe(kLavoro).isEmpty());
 }
 
@@ -197,7 +200,7 @@ TEST_P(Chiusura, UnaFatturaSenzaRigaInLockGestSiMostraESiChiudeComunque)
     Chiudi(errori, numErrori);
     EXPECT_EQ(numErrori, 0);
     EXPECT_EQ(m_messaggi.Mostrati().size(), 1);
-    EXPECT_EQ(Righe(kTestate), QStringList({"1|RD|819|0|180.18|999.18|819|0"}));
+    EXPECT_EQ(Righe(kTestateChiuse), QStringList({"1|RD|819|0|180.18|999.18|819|0"}));
     EXPECT_TRUE(Righe(kLavoro).isEmpty());
 }
 
@@ -220,8 +223,8 @@ TEST_P(Chiusura, LaListaSiChiudeAPagineSenzaSaltareNeRipetereRighe)
     ChiusuraFatture(Contesto(), ggGestRs()).ChiudiLista(lista, 2024, errori, numErrori, 2);
 
     EXPECT_EQ(numErrori, 0);
-    EXPECT_EQ(Righe(kTestate), kCampioneChiuso);
-    EXPECT_TRUE(Righe(kLock).isEmpty());
+    EXPECT_EQ(Righe(kTestateChiuse), kCampioneChiuso);
+    EXPECT_TRUE(Righe(kLockChiusura).isEmpty());
     EXPECT_EQ(Righe(kLavoro), QStringList({"4"}));
     // Invoice 3 the second time: its journal row went with the first.
     EXPECT_EQ(m_messaggi.Mostrati().size(), 1);

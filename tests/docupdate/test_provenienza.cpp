@@ -14,7 +14,7 @@ const QString kTesteOrdine = QStringLiteral("SELECT NumRif, Stato FROM OrdVenTes
 const QString kProgressivi = QStringLiteral(
     "SELECT Anno, Magazzino, Articolo, Livello1, QtaImpCli, ValImpCli, ValImpCliLire FROM ArticoliProg "
     "ORDER BY Articolo, Magazzino, Anno, Livello1");
-const QString kLock = QStringLiteral("SELECT Tipo, Anno, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
+const QString kLockProvenienza = QStringLiteral("SELECT Tipo, Anno, NumReg, Stato FROM LockGest ORDER BY Tipo, NumReg");
 
 class Provenienza : public SuAggiornamento {
 protected:
@@ -99,7 +99,7 @@ TEST_P(Provenienza, DdtDiProvenienzaTornanoStampatiTranneQuelliSenzaNumero)
 
     EXPECT_EQ(Disaggiorna(1, "d"), ProvenienzaRipristinata);
     EXPECT_EQ(Righe(kDdt), QStringList({"10|S", "11|S", "12|E", "13|E"}));
-    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|1|D"}));
+    EXPECT_EQ(Righe(kLockProvenienza), QStringList({"F|2024|1|D"}));
 }
 
 TEST_P(Provenienza, FatturaCheAccumulaTrovaISuoiDdtTramiteILegamiDiAccumulo)
@@ -230,7 +230,7 @@ TEST_P(OrdiniTest, RigheLivelliTestataEImpegniSiRipristinanoEIlBloccoDellOrdineS
                                        "2024|M1|ART3|M|1|10|0",
                                        "2024|M1|ART3|S|2|20|0",
                                    }));
-    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D"}));
+    EXPECT_EQ(Righe(kLockProvenienza), QStringList({"F|2024|3|D"}));
 }
 
 TEST_P(OrdiniTest, OrdineTrovatoConfermatoAggiornaSoloLoStatoDiTestataEUnoApertoPerdeSoloIlBlocco)
@@ -240,14 +240,14 @@ TEST_P(OrdiniTest, OrdineTrovatoConfermatoAggiornaSoloLoStatoDiTestataEUnoAperto
     EXPECT_EQ(Disaggiorna(3, "O"), ProvenienzaRipristinata);
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
     EXPECT_EQ(Righe(kTesteOrdine), QStringList({"50|P"}));
-    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D"}));
+    EXPECT_EQ(Righe(kLockProvenienza), QStringList({"F|2024|3|D"}));
 
     Lock("O", 2024, 50, "D", "F");
     Esegui("UPDATE OrdVenTest SET OrdAperto = 'S', Stato = 'E'");
     EXPECT_EQ(Disaggiorna(3, "O"), ProvenienzaRipristinata);
     EXPECT_EQ(Righe(kTesteOrdine), QStringList({"50|E"}));
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
-    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D"}));
+    EXPECT_EQ(Righe(kLockProvenienza), QStringList({"F|2024|3|D"}));
 }
 
 TEST_P(OrdiniTest, OrdineBloccatoDaUnAltroUtenteFermaLaCorsa)
@@ -260,7 +260,7 @@ TEST_P(OrdiniTest, OrdineBloccatoDaUnAltroUtenteFermaLaCorsa)
         m_messaggi.Ultimo().pulsanti,
         QStringList({"Errore nella riapertura del recordset di lock, Ordine n.rif 50 anno 2024 in uso da LUCIA : "}));
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
-    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D", "O|2024|50|D"}));
+    EXPECT_EQ(Righe(kLockProvenienza), QStringList({"F|2024|3|D", "O|2024|50|D"}));
 }
 
 TEST_P(OrdiniTest, OrdineSenzaRigaInLockGestNonEFraLeProvenienze)
@@ -296,7 +296,7 @@ TEST_P(OrdiniTest, OrdineGiaRestituitoDaUnAltroProgrammaNonSiRestituisceDueVolte
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|6|P", "50|2|0|", "50|3|0|", "50|4|3|P", "51|1|3|P"}));
     EXPECT_EQ(Valore("SELECT QtaImpCli FROM ArticoliProg WHERE Anno = 2024 AND Articolo = 'ART2'"), "6");
     EXPECT_EQ(Righe(kTesteOrdine), QStringList({"50|P", "51|P"}));
-    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D"}));
+    EXPECT_EQ(Righe(kLockProvenienza), QStringList({"F|2024|3|D"}));
 }
 
 TEST_P(OrdiniTest, UnFallimentoAnnullaLOrdineELasciaIlSuoBloccoInL)
@@ -322,7 +322,7 @@ TEST_P(OrdiniTest, UnFallimentoAnnullaLOrdineELasciaIlSuoBloccoInL)
     EXPECT_THROW(Disaggiorna(3, "O"), ErroreRuntime);
     EXPECT_EQ(Righe(kRigheOrdine), QStringList({"50|1|10|E", "50|2|3|P", "50|3|2|P", "50|4|6|E"}));
     EXPECT_EQ(Valore("SELECT QtaImpCli FROM ArticoliProg WHERE Anno = 2024 AND Articolo = 'ART1'"), "0");
-    EXPECT_EQ(Righe(kLock), QStringList({"F|2024|3|D", "O|2024|50|L"}));
+    EXPECT_EQ(Righe(kLockProvenienza), QStringList({"F|2024|3|D", "O|2024|50|L"}));
 }
 
 TEST_P(OrdiniTest, ComponentiDelKitImpegnatiAOgniLivelloEUnCicloSegnalato)

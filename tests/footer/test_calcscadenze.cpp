@@ -3,6 +3,7 @@
 #include "frame/core/globali.h"
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/databaseprova.h"
+#include "tests/support/stampatesti.h"
 
 #include <QStringList>
 #include <cstring>
@@ -11,14 +12,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-
-// Texts in failure messages as text, not as bytes.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 // The payment schedule over a small company database: the payment terms and
 // customers below, each case worked out by hand.

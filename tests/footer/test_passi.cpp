@@ -7,7 +7,7 @@
 
 namespace {
 
-Currency C(double valore)
+Currency Soldi(double valore)
 {
     return Currency::fromDouble(valore);
 }
@@ -42,17 +42,17 @@ TEST(LogErrori, AzzeraVarPiede)
 {
     scCalcPiedeFat piede(ContestoAzienda{});
     piede.osTabTesta = QStringLiteral("FatTest");
-    piede.ouTotCassaPrev = C(40);
+    piede.ouTotCassaPrev = Soldi(40);
     piede.odTotBolliScad = 3.5;
-    piede.odTotFattura = C(100);
-    piede.odScontoPag = C(3);
+    piede.odTotFattura = Soldi(100);
+    piede.odScontoPag = Soldi(3);
     piede.ogIve.AddIva(QStringLiteral("22"));
     piede.ogSpese.ImpostaValore(QStringLiteral("TR"), 5);
     piede.ogSpesePerc.ImpostaValore(QStringLiteral("1"), 5);
     ProvaPiede::AccodaErrPiede(piede, 5, QStringLiteral("x"));
     piede.AzzeraVarPiede();
     EXPECT_EQ(piede.osTabTesta, QStringLiteral("FatTest"));
-    EXPECT_EQ(piede.ouTotCassaPrev, C(40));
+    EXPECT_EQ(piede.ouTotCassaPrev, Soldi(40));
     EXPECT_EQ(piede.odTotBolliScad, 3.5);
     EXPECT_EQ(piede.odTotFattura, Currency());
     EXPECT_EQ(piede.odScontoPag, Currency());
@@ -68,7 +68,7 @@ scIva& Riga(scCalcPiedeFat& piede, double aliquota, bool esente = false)
 {
     piede.ogIve.AddIva(QStringLiteral("22"));
     scIva& riga = piede.ogIve.ogIva(QStringLiteral("22"));
-    riga.odAliquota = C(aliquota);
+    riga.odAliquota = Soldi(aliquota);
     riga.obIvaEsente = esente;
     riga.AddControP(QStringLiteral("A"), QString(), QString());
     return riga;
@@ -80,21 +80,21 @@ scIva& Riga(scCalcPiedeFat& piede, double aliquota, bool esente = false)
 TEST(ScontoPagamento, OgniLivelloDalSuoImporto)
 {
     scCalcPiedeFat piede(ContestoAzienda{});
-    piede.odScontoPag = C(3);
+    piede.odScontoPag = Soldi(3);
     scIva& riga = Riga(piede, 22);
     riga.AddCdcComp(QStringLiteral("A"), QStringLiteral("C2"), QString());
-    riga.odSValPerSco = C(10.01);
-    riga.odCPSValPerSco(QStringLiteral("A"), true) = C(10.01);
-    riga.odCPSValPerSco(QStringLiteral("A"), false) = C(5.005);
-    riga.odCPSValPerSco(QStringLiteral("A"), false, QStringLiteral("C2")) = C(5.005);
-    riga.odSValOmaggioPerSco = C(100);
+    riga.odSValPerSco = Soldi(10.01);
+    riga.odCPSValPerSco(QStringLiteral("A"), true) = Soldi(10.01);
+    riga.odCPSValPerSco(QStringLiteral("A"), false) = Soldi(5.005);
+    riga.odCPSValPerSco(QStringLiteral("A"), false, QStringLiteral("C2")) = Soldi(5.005);
+    riga.odSValOmaggioPerSco = Soldi(100);
     ProvaPiede::CalcScontoPag(piede, NonIvati, 2);
     EXPECT_TRUE(piede.obApplScontoPag);
-    EXPECT_EQ(riga.odScoPagam, C(0.30));
-    EXPECT_EQ(riga.odScoPagamOmaggio, C(3));
-    EXPECT_EQ(riga.odCPScoPagam(QStringLiteral("A"), true), C(0.30));
-    EXPECT_EQ(riga.odCPScoPagam(QStringLiteral("A"), false), C(0.155));
-    EXPECT_EQ(riga.odCPScoPagam(QStringLiteral("A"), false, QStringLiteral("C2")), C(0.155));
+    EXPECT_EQ(riga.odScoPagam, Soldi(0.30));
+    EXPECT_EQ(riga.odScoPagamOmaggio, Soldi(3));
+    EXPECT_EQ(riga.odCPScoPagam(QStringLiteral("A"), true), Soldi(0.30));
+    EXPECT_EQ(riga.odCPScoPagam(QStringLiteral("A"), false), Soldi(0.155));
+    EXPECT_EQ(riga.odCPScoPagam(QStringLiteral("A"), false, QStringLiteral("C2")), Soldi(0.155));
 }
 
 TEST(ScontoPagamento, QuandoNonSiApplica)
@@ -114,17 +114,17 @@ TEST(ScontoPagamento, QuandoNonSiApplica)
     };
     for (const auto& c : casi) {
         scCalcPiedeFat piede(ContestoAzienda{});
-        piede.odScontoPag = C(c.sconto);
+        piede.odScontoPag = Soldi(c.sconto);
         scIva& riga = Riga(piede, 22);
-        riga.odSValPerSco = C(c.valore);
-        riga.odSValOmaggioPerSco = C(c.omaggi);
-        riga.odSValSpesePerSco = C(c.spese);
-        riga.odCPSValSpesePerSco(QStringLiteral("A"), true) = C(c.spese);
+        riga.odSValPerSco = Soldi(c.valore);
+        riga.odSValOmaggioPerSco = Soldi(c.omaggi);
+        riga.odSValSpesePerSco = Soldi(c.spese);
+        riga.odCPSValSpesePerSco(QStringLiteral("A"), true) = Soldi(c.spese);
         ProvaPiede::CalcScontoPag(piede, NonIvati, 2);
         EXPECT_EQ(piede.obApplScontoPag, c.applicato) << c.caso;
         EXPECT_EQ(riga.odScoPagam, Currency()) << c.caso;
         EXPECT_EQ(riga.odScoPagamOmaggio, Currency()) << c.caso;
-        EXPECT_EQ(riga.odCPScoPagamSpese(QStringLiteral("A"), true), c.applicato ? C(3) : Currency()) << c.caso;
+        EXPECT_EQ(riga.odCPScoPagamSpese(QStringLiteral("A"), true), c.applicato ? Soldi(3) : Currency()) << c.caso;
     }
 }
 
@@ -133,16 +133,16 @@ TEST(ScontoPagamento, QuandoNonSiApplica)
 TEST(ScontoPagamento, SpeseConPrezziIvati)
 {
     scCalcPiedeFat piede(ContestoAzienda{});
-    piede.odScontoPag = C(10);
+    piede.odScontoPag = Soldi(10);
     scIva& riga = Riga(piede, 22);
-    riga.odSValSpesePerSco = C(100);
-    riga.odSValIvSpesePerSco = C(122);
-    riga.odCPSValIvSpesePerSco(QStringLiteral("A"), true) = C(122);
-    riga.odCPSValIvSpesePerSco(QStringLiteral("A"), false) = C(61);
+    riga.odSValSpesePerSco = Soldi(100);
+    riga.odSValIvSpesePerSco = Soldi(122);
+    riga.odCPSValIvSpesePerSco(QStringLiteral("A"), true) = Soldi(122);
+    riga.odCPSValIvSpesePerSco(QStringLiteral("A"), false) = Soldi(61);
     ProvaPiede::CalcScontoPag(piede, Ivati, 2);
-    EXPECT_EQ(riga.odScoPagamSpese, C(12.20));
-    EXPECT_EQ(riga.odCPScoPagamSpese(QStringLiteral("A"), true), C(12.20));
-    EXPECT_EQ(riga.odCPScoPagamSpese(QStringLiteral("A"), false), C(6.10));
+    EXPECT_EQ(riga.odScoPagamSpese, Soldi(12.20));
+    EXPECT_EQ(riga.odCPScoPagamSpese(QStringLiteral("A"), true), Soldi(12.20));
+    EXPECT_EQ(riga.odCPScoPagamSpese(QStringLiteral("A"), false), Soldi(6.10));
 }
 
 // Two counter-accounts of 0.03 at 22 %: the line's VAT is 0.01 (from
@@ -153,17 +153,17 @@ TEST(PassoIva, ResiduoSullUltimaContropartita)
     scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 22);
     riga.AddControP(QStringLiteral("B"), QString(), QString());
-    riga.odSVal = C(0.06);
-    for (const char* conto : {"A", "B"}) riga.odCPSVal(QString::fromLatin1(conto), false) = C(0.03);
+    riga.odSVal = Soldi(0.06);
+    for (const char* conto : {"A", "B"}) riga.odCPSVal(QString::fromLatin1(conto), false) = Soldi(0.03);
     ProvaPiede::CalcIva(piede, NonIvati, 2);
-    EXPECT_EQ(riga.odImpon, C(0.06));
-    EXPECT_EQ(riga.odImpos, C(0.01));
-    EXPECT_EQ(piede.odTotIva, C(0.01));
-    EXPECT_EQ(riga.odCPImpos(QStringLiteral("A"), true), C(0.01));
-    EXPECT_EQ(riga.odCPImpos(QStringLiteral("A"), false), C(0.01));
-    EXPECT_EQ(riga.odCPImpos(QStringLiteral("B"), true), C(0));
-    EXPECT_EQ(riga.odCPImpos(QStringLiteral("B"), false), C(0));
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("B"), true), C(0.03));
+    EXPECT_EQ(riga.odImpon, Soldi(0.06));
+    EXPECT_EQ(riga.odImpos, Soldi(0.01));
+    EXPECT_EQ(piede.odTotIva, Soldi(0.01));
+    EXPECT_EQ(riga.odCPImpos(QStringLiteral("A"), true), Soldi(0.01));
+    EXPECT_EQ(riga.odCPImpos(QStringLiteral("A"), false), Soldi(0.01));
+    EXPECT_EQ(riga.odCPImpos(QStringLiteral("B"), true), Soldi(0));
+    EXPECT_EQ(riga.odCPImpos(QStringLiteral("B"), false), Soldi(0));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("B"), true), Soldi(0.03));
     EXPECT_FALSE(riga.obForzato);
 }
 
@@ -173,11 +173,11 @@ TEST(PassoIva, ResiduoSullaVoce)
 {
     scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 22);
-    riga.odSVal = C(10.006);
-    riga.odCPSVal(QStringLiteral("A"), false) = C(10.006);
+    riga.odSVal = Soldi(10.006);
+    riga.odCPSVal(QStringLiteral("A"), false) = Soldi(10.006);
     ProvaPiede::CalcIva(piede, NonIvati, 2);
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), true), C(10.006));
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false), C(10.002));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), true), Soldi(10.006));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false), Soldi(10.002));
 }
 
 // The last counter-account's items take the difference at the first that
@@ -187,26 +187,26 @@ TEST(PassoIva, ResiduoSullaPrimaVoceCheRestaPositiva)
     scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 0, true);
     riga.AddCdcComp(QStringLiteral("A"), QStringLiteral("C2"), QString());
-    riga.odSVal = C(10);
-    riga.odCPSVal(QStringLiteral("A"), false) = C(0.004);
-    riga.odCPSVal(QStringLiteral("A"), false, QStringLiteral("C2")) = C(10.004);
+    riga.odSVal = Soldi(10);
+    riga.odCPSVal(QStringLiteral("A"), false) = Soldi(0.004);
+    riga.odCPSVal(QStringLiteral("A"), false, QStringLiteral("C2")) = Soldi(10.004);
     ProvaPiede::CalcIva(piede, NonIvati, 2);
     // Items 0.004 and 10.004 round to 0.00 + 10.00: no difference, nothing moves.
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), true), C(10));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), true), Soldi(10));
 
-    riga.odSVal = C(9.99);
-    riga.odCPSVal(QStringLiteral("A"), false) = C(0.004);
-    riga.odCPSVal(QStringLiteral("A"), false, QStringLiteral("C2")) = C(10.004);
+    riga.odSVal = Soldi(9.99);
+    riga.odCPSVal(QStringLiteral("A"), false) = Soldi(0.004);
+    riga.odCPSVal(QStringLiteral("A"), false, QStringLiteral("C2")) = Soldi(10.004);
     ProvaPiede::CalcIva(piede, NonIvati, 2);
     // 10.00 against 9.99: the first item would go to -0.006, the second takes 0.01.
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), true), C(9.99));
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false), C(0.004));
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false, QStringLiteral("C2")), C(9.994));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), true), Soldi(9.99));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false), Soldi(0.004));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false, QStringLiteral("C2")), Soldi(9.994));
 
-    riga.odSVal = C(-1);
+    riga.odSVal = Soldi(-1);
     ProvaPiede::CalcIva(piede, NonIvati, 2);
     // 10.00 against -1: no item stays non-negative, the first takes all 11.00.
-    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false), C(-10.996));
+    EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false), Soldi(-10.996));
 }
 
 // Prices including VAT: the VAT is extracted; the line is forced only when
@@ -232,15 +232,15 @@ TEST(PassoIva, PrezziIvati)
         scCalcPiedeFat piede(ContestoAzienda{});
         scIva& riga = Riga(piede, c.aliquota, c.esente);
         riga.obForzato = true;
-        riga.odSValSpese = C(c.spese);
-        riga.odSValIvSpese = C(c.ivSpese);
-        riga.odCPSValIvSpese(QStringLiteral("A"), false) = C(c.ivSpese);
-        riga.odCPSValSpese(QStringLiteral("A"), false) = C(c.spese);
+        riga.odSValSpese = Soldi(c.spese);
+        riga.odSValIvSpese = Soldi(c.ivSpese);
+        riga.odCPSValIvSpese(QStringLiteral("A"), false) = Soldi(c.ivSpese);
+        riga.odCPSValSpese(QStringLiteral("A"), false) = Soldi(c.spese);
         ProvaPiede::CalcIva(piede, Ivati, 2);
-        EXPECT_EQ(riga.odImpon, C(c.impon)) << c.ivSpese;
-        EXPECT_EQ(riga.odImpos, C(c.impos)) << c.ivSpese;
+        EXPECT_EQ(riga.odImpon, Soldi(c.impon)) << c.ivSpese;
+        EXPECT_EQ(riga.odImpos, Soldi(c.impos)) << c.ivSpese;
         EXPECT_EQ(riga.obForzato, c.forzato) << c.ivSpese;
-        EXPECT_EQ(piede.odTotIva, C(c.impos)) << c.ivSpese;
+        EXPECT_EQ(piede.odTotIva, Soldi(c.impos)) << c.ivSpese;
         EXPECT_EQ(riga.odCPImpon(QStringLiteral("A"), false) + riga.odCPImpos(QStringLiteral("A"), false),
                   riga.odCPTotImpoImpos(QStringLiteral("A"), false));
     }
@@ -252,19 +252,19 @@ TEST(PassoIva, OmaggiScontiERipetizione)
 {
     scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 10);
-    riga.odSValOmaggioT = C(50);
-    riga.odSValPerSco = C(200);
-    riga.odScoPagam = C(4);
-    riga.odSValSpesePerSco = C(10);
-    riga.odScoPagamSpese = C(0.2);
+    riga.odSValOmaggioT = Soldi(50);
+    riga.odSValPerSco = Soldi(200);
+    riga.odScoPagam = Soldi(4);
+    riga.odSValSpesePerSco = Soldi(10);
+    riga.odScoPagamSpese = Soldi(0.2);
     for (int volta = 0; volta < 3; ++volta) ProvaPiede::CalcIva(piede, NonIvati, 2);
-    EXPECT_EQ(riga.odImpon, C(255.80));  // 50 + 196 + 9.80
-    EXPECT_EQ(riga.odImpos, C(25.58));
-    EXPECT_EQ(riga.odIvaOmaggioT, C(5));
-    EXPECT_EQ(riga.odImpOmaggioT, C(50));
-    EXPECT_EQ(riga.odBaseScoPagam, C(210));
-    EXPECT_EQ(riga.odTotScoPagam, C(4.2));
-    EXPECT_EQ(piede.odTotIva, C(25.58));
+    EXPECT_EQ(riga.odImpon, Soldi(255.80));  // 50 + 196 + 9.80
+    EXPECT_EQ(riga.odImpos, Soldi(25.58));
+    EXPECT_EQ(riga.odIvaOmaggioT, Soldi(5));
+    EXPECT_EQ(riga.odImpOmaggioT, Soldi(50));
+    EXPECT_EQ(riga.odBaseScoPagam, Soldi(210));
+    EXPECT_EQ(riga.odTotScoPagam, Soldi(4.2));
+    EXPECT_EQ(piede.odTotIva, Soldi(25.58));
 }
 
 // Expenses including VAT on the line, its counter-accounts and "CD" items;
@@ -274,23 +274,23 @@ TEST(SpeseIvate, LineaContropartitaEVoceCD)
     scCalcPiedeFat piede(ContestoAzienda{});
     scIva& riga = Riga(piede, 22);
     riga.AddCdcComp(QStringLiteral("A"), QStringLiteral("C2"), QString());
-    riga.odSValSpese = C(100);
-    riga.odSValSpesePerSco = C(10);
-    riga.odCPSValSpese(QStringLiteral("A"), true) = C(100);
-    riga.odCPSValSpese(QStringLiteral("A"), false) = C(50);
-    riga.odCPSValSpese(QStringLiteral("A"), false, QStringLiteral("C2")) = C(50);
+    riga.odSValSpese = Soldi(100);
+    riga.odSValSpesePerSco = Soldi(10);
+    riga.odCPSValSpese(QStringLiteral("A"), true) = Soldi(100);
+    riga.odCPSValSpese(QStringLiteral("A"), false) = Soldi(50);
+    riga.odCPSValSpese(QStringLiteral("A"), false, QStringLiteral("C2")) = Soldi(50);
     piede.ogIve.AddIva(QStringLiteral("E1"));
     scIva& esente = piede.ogIve.ogIva(QStringLiteral("E1"));
     esente.obIvaEsente = true;
-    esente.odAliquota = C(22);
-    esente.odSValSpese = C(50);
+    esente.odAliquota = Soldi(22);
+    esente.odSValSpese = Soldi(50);
     piede.CalcIvSpese(2);
-    EXPECT_EQ(riga.odSValIvSpese, C(122));
-    EXPECT_EQ(riga.odSValIvSpesePerSco, C(12.20));
-    EXPECT_EQ(riga.odCPSValIvSpese(QStringLiteral("A"), true), C(122));
-    EXPECT_EQ(riga.odCPSValIvSpese(QStringLiteral("A"), false), C(61));
+    EXPECT_EQ(riga.odSValIvSpese, Soldi(122));
+    EXPECT_EQ(riga.odSValIvSpesePerSco, Soldi(12.20));
+    EXPECT_EQ(riga.odCPSValIvSpese(QStringLiteral("A"), true), Soldi(122));
+    EXPECT_EQ(riga.odCPSValIvSpese(QStringLiteral("A"), false), Soldi(61));
     EXPECT_EQ(riga.odCPSValIvSpese(QStringLiteral("A"), false, QStringLiteral("C2")), Currency());
-    EXPECT_EQ(esente.odSValIvSpese, C(50));
+    EXPECT_EQ(esente.odSValIvSpese, Soldi(50));
 }
 
 TEST(SpeseScadenze, ConteggioEAccesso)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/menuprova.h"
+#include "tests/support/stampatesti.h"
 #include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
@@ -77,9 +78,3 @@ protected:
 };
 
 QString Formatta(const QVariant& valore);
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}

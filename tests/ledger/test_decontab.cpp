@@ -10,14 +10,16 @@
 
 namespace {
 
-const QString kCliente = QStringLiteral("05 01 000001");
-const QString kRicavi = QStringLiteral("04 01 000001");
-const QString kIvaVendite = QStringLiteral("03 01 000001");
-const QString kCosti = QStringLiteral("07 01 000001");
+const QString kContoCliente = QStringLiteral("05 01 000001");
+const QString kContoRicavi = QStringLiteral("04 01 000001");
+const QString kContoIvaVendite = QStringLiteral("03 01 000001");
+const QString kContoCosti = QStringLiteral("07 01 000001");
 
-QList<RigaPn> Vendita()
+QList<RigaPn> VenditaDaStornare()
 {
-    return {{"3", kCliente, "D", 1220}, {"1", kRicavi, "A", 1000, 220, "22"}, {"1", kIvaVendite, "A", 220, 0, {}, "I"}};
+    return {{"3", kContoCliente, "D", 1220},
+            {"1", kContoRicavi, "A", 1000, 220, "22"},
+            {"1", kContoIvaVendite, "A", 220, 0, {}, "I"}};
 }
 
 class Registratore : public Avanzamento {
@@ -49,8 +51,8 @@ protected:
         const Valori testata{{"NumRifFat", static_cast<qlonglong>(numRif)},
                              {"NumDoc", QString::number(numRif)},
                              {"NumProt", static_cast<int>(numRif)}};
-        Transito(numRif * 10, "V", Vendita(), testata);
-        Transito(numRif * 10 + 1, "OM", {{"1", kCosti, "D", 100}, {"3", kCliente, "A", 100}}, testata);
+        Transito(numRif * 10, "V", VenditaDaStornare(), testata);
+        Transito(numRif * 10 + 1, "OM", {{"1", kContoCosti, "D", 100}, {"3", kContoCliente, "A", 100}}, testata);
         ArgContabMovPn a;
         a.piAnno = 2026;
         ContabMovPn(Azienda(), a);
@@ -80,11 +82,12 @@ TEST_P(DeContabTest, StornoDiUnMovimento)
                           {"CoPartMastro", "01"},
                           {"CoPartConto", "000001"},
                           {"SaldoIniziale", 500.0}});
-    Registrazione("", 1, "V", {{"1", kRicavi, "D", 100}, {"1", kRicavi, "A", 100}, {"1", "09 09 000009", "D", 5}});
-    Registrazione("", 2, "AP", {{"1", kRicavi, "D", 50}, {"1", kCosti, "A", 30}});
+    Registrazione("", 1, "V",
+                  {{"1", kContoRicavi, "D", 100}, {"1", kContoRicavi, "A", 100}, {"1", "09 09 000009", "D", 5}});
+    Registrazione("", 2, "AP", {{"1", kContoRicavi, "D", 50}, {"1", kContoCosti, "A", 30}});
     Registrazione("", 3, "V", {});
-    Registrazione("", 4, "V", {{"1", kRicavi, "D", 1}});
-    Registrazione("Fitt", 1, "V", {{"1", kRicavi, "D", 70, 7, "22"}});
+    Registrazione("", 4, "V", {{"1", kContoRicavi, "D", 1}});
+    Registrazione("Fitt", 1, "V", {{"1", kContoRicavi, "D", 70, 7, "22"}});
     struct Caso {
         int numReg;
         bool cancTestata;
@@ -140,7 +143,7 @@ TEST_P(DeContabTest, DecontabilizzazioneRipristinaProgressiviEStato)
 TEST_P(DeContabTest, TransitoESenzaMovimenti)
 {
     Fattura(16);
-    Transito(5, "V", Vendita(), {{"NumRifFat", 16}, {"NumDoc", "16"}, {"NumProt", 16}});
+    Transito(5, "V", VenditaDaStornare(), {{"NumRifFat", 16}, {"NumDoc", "16"}, {"NumProt", 16}});
     Fattura(17);
     for (int numProt : {16, 17, 18})
         Inserisci("Scadenze", {{"Anno", 2026},

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "tests/support/stampatesti.h"
+
 #include <QString>
 #include <QStringList>
 #include <ostream>
 
-// Texts as GoogleTest shows them in a failure.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}
-
+// Lists of texts as GoogleTest shows them in a failure.
 inline void PrintTo(const QStringList& testi, std::ostream* os)
 {
     *os << '{' << testi.join(QStringLiteral(", ")).toStdString() << '}';

@@ -4,17 +4,12 @@
 #include "jobs/purge/run/selezione.h"
 #include "tests/purge/aziendaprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/stampatesti.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-// Texts in the failure reports of the tests.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}
 
 // Base of the purge tests: a fresh fixture company on the engine of the
 // test executable (MotoreDellaProva: SQLite labelled db, PostgreSQL labelled

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kIgnora = 3;
+constexpr int kIgnoraDdt = 3;
 
 CancDdt::Selezione Sel(const QHash<int, QString>& txt, bool cheTutti = false, bool cheAncheQuelli = false)
 {
@@ -55,7 +55,7 @@ TEST_F(CancDdtTest, SelezioniESecondoPassaggioCancellanoEsattamenteIDdtScelti)
         SetUp();
         {
             MessaggiScriptati msg;
-            msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
+            msg.Rispondi(1).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt);
             EXPECT_EQ(CancDdt(Contesto()).Esegui(caso.selezione), EsitoCancellazione::Terminata);
             EXPECT_EQ(msg.Ultimo().testo, QStringLiteral("Elaborazione terminata"));
         }
@@ -116,7 +116,7 @@ TEST_F(CancDdtTest, BloccoFattureNonFermaLaCancellazioneDdt)
 {
     azienda->Blocca(QStringLiteral("F"), 2023);
     MessaggiScriptati msg;
-    msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
+    msg.Rispondi(1).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt);
     EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2024"}})), EsitoCancellazione::Terminata);
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), Senza(QStringLiteral("Ddt"), {"2024/1"})));
 }
@@ -142,7 +142,7 @@ TEST_F(CancDdtTest, UnSecondoPassaggioFallitoAnnullaIlPrimo)
     // DDTs of the first pass must come back.
     azienda->Esegui(QStringLiteral("DROP TABLE FattDocumenti"));
     MessaggiScriptati msg;
-    msg.Rispondi(1).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora).Rispondi(kIgnora);
+    msg.Rispondi(1).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt).Rispondi(kIgnoraDdt);
     EXPECT_EQ(CancDdt(Contesto()).Esegui(Sel({{110, "2023"}}, false, true)), EsitoCancellazione::Errore);
     EXPECT_TRUE(msg.Ultimo().testo.startsWith(QStringLiteral("Errore(")));
     EXPECT_TRUE(StessaImpronta(azienda->Impronta(), iniziale));

@@ -7,6 +7,7 @@
 #include "tests/support/aziendainstallata.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/stampatesti.h"
 #include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
@@ -18,12 +19,6 @@
 #ifndef CARDELLO_MOTORE_PROVA
 #define CARDELLO_MOTORE_PROVA Motore::Sqlite
 #endif
-
-// Texts in the failure reports as they read.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}
 
 // A company database with the schema's tables, made the program's company
 // with the menu `menu` (user "MARIO"), and the scripted messages `msg`: the

@@ -6,6 +6,7 @@
 #include "tests/support/istantanea.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/stampatesti.h"
 #include "tests/support/suazienda.h"
 
 #include <QString>
@@ -35,9 +36,3 @@ protected:
     std::optional<MessaggiScriptati> m_messaggi;
     std::optional<AziendaInstallata> m_azienda;
 };
-
-// Texts in the failure messages as they read.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}

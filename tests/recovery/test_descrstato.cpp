@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Caso {
+struct CasoStato {
     QString (*descrizione)(const QString&);
     const char* stato;
     const char* testo;
@@ -12,7 +12,7 @@ struct Caso {
 
 TEST(DescrStato, OgniTabellaDaIlSuoTestoSenzaRiguardoAlleMaiuscole)
 {
-    const Caso casi[] = {
+    const CasoStato casi[] = {
         {DescrStatoFat, "0", "Lock iniziale della testata"},
         {DescrStatoFat, "3", "Inizio dell'aggiornamento dei dettagli "},
         {DescrStatoFat, "e", "Creazione delle provvigioni agenti"},
@@ -39,7 +39,7 @@ TEST(DescrStato, OgniTabellaDaIlSuoTestoSenzaRiguardoAlleMaiuscole)
         {DescrStatoMov, "D", ""},
         {DescrStatoMov, "", ""},
     };
-    for (const Caso& caso : casi)
+    for (const CasoStato& caso : casi)
         EXPECT_EQ(caso.descrizione(QString::fromLatin1(caso.stato)), QString::fromUtf8(caso.testo)) << caso.stato;
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kAttesa = 180000;
+constexpr int kAttesaEvasione = 180000;
 
 class PassiEvasioneE2E : public ::testing::Test {
 protected:
@@ -64,7 +64,7 @@ protected:
             {"--senza-finestra", "--db", File("menu.db"), "--ini", File("velmar.ini"), "--id",
              QUuid::createUuid().toString(QUuid::WithoutBraces), "--utente", "DEMO", "--data-lavoro", "15/03/2024",
              "--programma", QStringLiteral(CARDELLO_PASSIEVASIONE), "--lancia", lavoro, "--attendi-fine"},
-            m_cartella.path(), kAttesa, ambiente);
+            m_cartella.path(), kAttesaEvasione, ambiente);
     }
     long Conta(const QString& sql) const { return ContaNelDatabase(File("azienda.db"), sql); }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kAttesa = 120000;
+constexpr int kAttesaProgramma = 120000;
 // How long the program may take to stop once its entry is gone: a few
 // periods of the entry (a second each).
 constexpr qint64 kFermataMs = 6000;
@@ -94,7 +94,7 @@ protected:
             corsa.uscita += QString::fromUtf8(menu.readAll());
             return corsa.uscita.contains(atteso);
         };
-        if (!leggi(segno, kAttesa)) {
+        if (!leggi(segno, kAttesaProgramma)) {
             ADD_FAILURE() << "manca: " << segno.toStdString() << "\n" << corsa.uscita.toStdString();
             return corsa;
         }

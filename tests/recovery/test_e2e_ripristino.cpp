@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kAttesa = 120000;
+constexpr int kAttesaRipristino = 120000;
 
 // A demo company of 2025 with its menu database and suite INI, its journal
 // replaced by the rows `giornale` writes.
@@ -35,7 +35,7 @@ protected:
                         "--programma", QStringLiteral(CARDELLO_PROGRAMMA), "--lancia", lavoro, "--attendi-form", lavoro,
                         "--comando", "rispondi=[&Esegui]", "--comando", "premi=comOk"}
                 + dopo + QStringList{"--attendi-fine"},
-            cartella.path(), kAttesa);
+            cartella.path(), kAttesaRipristino);
     }
 
     QTemporaryDir cartella;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kAttesa = 120000;
+constexpr int kAttesaStampa = 120000;
 
 // The stand-in menu's databases from the demo generator, and the company of
 // aziendastampa.h in stampa.db, which the menu names as the company.
@@ -54,7 +54,7 @@ protected:
         const EsitoProgramma e =
             EseguiProgramma(QStringLiteral(CARDELLO_STAMPA_PROCESSO),
                             {File("stampa.db"), lavoro, "2024", QString::number(numero), QString::number(fasi)},
-                            cartella.path(), kAttesa);
+                            cartella.path(), kAttesaStampa);
         ASSERT_TRUE(fasi == 0 ? e.codice == 0 : e.codice != 0) << e.uscita.toStdString();
     }
     // The stand-in menu launches the real program on the job with stampa.db as the company; the user confirms
@@ -70,7 +70,7 @@ protected:
                                    + QStringList{"--lancia", lavoro, "--attendi-form", lavoro, "--comando",
                                                  "rispondi=[&Esegui]", "--comando", "premi=comOk"}
                                    + dopo + QStringList{"--attendi-fine"},
-                               cartella.path(), kAttesa);
+                               cartella.path(), kAttesaStampa);
     }
 
     QTemporaryDir cartella;

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Caso {
+struct CasoPasso {
     DialogoRipristino dialogo;
     const char* gestione;
     const char* stato;
@@ -17,7 +17,7 @@ constexpr auto Ddt = DialogoRipristino::Ddt;
 
 TEST(PassoDi, LeTabelleDecisionaliDeiDueDialoghi)
 {
-    const Caso casi[] = {
+    const CasoPasso casi[] = {
         {Fat, "F", "5", "RiprDocInizStampa"},
         {Fat, "F", "1", "RiprDocStampa"},
         {Fat, "F", "2", "RiprDocCreaMovAppo"},
@@ -68,7 +68,7 @@ TEST(PassoDi, LeTabelleDecisionaliDeiDueDialoghi)
         {Ddt, "F", "7", ""},
         {Ddt, "2", "0", ""},
     };
-    for (const Caso& caso : casi) {
+    for (const CasoPasso& caso : casi) {
         const std::optional<PassoRipristino> passo =
             PassoDi(caso.dialogo, QString::fromLatin1(caso.gestione), QString::fromLatin1(caso.stato));
         EXPECT_EQ(passo ? passo->nome.toStdString() : std::string(), caso.passo)

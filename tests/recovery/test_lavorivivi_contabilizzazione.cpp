@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kAnno = AziendaRipresaContab::kAnno;
+constexpr int kAnnoContab = AziendaRipresaContab::kAnno;
 
 // The company's tables without the menu's parameters, which name the database.
 Istantanea SenzaMenu(Istantanea foto)
@@ -72,7 +72,7 @@ protected:
 // killed, the step is offered again and finishes the invoice.
 TEST_P(ContabilizzazioneViva, LaFatturaTenutaDalProgrammaNonSiRecuperaFinoAllaFineOAllaMorte)
 {
-    const QStringList argomenti{QStringLiteral("A"), QStringLiteral("S"), QString::number(kAnno)};
+    const QStringList argomenti{QStringLiteral("A"), QStringLiteral("S"), QString::number(kAnnoContab)};
     ASSERT_TRUE(CorsaFinita(QStringLiteral(CARDELLO_CONTABILIZZAZIONE_PROCESSO),
                             QStringList{m_azienda->Prova().NomeDb()} + argomenti));
     const Istantanea senzaPausa = SenzaMenu(m_azienda->Foto());

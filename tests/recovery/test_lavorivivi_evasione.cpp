@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr int kAnno = 2024;
+constexpr int kAnnoEvasione = 2024;
 
 std::string Testi(const QStringList& testi)
 {
     return testi.join(QStringLiteral(" / ")).toStdString();
 }
 
-const QString kInCorso =
+const QString kEvasioneInCorso =
     QStringLiteral("Il lavoro è in corso in un altro programma (utente DEMO): riprovare quando sarà terminato.");
 
 class EvasioneViva : public ::testing::TestWithParam<Motore> {
@@ -89,13 +89,13 @@ TEST_P(EvasioneViva, LaCorsaTenutaDalProgrammaNonSiRecuperaEFinisceComeSenzaPaus
                                      {.tipo = OpzioniMovimenti::EvasioneInterrotta,
                                       .documenti = 1,
                                       .righe = 3,
-                                      .anno = kAnno,
+                                      .anno = kAnnoEvasione,
                                       .fatture = 4,
                                       .chiuse = 2,
                                       .altraRiga = true});
         // The rows of a run are written at different seconds: whichever is selected, the run is one job.
         db.Execute(conn, "UPDATE LockGest SET Ora = "
-                             + UtilComuni::ValoreSql(QDateTime(QDate(kAnno, 12, 31), QTime(18, 0, 7)), TipoData,
+                             + UtilComuni::ValoreSql(QDateTime(QDate(kAnnoEvasione, 12, 31), QTime(18, 0, 7)), TipoData,
                                                      db.DialettoConn(conn))
                              + " WHERE Tipo = 'D' AND NumReg = 4");
     });
@@ -130,7 +130,7 @@ TEST_P(EvasioneViva, LaCorsaTenutaDalProgrammaNonSiRecuperaEFinisceComeSenzaPaus
                 EXPECT_TRUE(stato.startsWith(QStringLiteral("In corso, avviato da DEMO: "))) << stato.toStdString();
                 m_risposte.testi.clear();
                 EXPECT_EQ(Esegui(contesto, riga), 1);
-                EXPECT_EQ(Testi(m_risposte.testi), Testi({kInCorso}));
+                EXPECT_EQ(Testi(m_risposte.testi), Testi({kEvasioneInCorso}));
             }
         });
         EXPECT_EQ(Testi(TabelleCambiate(tenuta, AziendaCopiabile::Foto(copia))), "");
@@ -152,7 +152,7 @@ TEST_P(EvasioneViva, LaCorsaTenutaDalProgrammaNonSiRecuperaEFinisceComeSenzaPaus
                     if (StessoCodice(riga.padre.tipo, QStringLiteral("D")) && riga.padre.numReg == 3) {
                         m_risposte.testi.clear();
                         EXPECT_EQ(Esegui(contesto, riga), 0);
-                        EXPECT_FALSE(m_risposte.testi.contains(kInCorso));
+                        EXPECT_FALSE(m_risposte.testi.contains(kEvasioneInCorso));
                     }
             });
         } else {

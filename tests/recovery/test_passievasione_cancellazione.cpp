@@ -26,19 +26,19 @@ namespace {
 const QStringList kTutti{"&Completa", "&Riabilita", "&Annulla"};
 const QStringList kSenzaRiabilita{"&Completa", "&Annulla"};
 
-struct Caso {
+struct CasoCancellazione {
     const char* nome;
     QStringList fixture;  // on the company before the deletion: invoice 1 is made from orders 1 and 2
     int faseSei;          // the deletion's phase write that is "6"
     bool riabilitabile;   // whole at "6", "&Riabilita" is offered
 };
 
-void PrintTo(const Caso& caso, std::ostream* os)
+void PrintTo(const CasoCancellazione& caso, std::ostream* os)
 {
     *os << caso.nome;
 }
 
-std::string NomeCaso(const ::testing::TestParamInfo<Caso>& info)
+std::string NomeCaso(const ::testing::TestParamInfo<CasoCancellazione>& info)
 {
     return std::string(info.param.nome) + '_' + NomeMotore(CARDELLO_MOTORE_PROVA).toStdString();
 }
@@ -88,7 +88,7 @@ QStringList Recupera(const QString& copia, int pulsante)
     return offerti;
 }
 
-class CancellazioneFermaASei : public ::testing::TestWithParam<Caso> {
+class CancellazioneFermaASei : public ::testing::TestWithParam<CasoCancellazione> {
 protected:
     void SetUp() override
     {
@@ -151,7 +151,7 @@ protected:
 
 TEST_P(CancellazioneFermaASei, OgniRispostaEOgniCompletaUccisaLascianoUnaFatturaInteraOCancellata)
 {
-    const Caso& caso = GetParam();
+    const CasoCancellazione& caso = GetParam();
     const QString ferma = m_azienda->Copia(QStringLiteral("ferma"));
     ASSERT_TRUE(Cancella(ferma, caso.faseSei));
     ASSERT_EQ(Giornale(ferma).section(u' ', 0, 0).toStdString(), "F/1/F@6");
@@ -212,19 +212,19 @@ INSTANTIATE_TEST_SUITE_P(
     Fatture, CancellazioneFermaASei,
     ::testing::Values(
         // Its orders given back at "D" (their phases "L" and "M"), and still there.
-        Caso{"DaDueOrdini", {}, 5, false},
-        Caso{"SenzaProvenienza",
-             {QStringLiteral("UPDATE FatTest SET Provenienza = NULL"),
-              QStringLiteral("UPDATE FatDett SET TipoProv = NULL, AnnoRifProv = NULL, NumRifProv = NULL, "
-                             "RigaRifProv = NULL"),
-              QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'O'")},
-             1,
-             true},
-        Caso{"OrdiniCancellatiPrima",
-             {QStringLiteral("DELETE FROM OrdVenDett"), QStringLiteral("DELETE FROM OrdVenTest"),
-              QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'O'")},
-             1,
-             true}),
+        CasoCancellazione{"DaDueOrdini", {}, 5, false},
+        CasoCancellazione{"SenzaProvenienza",
+                          {QStringLiteral("UPDATE FatTest SET Provenienza = NULL"),
+                           QStringLiteral("UPDATE FatDett SET TipoProv = NULL, AnnoRifProv = NULL, NumRifProv = NULL, "
+                                          "RigaRifProv = NULL"),
+                           QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'O'")},
+                          1,
+                          true},
+        CasoCancellazione{"OrdiniCancellatiPrima",
+                          {QStringLiteral("DELETE FROM OrdVenDett"), QStringLiteral("DELETE FROM OrdVenTest"),
+                           QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'O'")},
+                          1,
+                          true}),
     NomeCaso);
 
 }  // namespace

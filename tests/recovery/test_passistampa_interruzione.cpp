@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kAnno = 2024;
+constexpr int kAnnoStampa = 2024;
 
 // A fresh company of aziendastampa.h made the program's company, every
 // question answered with its first button, "RicPartLotti" set.
@@ -58,8 +58,9 @@ struct Azienda {
 int Processo(Azienda& azienda, const QString& lavoro, int numero, int fasi = 0)
 {
     QProcess processo;
-    processo.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), {azienda.prova.NomeDb(), lavoro, QString::number(kAnno),
-                                                              QString::number(numero), QString::number(fasi)});
+    processo.start(
+        QStringLiteral(CARDELLO_STAMPA_PROCESSO),
+        {azienda.prova.NomeDb(), lavoro, QString::number(kAnnoStampa), QString::number(numero), QString::number(fasi)});
     if (!processo.waitForFinished(300000)) {
         // What it showed tells where it waits; killed, it does not hold the company for the next run.
         processo.kill();
@@ -116,21 +117,21 @@ const Scenario kScenari[] = {
     {"stampa fattura", [](Azienda&) {}, "stampafattura", 1, DialogoRipristino::Fatture, "F"},
     {"stampa riepilogativa", [](Azienda&) {}, "stampafattura", 2, DialogoRipristino::Fatture, "F"},
     {"stampa ddt", [](Azienda&) {}, "stampaddt", 3, DialogoRipristino::Ddt, "D"},
-    {"ripristino fattura", [](Azienda& a) { StampaFattura(a.Contesto(), kAnno, 1); }, "ripristinofattura", 1,
+    {"ripristino fattura", [](Azienda& a) { StampaFattura(a.Contesto(), kAnnoStampa, 1); }, "ripristinofattura", 1,
      DialogoRipristino::Fatture, "F"},
-    {"ripristino riepilogativa", [](Azienda& a) { StampaFattura(a.Contesto(), kAnno, 2); }, "ripristinofattura", 2,
-     DialogoRipristino::Fatture, "F"},
+    {"ripristino riepilogativa", [](Azienda& a) { StampaFattura(a.Contesto(), kAnnoStampa, 2); }, "ripristinofattura",
+     2, DialogoRipristino::Fatture, "F"},
     {"stampa riepilogativa, movimenti di due anni con lo stesso numero", MovimentiDiDueAnni, "stampafattura", 2,
      DialogoRipristino::Fatture, "F"},
     {"ripristino riepilogativa, movimenti di due anni con lo stesso numero",
      [](Azienda& a) {
          MovimentiDiDueAnni(a);
-         StampaFattura(a.Contesto(), kAnno, 2);
+         StampaFattura(a.Contesto(), kAnnoStampa, 2);
      },
      "ripristinofattura", 2, DialogoRipristino::Fatture, "F"},
     {"ripristino ddt",
      [](Azienda& a) {
-         StampaDdt(a.Contesto(), kAnno, 3);
+         StampaDdt(a.Contesto(), kAnnoStampa, 3);
          Esportate(a);
      },
      "ripristinoddt", 3, DialogoRipristino::Ddt, "D"},
@@ -151,7 +152,7 @@ protected:
     }
     int Recupera(Azienda& a, const Scenario& s)
     {
-        return EseguiRipristino(a.Contesto(), s.dialogo, QString::fromLatin1(s.tipo), kAnno, s.numero);
+        return EseguiRipristino(a.Contesto(), s.dialogo, QString::fromLatin1(s.tipo), kAnnoStampa, s.numero);
     }
     QString Lavoro(const Scenario& s, bool recupero)
     {
@@ -270,13 +271,13 @@ TEST(InterruzioneStampaAFrazioni, Registrazione2000RigheERiprezzo4MovimentiUccis
                 if (!completa) completa = FotoFile(cartella.filePath(QStringLiteral("completa.db")));
                 FileAzienda a(file);
                 EseguiRipristino(ContestoAzienda{&a.db, a.conn, Dialetto::Sqlite, &a.menu}, DialogoRipristino::Fatture,
-                                 QStringLiteral("F"), kAnno, caso.numero);
+                                 QStringLiteral("F"), kAnnoStampa, caso.numero);
                 const Istantanea dopo = FotografaTabelle(a.db, a.conn);
                 EXPECT_TRUE(dopo == prima || dopo == *completa)
                     << TabelleCambiate(*completa, dopo).join(QStringLiteral(", ")).toStdString();
                 ++verificate;
             },
-            durata, {QStringLiteral("stampafattura"), QString::number(kAnno), QString::number(caso.numero)}, 9);
+            durata, {QStringLiteral("stampafattura"), QString::number(kAnnoStampa), QString::number(caso.numero)}, 9);
         EXPECT_GT(durata, 0);
         EXPECT_GT(verificate, 0) << "nessuna interruzione (" << durata << " ms)";
     }

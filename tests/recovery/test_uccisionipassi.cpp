@@ -94,7 +94,7 @@ struct GuastoDeiLavori {
 // The button that acts on nothing: no case gives it, none needs it.
 const QString kAnnulla = QStringLiteral("&Annulla");
 
-struct Caso {
+struct CasoUccisione {
     const char* nome;
     const char* gestione;  // the job's code and phase on the document's journal row
     const char* fase;
@@ -118,19 +118,19 @@ struct Caso {
 };
 
 // The cases of one dialog's table.
-std::vector<Caso> DelDialogo(DialogoRipristino dialogo, std::vector<Caso> casi)
+std::vector<CasoUccisione> DelDialogo(DialogoRipristino dialogo, std::vector<CasoUccisione> casi)
 {
-    for (Caso& caso : casi) caso.dialogo = dialogo;
+    for (CasoUccisione& caso : casi) caso.dialogo = dialogo;
     return casi;
 }
 
 // Test names: the case, then the engine.
-std::string NomeCaso(const ::testing::TestParamInfo<Caso>& info)
+std::string NomeCaso(const ::testing::TestParamInfo<CasoUccisione>& info)
 {
     return std::string(info.param.nome) + '_' + NomeMotore(CARDELLO_MOTORE_PROVA).toStdString();
 }
 
-void PrintTo(const Caso& caso, std::ostream* os)
+void PrintTo(const CasoUccisione& caso, std::ostream* os)
 {
     *os << caso.nome;
 }
@@ -165,7 +165,7 @@ constexpr auto Contabilita = Base::Contabilita;
 
 // --- invoice dialog -------------------------------------------------------
 
-std::vector<Caso> CasiFatture()
+std::vector<CasoUccisione> CasiFatture()
 {
     const char* evasione =
         "D/1/0@5 D/2/0@5 D/3/0@5 D/4/0@5 F/1/0@0 F/2/0@0 F/3/0@0 F/4/0@0 M/1/E@0 M/2/E@0 M/3/E@0 M/4/E@0";
@@ -173,7 +173,7 @@ std::vector<Caso> CasiFatture()
     const char* altriDdt = "D/1/0@5 D/2/0@5 D/4/0@5 M/1/E@0 M/2/E@0 M/4/E@0";
     const char* fattura1 = "recuperofattura 2024 1";
     const char* fattura2 = "recuperofattura 2024 2";
-    std::vector<Caso> casi = {
+    std::vector<CasoUccisione> casi = {
         // Print update of invoice 1 (its own movement 4) and of summary invoice 2 (DDTs 1 .. 3).
         {.nome = "StampaFase5",
          .gestione = "F",
@@ -490,10 +490,10 @@ std::vector<Caso> CasiFatture()
 
 // --- DDT dialog -----------------------------------------------------------
 
-std::vector<Caso> CasiDdt()
+std::vector<CasoUccisione> CasiDdt()
 {
     const char* ddt4 = "recuperoddt 2024 4";
-    std::vector<Caso> casi = {
+    std::vector<CasoUccisione> casi = {
         // Print update of DDT 4 (its movement 4).
         {.nome = "StampaFase5",
          .gestione = "D",
@@ -695,14 +695,14 @@ std::vector<Caso> CasiDdt()
 
 // --- ledger dialog --------------------------------------------------------
 
-std::vector<Caso> CasiContabilita()
+std::vector<CasoUccisione> CasiContabilita()
 {
     const QString carico = QStringLiteral(
         "INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) SELECT 'T', Anno, MIN(NumReg), 'prova', "
         "'0', 'A' FROM MovPnTesFatt WHERE IvaPerCassa IS NOT NULL GROUP BY Anno");
     // Invoice 1 un-posted: its lock and its transit entry's child lock "T" are taken, at "0" then "7", together.
     const char* decontabilizzata = "A S contabilizza; A S decontabilizza 1 @2";
-    std::vector<Caso> casi = {
+    std::vector<CasoUccisione> casi = {
         // The posting in mode "A" done, a load of its first transit entry stopped before it began: loaded, or its
         // row released.
         {.nome = "CaricoTransitoEseguito",
@@ -813,11 +813,11 @@ std::vector<Caso> CasiContabilita()
 }
 
 // Every case of the three dialogs.
-const std::vector<Caso>& TuttiICasi()
+const std::vector<CasoUccisione>& TuttiICasi()
 {
-    static const std::vector<Caso> casi = [] {
-        std::vector<Caso> tutti = CasiFatture();
-        for (const std::vector<Caso>& altri : {CasiDdt(), CasiContabilita()})
+    static const std::vector<CasoUccisione> casi = [] {
+        std::vector<CasoUccisione> tutti = CasiFatture();
+        for (const std::vector<CasoUccisione>& altri : {CasiDdt(), CasiContabilita()})
             tutti.insert(tutti.end(), altri.begin(), altri.end());
         return tutti;
     }();
@@ -831,7 +831,7 @@ bool Uguali(const char* a, const char* b)
 
 // The two cases find the same company and run the same recovery on it: only
 // their answers may differ.
-bool StessoPunto(const Caso& a, const Caso& b)
+bool StessoPunto(const CasoUccisione& a, const CasoUccisione& b)
 {
     return a.dialogo == b.dialogo && a.base == b.base && Uguali(a.lavori, b.lavori)
            && Uguali(a.guasto.tabella, b.guasto.tabella) && Uguali(a.guasto.condizione, b.guasto.condizione)
@@ -861,7 +861,7 @@ bool Esegui(const QString& programma, const QString& copia, const QString& lavor
 }
 
 // The case's jobs run on `azienda`, under its fault when it has one: true when each ended, or died where asked.
-bool EseguiLavori(const Caso& caso, const QString& programma, const QString& azienda)
+bool EseguiLavori(const CasoUccisione& caso, const QString& programma, const QString& azienda)
 {
     const QStringList lavori = QString::fromLatin1(caso.lavori).split(QStringLiteral("; "), Qt::SkipEmptyParts);
     bool eseguiti = true;
@@ -884,7 +884,7 @@ bool EseguiLavori(const Caso& caso, const QString& programma, const QString& azi
 // question answered with the case's button: its arguments read from where
 // the job stands on the copy (the invoice's row, a load's transit row, not
 // their child rows); `prima` when no job is left.
-QStringList RecuperoContabile(const Caso& caso, const QString& copia, const QStringList& prima)
+QStringList RecuperoContabile(const CasoUccisione& caso, const QString& copia, const QStringList& prima)
 {
     const QString gestione = QString::fromLatin1(caso.gestione);
     const QString tipo = gestione == u"A" ? QStringLiteral("T") : QStringLiteral("F");
@@ -903,7 +903,7 @@ QStringList RecuperoContabile(const Caso& caso, const QString& copia, const QStr
 
 // The recovery's arguments after the company, its answer last: the print
 // program answers the first button of every question.
-QStringList Recupero(const Caso& caso)
+QStringList Recupero(const CasoUccisione& caso)
 {
     QStringList argomenti = QString::fromLatin1(caso.recupero).split(u' ', Qt::SkipEmptyParts);
     if (caso.base != Base::Stampa) argomenti << QString::number(caso.risposta);
@@ -913,11 +913,11 @@ QStringList Recupero(const Caso& caso)
 // The questions the undisturbed recovery asked: the case's answer acts on
 // each, and every other button that acts is the answer of a case at the
 // same point.
-void VerificaRisposte(const Caso& caso, const QList<QStringList>& domande)
+void VerificaRisposte(const CasoUccisione& caso, const QList<QStringList>& domande)
 {
     EXPECT_TRUE(!domande.isEmpty() || caso.risposta == 1) << "il caso risponde a una domanda che il passo non fa";
     QList<int> risposte;
-    for (const Caso& altro : TuttiICasi())
+    for (const CasoUccisione& altro : TuttiICasi())
         if (StessoPunto(caso, altro)) risposte << altro.risposta;
     for (const QStringList& pulsanti : domande) {
         const std::string offerti = pulsanti.join(QStringLiteral(", ")).toStdString();
@@ -929,7 +929,7 @@ void VerificaRisposte(const Caso& caso, const QList<QStringList>& domande)
     }
 }
 
-class RamiUccisi : public ::testing::TestWithParam<Caso> {
+class RamiUccisi : public ::testing::TestWithParam<CasoUccisione> {
 protected:
     void SetUp() override
     {
@@ -939,7 +939,7 @@ protected:
 
 TEST_P(RamiUccisi, RecuperoUccisoTraDueScrittureFiniscePariAQuelloIntero)
 {
-    const Caso& caso = GetParam();
+    const CasoUccisione& caso = GetParam();
     const std::unique_ptr<AziendaCopiabile> azienda = NuovaAzienda(CARDELLO_MOTORE_PROVA, caso.base);
     const QString programma = Programma(caso.base);
     // Every database of the server costs its drop: the jobs run on the company itself.
@@ -980,7 +980,7 @@ INSTANTIATE_TEST_SUITE_P(Contabilita, RamiUccisi, ::testing::ValuesIn(CasiContab
 // The entry of the decision tables that takes the case's job: the first of
 // its dialog that takes its code and phase (its orphan row the orphan
 // entry); -1 when none does.
-qsizetype RamoDi(const QList<RamoPasso>& rami, const Caso& caso)
+qsizetype RamoDi(const QList<RamoPasso>& rami, const CasoUccisione& caso)
 {
     const QString gestione = QString::fromLatin1(caso.gestione);
     const QString fase = QString::fromLatin1(caso.fase);
@@ -1016,7 +1016,7 @@ TEST_P(RamiDelleTabelle, OgniFaseDiOgniRamoHaIlSuoCasoDiUccisione)
 {
     const QList<RamoPasso> rami = RamiPasso() + RamiPassoContab();
     QList<QPair<qsizetype, QString>> coperti;
-    for (const Caso& caso : TuttiICasi()) {
+    for (const CasoUccisione& caso : TuttiICasi()) {
         const qsizetype ramo = RamoDi(rami, caso);
         EXPECT_GE(ramo, 0) << caso.nome << ": nessun ramo delle tabelle prende il suo lavoro";
         coperti.append({ramo, QString::fromLatin1(caso.fase)});
@@ -1070,7 +1070,7 @@ std::vector<Lavoro> LavoriUccisi()
                   QStringLiteral("4"),
                   QStringLiteral("F"),
                   {}});
-    for (const Caso& caso : TuttiICasi()) {
+    for (const CasoUccisione& caso : TuttiICasi()) {
         QStringList passi = QString::fromLatin1(caso.lavori).split(QStringLiteral("; "), Qt::SkipEmptyParts);
         if (caso.guasto.tabella || passi.isEmpty()) continue;
         QStringList ultimo = passi.takeLast().split(u' ');
@@ -1131,7 +1131,7 @@ TEST_P(FasiDeiLavoriUccisi, OgniFaseCheIlLavoroLasciaHaIlSuoCaso)
         const QString fase = riga.value(1);
         if (!riga[0].startsWith(lavoro.tipo + u'/') || viste.contains(fase)) continue;
         viste << fase;
-        const bool coperta = std::any_of(TuttiICasi().begin(), TuttiICasi().end(), [&](const Caso& caso) {
+        const bool coperta = std::any_of(TuttiICasi().begin(), TuttiICasi().end(), [&](const CasoUccisione& caso) {
             QStringList passi = QString::fromLatin1(caso.lavori).split(QStringLiteral("; "), Qt::SkipEmptyParts);
             const QString ultimo = passi.isEmpty() ? QString() : passi.takeLast();
             return caso.base == lavoro.base && !caso.guasto.tabella && passi.join(QStringLiteral("; ")) == lavoro.prima

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QDate k1Gen(2024, 1, 1);
+const QDate kPrimoGennaio(2024, 1, 1);
 
 class RicalcoloCasi : public SuRicalcolo {
 protected:
@@ -15,7 +15,7 @@ protected:
     {
         SuRicalcolo::SetUp();
         if (IsSkipped()) return;
-        Prezzo("ART", "BASE", k1Gen, 10);
+        Prezzo("ART", "BASE", kPrimoGennaio, 10);
     }
     static QString Riga(int anno, int numRif, int rigDet = 1)
     {
@@ -109,7 +109,7 @@ TEST_P(RicalcoloCasi, AvanzamentoContaIRecordDiOgniPassaggio)
 
 TEST_P(RicalcoloCasi, PromozioneDaAnnunciareAnnunciataPerLaCorsaEPerGliSconti)
 {
-    Promozione("ART", "BASE", k1Gen, QDate(2024, 12, 31), 6, {{"MessProm", "S"}, {"Descrizione", "Saldi"}});
+    Promozione("ART", "BASE", kPrimoGennaio, QDate(2024, 12, 31), 6, {{"MessProm", "S"}, {"Descrizione", "Saldi"}});
     DocumentoSemplice("Fat", 1);
     SelezioneRicalcolo selezione;
     selezione.fatture = true;
@@ -261,10 +261,10 @@ TEST_P(RicalcoloCasi, LeggeSoloLAziendaCheRiceve)
     m_menu.parametri.insert("Mag.GesTaglie", "S");
     m_menu.parametri.insert("Fat.ScontoQta", "N");
     Articolo("TAG", {{"LivGruppo1", "TG"}, {"FlagLivLis", 1}});
-    Prezzo("TAG", "BASE", k1Gen, 5);
-    Prezzo("TAG", "BASE", k1Gen, 10, {{"Livello1", "S"}});
-    Prezzo("TAG", "BASE", k1Gen, 12, {{"Livello1", "M"}});
-    Prezzo("TAG", "BASE", k1Gen, 14, {{"Livello1", "L"}});
+    Prezzo("TAG", "BASE", kPrimoGennaio, 5);
+    Prezzo("TAG", "BASE", kPrimoGennaio, 10, {{"Livello1", "S"}});
+    Prezzo("TAG", "BASE", kPrimoGennaio, 12, {{"Livello1", "M"}});
+    Prezzo("TAG", "BASE", kPrimoGennaio, 14, {{"Livello1", "L"}});
     ScontoChiave("ScoQua", {{"Articolo", "ART"}, {"DaQuantita", 1.0}, {"Sconto", "5"}});
     Documento("FatTest", 1);
     RigaArticolo("FatDett", 1, 1, "TAG", 6);

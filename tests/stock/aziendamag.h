@@ -5,6 +5,7 @@
 #include "platform/progress/avanzamento.h"
 #include "tests/support/menuprova.h"
 #include "tests/support/messaggi_scriptati.h"
+#include "tests/support/stampatesti.h"
 #include "tests/support/suazienda.h"
 #include "tests/support/valoriprova.h"
 
@@ -16,12 +17,6 @@
 #include <QVariant>
 #include <memory>
 #include <ostream>
-
-// Texts in the failure messages of the tests.
-inline void PrintTo(const QString& testo, std::ostream* os)
-{
-    *os << '"' << testo.toStdString() << '"';
-}
 
 // The windows of the stock engine as a test sees them, and the progress the
 // test gives its runs: the error reports shown, the articles of the

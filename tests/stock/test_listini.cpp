@@ -7,7 +7,7 @@
 
 namespace {
 
-const QDate Marzo(2024, 3, 15);
+const QDate kMarzoListini(2024, 3, 15);
 
 class Listini : public SuMagazzino {
 protected:
@@ -21,7 +21,7 @@ protected:
         Inserisci("PianoConti", {{"Gruppo", "06"}, {"Mastro", "01"}, {"Conto", "000001"}, {"PercRicListClie", 0.0}});
     }
 
-    bool Aggiorna(const QString& listino, const QString& ordine, double costo = 100, const QDate& data = Marzo)
+    bool Aggiorna(const QString& listino, const QString& ordine, double costo = 100, const QDate& data = kMarzoListini)
     {
         return AggListinoDaCosto(Contesto(), "ART1", "~ç~", "~ç~", listino, data, costo, costo * 1936.27, "", "",
                                  ordine, "06", "01", "000001");
@@ -90,7 +90,7 @@ TEST_P(Listini, FallimentoSegnalatoEAnnullato)
 // A posted row naming its lists updates them from its unit cost.
 TEST_P(Listini, RigaAggiornataAggiornaISuoiListini)
 {
-    Testata(1, "CAR", Marzo);
+    Testata(1, "CAR", kMarzoListini);
     RigaApp(1, 1, "ART1", 4, 25, {{"ListDaAgg", "A"}, {"ListDaAggClie", "IV"}});
     QString lock = Blocca(1);
     EXPECT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
@@ -106,7 +106,7 @@ class ValoriScarico : public SuMagazzino {};
 // empty text keeps its own.
 TEST_P(ValoriScarico, MediaDelleRigheDiLivello)
 {
-    Testata(1, "SCA", Marzo);
+    Testata(1, "SCA", kMarzoListini);
     const struct {
         long riga;
         const char* articolo;
@@ -142,13 +142,13 @@ TEST_P(ValoriScarico, MediaDelleRigheDiLivello)
 // pair of levels; the detail row gets their unload values at the end.
 TEST_P(ValoriScarico, RigheDiLivelloAggiornatePerLivello)
 {
-    Testata(1, "CAR", Marzo);
+    Testata(1, "CAR", kMarzoListini);
     RigaApp(1, 1, "TG", 5, 10);
     LivelloApp(1, 1, "S", "ROSSO", 2, 10);
     LivelloApp(1, 1, "M", "ROSSO", 3, 10);
     QString lock = Blocca(1);
     ASSERT_EQ(AggMovMagDaApp(Contesto(), m_finestre, 2024, 1, true, false, lock, false), 0);
-    Testata(2, "SCA", Marzo.addDays(1));
+    Testata(2, "SCA", kMarzoListini.addDays(1));
     RigaApp(2, 1, "TG", 3, 20);
     LivelloApp(2, 1, "S", "ROSSO", 1, 20);
     LivelloApp(2, 1, "M", "ROSSO", 2, 20);
@@ -168,10 +168,10 @@ TEST_P(ValoriScarico, RigheDiLivelloAggiornatePerLivello)
 // disagrees with the weighted average makes the average unreliable.
 TEST_P(ValoriScarico, ValoriDiApertura)
 {
-    ASSERT_EQ(Posta(1, "INV", Marzo, "ART1", 10, 3), 0);
+    ASSERT_EQ(Posta(1, "INV", kMarzoListini, "ART1", 10, 3), 0);
     EXPECT_EQ(Riga("SELECT MedioPonderale, CMPValido FROM ArticoliCosti"), (QStringList{"3", "NULL"}));
-    ASSERT_EQ(Posta(2, "CAR", Marzo, "ART1", 10, 5), 0);
-    ASSERT_EQ(Posta(3, "INV", Marzo, "ART1", 4, 5), 0);
+    ASSERT_EQ(Posta(2, "CAR", kMarzoListini, "ART1", 10, 5), 0);
+    ASSERT_EQ(Posta(3, "INV", kMarzoListini, "ART1", 4, 5), 0);
     EXPECT_EQ(Riga("SELECT QtaIniziale, ValIniziale, QtaCarico FROM ArticoliProg"), (QStringList{"4", "20", "10"}));
     EXPECT_EQ(Riga("SELECT QtaMedioC, ValMedioC, CMPValido FROM ArticoliCosti"), (QStringList{"14", "70", "N"}));
 }

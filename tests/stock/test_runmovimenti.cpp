@@ -8,7 +8,7 @@
 
 namespace {
 
-const QDate Marzo(2024, 3, 15);
+const QDate kMarzoRun(2024, 3, 15);
 const QString Scarichi = QStringLiteral("SELECT Articolo, QtaScarico FROM ArticoliProg ORDER BY Articolo");
 
 // What stops the other program after some rows, as a program that dies.
@@ -35,14 +35,14 @@ protected:
     {
         SuMagazzino::SetUp();
         if (IsSkipped()) return;
-        ASSERT_EQ(Posta(1, "CAR", Marzo, "ART1", 100, 4), 0);
-        ASSERT_EQ(Posta(2, "CAR", Marzo, "ART2", 100, 2), 0);
+        ASSERT_EQ(Posta(1, "CAR", kMarzoRun, "ART1", 100, 4), 0);
+        ASSERT_EQ(Posta(2, "CAR", kMarzoRun, "ART2", 100, 2), 0);
     }
 
     // A sale of one row per (article, quantity), posted.
     void Vendita(long numReg, const QList<QPair<QString, double>>& righe)
     {
-        Testata(numReg, "SCA", Marzo.addDays(1));
+        Testata(numReg, "SCA", kMarzoRun.addDays(1));
         long rigReg = 0;
         for (const auto& [articolo, qta] : righe) RigaApp(numReg, ++rigReg, articolo, qta, 9);
         QString lock = Blocca(numReg);

@@ -24,7 +24,7 @@ QByteArray Riga(const QStringList& campi, bool separatoreFinale = false)
         .toLatin1();
 }
 
-QStringList Vuoti(int numero)
+QStringList CampiVuoti(int numero)
 {
     return QStringList(numero, QString());
 }
@@ -36,27 +36,29 @@ const QByteArray Rubrica =
             "0101000001", "ROSSI MARIO", "C",           "04052020", "Via Roma 1",       "20100", "Milano",   "MI",
             "P",          "I",           "0",           "IT",       "RSSMRA80A01F205X", "7",     "01011980", "Milano",
             "MI",         "02 123",      "ROSSI MARIO", "N"}
-            + Vuoti(7) + QStringList{"RD30", "N"} + Vuoti(5) + QStringList{"F205", "N", "", ""},
+            + CampiVuoti(7) + QStringList{"RD30", "N"} + CampiVuoti(5) + QStringList{"F205", "N", "", ""},
         true)
-    + Riga(QStringList{"0101000002", "Muller GmbH", "C"} + Vuoti(5) + QStringList{"NDE123", "C", "USD", "DE", "", "0"}
-           + Vuoti(4) + QStringList{"Muller GmbH", "N"} + Vuoti(7) + QStringList{"", "S", "", "1500"} + Vuoti(4)
-           + QStringList{"N", "UFABCD", "F"});
+    + Riga(QStringList{"0101000002", "Muller GmbH", "C"} + CampiVuoti(5)
+           + QStringList{"NDE123", "C", "USD", "DE", "", "0"} + CampiVuoti(4) + QStringList{"Muller GmbH", "N"}
+           + CampiVuoti(7) + QStringList{"", "S", "", "1500"} + CampiVuoti(4) + QStringList{"N", "UFABCD", "F"});
 
 const QByteArray Testate =
     (EsportazionePassepartout::IntestazioneTestate() + QStringLiteral("\r\n")).toLatin1()
-    + Riga(QStringList{"1", "10012024", "0", "001", "\"Fattura; vendita\"", "V", "1", "1", "1", "10012024"} + Vuoti(16))
-    + Riga(QStringList{"2", "15012024", "0", "001", "", "V", "", "2", "2", "15012024", "C001", "010200003"} + Vuoti(6)
-           + QStringList{"60,00", "40,00"} + Vuoti(6))
-    + Riga(QStringList{"4", "20012024", "0", "INC"} + Vuoti(5) + QStringList{"20012024"} + Vuoti(16));
+    + Riga(QStringList{"1", "10012024", "0", "001", "\"Fattura; vendita\"", "V", "1", "1", "1", "10012024"}
+           + CampiVuoti(16))
+    + Riga(QStringList{"2", "15012024", "0", "001", "", "V", "", "2", "2", "15012024", "C001", "010200003"}
+           + CampiVuoti(6) + QStringList{"60,00", "40,00"} + CampiVuoti(6))
+    + Riga(QStringList{"4", "20012024", "0", "INC"} + CampiVuoti(5) + QStringList{"20012024"} + CampiVuoti(16));
 
-const QByteArray Righe = (EsportazionePassepartout::IntestazioneRighe() + QStringLiteral("\r\n")).toLatin1()
-                         + Riga(QStringList{"1", "10012024", "0101000001", "122,00"} + Vuoti(16))
-                         + Riga(QStringList{"1", "10012024", "R01", "-100,00", "100,00", "22,00", "22", ""} + Vuoti(12))
-                         + Riga(QStringList{"1", "10012024", "0205000001", "-22,00"} + Vuoti(16))
-                         + Riga(QStringList{"2", "15012024", "0101000002", "50,00"} + Vuoti(16))
-                         + Riga(QStringList{"2", "15012024", "R01", "-50,00", "50,00", "0,00", "NI8", ""} + Vuoti(12))
-                         + Riga(QStringList{"4", "20012024", "0103000001", "122,00"} + Vuoti(16))
-                         + Riga(QStringList{"4", "20012024", "0101000001", "-122,00"} + Vuoti(16));
+const QByteArray Righe =
+    (EsportazionePassepartout::IntestazioneRighe() + QStringLiteral("\r\n")).toLatin1()
+    + Riga(QStringList{"1", "10012024", "0101000001", "122,00"} + CampiVuoti(16))
+    + Riga(QStringList{"1", "10012024", "R01", "-100,00", "100,00", "22,00", "22", ""} + CampiVuoti(12))
+    + Riga(QStringList{"1", "10012024", "0205000001", "-22,00"} + CampiVuoti(16))
+    + Riga(QStringList{"2", "15012024", "0101000002", "50,00"} + CampiVuoti(16))
+    + Riga(QStringList{"2", "15012024", "R01", "-50,00", "50,00", "0,00", "NI8", ""} + CampiVuoti(12))
+    + Riga(QStringList{"4", "20012024", "0103000001", "122,00"} + CampiVuoti(16))
+    + Riga(QStringList{"4", "20012024", "0101000001", "-122,00"} + CampiVuoti(16));
 
 class ProvaPassepartout : public SuAzienda {
 protected:
@@ -159,8 +161,8 @@ TEST_P(ProvaPassepartout, ImportoDellaRigaConUnSoloSegno)
     ASSERT_TRUE(Esegui(Selezione()));
     const QList<QByteArray> righe = LeggiFileProva(File("pnr1_000007.CSV")).split('\n');
     ASSERT_GT(righe.size(), 3);
-    EXPECT_EQ(righe[1], Riga(QStringList{"1", "10012024", "0101000001", "122,00"} + Vuoti(16)).chopped(1));
-    EXPECT_EQ(righe[3], Riga(QStringList{"1", "10012024", "0205000001", "0,00"} + Vuoti(16)).chopped(1));
+    EXPECT_EQ(righe[1], Riga(QStringList{"1", "10012024", "0101000001", "122,00"} + CampiVuoti(16)).chopped(1));
+    EXPECT_EQ(righe[3], Riga(QStringList{"1", "10012024", "0205000001", "0,00"} + CampiVuoti(16)).chopped(1));
 }
 
 TEST_P(ProvaPassepartout, NessunMovimentoScrittoNonCreaNeSostituisceFile)
@@ -288,15 +290,16 @@ TEST_P(ProvaPassepartout, OgniTestataConICointestatariDelSuoConto)
     };
     EXPECT_EQ(righe[1],
               Riga(QStringList{"1", "10012024", "0", "001", "\"Fattura; vendita\"", "V", "1", "1", "1", "10012024"}
-                   + Vuoti(16))
+                   + CampiVuoti(16))
                   .chopped(1));
-    EXPECT_EQ(righe[2],
-              testata("2", "15012024",
-                      QStringList{"C001", "010200003"} + Vuoti(6) + QStringList{"60,00", "40,00"} + Vuoti(6)));
-    EXPECT_EQ(righe[3], testata("8", "25012024", QStringList{"C001"} + Vuoti(7) + QStringList{"100,00"} + Vuoti(7)));
-    EXPECT_EQ(righe[4],
-              testata("9", "26012024",
-                      QStringList{"C001", "010200003"} + Vuoti(6) + QStringList{"60,00", "40,00"} + Vuoti(6)));
+    EXPECT_EQ(righe[2], testata("2", "15012024",
+                                QStringList{"C001", "010200003"} + CampiVuoti(6) + QStringList{"60,00", "40,00"}
+                                    + CampiVuoti(6)));
+    EXPECT_EQ(righe[3],
+              testata("8", "25012024", QStringList{"C001"} + CampiVuoti(7) + QStringList{"100,00"} + CampiVuoti(7)));
+    EXPECT_EQ(righe[4], testata("9", "26012024",
+                                QStringList{"C001", "010200003"} + CampiVuoti(6) + QStringList{"60,00", "40,00"}
+                                    + CampiVuoti(6)));
 }
 
 ISTANZIA_SU_MOTORE(ProvaPassepartout);

@@ -31,7 +31,7 @@ private:
 };
 
 // The counterpart 06 01 000001 of the fixture, natural person "Rossi_Mario".
-Linea Rossi()
+Linea LineaRossi()
 {
     Linea l;
     l.D(1, 5, "0").S(6, 2, "30").D(8, 5, "0").S(13, 32, "Rossi_Mario").S(45, 30, "Via Roma 1").D(75, 5, "00100");
@@ -48,7 +48,7 @@ Linea Comune(Linea l, const QByteArray& data, const QByteArray& numDoc)
 
 QByteArray Movimento1()
 {
-    Linea l = Comune(Rossi(), "15032024", "1");
+    Linea l = Comune(LineaRossi(), "15032024", "1");
     l.D(475, 12, "10000").D(487, 3, "22").D(495, 11, "2200");  // VAT slot
     l.D(723, 12, "12200");                                     // total
     l.D(735, 7, "5801").D(742, 12, "10000");                   // account slot
@@ -79,7 +79,7 @@ QByteArray Movimento5()
 
 QByteArray Movimento8()
 {
-    Linea l = Comune(Rossi(), "19032024", "8");
+    Linea l = Comune(LineaRossi(), "19032024", "8");
     l.D(723, 12, "1000");
     return l.Byte();
 }
@@ -220,7 +220,7 @@ TEST_P(TeamSystemTest, IncassiDelloStessoDocumentoPerOgniMovimento)
     cinque.D(475, 12, "4000").D(487, 3, "8").D(495, 11, "0").D(723, 12, "000");
     cinque.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "4000");
     cinque.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "4000");
-    Linea otto = Comune(Rossi(), "19032024", "8");
+    Linea otto = Comune(LineaRossi(), "19032024", "8");
     otto.D(723, 12, "1000");
     otto.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "1000");
     otto.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "1000");

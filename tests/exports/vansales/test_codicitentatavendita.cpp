@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Riga {
+struct RigaCodici {
     QString codice;
     QString elenco;
     QString descrizione;
@@ -19,7 +19,7 @@ TEST(CodiciDiUnTipo, OgniCodiceUnaVoltaConValoreEDescrizioneDellaPrimaRiga)
 {
     const struct {
         const char* caso;
-        QList<Riga> righe;
+        QList<RigaCodici> righe;
         QStringList elencati;
         QStringList descrizioni;
     } casi[] = {
@@ -44,7 +44,7 @@ TEST(CodiciDiUnTipo, OgniCodiceUnaVoltaConValoreEDescrizioneDellaPrimaRiga)
         SCOPED_TRACE(caso.caso);
         CodiciDiUnTipo codici;
         int letture = 0;
-        for (const Riga& riga : caso.righe) {
+        for (const RigaCodici& riga : caso.righe) {
             codici.Aggiungi(
                 riga.codice,
                 [&] {
@@ -62,7 +62,7 @@ TEST(CodiciDiUnTipo, OgniCodiceUnaVoltaConValoreEDescrizioneDellaPrimaRiga)
         EXPECT_EQ(elencati, caso.elencati);
         EXPECT_EQ(descrizioni, caso.descrizioni);
         QStringList distinti;
-        for (const Riga& riga : caso.righe) {
+        for (const RigaCodici& riga : caso.righe) {
             if (!distinti.contains(riga.codice)) distinti << riga.codice;
         }
         EXPECT_EQ(letture, distinti.size()) << "un codice già letto tale e quale è stato letto di nuovo";

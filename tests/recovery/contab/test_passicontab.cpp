@@ -31,7 +31,7 @@ enum class Ritocco {
     Postata,     // the row back at `riavvolgi`, the invoice left posted ("C")
 };
 
-struct Caso {
+struct CasoContab {
     const char* nome;
     const char* contFatt;
     const char* creaScad;
@@ -41,7 +41,7 @@ struct Caso {
     int pulsanti = 3;  // of the question: 3 when the release is offered
 };
 
-void PrintTo(const Caso& caso, std::ostream* os)
+void PrintTo(const CasoContab& caso, std::ostream* os)
 {
     *os << caso.nome;
 }
@@ -49,7 +49,7 @@ void PrintTo(const Caso& caso, std::ostream* os)
 // Each stored phase of each mode. The run commits an invoice's row at "0",
 // then each step with its closing phase ("2" when another step follows),
 // the last one with the final update; the other phases are rebuilt.
-const Caso kCasi[] = {
+const CasoContab kCasi[] = {
     {"N_S_0", "N", "S", "0", Ritocco::Nessuno, "", 0},
     {"N_S_5", "N", "S", "0", Ritocco::Riavvolgi, "5", 2},
     {"N_S_6", "N", "S", "6", Ritocco::NonSegnata, "6", 2},
@@ -76,7 +76,7 @@ const Caso kCasi[] = {
 };
 
 // The points where the release is offered.
-const Caso kRipristini[] = {
+const CasoContab kRipristini[] = {
     {"A_S_1", "A", "S", "0", Ritocco::Riavvolgi, "1"},
     {"A_S_2", "A", "S", "2"},
     {"A_S_2_come_1", "A", "S", "2", Ritocco::Riavvolgi, "1"},
@@ -87,7 +87,7 @@ const Caso kRipristini[] = {
     {"D_N_2_fase_spaziata", "D", "N", "2", Ritocco::Riavvolgi, " 2 "},
 };
 
-class RipresaContab : public ::testing::TestWithParam<std::tuple<Motore, Caso>> {
+class RipresaContab : public ::testing::TestWithParam<std::tuple<Motore, CasoContab>> {
 protected:
     void SetUp() override
     {
@@ -98,7 +98,7 @@ protected:
     void TearDown() override { m_azienda.reset(); }
 
     ::Motore Motore() const { return std::get<0>(GetParam()); }
-    const Caso& C() const { return std::get<1>(GetParam()); }
+    const CasoContab& C() const { return std::get<1>(GetParam()); }
     AziendaRipresaContab& A() { return *m_azienda; }
 
     // The company after the uninterrupted run of the case's mode, made once per mode.
@@ -252,7 +252,7 @@ TEST_P(RipristinoContab, RiportaLaFatturaComePrimaDellaContabilizzazione)
     Confronta(Atteso().foto, A().Foto());
 }
 
-std::string NomeCaso(const ::testing::TestParamInfo<std::tuple<Motore, Caso>>& info)
+std::string NomeCaso(const ::testing::TestParamInfo<std::tuple<Motore, CasoContab>>& info)
 {
     return NomeMotore(std::get<0>(info.param)).toStdString() + "_" + std::get<1>(info.param).nome;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kAnno = AziendaRipresaContab::kAnno;
+constexpr int kAnnoMovConFat = AziendaRipresaContab::kAnno;
 
 class RiprContabMovConFat : public ::testing::TestWithParam<Motore> {
 protected:
@@ -36,7 +36,7 @@ protected:
         return a
             .Valore(QStringLiteral("SELECT NumReg FROM MovPnTesFatt WHERE AnnoFat = %1 AND NumRifFat = %2 AND "
                                    "IvaPerCassa IS NOT NULL")
-                        .arg(kAnno)
+                        .arg(kAnnoMovConFat)
                         .arg(numRif))
             .toLongLong();
     }
@@ -44,7 +44,7 @@ protected:
     {
         m_a->Esegui(QStringLiteral("INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) VALUES ('T', "
                                    "%1, %2, 'prova', '0', 'A')")
-                        .arg(kAnno)
+                        .arg(kAnnoMovConFat)
                         .arg(m_numReg));
     }
     long Righe(const char* tabella)
@@ -52,7 +52,7 @@ protected:
         return m_a
             ->Valore(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Anno = %2 AND NumReg = %3")
                          .arg(QLatin1String(tabella))
-                         .arg(kAnno)
+                         .arg(kAnnoMovConFat)
                          .arg(m_numReg))
             .toLongLong();
     }
@@ -74,7 +74,7 @@ TEST_P(RiprContabMovConFat, EseguiTrasferisceComeIlTrasferimentoEUnaSecondaVolta
     {
         AziendaRipresaContab diretta(GetParam());
         EXPECT_EQ(Transito(diretta), m_numReg);
-        const EsitoCaricamento esito = CaricaMovimentoTransito(diretta.Contesto(), kAnno, m_numReg);
+        const EsitoCaricamento esito = CaricaMovimentoTransito(diretta.Contesto(), kAnnoMovConFat, m_numReg);
         EXPECT_EQ(esito.errori, 0);
         atteso = diretta.Foto();
     }
@@ -82,13 +82,14 @@ TEST_P(RiprContabMovConFat, EseguiTrasferisceComeIlTrasferimentoEUnaSecondaVolta
     {
         MessaggiScriptati msg;
         msg.Rispondi(1);
-        EXPECT_EQ(m_a->Recupera(QStringLiteral("A"), QStringLiteral("0"), kAnno, m_numReg), 0);
+        EXPECT_EQ(m_a->Recupera(QStringLiteral("A"), QStringLiteral("0"), kAnnoMovConFat, m_numReg), 0);
         ASSERT_EQ(msg.Testi().size(), 2);
         const long numCont =
-            m_a->Valore(QStringLiteral("SELECT MAX(NumReg) FROM MovPnTes WHERE Anno = %1").arg(kAnno)).toLongLong();
-        EXPECT_EQ(
-            msg.Testi().last(),
-            QStringLiteral("Controllare lo stato della registrazione in prima nota n°%1 %2").arg(numCont).arg(kAnno));
+            m_a->Valore(QStringLiteral("SELECT MAX(NumReg) FROM MovPnTes WHERE Anno = %1").arg(kAnnoMovConFat))
+                .toLongLong();
+        EXPECT_EQ(msg.Testi().last(), QStringLiteral("Controllare lo stato della registrazione in prima nota n°%1 %2")
+                                          .arg(numCont)
+                                          .arg(kAnnoMovConFat));
     }
     EXPECT_EQ(Righe("MovPnTesFatt") + Righe("MovPnDettFatt"), 0);
     EXPECT_EQ(m_a->Sbilanciate(), 0);
@@ -98,7 +99,7 @@ TEST_P(RiprContabMovConFat, EseguiTrasferisceComeIlTrasferimentoEUnaSecondaVolta
     Blocca();
     MessaggiScriptati msg;
     msg.Rispondi(1);
-    EXPECT_EQ(m_a->Recupera(QStringLiteral("a"), QStringLiteral("0"), kAnno, m_numReg), 0);
+    EXPECT_EQ(m_a->Recupera(QStringLiteral("a"), QStringLiteral("0"), kAnnoMovConFat, m_numReg), 0);
     EXPECT_EQ(msg.Testi().last(), QStringLiteral("Controllare lo stato della registrazione in prima nota n°0 0"));
     Uguali(atteso, m_a->Foto());
 }
@@ -112,7 +113,7 @@ TEST_P(RiprContabMovConFat, UnTrasferimentoFallitoTieneIlBloccoEMostraLErrore)
     {
         GuastoIniettato guasto(m_a->Prova().Db(), m_a->Prova().Conn(), QStringLiteral("MovPnDett"),
                                QStringLiteral("INSERT"), QStringLiteral("1 = 1"));
-        EXPECT_EQ(m_a->Recupera(QStringLiteral("A"), QStringLiteral("0"), kAnno, m_numReg), 0);
+        EXPECT_EQ(m_a->Recupera(QStringLiteral("A"), QStringLiteral("0"), kAnnoMovConFat, m_numReg), 0);
     }
     ASSERT_EQ(msg.Testi().size(), 2);
     EXPECT_TRUE(msg.Testi().last().contains(QStringLiteral("(ContabMovPn) Errore n°")))
@@ -126,7 +127,7 @@ TEST_P(RiprContabMovConFat, SbloccoTrasferimentoLasciaIlMovimentoInTransito)
     Blocca();
     MessaggiScriptati msg;
     msg.Rispondi(2);
-    EXPECT_EQ(m_a->Recupera(QStringLiteral("A"), QStringLiteral("7"), kAnno, m_numReg), 0);
+    EXPECT_EQ(m_a->Recupera(QStringLiteral("A"), QStringLiteral("7"), kAnnoMovConFat, m_numReg), 0);
     EXPECT_EQ(msg.Testi(), QStringList{QStringLiteral("Continuo con la contabilizzazione della fattura?")});
     Uguali(prima, m_a->Foto());
     EXPECT_GT(Righe("MovPnDettFatt"), 0);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kAnno = AziendaRipresaContab::kAnno;
+constexpr int kAnnoDocContRip = AziendaRipresaContab::kAnno;
 
 class RiprDocContRip : public ::testing::TestWithParam<Motore> {
 protected:
@@ -35,7 +35,7 @@ protected:
     {
         return QStringLiteral("Controllare lo stato di evasione della fattura riferimento n°%1 %2")
             .arg(numRif)
-            .arg(kAnno);
+            .arg(kAnnoDocContRip);
     }
 };
 
@@ -60,17 +60,18 @@ TEST_P(RiprDocContRip, EseguiDopoIlBloccoDeiMovimentiFinisceComeIlRunIntero)
         EXPECT_EQ(a.Fase(numRif, QStringLiteral("7")).toStdString(), fase);
         MessaggiScriptati msg;
         msg.Rispondi(1);
-        EXPECT_EQ(a.Recupera(QStringLiteral("7"), QString::fromLatin1(fase), kAnno, numRif), 0);
+        EXPECT_EQ(a.Recupera(QStringLiteral("7"), QString::fromLatin1(fase), kAnnoDocContRip, numRif), 0);
         EXPECT_EQ(msg.Testi().first(), QStringLiteral("Continuo con la decontabilizzazione della fattura?"));
         EXPECT_EQ(msg.Ultimo().testo, Notifica(numRif));
         const Istantanea ottenuto = a.Foto();
         QStringList cambiate = TabelleCambiate(atteso, ottenuto);
         cambiate.removeAll(QStringLiteral("parametrimenu"));
         EXPECT_TRUE(cambiate.isEmpty()) << cambiate.join(u',').toStdString();
-        EXPECT_EQ(
-            a.Valore(QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = %1 AND NumRif = %2").arg(kAnno).arg(numRif))
-                .toString(),
-            QStringLiteral("S"));
+        EXPECT_EQ(a.Valore(QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = %1 AND NumRif = %2")
+                               .arg(kAnnoDocContRip)
+                               .arg(numRif))
+                      .toString(),
+                  QStringLiteral("S"));
     }
 }
 
@@ -81,7 +82,7 @@ TEST_P(RiprDocContRip, AllaFaseZeroVannoIBlocchiFigliDellUtenteTransitoEContabil
     const long numRif = Contabilizzata(a, QStringLiteral("D"));
     const QList<QVariant> movimenti =
         a.Colonna(QStringLiteral("SELECT NumReg FROM MovPnTes WHERE AnnoFat = %1 AND NumRifFat = %2 ORDER BY NumReg")
-                      .arg(kAnno)
+                      .arg(kAnnoDocContRip)
                       .arg(numRif));
     ASSERT_FALSE(movimenti.isEmpty());
     // Someone else holds the ledger registration: the un-posting takes the
@@ -89,18 +90,22 @@ TEST_P(RiprDocContRip, AllaFaseZeroVannoIBlocchiFigliDellUtenteTransitoEContabil
     const QString figlio = QStringLiteral(
         "INSERT INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, PadreTipo, PadreAnno, PadreNumReg) "
         "VALUES ('%1', %2, %3, '%4', '0', '7', 'F', %2, %5)");
-    a.Esegui(figlio.arg(QStringLiteral("C")).arg(kAnno).arg(movimenti.first().toLongLong()).arg("LUCIA").arg(numRif));
+    a.Esegui(figlio.arg(QStringLiteral("C"))
+                 .arg(kAnnoDocContRip)
+                 .arg(movimenti.first().toLongLong())
+                 .arg("LUCIA")
+                 .arg(numRif));
     {
         MessaggiScriptati msg;
         ASSERT_TRUE(a.Decontabilizza(numRif, QStringLiteral("0")));
     }
     // What the contended path had taken for this user before the kill.
-    a.Esegui(figlio.arg(QStringLiteral("C")).arg(kAnno).arg(9001).arg("D''Amico").arg(numRif));
-    a.Esegui(figlio.arg(QStringLiteral("T")).arg(kAnno).arg(9002).arg("D''Amico").arg(numRif));
-    a.Esegui(figlio.arg(QStringLiteral("T")).arg(kAnno).arg(9003).arg("LUCIA").arg(numRif));
+    a.Esegui(figlio.arg(QStringLiteral("C")).arg(kAnnoDocContRip).arg(9001).arg("D''Amico").arg(numRif));
+    a.Esegui(figlio.arg(QStringLiteral("T")).arg(kAnnoDocContRip).arg(9002).arg("D''Amico").arg(numRif));
+    a.Esegui(figlio.arg(QStringLiteral("T")).arg(kAnnoDocContRip).arg(9003).arg("LUCIA").arg(numRif));
     EXPECT_EQ(a.Fase(numRif, QStringLiteral("7")).toStdString(), "0");
     MessaggiScriptati msg;
-    EXPECT_EQ(a.Recupera(QStringLiteral("7"), QStringLiteral("0"), kAnno, numRif), 0);
+    EXPECT_EQ(a.Recupera(QStringLiteral("7"), QStringLiteral("0"), kAnnoDocContRip, numRif), 0);
     EXPECT_EQ(Testi(msg), Notifica(numRif));
     QStringList rimasti;
     for (const QVariant& r : a.Colonna(QStringLiteral("SELECT Tipo || '/' || NumReg || '/' || Utente FROM LockGest "
@@ -108,10 +113,11 @@ TEST_P(RiprDocContRip, AllaFaseZeroVannoIBlocchiFigliDellUtenteTransitoEContabil
         rimasti << r.toString();
     EXPECT_EQ(rimasti, QStringList({QStringLiteral("C/%1/LUCIA").arg(movimenti.first().toLongLong()),
                                     QStringLiteral("T/9003/LUCIA")}));
-    EXPECT_EQ(
-        a.Valore(QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = %1 AND NumRif = %2").arg(kAnno).arg(numRif))
-            .toString(),
-        QStringLiteral("C"));
+    EXPECT_EQ(a.Valore(QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = %1 AND NumRif = %2")
+                           .arg(kAnnoDocContRip)
+                           .arg(numRif))
+                  .toString(),
+              QStringLiteral("C"));
 }
 
 TEST_P(RiprDocContRip, IlRifiutoDelMotoreSiMostraPrimaDellAvviso)
@@ -124,20 +130,21 @@ TEST_P(RiprDocContRip, IlRifiutoDelMotoreSiMostraPrimaDellAvviso)
     }
     // The ledger registration was printed in the journal meanwhile.
     a.Esegui(QStringLiteral("UPDATE MovPnTes SET StatoGio = 'S' WHERE AnnoFat = %1 AND NumRifFat = %2")
-                 .arg(kAnno)
+                 .arg(kAnnoDocContRip)
                  .arg(numRif));
     MessaggiScriptati msg;
     msg.Rispondi(1);
-    EXPECT_EQ(a.Recupera(QStringLiteral("7"), QStringLiteral("9"), kAnno, numRif), 0);
+    EXPECT_EQ(a.Recupera(QStringLiteral("7"), QStringLiteral("9"), kAnnoDocContRip, numRif), 0);
     ASSERT_EQ(msg.Testi().size(), 3) << Testi(msg).toStdString();
     EXPECT_TRUE(msg.Testi()[1].contains(
         QStringLiteral(" non è ripristinabile a causa di movimenti di prima nota o IVA stampati")))
         << msg.Testi()[1].toStdString();
     EXPECT_EQ(msg.Testi()[2], Notifica(numRif));
-    EXPECT_EQ(
-        a.Valore(QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = %1 AND NumRif = %2").arg(kAnno).arg(numRif))
-            .toString(),
-        QStringLiteral("C"));
+    EXPECT_EQ(a.Valore(QStringLiteral("SELECT Stato FROM FatTest WHERE Anno = %1 AND NumRif = %2")
+                           .arg(kAnnoDocContRip)
+                           .arg(numRif))
+                  .toString(),
+              QStringLiteral("C"));
 }
 
 TEST_P(RiprDocContRip, InAnnoContabileChiusoIlLavoroResta)
@@ -148,12 +155,12 @@ TEST_P(RiprDocContRip, InAnnoContabileChiusoIlLavoroResta)
         MessaggiScriptati msg;
         ASSERT_TRUE(a.Decontabilizza(numRif, QStringLiteral("7")));
     }
-    a.Menu().parametri.insert(QStringLiteral("CoGe.DataInizCont"), QStringLiteral("01/01/%1").arg(kAnno + 1));
-    a.Menu().parametri.insert(QStringLiteral("CoGe.DataFineCont"), QStringLiteral("31/12/%1").arg(kAnno + 1));
-    a.Menu().parametri.insert(QStringLiteral("CoGe.AnnoCorr"), QString::number(kAnno + 1));
+    a.Menu().parametri.insert(QStringLiteral("CoGe.DataInizCont"), QStringLiteral("01/01/%1").arg(kAnnoDocContRip + 1));
+    a.Menu().parametri.insert(QStringLiteral("CoGe.DataFineCont"), QStringLiteral("31/12/%1").arg(kAnnoDocContRip + 1));
+    a.Menu().parametri.insert(QStringLiteral("CoGe.AnnoCorr"), QString::number(kAnnoDocContRip + 1));
     MessaggiScriptati msg;
     msg.Rispondi(1);
-    EXPECT_EQ(a.Recupera(QStringLiteral("7"), QStringLiteral("7"), kAnno, numRif), 0);
+    EXPECT_EQ(a.Recupera(QStringLiteral("7"), QStringLiteral("7"), kAnnoDocContRip, numRif), 0);
     EXPECT_TRUE(msg.Testi().contains(QStringLiteral("Fattura di anno contabile chiuso: impossibile decontabilizzare")))
         << Testi(msg).toStdString();
     EXPECT_EQ(a.Fase(numRif, QStringLiteral("7")).toStdString(), "7");
