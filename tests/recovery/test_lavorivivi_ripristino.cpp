@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kAnno = 2024;
+constexpr int kAnnoRipristino = 2024;
 
 class LavoroVivo : public SuStampa {
 protected:
@@ -47,7 +47,8 @@ protected:
     std::optional<RigaGiornale> Riga(DialogoRipristino dialogo, const QString& tipo, long numero)
     {
         for (const RigaGiornale& riga : LeggiElenco(Contesto(), Elenco(dialogo)))
-            if (StessoCodice(riga.padre.tipo, tipo) && riga.padre.anno == kAnno && riga.padre.numReg == numero)
+            if (StessoCodice(riga.padre.tipo, tipo) && riga.padre.anno == kAnnoRipristino
+                && riga.padre.numReg == numero)
                 return riga;
         return std::nullopt;
     }
@@ -105,7 +106,7 @@ protected:
     }
     QStringList Argomenti(const char* lavoro, int numero, int fasi = 0)
     {
-        return {Prova().NomeDb(), QLatin1String(lavoro), QString::number(kAnno), QString::number(numero),
+        return {Prova().NomeDb(), QLatin1String(lavoro), QString::number(kAnnoRipristino), QString::number(numero),
                 QString::number(fasi)};
     }
 
@@ -157,7 +158,7 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
         ASSERT_TRUE(intera.waitForFinished(300000));
         ASSERT_EQ(intera.exitStatus(), QProcess::NormalExit);
         const Istantanea stampata = Foto();
-        caso.ripristino(Contesto(), kAnno, caso.numero);
+        caso.ripristino(Contesto(), kAnnoRipristino, caso.numero);
         for (const bool uccisa : {false, true}) {
             SCOPED_TRACE(uccisa ? "uccisa" : "lasciata finire");
             // Held by its program after its second phase write.
@@ -193,7 +194,7 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
                 EXPECT_EQ(stampa.exitStatus(), QProcess::NormalExit);
                 EXPECT_TRUE(stampa.readAllStandardOutput().contains("fine"));
                 EXPECT_EQ(TabelleCambiate(stampata, Foto()).join(u' ').toStdString(), "");
-                caso.ripristino(Contesto(), kAnno, caso.numero);
+                caso.ripristino(Contesto(), kAnnoRipristino, caso.numero);
                 continue;
             }
             stampa.kill();
@@ -201,7 +202,7 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
             ASSERT_TRUE(Ferma(caso.dialogo, tipo, caso.numero));
             EXPECT_TRUE(CelleRiga(Elenco(caso.dialogo), *Riga(caso.dialogo, tipo, caso.numero)).value(4).size() > 0);
             EXPECT_NE(Esegui(caso.dialogo, *Riga(caso.dialogo, tipo, caso.numero)), 1);
-            EXPECT_FALSE(LeggiVoceGiornale(Contesto(), tipo, kAnno, caso.numero));
+            EXPECT_FALSE(LeggiVoceGiornale(Contesto(), tipo, kAnnoRipristino, caso.numero));
         }
     }
 }
@@ -212,7 +213,7 @@ TEST_P(LavoroVivo, UnaStampaInCorsoNonSiRecuperaFinoAllaFineOAllaMorteDelProgram
 // or restored), never with the step applied twice.
 TEST_P(LavoroVivo, DueProgrammiSullaStessaRigaApplicanoIlPassoUnaVolta)
 {
-    StampaFattura(Contesto(), kAnno, 1);
+    StampaFattura(Contesto(), kAnnoRipristino, 1);
     const Istantanea stampata = Foto();
     QProcess intero;
     intero.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti("ripristinofattura", 1));
@@ -224,7 +225,7 @@ TEST_P(LavoroVivo, DueProgrammiSullaStessaRigaApplicanoIlPassoUnaVolta)
     int uccise = 0;
     for (int fasi = 1; fasi < 20; ++fasi) {
         SCOPED_TRACE(fasi);
-        StampaFattura(Contesto(), kAnno, 1);
+        StampaFattura(Contesto(), kAnnoRipristino, 1);
         ASSERT_EQ(Foto(), stampata);
         QProcess ripristino;
         ripristino.start(QStringLiteral(CARDELLO_STAMPA_PROCESSO), Argomenti("ripristinofattura", 1, fasi));
@@ -239,12 +240,12 @@ TEST_P(LavoroVivo, DueProgrammiSullaStessaRigaApplicanoIlPassoUnaVolta)
             EXPECT_EQ(recupero.exitStatus(), QProcess::NormalExit)
                 << recupero.readAllStandardOutput().toStdString() << recupero.readAllStandardError().toStdString();
         }
-        EXPECT_FALSE(LeggiVoceGiornale(Contesto(), QStringLiteral("F"), kAnno, 1));
+        EXPECT_FALSE(LeggiVoceGiornale(Contesto(), QStringLiteral("F"), kAnnoRipristino, 1));
         const Istantanea dopo = Foto();
         EXPECT_TRUE(dopo == stampata || dopo == ripristinata)
             << "da stampata: " << TabelleCambiate(stampata, dopo).join(u',').toStdString()
             << "; da ripristinata: " << TabelleCambiate(ripristinata, dopo).join(u',').toStdString();
-        if (dopo == stampata) RipristinoFattura(Contesto(), kAnno, 1);
+        if (dopo == stampata) RipristinoFattura(Contesto(), kAnnoRipristino, 1);
     }
     EXPECT_GT(uccise, 2);
 }
@@ -307,7 +308,7 @@ TEST_P(LavoroVivo, UnaStampaSenzaSessioneFallisceDopoIlRecupero)
     ASSERT_TRUE(riga);
     EXPECT_EQ(riga->vita, VitaLavoro::Ferma);
     EXPECT_NE(Esegui(DialogoRipristino::Fatture, *riga), 1);
-    EXPECT_FALSE(LeggiVoceGiornale(Contesto(), QStringLiteral("F"), kAnno, 1));
+    EXPECT_FALSE(LeggiVoceGiornale(Contesto(), QStringLiteral("F"), kAnnoRipristino, 1));
     const Istantanea recuperata = Foto();
     const QSet<QString> prima = Sessioni();
 

@@ -38,7 +38,7 @@ void PrintTo(const CasoCancellazione& caso, std::ostream* os)
     *os << caso.nome;
 }
 
-std::string NomeCaso(const ::testing::TestParamInfo<CasoCancellazione>& info)
+std::string NomeCancellazione(const ::testing::TestParamInfo<CasoCancellazione>& info)
 {
     return std::string(info.param.nome) + '_' + NomeMotore(CARDELLO_MOTORE_PROVA).toStdString();
 }
@@ -225,6 +225,6 @@ INSTANTIATE_TEST_SUITE_P(
                            QStringLiteral("DELETE FROM LockGest WHERE Tipo = 'O'")},
                           1,
                           true}),
-    NomeCaso);
+    NomeCancellazione);
 
 }  // namespace

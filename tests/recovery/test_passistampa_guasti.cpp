@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kAnno = 2024;
+constexpr int kAnnoGuasti = 2024;
 
 class GuastiPassiStampa : public ::testing::TestWithParam<Motore> {
 protected:
@@ -32,7 +32,8 @@ protected:
 long MovimentoDdt(const PreparazioneGuasto& p, long numero)
 {
     return p
-        .Valore(QStringLiteral("SELECT NumMovim FROM DdtTest WHERE Anno = %1 AND NumRif = %2").arg(kAnno).arg(numero))
+        .Valore(
+            QStringLiteral("SELECT NumMovim FROM DdtTest WHERE Anno = %1 AND NumRif = %2").arg(kAnnoGuasti).arg(numero))
         .toLong();
 }
 
@@ -75,7 +76,7 @@ TEST_P(GuastiPassiStampa, AnnulloDelRipristinoDiUnaRiepilogativaFermoAC)
     Verifica({"ripristino riepilogativa fermo a C",
               [](QSqlDatabase& sql, Dialetto dialetto, const PreparazioneGuasto& p) {
                   GeneraAziendaStampa(sql, dialetto, {.ddt = 3});
-                  StampaFattura(p.contesto, kAnno, 2);
+                  StampaFattura(p.contesto, kAnnoGuasti, 2);
                   p.Lock("F", 2, "C", "2");
                   for (const long movimento : {1, 2, 3}) p.Lock("M", movimento, "0", "2", "F/2");
               },
@@ -91,7 +92,7 @@ TEST_P(GuastiPassiStampa, RipristinoDiUnDdtFermoA0ColMovimentoIniziato)
     Verifica({"ripristino ddt fermo a 0 col movimento iniziato",
               [](QSqlDatabase& sql, Dialetto dialetto, const PreparazioneGuasto& p) {
                   GeneraAziendaStampa(sql, dialetto, {});
-                  StampaDdt(p.contesto, kAnno, 3);
+                  StampaDdt(p.contesto, kAnnoGuasti, 3);
                   const QString righe = SqlDialetto::NomeSql(dialetto, QStringLiteral("0_RigheDdt"));
                   for (const char* partita : {"P1", "P2"})
                       p.Esegui(QStringLiteral("INSERT INTO %1 (NUM_DDT, DATA, Partita, Lotto, Annullato) VALUES "
@@ -112,7 +113,7 @@ TEST_P(GuastiPassiStampa, RipristinoDiUnDdtColRientroFermoA1)
     Verifica({"ripristino ddt col rientro fermo a 1",
               [](QSqlDatabase& sql, Dialetto dialetto, const PreparazioneGuasto& p) {
                   GeneraAziendaStampa(sql, dialetto, {});
-                  StampaDdt(p.contesto, kAnno, 3);
+                  StampaDdt(p.contesto, kAnnoGuasti, 3);
                   p.Esegui("INSERT INTO MovMagTes (Anno, NumReg, MagCausale) VALUES (2024, 50, 'SCA')");
                   p.Esegui(
                       "UPDATE DdtTest SET AnnoMovimRientro = 2024, NumMovimRientro = 50 WHERE Anno = 2024 AND "
@@ -132,7 +133,7 @@ TEST_P(GuastiPassiStampa, RipristinoDiUnaRiepilogativaFermoA0ColPrimoMovimentoIn
     Verifica({"ripristino riepilogativa fermo a 0 col primo movimento iniziato",
               [](QSqlDatabase& sql, Dialetto dialetto, const PreparazioneGuasto& p) {
                   GeneraAziendaStampa(sql, dialetto, {.ddt = 3, .righe = 1});
-                  StampaFattura(p.contesto, kAnno, 2);
+                  StampaFattura(p.contesto, kAnnoGuasti, 2);
                   p.Lock("F", 2, "0", "2");
                   p.Lock("M", 1, "1", "2", "F/2");
                   p.Lock("M", 2, "0", "2", "F/2");

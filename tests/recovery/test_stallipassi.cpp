@@ -225,7 +225,7 @@ std::vector<Caso> Casi()
     return casi;
 }
 
-std::string NomeCaso(const ::testing::TestParamInfo<Caso>& info)
+std::string NomeStallo(const ::testing::TestParamInfo<Caso>& info)
 {
     return info.param.nome;
 }
@@ -400,7 +400,7 @@ TEST_P(StalliPassi, IlProgrammaFermoNonScriveDopoLaRipresaAltrui)
         << DescriviDifferenze(attesa, fine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stalli, StalliPassi, ::testing::ValuesIn(Casi()), NomeCaso);
+INSTANTIATE_TEST_SUITE_P(Stalli, StalliPassi, ::testing::ValuesIn(Casi()), NomeStallo);
 
 class FasiDeiLavori : public ::testing::TestWithParam<const Lavoro*> {
 protected:

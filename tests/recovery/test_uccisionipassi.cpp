@@ -125,7 +125,7 @@ std::vector<CasoUccisione> DelDialogo(DialogoRipristino dialogo, std::vector<Cas
 }
 
 // Test names: the case, then the engine.
-std::string NomeCaso(const ::testing::TestParamInfo<CasoUccisione>& info)
+std::string NomeUccisione(const ::testing::TestParamInfo<CasoUccisione>& info)
 {
     return std::string(info.param.nome) + '_' + NomeMotore(CARDELLO_MOTORE_PROVA).toStdString();
 }
@@ -155,9 +155,9 @@ QStringList SenzaProvvigioni(const char* fase)
             QStringLiteral("UPDATE LockGest SET Stato = '%1' WHERE Tipo = 'F'").arg(QLatin1String(fase))};
 }
 
-constexpr auto Fat = DialogoRipristino::Fatture;
-constexpr auto Ddt = DialogoRipristino::Ddt;
-constexpr auto Con = DialogoRipristino::Contabilita;
+constexpr auto kDialogoFat = DialogoRipristino::Fatture;
+constexpr auto kDialogoDdt = DialogoRipristino::Ddt;
+constexpr auto kDialogoCon = DialogoRipristino::Contabilita;
 constexpr auto Stampa = Base::Stampa;
 constexpr auto Modifica = Base::Modifica;
 constexpr auto Cancellazione = Base::Cancellazione;
@@ -485,7 +485,7 @@ std::vector<CasoUccisione> CasiFatture()
          .uccisioni = {15, 5},
          .dopo = altriDdt},
     };
-    return DelDialogo(Fat, std::move(casi));
+    return DelDialogo(kDialogoFat, std::move(casi));
 }
 
 // --- DDT dialog -----------------------------------------------------------
@@ -690,7 +690,7 @@ std::vector<CasoUccisione> CasiDdt()
          .recupero = ddt4,
          .orfano = true},
     };
-    return DelDialogo(Ddt, std::move(casi));
+    return DelDialogo(kDialogoDdt, std::move(casi));
 }
 
 // --- ledger dialog --------------------------------------------------------
@@ -809,7 +809,7 @@ std::vector<CasoUccisione> CasiContabilita()
          .giornale = "C/1/7@0 F/1/7@9",
          .uccisioni = {8, 4}},
     };
-    return DelDialogo(Con, std::move(casi));
+    return DelDialogo(kDialogoCon, std::move(casi));
 }
 
 // Every case of the three dialogs.
@@ -971,9 +971,9 @@ TEST_P(RamiUccisi, RecuperoUccisoTraDueScrittureFiniscePariAQuelloIntero)
               0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fatture, RamiUccisi, ::testing::ValuesIn(CasiFatture()), NomeCaso);
-INSTANTIATE_TEST_SUITE_P(Ddt, RamiUccisi, ::testing::ValuesIn(CasiDdt()), NomeCaso);
-INSTANTIATE_TEST_SUITE_P(Contabilita, RamiUccisi, ::testing::ValuesIn(CasiContabilita()), NomeCaso);
+INSTANTIATE_TEST_SUITE_P(Fatture, RamiUccisi, ::testing::ValuesIn(CasiFatture()), NomeUccisione);
+INSTANTIATE_TEST_SUITE_P(Ddt, RamiUccisi, ::testing::ValuesIn(CasiDdt()), NomeUccisione);
+INSTANTIATE_TEST_SUITE_P(Contabilita, RamiUccisi, ::testing::ValuesIn(CasiContabilita()), NomeUccisione);
 
 // --- the checks of coverage ------------------------------------------------
 
@@ -998,7 +998,7 @@ qsizetype RamoDi(const QList<RamoPasso>& rami, const CasoUccisione& caso)
 // The entry as the failures name it.
 std::string Descrivi(const RamoPasso& ramo)
 {
-    const char* dialogo = ramo.dialogo == Fat ? "fatture" : ramo.dialogo == Ddt ? "ddt" : "contabilità";
+    const char* dialogo = ramo.dialogo == kDialogoFat ? "fatture" : ramo.dialogo == kDialogoDdt ? "ddt" : "contabilità";
     return QStringLiteral("%1, gestione \"%2\", fasi \"%3\": %4%5")
         .arg(QLatin1String(dialogo), ramo.gestione, ramo.fasi.join(QStringLiteral("\", \"")), ramo.passo,
              ramo.orfano ? QStringLiteral(" (riga senza padre)") : QString())

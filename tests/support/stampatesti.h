@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <ostream>
 
 // Texts in GoogleTest's failure reports as they read, not as bytes.

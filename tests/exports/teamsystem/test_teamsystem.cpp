@@ -11,16 +11,16 @@ namespace {
 
 // A line of the layout table: blanks, with each value put at its 1-based
 // position, right-aligned (D) or left-aligned (S) in its width.
-class Linea {
+class RecordTeamSystem {
 public:
-    Linea() : m_byte(6092, ' ') {}
-    Linea& S(int posizione, int larghezza, const QByteArray& valore)
+    RecordTeamSystem() : m_byte(6092, ' ') {}
+    RecordTeamSystem& S(int posizione, int larghezza, const QByteArray& valore)
     {
         m_byte.replace(posizione - 1, valore.size(), valore);
         EXPECT_LE(valore.size(), larghezza);
         return *this;
     }
-    Linea& D(int posizione, int larghezza, const QByteArray& valore)
+    RecordTeamSystem& D(int posizione, int larghezza, const QByteArray& valore)
     {
         return S(posizione + larghezza - int(valore.size()), int(valore.size()), valore);
     }
@@ -31,16 +31,16 @@ private:
 };
 
 // The counterpart 06 01 000001 of the fixture, natural person "Rossi_Mario".
-Linea LineaRossi()
+RecordTeamSystem LineaRossi()
 {
-    Linea l;
+    RecordTeamSystem l;
     l.D(1, 5, "0").S(6, 2, "30").D(8, 5, "0").S(13, 32, "Rossi_Mario").S(45, 30, "Via Roma 1").D(75, 5, "00100");
     l.S(80, 25, "Roma").S(105, 2, "RM").S(107, 16, "RSSMRA80A01H501U").S(134, 1, "S").D(135, 2, "6");
     l.D(209, 4, "06").D(213, 20, "123");
     return l;
 }
 
-Linea Comune(Linea l, const QByteArray& data, const QByteArray& numDoc)
+RecordTeamSystem Comune(RecordTeamSystem l, const QByteArray& data, const QByteArray& numDoc)
 {
     l.D(268, 3, "V").S(271, 15, "Vendite").S(372, 8, data).S(380, 8, data).D(396, 5, numDoc).S(401, 2, "00");
     return l;
@@ -48,7 +48,7 @@ Linea Comune(Linea l, const QByteArray& data, const QByteArray& numDoc)
 
 QByteArray Movimento1()
 {
-    Linea l = Comune(LineaRossi(), "15032024", "1");
+    RecordTeamSystem l = Comune(LineaRossi(), "15032024", "1");
     l.D(475, 12, "10000").D(487, 3, "22").D(495, 11, "2200");  // VAT slot
     l.D(723, 12, "12200");                                     // total
     l.D(735, 7, "5801").D(742, 12, "10000");                   // account slot
@@ -60,7 +60,7 @@ QByteArray Movimento1()
 
 QByteArray Movimento3()
 {
-    Linea l;
+    RecordTeamSystem l;
     l.D(1, 5, "0").S(6, 2, "30").D(8, 5, "C2").S(13, 32, "Bianchi Srl Commerciale").D(123, 11, "01234567890");
     l.S(134, 1, "N").D(135, 2, "0");
     l = Comune(l, "16032024", "3/B");
@@ -70,7 +70,7 @@ QByteArray Movimento3()
 
 QByteArray Movimento5()
 {
-    Linea l;
+    RecordTeamSystem l;
     l.D(1, 5, "0").S(6, 2, "30").D(8, 5, "0").S(134, 1, "N").D(135, 2, "0");
     l = Comune(l, "18032024", "5");
     l.D(475, 12, "4000").D(487, 3, "8").D(495, 11, "0").D(723, 12, "000");
@@ -79,7 +79,7 @@ QByteArray Movimento5()
 
 QByteArray Movimento8()
 {
-    Linea l = Comune(LineaRossi(), "19032024", "8");
+    RecordTeamSystem l = Comune(LineaRossi(), "19032024", "8");
     l.D(723, 12, "1000");
     return l.Byte();
 }
@@ -214,13 +214,13 @@ TEST_P(TeamSystemTest, IncassiDelloStessoDocumentoPerOgniMovimento)
     incasso(12, "", "5", QDate(2024, 3, 18), 40);
     ASSERT_TRUE(Esegui(PrimaEstrazione(m_file)));
 
-    Linea cinque;
+    RecordTeamSystem cinque;
     cinque.D(1, 5, "0").S(6, 2, "30").D(8, 5, "0").S(134, 1, "N").D(135, 2, "0");
     cinque = Comune(cinque, "18032024", "5");
     cinque.D(475, 12, "4000").D(487, 3, "8").D(495, 11, "0").D(723, 12, "000");
     cinque.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "4000");
     cinque.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "4000");
-    Linea otto = Comune(LineaRossi(), "19032024", "8");
+    RecordTeamSystem otto = Comune(LineaRossi(), "19032024", "8");
     otto.D(723, 12, "1000");
     otto.D(973, 7, "1801").S(980, 1, "D").D(981, 12, "1000");
     otto.S(1037, 7, "9999999").S(1044, 1, "A").D(1045, 12, "1000");

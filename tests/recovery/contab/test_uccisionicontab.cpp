@@ -18,7 +18,7 @@ namespace {
 const QString kProgramma = QStringLiteral(CARDELLO_RIPRESACONTAB_PROCESSO);
 
 // The journal row of the invoice job `gestione` on the company: number and phase; empty when there is none.
-QStringList Lavoro(const QString& file, const QString& gestione)
+QStringList ArgomentiLavoro(const QString& file, const QString& gestione)
 {
     QStringList lavoro;
     AziendaCopiabile::Apri(file, [&](DbAzienda& db, const QString& conn) {
@@ -51,7 +51,7 @@ protected:
     // the company, read from where the job stands on it (the first ones when it has no job left).
     static QStringList Recupero(const QString& file, const QString& gestione, int risposta, const QStringList& prima)
     {
-        const QStringList lavoro = Lavoro(file, gestione);
+        const QStringList lavoro = ArgomentiLavoro(file, gestione);
         if (lavoro.isEmpty()) return prima;
         return {QStringLiteral("A"),
                 QStringLiteral("S"),
@@ -78,7 +78,7 @@ protected:
                 QStringLiteral("lavoro ucciso dopo la scrittura %1 di %2").arg(k).arg(scritture).toStdString());
             const QString interrotta = Copia(QStringLiteral("interrotta"), da);
             EXPECT_TRUE(UccisaAllaScrittura(kProgramma, QStringList{interrotta} + argomenti, k));
-            if (Lavoro(interrotta, gestione).isEmpty()) continue;
+            if (ArgomentiLavoro(interrotta, gestione).isEmpty()) continue;
             for (const int risposta : {1, 2}) {
                 SCOPED_TRACE(risposta);
                 const QStringList recupero = Recupero(interrotta, gestione, risposta, {});
