@@ -14,14 +14,13 @@
 #include "platform/util/errore.h"
 #include "tests/locks/altroprogramma.h"
 #include "tests/locks/cartellacondivisa.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/erroredi.h"
 #include "tests/support/montaggiofuse.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
@@ -38,23 +37,6 @@ QString Rifiuto(const std::function<void()>& azione)
         return QString::number(e.numero()) + u' ' + e.descrizione();
     }
     return {};
-}
-
-// SQLite's own check of the whole file, once every program has closed it.
-QString Integrita(const QString& file)
-{
-    const QString nome = QStringLiteral("integrita");
-    QString esito;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(file);
-        QSqlQuery q(db);
-        esito = db.open() && q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next()
-                    ? q.value(0).toString()
-                    : QStringLiteral("illeggibile");
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return esito;
 }
 
 // How the other program reaches the file, simulated: its machine, and
@@ -133,7 +115,7 @@ TEST_F(CartellaCondivisa, UnaViaSenzaBlocchiNonSiApreAccantoAUnAltraVia)
             if (*altro) (*altro)->Termina();
     }
     Chiudi();
-    EXPECT_EQ(Integrita(File()), QStringLiteral("ok"));
+    EXPECT_EQ(IntegritaAzienda(File()), QStringLiteral("ok"));
 }
 
 // An entry of a way without the locks, left by a program that died on
@@ -221,7 +203,7 @@ TEST_F(CartellaCondivisa, SuUnMontaggioFuseSiLavoraDaUnaViaAllaVolta)
     // Killed on this machine: their entries go at once, as any program's.
     EXPECT_TRUE(Rifiuto([&] { Riapri(); }).isEmpty());
     Chiudi();
-    EXPECT_EQ(Integrita(File()), QStringLiteral("ok"));
+    EXPECT_EQ(IntegritaAzienda(File()), QStringLiteral("ok"));
 }
 
 // A mount that says it carries the locks (here bindfs, taken for a share with

@@ -11,6 +11,7 @@
 // alone.
 #include "platform/data/dbazienda.h"
 #include "tests/recovery/basecaso.h"
+#include "tests/support/aziendasufile.h"
 #include "tests/support/giornaleprova.h"
 #include "tests/support/interruzione.h"
 #include "tests/support/montaggiofuse.h"
@@ -19,30 +20,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-// SQLite's own check of the whole file, once every program has closed it.
-QString Integrita(const QString& file)
-{
-    const QString nome = QStringLiteral("integrita");
-    QString esito;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        db.setDatabaseName(file);
-        QSqlQuery q(db);
-        esito = db.open() && q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next()
-                    ? q.value(0).toString()
-                    : QStringLiteral("illeggibile");
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return esito;
-}
 
 enum class Lato { Montaggio, Locale };
 
@@ -114,7 +96,7 @@ TEST_P(StalloSenzaBlocchi, LAltraViaNonApreLAziendaDelProgrammaFermo)
     riprendi();
     ASSERT_TRUE(p1.waitForFinished(120000));
     EXPECT_EQ(p1.exitCode(), 0) << p1.readAllStandardError().toStdString();
-    EXPECT_EQ(Integrita(stallo), QStringLiteral("ok"));
+    EXPECT_EQ(IntegritaAzienda(stallo), QStringLiteral("ok"));
     const Istantanea fine = AziendaCopiabile::Foto(stallo);
     EXPECT_TRUE(TabelleCambiate(attesa, fine).isEmpty()) << DescriviDifferenze(attesa, fine);
 }

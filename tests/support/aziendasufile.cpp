@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 namespace {
 
@@ -75,4 +76,20 @@ bool CopiaAzienda(const QString& da, const QString& a)
 void RimuoviAzienda(const QString& file)
 {
     for (const char* suffisso : {"", "-wal", "-shm", "-journal"}) QFile::remove(file + QLatin1String(suffisso));
+}
+
+QString IntegritaAzienda(const QString& file)
+{
+    const QString nome = QStringLiteral("integrita");
+    QString esito;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(file);
+        QSqlQuery q(db);
+        esito = db.open() && q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next()
+                    ? q.value(0).toString()
+                    : QStringLiteral("illeggibile");
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return esito;
 }

@@ -56,3 +56,7 @@ bool CopiaAzienda(const QString& da, const QString& a);
 // Removes a company file and the journals SQLite keeps beside it: a log left
 // beside a new file of the same name would be read as that file's.
 void RimuoviAzienda(const QString& file);
+
+// SQLite's own check of the whole company file ("ok" when sound,
+// "illeggibile" when it does not open), once every program has closed it.
+QString IntegritaAzienda(const QString& file);
